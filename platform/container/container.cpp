@@ -1,0 +1,74 @@
+#include "platform/container/container.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace quorvel::container {
+
+namespace {
+
+std::filesystem::path containerLocation() {
+  if (const char* home = std::getenv("QUORVEL_HOME"); home && *home) return home;
+  if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
+    return std::filesystem::path(dataHome) / "quorvel";
+  const char* userHome = std::getenv("HOME");
+  const std::filesystem::path base = userHome && *userHome ? userHome : std::filesystem::temp_directory_path();
+  return base / ".local" / "share" / "quorvel";
+}
+
+std::string temporarySuffix() {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  std::ostringstream suffix;
+  suffix << ".tmp-" << ::getpid() << '-' << std::hex << random();
+  return suffix.str();
+}
+
+bool writeAll(int descriptor, std::string_view contents) {
+  while (!contents.empty()) {
+    const ssize_t written = ::write(descriptor, contents.data(), contents.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    contents.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path appGroupContainer() {
+  std::filesystem::path location = containerLocation();
+  std::error_code ignored;
+  std::filesystem::create_directories(location, ignored);
+  return location;
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+  const std::filesystem::path temporary = path.string() + temporarySuffix();
+  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (descriptor < 0) return false;
+  const bool written = writeAll(descriptor, contents) && ::fsync(descriptor) == 0;
+  const bool closed = ::close(descriptor) == 0;
+  if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  if (file.bad()) return std::nullopt;
+  return std::move(contents).str();
+}
+
+}  // namespace quorvel::container

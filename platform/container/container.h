@@ -1,0 +1,25 @@
+#pragma once
+// The app-group container shared by the app and its extensions:
+// `$QUORVEL_HOME`, else `$XDG_DATA_HOME/quorvel`, else `~/.local/share/quorvel`.
+// Read from the environment on every call, so a test can point it at a fresh folder.
+//
+//   std::filesystem::path folder = container::appGroupContainer() / "Quorvel";
+//   container::writeFileAtomically(folder / "card-front.jpg", jpegBytes);
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel::container {
+
+// The container directory, created with its parents when missing (errors ignored).
+std::filesystem::path appGroupContainer();
+
+// Writes to a temporary file in the same folder, flushes it and renames it over
+// `path`, so readers see the old file or the new one, never a part.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
+std::optional<std::string> readFile(const std::filesystem::path& path);
+
+}  // namespace quorvel::container

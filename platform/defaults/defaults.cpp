@@ -1,0 +1,231 @@
+#include "platform/defaults/defaults.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <mutex>
+
+#include "platform/container/container.h"
+#include "platform/foundation/base64.h"
+#include "platform/runtime/log.h"
+
+#ifndef QUORVEL_APP_GROUP
+#error "QUORVEL_APP_GROUP names the shared suite and must be set by the build"
+#endif
+
+namespace quorvel {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Each stored value is an object with one member naming its kind.
+constexpr const char* dataKind = "data";
+constexpr const char* stringKind = "string";
+constexpr const char* booleanKind = "bool";
+constexpr const char* numberKind = "number";
+constexpr const char* dictionaryKind = "dictionary";
+
+const Log& defaultsLog() {
+  static const Log log{"app.quorvel", "Defaults"};
+  return log;
+}
+
+// What identifies one version of the suite file: every save renames a new file into place.
+struct FileIdentity {
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  bool exists = false;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+FileIdentity identityOf(const std::string& path) {
+  struct stat status{};
+  if (::stat(path.c_str(), &status) != 0) return {};
+  return {status.st_ino, status.st_size, status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec, true};
+}
+
+// Holds the advisory lock on the suite's lock file for one read-modify-write.
+class FileLock {
+public:
+  explicit FileLock(const std::string& path) : descriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (descriptor >= 0) ::flock(descriptor, LOCK_EX);
+  }
+  ~FileLock() {
+    if (descriptor >= 0) ::close(descriptor);  // closing releases the lock
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+private:
+  int descriptor;
+};
+
+}  // namespace
+
+struct Defaults::Impl {
+  std::string suiteName;
+  mutable std::mutex mutex;
+  mutable std::string cachedPath;
+  mutable FileIdentity cachedIdentity;
+  mutable Json cachedValues = Json::object();
+
+  std::filesystem::path folder() const { return container::appGroupContainer() / "defaults"; }
+  std::string path() const { return (folder() / (suiteName + ".json")).string(); }
+
+  // Moves an unreadable suite file aside so the next save cannot destroy what is in it.
+  void keepUnreadableFile(const std::string& filePath) const {
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string keptPath = filePath + ".unreadable-" + std::to_string(stamp);
+    std::error_code error;
+    std::filesystem::rename(filePath, keptPath, error);
+    defaultsLog().error("suite file " + filePath + " is not valid JSON; kept as " + keptPath);
+  }
+
+  // The current values, re-read when another process (or this one) replaced the file.
+  const Json& values() const {
+    const std::string filePath = path();
+    const FileIdentity identity = identityOf(filePath);
+    if (filePath == cachedPath && identity == cachedIdentity) return cachedValues;
+    cachedPath = filePath;
+    cachedIdentity = identity;
+    cachedValues = Json::object();
+    if (!identity.exists) return cachedValues;
+    const std::optional<std::string> contents = container::readFile(filePath);
+    Json parsed = Json::parse(contents.value_or(""), nullptr, false);
+    if (parsed.is_object()) {
+      cachedValues = std::move(parsed);
+    } else {
+      keepUnreadableFile(filePath);
+      cachedIdentity = identityOf(filePath);
+    }
+    return cachedValues;
+  }
+
+  const Json* stored(std::string_view key, const char* kind) const {
+    const Json& all = values();
+    const auto entry = all.find(std::string(key));
+    if (entry == all.end() || !entry->is_object()) return nullptr;
+    const auto member = entry->find(kind);
+    return member == entry->end() ? nullptr : &*member;
+  }
+
+  void change(const std::function<void(Json&)>& modify) {
+    std::filesystem::create_directories(folder());
+    const std::string filePath = path();
+    FileLock lock(filePath + ".lock");
+    cachedIdentity = {};  // under the lock, always start from the file as it is now
+    Json updated = values();
+    modify(updated);
+    if (!container::writeFileAtomically(filePath, updated.dump())) {
+      defaultsLog().error("could not write suite file " + filePath);
+      return;
+    }
+    cachedValues = std::move(updated);
+    cachedPath = filePath;
+    cachedIdentity = identityOf(filePath);
+  }
+
+  void set(std::string_view key, const char* kind, Json value) {
+    change([&](Json& all) { all[std::string(key)] = Json{{kind, std::move(value)}}; });
+  }
+};
+
+Defaults& Defaults::shared() {
+  static Defaults suite(QUORVEL_APP_GROUP);
+  return suite;
+}
+
+Defaults& Defaults::standard() {
+  static Defaults suite("standard");
+  return suite;
+}
+
+Defaults::Defaults(std::string suiteName) : impl(std::make_unique<Impl>()) { impl->suiteName = std::move(suiteName); }
+Defaults::~Defaults() = default;
+
+std::optional<std::string> Defaults::data(std::string_view key) const {
+  std::lock_guard lock(impl->mutex);
+  const Json* value = impl->stored(key, dataKind);
+  if (!value || !value->is_string()) return std::nullopt;
+  return base64::decode(value->get<std::string>());
+}
+
+std::optional<std::string> Defaults::string(std::string_view key) const {
+  std::lock_guard lock(impl->mutex);
+  const Json* value = impl->stored(key, stringKind);
+  if (!value || !value->is_string()) return std::nullopt;
+  return value->get<std::string>();
+}
+
+bool Defaults::boolean(std::string_view key) const { return optionalBoolean(key).value_or(false); }
+
+std::optional<bool> Defaults::optionalBoolean(std::string_view key) const {
+  std::lock_guard lock(impl->mutex);
+  const Json* value = impl->stored(key, booleanKind);
+  if (!value || !value->is_boolean()) return std::nullopt;
+  return value->get<bool>();
+}
+
+std::optional<double> Defaults::number(std::string_view key) const {
+  std::lock_guard lock(impl->mutex);
+  const Json* value = impl->stored(key, numberKind);
+  if (!value || !value->is_number()) return std::nullopt;
+  return value->get<double>();
+}
+
+std::optional<nlohmann::ordered_json> Defaults::dictionary(std::string_view key) const {
+  std::lock_guard lock(impl->mutex);
+  const Json* value = impl->stored(key, dictionaryKind);
+  if (!value || !value->is_object()) return std::nullopt;
+  return *value;
+}
+
+void Defaults::setData(std::string_view key, std::string_view bytes) {
+  std::lock_guard lock(impl->mutex);
+  impl->set(key, dataKind, base64::encode(bytes));
+}
+
+void Defaults::setString(std::string_view key, std::string_view text) {
+  std::lock_guard lock(impl->mutex);
+  impl->set(key, stringKind, std::string(text));
+}
+
+void Defaults::setBoolean(std::string_view key, bool value) {
+  std::lock_guard lock(impl->mutex);
+  impl->set(key, booleanKind, value);
+}
+
+void Defaults::setNumber(std::string_view key, double value) {
+  std::lock_guard lock(impl->mutex);
+  impl->set(key, numberKind, value);
+}
+
+void Defaults::setDictionary(std::string_view key, const nlohmann::ordered_json& object) {
+  std::lock_guard lock(impl->mutex);
+  impl->set(key, dictionaryKind, object.is_object() ? object : Json::object());
+}
+
+void Defaults::remove(std::string_view key) {
+  std::lock_guard lock(impl->mutex);
+  if (!impl->values().contains(std::string(key))) return;
+  impl->change([&](Json& all) { all.erase(std::string(key)); });
+}
+
+std::vector<std::string> Defaults::keys() const {
+  std::lock_guard lock(impl->mutex);
+  std::vector<std::string> names;
+  for (const auto& [key, value] : impl->values().items()) names.push_back(key);
+  return names;
+}
+
+std::string Defaults::filePath() const {
+  std::lock_guard lock(impl->mutex);
+  return impl->path();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,62 @@
+#pragma once
+// Named defaults suites: the app-group suite shared with the extensions
+// (`Defaults::shared()`) and the process's standard suite (`Defaults::standard()`).
+// Values are data, text, flags, numbers and dictionaries. A value of another kind
+// than the one asked for reads as absent.
+//
+// Each suite is one JSON file in the container. Every write re-reads the file under
+// an advisory lock, changes its key and renames a new file over the old one, so the
+// app and the widget process do not lose each other's keys and a crash mid-save
+// loses nothing. Reads see another process's writes (the file is re-read when it
+// changed). A file that is not valid JSON is moved aside, never overwritten.
+//
+//   Defaults::shared().setData("quorvel.schedule.v1", json.dump());
+//   std::optional<std::string> stored = Defaults::shared().data("quorvel.schedule.v1");
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quorvel {
+
+class Defaults {
+public:
+  // The suite named by the app-group identifier, shared with the extensions.
+  static Defaults& shared();
+  // The process's own standard suite.
+  static Defaults& standard();
+
+  explicit Defaults(std::string suiteName);
+  ~Defaults();
+  Defaults(const Defaults&) = delete;
+  Defaults& operator=(const Defaults&) = delete;
+
+  std::optional<std::string> data(std::string_view key) const;
+  std::optional<std::string> string(std::string_view key) const;
+  bool boolean(std::string_view key) const;  // a missing key reads false
+  std::optional<bool> optionalBoolean(std::string_view key) const;
+  std::optional<double> number(std::string_view key) const;
+  std::optional<nlohmann::ordered_json> dictionary(std::string_view key) const;  // a JSON object
+
+  void setData(std::string_view key, std::string_view bytes);
+  void setString(std::string_view key, std::string_view text);
+  void setBoolean(std::string_view key, bool value);
+  void setNumber(std::string_view key, double value);
+  void setDictionary(std::string_view key, const nlohmann::ordered_json& object);
+  void remove(std::string_view key);
+
+  std::vector<std::string> keys() const;
+
+  // Where this suite's file lives in the current container.
+  std::string filePath() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl;
+};
+
+}  // namespace quorvel

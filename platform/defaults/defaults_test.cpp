@@ -1,0 +1,134 @@
+#include "platform/defaults/defaults.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/container/container.h"
+#include "platform/runtime/log.h"
+
+namespace quorvel {
+namespace {
+
+class DefaultsTest : public testing::Test {
+protected:
+  void SetUp() override {
+    home = std::filesystem::temp_directory_path() /
+           ("quorvel-defaults-" + std::to_string(::getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(home);
+    setenv("QUORVEL_HOME", home.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("QUORVEL_HOME");
+    std::filesystem::remove_all(home);
+  }
+  std::filesystem::path home;
+};
+
+TEST_F(DefaultsTest, KeepsEachKindOfValueAndReadsOtherKindsAsAbsent) {
+  Defaults suite("test.suite");
+  suite.setData("quorvel.schedule.v1", std::string("[{\"id\":1}]\0\xff", 13));
+  suite.setString("quorvel.theme.v1", "dark");
+  suite.setBoolean("quorvel.session.v1", true);
+  suite.setNumber("at", 1.5);
+  suite.setDictionary("quorvel.pendingroute.v1", {{"route", "today"}, {"at", 12.0}});
+
+  EXPECT_EQ(suite.data("quorvel.schedule.v1"), std::string("[{\"id\":1}]\0\xff", 13));
+  EXPECT_EQ(suite.string("quorvel.theme.v1"), "dark");
+  EXPECT_TRUE(suite.boolean("quorvel.session.v1"));
+  EXPECT_EQ(suite.number("at"), 1.5);
+  EXPECT_EQ(suite.dictionary("quorvel.pendingroute.v1")->at("route"), "today");
+
+  EXPECT_EQ(suite.string("quorvel.schedule.v1"), std::nullopt);
+  EXPECT_EQ(suite.data("quorvel.theme.v1"), std::nullopt);
+  EXPECT_FALSE(suite.boolean("quorvel.theme.v1"));
+  EXPECT_EQ(suite.optionalBoolean("missing"), std::nullopt);
+  EXPECT_FALSE(suite.boolean("missing"));
+}
+
+TEST_F(DefaultsTest, RemovesKeysAndListsTheRest) {
+  Defaults suite("test.suite");
+  suite.setString("quorvel.a.v1", "a");
+  suite.setString("other", "b");
+  suite.remove("quorvel.a.v1");
+  suite.remove("never-set");
+  EXPECT_EQ(suite.keys(), std::vector<std::string>{"other"});
+}
+
+TEST_F(DefaultsTest, ValuesSurviveANewInstanceAndTheFileIsPlainJson) {
+  Defaults("test.suite").setString("quorvel.owner.v1", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+  Defaults reopened("test.suite");
+  EXPECT_EQ(reopened.string("quorvel.owner.v1"), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+  const auto contents = container::readFile(reopened.filePath());
+  ASSERT_TRUE(contents);
+  EXPECT_EQ(nlohmann::json::parse(*contents)["quorvel.owner.v1"]["string"], "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+}
+
+TEST_F(DefaultsTest, SeesWritesOfAnotherProcess) {
+  Defaults suite("test.suite");
+  suite.setString("mine", "1");
+  EXPECT_EQ(suite.string("theirs"), std::nullopt);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Defaults("test.suite").setString("theirs", "2");
+    std::_Exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(suite.string("theirs"), "2");
+  EXPECT_EQ(suite.string("mine"), "1");
+}
+
+TEST_F(DefaultsTest, TwoProcessesWritingAtOnceLoseNoKeys) {
+  constexpr int keysPerProcess = 40;
+  std::vector<pid_t> children;
+  for (int process = 0; process < 2; ++process) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Defaults writer("test.suite");
+      for (int index = 0; index < keysPerProcess; ++index)
+        writer.setNumber("key-" + std::to_string(process) + "-" + std::to_string(index), index);
+      std::_Exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(Defaults("test.suite").keys().size(), 2u * keysPerProcess);
+}
+
+TEST_F(DefaultsTest, AnUnreadableFileIsKeptAsideAndLogged) {
+  Defaults suite("test.suite");
+  std::filesystem::create_directories(std::filesystem::path(suite.filePath()).parent_path());
+  std::ofstream(suite.filePath()) << "{ not json";
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
+
+  EXPECT_EQ(suite.string("anything"), std::nullopt);
+  suite.setString("fresh", "value");
+  Log::setSink({});
+
+  EXPECT_EQ(suite.string("fresh"), "value");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("not valid JSON"), std::string::npos);
+  int keptFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(suite.filePath()).parent_path())) {
+    if (entry.path().filename().string().find(".unreadable-") == std::string::npos) continue;
+    ++keptFiles;
+    EXPECT_EQ(container::readFile(entry.path()), "{ not json");
+  }
+  EXPECT_EQ(keptFiles, 1);
+}
+
+TEST_F(DefaultsTest, FollowsTheContainerWhenItChanges) {
+  Defaults suite("test.suite");
+  suite.setString("where", "first");
+  setenv("QUORVEL_HOME", (home / "second").c_str(), 1);
+  EXPECT_EQ(suite.string("where"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvel

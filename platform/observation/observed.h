@@ -1,0 +1,116 @@
+#pragma once
+// Observable values that notify only on a real change. Reading a value inside a
+// `TrackingScope` records the dependency, which is how the view layer and tracked
+// tasks learn what to re-run.
+//
+//   Observed<std::vector<ClassItem>> classes;
+//   classes.set(loaded);                       // notifies only when different
+//   classes.mutate([](auto& list) { ... });    // in-place change: always notifies
+//   Subscription watch = classes.observe([] { render(); });
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+
+class Observable;
+
+// Keeps an observer registered; dropping it (or calling `cancel`) unregisters.
+class Subscription {
+public:
+  Subscription() = default;
+  Subscription(std::weak_ptr<void> registry, std::function<void()> unregister)
+      : registry(std::move(registry)), unregister(std::move(unregister)) {}
+  Subscription(Subscription&& other) noexcept { *this = std::move(other); }
+  Subscription& operator=(Subscription&& other) noexcept;
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { cancel(); }
+
+  void cancel();
+
+private:
+  std::weak_ptr<void> registry;
+  std::function<void()> unregister;
+};
+
+// The identity and observer list of one observable value.
+class Observable {
+public:
+  Observable();
+  Observable(const Observable&) = delete;
+  Observable& operator=(const Observable&) = delete;
+
+  Subscription observe(std::function<void()> observer) const;
+  void notify() const;
+  // Records this value as read by the current tracking scope, if any.
+  void recordRead() const;
+
+private:
+  struct Observers;
+  std::shared_ptr<Observers> observers;
+};
+
+// Collects the observable values read while it is the current scope (one render,
+// one tracked task) and can then watch them all.
+class TrackingScope {
+public:
+  TrackingScope();
+  ~TrackingScope();
+  TrackingScope(const TrackingScope&) = delete;
+  TrackingScope& operator=(const TrackingScope&) = delete;
+
+  // Stops recording; reads after this belong to the enclosing scope again.
+  void end();
+  const std::vector<const Observable*>& reads() const { return recorded; }
+  // Calls `onChange` when any recorded value changes.
+  std::vector<Subscription> watch(const std::function<void()>& onChange) const;
+
+  static TrackingScope* current();
+  void record(const Observable* observable);
+
+private:
+  std::vector<const Observable*> recorded;
+  TrackingScope* enclosing = nullptr;
+  bool active = true;
+};
+
+enum class NotifyPolicy { onChange, always };
+
+template <class T>
+class Observed {
+public:
+  Observed() = default;
+  explicit Observed(T initial, NotifyPolicy policy = NotifyPolicy::onChange)
+      : value(std::move(initial)), policy(policy) {}
+
+  const T& get() const {
+    observable.recordRead();
+    return value;
+  }
+  // Stores `newValue`; notifies when it differs (or always, by policy). Returns whether observers were told.
+  bool set(T newValue) {
+    const bool changed = policy == NotifyPolicy::always || !(newValue == value);
+    value = std::move(newValue);
+    if (changed) observable.notify();
+    return changed;
+  }
+  template <class Mutation>
+  void mutate(Mutation&& mutation) {
+    std::forward<Mutation>(mutation)(value);
+    observable.notify();
+  }
+
+  Subscription observe(std::function<void()> observer) const { return observable.observe(std::move(observer)); }
+  const Observable& source() const { return observable; }
+
+private:
+  T value{};
+  NotifyPolicy policy = NotifyPolicy::onChange;
+  Observable observable;
+};
+
+}  // namespace quorvel

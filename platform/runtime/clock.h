@@ -1,0 +1,89 @@
+#pragma once
+// Time for the app: the wall-clock instant, work scheduled after a delay, and
+// sleeps inside tasks. Production uses the system clock; tests install a
+// `ManualClock` and advance it, so no test waits for a debounce in real time.
+//
+//   ScheduledWork reload = Clock::shared().schedule(0.4, [] { reloadTimelines(); });
+//   reload.cancel();              // a newer save replaces the pending reload
+//   co_await Clock::shared().sleep(20);
+
+#include <functional>
+#include <memory>
+
+#include "platform/runtime/awaitable.h"
+#include "platform/time/date.h"
+
+namespace quorvel {
+
+struct ScheduledWorkState;
+
+// Work waiting on a clock. Cancelling work that already ran, or an empty handle, does nothing.
+class ScheduledWork {
+public:
+  ScheduledWork() = default;
+  explicit ScheduledWork(std::shared_ptr<ScheduledWorkState> state) : state(std::move(state)) {}
+
+  void cancel() const;
+  bool isPending() const;
+
+private:
+  std::shared_ptr<ScheduledWorkState> state;
+};
+
+class Clock {
+public:
+  virtual ~Clock() = default;
+
+  virtual Date now() const = 0;
+  // Runs `work` on the main queue once `delaySeconds` have passed. Safe to call from any thread.
+  virtual ScheduledWork schedule(double delaySeconds, std::function<void()> work) = 0;
+  // Suspends the calling task; cancelling the task ends the sleep with a cancellation.
+  Awaitable<void> sleep(double seconds);
+
+  // The system clock, unless a test installed another.
+  static Clock& shared();
+  // Makes `clock` the shared clock; nullptr restores the system clock.
+  static void install(Clock* clock);
+};
+
+class SystemClock final : public Clock {
+public:
+  Date now() const override;
+  ScheduledWork schedule(double delaySeconds, std::function<void()> work) override;
+};
+
+// A clock that moves only when told to. `advance` runs the work that falls due, in
+// order of time, on the calling (main) thread, and lets resumed tasks run too.
+class ManualClock final : public Clock {
+public:
+  explicit ManualClock(Date start = Date{});
+  ~ManualClock() override;
+
+  Date now() const override;
+  ScheduledWork schedule(double delaySeconds, std::function<void()> work) override;
+
+  void advance(double seconds);
+  void setNow(Date date);
+  std::size_t pendingCount() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl;
+};
+
+// Installs a manual clock for the lifetime of a test.
+class ScopedManualClock {
+public:
+  explicit ScopedManualClock(Date start = Date{}) : clock(start) { Clock::install(&clock); }
+  ~ScopedManualClock() { Clock::install(nullptr); }
+  ScopedManualClock(const ScopedManualClock&) = delete;
+  ScopedManualClock& operator=(const ScopedManualClock&) = delete;
+
+  ManualClock* operator->() { return &clock; }
+  ManualClock& operator*() { return clock; }
+
+private:
+  ManualClock clock;
+};
+
+}  // namespace quorvel

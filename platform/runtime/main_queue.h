@@ -1,0 +1,45 @@
+#pragma once
+// The main queue: the one sequence on which the app model, every store, the view
+// layer and every callback run. Work from other threads posts itself here.
+//
+//   MainQueue::shared().post([] { store.apply(result); });
+//   assertOnMainQueue();  // cheap check in debug builds
+
+#include <functional>
+#include <thread>
+
+#include <boost/asio/io_context.hpp>
+
+namespace quorvel {
+
+class MainQueue {
+public:
+  static MainQueue& shared();
+
+  boost::asio::io_context& context() { return ioContext; }
+  boost::asio::io_context::executor_type executor() { return ioContext.get_executor(); }
+
+  void post(std::function<void()> work);
+  bool isCurrentThread() const { return std::this_thread::get_id() == ownerThread; }
+
+  // Runs until `stop`. The calling thread becomes the main thread.
+  void run();
+  // Runs every handler that is ready now, without waiting; returns how many ran.
+  std::size_t runReady();
+  void stop();
+
+private:
+  MainQueue() = default;
+  void adoptCurrentThread();
+
+  boost::asio::io_context ioContext;
+  std::thread::id ownerThread = std::this_thread::get_id();
+};
+
+#ifdef NDEBUG
+inline void assertOnMainQueue() {}
+#else
+void assertOnMainQueue();
+#endif
+
+}  // namespace quorvel

@@ -1,0 +1,52 @@
+#pragma once
+// A handle to started asynchronous work on the main queue. It can be cancelled
+// (every await point then ends with a cancellation) and compared by identity, which
+// is how "a new task of a kind cancels the previous one" is written:
+//
+//   refreshTask.cancel();
+//   refreshTask = Task::start(refreshFriends(weakModel));
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/runtime/awaitable.h"
+
+namespace quorvel {
+
+struct CancellationError : std::runtime_error {
+  CancellationError() : std::runtime_error("the task was cancelled") {}
+};
+
+// True for a cancellation, whether thrown by `checkCancellation` or by an aborted wait.
+bool isCancellation(const std::exception_ptr& error);
+
+// Throws `CancellationError` when the task running this coroutine was cancelled.
+Awaitable<void> checkCancellation();
+
+struct TaskState;
+
+class Task {
+public:
+  using Completion = std::function<void(std::exception_ptr)>;
+
+  Task() = default;
+
+  // Starts `work` on the main queue. `onFinish`, when given, runs on the main queue with
+  // the error the work ended with (a cancellation included), or nullptr on success.
+  static Task start(Awaitable<void> work, Completion onFinish = {});
+
+  void cancel() const;
+  bool isCancelled() const;
+  bool isFinished() const;
+  explicit operator bool() const { return state != nullptr; }
+
+  friend bool operator==(const Task& first, const Task& second) { return first.state == second.state; }
+
+private:
+  explicit Task(std::shared_ptr<TaskState> state) : state(std::move(state)) {}
+  std::shared_ptr<TaskState> state;
+};
+
+}  // namespace quorvel

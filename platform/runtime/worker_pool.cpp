@@ -1,0 +1,33 @@
+#include "platform/runtime/worker_pool.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+namespace quorvel {
+
+namespace {
+
+boost::asio::thread_pool& workerThreads() {
+  static boost::asio::thread_pool pool(2);
+  return pool;
+}
+
+}  // namespace
+
+WorkerPool& WorkerPool::shared() {
+  static WorkerPool pool;
+  return pool;
+}
+
+Awaitable<void> WorkerPool::runVoid(std::function<void()> work) {
+  // The awaiting task resumes on its own executor, the main queue, with the result or the exception.
+  co_await boost::asio::co_spawn(
+      workerThreads(), [work = std::move(work)]() -> Awaitable<void> {
+        work();
+        co_return;
+      },
+      boost::asio::use_awaitable);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,31 @@
+#pragma once
+// A few threads for CPU-heavy work (image preparation, text reading). The task that
+// awaits the work resumes on the main queue with its result or its exception.
+//
+//   cv::Mat prepared = co_await WorkerPool::shared().run<cv::Mat>([image] { return prepare(image); });
+
+#include <functional>
+#include <optional>
+
+#include "platform/runtime/awaitable.h"
+
+namespace quorvel {
+
+class WorkerPool {
+public:
+  static WorkerPool& shared();
+
+  Awaitable<void> runVoid(std::function<void()> work);
+
+  template <class Result>
+  Awaitable<Result> run(std::function<Result()> work) {
+    std::optional<Result> result;
+    co_await runVoid([&] { result.emplace(work()); });
+    co_return std::move(*result);
+  }
+
+private:
+  WorkerPool() = default;
+};
+
+}  // namespace quorvel
