@@ -1,0 +1,158 @@
+#include "model/exam_store.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "model/day_key.h"
+#include "model/shared_storage.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/text/case_mapping.h"
+#include "platform/text/comparison.h"
+
+namespace quorvel {
+
+namespace {
+
+// A missing start sorts after every real "HH:mm".
+constexpr std::string_view missingStart = "99:99";
+
+// Plain Unicode order, letter case included: "Algebra" before "algebra".
+bool inExamOrder(const Exam& first, const Exam& second) {
+  if (first.date != second.date) return first.date < second.date;
+  const std::string_view firstStart = first.start ? std::string_view(*first.start) : missingStart;
+  const std::string_view secondStart = second.start ? std::string_view(*second.start) : missingStart;
+  if (const auto order = text::plainCompare(firstStart, secondStart); order != 0) return order < 0;
+  return text::plainCompare(first.subject, second.subject) < 0;
+}
+
+// What makes a scanned exam the same as a stored one; untrimmed on purpose, as scans
+// and the stored exams they came from are compared exactly.
+std::string contentKey(const Exam& exam) {
+  return text::lowercased(exam.code + "|" + exam.subject + "|" + exam.type + "|" + exam.date + "|" + exam.start.value_or("") +
+                    "|" + exam.notes);
+}
+
+}  // namespace
+
+void ExamStore::loadSaved() {
+  if (std::optional<std::vector<Exam>> loaded = loadStoredArray<Exam>(storageKey)) setItems(std::move(*loaded));
+}
+
+void ExamStore::setItems(std::vector<Exam> items) {
+  assertOnMainQueue();
+  storedItems.set(std::move(items));
+  save();
+}
+
+std::optional<Exam> ExamStore::exam(std::string_view id) const {
+  const std::vector<Exam>& exams = storedItems.get();
+  const auto found = std::find_if(exams.begin(), exams.end(), [&](const Exam& exam) { return exam.id == id; });
+  if (found == exams.end()) return std::nullopt;
+  return *found;
+}
+
+void ExamStore::upsert(const Exam& exam) {
+  assertOnMainQueue();
+  const Exam stored = exam;  // `exam` may be an element of the list about to change
+  storedItems.mutate([&](std::vector<Exam>& exams) {
+    const auto found = std::find_if(exams.begin(), exams.end(), [&](const Exam& candidate) { return candidate.id == stored.id; });
+    if (found != exams.end())
+      *found = stored;
+    else
+      exams.push_back(stored);
+  });
+  save();
+  if (onUpsert) onUpsert({stored});
+}
+
+void ExamStore::remove(const std::vector<std::string>& ids) {
+  assertOnMainQueue();
+  const std::set<std::string, std::less<>> wanted(ids.begin(), ids.end());
+  std::vector<std::string> removed;
+  for (const Exam& exam : storedItems.get())
+    if (wanted.contains(exam.id)) removed.push_back(exam.id);
+  if (removed.empty()) return;
+  storedItems.mutate([&](std::vector<Exam>& exams) {
+    std::erase_if(exams, [&](const Exam& exam) { return wanted.contains(exam.id); });
+  });
+  save();
+  if (onRemove) onRemove(removed);
+}
+
+ExamMergeCounts ExamStore::mergeScanned(const std::vector<Exam>& exams) {
+  assertOnMainQueue();
+  std::vector<Exam> merged = storedItems.get();
+  std::map<std::string, std::size_t> positionByKey;
+  for (std::size_t position = 0; position < merged.size(); ++position) positionByKey[contentKey(merged[position])] = position;
+
+  ExamMergeCounts counts;
+  std::vector<Exam> changed;
+  for (const Exam& scanned : exams) {
+    const std::string key = contentKey(scanned);
+    const auto found = positionByKey.find(key);
+    if (found == positionByKey.end()) {
+      merged.push_back(scanned);
+      positionByKey[key] = merged.size() - 1;
+      changed.push_back(scanned);
+      ++counts.added;
+      continue;
+    }
+    Exam& stored = merged[found->second];
+    if (stored.status == Exam::Status::pending && scanned.status == Exam::Status::accepted) {
+      stored.status = Exam::Status::accepted;
+      stored.classSubject = scanned.classSubject;
+    } else if (stored.status == Exam::Status::accepted && !stored.classSubject && scanned.classSubject) {
+      stored.classSubject = scanned.classSubject;
+    } else {
+      ++counts.unchanged;
+      continue;
+    }
+    changed.push_back(stored);
+    ++counts.updated;
+  }
+
+  if (!changed.empty()) {
+    setItems(std::move(merged));
+    if (onUpsert) onUpsert(changed);
+  }
+  return counts;
+}
+
+std::vector<Exam> ExamStore::withStatus(Exam::Status status) const {
+  std::vector<Exam> exams;
+  for (const Exam& exam : storedItems.get())
+    if (exam.status == status) exams.push_back(exam);
+  std::stable_sort(exams.begin(), exams.end(), inExamOrder);
+  return exams;
+}
+
+std::vector<Exam> ExamStore::pending() const { return withStatus(Exam::Status::pending); }
+
+std::vector<Exam> ExamStore::accepted() const { return withStatus(Exam::Status::accepted); }
+
+std::vector<Exam> ExamStore::examsOn(Date date) const {
+  const std::string key = dayFormatter().format(date);
+  std::vector<Exam> exams = accepted();
+  std::erase_if(exams, [&](const Exam& exam) { return exam.date != key; });
+  return exams;
+}
+
+std::vector<Exam> ExamStore::upcoming(Date date) const {
+  const std::string key = dayFormatter().format(date);
+  std::vector<Exam> exams = accepted();
+  std::erase_if(exams, [&](const Exam& exam) { return exam.date < key; });
+  return exams;
+}
+
+std::vector<Exam> ExamStore::past(Date date) const {
+  const std::string key = dayFormatter().format(date);
+  std::vector<Exam> exams = accepted();
+  std::erase_if(exams, [&](const Exam& exam) { return exam.date >= key; });
+  std::reverse(exams.begin(), exams.end());
+  return exams;
+}
+
+void ExamStore::save() const { saveStoredArray(storedItems.get(), storageKey); }
+
+}  // namespace quorvel

@@ -1,0 +1,79 @@
+#pragma once
+// The app's one observable list of exams, saved under "quorvel.exams.v1" on every
+// change. Edits made by the student (and merged scans) report themselves through
+// `onUpsert` and `onRemove`, which the app model turns into backend writes; assigning
+// the whole list reports nothing, so downloaded exams are not echoed back. Only
+// accepted exams appear in the day, upcoming and past lists. Main queue only.
+//
+//   ExamStore exams;
+//   exams.loadSaved();
+//   exams.onUpsert = [weak](const std::vector<Exam>& changed) { ... };
+//   for (const Exam& exam : exams.upcoming(now)) ...
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/exam.h"
+#include "platform/observation/observed.h"
+#include "platform/time/date.h"
+
+namespace quorvel {
+
+struct ExamMergeCounts {
+  int added = 0;
+  int updated = 0;
+  int unchanged = 0;
+
+  friend bool operator==(const ExamMergeCounts&, const ExamMergeCounts&) = default;
+};
+
+class ExamStore final {
+public:
+  static constexpr std::string_view storageKey = "quorvel.exams.v1";
+
+  // Empty, with no callbacks.
+  ExamStore() = default;
+  ExamStore(const ExamStore&) = delete;
+  ExamStore& operator=(const ExamStore&) = delete;
+
+  // Start-up: sets the saved list when it decodes (so it is written back at once);
+  // otherwise stays empty and leaves the stored data alone.
+  void loadSaved();
+
+  // Observed read, in stored order.
+  const std::vector<Exam>& items() const { return storedItems.get(); }
+  // Observers are told only of a difference; the list is saved either way; no callback.
+  void setItems(std::vector<Exam> items);
+
+  // The first exam with exactly this id, whatever its status.
+  std::optional<Exam> exam(std::string_view id) const;
+  // Replaces the first exam with the same id in place, else appends; always reports.
+  void upsert(const Exam& exam);
+  // Nothing happens, and nothing is reported, when no exam has one of the ids.
+  void remove(const std::vector<std::string>& ids);
+  // Adds scanned exams not yet stored, accepts stored pending ones the student accepted
+  // and fills in a missing class subject; exams are matched by their content.
+  ExamMergeCounts mergeScanned(const std::vector<Exam>& exams);
+
+  // In exam order: date, then start (none after every time), then subject.
+  std::vector<Exam> pending() const;
+  std::vector<Exam> accepted() const;
+  // Accepted exams on, from, or before the day of `date`; `past` has the latest first.
+  std::vector<Exam> examsOn(Date date) const;
+  std::vector<Exam> upcoming(Date date) const;
+  std::vector<Exam> past(Date date) const;
+
+  std::function<void(const std::vector<Exam>&)> onUpsert;
+  std::function<void(const std::vector<std::string>&)> onRemove;
+
+private:
+  void save() const;
+  std::vector<Exam> withStatus(Exam::Status status) const;
+
+  Observed<std::vector<Exam>> storedItems;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,16 @@
+// Every test of this program runs in Europe/Berlin with the en_US locale, whose DST
+// changes (last Sunday of March and of October) the planner must survive.
+#include <gtest/gtest.h>
+
+#include "platform/time/device_settings.h"
+
+namespace {
+
+class PinnedDevice : public testing::Environment {
+public:
+  void SetUp() override { quorvel::setDeviceTimeZoneAndLocale("Europe/Berlin", "en_US"); }
+};
+
+const testing::Environment* const pinnedDevice = testing::AddGlobalTestEnvironment(new PinnedDevice);
+
+}  // namespace

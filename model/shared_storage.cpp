@@ -1,0 +1,71 @@
+#include "model/shared_storage.h"
+
+#include <mutex>
+
+#include "platform/container/container.h"
+#include "platform/runtime/clock.h"
+#include "platform/widgetkit/widget_center.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::string_view keyPrefix = "quorvel.";
+constexpr double widgetReloadDelaySeconds = 0.4;
+
+std::mutex& widgetReloadLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// The last reload scheduled; guarded by `widgetReloadLock`. Not cleared after it runs.
+ScheduledWork& pendingWidgetReload() {
+  static ScheduledWork pending;
+  return pending;
+}
+
+bool isPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
+
+Defaults& sharedDefaults() { return Defaults::shared(); }
+
+void scheduleWidgetReload() {
+  ScheduledWork reload = Clock::shared().schedule(widgetReloadDelaySeconds, reloadAllWidgetTimelines);
+  std::lock_guard guard(widgetReloadLock());
+  pendingWidgetReload().cancel();
+  pendingWidgetReload() = std::move(reload);
+}
+
+void reloadAllWidgetTimelines() { WidgetCenter::shared().reloadAllTimelines(); }
+
+std::filesystem::path appGroupFolderURL() {
+  std::filesystem::path folder = container::appGroupContainer() / "Quorvel";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return folder;
+}
+
+void writeSharedFile(const std::optional<std::string>& data, std::string_view fileName) {
+  if (!isPlainFileName(fileName)) return;
+  const std::filesystem::path file = appGroupFolderURL() / std::string(fileName);
+  if (data) {
+    container::writeFileAtomically(file, *data);
+  } else {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+  }
+}
+
+void wipeLocalData() {
+  Defaults& suite = sharedDefaults();
+  for (const std::string& key : suite.keys())
+    if (key.starts_with(keyPrefix)) suite.remove(key);
+  std::error_code ignored;
+  std::filesystem::remove_all(appGroupFolderURL(), ignored);
+}
+
+}  // namespace quorvel

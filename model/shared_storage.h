@@ -1,0 +1,77 @@
+#pragma once
+// The app's local storage, shared with its extensions: every store keeps its value as
+// one JSON document under a "quorvel.<name>.v1" key of the app-group defaults suite,
+// and a few files in the folder "Quorvel" of the app-group container. Every save asks
+// for one widget-timeline reload 0.4 s after the last save of a burst. Nothing here
+// reports a failure: a value that cannot be encoded is not saved, and one that does not
+// decode loads as none (the caller starts from its default; the bad data stays until
+// the next save replaces it).
+//
+//   saveStoredArray(classes, "quorvel.schedule.v1");
+//   std::vector<ClassItem> loaded = loadStoredArray<ClassItem>("quorvel.schedule.v1").value_or({});
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/defaults/defaults.h"
+
+namespace quorvel {
+
+// The app-group suite (the platform falls back to the standard suite when it cannot be opened).
+Defaults& sharedDefaults();
+
+// Asks for a reload of all widget timelines 0.4 s from now, replacing any reload still
+// pending. Safe on any thread; the reload itself runs on the main queue.
+void scheduleWidgetReload();
+// The body of the pending reload.
+void reloadAllWidgetTimelines();
+
+// The folder "Quorvel" of the app-group container, created (with its parents) on every call.
+std::filesystem::path appGroupFolderURL();
+// Replaces the named file of the folder atomically, or removes it when there is no data.
+// A name that is not a plain file name (empty, ".", "..", or with a "/") is refused, so
+// no caller can write outside the folder.
+void writeSharedFile(const std::optional<std::string>& data, std::string_view fileName);
+// Sign-out: removes every "quorvel." key of the shared suite and the folder with all its files.
+void wipeLocalData();
+
+template <class Value>
+void saveStored(const Value& value, std::string_view key) {
+  std::string bytes;
+  try {
+    bytes = nlohmann::ordered_json(value).dump();
+  } catch (const std::exception&) {
+    return;  // not encodable (text that is not UTF-8): the stored value stays as it was
+  }
+  sharedDefaults().setData(key, bytes);
+  scheduleWidgetReload();
+}
+
+template <class Record>
+void saveStoredArray(const std::vector<Record>& list, std::string_view key) {
+  saveStored(list, key);
+}
+
+template <class Value>
+std::optional<Value> loadStored(std::string_view key) {
+  const std::optional<std::string> bytes = sharedDefaults().data(key);
+  if (!bytes) return std::nullopt;
+  try {
+    return nlohmann::ordered_json::parse(*bytes).get<Value>();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+template <class Record>
+std::optional<std::vector<Record>> loadStoredArray(std::string_view key) {
+  return loadStored<std::vector<Record>>(key);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,11 @@
+#pragma once
+// Test pictures made without the codec under test: an uncompressed 24-bit BMP whose
+// pixels vary with their position, so encoders and scalers have detail to work on.
+
+#include <string>
+
+namespace quorvel::testing {
+
+std::string patternBitmap(int width, int height);
+
+}  // namespace quorvel::testing

@@ -1,0 +1,78 @@
+#pragma once
+// The student card kept on this device: the photos of its front and (optionally) its
+// back as "card-front.jpg" and "card-back.jpg" in the app-group folder, and the card
+// flag with the typed details under "quorvel.card.v1", which the widgets read. The
+// store never talks to the backend: the user's edits of a stored card's details are
+// reported through `onDetailsChange`; `saveImages` and `clear` report nothing, so data
+// applied from the account is not echoed back. The card screens fire `onImagesSaved`
+// and `onRemoved` themselves. Main queue only.
+//
+//   card.saveImages(front, back);            // the user took new photos
+//   if (card.onImagesSaved) card.onImagesSaved(front, back);
+
+#include <functional>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/image/image.h"
+#include "platform/observation/observed.h"
+#include "model/card_details.h"
+
+namespace quorvel {
+
+class CardStore final {
+public:
+  // The value under "quorvel.card.v1".
+  struct Meta {
+    bool hasCard = false;
+    CardDetails details;
+    friend bool operator==(const Meta&, const Meta&) = default;
+  };
+
+  // Loads the stored record (writing it back) and both photo files; the photos are
+  // read whatever the record says.
+  CardStore();
+  CardStore(const CardStore&) = delete;
+  CardStore& operator=(const CardStore&) = delete;
+
+  // Observed reads.
+  const ImageRef& front() const { return storedFront.get(); }
+  const ImageRef& back() const { return storedBack.get(); }
+  bool hasCardFlag() const { return storedHasCard.get(); }
+  const CardDetails& details() const { return storedDetails.get(); }
+  bool syncSuppressed() const { return suppressed.get(); }
+
+  // Plain observed assignments: nothing is saved.
+  void setFront(ImageRef image) { storedFront.set(std::move(image)); }
+  void setBack(ImageRef image) { storedBack.set(std::move(image)); }
+  void setHasCardFlag(bool hasCard) { storedHasCard.set(hasCard); }
+
+  // Saves the record; reports a real change of a stored card's details.
+  void setDetails(CardDetails details);
+  // Stores a card (replacing any earlier one): photos in memory and as JPEG files,
+  // the details when given, the flag; reports nothing.
+  void saveImages(ImageRef front, ImageRef back = nullptr, std::optional<CardDetails> details = std::nullopt);
+  // Removes the stored card, its files and details; reports nothing. The key stays,
+  // holding a record without a card.
+  void clear();
+
+  std::function<void(const ImageRef& front, const ImageRef& back)> onImagesSaved;
+  std::function<void(const CardDetails&)> onDetailsChange;
+  std::function<void()> onRemoved;
+
+private:
+  void detailsDidChange(const CardDetails& old);
+  void saveMeta() const;
+
+  Observed<ImageRef> storedFront;
+  Observed<ImageRef> storedBack;
+  Observed<bool> storedHasCard{false};
+  Observed<CardDetails> storedDetails;
+  Observed<bool> suppressed{false};
+};
+
+void to_json(nlohmann::ordered_json& value, const CardStore::Meta& meta);
+void from_json(const nlohmann::ordered_json& value, CardStore::Meta& meta);
+
+}  // namespace quorvel

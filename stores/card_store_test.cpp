@@ -1,0 +1,135 @@
+#include "stores/card_store.h"
+
+#include "platform/container/container.h"
+#include "platform/image/test_bitmap.h"
+#include "stores/store_test_fixture.h"
+
+namespace quorvel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+ImageRef photo(int width = 32, int height = 20) { return Image::decode(testing::patternBitmap(width, height)); }
+
+std::optional<std::string> sharedFile(std::string_view name) {
+  return container::readFile(appGroupFolderURL() / std::string(name));
+}
+
+class CardStoreTest : public StoreTest {
+protected:
+  CardStoreTest() {
+    card.onDetailsChange = [this](const CardDetails& details) { reported.push_back(details); };
+  }
+  CardStore card;
+  std::vector<CardDetails> reported;
+};
+
+TEST_F(CardStoreTest, SavingACardWritesPhotosAndTheRecordTheWidgetsRead) {
+  const ImageRef front = photo(40, 25);
+  card.saveImages(front, photo(), CardDetails{"Ana Lopes", "12345", "2026-09-30"});
+  EXPECT_EQ(card.front(), front);
+  EXPECT_TRUE(card.hasCardFlag());
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(*stored("quorvel.card.v1"),
+            Json::parse(R"({"hasCard":true,"details":{"name":"Ana Lopes","number":"12345","expires":"2026-09-30"}})"));
+  const ImageRef written = Image::decode(*sharedFile("card-front.jpg"));
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(written->width(), 40);
+  EXPECT_TRUE(sharedFile("card-back.jpg").has_value());
+
+  // A new card without a back photo removes the old back.
+  card.saveImages(photo());
+  EXPECT_EQ(card.back(), nullptr);
+  EXPECT_FALSE(sharedFile("card-back.jpg").has_value());
+  EXPECT_EQ(card.details().number, "12345");
+}
+
+TEST_F(CardStoreTest, ReportsOnlyRealDetailChangesOfAStoredCard) {
+  card.setDetails(CardDetails{"Before", "1", ""});
+  EXPECT_TRUE(reported.empty());  // no card yet: saved, not reported
+  EXPECT_EQ((*stored("quorvel.card.v1"))["details"]["name"], "Before");
+
+  card.saveImages(photo());
+  CardDetails edited = card.details();
+  edited.expires = "2027-01-31";
+  card.setDetails(edited);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].expires, "2027-01-31");
+
+  sharedDefaults().remove("quorvel.card.v1");
+  card.setDetails(edited);
+  EXPECT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(stored("quorvel.card.v1").has_value());
+  EXPECT_FALSE(card.syncSuppressed());
+}
+
+TEST_F(CardStoreTest, ClearingRemovesTheCardSilentlyAndKeepsTheKey) {
+  bool removedReported = false;
+  card.onRemoved = [&] { removedReported = true; };
+  card.saveImages(photo(), photo(), CardDetails{"Ana", "1", "2026-01-01"});
+  card.clear();
+  EXPECT_EQ(card.front(), nullptr);
+  EXPECT_EQ(card.back(), nullptr);
+  EXPECT_FALSE(removedReported);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_FALSE(sharedFile("card-front.jpg").has_value());
+  EXPECT_FALSE(sharedFile("card-back.jpg").has_value());
+  EXPECT_EQ(*stored("quorvel.card.v1"),
+            Json::parse(R"({"hasCard":false,"details":{"name":"","number":"","expires":""}})"));
+}
+
+TEST_F(CardStoreTest, ACardSurvivesARestart) {
+  card.saveImages(photo(30, 18), photo(12, 8), CardDetails{"Ana", "9", ""});
+  CardStore reopened;
+  EXPECT_TRUE(reopened.hasCardFlag());
+  EXPECT_EQ(reopened.details(), (CardDetails{"Ana", "9", ""}));
+  ASSERT_NE(reopened.front(), nullptr);
+  EXPECT_EQ(reopened.front()->width(), 30);
+  ASSERT_NE(reopened.back(), nullptr);
+  EXPECT_EQ(reopened.back()->height(), 8);
+}
+
+TEST_F(CardStoreTest, AnUnreadableRecordStillLoadsThePhotosAndStaysUntilTheNextSave) {
+  card.saveImages(photo(), photo());
+  for (const std::string& bad : {std::string(R"({"hasCard":true})"),
+                                 std::string(R"({"hasCard":true,"details":{"name":"A","number":"1"}})"),
+                                 std::string(R"({"hasCard":"yes","details":{"name":"","number":"","expires":""}})")}) {
+    SCOPED_TRACE(bad);
+    store("quorvel.card.v1", bad);
+    CardStore reopened;
+    EXPECT_FALSE(reopened.hasCardFlag());
+    EXPECT_EQ(reopened.details(), CardDetails{});
+    EXPECT_NE(reopened.front(), nullptr);
+    EXPECT_NE(reopened.back(), nullptr);
+    EXPECT_EQ(sharedDefaults().data("quorvel.card.v1"), bad);
+  }
+}
+
+TEST_F(CardStoreTest, AnUnreadablePhotoShowsNoPhotoAndKeepsTheRest) {
+  card.saveImages(photo(), photo(), CardDetails{"Ana", "1", ""});
+  writeSharedFile(std::string("not a picture"), "card-front.jpg");
+  writeSharedFile(std::nullopt, "card-back.jpg");
+  CardStore reopened;
+  EXPECT_EQ(reopened.front(), nullptr);
+  EXPECT_EQ(reopened.back(), nullptr);
+  EXPECT_TRUE(reopened.hasCardFlag());
+  EXPECT_EQ(reopened.details().name, "Ana");
+}
+
+TEST_F(CardStoreTest, ExpiryHelpersCountCalendarDaysFromToday) {
+  const struct {
+    std::string expires;
+    std::optional<int> daysLeft;
+  } cases[] = {
+      {"2025-03-10", 0}, {"2025-03-11", 1}, {"2025-03-09", -1}, {"2025-04-10", 31},
+      {"", std::nullopt}, {"10/03/2025", std::nullopt}, {"2025-3-10x", std::nullopt},
+  };
+  for (const auto& each : cases) EXPECT_EQ(CardDetails::daysLeft(each.expires), each.daysLeft) << each.expires;
+  EXPECT_EQ((CardDetails{"", "", "2025-03-11"}).expiryDate(), Date::fromUnixSeconds(1741647600));  // Berlin midnight
+  EXPECT_EQ(CardDetails::dayKey(0), "2025-03-10");
+  EXPECT_EQ(CardDetails::dayKey(365), "2026-03-10");
+  EXPECT_EQ(CardDetails::expiryString(-10), "2025-02-28");
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,52 @@
+#pragma once
+// The user's own reminder leads per meetup (minutes before the start), keyed by the
+// lower-case meetup id; a meetup without an entry gets the planner's defaults, an empty
+// list means no reminder. Saved under "quorvel.meetupreminders.v1" on every change; the
+// app model mirrors single edits to the backend through `onChange`. Main queue only.
+//
+//   reminders.setLeadsForMeetup(std::vector<int>{60, 10}, meetup.id);
+//   reminders.setLeadsForMeetup(std::nullopt, meetup.id);   // back to the defaults
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/observation/observed.h"
+
+namespace quorvel {
+
+class MeetupReminderStore final {
+public:
+  using Leads = std::map<std::string, std::vector<int>>;
+
+  // Loads the stored map (empty when missing or unreadable) and writes it back.
+  MeetupReminderStore();
+  MeetupReminderStore(const MeetupReminderStore&) = delete;
+  MeetupReminderStore& operator=(const MeetupReminderStore&) = delete;
+
+  // Observed reads.
+  const Leads& leads() const { return storedLeads.get(); }
+  std::optional<std::vector<int>> leadsForMeetup(std::string_view meetupID) const;
+
+  // Taken as given: observers are told only of a difference; saved either way.
+  void setLeads(Leads leads);
+  // Sets (normalised) or removes one entry; saves and reports only a real change.
+  void setLeadsForMeetup(const std::optional<std::vector<int>>& leads, std::string_view meetupID);
+  // The backend's map, with ids lower-cased and lists normalised; saves only a change,
+  // reports nothing. Of ids that differ only in case, the one that sorts last wins.
+  void replaceAll(const Leads& leads);
+  // The name the app model uses for the same operation.
+  void applyServerLeads(const Leads& leads) { replaceAll(leads); }
+
+  std::function<void(const std::string& meetupID, const std::optional<std::vector<int>>& leads)> onChange;
+
+private:
+  void save() const;
+
+  Observed<Leads> storedLeads;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,88 @@
+#pragma once
+// The signed-in user's local profile and photo. The profile is saved under
+// "quorvel.profile.v1" on every assignment and pushed into the app's theme; a change of
+// accent also switches the app's alternate icon (0.6 s later, retried every 1.5 s up to
+// 12 times; only the newest request counts). The photo is the app-group file
+// "profile.jpg", read once at creation; whoever saves a new photo writes that file.
+// Main queue only.
+//
+//   ProfileStore profile(Theme::shared(), appIcons);
+//   Profile edited = profile.profile();
+//   edited.accent = AccentID::sky;
+//   profile.setProfile(edited);      // onChange, theme, icon "AppIcon-Sky", save
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/image/image.h"
+#include "platform/observation/observed.h"
+#include "stores/profile.h"
+
+namespace quorvel {
+
+// Where the profile's accent goes: the app's theme, which the UI layer owns.
+class AccentTheme {
+public:
+  virtual ~AccentTheme() = default;
+  virtual AccentID accent() const = 0;
+  virtual void setAccent(AccentID accent) = 0;
+  // Notifies only when the colour text changes.
+  virtual void setCustomHex(const std::optional<std::string>& hex) = 0;
+};
+
+// The application's alternate icons; none names the primary icon.
+class AlternateAppIcons {
+public:
+  virtual ~AlternateAppIcons() = default;
+  virtual bool supportsAlternateIcons() const = 0;
+  virtual std::optional<std::string> alternateIconName() const = 0;
+  // False when the platform reports an error.
+  virtual bool setAlternateIconName(const std::optional<std::string>& name) = 0;
+};
+
+// The icon name of an accent; none for the primary icon.
+std::optional<std::string> appIconName(AccentID accent);
+
+class ProfileStore final {
+public:
+  // Loads the stored profile (applying it like any assignment), pushes its accent into
+  // the theme and reads "profile.jpg". Both targets must outlive the store and any icon
+  // attempt it has scheduled.
+  ProfileStore(AccentTheme& theme, AlternateAppIcons& icons);
+  ProfileStore(const ProfileStore&) = delete;
+  ProfileStore& operator=(const ProfileStore&) = delete;
+
+  // Observed reads.
+  const Profile& profile() const { return storedProfile.get(); }
+  const ImageRef& photo() const { return storedPhoto.get(); }
+
+  // Saves and re-applies the theme on every assignment; reports, notifies and switches
+  // the icon only on a real change.
+  void setProfile(Profile profile);
+  // Writes no file and calls nothing.
+  void setPhoto(ImageRef photo) { storedPhoto.set(std::move(photo)); }
+  // Sign-out: the default profile, no photo, "profile.jpg" removed.
+  void reset();
+
+  std::function<void(const Profile&)> onChange;
+  // Called by the profile editor after it saved a new photo; the store never calls it.
+  std::function<void(const ImageRef&)> onPhotoChange;
+
+private:
+  void applyTheme(const Profile& profile);
+  void applyAppIcon(const Profile& profile);
+
+  AccentTheme& theme;
+  AlternateAppIcons& icons;
+  Observed<Profile> storedProfile;
+  Observed<ImageRef> storedPhoto;
+};
+
+// Initials for a name: the first character of the first word and, with two or more
+// words, of the last, upper-cased ("Daz Maria Lopes" gives "DL"); empty without words.
+std::string initials(std::string_view name);
+inline std::string profileInitials(std::string_view name) { return initials(name); }
+
+}  // namespace quorvel

@@ -1,0 +1,38 @@
+#pragma once
+// Test support for the stores: a fresh app-group container and a manual clock per
+// test, and access to the raw stored JSON, so tests compare against fixtures written
+// by hand rather than against the code under test.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "model/shared_storage.h"
+#include "model/temporary_container.h"
+#include "platform/runtime/clock.h"
+#include "platform/time/date.h"
+
+namespace quorvel {
+
+// Monday 2025-03-10 12:00 in Berlin (11:00 UTC).
+inline constexpr Date testNow = Date::fromUnixSeconds(1741604400);
+
+class StoreTest : public ::testing::Test {
+protected:
+  // The stored value parsed, or none when the key is absent.
+  static std::optional<nlohmann::ordered_json> stored(std::string_view key) {
+    const std::optional<std::string> bytes = sharedDefaults().data(key);
+    if (!bytes) return std::nullopt;
+    return nlohmann::ordered_json::parse(*bytes);
+  }
+  static void store(std::string_view key, std::string_view jsonText) { sharedDefaults().setData(key, jsonText); }
+
+  TemporaryContainer container;
+  ScopedManualClock clock{testNow};
+};
+
+}  // namespace quorvel
