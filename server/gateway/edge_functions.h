@@ -1,0 +1,41 @@
+#pragma once
+// The edge functions, each a C++ handler. The dispatcher has already checked
+// the caller's token; each function decides whether it needs a signed-in user.
+
+#include "server/gateway/http_message.h"
+#include "server/gateway/identity.h"
+#include "server/gateway/one_time_codes.h"
+#include "server/gateway/outbox.h"
+#include "server/gateway/pg_pool.h"
+#include "server/gateway/rate_limiter.h"
+#include "server/gateway/settings.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <filesystem>
+
+namespace quorvel::server {
+
+struct EdgeServices {
+    PgPool& pool;
+    const Settings& settings;
+    const OneTimeCodes& codes;
+    Outbox& outbox;
+    RateLimiter reviewAttempts{5, std::chrono::minutes(10)};
+};
+
+struct FunctionCall {
+    const HttpRequest& request;
+    const Identity& identity;
+    nlohmann::json body; // an object; {} when the request had none
+};
+
+// {"error": code} with the status, the shape the app reads refusals in.
+HttpResponse functionError(unsigned status, const std::string& code);
+
+boost::asio::awaitable<HttpResponse> demoLogin(EdgeServices& services, const FunctionCall& call);
+boost::asio::awaitable<HttpResponse> cantinaFastTrack(EdgeServices& services, const FunctionCall& call);
+boost::asio::awaitable<HttpResponse> verifySchoolEmail(EdgeServices& services, const FunctionCall& call);
+boost::asio::awaitable<HttpResponse> deleteAccount(EdgeServices& services, const FunctionCall& call);
+
+} // namespace quorvel::server

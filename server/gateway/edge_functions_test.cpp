@@ -1,0 +1,158 @@
+// The edge functions through /functions/v1: their status codes and bodies,
+// school codes through the outbox, and what deleting an account removes.
+
+#include "server/gateway/testing/backend_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quorvel::server {
+namespace {
+
+using testing::Backend;
+using testing::Headers;
+
+const std::string reviewAddress = "review@quorvel.example";
+const std::string fastTrackLink = "https://fasttrack.example/quorvel";
+
+Backend& backend()
+{
+    static Backend backend({"--auth-requests-per-minute", "100000", "--review-email", reviewAddress, "--review-code",
+                            "246810", "--fasttrack-url", fastTrackLink});
+    return backend;
+}
+
+testing::HttpReply call(const std::string& name, const Headers& headers, const nlohmann::json& body)
+{
+    return backend().client().send("POST", "/functions/v1/" + name, headers, body.dump());
+}
+
+void expectError(const testing::HttpReply& reply, unsigned status, const std::string& error, const std::string& what)
+{
+    EXPECT_EQ(reply.status, status) << what << ": " << reply.body;
+    EXPECT_EQ(reply.json().value("error", ""), error) << what;
+}
+
+void chooseSchool(const testing::Session& session, const std::string& slug)
+{
+    auto chosen = backend().client().send("POST", "/rest/v1/rpc/set_my_university", Backend::as(session),
+                                          nlohmann::json{{"p_slug", slug}}.dump());
+    ASSERT_EQ(chosen.status, 200u) << chosen.body;
+}
+
+TEST(EdgeFunctions, SignedOutCallersAreRefused)
+{
+    for (const std::string name : {"cantina-fasttrack", "verify-school-email", "delete-account"})
+        expectError(call(name, Backend::anonymous(), {{"action", "send"}, {"email", "a@novasbe.pt"}}), 401,
+                    "not_signed_in", name);
+    Headers forged = Backend::anonymous();
+    forged[1] = {"Authorization", "Bearer not.a.token"};
+    EXPECT_EQ(call("delete-account", forged, nlohmann::json::object()).status, 401u);
+}
+
+TEST(EdgeFunctions, DemoLoginGivesATokenHashOnlyForTheReviewCode)
+{
+    expectError(call("demo-login", Backend::anonymous(), {{"email", reviewAddress}, {"code", "000000"}}), 400,
+                "wrong_code", "wrong code");
+    expectError(call("demo-login", Backend::anonymous(), {{"email", "other@quorvel.example"}, {"code", "246810"}}), 400,
+                "wrong_code", "wrong address");
+    auto granted = call("demo-login", Backend::anonymous(), {{"email", reviewAddress}, {"code", "246810"}});
+    ASSERT_EQ(granted.status, 200u) << granted.body;
+    auto session = backend().client().send(
+        "POST", "/auth/v1/verify", Backend::anonymous(),
+        nlohmann::json{{"type", "magiclink"}, {"token_hash", granted.json()["token_hash"]}}.dump());
+    ASSERT_EQ(session.status, 200u) << session.body;
+    EXPECT_EQ(session.json()["user"]["email"], reviewAddress);
+}
+
+TEST(EdgeFunctions, SchoolEmailIsProvenWithTheMailedCode)
+{
+    auto frank = backend().signIn("frank@example.com");
+    Headers as = Backend::as(frank);
+    expectError(call("verify-school-email", as, {{"action", "send"}, {"email", "frank@novasbe.pt"}}), 400, "no_school",
+                "before choosing a school");
+    chooseSchool(frank, "nova-sbe");
+    expectError(call("cantina-fasttrack", as, nlohmann::json::object()), 403, "not_allowed", "unverified");
+
+    struct Case {
+        std::string what;
+        nlohmann::json body;
+        unsigned status;
+        std::string error;
+    };
+    for (const Case& test : std::vector<Case>{
+             {"not an address", {{"action", "send"}, {"email", "frank"}}, 400, "invalid_email"},
+             {"unknown action", {{"action", "guess"}, {"email", "frank@novasbe.pt"}}, 400, "unknown_action"},
+             {"another school's domain", {{"action", "send"}, {"email", "frank@tecnico.ulisboa.pt"}}, 400, "wrong_domain"},
+         })
+        expectError(call("verify-school-email", as, test.body), test.status, test.error, test.what);
+
+    auto sent = call("verify-school-email", as, {{"action", "send"}, {"email", "Frank@NovaSBE.pt"}});
+    ASSERT_EQ(sent.status, 200u) << sent.body;
+    EXPECT_EQ(sent.json()["status"], "sent");
+    std::string code = backend().latestCodeFor("frank@novasbe.pt");
+    expectError(call("verify-school-email", as, {{"action", "send"}, {"email", "frank@novasbe.pt"}}), 429, "too_soon",
+                "second send at once");
+    std::string wrong = code == "000000" ? "111111" : "000000";
+    expectError(call("verify-school-email", as, {{"action", "confirm"}, {"email", "frank@novasbe.pt"}, {"code", wrong}}),
+                400, "wrong_code", "wrong code");
+    auto confirmed = call("verify-school-email", as, {{"action", "confirm"}, {"email", "frank@novasbe.pt"}, {"code", code}});
+    ASSERT_EQ(confirmed.status, 200u) << confirmed.body;
+    EXPECT_EQ(confirmed.json()["status"], "verified");
+    EXPECT_TRUE(backend().sql("select university_verified_at from public.profiles where id = $1", {frank.userId})[0][0]);
+
+    auto link = call("cantina-fasttrack", as, nlohmann::json::object());
+    ASSERT_EQ(link.status, 200u) << link.body;
+    EXPECT_EQ(link.json()["url"], fastTrackLink);
+
+    auto grace = backend().signIn("grace@example.com");
+    chooseSchool(grace, "nova-sbe");
+    expectError(call("verify-school-email", Backend::as(grace), {{"action", "send"}, {"email", "frank@novasbe.pt"}}), 409,
+                "taken", "an address another account proved");
+}
+
+TEST(EdgeFunctions, DeleteAccountRemovesTheUserTheirRowsAndTheirObjects)
+{
+    auto heidi = backend().signIn("heidi@example.com");
+    auto keeper = backend().signIn("keeper@example.com");
+    auto http = backend().client();
+    for (const auto* session : {&heidi, &keeper}) {
+        Headers upload = Backend::as(*session);
+        upload.back() = {"Content-Type", "image/jpeg"};
+        upload.emplace_back("x-upsert", "true");
+        for (const std::string bucket : {"avatars", "cards"}) {
+            std::string name = bucket == "avatars" ? "/avatar.jpg" : "/front.jpg";
+            ASSERT_EQ(http.send("POST", "/storage/v1/object/" + bucket + "/" + session->userId + name, upload, "jpeg").status, 200u);
+        }
+        ASSERT_EQ(http.send("POST", "/rest/v1/onboarding_answers", Backend::as(*session),
+                            nlohmann::json{{"user_id", session->userId}, {"study", "Law"}}.dump()).status, 201u);
+    }
+    auto deleted = call("delete-account", Backend::as(heidi), nlohmann::json::object());
+    ASSERT_EQ(deleted.status, 200u) << deleted.body;
+    EXPECT_EQ(deleted.json()["status"], "deleted");
+
+    struct Remains {
+        std::string query;
+        std::string heidi;
+        std::string keeper;
+    };
+    for (const Remains& check : std::vector<Remains>{
+             {"select count(*) from auth.users where id = $1", "0", "1"},
+             {"select count(*) from public.profiles where id = $1", "0", "1"},
+             {"select count(*) from public.onboarding_answers where user_id = $1", "0", "1"},
+             {"select count(*) from storage.objects where (storage.foldername(name))[1] = $1::text", "0", "2"},
+         }) {
+        EXPECT_EQ(*backend().sql(check.query, {heidi.userId})[0][0], check.heidi) << check.query;
+        EXPECT_EQ(*backend().sql(check.query, {keeper.userId})[0][0], check.keeper) << check.query;
+    }
+    auto storage = backend().dataFolder() / "storage";
+    EXPECT_FALSE(std::filesystem::exists(storage / "avatars" / heidi.userId / "avatar.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(storage / "cards" / heidi.userId / "front.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(storage / "cards" / keeper.userId / "front.jpg"));
+    // The deleted user's token no longer reaches anything of theirs.
+    EXPECT_EQ(call("delete-account", Backend::as(heidi), nlohmann::json::object()).status, 404u);
+}
+
+} // namespace
+} // namespace quorvel::server

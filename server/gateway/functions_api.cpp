@@ -1,0 +1,51 @@
+#include "server/gateway/functions_api.h"
+
+#include "server/gateway/log.h"
+
+#include <array>
+
+namespace quorvel::server {
+
+namespace asio = boost::asio;
+
+namespace {
+
+using EdgeFunction = asio::awaitable<HttpResponse> (*)(EdgeServices&, const FunctionCall&);
+
+constexpr std::array<std::pair<std::string_view, EdgeFunction>, 4> functions{{
+    {"demo-login", &demoLogin},
+    {"cantina-fasttrack", &cantinaFastTrack},
+    {"verify-school-email", &verifySchoolEmail},
+    {"delete-account", &deleteAccount},
+}};
+
+} // namespace
+
+HttpResponse functionError(unsigned status, const std::string& code)
+{
+    return HttpResponse::json(status, nlohmann::json{{"error", code}});
+}
+
+asio::awaitable<HttpResponse> FunctionsApi::handle(const HttpRequest& request, const std::vector<std::string>& segments)
+{
+    Admission admission = gatekeeper.admit(request);
+    if (!admission.identity)
+        co_return HttpResponse::json(401, nlohmann::json{{"code", 401}, {"message", "Invalid JWT"}});
+    if (segments.size() != 1)
+        co_return HttpResponse::json(404, nlohmann::json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
+    for (const auto& [name, function] : functions) {
+        if (segments[0] != name)
+            continue;
+        nlohmann::json body = nlohmann::json::object();
+        if (!request.body.empty()) {
+            body = nlohmann::json::parse(request.body, nullptr, false);
+            if (!body.is_object())
+                co_return functionError(400, "invalid_body");
+        }
+        FunctionCall call{request, *admission.identity, std::move(body)};
+        co_return co_await function(services, call);
+    }
+    co_return HttpResponse::json(404, nlohmann::json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
+}
+
+} // namespace quorvel::server

@@ -1,0 +1,63 @@
+#include "server/gateway/gatekeeper.h"
+
+#include "server/gateway/crypto.h"
+
+namespace quorvel::server {
+
+bool Gatekeeper::knownApiKey(const std::string& key) const
+{
+    return constantTimeEquals(key, publishableKey);
+}
+
+Admission Gatekeeper::admitToken(const std::string& token) const
+{
+    Admission admission;
+    if (knownApiKey(token)) {
+        admission.identity = Identity::anonymous();
+        return admission;
+    }
+    TokenCheck check = codec.check(token, std::chrono::system_clock::now());
+    if (check.outcome == TokenCheck::Outcome::Expired) {
+        admission.refusal = Admission::Refusal::ExpiredToken;
+        admission.problem = check.problem;
+        return admission;
+    }
+    std::string role = check.claims.is_object() ? check.claims.value("role", "") : "";
+    if (check.outcome != TokenCheck::Outcome::Valid || (role != "authenticated" && role != "anon")
+        || (role == "authenticated" && !check.claims.value("sub", nlohmann::json()).is_string())) {
+        admission.refusal = Admission::Refusal::BadToken;
+        admission.problem = check.outcome == TokenCheck::Outcome::Valid ? "invalid JWT: unknown role or subject"
+                                                                        : check.problem;
+        return admission;
+    }
+    admission.identity = Identity{role, check.claims};
+    return admission;
+}
+
+Admission Gatekeeper::admit(const HttpRequest& request) const
+{
+    auto key = request.header("apikey");
+    if (!key || !knownApiKey(*key)) {
+        Admission admission;
+        admission.refusal = Admission::Refusal::NoApiKey;
+        admission.problem = key ? "Invalid API key" : "No API key found in request";
+        return admission;
+    }
+    auto authorization = request.header("authorization");
+    if (!authorization) {
+        Admission admission;
+        admission.identity = Identity::anonymous();
+        return admission;
+    }
+    const std::string prefix = "Bearer ";
+    if (authorization->size() <= prefix.size() || !std::equal(prefix.begin(), prefix.end(), authorization->begin(),
+                                                              [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
+        Admission admission;
+        admission.refusal = Admission::Refusal::BadToken;
+        admission.problem = "The Authorization header is not a bearer token";
+        return admission;
+    }
+    return admitToken(authorization->substr(prefix.size()));
+}
+
+} // namespace quorvel::server

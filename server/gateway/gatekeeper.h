@@ -1,0 +1,35 @@
+#pragma once
+// Decides who a request is: every request carries the publishable key as
+// `apikey`; the bearer is either that key again (anonymous) or an access
+// token this service signed. Anything else is refused before any handler runs.
+
+#include "server/gateway/http_message.h"
+#include "server/gateway/identity.h"
+#include "server/gateway/jwt.h"
+
+#include <optional>
+#include <string>
+
+namespace quorvel::server {
+
+struct Admission {
+    std::optional<Identity> identity;
+    enum class Refusal { None, NoApiKey, BadToken, ExpiredToken } refusal = Refusal::None;
+    std::string problem;
+};
+
+class Gatekeeper {
+public:
+    Gatekeeper(const JwtCodec& codec, std::string publishableKey) : codec(codec), publishableKey(std::move(publishableKey)) {}
+
+    Admission admit(const HttpRequest& request) const;
+    // Checks an access token alone (the realtime service gets it in a message).
+    Admission admitToken(const std::string& token) const;
+    bool knownApiKey(const std::string& key) const;
+
+private:
+    const JwtCodec& codec;
+    std::string publishableKey;
+};
+
+} // namespace quorvel::server

@@ -1,0 +1,115 @@
+#include "server/gateway/gateway.h"
+
+#include "server/gateway/auth_api.h"
+#include "server/gateway/catalogue.h"
+#include "server/gateway/change_feed.h"
+#include "server/gateway/functions_api.h"
+#include "server/gateway/http_server.h"
+#include "server/gateway/migrations.h"
+#include "server/gateway/realtime_service.h"
+#include "server/gateway/rest_api.h"
+#include "server/gateway/storage_api.h"
+
+namespace quorvel::server {
+
+namespace asio = boost::asio;
+
+namespace {
+
+std::vector<std::string> after(const std::vector<std::string>& segments, size_t count)
+{
+    return {segments.begin() + static_cast<long>(std::min(count, segments.size())), segments.end()};
+}
+
+} // namespace
+
+struct Gateway::Impl {
+    Impl(asio::io_context& context, Settings givenSettings)
+        : settings(std::move(givenSettings)),
+          migrated(applyMigrations(settings.databaseUrl, embeddedMigrations())),
+          catalogue(Catalogue::load(settings.databaseUrl)),
+          pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections),
+          codec(settings.jwtSecret),
+          gatekeeper(codec, settings.publishableKey),
+          sessions(codec, settings.accessTokenLifetime),
+          codes(settings.jwtSecret, settings.codeLifetime),
+          outbox(settings.outboxFolder()),
+          auth(pool, settings, gatekeeper, sessions, codes, outbox),
+          rest(pool, catalogue, gatekeeper),
+          storage(pool, gatekeeper, settings.storageFolder()),
+          functions(pool, settings, gatekeeper, codes, outbox),
+          hub(context.get_executor(), pool, catalogue),
+          realtime(hub, catalogue, gatekeeper),
+          feed(context.get_executor(), settings.databaseUrl, catalogue,
+               [this](RowChange change) { hub.publish(std::move(change)); }),
+          server(context, settings.listenHost, settings.listenPort, settings.bodyLimit,
+                 [this](const HttpRequest& request) { return route(request); },
+                 [this](std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade) {
+                     return realtime.serve(std::move(connection), upgrade);
+                 })
+    {
+    }
+
+    asio::awaitable<HttpResponse> route(const HttpRequest& request)
+    {
+        const auto& segments = request.segments;
+        auto family = [&](const char* name) {
+            return segments.size() >= 2 && segments[0] == name && segments[1] == "v1";
+        };
+        // A local, not a temporary: g++ 12 mishandles temporaries inside co_await expressions.
+        std::vector<std::string> remainder = after(segments, 2);
+        if (family("auth"))
+            co_return co_await auth.handle(request, remainder);
+        if (family("rest"))
+            co_return co_await rest.handle(request, remainder);
+        if (family("storage"))
+            co_return co_await storage.handle(request, remainder);
+        if (family("functions"))
+            co_return co_await functions.handle(request, remainder);
+        co_return HttpResponse::json(404, nlohmann::json{{"message", "No such path: " + request.path()}});
+    }
+
+    Settings settings;
+    int migrated;
+    Catalogue catalogue;
+    PgPool pool;
+    JwtCodec codec;
+    Gatekeeper gatekeeper;
+    Sessions sessions;
+    OneTimeCodes codes;
+    Outbox outbox;
+    AuthApi auth;
+    RestApi rest;
+    StorageApi storage;
+    FunctionsApi functions;
+    RealtimeHub hub;
+    RealtimeService realtime;
+    ChangeFeed feed;
+    HttpServer server;
+};
+
+Gateway::Gateway(asio::io_context& context, Settings settings)
+    : impl(std::make_unique<Impl>(context, std::move(settings)))
+{
+}
+
+Gateway::~Gateway() = default;
+
+unsigned short Gateway::port() const
+{
+    return impl->server.port();
+}
+
+void Gateway::start()
+{
+    impl->feed.start();
+    impl->server.start();
+}
+
+void Gateway::stop()
+{
+    impl->server.stop();
+    impl->feed.stop();
+}
+
+} // namespace quorvel::server

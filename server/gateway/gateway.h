@@ -1,0 +1,28 @@
+#pragma once
+// The whole service on one event loop: the database pool, the catalogue,
+// the protocol families and the listener.
+
+#include "server/gateway/settings.h"
+
+#include <boost/asio/io_context.hpp>
+
+#include <memory>
+
+namespace quorvel::server {
+
+class Gateway {
+public:
+    // Applies pending migrations, reads the catalogue and binds the listener.
+    Gateway(boost::asio::io_context& context, Settings settings);
+    ~Gateway();
+
+    unsigned short port() const;
+    void start();
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace quorvel::server

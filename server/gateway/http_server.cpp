@@ -1,0 +1,254 @@
+#include "server/gateway/http_server.h"
+
+#include "server/gateway/log.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/url/parse.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+
+namespace quorvel::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+constexpr auto readTimeout = std::chrono::seconds(60);
+constexpr std::string_view realtimePath = "/realtime/v1/websocket";
+
+class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
+public:
+    explicit BeastWebSocket(tcp::socket socket) : stream(std::move(socket)) {}
+
+    websocket::stream<beast::tcp_stream> stream;
+
+    asio::awaitable<std::optional<std::string>> receive() override
+    {
+        beast::flat_buffer buffer;
+        boost::system::error_code error;
+        co_await stream.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+        if (error) {
+            gone = true;
+            co_return std::nullopt;
+        }
+        co_return beast::buffers_to_string(buffer.data());
+    }
+
+    void send(std::string text) override
+    {
+        if (gone || closing)
+            return;
+        outgoing.push_back(std::move(text));
+        startWriting();
+    }
+
+    void close() override
+    {
+        if (gone || closing)
+            return;
+        closing = true;
+        startWriting();
+    }
+
+private:
+    void startWriting()
+    {
+        if (writing)
+            return;
+        writing = true;
+        asio::co_spawn(stream.get_executor(), writeAll(shared_from_this()), asio::detached);
+    }
+
+    static asio::awaitable<void> writeAll(std::shared_ptr<BeastWebSocket> self)
+    {
+        boost::system::error_code error;
+        while (!self->outgoing.empty() && !error) {
+            self->stream.text(true);
+            co_await self->stream.async_write(asio::buffer(self->outgoing.front()),
+                                              asio::redirect_error(asio::use_awaitable, error));
+            self->outgoing.pop_front();
+        }
+        if (!error && self->closing && !self->gone) {
+            self->gone = true;
+            co_await self->stream.async_close(websocket::close_code::normal,
+                                              asio::redirect_error(asio::use_awaitable, error));
+        }
+        if (error) {
+            self->gone = true;
+            self->outgoing.clear();
+        }
+        self->writing = false;
+    }
+
+    std::deque<std::string> outgoing;
+    bool writing = false;
+    bool closing = false;
+    bool gone = false;
+};
+
+std::optional<HttpRequest> toRequest(const http::request<http::string_body>& message, const tcp::socket& socket)
+{
+    auto target = boost::urls::parse_origin_form(std::string_view(message.target().data(), message.target().size()));
+    if (!target)
+        return std::nullopt;
+    HttpRequest request;
+    request.method = std::string(message.method_string());
+    for (auto segment : target->segments())
+        request.segments.push_back(std::string(segment));
+    for (auto parameter : target->params())
+        request.query.emplace_back(parameter.key, parameter.has_value ? parameter.value : std::string());
+    for (const auto& field : message) {
+        std::string name(field.name_string());
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        request.headers.emplace_back(std::move(name), std::string(field.value()));
+    }
+    request.body = message.body();
+    boost::system::error_code ignored;
+    request.remoteAddress = socket.remote_endpoint(ignored).address().to_string();
+    return request;
+}
+
+http::response<http::string_body> toMessage(HttpResponse response, unsigned version, bool keepAlive)
+{
+    http::response<http::string_body> message{static_cast<http::status>(response.status), version};
+    message.set(http::field::server, "quorvel-backend");
+    for (auto& [name, value] : response.headers)
+        message.set(name, value);
+    message.body() = std::move(response.body);
+    message.keep_alive(keepAlive);
+    message.prepare_payload();
+    return message;
+}
+
+} // namespace
+
+struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
+    Impl(asio::io_context& context, size_t bodyLimit, HttpHandler handler, WebSocketHandler webSocketHandler)
+        : acceptor(context), bodyLimit(bodyLimit), handler(std::move(handler)),
+          webSocketHandler(std::move(webSocketHandler))
+    {
+    }
+
+    tcp::acceptor acceptor;
+    size_t bodyLimit;
+    HttpHandler handler;
+    WebSocketHandler webSocketHandler;
+
+    asio::awaitable<void> acceptAll(std::shared_ptr<Impl> self)
+    {
+        for (;;) {
+            boost::system::error_code error;
+            tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
+            if (error == asio::error::operation_aborted || !acceptor.is_open())
+                co_return;
+            if (error)
+                continue;
+            socket.set_option(tcp::no_delay(true), error);
+            asio::co_spawn(acceptor.get_executor(), serve(self, std::move(socket)), asio::detached);
+        }
+    }
+
+    static asio::awaitable<void> serve(std::shared_ptr<Impl> self, tcp::socket socket)
+    {
+        beast::tcp_stream stream(std::move(socket));
+        beast::flat_buffer buffer;
+        for (;;) {
+            http::request_parser<http::string_body> parser;
+            parser.body_limit(self->bodyLimit);
+            stream.expires_after(readTimeout);
+            boost::system::error_code error;
+            co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+            if (error == http::error::body_limit) {
+                auto message = toMessage(
+                    HttpResponse::json(413, nlohmann::json{{"code", "PGRST413"},
+                                                           {"message", "The request body is larger than "
+                                                                       + std::to_string(self->bodyLimit)
+                                                                       + " bytes"},
+                                                           {"details", nullptr},
+                                                           {"hint", nullptr}}),
+                    11, false);
+                co_await http::async_write(stream, message, asio::redirect_error(asio::use_awaitable, error));
+                co_return;
+            }
+            if (error)
+                co_return;
+            auto& message = parser.get();
+            auto request = toRequest(message, stream.socket());
+            if (!request) {
+                auto reply = toMessage(HttpResponse::json(400, nlohmann::json{{"message", "Malformed request target"}}),
+                                       message.version(), false);
+                co_await http::async_write(stream, reply, asio::redirect_error(asio::use_awaitable, error));
+                co_return;
+            }
+            if (websocket::is_upgrade(message) && request->path() == realtimePath) {
+                stream.expires_never();
+                auto connection = std::make_shared<BeastWebSocket>(stream.release_socket());
+                connection->stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+                co_await connection->stream.async_accept(message, asio::redirect_error(asio::use_awaitable, error));
+                if (!error)
+                    co_await self->webSocketHandler(connection, *request);
+                co_return;
+            }
+            HttpResponse response;
+            try {
+                response = co_await self->handler(*request);
+            } catch (const std::exception& failure) {
+                logLine("[gateway] " + request->method + " " + request->path() + " failed: " + failure.what());
+                response = HttpResponse::json(500, nlohmann::json{{"code", "XX000"},
+                                                                  {"message", "The service failed to answer"},
+                                                                  {"details", nullptr},
+                                                                  {"hint", nullptr}});
+            }
+            logLine("[gateway] " + request->method + " " + request->path() + " " + std::to_string(response.status));
+            bool keepAlive = message.keep_alive();
+            auto reply = toMessage(std::move(response), message.version(), keepAlive);
+            co_await http::async_write(stream, reply, asio::redirect_error(asio::use_awaitable, error));
+            if (error || !keepAlive)
+                co_return;
+        }
+    }
+};
+
+HttpServer::HttpServer(asio::io_context& context, const std::string& host, unsigned short port, size_t bodyLimit,
+                       HttpHandler handler, WebSocketHandler webSocketHandler)
+    : impl(std::make_shared<Impl>(context, bodyLimit, std::move(handler), std::move(webSocketHandler)))
+{
+    tcp::endpoint endpoint(asio::ip::make_address(host), port);
+    impl->acceptor.open(endpoint.protocol());
+    impl->acceptor.set_option(tcp::acceptor::reuse_address(true));
+    impl->acceptor.bind(endpoint);
+    impl->acceptor.listen();
+}
+
+HttpServer::~HttpServer() = default;
+
+unsigned short HttpServer::port() const
+{
+    return impl->acceptor.local_endpoint().port();
+}
+
+void HttpServer::start()
+{
+    asio::co_spawn(impl->acceptor.get_executor(), impl->acceptAll(impl), asio::detached);
+}
+
+void HttpServer::stop()
+{
+    boost::system::error_code ignored;
+    impl->acceptor.close(ignored);
+}
+
+} // namespace quorvel::server

@@ -1,0 +1,37 @@
+#pragma once
+// The gateway's HTTP/1.1 listener: reads each request (bodies up to a limit;
+// larger ones get 413), hands it to the handler and writes the response;
+// upgrades requests for the realtime path to a WebSocket.
+
+#include "server/gateway/http_message.h"
+#include "server/gateway/websocket_connection.h"
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace quorvel::server {
+
+using HttpHandler = std::function<boost::asio::awaitable<HttpResponse>(const HttpRequest&)>;
+using WebSocketHandler =
+    std::function<boost::asio::awaitable<void>(std::shared_ptr<WebSocketConnection>, const HttpRequest&)>;
+
+class HttpServer {
+public:
+    HttpServer(boost::asio::io_context& context, const std::string& host, unsigned short port, size_t bodyLimit,
+               HttpHandler handler, WebSocketHandler webSocketHandler);
+    ~HttpServer();
+
+    unsigned short port() const;
+    void start();
+    void stop();
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl;
+};
+
+} // namespace quorvel::server

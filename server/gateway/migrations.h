@@ -1,0 +1,25 @@
+#pragma once
+// The schema as numbered SQL files, applied in order, each once. Two tracks:
+// "platform" stands in for what the hosted service itself provides (roles,
+// auth, storage, realtime) and runs only locally; "schema" is the app's own
+// and deploys unchanged to a hosted project.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::server {
+
+struct Migration {
+    std::string_view track;
+    std::string_view name;
+    std::string_view sql;
+};
+
+const std::vector<Migration>& embeddedMigrations();
+
+// Applies the migrations not yet recorded in the database; returns how many
+// ran. Concurrent starts on one database wait for each other.
+int applyMigrations(const std::string& databaseUrl, const std::vector<Migration>& migrations);
+
+} // namespace quorvel::server

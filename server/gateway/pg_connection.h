@@ -1,0 +1,40 @@
+#pragma once
+// One asynchronous libpq connection in pipeline mode: a batch of statements
+// goes out in a single round trip and their results come back in order.
+//
+//   auto results = co_await connection.pipeline({{"begin", {}}, {"select $1", {"x"}}});
+
+#include "server/gateway/pg_result.h"
+#include "server/gateway/pg_statement.h"
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/awaitable.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvel::server {
+
+class PgConnection {
+public:
+    // Connects (blocking; the database is local) and enters pipeline mode.
+    PgConnection(boost::asio::any_io_executor executor, const std::string& url);
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    // Runs the statements in one round trip. When one fails, the later ones
+    // are skipped by the server and PgError of the failed one is thrown.
+    boost::asio::awaitable<std::vector<PgResult>> pipeline(const std::vector<PgStatement>& statements);
+    boost::asio::awaitable<PgResult> query(const PgStatement& statement);
+
+    bool insideTransaction() const;
+    bool broken() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace quorvel::server

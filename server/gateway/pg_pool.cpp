@@ -1,0 +1,83 @@
+#include "server/gateway/pg_pool.h"
+
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+namespace quorvel::server {
+
+namespace asio = boost::asio;
+
+struct PgPool::Waiter {
+    explicit Waiter(asio::any_io_executor executor) : timer(executor, asio::steady_timer::time_point::max()) {}
+    asio::steady_timer timer;
+    std::unique_ptr<PgConnection> connection;
+};
+
+PgLease::PgLease(PgPool& pool, std::unique_ptr<PgConnection> connection)
+    : pool(&pool), connection(std::move(connection))
+{
+}
+
+PgLease::PgLease(PgLease&& other) noexcept : pool(other.pool), connection(std::move(other.connection)) {}
+
+PgLease::~PgLease()
+{
+    if (connection)
+        pool->giveBack(std::move(connection));
+}
+
+PgPool::PgPool(asio::any_io_executor executor, std::string url, size_t capacity)
+    : executor(std::move(executor)), databaseUrl(std::move(url)), capacity(capacity)
+{
+}
+
+PgPool::~PgPool() = default;
+
+asio::awaitable<PgLease> PgPool::acquire()
+{
+    std::unique_ptr<PgConnection> connection;
+    if (!idle.empty()) {
+        connection = std::move(idle.back());
+        idle.pop_back();
+    } else if (open < capacity) {
+        connection = std::make_unique<PgConnection>(executor, databaseUrl);
+        ++open;
+    } else {
+        auto waiter = std::make_shared<Waiter>(executor);
+        waiters.push_back(waiter);
+        boost::system::error_code ignored;
+        co_await waiter->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+        connection = std::move(waiter->connection);
+    }
+    if (connection->insideTransaction())
+        co_await connection->query({"rollback"});
+    co_return PgLease(*this, std::move(connection));
+}
+
+void PgPool::giveBack(std::unique_ptr<PgConnection> connection)
+{
+    if (connection->broken()) {
+        --open;
+        connection.reset();
+        if (!waiters.empty()) {
+            // Let the first waiter open a fresh connection in place of the broken one.
+            auto waiter = waiters.front();
+            waiters.pop_front();
+            waiter->connection = std::make_unique<PgConnection>(executor, databaseUrl);
+            ++open;
+            waiter->timer.cancel();
+        }
+        return;
+    }
+    if (!waiters.empty()) {
+        auto waiter = waiters.front();
+        waiters.pop_front();
+        waiter->connection = std::move(connection);
+        waiter->timer.cancel();
+        return;
+    }
+    idle.push_back(std::move(connection));
+}
+
+} // namespace quorvel::server

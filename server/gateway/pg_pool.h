@@ -1,0 +1,56 @@
+#pragma once
+// A bounded set of database connections shared by all requests. A lease gives
+// one connection to one request; a connection handed back inside an
+// unfinished transaction is rolled back before its next use.
+
+#include "server/gateway/pg_connection.h"
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/awaitable.hpp>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvel::server {
+
+class PgPool;
+
+class PgLease {
+public:
+    PgLease(PgPool& pool, std::unique_ptr<PgConnection> connection);
+    PgLease(PgLease&&) noexcept;
+    PgLease& operator=(PgLease&&) = delete;
+    ~PgLease();
+
+    PgConnection& operator*() const { return *connection; }
+    PgConnection* operator->() const { return connection.get(); }
+
+private:
+    PgPool* pool;
+    std::unique_ptr<PgConnection> connection;
+};
+
+class PgPool {
+public:
+    PgPool(boost::asio::any_io_executor executor, std::string url, size_t capacity);
+    ~PgPool();
+
+    boost::asio::awaitable<PgLease> acquire();
+    const std::string& url() const { return databaseUrl; }
+
+private:
+    friend class PgLease;
+    void giveBack(std::unique_ptr<PgConnection> connection);
+
+    struct Waiter;
+    boost::asio::any_io_executor executor;
+    std::string databaseUrl;
+    size_t capacity;
+    size_t open = 0;
+    std::vector<std::unique_ptr<PgConnection>> idle;
+    std::deque<std::shared_ptr<Waiter>> waiters;
+};
+
+} // namespace quorvel::server

@@ -1,0 +1,45 @@
+#pragma once
+// Every joined channel of every realtime connection, and the delivery of row
+// changes to them: changes go out one after the other in commit order, each
+// only to the channels whose subscriber may see the row.
+
+#include "server/gateway/catalogue.h"
+#include "server/gateway/realtime_channel.h"
+#include "server/gateway/row_change.h"
+#include "server/gateway/row_visibility.h"
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/awaitable.hpp>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace quorvel::server {
+
+class RealtimeHub {
+public:
+    RealtimeHub(boost::asio::any_io_executor executor, PgPool& pool, const Catalogue& catalogue)
+        : executor(executor), visibility(pool), catalogue(catalogue)
+    {
+    }
+
+    long nextSubscriptionId() { return ++lastSubscriptionId; }
+    void add(std::shared_ptr<RealtimeChannel> channel);
+    void remove(const RealtimeChannel& channel);
+    void publish(RowChange change);
+
+private:
+    boost::asio::awaitable<void> deliverPending();
+    boost::asio::awaitable<void> deliver(const RowChange& change);
+
+    boost::asio::any_io_executor executor;
+    RowVisibility visibility;
+    const Catalogue& catalogue;
+    std::vector<std::shared_ptr<RealtimeChannel>> channels;
+    std::deque<RowChange> pending;
+    bool delivering = false;
+    long lastSubscriptionId = 0;
+};
+
+} // namespace quorvel::server

@@ -1,0 +1,167 @@
+#include "server/gateway/realtime_service.h"
+
+#include "server/gateway/phoenix_frame.h"
+
+#include <map>
+#include <set>
+
+namespace quorvel::server {
+
+namespace asio = boost::asio;
+
+namespace {
+
+const std::set<std::string> changeEvents{"*", "INSERT", "UPDATE", "DELETE"};
+
+struct JoinRefusal {
+    std::string reason;
+};
+
+class Session {
+public:
+    Session(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper,
+            std::shared_ptr<WebSocketConnection> connection)
+        : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper), connection(std::move(connection))
+    {
+    }
+
+    ~Session()
+    {
+        for (const auto& [topic, channel] : joined)
+            hub.remove(*channel);
+    }
+
+    void handle(const PhoenixFrame& frame)
+    {
+        if (frame.topic == "phoenix" && frame.event == "heartbeat")
+            return answer(PhoenixFrame::reply(frame, "ok", nlohmann::json::object()));
+        if (frame.event == "phx_join")
+            return join(frame);
+        auto channel = joined.find(frame.topic);
+        if (channel == joined.end())
+            return answer(PhoenixFrame::reply(frame, "error", {{"reason", "unmatched topic"}}));
+        if (frame.event == "phx_leave") {
+            leave(frame.topic);
+            answer(PhoenixFrame::reply(frame, "ok", nlohmann::json::object()));
+            return answer({frame.topic, "phx_close", nlohmann::json::object(), frame.ref, frame.joinRef});
+        }
+        if (frame.event == "access_token")
+            return renew(*channel->second, frame.payload.value("access_token", nlohmann::json()));
+    }
+
+private:
+    void answer(const PhoenixFrame& frame) { connection->send(frame.text()); }
+
+    void join(const PhoenixFrame& frame)
+    {
+        if (!frame.topic.starts_with("realtime:"))
+            return answer(PhoenixFrame::reply(frame, "error", {{"reason", "UnknownTopic: topics start with realtime:"}}));
+        leave(frame.topic);
+        auto channel = std::make_shared<RealtimeChannel>();
+        channel->connection = connection;
+        channel->topic = frame.topic;
+        channel->joinRef = frame.joinRef.is_null() ? frame.ref : frame.joinRef;
+        try {
+            channel->identity = admit(frame.payload.value("access_token", nlohmann::json()));
+            channel->subscriptions = subscriptionsOf(frame.payload);
+        } catch (const JoinRefusal& refusal) {
+            return answer(PhoenixFrame::reply(frame, "error", {{"reason", refusal.reason}}));
+        }
+        nlohmann::json granted = nlohmann::json::array();
+        for (const ChangeSubscription& subscription : channel->subscriptions)
+            granted.push_back({{"id", subscription.id}, {"event", subscription.event}, {"schema", "public"},
+                               {"table", subscription.table}, {"filter", ""}});
+        joined[frame.topic] = channel;
+        hub.add(channel);
+        answer(PhoenixFrame::reply(frame, "ok", {{"postgres_changes", granted}}));
+        if (!channel->subscriptions.empty())
+            channel->push("system", {{"message", "Subscribed to PostgreSQL"}, {"status", "ok"},
+                                     {"extension", "postgres_changes"}, {"channel", channel->name()}});
+    }
+
+    Identity admit(const nlohmann::json& token) const
+    {
+        if (!token.is_string())
+            throw JoinRefusal{"Unauthorized: joining needs the access token of a signed-in user"};
+        Admission admission = gatekeeper.admitToken(token);
+        if (admission.refusal == Admission::Refusal::ExpiredToken)
+            throw JoinRefusal{"InvalidJWTExpiration: " + admission.problem};
+        if (!admission.identity)
+            throw JoinRefusal{"InvalidJWTToken: " + admission.problem};
+        if (!admission.identity->signedIn())
+            throw JoinRefusal{"Unauthorized: joining needs the access token of a signed-in user"};
+        return *admission.identity;
+    }
+
+    std::vector<ChangeSubscription> subscriptionsOf(const nlohmann::json& payload)
+    {
+        std::vector<ChangeSubscription> subscriptions;
+        auto config = payload.value("config", nlohmann::json::object());
+        auto wanted = config.is_object() ? config.value("postgres_changes", nlohmann::json::array())
+                                         : nlohmann::json::array();
+        if (!wanted.is_array())
+            throw JoinRefusal{"InvalidConfig: postgres_changes must be a list"};
+        for (const auto& entry : wanted) {
+            std::string schema = entry.value("schema", "public");
+            std::string table = entry.value("table", "");
+            std::string event = entry.value("event", "*");
+            std::string filter = entry.value("filter", "");
+            const TableInfo* info = schema == "public" ? catalogue.table(table) : nullptr;
+            if (!info || !info->published)
+                throw JoinRefusal{"UnableToSubscribe: " + schema + "." + table + " does not publish its changes"};
+            if (!changeEvents.contains(event))
+                throw JoinRefusal{"UnableToSubscribe: unknown event \"" + event + "\""};
+            if (!filter.empty())
+                throw JoinRefusal{"UnableToSubscribe: row filters are not supported; policies decide what you see"};
+            subscriptions.push_back({hub.nextSubscriptionId(), table, event});
+        }
+        return subscriptions;
+    }
+
+    void renew(RealtimeChannel& channel, const nlohmann::json& token)
+    {
+        Admission admission = token.is_string() ? gatekeeper.admitToken(token) : Admission{};
+        if (admission.identity && admission.identity->signedIn()) {
+            channel.identity = *admission.identity;
+            return;
+        }
+        channel.close(admission.refusal == Admission::Refusal::ExpiredToken ? "Token has expired"
+                                                                           : "Invalid token: " + admission.problem);
+        leave(channel.topic);
+    }
+
+    void leave(const std::string& topic)
+    {
+        auto channel = joined.find(topic);
+        if (channel == joined.end())
+            return;
+        hub.remove(*channel->second);
+        joined.erase(channel);
+    }
+
+    RealtimeHub& hub;
+    const Catalogue& catalogue;
+    const Gatekeeper& gatekeeper;
+    std::shared_ptr<WebSocketConnection> connection;
+    std::map<std::string, std::shared_ptr<RealtimeChannel>> joined;
+};
+
+} // namespace
+
+asio::awaitable<void> RealtimeService::serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade)
+{
+    auto key = upgrade.queryValue("apikey");
+    if (!key)
+        key = upgrade.header("apikey");
+    if (!key || !gatekeeper.knownApiKey(*key)) {
+        connection->close();
+        co_return;
+    }
+    Session session(hub, catalogue, gatekeeper, connection);
+    while (auto text = co_await connection->receive()) {
+        if (auto frame = PhoenixFrame::parse(*text))
+            session.handle(*frame);
+    }
+}
+
+} // namespace quorvel::server

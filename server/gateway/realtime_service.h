@@ -1,0 +1,36 @@
+#pragma once
+// One realtime WebSocket connection speaking Phoenix channels v1.0.0: joins
+// with postgres_changes subscriptions, leaves, heartbeats and token updates.
+// Only a signed-in user's valid access token can join, and every change is
+// checked against the subscriber's policies before it is sent.
+
+#include "server/gateway/catalogue.h"
+#include "server/gateway/gatekeeper.h"
+#include "server/gateway/http_message.h"
+#include "server/gateway/realtime_hub.h"
+#include "server/gateway/websocket_connection.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <memory>
+
+namespace quorvel::server {
+
+class RealtimeService {
+public:
+    RealtimeService(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper)
+        : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper)
+    {
+    }
+
+    // Serves the connection until the peer goes; a connection without the
+    // publishable key (query parameter or header "apikey") is closed at once.
+    boost::asio::awaitable<void> serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade);
+
+private:
+    RealtimeHub& hub;
+    const Catalogue& catalogue;
+    const Gatekeeper& gatekeeper;
+};
+
+} // namespace quorvel::server

@@ -1,0 +1,40 @@
+#pragma once
+// Turns parsed REST requests into SQL. Table, column and function names must
+// be in the catalogue and are quoted; every value from the request becomes a
+// bind parameter. Each statement answers one row: the rows as JSON text and
+// their count.
+
+#include "server/gateway/catalogue.h"
+#include "server/gateway/pg_statement.h"
+#include "server/gateway/rest_query.h"
+
+#include <nlohmann/json.hpp>
+
+namespace quorvel::server {
+
+enum class Conflict { Fail, Merge, Ignore };
+
+class RestSql {
+public:
+    explicit RestSql(const Catalogue& catalogue) : catalogue(catalogue) {}
+
+    // Throw RestError for names the catalogue does not know.
+    PgStatement select(const TableInfo& table, const TableQuery& query) const;
+    PgStatement insert(const TableInfo& table, const TableQuery& query, const nlohmann::json& rows,
+                       Conflict conflict) const;
+    PgStatement update(const TableInfo& table, const TableQuery& query, const nlohmann::json& changes) const;
+    PgStatement remove(const TableInfo& table, const TableQuery& query) const;
+    PgStatement call(const FunctionInfo& function, const nlohmann::json& arguments) const;
+
+private:
+    std::string selectList(const TableInfo& table, const std::vector<SelectItem>& items, const std::string& alias,
+                           int depth) const;
+    std::string embed(const TableInfo& table, const SelectItem& item, const std::string& alias, int depth) const;
+    std::string where(const TableInfo& table, const std::vector<Filter>& filters, const std::string& alias,
+                      std::vector<std::optional<std::string>>& parameters) const;
+    std::string wrapped(const TableInfo& table, const TableQuery& query, const std::string& source) const;
+
+    const Catalogue& catalogue;
+};
+
+} // namespace quorvel::server

@@ -1,0 +1,133 @@
+#include "server/gateway/settings.h"
+
+#include "server/gateway/crypto.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace quorvel::server {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+std::string readOrCreateSecret(const fs::path& file)
+{
+    if (fs::exists(file)) {
+        std::ifstream input(file);
+        std::string secret;
+        std::getline(input, secret);
+        if (secret.size() < 32)
+            throw std::invalid_argument("The token secret in " + file.string() + " is shorter than 32 characters");
+        return secret;
+    }
+    std::string secret = randomHex(32);
+    mode_t previous = umask(077);
+    {
+        std::ofstream output(file);
+        output << secret << '\n';
+    }
+    umask(previous);
+    if (!fs::exists(file))
+        throw std::invalid_argument("Could not write the token secret to " + file.string());
+    return secret;
+}
+
+unsigned long number(const std::string& option, const std::string& text)
+{
+    size_t used = 0;
+    unsigned long value = 0;
+    try {
+        value = std::stoul(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty())
+        throw std::invalid_argument(option + " needs a whole number, not \"" + text + "\"");
+    return value;
+}
+
+} // namespace
+
+Settings parseSettings(const std::vector<std::string>& arguments)
+{
+    Settings settings;
+    std::optional<std::string> listen, secret, key;
+    settings.reviewEmail = environment("QUORVEL_REVIEW_EMAIL");
+    settings.reviewCode = environment("QUORVEL_REVIEW_CODE");
+    settings.fastTrackUrl = environment("QUORVEL_FASTTRACK_URL");
+    secret = environment("QUORVEL_JWT_SECRET");
+    key = environment("QUORVEL_PUBLISHABLE_KEY");
+
+    for (size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& option = arguments[index];
+        if (option == "--migrate-only") {
+            settings.migrateOnly = true;
+            continue;
+        }
+        if (index + 1 >= arguments.size())
+            throw std::invalid_argument("Unknown option or missing value: " + option);
+        const std::string& value = arguments[++index];
+        if (option == "--database")
+            settings.databaseUrl = value;
+        else if (option == "--listen")
+            listen = value;
+        else if (option == "--data")
+            settings.dataFolder = value;
+        else if (option == "--jwt-secret-file")
+            secret = readOrCreateSecret(value);
+        else if (option == "--publishable-key")
+            key = value;
+        else if (option == "--review-email")
+            settings.reviewEmail = value;
+        else if (option == "--review-code")
+            settings.reviewCode = value;
+        else if (option == "--fasttrack-url")
+            settings.fastTrackUrl = value;
+        else if (option == "--access-token-lifetime")
+            settings.accessTokenLifetime = std::chrono::seconds(number(option, value));
+        else if (option == "--auth-requests-per-minute")
+            settings.authRequestsPerMinute = number(option, value);
+        else if (option == "--body-limit")
+            settings.bodyLimit = number(option, value);
+        else
+            throw std::invalid_argument("Unknown option: " + option);
+    }
+
+    if (settings.databaseUrl.empty())
+        throw std::invalid_argument("--database URL is required");
+    if (settings.dataFolder.empty())
+        throw std::invalid_argument("--data DIR is required");
+    if (listen) {
+        auto colon = listen->rfind(':');
+        if (colon == std::string::npos)
+            throw std::invalid_argument("--listen needs HOST:PORT, not \"" + *listen + "\"");
+        settings.listenHost = listen->substr(0, colon);
+        unsigned long port = number("--listen", listen->substr(colon + 1));
+        if (port > 65535)
+            throw std::invalid_argument("--listen port " + std::to_string(port) + " is out of range");
+        settings.listenPort = static_cast<unsigned short>(port);
+    }
+    fs::create_directories(settings.dataFolder);
+    fs::create_directories(settings.outboxFolder());
+    fs::create_directories(settings.storageFolder());
+    settings.jwtSecret = secret ? *secret : readOrCreateSecret(settings.dataFolder / "jwt_secret");
+    if (settings.jwtSecret.size() < 32)
+        throw std::invalid_argument("The token secret must have at least 32 characters");
+    settings.publishableKey = key.value_or(QUORVEL_PUBLISHABLE_KEY);
+    if (settings.reviewEmail.has_value() != settings.reviewCode.has_value())
+        throw std::invalid_argument("--review-email and --review-code go together");
+    return settings;
+}
+
+} // namespace quorvel::server

@@ -1,0 +1,39 @@
+#pragma once
+// What the service is told when it starts: from the command line, then the
+// environment. Secrets have no built-in value: the token secret, when not
+// given, is generated once into the data folder and kept there.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::server {
+
+struct Settings {
+    std::string databaseUrl;
+    std::string listenHost = "127.0.0.1";
+    unsigned short listenPort = 54321;
+    std::filesystem::path dataFolder;
+    std::string jwtSecret;
+    std::string publishableKey;
+    std::optional<std::string> reviewEmail;
+    std::optional<std::string> reviewCode;
+    std::optional<std::string> fastTrackUrl;
+    std::chrono::seconds accessTokenLifetime{3600};
+    std::chrono::seconds codeLifetime{600};
+    std::chrono::seconds codeResendInterval{60};
+    size_t authRequestsPerMinute = 30;
+    size_t bodyLimit = 32 * 1024 * 1024;
+    size_t databaseConnections = 16;
+    bool migrateOnly = false;
+
+    std::filesystem::path outboxFolder() const { return dataFolder / "outbox"; }
+    std::filesystem::path storageFolder() const { return dataFolder / "storage"; }
+};
+
+// Throws std::invalid_argument with a message naming the faulty option.
+Settings parseSettings(const std::vector<std::string>& arguments);
+
+} // namespace quorvel::server

@@ -1,0 +1,67 @@
+#pragma once
+// A real backend for one integration suite: a fresh database in the local
+// PostgreSQL cluster (started when none runs) and a quorvel-backend process
+// on a free port of 127.0.0.1, stopped and dropped when the fixture ends (and
+// stopped by the kernel should the test process die first).
+//
+//   Backend& backend = Backend::shared();
+//   auto alice = backend.signIn("alice@example.com");
+//   auto reply = backend.client().send("GET", "/rest/v1/profiles", backend.as(alice));
+
+#include "server/gateway/testing/http_client.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::server::testing {
+
+struct Session {
+    std::string userId;
+    std::string email;
+    std::string accessToken;
+    std::string refreshToken;
+};
+
+using Rows = std::vector<std::vector<std::optional<std::string>>>;
+
+class Backend {
+public:
+    // `setupSql` runs as the database owner after the migrations and before the gateway starts.
+    explicit Backend(std::vector<std::string> extraArguments = {}, const std::string& setupSql = {});
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    // One backend per test program, made on first use.
+    static Backend& shared();
+
+    unsigned short port() const { return gatewayPort; }
+    HttpClient client() const { return HttpClient(gatewayPort); }
+    const std::filesystem::path& dataFolder() const { return folder; }
+    // The database the gateway uses, for clients that talk to it directly.
+    const std::string& url() const { return databaseUrl; }
+
+    // Statements as the database owner, behind the API's back, for set-up and checks.
+    Rows sql(const std::string& statement, const std::vector<std::optional<std::string>>& parameters = {}) const;
+
+    std::string latestMailTo(const std::string& address) const;
+    // The six-digit code of the latest mail to the address.
+    std::string latestCodeFor(const std::string& address) const;
+    Session signIn(const std::string& email) const;
+
+    static Headers anonymous();
+    static Headers as(const Session& session);
+    static const std::string& publishableKey();
+
+private:
+    std::string maintenanceUrl;
+    std::string databaseName;
+    std::string databaseUrl;
+    std::filesystem::path folder;
+    int gatewayProcess = -1;
+    unsigned short gatewayPort = 0;
+};
+
+} // namespace quorvel::server::testing

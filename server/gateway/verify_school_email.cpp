@@ -1,0 +1,115 @@
+// verify-school-email: proves that the caller owns an address at one of their
+// school's domains. "send" mails a six-digit code through the outbox (one a
+// minute); "confirm" checks it (five tries, ten minutes) and marks the
+// school verified. One account per address.
+
+#include "server/gateway/auth_api.h"
+#include "server/gateway/crypto.h"
+#include "server/gateway/edge_functions.h"
+#include "server/gateway/transaction.h"
+
+namespace quorvel::server {
+
+namespace asio = boost::asio;
+
+namespace {
+
+constexpr int resendSeconds = 60;
+
+std::string codeHash(const EdgeServices& services, const std::string& userId, const std::string& email,
+                     const std::string& code)
+{
+    return services.codes.codeHash(userId, "school:" + email + ":" + code);
+}
+
+asio::awaitable<bool> takenByOther(Transaction& transaction, const std::string& email, const std::string& userId)
+{
+    PgResult taken = co_await transaction.query(
+        {"select 1 from public.verified_school_emails where email = $1 and user_id <> $2::uuid", email, userId});
+    co_return taken.rows() > 0;
+}
+
+asio::awaitable<HttpResponse> send(EdgeServices& services, Transaction& transaction, const std::string& userId,
+                                   const std::string& email)
+{
+    PgResult school = co_await transaction.query(
+        {"select coalesce(u.email_domains, '{}')::text[], array_to_json(coalesce(u.email_domains, '{}'))::text "
+         "from public.profiles p join public.universities u on u.id = p.university_id where p.id = $1::uuid", userId});
+    if (school.rows() == 0)
+        co_return functionError(400, "no_school");
+    auto domains = nlohmann::json::parse(school.text(0, 1)).get<std::vector<std::string>>();
+    std::string domain = email.substr(email.find('@') + 1);
+    if (std::find(domains.begin(), domains.end(), domain) == domains.end())
+        co_return HttpResponse::json(400, nlohmann::json{{"error", "wrong_domain"}, {"domains", domains}});
+    if (co_await takenByOther(transaction, email, userId))
+        co_return functionError(409, "taken");
+    PgResult recent = co_await transaction.query(
+        {"select 1 from public.school_email_codes where user_id = $1::uuid "
+         "and sent_at > now() - make_interval(secs => $2::int)", userId, std::to_string(resendSeconds)});
+    if (recent.rows() > 0)
+        co_return functionError(429, "too_soon");
+    std::string code = randomDigits(6);
+    co_await transaction.query(
+        {"insert into public.school_email_codes (user_id, email, code_hash, expires_at) "
+         "values ($1::uuid, $2, $3, now() + make_interval(secs => $4::int)) "
+         "on conflict (user_id) do update set email = excluded.email, code_hash = excluded.code_hash, "
+         "attempts = 0, sent_at = now(), expires_at = excluded.expires_at", userId, email, codeHash(services, userId, email, code),
+          std::to_string(services.settings.codeLifetime.count())});
+    co_await transaction.commit();
+    services.outbox.deliver(email, "Confirm your school email",
+                            "Your Quorvel school code is " + code + ".", "school code for " + email + ": " + code);
+    co_return HttpResponse::json(200, nlohmann::json{{"status", "sent"}});
+}
+
+asio::awaitable<HttpResponse> confirm(EdgeServices& services, Transaction& transaction, const std::string& userId,
+                                      const std::string& email, const std::string& code)
+{
+    PgResult pending = co_await transaction.query(
+        {"select code_hash, expires_at > now(), attempts from public.school_email_codes "
+         "where user_id = $1::uuid and email = $2 for update", userId, email});
+    if (pending.rows() == 0 || pending.text(0, 1) != "t")
+        co_return functionError(400, "expired");
+    if (std::stoi(std::string(pending.text(0, 2))) >= OneTimeCodes::allowedAttempts)
+        co_return functionError(429, "too_many");
+    if (!constantTimeEquals(codeHash(services, userId, email, code), pending.text(0, 0))) {
+        co_await transaction.queryAndCommit(
+            {"update public.school_email_codes set attempts = attempts + 1 where user_id = $1::uuid", userId});
+        co_return functionError(400, "wrong_code");
+    }
+    if (co_await takenByOther(transaction, email, userId))
+        co_return functionError(409, "taken");
+    co_await transaction.query({"delete from public.school_email_codes where user_id = $1::uuid", userId});
+    PgResult verified = co_await transaction.query(
+        {"with _school as (update public.profiles set university_verified_at = now() "
+         "where id = $1::uuid and university_id is not null returning university_id) "
+         "insert into public.verified_school_emails (email, user_id, university_id) "
+         "select $2, $1::uuid, university_id from _school "
+         "on conflict (user_id) do update set email = excluded.email, university_id = excluded.university_id, "
+         "verified_at = now() returning 1", userId, email});
+    if (verified.rows() == 0)
+        co_return functionError(400, "no_school");
+    co_await transaction.commit();
+    co_return HttpResponse::json(200, nlohmann::json{{"status", "verified"}});
+}
+
+} // namespace
+
+asio::awaitable<HttpResponse> verifySchoolEmail(EdgeServices& services, const FunctionCall& call)
+{
+    if (!call.identity.signedIn())
+        co_return functionError(401, "not_signed_in");
+    std::string action = call.body.value("action", "");
+    std::string email = call.body.value("email", "");
+    for (char& c : email)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!validEmail(email))
+        co_return functionError(400, "invalid_email");
+    auto transaction = co_await Transaction::beginAsService(services.pool);
+    if (action == "send")
+        co_return co_await send(services, transaction, call.identity.userId(), email);
+    if (action == "confirm")
+        co_return co_await confirm(services, transaction, call.identity.userId(), email, call.body.value("code", ""));
+    co_return functionError(400, "unknown_action");
+}
+
+} // namespace quorvel::server

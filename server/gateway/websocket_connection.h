@@ -1,0 +1,21 @@
+#pragma once
+// A server-side WebSocket the realtime service talks through, text frames only.
+// Sends are queued and written in order.
+
+#include <boost/asio/awaitable.hpp>
+
+#include <optional>
+#include <string>
+
+namespace quorvel::server {
+
+class WebSocketConnection {
+public:
+    virtual ~WebSocketConnection() = default;
+    // The next text message, or nothing once the peer has gone.
+    virtual boost::asio::awaitable<std::optional<std::string>> receive() = 0;
+    virtual void send(std::string text) = 0;
+    virtual void close() = 0;
+};
+
+} // namespace quorvel::server
