@@ -99,7 +99,7 @@ private:
     bool gone = false;
 };
 
-std::optional<HttpRequest> toRequest(const http::request<http::string_body>& message, const tcp::socket& socket)
+std::optional<HttpRequest> toRequest(const http::request<http::string_body>& message, const std::string& remoteAddress)
 {
     auto target = boost::urls::parse_origin_form(std::string_view(message.target().data(), message.target().size()));
     if (!target)
@@ -116,8 +116,7 @@ std::optional<HttpRequest> toRequest(const http::request<http::string_body>& mes
         request.headers.emplace_back(std::move(name), std::string(field.value()));
     }
     request.body = message.body();
-    boost::system::error_code ignored;
-    request.remoteAddress = socket.remote_endpoint(ignored).address().to_string();
+    request.remoteAddress = remoteAddress;
     return request;
 }
 
@@ -163,6 +162,9 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
 
     static asio::awaitable<void> serve(std::shared_ptr<Impl> self, tcp::socket socket)
     {
+        // Once per connection: a kept-alive connection keeps its peer.
+        boost::system::error_code unknownPeer;
+        const std::string remoteAddress = socket.remote_endpoint(unknownPeer).address().to_string();
         beast::tcp_stream stream(std::move(socket));
         beast::flat_buffer buffer;
         for (;;) {
@@ -186,7 +188,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
             if (error)
                 co_return;
             auto& message = parser.get();
-            auto request = toRequest(message, stream.socket());
+            auto request = toRequest(message, remoteAddress);
             if (!request) {
                 auto reply = toMessage(HttpResponse::json(400, nlohmann::json{{"message", "Malformed request target"}}),
                                        message.version(), false);

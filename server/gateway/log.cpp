@@ -6,7 +6,8 @@ namespace quorvel::server {
 
 void logLine(const std::string& line)
 {
-    std::cerr << line << '\n';
+    // One write per line: std::cerr is unbuffered and every request logs a line.
+    std::cerr << line + '\n';
 }
 
 } // namespace quorvel::server

@@ -1,0 +1,73 @@
+#pragma once
+// Environment values flow down the view tree: what the device reports (size,
+// wide, idiom), the system version setting, appearance and the app's own keys.
+// A view writes a value for everything below it with `.environment(...)`.
+//
+//   struct HourHeightKey { using Value = double; static Value defaultValue() { return 0; } };
+//   view.environment<HourHeightKey>(54);
+//   double hourHeight = context.environment().value<HourHeightKey>();
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/ui/color.h"
+#include "platform/ui/geometry.h"
+
+namespace quorvel {
+
+enum class Idiom : std::uint8_t { phone, tablet, desktop };
+enum class ColorScheme : std::uint8_t { light, dark };
+enum class ScenePhase : std::uint8_t { active, inactive, background };
+enum class ControlSize : std::uint8_t { mini, small, regular, large, extraLarge };
+enum class DynamicTypeSize : std::uint8_t { xSmall, small, medium, large, xLarge, xxLarge, xxxLarge };
+
+// The platform version the layer behaves as. Both sides of every version test are
+// built; the host takes the value from its settings.
+inline constexpr int defaultSystemVersion = 26;
+
+struct Environment {
+  Size windowSize{390, 844};
+  bool isWide = false;
+  Idiom idiom = Idiom::phone;
+  int systemVersion = defaultSystemVersion;
+  ColorScheme colorScheme = ColorScheme::light;
+  ScenePhase scenePhase = ScenePhase::active;
+  bool reduceMotion = false;
+  DynamicTypeSize dynamicTypeSize = DynamicTypeSize::large;
+  bool isEnabled = true;
+  ControlSize controlSize = ControlSize::regular;
+  // Dismisses the presentation this view is inside; empty outside one.
+  std::function<void()> dismiss;
+  // Opens a URL: app routes go to the app, the rest to the browser.
+  std::function<void(const std::string&)> openURL;
+
+  // Wide means wider than tall; a pointer means the desktop idiom.
+  static Environment forDevice(Size windowSize, bool hasPointer, int systemVersion = defaultSystemVersion);
+
+  template <class Key>
+  const typename Key::Value& value() const {
+    auto found = custom.find(keyId<Key>());
+    if (found == custom.end()) {
+      static const typename Key::Value fallback = Key::defaultValue();
+      return fallback;
+    }
+    return *static_cast<const typename Key::Value*>(found->second.get());
+  }
+  template <class Key>
+  void set(typename Key::Value newValue) {
+    custom[keyId<Key>()] = std::make_shared<typename Key::Value>(std::move(newValue));
+  }
+
+private:
+  template <class Key>
+  static const void* keyId() {
+    static const char tag = 0;
+    return &tag;
+  }
+  std::map<const void*, std::shared_ptr<const void>> custom;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,42 @@
+#pragma once
+// Renders a resolved view tree to the HTML the page patches in: flexbox and grid
+// for layout, inline SVG for drawn shapes, `data-id` (the identity path) on every
+// element the page sends events for or must keep across patches.
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/runtime/log.h"
+#include "platform/ui/resolved_tree.h"
+
+namespace quorvel {
+
+struct RenderedPage {
+  // The app's views, and the presentation layer drawn above them (sheets, alerts, covers).
+  std::string app;
+  std::string layer;
+  friend bool operator==(const RenderedPage&, const RenderedPage&) = default;
+};
+
+class HtmlRenderer {
+public:
+  // `animations`: views whose implicit animation is running this frame, by identity path.
+  RenderedPage render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& animations);
+
+  struct Inherited;
+
+private:
+  void renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
+  void renderChildren(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
+  void renderPresentation(const ResolvedNode& carrier, AttachedRole role, const Inherited& inherited);
+
+  const std::unordered_map<std::string, Animation>* animations = nullptr;
+  std::string layer;
+  std::size_t lastAppSize = 0;
+  Log log{"app.quorvel", "ViewLayer"};
+};
+
+// Escapes text for HTML content and attribute values.
+void appendEscaped(std::string& out, std::string_view text);
+
+}  // namespace quorvel

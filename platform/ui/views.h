@@ -1,0 +1,113 @@
+#pragma once
+// The view kinds, as the screens write them.
+//
+//   ScrollView(Axis::vertical, {
+//       LazyVStack(12, {Section(Text("Monday"), rows)}, /*pinnedHeaders=*/true),
+//   }).scrollIndicators(false)
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/view.h"
+#include "platform/ui/view_node.h"
+
+namespace quorvel {
+
+View EmptyView();
+// Children without a container of their own: they lay out in the parent.
+View Group(Views children);
+
+View VStack(Views children);
+View VStack(double spacing, HorizontalAlignment alignment, Views children);
+View HStack(Views children);
+View HStack(double spacing, VerticalAlignment alignment, Views children);
+View ZStack(Views children);
+View ZStack(Alignment alignment, Views children);
+View LazyVStack(double spacing, Views children, bool pinnedSectionHeaders = false);
+// Children left to right, wrapping to a new top-aligned row when the width runs out.
+View WrapStack(double spacing, double lineSpacing, Views children);
+View LazyVGrid(std::vector<GridColumn> columns, Views children, double spacing = 8,
+               VerticalAlignment cellAlignment = VerticalAlignment::center);
+// Shows the first child that fits along `axis`; the page picks it after layout.
+View ViewThatFits(Axis axis, Views variants);
+
+View Text(std::string text);
+View Text(std::vector<TextRun> runs);
+// "[label](url)" links inside a sentence; the rest is plain text.
+View MarkdownText(const std::string& markdown);
+// A system symbol by name ("checkmark.seal.fill"); sized by font, coloured by foreground.
+View Image(std::string systemName);
+// A bitmap served by URL.
+View BitmapImage(std::string url, ContentMode mode = ContentMode::fit, bool interpolated = true);
+// An icon and a title side by side.
+View Label(std::string title, std::string systemName);
+View LabeledContent(std::string title, View content);
+
+View Rectangle();
+View RoundedRectangle(double cornerRadius);
+View UnevenRoundedRectangle(double topLeading, double topTrailing, double bottomLeading, double bottomTrailing);
+View Circle();
+View Capsule();
+View Ellipse();
+View ShapeView(Shape shape);
+View Spacer(double minLength = 0);
+View Divider();
+
+View ScrollView(Axis axis, Views content);
+
+View Button(std::string title, std::function<void()> action,
+            ButtonPayload::Role role = ButtonPayload::Role::standard);
+View Button(View label, std::function<void()> action, ButtonPayload::Role role = ButtonPayload::Role::standard);
+// One of the kit's button looks: "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered".
+View& buttonStyle(View& button, std::string style);
+View Link(View label, std::string url);
+View Toggle(std::string title, Binding<bool> isOn);
+View Toggle(View label, Binding<bool> isOn);
+View TextField(std::string placeholder, Binding<std::string> text, TextFieldOptions options = {});
+View SecureField(std::string placeholder, Binding<std::string> text);
+View Picker(std::string title, Binding<std::string> selection, std::vector<PickerOption> options,
+            PickerStyle style = PickerStyle::segmented);
+View DatePicker(std::string title, Binding<std::string> value,
+                DatePickerPayload::Components components = DatePickerPayload::Components::date,
+                std::string minimum = {}, std::string maximum = {});
+View ColorPicker(std::string title, Binding<Color> color);
+View ProgressView();
+View ProgressView(double fraction);
+
+View List(Views rows);
+View Section(View header, Views rows, View footer = EmptyView());
+View Form(Views sections);
+
+// Tab bar at the bottom in compact windows, a sidebar of tab rows in wide ones.
+View TabView(Binding<std::string> selection, std::vector<Tab> tabs);
+View NavigationStack(View root);
+// A button that opens a list of items in a popup.
+View Menu(View label, Views items);
+
+// A small client component drawn by the page between renders (per-frame drawings,
+// ticking timer text), with its parameters as JSON.
+View Effect(std::string component, std::string parametersJson);
+
+// A view with state: `body` runs at each render with the context of this place in the tree.
+View Component(std::function<View(ViewContext&)> body);
+// Reads the size offered to it; the first render gets `before` (the size to assume
+// before the first measurement).
+View GeometryReader(std::function<View(Size)> content, Size before = {});
+
+// One view per item, each with the identity `key(item)`.
+template <class Item, class Key, class Make>
+Views ForEach(const std::vector<Item>& items, Key key, Make make) {
+  Views views;
+  views.reserve(items.size());
+  for (const Item& item : items) {
+    View view = make(item);
+    view.id(key(item));
+    views.push_back(std::move(view));
+  }
+  return views;
+}
+
+// Runs `change` so that the render it causes animates with `animation`.
+void withAnimation(const Animation& animation, const std::function<void()>& change);
+
+}  // namespace quorvel

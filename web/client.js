@@ -1,0 +1,572 @@
+// The page side of the view layer: it reports the device, sends every input
+// event with a sequence number, and patches the DOM with each frame the host
+// renders. The patch keeps what the page owns: focus, caret, composition,
+// scroll offsets, running animations and popups the page opened itself.
+'use strict';
+
+(() => {
+  const app = document.getElementById('q-app');
+  const layer = document.getElementById('q-layer');
+  const exitLayer = document.getElementById('q-exit');
+  const defaultAnimation = { duration: 0.35, easing: 'cubic-bezier(0.32,0.72,0,1)', delay: 0 };
+
+  let socket = null;
+  let sequence = 0;
+  let acknowledged = 0;
+  // The newest input sequence sent per field; a frame older than it must not overwrite the field.
+  const pendingInput = new Map();
+  const pings = [];
+  let composing = false;
+  let frameAnimation = null;
+
+  // What tests and benchmarks read: frames applied, and a way to wait for the host.
+  const stats = {
+    frames: 0,
+    patches: 0,
+    lastPatchAt: 0,
+    ping() {
+      const seq = send({ type: 'ping' });
+      return new Promise((resolve) => pings.push({ seq, resolve }));
+    },
+  };
+  window.__quorvel = stats;
+
+  function send(message) {
+    message.seq = ++sequence;
+    if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+    return message.seq;
+  }
+
+  function idOf(element) {
+    const owner = element && element.closest('[data-id]');
+    return owner ? owner.getAttribute('data-id') : null;
+  }
+
+  // Device report: size, pointer, appearance, motion, visibility.
+  function reportDevice() {
+    send({
+      type: 'device',
+      w: window.innerWidth,
+      h: window.innerHeight,
+      pointer: window.matchMedia('(pointer: fine)').matches,
+      dark: window.matchMedia('(prefers-color-scheme: dark)').matches,
+      reduceMotion: window.matchMedia('(prefers-reduced-motion: reduce)').matches,
+      visible: document.visibilityState === 'visible',
+    });
+  }
+  let resizeQueued = false;
+  window.addEventListener('resize', () => {
+    if (resizeQueued) return;
+    resizeQueued = true;
+    requestAnimationFrame(() => { resizeQueued = false; reportDevice(); });
+  });
+  document.addEventListener('visibilitychange', reportDevice);
+
+  // Transitions: "o:0;s:0.9;ax:0.5;ay:0.5;m:bottom;x:0;y:12" → the keyframe a view comes from or goes to.
+  function effectKeyframe(encoded) {
+    const effect = { o: 1, s: 1, ax: 0.5, ay: 0.5, m: null, x: 0, y: 0 };
+    for (const part of encoded.split(';')) {
+      if (!part) continue;
+      const [key, value] = part.split(':');
+      effect[key] = key === 'm' ? value : Number(value);
+    }
+    const moves = { top: 'translateY(-100%)', bottom: 'translateY(100%)', leading: 'translateX(-100%)', trailing: 'translateX(100%)' };
+    let transform = '';
+    if (effect.m) transform += moves[effect.m] + ' ';
+    if (effect.x || effect.y) transform += `translate(${effect.x}px,${effect.y}px) `;
+    if (effect.s !== 1) transform += `scale(${effect.s})`;
+    const frame = { opacity: effect.o, transform: transform.trim() || 'none' };
+    if (effect.s !== 1) frame.transformOrigin = `${effect.ax * 100}% ${effect.ay * 100}%`;
+    return frame;
+  }
+
+  // Presentations and pushed pages always move; other views only inside an animated change.
+  function animationFor(element) {
+    if (frameAnimation) return frameAnimation;
+    if (element.closest('#q-layer, .nav-page.pushed, .popover')) return defaultAnimation;
+    return null;
+  }
+
+  function timing(animation) {
+    return { duration: animation.duration * 1000, delay: (animation.delay || 0) * 1000, easing: animation.easing, fill: 'both' };
+  }
+
+  function playEnter(root) {
+    const entering = root.matches && root.matches('[data-enter]') ? [root] : [];
+    if (root.querySelectorAll) entering.push(...root.querySelectorAll('[data-enter]'));
+    for (const element of entering) {
+      const animation = animationFor(element);
+      const from = element.getAttribute('data-enter');
+      if (!animation || !from) continue;
+      const keyframe = effectKeyframe(from);
+      const to = { opacity: getComputedStyle(element).opacity, transform: 'none' };
+      if (keyframe.transformOrigin) to.transformOrigin = keyframe.transformOrigin;
+      element.animate([keyframe, to], { ...timing(animation), fill: 'none' });
+    }
+  }
+
+  // A removed view stays, as a copy in the exit layer at the same place, until its exit ends.
+  function playExit(node) {
+    if (node.nodeType !== 1) return;
+    const leaving = node.matches('[data-exit]') ? [node] : [];
+    leaving.push(...node.querySelectorAll('[data-exit]'));
+    if (!leaving.length) return;
+    const animation = animationFor(node);
+    if (!animation) return;
+    const rect = node.getBoundingClientRect();
+    const copy = node.cloneNode(true);
+    copy.removeAttribute('data-id');
+    for (const keyed of copy.querySelectorAll('[data-id]')) keyed.removeAttribute('data-id');
+    copy.classList.add('exiting');
+    Object.assign(copy.style, {
+      position: 'fixed', left: `${rect.left}px`, top: `${rect.top}px`, width: `${rect.width}px`, height: `${rect.height}px`, margin: '0',
+    });
+    const style = getComputedStyle(node);
+    copy.style.font = style.font;
+    copy.style.color = style.color;
+    exitLayer.appendChild(copy);
+    const copies = copy.matches('[data-exit]') ? [copy] : [];
+    copies.push(...copy.querySelectorAll('[data-exit]'));
+    let longest = null;
+    for (const element of copies) {
+      const to = effectKeyframe(element.getAttribute('data-exit'));
+      const from = { opacity: element === copy ? 1 : getComputedStyle(element).opacity, transform: 'none' };
+      const played = element.animate([from, to], timing(animation));
+      if (!longest || element === copy) longest = played;
+    }
+    longest.finished.then(() => copy.remove(), () => copy.remove());
+  }
+
+  // Text fields: keep what the person typed after the last frame, and place the caret sensibly.
+  const caretFixes = [];
+  // Fields typed into whose value the host has not answered yet.
+  const typedFields = new Set();
+  function holdsTypedField(element) {
+    for (const field of typedFields) if (element.contains(field)) return true;
+    return false;
+  }
+  function reconcileField(from, to) {
+    const id = idOf(from);
+    const isFocused = from === document.activeElement;
+    const pending = pendingInput.get(id) || 0;
+    if ((composing && isFocused) || pending > acknowledged) {
+      to.value = from.value;
+      if (to.tagName === 'INPUT') to.setAttribute('value', from.value);
+      return;
+    }
+    typedFields.delete(from);
+    if (to.value !== from.value && isFocused) {
+      const distanceFromEnd = from.value.length - (from.selectionEnd ?? from.value.length);
+      caretFixes.push({ element: from, distanceFromEnd });
+    }
+  }
+
+  const morphOptions = {
+    getNodeKey(node) {
+      return node.nodeType === 1 ? node.getAttribute('data-id') || undefined : undefined;
+    },
+    onBeforeElUpdated(from, to) {
+      // A field's live value is not an attribute, so an unchanged element may still need its value put back.
+      if (from.classList.contains('tf')) {
+        reconcileField(from, to);
+        return true;
+      }
+      // Equal markup needs no patch, unless it holds a field whose live value went its own way.
+      if (from.isEqualNode(to) && !holdsTypedField(from)) return false;
+      if (from.classList.contains('menu-pop')) to.hidden = from.hidden;
+      if (from.hasAttribute('data-dragging')) {
+        to.setAttribute('data-dragging', '');
+        to.style.transform = from.style.transform;
+      }
+      if (from.hasAttribute('data-resting')) to.setAttribute('data-resting', from.getAttribute('data-resting'));
+      if (from.hasAttribute('data-fx-mounted')) {
+        to.setAttribute('data-fx-mounted', '');
+        if (from.getAttribute('data-params') === to.getAttribute('data-params')) {
+          for (const child of from.childNodes) to.appendChild(child.cloneNode(false));
+          return false;
+        }
+      }
+      const textChanged = from.hasAttribute('data-content-transition') && from.textContent !== to.textContent;
+      if (textChanged) from.animate([{ opacity: 0.2 }, { opacity: 1 }], { duration: 250, easing: 'ease-out' });
+      return true;
+    },
+    onBeforeNodeDiscarded(node) {
+      playExit(node);
+      if (node.nodeType === 1) unobserve(node);
+      return true;
+    },
+    onNodeAdded(node) {
+      if (node.nodeType === 1) playEnter(node);
+      return node;
+    },
+  };
+
+  function morphInto(target, html) {
+    const next = target.cloneNode(false);
+    next.innerHTML = html;
+    morphdom(target, next, { ...morphOptions, childrenOnly: true });
+  }
+
+  // Measurement: sizes go back to the host only when they change.
+  const sentSizes = new Map();
+  const resizeObserver = new ResizeObserver((entries) => {
+    for (const entry of entries) {
+      const id = idOf(entry.target);
+      if (!id) continue;
+      const box = entry.borderBoxSize && entry.borderBoxSize[0];
+      const w = Math.round((box ? box.inlineSize : entry.contentRect.width) * 2) / 2;
+      const h = Math.round((box ? box.blockSize : entry.contentRect.height) * 2) / 2;
+      const last = sentSizes.get(id);
+      if (last && last.w === w && last.h === h) continue;
+      sentSizes.set(id, { w, h });
+      send({ type: 'geometry', id, w, h });
+    }
+  });
+  const seenVisible = new Set();
+  const intersectionObserver = new IntersectionObserver((entries) => {
+    for (const entry of entries) {
+      if (!entry.isIntersecting) continue;
+      const id = idOf(entry.target);
+      if (!id || seenVisible.has(id)) continue;
+      seenVisible.add(id);
+      send({ type: 'visible', id });
+    }
+  });
+  const observed = new WeakSet();
+  function observeNew(root) {
+    for (const element of root.querySelectorAll('[data-measure]')) {
+      if (observed.has(element)) continue;
+      observed.add(element);
+      resizeObserver.observe(element, { box: 'border-box' });
+    }
+    for (const element of root.querySelectorAll('[data-visible]')) {
+      if (observed.has(element)) continue;
+      observed.add(element);
+      intersectionObserver.observe(element);
+    }
+  }
+  function unobserve(node) {
+    for (const element of [node, ...node.querySelectorAll('[data-measure],[data-visible]')]) {
+      if (!observed.has(element)) continue;
+      observed.delete(element);
+      resizeObserver.unobserve(element);
+      intersectionObserver.unobserve(element);
+      sentSizes.delete(element.getAttribute('data-id'));
+    }
+  }
+
+  // Layout the page decides after CSS: shrink-to-fit text, view-that-fits, sheet resting heights.
+  function fitTexts(root) {
+    for (const text of root.querySelectorAll('[data-fit]')) {
+      text.style.fontSize = '';
+      const overflow = text.scrollWidth / Math.max(1, text.clientWidth);
+      if (overflow <= 1) continue;
+      const scale = Math.max(Number(text.getAttribute('data-fit')), 1 / overflow);
+      text.style.fontSize = `${parseFloat(getComputedStyle(text).fontSize) * scale}px`;
+    }
+    for (const fits of root.querySelectorAll('.vtf')) {
+      const vertical = fits.classList.contains('vtf-v');
+      const variants = [...fits.children];
+      variants.forEach((variant) => { variant.style.display = 'none'; });
+      for (const [index, variant] of variants.entries()) {
+        variant.style.display = '';
+        const fitsHere = vertical ? variant.scrollHeight <= fits.clientHeight : variant.scrollWidth <= fits.clientWidth;
+        if (fitsHere || index === variants.length - 1) break;
+        variant.style.display = 'none';
+      }
+    }
+    for (const sheet of root.querySelectorAll('.sheet[data-detents]')) {
+      const resting = sheet.getAttribute('data-detents').split(',').pop() || 'large';
+      sheet.setAttribute('data-resting', /^\d/.test(resting) ? 'fixed' : resting);
+      sheet.style.height = resting === 'medium' ? '50%' : /^\d/.test(resting) ? `${resting}px` : '';
+    }
+    for (const area of root.querySelectorAll('textarea.tf[data-max-lines]')) {
+      area.style.height = 'auto';
+      const lineHeight = parseFloat(getComputedStyle(area).lineHeight) || 20;
+      area.style.height = `${Math.min(area.scrollHeight, lineHeight * Number(area.getAttribute('data-max-lines')))}px`;
+    }
+  }
+
+  // Client components drawn between renders.
+  const effects = {
+    conicBorder(element, params) {
+      const ring = document.createElement('div');
+      ring.className = 'fx-conic';
+      ring.style.cssText = `position:absolute;inset:0;--period:${params.period || 3}s;background:conic-gradient(${(params.colors || ['#fff', '#0000']).join(',')})`;
+      element.appendChild(ring);
+    },
+    scanSweep(element, params) {
+      const canvas = document.createElement('canvas');
+      element.appendChild(canvas);
+      const period = (params.period || 1.3) * 1000;
+      const draw = (time) => {
+        if (!canvas.isConnected) return;
+        const { width, height } = canvas.getBoundingClientRect();
+        canvas.width = width * devicePixelRatio;
+        canvas.height = height * devicePixelRatio;
+        const context = canvas.getContext('2d');
+        context.scale(devicePixelRatio, devicePixelRatio);
+        const y = ((time % period) / period) * height;
+        context.fillStyle = params.accent || '#0a84ff';
+        for (const box of params.boxes || []) context.fillRect(box.x * width, box.y * height, box.w * width, box.h * height);
+        context.fillRect(0, y, width, 2);
+        if (!params.paused) requestAnimationFrame(draw);
+      };
+      requestAnimationFrame(draw);
+    },
+    timerText(element, params) {
+      const tick = () => {
+        if (!element.isConnected) return;
+        const seconds = Math.max(0, Math.round(params.countdown ? params.target - Date.now() / 1000 : Date.now() / 1000 - params.target));
+        const minutes = Math.floor(seconds / 60);
+        element.textContent = `${minutes}:${String(seconds % 60).padStart(2, '0')}`;
+        setTimeout(tick, 1000 - (Date.now() % 1000));
+      };
+      tick();
+    },
+  };
+  function mountEffects(root) {
+    for (const element of root.querySelectorAll('[data-fx]:not([data-fx-mounted])')) {
+      const effect = effects[element.getAttribute('data-fx')];
+      element.setAttribute('data-fx-mounted', '');
+      if (effect) effect(element, JSON.parse(element.getAttribute('data-params') || '{}'));
+    }
+  }
+
+  function runCommands(commands) {
+    for (const command of commands || []) {
+      if (command.kind === 'scrollTo') {
+        const target = document.querySelector(`[data-id$="/#${CSS.escape(command.target)}"]`);
+        if (target) target.scrollIntoView({ block: command.anchor, behavior: command.animated ? 'smooth' : 'auto' });
+      } else if (command.kind === 'focus' || command.kind === 'blur') {
+        const owner = document.querySelector(`[data-id="${CSS.escape(command.target)}"]`);
+        const field = owner && owner.querySelector('.tf');
+        if (field && command.kind === 'focus') field.focus();
+        if (field && command.kind === 'blur') field.blur();
+      }
+    }
+  }
+
+  function applyFrame(frame) {
+    acknowledged = Math.max(acknowledged, frame.ack);
+    frameAnimation = frame.animation || null;
+    stats.frames += 1;
+    if (frame.app !== undefined) {
+      const anchoredScrolls = [...document.querySelectorAll('.sc[data-anchor="bottom"]')].filter(
+        (scroll) => scroll.scrollHeight - scroll.scrollTop - scroll.clientHeight < 2);
+      if (frameAnimation) {
+        document.documentElement.style.setProperty('--q-duration', `${frameAnimation.duration}s`);
+        document.documentElement.style.setProperty('--q-easing', frameAnimation.easing);
+      }
+      morphInto(app, frame.app);
+      morphInto(layer, frame.layer);
+      for (const fix of caretFixes.splice(0)) {
+        const caret = Math.max(0, fix.element.value.length - fix.distanceFromEnd);
+        fix.element.setSelectionRange(caret, caret);
+      }
+      for (const scroll of document.querySelectorAll('.sc[data-anchor="bottom"]')) {
+        if (anchoredScrolls.includes(scroll) || !scroll.hasAttribute('data-anchored')) {
+          scroll.setAttribute('data-anchored', '');
+          scroll.scrollTop = scroll.scrollHeight;
+        }
+      }
+      observeNew(document.body);
+      fitTexts(document.body);
+      mountEffects(document.body);
+      stats.patches += 1;
+      stats.lastPatchAt = performance.now();
+    }
+    frameAnimation = null;
+    runCommands(frame.commands);
+    while (pings.length && pings[0].seq <= acknowledged) pings.shift().resolve(stats.frames);
+  }
+
+  // Input events.
+  document.addEventListener('click', (event) => {
+    const element = event.target;
+    const menuLabel = element.closest('.menu-label');
+    if (menuLabel) {
+      const popup = menuLabel.parentElement.querySelector(':scope > .menu-pop');
+      popup.hidden = !popup.hidden;
+      return;
+    }
+    if (!element.closest('.menu')) for (const open of document.querySelectorAll('.menu-pop:not([hidden])')) open.hidden = true;
+    // A tap outside a popover closes it, as it does on the platform.
+    for (const popover of document.querySelectorAll('.popover[data-id]')) {
+      if (!popover.parentElement.contains(element)) send({ type: 'dismiss', id: popover.getAttribute('data-id') });
+    }
+    const option = element.closest('[data-value]');
+    if (option && !option.closest('[data-disabled]')) {
+      send({ type: 'select', id: idOf(option), value: option.getAttribute('data-value') });
+      return;
+    }
+    const dismisser = element.closest('[data-dismiss]');
+    if (dismisser) {
+      send({ type: 'dismiss', id: idOf(dismisser) });
+      return;
+    }
+    const tappable = element.closest('button[data-id], [data-tap]');
+    if (tappable && !tappable.disabled && !tappable.hasAttribute('data-disabled')) {
+      send({ type: 'tap', id: idOf(tappable) });
+      const popup = tappable.closest('.menu-pop');
+      if (popup) popup.hidden = true;
+    }
+  });
+
+  function sendInput(field) {
+    const id = idOf(field);
+    typedFields.add(field);
+    pendingInput.set(id, send({ type: 'input', id, value: field.value }));
+  }
+  document.addEventListener('input', (event) => {
+    const field = event.target;
+    if (!field.classList || !field.classList.contains('tf')) return;
+    if (event.isComposing || composing) return;
+    sendInput(field);
+  });
+  document.addEventListener('compositionstart', () => { composing = true; });
+  document.addEventListener('compositionend', (event) => {
+    composing = false;
+    if (event.target.classList && event.target.classList.contains('tf')) sendInput(event.target);
+  });
+  document.addEventListener('change', (event) => {
+    const element = event.target;
+    if (element.matches('.tg input')) send({ type: 'toggle', id: idOf(element), flag: element.checked });
+    else if (element.matches('select.pk-select, .dp input')) send({ type: 'select', id: idOf(element), value: element.value });
+  });
+  document.addEventListener('focusin', (event) => {
+    if (event.target.classList && event.target.classList.contains('tf')) send({ type: 'focus', id: idOf(event.target) });
+  });
+  document.addEventListener('focusout', (event) => {
+    if (event.target.classList && event.target.classList.contains('tf') && event.target.isConnected)
+      send({ type: 'blur', id: idOf(event.target) });
+  });
+
+  function shortcutName(event) {
+    const parts = [];
+    if (event.metaKey || event.ctrlKey) parts.push('cmd');
+    if (event.shiftKey) parts.push('shift');
+    if (event.altKey) parts.push('option');
+    parts.push(event.key === 'Escape' ? 'escape' : event.key === 'Enter' ? 'return' : event.key.toLowerCase());
+    return parts.join('+');
+  }
+  document.addEventListener('keydown', (event) => {
+    const field = event.target.classList && event.target.classList.contains('tf') ? event.target : null;
+    if (field && event.key === 'Enter' && !event.isComposing && (field.tagName === 'INPUT' || !event.shiftKey)) {
+      event.preventDefault();
+      send({ type: 'submit', id: idOf(field) });
+      return;
+    }
+    const name = shortcutName(event);
+    if (document.querySelector(`[data-shortcut="${CSS.escape(name)}"]`)) {
+      event.preventDefault();
+      send({ type: 'key', value: name });
+      return;
+    }
+    if (name === 'escape') {
+      const scrims = layer.querySelectorAll('[data-dismiss]');
+      if (scrims.length) send({ type: 'dismiss', id: idOf(scrims[scrims.length - 1]) });
+    }
+  });
+
+  document.addEventListener('pointerover', (event) => {
+    const hovered = event.target.closest('[data-hover]');
+    if (hovered && !hovered.contains(event.relatedTarget)) send({ type: 'hover', id: idOf(hovered), flag: true });
+  });
+  document.addEventListener('pointerout', (event) => {
+    const hovered = event.target.closest('[data-hover]');
+    if (hovered && !hovered.contains(event.relatedTarget)) send({ type: 'hover', id: idOf(hovered), flag: false });
+  });
+  document.addEventListener('scroll', (event) => {
+    if (event.target.hasAttribute && event.target.hasAttribute('data-dismiss-keyboard') && document.activeElement.classList.contains('tf'))
+      document.activeElement.blur();
+  }, true);
+
+  // Live gestures: drags report throttled changes and the end; a sheet follows the finger and dismisses itself.
+  let gesture = null;
+  document.addEventListener('pointerdown', (event) => {
+    const refreshing = event.target.closest('[data-refresh]');
+    if (refreshing && refreshing.scrollTop === 0 && !event.target.closest('.sheet[data-sheet-drag]')) {
+      gesture = { kind: 'refresh', element: refreshing, startY: event.clientY, dy: 0 };
+      return;
+    }
+    const sheet = event.target.closest('.sheet[data-sheet-drag]');
+    const interactive = event.target.closest('button, input, textarea, select, a, [data-tap], [data-drag]');
+    if (sheet && !interactive && (event.target.closest('.grabber') || event.clientY - sheet.getBoundingClientRect().top < 60 || sheet.querySelector('.sheet-body').scrollTop === 0)) {
+      gesture = { kind: 'sheet', element: sheet, startY: event.clientY, startTime: performance.now(), dy: 0 };
+      sheet.setAttribute('data-dragging', '');
+      sheet.setPointerCapture(event.pointerId);
+      return;
+    }
+    const draggable = event.target.closest('[data-drag]');
+    if (draggable) {
+      const rect = draggable.getBoundingClientRect();
+      gesture = {
+        kind: 'drag', element: draggable, id: idOf(draggable), startX: event.clientX, startY: event.clientY,
+        sx: event.clientX - rect.left, sy: event.clientY - rect.top, minimum: Number(draggable.getAttribute('data-drag')),
+        active: false, queued: null,
+      };
+      draggable.setPointerCapture(event.pointerId);
+    }
+  });
+  document.addEventListener('pointermove', (event) => {
+    if (!gesture) return;
+    if (gesture.kind === 'refresh') {
+      gesture.dy = Math.max(0, event.clientY - gesture.startY);
+      return;
+    }
+    if (gesture.kind === 'sheet') {
+      gesture.dy = Math.max(0, event.clientY - gesture.startY);
+      gesture.element.style.transform = `translateY(${gesture.dy}px)`;
+      return;
+    }
+    const x = event.clientX - gesture.startX;
+    const y = event.clientY - gesture.startY;
+    if (!gesture.active && Math.hypot(x, y) < gesture.minimum) return;
+    gesture.active = true;
+    const pending = !gesture.queued;
+    gesture.queued = { x, y };
+    if (pending) requestAnimationFrame(() => {
+      if (!gesture || !gesture.queued) return;
+      send({ type: 'drag', id: gesture.id, sx: gesture.sx, sy: gesture.sy, x: gesture.queued.x, y: gesture.queued.y });
+      gesture.queued = null;
+    });
+  });
+  function endGesture(event) {
+    if (!gesture) return;
+    const ended = gesture;
+    gesture = null;
+    if (ended.kind === 'refresh') {
+      if (ended.dy > 70) send({ type: 'refresh', id: idOf(ended.element) });
+      return;
+    }
+    if (ended.kind === 'sheet') {
+      const height = ended.element.getBoundingClientRect().height;
+      const speed = ended.dy / Math.max(1, performance.now() - ended.startTime);
+      if (ended.dy > height * 0.25 || (ended.dy > 20 && speed > 0.5)) {
+        send({ type: 'dismiss', id: idOf(ended.element) });
+      } else {
+        ended.element.removeAttribute('data-dragging');
+        ended.element.animate([{ transform: ended.element.style.transform }, { transform: 'none' }], { duration: 250, easing: 'ease-out' });
+        ended.element.style.transform = '';
+      }
+      return;
+    }
+    if (ended.active)
+      send({ type: 'drag', id: ended.id, sx: ended.sx, sy: ended.sy, x: event.clientX - ended.startX, y: event.clientY - ended.startY, ended: true });
+  }
+  document.addEventListener('pointerup', endGesture);
+  document.addEventListener('pointercancel', endGesture);
+
+  function connect() {
+    const url = new URL('ws', window.location.href);
+    url.protocol = url.protocol === 'https:' ? 'wss:' : 'ws:';
+    socket = new WebSocket(url);
+    socket.addEventListener('open', reportDevice);
+    socket.addEventListener('message', (message) => {
+      const frame = JSON.parse(message.data);
+      if (frame.type === 'frame') applyFrame(frame);
+    });
+  }
+  connect();
+})();

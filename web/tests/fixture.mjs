@@ -1,0 +1,66 @@
+// Starts the fixture host and headless Chromium for the browser tests and the tap
+// benchmark, and stops both again.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const chromiumArgs = [
+  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+export async function startHost() {
+  const program = process.env.QUORVEL_FIXTURE_HOST;
+  if (!program) throw new Error('QUORVEL_FIXTURE_HOST names no fixture host program');
+  const child = spawn(program, ['--port', '0', '--lifetime', '300'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const log = [];
+  child.stderr.setEncoding('utf8');
+  child.stderr.on('data', (text) => log.push(...text.split('\n').filter(Boolean)));
+  const address = await new Promise((resolve, reject) => {
+    let output = '';
+    child.stdout.setEncoding('utf8');
+    child.stdout.on('data', (text) => {
+      output += text;
+      const match = output.match(/serving (\S+)/);
+      if (match) resolve(match[1]);
+    });
+    child.on('exit', (code) => reject(new Error(`the fixture host ended early with ${code}: ${log.join('\n')}`)));
+  });
+  return {
+    address,
+    log,
+    async stop() {
+      if (child.exitCode !== null) return;
+      const ended = new Promise((resolve) => child.on('exit', resolve));
+      child.kill('SIGTERM');
+      await ended;
+    },
+  };
+}
+
+export async function startBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: chromiumArgs,
+    viewport: { width: 390, height: 844 },
+  });
+  return {
+    context,
+    async stop() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page and waits for its first frame.
+export async function openPage(browser, address) {
+  const page = await browser.context.newPage();
+  await page.goto(address);
+  await page.waitForFunction(() => window.__quorvel && window.__quorvel.patches > 0);
+  return page;
+}

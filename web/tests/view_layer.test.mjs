@@ -1,0 +1,139 @@
+// End-to-end tests of the view layer: the real host, the real page, headless Chromium.
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import { after, before, describe, test } from 'node:test';
+import { openPage, startBrowser, startHost } from './fixture.mjs';
+
+const byLabel = (label) => `[aria-label="${label}"]`;
+
+describe('the view layer in a browser', () => {
+  let host;
+  let browser;
+  before(async () => {
+    host = await startHost();
+    browser = await startBrowser();
+  });
+  after(async () => {
+    await browser?.stop();
+    await host?.stop();
+  });
+
+  test('a tap changes state and the page is patched in place', async () => {
+    const page = await openPage(browser, host.address);
+    const before = await page.textContent(byLabel('tap count'));
+    const count = Number(before.match(/\d+/)[0]);
+    await page.evaluate((selector) => { document.querySelector(selector).marked = 'yes'; }, byLabel('count'));
+    await page.click(byLabel('count'));
+    await page.waitForFunction((expected) => document.body.textContent.includes(expected), `Taps: ${count + 1}`);
+    // The button is the same element: the patch changed the text, not the tree around it.
+    assert.equal(await page.$eval(byLabel('count'), (button) => button.marked), 'yes');
+    await page.close();
+  });
+
+  test('a field whose setter filters keeps every keystroke and the caret', async () => {
+    const page = await openPage(browser, host.address);
+    const field = `${byLabel('digits')} input, input${byLabel('digits')}, ${byLabel('digits')} .tf`;
+    await page.click(field);
+    await page.keyboard.type('12a34b56', { delay: 0 });
+    await page.waitForFunction(() => document.body.textContent.includes('Code: 123456'));
+    await page.evaluate(() => window.__quorvel.ping());
+    assert.equal(await page.inputValue(field), '123456');
+    assert.deepEqual(await page.$eval(field, (input) => [input.selectionStart, input.selectionEnd, document.activeElement === input]), [6, 6, true]);
+
+    await page.$eval(field, (input) => input.setSelectionRange(2, 2));
+    await page.keyboard.type('9x', { delay: 0 });
+    await page.waitForFunction(() => document.body.textContent.includes('Code: 1293456'));
+    await page.evaluate(() => window.__quorvel.ping());
+    assert.equal(await page.inputValue(field), '1293456');
+    assert.deepEqual(await page.$eval(field, (input) => [input.selectionStart, document.activeElement === input]), [3, true]);
+    await page.close();
+  });
+
+  test('a sheet opens and dragging it down dismisses it', async () => {
+    const page = await openPage(browser, host.address);
+    await page.click(byLabel('show sheet'));
+    await page.waitForSelector('.sheet .grabber');
+    await page.waitForFunction(() => document.body.textContent.includes('Sheet open'));
+    const grabber = await page.$('.sheet .grabber');
+    const box = await grabber.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    for (let step = 1; step <= 10; step += 1) await page.mouse.move(box.x + box.width / 2, box.y + step * 40);
+    await page.mouse.up();
+    await page.waitForFunction(() => document.body.textContent.includes('Sheet closed'));
+    await page.waitForFunction(() => document.getElementById('q-layer').children.length === 0);
+    await page.close();
+  });
+
+  test('a measured size settles without another render', async () => {
+    const page = await openPage(browser, host.address);
+    await page.waitForFunction(() => document.body.textContent.includes('Measured 150x40'));
+    const first = await page.evaluate(() => window.__quorvel.ping());
+    const second = await page.evaluate(() => window.__quorvel.ping());
+    // Only the ping's own frame came between the two: no measurement went round again.
+    assert.equal(second - first, 1);
+    await page.close();
+  });
+
+  test('a removed view plays its exit transition before it goes', async () => {
+    const page = await openPage(browser, host.address);
+    if (!(await page.$('[data-id$="/#banner"]'))) {
+      await page.click(byLabel('toggle banner'));
+      await page.waitForSelector('#q-app [data-id$="/#banner"]');
+      await page.waitForFunction(() => document.getElementById('q-exit').children.length === 0);
+    }
+    await page.click(byLabel('toggle banner'));
+    await page.waitForFunction(() => !document.querySelector('#q-app [data-id$="/#banner"]'));
+    const leaving = await page.$eval('#q-exit', (exitLayer) => {
+      const copy = exitLayer.querySelector('.exiting');
+      return copy && { text: copy.textContent, running: copy.getAnimations().length };
+    });
+    assert.deepEqual(leaving, { text: 'Banner', running: 1 });
+    await page.waitForFunction(() => document.getElementById('q-exit').children.length === 0);
+    await page.close();
+  });
+
+  test('bad input is refused and logged once, and changes nothing', async () => {
+    const page = await openPage(browser, host.address);
+    const taps = await page.textContent(byLabel('tap count'));
+    const refusalsBefore = host.log.filter((line) => line.includes('refused')).length;
+    const messages = [
+      'not json',
+      '{"type":"tap","seq":1,"id":"r/nowhere"}',
+      '{"type":"explode","seq":2}',
+      '{"type":"input","seq":3,"id":"r/b/b/bt1","value":"x"}',
+      '{"type":"tap"}',
+    ];
+    await page.evaluate(async (sent) => {
+      const socket = new WebSocket(new URL('ws', location.href).href.replace('http', 'ws'));
+      await new Promise((resolve) => socket.addEventListener('open', resolve));
+      socket.send(JSON.stringify({ type: 'device', seq: 0, w: 390, h: 844 }));
+      for (const message of sent) socket.send(message);
+      socket.send(JSON.stringify({ type: 'ping', seq: 99 }));
+      await new Promise((resolve) => socket.addEventListener('message', (event) => {
+        if (JSON.parse(event.data).ack === 99) resolve();
+      }));
+      socket.close();
+    }, messages);
+    const status = (options) => new Promise((resolve, reject) => {
+      const request = http.request(options, (response) => { response.resume(); resolve(response.statusCode); });
+      request.on('upgrade', (response, socket) => { socket.destroy(); resolve(response.statusCode); });
+      request.on('error', reject);
+      request.end();
+    });
+    const url = new URL(host.address);
+    const upgrade = { Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13', 'Sec-WebSocket-Key': 'dGhlIHNhbXBsZSBub25jZQ==' };
+    assert.equal(await status({ host: url.hostname, port: url.port, path: '/wrong-token/' }), 404);
+    assert.equal(await status({ host: url.hostname, port: url.port, path: url.pathname, headers: { Host: `evil.example:${url.port}` } }), 403);
+    assert.equal(await status({ host: url.hostname, port: url.port, path: `${url.pathname}ws`, headers: { ...upgrade, Origin: 'http://evil.example' } }), 403);
+    assert.equal(await status({ host: url.hostname, port: url.port, path: `${url.pathname}ws`, headers: { ...upgrade, Origin: url.origin } }), 101);
+
+    const refusals = host.log.filter((line) => line.includes('refused')).slice(refusalsBefore);
+    assert.equal(refusals.length, messages.length + 3, refusals.join('\n'));
+    // The page still works and its state is as it was.
+    assert.equal(await page.textContent(byLabel('tap count')), taps);
+    await page.click(byLabel('count'));
+    await page.waitForFunction((previous) => document.querySelector('[aria-label="tap count"]').textContent !== previous, taps);
+    await page.close();
+  });
+});
