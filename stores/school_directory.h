@@ -15,19 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "model/school_info.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
 #include "platform/time/date.h"
-#include "stores/school_info.h"
 
 namespace quorvel {
-
-// The backend read the directory refreshes from: the listed schools, by name.
-class SchoolsLoader {
-public:
-  virtual ~SchoolsLoader() = default;
-  virtual Awaitable<std::vector<SchoolInfo>> fetchSchools() = 0;
-};
 
 // Case- and diacritic-insensitive folding with the locale "en": "São" gives "sao".
 std::string searchFold(std::string_view text);

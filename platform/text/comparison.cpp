@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -20,7 +21,11 @@ enum class CollatorKind { caseInsensitive, standard };
 
 std::unique_ptr<icu::RuleBasedCollator> makeCollator(CollatorKind kind, const icu::Locale& locale) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
+  // The POSIX tailoring orders every capital before every small letter, a difference
+  // of the first strength that no strength setting ignores; ignoring case needs the root rules.
+  const bool posix = std::string_view(locale.getName()) == "en_US_POSIX";
+  const icu::Locale& rules = kind == CollatorKind::caseInsensitive && posix ? icu::Locale::getRoot() : locale;
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(rules, status));
   if (U_FAILURE(status)) collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
   if (kind == CollatorKind::caseInsensitive) {
     collator->setStrength(icu::Collator::SECONDARY);

@@ -73,6 +73,10 @@ TEST_F(ComparisonTest, ContainmentIgnoresCaseButNotDiacritics) {
   EXPECT_FALSE(localizedCaseInsensitiveContains("São Paulo", "sao"));
   EXPECT_FALSE(localizedCaseInsensitiveContains("Sao Paulo", "São"));
   EXPECT_FALSE(localizedCaseInsensitiveContains("café", "cafe"));
+  setDeviceTimeZoneAndLocale("Europe/Berlin", "C");
+  EXPECT_TRUE(localizedCaseInsensitiveContains("Token has EXPIRED", "expired")) << "the POSIX locale";
+  EXPECT_TRUE(localizedCaseInsensitiveContains("Token has expired", "token")) << "the POSIX locale";
+  EXPECT_FALSE(localizedCaseInsensitiveContains("café", "cafe")) << "the POSIX locale";
   EXPECT_FALSE(localizedCaseInsensitiveContains("cafe\u0301", "cafe"));
   EXPECT_FALSE(localizedCaseInsensitiveContains("North Group", "Lakeside"));
   EXPECT_FALSE(localizedCaseInsensitiveContains("North Group", ""));

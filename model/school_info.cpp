@@ -1,11 +1,10 @@
-#include "stores/school_info.h"
+#include "model/school_info.h"
 
 #include "model/json_fields.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/comparison.h"
 #include "platform/text/graphemes.h"
 #include "platform/text/splitting.h"
-#include "model/json_fields.h"
 
 namespace quorvel {
 

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/awaitable.h"
+
 namespace quorvel {
 
 struct SchoolInfo {
@@ -41,5 +43,12 @@ std::optional<std::string> emailDomain(std::string_view address);
 
 void to_json(nlohmann::ordered_json& value, const SchoolInfo& school);
 void from_json(const nlohmann::ordered_json& value, SchoolInfo& school);
+
+// The backend read the directory refreshes from: the listed schools, by name.
+class SchoolsLoader {
+public:
+  virtual ~SchoolsLoader() = default;
+  virtual Awaitable<std::vector<SchoolInfo>> fetchSchools() = 0;
+};
 
 }  // namespace quorvel

@@ -1,0 +1,188 @@
+#include "backend/auth_client.h"
+
+#include "backend/error_replies.h"
+#include "model/json_fields.h"
+#include "platform/keychain/keychain.h"
+
+namespace quorvel {
+
+namespace {
+
+double nowUnixSeconds() { return Clock::shared().now().unixSeconds(); }
+
+// A refresh the service refused for good (the token is unknown, used or revoked), as
+// opposed to one it could not answer.
+bool endsTheSession(const AuthError& error) { return error.status >= 400 && error.status < 500; }
+
+std::optional<AuthSession> storedSession(const KeychainQuery& item) {
+  const std::optional<std::string> stored = keychain::copy(item);
+  if (!stored) return std::nullopt;
+  try {
+    return decodeAuthSession(*stored, nowUnixSeconds());
+  } catch (const json::DecodingError&) {
+    return std::nullopt;
+  }
+}
+
+Awaitable<void> refreshInBackground(AuthClient& client, std::weak_ptr<void> alive, std::function<void()> retry) {
+  try {
+    co_await client.refreshSession();
+  } catch (const AuthError& error) {
+    // A refused refresh has already ended the session; a failing service is tried again.
+    if (error.status >= 500 && alive.lock()) retry();
+  } catch (const TransportError& error) {
+    if (error.kind != TransportErrorKind::cancelled && alive.lock()) retry();
+  } catch (const json::DecodingError&) {
+    if (alive.lock()) retry();
+  }
+}
+
+// Request bodies are built outside the coroutines: g++ 12 cannot keep braced lists of
+// literals across an await.
+nlohmann::json otpBody(const std::string& email) { return {{"email", email}, {"create_user", true}}; }
+nlohmann::json codeBody(const std::string& email, const std::string& code) {
+  return {{"type", "email"}, {"email", email}, {"token", code}};
+}
+nlohmann::json tokenHashBody(const std::string& tokenHash) { return {{"type", "magiclink"}, {"token_hash", tokenHash}}; }
+nlohmann::json refreshBody(const std::string& refreshToken) { return {{"refresh_token", refreshToken}}; }
+
+}  // namespace
+
+// A refresh under way; callers that need the session meanwhile wait for its outcome
+// instead of spending the single-use refresh token a second time.
+struct AuthClient::RefreshFlight {
+  std::vector<AsyncStream<bool>> waiters;
+  std::optional<AuthSession> result;
+  std::exception_ptr error;
+};
+
+AuthClient::AuthClient(const BackendConnection& connection)
+    : connection(connection), session(storedSession(connection.configuration().sessionItem)) {
+  if (session) scheduleRefresh(session->expiresAt - refreshMarginSeconds - nowUnixSeconds());
+}
+
+AuthClient::~AuthClient() {
+  refreshTimer.cancel();
+  backgroundRefresh.cancel();
+  for (const auto& listener : listeners) listener.finish();
+}
+
+AsyncStream<AuthEvent> AuthClient::events() {
+  AsyncStream<AuthEvent> stream;
+  stream.push({AuthEventKind::initialSession, session});
+  listeners.push_back(stream);
+  return stream;
+}
+
+Awaitable<std::optional<AuthSession>> AuthClient::validSession() {
+  if (!session) co_return std::nullopt;
+  if (session->expiresAt - refreshMarginSeconds > nowUnixSeconds()) co_return session;
+  co_return co_await refreshSession();
+}
+
+Awaitable<void> AuthClient::signInWithOTP(std::string email) {
+  co_await call("/auth/v1/otp", otpBody(email), "");
+}
+
+Awaitable<AuthUser> AuthClient::verifyOTP(std::string email, std::string code) {
+  co_return co_await verify(codeBody(email, code));
+}
+
+Awaitable<AuthUser> AuthClient::verifyTokenHash(std::string tokenHash) {
+  co_return co_await verify(tokenHashBody(tokenHash));
+}
+
+Awaitable<AuthUser> AuthClient::verify(nlohmann::json body) {
+  const HttpResponse response = co_await call("/auth/v1/verify", std::move(body), "");
+  const json::Json reply = json::Json::parse(response.body, nullptr, false);
+  json::requireObject(reply, "the verification reply");
+  // Without a session (a sign-up still to be confirmed) the reply is the bare user.
+  if (!reply.contains("access_token")) co_return decodeAuthUser(reply);
+  AuthSession verified = decodeAuthSession(response.body, nowUnixSeconds());
+  const AuthUser user = verified.user;
+  adopt(std::move(verified), AuthEventKind::signedIn);
+  co_return user;
+}
+
+Awaitable<AuthSession> AuthClient::refreshSession() {
+  if (!session) throw AuthError(0, "session_not_found", "nobody is signed in");
+  if (flight) {
+    AsyncStream<bool> done;
+    auto joined = flight;
+    joined->waiters.push_back(done);
+    co_await done.next();
+    if (joined->error) std::rethrow_exception(joined->error);
+    co_return *joined->result;
+  }
+  auto started = std::make_shared<RefreshFlight>();
+  flight = started;
+  const std::weak_ptr<Lifetime> alive = lifetime;
+  try {
+    started->result = co_await performRefresh(session->refreshToken);
+  } catch (...) {
+    started->error = std::current_exception();
+  }
+  if (alive.lock()) flight.reset();
+  for (const auto& waiter : started->waiters) waiter.push(true);
+  if (started->error) std::rethrow_exception(started->error);
+  co_return *started->result;
+}
+
+Awaitable<AuthSession> AuthClient::performRefresh(std::string refreshToken) {
+  const std::weak_ptr<Lifetime> alive = lifetime;
+  try {
+    const HttpResponse response =
+        co_await call("/auth/v1/token?grant_type=refresh_token", refreshBody(refreshToken), "");
+    AuthSession refreshed = decodeAuthSession(response.body, nowUnixSeconds());
+    if (alive.lock()) adopt(refreshed, AuthEventKind::tokenRefreshed);
+    co_return refreshed;
+  } catch (const AuthError& error) {
+    if (endsTheSession(error) && alive.lock()) forget();
+    throw;
+  }
+}
+
+Awaitable<void> AuthClient::signOutLocally() {
+  if (!session) co_return;
+  const std::string accessToken = session->accessToken;
+  forget();
+  co_await call("/auth/v1/logout?scope=local", nlohmann::json::object(), accessToken);
+}
+
+Awaitable<HttpResponse> AuthClient::call(std::string path, nlohmann::json body, std::string bearer) {
+  HttpRequest request = connection.request("POST", path, bearer);
+  request.headers.push_back({"Content-Type", "application/json"});
+  request.body = body.dump();
+  HttpResponse response = co_await connection.send(std::move(request));
+  if (!response.isSuccess()) throw decodeAuthError(response.status, response.body);
+  co_return response;
+}
+
+void AuthClient::adopt(AuthSession adopted, AuthEventKind kind) {
+  session = std::move(adopted);
+  keychain::save(connection.configuration().sessionItem, encodeAuthSession(*session));
+  scheduleRefresh(session->expiresAt - refreshMarginSeconds - nowUnixSeconds());
+  broadcast({kind, session});
+}
+
+void AuthClient::forget() {
+  refreshTimer.cancel();
+  session.reset();
+  keychain::remove(connection.configuration().sessionItem);
+  broadcast({AuthEventKind::signedOut, std::nullopt});
+}
+
+void AuthClient::broadcast(const AuthEvent& event) {
+  for (const auto& listener : listeners) listener.push(event);
+}
+
+void AuthClient::scheduleRefresh(double delaySeconds) {
+  refreshTimer.cancel();
+  refreshTimer = Clock::shared().schedule(std::max(0.0, delaySeconds), [this, alive = std::weak_ptr(lifetime)] {
+    if (!alive.lock() || !session) return;
+    backgroundRefresh = Task::start(
+        refreshInBackground(*this, std::weak_ptr<void>(lifetime), [this] { scheduleRefresh(refreshRetrySeconds); }));
+  });
+}
+
+}  // namespace quorvel

@@ -1,0 +1,101 @@
+#include "backend/auth_service.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "backend/row_fields.h"
+#include "platform/foundation/uuid.h"
+#include "platform/keychain/keychain.h"
+#include "platform/runtime/main_queue.h"
+
+namespace quorvel {
+
+namespace {
+
+// The keychain item of a user's locker code, which must not outlive their session here.
+KeychainQuery lockerKeychainQuery(const std::string& userID) {
+  return {QUORVEL_LOCKER_KEYCHAIN_SERVICE, lowercased(userID)};
+}
+
+}  // namespace
+
+std::string lowercased(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
+  return lower;
+}
+
+std::string platformUUIDText(std::string_view id) {
+  std::string text(id);
+  if (!isUUID(text)) return text;
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char character) { return static_cast<char>(std::toupper(character)); });
+  return text;
+}
+
+AuthService::AuthService() : AuthService(BackendConfiguration::fromBuildSettings()) {}
+
+AuthService::AuthService(BackendConfiguration configuration) : backend(std::move(configuration)) {
+  if (const auto& stored = backend.auth().currentSession()) adoptUser(stored->user);
+  listener = Task::start(listen(backend.auth().events()));
+}
+
+AuthService::~AuthService() { listener.cancel(); }
+
+Awaitable<void> AuthService::listen(AsyncStream<AuthEvent> events) {
+  const std::weak_ptr<Lifetime> alive = lifetime;
+  while (auto event = co_await events.next()) {
+    if (!alive.lock()) co_return;
+    handle(*event);
+  }
+}
+
+void AuthService::handle(const AuthEvent& event) {
+  assertOnMainQueue();
+  if (event.kind == AuthEventKind::signedOut) {
+    const bool wasSignedIn = signedInUser.get().has_value();
+    signedInUser.set(std::nullopt);
+    signedInEmail.set(std::nullopt);
+    if (wasSignedIn && !signingOut && onSessionEnded) onSessionEnded();
+    return;
+  }
+  if (event.session) adoptUser(event.session->user);
+}
+
+void AuthService::adoptUser(const AuthUser& user) {
+  signedInUser.set(platformUUIDText(user.id));
+  signedInEmail.set(user.email);
+}
+
+std::string AuthService::requireUser() const {
+  const std::optional<std::string>& user = signedInUser.get();
+  if (!user) throw BackendError(BackendErrorCase::notSignedIn);
+  return *user;
+}
+
+Awaitable<void> AuthService::signOut() {
+  // Read before the client is asked: its signed-out event may clear the id while the request runs.
+  const std::optional<std::string> user = signedInUser.get();
+  signingOut = true;
+  try {
+    co_await backend.auth().signOutLocally();
+  } catch (const std::exception&) {
+    // No network or a session already gone: this device has forgotten it all the same.
+  }
+  if (user) keychain::remove(lockerKeychainQuery(*user));
+  signedInUser.set(std::nullopt);
+  signedInEmail.set(std::nullopt);
+  signingOut = false;
+}
+
+Awaitable<std::vector<SchoolInfo>> AuthService::fetchSchools() {
+  const json::Json reply = co_await backend.from("universities")
+                               .select("slug,name,full_name,group_name,kind,city,aliases,email_domains,features")
+                               .eq("listed", "true")
+                               .order("name", SortOrder::ascending, NullsPlacement::last)
+                               .fetch();
+  co_return json::decodeRows<SchoolInfo>(reply, "the schools", [](const json::Json& row) { return row.get<SchoolInfo>(); });
+}
+
+}  // namespace quorvel

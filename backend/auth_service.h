@@ -1,0 +1,137 @@
+#pragma once
+// The app's one gateway to the backend: owns the backend client, knows who is signed
+// in (`userID`, `email`, observed), follows the client's authentication events, tells
+// the app model through `onSessionEnded` when a session ends without the user asking,
+// and signs out. Every account and social call of the app is one of its methods; the
+// methods of each feature live in their own files beside this one.
+//
+//   AuthService auth;                       // knows the stored session at once
+//   auth.onSessionEnded = [&] { model.returnToOnboarding(); };
+//   co_await auth.sendCode("ana@uni.example");
+//
+// Lives on the main queue.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "backend/backend_client.h"
+#include "backend/profile_records.h"
+#include "backend/card_row.h"
+#include "backend/fast_track.h"
+#include "backend/menu_row.h"
+#include "backend/meetup_reminder_records.h"
+#include "backend/school_records.h"
+#include "platform/image/image.h"
+#include "platform/observation/observed.h"
+#include "platform/runtime/task.h"
+#include "model/card_details.h"
+#include "model/school_info.h"
+
+namespace quorvel {
+
+enum class BackendErrorCase { notSignedIn };
+
+// Thrown by a method that needs a signed-in user when none is known, before anything is sent.
+class BackendError : public std::runtime_error {
+public:
+  explicit BackendError(BackendErrorCase which) : std::runtime_error("nobody is signed in"), which(which) {}
+  BackendErrorCase which;
+};
+
+enum class ReviewLoginError { wrongCode, tooMany };
+
+// The store-review login's refusal, thrown by `verifyCode` for that account.
+class ReviewLoginFailure : public std::runtime_error {
+public:
+  explicit ReviewLoginFailure(ReviewLoginError which);
+  ReviewLoginError which;
+};
+
+// The card as fetched: the photos and the typed details.
+struct FetchedCard {
+  ImageRef front;
+  ImageRef back;  // null when the card has no back photo
+  CardDetails details;
+};
+
+class AuthService final : public SchoolsLoader {
+public:
+  AuthService();
+  explicit AuthService(BackendConfiguration configuration);
+  ~AuthService();
+  AuthService(const AuthService&) = delete;
+  AuthService& operator=(const AuthService&) = delete;
+
+  BackendClient& client() { return backend; }
+  // Upper-case UUID text of the signed-in user; none when nobody is signed in.
+  const Observed<std::optional<std::string>>& userID() const { return signedInUser; }
+  const Observed<std::optional<std::string>>& email() const { return signedInEmail; }
+
+  std::function<void()> onSessionEnded;
+
+  // Ends this device's session; never fails. The user's locker-code item goes too.
+  Awaitable<void> signOut();
+
+  // E-mail code sign-in and the store-review login.
+  Awaitable<void> sendCode(std::string email);
+  Awaitable<void> verifyCode(std::string code, std::string email);
+  Awaitable<void> reviewLogin(std::string code);
+  static std::string errorMessage(const std::exception_ptr& error);
+
+  // Profile, onboarding answers and avatar.
+  Awaitable<void> completeOnboarding(OnboardingCompletion completion, AnswersRow answers);
+  Awaitable<ProfileRow> fetchProfile();
+  Awaitable<std::optional<AnswersRow>> fetchAnswers();
+  Awaitable<void> updateProfile(ProfileUpdate update);
+  Awaitable<void> setAvatar(ImageRef image);
+  Awaitable<ImageRef> downloadAvatar(std::string path);
+
+  // Student card.
+  Awaitable<std::optional<FetchedCard>> fetchCard();
+  Awaitable<bool> cardExists();
+  Awaitable<void> uploadCard(ImageRef front, ImageRef back, CardDetails details);
+  Awaitable<void> updateCardDetails(CardDetails details);
+  Awaitable<void> deleteCard();
+
+  // Fast Track, cafeteria menu, meetup reminders.
+  Awaitable<std::string> fastTrackURL();
+  Awaitable<std::vector<MenuRow>> fetchMenu(std::string fromDayKey);
+  Awaitable<std::map<std::string, std::vector<int>>> fetchMeetupReminders();
+  Awaitable<void> saveMeetupReminder(std::string meetupID, std::optional<std::vector<int>> leads);
+
+  // The listed schools by name; anyone may read them, signed in or not.
+  Awaitable<std::vector<SchoolInfo>> fetchSchools() override;
+
+  // School choice and school e-mail verification.
+  Awaitable<SchoolSelection> setSchool(std::optional<std::string> slug);
+  Awaitable<void> requestSchool(std::string name);
+  Awaitable<SchoolEmailReply> verifySchoolEmail(SchoolEmailBody body);
+
+private:
+  struct Lifetime {};
+
+  // The signed-in user's id, or `BackendError` before anything is sent.
+  std::string requireUser() const;
+  void adoptUser(const AuthUser& user);
+  void handle(const AuthEvent& event);
+  Awaitable<void> listen(AsyncStream<AuthEvent> events);
+
+  BackendClient backend;
+  Observed<std::optional<std::string>> signedInUser;
+  Observed<std::optional<std::string>> signedInEmail;
+  Task listener;
+  bool signingOut = false;
+  std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();
+};
+
+// The user id as the platform's UUID formatter writes it (upper case); ids that are not
+// UUIDs stay as received.
+std::string platformUUIDText(std::string_view id);
+std::string lowercased(std::string_view text);
+
+}  // namespace quorvel

@@ -1,0 +1,253 @@
+// AuthService against the real local service: PostgreSQL and our gateway on loopback,
+// with a fresh database for this program.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "backend/backend_test_environment.h"
+#include "platform/http/loopback_server.h"
+#include "platform/http/run_task.h"
+#include "platform/foundation/uuid.h"
+#include "platform/image/test_bitmap.h"
+#include "server/gateway/testing/backend_fixture.h"
+
+namespace quorvel {
+namespace {
+
+using server::testing::Backend;
+
+class AuthServiceIntegrationTest : public BackendTest {
+protected:
+  std::string serviceURL() const { return "http://127.0.0.1:" + std::to_string(Backend::shared().port()); }
+
+  std::unique_ptr<AuthService> service() {
+    return std::make_unique<AuthService>(configurationFor(serviceURL(), Backend::publishableKey()));
+  }
+
+  static std::string freshAddress() { return "student" + std::to_string(std::random_device{}()) + "@uni.example"; }
+
+  // Signs in through the mailed code, as the onboarding flow does.
+  std::unique_ptr<AuthService> signedIn(const std::string& address) {
+    auto auth = service();
+    runTask(auth->sendCode(address));
+    runTask(auth->verifyCode(Backend::shared().latestCodeFor(address), address));
+    return auth;
+  }
+};
+
+TEST_F(AuthServiceIntegrationTest, AMailedCodeSignsInAndTheSessionSurvivesARestart) {
+  const std::string address = freshAddress();
+  auto auth = signedIn(address);
+  ASSERT_TRUE(auth->userID().get());
+  EXPECT_EQ(*auth->userID().get(), platformUUIDText(*auth->userID().get()));
+  EXPECT_EQ(auth->email().get(), address);
+  const std::string user = *auth->userID().get();
+  auth.reset();
+
+  auto restarted = service();
+  EXPECT_EQ(restarted->userID().get(), user);
+  EXPECT_EQ(restarted->email().get(), address);
+  const ProfileRow profile = runTask(restarted->fetchProfile());
+  EXPECT_EQ(platformUUIDText(profile.id), user);
+}
+
+TEST_F(AuthServiceIntegrationTest, TheServicesRefusalsBecomeTheirMessages) {
+  const std::string address = freshAddress();
+  auto auth = service();
+  runTask(auth->sendCode(address));
+  const std::string code = Backend::shared().latestCodeFor(address);
+  const std::string wrong = code == "000000" ? "111111" : "000000";
+  try {
+    runTask(auth->verifyCode(wrong, address));
+    FAIL() << "a wrong code signed in";
+  } catch (...) {
+    EXPECT_EQ(AuthService::errorMessage(std::current_exception()),
+              "That code is wrong or has expired. Request a new one.");
+  }
+  EXPECT_EQ(auth->userID().get(), std::nullopt);
+
+  std::string stoppedURL;
+  {
+    LoopbackServer stopped([](LoopbackConnection&) {});
+    stoppedURL = stopped.url("");
+  }
+  AuthService offline(configurationFor(stoppedURL, Backend::publishableKey()));
+  try {
+    runTask(offline.sendCode(address));
+    FAIL() << "a stopped service answered";
+  } catch (...) {
+    EXPECT_EQ(AuthService::errorMessage(std::current_exception()),
+              "Could not reach Quorvel. Check your connection and try again.");
+  }
+}
+
+TEST_F(AuthServiceIntegrationTest, ARefusedRefreshEndsTheSessionOnce) {
+  auto auth = signedIn(freshAddress());
+  AuthSession stored = *auth->client().auth().currentSession();
+  auth.reset();
+  stored.refreshToken = "revoked";
+  stored.expiresAt = 0;
+  keychain::save(sessionItem, encodeAuthSession(stored));
+
+  auto restarted = service();
+  EXPECT_TRUE(restarted->userID().get());
+  int ended = 0;
+  restarted->onSessionEnded = [&] { ++ended; };
+  runMainQueueUntil([&] { return !restarted->userID().get().has_value(); });
+  MainQueue::shared().runReady();
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(keychain::copy(sessionItem), std::nullopt);
+}
+
+TEST_F(AuthServiceIntegrationTest, SigningOutWithTheServiceStoppedStillForgetsTheSession) {
+  auto auth = signedIn(freshAddress());
+  const std::string user = *auth->userID().get();
+  auth.reset();
+  const KeychainQuery locker{"app.quorvel.locker", lowercased(user)};
+  keychain::save(locker, "4321");
+
+  std::string stoppedURL;
+  {
+    LoopbackServer stopped([](LoopbackConnection&) {});
+    stoppedURL = stopped.url("");
+  }
+  AuthService offline(configurationFor(stoppedURL, Backend::publishableKey()));
+  ASSERT_EQ(offline.userID().get(), user);
+  int ended = 0;
+  offline.onSessionEnded = [&] { ++ended; };
+  runTask(offline.signOut());
+  MainQueue::shared().runReady();
+  EXPECT_EQ(offline.userID().get(), std::nullopt);
+  EXPECT_EQ(offline.email().get(), std::nullopt);
+  EXPECT_EQ(keychain::copy(sessionItem), std::nullopt);
+  EXPECT_EQ(keychain::copy(locker), std::nullopt);
+  EXPECT_EQ(ended, 0);
+}
+
+TEST_F(AuthServiceIntegrationTest, SignedOutMethodsThrowOrReturnQuietlyWithoutSending) {
+  auto auth = service();
+  EXPECT_THROW(runTask(auth->fetchProfile()), BackendError);
+  EXPECT_THROW(runTask(auth->fetchMenu("2025-01-01")), BackendError);
+  EXPECT_THROW(runTask(auth->fastTrackURL()), BackendError);
+  EXPECT_THROW(runTask(auth->setSchool(std::nullopt)), BackendError);
+  EXPECT_THROW(runTask(auth->fetchCard()), BackendError);
+  EXPECT_NO_THROW(runTask(auth->updateProfile({})));
+  EXPECT_NO_THROW(runTask(auth->saveMeetupReminder("5F0C6F1E-2B1A-4C3D-9E8F-0A1B2C3D4E5F", std::vector<int>{10})));
+}
+
+TEST_F(AuthServiceIntegrationTest, ProfileAndAnswersRoundTrip) {
+  auto auth = signedIn(freshAddress());
+  const std::string user = *auth->userID().get();
+  EXPECT_EQ(runTask(auth->fetchAnswers()), std::nullopt);
+
+  AnswersRow answers{user, "Engineering", "PT", std::nullopt, std::nullopt, std::nullopt, false};
+  runTask(auth->completeOnboarding({"Ana", true, "2025-03-01T10:00:00Z"}, answers));
+  const std::optional<AnswersRow> stored = runTask(auth->fetchAnswers());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(platformUUIDText(stored->userId), user);
+  EXPECT_EQ(stored->study, "Engineering");
+  EXPECT_EQ(stored->source, std::nullopt);
+  ProfileRow profile = runTask(auth->fetchProfile());
+  EXPECT_EQ(profile.name, "Ana");
+  EXPECT_TRUE(profile.outsideEurozone);
+  EXPECT_TRUE(profile.onboardingCompletedAt.has_value());
+
+  ProfileUpdate update;
+  update.name = "Ana Silva";
+  update.accent = "rose";
+  update.customAccent = "#FF0000";
+  update.reminderLead = "30";
+  update.reminderDefaults.exams = {2880};
+  runTask(auth->updateProfile(update));
+  profile = runTask(auth->fetchProfile());
+  EXPECT_EQ(profile.name, "Ana Silva");
+  EXPECT_EQ(profile.accent, "rose");
+  EXPECT_FALSE(profile.outsideEurozone);
+  EXPECT_EQ(profile.customAccent, "#FF0000");
+  ASSERT_TRUE(profile.reminderDefaults);
+  EXPECT_EQ(profile.reminderDefaults->exams, std::vector<int>{2880});
+
+  update.customAccent.reset();
+  runTask(auth->updateProfile(update));
+  profile = runTask(auth->fetchProfile());
+  EXPECT_EQ(profile.customAccent, std::nullopt);
+}
+
+TEST_F(AuthServiceIntegrationTest, AvatarAndCardPhotosRoundTrip) {
+  auto auth = signedIn(freshAddress());
+  const std::string user = *auth->userID().get();
+  const ImageRef wide = Image::decode(testing::patternBitmap(2000, 1001));
+  ASSERT_TRUE(wide);
+
+  runTask(auth->setAvatar(wide));
+  ProfileRow profile = runTask(auth->fetchProfile());
+  ASSERT_EQ(profile.avatarPath, lowercased(user) + "/avatar.jpg");
+  const ImageRef avatar = runTask(auth->downloadAvatar(*profile.avatarPath));
+  ASSERT_TRUE(avatar);
+  EXPECT_EQ(avatar->width(), 512);
+  EXPECT_EQ(avatar->height(), 256);
+  runTask(auth->setAvatar(nullptr));
+  EXPECT_EQ(runTask(auth->fetchProfile()).avatarPath, std::nullopt);
+  EXPECT_THROW(runTask(auth->downloadAvatar(lowercased(user) + "/avatar.jpg")), StorageError);
+
+  EXPECT_FALSE(runTask(auth->cardExists()));
+  EXPECT_EQ(runTask(auth->fetchCard()), std::nullopt);
+  const ImageRef front = Image::decode(testing::patternBitmap(300, 190));
+  const ImageRef back = Image::decode(testing::patternBitmap(300, 190));
+  runTask(auth->uploadCard(front, back, {"Ana Silva", "A123", "2026-09-30"}));
+  EXPECT_TRUE(runTask(auth->cardExists()));
+  std::optional<FetchedCard> card = runTask(auth->fetchCard());
+  ASSERT_TRUE(card);
+  EXPECT_TRUE(card->front && card->back);
+  EXPECT_EQ(card->details.number, "A123");
+  EXPECT_EQ(card->details.expires, "2026-09-30");
+
+  runTask(auth->uploadCard(front, nullptr, {"Ana Silva", "A123", ""}));
+  card = runTask(auth->fetchCard());
+  ASSERT_TRUE(card);
+  EXPECT_FALSE(card->back);
+  EXPECT_EQ(card->details.expires, "");
+
+  runTask(auth->updateCardDetails({"Ana S.", "B9", "2027-01-31"}));
+  EXPECT_EQ(runTask(auth->fetchCard())->details.name, "Ana S.");
+  runTask(auth->deleteCard());
+  EXPECT_FALSE(runTask(auth->cardExists()));
+}
+
+TEST_F(AuthServiceIntegrationTest, MenuRemindersAndSchoolCallsRoundTrip) {
+  auto auth = signedIn(freshAddress());
+  Backend::shared().sql(
+      "insert into public.cafeteria_menu (date, kind, position, name_pt, name_en) values "
+      "('2031-05-04','soup',1,'Sopa',null),('2031-05-05','main',1,'Bacalhau','Cod'),('2031-05-03','main',1,'Antes',null)"
+      " on conflict do nothing");
+  const std::vector<MenuRow> menu = runTask(auth->fetchMenu("2031-05-04"));
+  ASSERT_GE(menu.size(), 2u);
+  EXPECT_EQ(menu[0].date, "2031-05-04");
+  EXPECT_EQ(menu[0].nameEN, "");
+  for (const MenuRow& row : menu) EXPECT_GE(row.date, "2031-05-04");
+
+  const std::string meetup = makeUUID();
+  runTask(auth->saveMeetupReminder(meetup, std::vector<int>{30, 30, 10, -5, 20000}));
+  auto reminders = runTask(auth->fetchMeetupReminders());
+  EXPECT_EQ(reminders[lowercased(meetup)], (std::vector<int>{10079, 30, 10, 0}));
+  runTask(auth->saveMeetupReminder(meetup, std::vector<int>{}));
+  EXPECT_EQ(runTask(auth->fetchMeetupReminders()).at(lowercased(meetup)), std::vector<int>{});
+  runTask(auth->saveMeetupReminder(lowercased(meetup), std::nullopt));
+  EXPECT_EQ(runTask(auth->fetchMeetupReminders()).count(lowercased(meetup)), 0u);
+
+  const SchoolSelection none = runTask(auth->setSchool(std::nullopt));
+  EXPECT_EQ(none.slug, std::nullopt);
+  EXPECT_FALSE(none.verified);
+  EXPECT_NO_THROW(runTask(auth->requestSchool("Escola de Teste")));
+  try {
+    runTask(auth->verifySchoolEmail({"send", "ana@uni.example", std::nullopt}));
+    FAIL() << "a school address was accepted without a school";
+  } catch (const SchoolEmailError& error) {
+    EXPECT_EQ(error.which, SchoolEmailErrorCase::noSchool);
+    EXPECT_EQ(schoolEmailMessage(std::current_exception()), "Choose your school first.");
+  }
+  EXPECT_THROW(runTask(auth->fastTrackURL()), FastTrackFailure);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,46 @@
+#include "backend/auth_session.h"
+
+#include "model/json_fields.h"
+
+namespace quorvel {
+
+namespace {
+
+double requireNumber(const json::Json& object, std::string_view key) {
+  const json::Json& member = json::requireMember(object, key);
+  if (!member.is_number()) throw json::DecodingError("\"" + std::string(key) + "\" is not a number");
+  return member.get<double>();
+}
+
+}  // namespace
+
+AuthUser decodeAuthUser(const json::Json& user) {
+  json::requireObject(user, "the user");
+  return {json::requireText(user, "id"), json::optionalText(user, "email")};
+}
+
+AuthSession decodeAuthSession(std::string_view body, double nowUnixSeconds) {
+  const json::Json reply = json::Json::parse(body, nullptr, false);
+  json::requireObject(reply, "the session reply");
+  AuthSession session;
+  session.accessToken = json::requireText(reply, "access_token");
+  session.refreshToken = json::requireText(reply, "refresh_token");
+  if (reply.contains("expires_at") && !reply["expires_at"].is_null())
+    session.expiresAt = requireNumber(reply, "expires_at");
+  else
+    session.expiresAt = nowUnixSeconds + requireNumber(reply, "expires_in");
+  session.user = decodeAuthUser(json::requireMember(reply, "user"));
+  return session;
+}
+
+std::string encodeAuthSession(const AuthSession& session) {
+  json::Json user = {{"id", session.user.id}};
+  json::putIfPresent(user, "email", session.user.email);
+  return json::Json{{"access_token", session.accessToken},
+                    {"refresh_token", session.refreshToken},
+                    {"expires_at", session.expiresAt},
+                    {"user", user}}
+      .dump();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,25 @@
+#include "backend/backend_test_environment.h"
+
+#include <cstdlib>
+#include <random>
+
+namespace quorvel {
+
+void BackendTest::SetUp() {
+  const std::string unique = std::to_string(std::random_device{}());
+  configHome = std::filesystem::temp_directory_path() / ("quorvel-backend-test-" + unique);
+  setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+  sessionItem = {"app.quorvel.session", "test-" + unique};
+}
+
+void BackendTest::TearDown() {
+  std::filesystem::remove_all(configHome);
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+BackendConfiguration BackendTest::configurationFor(const std::string& projectURL,
+                                                   const std::string& publishableKey) const {
+  return {projectURL, publishableKey, sessionItem};
+}
+
+}  // namespace quorvel

@@ -1,0 +1,83 @@
+// Feeds one reply body to every decoder of the backend client. A decoder may refuse a
+// body only with `json::DecodingError`; the error-reply decoders never refuse; a session
+// that decodes reads back the same after being stored; a realtime frame that decodes
+// reads back the same after being encoded.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "backend/auth_session.h"
+#include "backend/card_row.h"
+#include "backend/error_replies.h"
+#include "backend/fast_track.h"
+#include "backend/meetup_reminder_records.h"
+#include "backend/menu_row.h"
+#include "backend/profile_records.h"
+#include "backend/realtime_message.h"
+#include "backend/row_fields.h"
+#include "backend/school_records.h"
+
+namespace quorvel {
+namespace {
+
+template <class Decode>
+void refusesOnlyAsDecodingError(Decode decode) {
+  try {
+    decode();
+  } catch (const json::DecodingError&) {
+  }
+}
+
+void decodeAsRows(const json::Json& reply) {
+  refusesOnlyAsDecodingError([&] { json::decodeRows<MenuRow>(reply, "menu", decodeMenuRow); });
+  refusesOnlyAsDecodingError([&] { json::decodeRows<MeetupReminderRow>(reply, "reminders", decodeMeetupReminderRow); });
+  refusesOnlyAsDecodingError([&] { decodeProfileRow(reply); });
+  refusesOnlyAsDecodingError([&] { decodeAnswersRow(reply); });
+  refusesOnlyAsDecodingError([&] { decodeCardRow(reply); });
+  refusesOnlyAsDecodingError([&] { decodeSchoolSelection(reply); });
+}
+
+void checkSessionRoundTrip(std::string_view body) {
+  constexpr double now = 1.7e9;
+  refusesOnlyAsDecodingError([&] {
+    const AuthSession session = decodeAuthSession(body, now);
+    if (!(decodeAuthSession(encodeAuthSession(session), now) == session)) std::abort();
+  });
+}
+
+void checkRealtimeFrame(std::string_view text) {
+  refusesOnlyAsDecodingError([&] {
+    const RealtimeMessage frame = decodeRealtimeMessage(text);
+    const RealtimeMessage again = decodeRealtimeMessage(encode(frame));
+    if (again.topic != frame.topic || again.event != frame.event || again.payload != frame.payload ||
+        again.ref != frame.ref || again.joinRef != frame.joinRef)
+      std::abort();
+    refusesOnlyAsDecodingError([&] { decodePostgresChange(frame.payload); });
+    refusesOnlyAsDecodingError([&] { decodeSubscriptionIds(frame.payload, {{"*", "public", "friendships", ""}}); });
+  });
+}
+
+void checkErrorReplies(std::string_view body) {
+  if (decodeAuthError(403, body).status != 403) std::abort();
+  if (decodeRestError(406, body).status != 406) std::abort();
+  if (decodeStorageError(404, body).status != 404) std::abort();
+  SchoolEmailError::fromErrorBody(body);
+  fastTrackErrorFor(body);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quorvel;
+  const std::string_view body(reinterpret_cast<const char*>(data), size);
+  checkErrorReplies(body);
+  checkSessionRoundTrip(body);
+  refusesOnlyAsDecodingError([&] { decodeFastTrackReply(body); });
+  refusesOnlyAsDecodingError([&] { decodeSchoolEmailReply(body); });
+  checkRealtimeFrame(body);
+  const json::Json reply = json::Json::parse(body, nullptr, false);
+  if (!reply.is_discarded()) decodeAsRows(reply);
+  return 0;
+}

@@ -1,0 +1,229 @@
+// Realtime frames the real service would never send, and a connection that drops, from
+// a loopback WebSocket server: unreadable frames are skipped, a join reply that does not
+// answer the join refuses it, and a lost connection fails the subscription.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/backend_test_environment.h"
+#include "platform/http/loopback_server.h"
+#include "platform/http/run_task.h"
+#include "platform/runtime/clock.h"
+
+#include <mutex>
+
+namespace quorvel {
+namespace {
+
+using Json = nlohmann::json;
+
+const PostgresChangeFilter friendships{"*", "public", "friendships", ""};
+
+struct RealtimeFaults : BackendTest {
+  // A stored session far from expiry, so no refresh is attempted.
+  std::unique_ptr<BackendClient> signedIn(const LoopbackServer& server) {
+    keychain::save(sessionItem, encodeAuthSession({"access", "refresh", 4e9, {"5f0c6f1e-2b1a-4c3d-9e8f-0a1b2c3d4e5f", {}}}));
+    return std::make_unique<BackendClient>(configurationFor(server.url(""), "key"));
+  }
+};
+
+// Accepts the WebSocket, reads the join and answers with `frames`, in which "$topic" and
+// "$ref" stand for the join's topic and reference; then waits for the client to go.
+LoopbackServer::Handler answeringTheJoinWith(std::vector<std::string> frames, Json& join, std::string& target) {
+  return [frames, &join, &target](LoopbackConnection& connection) {
+    target = connection.acceptWebSocket().target;
+    const std::optional<std::string> text = connection.readText();
+    if (!text) return;
+    join = Json::parse(*text);
+    for (std::string frame : frames) {
+      for (const auto& [mark, value] : {std::pair<std::string, std::string>{"$topic", join["topic"]},
+                                        std::pair<std::string, std::string>{"$ref", join["ref"]}})
+        for (std::size_t at; (at = frame.find(mark)) != std::string::npos;) frame.replace(at, mark.size(), value);
+      connection.sendText(frame);
+    }
+    while (connection.readText()) {
+    }
+  };
+}
+
+const std::vector<std::string> unreadableFrames = {
+    "",
+    "[]",
+    "{\"topic\":",
+    R"({"topic":1,"event":"phx_reply","payload":{},"ref":"$ref"})",
+    R"({"topic":"$topic","event":"phx_reply","payload":[],"ref":"$ref","join_ref":"$ref"})",
+    R"({"topic":"$topic","event":"phx_reply","payload":{"status":"ok"},"ref":7,"join_ref":"$ref"})",
+    R"({"topic":"$topic","event":"phx_reply","payload":{"status":"error"},"ref":"$ref","join_ref":"stale"})",
+};
+
+std::string joinReply(const std::string& table) {
+  return R"({"topic":"$topic","event":"phx_reply","ref":"$ref","join_ref":"$ref","payload":{"status":"ok",)"
+         R"("response":{"postgres_changes":[{"id":41,"event":"*","schema":"public","table":")" +
+         table + R"(","filter":""}]}}})";
+}
+
+std::string change(const std::string& ids, const std::string& data) {
+  return R"({"topic":"$topic","event":"postgres_changes","ref":null,"join_ref":"$ref","payload":{"ids":)" + ids +
+         R"(,"data":)" + data + "}}";
+}
+
+TEST_F(RealtimeFaults, UnreadableFramesAreSkippedAndOnlyGoodChangesArrive) {
+  std::vector<std::string> frames = unreadableFrames;
+  frames.push_back(joinReply("friendships"));
+  frames.push_back(change("[41]", R"({"schema":"public","table":"friendships"})"));
+  frames.push_back(change("[\"41\"]", R"({"schema":"public","table":"friendships","type":"INSERT"})"));
+  frames.push_back(change("[41]", R"({"schema":"public","table":"friendships","type":"INSERT","record":[1]})"));
+  frames.push_back(change("[99]", R"({"schema":"public","table":"friendships","type":"DELETE"})"));
+  frames.push_back(change("[41]", R"({"schema":"public","table":"friendships","type":"UPDATE","record":{"id":"a"}})"));
+  Json join;
+  std::string target;
+  LoopbackServer server(answeringTheJoinWith(frames, join, target));
+  auto client = signedIn(server);
+  std::optional<RealtimeChannel> channel = client->realtime().channel("friends-1");
+  const AsyncStream<PostgresChange> changes = channel->onPostgresChange(friendships);
+  runTask(channel->subscribe());
+  const std::optional<PostgresChange> received = runTask(changes.next());
+  ASSERT_TRUE(received);
+  EXPECT_EQ(received->type, "UPDATE") << "the first readable change for this listener";
+  EXPECT_EQ(received->record, nlohmann::ordered_json({{"id", "a"}}));
+
+  EXPECT_EQ(target, "/realtime/v1/websocket?apikey=key&vsn=1.0.0");
+  EXPECT_EQ(join["event"], "phx_join");
+  EXPECT_EQ(join["topic"], "realtime:friends-1");
+  EXPECT_EQ(join["join_ref"], join["ref"]);
+  EXPECT_EQ(join["payload"]["access_token"], "access");
+  EXPECT_EQ(join["payload"]["config"]["postgres_changes"],
+            Json::parse(R"([{"event":"*","schema":"public","table":"friendships"}])"));
+  channel.reset();
+  EXPECT_EQ(runTask(changes.next()), std::nullopt);
+}
+
+TEST_F(RealtimeFaults, JoinAnswersThatDoNotFitTheJoinRefuseIt) {
+  const struct {
+    std::string reply;
+    std::string reason;
+  } cases[] = {
+      {joinReply("notifications"), "the join reply subscribed other changes than the ones asked for"},
+      {R"({"topic":"$topic","event":"phx_reply","ref":"$ref","join_ref":"$ref","payload":{"status":"ok","response":{}}})",
+       "the join reply does not answer the changes asked for"},
+      {R"({"topic":"$topic","event":"phx_reply","ref":"$ref","join_ref":"$ref","payload":{"status":"error","response":{"reason":"Unauthorized: no"}}})",
+       "Unauthorized: no"},
+      {R"({"topic":"$topic","event":"phx_reply","ref":"$ref","join_ref":"$ref","payload":{"status":"timeout"}})",
+       "the service refused to join (timeout)"},
+  };
+  for (const auto& refusal : cases) {
+    Json join;
+    std::string target;
+    LoopbackServer server(answeringTheJoinWith({refusal.reply}, join, target));
+    auto client = signedIn(server);
+    RealtimeChannel channel = client->realtime().channel("friends-2");
+    channel.onPostgresChange(friendships);
+    try {
+      runTask(channel.subscribe());
+      ADD_FAILURE() << "joined despite " << refusal.reply;
+    } catch (const RealtimeError& error) {
+      EXPECT_EQ(error.reason, refusal.reason);
+    }
+  }
+}
+
+TEST_F(RealtimeFaults, AConnectionLostBeforeTheAnswerFailsTheSubscription) {
+  LoopbackServer server([](LoopbackConnection& connection) {
+    connection.acceptWebSocket();
+    if (connection.readText()) connection.reset();
+  });
+  auto client = signedIn(server);
+  RealtimeChannel channel = client->realtime().channel("friends-3");
+  channel.onPostgresChange(friendships);
+  EXPECT_THROW(runTask(channel.subscribe()), TransportError);
+
+  std::string stoppedURL;
+  {
+    LoopbackServer stopped([](LoopbackConnection&) {});
+    stoppedURL = stopped.url("");
+  }
+  keychain::remove(sessionItem);
+  BackendClient offline(configurationFor(stoppedURL, "key"));
+  RealtimeChannel unreachable = offline.realtime().channel("friends-4");
+  EXPECT_THROW(runTask(unreachable.subscribe()), TransportError);
+}
+
+// Frames a server thread received, by connection, for the test to look at on the main thread.
+struct ReceivedFrames {
+  std::mutex mutex;
+  std::vector<std::pair<int, Json>> frames;
+  int connections = 0;
+
+  void add(int connection, const std::string& text) {
+    const std::scoped_lock lock(mutex);
+    frames.emplace_back(connection, Json::parse(text));
+  }
+  int count(const std::string& event, int connection = 0) {
+    const std::scoped_lock lock(mutex);
+    return static_cast<int>(std::count_if(frames.begin(), frames.end(), [&](const auto& received) {
+      return received.second["event"] == event && (connection == 0 || received.first == connection);
+    }));
+  }
+};
+
+std::string filledIn(std::string frame, const Json& join) {
+  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"$topic", join["topic"]},
+                                    std::pair<std::string, std::string>{"$ref", join["ref"]}})
+    for (std::size_t at; (at = frame.find(mark)) != std::string::npos;) frame.replace(at, mark.size(), value);
+  return frame;
+}
+
+Awaitable<void> collect(AsyncStream<PostgresChange> changes, std::vector<PostgresChange>& seen) {
+  while (auto change = co_await changes.next()) seen.push_back(*change);
+}
+
+TEST_F(RealtimeFaults, ALostOrSilentConnectionIsReplacedAndTheChannelRejoined) {
+  ScopedManualClock clock;
+  ReceivedFrames received;
+  // The first connection drops after the join; the later ones deliver a change and
+  // then answer no heartbeat, so the client must give them up as well.
+  LoopbackServer server([&](LoopbackConnection& connection) {
+    int number = 0;
+    {
+      const std::scoped_lock lock(received.mutex);
+      number = ++received.connections;
+    }
+    connection.acceptWebSocket();
+    const std::optional<std::string> join = connection.readText();
+    if (!join) return;
+    received.add(number, *join);
+    const Json frame = Json::parse(*join);
+    connection.sendText(filledIn(joinReply("friendships"), frame));
+    if (number == 1) return connection.reset();
+    connection.sendText(filledIn(change("[41]", R"({"schema":"public","table":"friendships","type":"INSERT"})"), frame));
+    while (auto text = connection.readText()) received.add(number, *text);
+  });
+  auto client = signedIn(server);
+  std::optional<RealtimeChannel> channel = client->realtime().channel("friends-5");
+  const AsyncStream<PostgresChange> changes = channel->onPostgresChange(friendships);
+  runTask(channel->subscribe());
+
+  // Each turn lets a second pass, for the back-off and the heartbeats.
+  std::vector<PostgresChange> seen;
+  const Task reading = Task::start(collect(changes, seen));
+  runMainQueueUntil([&] {
+    clock->advance(1);
+    return !seen.empty();
+  });
+  EXPECT_EQ(seen.front().type, "INSERT") << "the rejoined channel delivers";
+  EXPECT_GE(received.count("phx_join"), 2);
+
+  const int connected = server.acceptedConnections();
+  runMainQueueUntil([&] {
+    clock->advance(1);
+    return server.acceptedConnections() > connected;
+  });
+  EXPECT_GE(received.count("heartbeat"), 1);
+  for (int connection = 1; connection <= connected; ++connection)
+    EXPECT_LE(received.count("heartbeat", connection), 1) << "a second heartbeat on an unanswering connection";
+  channel.reset();
+  runMainQueueUntil([&] { return reading.isFinished(); });
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "platform/http/http_client.h"
+#include "platform/http/loopback_server.h"
+#include "platform/http/run_task.h"
+#include "platform/http/test_certificate.h"
+
+namespace quorvel {
+namespace {
+
+HttpRequest getRequest(std::string url) {
+  HttpRequest request;
+  request.url = std::move(url);
+  return request;
+}
+
+LoopbackServer::Handler answerOk() {
+  return [](LoopbackConnection& connection) {
+    if (connection.readRequest()) connection.respond(200, "secure");
+  };
+}
+
+TEST(HttpsTest, ATrustedCertificateForTheHostGivesTheReply) {
+  const TestCertificate certificate = TestCertificate::generate();
+  LoopbackServer server(answerOk(), &certificate);
+  TrustedCertificateScope trust(certificate);
+  for (std::string host : {"127.0.0.1", "localhost"}) {
+    const std::string url = "https://" + host + ":" + std::to_string(server.port()) + "/";
+    HttpResponse response = runTask(HttpClient().send(getRequest(url)));
+    EXPECT_EQ(response.body, "secure") << host;
+  }
+}
+
+TEST(HttpsTest, AnUntrustedCertificateIsRefused) {
+  const TestCertificate certificate = TestCertificate::generate();
+  const TestCertificate other = TestCertificate::generate();
+  LoopbackServer server(answerOk(), &certificate);
+  TrustedCertificateScope trustSomeoneElse(other);
+  try {
+    runTask(HttpClient().send(getRequest(server.url("/", "https"))));
+    FAIL() << "an untrusted certificate was accepted";
+  } catch (const TransportError& error) {
+    EXPECT_EQ(error.kind, TransportErrorKind::other);
+    EXPECT_NE(error.systemMessage.find("certificate verify failed"), std::string::npos) << error.systemMessage;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,41 @@
+#pragma once
+// Test helpers that drive the main queue: run a coroutine as a `Task` to its end, or
+// turn the queue until something a server thread reports has happened.
+//
+//   HttpResponse reply = runTask(HttpClient::shared().send(request));
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/task.h"
+
+namespace quorvel {
+
+// Turns the main queue until `condition` holds.
+void runMainQueueUntil(const std::function<bool()>& condition);
+
+template <class Result>
+Awaitable<void> storeResult(Awaitable<Result> work, std::optional<Result>& result) {
+  result.emplace(co_await std::move(work));
+}
+
+// Starts `work` as a task and turns the main queue until it ends; its error is rethrown.
+template <class Result>
+Result runTask(Awaitable<Result> work) {
+  std::optional<Result> result;
+  std::exception_ptr error;
+  bool finished = false;
+  Task::start(storeResult(std::move(work), result), [&](std::exception_ptr failure) {
+    error = failure;
+    finished = true;
+  });
+  runMainQueueUntil([&] { return finished; });
+  if (error) std::rethrow_exception(error);
+  return std::move(*result);
+}
+
+void runTask(Awaitable<void> work);
+
+}  // namespace quorvel

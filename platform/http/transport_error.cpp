@@ -1,0 +1,17 @@
+#include "platform/http/transport_error.h"
+
+namespace quorvel {
+
+std::string_view transportErrorKindName(TransportErrorKind kind) {
+  switch (kind) {
+    case TransportErrorKind::cancelled: return "cancelled";
+    case TransportErrorKind::timedOut: return "timed out";
+    case TransportErrorKind::notConnected: return "not connected";
+    case TransportErrorKind::cannotConnect: return "cannot connect";
+    case TransportErrorKind::badServerResponse: return "bad server response";
+    case TransportErrorKind::other: return "transport error";
+  }
+  return "transport error";
+}
+
+}  // namespace quorvel

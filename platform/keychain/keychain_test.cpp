@@ -1,0 +1,80 @@
+#include "platform/keychain/keychain.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <random>
+
+namespace quorvel {
+namespace {
+
+class KeychainTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    configHome = std::filesystem::temp_directory_path() / ("quorvel-keychain-" + std::to_string(std::random_device{}()));
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(configHome);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+
+  static unsigned modeOf(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 0777;
+  }
+
+  std::filesystem::path configHome;
+};
+
+TEST_F(KeychainTest, ASavedSecretIsCopiedBackAndReplacedWhole) {
+  const KeychainQuery query{"app.quorvel.session", "default"};
+  EXPECT_EQ(keychain::copy(query), std::nullopt);
+  ASSERT_TRUE(keychain::save(query, "first secret, rather long"));
+  ASSERT_TRUE(keychain::save(query, std::string("second\0bytes", 12)));
+  EXPECT_EQ(keychain::copy(query), std::string("second\0bytes", 12));
+  EXPECT_TRUE(keychain::remove(query));
+  EXPECT_EQ(keychain::copy(query), std::nullopt);
+  EXPECT_FALSE(keychain::remove(query));
+}
+
+TEST_F(KeychainTest, ItemsOfOtherServicesAndAccountsDoNotMeet) {
+  const std::vector<KeychainQuery> queries = {
+      {"app.quorvel.locker", "a1b2"}, {"app.quorvel.locker", "c3d4"}, {"app.quorvel.session", "a1b2"},
+      {"app.quorvel", "locker/a1b2"}, {"..", ".."},                    {"", ""}};
+  for (std::size_t index = 0; index < queries.size(); ++index)
+    ASSERT_TRUE(keychain::save(queries[index], "secret " + std::to_string(index)));
+  for (std::size_t index = 0; index < queries.size(); ++index)
+    EXPECT_EQ(keychain::copy(queries[index]), "secret " + std::to_string(index)) << queries[index].account;
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(configHome)) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    EXPECT_EQ(entry.path().parent_path().parent_path(), keychain::folder()) << entry.path();
+  }
+  EXPECT_EQ(files, queries.size());
+}
+
+TEST_F(KeychainTest, ItemsAndTheirFoldersArePrivate) {
+  const KeychainQuery query{"app.quorvel.session", "default"};
+  ASSERT_TRUE(keychain::save(query, "token"));
+  EXPECT_EQ(modeOf(keychain::folder()), 0700u);
+  EXPECT_EQ(modeOf(keychain::folder() / "app.quorvel.session"), 0700u);
+  EXPECT_EQ(modeOf(keychain::folder() / "app.quorvel.session" / "default"), 0600u);
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(keychain::folder()))
+    files += entry.is_regular_file();
+  EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+}
+
+TEST_F(KeychainTest, WithoutAConfigHomeTheFolderIsUnderHome) {
+  unsetenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(keychain::folder(), std::filesystem::path(home) / ".config" / "quorvel" / "keychain");
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,183 @@
+#include "platform/websocket/websocket_connection.h"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include "platform/http/endpoint.h"
+#include "platform/http/system_error_mapping.h"
+#include "platform/http/tls_verification.h"
+#include "platform/runtime/clock.h"
+
+namespace quorvel {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+using asio::use_awaitable;
+
+namespace {
+
+bool isCancelled(const asio::cancellation_state& state) { return state.cancelled() != asio::cancellation_type::none; }
+
+// Turns a failed operation into the error the caller sees: cancellation first, since
+// an aborted operation reports itself no differently.
+[[noreturn]] void throwFailure(const boost::system::error_code& error, const asio::cancellation_state& state) {
+  if (isCancelled(state)) throw TransportError(TransportErrorKind::cancelled, "the connection was cancelled");
+  throw transportErrorFor(error);
+}
+
+}  // namespace
+
+// The operations of an open connection, whatever stream carries it.
+struct WebSocketConnection::Channel {
+  virtual ~Channel() = default;
+  virtual Awaitable<void> sendText(std::string text) = 0;
+  virtual Awaitable<std::optional<std::string>> receiveText() = 0;
+  virtual Awaitable<void> close() = 0;
+  bool open = true;
+};
+
+namespace {
+
+template <class Stream>
+struct ChannelOver : WebSocketConnection::Channel {
+  template <class... Arguments>
+  explicit ChannelOver(Arguments&&... arguments) : stream(std::forward<Arguments>(arguments)...) {}
+
+  Awaitable<void> sendText(std::string text) override {
+    if (!open) throw TransportError(TransportErrorKind::other, "the WebSocket is closed");
+    stream.text(true);
+    auto [error, written] = co_await stream.async_write(asio::buffer(text), asio::as_tuple(use_awaitable));
+    if (error) throwFailure(error, co_await asio::this_coro::cancellation_state);
+  }
+
+  Awaitable<std::optional<std::string>> receiveText() override {
+    while (open) {
+      beast::flat_buffer message;
+      auto [error, read] = co_await stream.async_read(message, asio::as_tuple(use_awaitable));
+      if (error == websocket::error::closed) {
+        open = false;
+        break;
+      }
+      if (error) {
+        open = false;
+        throwFailure(error, co_await asio::this_coro::cancellation_state);
+      }
+      if (stream.got_text()) co_return beast::buffers_to_string(message.data());
+    }
+    co_return std::nullopt;
+  }
+
+  Awaitable<void> close() override {
+    if (!open) co_return;
+    open = false;
+    auto [error] = co_await stream.async_close(websocket::close_code::normal, asio::as_tuple(use_awaitable));
+    if (error && error != websocket::error::closed && error != asio::error::operation_aborted)
+      throwFailure(error, co_await asio::this_coro::cancellation_state);
+  }
+
+  Stream stream;
+};
+
+using PlainStream = websocket::stream<beast::tcp_stream>;
+using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+// Each secure connection reads the system store when it opens, so a changed store applies
+// to the next connection; connections are few and long-lived.
+struct VerifiedContext {
+  VerifiedContext() { tls::trustSystemStore(context.native_handle()); }
+  ssl::context context{ssl::context::tls_client};
+};
+
+struct SecureChannel final : VerifiedContext, ChannelOver<SecureStream> {
+  explicit SecureChannel(const asio::any_io_executor& executor) : ChannelOver<SecureStream>(executor, context) {}
+};
+
+struct PendingConnection {
+  std::unique_ptr<WebSocketConnection::Channel> channel;
+  beast::tcp_stream* lowest = nullptr;
+  bool timedOut = false;
+};
+
+template <class Stream>
+Awaitable<void> handshake(Stream& stream, const Endpoint& endpoint, const std::vector<HttpHeader>& headers) {
+  stream.set_option(websocket::stream_base::decorator([headers](websocket::request_type& request) {
+    for (const HttpHeader& header : headers) request.insert(header.name, header.value);
+  }));
+  co_await stream.async_handshake(endpoint.hostHeader, endpoint.target, use_awaitable);
+}
+
+Awaitable<void> open(PendingConnection& pending, const Endpoint& endpoint, const std::vector<HttpHeader>& headers) {
+  auto executor = co_await asio::this_coro::executor;
+  tcp::resolver resolver(executor);
+  auto addresses = co_await resolver.async_resolve(endpoint.host, endpoint.port, tcp::resolver::numeric_service,
+                                                   use_awaitable);
+  if (!endpoint.secure) {
+    auto channel = std::make_unique<ChannelOver<PlainStream>>(executor);
+    pending.lowest = &beast::get_lowest_layer(channel->stream);
+    PlainStream& stream = channel->stream;
+    pending.channel = std::move(channel);
+    co_await beast::get_lowest_layer(stream).async_connect(addresses, use_awaitable);
+    co_await handshake(stream, endpoint, headers);
+    co_return;
+  }
+  auto channel = std::make_unique<SecureChannel>(executor);
+  pending.lowest = &beast::get_lowest_layer(channel->stream);
+  SecureStream& stream = channel->stream;
+  pending.channel = std::move(channel);
+  co_await beast::get_lowest_layer(stream).async_connect(addresses, use_awaitable);
+  tls::requireHostName(stream.next_layer().native_handle(), endpoint.host);
+  co_await stream.next_layer().async_handshake(ssl::stream_base::client, use_awaitable);
+  co_await handshake(stream, endpoint, headers);
+}
+
+}  // namespace
+
+WebSocketConnection::WebSocketConnection(std::unique_ptr<Channel> channel) : channel(std::move(channel)) {}
+WebSocketConnection::~WebSocketConnection() = default;
+
+Awaitable<std::unique_ptr<WebSocketConnection>> WebSocketConnection::connect(std::string url,
+                                                                             std::vector<HttpHeader> headers,
+                                                                             double timeoutSeconds) {
+  const Endpoint endpoint = parseEndpoint(url, "ws", "wss");
+  auto pending = std::make_shared<PendingConnection>();
+  ScheduledWork deadline = Clock::shared().schedule(timeoutSeconds, [weakPending = std::weak_ptr(pending)] {
+    if (auto live = weakPending.lock(); live && live->lowest) {
+      live->timedOut = true;
+      live->lowest->close();
+    }
+  });
+  boost::system::error_code failure;
+  try {
+    co_await open(*pending, endpoint, headers);
+  } catch (const boost::system::system_error& error) {
+    failure = error.code();
+  }
+  deadline.cancel();
+  if (!failure) co_return std::make_unique<WebSocketConnection>(std::move(pending->channel));
+  if (isCancelled(co_await asio::this_coro::cancellation_state))
+    throw TransportError(TransportErrorKind::cancelled, "the connection was cancelled");
+  if (pending->timedOut)
+    throw TransportError(TransportErrorKind::timedOut,
+                         "no WebSocket handshake within " + std::to_string(timeoutSeconds) + " s");
+  throw transportErrorFor(failure);
+}
+
+Awaitable<void> WebSocketConnection::sendText(std::string text) { co_await channel->sendText(std::move(text)); }
+
+Awaitable<std::optional<std::string>> WebSocketConnection::receiveText() { co_return co_await channel->receiveText(); }
+
+Awaitable<void> WebSocketConnection::close() { co_await channel->close(); }
+
+bool WebSocketConnection::isOpen() const { return channel->open; }
+
+}  // namespace quorvel
