@@ -139,8 +139,9 @@ TEST(Realtime, OwnInsertUpdateAndDeleteArriveWithTheJoinIds)
         EXPECT_FALSE(data["commit_timestamp"].get<std::string>().empty());
         const auto& row = step.type == "DELETE" ? data["old_record"] : data["record"];
         EXPECT_EQ(row["user_id"], alice.userId);
-        if (step.type != "DELETE")
+        if (step.type != "DELETE") {
             EXPECT_EQ(row["leads"], nlohmann::json(step.leads));
+        }
         EXPECT_EQ(event["join_ref"], "1");
     }
 }
