@@ -70,19 +70,25 @@ Rows execute(const std::string& url, const std::string& statement,
     return rows;
 }
 
+// In a forked child: becomes the program, with its output appended to the log.
+[[noreturn]] void execWithLog(const std::vector<std::string>& arguments, const fs::path& log)
+{
+    FILE* output = freopen(log.c_str(), "a", stdout);
+    (void)output;
+    dup2(STDOUT_FILENO, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 void runToEnd(const std::vector<std::string>& arguments, const fs::path& log)
 {
     pid_t child = fork();
     if (child == 0) {
-        FILE* output = freopen(log.c_str(), "a", stdout);
-        (void)output;
-        dup2(STDOUT_FILENO, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execWithLog(arguments, log);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -127,15 +133,7 @@ Backend::Backend(std::vector<std::string> extraArguments, const std::string& set
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(1);
-        FILE* output = freopen(log.c_str(), "a", stdout);
-        (void)output;
-        dup2(STDOUT_FILENO, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execWithLog(arguments, log);
     }
 
     const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+))");
