@@ -1,0 +1,83 @@
+#pragma once
+// Reads timetables, exam calendars and event posters from pictures, for the
+// scan functions of the gateway. Every call is synchronous and CPU-heavy: the
+// gateway runs it on a worker thread, never on its I/O loop.
+//
+//   TimetableReading reading = readTimetable(jpegBytes);
+//   for (const ReadClass& item : reading.classes) ...
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::server::reader {
+
+// The picture is not an image, or too small to read anything from.
+class UnreadablePicture : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One weekly class; `day` 0 = Monday … 6 = Sunday, times "HH:mm".
+struct ReadClass {
+    std::string subject;
+    std::string room;
+    std::string type;
+    int day = 0;
+    std::string start;
+    std::string end;
+    bool flagged = false;
+    std::optional<std::string> colorHex; // "#RRGGBB", when the cell was coloured
+    bool operator==(const ReadClass&) const = default;
+};
+
+struct TimetableReading {
+    bool hasColors = false;
+    std::vector<ReadClass> classes;
+};
+
+// Dates "yyyy-MM-dd", times "HH:mm".
+struct ReadEvent {
+    std::string title;
+    std::optional<std::string> date;
+    std::optional<std::string> start;
+    std::optional<std::string> end;
+    std::optional<std::string> endDate;
+    std::string location;
+    std::string description;
+    std::string url;
+    bool uncertain = false;
+    std::string uncertainReason;
+    bool operator==(const ReadEvent&) const = default;
+};
+
+struct ReadExam {
+    std::string code;
+    std::string subject;
+    std::string type;
+    std::string date;
+    std::optional<std::string> start;
+    std::optional<std::string> end;
+    std::string room;
+    std::string notes;
+    bool flagged = false;
+    std::string flagReason;
+    bool operator==(const ReadExam&) const = default;
+};
+
+struct ExamReading {
+    std::vector<ReadExam> exams;
+    int pages = 0;          // pages that were read
+    bool truncated = false; // pages were left unread (too many, or out of time)
+};
+
+// Each throws UnreadablePicture for bytes that are not a decodable image or
+// are too small; a picture with nothing readable gives an empty list.
+TimetableReading readTimetable(std::string_view imageBytes);
+// `today` ("yyyy-MM-dd") anchors relative and year-less dates.
+std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today);
+ExamReading readExamPages(const std::vector<std::string>& pageImages);
+
+} // namespace quorvel::server::reader
