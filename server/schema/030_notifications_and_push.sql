@@ -41,8 +41,10 @@ create index notifications_recipient on public.notifications (user_id, created_a
 create function public.feed_row_visible(p_recipient uuid, p_sender uuid) returns boolean
 language plpgsql stable security definer set search_path = '' as $$
 begin
-  return p_recipient = auth.uid()
-     and (p_sender is null or not public.blocked_between(p_recipient, p_sender));
+  if p_recipient is distinct from auth.uid() then
+    return false;
+  end if;
+  return p_sender is null or not public.blocked_between(p_recipient, p_sender);
 end
 $$;
 
@@ -58,7 +60,8 @@ grant select, delete on public.notifications to authenticated;
 grant update (read) on public.notifications to authenticated;
 
 create table public.devices (
-  token text primary key check (token ~ '^([0-9a-f]{2}){8,256}$'),
+  token text primary key
+    check (token ~ '^[0-9a-f]+$' and char_length(token) % 2 = 0 and char_length(token) between 16 and 512),
   user_id uuid not null references auth.users on delete cascade,
   environment text not null check (environment in ('sandbox', 'production')),
   registered_at timestamptz not null default now()
@@ -150,8 +153,12 @@ begin
   sender_name := coalesce(sender_name, 'Someone');
   select coalesce(jsonb_object_agg(e.key, e.value #>> '{}'), '{}') into push
     from jsonb_each(p_push) e where jsonb_typeof(e.value) <> 'null';
-  push := push || jsonb_build_object('aps', jsonb_build_object(
-    'alert', private.push_alert(push, sender_name), 'sound', 'default', 'mutable-content', 1));
+  -- A chat push is completed on the device (sender's photo, conversation).
+  push := push || jsonb_build_object('aps', jsonb_build_object('alert', private.push_alert(push, sender_name),
+                                                               'sound', 'default')
+                                            || case when push ->> 'kind' = 'chat'
+                                                    then jsonb_build_object('mutable-content', 1)
+                                                    else '{}' end);
   insert into public.push_outbox (token, user_id, notification, avatar_path)
     select d.token, d.user_id, push, case when push ->> 'kind' = 'chat' then sender_avatar end
       from public.devices d where d.user_id = p_recipient;
@@ -167,7 +174,8 @@ begin
   if auth.uid() is null then
     raise exception 'Not signed in' using errcode = '42501';
   end if;
-  if cleaned is null or cleaned !~ '^([0-9a-f]{2}){8,256}$' then
+  if cleaned is null or cleaned !~ '^[0-9a-f]+$' or char_length(cleaned) % 2 <> 0
+     or char_length(cleaned) not between 16 and 512 then
     raise exception 'A device token is hexadecimal text' using errcode = '22023';
   end if;
   if p_environment is null or p_environment not in ('sandbox', 'production') then
