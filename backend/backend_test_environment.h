@@ -1,5 +1,5 @@
 #pragma once
-// What the backend tests share: a private keychain folder per test and an
+// What the backend tests share: a private file keychain per test and an
 // `AuthService` pointed at a given project URL.
 
 #include <filesystem>

@@ -14,10 +14,13 @@ protected:
   void SetUp() override {
     configHome = std::filesystem::temp_directory_path() / ("quorvel-keychain-" + std::to_string(std::random_device{}()));
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    // No session bus answers there, so the files serve, as on a machine without a desktop.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quorvel-no-bus", 1);
   }
   void TearDown() override {
     std::filesystem::remove_all(configHome);
     unsetenv("XDG_CONFIG_HOME");
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
 
   static unsigned modeOf(const std::filesystem::path& path) {
