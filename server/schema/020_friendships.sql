@@ -47,11 +47,13 @@ revoke all on public.user_blocks, public.email_blocks from anon, authenticated;
 -- Whether two users may be told about each other is itself private: a
 -- signed-in caller may ask only about pairs they belong to (row policies
 -- included); the service and the other database functions, which run with
--- the caller's claims, ask about the caller's own pairs.
+-- the caller's claims, ask about the caller's own pairs. The claims are read
+-- here without auth.uid(), which fails on the empty text that a pooled
+-- connection keeps after an earlier request's claims.
 create function public.check_pair_caller(p_a uuid, p_b uuid) returns void
 language plpgsql stable security definer set search_path = public as $$
 declare
-  caller uuid := auth.uid();
+  caller uuid := (nullif(current_setting('request.jwt.claims', true), '')::jsonb ->> 'sub')::uuid;
 begin
   if caller is not null and caller is distinct from p_a and caller is distinct from p_b then
     raise exception 'Only the two users themselves may ask about each other' using errcode = '42501';
