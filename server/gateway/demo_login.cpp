@@ -14,8 +14,10 @@ boost::asio::awaitable<HttpResponse> demoLogin(EdgeServices& services, const Fun
     const Settings& settings = services.settings;
     if (!settings.reviewEmail || !settings.reviewCode)
         co_return functionError(404, "not_configured");
-    if (!services.reviewAttempts.allow("review", RateLimiter::Clock::now())
-        || !services.reviewAttempts.allow("caller:" + call.request.remoteAddress, RateLimiter::Clock::now()))
+    // The caller's own limit first, so tries it is refused never count against everyone.
+    const auto now = RateLimiter::Clock::now();
+    if (!services.reviewAttemptsPerCaller.allow(callerKey(call.request.remoteAddress), now)
+        || !services.reviewAttemptsOfAll.allow("all", now))
         co_return functionError(429, "too_many_attempts");
     std::string email = call.body.value("email", "");
     std::string code = call.body.value("code", "");

@@ -21,7 +21,11 @@ struct EdgeServices {
     const Settings& settings;
     const OneTimeCodes& codes;
     Outbox& outbox;
-    RateLimiter reviewAttempts{5, std::chrono::minutes(10)};
+    // Review-login tries per caller, and of all callers together: one caller
+    // cannot lock the others out, and a spread of addresses still cannot try
+    // more than a few hundred codes an hour.
+    RateLimiter reviewAttemptsPerCaller{5, std::chrono::minutes(10)};
+    RateLimiter reviewAttemptsOfAll{50, std::chrono::minutes(10)};
 };
 
 struct FunctionCall {

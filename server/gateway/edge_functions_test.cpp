@@ -66,6 +66,35 @@ TEST(EdgeFunctions, DemoLoginGivesATokenHashOnlyForTheReviewCode)
     EXPECT_EQ(session.json()["user"]["email"], reviewAddress);
 }
 
+TEST(EdgeFunctions, DemoLoginLimitsEachCallerAndAllCallersTogether)
+{
+    // A gateway of its own: reaching the ceiling locks the review account for ten minutes.
+    Backend limited({"--review-email", reviewAddress, "--review-code", "246810"});
+    auto attempt = [&](const std::string& from, const std::string& code) {
+        testing::HttpClient caller(limited.port(), from);
+        return caller.send("POST", "/functions/v1/demo-login", Backend::anonymous(),
+                           nlohmann::json{{"email", reviewAddress}, {"code", code}}.dump());
+    };
+    for (int tries = 0; tries < 5; ++tries)
+        expectError(attempt("127.0.0.2", "000000"), 400, "wrong_code", "a wrong code");
+    expectError(attempt("127.0.0.2", "246810"), 429, "too_many_attempts", "a sixth try from the same caller");
+    EXPECT_EQ(attempt("127.0.0.3", "246810").status, 200u) << "another caller is not locked out";
+
+    // Guessing from many addresses stops at the ceiling of all callers.
+    int counted = 6;
+    int refusedAt = 0;
+    for (int caller = 1; caller <= 20 && !refusedAt; ++caller)
+        for (int tries = 0; tries < 5 && !refusedAt; ++tries) {
+            auto reply = attempt("127.0.1." + std::to_string(caller), "000000");
+            if (reply.status == 429)
+                refusedAt = counted;
+            else
+                ++counted;
+        }
+    EXPECT_EQ(refusedAt, 50) << "tries of all callers within ten minutes";
+    expectError(attempt("127.0.2.1", "246810"), 429, "too_many_attempts", "a fresh caller past the ceiling");
+}
+
 TEST(EdgeFunctions, SchoolEmailIsProvenWithTheMailedCode)
 {
     auto frank = backend().signIn("frank@example.com");

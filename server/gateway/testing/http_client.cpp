@@ -33,18 +33,24 @@ struct HttpClient::Impl {
     asio::io_context context;
     beast::tcp_stream stream{context};
     unsigned short port;
+    std::string localAddress;
     bool connected = false;
 
     void connect()
     {
+        if (!localAddress.empty()) {
+            stream.socket().open(asio::ip::tcp::v4());
+            stream.socket().bind(asio::ip::tcp::endpoint(asio::ip::make_address(localAddress), 0));
+        }
         stream.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
         connected = true;
     }
 };
 
-HttpClient::HttpClient(unsigned short port) : impl(std::make_unique<Impl>())
+HttpClient::HttpClient(unsigned short port, std::string localAddress) : impl(std::make_unique<Impl>())
 {
     impl->port = port;
+    impl->localAddress = std::move(localAddress);
 }
 
 HttpClient::~HttpClient() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // A blocking HTTP/1.1 client for the integration tests, one kept-alive
-// connection to the gateway on 127.0.0.1.
+// connection to the gateway on 127.0.0.1, from another loopback address
+// (127.0.0.2 …) when a test needs callers the gateway tells apart.
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +26,7 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 
 class HttpClient {
 public:
-    explicit HttpClient(unsigned short port);
+    explicit HttpClient(unsigned short port, std::string localAddress = {});
     ~HttpClient();
 
     // `target` is the path with its (already encoded) query.
