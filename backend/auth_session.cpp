@@ -1,6 +1,7 @@
 #include "backend/auth_session.h"
 
 #include "model/json_fields.h"
+#include "platform/foundation/uuid.h"
 
 namespace quorvel {
 
@@ -16,7 +17,10 @@ double requireNumber(const json::Json& object, std::string_view key) {
 
 AuthUser decodeAuthUser(const json::Json& user) {
   json::requireObject(user, "the user");
-  return {json::requireText(user, "id"), json::optionalText(user, "email")};
+  // The id becomes `AuthService.userID`, where an empty or foreign text would pass for a user.
+  std::string id = json::requireText(user, "id");
+  if (!isUUID(id)) throw json::DecodingError("the user's \"id\" is not a UUID");
+  return {std::move(id), json::optionalText(user, "email")};
 }
 
 AuthSession decodeAuthSession(std::string_view body, double nowUnixSeconds) {

@@ -27,7 +27,7 @@ struct AuthSession {
   friend bool operator==(const AuthSession&, const AuthSession&) = default;
 };
 
-// A session reply: "access_token", "refresh_token", "user" with "id" are required;
+// A session reply: "access_token", "refresh_token", "user" with a UUID "id" are required;
 // "expires_at" is used when present, else "expires_in" counted from `nowUnixSeconds`.
 // Throws `json::DecodingError` for anything else.
 AuthSession decodeAuthSession(std::string_view body, double nowUnixSeconds);

@@ -129,6 +129,38 @@ TEST_F(SignedInAuthService, SessionRepliesThatAreNotSessionsChangeNothing) {
   }
 }
 
+// A user id is a UUID or nothing: an empty or foreign id, stored by a launch that
+// accepted it or sent by the service, never makes a fresh service look signed in.
+TEST_F(SignedInAuthService, AUserIdThatIsNoUUIDSignsNobodyIn) {
+  const std::vector<MalformedCase> storedCases = {
+      {R"({"access_token":"a","refresh_token":"r","expires_at":4e9,"user":{"id":""}})", "an empty id"},
+      {R"({"access_token":"a","refresh_token":"r","expires_at":4e9,"user":{"id":"u","email":"a@b.c"}})",
+       "an id that is no UUID"},
+      {R"({"access_token":"a","refresh_token":"r","expires_at":4e9,"user":{"id":null}})", "a null id"},
+  };
+  for (const MalformedCase& stored : storedCases) {
+    keychain::save(sessionItem, stored.reply);
+    AuthService auth(configurationFor("http://127.0.0.1:9", "key"));
+    EXPECT_EQ(auth.userID().get(), std::nullopt) << stored.why;
+    EXPECT_EQ(auth.email().get(), std::nullopt) << stored.why;
+    EXPECT_EQ(auth.client().auth().currentSession(), std::nullopt) << stored.why;
+  }
+
+  const std::vector<MalformedCase> replyCases = {
+      {R"({"id":""})", "a bare user with an empty id"},
+      {R"({"access_token":"a","refresh_token":"r","expires_in":3600,"user":{"id":""}})", "a session with an empty id"},
+  };
+  keychain::remove(sessionItem);
+  for (const MalformedCase& malformed : replyCases) {
+    LoopbackServer server(replyingWith(200, malformed.reply));
+    AuthService auth(configurationFor(server.url(""), "key"));
+    const std::exception_ptr error = failureOf([&] { runTask(auth.verifyCode("123456", "ana@uni.example")); });
+    EXPECT_TRUE(error && isDecodingError(error)) << malformed.why;
+    EXPECT_EQ(auth.userID().get(), std::nullopt) << malformed.why;
+    EXPECT_EQ(keychain::copy(sessionItem), std::nullopt) << malformed.why;
+  }
+}
+
 TEST_F(SignedInAuthService, ErrorRepliesOfEveryFamilyKeepTheServiceCodes) {
   struct ErrorCase {
     int status;
