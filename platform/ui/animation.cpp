@@ -53,7 +53,19 @@ Animation Animation::delayed(double seconds) const {
   return animation;
 }
 
+Animation Animation::repeatForever(bool reverses) const {
+  Animation animation = *this;
+  animation.repeatsForever = true;
+  animation.autoreverses = reverses;
+  return animation;
+}
+
 double Animation::playDuration() const { return duration; }
+
+std::string Animation::repeatMode() const {
+  if (!repeatsForever) return {};
+  return autoreverses ? "alternate" : "restart";
+}
 
 std::string Animation::cssEasing() const {
   switch (curve) {

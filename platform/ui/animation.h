@@ -25,6 +25,10 @@ struct Animation {
   // Spring response (seconds) and damping fraction.
   double response = 0.5;
   double damping = 0.825;
+  // Plays again and again until the next change of the property; with `autoreverses`
+  // every other run goes backwards.
+  bool repeatsForever = false;
+  bool autoreverses = true;
   friend bool operator==(const Animation&, const Animation&) = default;
 
   static Animation spring(double response = 0.5, double dampingFraction = 0.825);
@@ -35,11 +39,14 @@ struct Animation {
   static Animation timingCurve(double x1, double y1, double x2, double y2, double duration);
 
   Animation delayed(double seconds) const;
+  Animation repeatForever(bool autoreverses = true) const;
 
   // Seconds the page animates for; a spring's is the time until it settles within 0.1 %.
   double playDuration() const;
   // A CSS easing function: keyword, cubic-bezier() or, for springs, a sampled linear().
   std::string cssEasing() const;
+  // How the page repeats it: "" (once), "alternate" or "restart".
+  std::string repeatMode() const;
 };
 
 // What an inserted view comes in from and a removed view goes out to.

@@ -22,6 +22,8 @@ enum class Idiom : std::uint8_t { phone, tablet, desktop };
 enum class ColorScheme : std::uint8_t { light, dark };
 enum class ScenePhase : std::uint8_t { active, inactive, background };
 enum class ControlSize : std::uint8_t { mini, small, regular, large, extraLarge };
+// How a widget is drawn: its own colours, or the system's accent tint or vibrant look.
+enum class WidgetRenderingMode : std::uint8_t { fullColor, accented, vibrant };
 enum class DynamicTypeSize : std::uint8_t { xSmall, small, medium, large, xLarge, xxLarge, xxxLarge };
 
 // The platform version the layer behaves as. Both sides of every version test are
@@ -39,6 +41,7 @@ struct Environment {
   DynamicTypeSize dynamicTypeSize = DynamicTypeSize::large;
   bool isEnabled = true;
   ControlSize controlSize = ControlSize::regular;
+  WidgetRenderingMode widgetRenderingMode = WidgetRenderingMode::fullColor;
   // Dismisses the presentation this view is inside; empty outside one.
   std::function<void()> dismiss;
   // Opens a URL: app routes go to the app, the rest to the browser.

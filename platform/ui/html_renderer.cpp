@@ -6,6 +6,7 @@
 
 #include "platform/ui/css_format.h"
 #include "platform/ui/symbol_table.h"
+#include "platform/ui/views.h"
 
 namespace quorvel {
 
@@ -20,6 +21,9 @@ struct HtmlRenderer::Inherited {
   std::optional<double> minimumScaleFactor;
   Axis parentAxis = Axis::vertical;
   bool pinnedHeaders = false;
+  // The appearance and widget rendering mode the nearest element above says.
+  std::optional<ColorScheme> scheme;
+  std::optional<WidgetRenderingMode> renderingMode;
 };
 
 void appendEscaped(std::string& out, std::string_view text) {
@@ -62,6 +66,57 @@ const char* align(VerticalAlignment alignment) {
     case VerticalAlignment::firstTextBaseline: return "baseline";
   }
   return "center";
+}
+
+const char* controlSizeClass(ControlSize size) {
+  switch (size) {
+    case ControlSize::mini: return "cs-mini";
+    case ControlSize::small: return "cs-small";
+    case ControlSize::regular: return "";
+    case ControlSize::large: return "cs-large";
+    case ControlSize::extraLarge: return "cs-xl";
+  }
+  return "";
+}
+
+bool isControl(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::button: case NodeKind::toggle: case NodeKind::textField: case NodeKind::picker:
+    case NodeKind::datePicker: case NodeKind::colorPicker: case NodeKind::progress: case NodeKind::menu:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const char* contentTransitionName(ContentTransition transition) {
+  switch (transition) {
+    case ContentTransition::identity: return "";
+    case ContentTransition::opacity: return "opacity";
+    case ContentTransition::numericText: return "numericText";
+    case ContentTransition::numericTextCountingDown: return "numericTextDown";
+    case ContentTransition::symbolReplace: return "symbolReplace";
+  }
+  return "";
+}
+
+std::string fileAccept(const std::vector<FileType>& types) {
+  std::string accept;
+  for (FileType type : types) {
+    if (type == FileType::any) return {};
+    if (!accept.empty()) accept += ',';
+    accept += type == FileType::image ? "image/*" : "application/pdf";
+  }
+  return accept;
+}
+
+std::string fileTypeNames(const std::vector<FileType>& types) {
+  std::string names;
+  for (FileType type : types) {
+    if (!names.empty()) names += ',';
+    names += type == FileType::image ? "image" : type == FileType::pdf ? "pdf" : "any";
+  }
+  return names;
 }
 
 const char* textAlign(HorizontalAlignment alignment) {
@@ -365,6 +420,8 @@ RenderedPage HtmlRenderer::render(const ResolvedTree& tree, const std::unordered
   RenderedPage page;
   page.app.reserve(lastAppSize + lastAppSize / 8 + 4096);
   Inherited inherited;
+  inherited.scheme = tree.root->environment->colorScheme;
+  page.scheme = *inherited.scheme == ColorScheme::dark ? "dark" : "light";
   renderNode(page.app, *tree.root, inherited);
   page.layer = std::move(layer);
   layer.clear();
@@ -412,7 +469,10 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
   bool columnContainer = false;
   Inherited childInherited = inherited;
   const bool refreshes = node.lifecycleHooks && node.lifecycleHooks->refresh;
-  const bool interactive = resolved.node->handlers != nullptr || refreshes || node.kind == NodeKind::textField ||
+  const auto* link = node.payloadAs<LinkPayload>();
+  const bool appLink = link && opensInApp(link->url);
+  const bool interactive = resolved.node->handlers != nullptr || refreshes || node.kind == NodeKind::textField || appLink ||
+                           node.kind == NodeKind::camera || !style.rare().widgetURL.empty() ||
                            node.kind == NodeKind::toggle || node.kind == NodeKind::picker ||
                            node.kind == NodeKind::datePicker || node.kind == NodeKind::colorPicker ||
                            node.kind == NodeKind::tabView;
@@ -487,9 +547,13 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
     case NodeKind::link: {
       element.tag = "a";
       element.addClass("lnk");
-      attribute(element.attributes, "href", node.payloadAs<LinkPayload>()->url);
-      attribute(element.attributes, "target", "_blank");
-      attribute(element.attributes, "rel", "noopener");
+      attribute(element.attributes, "href", link->url);
+      if (appLink) {
+        attribute(element.attributes, "data-tap", "");
+      } else {
+        attribute(element.attributes, "target", "_blank");
+        attribute(element.attributes, "rel", "noopener");
+      }
       break;
     }
     case NodeKind::toggle: element.tag = "label"; element.addClass("tg"); break;
@@ -511,6 +575,12 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
       element.keyed = true;
       break;
     }
+    case NodeKind::controlsAndTitle: {
+      element.addClass("ctl");
+      if (resolved.children.empty()) element.css("min-height:44px;");
+      break;
+    }
+    case NodeKind::camera: element.addClass("camera"); attribute(element.attributes, "data-camera", ""); break;
     default: break;
   }
 
@@ -524,16 +594,49 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
     if (handlers.drag) attribute(element.attributes, "data-drag", cssNumber(handlers.dragMinimumDistance));
     if (handlers.visible) attribute(element.attributes, "data-visible", "");
     if (handlers.shortcutAction) attribute(element.attributes, "data-shortcut", handlers.shortcut);
+    if (handlers.magnify) attribute(element.attributes, "data-magnify", cssNumber(handlers.magnifyMinimumDelta));
+    if (handlers.drop) {
+      attribute(element.attributes, "data-drop", fileTypeNames(handlers.drop->acceptedTypes));
+      if (!handlers.drop->enabled) attribute(element.attributes, "data-drop-disabled", "");
+    }
+  }
+  if (!style.rare().widgetURL.empty() && !(node.handlers && node.handlers->tap)) attribute(element.attributes, "data-tap", "");
+  if (style.rare().widgetAccentable) element.addClass(*style.rare().widgetAccentable ? "w-acc" : "w-plain");
+  if (isControl(node.kind)) {
+    const char* size = controlSizeClass(resolved.environment->controlSize);
+    if (*size) element.addClass(size);
+  }
+  if (std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; }))
+    attribute(element.attributes, "data-context-menu", "");
+  if (!inherited.scheme || *inherited.scheme != resolved.environment->colorScheme) {
+    attribute(element.attributes, "data-scheme", resolved.environment->colorScheme == ColorScheme::dark ? "dark" : "light");
+    childInherited.scheme = resolved.environment->colorScheme;
+  }
+  const WidgetRenderingMode mode = resolved.environment->widgetRenderingMode;
+  if (inherited.renderingMode.value_or(WidgetRenderingMode::fullColor) != mode) {
+    attribute(element.attributes, "data-rendering", mode == WidgetRenderingMode::accented ? "accented" : mode == WidgetRenderingMode::vibrant ? "vibrant" : "fullColor");
+    childInherited.renderingMode = mode;
   }
   if (!resolved.enabled && interactive) element.attributes += node.kind == NodeKind::button ? " disabled" : " data-disabled";
   if (style.rare().transition) {
     attribute(element.attributes, "data-enter", style.rare().transition->insertion.encoded());
     attribute(element.attributes, "data-exit", style.rare().transition->removal.encoded());
   }
-  if (!style.rare().contentTransition.empty()) attribute(element.attributes, "data-content-transition", style.rare().contentTransition);
-  if (auto running = animations->empty() ? animations->end() : animations->find(resolved.path); running != animations->end())
-    element.css("transition:all " + cssNumber(running->second.playDuration()) + "s " + running->second.cssEasing() +
-                (running->second.delay > 0 ? " " + cssNumber(running->second.delay) + "s" : "") + ";");
+  if (style.rare().contentTransition != ContentTransition::identity)
+    attribute(element.attributes, "data-content-transition", contentTransitionName(style.rare().contentTransition));
+  if (style.rare().symbolEffect) {
+    attribute(element.attributes, "data-symbol-effect", "bounce");
+    attribute(element.attributes, "data-effect-value", style.rare().symbolEffectValue);
+  }
+  if (auto running = animations->empty() ? animations->end() : animations->find(resolved.path); running != animations->end()) {
+    const Animation& animation = running->second;
+    if (animation.repeatsForever)
+      attribute(element.attributes, "data-repeat", cssNumber(animation.playDuration()) + ";" + animation.cssEasing() + ";" +
+                                                       cssNumber(animation.delay) + ";" + animation.repeatMode());
+    else
+      element.css("transition:all " + cssNumber(animation.playDuration()) + "s " + animation.cssEasing() +
+                  (animation.delay > 0 ? " " + cssNumber(animation.delay) + "s" : "") + ";");
+  }
 
   const bool hasSafeArea = std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) {
     return attached.role == AttachedRole::safeAreaTop || attached.role == AttachedRole::safeAreaBottom;
@@ -908,6 +1011,23 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
         }
         break;
       }
+      case NodeKind::controlsAndTitle: {
+        const auto* layout = node.payloadAs<ControlsAndTitlePayload>();
+        static constexpr const char* slots[] = {"ctl-lead", "ctl-title", "ctl-trail"};
+        for (std::size_t index = 0; index < resolved.children.size(); ++index) {
+          const bool placed = resolved.children.size() >= 2 && index < 3;
+          out += "<div class=\"ctl-slot ";
+          out += placed ? slots[index] : "ctl-unplaced";
+          out += '"';
+          if (index == 1 && layout->placement)
+            attribute(out, "style", "margin-left:" + cssPixels(layout->placement->titleLeading) +
+                                        ";max-width:" + cssPixels(layout->placement->available));
+          out += '>';
+          renderNode(out, resolved.children[index], childInherited);
+          out += "</div>";
+        }
+        break;
+      }
       case NodeKind::menu: {
         out += "<button type=\"button\" class=\"btn btn-plain menu-label\" aria-haspopup=\"menu\">";
         for (std::size_t index = 0; index < resolved.attached.size(); ++index)
@@ -928,6 +1048,10 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
                ";align-items:" + align(alignment.vertical) + "\">";
         renderNode(out, resolved.attached[index], childInherited);
         out += "</div>";
+      } else if (role == AttachedRole::contextMenu) {
+        out += "<div class=\"menu-pop ctx-pop v\" role=\"menu\" hidden>";
+        renderNode(out, resolved.attached[index], childInherited);
+        out += "</div>";
       } else if (role == AttachedRole::popover && !resolved.attached[index].children.empty()) {
         out += "<div class=\"popover\"";
         attribute(out, "data-id", resolved.attached[index].path);
@@ -943,7 +1067,7 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
     const AttachedRole role = resolved.roleOf(index);
     if (role == AttachedRole::safeAreaBottom) renderNode(out, resolved.attached[index], inherited);
     if ((role == AttachedRole::sheet || role == AttachedRole::fullScreenCover || role == AttachedRole::alert ||
-         role == AttachedRole::confirmationDialog) && !resolved.attached[index].children.empty())
+         role == AttachedRole::confirmationDialog || role == AttachedRole::fileImporter) && !resolved.attached[index].children.empty())
       renderPresentation(resolved.attached[index], role, inherited);
   }
   if (hasSafeArea) out += "</div>";
@@ -957,13 +1081,16 @@ void HtmlRenderer::renderPresentation(const ResolvedNode& carrier, AttachedRole 
   std::string html;
   Inherited inner;
   inner.parentAxis = Axis::vertical;
-  (void)inherited;
+  inner.scheme = carrier.environment->colorScheme;
+  inner.renderingMode = inherited.renderingMode;
+  const char* scheme = *inner.scheme == ColorScheme::dark ? " data-scheme=\"dark\"" : " data-scheme=\"light\"";
   switch (role) {
     case AttachedRole::sheet: {
       const View::SheetOptions& sheet = presentation->sheet;
       std::string detents;
       for (const std::string& detent : sheet.detents) detents += (detents.empty() ? "" : ",") + detent;
       html += "<div class=\"pres pres-sheet\"";
+      html += scheme;
       attribute(html, "data-id", carrier.path);
       html += " data-enter=\"o:0\" data-exit=\"o:0\">";
       html += sheet.interactiveDismissDisabled ? "<div class=\"scrim\"></div>" : "<div class=\"scrim\" data-dismiss></div>";
@@ -978,8 +1105,18 @@ void HtmlRenderer::renderPresentation(const ResolvedNode& carrier, AttachedRole 
       html += "</div></div></div>";
       break;
     }
+    case AttachedRole::fileImporter: {
+      html += "<input type=\"file\" class=\"importer\" hidden";
+      attribute(html, "data-id", carrier.path);
+      const std::string accept = fileAccept(presentation->allowedTypes);
+      if (!accept.empty()) attribute(html, "accept", accept);
+      if (presentation->allowsMultipleSelection) html += " multiple";
+      html += '>';
+      break;
+    }
     case AttachedRole::fullScreenCover:
       html += "<div class=\"pres pres-cover v\" role=\"dialog\" aria-modal=\"true\"";
+      html += scheme;
       attribute(html, "data-id", carrier.path);
       html += " data-enter=\"m:bottom\" data-exit=\"m:bottom\">";
       renderChildren(html, carrier, inner);
@@ -989,6 +1126,7 @@ void HtmlRenderer::renderPresentation(const ResolvedNode& carrier, AttachedRole 
     case AttachedRole::confirmationDialog: {
       const bool alert = role == AttachedRole::alert;
       html += alert ? "<div class=\"pres pres-alert\"" : "<div class=\"pres pres-dialog\"";
+      html += scheme;
       attribute(html, "data-id", carrier.path);
       html += " data-enter=\"o:0\" data-exit=\"o:0\">";
       html += alert ? "<div class=\"scrim\"></div>" : "<div class=\"scrim\" data-dismiss></div>";

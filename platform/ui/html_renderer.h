@@ -15,6 +15,8 @@ struct RenderedPage {
   // The app's views, and the presentation layer drawn above them (sheets, alerts, covers).
   std::string app;
   std::string layer;
+  // The appearance of the root, "light" or "dark"; views that force another mark themselves.
+  std::string scheme;
   friend bool operator==(const RenderedPage&, const RenderedPage&) = default;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/lifecycle_tracker.h"
 
+#include <limits>
+
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 
@@ -53,8 +55,12 @@ void LifecycleTracker::update(const ResolvedTree& tree) {
       } else {
         before.task.cancel();
       }
-      if (node.style.rare().animation && !record.animationValue.empty() && record.animationValue != before.animationValue)
-        started[resolved->path] = {*node.style.rare().animation, now + node.style.rare().animation->playDuration() + node.style.rare().animation->delay};
+      if (node.style.rare().animation && !record.animationValue.empty() && record.animationValue != before.animationValue) {
+        const Animation& animation = *node.style.rare().animation;
+        // A repeating animation runs until the view changes again or goes.
+        const double lasts = animation.repeatsForever ? std::numeric_limits<double>::infinity() : animation.playDuration() + animation.delay;
+        started[resolved->path] = {animation, now + lasts};
+      }
     }
     next.emplace(resolved->path, std::move(record));
   }

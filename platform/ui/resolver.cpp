@@ -25,8 +25,8 @@ namespace {
 const char* kindCode(NodeKind kind) {
   static constexpr const char* codes[] = {"e",  "g",  "b",  "c",  "v",  "h",  "z",  "lv", "gr", "f",  "t",
                                           "i",  "im", "s",  "sp", "d",  "sc", "bt", "ln", "tg", "tf", "pk",
-                                          "dp", "cp", "pr", "ls", "se", "fm", "tv", "ns", "mn", "fx"};
-  static_assert(std::size(codes) == static_cast<std::size_t>(NodeKind::effect) + 1);
+                                          "dp", "cp", "pr", "ls", "se", "fm", "tv", "ns", "mn", "fx", "ct", "cam"};
+  static_assert(std::size(codes) == static_cast<std::size_t>(NodeKind::camera) + 1);
   return codes[static_cast<int>(kind)];
 }
 
@@ -49,6 +49,8 @@ const char* roleSegment(AttachedRole role) {
     case AttachedRole::confirmationDialog: return "dialog";
     case AttachedRole::destination: return "dest";
     case AttachedRole::mask: return "mask";
+    case AttachedRole::contextMenu: return "cm";
+    case AttachedRole::fileImporter: return "files";
   }
   return "a";
 }
@@ -57,6 +59,7 @@ bool isPresentation(AttachedRole role) {
   switch (role) {
     case AttachedRole::sheet: case AttachedRole::fullScreenCover: case AttachedRole::popover:
     case AttachedRole::alert: case AttachedRole::confirmationDialog: case AttachedRole::destination:
+    case AttachedRole::fileImporter:
       return true;
     default:
       return false;
@@ -71,10 +74,13 @@ bool isToolbar(AttachedRole role) {
 bool takesEvents(const Node& node) {
   switch (node.kind) {
     case NodeKind::textField: case NodeKind::toggle: case NodeKind::picker: case NodeKind::datePicker:
-    case NodeKind::colorPicker: case NodeKind::tabView:
+    case NodeKind::colorPicker: case NodeKind::tabView: case NodeKind::camera:
       return true;
+    case NodeKind::link:
+      return opensInApp(node.payloadAs<LinkPayload>()->url);
     default:
-      return node.handlers != nullptr || (node.lifecycleHooks && node.lifecycleHooks->refresh);
+      return node.handlers != nullptr || (node.lifecycleHooks && node.lifecycleHooks->refresh) ||
+             !node.style.rare().widgetURL.empty();
   }
 }
 
@@ -249,6 +255,7 @@ void Resolver::resolvePresentation(ResolvedNode& carrier, const Node::Attached& 
   switch (attached.role) {
     case AttachedRole::alert: content = dialogContent(*presentation, true); break;
     case AttachedRole::confirmationDialog: content = dialogContent(*presentation, false); break;
+    case AttachedRole::fileImporter: content = EmptyView(); break;
     case AttachedRole::destination:
       inner.page = &carrier;
       if (scope.stack) scope.stack->pushedPage = &carrier;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/geometry.h"
 
@@ -14,7 +15,18 @@ namespace quorvel {
 
 enum class UiEventKind : std::uint8_t {
   tap, input, submit, toggle, select, focus, blur, geometry, hover, drag, dismiss, key, visible, refresh, device, ping,
+  magnify, dropTarget, files, filesFailed,
 };
+
+// One file of a `files` event, as the page read it.
+struct UploadedFile {
+  std::string name;
+  std::string contentType;
+  std::string bytes;
+};
+
+// The most a `files` message may carry, all files together.
+inline constexpr std::size_t maximumUploadBytes = 25 * 1024 * 1024;
 
 struct UiEvent {
   std::uint64_t sequence = 0;
@@ -27,6 +39,8 @@ struct UiEvent {
   Point start;
   Point translation;
   bool ended = false;
+  double scale = 1;
+  std::vector<UploadedFile> files;
   // Device reports.
   bool hasPointer = false;
   bool dark = false;
@@ -36,5 +50,10 @@ struct UiEvent {
 
 // Parses one message of the page's protocol; on failure says what is wrong in `error`.
 std::optional<UiEvent> parseUiEvent(std::string_view message, std::string& error);
+
+// Parses a binary `files` message: a 4-byte big-endian header length, the JSON header
+// {"type":"files","seq":…,"id":…,"files":[{"name","type","size"}…]}, then the files'
+// bytes one after the other.
+std::optional<UiEvent> parseFileUpload(std::string_view message, std::string& error);
 
 }  // namespace quorvel

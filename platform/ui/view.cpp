@@ -218,8 +218,15 @@ View& View::textSelection(bool enabled) {
   return *this;
 }
 
-View& View::contentTransition(std::string kind) {
-  mutableNode().style.mutableRare().contentTransition = std::move(kind);
+View& View::contentTransition(ContentTransition kind) {
+  mutableNode().style.mutableRare().contentTransition = kind;
+  return *this;
+}
+
+View& View::symbolEffect(SymbolEffect effect, std::string value) {
+  RareStyle& rare = mutableNode().style.mutableRare();
+  rare.symbolEffect = effect;
+  rare.symbolEffectValue = std::move(value);
   return *this;
 }
 
@@ -346,6 +353,10 @@ View& View::compositingGroup() {
 View& View::controlSize(ControlSize size) {
   mutableNode().controlSize = size;
   return *this;
+}
+
+View& View::preferredColorScheme(ColorScheme scheme) {
+  return environment([scheme](Environment& environment) { environment.colorScheme = scheme; });
 }
 
 namespace {
@@ -498,6 +509,13 @@ View& View::onDrag(std::function<void(const DragValue&)> action, double minimumD
   return *this;
 }
 
+View& View::onMagnify(std::function<void(const MagnifyValue&)> action, double minimumScaleDelta) {
+  Handlers& handlers = mutableNode().mutableHandlers();
+  handlers.magnify = std::move(action);
+  handlers.magnifyMinimumDelta = minimumScaleDelta;
+  return *this;
+}
+
 View& View::keyboardShortcut(std::string key, std::function<void()> action) {
   Handlers& handlers = mutableNode().mutableHandlers();
   handlers.shortcut = std::move(key);
@@ -522,6 +540,19 @@ View& View::onGeometryChange(std::function<void(Size)> action) {
 
 View& View::onScrollVisible(std::function<void()> action) {
   mutableNode().mutableHandlers().visible = std::move(action);
+  return *this;
+}
+
+View& View::dropDestination(DropDestination destination) {
+  mutableNode().mutableHandlers().drop = std::move(destination);
+  return *this;
+}
+
+View& View::contextMenu(Views items) {
+  auto group = std::make_shared<Node>();
+  group->kind = NodeKind::group;
+  group->children = std::move(items);
+  mutableNode().attached.push_back({AttachedRole::contextMenu, View(std::move(group)), {}});
   return *this;
 }
 
@@ -552,6 +583,15 @@ View& View::popover(Binding<bool> isPresented, std::function<View()> content) {
   auto payload = std::make_shared<PresentationPayload>(std::move(isPresented));
   payload->content = std::move(content);
   return attachPresentation(*this, boxFor(decoration), AttachedRole::popover, std::move(payload));
+}
+
+View& View::fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, bool allowsMultipleSelection,
+                         std::function<void(const FileImportResult&)> onCompletion) {
+  auto payload = std::make_shared<PresentationPayload>(std::move(isPresented));
+  payload->allowedTypes = std::move(allowedTypes);
+  payload->allowsMultipleSelection = allowsMultipleSelection;
+  payload->onImport = std::move(onCompletion);
+  return attachPresentation(*this, mutableNode(), AttachedRole::fileImporter, std::move(payload));
 }
 
 View& View::alert(std::string title, Binding<bool> isPresented, std::vector<DialogButton> buttons, std::string message,
@@ -645,6 +685,16 @@ View& View::listRowBackground(Fill fill) {
 
 View& View::listRowSeparatorHidden() {
   mutableNode().style.rowSeparatorHidden = true;
+  return *this;
+}
+
+View& View::widgetURL(std::string url) {
+  mutableNode().style.mutableRare().widgetURL = std::move(url);
+  return *this;
+}
+
+View& View::widgetAccentable(bool accentable) {
+  mutableNode().style.mutableRare().widgetAccentable = accentable;
   return *this;
 }
 

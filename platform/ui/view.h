@@ -60,14 +60,19 @@ enum class NodeKind : std::uint8_t {
   vstack, hstack, zstack, lazyVStack, grid, viewThatFits,
   text, symbol, image, shape, spacer, divider,
   scroll, button, link, toggle, textField, picker, datePicker, colorPicker, progress,
-  list, section, form, tabView, navigationStack, menu, effect,
+  list, section, form, tabView, navigationStack, menu, effect, controlsAndTitle, camera,
 };
 
 // Where an attached view goes relative to its owner.
 enum class AttachedRole : std::uint8_t {
   background, overlay, safeAreaTop, safeAreaBottom, header, footer, label, toolbarLeading, toolbarTrailing,
-  toolbarPrincipal, sheet, fullScreenCover, popover, alert, confirmationDialog, destination, mask,
+  toolbarPrincipal, sheet, fullScreenCover, popover, alert, confirmationDialog, destination, mask, contextMenu,
+  fileImporter,
 };
+
+class View;
+// The child list of a container.
+using Views = std::vector<View>;
 
 struct FrameLayout {
   std::optional<double> width{};
@@ -85,6 +90,47 @@ struct DragValue {
   Point start;
   Point translation;
 };
+
+// A pinch: the scale relative to where the fingers (or the trackpad) started.
+struct MagnifyValue {
+  DragPhase phase = DragPhase::changed;
+  double magnification = 1;
+};
+
+// The kinds of file a file importer offers or a drop destination takes.
+enum class FileType : std::uint8_t { image, pdf, any };
+
+// A file the person chose, dropped or photographed: a private temporary copy that
+// lives until the host stops.
+struct PickedFile {
+  std::string name;
+  std::string contentType;
+  std::string path;
+  std::size_t size = 0;
+  friend bool operator==(const PickedFile&, const PickedFile&) = default;
+};
+
+// What a file importer answers: the chosen files, or why none could be taken.
+struct FileImportResult {
+  std::vector<PickedFile> files;
+  std::string failure;
+};
+
+struct DropDestination {
+  std::vector<FileType> acceptedTypes{FileType::any};
+  // A disabled destination neither highlights nor takes a drop.
+  bool enabled = true;
+  // A drag with files enters (true) or leaves (false) the view.
+  std::function<void(bool targeted)> onTargeted{};
+  // The files of one drop, in the order they were dropped; empty when none could be read.
+  std::function<void(const std::vector<PickedFile>&)> onFiles{};
+};
+
+// An animation a symbol plays by itself: a bounce each time the value changes.
+enum class SymbolEffect : std::uint8_t { bounce };
+
+// How a text or symbol changes into its next content.
+enum class ContentTransition : std::uint8_t { identity, opacity, numericText, numericTextCountingDown, symbolReplace };
 
 // How a sheet presents: resting heights (detents), drag indicator, dismissal.
 struct SheetOptions {
@@ -155,7 +201,8 @@ public:
   View& minimumScaleFactor(double factor);
   View& monospacedDigit();
   View& textSelection(bool enabled);
-  View& contentTransition(std::string kind);
+  View& contentTransition(ContentTransition kind);
+  View& symbolEffect(SymbolEffect effect, std::string value);
 
   // Colour and look.
   View& foregroundStyle(Fill fill);
@@ -179,6 +226,8 @@ public:
   View& allowsHitTesting(bool enabled);
   View& compositingGroup();
   View& controlSize(ControlSize size);
+  // Forces light or dark colours on this view and everything below it.
+  View& preferredColorScheme(ColorScheme scheme);
 
   // Shapes only: how the outline is drawn.
   View& fill(Fill fill, FillRule rule = FillRule::nonZero);
@@ -225,7 +274,11 @@ public:
   // Events.
   View& onTapGesture(std::function<void()> action);
   View& onHover(std::function<void(bool inside)> action);
+  // Drags of enclosing views are recognised at the same time, so a page-wide swipe
+  // and the controls inside it both keep working.
   View& onDrag(std::function<void(const DragValue&)> action, double minimumDistance = 10);
+  // Two fingers or a trackpad pinch; changes smaller than `minimumScaleDelta` are not reported.
+  View& onMagnify(std::function<void(const MagnifyValue&)> action, double minimumScaleDelta = 0.01);
   // "escape", "return", or a menu key such as "cmd+shift+n".
   View& keyboardShortcut(std::string key, std::function<void()> action);
   View& onSubmit(std::function<void()> action);
@@ -233,11 +286,18 @@ public:
   // Reports the rendered size whenever it changes (never twice for the same size).
   View& onGeometryChange(std::function<void(Size)> action);
   View& onScrollVisible(std::function<void()> action);
+  // Files dragged onto the view from the desktop.
+  View& dropDestination(DropDestination destination);
+  // A secondary click (or a long press) opens `items` as a menu at the pointer.
+  View& contextMenu(Views items);
 
   // Presentations.
   View& sheet(Binding<bool> isPresented, std::function<View()> content, SheetOptions options = {});
   View& fullScreenCover(Binding<bool> isPresented, std::function<View()> content);
   View& popover(Binding<bool> isPresented, std::function<View()> content);
+  // The system's file dialog; choosing closes it and answers `onCompletion`, cancelling only closes it.
+  View& fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, bool allowsMultipleSelection,
+                     std::function<void(const FileImportResult&)> onCompletion);
   View& alert(std::string title, Binding<bool> isPresented, std::vector<DialogButton> buttons,
               std::string message = {}, std::optional<AlertField> field = std::nullopt);
   View& confirmationDialog(std::string title, Binding<bool> isPresented, std::vector<DialogButton> buttons,
@@ -262,15 +322,16 @@ public:
   View& listRowBackground(Fill fill);
   View& listRowSeparatorHidden();
 
+  // Widgets: a tap anywhere outside a link or button opens `url`; accentable layers take the tint.
+  View& widgetURL(std::string url);
+  View& widgetAccentable(bool accentable = true);
+
 private:
   View& addChangeProbe(std::shared_ptr<ChangeProbe> probe);
   Node& mutableNode();
   Node& boxFor(std::uint8_t stage);
   std::shared_ptr<Node> node;
 };
-
-// The child list of a container.
-using Views = std::vector<View>;
 
 template <class T>
 View& View::onChange(T value, std::type_identity_t<std::function<void(const T&, const T&)>> action) {

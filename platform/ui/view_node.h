@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls_and_title_layout.h"
 #include "platform/ui/view.h"
 
 namespace quorvel {
@@ -38,7 +39,11 @@ struct RareStyle {
   std::optional<HorizontalAlignment> textAlignment;
   std::optional<double> minimumScaleFactor;
   std::optional<bool> selectable;
-  std::string contentTransition;
+  ContentTransition contentTransition = ContentTransition::identity;
+  std::optional<SymbolEffect> symbolEffect;
+  std::string symbolEffectValue;
+  std::string widgetURL;
+  std::optional<bool> widgetAccentable;
   std::optional<Color> tint;
   std::optional<Fill> borderFill;
   std::optional<Shape> clipShape;
@@ -144,6 +149,9 @@ struct Handlers {
   std::function<void(bool)> hover;
   std::function<void(const View::DragValue&)> drag;
   double dragMinimumDistance = 10;
+  std::function<void(const MagnifyValue&)> magnify;
+  double magnifyMinimumDelta = 0.01;
+  std::optional<DropDestination> drop;
   std::function<void()> visible;
   std::string shortcut;
   std::function<void()> shortcutAction;
@@ -313,12 +321,25 @@ struct PresentationPayload final : Payload {
   std::string message;
   std::vector<View::DialogButton> buttons;
   std::optional<View::AlertField> field;
+  // File importers.
+  std::vector<FileType> allowedTypes;
+  bool allowsMultipleSelection = false;
+  std::function<void(const FileImportResult&)> onImport;
   explicit PresentationPayload(Binding<bool> isPresented) : isPresented(std::move(isPresented)) {}
 };
 struct EffectPayload final : Payload {
   // The client component ("scanSweep", "conicBorder", "timerText" ...) and its JSON parameters.
   std::string component;
   std::string parameters;
+};
+struct ControlsAndTitlePayload final : Payload {
+  double gap = 0;
+  // Absent until the page has reported the sizes the placement needs.
+  std::optional<ControlsAndTitlePlacement> placement;
+};
+struct CameraPayload final : Payload {
+  std::function<void(const PickedFile&)> onImage;
+  std::function<void()> onCancel;
 };
 struct ComponentPayload final : Payload {
   std::function<View(ViewContext&)> body;

@@ -5,6 +5,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/transaction.h"
+#include "platform/ui/upload_folder.h"
 #include "platform/ui/views.h"
 
 namespace quorvel {
@@ -12,6 +13,15 @@ namespace quorvel {
 namespace {
 
 ViewSession::Outcome refused(std::string reason) { return {false, std::move(reason)}; }
+
+bool isOfAllowedType(const std::string& contentType, const std::vector<FileType>& allowed) {
+  for (FileType type : allowed) {
+    if (type == FileType::any) return true;
+    if (type == FileType::image && contentType.starts_with("image/")) return true;
+    if (type == FileType::pdf && contentType == "application/pdf") return true;
+  }
+  return false;
+}
 
 std::optional<Color> parseHexColor(const std::string& text) {
   unsigned red = 0, green = 0, blue = 0;
@@ -150,12 +160,31 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
     return refused("the view \"" + event.target + "\" is disabled");
 
   switch (event.kind) {
-    case UiEventKind::tap:
+    case UiEventKind::tap: {
       if (handlers && handlers->tap) {
         handlers->tap();
         return {};
       }
+      std::string url = node.style.rare().widgetURL;
+      if (const auto* link = node.payloadAs<LinkPayload>()) url = link->url;
+      if (!url.empty()) {
+        if (target.environment->openURL) target.environment->openURL(url);
+        else log.error("no one opens the URL \"" + url + "\"");
+        return {};
+      }
       return refused("the view \"" + event.target + "\" does not take taps");
+    }
+    case UiEventKind::magnify:
+      if (!handlers || !handlers->magnify) return refused("the view \"" + event.target + "\" cannot be pinched");
+      handlers->magnify({event.ended ? View::DragPhase::ended : View::DragPhase::changed, event.scale});
+      return {};
+    case UiEventKind::dropTarget:
+      if (!handlers || !handlers->drop || !handlers->drop->enabled) return refused("the view \"" + event.target + "\" takes no drops");
+      if (handlers->drop->onTargeted) handlers->drop->onTargeted(event.flag);
+      return {};
+    case UiEventKind::files:
+    case UiEventKind::filesFailed:
+      return receiveFiles(event, target);
     case UiEventKind::input:
       if (const auto* field = node.payloadAs<TextFieldPayload>()) {
         field->text.set(event.value);
@@ -237,6 +266,10 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       handlers->visible();
       return {};
     case UiEventKind::dismiss: {
+      if (const auto* camera = node.payloadAs<CameraPayload>()) {
+        if (camera->onCancel) camera->onCancel();
+        return {};
+      }
       const auto* presentation = node.payloadAs<PresentationPayload>();
       if (!presentation) return refused("the view \"" + event.target + "\" is not a presentation");
       if (presentation->sheet.interactiveDismissDisabled) return refused("the sheet \"" + event.target + "\" cannot be dismissed by hand");
@@ -255,6 +288,44 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       break;
   }
   return refused("the event does not apply to \"" + event.target + "\"");
+}
+
+ViewSession::Outcome ViewSession::receiveFiles(const UiEvent& event, const ResolvedNode& target) {
+  const Node& node = *target.node;
+  const auto* importer = node.payloadAs<PresentationPayload>();
+  if (importer && !importer->onImport) importer = nullptr;
+  const DropDestination* drop = node.handlers && node.handlers->drop && node.handlers->drop->enabled ? &*node.handlers->drop : nullptr;
+  const auto* camera = node.payloadAs<CameraPayload>();
+  if (!importer && !drop && !camera) return refused("the view \"" + event.target + "\" takes no files");
+  const bool failed = event.kind == UiEventKind::filesFailed;
+  if (camera && failed) return refused("the camera \"" + event.target + "\" reported a failure without a photo");
+
+  const std::vector<FileType>& allowed = importer ? importer->allowedTypes : camera ? std::vector<FileType>{FileType::image} : drop->acceptedTypes;
+  for (const UploadedFile& file : event.files)
+    if (!isOfAllowedType(file.contentType, allowed)) return refused("the file \"" + file.name + "\" is not of a type \"" + event.target + "\" takes");
+  if (importer && !importer->allowsMultipleSelection && event.files.size() > 1)
+    return refused("the file importer \"" + event.target + "\" takes one file at a time");
+
+  FileImportResult result;
+  if (failed) {
+    result.failure = event.value.empty() ? "the page could not read the file" : event.value;
+  } else {
+    try {
+      result.files = UploadFolder::shared().store(event.files);
+    } catch (const std::exception& failure) {
+      log.error(std::string("could not keep the files: ") + failure.what());
+      result.failure = failure.what();
+    }
+  }
+  if (importer) {
+    importer->isPresented.set(false);
+    importer->onImport(result);
+  } else if (drop) {
+    if (drop->onFiles) drop->onFiles(result.files);
+  } else if (!result.files.empty() && camera->onImage) {
+    camera->onImage(result.files.front());
+  }
+  return {};
 }
 
 }  // namespace quorvel

@@ -77,6 +77,7 @@ private:
   void invalidate();
   void applyFocus();
   Outcome dispatch(const UiEvent& event, const ResolvedNode& target);
+  Outcome receiveFiles(const UiEvent& event, const ResolvedNode& target);
 
   RootBody root;
   Environment currentEnvironment;

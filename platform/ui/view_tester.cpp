@@ -1,6 +1,7 @@
 #include "platform/ui/view_tester.h"
 
 #include "platform/runtime/main_queue.h"
+#include "platform/ui/views.h"
 
 namespace quorvel {
 
@@ -134,11 +135,27 @@ ViewSession::Outcome ViewTester::send(UiEvent event) {
   return outcome;
 }
 
-void ViewTester::tap(const Query& query) {
+const ResolvedNode& ViewTester::nearest(const Query& query, const std::function<bool(const Node&)>& accepts, const char* what) const {
   const ResolvedNode* node = &find(query);
-  while (node && !(node->node->handlers && node->node->handlers->tap)) node = parentOf(node);
-  if (!node) throw ViewNotFound("nothing around the " + query.describe() + " takes taps");
-  send(event(UiEventKind::tap, node->path));
+  while (node && !accepts(*node->node)) node = parentOf(node);
+  if (!node) throw ViewNotFound("nothing around the " + query.describe() + " " + what);
+  return *node;
+}
+
+const ResolvedNode* ViewTester::topPresentation() const {
+  const ResolvedNode* top = nullptr;
+  visitShown(*session.tree().root, [&](const ResolvedNode& node) {
+    if (node.node->payloadAs<PresentationPayload>() && !node.children.empty()) top = &node;
+  });
+  return top;
+}
+
+void ViewTester::tap(const Query& query) {
+  const auto takesTaps = [](const Node& node) {
+    return (node.handlers && node.handlers->tap) || !node.style.rare().widgetURL.empty() ||
+           (node.kind == NodeKind::link && opensInApp(node.payloadAs<LinkPayload>()->url));
+  };
+  send(event(UiEventKind::tap, nearest(query, takesTaps, "takes taps").path));
 }
 
 void ViewTester::type(const Query& query, const std::string& text) {
@@ -178,6 +195,46 @@ void ViewTester::drag(const Query& query, Point translation, bool ended) {
   send(made);
 }
 
+void ViewTester::magnify(const Query& query, double magnification, bool ended) {
+  UiEvent made = event(UiEventKind::magnify, find(query).path);
+  made.scale = magnification;
+  made.ended = ended;
+  send(made);
+}
+
+namespace {
+bool takesDrops(const Node& node) { return node.handlers && node.handlers->drop; }
+bool isCamera(const Node& node) { return node.kind == NodeKind::camera; }
+}  // namespace
+
+void ViewTester::dragFilesOver(const Query& query, bool inside) {
+  UiEvent made = event(UiEventKind::dropTarget, nearest(query, takesDrops, "takes drops").path);
+  made.flag = inside;
+  send(made);
+}
+
+void ViewTester::dropFiles(const Query& query, std::vector<UploadedFile> files) {
+  UiEvent made = event(UiEventKind::files, nearest(query, takesDrops, "takes drops").path);
+  made.files = std::move(files);
+  send(made);
+}
+
+void ViewTester::chooseFiles(std::vector<UploadedFile> files) {
+  const ResolvedNode* top = topPresentation();
+  if (!top || !top->node->payloadAs<PresentationPayload>()->onImport) throw ViewNotFound("no file importer is shown");
+  UiEvent made = event(UiEventKind::files, top->path);
+  made.files = std::move(files);
+  send(made);
+}
+
+void ViewTester::takePhoto(const Query& query, UploadedFile photo) {
+  UiEvent made = event(UiEventKind::files, nearest(query, isCamera, "is a camera").path);
+  made.files.push_back(std::move(photo));
+  send(made);
+}
+
+void ViewTester::cancelCamera(const Query& query) { send(event(UiEventKind::dismiss, nearest(query, isCamera, "is a camera").path)); }
+
 void ViewTester::pullToRefresh(const Query& query) { send(event(UiEventKind::refresh, find(query).path)); }
 
 void ViewTester::scrollIntoView(const Query& query) {
@@ -197,10 +254,7 @@ void ViewTester::pressKey(const std::string& key) {
 }
 
 void ViewTester::dismissPresentation() {
-  const ResolvedNode* top = nullptr;
-  visitShown(*session.tree().root, [&](const ResolvedNode& node) {
-    if (node.node->payloadAs<PresentationPayload>() && !node.children.empty()) top = &node;
-  });
+  const ResolvedNode* top = topPresentation();
   if (!top) throw ViewNotFound("no presentation is shown");
   send(event(UiEventKind::dismiss, top->path));
 }

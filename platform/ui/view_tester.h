@@ -51,6 +51,15 @@ public:
   void select(const Query& query, const std::string& value);
   void hover(const Query& query, bool inside);
   void drag(const Query& query, Point translation, bool ended);
+  void magnify(const Query& query, double magnification, bool ended);
+  // Files dragged over the view (or the nearest drop destination around it) enter or leave it.
+  void dragFilesOver(const Query& query, bool inside);
+  void dropFiles(const Query& query, std::vector<UploadedFile> files);
+  // Chooses files in the file importer on top; `dismissPresentation` cancels it instead.
+  void chooseFiles(std::vector<UploadedFile> files);
+  // The camera takes `photo`, or is cancelled.
+  void takePhoto(const Query& query, UploadedFile photo);
+  void cancelCamera(const Query& query);
   // Pulls the view down to refresh it.
   void pullToRefresh(const Query& query);
   // Brings the view into the visible part of its scroll view.
@@ -76,6 +85,9 @@ public:
 private:
   ViewSession::Outcome send(UiEvent event);
   const ResolvedNode* parentOf(const ResolvedNode* node) const;
+  // The view that matches `query`, or the nearest one around it that `accepts`.
+  const ResolvedNode& nearest(const Query& query, const std::function<bool(const Node&)>& accepts, const char* what) const;
+  const ResolvedNode* topPresentation() const;
   void indexParents();
 
   ViewSession session;

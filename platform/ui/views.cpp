@@ -1,7 +1,10 @@
 #include "platform/ui/views.h"
 
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
+
+#include "platform/runtime/task.h"
 
 #include "platform/ui/transaction.h"
 #include "platform/ui/view_context.h"
@@ -124,6 +127,23 @@ View BitmapImage(std::string url, ContentMode mode, bool interpolated) {
   return makeNode(NodeKind::image, {}, std::move(payload));
 }
 
+std::string appGroupImageURL(std::string_view fileName) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string url = "app-group/";
+  for (unsigned char character : fileName) {
+    if (std::isalnum(character) || character == '-' || character == '_' || character == '.' || character == '~') {
+      url += static_cast<char>(character);
+    } else {
+      url += '%';
+      url += hex[character >> 4];
+      url += hex[character & 15];
+    }
+  }
+  return url;
+}
+
+View AppGroupImage(const std::string& fileName, ContentMode mode) { return BitmapImage(appGroupImageURL(fileName), mode); }
+
 View Label(std::string title, std::string systemName) {
   return HStack(6, VerticalAlignment::center, {Image(std::move(systemName)), Text(std::move(title))});
 }
@@ -176,6 +196,23 @@ View& buttonStyle(View& button, std::string style) {
   // Payloads are shared by copies of the node, so this one is replaced, never changed.
   button.mutableContent().payload = std::move(payload);
   return button;
+}
+
+View IntentButton(View label, std::function<Awaitable<void>()> perform) {
+  return Component([label = std::move(label), perform = std::move(perform)](ViewContext& context) {
+    State<Task> running = context.state("intent", Task());
+    View button = Button(label, [running, perform] {
+      if (running.get() && !running.get().isFinished()) return;
+      running.set(Task::start(perform()));
+    });
+    return buttonStyle(button, "intent");
+  });
+}
+
+bool opensInApp(std::string_view url) {
+  for (std::string_view scheme : {"http:", "https:", "mailto:", "tel:"})
+    if (url.starts_with(scheme)) return false;
+  return true;
 }
 
 View Link(View label, std::string url) {
@@ -250,6 +287,13 @@ View Menu(View label, Views items) {
   View menu = makeNode(NodeKind::menu, std::move(items));
   menu.mutableContent().attached.push_back({AttachedRole::label, std::move(label), {}});
   return menu;
+}
+
+View CameraView(std::function<void(const PickedFile&)> onImage, std::function<void()> onCancel) {
+  auto payload = std::make_shared<CameraPayload>();
+  payload->onImage = std::move(onImage);
+  payload->onCancel = std::move(onCancel);
+  return makeNode(NodeKind::camera, {}, std::move(payload));
 }
 
 View Effect(std::string component, std::string parametersJson) {

@@ -6,6 +6,7 @@
 //   }).scrollIndicators(false)
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/view.h"
@@ -39,6 +40,10 @@ View MarkdownText(const std::string& markdown);
 View Image(std::string systemName);
 // A bitmap served by URL.
 View BitmapImage(std::string url, ContentMode mode = ContentMode::fit, bool interpolated = true);
+// A picture from the app-group folder, by its plain file name; the host serves it.
+View AppGroupImage(const std::string& fileName, ContentMode mode = ContentMode::fit);
+// The page address of a file of the app-group folder.
+std::string appGroupImageURL(std::string_view fileName);
 // An icon and a title side by side.
 View Label(std::string title, std::string systemName);
 View LabeledContent(std::string title, View content);
@@ -60,7 +65,12 @@ View Button(std::string title, std::function<void()> action,
 View Button(View label, std::function<void()> action, ButtonPayload::Role role = ButtonPayload::Role::standard);
 // One of the kit's button looks: "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered".
 View& buttonStyle(View& button, std::string style);
+// A button that performs an intent in this process; a tap while it runs starts nothing.
+View IntentButton(View label, std::function<Awaitable<void>()> perform);
+// Opens `url`: web addresses in the browser, app routes ("quorvel://…") through `openURL`.
 View Link(View label, std::string url);
+// Whether a link's URL is an app route rather than a web, mail or telephone address.
+bool opensInApp(std::string_view url);
 View Toggle(std::string title, Binding<bool> isOn);
 View Toggle(View label, Binding<bool> isOn);
 View TextField(std::string placeholder, Binding<std::string> text, TextFieldOptions options = {});
@@ -83,6 +93,10 @@ View TabView(Binding<std::string> selection, std::vector<Tab> tabs);
 View NavigationStack(View root);
 // A button that opens a list of items in a popup.
 View Menu(View label, Views items);
+
+// The camera, shown full screen: a live picture where the browser has a camera, else
+// its photo picker. A taken photo goes to `onImage` as a JPEG file; `onCancel` closes it.
+View CameraView(std::function<void(const PickedFile&)> onImage, std::function<void()> onCancel);
 
 // A small client component drawn by the page between renders (per-frame drawings,
 // ticking timer text), with its parameters as JSON.

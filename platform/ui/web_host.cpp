@@ -1,6 +1,8 @@
 #include "platform/ui/web_host.h"
 
+#include <cctype>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -17,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/main_queue.h"
+#include "platform/ui/upload_folder.h"
 
 namespace quorvel {
 
@@ -47,6 +50,37 @@ constexpr StaticFile staticFiles[] = {
     {"fonts/icons.woff2", "font/woff2", "/usr/share/fonts/woff/material-design-icons-iconfont/MaterialIcons-Regular.woff2"},
 };
 
+constexpr std::size_t maximumTextMessageBytes = 1 << 20;
+constexpr std::size_t maximumBinaryMessageBytes = maximumUploadBytes + 64 * 1024;
+
+std::string_view imageContentType(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  std::string extension(dot == std::string_view::npos ? "" : name.substr(dot + 1));
+  for (char& character : extension) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+  if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+  if (extension == "png") return "image/png";
+  if (extension == "gif") return "image/gif";
+  if (extension == "webp") return "image/webp";
+  return "application/octet-stream";
+}
+
+// Decodes %XX escapes; nothing for a malformed escape.
+std::optional<std::string> percentDecoded(std::string_view text) {
+  std::string decoded;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    if (text[index] != '%') {
+      decoded += text[index];
+      continue;
+    }
+    if (index + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[index + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(text[index + 2])))
+      return std::nullopt;
+    decoded += static_cast<char>(std::stoi(std::string(text.substr(index + 1, 2)), nullptr, 16));
+    index += 2;
+  }
+  return decoded;
+}
+
 std::string randomToken() {
   std::random_device device;
   std::uniform_int_distribution<int> digit(0, 15);
@@ -68,6 +102,7 @@ nlohmann::json frameJson(const ViewFrame& frame) {
   if (frame.page) {
     json["app"] = frame.page->app;
     json["layer"] = frame.page->layer;
+    json["scheme"] = frame.page->scheme;
   }
   if (frame.animation)
     json["animation"] = {{"duration", frame.animation->playDuration()}, {"easing", frame.animation->cssEasing()},
@@ -119,6 +154,7 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   Awaitable<void> serve(tcp::socket socket);
   Awaitable<void> serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request);
   http::response<http::string_body> fileResponse(const http::request<http::string_body>& request, std::string_view name);
+  http::response<http::string_body> appGroupResponse(const http::request<http::string_body>& request, std::string_view encodedName);
 };
 
 struct WebHost::Impl::Connection : std::enable_shared_from_this<Connection> {
@@ -192,6 +228,33 @@ http::response<http::string_body> WebHost::Impl::fileResponse(const http::reques
   return response;
 }
 
+http::response<http::string_body> WebHost::Impl::appGroupResponse(const http::request<http::string_body>& request,
+                                                                  std::string_view encodedName) {
+  http::response<http::string_body> response{http::status::not_found, request.version()};
+  response.set(http::field::cache_control, "no-store");
+  const std::string_view withoutQuery = encodedName.substr(0, encodedName.find('?'));
+  const std::optional<std::string> name = percentDecoded(withoutQuery);
+  std::optional<std::string> content;
+  if (!name || !isPlainFileName(*name)) {
+    refuse("a request for the app-group file \"" + std::string(withoutQuery) + "\", which is not a plain file name");
+  } else if (settings.appGroupFolder.empty()) {
+    refuse("a request for an app-group file, but this host serves none");
+  } else {
+    const std::filesystem::path path = std::filesystem::path(settings.appGroupFolder) / *name;
+    std::error_code error;
+    // A link could point anywhere; only plain files of the folder itself are served.
+    if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular) content = readFile(path.string());
+    if (!content) refuse("a request for the app-group file \"" + *name + "\", which is not there");
+  }
+  if (content) {
+    response.result(http::status::ok);
+    response.set(http::field::content_type, imageContentType(*name));
+    response.body() = std::move(*content);
+  }
+  response.prepare_payload();
+  return response;
+}
+
 Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
   auto self = shared_from_this();
   beast::tcp_stream stream(std::move(socket));
@@ -237,7 +300,7 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
         co_await respond(http::status::method_not_allowed, "method not allowed");
         co_return;
       }
-      auto response = fileResponse(request, name);
+      auto response = name.starts_with("app-group/") ? appGroupResponse(request, name.substr(10)) : fileResponse(request, name);
       response.keep_alive(request.keep_alive());
       co_await http::async_write(stream, response, asio::use_awaitable);
       if (!request.keep_alive()) co_return;
@@ -253,7 +316,8 @@ Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::re
   connections.insert(connection);
   try {
     connection->socket.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    connection->socket.read_message_max(1 << 20);
+    // Message sizes are checked while reading, so an oversized one is dropped, not the connection.
+    connection->socket.read_message_max(0);
     co_await connection->socket.async_accept(request, asio::use_awaitable);
     Environment environment;
     environment.systemVersion = settings.systemVersion;
@@ -265,10 +329,22 @@ Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::re
     beast::flat_buffer buffer;
     for (;;) {
       buffer.clear();
-      co_await connection->socket.async_read(buffer, asio::use_awaitable);
+      bool oversized = false;
+      do {
+        co_await connection->socket.async_read_some(buffer, 64 * 1024, asio::use_awaitable);
+        const std::size_t limit = connection->socket.got_binary() ? maximumBinaryMessageBytes : maximumTextMessageBytes;
+        if (buffer.size() > limit) {
+          oversized = true;
+          buffer.clear();
+        }
+      } while (!connection->socket.is_message_done());
+      if (oversized) {
+        refuse(connection->socket.got_binary() ? "files larger than the limit" : "a message larger than the limit");
+        continue;
+      }
       const std::string message = beast::buffers_to_string(buffer.data());
       std::string error;
-      auto event = parseUiEvent(message, error);
+      auto event = connection->socket.got_binary() ? parseFileUpload(message, error) : parseUiEvent(message, error);
       if (!event) {
         refuse("a malformed message from the page: " + error);
         continue;

@@ -2,7 +2,9 @@
 // Serves the page and one view session per page connection over HTTP and a
 // WebSocket on 127.0.0.1. Only requests whose Host names this loopback address,
 // whose WebSocket Origin is this page, and whose path starts with the per-run
-// secret token get in; anything else is refused and logged, never acted on.
+// secret token get in; anything else is refused and logged, never acted on. Under
+// "app-group/" it serves the plain-named files of the app-group folder, nothing
+// outside it; files the page uploads come over the WebSocket as binary messages.
 //
 //   WebHost host([&](ViewContext&) { return RootView(model); }, {.webRoot = "web"});
 //   host.start();
@@ -25,6 +27,8 @@ struct WebHostSettings {
   // Empty makes a new random token.
   std::string token;
   int systemVersion = defaultSystemVersion;
+  // The app-group folder whose files `AppGroupImage` shows; empty serves none.
+  std::string appGroupFolder;
 };
 
 class WebHost {
