@@ -41,5 +41,6 @@ boost::asio::awaitable<HttpResponse> demoLogin(EdgeServices& services, const Fun
 boost::asio::awaitable<HttpResponse> cantinaFastTrack(EdgeServices& services, const FunctionCall& call);
 boost::asio::awaitable<HttpResponse> verifySchoolEmail(EdgeServices& services, const FunctionCall& call);
 boost::asio::awaitable<HttpResponse> deleteAccount(EdgeServices& services, const FunctionCall& call);
+boost::asio::awaitable<HttpResponse> friends(EdgeServices& services, const FunctionCall& call);
 
 } // namespace quorvel::server

@@ -1,0 +1,81 @@
+#include "server/reader/class_words.h"
+
+#include "server/reader/text_folding.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace quorvel::server::reader {
+namespace {
+
+constexpr std::string_view classTypes[] = {
+    "lecture", "lab", "laboratory", "seminar", "tutorial", "practical", "workshop", "exercise", "exercises",
+    "vorlesung", "ubung", "praktikum", "tutorium", "cours", "cm", "td", "tp", "travaux diriges",
+    "travaux pratiques", "clase", "teoria", "practica", "practicas", "laboratorio", "seminario", "tutoria",
+    "lezione", "esercitazione", "aula teorica", "teorica", "pratica", "teorico-pratica", "practiques",
+    "classe", "laboratori", "seminari", "clase practica", "clase teorica"};
+
+constexpr std::string_view examWords[] = {
+    "exam", "examination", "final", "midterm", "quiz", "test", "klausur", "prufung", "examen", "partiel",
+    "controle", "parcial", "esame", "scritto", "orale", "prova", "exame", "frequencia", "written", "oral",
+    "schriftlich", "mundlich", "ecrit", "escrito", "escrit", "final exam", "retake", "resit", "nachklausur",
+    "rattrapage"};
+
+constexpr std::string_view roomWords[] = {
+    "room", "rm", "raum", "salle", "sala", "aula", "hall", "hs", "horsaal", "amphi", "amphitheatre",
+    "building", "gebaude", "bldg", "auditorium", "edificio", "lab", "online"};
+
+bool startsWithWord(const std::string& text, std::string_view word) {
+  if (text.compare(0, word.size(), word) != 0) return false;
+  return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
+}
+
+std::string trimmedFold(std::string_view text) { return foldWord(text); }
+
+}  // namespace
+
+bool isClassType(std::string_view text) {
+  std::string folded = trimmedFold(text);
+  for (std::string_view word : classTypes) {
+    if (folded == word) return true;
+  }
+  return false;
+}
+
+bool isExamType(std::string_view text) {
+  std::string folded = trimmedFold(text);
+  if (folded.empty() || folded.size() > 40) return false;
+  // Every word is an exam word, "final written exam" as well as "Klausur".
+  std::size_t at = 0;
+  bool any = false;
+  while (at < folded.size()) {
+    std::size_t end = folded.find(' ', at);
+    if (end == std::string::npos) end = folded.size();
+    std::string word = foldWord(folded.substr(at, end - at));
+    bool known = word.empty();
+    for (std::string_view examWord : examWords) known = known || word == examWord;
+    if (!known) return false;
+    any = any || !word.empty();
+    at = end + 1;
+  }
+  return any;
+}
+
+bool looksLikeRoom(std::string_view text) {
+  std::string folded = trimmedFold(text);
+  if (folded.empty()) return false;
+  for (std::string_view word : roomWords) {
+    if (startsWithWord(folded, word)) return true;
+  }
+  // A short code of letters and digits: "A-204", "B12", "H 1.05".
+  if (folded.size() > 8) return false;
+  bool digit = false;
+  for (char c : folded) {
+    if (std::isdigit(static_cast<unsigned char>(c))) digit = true;
+    else if (!std::isalpha(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != ' ') return false;
+  }
+  return digit;
+}
+
+}  // namespace quorvel::server::reader

@@ -1,0 +1,21 @@
+#pragma once
+// The words that tell a class's or an exam's kind and a room apart from a subject,
+// in the timetables' languages.
+//
+//   isClassType("Vorlesung")     // true
+//   looksLikeRoom("Room 101")    // true
+
+#include <string_view>
+
+namespace quorvel::server::reader {
+
+// A kind of class: "Lecture", "Lab", "Übung", "TD", "Clase práctica", …
+bool isClassType(std::string_view text);
+
+// A kind of exam: "Written exam", "Klausur", "Partiel", "Examen final", …
+bool isExamType(std::string_view text);
+
+// A room or place: "Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204".
+bool looksLikeRoom(std::string_view text);
+
+}  // namespace quorvel::server::reader

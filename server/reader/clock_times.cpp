@@ -1,0 +1,157 @@
+#include "server/reader/clock_times.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+
+namespace quorvel::server::reader {
+namespace {
+
+bool isDigit(std::string_view text, std::size_t at) {
+  return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+}
+
+bool isDash(std::string_view text, std::size_t at) {
+  std::string_view next = text.substr(std::min(at, text.size()), 3);
+  return next == "\u2013" || next == "\u2014" || next == "\u2212";
+}
+
+// Letters of any script; the dashes are the only other characters beyond ASCII that
+// appear next to times.
+bool isLetter(std::string_view text, std::size_t at) {
+  return at < text.size() && (std::isalpha(static_cast<unsigned char>(text[at])) ||
+                              (static_cast<unsigned char>(text[at]) >= 0x80 && !isDash(text, at)));
+}
+
+std::size_t skipSpaces(std::string_view text, std::size_t at) {
+  while (at < text.size() && text[at] == ' ') ++at;
+  return at;
+}
+
+struct Scanned {
+  int minutes;
+  std::size_t end;
+  bool marked;  // had a colon, a dot, an "h" or am/pm, so it is surely a time
+};
+
+// "am"/"pm" with optional dots; the offset after it, or none.
+std::optional<std::pair<bool, std::size_t>> meridiem(std::string_view text, std::size_t at) {
+  if (at >= text.size() || (text[at] != 'a' && text[at] != 'p')) return std::nullopt;
+  bool afternoon = text[at] == 'p';
+  std::size_t next = at + 1;
+  if (next < text.size() && text[next] == '.') ++next;
+  if (next >= text.size() || text[next] != 'm') return std::nullopt;
+  ++next;
+  if (next < text.size() && text[next] == '.') ++next;
+  if (isLetter(text, next)) return std::nullopt;
+  return std::pair{afternoon, next};
+}
+
+// A time starting at `at` in folded text.
+std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
+  if (!isDigit(text, at)) return std::nullopt;
+  if (at > 0) {
+    char before = text[at - 1];
+    if (std::isalnum(static_cast<unsigned char>(before))) return std::nullopt;
+    if ((before == '.' || before == '/') && isDigit(text, at - 2)) return std::nullopt;
+  }
+  std::size_t next = at;
+  int hours = 0;
+  while (isDigit(text, next) && next - at < 3) hours = hours * 10 + (text[next++] - '0');
+  if (next - at > 2) return std::nullopt;
+  int minutes = 0;
+  bool marked = false;
+  if ((text[next] == ':' || text[next] == '.') && isDigit(text, next + 1) &&
+      isDigit(text, next + 2) && !isDigit(text, next + 3)) {
+    bool date = next + 3 < text.size() && (text[next + 3] == '.' || text[next + 3] == '/') && isDigit(text, next + 4);
+    if (date) return std::nullopt;
+    minutes = (text[next + 1] - '0') * 10 + (text[next + 2] - '0');
+    next += 3;
+    marked = true;
+    if (next < text.size() && text[next] == 'h' && !isLetter(text, next + 1)) ++next;
+  } else if (next < text.size() && text[next] == 'h') {
+    std::size_t after = next + 1;
+    if (isDigit(text, after) && isDigit(text, after + 1) && !isDigit(text, after + 2)) {
+      minutes = (text[after] - '0') * 10 + (text[after + 1] - '0');
+      after += 2;
+    } else if (isLetter(text, after)) {
+      return std::nullopt;
+    }
+    next = after;
+    marked = true;
+  } else if (next < text.size() && (text[next] == '/' || text[next] == '.') && isDigit(text, next + 1)) {
+    return std::nullopt;
+  }
+  if (auto mark = meridiem(text, skipSpaces(text, next))) {
+    if (hours < 1 || hours > 12) return std::nullopt;
+    hours = hours % 12 + (mark->first ? 12 : 0);
+    next = mark->second;
+    marked = true;
+  } else if (isLetter(text, next)) {
+    return std::nullopt;
+  }
+  if (hours > 24 || minutes > 59 || (hours == 24 && minutes > 0)) return std::nullopt;
+  return Scanned{(hours % 24) * 60 + minutes, next, marked};
+}
+
+constexpr std::string_view rangeWords[] = {
+    "-", "\u2013", "\u2014", "\u2212", "~", "to", "bis", "a", "\u00e0", "al", "fins", "ate", "at\u00e9", "until", "till", "au"};
+
+bool isSign(std::string_view word) { return !std::isalpha(static_cast<unsigned char>(word[0])) && word != "\u00e0"; }
+
+// The offset after a range word at `at`, or none.
+std::optional<std::size_t> rangeWord(std::string_view text, std::size_t at) {
+  for (std::string_view word : rangeWords) {
+    if (text.substr(at, word.size()) != word) continue;
+    if (!isSign(word) && isLetter(text, at + word.size())) continue;
+    return at + word.size();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<FoundTime> findTimes(std::string_view original) {
+  // Lower case for ASCII only, so that offsets stay those of the original text.
+  std::string text(original);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::vector<FoundTime> found;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::optional<Scanned> start = scanTime(text, at);
+    if (!start) {
+      ++at;
+      continue;
+    }
+    FoundTime time{.start = start->minutes, .end = std::nullopt, .position = at, .length = start->end - at};
+    std::size_t next = start->end;
+    if (auto joined = rangeWord(text, skipSpaces(text, next))) {
+      std::optional<Scanned> end = scanTime(text, skipSpaces(text, *joined));
+      if (end && (end->marked || start->marked)) {
+        time.end = end->minutes;
+        next = end->end;
+        time.length = next - at;
+      }
+    }
+    if (start->marked || time.end) found.push_back(time);
+    at = next;
+  }
+  return found;
+}
+
+std::optional<int> parseClockTime(std::string_view text) {
+  std::vector<FoundTime> found = findTimes(text);
+  std::size_t first = text.find_first_not_of(' ');
+  std::size_t last = text.find_last_not_of(' ');
+  if (found.size() != 1 || found[0].end || first == std::string::npos) return std::nullopt;
+  if (found[0].position != first || found[0].position + found[0].length != last + 1) return std::nullopt;
+  return found[0].start;
+}
+
+std::string formatClockTime(int minutes) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d", (minutes / 60) % 24, minutes % 60);
+  return buffer;
+}
+
+}  // namespace quorvel::server::reader

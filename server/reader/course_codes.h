@@ -1,0 +1,21 @@
+#pragma once
+// Course codes as exam calendars print them: "MATH101", "CS-201", "INF 1234", "MAT1001A".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel::server::reader {
+
+struct FoundCode {
+  std::string code;          // as printed
+  std::size_t position = 0;  // byte offset and length in the text
+  std::size_t length = 0;
+  bool operator==(const FoundCode&) const = default;
+};
+
+// The first code in `text`: two to five capital letters, an optional space or dash,
+// two to five digits and an optional capital letter, standing as a word of its own.
+std::optional<FoundCode> findCourseCode(std::string_view text);
+
+}  // namespace quorvel::server::reader

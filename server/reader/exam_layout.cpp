@@ -1,0 +1,214 @@
+#include "server/reader/exam_layout.h"
+
+#include "server/reader/class_words.h"
+#include "server/reader/clock_times.h"
+#include "server/reader/course_codes.h"
+#include "server/reader/text_folding.h"
+#include "server/reader/written_dates.h"
+
+#include <array>
+#include <cstdio>
+#include <map>
+
+namespace quorvel::server::reader {
+namespace {
+
+constexpr float unsureConfidence = 60;
+
+enum class Field { Date, Time, Code, Subject, Type, Room, Notes };
+
+struct HeaderWord {
+  std::string_view word;  // folded
+  Field field;
+};
+
+constexpr auto headerWords = std::to_array<HeaderWord>({
+    HeaderWord{"date", Field::Date}, {"datum", Field::Date}, {"fecha", Field::Date}, {"data", Field::Date},
+    {"day", Field::Date}, {"time", Field::Time}, {"zeit", Field::Time}, {"uhrzeit", Field::Time},
+    {"heure", Field::Time}, {"horaire", Field::Time}, {"hora", Field::Time}, {"horario", Field::Time},
+    {"ora", Field::Time}, {"orario", Field::Time}, {"code", Field::Code}, {"codigo", Field::Code},
+    {"codice", Field::Code}, {"codi", Field::Code}, {"course", Field::Subject}, {"subject", Field::Subject},
+    {"module", Field::Subject}, {"modul", Field::Subject}, {"fach", Field::Subject}, {"kurs", Field::Subject},
+    {"lehrveranstaltung", Field::Subject}, {"matiere", Field::Subject}, {"asignatura", Field::Subject},
+    {"materia", Field::Subject}, {"disciplina", Field::Subject}, {"insegnamento", Field::Subject},
+    {"assignatura", Field::Subject}, {"unidade", Field::Subject}, {"type", Field::Type}, {"art", Field::Type},
+    {"tipo", Field::Type}, {"tipus", Field::Type}, {"prufungsart", Field::Type}, {"epreuve", Field::Type},
+    {"room", Field::Room}, {"raum", Field::Room}, {"salle", Field::Room}, {"aula", Field::Room},
+    {"sala", Field::Room}, {"ort", Field::Room}, {"location", Field::Room}, {"lieu", Field::Room},
+    {"notes", Field::Notes}, {"note", Field::Notes}, {"remarks", Field::Notes}, {"bemerkungen", Field::Notes},
+    {"hinweise", Field::Notes}, {"remarques", Field::Notes}, {"notas", Field::Notes},
+    {"observaciones", Field::Notes}, {"observacions", Field::Notes}, {"observacoes", Field::Notes},});
+
+std::optional<Field> headerField(const std::string& word) {
+  std::string folded = foldWord(word);
+  for (const HeaderWord& entry : headerWords) {
+    if (entry.word == folded) return entry.field;
+  }
+  return std::nullopt;
+}
+
+struct HeaderColumn {
+  Field field;
+  int left;
+};
+
+// A line naming at least three fields; its words' left edges start the columns.
+std::optional<std::vector<HeaderColumn>> headerOf(const TextLine& line) {
+  std::vector<HeaderColumn> columns;
+  for (const Word& word : line.words) {
+    std::optional<Field> field = headerField(word.text);
+    if (field && (columns.empty() || columns.back().field != *field)) columns.push_back({*field, word.box.x});
+  }
+  if (columns.size() < 3) return std::nullopt;
+  return columns;
+}
+
+std::string dayText(int year, int month, int day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
+
+std::string cut(const std::string& text, std::size_t position, std::size_t length) {
+  return text.substr(0, position) + " " + text.substr(std::min(text.size(), position + length));
+}
+
+std::string tidy(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c == ' ' && (result.empty() || result.back() == ' ')) continue;
+    result += c;
+  }
+  while (!result.empty() && (result.back() == ' ' || result.back() == ',' || result.back() == '-' || result.back() == '|')) {
+    result.pop_back();
+  }
+  std::size_t first = result.find_first_not_of(" ,-|");
+  return first == std::string::npos ? std::string() : result.substr(first);
+}
+
+struct Row {
+  ReadExam exam;
+  FoundDate date;
+};
+
+void takeTimes(std::string& text, ReadExam& exam) {
+  std::vector<FoundTime> times = findTimes(text);
+  if (times.empty()) return;
+  exam.start = formatClockTime(times.front().start);
+  if (times.front().end) exam.end = formatClockTime(*times.front().end);
+  text = cut(text, times.front().position, times.front().length);
+}
+
+// A line of a table with a header: each word goes to the column it starts under.
+std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<HeaderColumn>& header) {
+  std::map<Field, std::string> fields;
+  for (const Word& word : line.words) {
+    Field field = header.front().field;
+    for (const HeaderColumn& column : header) {
+      if (word.box.centerX() >= column.left - line.wordHeight()) field = column.field;
+    }
+    std::string& text = fields[field];
+    text += (text.empty() ? "" : " ") + word.text;
+  }
+  std::string dateText = fields[Field::Date];
+  std::vector<FoundDate> dates = findDates(dateText);
+  if (dates.empty()) return std::nullopt;
+  Row row;
+  row.date = dates.front();
+  std::string timeText = fields[Field::Time] + " " + cut(dateText, row.date.position, row.date.length);
+  takeTimes(timeText, row.exam);
+  row.exam.code = tidy(fields[Field::Code]);
+  row.exam.subject = tidy(fields[Field::Subject]);
+  row.exam.type = tidy(fields[Field::Type]);
+  row.exam.room = tidy(fields[Field::Room]);
+  row.exam.notes = tidy(fields[Field::Notes]);
+  return row;
+}
+
+// A line without a header: the date, the times and the code are found by their form,
+// the rest is split at wide gaps into the subject, the type, the room and notes.
+std::optional<Row> rowByForm(const TextLine& line) {
+  std::string text = line.text();
+  std::vector<FoundDate> dates = findDates(text);
+  if (dates.empty()) return std::nullopt;
+  Row row;
+  row.date = dates.front();
+  text = cut(text, row.date.position, row.date.length);
+  takeTimes(text, row.exam);
+  if (auto code = findCourseCode(text)) {
+    row.exam.code = code->code;
+    text = cut(text, code->position, code->length);
+  }
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find_first_of(",|;", at);
+    std::size_t wide = text.find("  ", at);
+    if (wide < end) end = wide;
+    if (end == std::string::npos) end = text.size();
+    std::string part = tidy(text.substr(at, end - at));
+    if (!part.empty()) parts.push_back(part);
+    at = end + 1;
+  }
+  for (const std::string& part : parts) {
+    if (row.exam.type.empty() && isExamType(part)) row.exam.type = part;
+    else if (row.exam.subject.empty()) row.exam.subject = part;
+    else if (row.exam.room.empty() && looksLikeRoom(part)) row.exam.room = part;
+    else row.exam.notes += (row.exam.notes.empty() ? "" : " ") + part;
+  }
+  return row;
+}
+
+}  // namespace
+
+std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages, int thisYear) {
+  std::vector<Row> rows;
+  std::map<int, int> yearsSeen;
+  for (const std::vector<Word>& words : pages) {
+    std::optional<std::vector<HeaderColumn>> header;
+    for (const TextLine& line : groupLines(words)) {
+      if (auto found = headerOf(line)) {
+        header = found;
+        continue;
+      }
+      // Phrases in a line without a header are told apart by wide gaps.
+      std::optional<Row> row;
+      if (header) {
+        row = rowUnderHeader(line, *header);
+      } else {
+        TextLine spaced = line;
+        std::vector<TextLine> phrases = splitPhrases(line, 1.2);
+        spaced.words.clear();
+        for (std::size_t index = 0; index < phrases.size(); ++index) {
+          for (Word word : phrases[index].words) spaced.words.push_back(word);
+          if (index + 1 < phrases.size()) spaced.words.back().text += " ";
+        }
+        row = rowByForm(spaced);
+      }
+      if (!row) continue;
+      row->exam.flagged = line.confidence() < unsureConfidence;
+      if (row->exam.flagged) row->exam.flagReason = "Some words were hard to read.";
+      if (row->date.year) ++yearsSeen[*row->date.year];
+      rows.push_back(*row);
+    }
+  }
+  int usualYear = thisYear;
+  int mostSeen = 0;
+  for (auto [year, count] : yearsSeen) {
+    if (count > mostSeen) usualYear = year, mostSeen = count;
+  }
+  std::vector<ReadExam> exams;
+  for (Row& row : rows) {
+    if (!row.date.year) {
+      row.exam.flagged = true;
+      row.exam.flagReason = "The year is not printed; check the date.";
+    }
+    row.exam.date = dayText(row.date.year.value_or(usualYear), row.date.month, row.date.day);
+    if (row.exam.subject.empty() && !row.exam.code.empty()) row.exam.subject = row.exam.code;
+    if (row.exam.subject.empty()) continue;
+    exams.push_back(row.exam);
+  }
+  return exams;
+}
+
+}  // namespace quorvel::server::reader

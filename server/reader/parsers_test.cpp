@@ -1,0 +1,153 @@
+#include "server/reader/class_words.h"
+#include "server/reader/clock_times.h"
+#include "server/reader/course_codes.h"
+#include "server/reader/weekday_names.h"
+#include "server/reader/written_dates.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::server::reader {
+namespace {
+
+TEST(WeekdayNames, NamesAndAbbreviationsOfEveryLanguage) {
+  struct Case {
+    const char* word;
+    std::optional<int> day;
+  };
+  const Case cases[] = {
+      {"Monday", 0},     {"Tue.", 1},     {"WED", 2},         {"Thurs", 3},        {"Fri,", 4},
+      {"Montag", 0},     {"Di", 1},       {"Mittwoch", 2},    {"Do.", 3},          {"Sonntag", 6},
+      {"Lundi", 0},      {"mer.", 2},     {"Vendredi", 4},    {"dim", 6},          {"Miércoles", 2},
+      {"Mié", 2},        {"Sábado", 5},   {"Jueves", 3},      {"Giovedì", 3},      {"venerdì", 4},
+      {"Domenica", 6},   {"Segunda-feira", 0}, {"Terça", 1},  {"Qui", 3},          {"Sex.", 4},
+      {"Dilluns", 0},    {"Dimecres", 2}, {"dj", 3},          {"Diumenge", 6},     {"Dissabte", 5},
+      {"Mathematics", std::nullopt}, {"Room", std::nullopt}, {"", std::nullopt}, {"Mondays", std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(weekdayFromWord(item.word), item.day) << item.word;
+}
+
+TEST(WeekdayNames, OnlyFullNamesCountAsFull) {
+  EXPECT_TRUE(isFullWeekdayName("Dienstag"));
+  EXPECT_TRUE(isFullWeekdayName("terça-feira"));
+  EXPECT_FALSE(isFullWeekdayName("Do"));
+  EXPECT_FALSE(isFullWeekdayName("mar"));
+}
+
+TEST(ClockTimes, SingleTimesInTheirPrintedForms) {
+  struct Case {
+    const char* text;
+    std::optional<int> minutes;
+  };
+  const Case cases[] = {
+      {"9:00", 540},     {"09:00", 540},  {"09.30", 570},   {"9h", 540},      {"9h30", 570},
+      {"14h15", 855},    {"9 am", 540},   {"12 pm", 720},   {"12am", 0},      {"9:30 p.m.", 1290},
+      {"23:59", 1439},   {"24:00", 0},    {"10:30h", 630},  {"25:00", std::nullopt}, {"9:75", std::nullopt},
+      {"9", std::nullopt}, {"101", std::nullopt}, {"12.02.2027", std::nullopt}, {"3/4", std::nullopt},
+      {"9hello", std::nullopt}, {"13 pm", std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(parseClockTime(item.text), item.minutes) << item.text;
+}
+
+TEST(ClockTimes, RangesWithEveryJoin) {
+  struct Case {
+    const char* text;
+    int start;
+    int end;
+  };
+  const Case cases[] = {
+      {"09:00–10:30", 540, 630},  {"9:00 - 10:30", 540, 630}, {"9.00—10.30", 540, 630},
+      {"9 to 11 am", 540, 660},   {"14 bis 16h", 840, 960},   {"de 9h à 11h", 540, 660},
+      {"de 9h a 11h", 540, 660},  {"9h al 11h", 540, 660},    {"10:00 until 12:00", 600, 720},
+      {"9-11h", 540, 660},        {"das 9h até 11h", 540, 660},
+  };
+  for (const Case& item : cases) {
+    std::vector<FoundTime> found = findTimes(item.text);
+    ASSERT_EQ(found.size(), 1u) << item.text;
+    EXPECT_EQ(found[0].start, item.start) << item.text;
+    EXPECT_EQ(found[0].end, item.end) << item.text;
+  }
+}
+
+TEST(ClockTimes, PositionsLeaveTheRestOfTheLine) {
+  std::string line = "Mon 09:00–10:30 Mathematics, Room 101";
+  std::vector<FoundTime> found = findTimes(line);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(line.substr(0, found[0].position), "Mon ");
+  EXPECT_EQ(line.substr(found[0].position + found[0].length), " Mathematics, Room 101");
+  EXPECT_TRUE(findTimes("Room 101, 12.02.2027, Chapter 3-4").empty());
+  EXPECT_EQ(formatClockTime(545), "09:05");
+}
+
+TEST(WrittenDates, NumericAndWrittenForms) {
+  struct Case {
+    const char* text;
+    int day;
+    int month;
+    std::optional<int> year;
+  };
+  const Case cases[] = {
+      {"2027-02-12", 12, 2, 2027},           {"12.02.2027", 12, 2, 2027},       {"12/2/27", 12, 2, 2027},
+      {"12.2.", 12, 2, std::nullopt},        {"12/31/2027", 31, 12, 2027},      {"12 February 2027", 12, 2, 2027},
+      {"Feb 12, 2027", 12, 2, 2027},         {"February 12th", 12, 2, std::nullopt}, {"12. Februar 2027", 12, 2, 2027},
+      {"12 de febrero de 2027", 12, 2, 2027}, {"le 3 mars", 3, 3, std::nullopt}, {"3 d'abril de 2027", 3, 4, 2027},
+      {"21 giugno 2027", 21, 6, 2027},       {"5 de março", 5, 3, std::nullopt}, {"Mon, 1 March 2027", 1, 3, 2027},
+      {"14 août", 14, 8, std::nullopt},      {"1 de setembre", 1, 9, std::nullopt},
+  };
+  for (const Case& item : cases) {
+    std::vector<FoundDate> found = findDates(item.text);
+    ASSERT_EQ(found.size(), 1u) << item.text;
+    EXPECT_EQ(found[0].day, item.day) << item.text;
+    EXPECT_EQ(found[0].month, item.month) << item.text;
+    EXPECT_EQ(found[0].year, item.year) << item.text;
+  }
+}
+
+TEST(WrittenDates, RangesAndNonDates) {
+  std::vector<FoundDate> range = findDates("12–14 March 2027");
+  ASSERT_EQ(range.size(), 1u);
+  EXPECT_EQ(range[0].endDay, 14);
+  EXPECT_EQ(range[0].endMonth, 3);
+  EXPECT_EQ(range[0].year, 2027);
+  for (const char* text : {"9.30", "9-11", "31.02.2027", "Room 12", "May be", "99/99/2027", "10:30"}) {
+    EXPECT_TRUE(findDates(text).empty()) << text;
+  }
+  std::string line = "MATH101 12.02.2027 Linear Algebra";
+  std::vector<FoundDate> found = findDates(line);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(line.substr(found[0].position, found[0].length), "12.02.2027");
+}
+
+TEST(CourseCodes, CodesStandAsWords) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> code;
+  };
+  const Case cases[] = {
+      {"MATH101 Linear Algebra", "MATH101"}, {"exam CS-201 today", "CS-201"}, {"INF 1234", "INF 1234"},
+      {"MAT1001A", "MAT1001A"},              {"Room 101", std::nullopt},    {"A1", std::nullopt},
+      {"XMATH101Y2", std::nullopt},          {"Mathematics", std::nullopt},
+  };
+  for (const Case& item : cases) {
+    std::optional<FoundCode> found = findCourseCode(item.text);
+    EXPECT_EQ(found ? std::optional(found->code) : std::nullopt, item.code) << item.text;
+  }
+}
+
+TEST(ClassWords, TypesRoomsAndExamKinds) {
+  for (const char* type : {"Lecture", "Lab", "Übung", "TD", "Clase práctica", "Lezione", "Seminari"}) {
+    EXPECT_TRUE(isClassType(type)) << type;
+  }
+  for (const char* room : {"Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204", "Hörsaal 3"}) {
+    EXPECT_TRUE(looksLikeRoom(room)) << room;
+  }
+  for (const char* exam : {"Written exam", "Klausur", "Partiel", "Examen final", "Oral exam"}) {
+    EXPECT_TRUE(isExamType(exam)) << exam;
+  }
+  EXPECT_FALSE(isClassType("Mathematics"));
+  EXPECT_FALSE(looksLikeRoom("Mathematics"));
+  EXPECT_FALSE(looksLikeRoom("Linear Algebra II"));
+  EXPECT_FALSE(isExamType("Linear Algebra exam"));
+}
+
+}  // namespace
+}  // namespace quorvel::server::reader

@@ -1,0 +1,146 @@
+#include "server/reader/picture.h"
+
+#include "server/reader/scan_reader.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace quorvel::server::reader {
+namespace {
+
+// Smaller than this, a picture holds no readable line of text.
+constexpr int minimumSide = 48;
+// The most pixels ever decoded at once; JPEGs beyond it are decoded at a reduced scale.
+constexpr double maximumDecodedPixels = 40e6;
+
+int byteAt(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
+int bigEndian16(std::string_view bytes, std::size_t at) { return byteAt(bytes, at) << 8 | byteAt(bytes, at + 1); }
+
+std::optional<PictureSize> jpegSize(std::string_view bytes) {
+  std::size_t at = 2;
+  while (at + 9 < bytes.size()) {
+    if (byteAt(bytes, at) != 0xFF) return std::nullopt;
+    int marker = byteAt(bytes, at + 1);
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (startOfFrame) return PictureSize{bigEndian16(bytes, at + 7), bigEndian16(bytes, at + 5)};
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      at += 2;
+      continue;
+    }
+    at += 2 + bigEndian16(bytes, at + 2);
+  }
+  return std::nullopt;
+}
+
+std::optional<PictureSize> pngSize(std::string_view bytes) {
+  if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+  auto big32 = [&](std::size_t at) {
+    return std::uint32_t(byteAt(bytes, at)) << 24 | std::uint32_t(byteAt(bytes, at + 1)) << 16 |
+           std::uint32_t(byteAt(bytes, at + 2)) << 8 | std::uint32_t(byteAt(bytes, at + 3));
+  };
+  std::uint32_t width = big32(16), height = big32(20);
+  if (width > 1u << 30 || height > 1u << 30) return std::nullopt;
+  return PictureSize{int(width), int(height)};
+}
+
+bool isJpeg(std::string_view bytes) { return bytes.size() > 3 && bytes.substr(0, 3) == "\xFF\xD8\xFF"; }
+bool isPng(std::string_view bytes) { return bytes.size() > 8 && bytes.substr(0, 8) == "\x89PNG\r\n\x1a\n"; }
+
+[[noreturn]] void refuse(const char* why) { throw UnreadablePicture(why); }
+
+// Row profile sharpness of the binary page turned by `degrees`: rows of text give tall
+// narrow peaks when the page is straight.
+double profileSharpness(const cv::Mat& ink, double degrees) {
+  cv::Mat turned;
+  cv::Point2f centre(ink.cols / 2.0f, ink.rows / 2.0f);
+  cv::warpAffine(ink, turned, cv::getRotationMatrix2D(centre, degrees, 1.0), ink.size(), cv::INTER_NEAREST);
+  cv::Mat rows;
+  cv::reduce(turned, rows, 1, cv::REDUCE_SUM, CV_64F);
+  double sharpness = 0;
+  for (int row = 1; row < rows.rows; ++row) {
+    double step = rows.at<double>(row) - rows.at<double>(row - 1);
+    sharpness += step * step;
+  }
+  return sharpness;
+}
+
+}  // namespace
+
+std::optional<PictureSize> declaredSize(std::string_view bytes) {
+  if (isJpeg(bytes)) return jpegSize(bytes);
+  if (isPng(bytes)) return pngSize(bytes);
+  return std::nullopt;
+}
+
+cv::Mat decodePicture(std::string_view bytes, int maxSide) {
+  std::optional<PictureSize> size = declaredSize(bytes);
+  if (!size) refuse("not a JPEG or PNG picture");
+  if (size->width < minimumSide || size->height < minimumSide) refuse("picture too small");
+  double pixels = double(size->width) * size->height;
+  int flags = cv::IMREAD_COLOR;
+  if (isJpeg(bytes)) {
+    // The JPEG decoder scales by 1/2, 1/4 or 1/8 while decoding, at a fraction of the memory.
+    int longest = std::max(size->width, size->height);
+    if (longest >= 8 * maxSide || pixels > 16 * maximumDecodedPixels) flags = cv::IMREAD_REDUCED_COLOR_8, pixels /= 64;
+    else if (longest >= 4 * maxSide || pixels > 4 * maximumDecodedPixels) flags = cv::IMREAD_REDUCED_COLOR_4, pixels /= 16;
+    else if (longest >= 2 * maxSide || pixels > maximumDecodedPixels) flags = cv::IMREAD_REDUCED_COLOR_2, pixels /= 4;
+  }
+  if (pixels > maximumDecodedPixels) refuse("picture too large to decode");
+  cv::Mat encoded(1, int(bytes.size()), CV_8U, const_cast<char*>(bytes.data()));
+  cv::Mat picture;
+  try {
+    picture = cv::imdecode(encoded, flags);
+  } catch (const cv::Exception&) {
+    refuse("picture does not decode");
+  }
+  if (picture.empty()) refuse("picture does not decode");
+  if (picture.cols < minimumSide || picture.rows < minimumSide) refuse("picture too small");
+  int longest = std::max(picture.cols, picture.rows);
+  if (longest > maxSide) {
+    double scale = double(maxSide) / longest;
+    cv::resize(picture, picture, cv::Size(), scale, scale, cv::INTER_AREA);
+  }
+  return picture;
+}
+
+double straighteningAngle(const cv::Mat& gray) {
+  // Measured on a small copy: the angle needs no fine detail.
+  cv::Mat small;
+  double scale = std::min(1.0, 800.0 / std::max(gray.cols, gray.rows));
+  cv::resize(gray, small, cv::Size(), scale, scale, cv::INTER_AREA);
+  cv::Mat ink;
+  cv::adaptiveThreshold(small, ink, 1, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 15, 10);
+  double best = 0;
+  double bestSharpness = profileSharpness(ink, 0);
+  auto search = [&](double from, double to, double step) {
+    double centre = best;
+    for (double degrees = centre + from; degrees <= centre + to + 1e-9; degrees += step) {
+      double sharpness = profileSharpness(ink, degrees);
+      if (sharpness > bestSharpness) {
+        bestSharpness = sharpness;
+        best = degrees;
+      }
+    }
+  };
+  search(-10, 10, 1);
+  search(-1, 1, 0.2);
+  return best;
+}
+
+cv::Mat rotated(const cv::Mat& page, double degrees) {
+  cv::Mat turned;
+  cv::Point2f centre(page.cols / 2.0f, page.rows / 2.0f);
+  cv::warpAffine(page, turned, cv::getRotationMatrix2D(centre, degrees, 1.0), page.size(), cv::INTER_LINEAR,
+                 cv::BORDER_CONSTANT, cv::Scalar::all(255));
+  return turned;
+}
+
+}  // namespace quorvel::server::reader

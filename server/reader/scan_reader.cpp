@@ -1,0 +1,122 @@
+#include "server/reader/scan_reader.h"
+
+#include "server/reader/exam_layout.h"
+#include "server/reader/picture.h"
+#include "server/reader/poster_layout.h"
+#include "server/reader/table_grid.h"
+#include "server/reader/text_recognizer.h"
+#include "server/reader/timetable_layout.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <chrono>
+#include <cstdio>
+
+namespace quorvel::server::reader {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Pages are read at this longest side: large enough for the small print of a
+// timetable photo, small enough to read in seconds.
+constexpr int workingSide = 2200;
+constexpr int smallestWorkingSide = 1400;
+// The reading budgets stay well inside the functions' limits (150 s, and 210 s for
+// up to eight exam pages), leaving time for the upload and the reply.
+constexpr auto singlePictureBudget = std::chrono::seconds(100);
+constexpr auto examPagesBudget = std::chrono::seconds(170);
+constexpr auto examPageBudget = std::chrono::seconds(60);
+constexpr std::size_t maximumExamPages = 8;
+
+struct Page {
+  cv::Mat color;
+  cv::Mat gray;
+  std::vector<TableCell> cells;
+  cv::Mat lines;
+};
+
+Page preparePage(std::string_view bytes) {
+  Page page;
+  page.color = decodePicture(bytes, workingSide);
+  int longest = std::max(page.color.cols, page.color.rows);
+  if (longest < smallestWorkingSide) {
+    double scale = double(smallestWorkingSide) / longest;
+    cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
+  }
+  cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
+  double angle = straighteningAngle(page.gray);
+  if (std::abs(angle) >= 0.2) {
+    page.color = rotated(page.color, angle);
+    cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
+  }
+  cv::normalize(page.gray, page.gray, 0, 255, cv::NORM_MINMAX);
+  cv::Mat ink;
+  int block = std::max(15, longest / 80) | 1;
+  cv::adaptiveThreshold(page.gray, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block, 12);
+  TableGrid grid = findTableGrid(page.color, ink);
+  page.cells = std::move(grid.cells);
+  page.lines = std::move(grid.lines);
+  return page;
+}
+
+std::vector<Word> readWords(const Page& page, PageLayout layout, Clock::time_point deadline) {
+  cv::Mat clean = page.gray.clone();
+  clean.setTo(255, page.lines);
+  return recognizeWords(clean, layout, deadline);
+}
+
+std::chrono::year_month_day currentDay() {
+  return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+}
+
+std::chrono::year_month_day parseDay(const std::string& text) {
+  int year = 0;
+  unsigned month = 0, day = 0;
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &year, &month, &day, &extra) == 3) {
+    std::chrono::year_month_day parsed{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+    if (parsed.ok()) return parsed;
+  }
+  return currentDay();
+}
+
+}  // namespace
+
+TimetableReading readTimetable(std::string_view imageBytes) {
+  Clock::time_point deadline = Clock::now() + singlePictureBudget;
+  Page page = preparePage(imageBytes);
+  return readTimetableLayout(readWords(page, PageLayout::Sparse, deadline), page.cells);
+}
+
+std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today) {
+  Clock::time_point deadline = Clock::now() + singlePictureBudget;
+  Page page = preparePage(imageBytes);
+  std::optional<ReadEvent> event = readPosterLayout(readWords(page, PageLayout::Blocks, deadline), parseDay(today));
+  if (!event) return {};
+  return {*event};
+}
+
+ExamReading readExamPages(const std::vector<std::string>& pageImages) {
+  Clock::time_point end = Clock::now() + examPagesBudget;
+  ExamReading reading;
+  std::vector<std::vector<Word>> pages;
+  std::optional<UnreadablePicture> refused;
+  for (std::size_t index = 0; index < pageImages.size(); ++index) {
+    if (index == maximumExamPages || Clock::now() >= end) {
+      reading.truncated = true;
+      break;
+    }
+    try {
+      Page page = preparePage(pageImages[index]);
+      pages.push_back(readWords(page, PageLayout::Blocks, std::min(end, Clock::now() + examPageBudget)));
+      ++reading.pages;
+    } catch (const UnreadablePicture& error) {
+      refused = error;
+    }
+  }
+  if (reading.pages == 0 && refused) throw *refused;
+  reading.exams = readExamLayout(pages, int(currentDay().year()));
+  return reading;
+}
+
+}  // namespace quorvel::server::reader

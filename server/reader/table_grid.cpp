@@ -1,0 +1,102 @@
+#include "server/reader/table_grid.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quorvel::server::reader {
+namespace {
+
+cv::Mat longStrokes(const cv::Mat& ink, cv::Size kernel) {
+  cv::Mat strokes;
+  cv::morphologyEx(ink, strokes, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, kernel));
+  return strokes;
+}
+
+std::string hexOf(const cv::Vec3b& bgr) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr[2], bgr[1], bgr[0]);
+  return text;
+}
+
+// The median colour of the background pixels of a cell, when it is clearly coloured.
+std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& hsv, const cv::Rect& rect,
+                                     const cv::Mat& region) {
+  std::vector<int> channels[3];
+  int saturated = 0, counted = 0;
+  for (int y = rect.y; y < rect.y + rect.height; y += 2) {
+    for (int x = rect.x; x < rect.x + rect.width; x += 2) {
+      if (!region.at<unsigned char>(y - rect.y, x - rect.x) || ink.at<unsigned char>(y, x)) continue;
+      ++counted;
+      const cv::Vec3b& pixel = page.at<cv::Vec3b>(y, x);
+      const cv::Vec3b& shade = hsv.at<cv::Vec3b>(y, x);
+      if (shade[1] > 30 && shade[2] > 60) ++saturated;
+      for (int c = 0; c < 3; ++c) channels[c].push_back(pixel[c]);
+    }
+  }
+  if (counted == 0 || saturated * 2 < counted) return std::nullopt;
+  cv::Vec3b median;
+  for (int c = 0; c < 3; ++c) {
+    std::nth_element(channels[c].begin(), channels[c].begin() + channels[c].size() / 2, channels[c].end());
+    median[c] = static_cast<unsigned char>(channels[c][channels[c].size() / 2]);
+  }
+  return hexOf(median);
+}
+
+std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& walls) {
+  cv::Mat hsv;
+  cv::cvtColor(page, hsv, cv::COLOR_BGR2HSV);
+  cv::Mat open;
+  cv::bitwise_not(walls, open);
+  cv::Mat labels, stats, centroids;
+  int count = cv::connectedComponentsWithStats(open, labels, stats, centroids, 4, CV_32S);
+  double pageArea = double(page.cols) * page.rows;
+  std::vector<TableCell> cells;
+  for (int label = 1; label < count; ++label) {
+    cv::Rect rect(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                  stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    bool touchesEdge = rect.x <= 1 || rect.y <= 1 || rect.br().x >= page.cols - 1 || rect.br().y >= page.rows - 1;
+    double area = stats.at<int>(label, cv::CC_STAT_AREA);
+    if (touchesEdge || area < pageArea * 0.0004 || area > pageArea * 0.3 || rect.width < 12 || rect.height < 10) {
+      continue;
+    }
+    // A cell is nearly rectangular; the odd shapes are gaps between tables and text.
+    if (area < 0.7 * rect.area()) continue;
+    cv::Mat region = labels(rect) == label;
+    cells.push_back({{rect.x, rect.y, rect.width, rect.height}, fillColor(page, ink, hsv, rect, region)});
+  }
+  return cells;
+}
+
+// Blocks of colour on a page without ruled lines.
+cv::Mat colourWalls(const cv::Mat& page) {
+  cv::Mat hsv;
+  cv::cvtColor(page, hsv, cv::COLOR_BGR2HSV);
+  std::vector<cv::Mat> planes;
+  cv::split(hsv, planes);
+  cv::Mat fill = (planes[1] > 30) & (planes[2] > 60);
+  cv::morphologyEx(fill, fill, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
+  cv::Mat walls;
+  cv::bitwise_not(fill, walls);
+  return walls;
+}
+
+}  // namespace
+
+TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
+  int horizontalLength = std::max(20, page.cols / 25);
+  int verticalLength = std::max(20, page.rows / 25);
+  cv::Mat horizontal = longStrokes(ink, {horizontalLength, 1});
+  cv::Mat vertical = longStrokes(ink, {1, verticalLength});
+  cv::Mat lines = horizontal | vertical;
+  cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+
+  TableGrid grid;
+  grid.lines = lines;
+  bool ruled = cv::countNonZero(horizontal) > page.cols && cv::countNonZero(vertical) > page.rows / 2;
+  grid.cells = cellsOf(page, ink, ruled ? lines : colourWalls(page));
+  return grid;
+}
+
+}  // namespace quorvel::server::reader

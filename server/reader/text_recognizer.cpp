@@ -1,0 +1,56 @@
+#include "server/reader/text_recognizer.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace quorvel::server::reader {
+namespace {
+
+// The languages of the schools, English first: it decides ties.
+constexpr const char* recognitionLanguages = "eng";
+
+std::unique_ptr<tesseract::TessBaseAPI> startEngine() {
+  auto engine = std::make_unique<tesseract::TessBaseAPI>();
+  if (engine->Init(QUORVEL_TESSDATA_DIR, recognitionLanguages, tesseract::OEM_LSTM_ONLY) != 0) {
+    throw std::runtime_error("the text recognition data is missing in " QUORVEL_TESSDATA_DIR);
+  }
+  engine->SetVariable("debug_file", "/dev/null");
+  engine->SetVariable("user_defined_dpi", "300");
+  return engine;
+}
+
+tesseract::TessBaseAPI& engineOfThisThread() {
+  thread_local std::unique_ptr<tesseract::TessBaseAPI> engine = startEngine();
+  return *engine;
+}
+
+}  // namespace
+
+std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, std::chrono::steady_clock::time_point deadline) {
+  tesseract::TessBaseAPI& engine = engineOfThisThread();
+  engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
+  cv::Mat page = ink.isContinuous() ? ink : ink.clone();
+  engine.SetImage(page.data, page.cols, page.rows, 1, int(page.step));
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  tesseract::ETEXT_DESC monitor;
+  monitor.set_deadline_msecs(int(std::max<long long>(1, left.count())));
+  std::vector<Word> words;
+  if (engine.Recognize(&monitor) == 0) {
+    std::unique_ptr<tesseract::ResultIterator> at(engine.GetIterator());
+    if (at) {
+      do {
+        std::unique_ptr<char[]> text(at->GetUTF8Text(tesseract::RIL_WORD));
+        int x1, y1, x2, y2;
+        if (!text || !at->BoundingBox(tesseract::RIL_WORD, &x1, &y1, &x2, &y2)) continue;
+        words.push_back({text.get(), {x1, y1, x2 - x1, y2 - y1}, at->Confidence(tesseract::RIL_WORD)});
+      } while (at->Next(tesseract::RIL_WORD));
+    }
+  }
+  engine.Clear();
+  return words;
+}
+
+}  // namespace quorvel::server::reader

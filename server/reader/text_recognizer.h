@@ -1,0 +1,23 @@
+#pragma once
+// Text recognition of a prepared page, one engine per thread: the engine is costly
+// to start and cannot be shared between threads.
+
+#include "server/reader/page_text.h"
+
+#include <opencv2/core.hpp>
+
+#include <chrono>
+#include <vector>
+
+namespace quorvel::server::reader {
+
+enum class PageLayout {
+  Blocks,  // columns and paragraphs: posters, lists
+  Sparse,  // words scattered over a table
+};
+
+// The words of `ink` (8-bit, ink dark on white), in page pixels. Gives what was read
+// until `deadline` when reading takes longer.
+std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, std::chrono::steady_clock::time_point deadline);
+
+}  // namespace quorvel::server::reader

@@ -1,0 +1,329 @@
+#include "server/reader/timetable_layout.h"
+
+#include "server/reader/class_words.h"
+#include "server/reader/clock_times.h"
+#include "server/reader/weekday_names.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace quorvel::server::reader {
+namespace {
+
+// Below this, a word is likely misread and the class is flagged for review.
+constexpr float unsureConfidence = 60;
+
+struct Column {
+  int day;
+  int left;
+  int right;
+};
+
+std::string trimmed(std::string text) {
+  auto keep = [](unsigned char c) { return !std::isspace(c) && c != ',' && c != ';' && c != '|' && c != '-' && c != ':'; };
+  std::size_t first = 0;
+  while (first < text.size() && !keep(static_cast<unsigned char>(text[first]))) ++first;
+  std::size_t last = text.size();
+  while (last > first && !keep(static_cast<unsigned char>(text[last - 1]))) --last;
+  return text.substr(first, last - first);
+}
+
+std::vector<std::string> splitAtCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find_first_of(",;|", at);
+    if (end == std::string::npos) end = text.size();
+    std::string part = trimmed(text.substr(at, end - at));
+    if (!part.empty()) parts.push_back(part);
+    at = end + 1;
+  }
+  return parts;
+}
+
+// The text with every found time cut out.
+std::string withoutTimes(const std::string& text, const std::vector<FoundTime>& times) {
+  std::string rest;
+  std::size_t at = 0;
+  for (const FoundTime& time : times) {
+    rest += text.substr(at, time.position - at);
+    rest += ',';
+    at = time.position + time.length;
+  }
+  rest += text.substr(std::min(at, text.size()));
+  return rest;
+}
+
+// The weekday columns: the line with the most weekday names, at least two.
+std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::vector<TextLine>& lines) {
+  std::optional<std::pair<TextLine, std::vector<Column>>> best;
+  for (const TextLine& line : lines) {
+    std::vector<std::pair<int, Box>> days;
+    for (const Word& word : line.words) {
+      if (auto day = weekdayFromWord(word.text)) {
+        if (days.empty() || days.back().first != *day) days.push_back({*day, word.box});
+      }
+    }
+    if (days.size() < 2 || (best && best->second.size() >= days.size())) continue;
+    std::vector<Column> columns;
+    for (std::size_t index = 0; index < days.size(); ++index) {
+      int centre = days[index].second.centerX();
+      int previous = index == 0 ? centre - (days[1].second.centerX() - centre) : days[index - 1].second.centerX();
+      int next = index + 1 == days.size() ? centre + (centre - previous) : days[index + 1].second.centerX();
+      columns.push_back({days[index].first, (previous + centre) / 2, (centre + next) / 2});
+    }
+    best = std::pair{line, columns};
+  }
+  return best;
+}
+
+// Widens the columns to the header cells they sit in, when the grid is ruled.
+void fitColumnsToCells(std::vector<Column>& columns, const TextLine& header, const std::vector<TableCell>& cells) {
+  for (Column& column : columns) {
+    int centre = (column.left + column.right) / 2;
+    for (const TableCell& cell : cells) {
+      if (cell.box.contains(centre, header.box.centerY())) {
+        column.left = cell.box.x;
+        column.right = cell.box.right();
+      }
+    }
+  }
+}
+
+const Column* columnAt(const std::vector<Column>& columns, int x) {
+  for (const Column& column : columns) {
+    if (x >= column.left && x < column.right) return &column;
+  }
+  return nullptr;
+}
+
+// The time axis down the side: pairs of a page row and the time it stands for.
+class TimeAxis {
+public:
+  void add(int y, int minutes) { marks.push_back({y, minutes}); }
+  bool usable() const { return marks.size() >= 2; }
+
+  // The time at page row `y`, snapped to a mark when one is near.
+  std::pair<int, bool> timeAt(int y) const {
+    const auto* below = &marks.front();
+    const auto* above = &marks.back();
+    for (const auto& mark : marks) {
+      if (mark.first <= y && mark.first >= below->first) below = &mark;
+    }
+    for (const auto& mark : marks) {
+      if (mark.first >= y && mark.first <= above->first) above = &mark;
+    }
+    if (below == above || below->first >= above->first) {
+      // Beyond the marks: continue the average slope.
+      double slope = double(marks.back().second - marks.front().second) / (marks.back().first - marks.front().first);
+      const auto& near = y < marks.front().first ? marks.front() : marks.back();
+      int minutes = near.second + int(std::lround((y - near.first) * slope));
+      return {roundToFive(minutes), std::abs(y - near.first) < 4};
+    }
+    double share = double(y - below->first) / (above->first - below->first);
+    int minutes = below->second + int(std::lround(share * (above->second - below->second)));
+    bool onMark = share < 0.15 || share > 0.85;
+    if (share < 0.15) minutes = below->second;
+    if (share > 0.85) minutes = above->second;
+    return {roundToFive(minutes), onMark};
+  }
+
+  void finish() {
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end(), [](auto& a, auto& b) { return a.second == b.second; }),
+                marks.end());
+  }
+
+private:
+  static int roundToFive(int minutes) { return (minutes + 2) / 5 * 5; }
+  std::vector<std::pair<int, int>> marks;
+};
+
+const TableCell* cellAround(const std::vector<TableCell>& cells, const Box& box) {
+  const TableCell* found = nullptr;
+  for (const TableCell& cell : cells) {
+    if (cell.box.contains(box.centerX(), box.centerY()) && (!found || cell.box.width * cell.box.height <
+                                                                         found->box.width * found->box.height)) {
+      found = &cell;
+    }
+  }
+  return found;
+}
+
+TimeAxis readTimeAxis(const std::vector<TextLine>& lines, const TextLine& header, int firstColumnLeft,
+                      const std::vector<TableCell>& cells) {
+  TimeAxis axis;
+  for (const TextLine& line : lines) {
+    if (line.box.y <= header.box.bottom()) continue;
+    std::vector<Word> side;
+    for (const Word& word : line.words) {
+      if (word.box.right() <= firstColumnLeft + 4) side.push_back(word);
+    }
+    if (side.empty()) continue;
+    TextLine label{side, side.front().box};
+    for (const Word& word : side) label.box = label.box.united(word.box);
+    std::vector<FoundTime> times = findTimes(label.text());
+    if (times.empty()) continue;
+    const TableCell* cell = cellAround(cells, label.box);
+    int top = cell ? cell->box.y : label.box.y;
+    axis.add(top, times.front().start);
+    if (times.front().end && cell) axis.add(cell->box.bottom(), *times.front().end);
+  }
+  axis.finish();
+  return axis;
+}
+
+struct Block {
+  Box box;
+  std::vector<TextLine> lines;
+  std::optional<std::string> colorHex;
+};
+
+// The classes' blocks of text: the cells holding words, or, on a page without cells,
+// the words of a column split where an empty gap opens.
+std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector<TableCell>& cells,
+                               const std::vector<Column>& columns, int below) {
+  std::map<const TableCell*, std::vector<Word>> byCell;
+  std::map<int, std::vector<Word>> loose;
+  for (const Word& word : words) {
+    if (word.box.centerY() <= below || !columnAt(columns, word.box.centerX())) continue;
+    if (const TableCell* cell = cellAround(cells, word.box)) byCell[cell].push_back(word);
+    else loose[columnAt(columns, word.box.centerX())->day].push_back(word);
+  }
+  std::vector<Block> blocks;
+  for (auto& [cell, cellWords] : byCell) {
+    blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex});
+  }
+  for (auto& [day, columnWords] : loose) {
+    std::vector<TextLine> lines = groupLines(columnWords);
+    Block current;
+    for (const TextLine& line : lines) {
+      bool gap = !current.lines.empty() && line.box.y - current.box.bottom() > line.wordHeight() * 1.2;
+      if (gap) {
+        blocks.push_back(current);
+        current = {};
+      }
+      current.box = current.lines.empty() ? line.box : current.box.united(line.box);
+      current.lines.push_back(line);
+    }
+    if (!current.lines.empty()) blocks.push_back(current);
+  }
+  return blocks;
+}
+
+std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Column>& columns, const TimeAxis& axis) {
+  const Column* column = columnAt(columns, block.box.centerX());
+  if (!column) return std::nullopt;
+  ReadClass item;
+  item.day = column->day;
+  item.colorHex = block.colorHex;
+  std::vector<std::string> parts;
+  std::optional<FoundTime> span;
+  for (const TextLine& line : block.lines) {
+    std::string text = line.text();
+    std::vector<FoundTime> times = findTimes(text);
+    if (!span && !times.empty() && times.front().end) span = times.front();
+    for (std::string& part : splitAtCommas(withoutTimes(text, times))) parts.push_back(part);
+    item.flagged = item.flagged || line.confidence() < unsureConfidence;
+  }
+  ClassText fields = splitClassText(parts);
+  if (fields.subject.empty()) return std::nullopt;
+  item.subject = fields.subject;
+  item.room = fields.room;
+  item.type = fields.type;
+  if (span) {
+    item.start = formatClockTime(span->start);
+    item.end = formatClockTime(*span->end);
+  } else if (axis.usable()) {
+    auto [start, startSure] = axis.timeAt(block.box.y);
+    auto [end, endSure] = axis.timeAt(block.box.bottom());
+    if (end <= start) return std::nullopt;
+    item.start = formatClockTime(start);
+    item.end = formatClockTime(end);
+    item.flagged = item.flagged || !startSure || !endSure;
+  } else {
+    return std::nullopt;
+  }
+  return item;
+}
+
+std::vector<ReadClass> readGrid(const std::vector<Word>& words, const std::vector<TableCell>& cells,
+                                const std::vector<TextLine>& lines, const TextLine& header, std::vector<Column> columns) {
+  fitColumnsToCells(columns, header, cells);
+  TimeAxis axis = readTimeAxis(lines, header, columns.front().left, cells);
+  std::vector<ReadClass> classes;
+  for (const Block& block : classBlocks(words, cells, columns, header.box.bottom())) {
+    if (auto item = classOfBlock(block, columns, axis)) classes.push_back(*item);
+  }
+  return classes;
+}
+
+// "Mon 09:00–10:30 Mathematics, Room 101, Lecture"; a line with only a weekday name
+// sets the day of the lines under it.
+std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
+  std::vector<ReadClass> classes;
+  std::optional<int> currentDay;
+  for (const TextLine& line : lines) {
+    std::optional<int> day = weekdayFromWord(line.words.front().text);
+    std::string text = line.text();
+    std::vector<FoundTime> times = findTimes(text);
+    if (times.empty() || !times.front().end) {
+      if (day && (line.words.size() == 1 || isFullWeekdayName(line.words.front().text))) currentDay = day;
+      continue;
+    }
+    std::string rest = withoutTimes(text, {times.front()});
+    if (day) rest = rest.substr(std::min(rest.size(), line.words.front().text.size()));
+    ClassText fields = splitClassText(splitAtCommas(rest));
+    if (fields.subject.empty()) continue;
+    ReadClass item;
+    item.day = day.value_or(currentDay.value_or(0));
+    item.flagged = (!day && !currentDay) || line.confidence() < unsureConfidence;
+    item.subject = fields.subject;
+    item.room = fields.room;
+    item.type = fields.type;
+    item.start = formatClockTime(times.front().start);
+    item.end = formatClockTime(*times.front().end);
+    if (day) currentDay = day;
+    classes.push_back(item);
+  }
+  return classes;
+}
+
+}  // namespace
+
+ClassText splitClassText(const std::vector<std::string>& parts) {
+  ClassText fields;
+  for (const std::string& part : parts) {
+    if (fields.type.empty() && isClassType(part)) {
+      fields.type = part;
+    } else if (fields.room.empty() && looksLikeRoom(part) && !fields.subject.empty()) {
+      fields.room = part;
+    } else if (fields.subject.empty()) {
+      fields.subject = part;
+    } else if (fields.room.empty() && looksLikeRoom(part)) {
+      fields.room = part;
+    } else if (fields.room.empty() && !isClassType(part)) {
+      fields.subject += ' ' + part;
+    }
+  }
+  return fields;
+}
+
+TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::vector<TableCell>& cells) {
+  std::vector<TextLine> lines = groupLines(words);
+  TimetableReading reading;
+  if (auto header = findHeader(lines)) {
+    reading.classes = readGrid(words, cells, lines, header->first, header->second);
+  } else {
+    reading.classes = readList(lines);
+  }
+  std::sort(reading.classes.begin(), reading.classes.end(), [](const ReadClass& a, const ReadClass& b) {
+    return std::tie(a.day, a.start, a.subject) < std::tie(b.day, b.start, b.subject);
+  });
+  reading.classes.erase(std::unique(reading.classes.begin(), reading.classes.end()), reading.classes.end());
+  for (const ReadClass& item : reading.classes) reading.hasColors = reading.hasColors || item.colorHex.has_value();
+  return reading;
+}
+
+}  // namespace quorvel::server::reader
