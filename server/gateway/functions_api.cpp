@@ -12,11 +12,12 @@ namespace {
 
 using EdgeFunction = asio::awaitable<HttpResponse> (*)(EdgeServices&, const FunctionCall&);
 
-constexpr std::array<std::pair<std::string_view, EdgeFunction>, 4> functions{{
+constexpr std::array<std::pair<std::string_view, EdgeFunction>, 5> functions{{
     {"demo-login", &demoLogin},
     {"cantina-fasttrack", &cantinaFastTrack},
     {"verify-school-email", &verifySchoolEmail},
     {"delete-account", &deleteAccount},
+    {"friends", &friends},
 }};
 
 } // namespace
