@@ -50,6 +50,7 @@ struct ChannelState {
   std::optional<std::string> joinRef;  // of the join under way or made
   int failures = 0;
   ScheduledWork rejoin;
+  ScheduledWork joinTimeout;
   // The callers of `subscribe` waiting for the join's outcome (null when joined).
   std::vector<AsyncStream<std::exception_ptr>> waiters;
 };
@@ -135,6 +136,17 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
     channel.joined = false;
     channel.joinRef = ref();
     send({channel.topic, "phx_join", joinPayload(channel, accessToken), channel.joinRef, channel.joinRef});
+    // A live connection whose service never answers the join would otherwise leave the subscriber waiting for good.
+    channel.joinTimeout =
+        Clock::shared().schedule(RealtimeClient::joinTimeoutSeconds, [weak = weak_from_this(), id, joinRef = channel.joinRef] {
+          auto self = weak.lock();
+          ChannelState* waiting = self ? self->find(id) : nullptr;
+          if (!waiting || waiting->joined || waiting->joinRef != joinRef) return;
+          // Leave, so a late answer to this join is not taken for the next one's.
+          self->send({waiting->topic, "phx_leave", Json::object(), self->ref(), joinRef});
+          self->channelFailed(id, std::make_exception_ptr(TransportError(
+                                      TransportErrorKind::timedOut, "the realtime service did not answer the join")));
+        });
   }
 
   static void resolve(ChannelState& channel, const std::exception_ptr& outcome) {
@@ -142,11 +154,16 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
     channel.waiters.clear();
   }
 
-  void channelFailed(int id, const std::string& reason) {
+  void channelRefused(int id, const std::string& reason) {
+    channelFailed(id, std::make_exception_ptr(RealtimeError(reason)));
+  }
+
+  void channelFailed(int id, const std::exception_ptr& why) {
     ChannelState& channel = channels.at(id);
+    channel.joinTimeout.cancel();
     channel.joined = false;
     channel.joinRef.reset();
-    resolve(channel, std::make_exception_ptr(RealtimeError(reason)));
+    resolve(channel, why);
     channel.rejoin = Clock::shared().schedule(backOffSeconds(++channel.failures), [weak = weak_from_this(), id] {
       auto self = weak.lock();
       if (!self || !self->socket) return;
@@ -156,7 +173,7 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
 
   void joinAnswered(int id, const Json& payload) {
     ChannelState& channel = channels.at(id);
-    if (json::optionalText(payload, "status") != "ok") return channelFailed(id, refusalReason(payload));
+    if (json::optionalText(payload, "status") != "ok") return channelRefused(id, refusalReason(payload));
     std::vector<PostgresChangeFilter> asked;
     for (const Binding& binding : channel.bindings) asked.push_back(binding.filter);
     std::vector<long long> ids;
@@ -164,9 +181,10 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
       const auto response = payload.find("response");
       ids = decodeSubscriptionIds(response != payload.end() ? *response : Json::object(), asked);
     } catch (const json::DecodingError& error) {
-      return channelFailed(id, error.what());
+      return channelRefused(id, error.what());
     }
     for (std::size_t index = 0; index < ids.size(); ++index) channel.bindings[index].serverId = ids[index];
+    channel.joinTimeout.cancel();
     channel.joined = true;
     channel.failures = 0;
     resolve(channel, nullptr);
@@ -202,9 +220,9 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
       if (message.event == "phx_reply" && message.ref == channel.joinRef) return joinAnswered(id, message.payload);
       if (message.event == "postgres_changes") return deliver(channel, message.payload);
       if (message.event == "phx_error" || message.event == "phx_close")
-        return channelFailed(id, "the service closed the channel (" + message.event + ")");
+        return channelRefused(id, "the service closed the channel (" + message.event + ")");
       if (message.event == "system" && json::optionalText(message.payload, "status") == "error")
-        return channelFailed(id, json::optionalText(message.payload, "message").value_or("the subscription failed"));
+        return channelRefused(id, json::optionalText(message.payload, "message").value_or("the subscription failed"));
       return;
     }
   }
@@ -250,6 +268,7 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
     socket.reset();
     for (auto& [id, channel] : channels) {
       channel.rejoin.cancel();
+      channel.joinTimeout.cancel();
       channel.joined = false;
       channel.joinRef.reset();
       if (why) resolve(channel, why);
@@ -388,6 +407,7 @@ void RealtimeChannel::remove() {
   ChannelState* channel = self->find(id);
   if (!channel) return;
   channel->rejoin.cancel();
+  channel->joinTimeout.cancel();
   if (channel->joinRef) self->send({channel->topic, "phx_leave", Json::object(), self->ref(), channel->joinRef});
   for (const Binding& binding : channel->bindings) binding.stream.finish();
   for (const auto& waiter : channel->waiters) waiter.finish();

@@ -36,7 +36,8 @@ public:
   // Registers a listener; only before `subscribe`.
   AsyncStream<PostgresChange> onPostgresChange(PostgresChangeFilter filter);
   // Joins and waits for the service's answer: returns once joined, throws `RealtimeError`
-  // when the join is refused and `TransportError` when the service cannot be reached.
+  // when the join is refused and `TransportError` when the service cannot be reached or
+  // leaves the join unanswered for `RealtimeClient::joinTimeoutSeconds`.
   // Either way the client goes on rejoining in the background.
   Awaitable<void> subscribe();
   // Leaves the channel and ends its streams; the handle is then empty.
@@ -66,6 +67,8 @@ public:
 
   static constexpr double heartbeatSeconds = 25;
   static constexpr double connectTimeoutSeconds = 10;
+  // How long a join may go unanswered on a live connection before it counts as failed.
+  static constexpr double joinTimeoutSeconds = 10;
 
 private:
   std::shared_ptr<RealtimeChannel::Shared> shared;

@@ -10,6 +10,7 @@
 #include "platform/http/run_task.h"
 #include "platform/runtime/clock.h"
 
+#include <map>
 #include <mutex>
 
 namespace quorvel {
@@ -223,6 +224,110 @@ TEST_F(RealtimeFaults, ALostOrSilentConnectionIsReplacedAndTheChannelRejoined) {
     EXPECT_LE(received.count("heartbeat", connection), 1) << "a second heartbeat on an unanswering connection";
   channel.reset();
   runMainQueueUntil([&] { return reading.isFinished(); });
+}
+
+bool isTimeOut(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const TransportError& transport) {
+    return transport.kind == TransportErrorKind::timedOut;
+  } catch (...) {
+    return false;
+  }
+}
+
+TEST_F(RealtimeFaults, AJoinALiveServiceNeverAnswersTimesOutAndIsTriedAgain) {
+  ScopedManualClock clock;
+  ReceivedFrames received;
+  LoopbackServer server([&](LoopbackConnection& connection) {
+    connection.acceptWebSocket();
+    while (auto text = connection.readText()) received.add(1, *text);
+  });
+  auto client = signedIn(server);
+  RealtimeChannel channel = client->realtime().channel("friends-6");
+  channel.onPostgresChange(friendships);
+  std::exception_ptr failure;
+  bool finished = false;
+  Task::start(channel.subscribe(), [&](std::exception_ptr error) {
+    failure = error;
+    finished = true;
+  });
+  runMainQueueUntil([&] { return received.count("phx_join") == 1; });
+
+  clock->advance(RealtimeClient::joinTimeoutSeconds - 1);
+  EXPECT_FALSE(finished) << "given up before the time-out";
+  clock->advance(1);
+  ASSERT_TRUE(finished) << "still waiting for an answer that never comes";
+  EXPECT_TRUE(isTimeOut(failure));
+
+  runMainQueueUntil([&] { return received.count("phx_leave") == 1; });
+  clock->advance(1);
+  runMainQueueUntil([&] { return received.count("phx_join") == 2; });
+  const std::scoped_lock lock(received.mutex);
+  const Json& firstJoin = received.frames[0].second;
+  const Json& leave = received.frames[1].second;
+  EXPECT_EQ(leave["event"], "phx_leave");
+  EXPECT_EQ(leave["topic"], firstJoin["topic"]);
+  EXPECT_EQ(leave["join_ref"], firstJoin["ref"]) << "the unanswered join is the one left";
+  EXPECT_NE(received.frames[2].second["ref"], firstJoin["ref"]) << "the retry is a join of its own";
+}
+
+TEST_F(RealtimeFaults, ARefreshedTokenReachesEveryJoinedChannelOnTheWire) {
+  const std::string user = "5f0c6f1e-2b1a-4c3d-9e8f-0a1b2c3d4e5f";
+  ReceivedFrames received;
+  std::vector<std::string> refreshes;
+  // One server for both: the refresh request and the realtime WebSocket, which answers
+  // each join and then records what the client sends.
+  LoopbackServer server([&](LoopbackConnection& connection) {
+    while (std::optional<ReceivedRequest> request = connection.readRequest()) {
+      if (request->header("Upgrade")) {
+        connection.acceptWebSocket(*request);
+        while (auto text = connection.readText()) {
+          received.add(1, *text);
+          const Json frame = Json::parse(*text);
+          if (frame["event"] == "phx_join") connection.sendText(filledIn(joinReply("friendships"), frame));
+        }
+        return;
+      }
+      {
+        const std::scoped_lock lock(received.mutex);
+        refreshes.push_back(request->target + " " + request->body);
+      }
+      connection.respond(200,
+                         R"({"access_token":"access-2","refresh_token":"refresh-2","expires_in":3600,"user":{"id":")" +
+                             user + R"("}})",
+                         {{"Content-Type", "application/json"}});
+    }
+  });
+  auto client = signedIn(server);
+  RealtimeChannel first = client->realtime().channel("friends-7");
+  first.onPostgresChange(friendships);
+  runTask(first.subscribe());
+  RealtimeChannel second = client->realtime().channel("friends-8");
+  second.onPostgresChange(friendships);
+  runTask(second.subscribe());
+  RealtimeChannel unsubscribed = client->realtime().channel("friends-9");
+  unsubscribed.onPostgresChange(friendships);
+
+  const AuthSession refreshed = runTask(client->auth().refreshSession());
+  EXPECT_EQ(refreshed.accessToken, "access-2");
+  runMainQueueUntil([&] { return received.count("access_token") == 2; });
+
+  const std::scoped_lock lock(received.mutex);
+  EXPECT_EQ(refreshes, std::vector<std::string>{"/auth/v1/token?grant_type=refresh_token {\"refresh_token\":\"refresh\"}"});
+  std::map<std::string, Json> joins;
+  for (const auto& [connection, frame] : received.frames)
+    if (frame["event"] == "phx_join") joins[frame["topic"]] = frame;
+  for (const auto& [connection, frame] : received.frames) {
+    if (frame["event"] != "access_token") continue;
+    const std::string topic = frame["topic"];
+    ASSERT_TRUE(joins.contains(topic)) << topic;
+    EXPECT_EQ(frame["payload"], Json({{"access_token", "access-2"}})) << topic;
+    EXPECT_EQ(frame["join_ref"], joins[topic]["ref"]) << topic;
+    EXPECT_NE(frame["ref"], joins[topic]["ref"]) << topic;
+    EXPECT_NE(topic, "realtime:friends-9") << "a channel never joined gets no token";
+  }
+  EXPECT_EQ(joins.size(), 2u);
 }
 
 }  // namespace

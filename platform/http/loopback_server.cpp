@@ -60,6 +60,16 @@ struct LoopbackConnection::Impl {
   std::unique_ptr<websocket::stream<tcp::socket&>> plainWebSocket;
   std::unique_ptr<websocket::stream<ssl::stream<tcp::socket&>&>> secureWebSocket;
 
+  void accept(const http::request<http::string_body>& upgrade) {
+    if (tls) {
+      secureWebSocket = std::make_unique<websocket::stream<ssl::stream<tcp::socket&>&>>(*tls);
+      secureWebSocket->accept(upgrade);
+    } else {
+      plainWebSocket = std::make_unique<websocket::stream<tcp::socket&>>(socket);
+      plainWebSocket->accept(upgrade);
+    }
+  }
+
   template <class Work>
   decltype(auto) withWebSocket(Work work) {
     if (secureWebSocket) return work(*secureWebSocket);
@@ -115,14 +125,14 @@ void LoopbackConnection::waitForClientClose() {
 ReceivedRequest LoopbackConnection::acceptWebSocket() {
   http::request<http::string_body> message;
   impl->withStream([&](auto& stream) { http::read(stream, impl->buffer, message); });
-  if (impl->tls) {
-    impl->secureWebSocket = std::make_unique<websocket::stream<ssl::stream<tcp::socket&>&>>(*impl->tls);
-    impl->secureWebSocket->accept(message);
-  } else {
-    impl->plainWebSocket = std::make_unique<websocket::stream<tcp::socket&>>(impl->socket);
-    impl->plainWebSocket->accept(message);
-  }
+  impl->accept(message);
   return Impl::received(message, "");
+}
+
+void LoopbackConnection::acceptWebSocket(const ReceivedRequest& upgrade) {
+  http::request<http::string_body> message(http::string_to_verb(upgrade.method), upgrade.target, 11);
+  for (const HttpHeader& header : upgrade.headers) message.insert(header.name, header.value);
+  impl->accept(message);
 }
 
 std::optional<std::string> LoopbackConnection::readText() {

@@ -51,6 +51,8 @@ public:
 
   // Reads the upgrade request, accepts it and returns it.
   ReceivedRequest acceptWebSocket();
+  // Accepts the upgrade that `readRequest` returned, for servers that also answer plain requests.
+  void acceptWebSocket(const ReceivedRequest& upgrade);
   // The next text message; none once the client closed the WebSocket.
   std::optional<std::string> readText();
   void sendText(std::string_view text);
