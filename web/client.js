@@ -5,10 +5,13 @@
 'use strict';
 
 (() => {
+  const root = document.getElementById('q-root');
   const app = document.getElementById('q-app');
   const layer = document.getElementById('q-layer');
   const exitLayer = document.getElementById('q-exit');
   const defaultAnimation = { duration: 0.35, easing: 'cubic-bezier(0.32,0.72,0,1)', delay: 0 };
+  // All files of one message together; the host refuses more.
+  const uploadLimit = 25 * 1024 * 1024;
 
   let socket = null;
   let sequence = 0;
@@ -61,6 +64,7 @@
     requestAnimationFrame(() => { resizeQueued = false; reportDevice(); });
   });
   document.addEventListener('visibilitychange', reportDevice);
+  window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', reportDevice);
 
   // Transitions: "o:0;s:0.9;ax:0.5;ay:0.5;m:bottom;x:0;y:12" → the keyframe a view comes from or goes to.
   function effectKeyframe(encoded) {
@@ -137,6 +141,84 @@
     longest.finished.then(() => copy.remove(), () => copy.remove());
   }
 
+  // Property changes inside an animation: each changed inline property moves from its old value
+  // to its new one; a repeating animation keeps going until the element changes again.
+  const pendingMotions = [];
+  function parseRepeat(encoded) {
+    const [duration, easing, delay, repeat] = encoded.split(';');
+    return { duration: Number(duration), easing, delay: Number(delay), repeat };
+  }
+  function changedProperties(from, to) {
+    const names = new Set();
+    for (const style of [from.style, to.style]) for (let index = 0; index < style.length; index += 1) names.add(style[index]);
+    return [...names].filter((name) => !name.startsWith('transition') && from.style.getPropertyValue(name) !== to.style.getPropertyValue(name));
+  }
+  function noteMotion(from, to) {
+    if (from.getAttribute('style') === to.getAttribute('style')) return;
+    for (const running of from.getAnimations()) if (running.id === 'q-repeat') running.cancel();
+    const repeat = to.getAttribute('data-repeat');
+    const animation = repeat ? parseRepeat(repeat) : frameAnimation;
+    if (!animation) return;
+    const properties = changedProperties(from, to);
+    if (!properties.length) return;
+    const computed = getComputedStyle(from);
+    const start = {};
+    for (const name of properties) start[name] = computed.getPropertyValue(name);
+    pendingMotions.push({ element: from, properties, start, animation });
+  }
+  function playMotions() {
+    for (const { element, properties, start, animation } of pendingMotions.splice(0)) {
+      const computed = getComputedStyle(element);
+      const from = {};
+      const to = {};
+      for (const name of properties) {
+        const key = name.replace(/-([a-z])/g, (_, letter) => letter.toUpperCase());
+        from[key] = start[name];
+        to[key] = computed.getPropertyValue(name);
+      }
+      const repeats = Boolean(animation.repeat);
+      element.animate([from, to], {
+        ...timing(animation), fill: repeats ? 'none' : 'backwards', id: repeats ? 'q-repeat' : 'q-move',
+        iterations: repeats ? Infinity : 1, direction: animation.repeat === 'alternate' ? 'alternate' : 'normal',
+      });
+    }
+  }
+
+  // Content transitions: digits roll, symbols swap, other texts cross-fade; symbols bounce on a new value.
+  const pendingContent = [];
+  function noteContentChange(from, to) {
+    const kind = from.getAttribute('data-content-transition');
+    if (kind && from.textContent !== to.textContent) pendingContent.push({ element: from, kind, before: from.textContent });
+    if (from.hasAttribute('data-symbol-effect') && from.getAttribute('data-effect-value') !== to.getAttribute('data-effect-value'))
+      pendingContent.push({ element: from, kind: 'bounce' });
+  }
+  function rollDigits(element, before, down) {
+    const after = element.textContent;
+    if (element.children.length) return;
+    const shift = before.length - after.length;
+    element.textContent = '';
+    const rolls = [];
+    for (const [index, character] of [...after].entries()) {
+      const digit = document.createElement('span');
+      digit.className = 'roll';
+      digit.textContent = character;
+      element.appendChild(digit);
+      if (before[index + shift] === character || !/\d/.test(character)) continue;
+      rolls.push(digit.animate([{ transform: `translateY(${down ? -0.7 : 0.7}em)`, opacity: 0 }, { transform: 'none', opacity: 1 }],
+        { duration: 320, easing: 'cubic-bezier(0.2,0.8,0.2,1)' }).finished);
+    }
+    // Back to one text once the digits stand, so the next patch compares plain text again.
+    Promise.allSettled(rolls).then(() => { if (element.textContent === after) element.textContent = after; });
+  }
+  function playContent() {
+    for (const { element, kind, before } of pendingContent.splice(0)) {
+      if (kind === 'numericText' || kind === 'numericTextDown') rollDigits(element, before, kind === 'numericTextDown');
+      else if (kind === 'symbolReplace') element.animate([{ transform: 'scale(0.4)', opacity: 0 }, { transform: 'none', opacity: 1 }], { duration: 260, easing: 'ease-out' });
+      else if (kind === 'bounce') element.animate([{ transform: 'none' }, { transform: 'scale(1.25)' }, { transform: 'scale(0.92)' }, { transform: 'none' }], { duration: 500, easing: 'ease-out' });
+      else element.animate([{ opacity: 0.2 }, { opacity: 1 }], { duration: 250, easing: 'ease-out' });
+    }
+  }
+
   // Text fields: keep what the person typed after the last frame, and place the caret sensibly.
   const caretFixes = [];
   // Fields typed into whose value the host has not answered yet.
@@ -173,7 +255,12 @@
       }
       // Equal markup needs no patch, unless it holds a field whose live value went its own way.
       if (from.isEqualNode(to) && !holdsTypedField(from)) return false;
-      if (from.classList.contains('menu-pop')) to.hidden = from.hidden;
+      if (from.classList.contains('menu-pop')) {
+        to.hidden = from.hidden;
+        if (from.classList.contains('ctx-pop')) to.style.cssText = from.style.cssText;
+      }
+      if (from.hasAttribute('data-camera')) return false;
+      if (from.hasAttribute('data-opened')) to.setAttribute('data-opened', '');
       if (from.hasAttribute('data-dragging')) {
         to.setAttribute('data-dragging', '');
         to.style.transform = from.style.transform;
@@ -186,12 +273,13 @@
           return false;
         }
       }
-      const textChanged = from.hasAttribute('data-content-transition') && from.textContent !== to.textContent;
-      if (textChanged) from.animate([{ opacity: 0.2 }, { opacity: 1 }], { duration: 250, easing: 'ease-out' });
+      noteContentChange(from, to);
+      noteMotion(from, to);
       return true;
     },
     onBeforeNodeDiscarded(node) {
       playExit(node);
+      if (node.nodeType === 1) stopCameras(node);
       if (node.nodeType === 1) unobserve(node);
       return true;
     },
@@ -333,6 +421,137 @@
     }
   }
 
+  // Files: chosen in a file dialog, dropped on a view or photographed, sent as one binary message.
+  async function sendFiles(id, fileList) {
+    const files = [...fileList];
+    if (!files.length) return;
+    const total = files.reduce((sum, file) => sum + file.size, 0);
+    if (total > uploadLimit) {
+      send({ type: 'filesFailed', id, value: 'The files are larger than 25 MB.' });
+      return;
+    }
+    let contents;
+    try {
+      contents = await Promise.all(files.map((file) => file.arrayBuffer()));
+    } catch (error) {
+      send({ type: 'filesFailed', id, value: `The file could not be read: ${error.message}` });
+      return;
+    }
+    const header = new TextEncoder().encode(JSON.stringify({
+      type: 'files', seq: ++sequence, id, files: files.map((file) => ({ name: file.name, type: file.type, size: file.size })),
+    }));
+    const message = new Uint8Array(4 + header.length + total);
+    new DataView(message.buffer).setUint32(0, header.length);
+    message.set(header, 4);
+    let offset = 4 + header.length;
+    for (const content of contents) {
+      message.set(new Uint8Array(content), offset);
+      offset += content.byteLength;
+    }
+    if (socket && socket.readyState === WebSocket.OPEN) socket.send(message);
+  }
+
+  // A file dialog the host asks for opens as soon as it is drawn; the tap that asked still counts as the person's.
+  function openImporters() {
+    for (const input of layer.querySelectorAll('input.importer:not([data-opened])')) {
+      input.setAttribute('data-opened', '');
+      input.click();
+    }
+  }
+  document.addEventListener('cancel', (event) => {
+    if (event.target.matches && event.target.matches('input.importer')) send({ type: 'dismiss', id: idOf(event.target) });
+  }, true);
+
+  function fileAccepted(types, kind, mime) {
+    if (kind !== 'file') return false;
+    return types.some((type) => type === 'any' || (type === 'image' && mime.startsWith('image/')) || (type === 'pdf' && mime === 'application/pdf'));
+  }
+  function dropTargetFor(event) {
+    const target = event.target.closest && event.target.closest('[data-drop]');
+    if (!target || target.hasAttribute('data-drop-disabled') || !event.dataTransfer) return null;
+    const types = target.getAttribute('data-drop').split(',');
+    const items = [...event.dataTransfer.items];
+    return items.some((item) => fileAccepted(types, item.kind, item.type)) ? { element: target, types } : null;
+  }
+  const dragDepth = new Map();
+  document.addEventListener('dragenter', (event) => {
+    const target = dropTargetFor(event);
+    if (!target) return;
+    event.preventDefault();
+    const depth = (dragDepth.get(target.element) || 0) + 1;
+    dragDepth.set(target.element, depth);
+    if (depth === 1) send({ type: 'dropTarget', id: idOf(target.element), flag: true });
+  });
+  document.addEventListener('dragover', (event) => {
+    // A file let go anywhere else must not replace the page.
+    event.preventDefault();
+    if (event.dataTransfer) event.dataTransfer.dropEffect = dropTargetFor(event) ? 'copy' : 'none';
+  });
+  function leaveDropTarget(element) {
+    dragDepth.delete(element);
+    send({ type: 'dropTarget', id: idOf(element), flag: false });
+  }
+  document.addEventListener('dragleave', (event) => {
+    const target = dropTargetFor(event);
+    if (!target || !dragDepth.has(target.element)) return;
+    const depth = dragDepth.get(target.element) - 1;
+    if (depth > 0) dragDepth.set(target.element, depth);
+    else leaveDropTarget(target.element);
+  });
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    const target = dropTargetFor(event);
+    if (!target) return;
+    if (dragDepth.has(target.element)) leaveDropTarget(target.element);
+    const files = [...event.dataTransfer.items]
+      .filter((item) => fileAccepted(target.types, item.kind, item.type))
+      .map((item) => item.getAsFile())
+      .filter(Boolean);
+    sendFiles(idOf(target.element), files);
+  });
+
+  // The camera: a live picture where the browser has one, else the photo picker.
+  function mountCameras(root) {
+    for (const element of root.querySelectorAll('[data-camera]:not([data-camera-mounted])')) {
+      element.setAttribute('data-camera-mounted', '');
+      const id = idOf(element);
+      element.innerHTML = '<video class="cam-view" autoplay playsinline muted hidden></video>'
+        + '<div class="cam-bar h"><button type="button" class="btn cam-cancel">Cancel</button>'
+        + '<button type="button" class="cam-shutter" aria-label="Take Photo" hidden></button>'
+        + '<label class="btn cam-pick">Choose Photo<input type="file" accept="image/*" capture="environment" hidden></label></div>';
+      const video = element.querySelector('video');
+      const shutter = element.querySelector('.cam-shutter');
+      element.querySelector('.cam-cancel').addEventListener('click', () => send({ type: 'dismiss', id }));
+      element.querySelector('.cam-pick input').addEventListener('change', (event) => sendFiles(id, event.target.files));
+      shutter.addEventListener('click', () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = video.videoWidth;
+        canvas.height = video.videoHeight;
+        canvas.getContext('2d').drawImage(video, 0, 0);
+        canvas.toBlob((blob) => {
+          if (blob) sendFiles(id, [new File([blob], 'Photo.jpg', { type: 'image/jpeg' })]);
+        }, 'image/jpeg', 0.9);
+      });
+      if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) continue;
+      navigator.mediaDevices.getUserMedia({ video: { facingMode: 'environment' } }).then((stream) => {
+        if (!element.isConnected) {
+          for (const track of stream.getTracks()) track.stop();
+          return;
+        }
+        video.srcObject = stream;
+        video.hidden = false;
+        shutter.hidden = false;
+      }, () => {});
+    }
+  }
+  function stopCameras(node) {
+    const cameras = node.matches('[data-camera]') ? [node] : [...node.querySelectorAll('[data-camera]')];
+    for (const camera of cameras) {
+      const video = camera.querySelector('video');
+      if (video && video.srcObject) for (const track of video.srcObject.getTracks()) track.stop();
+    }
+  }
+
   function runCommands(commands) {
     for (const command of commands || []) {
       if (command.kind === 'scrollTo') {
@@ -358,8 +577,11 @@
         document.documentElement.style.setProperty('--q-duration', `${frameAnimation.duration}s`);
         document.documentElement.style.setProperty('--q-easing', frameAnimation.easing);
       }
+      if (frame.scheme) root.setAttribute('data-scheme', frame.scheme);
       morphInto(app, frame.app);
       morphInto(layer, frame.layer);
+      playMotions();
+      playContent();
       for (const fix of caretFixes.splice(0)) {
         const caret = Math.max(0, fix.element.value.length - fix.distanceFromEnd);
         fix.element.setSelectionRange(caret, caret);
@@ -373,6 +595,8 @@
       observeNew(document.body);
       fitTexts(document.body);
       mountEffects(document.body);
+      mountCameras(document.body);
+      openImporters();
       stats.patches += 1;
       stats.lastPatchAt = performance.now();
     }
@@ -406,11 +630,23 @@
       return;
     }
     const tappable = element.closest('button[data-id], [data-tap]');
+    if (tappable && tappable.tagName === 'A') event.preventDefault();
     if (tappable && !tappable.disabled && !tappable.hasAttribute('data-disabled')) {
       send({ type: 'tap', id: idOf(tappable) });
       const popup = tappable.closest('.menu-pop');
       if (popup) popup.hidden = true;
     }
+  });
+
+  document.addEventListener('contextmenu', (event) => {
+    const owner = event.target.closest('[data-context-menu]');
+    const popup = owner && owner.querySelector(':scope > .ctx-pop');
+    if (!popup) return;
+    event.preventDefault();
+    for (const open of document.querySelectorAll('.menu-pop:not([hidden])')) open.hidden = true;
+    popup.style.left = `${event.clientX}px`;
+    popup.style.top = `${event.clientY}px`;
+    popup.hidden = false;
   });
 
   function sendInput(field) {
@@ -433,6 +669,7 @@
     const element = event.target;
     if (element.matches('.tg input')) send({ type: 'toggle', id: idOf(element), flag: element.checked });
     else if (element.matches('select.pk-select, .dp input')) send({ type: 'select', id: idOf(element), value: element.value });
+    else if (element.matches('input.importer')) sendFiles(idOf(element), element.files);
   });
   document.addEventListener('focusin', (event) => {
     if (event.target.classList && event.target.classList.contains('tf')) send({ type: 'focus', id: idOf(event.target) });
@@ -464,6 +701,11 @@
       return;
     }
     if (name === 'escape') {
+      const open = document.querySelectorAll('.menu-pop:not([hidden])');
+      if (open.length) {
+        for (const popup of open) popup.hidden = true;
+        return;
+      }
       const scrims = layer.querySelectorAll('[data-dismiss]');
       if (scrims.length) send({ type: 'dismiss', id: idOf(scrims[scrims.length - 1]) });
     }
@@ -483,8 +725,14 @@
   }, true);
 
   // Live gestures: drags report throttled changes and the end; a sheet follows the finger and dismisses itself.
+  // A drag starts only after its minimum distance, and every draggable view around the pointer
+  // follows it at once, so a page-wide swipe and the controls inside the page all keep working.
   let gesture = null;
+  let drags = [];
+  let suppressClick = false;
   document.addEventListener('pointerdown', (event) => {
+    if (event.button > 0) return;
+    if (pinchPointerDown(event)) return;
     const refreshing = event.target.closest('[data-refresh]');
     if (refreshing && refreshing.scrollTop === 0 && !event.target.closest('.sheet[data-sheet-drag]')) {
       gesture = { kind: 'refresh', element: refreshing, startY: event.clientY, dy: 0 };
@@ -498,41 +746,54 @@
       sheet.setPointerCapture(event.pointerId);
       return;
     }
-    const draggable = event.target.closest('[data-drag]');
-    if (draggable) {
+    drags = [];
+    for (let draggable = event.target.closest('[data-drag]'); draggable; draggable = draggable.parentElement.closest('[data-drag]')) {
       const rect = draggable.getBoundingClientRect();
-      gesture = {
-        kind: 'drag', element: draggable, id: idOf(draggable), startX: event.clientX, startY: event.clientY,
+      drags.push({
+        element: draggable, id: idOf(draggable), pointerId: event.pointerId, startX: event.clientX, startY: event.clientY,
         sx: event.clientX - rect.left, sy: event.clientY - rect.top, minimum: Number(draggable.getAttribute('data-drag')),
         active: false, queued: null,
-      };
-      draggable.setPointerCapture(event.pointerId);
+      });
+      if (!draggable.parentElement) break;
     }
   });
+  function moveDrag(drag, event) {
+    const x = event.clientX - drag.startX;
+    const y = event.clientY - drag.startY;
+    if (!drag.active && Math.hypot(x, y) < drag.minimum) return;
+    if (!drag.active) {
+      drag.active = true;
+      suppressClick = true;
+      try { drag.element.setPointerCapture(drag.pointerId); } catch (error) { /* a pointer the page made up */ }
+    }
+    const pending = !drag.queued;
+    drag.queued = { x, y };
+    if (pending) requestAnimationFrame(() => {
+      if (!drag.queued || !drags.includes(drag)) return;
+      send({ type: 'drag', id: drag.id, sx: drag.sx, sy: drag.sy, x: drag.queued.x, y: drag.queued.y });
+      drag.queued = null;
+    });
+  }
   document.addEventListener('pointermove', (event) => {
-    if (!gesture) return;
-    if (gesture.kind === 'refresh') {
+    if (pinchPointerMove(event)) return;
+    if (gesture && gesture.kind === 'refresh') {
       gesture.dy = Math.max(0, event.clientY - gesture.startY);
       return;
     }
-    if (gesture.kind === 'sheet') {
+    if (gesture && gesture.kind === 'sheet') {
       gesture.dy = Math.max(0, event.clientY - gesture.startY);
       gesture.element.style.transform = `translateY(${gesture.dy}px)`;
       return;
     }
-    const x = event.clientX - gesture.startX;
-    const y = event.clientY - gesture.startY;
-    if (!gesture.active && Math.hypot(x, y) < gesture.minimum) return;
-    gesture.active = true;
-    const pending = !gesture.queued;
-    gesture.queued = { x, y };
-    if (pending) requestAnimationFrame(() => {
-      if (!gesture || !gesture.queued) return;
-      send({ type: 'drag', id: gesture.id, sx: gesture.sx, sy: gesture.sy, x: gesture.queued.x, y: gesture.queued.y });
-      gesture.queued = null;
-    });
+    for (const drag of drags) if (drag.pointerId === event.pointerId) moveDrag(drag, event);
   });
   function endGesture(event) {
+    pinchPointerUp(event);
+    for (const drag of drags.filter((candidate) => candidate.pointerId === event.pointerId)) {
+      if (drag.active)
+        send({ type: 'drag', id: drag.id, sx: drag.sx, sy: drag.sy, x: event.clientX - drag.startX, y: event.clientY - drag.startY, ended: true });
+    }
+    drags = drags.filter((candidate) => candidate.pointerId !== event.pointerId);
     if (!gesture) return;
     const ended = gesture;
     gesture = null;
@@ -540,23 +801,79 @@
       if (ended.dy > 70) send({ type: 'refresh', id: idOf(ended.element) });
       return;
     }
-    if (ended.kind === 'sheet') {
-      const height = ended.element.getBoundingClientRect().height;
-      const speed = ended.dy / Math.max(1, performance.now() - ended.startTime);
-      if (ended.dy > height * 0.25 || (ended.dy > 20 && speed > 0.5)) {
-        send({ type: 'dismiss', id: idOf(ended.element) });
-      } else {
-        ended.element.removeAttribute('data-dragging');
-        ended.element.animate([{ transform: ended.element.style.transform }, { transform: 'none' }], { duration: 250, easing: 'ease-out' });
-        ended.element.style.transform = '';
-      }
-      return;
+    const height = ended.element.getBoundingClientRect().height;
+    const speed = ended.dy / Math.max(1, performance.now() - ended.startTime);
+    if (ended.dy > height * 0.25 || (ended.dy > 20 && speed > 0.5)) {
+      send({ type: 'dismiss', id: idOf(ended.element) });
+    } else {
+      ended.element.removeAttribute('data-dragging');
+      ended.element.animate([{ transform: ended.element.style.transform }, { transform: 'none' }], { duration: 250, easing: 'ease-out' });
+      ended.element.style.transform = '';
     }
-    if (ended.active)
-      send({ type: 'drag', id: ended.id, sx: ended.sx, sy: ended.sy, x: event.clientX - ended.startX, y: event.clientY - ended.startY, ended: true });
   }
   document.addEventListener('pointerup', endGesture);
   document.addEventListener('pointercancel', endGesture);
+  // The click that ends a drag is not a tap.
+  document.addEventListener('click', (event) => {
+    if (!suppressClick) return;
+    suppressClick = false;
+    event.stopImmediatePropagation();
+    event.preventDefault();
+  }, true);
+  document.addEventListener('pointerdown', () => { suppressClick = false; }, true);
+
+  // Pinches: two fingers on the view, or a trackpad pinch (a wheel with the control key).
+  const pinch = { element: null, pointers: new Map(), startDistance: 0, last: 1, trackpadScale: 1, trackpadEnd: 0 };
+  function pinchDistance() {
+    const [first, second] = [...pinch.pointers.values()];
+    return Math.hypot(first.x - second.x, first.y - second.y);
+  }
+  function sendMagnify(element, scale, ended) {
+    const minimum = Number(element.getAttribute('data-magnify')) || 0;
+    if (!ended && Math.abs(scale - pinch.last) < minimum) return;
+    pinch.last = scale;
+    send({ type: 'magnify', id: idOf(element), scale, ended });
+  }
+  function pinchPointerDown(event) {
+    const element = event.target.closest('[data-magnify]');
+    if (!element || (pinch.element && pinch.element !== element)) return false;
+    pinch.element = element;
+    pinch.pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (pinch.pointers.size !== 2) return false;
+    pinch.startDistance = Math.max(1, pinchDistance());
+    pinch.last = 1;
+    // The second finger turns the drags into the pinch they are part of.
+    return true;
+  }
+  function pinchPointerMove(event) {
+    if (!pinch.pointers.has(event.pointerId)) return false;
+    pinch.pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (pinch.pointers.size !== 2) return false;
+    sendMagnify(pinch.element, pinchDistance() / pinch.startDistance, false);
+    return false;
+  }
+  function pinchPointerUp(event) {
+    if (!pinch.pointers.has(event.pointerId)) return;
+    if (pinch.pointers.size === 2) sendMagnify(pinch.element, pinch.last, true);
+    pinch.pointers.delete(event.pointerId);
+    if (!pinch.pointers.size) pinch.element = null;
+  }
+  document.addEventListener('wheel', (event) => {
+    const element = event.ctrlKey && event.target.closest('[data-magnify]');
+    if (!element) return;
+    event.preventDefault();
+    if (!pinch.trackpadEnd) {
+      pinch.trackpadScale = 1;
+      pinch.last = 1;
+    }
+    pinch.trackpadScale *= Math.exp(-event.deltaY / 100);
+    sendMagnify(element, pinch.trackpadScale, false);
+    clearTimeout(pinch.trackpadEnd);
+    pinch.trackpadEnd = setTimeout(() => {
+      pinch.trackpadEnd = 0;
+      sendMagnify(element, pinch.trackpadScale, true);
+    }, 150);
+  }, { passive: false });
 
   function connect() {
     const url = new URL('ws', window.location.href);

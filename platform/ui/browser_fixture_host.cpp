@@ -1,8 +1,10 @@
 // The fixture the browser tests and the tap benchmark drive: a small screen on the
 // real host, with a counter, a field whose setter keeps only digits, a sheet, a
-// measured box and a banner that leaves with a transition.
+// measured box and a banner that leaves with a transition. `--screen constructs`
+// shows a second screen instead, with the gestures, files, animations and
+// appearance the page handles itself.
 //
-//   browser_fixture_host [--port N] [--lifetime SECONDS]
+//   browser_fixture_host [--port N] [--lifetime SECONDS] [--screen constructs] [--app-group DIR]
 // prints "serving <address>" once it listens, and stops on SIGINT or SIGTERM, or
 // by itself when its lifetime is over.
 
@@ -12,6 +14,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/container/container.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/view_context.h"
@@ -70,6 +73,78 @@ struct Fixture {
   }
 };
 
+// What the constructs screen shows of its state, as texts the tests read.
+struct ConstructsFixture {
+  Observed<double> zoom{1};
+  Observed<std::string> pinchPhase{std::string("none")};
+  Observed<int> swipes{0};
+  Observed<int> innerTaps{0};
+  Observed<bool> dropTargeted{false};
+  Observed<std::string> dropped{std::string("nothing")};
+  Observed<bool> breathing{false};
+  Observed<int> rolls{0};
+
+  View body(ViewContext& context) {
+    View pinchBox = Text("Zoom " + format(zoom.get()) + " " + pinchPhase.get())
+                        .accessibilityLabel("zoom")
+                        .frame({.width = 300, .height = 80})
+                        .background(Color::hex(0xE5E5EA))
+                        .onMagnify([this](const MagnifyValue& value) {
+                          zoom.set(value.magnification);
+                          pinchPhase.set(value.phase == DragPhase::ended ? "ended" : "changing");
+                        });
+    View dropZone = Text(std::string(dropTargeted.get() ? "Drop here now" : "Drop a photo") + "; got " + dropped.get())
+                        .accessibilityLabel("drop zone")
+                        .frame({.width = 300, .height = 60})
+                        .border(Color::systemBlue(), 2)
+                        .dropDestination({.acceptedTypes = {FileType::image},
+                                          .onTargeted = [this](bool inside) { dropTargeted.set(inside); },
+                                          .onFiles = [this](const std::vector<PickedFile>& files) {
+                                            std::string names;
+                                            for (const PickedFile& file : files) {
+                                              const std::string bytes = container::readFile(file.path).value_or("");
+                                              names += (names.empty() ? "" : ", ") + file.name + " " + std::to_string(bytes.size());
+                                            }
+                                            dropped.set(names.empty() ? "no files" : names);
+                                          }});
+    View glow = Text("Glow")
+                    .accessibilityLabel("glow")
+                    .padding(8)
+                    .background(Color::hex(0xFFD60A), Shape::capsule())
+                    .opacity(breathing.get() ? 0.7 : 0.35);
+    Views rows{
+        Text("Scheme " + std::string(context.environment().colorScheme == ColorScheme::dark ? "dark" : "light"))
+            .accessibilityLabel("scheme"),
+        std::move(pinchBox),
+        Text("Swipes " + std::to_string(swipes.get()) + ", inner taps " + std::to_string(innerTaps.get()))
+            .accessibilityLabel("swipes"),
+        Button("Inner", [this] { innerTaps.set(innerTaps.get() + 1); }).accessibilityLabel("inner"),
+        std::move(dropZone),
+        std::move(glow),
+        Button("Breathe", [this] {
+          withAnimation(Animation::easeInOut(2.4).repeatForever(true), [this] { breathing.set(true); });
+        }).accessibilityLabel("breathe"),
+        Button("Rest", [this] { breathing.set(false); }).accessibilityLabel("rest"),
+        Text("Rolls " + std::to_string(rolls.get())).contentTransition(ContentTransition::numericText).accessibilityLabel("rolls"),
+        Button("Roll", [this] { rolls.set(rolls.get() + 7); }).accessibilityLabel("roll"),
+        AppGroupImage("dot.png").frame({.width = 20, .height = 20}).accessibilityLabel("app group image"),
+    };
+    // The whole page takes the edge swipe back, while the controls on it keep their own taps.
+    return VStack(10, HorizontalAlignment::leading, std::move(rows))
+        .padding(20)
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()})
+        .onDrag([this](const DragValue& value) {
+          if (value.phase == DragPhase::ended && value.start.x < 24 && value.translation.x > 70) swipes.set(swipes.get() + 1);
+        }, 20);
+  }
+
+  static std::string format(double value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+  }
+};
+
 }  // namespace
 }  // namespace quorvel
 
@@ -78,17 +153,22 @@ int main(int argc, char** argv) {
   WebHostSettings settings;
   settings.webRoot = QUORVEL_WEB_ROOT;
   int lifetimeSeconds = 600;
+  std::string screen = "main";
   for (int index = 1; index + 1 < argc; index += 2) {
     const std::string option = argv[index];
     if (option == "--port") settings.port = static_cast<std::uint16_t>(std::atoi(argv[index + 1]));
     else if (option == "--lifetime") lifetimeSeconds = std::atoi(argv[index + 1]);
+    else if (option == "--screen") screen = argv[index + 1];
+    else if (option == "--app-group") settings.appGroupFolder = argv[index + 1];
     else {
       std::cerr << "unknown option " << option << '\n';
       return 2;
     }
   }
   Fixture fixture;
-  WebHost host([&](ViewContext& context) { return fixture.body(context); }, settings);
+  ConstructsFixture constructs;
+  WebHost host([&](ViewContext& context) { return screen == "constructs" ? constructs.body(context) : fixture.body(context); },
+               settings);
   host.start();
   std::cout << "serving " << host.address() << std::endl;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/observation/observed.h"
 #include "platform/runtime/log.h"
 #include "platform/ui/view_tester.h"
 #include "platform/ui/views.h"
@@ -117,7 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MenuKeepsItsItemsInAPopup", [] { return Menu(Image("ellipsis"), {Button("Edit", [] {})}); },
              R"(<div class="menu-pop v" role="menu" hidden>)"},
         Case{"EffectComponentParameters", [] { return Effect("scanSweep", R"({"period":1.3})"); },
-             R"(data-fx="scanSweep" data-params="{&quot;period&quot;:1.3}")"}),
+             R"(data-fx="scanSweep" data-params="{&quot;period&quot;:1.3}")"},
+        Case{"NumericTextRolls", [] { return Text("3 classes found").contentTransition(ContentTransition::numericText); },
+             R"(<span class="t" data-content-transition="numericText">)"},
+        Case{"SymbolBouncesOnAValue",
+             [] { return Image("arrow.down.doc.fill").symbolEffect(SymbolEffect::bounce, "true").contentTransition(ContentTransition::symbolReplace); },
+             R"(data-content-transition="symbolReplace" data-symbol-effect="bounce" data-effect-value="true")"},
+        Case{"ControlSizeReachesTheControlsBelow",
+             [] { return VStack({Button("Send", [] {}), Toggle("On", Binding<bool>::constant(true))}).controlSize(ControlSize::extraLarge); },
+             R"(<button class="btn btn-plain cs-xl" type="button")"},
+        Case{"AForcedSchemeMarksItsSubtree", [] { return VStack({Text("Card")}).preferredColorScheme(ColorScheme::dark); },
+             R"(<div class="v" data-scheme="dark">)"},
+        Case{"AppGroupImageByEscapedName", [] { return AppGroupImage("friend 7+1.jpg"); }, R"(src="app-group/friend%207%2B1.jpg")"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(HtmlRendererTest, GlassNeedsTheNewerSystemVersionAndFallsBackToAMaterial) {
@@ -153,6 +165,27 @@ TEST(HtmlRendererTest, APresentationInsideAPresentationIsLayeredAboveIt) {
   });
   const std::string& layer = tester.page().layer;
   EXPECT_LT(layer.find("pres-sheet"), layer.find("pres-cover"));
+}
+
+TEST(HtmlRendererTest, ARepeatingImplicitAnimationAsksThePageToRepeatIt) {
+  Observed<bool> breathe{false};
+  ViewTester tester([&](ViewContext&) {
+    return Text("Now").opacity(breathe.get() ? 0.7 : 0.35).animation(Animation::easeInOut(2.4).repeatForever(true), breathe.get() ? "on" : "off");
+  });
+  EXPECT_EQ(tester.page().app.find("data-repeat"), std::string::npos);
+  breathe.set(true);
+  tester.settle();
+  EXPECT_NE(tester.page().app.find(R"(data-repeat="2.4;ease-in-out;0;alternate")"), std::string::npos) << tester.page().app;
+  EXPECT_EQ(tester.page().app.find("transition:all"), std::string::npos);
+}
+
+TEST(HtmlRendererTest, TheRootsAppearanceGoesWithThePageAndPresentationsMarkTheirOwn) {
+  Environment dark;
+  dark.colorScheme = ColorScheme::dark;
+  ViewTester tester([](ViewContext&) { return Text("root").sheet(Binding<bool>::constant(true), [] { return Text("in the sheet"); }); }, dark);
+  EXPECT_EQ(tester.page().scheme, "dark");
+  EXPECT_EQ(tester.page().app.find("data-scheme"), std::string::npos) << tester.page().app;
+  EXPECT_NE(tester.page().layer.find(R"(<div class="pres pres-sheet" data-scheme="dark")"), std::string::npos) << tester.page().layer;
 }
 
 }  // namespace

@@ -100,18 +100,21 @@ std::optional<UiEvent> parseObject(const nlohmann::json& object, std::string& er
   }
 }
 
-nlohmann::json parseJsonObject(std::string_view text, std::string& error) {
+std::optional<nlohmann::json> parseJsonObject(std::string_view text, std::string& error) {
   nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
-  if (object.is_discarded() || !object.is_object()) error = "the message is not a JSON object";
+  if (object.is_discarded() || !object.is_object()) {
+    error = "the message is not a JSON object";
+    return std::nullopt;
+  }
   return object;
 }
 
 }  // namespace
 
 std::optional<UiEvent> parseUiEvent(std::string_view message, std::string& error) {
-  nlohmann::json object = parseJsonObject(message, error);
-  if (!error.empty()) return std::nullopt;
-  auto event = parseObject(object, error);
+  auto object = parseJsonObject(message, error);
+  if (!object) return std::nullopt;
+  auto event = parseObject(*object, error);
   if (event && event->kind == UiEventKind::files) {
     error = "files come in binary messages";
     return std::nullopt;
@@ -134,8 +137,9 @@ std::optional<UiEvent> parseFileUpload(std::string_view message, std::string& er
     error = "the file message is shorter than its header says";
     return std::nullopt;
   }
-  nlohmann::json header = parseJsonObject(message.substr(4, headerLength), error);
-  if (!error.empty()) return std::nullopt;
+  auto parsedHeader = parseJsonObject(message.substr(4, headerLength), error);
+  if (!parsedHeader) return std::nullopt;
+  const nlohmann::json& header = *parsedHeader;
   if (header.value("type", nlohmann::json()) != "files") {
     error = "a binary message that is not a files message";
     return std::nullopt;

@@ -52,5 +52,71 @@ TEST(UiEventTest, RefusesMalformedMessagesSayingWhy) {
   }
 }
 
+TEST(UiEventTest, APinchNeedsAPositiveScale) {
+  std::string error;
+  auto pinch = parseUiEvent(R"({"type":"magnify","seq":3,"id":"r/b","scale":1.5,"ended":true})", error);
+  ASSERT_TRUE(pinch) << error;
+  EXPECT_EQ(pinch->kind, UiEventKind::magnify);
+  EXPECT_EQ(pinch->scale, 1.5);
+  EXPECT_TRUE(pinch->ended);
+  EXPECT_FALSE(parseUiEvent(R"({"type":"magnify","seq":4,"id":"r/b","scale":0})", error));
+  EXPECT_EQ(error, "a pinch needs a positive scale");
+}
+
+// A binary files message as the page builds it.
+std::string filesMessage(const std::string& header, const std::string& bytes) {
+  std::string message(4, '\0');
+  message[0] = static_cast<char>(header.size() >> 24);
+  message[1] = static_cast<char>(header.size() >> 16);
+  message[2] = static_cast<char>(header.size() >> 8);
+  message[3] = static_cast<char>(header.size());
+  return message + header + bytes;
+}
+
+TEST(UiEventTest, AFilesMessageCarriesEachFileWithItsBytes) {
+  std::string error;
+  auto event = parseFileUpload(
+      filesMessage(R"({"type":"files","seq":9,"id":"r/files1","files":[{"name":"a.png","type":"image/png","size":3},{"name":"b.pdf","type":"application/pdf","size":2}]})",
+                   "PNGPD"),
+      error);
+  ASSERT_TRUE(event) << error;
+  EXPECT_EQ(event->kind, UiEventKind::files);
+  EXPECT_EQ(event->target, "r/files1");
+  ASSERT_EQ(event->files.size(), 2u);
+  EXPECT_EQ(event->files[0].name, "a.png");
+  EXPECT_EQ(event->files[0].contentType, "image/png");
+  EXPECT_EQ(event->files[0].bytes, "PNG");
+  EXPECT_EQ(event->files[1].bytes, "PD");
+}
+
+TEST(UiEventTest, RefusesFilesMessagesThatDoNotAddUp) {
+  const std::string oneFile = R"({"type":"files","seq":1,"id":"r","files":[{"name":"a","type":"image/png","size":3}]})";
+  struct Case {
+    std::string message;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"ab", "the file message has no header"},
+      {filesMessage(oneFile, "abc").substr(0, 20), "the file message is shorter than its header says"},
+      {filesMessage("nope", ""), "the message is not a JSON object"},
+      {filesMessage(R"({"type":"tap","seq":1,"id":"r"})", ""), "a binary message that is not a files message"},
+      {filesMessage(R"({"type":"files","seq":1,"id":"r","files":[]})", ""), "the files message lists no files"},
+      {filesMessage(R"({"type":"files","seq":1,"files":[{"size":1}]})", "a"), "a files event names no view"},
+      {filesMessage(oneFile, "ab"), "the file message is shorter than its files"},
+      {filesMessage(oneFile, "abcd"), "the file message is longer than its files"},
+      {filesMessage(R"({"type":"files","seq":1,"id":"r","files":[{"name":"a"}]})", ""), "a file entry has no size"},
+      {filesMessage(R"({"type":"files","seq":1,"id":"r","files":[{"name":"a","size":26214401}]})", std::string(26214401, 'x')),
+       "the files are larger than the limit"},
+  };
+  for (const Case& testCase : cases) {
+    std::string error;
+    EXPECT_FALSE(parseFileUpload(testCase.message, error)) << testCase.error;
+    EXPECT_EQ(error, testCase.error);
+  }
+  std::string error;
+  EXPECT_FALSE(parseUiEvent(R"({"type":"files","seq":1,"id":"r"})", error));
+  EXPECT_EQ(error, "files come in binary messages");
+}
+
 }  // namespace
 }  // namespace quorvel

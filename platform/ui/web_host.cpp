@@ -106,7 +106,7 @@ nlohmann::json frameJson(const ViewFrame& frame) {
   }
   if (frame.animation)
     json["animation"] = {{"duration", frame.animation->playDuration()}, {"easing", frame.animation->cssEasing()},
-                         {"delay", frame.animation->delay}};
+                         {"delay", frame.animation->delay}, {"repeat", frame.animation->repeatMode()}};
   if (!frame.commands.empty()) {
     nlohmann::json commands = nlohmann::json::array();
     for (const auto& command : frame.commands)

@@ -11,10 +11,11 @@ const chromiumArgs = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
 ];
 
-export async function startHost() {
+// `options`: more arguments for the host (`--screen constructs`, `--app-group DIR`).
+export async function startHost(options = []) {
   const program = process.env.QUORVEL_FIXTURE_HOST;
   if (!program) throw new Error('QUORVEL_FIXTURE_HOST names no fixture host program');
-  const child = spawn(program, ['--port', '0', '--lifetime', '300'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(program, ['--port', '0', '--lifetime', '300', ...options], { stdio: ['ignore', 'pipe', 'pipe'] });
   const log = [];
   child.stderr.setEncoding('utf8');
   child.stderr.on('data', (text) => log.push(...text.split('\n').filter(Boolean)));

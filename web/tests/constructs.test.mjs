@@ -1,0 +1,143 @@
+// End-to-end tests of what the page handles itself: pinch, edge swipe, file drop,
+// repeating animations, rolling digits, dark styling, and app-group files by URL.
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { openPage, startBrowser, startHost } from './fixture.mjs';
+
+const byLabel = (label) => `[aria-label="${label}"]`;
+// A 1×1 PNG.
+const dot = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
+
+describe('what the page handles itself', () => {
+  let host;
+  let browser;
+  let page;
+  let folder;
+  before(async () => {
+    folder = mkdtempSync(join(tmpdir(), 'quorvel-app-group-'));
+    writeFileSync(join(folder, 'dot.png'), dot);
+    writeFileSync(join(folder, '..secret'), 'not for the page');
+    const outside = join(tmpdir(), `quorvel-outside-${process.pid}`);
+    writeFileSync(outside, 'outside the folder');
+    symlinkSync(outside, join(folder, 'link.png'));
+    host = await startHost(['--screen', 'constructs', '--app-group', folder]);
+    browser = await startBrowser();
+    page = await openPage(browser, host.address);
+  });
+  after(async () => {
+    await page?.close();
+    await browser?.stop();
+    await host?.stop();
+    rmSync(folder, { recursive: true, force: true });
+    rmSync(join(tmpdir(), `quorvel-outside-${process.pid}`), { force: true });
+  });
+  const shows = (text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+
+  test('two fingers pinch the view, and the end of the pinch is reported', async () => {
+    await page.$eval(byLabel('zoom'), (box) => {
+      const rect = box.getBoundingClientRect();
+      const y = rect.top + rect.height / 2;
+      const pointer = (type, id, x) => box.dispatchEvent(new PointerEvent(type, {
+        pointerId: id, pointerType: 'touch', isPrimary: id === 1, clientX: x, clientY: y, bubbles: true, cancelable: true,
+      }));
+      pointer('pointerdown', 1, rect.left + 100);
+      pointer('pointerdown', 2, rect.left + 140);
+      pointer('pointermove', 2, rect.left + 180);
+      pointer('pointerup', 2, rect.left + 180);
+      pointer('pointerup', 1, rect.left + 100);
+    });
+    await shows('Zoom 2.00 ended');
+  });
+
+  test('a swipe from the leading edge goes back, and a tap inside the page still taps', async () => {
+    const box = await page.$eval(byLabel('swipes'), (text) => text.getBoundingClientRect().toJSON());
+    const y = box.y + box.height / 2;
+    await page.mouse.move(5, y);
+    await page.mouse.down();
+    for (let x = 25; x <= 125; x += 25) await page.mouse.move(x, y);
+    await page.mouse.up();
+    await shows('Swipes 1, inner taps 0');
+    // Too far from the edge: no swipe.
+    await page.mouse.move(60, y);
+    await page.mouse.down();
+    await page.mouse.move(200, y, { steps: 4 });
+    await page.mouse.up();
+    await page.click(byLabel('inner'));
+    await shows('Swipes 1, inner taps 1');
+  });
+
+  test('dropped files reach the view, and its highlight follows the drag', async () => {
+    const drag = (type, files) => page.$eval(byLabel('drop zone'), (zone, [kind, list]) => {
+      const transfer = new DataTransfer();
+      for (const { name, type: mime, text } of list) transfer.items.add(new File([text], name, { type: mime }));
+      zone.dispatchEvent(new DragEvent(kind, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, [type, files]);
+    const photo = [{ name: 'Poster.png', type: 'image/png', text: 'twelve bytes' }];
+    await drag('dragenter', photo);
+    await shows('Drop here now');
+    await drag('drop', photo);
+    await shows('Drop a photo; got Poster.png 12');
+    // A text document is not taken: nothing changes.
+    await drag('drop', [{ name: 'notes.txt', type: 'text/plain', text: 'x' }]);
+    await page.evaluate(() => window.__quorvel.ping());
+    assert.match(await page.textContent(byLabel('drop zone')), /got Poster\.png 12$/);
+  });
+
+  test('a repeating animation runs until a change without animation stops it', async () => {
+    await page.click(byLabel('breathe'));
+    const running = () => page.$eval(byLabel('glow'), (glow) => {
+      const owner = glow.closest('[style*="opacity"]') || glow;
+      return owner.getAnimations().filter((animation) => animation.id === 'q-repeat')
+        .map((animation) => [animation.effect.getTiming().iterations, animation.effect.getTiming().direction]);
+    });
+    await page.waitForFunction((selector) => {
+      const glow = document.querySelector(selector);
+      const owner = glow.closest('[style*="opacity"]') || glow;
+      return owner.getAnimations().some((animation) => animation.id === 'q-repeat');
+    }, byLabel('glow'));
+    assert.deepEqual(await running(), [[Infinity, 'alternate']]);
+    await page.click(byLabel('rest'));
+    await page.waitForFunction((selector) => {
+      const glow = document.querySelector(selector);
+      return !(glow.closest('[style*="opacity"]') || glow).getAnimations().length;
+    }, byLabel('glow'));
+  });
+
+  test('a number rolls digit by digit when it changes', async () => {
+    await page.click(byLabel('roll'));
+    await page.waitForFunction((selector) => document.querySelector(selector).textContent === 'Rolls 7', byLabel('rolls'));
+    const digits = await page.$eval(byLabel('rolls'), (text) => [...text.querySelectorAll('.roll')].map((digit) => [digit.textContent, digit.getAnimations().length]));
+    assert.deepEqual(digits.filter(([character]) => /\d/.test(character)), [['7', 1]]);
+  });
+
+  test('the page follows the dark appearance and reports it', async () => {
+    await page.emulateMedia({ colorScheme: 'dark' });
+    await shows('Scheme dark');
+    assert.equal(await page.$eval('#q-root', (root) => [root.dataset.scheme, getComputedStyle(root).backgroundColor].join(' ')), 'dark rgb(0, 0, 0)');
+    await page.emulateMedia({ colorScheme: 'light' });
+    await shows('Scheme light');
+    assert.equal(await page.$eval('#q-root', (root) => getComputedStyle(root).backgroundColor), 'rgb(255, 255, 255)');
+  });
+
+  test('app-group files are served by plain name only', async () => {
+    const url = new URL(host.address);
+    const get = (path) => new Promise((resolve, reject) => {
+      http.get({ host: url.hostname, port: url.port, path: `${url.pathname}${path}` }, (response) => {
+        const chunks = [];
+        response.on('data', (chunk) => chunks.push(chunk));
+        response.on('end', () => resolve({ status: response.statusCode, type: response.headers['content-type'], body: Buffer.concat(chunks) }));
+      }).on('error', reject);
+    });
+    const shown = await get('app-group/dot.png');
+    assert.deepEqual([shown.status, shown.type, shown.body.equals(dot)], [200, 'image/png', true]);
+    assert.equal(await page.$eval(`${byLabel('app group image')}`, (image) => image.complete && image.naturalWidth), 1);
+    const before = host.log.filter((line) => line.includes('refused')).length;
+    for (const path of ['app-group/..%2F..%2Fetc%2Fpasswd', 'app-group/%2e%2e', 'app-group/link.png', 'app-group/missing.png', 'app-group/%zz'])
+      assert.equal((await get(path)).status, 404, path);
+    assert.equal(host.log.filter((line) => line.includes('refused')).length - before, 5);
+  });
+});
