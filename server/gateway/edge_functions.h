@@ -8,6 +8,7 @@
 #include "server/gateway/outbox.h"
 #include "server/gateway/pg_pool.h"
 #include "server/gateway/rate_limiter.h"
+#include "server/gateway/reader_pool.h"
 #include "server/gateway/settings.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -26,6 +27,7 @@ struct EdgeServices {
     // more than a few hundred codes an hour.
     RateLimiter reviewAttemptsPerCaller{5, std::chrono::minutes(10)};
     RateLimiter reviewAttemptsOfAll{50, std::chrono::minutes(10)};
+    ReaderPool readers{settings.scanWorkers};
 };
 
 struct FunctionCall {
@@ -42,5 +44,9 @@ boost::asio::awaitable<HttpResponse> cantinaFastTrack(EdgeServices& services, co
 boost::asio::awaitable<HttpResponse> verifySchoolEmail(EdgeServices& services, const FunctionCall& call);
 boost::asio::awaitable<HttpResponse> deleteAccount(EdgeServices& services, const FunctionCall& call);
 boost::asio::awaitable<HttpResponse> friends(EdgeServices& services, const FunctionCall& call);
+// The picture readings: scan-schedule, scan-event, scan-exams.
+boost::asio::awaitable<HttpResponse> scanSchedule(EdgeServices& services, const FunctionCall& call);
+boost::asio::awaitable<HttpResponse> scanEvent(EdgeServices& services, const FunctionCall& call);
+boost::asio::awaitable<HttpResponse> scanExams(EdgeServices& services, const FunctionCall& call);
 
 } // namespace quorvel::server

@@ -12,12 +12,15 @@ namespace {
 
 using EdgeFunction = asio::awaitable<HttpResponse> (*)(EdgeServices&, const FunctionCall&);
 
-constexpr std::array<std::pair<std::string_view, EdgeFunction>, 5> functions{{
+constexpr std::array<std::pair<std::string_view, EdgeFunction>, 8> functions{{
     {"demo-login", &demoLogin},
     {"cantina-fasttrack", &cantinaFastTrack},
     {"verify-school-email", &verifySchoolEmail},
     {"delete-account", &deleteAccount},
     {"friends", &friends},
+    {"scan-schedule", &scanSchedule},
+    {"scan-event", &scanEvent},
+    {"scan-exams", &scanExams},
 }};
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "server/gateway/crypto.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -57,6 +58,14 @@ unsigned long number(const std::string& option, const std::string& text)
     return value;
 }
 
+int dailyLimit(const std::string& option, const std::string& text)
+{
+    unsigned long value = number(option, text);
+    if (value > 100000)
+        throw std::invalid_argument(option + " allows at most 100000 readings a day");
+    return static_cast<int>(value);
+}
+
 } // namespace
 
 Settings parseSettings(const std::vector<std::string>& arguments)
@@ -100,6 +109,18 @@ Settings parseSettings(const std::vector<std::string>& arguments)
             settings.authRequestsPerMinute = number(option, value);
         else if (option == "--body-limit")
             settings.bodyLimit = number(option, value);
+        else if (option == "--scan-body-limit")
+            settings.scanBodyLimit = number(option, value);
+        else if (option == "--scan-max-pages")
+            settings.scanMaxPages = number(option, value);
+        else if (option == "--scan-schedule-daily-limit")
+            settings.scanScheduleDailyLimit = dailyLimit(option, value);
+        else if (option == "--scan-event-daily-limit")
+            settings.scanEventDailyLimit = dailyLimit(option, value);
+        else if (option == "--scan-exams-daily-limit")
+            settings.scanExamsDailyLimit = dailyLimit(option, value);
+        else if (option == "--scan-workers")
+            settings.scanWorkers = std::max<size_t>(1, number(option, value));
         else
             throw std::invalid_argument("Unknown option: " + option);
     }

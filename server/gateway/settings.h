@@ -27,6 +27,13 @@ struct Settings {
     size_t authRequestsPerMinute = 30;
     size_t bodyLimit = 32 * 1024 * 1024;
     size_t databaseConnections = 16;
+    // The scan functions: body size, exam pages, readings per user and day, reader threads.
+    size_t scanBodyLimit = 30 * 1024 * 1024;
+    size_t scanMaxPages = 8;
+    int scanScheduleDailyLimit = 5;
+    int scanEventDailyLimit = 15;
+    int scanExamsDailyLimit = 5;
+    size_t scanWorkers = 2;
     bool migrateOnly = false;
 
     std::filesystem::path outboxFolder() const { return dataFolder / "outbox"; }
