@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 // Pages are read at this longest side: large enough for the small print of a
 // timetable photo, small enough to read in seconds.
 constexpr int workingSide = 2200;
-constexpr int smallestWorkingSide = 1400;
+constexpr int smallestWorkingSide = 2000;
 // The reading budgets stay well inside the functions' limits (150 s, and 210 s for
 // up to eight exam pages), leaving time for the upload and the reply.
 constexpr auto singlePictureBudget = std::chrono::seconds(100);
@@ -31,6 +31,7 @@ constexpr std::size_t maximumExamPages = 8;
 struct Page {
   cv::Mat color;
   cv::Mat gray;
+  cv::Mat ink;  // 255 where there is ink
   std::vector<TableCell> cells;
   cv::Mat lines;
 };
@@ -50,18 +51,22 @@ Page preparePage(std::string_view bytes) {
     cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
   }
   cv::normalize(page.gray, page.gray, 0, 255, cv::NORM_MINMAX);
-  cv::Mat ink;
   int block = std::max(15, longest / 80) | 1;
-  cv::adaptiveThreshold(page.gray, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block, 12);
-  TableGrid grid = findTableGrid(page.color, ink);
+  cv::adaptiveThreshold(page.gray, page.ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block, 12);
+  TableGrid grid = findTableGrid(page.color, page.ink);
   page.cells = std::move(grid.cells);
   page.lines = std::move(grid.lines);
   return page;
 }
 
+// Tables are read from their ink alone: cell colours and the blurred edges of wiped
+// lines would otherwise pass for text.
 std::vector<Word> readWords(const Page& page, PageLayout layout, Clock::time_point deadline) {
-  cv::Mat clean = page.gray.clone();
-  clean.setTo(255, page.lines);
+  cv::Mat clean;
+  cv::bitwise_not(page.ink, clean);
+  cv::Mat lines;
+  cv::dilate(page.lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
+  clean.setTo(255, lines);
   return recognizeWords(clean, layout, deadline);
 }
 
@@ -91,7 +96,8 @@ TimetableReading readTimetable(std::string_view imageBytes) {
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today) {
   Clock::time_point deadline = Clock::now() + singlePictureBudget;
   Page page = preparePage(imageBytes);
-  std::optional<ReadEvent> event = readPosterLayout(readWords(page, PageLayout::Blocks, deadline), parseDay(today));
+  // Posters keep their lines: the strokes of large letters are long enough to pass for them.
+  std::optional<ReadEvent> event = readPosterLayout(recognizeWords(page.gray, PageLayout::Blocks, deadline), parseDay(today));
   if (!event) return {};
   return {*event};
 }

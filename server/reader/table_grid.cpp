@@ -85,8 +85,10 @@ cv::Mat colourWalls(const cv::Mat& page) {
 }  // namespace
 
 TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
-  int horizontalLength = std::max(20, page.cols / 25);
-  int verticalLength = std::max(20, page.rows / 25);
+  // Longer than the strokes of the letters of a table, shorter than the line pieces
+  // left between merged cells.
+  int horizontalLength = std::max(30, page.cols / 25);
+  int verticalLength = std::max(30, page.rows / 25);
   cv::Mat horizontal = longStrokes(ink, {horizontalLength, 1});
   cv::Mat vertical = longStrokes(ink, {1, verticalLength});
   cv::Mat lines = horizontal | vertical;

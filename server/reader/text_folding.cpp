@@ -2,6 +2,7 @@
 
 #include "platform/text/folding.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace quorvel::server::reader {
@@ -10,12 +11,19 @@ std::string foldForMatching(std::string_view text) {
   std::string folded = text::fold(text, {.caseInsensitive = true, .diacriticInsensitive = true});
   // En dash, em dash, minus sign and the like, as UTF-8.
   static constexpr std::string_view dashes[] = {"\u2010", "\u2011", "\u2012", "\u2013", "\u2014", "\u2015", "\u2212"};
-  for (std::string_view dash : dashes) {
-    for (std::size_t at = folded.find(dash); at != std::string::npos; at = folded.find(dash, at + 1)) {
-      folded.replace(at, dash.size(), "-");
+  std::string result;
+  std::string_view rest = folded;
+  while (!rest.empty()) {
+    auto dash = std::find_if(std::begin(dashes), std::end(dashes), [&](std::string_view d) { return rest.starts_with(d); });
+    if (dash != std::end(dashes)) {
+      result += '-';
+      rest.remove_prefix(dash->size());
+    } else {
+      result += rest.front();
+      rest.remove_prefix(1);
     }
   }
-  return folded;
+  return result;
 }
 
 std::string foldWord(std::string_view word) {

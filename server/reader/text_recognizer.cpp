@@ -3,6 +3,8 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 
+#include <omp.h>
+
 #include <memory>
 #include <stdexcept>
 
@@ -10,7 +12,7 @@ namespace quorvel::server::reader {
 namespace {
 
 // The languages of the schools, English first: it decides ties.
-constexpr const char* recognitionLanguages = "eng";
+constexpr const char* recognitionLanguages = "eng+deu+fra+spa+ita+por+cat";
 
 std::unique_ptr<tesseract::TessBaseAPI> startEngine() {
   auto engine = std::make_unique<tesseract::TessBaseAPI>();
@@ -30,6 +32,10 @@ tesseract::TessBaseAPI& engineOfThisThread() {
 }  // namespace
 
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, std::chrono::steady_clock::time_point deadline) {
+  // The engine's own threads (it asks for ten) only wait on each other on a busy
+  // machine; the gateway reads several pictures at once on its workers instead. No
+  // parallel region of the process is active from here on.
+  omp_set_max_active_levels(0);
   tesseract::TessBaseAPI& engine = engineOfThisThread();
   engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
   cv::Mat page = ink.isContinuous() ? ink : ink.clone();

@@ -223,8 +223,12 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   for (const TextLine& line : block.lines) {
     std::string text = line.text();
     std::vector<FoundTime> times = findTimes(text);
-    if (!span && !times.empty() && times.front().end) span = times.front();
-    for (std::string& part : splitAtCommas(withoutTimes(text, times))) parts.push_back(part);
+    std::vector<FoundTime> ranges;
+    for (const FoundTime& time : times) {
+      if (time.end) ranges.push_back(time);
+    }
+    if (!span && !ranges.empty()) span = ranges.front();
+    for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
     item.flagged = item.flagged || line.confidence() < unsureConfidence;
   }
   ClassText fields = splitClassText(parts);

@@ -1,0 +1,58 @@
+#pragma once
+// Pictures for the reader tests and the benchmark, drawn at run time with a real
+// font through Pango and Cairo, each with the truth it shows: timetables as grids
+// and lists, exam calendars and posters, clean or made harder like a phone photo.
+
+#include "server/reader/scan_reader.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvel::server::reader::testing {
+
+enum class Wear {
+  Clean,   // PNG, straight
+  Photo,   // turned a few degrees, slightly blurred, JPEG at quality 0.6
+};
+
+struct TimetableFixture {
+  std::string name;
+  std::string image;
+  std::vector<ReadClass> truth;  // colours only where the cells are coloured
+};
+
+struct ExamFixture {
+  std::string name;
+  std::string image;
+  std::vector<ReadExam> truth;
+};
+
+struct PosterFixture {
+  std::string name;
+  std::string image;
+  std::string today;
+  ReadEvent truth;
+};
+
+std::vector<TimetableFixture> timetableFixtures(Wear wear);
+std::vector<ExamFixture> examFixtures(Wear wear);
+std::vector<PosterFixture> posterFixtures(Wear wear);
+
+// A field-by-field comparison of a reading with the truth: subject, weekday, start,
+// end and room of every class. Each class read that is not in the truth counts as
+// five wrong fields.
+struct FieldScore {
+  int right = 0;
+  int total = 0;
+  double share() const { return total == 0 ? 1.0 : double(right) / total; }
+  FieldScore& operator+=(const FieldScore& other) {
+    right += other.right;
+    total += other.total;
+    return *this;
+  }
+};
+FieldScore scoreTimetable(const std::vector<ReadClass>& read, const std::vector<ReadClass>& truth);
+// Date, start, end, code, subject and room of every exam.
+FieldScore scoreExams(const std::vector<ReadExam>& read, const std::vector<ReadExam>& truth);
+
+}  // namespace quorvel::server::reader::testing
