@@ -1,11 +1,13 @@
 #include "server/gateway/gateway.h"
 
 #include "server/gateway/auth_api.h"
+#include "server/gateway/avatar_link.h"
 #include "server/gateway/catalogue.h"
 #include "server/gateway/change_feed.h"
 #include "server/gateway/functions_api.h"
 #include "server/gateway/http_server.h"
 #include "server/gateway/migrations.h"
+#include "server/gateway/push_relay.h"
 #include "server/gateway/realtime_service.h"
 #include "server/gateway/rest_api.h"
 #include "server/gateway/storage_api.h"
@@ -40,11 +42,25 @@ struct Gateway::Impl {
           functions(pool, settings, gatekeeper, codes, outbox),
           hub(context.get_executor(), pool, catalogue),
           realtime(hub, catalogue, gatekeeper),
+          avatarLinks(pool, settings.linkSecret, settings.avatarLinkLifetime, settings.storageFolder()),
+          push(context.get_executor(), pool, gatekeeper, avatarLinks,
+               [this] {
+                   return this->settings.publicUrl.value_or("http://" + this->settings.listenHost + ":"
+                                                            + std::to_string(server.port()));
+               }),
           feed(context.get_executor(), settings.databaseUrl, catalogue,
-               [this](RowChange change) { hub.publish(std::move(change)); }),
+               [this](RowChange change) {
+                   // Queued pushes go to the relay only, never to realtime subscribers.
+                   if (change.table == "push_outbox")
+                       push.queued(change);
+                   else
+                       hub.publish(std::move(change));
+               }),
           server(context, settings.listenHost, settings.listenPort, settings.bodyLimit,
                  [this](const HttpRequest& request) { return route(request); },
                  [this](std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade) {
+                     if (upgrade.path() == pushDevicePath)
+                         return push.serve(std::move(connection), upgrade);
                      return realtime.serve(std::move(connection), upgrade);
                  })
     {
@@ -62,6 +78,10 @@ struct Gateway::Impl {
             co_return co_await auth.handle(request, remainder);
         if (family("rest"))
             co_return co_await rest.handle(request, remainder);
+        if (family("storage") && remainder.size() >= 2 && remainder[0] == "object" && remainder[1] == "sign") {
+            std::vector<std::string> signedPath = after(remainder, 2);
+            co_return co_await avatarLinks.handle(request, signedPath);
+        }
         if (family("storage"))
             co_return co_await storage.handle(request, remainder);
         if (family("functions"))
@@ -84,6 +104,8 @@ struct Gateway::Impl {
     FunctionsApi functions;
     RealtimeHub hub;
     RealtimeService realtime;
+    AvatarLinks avatarLinks;
+    PushRelay push;
     ChangeFeed feed;
     HttpServer server;
 };

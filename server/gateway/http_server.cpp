@@ -195,7 +195,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
                 co_await http::async_write(stream, reply, asio::redirect_error(asio::use_awaitable, error));
                 co_return;
             }
-            if (websocket::is_upgrade(message) && request->path() == realtimePath) {
+            if (websocket::is_upgrade(message) && (request->path() == realtimePath || request->path() == pushDevicePath)) {
                 stream.expires_never();
                 auto connection = std::make_shared<BeastWebSocket>(stream.release_socket());
                 connection->stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));

@@ -1,7 +1,7 @@
 #pragma once
 // The gateway's HTTP/1.1 listener: reads each request (bodies up to a limit;
 // larger ones get 413), hands it to the handler and writes the response;
-// upgrades requests for the realtime path to a WebSocket.
+// upgrades requests for the realtime and push paths to a WebSocket.
 
 #include "server/gateway/http_message.h"
 #include "server/gateway/websocket_connection.h"
@@ -12,8 +12,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quorvel::server {
+
+// Where devices join the push relay.
+constexpr std::string_view pushDevicePath = "/push/v1/device";
 
 using HttpHandler = std::function<boost::asio::awaitable<HttpResponse>(const HttpRequest&)>;
 using WebSocketHandler =

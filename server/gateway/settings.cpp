@@ -71,12 +71,14 @@ int dailyLimit(const std::string& option, const std::string& text)
 Settings parseSettings(const std::vector<std::string>& arguments)
 {
     Settings settings;
-    std::optional<std::string> listen, secret, key;
+    std::optional<std::string> listen, secret, key, linkSecret;
     settings.reviewEmail = environment("QUORVEL_REVIEW_EMAIL");
     settings.reviewCode = environment("QUORVEL_REVIEW_CODE");
     settings.fastTrackUrl = environment("QUORVEL_FASTTRACK_URL");
     secret = environment("QUORVEL_JWT_SECRET");
     key = environment("QUORVEL_PUBLISHABLE_KEY");
+    linkSecret = environment("QUORVEL_LINK_SECRET");
+    settings.publicUrl = environment("QUORVEL_PUBLIC_URL");
 
     for (size_t index = 0; index < arguments.size(); ++index) {
         const std::string& option = arguments[index];
@@ -95,6 +97,12 @@ Settings parseSettings(const std::vector<std::string>& arguments)
             settings.dataFolder = value;
         else if (option == "--jwt-secret-file")
             secret = readOrCreateSecret(value);
+        else if (option == "--link-secret-file")
+            linkSecret = readOrCreateSecret(value);
+        else if (option == "--avatar-link-lifetime")
+            settings.avatarLinkLifetime = std::chrono::seconds(number(option, value));
+        else if (option == "--public-url")
+            settings.publicUrl = value;
         else if (option == "--publishable-key")
             key = value;
         else if (option == "--review-email")
@@ -145,6 +153,9 @@ Settings parseSettings(const std::vector<std::string>& arguments)
     settings.jwtSecret = secret ? *secret : readOrCreateSecret(settings.dataFolder / "jwt_secret");
     if (settings.jwtSecret.size() < 32)
         throw std::invalid_argument("The token secret must have at least 32 characters");
+    settings.linkSecret = linkSecret ? *linkSecret : readOrCreateSecret(settings.dataFolder / "link_secret");
+    if (settings.linkSecret.size() < 32)
+        throw std::invalid_argument("The link secret must have at least 32 characters");
     settings.publishableKey = key.value_or(QUORVEL_PUBLISHABLE_KEY);
     if (settings.reviewEmail.has_value() != settings.reviewCode.has_value())
         throw std::invalid_argument("--review-email and --review-code go together");

@@ -17,6 +17,11 @@ struct Settings {
     unsigned short listenPort = 54321;
     std::filesystem::path dataFolder;
     std::string jwtSecret;
+    // Signs the photo links of chat pushes; generated like the token secret.
+    std::string linkSecret;
+    std::chrono::seconds avatarLinkLifetime{86400};
+    // The address devices reach the service at; the listening address when not given.
+    std::optional<std::string> publicUrl;
     std::string publishableKey;
     std::optional<std::string> reviewEmail;
     std::optional<std::string> reviewCode;

@@ -1,0 +1,125 @@
+#include "server/gateway/push_relay.h"
+
+#include "server/gateway/log.h"
+#include "server/gateway/pg_error.h"
+#include "server/gateway/transaction.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+
+namespace quorvel::server {
+
+namespace asio = boost::asio;
+
+namespace {
+
+// Expired pushes are dropped; the others for this token, still owned by the
+// account they were queued for, are taken out in queue order.
+constexpr const char* takePushes =
+    "with _expired as (delete from public.push_outbox "
+    "  where queued_at < now() - make_interval(secs => (private.setting('push_lifetime_seconds'))::int)), "
+    "_taken as (delete from public.push_outbox o using public.devices d "
+    "  where o.token = $1 and d.token = o.token and d.user_id = o.user_id "
+    "    and o.queued_at >= now() - make_interval(secs => (private.setting('push_lifetime_seconds'))::int) "
+    "  returning o.id, o.notification, o.avatar_path, d.environment) "
+    "select id::text, notification::text, avatar_path, environment from _taken order by id";
+
+nlohmann::json message(const std::string& type)
+{
+    return {{"type", type}};
+}
+
+} // namespace
+
+asio::awaitable<bool> PushRelay::registered(const std::string& token)
+{
+    auto transaction = co_await Transaction::beginAsService(pool);
+    PgResult row = co_await transaction.queryAndCommit({"select 1 from public.devices where token = $1", token});
+    co_return row.rows() == 1;
+}
+
+asio::awaitable<void> PushRelay::deliver(std::string token)
+{
+    PgResult pushes;
+    try {
+        auto transaction = co_await Transaction::beginAsService(pool);
+        pushes = co_await transaction.queryAndCommit({takePushes, token});
+    } catch (const PgError& failure) {
+        logLine(std::string("[push] could not take the queued pushes: ") + failure.what());
+        co_return;
+    }
+    auto [first, last] = joined.equal_range(token);
+    for (int index = 0; index < pushes.rows(); ++index) {
+        nlohmann::json notification = nlohmann::json::parse(pushes.text(index, 1));
+        if (auto avatar = pushes.optionalText(index, 2))
+            notification["avatar_url"] = baseUrl() + links.linkTo(*avatar);
+        nlohmann::json push = message("push");
+        push["id"] = std::string(pushes.text(index, 0));
+        push["environment"] = std::string(pushes.text(index, 3));
+        push["notification"] = std::move(notification);
+        std::string text = push.dump();
+        for (auto device = first; device != last; ++device)
+            device->second->send(text);
+    }
+}
+
+void PushRelay::queued(const RowChange& change)
+{
+    if (change.type != "INSERT")
+        return;
+    // A change too large to carry its values names no token: every joined device looks.
+    std::vector<std::string> tokens;
+    if (change.record.is_object() && change.record.value("token", nlohmann::json()).is_string())
+        tokens.push_back(change.record["token"].get<std::string>());
+    else
+        for (auto device = joined.begin(); device != joined.end(); device = joined.upper_bound(device->first))
+            tokens.push_back(device->first);
+    for (std::string& token : tokens)
+        if (joined.contains(token))
+            asio::co_spawn(executor, deliver(std::move(token)), asio::detached);
+}
+
+asio::awaitable<void> PushRelay::serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade)
+{
+    auto key = upgrade.queryValue("apikey");
+    if (!key)
+        key = upgrade.header("apikey");
+    if (!key || !gatekeeper.knownApiKey(*key)) {
+        connection->close();
+        co_return;
+    }
+    std::optional<std::string> token;
+    while (auto text = co_await connection->receive()) {
+        auto frame = nlohmann::json::parse(*text, nullptr, false);
+        if (token || !frame.is_object() || frame.value("type", "") != "join" || !frame.value("token", nlohmann::json()).is_string())
+            continue;
+        std::string given = frame["token"].get<std::string>();
+        bool known = false;
+        try {
+            known = co_await registered(given);
+        } catch (const PgError& failure) {
+            logLine(std::string("[push] could not check a device: ") + failure.what());
+        }
+        if (!known) {
+            nlohmann::json refused = message("error");
+            refused["reason"] = "unknown_token";
+            connection->send(refused.dump());
+            connection->close();
+            co_return;
+        }
+        token = given;
+        joined.emplace(given, connection);
+        connection->send(message("joined").dump());
+        co_await deliver(given);
+    }
+    if (!token)
+        co_return;
+    auto [first, last] = joined.equal_range(*token);
+    for (auto device = first; device != last; ++device)
+        if (device->second == connection) {
+            joined.erase(device);
+            break;
+        }
+}
+
+} // namespace quorvel::server
