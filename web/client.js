@@ -144,6 +144,7 @@
   // Property changes inside an animation: each changed inline property moves from its old value
   // to its new one; a repeating animation keeps going until the element changes again.
   const pendingMotions = [];
+  const repeating = new WeakSet();
   function parseRepeat(encoded) {
     const [duration, easing, delay, repeat] = encoded.split(';');
     return { duration: Number(duration), easing, delay: Number(delay), repeat };
@@ -155,7 +156,10 @@
   }
   function noteMotion(from, to) {
     if (from.getAttribute('style') === to.getAttribute('style')) return;
-    for (const running of from.getAnimations()) if (running.id === 'q-repeat') running.cancel();
+    if (repeating.has(from)) {
+      repeating.delete(from);
+      for (const running of from.getAnimations()) if (running.id === 'q-repeat') running.cancel();
+    }
     const repeat = to.getAttribute('data-repeat');
     const animation = repeat ? parseRepeat(repeat) : frameAnimation;
     if (!animation) return;
@@ -177,6 +181,7 @@
         to[key] = computed.getPropertyValue(name);
       }
       const repeats = Boolean(animation.repeat);
+      if (repeats) repeating.add(element);
       element.animate([from, to], {
         ...timing(animation), fill: repeats ? 'none' : 'backwards', id: repeats ? 'q-repeat' : 'q-move',
         iterations: repeats ? Infinity : 1, direction: animation.repeat === 'alternate' ? 'alternate' : 'normal',
@@ -577,7 +582,8 @@
         document.documentElement.style.setProperty('--q-duration', `${frameAnimation.duration}s`);
         document.documentElement.style.setProperty('--q-easing', frameAnimation.easing);
       }
-      if (frame.scheme) root.setAttribute('data-scheme', frame.scheme);
+      // Setting it again would restyle the whole page.
+      if (frame.scheme && root.getAttribute('data-scheme') !== frame.scheme) root.setAttribute('data-scheme', frame.scheme);
       morphInto(app, frame.app);
       morphInto(layer, frame.layer);
       playMotions();
@@ -634,7 +640,7 @@
     if (tappable && !tappable.disabled && !tappable.hasAttribute('data-disabled')) {
       send({ type: 'tap', id: idOf(tappable) });
       const popup = tappable.closest('.menu-pop');
-      if (popup) popup.hidden = true;
+      if (popup && !popup.hasAttribute('data-keeps-open')) popup.hidden = true;
     }
   });
 

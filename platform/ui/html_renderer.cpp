@@ -82,7 +82,7 @@ const char* controlSizeClass(ControlSize size) {
 bool isControl(NodeKind kind) {
   switch (kind) {
     case NodeKind::button: case NodeKind::toggle: case NodeKind::textField: case NodeKind::picker:
-    case NodeKind::datePicker: case NodeKind::colorPicker: case NodeKind::progress: case NodeKind::menu:
+    case NodeKind::datePicker: case NodeKind::colorPicker: case NodeKind::progress:
       return true;
     default:
       return false;
@@ -1032,7 +1032,8 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
         out += "<button type=\"button\" class=\"btn btn-plain menu-label\" aria-haspopup=\"menu\">";
         for (std::size_t index = 0; index < resolved.attached.size(); ++index)
           if (resolved.roleOf(index) == AttachedRole::label) renderNode(out, resolved.attached[index], childInherited);
-        out += "</button><div class=\"menu-pop v\" role=\"menu\" hidden>";
+        out += node.payloadAs<MenuPayload>()->keepsOpen ? "</button><div class=\"menu-pop v\" role=\"menu\" hidden data-keeps-open>"
+                                                        : "</button><div class=\"menu-pop v\" role=\"menu\" hidden>";
         renderChildren(out, resolved, childInherited);
         out += "</div>";
         break;

@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DeterminateProgress", [] { return ProgressView(0.4); }, R"(<progress max="1" value="0.4"></progress>)"},
         Case{"MenuKeepsItsItemsInAPopup", [] { return Menu(Image("ellipsis"), {Button("Edit", [] {})}); },
              R"(<div class="menu-pop v" role="menu" hidden>)"},
+        Case{"AMenuThatStaysOpen", [] { return Menu(Image("line.3.horizontal.decrease"), {Button("Classes", [] {})}, true); },
+             R"(<div class="menu-pop v" role="menu" hidden data-keeps-open>)"},
         Case{"EffectComponentParameters", [] { return Effect("scanSweep", R"({"period":1.3})"); },
              R"(data-fx="scanSweep" data-params="{&quot;period&quot;:1.3}")"},
         Case{"NumericTextRolls", [] { return Text("3 classes found").contentTransition(ContentTransition::numericText); },

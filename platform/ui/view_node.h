@@ -332,6 +332,9 @@ struct EffectPayload final : Payload {
   std::string component;
   std::string parameters;
 };
+struct MenuPayload final : Payload {
+  bool keepsOpen = false;
+};
 struct ControlsAndTitlePayload final : Payload {
   double gap = 0;
   // Absent until the page has reported the sizes the placement needs.

@@ -283,8 +283,10 @@ View TabView(Binding<std::string> selection, std::vector<Tab> tabs) {
 
 View NavigationStack(View root) { return makeNode(NodeKind::navigationStack, {std::move(root)}); }
 
-View Menu(View label, Views items) {
-  View menu = makeNode(NodeKind::menu, std::move(items));
+View Menu(View label, Views items, bool keepsOpen) {
+  auto payload = std::make_shared<MenuPayload>();
+  payload->keepsOpen = keepsOpen;
+  View menu = makeNode(NodeKind::menu, std::move(items), std::move(payload));
   menu.mutableContent().attached.push_back({AttachedRole::label, std::move(label), {}});
   return menu;
 }

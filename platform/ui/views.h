@@ -91,8 +91,8 @@ View Form(Views sections);
 // Tab bar at the bottom in compact windows, a sidebar of tab rows in wide ones.
 View TabView(Binding<std::string> selection, std::vector<Tab> tabs);
 View NavigationStack(View root);
-// A button that opens a list of items in a popup.
-View Menu(View label, Views items);
+// A button that opens a list of items in a popup; with `keepsOpen` choosing an item leaves it open.
+View Menu(View label, Views items, bool keepsOpen = false);
 
 // The camera, shown full screen: a live picture where the browser has a camera, else
 // its photo picker. A taken photo goes to `onImage` as a JPEG file; `onCancel` closes it.

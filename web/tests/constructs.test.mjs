@@ -123,6 +123,39 @@ describe('what the page handles itself', () => {
     assert.equal(await page.$eval('#q-root', (root) => getComputedStyle(root).backgroundColor), 'rgb(255, 255, 255)');
   });
 
+  test('oversized, malformed and misdirected file messages are refused and logged once each', async () => {
+    const before = host.log.filter((line) => line.includes('refused')).length;
+    const dropZone = await page.$eval(byLabel('drop zone'), (zone) => zone.closest('[data-drop]').getAttribute('data-id'));
+    await page.evaluate(async (zoneId) => {
+      const socket = new WebSocket(new URL('ws', location.href).href.replace('http', 'ws'));
+      await new Promise((resolve) => socket.addEventListener('open', resolve));
+      socket.send(JSON.stringify({ type: 'device', seq: 0, w: 390, h: 844 }));
+      const message = (header, size) => {
+        const encoded = new TextEncoder().encode(JSON.stringify(header));
+        const bytes = new Uint8Array(4 + encoded.length + size);
+        new DataView(bytes.buffer).setUint32(0, encoded.length);
+        bytes.set(encoded, 4);
+        return bytes;
+      };
+      const big = 26 * 1024 * 1024;
+      socket.send(message({ type: 'files', seq: 1, id: zoneId, files: [{ name: 'huge.png', type: 'image/png', size: big }] }, big));
+      socket.send(message({ type: 'files', seq: 2, id: zoneId, files: [{ name: 'a.png', type: 'image/png', size: 9 }] }, 3));
+      socket.send(message({ type: 'files', seq: 3, id: 'r/nowhere', files: [{ name: 'a.png', type: 'image/png', size: 1 }] }, 1));
+      socket.send(JSON.stringify({ type: 'ping', seq: 99 }));
+      await new Promise((resolve) => socket.addEventListener('message', (event) => {
+        if (JSON.parse(event.data).ack === 99) resolve();
+      }));
+      socket.close();
+    }, dropZone);
+    const refusals = host.log.filter((line) => line.includes('refused')).slice(before);
+    assert.deepEqual(refusals.map((line) => line.replace(/.*refused: /, '')), [
+      'files larger than the limit',
+      'a malformed message from the page: the file message is shorter than its files',
+      'no view with id "r/nowhere" is on screen',
+    ]);
+    assert.match(await page.textContent(byLabel('drop zone')), /got Poster\.png 12$/);
+  });
+
   test('app-group files are served by plain name only', async () => {
     const url = new URL(host.address);
     const get = (path) => new Promise((resolve, reject) => {
