@@ -529,6 +529,7 @@
       element.querySelector('.cam-cancel').addEventListener('click', () => send({ type: 'dismiss', id }));
       element.querySelector('.cam-pick input').addEventListener('change', (event) => sendFiles(id, event.target.files));
       shutter.addEventListener('click', () => {
+        if (!video.videoWidth) return;
         const canvas = document.createElement('canvas');
         canvas.width = video.videoWidth;
         canvas.height = video.videoHeight;

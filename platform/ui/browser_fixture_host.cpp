@@ -83,6 +83,9 @@ struct ConstructsFixture {
   Observed<std::string> dropped{std::string("nothing")};
   Observed<bool> breathing{false};
   Observed<int> rolls{0};
+  Observed<bool> cameraShown{false};
+  Observed<bool> importerShown{false};
+  Observed<std::string> picture{std::string("no picture")};
 
   View body(ViewContext& context) {
     View pinchBox = Text("Zoom " + format(zoom.get()) + " " + pinchPhase.get())
@@ -128,6 +131,21 @@ struct ConstructsFixture {
         Text("Rolls " + std::to_string(rolls.get())).contentTransition(ContentTransition::numericText).accessibilityLabel("rolls"),
         Button("Roll", [this] { rolls.set(rolls.get() + 7); }).accessibilityLabel("roll"),
         AppGroupImage("dot.png").frame({.width = 20, .height = 20}).accessibilityLabel("app group image"),
+        Text(picture.get()).accessibilityLabel("picture"),
+        HStack(12, VerticalAlignment::center, {
+            Button("Camera", [this] { cameraShown.set(true); }).accessibilityLabel("camera"),
+            Button("Choose", [this] { importerShown.set(true); }).accessibilityLabel("choose"),
+        })
+            .fullScreenCover(Binding<bool>([this] { return cameraShown.get(); }, [this](bool shown) { cameraShown.set(shown); }), [this] {
+              return CameraView([this](const PickedFile& photo) {
+                cameraShown.set(false);
+                picture.set("photo " + photo.contentType + " " + (photo.size > 0 ? "with bytes" : "empty"));
+              }, [this] { cameraShown.set(false); });
+            })
+            .fileImporter(Binding<bool>([this] { return importerShown.get(); }, [this](bool shown) { importerShown.set(shown); }),
+                          {FileType::image}, false, [this](const FileImportResult& result) {
+                            picture.set(result.files.empty() ? "import failed" : "chose " + result.files[0].name + " " + std::to_string(result.files[0].size));
+                          }),
     };
     // The whole page takes the edge swipe back, while the controls on it keep their own taps.
     return VStack(10, HorizontalAlignment::leading, std::move(rows))

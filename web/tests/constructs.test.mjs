@@ -156,6 +156,22 @@ describe('what the page handles itself', () => {
     assert.match(await page.textContent(byLabel('drop zone')), /got Poster\.png 12$/);
   });
 
+  test('the camera takes a photo, and the file dialog opens from a tap', async () => {
+    await page.click(byLabel('camera'));
+    await page.waitForFunction(() => {
+      const video = document.querySelector('.camera video');
+      return video && !video.hidden && video.videoWidth > 0;
+    });
+    await page.click('.cam-shutter');
+    await shows('photo image/jpeg with bytes');
+    await page.waitForFunction(() => !document.querySelector('.camera'));
+
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click(byLabel('choose'))]);
+    await chooser.setFiles({ name: 'Timetable.png', mimeType: 'image/png', buffer: dot });
+    await shows(`chose Timetable.png ${dot.length}`);
+    await page.waitForFunction(() => !document.querySelector('input.importer'));
+  });
+
   test('app-group files are served by plain name only', async () => {
     const url = new URL(host.address);
     const get = (path) => new Promise((resolve, reject) => {

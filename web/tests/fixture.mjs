@@ -9,6 +9,8 @@ import { chromium } from 'playwright-core';
 const chromiumArgs = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  // A made-up camera that needs no permission prompt.
+  '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream',
 ];
 
 // `options`: more arguments for the host (`--screen constructs`, `--app-group DIR`).
