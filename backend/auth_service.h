@@ -23,12 +23,17 @@
 #include "backend/profile_records.h"
 #include "backend/card_row.h"
 #include "backend/fast_track.h"
+#include "backend/friend_request_records.h"
+#include "backend/friend_rows.h"
 #include "backend/menu_row.h"
 #include "backend/meetup_reminder_records.h"
+#include "backend/safety_records.h"
 #include "backend/school_records.h"
+#include "backend/sharing_records.h"
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/task.h"
+#include "platform/time/date.h"
 #include "model/card_details.h"
 #include "model/school_info.h"
 
@@ -111,6 +116,40 @@ public:
   Awaitable<SchoolSelection> setSchool(std::optional<std::string> slug);
   Awaitable<void> requestSchool(std::string name);
   Awaitable<SchoolEmailReply> verifySchoolEmail(SchoolEmailBody body);
+
+  // --- Friends: list, schedules and plans, requests, codes, invitations, classmates,
+  // the friends live channel, sharing and push preferences, blocks ---
+  Awaitable<std::vector<FriendRow>> fetchFriends();
+  Awaitable<std::vector<FriendSlotRow>> fetchFriendSchedules();
+  // The plans of the days of `from` through `to`, both taken as days of the device's time zone.
+  Awaitable<std::vector<FriendPlanRow>> fetchFriendPlans(Date from, Date to);
+  Awaitable<void> respondFriendRequest(std::string friendship, bool accept);
+  // A sent request or an e-mail invitation.
+  Awaitable<void> cancelFriendRequest(std::string ref);
+  Awaitable<void> removeFriend(std::string friendID);
+  Awaitable<FriendCodeResult> requestFriendByCode(std::string code);
+  // A look-up that creates no request.
+  Awaitable<FriendCodeResult> peekFriendCode(std::string code);
+  Awaitable<std::string> fetchMyFriendCode();
+  // The new code; the old one stops working, friendships stay.
+  Awaitable<std::string> regenerateFriendCode();
+  Awaitable<std::vector<ClassmateRow>> fetchFriendClassmates(std::string subject);
+  Awaitable<InviteResult> inviteFriend(std::string email);
+  // Calls `onChange` once for every change of the user's friendships and feed rows
+  // until the task is cancelled; the channel is gone when it returns.
+  static Awaitable<void> watchFriendChanges(BackendClient& client, std::function<void()> onChange);
+  Awaitable<void> updateSharing(std::string shareMode, bool paused, bool sameClassAlert);
+  // Best effort: no map (signed out, or any failure) means nothing was learned.
+  Awaitable<std::optional<std::map<std::string, bool>>> fetchPushPrefs();
+  // Best effort: signed out nothing is sent; failures are dropped.
+  Awaitable<void> setPushPref(std::string category, bool enabled);
+  Awaitable<std::vector<BlockedUserRow>> fetchBlocked();
+  // The reply's status word, unchanged.
+  Awaitable<std::string> blockEmail(std::string email);
+  Awaitable<void> unblockEmail(std::string email);
+  Awaitable<void> blockUser(std::string userID);
+  Awaitable<void> unblockUser(std::string userID);
+  // --- end of friends ---
 
 private:
   struct Lifetime {};

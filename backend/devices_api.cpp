@@ -1,0 +1,30 @@
+#include "backend/auth_service.h"
+#include "backend/device_records.h"
+
+namespace quorvel {
+
+namespace {
+
+json::Json deviceParameters(const std::string& token, bool sandbox) {
+  return encode(DeviceParams{token, sandbox ? "sandbox" : "production"});
+}
+json::Json tokenParameters(const std::string& token) { return encode(TokenParams{token}); }
+
+}  // namespace
+
+Awaitable<void> AuthService::registerDevice(std::string token, bool sandbox) {
+  if (!signedInUser.get()) co_return;
+  co_await backend.rpc("register_device", deviceParameters(token, sandbox));
+}
+
+Awaitable<void> AuthService::unregisterDevice(std::string token) {
+  if (!signedInUser.get()) co_return;
+  try {
+    co_await backend.rpc("unregister_device", tokenParameters(token));
+  } catch (...) {
+    // Sign-out goes on whatever happened; a cancellation still ends the task.
+    if (isCancellation(std::current_exception())) throw;
+  }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,46 @@
+#include "backend/friend_request_records.h"
+
+#include "backend/row_fields.h"
+
+namespace quorvel {
+
+namespace {
+
+std::optional<int> optionalInteger(const json::Json& object, std::string_view key) {
+  const auto member = object.find(key);
+  if (member == object.end() || member->is_null()) return std::nullopt;
+  return json::requireInteger(object, key);
+}
+
+ClassmateRow decodeClassmateRow(const json::Json& row) {
+  json::requireObject(row, "a classmate row");
+  return {json::requireUUID(row, "friend_id"), json::requireInteger(row, "day"), json::requireText(row, "start_time"),
+          json::requireText(row, "end_time"), json::requireUUID(row, "class_id")};
+}
+
+}  // namespace
+
+FriendCodeResult decodeFriendCodeResult(const json::Json& reply) {
+  json::requireObject(reply, "the friend code reply");
+  return {json::requireText(reply, "status"), json::optionalText(reply, "name"), optionalInteger(reply, "limit")};
+}
+
+InviteResult decodeInviteResult(const json::Json& reply) {
+  json::requireObject(reply, "the invitation reply");
+  return {json::requireText(reply, "status"), json::optionalText(reply, "name"),
+          json::optionalBoolean(reply, "email_sent"), json::optionalBoolean(reply, "already_contacted"),
+          optionalInteger(reply, "limit")};
+}
+
+json::Json encode(const FriendActionBody& body) {
+  json::Json object = {{"action", body.action}};
+  json::putIfPresent(object, "email", body.email);
+  json::putIfPresent(object, "notification_ids", body.notificationIDs);
+  return object;
+}
+
+std::vector<ClassmateRow> decodeClassmateRows(const json::Json& reply) {
+  return json::decodeRows<ClassmateRow>(reply, "the classmates", decodeClassmateRow);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,120 @@
+#include "backend/friend_rows.h"
+
+#include "backend/auth_service.h"
+#include "backend/row_fields.h"
+#include "model/subject_color.h"
+#include "platform/foundation/uuid.h"
+
+namespace quorvel {
+
+namespace {
+
+FriendRow decodeFriendRow(const json::Json& row) {
+  json::requireObject(row, "a friend row");
+  return {json::requireText(row, "kind"),
+          json::requireUUID(row, "ref_id"),
+          json::optionalUUID(row, "other_id"),
+          json::requireText(row, "name"),
+          json::requireText(row, "email"),
+          json::requireText(row, "share_mode"),
+          json::requireBoolean(row, "paused"),
+          json::requireBoolean(row, "same_class_alert"),
+          json::optionalText(row, "avatar_path"),
+          json::optionalText(row, "avatar_rev")};
+}
+
+FriendSlotRow decodeFriendSlotRow(const json::Json& row) {
+  json::requireObject(row, "a friend's class");
+  return {json::requireUUID(row, "friend_id"),
+          json::requireInteger(row, "day"),
+          json::requireText(row, "start_time"),
+          json::requireText(row, "end_time"),
+          json::requireText(row, "subject"),
+          json::requireText(row, "room"),
+          json::requireText(row, "type"),
+          json::requireText(row, "color"),
+          json::optionalText(row, "custom_hex"),
+          json::optionalUUID(row, "class_id")};
+}
+
+FriendPlanRow::Override decodeOverride(const json::Json& element) {
+  json::requireObject(element, "a friend's class change");
+  return {json::requireUUID(element, "class_id"), json::requireText(element, "date"),
+          json::requireText(element, "kind"), json::optionalText(element, "start_time"),
+          json::optionalText(element, "end_time")};
+}
+
+FriendPlanRow::Event decodeEvent(const json::Json& element) {
+  json::requireObject(element, "a friend's event");
+  return {json::requireText(element, "date"), json::requireText(element, "title"),
+          json::requireText(element, "start_time"), json::requireText(element, "end_time"),
+          json::requireText(element, "color")};
+}
+
+FriendPlanRow::Range decodeRange(const json::Json& element) {
+  json::requireObject(element, "a friend's days off");
+  return {json::requireText(element, "start_date"), json::requireText(element, "end_date")};
+}
+
+FriendPlanRow decodeFriendPlanRow(const json::Json& row) {
+  json::requireObject(row, "a friend's plan");
+  return {json::requireUUID(row, "friend_id"),
+          json::optionalText(row, "term_start"),
+          json::optionalText(row, "term_end"),
+          json::decodeRows<FriendPlanRow::Override>(json::requireMember(row, "overrides"), "\"overrides\"", decodeOverride),
+          json::decodeRows<FriendPlanRow::Event>(json::requireMember(row, "events"), "\"events\"", decodeEvent),
+          json::decodeRows<FriendPlanRow::Range>(json::requireMember(row, "ranges"), "\"ranges\"", decodeRange)};
+}
+
+// A time such as "08:30:00" as "08:30"; shorter texts stay whole.
+std::string firstFive(const std::string& text) { return text.substr(0, 5); }
+
+std::optional<std::string> firstFive(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return firstFive(*text);
+}
+
+}  // namespace
+
+PlanSnapshot FriendPlanRow::plan() const {
+  PlanSnapshot snapshot;
+  for (const Override& change : overrides)
+    snapshot.overrides.push_back({.id = makeUUID(),
+                                  .classID = lowercased(change.classID),
+                                  .date = change.date,
+                                  .kind = change.kind,
+                                  .start = firstFive(change.startTime),
+                                  .end = firstFive(change.endTime),
+                                  .room = std::nullopt});
+  for (const Event& event : events)
+    snapshot.events.push_back({.id = makeUUID(),
+                               .date = event.date,
+                               .title = event.title,
+                               .start = firstFive(event.startTime),
+                               .end = firstFive(event.endTime),
+                               .room = "",
+                               .color = subjectColorFromRawValue(event.color).value_or(SubjectColor::slate),
+                               .customHex = std::nullopt,
+                               .notes = "",
+                               .status = "planned",
+                               .reminderLeads = std::nullopt,
+                               .endDate = std::nullopt});
+  for (const Range& range : ranges)
+    snapshot.ranges.push_back({.id = makeUUID(), .start = range.startDate, .end = range.endDate, .label = ""});
+  snapshot.term = {termStart, termEnd};
+  return snapshot;
+}
+
+std::vector<FriendRow> decodeFriendRows(const json::Json& reply) {
+  return json::decodeRows<FriendRow>(reply, "the friends", decodeFriendRow);
+}
+
+std::vector<FriendSlotRow> decodeFriendSlotRows(const json::Json& reply) {
+  return json::decodeRows<FriendSlotRow>(reply, "the friends' classes", decodeFriendSlotRow);
+}
+
+std::vector<FriendPlanRow> decodeFriendPlanRows(const json::Json& reply) {
+  return json::decodeRows<FriendPlanRow>(reply, "the friends' plans", decodeFriendPlanRow);
+}
+
+}  // namespace quorvel

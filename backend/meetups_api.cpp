@@ -1,0 +1,26 @@
+#include "backend/auth_service.h"
+#include "backend/row_fields.h"
+
+namespace quorvel {
+
+namespace {
+
+// Built outside the coroutines: g++ 12 cannot keep braced lists across an await.
+json::Json respondParameters(const std::string& meetupID, bool accept) {
+  return encode(MeetupResponseParams{meetupID, accept});
+}
+
+}  // namespace
+
+Awaitable<std::vector<MeetupRow>> AuthService::listMeetups() {
+  requireUser();
+  const json::Json reply = co_await backend.rpc("list_meetups", json::Json::object());
+  co_return json::decodeRows<MeetupRow>(reply, "the meetups", decodeMeetupRow);
+}
+
+Awaitable<MeetupRespondResult> AuthService::respondMeetup(std::string meetupID, bool accept) {
+  requireUser();
+  co_return decodeMeetupRespondResult(co_await backend.rpc("respond_meetup", respondParameters(meetupID, accept)));
+}
+
+}  // namespace quorvel

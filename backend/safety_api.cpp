@@ -1,0 +1,39 @@
+#include "backend/auth_service.h"
+
+namespace quorvel {
+
+namespace {
+
+json::Json emailParameters(const std::string& email) { return {{"p_email", email}}; }
+json::Json userParameters(const std::string& userID) { return {{"p_user", userID}}; }
+
+}  // namespace
+
+Awaitable<std::vector<BlockedUserRow>> AuthService::fetchBlocked() {
+  requireUser();
+  co_return decodeBlockedUserRows(co_await backend.rpc("list_blocked", json::Json::object()));
+}
+
+Awaitable<std::string> AuthService::blockEmail(std::string email) {
+  requireUser();
+  const json::Json reply = co_await backend.rpc("block_email", emailParameters(email));
+  if (!reply.is_string()) throw json::DecodingError("the block reply is not a text");
+  co_return reply.get<std::string>();
+}
+
+Awaitable<void> AuthService::unblockEmail(std::string email) {
+  requireUser();
+  co_await backend.rpc("unblock_email", emailParameters(email));
+}
+
+Awaitable<void> AuthService::blockUser(std::string userID) {
+  requireUser();
+  co_await backend.rpc("block_user", userParameters(userID));
+}
+
+Awaitable<void> AuthService::unblockUser(std::string userID) {
+  requireUser();
+  co_await backend.rpc("unblock_user", userParameters(userID));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,32 @@
+#include "backend/safety_records.h"
+
+#include "backend/row_fields.h"
+
+namespace quorvel {
+
+namespace {
+
+BlockedUserRow decodeBlockedUserRow(const json::Json& row) {
+  json::requireObject(row, "a blocked entry");
+  return {json::optionalUUID(row, "user_id"), json::requireText(row, "name"), json::optionalText(row, "email")};
+}
+
+}  // namespace
+
+std::vector<BlockedUserRow> decodeBlockedUserRows(const json::Json& reply) {
+  return json::decodeRows<BlockedUserRow>(reply, "the blocked list", decodeBlockedUserRow);
+}
+
+json::Json encode(const ReportParams& params) {
+  json::Json object = {{"p_user", params.pUser}, {"p_reason", params.pReason}, {"p_details", params.pDetails}};
+  json::putIfPresent(object, "p_meetup", params.pMeetup);
+  json::putIfPresent(object, "p_message", params.pMessage);
+  return object;
+}
+
+ReportResult decodeReportResult(const json::Json& reply) {
+  json::requireObject(reply, "the report reply");
+  return {json::requireText(reply, "status")};
+}
+
+}  // namespace quorvel

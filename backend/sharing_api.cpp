@@ -1,0 +1,43 @@
+#include "backend/auth_service.h"
+
+namespace quorvel {
+
+namespace {
+
+json::Json sharingBody(const std::string& shareMode, bool paused, bool sameClassAlert) {
+  return encode(SharingUpdate{shareMode, paused, sameClassAlert});
+}
+json::Json pushPrefParameters(const std::string& category, bool enabled) {
+  return {{"p_category", category}, {"p_enabled", enabled}};
+}
+
+}  // namespace
+
+Awaitable<void> AuthService::updateSharing(std::string shareMode, bool paused, bool sameClassAlert) {
+  const std::string user = requireUser();
+  co_await backend.from("profiles").update(sharingBody(shareMode, paused, sameClassAlert)).eq("id", user).execute();
+}
+
+Awaitable<std::optional<std::map<std::string, bool>>> AuthService::fetchPushPrefs() {
+  const std::optional<std::string> user = signedInUser.get();
+  if (!user) co_return std::nullopt;
+  std::optional<std::map<std::string, bool>> prefs;
+  try {
+    prefs = decodePushPrefs(co_await backend.from("profiles").select("push_prefs").eq("id", *user).single().fetch());
+  } catch (...) {
+    // Nothing learned: the caller keeps its own copy. A cancellation still ends the task.
+    if (isCancellation(std::current_exception())) throw;
+  }
+  co_return prefs;
+}
+
+Awaitable<void> AuthService::setPushPref(std::string category, bool enabled) {
+  if (!signedInUser.get()) co_return;
+  try {
+    co_await backend.rpc("set_push_pref", pushPrefParameters(category, enabled));
+  } catch (...) {
+    if (isCancellation(std::current_exception())) throw;
+  }
+}
+
+}  // namespace quorvel
