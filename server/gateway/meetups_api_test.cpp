@@ -273,6 +273,72 @@ TEST(MeetupFeed, RowsAndMeetupsCarryTheirKeysAndMillisecondTimes)
     EXPECT_EQ(meetups[0]["organizer_name"], "Ann");
 }
 
+std::string addClass(const SocialUser& owner, const std::string& subject, int day, const std::string& start)
+{
+    return *backend().sql("insert into public.classes (id, user_id, subject, day, start_time, end_time, room) "
+                          "values (gen_random_uuid(), $1, $2, $3::int, $4::time, $4::time + interval '90 minutes', 'A1') "
+                          "returning id::text", {owner.id, subject, std::to_string(day), start})[0][0];
+}
+
+std::string feedCount(const SocialUser& owner)
+{
+    return *backend().sql("select count(*) from public.notifications where user_id = $1", {owner.id})[0][0];
+}
+
+TEST(ClassChanges, FriendsWhoShareTheClassHearOfADaysChange)
+{
+    auto ann = user("Ann"), bob = user("Bob"), cid = user("Cid"), dan = user("Dan");
+    befriend(backend(), ann, bob);
+    befriend(backend(), ann, cid);
+    backend().sql("update public.profiles set same_class_alert = true where id = $1", {ann.id});
+    std::string physics = addClass(ann, "Physics", 2, "10:00");
+    addClass(bob, "physics", 2, "10:00");
+    addClass(cid, "Physics", 2, "12:00");
+    addClass(dan, "Physics", 2, "10:00");
+    PushDevice bobPhone(backend(), bob);
+
+    auto change = [&](const nlohmann::json& row) {
+        auto reply = backend().client().send("POST", "/rest/v1/class_overrides?on_conflict=class_id,date",
+                                             [&] {
+                                                 auto headers = Backend::as(ann.session);
+                                                 headers.emplace_back("Prefer", "resolution=merge-duplicates");
+                                                 return headers;
+                                             }(),
+                                             row.dump());
+        ASSERT_LT(reply.status, 300u) << reply.body;
+    };
+    change({{"id", *backend().sql("select gen_random_uuid()::text")[0][0]}, {"class_id", physics},
+            {"date", "2027-01-12"}, {"kind", "modified"}, {"start_time", "10:30"}, {"end_time", nullptr}, {"room", "B2"}});
+    auto push = bobPhone.next();
+    ASSERT_TRUE(push);
+    EXPECT_EQ((*push)["kind"], "class_change");
+    EXPECT_EQ((*push)["date"], "2027-01-12");
+    expectAllTexts(*push);
+    auto feed = backend().client().send("GET", "/rest/v1/notifications?select=*", Backend::as(bob.session)).json();
+    ASSERT_EQ(feed.size(), 1u);
+    EXPECT_EQ(feed[0]["payload"], (nlohmann::json{{"kind", "class_change"}, {"from_id", ann.id}, {"from_name", "Ann"},
+                                                  {"subject", "Physics"}, {"date", "2027-01-12"}, {"change", "modified"},
+                                                  {"start", "10:00"}, {"end", "11:30"}, {"room", "A1"},
+                                                  {"new_start", "10:30"}, {"new_end", "11:30"}, {"new_room", "B2"}}));
+    EXPECT_EQ(feedCount(cid), "0") << "a friend with the class at another time";
+    EXPECT_EQ(feedCount(dan), "0") << "not a friend";
+
+    // Skipping tells nobody; without the same-class alert nothing goes out either.
+    std::string skipped = *backend().sql("select gen_random_uuid()::text")[0][0];
+    change({{"id", skipped}, {"class_id", physics}, {"date", "2027-01-19"}, {"kind", "skipped"}});
+    backend().sql("update public.profiles set same_class_alert = false where id = $1", {ann.id});
+    change({{"id", skipped}, {"class_id", physics}, {"date", "2027-01-19"}, {"kind", "cancelled"}});
+    EXPECT_EQ(feedCount(bob), "1");
+    backend().sql("update public.profiles set same_class_alert = true where id = $1", {ann.id});
+    auto removed = backend().client().send("DELETE", "/rest/v1/class_overrides?id=eq." + skipped, Backend::as(ann.session));
+    ASSERT_LT(removed.status, 300u) << removed.body;
+    push = bobPhone.next();
+    ASSERT_TRUE(push);
+    EXPECT_EQ((*push)["date"], "2027-01-19");
+    EXPECT_EQ(*backend().sql("select payload->>'change' from public.notifications where user_id = $1 "
+                             "order by created_at desc limit 1", {bob.id})[0][0], "restored");
+}
+
 std::unique_ptr<WebSocketClient> joinChannel(const SocialUser& subscriber, const std::string& topic,
                                              const std::vector<std::pair<std::string, std::string>>& tables)
 {
