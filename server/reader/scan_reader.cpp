@@ -1,6 +1,7 @@
 #include "server/reader/scan_reader.h"
 
 #include "server/reader/exam_layout.h"
+#include "server/reader/page_language.h"
 #include "server/reader/picture.h"
 #include "server/reader/poster_layout.h"
 #include "server/reader/table_grid.h"
@@ -59,6 +60,14 @@ Page preparePage(std::string_view bytes) {
   return page;
 }
 
+// Read in English first, then again in the page's own language when it has another.
+std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::time_point deadline) {
+  std::vector<Word> words = recognizeWords(ink, layout, "eng", deadline);
+  std::string languages = readingLanguages(words);
+  if (languages == "eng" || Clock::now() >= deadline) return words;
+  return recognizeWords(ink, layout, languages, deadline);
+}
+
 // Tables are read from their ink alone: cell colours and the blurred edges of wiped
 // lines would otherwise pass for text.
 std::vector<Word> readWords(const Page& page, PageLayout layout, Clock::time_point deadline) {
@@ -67,7 +76,7 @@ std::vector<Word> readWords(const Page& page, PageLayout layout, Clock::time_poi
   cv::Mat lines;
   cv::dilate(page.lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
   clean.setTo(255, lines);
-  return recognizeWords(clean, layout, deadline);
+  return readInLanguage(clean, layout, deadline);
 }
 
 std::chrono::year_month_day currentDay() {
@@ -97,7 +106,7 @@ std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::s
   Clock::time_point deadline = Clock::now() + singlePictureBudget;
   Page page = preparePage(imageBytes);
   // Posters keep their lines: the strokes of large letters are long enough to pass for them.
-  std::optional<ReadEvent> event = readPosterLayout(recognizeWords(page.gray, PageLayout::Blocks, deadline), parseDay(today));
+  std::optional<ReadEvent> event = readPosterLayout(readInLanguage(page.gray, PageLayout::Blocks, deadline), parseDay(today));
   if (!event) return {};
   return {*event};
 }

@@ -5,18 +5,16 @@
 
 #include <omp.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 
 namespace quorvel::server::reader {
 namespace {
 
-// The languages of the schools, English first: it decides ties.
-constexpr const char* recognitionLanguages = "eng+deu+fra+spa+ita+por+cat";
-
-std::unique_ptr<tesseract::TessBaseAPI> startEngine() {
+std::unique_ptr<tesseract::TessBaseAPI> startEngine(const std::string& languages) {
   auto engine = std::make_unique<tesseract::TessBaseAPI>();
-  if (engine->Init(QUORVEL_TESSDATA_DIR, recognitionLanguages, tesseract::OEM_LSTM_ONLY) != 0) {
+  if (engine->Init(QUORVEL_TESSDATA_DIR, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
     throw std::runtime_error("the text recognition data is missing in " QUORVEL_TESSDATA_DIR);
   }
   engine->SetVariable("debug_file", "/dev/null");
@@ -24,19 +22,22 @@ std::unique_ptr<tesseract::TessBaseAPI> startEngine() {
   return engine;
 }
 
-tesseract::TessBaseAPI& engineOfThisThread() {
-  thread_local std::unique_ptr<tesseract::TessBaseAPI> engine = startEngine();
+tesseract::TessBaseAPI& engineOfThisThread(const std::string& languages) {
+  thread_local std::map<std::string, std::unique_ptr<tesseract::TessBaseAPI>> engines;
+  std::unique_ptr<tesseract::TessBaseAPI>& engine = engines[languages];
+  if (!engine) engine = startEngine(languages);
   return *engine;
 }
 
 }  // namespace
 
-std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, std::chrono::steady_clock::time_point deadline) {
+std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
+                                 std::chrono::steady_clock::time_point deadline) {
   // The engine's own threads (it asks for ten) only wait on each other on a busy
   // machine; the gateway reads several pictures at once on its workers instead. No
   // parallel region of the process is active from here on.
   omp_set_max_active_levels(0);
-  tesseract::TessBaseAPI& engine = engineOfThisThread();
+  tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
   engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
   cv::Mat page = ink.isContinuous() ? ink : ink.clone();
   engine.SetImage(page.data, page.cols, page.rows, 1, int(page.step));

@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace quorvel::server::reader {
@@ -16,8 +17,10 @@ enum class PageLayout {
   Sparse,  // words scattered over a table
 };
 
-// The words of `ink` (8-bit, ink dark on white), in page pixels. Gives what was read
-// until `deadline` when reading takes longer.
-std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, std::chrono::steady_clock::time_point deadline);
+// The words of `ink` (8-bit, ink dark on white), in page pixels, read in `languages`
+// ("eng", "deu+eng", as `readingLanguages` gives). Gives what was read until `deadline`
+// when reading takes longer.
+std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
+                                 std::chrono::steady_clock::time_point deadline);
 
 }  // namespace quorvel::server::reader

@@ -114,6 +114,7 @@ public:
     for (const auto& mark : marks) {
       if (mark.first >= y && mark.first <= above->first) above = &mark;
     }
+    if (below == above && below->first == y) return {below->second, true};
     if (below == above || below->first >= above->first) {
       // Beyond the marks: continue the average slope.
       double slope = double(marks.back().second - marks.front().second) / (marks.back().first - marks.front().first);

@@ -1,0 +1,159 @@
+// The layout readers on words placed by hand, without text recognition.
+#include "server/reader/exam_layout.h"
+#include "server/reader/poster_layout.h"
+#include "server/reader/timetable_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace quorvel::server::reader {
+namespace {
+
+// The words of `text` on one line starting at (x, y), each 12 px per letter wide.
+std::vector<Word> wordsAt(const std::string& text, int x, int y, int height = 20, float confidence = 95) {
+  std::vector<Word> words;
+  std::istringstream stream(text);
+  std::string word;
+  while (stream >> word) {
+    int width = int(word.size()) * height * 6 / 10;
+    words.push_back({word, {x, y, width, height}, confidence});
+    x += width + height / 2;
+  }
+  return words;
+}
+
+void append(std::vector<Word>& into, std::vector<Word> more) { into.insert(into.end(), more.begin(), more.end()); }
+
+TEST(TimetableLayout, ListLinesWithDaysInFrontOrAsHeadings) {
+  std::vector<Word> words;
+  append(words, wordsAt("Mon 09:00–10:30 Mathematics, Room 101, Lecture", 10, 10));
+  append(words, wordsAt("Tue 11:00-12:30 Linear Algebra, Lab", 10, 50));
+  append(words, wordsAt("Donnerstag", 10, 90));
+  append(words, wordsAt("8h-10h Physik, Raum 2.14, Übung", 10, 130, 20, 40));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 3u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Mathematics", "Room 101", "Lecture", 0, "09:00", "10:30", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Linear Algebra", "", "Lab", 1, "11:00", "12:30", false, {}}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Physik", "Raum 2.14", "Übung", 3, "08:00", "10:00", true, {}}));
+  EXPECT_FALSE(reading.hasColors);
+}
+
+TEST(TimetableLayout, GridCellsTakeTheirDayFromTheColumnAndTimesFromTheSide) {
+  // Columns of 200 px from x = 100; rows of 60 px per hour from 08:00 at y = 50.
+  std::vector<Word> words;
+  append(words, wordsAt("Lunes", 150, 10));
+  append(words, wordsAt("Martes", 350, 10));
+  append(words, wordsAt("Miércoles", 550, 10));
+  std::vector<TableCell> cells;
+  for (int hour = 8; hour < 12; ++hour) {
+    int y = 50 + (hour - 8) * 60;
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
+    cells.push_back({{0, y, 100, 60}, {}});
+  }
+  // Monday 08:00–10:00 from the side; Wednesday with its own times, coloured.
+  append(words, wordsAt("Álgebra", 110, 58));
+  append(words, wordsAt("Aula 3", 110, 82));
+  cells.push_back({{100, 50, 200, 120}, {}});
+  append(words, wordsAt("Física", 510, 118));
+  append(words, wordsAt("10:30–11:45", 510, 142));
+  append(words, wordsAt("Laboratorio", 510, 166));
+  cells.push_back({{500, 110, 200, 120}, "#CAFFBF"});
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Álgebra", "Aula 3", "", 0, "08:00", "10:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Física", "", "Laboratorio", 2, "10:30", "11:45", false, "#CAFFBF"}));
+  EXPECT_TRUE(reading.hasColors);
+}
+
+TEST(TimetableLayout, NothingReadableGivesNoClasses) {
+  EXPECT_TRUE(readTimetableLayout({}, {}).classes.empty());
+  EXPECT_TRUE(readTimetableLayout(wordsAt("Weekly timetable of the second term", 10, 10), {}).classes.empty());
+}
+
+TEST(ClassText, PartsBecomeSubjectRoomAndType) {
+  EXPECT_EQ(splitClassText({"Linear", "Algebra", "Room 4", "Seminar"}), (ClassText{"Linear Algebra", "Room 4", "Seminar"}));
+  EXPECT_EQ(splitClassText({"Lecture", "Physics"}), (ClassText{"Physics", "", "Lecture"}));
+  EXPECT_EQ(splitClassText({"B12"}), (ClassText{"B12", "", ""}));
+}
+
+TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
+  std::vector<Word> page;
+  int x[] = {10, 200, 400, 550, 800, 1000, 1150};
+  const char* header[] = {"Datum", "Zeit", "Code", "Fach", "Art", "Raum", "Bemerkungen"};
+  for (int column = 0; column < 7; ++column) append(page, wordsAt(header[column], x[column], 10));
+  const char* row[] = {"5. März", "13:00–14:00", "MAT2001", "Analysis II", "Klausur", "HS 1", "Taschenrechner"};
+  for (int column = 0; column < 7; ++column) append(page, wordsAt(row[column], x[column], 50));
+  std::vector<Word> loose = wordsAt("12/02/2027", 10, 10);
+  append(loose, wordsAt("CS-201 Operating Systems", 300, 10));
+  append(loose, wordsAt("Written exam", 800, 10));
+  append(loose, wordsAt("Room 5", 1100, 10));
+
+  std::vector<ReadExam> exams = readExamLayout({page, loose}, 2030);
+  ASSERT_EQ(exams.size(), 2u);
+  ReadExam first{"MAT2001", "Analysis II", "Klausur", "2027-03-05", "13:00", "14:00", "HS 1", "Taschenrechner",
+                 true, "The year is not printed; check the date."};
+  EXPECT_EQ(exams[0], first) << "the year comes from the other page";
+  ReadExam second{"CS-201", "Operating Systems", "Written exam", "2027-02-12", std::nullopt, std::nullopt, "Room 5", "",
+                  false, ""};
+  EXPECT_EQ(exams[1], second);
+}
+
+TEST(ExamLayout, YearlessDatesAreFlagged) {
+  std::vector<ReadExam> exams = readExamLayout({wordsAt("3 June   MATH101 Calculus", 10, 10)}, 2031);
+  ASSERT_EQ(exams.size(), 1u);
+  EXPECT_EQ(exams[0].date, "2031-06-03");
+  EXPECT_TRUE(exams[0].flagged);
+  EXPECT_FALSE(exams[0].flagReason.empty());
+}
+
+TEST(PosterLayout, TallestTextIsTheTitleAndTheRestIsFoundByForm) {
+  using namespace std::chrono;
+  std::vector<Word> words = wordsAt("Spring Concert", 10, 10, 80);
+  append(words, wordsAt("Friday, 12 March", 10, 200, 30));
+  append(words, wordsAt("19:00 – 22:00", 10, 260, 30));
+  append(words, wordsAt("Where: Main Hall", 10, 320, 30));
+  append(words, wordsAt("Free entry for students.", 10, 380, 24));
+  append(words, wordsAt("www.example.org/concert", 10, 440, 24));
+  std::optional<ReadEvent> event = readPosterLayout(words, year{2027} / 4 / 1);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->title, "Spring Concert");
+  EXPECT_EQ(event->date, "2028-03-12") << "a date without a year is the next one from today";
+  EXPECT_EQ(event->start, "19:00");
+  EXPECT_EQ(event->end, "22:00");
+  EXPECT_EQ(event->location, "Main Hall");
+  EXPECT_EQ(event->url, "www.example.org/concert");
+  EXPECT_EQ(event->description, "Free entry for students.");
+  EXPECT_TRUE(event->uncertain);
+  EXPECT_EQ(event->uncertainReason, "Check the date.");
+}
+
+TEST(PosterLayout, RelativeDaysCountFromToday) {
+  using namespace std::chrono;
+  year_month_day today = year{2027} / 5 / 5;  // a Wednesday
+  struct Case {
+    const char* line;
+    const char* date;
+  };
+  const Case cases[] = {{"Tomorrow 18:00", "2027-05-06"}, {"heute ab 20h", "2027-05-05"}, {"Friday 21h", "2027-05-07"},
+                        {"Lunes 9h", "2027-05-10"},     {"2027-06-01", "2027-06-01"}};
+  for (const Case& item : cases) {
+    std::vector<Word> words = wordsAt("Open Day", 10, 10, 60);
+    append(words, wordsAt(item.line, 10, 100, 24));
+    std::optional<ReadEvent> event = readPosterLayout(words, today);
+    ASSERT_TRUE(event) << item.line;
+    EXPECT_EQ(event->date, item.date) << item.line;
+  }
+  EXPECT_FALSE(readPosterLayout({}, today));
+}
+
+TEST(PosterLayout, Links) {
+  EXPECT_EQ(findLink("Tickets at https://example.org/t?id=4."), "https://example.org/t?id=4");
+  EXPECT_EQ(findLink("see www.uni.example.de"), "www.uni.example.de");
+  EXPECT_EQ(findLink("fest.example.cat/programa"), "fest.example.cat/programa");
+  EXPECT_EQ(findLink("Write to info@example.org"), std::nullopt);
+  EXPECT_EQ(findLink("Room 2.14 at 9.30"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvel::server::reader

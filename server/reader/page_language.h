@@ -1,0 +1,18 @@
+#pragma once
+// Which of the schools' languages a page is written in, told from the words a first
+// English reading found: weekday and month names count most, then words that only
+// one of the languages uses. The page is then read again in its language, which
+// keeps the accents ("Álgebra", "Übung") that an English reading drops.
+
+#include "server/reader/page_text.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvel::server::reader {
+
+// Tesseract's language list for the page: "eng", or the page's language before
+// English ("spa+eng").
+std::string readingLanguages(const std::vector<Word>& words);
+
+}  // namespace quorvel::server::reader

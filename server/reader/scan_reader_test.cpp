@@ -1,0 +1,195 @@
+// The readers on drawn pictures with known truth, and on bad input.
+#include "server/reader/scan_reader.h"
+#include "server/reader/testing/fixture_pictures.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+namespace quorvel::server::reader {
+namespace {
+
+using testing::Wear;
+
+const std::vector<testing::TimetableFixture>& timetables(Wear wear) {
+  static const std::vector<testing::TimetableFixture> clean = testing::timetableFixtures(Wear::Clean);
+  static const std::vector<testing::TimetableFixture> photo = testing::timetableFixtures(Wear::Photo);
+  return wear == Wear::Clean ? clean : photo;
+}
+
+double timetableShare(Wear wear) {
+  testing::FieldScore total;
+  for (const testing::TimetableFixture& fixture : timetables(wear)) {
+    testing::FieldScore score = testing::scoreTimetable(readTimetable(fixture.image).classes, fixture.truth);
+    EXPECT_GE(score.share(), 0.8) << fixture.name;
+    total += score;
+  }
+  return total.share();
+}
+
+TEST(ReadTimetable, CleanFixturesAreReadAlmostWhole) { EXPECT_GE(timetableShare(Wear::Clean), 0.95); }
+
+TEST(ReadTimetable, PhotographedFixturesStayReadable) { EXPECT_GE(timetableShare(Wear::Photo), 0.85); }
+
+int colourDistance(const std::string& a, const std::string& b) {
+  int distance = 0;
+  for (int at = 1; at < 7; at += 2) distance += std::abs(std::stoi(a.substr(at, 2), nullptr, 16) - std::stoi(b.substr(at, 2), nullptr, 16));
+  return distance;
+}
+
+TEST(ReadTimetable, CellColoursAreReportedOnlyWhereCellsAreColoured) {
+  for (Wear wear : {Wear::Clean, Wear::Photo}) {
+    for (const testing::TimetableFixture& fixture : timetables(wear)) {
+      bool coloured = fixture.truth.front().colorHex.has_value();
+      TimetableReading reading = readTimetable(fixture.image);
+      EXPECT_EQ(reading.hasColors, coloured) << fixture.name;
+      for (const ReadClass& item : reading.classes) {
+        auto truth = std::find_if(fixture.truth.begin(), fixture.truth.end(),
+                                  [&](const ReadClass& expected) { return expected.day == item.day && expected.start == item.start; });
+        if (truth == fixture.truth.end()) continue;
+        ASSERT_EQ(item.colorHex.has_value(), coloured) << fixture.name << " " << item.subject;
+        if (coloured) {
+          EXPECT_LE(colourDistance(*item.colorHex, *truth->colorHex), 45) << fixture.name << " " << item.subject;
+        }
+      }
+    }
+  }
+}
+
+TEST(ReadExamPages, PagesOfTablesInTwoLanguages) {
+  for (Wear wear : {Wear::Clean, Wear::Photo}) {
+    std::vector<testing::ExamFixture> fixtures = testing::examFixtures(wear);
+    std::vector<std::string> pages;
+    std::vector<ReadExam> truth;
+    for (const testing::ExamFixture& fixture : fixtures) {
+      pages.push_back(fixture.image);
+      truth.insert(truth.end(), fixture.truth.begin(), fixture.truth.end());
+    }
+    ExamReading reading = readExamPages(pages);
+    EXPECT_EQ(reading.pages, 2);
+    EXPECT_FALSE(reading.truncated);
+    EXPECT_GE(testing::scoreExams(reading.exams, truth).share(), wear == Wear::Clean ? 0.9 : 0.75);
+  }
+}
+
+TEST(ReadEventPoster, TitleDateTimesPlaceAndLink) {
+  for (Wear wear : {Wear::Clean, Wear::Photo}) {
+    for (const testing::PosterFixture& fixture : testing::posterFixtures(wear)) {
+      std::vector<ReadEvent> events = readEventPoster(fixture.image, fixture.today);
+      ASSERT_EQ(events.size(), 1u) << fixture.name;
+      const ReadEvent& event = events.front();
+      EXPECT_EQ(event.title, fixture.truth.title) << fixture.name;
+      EXPECT_EQ(event.date, fixture.truth.date) << fixture.name;
+      EXPECT_EQ(event.start, fixture.truth.start) << fixture.name;
+      EXPECT_EQ(event.end, fixture.truth.end) << fixture.name;
+      if (wear == Wear::Clean) {
+        EXPECT_EQ(event.location, fixture.truth.location) << fixture.name;
+        EXPECT_EQ(event.url, fixture.truth.url) << fixture.name;
+        EXPECT_FALSE(event.description.empty()) << fixture.name;
+      }
+    }
+  }
+}
+
+std::string encoded(const cv::Mat& picture, const char* extension) {
+  std::vector<unsigned char> bytes;
+  cv::imencode(extension, picture, bytes);
+  return {bytes.begin(), bytes.end()};
+}
+
+std::string noisePage(unsigned seed) {
+  cv::Mat noise(1600, 1200, CV_8UC3);
+  cv::RNG random(seed);
+  random.fill(noise, cv::RNG::UNIFORM, 0, 255);
+  return encoded(noise, ".jpg");
+}
+
+// A JPEG whose header claims `width` × `height` pixels over the data of a small picture.
+std::string jpegClaiming(int width, int height) {
+  std::string jpeg = encoded(cv::Mat(64, 64, CV_8UC3, cv::Scalar::all(255)), ".jpg");
+  for (std::size_t at = 2; at + 9 < jpeg.size();) {
+    unsigned char marker = static_cast<unsigned char>(jpeg[at + 1]);
+    if (marker == 0xC0 || marker == 0xC2) {
+      jpeg[at + 5] = char(height >> 8), jpeg[at + 6] = char(height & 255);
+      jpeg[at + 7] = char(width >> 8), jpeg[at + 8] = char(width & 255);
+      break;
+    }
+    at += 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
+  }
+  return jpeg;
+}
+
+enum class Outcome { Refused, Empty, Read };
+
+Outcome outcomeOf(const std::function<bool()>& read) {
+  try {
+    return read() ? Outcome::Empty : Outcome::Read;
+  } catch (const UnreadablePicture&) {
+    return Outcome::Refused;
+  }
+}
+
+TEST(BadInput, IsRefusedOrReadAsEmptyNeverACrash) {
+  const std::string photo = timetables(Wear::Photo).front().image;
+  const std::string png = timetables(Wear::Clean).front().image;
+  const cv::Mat white(1000, 800, CV_8UC3, cv::Scalar::all(255));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<Outcome> allowed;
+  };
+  const std::vector<Case> cases = {
+      {"zero bytes", "", {Outcome::Refused}},
+      {"text", "this is not a picture at all", {Outcome::Refused}},
+      {"GIF", "GIF89a\x10\x00\x10\x00\x80\x00\x00", {Outcome::Refused}},
+      {"JPEG markers only", "\xFF\xD8\xFF\xE0\x00\x10JFIF", {Outcome::Refused}},
+      {"truncated JPEG", photo.substr(0, photo.size() / 3), {Outcome::Refused, Outcome::Empty, Outcome::Read}},
+      {"truncated PNG", png.substr(0, png.size() / 2), {Outcome::Refused, Outcome::Empty, Outcome::Read}},
+      {"tiny picture", encoded(cv::Mat(20, 20, CV_8UC3, cv::Scalar::all(0)), ".png"), {Outcome::Refused}},
+      {"dimensions beyond any photo", jpegClaiming(65000, 65000), {Outcome::Refused}},
+      {"header larger than its data", jpegClaiming(8000, 6000), {Outcome::Refused, Outcome::Empty}},
+      {"blank page", encoded(white, ".png"), {Outcome::Empty}},
+      {"noise", noisePage(1), {Outcome::Empty, Outcome::Read}},
+  };
+  for (const Case& item : cases) {
+    auto allowed = [&](Outcome outcome) {
+      return std::find(item.allowed.begin(), item.allowed.end(), outcome) != item.allowed.end();
+    };
+    EXPECT_TRUE(allowed(outcomeOf([&] { return readTimetable(item.bytes).classes.empty(); }))) << item.name;
+    EXPECT_TRUE(allowed(outcomeOf([&] { return readEventPoster(item.bytes, "2027-01-01").empty(); }))) << item.name;
+    EXPECT_TRUE(allowed(outcomeOf([&] { return readExamPages({item.bytes}).exams.empty(); }))) << item.name;
+  }
+}
+
+TEST(BadInput, HugePicturesAreScaledDownBeforeReading) {
+  cv::Mat large(6000, 8000, CV_8UC3, cv::Scalar::all(255));
+  cv::putText(large, "Mon 09:00-10:30 Mathematics, Room 101", {400, 1000}, cv::FONT_HERSHEY_SIMPLEX, 6, cv::Scalar::all(0), 14);
+  TimetableReading reading = readTimetable(encoded(large, ".jpg"));
+  ASSERT_EQ(reading.classes.size(), 1u);
+  EXPECT_EQ(reading.classes[0].subject, "Mathematics");
+  EXPECT_EQ(reading.classes[0].start, "09:00");
+}
+
+TEST(BadInput, EightPagesOfNoiseAndPagesBeyondTheLimit) {
+  std::vector<std::string> pages;
+  for (unsigned seed = 0; seed < 9; ++seed) pages.push_back(noisePage(seed));
+  ExamReading reading = readExamPages(pages);
+  EXPECT_EQ(reading.pages, 8);
+  EXPECT_TRUE(reading.truncated);
+  EXPECT_TRUE(reading.exams.empty());
+
+  std::vector<std::string> broken = {"", "not a picture"};
+  EXPECT_THROW(readExamPages(broken), UnreadablePicture);
+  broken.push_back(testing::examFixtures(Wear::Clean).front().image);
+  ExamReading partly = readExamPages(broken);
+  EXPECT_EQ(partly.pages, 1) << "the unreadable pages are skipped when one can be read";
+  EXPECT_FALSE(partly.exams.empty());
+}
+
+}  // namespace
+}  // namespace quorvel::server::reader
