@@ -4,6 +4,7 @@
 // the limits, which come from the service settings.
 
 #include "server/gateway/testing/backend_fixture.h"
+#include "server/gateway/testing/social_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -433,6 +434,39 @@ TEST(FriendsApi, PushPreferencesChangeOneKnownCategoryAtATime)
     EXPECT_EQ(rpc(ana, "set_push_pref", {{"p_category", "spam"}, {"p_enabled", true}}).status, 400u);
     auto stored = backend().sql("select push_prefs::text from public.profiles where id = $1", {ana.userId});
     EXPECT_EQ(nlohmann::json::parse(*stored[0][0]), nlohmann::json({{"chat", true}, {"friend_request", true}}));
+}
+
+TEST(FriendsApi, RequestsAndAcceptancesArePushedUnlessTheCategoryIsOff)
+{
+    auto ana = user("ana");
+    auto bea = user("bea");
+    auto cleo = user("cleo");
+    auto dan = user("dan");
+    testing::PushDevice anasPhone(backend(), testing::SocialUser{ana, ana.userId, "ana"});
+    testing::PushDevice beasPhone(backend(), testing::SocialUser{bea, bea.userId, "bea"});
+    ASSERT_TRUE(anasPhone.joined() && beasPhone.joined());
+
+    byCode(ana, codeOf(bea));
+    auto invite = beasPhone.next();
+    ASSERT_TRUE(invite);
+    EXPECT_EQ((*invite)["kind"], "invite");
+    EXPECT_EQ((*invite)["from_id"], ana.userId);
+
+    ok(rpc(bea, "respond_friend_request", {{"p_friendship", rowAbout(bea, ana.userId)["ref_id"]}, {"p_accept", true}}),
+       "accept");
+    auto accepted = anasPhone.next();
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ((*accepted)["kind"], "accepted");
+    EXPECT_EQ((*accepted)["from_id"], bea.userId);
+
+    ok(rpc(bea, "set_push_pref", {{"p_category", "friend_request"}, {"p_enabled", false}}), "requests off");
+    byCode(cleo, codeOf(bea));
+    ok(rpc(bea, "set_push_pref", {{"p_category", "friend_request"}, {"p_enabled", true}}), "requests on");
+    inviteEmail(dan, bea.email);
+    auto next = beasPhone.next();
+    ASSERT_TRUE(next);
+    EXPECT_EQ((*next)["from_id"], dan.userId) << "the request made while requests were off was pushed";
+    EXPECT_EQ(feedKinds(bea), std::vector<std::string>({"invite", "invite", "invite"})) << "the feed row is written all the same";
 }
 
 TEST(FriendsApi, BlockedAccountsVanishFromEveryFunction)
