@@ -21,7 +21,8 @@ struct HtmlRenderer::Inherited {
   std::optional<double> minimumScaleFactor;
   Axis parentAxis = Axis::vertical;
   bool pinnedHeaders = false;
-  // The appearance and widget rendering mode the nearest element above says.
+  // The appearance and widget rendering mode the nearest element above says (presentations
+  // are drawn in a layer of their own, outside the elements that mark them).
   std::optional<ColorScheme> scheme;
   std::optional<WidgetRenderingMode> renderingMode;
 };
@@ -469,10 +470,11 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
   bool columnContainer = false;
   Inherited childInherited = inherited;
   const bool refreshes = node.lifecycleHooks && node.lifecycleHooks->refresh;
-  const auto* link = node.payloadAs<LinkPayload>();
+  const auto* link = node.kind == NodeKind::link ? node.payloadAs<LinkPayload>() : nullptr;
   const bool appLink = link && opensInApp(link->url);
+  const bool opensWidgetURL = style.rareStyle && !style.rareStyle->widgetURL.empty();
   const bool interactive = resolved.node->handlers != nullptr || refreshes || node.kind == NodeKind::textField || appLink ||
-                           node.kind == NodeKind::camera || !style.rare().widgetURL.empty() ||
+                           node.kind == NodeKind::camera || opensWidgetURL ||
                            node.kind == NodeKind::toggle || node.kind == NodeKind::picker ||
                            node.kind == NodeKind::datePicker || node.kind == NodeKind::colorPicker ||
                            node.kind == NodeKind::tabView;
@@ -600,15 +602,16 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
       if (!handlers.drop->enabled) attribute(element.attributes, "data-drop-disabled", "");
     }
   }
-  if (!style.rare().widgetURL.empty() && !(node.handlers && node.handlers->tap)) attribute(element.attributes, "data-tap", "");
-  if (style.rare().widgetAccentable) element.addClass(*style.rare().widgetAccentable ? "w-acc" : "w-plain");
+  if (opensWidgetURL && !(node.handlers && node.handlers->tap)) attribute(element.attributes, "data-tap", "");
+  if (style.rareStyle && style.rareStyle->widgetAccentable) element.addClass(*style.rareStyle->widgetAccentable ? "w-acc" : "w-plain");
   if (isControl(node.kind)) {
     const char* size = controlSizeClass(resolved.environment->controlSize);
     if (*size) element.addClass(size);
   }
-  if (std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; }))
+  if (!node.attached.empty() &&
+      std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; }))
     attribute(element.attributes, "data-context-menu", "");
-  if (!inherited.scheme || *inherited.scheme != resolved.environment->colorScheme) {
+  if (inherited.scheme != resolved.environment->colorScheme) {
     attribute(element.attributes, "data-scheme", resolved.environment->colorScheme == ColorScheme::dark ? "dark" : "light");
     childInherited.scheme = resolved.environment->colorScheme;
   }
@@ -622,11 +625,13 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
     attribute(element.attributes, "data-enter", style.rare().transition->insertion.encoded());
     attribute(element.attributes, "data-exit", style.rare().transition->removal.encoded());
   }
-  if (style.rare().contentTransition != ContentTransition::identity)
-    attribute(element.attributes, "data-content-transition", contentTransitionName(style.rare().contentTransition));
-  if (style.rare().symbolEffect) {
-    attribute(element.attributes, "data-symbol-effect", "bounce");
-    attribute(element.attributes, "data-effect-value", style.rare().symbolEffectValue);
+  if (style.rareStyle) {
+    if (style.rareStyle->contentTransition != ContentTransition::identity)
+      attribute(element.attributes, "data-content-transition", contentTransitionName(style.rareStyle->contentTransition));
+    if (style.rareStyle->symbolEffect) {
+      attribute(element.attributes, "data-symbol-effect", "bounce");
+      attribute(element.attributes, "data-effect-value", style.rareStyle->symbolEffectValue);
+    }
   }
   if (auto running = animations->empty() ? animations->end() : animations->find(resolved.path); running != animations->end()) {
     const Animation& animation = running->second;
@@ -1083,7 +1088,7 @@ void HtmlRenderer::renderPresentation(const ResolvedNode& carrier, AttachedRole 
   Inherited inner;
   inner.parentAxis = Axis::vertical;
   inner.scheme = carrier.environment->colorScheme;
-  inner.renderingMode = inherited.renderingMode;
+  (void)inherited;
   const char* scheme = *inner.scheme == ColorScheme::dark ? " data-scheme=\"dark\"" : " data-scheme=\"light\"";
   switch (role) {
     case AttachedRole::sheet: {

@@ -80,7 +80,7 @@ bool takesEvents(const Node& node) {
       return opensInApp(node.payloadAs<LinkPayload>()->url);
     default:
       return node.handlers != nullptr || (node.lifecycleHooks && node.lifecycleHooks->refresh) ||
-             !node.style.rare().widgetURL.empty();
+             (node.style.rareStyle && !node.style.rareStyle->widgetURL.empty());
   }
 }
 
