@@ -158,7 +158,7 @@ TEST(FriendsAttack, TheServicesOwnFunctionsAndOthersPairsAreOutOfReach)
                                     {"p_friendship", v.request}}},
              {"sever", {{"p_blocker", v.ana.userId}, {"p_other", v.cleo.userId}, {"p_email", v.cleo.email}}},
              {"has_blocked", {{"p_blocker", v.ana.userId}, {"p_blocked", v.bea.userId}}},
-             {"code_owner", {{"p_code", codeOf(v.ana)}}},
+             {"code_owner", {{"p_code", codeOf(v.ana)}, {"p_caller", mallory.userId}}},
              {"display_name", {{"p_user", v.ana.userId}}},
              {"open_request_count", {{"p_user", v.ana.userId}}},
              {"social_limit", {{"p_name", "reports_per_day"}, {"p_default", 1}}},

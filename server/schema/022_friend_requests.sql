@@ -101,27 +101,27 @@ end
 $$;
 revoke execute on function public.accept_friendship(uuid) from public, anon, authenticated;
 
-create function public.code_owner(p_code text) returns uuid
+-- The owner of a code, unless they blocked the caller: to the caller such a
+-- code is as unknown as one that was never made.
+create function public.code_owner(p_code text, p_caller uuid) returns uuid
 language sql stable security definer set search_path = '' as $$
-  select c.user_id from public.friend_codes c where c.code = upper(btrim(p_code))
+  select c.user_id from public.friend_codes c
+   where c.code = upper(btrim(p_code)) and not public.has_blocked(c.user_id, p_caller)
 $$;
-revoke execute on function public.code_owner(text) from public, anon, authenticated;
+revoke execute on function public.code_owner(text, uuid) from public, anon, authenticated;
 
 -- A look-up that changes nothing.
 create function public.peek_friend_code(p_code text) returns json
 language plpgsql stable security definer set search_path = '' as $$
 declare
   caller uuid := public.signed_in_user();
-  owner uuid := public.code_owner(p_code);
+  owner uuid := public.code_owner(p_code, caller);
   relation text;
 begin
   if owner is null then
     return json_build_object('status', 'invalid');
   end if;
   relation := public.relation_to(caller, owner);
-  if relation = 'hidden' then
-    return json_build_object('status', 'invalid');
-  end if;
   return json_build_object('status', case relation when 'none' then 'ok' else relation end,
                            'name', public.display_name(owner));
 end
@@ -133,7 +133,7 @@ create function public.request_friend_by_code(p_code text) returns json
 language plpgsql volatile security definer set search_path = '' as $$
 declare
   caller uuid := public.signed_in_user();
-  owner uuid := public.code_owner(p_code);
+  owner uuid := public.code_owner(p_code, caller);
   relation text;
 begin
   if owner is null then
@@ -141,9 +141,6 @@ begin
   end if;
   perform public.lock_pair(caller, owner);
   relation := public.relation_to(caller, owner);
-  if relation = 'hidden' then
-    return json_build_object('status', 'invalid');
-  end if;
   if relation = 'none' then
     return public.send_friend_request(caller, owner);
   end if;
