@@ -30,6 +30,10 @@
 #include "backend/safety_records.h"
 #include "backend/school_records.h"
 #include "backend/sharing_records.h"
+#include "backend/exam_rows.h"
+#include "backend/scan_failures.h"
+#include "backend/scan_replies.h"
+#include "backend/schedule_rows.h"
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/task.h"
@@ -116,6 +120,33 @@ public:
   Awaitable<SchoolSelection> setSchool(std::optional<std::string> slug);
   Awaitable<void> requestSchool(std::string name);
   Awaitable<SchoolEmailReply> verifySchoolEmail(SchoolEmailBody body);
+
+  // --- Schedule tables, timetable replacement, plan download, exams, picture readings ---
+  // Without a signed-in user the override, event and range upserts send nothing and
+  // succeed; the deletes are sent regardless; the other methods throw `BackendError`.
+  Awaitable<void> upsertClasses(std::vector<ClassItem> classes);
+  Awaitable<void> deleteClass(std::string classID);
+  Awaitable<void> upsertOverride(ClassOverride change);
+  Awaitable<void> deleteOverride(std::string classID, std::string date);
+  Awaitable<void> upsertEvent(CalendarEvent event);
+  Awaitable<void> deleteEvent(std::string eventID);
+  Awaitable<void> upsertRange(DayOffRange range);
+  Awaitable<void> deleteRange(std::string rangeID);
+  Awaitable<void> saveTerm(Term term);
+  Awaitable<std::vector<ClassItem>> fetchClasses();
+  Awaitable<bool> hasClasses();
+  // Makes the backend timetable exactly the uploadable ones of `classes` (none empties it).
+  Awaitable<void> replaceSchedule(std::vector<ClassItem> classes);
+  Awaitable<CalendarDownload> fetchPlan();
+  Awaitable<void> upsertExams(std::vector<Exam> exams);
+  Awaitable<void> deleteExams(std::vector<std::string> ids);
+  Awaitable<std::vector<Exam>> fetchExams();
+  // The readings: JPEG bytes out, the function's answer back; `onUploaded` runs once,
+  // when the whole body has been sent. Cancelling the task cancels the upload.
+  Awaitable<ScanResponse> scanSchedule(std::string jpeg, std::function<void()> onUploaded);
+  Awaitable<EventScanResponse> scanEvent(std::string jpeg, std::string today, std::function<void()> onUploaded);
+  Awaitable<ExamScanResponse> scanExams(std::vector<std::string> pages, std::function<void()> onUploaded);
+  // --- end of schedule, exams and picture readings ---
 
   // --- Friends: list, schedules and plans, requests, codes, invitations, classmates,
   // the friends live channel, sharing and push preferences, blocks ---

@@ -1,0 +1,225 @@
+#include "backend/schedule_rows.h"
+
+#include "backend/auth_service.h"
+#include "backend/row_fields.h"
+#include "model/clock_time.h"
+#include "model/day_key.h"
+#include "platform/foundation/uuid.h"
+
+namespace quorvel {
+
+namespace {
+
+std::optional<std::string> platformUUIDOrNone(const std::optional<std::string>& id) {
+  if (!id) return std::nullopt;
+  return platformUUIDText(*id);
+}
+
+std::optional<int> optionalInteger(const json::Json& object, std::string_view key) {
+  const auto found = object.find(std::string(key));
+  if (found == object.end() || found->is_null()) return std::nullopt;
+  return json::requireInteger(object, key);
+}
+
+}  // namespace
+
+std::string clockPrefix(const std::string& time) { return time.substr(0, 5); }
+
+std::optional<std::string> clockPrefix(const std::optional<std::string>& time) {
+  if (!time) return std::nullopt;
+  return clockPrefix(*time);
+}
+
+std::optional<std::string> lowercasedIfPresent(const std::optional<std::string>& id) {
+  if (!id) return std::nullopt;
+  return lowercased(*id);
+}
+
+json::Json integersOrNull(const std::optional<std::vector<int>>& values) {
+  return values ? json::Json(*values) : json::Json(nullptr);
+}
+
+std::vector<ClassItem> uploadableClasses(const std::vector<ClassItem>& classes) {
+  std::vector<ClassItem> kept;
+  for (const ClassItem& item : classes)
+    if (isUUID(item.id) && minutesSinceMidnight(item.start) < minutesSinceMidnight(item.end)) kept.push_back(item);
+  return kept;
+}
+
+json::Json classPayload(const ClassItem& item, const std::string& userID) {
+  return json::Json{{"id", lowercased(item.id)},
+                    {"user_id", lowercased(userID)},
+                    {"subject", item.subject},
+                    {"day", item.day},
+                    {"start_time", item.start},
+                    {"end_time", item.end},
+                    {"room", item.room},
+                    {"type", item.type},
+                    {"color", rawValue(item.color)},
+                    {"custom_hex", json::textOrNull(item.customHex)},
+                    {"flagged", item.flagged},
+                    {"source", item.source.value_or("manual")},
+                    {"scan_id", json::textOrNull(lowercasedIfPresent(item.scanID))},
+                    {"notes", item.notes},
+                    {"teacher", item.teacher},
+                    {"skip_by_default", item.skipByDefault},
+                    {"reminder_leads", integersOrNull(item.reminderLeads)}};
+}
+
+json::Json overridePayload(const ClassOverride& change, const std::string& userID) {
+  return json::Json{{"id", lowercased(change.id)},
+                    {"user_id", lowercased(userID)},
+                    {"class_id", lowercased(change.classID)},
+                    {"date", change.date},
+                    {"kind", change.kind},
+                    {"start_time", json::textOrNull(change.start)},
+                    {"end_time", json::textOrNull(change.end)},
+                    {"room", json::textOrNull(change.room)}};
+}
+
+json::Json eventPayload(const CalendarEvent& event, const std::string& userID) {
+  return json::Json{{"id", lowercased(event.id)},
+                    {"user_id", lowercased(userID)},
+                    {"date", event.date},
+                    {"title", event.title},
+                    {"start_time", event.start},
+                    {"end_time", event.end},
+                    {"room", event.room},
+                    {"color", rawValue(event.color)},
+                    {"custom_hex", json::textOrNull(event.customHex)},
+                    {"notes", event.notes},
+                    {"status", event.status},
+                    {"reminder_leads", integersOrNull(event.reminderLeads)},
+                    {"span_days", event.extraDays()}};
+}
+
+json::Json rangePayload(const DayOffRange& range, const std::string& userID) {
+  return json::Json{{"id", lowercased(range.id)},
+                    {"user_id", platformUUIDText(userID)},
+                    {"start_date", range.start},
+                    {"end_date", range.end},
+                    {"label", range.label}};
+}
+
+json::Json termPayload(const Term& term, const std::string& userID) {
+  return json::Json{{"user_id", lowercased(userID)},
+                    {"start_date", json::textOrNull(term.start)},
+                    {"end_date", json::textOrNull(term.end)}};
+}
+
+ClassRow decodeClassRow(const json::Json& row) {
+  json::requireObject(row, "a class row");
+  ClassRow decoded;
+  decoded.id = json::requireUUID(row, "id");
+  decoded.subject = json::requireText(row, "subject");
+  decoded.day = json::requireInteger(row, "day");
+  decoded.startTime = json::requireText(row, "start_time");
+  decoded.endTime = json::requireText(row, "end_time");
+  decoded.room = json::requireText(row, "room");
+  decoded.type = json::requireText(row, "type");
+  decoded.color = json::requireText(row, "color");
+  decoded.customHex = json::optionalText(row, "custom_hex");
+  decoded.flagged = json::requireBoolean(row, "flagged");
+  decoded.source = json::requireText(row, "source");
+  decoded.scanID = json::optionalUUID(row, "scan_id");
+  decoded.notes = json::requireText(row, "notes");
+  decoded.teacher = json::requireText(row, "teacher");
+  decoded.skipByDefault = json::requireBoolean(row, "skip_by_default");
+  decoded.reminderLeads = json::optionalIntegers(row, "reminder_leads");
+  return decoded;
+}
+
+OverrideRow decodeOverrideRow(const json::Json& row) {
+  json::requireObject(row, "an override row");
+  OverrideRow decoded;
+  decoded.id = json::requireUUID(row, "id");
+  decoded.classID = json::requireUUID(row, "class_id");
+  decoded.date = json::requireText(row, "date");
+  decoded.kind = json::requireText(row, "kind");
+  decoded.startTime = json::optionalText(row, "start_time");
+  decoded.endTime = json::optionalText(row, "end_time");
+  decoded.room = json::optionalText(row, "room");
+  return decoded;
+}
+
+EventRow decodeEventRow(const json::Json& row) {
+  json::requireObject(row, "an event row");
+  EventRow decoded;
+  decoded.id = json::requireUUID(row, "id");
+  decoded.date = json::requireText(row, "date");
+  decoded.title = json::requireText(row, "title");
+  decoded.startTime = json::requireText(row, "start_time");
+  decoded.endTime = json::requireText(row, "end_time");
+  decoded.room = json::requireText(row, "room");
+  decoded.color = json::requireText(row, "color");
+  decoded.customHex = json::optionalText(row, "custom_hex");
+  decoded.notes = json::requireText(row, "notes");
+  decoded.status = json::requireText(row, "status");
+  decoded.reminderLeads = json::optionalIntegers(row, "reminder_leads");
+  decoded.spanDays = optionalInteger(row, "span_days");
+  return decoded;
+}
+
+RangeRow decodeRangeRow(const json::Json& row) {
+  json::requireObject(row, "a day-off range row");
+  return RangeRow{json::requireUUID(row, "id"), json::requireText(row, "start_date"),
+                  json::requireText(row, "end_date"), json::requireText(row, "label")};
+}
+
+TermRow decodeTermRow(const json::Json& row) {
+  json::requireObject(row, "a term row");
+  return TermRow{json::optionalText(row, "start_date"), json::optionalText(row, "end_date")};
+}
+
+ClassItem classFromRow(const ClassRow& row) {
+  ClassItem item;
+  item.id = platformUUIDText(row.id);
+  item.subject = row.subject;
+  item.day = row.day;
+  item.start = clockPrefix(row.startTime);
+  item.end = clockPrefix(row.endTime);
+  item.room = row.room;
+  item.type = row.type;
+  item.color = subjectColorFromRawValue(row.color).value_or(SubjectColor::coral);
+  item.customHex = row.customHex;
+  item.flagged = row.flagged;
+  item.source = row.source;
+  item.scanID = platformUUIDOrNone(row.scanID);
+  item.notes = row.notes;
+  item.teacher = row.teacher;
+  item.skipByDefault = row.skipByDefault;
+  item.reminderLeads = row.reminderLeads;
+  return item;
+}
+
+ClassOverride overrideFromRow(const OverrideRow& row) {
+  return ClassOverride{platformUUIDText(row.id), lowercased(row.classID), row.date,
+                       row.kind, clockPrefix(row.startTime), clockPrefix(row.endTime),
+                       row.room};
+}
+
+CalendarEvent eventFromRow(const EventRow& row) {
+  CalendarEvent event;
+  event.id = platformUUIDText(row.id);
+  event.date = row.date;
+  event.title = row.title;
+  event.start = clockPrefix(row.startTime);
+  event.end = clockPrefix(row.endTime);
+  event.room = row.room;
+  event.color = subjectColorFromRawValue(row.color).value_or(SubjectColor::sky);
+  event.customHex = row.customHex;
+  event.notes = row.notes;
+  event.status = row.status;
+  event.reminderLeads = row.reminderLeads;
+  if (row.spanDays && *row.spanDays >= 1) {
+    if (const std::optional<Date> last = dateByAddingDays(row.date, *row.spanDays))
+      event.endDate = dayFormatter().format(*last);
+  }
+  return event;
+}
+
+DayOffRange rangeFromRow(const RangeRow& row) {
+  return DayOffRange{platformUUIDText(row.id), row.startDate, row.endDate, row.label};
+}
+
+}  // namespace quorvel
