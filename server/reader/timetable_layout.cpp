@@ -117,7 +117,8 @@ public:
     if (below == above && below->first == y) return {below->second, true};
     if (below == above || below->first >= above->first) {
       // Beyond the marks: continue the average slope.
-      double slope = double(marks.back().second - marks.front().second) / (marks.back().first - marks.front().first);
+      int rise = marks.back().first - marks.front().first;
+      double slope = rise == 0 ? 0 : double(marks.back().second - marks.front().second) / rise;
       const auto& near = y < marks.front().first ? marks.front() : marks.back();
       int minutes = near.second + int(std::lround((y - near.first) * slope));
       return {roundToFive(minutes), std::abs(y - near.first) < 4};

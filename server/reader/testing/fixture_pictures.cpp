@@ -376,48 +376,44 @@ std::string key(const std::string& text) {
 
 }  // namespace
 
-FieldScore scoreTimetable(const std::vector<ReadClass>& read, const std::vector<ReadClass>& truth) {
+namespace {
+
+// Pairs each expected row with the reading that has most of its fields right (at
+// least two, or it counts as not read) and adds up the fields.
+template <typename Row, typename RightFields>
+FieldScore scoreRows(const std::vector<Row>& read, const std::vector<Row>& truth, int fields, RightFields rightFields) {
   FieldScore score;
   std::vector<bool> used(read.size(), false);
-  for (const ReadClass& expected : truth) {
-    // The reading of this class: same day and start, else the same subject.
+  for (const Row& expected : truth) {
     int best = -1, bestRight = 0;
     for (std::size_t index = 0; index < read.size(); ++index) {
-      if (used[index]) continue;
-      const ReadClass& item = read[index];
-      int right = (key(item.subject) == key(expected.subject)) + (item.day == expected.day) +
-                  (item.start == expected.start) + (item.end == expected.end) + (key(item.room) == key(expected.room));
+      int right = used[index] ? 0 : rightFields(read[index], expected);
       if (right > bestRight) best = int(index), bestRight = right;
     }
     if (best >= 0 && bestRight >= 2) used[best] = true;
     else bestRight = 0;
     score.right += bestRight;
-    score.total += 5;
+    score.total += fields;
   }
-  score.total += 5 * int(std::count(used.begin(), used.end(), false));
+  score.total += fields * int(std::count(used.begin(), used.end(), false));
   return score;
 }
 
+}  // namespace
+
+FieldScore scoreTimetable(const std::vector<ReadClass>& read, const std::vector<ReadClass>& truth) {
+  return scoreRows(read, truth, 5, [](const ReadClass& item, const ReadClass& expected) {
+    return (key(item.subject) == key(expected.subject)) + (item.day == expected.day) + (item.start == expected.start) +
+           (item.end == expected.end) + (key(item.room) == key(expected.room));
+  });
+}
+
 FieldScore scoreExams(const std::vector<ReadExam>& read, const std::vector<ReadExam>& truth) {
-  FieldScore score;
-  std::vector<bool> used(read.size(), false);
-  for (const ReadExam& expected : truth) {
-    int best = -1, bestRight = 0;
-    for (std::size_t index = 0; index < read.size(); ++index) {
-      if (used[index]) continue;
-      const ReadExam& item = read[index];
-      int right = (item.date == expected.date) + (item.start == expected.start) + (item.end == expected.end) +
-                  (key(item.code) == key(expected.code)) + (key(item.subject) == key(expected.subject)) +
-                  (key(item.room) == key(expected.room));
-      if (right > bestRight) best = int(index), bestRight = right;
-    }
-    if (best >= 0 && bestRight >= 2) used[best] = true;
-    else bestRight = 0;
-    score.right += bestRight;
-    score.total += 6;
-  }
-  score.total += 6 * int(std::count(used.begin(), used.end(), false));
-  return score;
+  return scoreRows(read, truth, 6, [](const ReadExam& item, const ReadExam& expected) {
+    return (item.date == expected.date) + (item.start == expected.start) + (item.end == expected.end) +
+           (key(item.code) == key(expected.code)) + (key(item.subject) == key(expected.subject)) +
+           (key(item.room) == key(expected.room));
+  });
 }
 
 }  // namespace quorvel::server::reader::testing
