@@ -105,7 +105,7 @@ TEST_F(MeetupsIntegrationTest, AMeetupIsProposedListedAndAnsweredUntilItStarts) 
   EXPECT_EQ(annsFeed[0].id, *answer.notificationID);
   EXPECT_EQ(annsFeed[0].payload.kind, "meetup_response");
   EXPECT_EQ(annsFeed[0].payload.accepted, true);
-  EXPECT_EQ(annsFeed[0].payload.fromName, "Bob");
+  EXPECT_EQ(annsFeed[0].payload.from_name, "Bob");
   EXPECT_EQ(annsFeed[0].payload.place, "Library");
 
   const std::vector<MeetupRow> annsView = runTask(ann.auth->listMeetups());
@@ -217,11 +217,11 @@ TEST_F(MeetupsIntegrationTest, FeedRowsAreMarkedReadAndDeletedByTheirRecipientOn
   proposed(ann, {&bob});
   std::vector<NotificationRow> feed = runTask(bob.auth->fetchNotifications());
   ASSERT_EQ(feed.size(), 2u);
-  EXPECT_GE(feed[0].createdAt, feed[1].createdAt) << "newest first";
+  EXPECT_GE(feed[0].created_at, feed[1].created_at) << "newest first";
   for (const NotificationRow& row : feed) {
     EXPECT_EQ(row.payload.kind, "meetup");
-    EXPECT_EQ(row.payload.fromID, ann.id);
-    EXPECT_TRUE(row.payload.meetupID);
+    EXPECT_EQ(row.payload.from_id, ann.id);
+    EXPECT_TRUE(row.payload.meetup_id);
     EXPECT_FALSE(row.read);
   }
 

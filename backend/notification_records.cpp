@@ -9,14 +9,14 @@ NotificationPayload decodeNotificationPayload(const json::Json& payload) {
   json::requireObject(payload, "the notification payload");
   const auto text = [&](const char* key) { return json::optionalText(payload, key); };
   return {.kind = text("kind"),
-          .friendshipID = text("friendship_id"),
-          .fromID = text("from_id"),
-          .fromName = text("from_name"),
+          .friendship_id = text("friendship_id"),
+          .from_id = text("from_id"),
+          .from_name = text("from_name"),
           .place = text("place"),
           .day = text("day"),
           .time = text("time"),
-          .meetupID = text("meetup_id"),
-          .startsAt = text("starts_at"),
+          .meetup_id = text("meetup_id"),
+          .starts_at = text("starts_at"),
           .accepted = json::optionalBoolean(payload, "accepted"),
           .subject = text("subject"),
           .date = text("date"),
@@ -24,9 +24,9 @@ NotificationPayload decodeNotificationPayload(const json::Json& payload) {
           .start = text("start"),
           .end = text("end"),
           .room = text("room"),
-          .newStart = text("new_start"),
-          .newEnd = text("new_end"),
-          .newRoom = text("new_room")};
+          .new_start = text("new_start"),
+          .new_end = text("new_end"),
+          .new_room = text("new_room")};
 }
 
 NotificationRow decodeNotificationRow(const json::Json& row) {

@@ -11,7 +11,7 @@
 
 #include "platform/time/date.h"
 #include "stores/notif.h"
-#include "stores/notification_row.h"
+#include "model/notification_row.h"
 
 namespace quorvel {
 

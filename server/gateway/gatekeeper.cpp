@@ -9,6 +9,14 @@ bool Gatekeeper::knownApiKey(const std::string& key) const
     return constantTimeEquals(key, publishableKey);
 }
 
+bool Gatekeeper::knownApiKey(const HttpRequest& upgrade) const
+{
+    auto key = upgrade.queryValue("apikey");
+    if (!key)
+        key = upgrade.header("apikey");
+    return key && knownApiKey(*key);
+}
+
 Admission Gatekeeper::admitToken(const std::string& token) const
 {
     Admission admission;

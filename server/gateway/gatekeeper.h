@@ -26,6 +26,8 @@ public:
     // Checks an access token alone (the realtime service gets it in a message).
     Admission admitToken(const std::string& token) const;
     bool knownApiKey(const std::string& key) const;
+    // A WebSocket upgrade carries the publishable key as query parameter or header "apikey".
+    bool knownApiKey(const HttpRequest& upgrade) const;
 
 private:
     const JwtCodec& codec;

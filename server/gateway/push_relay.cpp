@@ -81,10 +81,7 @@ void PushRelay::queued(const RowChange& change)
 
 asio::awaitable<void> PushRelay::serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade)
 {
-    auto key = upgrade.queryValue("apikey");
-    if (!key)
-        key = upgrade.header("apikey");
-    if (!key || !gatekeeper.knownApiKey(*key)) {
+    if (!gatekeeper.knownApiKey(upgrade)) {
         connection->close();
         co_return;
     }

@@ -150,10 +150,7 @@ private:
 
 asio::awaitable<void> RealtimeService::serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade)
 {
-    auto key = upgrade.queryValue("apikey");
-    if (!key)
-        key = upgrade.header("apikey");
-    if (!key || !gatekeeper.knownApiKey(*key)) {
+    if (!gatekeeper.knownApiKey(upgrade)) {
         connection->close();
         co_return;
     }
