@@ -66,6 +66,21 @@ Failure frameFailure(const ScanFrameFailure& failure) {
   return Failure(Case::unreadable);
 }
 
+// The frame's post, its own failures thrown as the reading's cases.
+template <class Failure, class Case>
+Awaitable<HttpResponse> postReading(BackendClient& backend, const ScanTarget& target, json::Json body,
+                                    std::function<void()> onUploaded) {
+  std::optional<ScanFrameFailure> frame;
+  HttpResponse reply;
+  try {
+    reply = co_await postScan(backend, target, std::move(body), std::move(onUploaded));
+  } catch (const ScanFrameFailure& failure) {
+    frame = failure;
+  }
+  if (frame) throw frameFailure<Failure, Case>(*frame);
+  co_return reply;
+}
+
 json::Json pictureList(const std::vector<std::string>& pages) {
   json::Json images = json::Json::array();
   for (const std::string& page : pages) images.push_back(base64::encode(page));
@@ -77,14 +92,8 @@ json::Json pictureList(const std::vector<std::string>& pages) {
 Awaitable<ScanResponse> AuthService::scanSchedule(std::string jpeg, std::function<void()> onUploaded) {
   requireUser();
   json::Json body{{"image", base64::encode(jpeg)}, {"mime", "image/jpeg"}};
-  std::optional<ScanFrameFailure> frame;
-  HttpResponse reply;
-  try {
-    reply = co_await postScan(backend, scheduleTarget, std::move(body), std::move(onUploaded));
-  } catch (const ScanFrameFailure& failure) {
-    frame = failure;
-  }
-  if (frame) throw frameFailure<ScanFailure, ScanFailureCase>(*frame);
+  const HttpResponse reply =
+      co_await postReading<ScanFailure, ScanFailureCase>(backend, scheduleTarget, std::move(body), std::move(onUploaded));
   scanLog.info("[Scan] scan-schedule answered " + std::to_string(reply.status) + " (" + std::to_string(jpeg.size()) +
                " bytes sent)");
   if (reply.status == 429) throw ScanFailure(ScanFailureCase::limit, replyInteger(reply.body, "limit").value_or(5));
@@ -102,14 +111,8 @@ Awaitable<EventScanResponse> AuthService::scanEvent(std::string jpeg, std::strin
                                                     std::function<void()> onUploaded) {
   requireUser();
   json::Json body{{"image", base64::encode(jpeg)}, {"mime", "image/jpeg"}, {"today", today}};
-  std::optional<ScanFrameFailure> frame;
-  HttpResponse reply;
-  try {
-    reply = co_await postScan(backend, eventTarget, std::move(body), std::move(onUploaded));
-  } catch (const ScanFrameFailure& failure) {
-    frame = failure;
-  }
-  if (frame) throw frameFailure<EventScanFailure, EventScanFailureCase>(*frame);
+  const HttpResponse reply =
+      co_await postReading<EventScanFailure, EventScanFailureCase>(backend, eventTarget, std::move(body), std::move(onUploaded));
   if (reply.status == 200) {
     if (auto response = decoded<EventScanResponse>(reply.body, decodeEventScanResponse))
       co_return std::move(*response);
@@ -121,14 +124,8 @@ Awaitable<EventScanResponse> AuthService::scanEvent(std::string jpeg, std::strin
 Awaitable<ExamScanResponse> AuthService::scanExams(std::vector<std::string> pages, std::function<void()> onUploaded) {
   requireUser();
   json::Json body{{"images", pictureList(pages)}, {"mime", "image/jpeg"}};
-  std::optional<ScanFrameFailure> frame;
-  HttpResponse reply;
-  try {
-    reply = co_await postScan(backend, examsTarget, std::move(body), std::move(onUploaded));
-  } catch (const ScanFrameFailure& failure) {
-    frame = failure;
-  }
-  if (frame) throw frameFailure<ExamScanFailure, ExamScanFailureCase>(*frame);
+  const HttpResponse reply =
+      co_await postReading<ExamScanFailure, ExamScanFailureCase>(backend, examsTarget, std::move(body), std::move(onUploaded));
   if (reply.status == 200) {
     if (auto response = decoded<ExamScanResponse>(reply.body, decodeExamScanResponse)) co_return std::move(*response);
     throw ExamScanFailure(ExamScanFailureCase::unreadable);
