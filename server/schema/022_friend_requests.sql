@@ -25,9 +25,12 @@ language sql stable security definer set search_path = '' as $$
 $$;
 revoke execute on function public.has_blocked(uuid, uuid) from public, anon, authenticated;
 
--- Requests and invitations the user has sent that are still waiting.
+-- Requests and invitations the user has sent that are still waiting, counted
+-- under a lock on the user held until the commit, so that two requests at
+-- once cannot both take the last free place.
 create function public.open_request_count(p_user uuid) returns integer
-language sql stable security definer set search_path = '' as $$
+language sql volatile security definer set search_path = '' as $$
+  select pg_advisory_xact_lock(hashtextextended('requests:' || p_user::text, 0));
   select (select count(*) from public.friendships f where f.requester_id = p_user and f.status = 'pending')::integer
        + (select count(*) from public.friend_invitations i where i.inviter_id = p_user)::integer
 $$;
