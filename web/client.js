@@ -487,7 +487,9 @@
     dragDepth.set(target.element, depth);
     if (depth === 1) send({ type: 'dropTarget', id: idOf(target.element), flag: true });
   });
+  const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
   document.addEventListener('dragover', (event) => {
+    if (!carriesFiles(event)) return;
     // A file let go anywhere else must not replace the page.
     event.preventDefault();
     if (event.dataTransfer) event.dataTransfer.dropEffect = dropTargetFor(event) ? 'copy' : 'none';
@@ -504,6 +506,7 @@
     else leaveDropTarget(target.element);
   });
   document.addEventListener('drop', (event) => {
+    if (!carriesFiles(event)) return;
     event.preventDefault();
     const target = dropTargetFor(event);
     if (!target) return;

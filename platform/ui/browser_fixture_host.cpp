@@ -17,6 +17,7 @@
 #include "platform/container/container.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/ui/controls_and_title_layout.h"
 #include "platform/ui/view_context.h"
 #include "platform/ui/views.h"
 #include "platform/ui/web_host.h"
@@ -132,6 +133,11 @@ struct ConstructsFixture {
         Button("Roll", [this] { rolls.set(rolls.get() + 7); }).accessibilityLabel("roll"),
         AppGroupImage("dot.png").frame({.width = 20, .height = 20}).accessibilityLabel("app group image"),
         Text(picture.get()).accessibilityLabel("picture"),
+        ControlsAndTitleLayout(16, {
+            HStack(8, VerticalAlignment::center, {Text("Filter"), Text("View")}),
+            Text("March 2026").accessibilityLabel("header title"),
+            Text("New event"),
+        }).frame({.width = 350}),
         HStack(12, VerticalAlignment::center, {
             Button("Camera", [this] { cameraShown.set(true); }).accessibilityLabel("camera"),
             Button("Choose", [this] { importerShown.set(true); }).accessibilityLabel("choose"),

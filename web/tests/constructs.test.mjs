@@ -172,6 +172,19 @@ describe('what the page handles itself', () => {
     await page.waitForFunction(() => !document.querySelector('input.importer'));
   });
 
+  test('a controls-and-title row places its title once measured, and settles', async () => {
+    await page.waitForFunction(() => document.querySelector('.ctl-title[style]'));
+    const first = await page.evaluate(() => window.__quorvel.ping());
+    const second = await page.evaluate(() => window.__quorvel.ping());
+    assert.equal(second - first, 1);
+    const [row, lead, title, trail] = await page.$$eval('.ctl, .ctl-lead, .ctl-title, .ctl-trail', (parts) => parts.map((part) => part.getBoundingClientRect().toJSON()));
+    // Room enough on both sides: the title is centred in the row, `gap` clear of both groups.
+    assert.ok(Math.abs(title.left + title.width / 2 - (row.left + row.width / 2)) < 1, JSON.stringify({ row, title }));
+    assert.ok(lead.right + 16 <= title.left + 0.5, `${lead.right} ${title.left}`);
+    assert.ok(title.right + 16 <= trail.left + 0.5, `${title.right} ${trail.left}`);
+    assert.ok(Math.abs(lead.left - row.left) < 0.5 && Math.abs(trail.right - row.right) < 0.5);
+  });
+
   test('app-group files are served by plain name only', async () => {
     const url = new URL(host.address);
     const get = (path) => new Promise((resolve, reject) => {
