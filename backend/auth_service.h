@@ -27,6 +27,9 @@
 #include "backend/friend_rows.h"
 #include "backend/menu_row.h"
 #include "backend/meetup_reminder_records.h"
+#include "backend/meetup_chat_records.h"
+#include "backend/meetup_records.h"
+#include "backend/notification_records.h"
 #include "backend/safety_records.h"
 #include "backend/school_records.h"
 #include "backend/sharing_records.h"
@@ -120,6 +123,27 @@ public:
   Awaitable<SchoolSelection> setSchool(std::optional<std::string> slug);
   Awaitable<void> requestSchool(std::string name);
   Awaitable<SchoolEmailReply> verifySchoolEmail(SchoolEmailBody body);
+
+  // --- Meetups, meetup chat, the notification feed and devices ---
+  Awaitable<std::vector<MeetupRow>> listMeetups();
+  Awaitable<MeetupRespondResult> respondMeetup(std::string meetupID, bool accept);
+  Awaitable<std::vector<MeetupMessageRow>> listMeetupMessages(std::string meetupID, std::optional<std::string> before,
+                                                              int limit);
+  Awaitable<MeetupMessageSendResult> sendMeetupMessage(std::string meetupID, std::string body);
+  Awaitable<std::vector<MeetupUnreadRow>> meetupUnreadCounts();
+  Awaitable<void> markMeetupRead(std::string meetupID);
+  // Follows new chat messages of every meetup the user may read until the task is
+  // cancelled; `onInsert` gets each message with its meetup id in lower case.
+  static Awaitable<void> watchMeetupChat(BackendClient& client,
+                                         std::function<void(MeetupMessageRow, std::string)> onInsert);
+  Awaitable<std::vector<NotificationRow>> fetchNotifications();
+  // Best effort: signed out (or with no ids, or an id that is not a UUID) nothing is sent.
+  Awaitable<void> markNotificationsRead(std::vector<std::string> ids, bool read);
+  Awaitable<void> deleteNotification(std::string id);
+  // Signed out, both return without sending; only `registerDevice` reports failures.
+  Awaitable<void> registerDevice(std::string token, bool sandbox);
+  Awaitable<void> unregisterDevice(std::string token);
+  // --- end of meetups, chat, feed and devices ---
 
   // --- Schedule tables, timetable replacement, plan download, exams, picture readings ---
   // Without a signed-in user the override, event and range upserts send nothing and
