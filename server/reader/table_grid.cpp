@@ -69,17 +69,15 @@ std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv
   return cells;
 }
 
-// Blocks of colour on a page without ruled lines.
-cv::Mat colourWalls(const cv::Mat& page) {
+// Where the page is coloured, the text on the colour included.
+cv::Mat colourFill(const cv::Mat& page) {
   cv::Mat hsv;
   cv::cvtColor(page, hsv, cv::COLOR_BGR2HSV);
   std::vector<cv::Mat> planes;
   cv::split(hsv, planes);
   cv::Mat fill = (planes[1] > 30) & (planes[2] > 60);
   cv::morphologyEx(fill, fill, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
-  cv::Mat walls;
-  cv::bitwise_not(fill, walls);
-  return walls;
+  return fill;
 }
 
 }  // namespace
@@ -97,7 +95,25 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   TableGrid grid;
   grid.lines = lines;
   bool ruled = cv::countNonZero(horizontal) > page.cols && cv::countNonZero(vertical) > page.rows / 2;
-  grid.cells = cellsOf(page, ink, ruled ? lines : colourWalls(page));
+  if (ruled) grid.cells = cellsOf(page, ink, lines);
+  // Blocks of colour count as cells too, unless ruled lines already enclose them:
+  // the edges of a light fill on white pass for lines, but seldom enclose it.
+  cv::Mat fill = colourFill(page);
+  cv::Mat walls;
+  cv::bitwise_not(fill, walls);
+  // The edges of the blocks are wiped like lines before reading.
+  cv::Mat edges;
+  cv::morphologyEx(fill, edges, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
+  grid.lines |= edges;
+  for (const TableCell& block : cellsOf(page, ink, walls)) {
+    bool known = std::any_of(grid.cells.begin(), grid.cells.end(), [&](const TableCell& cell) {
+      int overlapWidth = std::min(cell.box.right(), block.box.right()) - std::max(cell.box.x, block.box.x);
+      int overlapHeight = std::min(cell.box.bottom(), block.box.bottom()) - std::max(cell.box.y, block.box.y);
+      return overlapWidth > 0 && overlapHeight > 0 &&
+             double(overlapWidth) * overlapHeight > 0.6 * double(block.box.width) * block.box.height;
+    });
+    if (!known) grid.cells.push_back(block);
+  }
   return grid;
 }
 

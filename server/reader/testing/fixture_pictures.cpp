@@ -125,6 +125,7 @@ struct GridSpec {
   int slotMinutes = 60;
   bool timesInCells = false;
   std::vector<ReadClass> classes;
+  bool ruled = true;  // without rules, only the coloured blocks of the classes show
 };
 
 std::string label(int minutes) {
@@ -144,24 +145,28 @@ cv::Mat drawGrid(const GridSpec& spec) {
   int gridBottom = top + headerHeight + slots * slotHeight;
   for (int slot = 0; slot <= slots; ++slot) {
     int y = top + headerHeight + slot * slotHeight;
-    canvas.line(left, y, gridRight, y);
+    if (spec.ruled) canvas.line(left, y, gridRight, y);
     if (slot < slots) canvas.text(left + 10, y + 8, label(spec.firstHour * 60 + slot * spec.slotMinutes), "DejaVu Sans 13");
   }
-  canvas.line(left, top, gridRight, top);
+  if (spec.ruled) canvas.line(left, top, gridRight, top);
   for (std::size_t column = 0; column <= spec.days.size(); ++column) {
     int x = left + timeWidth + int(column) * dayWidth;
-    canvas.line(x, top, x, gridBottom);
+    if (spec.ruled) canvas.line(x, top, x, gridBottom);
     if (column < spec.days.size()) canvas.text(x + 14, top + 14, spec.days[column], "DejaVu Sans Bold 14");
   }
-  canvas.line(left, top, left, gridBottom);
+  if (spec.ruled) canvas.line(left, top, left, gridBottom);
   auto yOf = [&](const std::string& time) {
     return top + headerHeight + (minutesOf(time) - spec.firstHour * 60) * slotHeight / spec.slotMinutes;
   };
   for (const ReadClass& item : spec.classes) {
     int x = left + timeWidth + item.day * dayWidth;
     int y = yOf(item.start), bottom = yOf(item.end);
-    canvas.fill(x + 1, y + 1, dayWidth - 2, bottom - y - 2, item.colorHex ? colourOf(*item.colorHex) : Colour{1, 1, 1});
-    canvas.frame(x, y, dayWidth, bottom - y);
+    if (spec.ruled) {
+      canvas.fill(x + 1, y + 1, dayWidth - 2, bottom - y - 2, item.colorHex ? colourOf(*item.colorHex) : Colour{1, 1, 1});
+      canvas.frame(x, y, dayWidth, bottom - y);
+    } else {
+      canvas.fill(x + 4, y + 3, dayWidth - 8, bottom - y - 6, colourOf(*item.colorHex));
+    }
     int textY = y + 6;
     textY += canvas.text(x + 8, textY, item.subject, "DejaVu Sans Bold 12", dayWidth - 16);
     if (spec.timesInCells) textY += canvas.text(x + 8, textY, item.start + "\u2013" + item.end, "DejaVu Sans 11");
@@ -227,6 +232,13 @@ std::vector<GridSpec> gridSpecs() {
                     lesson(2, "13:00", "15:00", "Chimie", "Salle C4", "TP"),
                     lesson(3, "09:00", "11:00", "Histoire", "Salle B1", "Cours"),
                     lesson(4, "14:00", "16:00", "Anglais", "Salle D2", "TD")}});
+  specs.push_back({"grid-it-blocks", {"Lunedì", "Martedì", "Mercoledì", "Giovedì", "Venerdì"}, 8, 18, 60, true,
+                   {lesson(0, "09:00", "11:00", "Analisi", "Aula 4", "Lezione", "#FFD6A5"),
+                    lesson(1, "14:00", "16:00", "Fisica", "Aula 2", "Laboratorio", "#CAFFBF"),
+                    lesson(2, "08:00", "10:00", "Chimica", "Aula 7", "Esercitazione", "#9BF6FF"),
+                    lesson(3, "11:00", "13:00", "Storia", "Aula 1", "Lezione", "#BDB2FF"),
+                    lesson(4, "10:00", "12:00", "Economia", "Aula 9", "Seminario", "#FFC6FF")},
+                   false});
   return specs;
 }
 
@@ -299,6 +311,12 @@ std::vector<TimetableFixture> timetableFixtures(Wear wear) {
                                     lesson(4, "10:00", "11:30", "Economia", "Aula 7", "Seminari")};
   std::vector<std::string> catalanDays = {"Dilluns", "Dimarts", "Dimecres", "Dijous", "Divendres", "Dissabte", "Diumenge"};
   fixtures.push_back({"list-ca-headings", encode(drawList(catalan, catalanDays, true), wear, variant++), catalan});
+  std::vector<ReadClass> portuguese = {lesson(0, "09:00", "10:30", "Matemática", "Sala 101", "Teórica"),
+                                       lesson(1, "11:00", "12:30", "Programação", "Sala 204", "Prática"),
+                                       lesson(2, "14:00", "15:30", "Estatística", "Sala 12", "Teórica"),
+                                       lesson(4, "08:30", "10:00", "Gestão", "Sala 3", "Seminário")};
+  std::vector<std::string> portugueseDays = {"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado", "Domingo"};
+  fixtures.push_back({"list-pt", encode(drawList(portuguese, portugueseDays, false), wear, variant++), portuguese});
   return fixtures;
 }
 
