@@ -93,6 +93,7 @@ TEST(MeetupPushes, EachKindReachesTheRecipientsDevicesWithTextValues)
     ASSERT_TRUE(answer);
     EXPECT_EQ((*answer)["kind"], "meetup_response");
     EXPECT_EQ((*answer)["meetup_id"], meetup);
+    EXPECT_EQ((*answer)["aps"]["alert"]["body"], "Bob accepted your invitation to meet");
     expectAllTexts(*answer);
 
     postMessage(ann, meetup, "  See you at six \n");

@@ -102,7 +102,9 @@ language sql immutable set search_path = '' as $$
                                           'body', p_sender_name || ' invited you to meet'
                                                   || coalesce(' at ' || nullif(p_push ->> 'place', ''), ''))
     when 'meetup_response' then jsonb_build_object('title', 'Meetup answer',
-                                                   'body', p_sender_name || ' answered your invitation to meet')
+                                                   'body', p_sender_name || ' '
+                                                           || coalesce(p_push ->> 'answer', 'answered')
+                                                           || ' your invitation to meet')
     when 'invite' then jsonb_build_object('title', 'Friend request',
                                           'body', p_sender_name || ' wants to share schedules with you')
     when 'accepted' then jsonb_build_object('title', 'Friend request accepted',

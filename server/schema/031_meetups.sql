@@ -222,7 +222,7 @@ begin
     jsonb_build_object('kind', 'meetup_response', 'meetup_id', meetup.id, 'from_id', me,
                        'from_name', private.display_name(me), 'place', meetup.place,
                        'starts_at', public.iso_ms(meetup.starts_at), 'accepted', p_accept),
-    jsonb_build_object('kind', 'meetup_response', 'meetup_id', meetup.id, 'accepted', answer)));
+    jsonb_build_object('kind', 'meetup_response', 'meetup_id', meetup.id, 'answer', answer)));
 end
 $$;
 
