@@ -566,6 +566,8 @@
       if (command.kind === 'scrollTo') {
         const target = document.querySelector(`[data-id$="/#${CSS.escape(command.target)}"]`);
         if (target) target.scrollIntoView({ block: command.anchor, behavior: command.animated ? 'smooth' : 'auto' });
+      } else if (command.kind === 'openURL') {
+        window.open(command.target, '_blank', 'noopener');
       } else if (command.kind === 'focus' || command.kind === 'blur') {
         const owner = document.querySelector(`[data-id="${CSS.escape(command.target)}"]`);
         const field = owner && owner.querySelector('.tf');

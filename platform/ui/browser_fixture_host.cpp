@@ -87,6 +87,9 @@ struct ConstructsFixture {
   Observed<bool> cameraShown{false};
   Observed<bool> importerShown{false};
   Observed<std::string> picture{std::string("no picture")};
+  Observed<std::string> openedRoute{std::string("none")};
+  // A web address that loads: one of the page's own files.
+  std::string partnerURL;
 
   View body(ViewContext& context) {
     View pinchBox = Text("Zoom " + format(zoom.get()) + " " + pinchPhase.get())
@@ -133,6 +136,11 @@ struct ConstructsFixture {
         Button("Roll", [this] { rolls.set(rolls.get() + 7); }).accessibilityLabel("roll"),
         AppGroupImage("dot.png").frame({.width = 20, .height = 20}).accessibilityLabel("app group image"),
         Text(picture.get()).accessibilityLabel("picture"),
+        HStack(12, VerticalAlignment::center, {
+            Link(Text("Agenda"), "quorvel://calendar?day=2026-03-02").accessibilityLabel("agenda link"),
+            Button("Partner", [this, open = context.environment().openURL] { open(partnerURL); }).accessibilityLabel("partner"),
+            Text("Route " + openedRoute.get()).accessibilityLabel("route"),
+        }),
         ControlsAndTitleLayout(16, {
             HStack(8, VerticalAlignment::center, {Text("Filter"), Text("View")}),
             Text("March 2026").accessibilityLabel("header title"),
@@ -191,9 +199,11 @@ int main(int argc, char** argv) {
   }
   Fixture fixture;
   ConstructsFixture constructs;
+  settings.openAppURL = [&](const std::string& url) { constructs.openedRoute.set(url); };
   WebHost host([&](ViewContext& context) { return screen == "constructs" ? constructs.body(context) : fixture.body(context); },
                settings);
   host.start();
+  constructs.partnerURL = host.address() + "style.css";
   std::cout << "serving " << host.address() << std::endl;
 
   auto& context = MainQueue::shared().context();

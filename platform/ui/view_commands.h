@@ -13,8 +13,8 @@ namespace quorvel {
 class ViewCommands {
 public:
   struct Command {
-    std::string kind;    // "scrollTo", "focus", "blur"
-    std::string target;  // the identity (scrollTo) or identity path (focus) it acts on
+    std::string kind;    // "scrollTo", "focus", "blur", "openURL"
+    std::string target;  // the identity (scrollTo), identity path (focus) or address (openURL) it acts on
     std::string anchor;
     bool animated = false;
     friend bool operator==(const Command&, const Command&) = default;

@@ -62,6 +62,8 @@ void ViewSession::invalidate() {
   });
 }
 
+void ViewSession::openInBrowser(const std::string& url) { commands->add({"openURL", url, {}, false}); }
+
 void ViewSession::setEnvironment(Environment environment) {
   currentEnvironment = std::move(environment);
   invalidate();

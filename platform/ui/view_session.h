@@ -66,6 +66,9 @@ public:
   // current view or do not fit the view they name.
   Outcome handle(const UiEvent& event);
 
+  // Asks the page to open a web address in a new browser tab.
+  void openInBrowser(const std::string& url);
+
   const Environment& environment() const { return currentEnvironment; }
   void setEnvironment(Environment environment);
   const ResolvedTree& tree() const { return resolved; }

@@ -20,6 +20,7 @@
 
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/upload_folder.h"
+#include "platform/ui/views.h"
 
 namespace quorvel {
 
@@ -319,10 +320,19 @@ Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::re
     // Message sizes are checked while reading, so an oversized one is dropped, not the connection.
     connection->socket.read_message_max(0);
     co_await connection->socket.async_accept(request, asio::use_awaitable);
+    std::weak_ptr<Connection> weakConnection = connection;
     Environment environment;
     environment.systemVersion = settings.systemVersion;
+    environment.openURL = [weakConnection, openAppURL = settings.openAppURL, log = log](const std::string& url) {
+      if (!opensInApp(url)) {
+        if (auto live = weakConnection.lock(); live && live->session) live->session->openInBrowser(url);
+      } else if (openAppURL) {
+        openAppURL(url);
+      } else {
+        log.error("no one opens the app route \"" + url + "\"");
+      }
+    };
     connection->session = std::make_unique<ViewSession>(root, environment);
-    std::weak_ptr<Connection> weakConnection = connection;
     connection->session->onFrame = [weakConnection](const ViewFrame& frame) {
       if (auto live = weakConnection.lock()) live->send(frameJson(frame).dump());
     };

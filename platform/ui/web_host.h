@@ -12,6 +12,7 @@
 //   MainQueue::shared().run();
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ struct WebHostSettings {
   int systemVersion = defaultSystemVersion;
   // The app-group folder whose files `AppGroupImage` shows; empty serves none.
   std::string appGroupFolder;
+  // Opens an app route ("quorvel://…"); the environment's `openURL` sends web addresses to the page instead.
+  std::function<void(const std::string&)> openAppURL;
 };
 
 class WebHost {

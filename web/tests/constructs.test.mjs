@@ -185,6 +185,15 @@ describe('what the page handles itself', () => {
     assert.ok(Math.abs(lead.left - row.left) < 0.5 && Math.abs(trail.right - row.right) < 0.5);
   });
 
+  test('app routes open in the app and web addresses in a new tab', async () => {
+    await page.click(byLabel('agenda link'));
+    await shows('Route quorvel://calendar?day=2026-03-02');
+    assert.ok(page.url().startsWith(host.address));
+    const [tab] = await Promise.all([page.context().waitForEvent('page'), page.click(byLabel('partner'))]);
+    assert.equal(tab.url(), `${host.address}style.css`);
+    await tab.close();
+  });
+
   test('app-group files are served by plain name only', async () => {
     const url = new URL(host.address);
     const get = (path) => new Promise((resolve, reject) => {
