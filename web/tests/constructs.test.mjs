@@ -108,10 +108,20 @@ describe('what the page handles itself', () => {
   });
 
   test('a number rolls digit by digit when it changes', async () => {
+    // The digits roll for a third of a second; what they were doing is noted the moment they appear.
+    await page.$eval(byLabel('rolls'), (text) => {
+      new MutationObserver((_, observer) => {
+        const digits = [...text.querySelectorAll('.roll')];
+        if (!digits.length) return;
+        observer.disconnect();
+        window.rolled = digits.map((digit) => [digit.textContent, digit.getAnimations().length]);
+      }).observe(text, { childList: true });
+    });
     await page.click(byLabel('roll'));
-    await page.waitForFunction((selector) => document.querySelector(selector).textContent === 'Rolls 7', byLabel('rolls'));
-    const digits = await page.$eval(byLabel('rolls'), (text) => [...text.querySelectorAll('.roll')].map((digit) => [digit.textContent, digit.getAnimations().length]));
+    await page.waitForFunction(() => window.rolled);
+    const digits = await page.evaluate(() => window.rolled);
     assert.deepEqual(digits.filter(([character]) => /\d/.test(character)), [['7', 1]]);
+    await page.waitForFunction((selector) => document.querySelector(selector).textContent === 'Rolls 7', byLabel('rolls'));
   });
 
   test('the page follows the dark appearance and reports it', async () => {
