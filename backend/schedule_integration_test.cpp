@@ -365,5 +365,25 @@ TEST_F(ScheduleIntegrationTest, TheChannelReportsEveryPlannerTableButNoOther) {
   EXPECT_EQ(*watch.changes, 7) << "the profile change was not reported";
 }
 
+TEST_F(ScheduleIntegrationTest, ARefusedChannelWaitsQuietlyUntilCancelled) {
+  auto signedOut = std::make_unique<AuthService>(
+      configurationFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey()));
+  auto writer = newUser();
+  auto changes = std::make_shared<int>(0);
+  Task task = Task::start(runScheduleChannel(signedOut->client(), [changes] { ++*changes; }));
+  // Refused like the schedule channel before it on the same connection.
+  RealtimeChannel probe = signedOut->client().realtime().channel("probe-" + makeUUID());
+  probe.onPostgresChange({"*", "public", "classes", ""});
+  EXPECT_THROW(runTask(probe.subscribe()), RealtimeError);
+  probe.remove();
+
+  runTask(writer->upsertClasses({lesson(makeUUID(), 0, "08:00", "09:00")}));
+  EXPECT_FALSE(task.isFinished()) << "a refused subscription leaves the call waiting";
+  task.cancel();
+  runMainQueueUntil([&] { return task.isFinished(); });
+  EXPECT_EQ(*changes, 0);
+  EXPECT_EQ(signedOut->client().realtime().channelCount(), 0u);
+}
+
 }  // namespace
 }  // namespace quorvel
