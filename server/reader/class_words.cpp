@@ -62,6 +62,14 @@ bool isExamType(std::string_view text) {
   return any;
 }
 
+bool isRoomWord(std::string_view word) {
+  std::string folded = trimmedFold(word);
+  for (std::string_view roomWord : roomWords) {
+    if (folded == roomWord && roomWord != "online") return true;
+  }
+  return false;
+}
+
 bool looksLikeRoom(std::string_view text) {
   std::string folded = trimmedFold(text);
   if (folded.empty()) return false;

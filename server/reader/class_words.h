@@ -15,6 +15,9 @@ bool isClassType(std::string_view text);
 // A kind of exam: "Written exam", "Klausur", "Partiel", "Examen final", …
 bool isExamType(std::string_view text);
 
+// A word that names a room before its number: "Room", "Raum", "Salle", "Aula", "HS".
+bool isRoomWord(std::string_view word);
+
 // A room or place: "Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204".
 bool looksLikeRoom(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <sstream>
 
 namespace quorvel::server::reader {
 namespace {
@@ -99,6 +100,28 @@ void takeTimes(std::string& text, ReadExam& exam) {
   text = cut(text, times.front().position, times.front().length);
 }
 
+// Takes a type and a room that ended up at the end of the subject, as they do when
+// their columns' headings were not read: "Analysis II Klausur HS 1".
+void peelSubject(ReadExam& exam) {
+  std::vector<std::string> words;
+  std::istringstream stream(exam.subject);
+  for (std::string word; stream >> word;) words.push_back(word);
+  std::size_t end = words.size();
+  for (std::size_t at = 1; at < words.size(); ++at) {
+    if (exam.room.empty() && isRoomWord(words[at]) && at + 1 < words.size()) {
+      exam.room = words[at] + " " + words[at + 1];
+      end = std::min(end, at);
+      ++at;
+    } else if (exam.type.empty() && isExamType(words[at])) {
+      exam.type = words[at];
+      end = std::min(end, at);
+    }
+  }
+  if (end == words.size()) return;
+  exam.subject.clear();
+  for (std::size_t at = 0; at < end; ++at) exam.subject += (at ? " " : "") + words[at];
+}
+
 // A line of a table with a header: each word goes to the column it starts under.
 std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<HeaderColumn>& header) {
   std::map<Field, std::string> fields;
@@ -186,6 +209,7 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
         row = rowByForm(spaced);
       }
       if (!row) continue;
+      peelSubject(row->exam);
       row->exam.flagged = line.confidence() < unsureConfidence;
       if (row->exam.flagged) row->exam.flagReason = "Some words were hard to read.";
       if (row->date.year) ++yearsSeen[*row->date.year];

@@ -99,6 +99,23 @@ TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
   EXPECT_EQ(exams[1], second);
 }
 
+TEST(ExamLayout, TypeAndRoomUnderAnUnreadHeadingAreTakenFromTheSubject) {
+  std::vector<Word> page = wordsAt("Datum", 10, 10);
+  append(page, wordsAt("Code", 300, 10));
+  append(page, wordsAt("Fach", 500, 10));
+  append(page, wordsAt("10.03.2027", 10, 50));
+  append(page, wordsAt("PHY3100", 300, 50));
+  append(page, wordsAt("Physik II", 500, 50));
+  append(page, wordsAt("Klausur", 750, 50));
+  append(page, wordsAt("Raum 1.05", 950, 50));
+  std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+  ASSERT_EQ(exams.size(), 1u);
+  EXPECT_EQ(exams[0].subject, "Physik II");
+  EXPECT_EQ(exams[0].type, "Klausur");
+  EXPECT_EQ(exams[0].room, "Raum 1.05");
+  EXPECT_EQ(exams[0].code, "PHY3100");
+}
+
 TEST(ExamLayout, YearlessDatesAreFlagged) {
   std::vector<ReadExam> exams = readExamLayout({wordsAt("3 June   MATH101 Calculus", 10, 10)}, 2031);
   ASSERT_EQ(exams.size(), 1u);

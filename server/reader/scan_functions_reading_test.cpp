@@ -75,7 +75,7 @@ TEST(ScanFunctionsReading, ExamPagesComeBackAsTheirExams) {
     if (row.contains("end") && row["end"].is_string()) item.end = row["end"];
     read.push_back(item);
   }
-  EXPECT_GE(reader::testing::scoreExams(read, truth).share(), 0.75) << reply.dump();
+  EXPECT_GE(reader::testing::scoreExams(read, truth).share(), 0.85) << reply.dump();
 }
 
 TEST(ScanFunctionsReading, PosterPhotosComeBackAsTheirEvent) {

@@ -68,15 +68,20 @@ std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::t
   return recognizeWords(ink, layout, languages, deadline);
 }
 
-// Tables are read from their ink alone: cell colours and the blurred edges of wiped
-// lines would otherwise pass for text.
-std::vector<Word> readWords(const Page& page, PageLayout layout, Clock::time_point deadline) {
+enum class Shades {
+  Ink,   // timetables: cell colours and the soft edges of wiped lines would pass for text
+  Gray,  // exam tables, black on white: the gray shades keep more of blurred letters
+};
+
+// The page ready for reading, its ruled lines wiped.
+cv::Mat withoutLines(const Page& page, Shades shades) {
   cv::Mat clean;
-  cv::bitwise_not(page.ink, clean);
+  if (shades == Shades::Ink) cv::bitwise_not(page.ink, clean);
+  else clean = page.gray.clone();
   cv::Mat lines;
   cv::dilate(page.lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
   clean.setTo(255, lines);
-  return readInLanguage(clean, layout, deadline);
+  return clean;
 }
 
 std::chrono::year_month_day currentDay() {
@@ -99,7 +104,7 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 TimetableReading readTimetable(std::string_view imageBytes) {
   Clock::time_point deadline = Clock::now() + singlePictureBudget;
   Page page = preparePage(imageBytes);
-  return readTimetableLayout(readWords(page, PageLayout::Sparse, deadline), page.cells);
+  return readTimetableLayout(readInLanguage(withoutLines(page, Shades::Ink), PageLayout::Sparse, deadline), page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today) {
@@ -123,7 +128,8 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages) {
     }
     try {
       Page page = preparePage(pageImages[index]);
-      pages.push_back(readWords(page, PageLayout::Blocks, std::min(end, Clock::now() + examPageBudget)));
+      Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
+      pages.push_back(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Blocks, deadline));
       ++reading.pages;
     } catch (const UnreadablePicture& error) {
       refused = error;

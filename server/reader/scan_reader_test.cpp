@@ -73,7 +73,7 @@ TEST(ReadExamPages, PagesOfTablesInTwoLanguages) {
     ExamReading reading = readExamPages(pages);
     EXPECT_EQ(reading.pages, 2);
     EXPECT_FALSE(reading.truncated);
-    EXPECT_GE(testing::scoreExams(reading.exams, truth).share(), wear == Wear::Clean ? 0.9 : 0.75);
+    EXPECT_GE(testing::scoreExams(reading.exams, truth).share(), wear == Wear::Clean ? 0.9 : 0.85);
   }
 }
 
