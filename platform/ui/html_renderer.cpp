@@ -413,6 +413,42 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
   }
 }
 
+// Marks for widgets, control sizes, context menus and forced appearances; out of line, so that
+// renderNode, which every view passes through, stays small.
+[[gnu::noinline]] void markWidgetsAndAppearance(Element& element, HtmlRenderer::Inherited& childInherited,
+                                                const HtmlRenderer::Inherited& inherited, const ResolvedNode& resolved,
+                                                bool opensWidgetURL) {
+  const Node& node = *resolved.node;
+  const Style& style = node.style;
+  if (opensWidgetURL && !(node.handlers && node.handlers->tap)) attribute(element.attributes, "data-tap", "");
+  if (style.rareStyle && style.rareStyle->widgetAccentable) element.addClass(*style.rareStyle->widgetAccentable ? "w-acc" : "w-plain");
+  if (isControl(node.kind)) {
+    const char* size = controlSizeClass(resolved.environment->controlSize);
+    if (*size) element.addClass(size);
+  }
+  if (!node.attached.empty() &&
+      std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; }))
+    attribute(element.attributes, "data-context-menu", "");
+  if (inherited.scheme != resolved.environment->colorScheme) {
+    attribute(element.attributes, "data-scheme", resolved.environment->colorScheme == ColorScheme::dark ? "dark" : "light");
+    childInherited.scheme = resolved.environment->colorScheme;
+  }
+  const WidgetRenderingMode mode = resolved.environment->widgetRenderingMode;
+  if (inherited.renderingMode.value_or(WidgetRenderingMode::fullColor) != mode) {
+    attribute(element.attributes, "data-rendering", mode == WidgetRenderingMode::accented ? "accented" : mode == WidgetRenderingMode::vibrant ? "vibrant" : "fullColor");
+    childInherited.renderingMode = mode;
+  }
+}
+
+[[gnu::noinline]] void markContentChanges(Element& element, const RareStyle& rare) {
+  if (rare.contentTransition != ContentTransition::identity)
+    attribute(element.attributes, "data-content-transition", contentTransitionName(rare.contentTransition));
+  if (rare.symbolEffect) {
+    attribute(element.attributes, "data-symbol-effect", "bounce");
+    attribute(element.attributes, "data-effect-value", rare.symbolEffectValue);
+  }
+}
+
 }  // namespace
 
 RenderedPage HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& running) {
@@ -602,37 +638,13 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
       if (!handlers.drop->enabled) attribute(element.attributes, "data-drop-disabled", "");
     }
   }
-  if (opensWidgetURL && !(node.handlers && node.handlers->tap)) attribute(element.attributes, "data-tap", "");
-  if (style.rareStyle && style.rareStyle->widgetAccentable) element.addClass(*style.rareStyle->widgetAccentable ? "w-acc" : "w-plain");
-  if (isControl(node.kind)) {
-    const char* size = controlSizeClass(resolved.environment->controlSize);
-    if (*size) element.addClass(size);
-  }
-  if (!node.attached.empty() &&
-      std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; }))
-    attribute(element.attributes, "data-context-menu", "");
-  if (inherited.scheme != resolved.environment->colorScheme) {
-    attribute(element.attributes, "data-scheme", resolved.environment->colorScheme == ColorScheme::dark ? "dark" : "light");
-    childInherited.scheme = resolved.environment->colorScheme;
-  }
-  const WidgetRenderingMode mode = resolved.environment->widgetRenderingMode;
-  if (inherited.renderingMode.value_or(WidgetRenderingMode::fullColor) != mode) {
-    attribute(element.attributes, "data-rendering", mode == WidgetRenderingMode::accented ? "accented" : mode == WidgetRenderingMode::vibrant ? "vibrant" : "fullColor");
-    childInherited.renderingMode = mode;
-  }
+  markWidgetsAndAppearance(element, childInherited, inherited, resolved, opensWidgetURL);
   if (!resolved.enabled && interactive) element.attributes += node.kind == NodeKind::button ? " disabled" : " data-disabled";
   if (style.rare().transition) {
     attribute(element.attributes, "data-enter", style.rare().transition->insertion.encoded());
     attribute(element.attributes, "data-exit", style.rare().transition->removal.encoded());
   }
-  if (style.rareStyle) {
-    if (style.rareStyle->contentTransition != ContentTransition::identity)
-      attribute(element.attributes, "data-content-transition", contentTransitionName(style.rareStyle->contentTransition));
-    if (style.rareStyle->symbolEffect) {
-      attribute(element.attributes, "data-symbol-effect", "bounce");
-      attribute(element.attributes, "data-effect-value", style.rareStyle->symbolEffectValue);
-    }
-  }
+  if (style.rareStyle) markContentChanges(element, *style.rareStyle);
   if (auto running = animations->empty() ? animations->end() : animations->find(resolved.path); running != animations->end()) {
     const Animation& animation = running->second;
     if (animation.repeatsForever)
