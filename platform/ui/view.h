@@ -101,7 +101,7 @@ struct MagnifyValue {
 enum class FileType : std::uint8_t { image, pdf, any };
 
 // A file the person chose, dropped or photographed: a private temporary copy that
-// lives until the host stops.
+// stays until the process ends.
 struct PickedFile {
   std::string name;
   std::string contentType;
