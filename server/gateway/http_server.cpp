@@ -26,6 +26,8 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
+// A request must keep arriving: the time-out restarts with every piece of it, so a
+// large upload on a slow line is not cut off while a stalled peer still is.
 constexpr auto readTimeout = std::chrono::seconds(60);
 constexpr std::string_view realtimePath = "/realtime/v1/websocket";
 
@@ -172,7 +174,11 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
             parser.body_limit(self->bodyLimit);
             stream.expires_after(readTimeout);
             boost::system::error_code error;
-            co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+            co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+            while (!error && !parser.is_done()) {
+                stream.expires_after(readTimeout);
+                co_await http::async_read_some(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+            }
             if (error == http::error::body_limit) {
                 auto message = toMessage(
                     HttpResponse::json(413, nlohmann::json{{"code", "PGRST413"},
