@@ -28,16 +28,23 @@ struct HtmlRenderer::Inherited {
 };
 
 void appendEscaped(std::string& out, std::string_view text) {
-  for (char character : text) {
-    switch (character) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += character;
+  // Runs without a special character go in whole; most texts are one such run.
+  std::size_t runStart = 0;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    const char* entity = nullptr;
+    switch (text[index]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      case '\'': entity = "&#39;"; break;
+      default: continue;
     }
+    out.append(text.data() + runStart, index - runStart);
+    out += entity;
+    runStart = index + 1;
   }
+  out.append(text.data() + runStart, text.size() - runStart);
 }
 
 namespace {
@@ -502,7 +509,9 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
 
   PooledElement pooled;
   Element& element = *pooled;
-  const auto* stack = node.payloadAs<StackPayload>();
+  const bool stacks = node.kind == NodeKind::vstack || node.kind == NodeKind::hstack || node.kind == NodeKind::zstack ||
+                      node.kind == NodeKind::lazyVStack || node.kind == NodeKind::viewThatFits;
+  const auto* stack = stacks ? node.payloadAs<StackPayload>() : nullptr;
   bool columnContainer = false;
   Inherited childInherited = inherited;
   const bool refreshes = node.lifecycleHooks && node.lifecycleHooks->refresh;
@@ -705,7 +714,7 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
   applyEffects(element, style, shadows, hasBox);
   applyAccessibility(element, style);
 
-  const auto* shapePayload = node.payloadAs<ShapePayload>();
+  const auto* shapePayload = node.kind == NodeKind::shape ? node.payloadAs<ShapePayload>() : nullptr;
   const bool cssShape = shapePayload && isBoxShape(shapePayload->shape) && shapePayload->trimFrom == 0 &&
                         shapePayload->trimTo == 1 && shapePayload->stroke.dash.empty() &&
                         (!shapePayload->strokeFill || std::holds_alternative<Color>(*shapePayload->strokeFill));
