@@ -66,12 +66,13 @@ end
 $$;
 revoke execute on function public.new_friend_code() from public, anon, authenticated;
 
--- The name the other side sees: the profile name, else the part of the
--- address before the "@".
+-- The name the other side sees in lists, feed rows and pushes: the profile
+-- name, else the part of the address before the "@", else "Someone"; never
+-- empty, so that a name is always there to show.
 create function public.display_name(p_user uuid) returns text
 language sql stable security definer set search_path = '' as $$
-  select coalesce(nullif(btrim(p.name), ''), split_part(p.email, '@', 1), '')
-    from public.profiles p where p.id = p_user
+  select coalesce((select coalesce(nullif(btrim(p.name), ''), nullif(split_part(p.email, '@', 1), ''))
+                     from public.profiles p where p.id = p_user), 'Someone')
 $$;
 revoke execute on function public.display_name(uuid) from public, anon, authenticated;
 

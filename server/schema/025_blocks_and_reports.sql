@@ -75,7 +75,7 @@ create function public.list_blocked() returns json
 language sql stable security definer set search_path = '' as $$
   with me as (select public.signed_in_user() as id),
   listed as (
-    select b.blocked_id as user_id, coalesce(public.display_name(b.blocked_id), '') as name, null::text as email,
+    select b.blocked_id as user_id, public.display_name(b.blocked_id) as name, null::text as email,
            0 as rank, b.created_at
       from public.user_blocks b, me where b.blocker_id = me.id
     union all

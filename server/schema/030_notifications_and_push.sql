@@ -150,9 +150,8 @@ begin
   if jsonb_typeof(prefs -> p_category) = 'boolean' and not (prefs -> p_category)::boolean then
     return feed_id;
   end if;
-  select coalesce(nullif(p.name, ''), 'Someone'), p.avatar_path into sender_name, sender_avatar
-    from public.profiles p where p.id = p_sender;
-  sender_name := coalesce(sender_name, 'Someone');
+  sender_name := public.display_name(p_sender);
+  select p.avatar_path into sender_avatar from public.profiles p where p.id = p_sender;
   select coalesce(jsonb_object_agg(e.key, e.value #>> '{}'), '{}') into push
     from jsonb_each(p_push) e where jsonb_typeof(e.value) <> 'null';
   -- A chat push is completed on the device (sender's photo, conversation).
@@ -171,11 +170,9 @@ $$;
 create function public.register_device(p_token text, p_environment text) returns void
 language plpgsql security definer set search_path = '' as $$
 declare
+  caller uuid := public.signed_in_user();
   cleaned text := lower(btrim(p_token));
 begin
-  if auth.uid() is null then
-    raise exception 'Not signed in' using errcode = '42501';
-  end if;
   if cleaned is null or cleaned !~ '^[0-9a-f]+$' or char_length(cleaned) % 2 <> 0
      or char_length(cleaned) not between 16 and 512 then
     raise exception 'A device token is hexadecimal text' using errcode = '22023';
@@ -185,8 +182,8 @@ begin
   end if;
   -- A device signed in to another account now belongs to this one; pushes
   -- still queued for the other account must never reach it.
-  delete from public.push_outbox o where o.token = cleaned and o.user_id <> auth.uid();
-  insert into public.devices (token, user_id, environment) values (cleaned, auth.uid(), p_environment)
+  delete from public.push_outbox o where o.token = cleaned and o.user_id <> caller;
+  insert into public.devices (token, user_id, environment) values (cleaned, caller, p_environment)
     on conflict on constraint devices_pkey
     do update set user_id = excluded.user_id, environment = excluded.environment, registered_at = now();
 end
@@ -194,11 +191,10 @@ $$;
 
 create function public.unregister_device(p_token text) returns void
 language plpgsql security definer set search_path = '' as $$
+declare
+  caller uuid := public.signed_in_user();
 begin
-  if auth.uid() is null then
-    raise exception 'Not signed in' using errcode = '42501';
-  end if;
-  delete from public.devices d where d.token = lower(btrim(p_token)) and d.user_id = auth.uid();
+  delete from public.devices d where d.token = lower(btrim(p_token)) and d.user_id = caller;
 end
 $$;
 

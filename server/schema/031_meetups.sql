@@ -97,11 +97,6 @@ $$;
 create trigger unique_message_time before insert on public.meetup_messages
   for each row execute function private.unique_message_time();
 
-create function private.display_name(p_user uuid) returns text
-language sql stable security definer set search_path = '' as $$
-  select coalesce((select nullif(p.name, '') from public.profiles p where p.id = p_user), 'Someone')
-$$;
-
 create function private.message_json(p_message public.meetup_messages) returns jsonb
 language sql stable set search_path = '' as $$
   select jsonb_build_object('id', p_message.id, 'sender_id', p_message.sender_id, 'body', p_message.body,
@@ -111,16 +106,13 @@ $$;
 create function public.list_meetups() returns jsonb
 language plpgsql stable security definer set search_path = '' as $$
 declare
-  me uuid := auth.uid();
+  me uuid := public.signed_in_user();
 begin
-  if me is null then
-    raise exception 'Not signed in' using errcode = '42501';
-  end if;
   return coalesce((
     select jsonb_agg(jsonb_build_object(
              'id', m.id,
              'organizer_id', m.organizer_id,
-             'organizer_name', private.display_name(m.organizer_id),
+             'organizer_name', public.display_name(m.organizer_id),
              'place', m.place,
              'starts_at', public.iso_ms(m.starts_at),
              'ends_at', public.iso_ms(m.ends_at),
@@ -130,7 +122,7 @@ begin
              'my_status', (select i.status from public.meetup_invitees i where i.meetup_id = m.id and i.user_id = me),
              'invitees', coalesce((
                 select jsonb_agg(jsonb_build_object(
-                         'user_id', i.user_id, 'name', private.display_name(i.user_id), 'status', i.status,
+                         'user_id', i.user_id, 'name', public.display_name(i.user_id), 'status', i.status,
                          'blocked', i.user_id <> me and public.blocked_between(me, i.user_id))
                        order by i.user_id)
                 from public.meetup_invitees i where i.meetup_id = m.id), '[]'),
@@ -145,7 +137,7 @@ create function public.send_meetup(p_friend_ids uuid[], p_place text, p_starts_a
                                    p_ends_at timestamptz default null) returns jsonb
 language plpgsql security definer set search_path = '' as $$
 declare
-  me uuid := auth.uid();
+  me uuid := public.signed_in_user();
   clean_place text := btrim(coalesce(p_place, ''));
   clean_note text := btrim(coalesce(p_note, ''));
   invitees uuid[];
@@ -154,9 +146,6 @@ declare
   feed_id uuid;
   feed_ids uuid[] := '{}';
 begin
-  if me is null then
-    raise exception 'Not signed in' using errcode = '42501';
-  end if;
   select coalesce(array_agg(distinct f), '{}') into invitees from unnest(p_friend_ids) f where f is not null;
   if cardinality(invitees) = 0 or cardinality(invitees) > (private.setting('meetup_invitee_limit'))::int
      or me = any(invitees) or char_length(clean_place) not between 1 and 80 or char_length(clean_note) > 200
@@ -176,7 +165,7 @@ begin
   insert into public.meetup_invitees (meetup_id, user_id) select meetup, unnest(invitees);
   foreach invitee in array invitees loop
     feed_id := public.notify_user(invitee, me, 'meetup_invite',
-      jsonb_build_object('kind', 'meetup', 'meetup_id', meetup, 'from_id', me, 'from_name', private.display_name(me),
+      jsonb_build_object('kind', 'meetup', 'meetup_id', meetup, 'from_id', me, 'from_name', public.display_name(me),
                          'place', clean_place, 'starts_at', public.iso_ms(p_starts_at)),
       jsonb_build_object('kind', 'meetup', 'meetup_id', meetup, 'place', clean_place));
     if feed_id is not null then
@@ -190,14 +179,11 @@ $$;
 create function public.respond_meetup(p_meetup uuid, p_accept boolean) returns jsonb
 language plpgsql security definer set search_path = '' as $$
 declare
-  me uuid := auth.uid();
+  me uuid := public.signed_in_user();
   meetup public.meetups;
   previous text;
   answer text := case when p_accept then 'accepted' else 'declined' end;
 begin
-  if me is null then
-    raise exception 'Not signed in' using errcode = '42501';
-  end if;
   if p_accept is null then
     raise exception 'An answer is true or false' using errcode = '22023';
   end if;
@@ -220,7 +206,7 @@ begin
   return jsonb_build_object('status', 'recorded', 'notification_id', public.notify_user(
     meetup.organizer_id, me, 'meetup_response',
     jsonb_build_object('kind', 'meetup_response', 'meetup_id', meetup.id, 'from_id', me,
-                       'from_name', private.display_name(me), 'place', meetup.place,
+                       'from_name', public.display_name(me), 'place', meetup.place,
                        'starts_at', public.iso_ms(meetup.starts_at), 'accepted', p_accept),
     jsonb_build_object('kind', 'meetup_response', 'meetup_id', meetup.id, 'answer', answer)));
 end
@@ -230,12 +216,9 @@ create function public.list_meetup_messages(p_meetup uuid, p_before text default
 returns jsonb
 language plpgsql stable security definer set search_path = '' as $$
 declare
-  me uuid := auth.uid();
+  me uuid := public.signed_in_user();
   cursor_time timestamptz;
 begin
-  if me is null then
-    raise exception 'Not signed in' using errcode = '42501';
-  end if;
   if not private.is_meetup_member(p_meetup, me) then
     raise exception 'Not a member of this meetup' using errcode = '42501';
   end if;
@@ -260,15 +243,12 @@ $$;
 create function public.send_meetup_message(p_meetup uuid, p_body text) returns jsonb
 language plpgsql security definer set search_path = '' as $$
 declare
-  me uuid := auth.uid();
+  me uuid := public.signed_in_user();
   clean_body text := btrim(coalesce(p_body, ''), E' \t\r\n');
   meetup public.meetups;
   message public.meetup_messages;
   member uuid;
 begin
-  if me is null then
-    raise exception 'Not signed in' using errcode = '42501';
-  end if;
   select m.* into meetup from public.meetups m where m.id = p_meetup;
   if meetup.id is null or not private.is_meetup_member(p_meetup, me) then
     return jsonb_build_object('status', 'not_member');
@@ -292,7 +272,7 @@ begin
   loop
     perform public.notify_user(member, me, 'chat', null,
       jsonb_build_object('kind', 'chat', 'meetup_id', p_meetup, 'sender_id', me,
-                         'sender_name', private.display_name(me), 'text', left(clean_body, 200), 'place', meetup.place));
+                         'sender_name', public.display_name(me), 'text', left(clean_body, 200), 'place', meetup.place));
   end loop;
   return jsonb_build_object('status', 'sent', 'message', private.message_json(message));
 end
@@ -302,11 +282,8 @@ $$;
 create function public.meetup_unread_counts() returns jsonb
 language plpgsql stable security definer set search_path = '' as $$
 declare
-  me uuid := auth.uid();
+  me uuid := public.signed_in_user();
 begin
-  if me is null then
-    raise exception 'Not signed in' using errcode = '42501';
-  end if;
   return coalesce((
     select jsonb_agg(jsonb_build_object('meetup_id', counts.meetup_id, 'unread', counts.unread)
                      order by counts.meetup_id)
@@ -324,12 +301,9 @@ $$;
 create function public.mark_meetup_read(p_meetup uuid) returns void
 language plpgsql security definer set search_path = '' as $$
 declare
-  me uuid := auth.uid();
+  me uuid := public.signed_in_user();
   newest timestamptz;
 begin
-  if me is null then
-    raise exception 'Not signed in' using errcode = '42501';
-  end if;
   if not private.is_meetup_member(p_meetup, me) then
     raise exception 'Not a member of this meetup' using errcode = '42501';
   end if;
@@ -343,7 +317,7 @@ end
 $$;
 
 revoke execute on function private.is_meetup_member(uuid, uuid), private.has_filtered_words(text),
-  private.unique_message_time(), private.display_name(uuid), private.message_json(public.meetup_messages)
+  private.unique_message_time(), private.message_json(public.meetup_messages)
   from public, anon, authenticated;
 revoke execute on function public.list_meetups(), public.send_meetup(uuid[], text, timestamptz, text, timestamptz),
   public.respond_meetup(uuid, boolean), public.list_meetup_messages(uuid, text, integer),

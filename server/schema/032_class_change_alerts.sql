@@ -39,7 +39,7 @@ begin
     return null;
   end if;
   payload := jsonb_build_object(
-    'kind', 'class_change', 'from_id', owner.id, 'from_name', coalesce(nullif(owner.name, ''), 'Someone'),
+    'kind', 'class_change', 'from_id', owner.id, 'from_name', public.display_name(owner.id),
     'subject', class.subject, 'date', to_char(changed.date, 'YYYY-MM-DD'), 'change', change,
     'start', private.clock_text(class.start_time), 'end', private.clock_text(class.end_time), 'room', class.room);
   if change = 'modified' then
