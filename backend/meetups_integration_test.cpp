@@ -237,6 +237,18 @@ TEST_F(MeetupsIntegrationTest, FeedRowsAreMarkedReadAndDeletedByTheirRecipientOn
   ASSERT_EQ(after.size(), 1u);
   EXPECT_EQ(after[0].id, feed[0].id);
   EXPECT_TRUE(after[0].read);
+
+  // 120 older rows behind the API's back: the fetch stops at the 100 newest, newest first.
+  backend().sql("insert into public.notifications (user_id, category, payload, created_at) "
+                "select $1, 'chat', jsonb_build_object('place', 'row ' || n), "
+                "public.iso_ms(timestamptz '2025-01-01T00:00:00Z' + n * interval '1 minute') "
+                "from generate_series(1, 120) n",
+                {bob.id});
+  const std::vector<NotificationRow> page = runTask(bob.auth->fetchNotifications());
+  ASSERT_EQ(page.size(), 100u);
+  EXPECT_EQ(page[0].id, feed[0].id);
+  EXPECT_EQ(page[1].payload.place, "row 120");
+  EXPECT_EQ(page[99].payload.place, "row 22");
 }
 
 TEST_F(MeetupsIntegrationTest, DevicesRegisterOnceAndSignedOutCallsSendNothing) {
