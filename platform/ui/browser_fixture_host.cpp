@@ -88,6 +88,7 @@ struct ConstructsFixture {
   Observed<bool> importerShown{false};
   Observed<std::string> picture{std::string("no picture")};
   Observed<std::string> openedRoute{std::string("none")};
+  Observed<std::string> menuChoice{std::string("nothing")};
   // A web address that loads: one of the page's own files.
   std::string partnerURL;
 
@@ -141,6 +142,9 @@ struct ConstructsFixture {
             Button("Partner", [this, open = context.environment().openURL] { open(partnerURL); }).accessibilityLabel("partner"),
             Text("Route " + openedRoute.get()).accessibilityLabel("route"),
         }),
+        Text("Message, menu chose " + menuChoice.get())
+            .accessibilityLabel("message")
+            .contextMenu({Button("Copy", [this] { menuChoice.set("copy"); }), Button("Report", [this] { menuChoice.set("report"); })}),
         ControlsAndTitleLayout(16, {
             HStack(8, VerticalAlignment::center, {Text("Filter"), Text("View")}),
             Text("March 2026").accessibilityLabel("header title"),

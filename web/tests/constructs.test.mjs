@@ -25,7 +25,8 @@ describe('what the page handles itself', () => {
     writeFileSync(outside, 'outside the folder');
     symlinkSync(outside, join(folder, 'link.png'));
     host = await startHost(['--screen', 'constructs', '--app-group', folder]);
-    browser = await startBrowser();
+    // A tall phone, so that every part of the screen is in view.
+    browser = await startBrowser({ width: 390, height: 1400 });
     page = await openPage(browser, host.address);
   });
   after(async () => {
@@ -202,6 +203,19 @@ describe('what the page handles itself', () => {
     const [tab] = await Promise.all([page.context().waitForEvent('page'), page.click(byLabel('partner'))]);
     assert.equal(tab.url(), `${host.address}style.css`);
     await tab.close();
+  });
+
+  test('a secondary click opens the context menu at the pointer, and an item acts', async () => {
+    // Closed, the menu takes no room and no clicks.
+    assert.equal(await page.isVisible(`${byLabel('message')} .ctx-pop`), false);
+    const box = await page.$eval(byLabel('message'), (text) => text.getBoundingClientRect().toJSON());
+    await page.mouse.click(box.x + 10, box.y + 5, { button: 'right' });
+    const popup = await page.waitForSelector('.ctx-pop:not([hidden])');
+    const place = await popup.boundingBox();
+    assert.ok(Math.abs(place.x - (box.x + 10)) < 1 && Math.abs(place.y - (box.y + 5)) < 1, JSON.stringify(place));
+    await page.click('.ctx-pop:not([hidden]) >> text=Report');
+    await shows('Message, menu chose report');
+    assert.equal(await page.isVisible(`${byLabel('message')} .ctx-pop`), false);
   });
 
   test('app-group files are served by plain name only', async () => {

@@ -43,13 +43,13 @@ export async function startHost(options = []) {
   };
 }
 
-export async function startBrowser() {
+export async function startBrowser(viewport = { width: 390, height: 844 }) {
   const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: chromiumArgs,
-    viewport: { width: 390, height: 844 },
+    viewport,
   });
   return {
     context,
