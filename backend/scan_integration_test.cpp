@@ -210,7 +210,9 @@ TEST_F(ScanIntegrationTest, TheTimetableScanWritesItsDiagnostics) {
   std::vector<std::string> lines;
   Log::setSink([&](LogLevel, std::string_view, std::string_view line) { lines.emplace_back(line); });
   const std::string longBody = R"({"error": ")" + std::string(400, 'x') + R"("})";
-  for (const Answer& answer : {Answer{500, longBody}, Answer{200, R"({"scan_id": "x"})"}}) {
+  // The 300th byte opens a two-byte letter: the cut start is no UTF-8 text.
+  const std::string cutLetter = std::string(299, 'x') + "\xc3\xa9";
+  for (const Answer& answer : {Answer{500, longBody}, Answer{200, R"({"scan_id": "x"})"}, Answer{502, cutLetter}}) {
     ScriptedProject project(answer);
     auto scanner = restoredAt(project.server.url(""));
     EXPECT_TRUE(failureOf<ScanFailure>([&] { runTask(scanner->scanSchedule("four", [] {})); }));
@@ -221,6 +223,8 @@ TEST_F(ScanIntegrationTest, TheTimetableScanWritesItsDiagnostics) {
                        "[Scan] server error body: " + longBody.substr(0, 300),
                        "[Scan] scan-schedule answered 200 (4 bytes sent)",
                        R"([Scan] could not decode the answer: {"scan_id": "x"})",
+                       "[Scan] scan-schedule answered 502 (4 bytes sent)",
+                       "[Scan] server error body: ",
                    }));
 }
 

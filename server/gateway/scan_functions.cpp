@@ -21,18 +21,22 @@ using nlohmann::json;
 
 namespace {
 
-std::optional<HttpResponse> callerRefusal(const EdgeServices& services, const FunctionCall& call)
+bool isPicture(const json& value)
+{
+    return value.is_string() && !value.get_ref<const std::string&>().empty();
+}
+
+// The checks every reading passes first, in this order: a signed-in caller,
+// the body's size, and the pictures the reading needs.
+std::optional<HttpResponse> refusal(const EdgeServices& services, const FunctionCall& call, bool picturesGiven)
 {
     if (!call.identity.signedIn())
         return functionError(401, "not_signed_in");
     if (call.request.body.size() > services.settings.scanBodyLimit)
         return HttpResponse::json(413, json{{"error", "too_large"}, {"max_bytes", services.settings.scanBodyLimit}});
+    if (!picturesGiven)
+        return functionError(400, "no_image");
     return std::nullopt;
-}
-
-bool isPicture(const json& value)
-{
-    return value.is_string() && !value.get_ref<const std::string&>().empty();
 }
 
 // On a reader thread: Base64 decoding of megabytes is work too.
@@ -128,11 +132,9 @@ json examJson(const reader::ReadExam& exam)
 
 asio::awaitable<HttpResponse> scanSchedule(EdgeServices& services, const FunctionCall& call)
 {
-    if (auto refusal = callerRefusal(services, call))
-        co_return *refusal;
     const json& image = member(call.body, "image");
-    if (!isPicture(image))
-        co_return functionError(400, "no_image");
+    if (auto refused = refusal(services, call, isPicture(image)))
+        co_return *refused;
     auto read = [&image] {
         reader::TimetableReading reading = reader::readTimetable(pictureBytes(image));
         json classes = json::array();
@@ -146,11 +148,9 @@ asio::awaitable<HttpResponse> scanSchedule(EdgeServices& services, const Functio
 
 asio::awaitable<HttpResponse> scanEvent(EdgeServices& services, const FunctionCall& call)
 {
-    if (auto refusal = callerRefusal(services, call))
-        co_return *refusal;
     const json& image = member(call.body, "image");
-    if (!isPicture(image))
-        co_return functionError(400, "no_image");
+    if (auto refused = refusal(services, call, isPicture(image)))
+        co_return *refused;
     std::string today = todayUtc();
     if (const json& given = member(call.body, "today"); !given.is_null()) {
         if (!given.is_string() || !isDay(given.get<std::string>()))
@@ -168,11 +168,10 @@ asio::awaitable<HttpResponse> scanEvent(EdgeServices& services, const FunctionCa
 
 asio::awaitable<HttpResponse> scanExams(EdgeServices& services, const FunctionCall& call)
 {
-    if (auto refusal = callerRefusal(services, call))
-        co_return *refusal;
     const json& images = member(call.body, "images");
-    if (!images.is_array() || images.empty() || !std::all_of(images.begin(), images.end(), isPicture))
-        co_return functionError(400, "no_image");
+    const bool pages = images.is_array() && !images.empty() && std::all_of(images.begin(), images.end(), isPicture);
+    if (auto refused = refusal(services, call, pages))
+        co_return *refused;
     const size_t maxPages = services.settings.scanMaxPages;
     if (images.size() > maxPages)
         co_return HttpResponse::json(400, json{{"error", "too_many_pages"}, {"max_pages", maxPages}});

@@ -39,6 +39,15 @@ begin
          (excluded.subject, excluded.day, excluded.start_time, excluded.end_time, excluded.room, excluded.type,
           excluded.color, excluded.custom_hex, excluded.flagged, excluded.source, excluded.scan_id,
           excluded.notes, excluded.teacher, excluded.skip_by_default, excluded.reminder_leads);
+
+  -- An unchanged row is skipped above before the row rules look at it, so
+  -- another user's class sent as it stands has to be caught here: the
+  -- caller cannot see it, and the whole call (its delete included) fails.
+  if exists (select from jsonb_array_elements(items) e
+              where not exists (select from public.classes c
+                                 where c.id = (e ->> 'id')::uuid and c.user_id = caller)) then
+    raise exception 'A class of the timetable belongs to another user' using errcode = '42501';
+  end if;
 end
 $$;
 revoke execute on function public.replace_schedule(jsonb) from public, anon;
