@@ -7,14 +7,11 @@
 #include "server/reader/written_dates.h"
 
 #include <array>
-#include <cstdio>
 #include <map>
 #include <sstream>
 
 namespace quorvel::server::reader {
 namespace {
-
-constexpr float unsureConfidence = 60;
 
 enum class Field { Date, Time, Code, Subject, Type, Room, Notes };
 
@@ -62,12 +59,6 @@ std::optional<std::vector<HeaderColumn>> headerOf(const TextLine& line) {
   }
   if (columns.size() < 3) return std::nullopt;
   return columns;
-}
-
-std::string dayText(int year, int month, int day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  return text;
 }
 
 std::string cut(const std::string& text, std::size_t position, std::size_t length) {
@@ -227,7 +218,7 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
       row.exam.flagged = true;
       row.exam.flagReason = "The year is not printed; check the date.";
     }
-    row.exam.date = dayText(row.date.year.value_or(usualYear), row.date.month, row.date.day);
+    row.exam.date = formatDay(row.date.year.value_or(usualYear), row.date.month, row.date.day);
     if (row.exam.subject.empty() && !row.exam.code.empty()) row.exam.subject = row.exam.code;
     if (row.exam.subject.empty()) continue;
     exams.push_back(row.exam);

@@ -22,6 +22,10 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
+// Below this confidence a word is likely misread, and what it went into is flagged
+// for the user to check.
+constexpr float unsureConfidence = 60;
+
 struct Word {
   std::string text;
   Box box;

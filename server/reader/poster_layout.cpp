@@ -9,20 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 
 namespace quorvel::server::reader {
 namespace {
 
 using std::chrono::year_month_day;
 
-constexpr float unsureConfidence = 60;
-
-std::string dayText(year_month_day day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(day.year()), unsigned(day.month()), unsigned(day.day()));
-  return text;
-}
+std::string dayText(year_month_day day) { return formatDay(int(day.year()), int(unsigned(day.month())), int(unsigned(day.day()))); }
 
 year_month_day plusDays(year_month_day day, int days) {
   return year_month_day{std::chrono::sys_days{day} + std::chrono::days{days}};

@@ -11,9 +11,6 @@
 namespace quorvel::server::reader {
 namespace {
 
-// Below this, a word is likely misread and the class is flagged for review.
-constexpr float unsureConfidence = 60;
-
 struct Column {
   int day;
   int left;

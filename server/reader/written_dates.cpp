@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 namespace quorvel::server::reader {
@@ -308,5 +309,11 @@ std::optional<int> monthFromWord(std::string_view word) {
 }
 
 std::vector<FoundDate> findDates(std::string_view text) { return DateScanner(text).scan(); }
+
+std::string formatDay(int year, int month, int day) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
 
 }  // namespace quorvel::server::reader

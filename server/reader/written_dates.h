@@ -6,6 +6,7 @@
 //   findDates("Exam on 12 de febrero de 2027")   // day 12, month 2, year 2027
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct FoundDate {
 // number cannot be a month's day and the second can ("12/31/2027"). Two-digit years
 // are of this century.
 std::vector<FoundDate> findDates(std::string_view text);
+
+// "yyyy-MM-dd".
+std::string formatDay(int year, int month, int day);
 
 // The month of a month name or abbreviation (1 … 12), or none.
 std::optional<int> monthFromWord(std::string_view word);

@@ -1,5 +1,7 @@
 #include "server/reader/testing/fixture_pictures.h"
 
+#include "server/reader/written_dates.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -242,12 +244,6 @@ std::vector<GridSpec> gridSpecs() {
   return specs;
 }
 
-std::string dayKey(int year, int month, int day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  return text;
-}
-
 ReadExam exam(std::string date, std::optional<std::string> start, std::optional<std::string> end, std::string code,
               std::string subject, std::string type, std::string room, std::string notes) {
   ReadExam item;
@@ -323,18 +319,18 @@ std::vector<TimetableFixture> timetableFixtures(Wear wear) {
 std::vector<ExamFixture> examFixtures(Wear wear) {
   std::vector<ExamFixture> fixtures;
   std::vector<ExamLine> english = {
-      {"12.02.2027", exam(dayKey(2027, 2, 12), "09:00", "11:00", "MATH101", "Linear Algebra", "Written exam", "Room A1", "Calculator")},
-      {"15 February 2027", exam(dayKey(2027, 2, 15), "14:00", "16:00", "PHYS201", "Mechanics", "Oral exam", "Room B2", "")},
-      {"2027-02-18", exam(dayKey(2027, 2, 18), "10:00", "12:00", "CHEM110", "Organic Chemistry", "Written exam", "Hall 3", "Bring ID")},
-      {"22/02/2027", exam(dayKey(2027, 2, 22), std::nullopt, std::nullopt, "HIST300", "Modern History", "Essay", "Online", "")},
-      {"Feb 25, 2027", exam(dayKey(2027, 2, 25), "08:30", "10:30", "ECON120", "Microeconomics", "Final", "Room C4", "")}};
+      {"12.02.2027", exam(formatDay(2027, 2, 12), "09:00", "11:00", "MATH101", "Linear Algebra", "Written exam", "Room A1", "Calculator")},
+      {"15 February 2027", exam(formatDay(2027, 2, 15), "14:00", "16:00", "PHYS201", "Mechanics", "Oral exam", "Room B2", "")},
+      {"2027-02-18", exam(formatDay(2027, 2, 18), "10:00", "12:00", "CHEM110", "Organic Chemistry", "Written exam", "Hall 3", "Bring ID")},
+      {"22/02/2027", exam(formatDay(2027, 2, 22), std::nullopt, std::nullopt, "HIST300", "Modern History", "Essay", "Online", "")},
+      {"Feb 25, 2027", exam(formatDay(2027, 2, 25), "08:30", "10:30", "ECON120", "Microeconomics", "Final", "Room C4", "")}};
   std::vector<std::string> englishHeader = {"Date", "Time", "Code", "Course", "Type", "Room", "Notes"};
   fixtures.push_back({"exams-en", encode(drawExamTable("Examination timetable", englishHeader, english), wear, 0), {}});
   for (const ExamLine& line : english) fixtures.back().truth.push_back(line.truth);
   std::vector<ExamLine> german = {
-      {"03.03.2027", exam(dayKey(2027, 3, 3), "09:00", "11:00", "INF 1234", "Algorithmen", "Klausur", "Raum 2.14", "")},
-      {"5. März 2027", exam(dayKey(2027, 3, 5), "13:00", "14:00", "MAT2001", "Analysis II", "Klausur", "HS 1", "Taschenrechner")},
-      {"10.03.2027", exam(dayKey(2027, 3, 10), "10:00", "10:30", "PHY3100", "Physik", "Prüfung", "Raum 1.05", "")}};
+      {"03.03.2027", exam(formatDay(2027, 3, 3), "09:00", "11:00", "INF 1234", "Algorithmen", "Klausur", "Raum 2.14", "")},
+      {"5. März 2027", exam(formatDay(2027, 3, 5), "13:00", "14:00", "MAT2001", "Analysis II", "Klausur", "HS 1", "Taschenrechner")},
+      {"10.03.2027", exam(formatDay(2027, 3, 10), "10:00", "10:30", "PHY3100", "Physik", "Prüfung", "Raum 1.05", "")}};
   std::vector<std::string> germanHeader = {"Datum", "Zeit", "Code", "Fach", "Art", "Raum", "Bemerkungen"};
   fixtures.push_back({"exams-de", encode(drawExamTable("Prüfungsplan", germanHeader, german), wear, 1), {}});
   for (const ExamLine& line : german) fixtures.back().truth.push_back(line.truth);
