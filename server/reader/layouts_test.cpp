@@ -66,6 +66,20 @@ TEST(TimetableLayout, GridCellsTakeTheirDayFromTheColumnAndTimesFromTheSide) {
   EXPECT_TRUE(reading.hasColors);
 }
 
+TEST(TimetableLayout, AMisreadWeekdayKeepsItsColumn) {
+  std::vector<Word> words;
+  append(words, wordsAt("Lunes", 150, 10));
+  append(words, wordsAt("Mxrtes", 350, 10));
+  append(words, wordsAt("Miércoles", 550, 10));
+  append(words, wordsAt("Física 10:00–11:30", 310, 60));
+  append(words, wordsAt("Química 12:00–13:00", 510, 60));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0].day, 1);
+  EXPECT_EQ(reading.classes[0].subject, "Física");
+  EXPECT_EQ(reading.classes[1].day, 2);
+}
+
 TEST(TimetableLayout, NothingReadableGivesNoClasses) {
   EXPECT_TRUE(readTimetableLayout({}, {}).classes.empty());
   EXPECT_TRUE(readTimetableLayout(wordsAt("Weekly timetable of the second term", 10, 10), {}).classes.empty());

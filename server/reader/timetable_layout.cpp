@@ -52,6 +52,25 @@ std::string withoutTimes(const std::string& text, const std::vector<FoundTime>& 
   return rest;
 }
 
+// Puts back the days between two read ones ("Lunes", "Mxrtes", "Miércoles"), spread
+// evenly between them, as a misread name leaves its column out.
+std::vector<std::pair<int, Box>> withMisreadDays(const std::vector<std::pair<int, Box>>& days) {
+  std::vector<std::pair<int, Box>> complete;
+  for (std::size_t index = 0; index < days.size(); ++index) {
+    if (index > 0) {
+      const auto& [previousDay, previousBox] = days[index - 1];
+      const auto& [day, box] = days[index];
+      for (int missing = previousDay + 1; missing < day; ++missing) {
+        Box between = previousBox;
+        between.x += (box.x - previousBox.x) * (missing - previousDay) / (day - previousDay);
+        complete.push_back({missing, between});
+      }
+    }
+    complete.push_back(days[index]);
+  }
+  return complete;
+}
+
 // The weekday columns: the line with the most weekday names, at least two.
 std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::vector<TextLine>& lines) {
   std::optional<std::pair<TextLine, std::vector<Column>>> best;
@@ -63,6 +82,7 @@ std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::ve
       }
     }
     if (days.size() < 2 || (best && best->second.size() >= days.size())) continue;
+    days = withMisreadDays(days);
     std::vector<Column> columns;
     for (std::size_t index = 0; index < days.size(); ++index) {
       int centre = days[index].second.centerX();
