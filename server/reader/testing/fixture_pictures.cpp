@@ -119,7 +119,7 @@ ReadClass lesson(int day, std::string start, std::string end, std::string subjec
   return item;
 }
 
-struct GridSpec {
+struct GridDrawing {
   std::string name;
   std::vector<std::string> days;  // Monday first
   int firstHour = 8;
@@ -136,34 +136,34 @@ std::string label(int minutes) {
   return text;
 }
 
-cv::Mat drawGrid(const GridSpec& spec) {
+cv::Mat drawGrid(const GridDrawing& drawing) {
   const int margin = 40, timeWidth = 110, dayWidth = 240, headerHeight = 52, slotHeight = 66;
-  int slots = (spec.lastHour - spec.firstHour) * 60 / spec.slotMinutes;
-  int width = margin * 2 + timeWidth + dayWidth * int(spec.days.size());
+  int slots = (drawing.lastHour - drawing.firstHour) * 60 / drawing.slotMinutes;
+  int width = margin * 2 + timeWidth + dayWidth * int(drawing.days.size());
   int height = margin * 2 + headerHeight + slots * slotHeight;
   Canvas canvas(width, height);
   int left = margin, top = margin;
-  int gridRight = left + timeWidth + dayWidth * int(spec.days.size());
+  int gridRight = left + timeWidth + dayWidth * int(drawing.days.size());
   int gridBottom = top + headerHeight + slots * slotHeight;
   for (int slot = 0; slot <= slots; ++slot) {
     int y = top + headerHeight + slot * slotHeight;
-    if (spec.ruled) canvas.line(left, y, gridRight, y);
-    if (slot < slots) canvas.text(left + 10, y + 8, label(spec.firstHour * 60 + slot * spec.slotMinutes), "DejaVu Sans 13");
+    if (drawing.ruled) canvas.line(left, y, gridRight, y);
+    if (slot < slots) canvas.text(left + 10, y + 8, label(drawing.firstHour * 60 + slot * drawing.slotMinutes), "DejaVu Sans 13");
   }
-  if (spec.ruled) canvas.line(left, top, gridRight, top);
-  for (std::size_t column = 0; column <= spec.days.size(); ++column) {
+  if (drawing.ruled) canvas.line(left, top, gridRight, top);
+  for (std::size_t column = 0; column <= drawing.days.size(); ++column) {
     int x = left + timeWidth + int(column) * dayWidth;
-    if (spec.ruled) canvas.line(x, top, x, gridBottom);
-    if (column < spec.days.size()) canvas.text(x + 14, top + 14, spec.days[column], "DejaVu Sans Bold 14");
+    if (drawing.ruled) canvas.line(x, top, x, gridBottom);
+    if (column < drawing.days.size()) canvas.text(x + 14, top + 14, drawing.days[column], "DejaVu Sans Bold 14");
   }
-  if (spec.ruled) canvas.line(left, top, left, gridBottom);
+  if (drawing.ruled) canvas.line(left, top, left, gridBottom);
   auto yOf = [&](const std::string& time) {
-    return top + headerHeight + (minutesOf(time) - spec.firstHour * 60) * slotHeight / spec.slotMinutes;
+    return top + headerHeight + (minutesOf(time) - drawing.firstHour * 60) * slotHeight / drawing.slotMinutes;
   };
-  for (const ReadClass& item : spec.classes) {
+  for (const ReadClass& item : drawing.classes) {
     int x = left + timeWidth + item.day * dayWidth;
     int y = yOf(item.start), bottom = yOf(item.end);
-    if (spec.ruled) {
+    if (drawing.ruled) {
       canvas.fill(x + 1, y + 1, dayWidth - 2, bottom - y - 2, item.colorHex ? colourOf(*item.colorHex) : Colour{1, 1, 1});
       canvas.frame(x, y, dayWidth, bottom - y);
     } else {
@@ -171,7 +171,7 @@ cv::Mat drawGrid(const GridSpec& spec) {
     }
     int textY = y + 6;
     textY += canvas.text(x + 8, textY, item.subject, "DejaVu Sans Bold 12", dayWidth - 16);
-    if (spec.timesInCells) textY += canvas.text(x + 8, textY, item.start + "\u2013" + item.end, "DejaVu Sans 11");
+    if (drawing.timesInCells) textY += canvas.text(x + 8, textY, item.start + "\u2013" + item.end, "DejaVu Sans 11");
     textY += canvas.text(x + 8, textY, item.room, "DejaVu Sans 11");
     canvas.text(x + 8, textY, item.type, "DejaVu Sans 11");
   }
@@ -201,9 +201,9 @@ cv::Mat drawList(const std::vector<ReadClass>& classes, const std::vector<std::s
   return canvas.pixels();
 }
 
-std::vector<GridSpec> gridSpecs() {
-  std::vector<GridSpec> specs;
-  specs.push_back({"grid-en", {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}, 8, 18, 60, false,
+std::vector<GridDrawing> gridDrawings() {
+  std::vector<GridDrawing> drawings;
+  drawings.push_back({"grid-en", {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}, 8, 18, 60, false,
                    {lesson(0, "08:00", "10:00", "Mathematics", "Room 101", "Lecture"),
                     lesson(0, "11:00", "12:00", "Physics", "Room 204", "Lab"),
                     lesson(1, "09:00", "11:00", "Chemistry", "Room 12", "Seminar"),
@@ -213,7 +213,7 @@ std::vector<GridSpec> gridSpecs() {
                     lesson(3, "13:00", "15:00", "Statistics", "Room 101", "Lecture"),
                     lesson(4, "09:00", "10:00", "Philosophy", "Room 9", "Seminar"),
                     lesson(4, "15:00", "17:00", "Programming", "Lab 2", "Lab")}});
-  specs.push_back({"grid-de-colours", {"Mo", "Di", "Mi", "Do", "Fr"}, 8, 18, 60, false,
+  drawings.push_back({"grid-de-colours", {"Mo", "Di", "Mi", "Do", "Fr"}, 8, 18, 60, false,
                    {lesson(0, "09:00", "11:00", "Analysis", "Raum 2.14", "Vorlesung", "#FFD6A5"),
                     lesson(1, "08:00", "10:00", "Informatik", "Raum 1.01", "Übung", "#CAFFBF"),
                     lesson(1, "13:00", "14:00", "Statistik", "Raum 3.05", "Seminar", "#9BF6FF"),
@@ -221,27 +221,27 @@ std::vector<GridSpec> gridSpecs() {
                     lesson(3, "14:00", "17:00", "Chemie", "Labor 4", "Praktikum", "#FFC6FF"),
                     lesson(4, "08:00", "09:00", "Englisch", "Raum 0.12", "Tutorium", "#FDFFB6"),
                     lesson(4, "11:00", "13:00", "Geschichte", "Raum 2.20", "Seminar", "#FFD6A5")}});
-  specs.push_back({"grid-es-times", {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes"}, 8, 18, 30, true,
+  drawings.push_back({"grid-es-times", {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes"}, 8, 18, 30, true,
                    {lesson(0, "08:30", "10:00", "Álgebra", "Aula 3", "Teoría", "#CAFFBF"),
                     lesson(0, "12:00", "13:30", "Cálculo", "Aula 5", "Práctica", "#9BF6FF"),
                     lesson(1, "09:00", "10:30", "Física", "Aula 12", "Laboratorio", "#FFD6A5"),
                     lesson(2, "10:30", "12:00", "Química", "Aula 7", "Teoría", "#BDB2FF"),
                     lesson(3, "15:00", "16:30", "Economía", "Aula 1", "Seminario", "#FFC6FF"),
                     lesson(4, "08:00", "09:30", "Historia", "Aula 9", "Teoría", "#FDFFB6")}});
-  specs.push_back({"grid-fr", {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi"}, 8, 18, 60, false,
+  drawings.push_back({"grid-fr", {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi"}, 8, 18, 60, false,
                    {lesson(0, "08:00", "10:00", "Mathématiques", "Salle B12", "Cours"),
                     lesson(1, "10:00", "12:00", "Physique", "Salle A3", "TD"),
                     lesson(2, "13:00", "15:00", "Chimie", "Salle C4", "TP"),
                     lesson(3, "09:00", "11:00", "Histoire", "Salle B1", "Cours"),
                     lesson(4, "14:00", "16:00", "Anglais", "Salle D2", "TD")}});
-  specs.push_back({"grid-it-blocks", {"Lunedì", "Martedì", "Mercoledì", "Giovedì", "Venerdì"}, 8, 18, 60, true,
+  drawings.push_back({"grid-it-blocks", {"Lunedì", "Martedì", "Mercoledì", "Giovedì", "Venerdì"}, 8, 18, 60, true,
                    {lesson(0, "09:00", "11:00", "Analisi", "Aula 4", "Lezione", "#FFD6A5"),
                     lesson(1, "14:00", "16:00", "Fisica", "Aula 2", "Laboratorio", "#CAFFBF"),
                     lesson(2, "08:00", "10:00", "Chimica", "Aula 7", "Esercitazione", "#9BF6FF"),
                     lesson(3, "11:00", "13:00", "Storia", "Aula 1", "Lezione", "#BDB2FF"),
                     lesson(4, "10:00", "12:00", "Economia", "Aula 9", "Seminario", "#FFC6FF")},
                    false});
-  return specs;
+  return drawings;
 }
 
 ReadExam exam(std::string date, std::optional<std::string> start, std::optional<std::string> end, std::string code,
@@ -289,8 +289,8 @@ cv::Mat drawExamTable(const std::string& title, const std::vector<std::string>& 
 std::vector<TimetableFixture> timetableFixtures(Wear wear) {
   std::vector<TimetableFixture> fixtures;
   int variant = 0;
-  for (const GridSpec& spec : gridSpecs()) {
-    fixtures.push_back({spec.name, encode(drawGrid(spec), wear, variant++), spec.classes});
+  for (const GridDrawing& drawing : gridDrawings()) {
+    fixtures.push_back({drawing.name, encode(drawGrid(drawing), wear, variant++), drawing.classes});
   }
   std::vector<ReadClass> english = {lesson(0, "09:00", "10:30", "Mathematics", "Room 101", "Lecture"),
                                     lesson(0, "11:00", "12:30", "Physics", "Room 204", "Lab"),
