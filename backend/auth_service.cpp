@@ -1,8 +1,5 @@
 #include "backend/auth_service.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "backend/row_fields.h"
 #include "platform/foundation/uuid.h"
 #include "platform/keychain/keychain.h"
@@ -18,21 +15,6 @@ KeychainQuery lockerKeychainQuery(const std::string& userID) {
 }
 
 }  // namespace
-
-std::string lowercased(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
-  return lower;
-}
-
-std::string platformUUIDText(std::string_view id) {
-  std::string text(id);
-  if (!isUUID(text)) return text;
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char character) { return static_cast<char>(std::toupper(character)); });
-  return text;
-}
 
 AuthService::AuthService() : AuthService(BackendConfiguration::fromBuildSettings()) {}
 

@@ -21,6 +21,7 @@
 
 #include "backend/backend_client.h"
 #include "backend/profile_records.h"
+#include "backend/row_fields.h"
 #include "backend/card_row.h"
 #include "backend/fast_track.h"
 #include "backend/friend_request_records.h"
@@ -222,10 +223,5 @@ private:
   bool signingOut = false;
   std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();
 };
-
-// The user id as the platform's UUID formatter writes it (upper case); ids that are not
-// UUIDs stay as received.
-std::string platformUUIDText(std::string_view id);
-std::string lowercased(std::string_view text);
 
 }  // namespace quorvel

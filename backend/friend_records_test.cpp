@@ -44,6 +44,7 @@ TEST(FriendRecords, FriendRowsDecodeTheirOptionalKeysAsAbsentAndFailOnABadRequir
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].kind, "friend");
   EXPECT_EQ(rows[0].otherID, "7F9619FF-8B86-D011-B42D-00C04FC964FF");
+  EXPECT_EQ(rows[0].refID, "6F9619FF-8B86-D011-B42D-00C04FC964FF") << "ids come out in the platform's form";
   EXPECT_EQ(rows[0].shareMode, "full");
   EXPECT_TRUE(rows[0].sameClassAlert);
   EXPECT_EQ(rows[0].avatarRev, "3");
@@ -66,6 +67,7 @@ TEST(FriendRecords, SlotAndClassmateRowsDifferInWhetherTheClassIdIsRequired) {
   const char* slot = R"({"friend_id":"6f9619ff-8b86-d011-b42d-00c04fc964ff","day":2,"start_time":"08:30:00",
                          "end_time":"10:00","subject":"Law","room":"","type":"","color":"sky","class_id":null})";
   const auto slots = decodeFriendSlotRows(Json::array({Json::parse(slot)}));
+  EXPECT_EQ(slots[0].friendID, "6F9619FF-8B86-D011-B42D-00C04FC964FF") << "the same id as the meetup rows give";
   EXPECT_EQ(slots[0].day, 2);
   EXPECT_EQ(slots[0].startTime, "08:30:00") << "times stay the backend's text";
   EXPECT_EQ(slots[0].classID, std::nullopt);
@@ -74,7 +76,7 @@ TEST(FriendRecords, SlotAndClassmateRowsDifferInWhetherTheClassIdIsRequired) {
 
   const char* classmate = R"({"friend_id":"6f9619ff-8b86-d011-b42d-00c04fc964ff","day":0,"start_time":"09:00",
                               "end_time":"10:00","class_id":"7f9619ff-8b86-d011-b42d-00c04fc964ff"})";
-  EXPECT_EQ(decodeClassmateRows(Json::array({Json::parse(classmate)}))[0].classID, "7f9619ff-8b86-d011-b42d-00c04fc964ff");
+  EXPECT_EQ(decodeClassmateRows(Json::array({Json::parse(classmate)}))[0].classID, "7F9619FF-8B86-D011-B42D-00C04FC964FF");
   EXPECT_TRUE(fails(decodeClassmateRows, Json::array({with(classmate, {{"class_id", "<absent>"}})})));
 }
 
@@ -165,7 +167,7 @@ TEST(FriendRecords, BlockedRowsAndReports) {
   const auto rows = decodeBlockedUserRows(Json::parse(
       R"([{"user_id":"6f9619ff-8b86-d011-b42d-00c04fc964ff","name":"Ana"},{"name":"","email":null}])"));
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].userID, "6f9619ff-8b86-d011-b42d-00c04fc964ff");
+  EXPECT_EQ(rows[0].userID, "6F9619FF-8B86-D011-B42D-00C04FC964FF") << "the platform's form, as every id";
   EXPECT_EQ(rows[1].userID, std::nullopt);
   EXPECT_EQ(rows[1].email, std::nullopt);
   EXPECT_TRUE(fails(decodeBlockedUserRows, Json::parse(R"([{"user_id":"ana","name":"Ana"}])")));

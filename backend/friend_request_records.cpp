@@ -14,8 +14,8 @@ std::optional<int> optionalInteger(const json::Json& object, std::string_view ke
 
 ClassmateRow decodeClassmateRow(const json::Json& row) {
   json::requireObject(row, "a classmate row");
-  return {json::requireUUID(row, "friend_id"), json::requireInteger(row, "day"), json::requireText(row, "start_time"),
-          json::requireText(row, "end_time"), json::requireUUID(row, "class_id")};
+  return {json::requirePlatformUUID(row, "friend_id"), json::requireInteger(row, "day"), json::requireText(row, "start_time"),
+          json::requireText(row, "end_time"), json::requirePlatformUUID(row, "class_id")};
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "backend/friend_rows.h"
 
-#include "backend/auth_service.h"
 #include "backend/row_fields.h"
 #include "model/subject_color.h"
 #include "platform/foundation/uuid.h"
@@ -12,8 +11,8 @@ namespace {
 FriendRow decodeFriendRow(const json::Json& row) {
   json::requireObject(row, "a friend row");
   return {json::requireText(row, "kind"),
-          json::requireUUID(row, "ref_id"),
-          json::optionalUUID(row, "other_id"),
+          json::requirePlatformUUID(row, "ref_id"),
+          json::optionalPlatformUUID(row, "other_id"),
           json::requireText(row, "name"),
           json::requireText(row, "email"),
           json::requireText(row, "share_mode"),
@@ -25,7 +24,7 @@ FriendRow decodeFriendRow(const json::Json& row) {
 
 FriendSlotRow decodeFriendSlotRow(const json::Json& row) {
   json::requireObject(row, "a friend's class");
-  return {json::requireUUID(row, "friend_id"),
+  return {json::requirePlatformUUID(row, "friend_id"),
           json::requireInteger(row, "day"),
           json::requireText(row, "start_time"),
           json::requireText(row, "end_time"),
@@ -34,12 +33,12 @@ FriendSlotRow decodeFriendSlotRow(const json::Json& row) {
           json::requireText(row, "type"),
           json::requireText(row, "color"),
           json::optionalText(row, "custom_hex"),
-          json::optionalUUID(row, "class_id")};
+          json::optionalPlatformUUID(row, "class_id")};
 }
 
 FriendPlanRow::Override decodeOverride(const json::Json& element) {
   json::requireObject(element, "a friend's class change");
-  return {json::requireUUID(element, "class_id"), json::requireText(element, "date"),
+  return {json::requirePlatformUUID(element, "class_id"), json::requireText(element, "date"),
           json::requireText(element, "kind"), json::optionalText(element, "start_time"),
           json::optionalText(element, "end_time")};
 }
@@ -58,7 +57,7 @@ FriendPlanRow::Range decodeRange(const json::Json& element) {
 
 FriendPlanRow decodeFriendPlanRow(const json::Json& row) {
   json::requireObject(row, "a friend's plan");
-  return {json::requireUUID(row, "friend_id"),
+  return {json::requirePlatformUUID(row, "friend_id"),
           json::optionalText(row, "term_start"),
           json::optionalText(row, "term_end"),
           json::decodeRows<FriendPlanRow::Override>(json::requireMember(row, "overrides"), "\"overrides\"", decodeOverride),

@@ -2,8 +2,8 @@
 // What the backend sends about the user's friends: the rows of `list_friends`,
 // `friends_schedules` and `friends_plan`, decoded strictly (a required key that is
 // missing, null or of another kind, or an identifier that is not a UUID, fails the
-// whole reply), and a friend's plan turned into the planner's `PlanSnapshot`. Dates
-// and times stay the backend's text.
+// whole reply; identifiers come out in upper case), and a friend's plan turned into
+// the planner's `PlanSnapshot`. Dates and times stay the backend's text.
 //
 //   std::vector<FriendPlanRow> rows = decodeFriendPlanRows(reply);
 //   PlanSnapshot plan = rows.front().plan();

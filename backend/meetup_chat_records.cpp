@@ -1,6 +1,7 @@
 #include "backend/meetup_chat_records.h"
 
-#include "backend/auth_service.h"
+#include <limits>
+
 #include "backend/row_fields.h"
 #include "platform/foundation/uuid.h"
 
@@ -8,7 +9,7 @@ namespace quorvel {
 
 MeetupMessageRow decodeMeetupMessageRow(const json::Json& row) {
   json::requireObject(row, "the chat message");
-  return {platformUUIDText(json::requireUUID(row, "id")), platformUUIDText(json::requireUUID(row, "sender_id")),
+  return {json::requirePlatformUUID(row, "id"), json::requirePlatformUUID(row, "sender_id"),
           json::requireText(row, "body"), json::requireText(row, "created_at")};
 }
 
@@ -23,8 +24,12 @@ MeetupMessageSendResult decodeMeetupMessageSendResult(const json::Json& reply) {
 MeetupUnreadRow decodeMeetupUnreadRow(const json::Json& row) {
   json::requireObject(row, "the unread count");
   const json::Json& unread = json::requireMember(row, "unread");
-  if (!unread.is_number_integer()) throw json::DecodingError("\"unread\" is not an integer");
-  return {platformUUIDText(json::requireUUID(row, "meetup_id")), unread.get<std::int64_t>()};
+  // A count past the signed 64-bit range would wrap around to a wrong number.
+  if (!unread.is_number_integer() ||
+      (unread.is_number_unsigned() &&
+       unread.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
+    throw json::DecodingError("\"unread\" is not a signed 64-bit integer");
+  return {json::requirePlatformUUID(row, "meetup_id"), unread.get<std::int64_t>()};
 }
 
 json::Json encode(const MessagesParams& params) {

@@ -1,6 +1,5 @@
 #include "backend/meetup_records.h"
 
-#include "backend/auth_service.h"
 #include "backend/row_fields.h"
 #include "platform/foundation/uuid.h"
 
@@ -8,19 +7,9 @@ namespace quorvel {
 
 namespace {
 
-std::string uuid(const json::Json& object, std::string_view key) {
-  return platformUUIDText(json::requireUUID(object, key));
-}
-
-std::optional<std::string> optionalUUID(const json::Json& object, std::string_view key) {
-  std::optional<std::string> text = json::optionalUUID(object, key);
-  if (text) return platformUUIDText(*text);
-  return std::nullopt;
-}
-
 MeetupRow::Invitee decodeInvitee(const json::Json& row) {
   json::requireObject(row, "the meetup invitee");
-  return {uuid(row, "user_id"), json::requireText(row, "name"), json::requireText(row, "status"),
+  return {json::requirePlatformUUID(row, "user_id"), json::requireText(row, "name"), json::requireText(row, "status"),
           json::optionalBoolean(row, "blocked")};
 }
 
@@ -28,8 +17,8 @@ MeetupRow::Invitee decodeInvitee(const json::Json& row) {
 
 MeetupRow decodeMeetupRow(const json::Json& row) {
   json::requireObject(row, "the meetup row");
-  return {.id = uuid(row, "id"),
-          .organizerID = uuid(row, "organizer_id"),
+  return {.id = json::requirePlatformUUID(row, "id"),
+          .organizerID = json::requirePlatformUUID(row, "organizer_id"),
           .organizerName = json::requireText(row, "organizer_name"),
           .place = json::requireText(row, "place"),
           .startsAt = json::requireText(row, "starts_at"),
@@ -49,7 +38,7 @@ json::Json encode(const MeetupResponseParams& params) {
 
 MeetupRespondResult decodeMeetupRespondResult(const json::Json& reply) {
   json::requireObject(reply, "the meetup answer");
-  return {json::requireText(reply, "status"), optionalUUID(reply, "notification_id")};
+  return {json::requireText(reply, "status"), json::optionalPlatformUUID(reply, "notification_id")};
 }
 
 json::Json encode(const MeetupParams& params) {
@@ -63,7 +52,8 @@ json::Json encode(const MeetupParams& params) {
 
 MeetupSendResult decodeMeetupSendResult(const json::Json& reply) {
   json::requireObject(reply, "the meetup invitation reply");
-  MeetupSendResult result{json::requireText(reply, "status"), optionalUUID(reply, "meetup_id"), std::nullopt};
+  MeetupSendResult result{json::requireText(reply, "status"), json::optionalPlatformUUID(reply, "meetup_id"),
+                          std::nullopt};
   if (std::optional<std::vector<std::string>> ids = json::optionalTexts(reply, "notification_ids")) {
     result.notificationIDs.emplace();
     for (const std::string& id : *ids) {

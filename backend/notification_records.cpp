@@ -1,6 +1,5 @@
 #include "backend/notification_records.h"
 
-#include "backend/auth_service.h"
 #include "backend/row_fields.h"
 
 namespace quorvel {
@@ -31,7 +30,7 @@ NotificationPayload decodeNotificationPayload(const json::Json& payload) {
 
 NotificationRow decodeNotificationRow(const json::Json& row) {
   json::requireObject(row, "the notification row");
-  return {platformUUIDText(json::requireUUID(row, "id")),
+  return {json::requirePlatformUUID(row, "id"),
           decodeNotificationPayload(json::requireMember(row, "payload")), json::requireBoolean(row, "read"),
           json::requireText(row, "created_at")};
 }

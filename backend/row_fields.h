@@ -1,6 +1,7 @@
 #pragma once
-// Reading backend rows: the members the record helpers of the model lack. A required
-// member that is missing, null or of another kind fails the whole row.
+// Reading backend rows: the members the record helpers of the model lack, and ids in
+// the platform's form. A required member that is missing, null or of another kind
+// fails the whole row.
 
 #include <optional>
 #include <string>
@@ -8,11 +9,24 @@
 
 #include "model/json_fields.h"
 
+namespace quorvel {
+
+// An id as the platform's UUID formatter writes it (upper case); texts that are not
+// UUIDs stay as received.
+std::string platformUUIDText(std::string_view id);
+std::string lowercased(std::string_view text);
+
+}  // namespace quorvel
+
 namespace quorvel::json {
 
 // A UUID text in either case, kept as received.
 std::string requireUUID(const Json& object, std::string_view key);
 std::optional<std::string> optionalUUID(const Json& object, std::string_view key);
+// The same, written as the platform writes a UUID (upper case), so that identifiers of
+// different replies compare equal whatever case the backend used.
+std::string requirePlatformUUID(const Json& object, std::string_view key);
+std::optional<std::string> optionalPlatformUUID(const Json& object, std::string_view key);
 // Fails unless the reply is an array, each of whose elements `decode` turns into a row.
 template <class Row, class Decode>
 std::vector<Row> decodeRows(const Json& reply, std::string_view what, Decode decode) {

@@ -8,7 +8,7 @@ namespace {
 
 BlockedUserRow decodeBlockedUserRow(const json::Json& row) {
   json::requireObject(row, "a blocked entry");
-  return {json::optionalUUID(row, "user_id"), json::requireText(row, "name"), json::optionalText(row, "email")};
+  return {json::optionalPlatformUUID(row, "user_id"), json::requireText(row, "name"), json::optionalText(row, "email")};
 }
 
 }  // namespace

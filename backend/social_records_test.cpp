@@ -3,6 +3,8 @@
 // parameter records write.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "backend/meetup_chat_records.h"
 #include "backend/meetup_records.h"
 #include "backend/notification_records.h"
@@ -70,8 +72,14 @@ TEST(SocialRecords, ResultsDecodeTheirStatusWordsWithOrWithoutTheRest) {
             (MeetupUnreadRow{upperID, 0}));
   EXPECT_THROW(decodeMeetupSendResult(Json::parse(R"({"status": "sent", "notification_ids": ["x"]})")),
                json::DecodingError);
-  EXPECT_THROW(decodeMeetupUnreadRow(Json::parse(std::string(R"({"meetup_id": ")") + lowerID + R"(", "unread": "2"})")),
-               json::DecodingError);
+  EXPECT_EQ(decodeMeetupUnreadRow(Json::parse(std::string(R"({"meetup_id": ")") + lowerID +
+                                               R"(", "unread": 9223372036854775807})")).unread,
+            std::numeric_limits<std::int64_t>::max());
+  for (const char* unread : {R"("2")", "9223372036854775808", "2.5"})
+    EXPECT_THROW(decodeMeetupUnreadRow(Json::parse(std::string(R"({"meetup_id": ")") + lowerID + R"(", "unread": )" +
+                                                   unread + "}")),
+                 json::DecodingError)
+        << unread;
 }
 
 TEST(SocialRecords, ParametersLeaveOutAbsentOptionalKeys) {

@@ -33,7 +33,7 @@ struct NotificationPayload {
 };
 
 struct NotificationRow {
-  std::string id;  // UUID text, in whatever case the backend wrote it
+  std::string id;  // upper-case UUID text
   NotificationPayload payload;
   bool read = false;
   std::string created_at;  // ISO 8601, with or without fractional seconds
