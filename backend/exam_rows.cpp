@@ -37,28 +37,6 @@ json::Json examPayload(const Exam& exam, const std::string& userID) {
                     {"reminder_leads", integersOrNull(exam.reminderLeads)}};
 }
 
-ExamServerRow decodeExamRow(const json::Json& row) {
-  json::requireObject(row, "an exam row");
-  ExamServerRow decoded;
-  decoded.id = json::requireUUID(row, "id");
-  decoded.code = json::requireText(row, "code");
-  decoded.subject = json::requireText(row, "subject");
-  decoded.type = json::requireText(row, "type");
-  decoded.notes = json::requireText(row, "notes");
-  decoded.room = json::requireText(row, "room");
-  decoded.date = json::requireText(row, "date");
-  decoded.startTime = json::optionalText(row, "start_time");
-  decoded.endTime = json::optionalText(row, "end_time");
-  decoded.classSubject = json::optionalText(row, "class_subject");
-  decoded.status = json::requireText(row, "status");
-  decoded.flagged = json::requireBoolean(row, "flagged");
-  decoded.source = json::requireText(row, "source");
-  decoded.scanID = json::optionalUUID(row, "scan_id");
-  decoded.grade = json::optionalText(row, "grade");
-  decoded.reminderLeads = json::optionalIntegers(row, "reminder_leads");
-  return decoded;
-}
-
 Exam examFromRow(const ExamServerRow& row) {
   Exam exam;
   exam.id = lowercased(row.id);

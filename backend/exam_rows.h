@@ -1,14 +1,14 @@
 #pragma once
-// The rows of the `exams` table as the app writes and reads them: exactly seventeen
-// keys written, ids and scan ids in lower case both ways, absent values as nulls.
+// The `exams` table's rows as the app writes them, and the exams made of the rows read
+// back: exactly seventeen keys written, ids and scan ids in lower case both ways,
+// absent values as nulls.
 //
 //   json::Json body = examPayload(exam, userID);
 //   Exam exam = examFromRow(decodeExamRow(row));
 
-#include <optional>
 #include <string>
-#include <vector>
 
+#include "backend/planner_rows.h"
 #include "model/exam.h"
 #include "model/json_fields.h"
 
@@ -20,28 +20,6 @@ bool isUploadableExam(const Exam& exam);
 
 json::Json examPayload(const Exam& exam, const std::string& userID);
 
-struct ExamServerRow {
-  std::string id;
-  std::string code;
-  std::string subject;
-  std::string type;
-  std::string notes;
-  std::string room;
-  std::string date;
-  std::optional<std::string> startTime;
-  std::optional<std::string> endTime;
-  std::optional<std::string> classSubject;
-  std::string status;
-  bool flagged = false;
-  std::string source;
-  std::optional<std::string> scanID;
-  std::optional<std::string> grade;
-  std::optional<std::vector<int>> reminderLeads;
-  friend bool operator==(const ExamServerRow&, const ExamServerRow&) = default;
-};
-
-// Fails with `json::DecodingError` when a required key is missing or null, or an id is no UUID.
-ExamServerRow decodeExamRow(const json::Json& row);
 Exam examFromRow(const ExamServerRow& row);
 
 }  // namespace quorvel

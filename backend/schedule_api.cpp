@@ -1,4 +1,10 @@
-#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <memory>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/deferred.hpp>
+#include <boost/asio/experimental/parallel_group.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
 
 #include "backend/auth_service.h"
 #include "backend/row_fields.h"
@@ -7,7 +13,7 @@
 
 namespace quorvel {
 
-using namespace boost::asio::experimental::awaitable_operators;
+namespace asio = boost::asio;
 
 namespace {
 
@@ -25,10 +31,6 @@ bool isSendableEvent(const CalendarEvent& event) {
   return minutesSinceMidnight(event.start) < minutesSinceMidnight(event.end);
 }
 
-Awaitable<json::Json> everyRow(BackendClient& backend, std::string table) {
-  co_return co_await backend.from(std::move(table)).select("*").fetch();
-}
-
 template <class Row, class Value, class Decode, class Convert>
 std::vector<Value> converted(const json::Json& reply, std::string_view what, Decode decode, Convert convert) {
   std::vector<Value> values;
@@ -36,17 +38,70 @@ std::vector<Value> converted(const json::Json& reply, std::string_view what, Dec
   return values;
 }
 
-CalendarDownload downloadFrom(const json::Json& termRows, const json::Json& overrideRows, const json::Json& eventRows,
-                              const json::Json& rangeRows) {
-  CalendarDownload download;
-  const std::vector<TermRow> terms = json::decodeRows<TermRow>(termRows, "the terms", decodeTermRow);
-  if (!terms.empty()) download.term = Term{terms.front().startDate, terms.front().endDate};
-  download.overrides = converted<OverrideRow, ClassOverride>(overrideRows, "the overrides", decodeOverrideRow,
-                                                             overrideFromRow);
-  download.events = converted<EventRow, CalendarEvent>(eventRows, "the events", decodeEventRow, eventFromRow);
-  download.ranges = converted<RangeRow, DayOffRange>(rangeRows, "the day-off ranges", decodeRangeRow, rangeFromRow);
-  return download;
+// One table of the plan: its rows become their part of the download.
+struct PlanTable {
+  const char* name;
+  void (*apply)(const json::Json& rows, CalendarDownload& download);
+};
+
+// Awaited in this order: the term first.
+constexpr PlanTable planTables[] = {
+    {"schedule_terms",
+     [](const json::Json& rows, CalendarDownload& download) {
+       const std::vector<TermRow> terms = json::decodeRows<TermRow>(rows, "the terms", decodeTermRow);
+       if (!terms.empty()) download.term = Term{terms.front().startDate, terms.front().endDate};
+     }},
+    {"class_overrides",
+     [](const json::Json& rows, CalendarDownload& download) {
+       download.overrides =
+           converted<OverrideRow, ClassOverride>(rows, "the overrides", decodeOverrideRow, overrideFromRow);
+     }},
+    {"calendar_events",
+     [](const json::Json& rows, CalendarDownload& download) {
+       download.events = converted<EventRow, CalendarEvent>(rows, "the events", decodeEventRow, eventFromRow);
+     }},
+    {"day_off_ranges",
+     [](const json::Json& rows, CalendarDownload& download) {
+       download.ranges = converted<RangeRow, DayOffRange>(rows, "the day-off ranges", decodeRangeRow, rangeFromRow);
+     }},
+};
+
+// How one request of the plan download ended: a row that does not decode fails it too.
+struct PlanRequest {
+  std::size_t index = 0;
+  std::exception_ptr failure;
+};
+
+Awaitable<PlanRequest> readPlanTable(BackendClient& backend, std::size_t index, CalendarDownload& download) {
+  PlanRequest outcome{index, nullptr};
+  try {
+    const json::Json rows = co_await backend.from(planTables[index].name).select("*").fetch();
+    planTables[index].apply(rows, download);
+  } catch (...) {
+    outcome.failure = std::current_exception();
+  }
+  co_return outcome;
 }
+
+// The requests are awaited in their order: once the earliest one that has not succeeded
+// has failed, the later ones are cancelled, and that failure is the one thrown.
+class FirstFailureInOrder {
+public:
+  explicit FirstFailureInOrder(std::size_t count) : outcomes(std::make_shared<std::vector<int>>(count, pending)) {}
+
+  asio::cancellation_type operator()(const std::exception_ptr&, const PlanRequest& request) const {
+    (*outcomes)[request.index] = request.failure ? failed : succeeded;
+    for (const int outcome : *outcomes) {
+      if (outcome == pending) return asio::cancellation_type::none;
+      if (outcome == failed) return asio::cancellation_type::terminal;
+    }
+    return asio::cancellation_type::none;
+  }
+
+private:
+  static constexpr int pending = 0, succeeded = 1, failed = 2;
+  std::shared_ptr<std::vector<int>> outcomes;
+};
 
 }  // namespace
 
@@ -133,11 +188,19 @@ Awaitable<void> AuthService::replaceSchedule(std::vector<ClassItem> classes) {
 
 Awaitable<CalendarDownload> AuthService::fetchPlan() {
   requireUser();
-  // Together: the first failure cancels the other requests and is thrown once they have ended.
-  auto all = everyRow(backend, "schedule_terms") && everyRow(backend, "class_overrides") &&
-             everyRow(backend, "calendar_events") && everyRow(backend, "day_off_ranges");
-  const auto [terms, overrides, events, ranges] = co_await std::move(all);
-  co_return downloadFrom(terms, overrides, events, ranges);
+  // All four under way together.
+  CalendarDownload download;
+  const auto executor = co_await asio::this_coro::executor;
+  using Request = decltype(asio::co_spawn(executor, readPlanTable(backend, 0, download), asio::deferred));
+  std::vector<Request> requests;
+  for (std::size_t index = 0; index < std::size(planTables); ++index)
+    requests.push_back(asio::co_spawn(executor, readPlanTable(backend, index, download), asio::deferred));
+  const auto [order, spawnErrors, outcomes] = co_await asio::experimental::make_parallel_group(std::move(requests))
+                                                  .async_wait(FirstFailureInOrder(std::size(planTables)), asio::use_awaitable);
+  // In the tables' order; only requests after the first failure were cancelled.
+  for (const PlanRequest& outcome : outcomes)
+    if (outcome.failure) std::rethrow_exception(outcome.failure);
+  co_return download;
 }
 
 }  // namespace quorvel

@@ -30,6 +30,11 @@ ClassItem lesson(std::string id, int day, std::string start, std::string end, st
   return item;
 }
 
+// A skipped class on 2025-05-05.
+ClassOverride skippedDay(std::string classID) {
+  return {makeUUID(), std::move(classID), "2025-05-05", "skipped", std::nullopt, std::nullopt, std::nullopt};
+}
+
 Exam exam(std::string date, std::string subject = "Physics") {
   Exam item;
   item.id = makeUUID();
@@ -116,12 +121,12 @@ TEST_F(ScheduleIntegrationTest, PlanDataRoundTripsAndDownloadsInOneStep) {
   EXPECT_EQ(runTask(auth->fetchPlan()), CalendarDownload{}) << "a user without plan data";
   const std::string classID = makeUUID();
 
-  ClassOverride skipped{makeUUID(), classID, "2025-05-05", "skipped", std::nullopt, std::nullopt, std::nullopt};
+  const ClassOverride skipped = skippedDay(classID);
   runTask(auth->upsertOverride(skipped));
   EXPECT_EQ(stored("room", "class_overrides", skipped.id), std::nullopt) << "written as null";
   ClassOverride moved{makeUUID(), classID, "2025-05-05", "modified", "10:00", "11:30", "B2"};
   runTask(auth->upsertOverride(moved));
-  runTask(auth->upsertOverride({makeUUID(), "not-a-uuid", "2025-05-05", "skipped"}));
+  runTask(auth->upsertOverride(skippedDay("not-a-uuid")));
 
   CalendarEvent twoDays;
   twoDays.id = makeUUID();
@@ -244,7 +249,7 @@ TEST_F(ScheduleIntegrationTest, SignedOutWritesSendNothingOrRefuse) {
   EXPECT_TRUE(refusesSignedOut([&] { return auth->fetchPlan(); }));
   EXPECT_TRUE(refusesSignedOut([&] { return auth->fetchExams(); }));
   const std::string id = makeUUID();
-  runTask(auth->upsertOverride({makeUUID(), id, "2025-05-05", "skipped"}));
+  runTask(auth->upsertOverride(skippedDay(id)));
   runTask(auth->upsertRange({id, "2025-12-20", "2025-12-21", "Holiday"}));
   EXPECT_TRUE(backend->sql("select 1 from public.class_overrides where class_id = $1::uuid", {id}).empty());
   EXPECT_TRUE(backend->sql("select 1 from public.day_off_ranges where id = $1::uuid", {id}).empty());
@@ -320,7 +325,7 @@ TEST_F(ScheduleIntegrationTest, ReplacementReachesTheOtherDeviceAndSparesOtherUs
   // The stranger can neither see, delete nor take over the phone's rows.
   runTask(stranger->deleteClass(added.id));
   EXPECT_THROW(runTask(stranger->replaceSchedule({changed})), RestError) << "another user's class id";
-  EXPECT_THROW(runTask(stranger->upsertOverride({makeUUID(), changed.id, "2025-05-05", "skipped"})), RestError);
+  EXPECT_THROW(runTask(stranger->upsertOverride(skippedDay(changed.id))), RestError);
   EXPECT_EQ(runTask(phone->fetchClasses()).size(), 2u);
   EXPECT_EQ(runTask(stranger->fetchClasses()).size(), 1u);
 
@@ -343,7 +348,7 @@ TEST_F(ScheduleIntegrationTest, TheChannelReportsEveryPlannerTableButNoOther) {
 
   const std::string classID = makeUUID();
   runTask(auth->upsertClasses({lesson(classID, 0, "08:00", "09:00")}));
-  runTask(auth->upsertOverride({makeUUID(), classID, "2025-05-05", "skipped"}));
+  runTask(auth->upsertOverride(skippedDay(classID)));
   CalendarEvent event;
   event.id = makeUUID();
   event.date = "2025-05-05";

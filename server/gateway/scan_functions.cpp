@@ -169,8 +169,8 @@ asio::awaitable<HttpResponse> scanEvent(EdgeServices& services, const FunctionCa
 asio::awaitable<HttpResponse> scanExams(EdgeServices& services, const FunctionCall& call)
 {
     const json& images = member(call.body, "images");
-    const bool pages = images.is_array() && !images.empty() && std::all_of(images.begin(), images.end(), isPicture);
-    if (auto refused = refusal(services, call, pages))
+    const bool pagesGiven = images.is_array() && !images.empty() && std::all_of(images.begin(), images.end(), isPicture);
+    if (auto refused = refusal(services, call, pagesGiven))
         co_return *refused;
     const size_t maxPages = services.settings.scanMaxPages;
     if (images.size() > maxPages)
