@@ -459,18 +459,24 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
 }  // namespace
 
 RenderedPage HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& running) {
+  RenderedPage page;
+  render(tree, running, page);
+  return page;
+}
+
+void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& running, RenderedPage& page) {
   animations = &running;
   layer.clear();
-  RenderedPage page;
+  page.app.clear();
   page.app.reserve(lastAppSize + lastAppSize / 8 + 4096);
   Inherited inherited;
   inherited.scheme = tree.root->environment->colorScheme;
   page.scheme = *inherited.scheme == ColorScheme::dark ? "dark" : "light";
   renderNode(page.app, *tree.root, inherited);
-  page.layer = std::move(layer);
+  // The page's old layer becomes the next render's scratch, so neither buffer is given back.
+  page.layer.swap(layer);
   layer.clear();
   lastAppSize = page.app.size();
-  return page;
 }
 
 void HtmlRenderer::renderChildren(std::string& out, const ResolvedNode& resolved, const Inherited& inherited) {

@@ -24,6 +24,9 @@ class HtmlRenderer {
 public:
   // `animations`: views whose implicit animation is running this frame, by identity path.
   RenderedPage render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& animations);
+  // The same into `page`, reusing its buffers: a page of a few hundred kilobytes is not
+  // allocated and given back on every render.
+  void render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& animations, RenderedPage& page);
 
   struct Inherited;
 

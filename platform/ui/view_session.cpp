@@ -84,7 +84,7 @@ void ViewSession::render() {
   lifecycle.update(resolved);
   // Focus bindings and control values are read while drawing, so their reads count too.
   applyFocus();
-  RenderedPage page = renderer.render(resolved, lifecycle.runningAnimations(Clock::shared().now()));
+  renderer.render(resolved, lifecycle.runningAnimations(Clock::shared().now()), nextPage);
   reads.end();
   watching = reads.watch([this, weakAlive = std::weak_ptr<bool>(alive)] {
     if (weakAlive.lock()) invalidate();
@@ -94,8 +94,8 @@ void ViewSession::render() {
   frame.animation = Transaction::take(transactionSeen);
   frame.commands = commands->take();
   frame.acknowledged = acknowledged;
-  const bool changed = page != lastPage;
-  if (changed) lastPage = std::move(page);
+  const bool changed = nextPage != lastPage;
+  if (changed) std::swap(lastPage, nextPage);
   if (changed || mustSendPage) frame.page = &lastPage;
   mustSendPage = false;
   if (!frame.page && frame.commands.empty() && !frame.animation) return;

@@ -91,6 +91,8 @@ private:
   LifecycleTracker lifecycle;
   ResolvedTree resolved;
   RenderedPage lastPage;
+  // Where the next render draws; swapped with `lastPage` when it differs.
+  RenderedPage nextPage;
   std::vector<Subscription> watching;
   std::unordered_map<std::string, Size> reportedSizes;
   // Pull-to-refresh work by identity path; a pull while one runs starts nothing.
