@@ -13,9 +13,11 @@
 #include "backend/fast_track.h"
 #include "backend/meetup_reminder_records.h"
 #include "backend/menu_row.h"
+#include "backend/planner_rows.h"
 #include "backend/profile_records.h"
 #include "backend/realtime_message.h"
 #include "backend/row_fields.h"
+#include "backend/scan_replies.h"
 #include "backend/school_records.h"
 
 namespace quorvel {
@@ -36,6 +38,19 @@ void decodeAsRows(const json::Json& reply) {
   refusesOnlyAsDecodingError([&] { decodeAnswersRow(reply); });
   refusesOnlyAsDecodingError([&] { decodeCardRow(reply); });
   refusesOnlyAsDecodingError([&] { decodeSchoolSelection(reply); });
+}
+
+// The planner tables' rows and the three readings' replies.
+void decodePlannerReplies(const json::Json& reply) {
+  refusesOnlyAsDecodingError([&] { json::decodeRows<ClassRow>(reply, "classes", decodeClassRow); });
+  refusesOnlyAsDecodingError([&] { json::decodeRows<OverrideRow>(reply, "overrides", decodeOverrideRow); });
+  refusesOnlyAsDecodingError([&] { json::decodeRows<EventRow>(reply, "events", decodeEventRow); });
+  refusesOnlyAsDecodingError([&] { json::decodeRows<RangeRow>(reply, "ranges", decodeRangeRow); });
+  refusesOnlyAsDecodingError([&] { json::decodeRows<TermRow>(reply, "terms", decodeTermRow); });
+  refusesOnlyAsDecodingError([&] { json::decodeRows<ExamServerRow>(reply, "exams", decodeExamRow); });
+  refusesOnlyAsDecodingError([&] { decodeScanResponse(reply); });
+  refusesOnlyAsDecodingError([&] { decodeEventScanResponse(reply); });
+  refusesOnlyAsDecodingError([&] { decodeExamScanResponse(reply); });
 }
 
 void checkSessionRoundTrip(std::string_view body) {
@@ -78,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   refusesOnlyAsDecodingError([&] { decodeSchoolEmailReply(body); });
   checkRealtimeFrame(body);
   const json::Json reply = json::Json::parse(body, nullptr, false);
-  if (!reply.is_discarded()) decodeAsRows(reply);
+  if (!reply.is_discarded()) {
+    decodeAsRows(reply);
+    decodePlannerReplies(reply);
+  }
   return 0;
 }
