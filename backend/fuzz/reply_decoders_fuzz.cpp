@@ -11,14 +11,21 @@
 #include "backend/card_row.h"
 #include "backend/error_replies.h"
 #include "backend/fast_track.h"
+#include "backend/friend_request_records.h"
+#include "backend/friend_rows.h"
+#include "backend/meetup_chat_records.h"
+#include "backend/meetup_records.h"
 #include "backend/meetup_reminder_records.h"
 #include "backend/menu_row.h"
+#include "backend/notification_records.h"
 #include "backend/planner_rows.h"
 #include "backend/profile_records.h"
 #include "backend/realtime_message.h"
 #include "backend/row_fields.h"
+#include "backend/safety_records.h"
 #include "backend/scan_replies.h"
 #include "backend/school_records.h"
+#include "backend/sharing_records.h"
 
 namespace quorvel {
 namespace {
@@ -38,6 +45,30 @@ void decodeAsRows(const json::Json& reply) {
   refusesOnlyAsDecodingError([&] { decodeAnswersRow(reply); });
   refusesOnlyAsDecodingError([&] { decodeCardRow(reply); });
   refusesOnlyAsDecodingError([&] { decodeSchoolSelection(reply); });
+}
+
+// The friends, meetup, chat, feed and safety replies. A live chat record is never
+// refused, only dropped, and a kept message's ids are in the platform's form.
+void decodeSocialReplies(const json::Json& reply) {
+  refusesOnlyAsDecodingError([&] { decodeFriendRows(reply); });
+  refusesOnlyAsDecodingError([&] { decodeFriendSlotRows(reply); });
+  refusesOnlyAsDecodingError([&] { decodeFriendPlanRows(reply); });
+  refusesOnlyAsDecodingError([&] { decodeFriendCodeResult(reply); });
+  refusesOnlyAsDecodingError([&] { decodeInviteResult(reply); });
+  refusesOnlyAsDecodingError([&] { decodeClassmateRows(reply); });
+  refusesOnlyAsDecodingError([&] { decodeBlockedUserRows(reply); });
+  refusesOnlyAsDecodingError([&] { decodeReportResult(reply); });
+  refusesOnlyAsDecodingError([&] { decodePushPrefs(reply); });
+  refusesOnlyAsDecodingError([&] { json::decodeRows<MeetupRow>(reply, "meetups", decodeMeetupRow); });
+  refusesOnlyAsDecodingError([&] { decodeMeetupRespondResult(reply); });
+  refusesOnlyAsDecodingError([&] { decodeMeetupSendResult(reply); });
+  refusesOnlyAsDecodingError([&] { json::decodeRows<MeetupMessageRow>(reply, "messages", decodeMeetupMessageRow); });
+  refusesOnlyAsDecodingError([&] { decodeMeetupMessageSendResult(reply); });
+  refusesOnlyAsDecodingError([&] { json::decodeRows<MeetupUnreadRow>(reply, "unread", decodeMeetupUnreadRow); });
+  refusesOnlyAsDecodingError([&] { json::decodeRows<NotificationRow>(reply, "feed", decodeNotificationRow); });
+  if (const std::optional<MeetupMessageRow> message = liveMeetupMessage(reply))
+    if (message->id != platformUUIDText(message->id) || message->senderID != platformUUIDText(message->senderID))
+      std::abort();
 }
 
 // The planner tables' rows and the three readings' replies.
@@ -95,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const json::Json reply = json::Json::parse(body, nullptr, false);
   if (!reply.is_discarded()) {
     decodeAsRows(reply);
+    decodeSocialReplies(reply);
     decodePlannerReplies(reply);
   }
   return 0;
