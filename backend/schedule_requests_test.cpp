@@ -1,6 +1,7 @@
-// What the exam and plan calls send to a scripted project, and how a refused request
-// ends them: exams go in batches of 150 and stop at the first refused batch; the plan
-// download takes the first term row, and one refused table fails all of it.
+// What the exam, timetable and plan calls send to a scripted project, and how a refused
+// request ends them: exams go in batches of 150 and stop at the first refused batch; a
+// replacement is one call whatever is left to keep; the plan download takes the first
+// term row, and one refused table fails all of it.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -115,6 +116,35 @@ TEST_F(ScheduleRequestsTest, ExamDeletesSendOnlyUUIDsInLowerCase) {
   EXPECT_EQ(sent[0].method, "DELETE");
   EXPECT_NE(sent[0].target.find(lowercased(id)), std::string::npos) << sent[0].target;
   EXPECT_EQ(sent[0].target.find("not-a-uuid"), std::string::npos) << sent[0].target;
+}
+
+ClassItem lesson(std::string id, std::string start, std::string end) {
+  ClassItem item;
+  item.id = std::move(id);
+  item.subject = "Maths";
+  item.start = std::move(start);
+  item.end = std::move(end);
+  return item;
+}
+
+TEST_F(ScheduleRequestsTest, AReplacementSendsTheUploadableClassesInOneCall) {
+  ScriptedProject project([](const ReceivedRequest&) { return Answer{204, ""}; });
+  auto auth = signedIn(project.url());
+  const std::string first = makeUUID(), second = makeUUID();
+  runTask(auth->replaceSchedule({lesson(first, "08:00", "09:00"), lesson("not-a-uuid", "08:00", "09:00"),
+                                 lesson(second, "10:00", "11:00")}));
+  runTask(auth->replaceSchedule({lesson(makeUUID(), "10:00", "10:00")}));
+  runTask(auth->replaceSchedule({}));
+  const std::vector<ReceivedRequest> sent = project.requests();
+  ASSERT_EQ(sent.size(), 3u) << "one call each, even with nothing to keep";
+  for (const ReceivedRequest& request : sent) EXPECT_EQ(request.target, "/rest/v1/rpc/replace_schedule");
+  const json::Json items = json::Json::parse(sent[0].body).at("items");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]["id"], lowercased(first));
+  EXPECT_EQ(items[1]["id"], lowercased(second));
+  for (const json::Json& item : items) EXPECT_EQ(item["user_id"], "5f0c6f1e-2b1a-4c3d-9e8f-0a1b2c3d4e5f");
+  EXPECT_EQ(json::Json::parse(sent[1].body), json::Json::parse(R"({"items": []})"));
+  EXPECT_EQ(json::Json::parse(sent[2].body), json::Json::parse(R"({"items": []})"));
 }
 
 // The plan tables of one user as a project would answer them, one of them refused.
