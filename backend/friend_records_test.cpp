@@ -153,6 +153,20 @@ TEST(FriendRecords, CodeAndInviteRepliesNeedOnlyTheirStatus) {
   EXPECT_EQ(encode(FriendActionBody{"invite", "a@b.c", std::nullopt}).dump(), R"({"action":"invite","email":"a@b.c"})");
 }
 
+TEST(FriendRecords, ParameterRecordsWriteTheirKeysWithTheTextsUnchanged) {
+  const std::pair<Json, const char*> cases[] = {
+      {encode(SkipWindow{"2026-03-01", "2026-03-01"}), R"({"p_from":"2026-03-01","p_to":"2026-03-01"})"},
+      {encode(RespondParams{"AB12", false}), R"({"p_friendship":"AB12","p_accept":false})"},
+      {encode(RefParams{"ref"}), R"({"p_ref":"ref"})"},
+      {encode(FriendParams{"Friend"}), R"({"p_friend":"Friend"})"},
+      {encode(CodeParams{" abc "}), R"({"p_code":" abc "})"},
+      {encode(SubjectParams{"Law"}), R"({"p_subject":"Law"})"},
+      {encode(EmailParams{""}), R"({"p_email":""})"},
+      {encode(UserParams{"U"}), R"({"p_user":"U"})"},
+  };
+  for (const auto& [encoded, expected] : cases) EXPECT_EQ(encoded.dump(), expected);
+}
+
 TEST(FriendRecords, SharingBodiesAndPushPreferences) {
   EXPECT_EQ(encode(SharingUpdate{"full", true, false}).dump(),
             R"({"share_mode":"full","paused":true,"same_class_alert":false})");

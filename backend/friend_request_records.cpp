@@ -32,6 +32,14 @@ InviteResult decodeInviteResult(const json::Json& reply) {
           optionalInteger(reply, "limit")};
 }
 
+json::Json encode(const RespondParams& params) {
+  return {{"p_friendship", params.pFriendship}, {"p_accept", params.pAccept}};
+}
+json::Json encode(const RefParams& params) { return {{"p_ref", params.pRef}}; }
+json::Json encode(const FriendParams& params) { return {{"p_friend", params.pFriend}}; }
+json::Json encode(const CodeParams& params) { return {{"p_code", params.pCode}}; }
+json::Json encode(const SubjectParams& params) { return {{"p_subject", params.pSubject}}; }
+
 json::Json encode(const FriendActionBody& body) {
   json::Json object = {{"action", body.action}};
   json::putIfPresent(object, "email", body.email);

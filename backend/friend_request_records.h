@@ -30,6 +30,31 @@ struct InviteResult {
 
 InviteResult decodeInviteResult(const json::Json& reply);
 
+// The parameters of the friendship calls, each key always written; identifiers go
+// as the text the caller holds.
+struct RespondParams {
+  std::string pFriendship;
+  bool pAccept = false;
+};
+struct RefParams {
+  std::string pRef;
+};
+struct FriendParams {
+  std::string pFriend;
+};
+struct CodeParams {
+  std::string pCode;
+};
+struct SubjectParams {
+  std::string pSubject;
+};
+
+json::Json encode(const RespondParams& params);
+json::Json encode(const RefParams& params);
+json::Json encode(const FriendParams& params);
+json::Json encode(const CodeParams& params);
+json::Json encode(const SubjectParams& params);
+
 // Optional members are left out when absent.
 struct FriendActionBody {
   std::string action;

@@ -65,6 +65,8 @@ FriendPlanRow decodeFriendPlanRow(const json::Json& row) {
 
 }  // namespace
 
+json::Json encode(const SkipWindow& window) { return {{"p_from", window.pFrom}, {"p_to", window.pTo}}; }
+
 std::vector<FriendRow> decodeFriendRows(const json::Json& reply) {
   return json::decodeRows<FriendRow>(reply, "the friends", decodeFriendRow);
 }

@@ -74,6 +74,14 @@ struct FriendPlanRow {
   PlanSnapshot plan() const;
 };
 
+// The window of `friends_plan`: two days written "yyyy-MM-dd", both always sent.
+struct SkipWindow {
+  std::string pFrom;
+  std::string pTo;
+};
+
+json::Json encode(const SkipWindow& window);
+
 std::vector<FriendRow> decodeFriendRows(const json::Json& reply);
 std::vector<FriendSlotRow> decodeFriendSlotRows(const json::Json& reply);
 std::vector<FriendPlanRow> decodeFriendPlanRows(const json::Json& reply);

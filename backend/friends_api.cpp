@@ -5,14 +5,17 @@ namespace quorvel {
 
 namespace {
 
-// Built outside the coroutines: g++ 12 cannot keep braced lists of literals across an await.
+// Built outside the coroutines: g++ 12 cannot keep braced temporaries across an await.
 json::Json windowParameters(Date from, Date to) {
-  return {{"p_from", dayFormatter().format(from)}, {"p_to", dayFormatter().format(to)}};
+  return encode(SkipWindow{dayFormatter().format(from), dayFormatter().format(to)});
 }
 json::Json respondParameters(const std::string& friendship, bool accept) {
-  return {{"p_friendship", friendship}, {"p_accept", accept}};
+  return encode(RespondParams{friendship, accept});
 }
-json::Json oneParameter(const char* key, const std::string& value) { return {{key, value}}; }
+json::Json refParameters(const std::string& ref) { return encode(RefParams{ref}); }
+json::Json friendParameters(const std::string& friendID) { return encode(FriendParams{friendID}); }
+json::Json codeParameters(const std::string& code) { return encode(CodeParams{code}); }
+json::Json subjectParameters(const std::string& subject) { return encode(SubjectParams{subject}); }
 json::Json inviteBody(const std::string& email) { return encode(FriendActionBody{"invite", email, std::nullopt}); }
 
 // The reply of the code calls: one JSON string.
@@ -45,22 +48,22 @@ Awaitable<void> AuthService::respondFriendRequest(std::string friendship, bool a
 
 Awaitable<void> AuthService::cancelFriendRequest(std::string ref) {
   requireUser();
-  co_await backend.rpc("cancel_friend_request", oneParameter("p_ref", ref));
+  co_await backend.rpc("cancel_friend_request", refParameters(ref));
 }
 
 Awaitable<void> AuthService::removeFriend(std::string friendID) {
   requireUser();
-  co_await backend.rpc("remove_friend", oneParameter("p_friend", friendID));
+  co_await backend.rpc("remove_friend", friendParameters(friendID));
 }
 
 Awaitable<FriendCodeResult> AuthService::requestFriendByCode(std::string code) {
   requireUser();
-  co_return decodeFriendCodeResult(co_await backend.rpc("request_friend_by_code", oneParameter("p_code", code)));
+  co_return decodeFriendCodeResult(co_await backend.rpc("request_friend_by_code", codeParameters(code)));
 }
 
 Awaitable<FriendCodeResult> AuthService::peekFriendCode(std::string code) {
   requireUser();
-  co_return decodeFriendCodeResult(co_await backend.rpc("peek_friend_code", oneParameter("p_code", code)));
+  co_return decodeFriendCodeResult(co_await backend.rpc("peek_friend_code", codeParameters(code)));
 }
 
 Awaitable<std::string> AuthService::fetchMyFriendCode() {
@@ -75,7 +78,7 @@ Awaitable<std::string> AuthService::regenerateFriendCode() {
 
 Awaitable<std::vector<ClassmateRow>> AuthService::fetchFriendClassmates(std::string subject) {
   requireUser();
-  co_return decodeClassmateRows(co_await backend.rpc("friend_classmates", oneParameter("p_subject", subject)));
+  co_return decodeClassmateRows(co_await backend.rpc("friend_classmates", subjectParameters(subject)));
 }
 
 Awaitable<InviteResult> AuthService::inviteFriend(std::string email) {

@@ -4,8 +4,9 @@ namespace quorvel {
 
 namespace {
 
-json::Json emailParameters(const std::string& email) { return {{"p_email", email}}; }
-json::Json userParameters(const std::string& userID) { return {{"p_user", userID}}; }
+// Built outside the coroutines: g++ 12 cannot keep braced temporaries across an await.
+json::Json emailParameters(const std::string& email) { return encode(EmailParams{email}); }
+json::Json userParameters(const std::string& userID) { return encode(UserParams{userID}); }
 
 }  // namespace
 

@@ -17,6 +17,9 @@ std::vector<BlockedUserRow> decodeBlockedUserRows(const json::Json& reply) {
   return json::decodeRows<BlockedUserRow>(reply, "the blocked list", decodeBlockedUserRow);
 }
 
+json::Json encode(const EmailParams& params) { return {{"p_email", params.pEmail}}; }
+json::Json encode(const UserParams& params) { return {{"p_user", params.pUser}}; }
+
 json::Json encode(const ReportParams& params) {
   json::Json object = {{"p_user", params.pUser}, {"p_reason", params.pReason}, {"p_details", params.pDetails}};
   json::putIfPresent(object, "p_meetup", params.pMeetup);

@@ -19,6 +19,18 @@ struct BlockedUserRow {
 
 std::vector<BlockedUserRow> decodeBlockedUserRows(const json::Json& reply);
 
+// The parameters of `block_email` and `unblock_email`, and of `block_user` and
+// `unblock_user`: the address or account id as the caller gives it.
+struct EmailParams {
+  std::string pEmail;
+};
+struct UserParams {
+  std::string pUser;
+};
+
+json::Json encode(const EmailParams& params);
+json::Json encode(const UserParams& params);
+
 // The reason is one of "spam", "harassment", "inappropriate", "impersonation",
 // "other"; `pMeetup` and `pMessage` are left out when absent, never written as null.
 struct ReportParams {
