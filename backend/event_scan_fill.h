@@ -21,9 +21,4 @@ struct FilledEvent {
 
 FilledEvent filledFromScan(const CalendarEvent& base, const ScanEventRow& row);
 
-// The name the calendar's picture flows know it by.
-inline FilledEvent applyScannedEvent(const ScanEventRow& row, const CalendarEvent& base) {
-  return filledFromScan(base, row);
-}
-
 }  // namespace quorvel

@@ -8,17 +8,11 @@
 //   scheduleLive = Task::start(runScheduleChannel(auth.client(), [&] { model.schedulePullSoon(); }));
 
 #include <functional>
-#include <utility>
 
 #include "backend/backend_client.h"
 
 namespace quorvel {
 
 Awaitable<void> runScheduleChannel(BackendClient& client, std::function<void()> onChange);
-
-// The name the app model's live subscriptions know it by.
-inline Awaitable<void> watchScheduleChanges(BackendClient& client, std::function<void()> onChange) {
-  return runScheduleChannel(client, std::move(onChange));
-}
 
 }  // namespace quorvel
