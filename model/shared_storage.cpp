@@ -24,11 +24,6 @@ ScheduledWork& pendingWidgetReload() {
   return pending;
 }
 
-bool isPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
-}
-
 }  // namespace
 
 Defaults& sharedDefaults() { return Defaults::shared(); }
@@ -50,7 +45,7 @@ std::filesystem::path appGroupFolderURL() {
 }
 
 void writeSharedFile(const std::optional<std::string>& data, std::string_view fileName) {
-  if (!isPlainFileName(fileName)) return;
+  if (!container::isPlainFileName(fileName)) return;
   const std::filesystem::path file = appGroupFolderURL() / std::string(fileName);
   if (data) {
     container::writeFileAtomically(file, *data);

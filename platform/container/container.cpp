@@ -71,4 +71,9 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
   return std::move(contents).str();
 }
 
+bool isPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
 }  // namespace quorvel::container

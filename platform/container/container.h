@@ -22,4 +22,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
 
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
+// A name that stays inside a folder: not empty, not "." or "..", without "/" or NUL.
+bool isPlainFileName(std::string_view name);
+
 }  // namespace quorvel::container

@@ -4,14 +4,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/container/container.h"
 #include "platform/foundation/uuid.h"
 
 namespace quorvel {
-
-bool isPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
-}
 
 UploadFolder& UploadFolder::shared() {
   static UploadFolder folder;
@@ -33,7 +29,7 @@ std::vector<PickedFile> UploadFolder::store(const std::vector<UploadedFile>& fil
   std::vector<PickedFile> stored;
   for (const UploadedFile& file : files) {
     // A name the page made up may not be a plain name; the copy is then just "file".
-    const std::string name = isPlainFileName(file.name) ? file.name : "file";
+    const std::string name = container::isPlainFileName(file.name) ? file.name : "file";
     const std::filesystem::path path = folder / (makeUUID() + "-" + name);
     std::ofstream out(path, std::ios::binary);
     out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));

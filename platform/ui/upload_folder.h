@@ -14,9 +14,6 @@
 
 namespace quorvel {
 
-// A name that stays inside a folder: not empty, not "." or "..", without "/" or NUL.
-bool isPlainFileName(std::string_view name);
-
 class UploadFolder {
 public:
   // The folder of this process, removed when the process ends normally.

@@ -18,6 +18,7 @@
 #include <boost/beast/websocket.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/container/container.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/upload_folder.h"
 #include "platform/ui/views.h"
@@ -236,7 +237,7 @@ http::response<http::string_body> WebHost::Impl::appGroupResponse(const http::re
   const std::string_view withoutQuery = encodedName.substr(0, encodedName.find('?'));
   const std::optional<std::string> name = percentDecoded(withoutQuery);
   std::optional<std::string> content;
-  if (!name || !isPlainFileName(*name)) {
+  if (!name || !container::isPlainFileName(*name)) {
     refuse("a request for the app-group file \"" + std::string(withoutQuery) + "\", which is not a plain file name");
   } else if (settings.appGroupFolder.empty()) {
     refuse("a request for an app-group file, but this host serves none");
