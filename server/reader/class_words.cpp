@@ -2,7 +2,6 @@
 
 #include "server/reader/text_folding.h"
 
-#include <array>
 #include <cctype>
 #include <string>
 
@@ -31,12 +30,10 @@ bool startsWithWord(const std::string& text, std::string_view word) {
   return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
 }
 
-std::string trimmedFold(std::string_view text) { return foldWord(text); }
-
 }  // namespace
 
 bool isClassType(std::string_view text) {
-  std::string folded = trimmedFold(text);
+  std::string folded = foldWord(text);
   for (std::string_view word : classTypes) {
     if (folded == word) return true;
   }
@@ -44,7 +41,7 @@ bool isClassType(std::string_view text) {
 }
 
 bool isExamType(std::string_view text) {
-  std::string folded = trimmedFold(text);
+  std::string folded = foldWord(text);
   if (folded.empty() || folded.size() > 40) return false;
   // Every word is an exam word, "final written exam" as well as "Klausur".
   std::size_t at = 0;
@@ -63,7 +60,7 @@ bool isExamType(std::string_view text) {
 }
 
 bool isRoomWord(std::string_view word) {
-  std::string folded = trimmedFold(word);
+  std::string folded = foldWord(word);
   for (std::string_view roomWord : roomWords) {
     if (folded == roomWord && roomWord != "online") return true;
   }
@@ -71,7 +68,7 @@ bool isRoomWord(std::string_view word) {
 }
 
 bool looksLikeRoom(std::string_view text) {
-  std::string folded = trimmedFold(text);
+  std::string folded = foldWord(text);
   if (folded.empty()) return false;
   for (std::string_view word : roomWords) {
     if (startsWithWord(folded, word)) return true;
