@@ -1,5 +1,6 @@
 #include "server/reader/testing/fixture_pictures.h"
 
+#include "server/reader/clock_times.h"
 #include "server/reader/written_dates.h"
 
 #include <cairo.h>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <memory>
 
 namespace quorvel::server::reader::testing {
@@ -130,12 +130,6 @@ struct GridDrawing {
   bool ruled = true;  // without rules, only the coloured blocks of the classes show
 };
 
-std::string label(int minutes) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
-  return text;
-}
-
 cv::Mat drawGrid(const GridDrawing& drawing) {
   const int margin = 40, timeWidth = 110, dayWidth = 240, headerHeight = 52, slotHeight = 66;
   int slots = (drawing.lastHour - drawing.firstHour) * 60 / drawing.slotMinutes;
@@ -148,7 +142,7 @@ cv::Mat drawGrid(const GridDrawing& drawing) {
   for (int slot = 0; slot <= slots; ++slot) {
     int y = top + headerHeight + slot * slotHeight;
     if (drawing.ruled) canvas.line(left, y, gridRight, y);
-    if (slot < slots) canvas.text(left + 10, y + 8, label(drawing.firstHour * 60 + slot * drawing.slotMinutes), "DejaVu Sans 13");
+    if (slot < slots) canvas.text(left + 10, y + 8, formatClockTime(drawing.firstHour * 60 + slot * drawing.slotMinutes), "DejaVu Sans 13");
   }
   if (drawing.ruled) canvas.line(left, top, gridRight, top);
   for (std::size_t column = 0; column <= drawing.days.size(); ++column) {
@@ -387,10 +381,6 @@ std::string key(const std::string& text) {
   }
   return lowered;
 }
-
-}  // namespace
-
-namespace {
 
 // Pairs each expected row with the reading that has most of its fields right (at
 // least two, or it counts as not read) and adds up the fields.
