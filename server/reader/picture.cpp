@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace quorvel::server::reader {
 namespace {
@@ -16,6 +17,11 @@ namespace {
 constexpr int minimumSide = 48;
 // The most pixels ever decoded at once; JPEGs beyond it are decoded at a reduced scale.
 constexpr double maximumDecodedPixels = 40e6;
+
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
 
 int byteAt(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 int bigEndian16(std::string_view bytes, std::size_t at) { return byteAt(bytes, at) << 8 | byteAt(bytes, at + 1); }
@@ -72,13 +78,15 @@ double profileSharpness(const cv::Mat& ink, double degrees) {
   return sharpness;
 }
 
-}  // namespace
-
+// The pixel size a JPEG or PNG file declares in its header, read without decoding;
+// none for any other bytes.
 std::optional<PictureSize> declaredSize(std::string_view bytes) {
   if (isJpeg(bytes)) return jpegSize(bytes);
   if (isPng(bytes)) return pngSize(bytes);
   return std::nullopt;
 }
+
+}  // namespace
 
 cv::Mat decodePicture(std::string_view bytes, int maxSide) {
   std::optional<PictureSize> size = declaredSize(bytes);

@@ -5,20 +5,9 @@
 
 #include <opencv2/core.hpp>
 
-#include <optional>
 #include <string_view>
 
 namespace quorvel::server::reader {
-
-struct PictureSize {
-  int width = 0;
-  int height = 0;
-  bool operator==(const PictureSize&) const = default;
-};
-
-// The pixel size a JPEG or PNG file declares in its header, read without decoding;
-// none for any other bytes.
-std::optional<PictureSize> declaredSize(std::string_view bytes);
 
 // The picture in colour (BGR), with its longest side at most `maxSide` pixels. Throws
 // UnreadablePicture for bytes that are no JPEG or PNG, do not decode, or are too small
