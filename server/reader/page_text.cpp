@@ -5,14 +5,6 @@
 namespace quorvel::server::reader {
 namespace {
 
-TextLine lineOf(std::vector<Word> words) {
-  std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.box.x < b.box.x; });
-  TextLine line{std::move(words), {}};
-  line.box = line.words.front().box;
-  for (const Word& word : line.words) line.box = line.box.united(word.box);
-  return line;
-}
-
 int verticalOverlap(const Box& a, const Box& b) {
   return std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y);
 }
@@ -23,6 +15,14 @@ Box Box::united(const Box& other) const {
   int left = std::min(x, other.x);
   int top = std::min(y, other.y);
   return {left, top, std::max(right(), other.right()) - left, std::max(bottom(), other.bottom()) - top};
+}
+
+TextLine lineOf(std::vector<Word> words) {
+  std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.box.x < b.box.x; });
+  TextLine line{std::move(words), {}};
+  line.box = line.words.front().box;
+  for (const Word& word : line.words) line.box = line.box.united(word.box);
+  return line;
 }
 
 std::string TextLine::text() const {

@@ -42,6 +42,9 @@ struct TextLine {
   int wordHeight() const;    // the median height of its words
 };
 
+// The words, at least one, as one line ordered left to right.
+TextLine lineOf(std::vector<Word> words);
+
 // Lines top to bottom: a word joins the line it overlaps vertically by more than half
 // of the smaller height.
 std::vector<TextLine> groupLines(std::vector<Word> words);

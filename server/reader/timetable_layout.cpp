@@ -180,8 +180,7 @@ TimeAxis readTimeAxis(const std::vector<TextLine>& lines, const TextLine& header
       if (word.box.right() <= firstColumnLeft + 4) side.push_back(word);
     }
     if (side.empty()) continue;
-    TextLine label{side, side.front().box};
-    for (const Word& word : side) label.box = label.box.united(word.box);
+    TextLine label = lineOf(std::move(side));
     std::vector<FoundTime> times = findTimes(label.text());
     if (times.empty()) continue;
     const TableCell* cell = cellAround(cells, label.box);
