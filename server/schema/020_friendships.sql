@@ -74,15 +74,21 @@ begin
 end
 $$;
 
+-- The blocker blocked the other's account or the other's address.
+create function public.has_blocked(p_blocker uuid, p_blocked uuid) returns boolean
+language sql stable security definer set search_path = '' as $$
+  select exists (select from public.user_blocks b where b.blocker_id = p_blocker and b.blocked_id = p_blocked)
+      or exists (select from public.email_blocks e join auth.users u on e.email = lower(btrim(u.email))
+                  where e.blocker_id = p_blocker and u.id = p_blocked)
+$$;
+revoke execute on function public.has_blocked(uuid, uuid) from public, anon, authenticated;
+
 -- One of them blocked the other, by account or by the other's address.
 create function public.blocked_between(p_a uuid, p_b uuid) returns boolean
 language plpgsql stable security definer set search_path = public as $$
 begin
   perform public.check_pair_caller(p_a, p_b);
-  return exists (select from public.user_blocks b
-                  where (b.blocker_id = p_a and b.blocked_id = p_b) or (b.blocker_id = p_b and b.blocked_id = p_a))
-      or exists (select from public.email_blocks e join auth.users u on e.email = lower(btrim(u.email))
-                  where (e.blocker_id = p_a and u.id = p_b) or (e.blocker_id = p_b and u.id = p_a));
+  return public.has_blocked(p_a, p_b) or public.has_blocked(p_b, p_a);
 end
 $$;
 

@@ -16,15 +16,6 @@ end
 $$;
 revoke execute on function public.signed_in_user() from public, anon, authenticated;
 
--- The blocker blocked the other's account or the other's address.
-create function public.has_blocked(p_blocker uuid, p_blocked uuid) returns boolean
-language sql stable security definer set search_path = '' as $$
-  select exists (select from public.user_blocks b where b.blocker_id = p_blocker and b.blocked_id = p_blocked)
-      or exists (select from public.email_blocks e join auth.users u on e.email = lower(btrim(u.email))
-                  where e.blocker_id = p_blocker and u.id = p_blocked)
-$$;
-revoke execute on function public.has_blocked(uuid, uuid) from public, anon, authenticated;
-
 -- Requests and invitations the user has sent that are still waiting, counted
 -- under a lock on the user held until the commit, so that two requests at
 -- once cannot both take the last free place.
