@@ -6,12 +6,6 @@ namespace quorvel {
 
 namespace {
 
-std::optional<int> optionalInteger(const json::Json& object, std::string_view key) {
-  const auto member = object.find(key);
-  if (member == object.end() || member->is_null()) return std::nullopt;
-  return json::requireInteger(object, key);
-}
-
 ClassmateRow decodeClassmateRow(const json::Json& row) {
   json::requireObject(row, "a classmate row");
   return {json::requirePlatformUUID(row, "friend_id"), json::requireInteger(row, "day"), json::requireText(row, "start_time"),
@@ -22,14 +16,14 @@ ClassmateRow decodeClassmateRow(const json::Json& row) {
 
 FriendCodeResult decodeFriendCodeResult(const json::Json& reply) {
   json::requireObject(reply, "the friend code reply");
-  return {json::requireText(reply, "status"), json::optionalText(reply, "name"), optionalInteger(reply, "limit")};
+  return {json::requireText(reply, "status"), json::optionalText(reply, "name"), json::optionalInteger(reply, "limit")};
 }
 
 InviteResult decodeInviteResult(const json::Json& reply) {
   json::requireObject(reply, "the invitation reply");
   return {json::requireText(reply, "status"), json::optionalText(reply, "name"),
           json::optionalBoolean(reply, "email_sent"), json::optionalBoolean(reply, "already_contacted"),
-          optionalInteger(reply, "limit")};
+          json::optionalInteger(reply, "limit")};
 }
 
 json::Json encode(const RespondParams& params) {

@@ -4,16 +4,6 @@
 
 namespace quorvel {
 
-namespace {
-
-std::optional<int> optionalInteger(const json::Json& object, std::string_view key) {
-  const auto found = object.find(std::string(key));
-  if (found == object.end() || found->is_null()) return std::nullopt;
-  return json::requireInteger(object, key);
-}
-
-}  // namespace
-
 ClassRow decodeClassRow(const json::Json& row) {
   json::requireObject(row, "a class row");
   ClassRow decoded;
@@ -63,7 +53,7 @@ EventRow decodeEventRow(const json::Json& row) {
   decoded.notes = json::requireText(row, "notes");
   decoded.status = json::requireText(row, "status");
   decoded.reminderLeads = json::optionalIntegers(row, "reminder_leads");
-  decoded.spanDays = optionalInteger(row, "span_days");
+  decoded.spanDays = json::optionalInteger(row, "span_days");
   return decoded;
 }
 

@@ -48,6 +48,12 @@ std::optional<std::string> optionalPlatformUUID(const Json& object, std::string_
   return std::nullopt;
 }
 
+std::optional<int> optionalInteger(const Json& object, std::string_view key) {
+  const auto member = object.find(key);
+  if (member == object.end() || member->is_null()) return std::nullopt;
+  return requireInteger(object, key);
+}
+
 Json textOrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
 }  // namespace quorvel::json

@@ -27,6 +27,8 @@ std::optional<std::string> optionalUUID(const Json& object, std::string_view key
 // different replies compare equal whatever case the backend used.
 std::string requirePlatformUUID(const Json& object, std::string_view key);
 std::optional<std::string> optionalPlatformUUID(const Json& object, std::string_view key);
+// A whole number that may be absent or null.
+std::optional<int> optionalInteger(const Json& object, std::string_view key);
 // Fails unless the reply is an array, each of whose elements `decode` turns into a row.
 template <class Row, class Decode>
 std::vector<Row> decodeRows(const Json& reply, std::string_view what, Decode decode) {
