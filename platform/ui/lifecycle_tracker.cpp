@@ -80,11 +80,4 @@ const std::unordered_map<std::string, Animation>& LifecycleTracker::runningAnima
   return running;
 }
 
-std::size_t LifecycleTracker::taskCount() const {
-  std::size_t count = 0;
-  for (const auto& [path, record] : records)
-    if (record.task && !record.task.isFinished()) ++count;
-  return count;
-}
-
 }  // namespace quorvel

@@ -22,7 +22,6 @@ public:
 
   // Implicit animations running at `now`, by identity path.
   const std::unordered_map<std::string, Animation>& runningAnimations(Date now);
-  std::size_t taskCount() const;
 
 private:
   struct Record {

@@ -132,13 +132,11 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   WebHostSettings settings;
   tcp::acceptor acceptor;
   std::set<std::shared_ptr<Connection>> connections;
-  std::size_t refusals = 0;
   std::uint16_t boundPort = 0;
   bool running = false;
   Log log{"app.quorvel", "WebHost"};
 
   void refuse(const std::string& why) {
-    ++refusals;
     log.error("refused: " + why);
   }
 
@@ -410,7 +408,5 @@ void WebHost::stop() {
 std::uint16_t WebHost::port() const { return impl->boundPort; }
 const std::string& WebHost::token() const { return impl->settings.token; }
 std::string WebHost::address() const { return "http://127.0.0.1:" + std::to_string(port()) + "/" + token() + "/"; }
-std::size_t WebHost::connectionCount() const { return impl->connections.size(); }
-std::size_t WebHost::refusalCount() const { return impl->refusals; }
 
 }  // namespace quorvel

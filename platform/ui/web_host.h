@@ -49,9 +49,6 @@ public:
   std::uint16_t port() const;
   const std::string& token() const;
   std::string address() const;
-  std::size_t connectionCount() const;
-  // Events the host refused since it started (bad messages, unknown views, bad requests).
-  std::size_t refusalCount() const;
 
   struct Impl;
 
