@@ -16,7 +16,6 @@ public:
     explicit PgResult(PGresult* result) : result(result, &PQclear) {}
 
     int rows() const { return result ? PQntuples(result.get()) : 0; }
-    int columns() const { return result ? PQnfields(result.get()) : 0; }
     bool isNull(int row, int column) const { return PQgetisnull(result.get(), row, column) != 0; }
     std::string_view text(int row, int column) const
     {
@@ -28,11 +27,6 @@ public:
         if (isNull(row, column))
             return std::nullopt;
         return std::string(text(row, column));
-    }
-    long affectedRows() const
-    {
-        const char* count = PQcmdTuples(result.get());
-        return *count ? std::stol(count) : 0;
     }
     PGresult* native() const { return result.get(); }
 
