@@ -1,5 +1,6 @@
 #include "platform/ui/html_renderer.h"
 
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -28,17 +29,22 @@ struct HtmlRenderer::Inherited {
 };
 
 void appendEscaped(std::string& out, std::string_view text) {
+  static constexpr auto isSpecial = [] {
+    std::array<bool, 256> special{};
+    for (unsigned char character : std::string_view("&<>\"'")) special[character] = true;
+    return special;
+  }();
   // Runs without a special character go in whole; most texts are one such run.
   std::size_t runStart = 0;
   for (std::size_t index = 0; index < text.size(); ++index) {
+    if (!isSpecial[static_cast<unsigned char>(text[index])]) continue;
     const char* entity = nullptr;
     switch (text[index]) {
       case '&': entity = "&amp;"; break;
       case '<': entity = "&lt;"; break;
       case '>': entity = "&gt;"; break;
       case '"': entity = "&quot;"; break;
-      case '\'': entity = "&#39;"; break;
-      default: continue;
+      default: entity = "&#39;"; break;
     }
     out.append(text.data() + runStart, index - runStart);
     out += entity;
