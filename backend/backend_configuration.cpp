@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include <boost/url/parse.hpp>
+#include "platform/url/url.h"
 
 namespace quorvel {
 
@@ -11,8 +11,9 @@ namespace {
 
 std::string checkedProjectURL(std::string url) {
   while (!url.empty() && url.back() == '/') url.pop_back();
-  auto parsed = boost::urls::parse_absolute_uri(url);
-  if (!parsed || (parsed->scheme() != "https" && parsed->scheme() != "http") || parsed->host().empty())
+  const std::optional<Url> parsed = Url::parse(url);
+  if (!parsed || (parsed->scheme() != "https" && parsed->scheme() != "http") || parsed->host().empty() ||
+      parsed->fragment())
     throw std::logic_error("the backend project URL \"" + url + "\" is not an absolute http(s) URL");
   return url;
 }

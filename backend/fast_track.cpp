@@ -1,8 +1,7 @@
 #include "backend/fast_track.h"
 
-#include <boost/url/parse.hpp>
-
 #include "model/json_fields.h"
+#include "platform/url/url.h"
 
 namespace quorvel {
 
@@ -20,8 +19,8 @@ FastTrackReply decodeFastTrackReply(std::string_view body) {
 
 std::optional<std::string> usableFastTrackLink(const FastTrackReply& reply) {
   if (!reply.url) return std::nullopt;
-  auto parsed = boost::urls::parse_uri(*reply.url);
-  if (!parsed || parsed->scheme() != "https") return std::nullopt;
+  const std::optional<Url> url = Url::parse(*reply.url);
+  if (!url || url->scheme() != "https") return std::nullopt;
   return *reply.url;
 }
 
