@@ -41,7 +41,7 @@
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/task.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 #include "model/card_details.h"
 #include "model/school_info.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/observation/observed.h"
 #include "platform/runtime/task.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

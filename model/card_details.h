@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 #include "platform/time/date_format.h"
 
 namespace quorvel {

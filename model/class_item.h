@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/event_segment.h"
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 #include "model/subject_color.h"
 
 namespace quorvel {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/time/calendar.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 #include "platform/time/date_format.h"
 
 namespace quorvel {

@@ -18,7 +18,7 @@
 
 #include "model/exam.h"
 #include "platform/observation/observed.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

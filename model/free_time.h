@@ -12,7 +12,7 @@
 
 #include "model/account.h"
 #include "model/slot.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 
 namespace quorvel {
 

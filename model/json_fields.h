@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel::json {
 

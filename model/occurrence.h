@@ -8,7 +8,7 @@
 
 #include "model/class_item.h"
 #include "model/event_segment.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

@@ -12,7 +12,7 @@
 #include "model/class_item.h"
 #include "model/occurrence.h"
 #include "model/plan_snapshot.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

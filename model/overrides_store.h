@@ -21,7 +21,7 @@
 #include "model/plan_snapshot.h"
 #include "model/term.h"
 #include "platform/observation/observed.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

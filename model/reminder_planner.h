@@ -17,7 +17,7 @@
 #include "model/planned_reminder.h"
 #include "model/reminder_defaults.h"
 #include "platform/time/calendar.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

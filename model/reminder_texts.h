@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/time/calendar.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

@@ -17,7 +17,7 @@
 #include "model/overrides_store.h"
 #include "model/slot.h"
 #include "platform/observation/observed.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 
 namespace quorvel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

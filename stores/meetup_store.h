@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/observation/observed.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 #include "stores/meetup.h"
 
 namespace quorvel {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 #include "platform/time/date_format.h"
 
 namespace quorvel {

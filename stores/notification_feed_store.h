@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/observation/observed.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 #include "stores/feed_item.h"
 #include "stores/notif.h"
 

@@ -18,7 +18,7 @@
 #include "model/school_info.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

@@ -14,7 +14,7 @@
 #include "model/shared_storage.h"
 #include "model/temporary_container.h"
 #include "platform/runtime/clock.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

@@ -1,10 +1,6 @@
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 
-#include <algorithm>
 #include <cmath>
-#include <numbers>
-
-#include "platform/ui/css_format.h"
 
 namespace quorvel {
 
@@ -23,68 +19,6 @@ Color Color::hsb(double hue, double saturation, double brightness, double alpha)
     default: r = c; b = x; break;
   }
   return {r + m, g + m, b + m, alpha};
-}
-
-std::string Color::css() const {
-  auto channel = [](double value) { return std::to_string(static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255))); };
-  if (alpha >= 1) return "rgb(" + channel(red) + "," + channel(green) + "," + channel(blue) + ")";
-  return "rgba(" + channel(red) + "," + channel(green) + "," + channel(blue) + "," + cssNumber(std::clamp(alpha, 0.0, 1.0)) + ")";
-}
-
-namespace {
-
-std::string stopList(const std::vector<GradientStop>& stops) {
-  std::string list;
-  for (const GradientStop& stop : stops) {
-    if (!list.empty()) list += ",";
-    list += stop.color.css() + " " + cssNumber(stop.location * 100) + "%";
-  }
-  return list;
-}
-
-// The CSS angle whose gradient line runs from `start` to `end` in a square box.
-double cssAngleDegrees(UnitPoint start, UnitPoint end) {
-  const double dx = end.x - start.x;
-  const double dy = end.y - start.y;
-  return std::atan2(dx, -dy) * 180 / std::numbers::pi;
-}
-
-struct BackgroundVisitor {
-  std::string operator()(const Color& color) const { return color.css(); }
-  std::string operator()(const LinearGradient& gradient) const {
-    return "linear-gradient(" + cssNumber(cssAngleDegrees(gradient.start, gradient.end)) + "deg," + stopList(gradient.stops) + ")";
-  }
-  std::string operator()(const RadialGradient& gradient) const {
-    std::string stops;
-    const double span = gradient.endRadius - gradient.startRadius;
-    for (const GradientStop& stop : gradient.stops) {
-      if (!stops.empty()) stops += ",";
-      stops += stop.color.css() + " " + cssPixels(gradient.startRadius + stop.location * span);
-    }
-    return "radial-gradient(circle at " + cssNumber(gradient.center.x * 100) + "% " + cssNumber(gradient.center.y * 100) +
-           "%," + stops + ")";
-  }
-  std::string operator()(const AngularGradient& gradient) const {
-    return "conic-gradient(from " + cssNumber(gradient.startAngleDegrees + 90) + "deg at " +
-           cssNumber(gradient.center.x * 100) + "% " + cssNumber(gradient.center.y * 100) + "%," + stopList(gradient.stops) + ")";
-  }
-  std::string operator()(const Material&) const { return "var(--material)"; }
-  std::string operator()(const Glass& glass) const { return glass.tint.css(); }
-};
-
-}  // namespace
-
-std::string cssBackground(const Fill& fill) { return std::visit(BackgroundVisitor{}, fill); }
-
-std::string cssColor(const Fill& fill) {
-  if (const auto* color = std::get_if<Color>(&fill)) return color->css();
-  if (const auto* linear = std::get_if<LinearGradient>(&fill); linear && !linear->stops.empty())
-    return linear->stops.front().color.css();
-  if (const auto* radial = std::get_if<RadialGradient>(&fill); radial && !radial->stops.empty())
-    return radial->stops.front().color.css();
-  if (const auto* angular = std::get_if<AngularGradient>(&fill); angular && !angular->stops.empty())
-    return angular->stops.front().color.css();
-  return "currentColor";
 }
 
 }  // namespace quorvel

@@ -1,16 +1,16 @@
 #pragma once
 // Colours and the other fills a shape or background can take: gradients,
-// materials and glass. Theme roles resolve to a `Color` before they get here.
+// materials and glass. Plain values shared by the model, the widgets and the view
+// layer; how they are printed for the page is the renderer's business.
 //
 //   Color::hex(0xFF6B4A).opacity(0.12)
 //   LinearGradient{{{Color::white(), 0}, {Color::black(), 1}}, UnitPoint::top(), UnitPoint::bottom()}
 
 #include <cstdint>
-#include <string>
 #include <variant>
 #include <vector>
 
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace quorvel {
 
@@ -41,8 +41,6 @@ struct Color {
   static constexpr Color systemBlue() { return hex(0x007AFF); }
   static constexpr Color systemIndigo() { return hex(0x5856D6); }
   static constexpr Color systemGray() { return hex(0x8E8E93); }
-
-  std::string css() const;
 };
 
 struct GradientStop {
@@ -83,10 +81,5 @@ struct Glass {
 };
 
 using Fill = std::variant<Color, LinearGradient, RadialGradient, AngularGradient, Material, Glass>;
-
-// CSS `background` value for a fill (gradients use the box's own unit square).
-std::string cssBackground(const Fill& fill);
-// A plain colour for text and strokes; gradients fall back to their first stop.
-std::string cssColor(const Fill& fill);
 
 }  // namespace quorvel

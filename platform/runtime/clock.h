@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/runtime/awaitable.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

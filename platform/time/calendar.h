@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

@@ -8,7 +8,7 @@
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel::iso8601 {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace quorvel {
 

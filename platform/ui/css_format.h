@@ -1,7 +1,10 @@
 #pragma once
-// Number formatting for CSS and SVG: short, locale-independent, no trailing zeros.
+// Numbers, colours and fills as CSS and SVG print them: short, locale-independent,
+// no trailing zeros.
 
 #include <string>
+
+#include "platform/graphics/color.h"
 
 namespace quorvel {
 
@@ -9,5 +12,11 @@ namespace quorvel {
 std::string cssNumber(double value);
 // "12px".
 std::string cssPixels(double value);
+// "rgb(255,107,74)", or "rgba(…)" when not opaque.
+std::string cssColor(const Color& color);
+// CSS `background` value for a fill (gradients use the box's own unit square).
+std::string cssBackground(const Fill& fill);
+// A plain colour for text and strokes; gradients fall back to their first stop.
+std::string cssColor(const Fill& fill);
 
 }  // namespace quorvel

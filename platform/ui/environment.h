@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/color.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
 
 namespace quorvel {
 

@@ -236,7 +236,7 @@ void applyDecoration(Element& element, const Style& style, const Environment& en
       element.addClass(materialClass(*material));
     } else if (const auto* glass = std::get_if<Glass>(&*style.background)) {
       element.addClass(environment.systemVersion >= 26 ? "glass" : "mat-regular");
-      if (glass->tint.alpha > 0) element.css("--glass-tint:" + glass->tint.css() + ";");
+      if (glass->tint.alpha > 0) element.css("--glass-tint:" + cssColor(glass->tint) + ";");
     } else {
       element.css("background:" + cssBackground(*style.background) + ";");
     }
@@ -260,7 +260,7 @@ void applyDecoration(Element& element, const Style& style, const Environment& en
   }
   if (style.rare().glass) {
     element.addClass(environment.systemVersion >= 26 ? "glass" : "mat-regular");
-    if (style.rare().glass->tint.alpha > 0) element.css("--glass-tint:" + style.rare().glass->tint.css() + ";");
+    if (style.rare().glass->tint.alpha > 0) element.css("--glass-tint:" + cssColor(style.rare().glass->tint) + ";");
     const std::string radius = style.rare().glassShape.cssRadius();
     if (!radius.empty()) element.css("border-radius:" + radius + ";");
   }
@@ -270,7 +270,7 @@ void applyEffects(Element& element, const Style& style, ShadowList& shadows, boo
   std::string filters;
   if (style.rare().shadow) {
     const Shadow& shadow = *style.rare().shadow;
-    const std::string value = cssPixels(shadow.x) + " " + cssPixels(shadow.y) + " " + cssPixels(shadow.radius) + " " + shadow.color.css();
+    const std::string value = cssPixels(shadow.x) + " " + cssPixels(shadow.y) + " " + cssPixels(shadow.radius) + " " + cssColor(shadow.color);
     if (hasBox) shadows.add(value);
     else filters += "drop-shadow(" + value + ") ";
   }
@@ -304,7 +304,7 @@ void applyInheritedStyle(Element& element, const Style& style) {
   if (style.font) element.css(style.font->css());
   if (style.weight) element.css("font-weight:" + std::to_string(cssWeight(*style.weight)) + ";");
   if (style.foreground) element.css("color:" + cssColor(*style.foreground) + ";");
-  if (style.rare().tint) element.css("--tint:" + style.rare().tint->css() + ";accent-color:" + style.rare().tint->css() + ";");
+  if (style.rare().tint) element.css("--tint:" + cssColor(*style.rare().tint) + ";accent-color:" + cssColor(*style.rare().tint) + ";");
   if (style.rare().tracking) element.css("letter-spacing:" + cssPixels(*style.rare().tracking) + ";");
   if (style.uppercase) element.css("text-transform:uppercase;");
   if (style.monospacedDigits) element.css("font-variant-numeric:tabular-nums;");
@@ -704,7 +704,7 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
     if (inherited.underline) decoration += " underline";
     if (!decoration.empty()) {
       element.css("text-decoration:" + decoration + ";");
-      if (inherited.strikethroughColor) element.css("text-decoration-color:" + inherited.strikethroughColor->css() + ";");
+      if (inherited.strikethroughColor) element.css("text-decoration-color:" + cssColor(*inherited.strikethroughColor) + ";");
     }
     if (inherited.lineLimit > 0) {
       element.addClass("clamp");
@@ -792,7 +792,7 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
         for (const TextRun& run : text->runs) {
           std::string runStyle;
           if (run.weight) runStyle += "font-weight:" + std::to_string(cssWeight(*run.weight)) + ";";
-          if (run.color) runStyle += "color:" + run.color->css() + ";";
+          if (run.color) runStyle += "color:" + cssColor(*run.color) + ";";
           if (run.italic) runStyle += "font-style:italic;";
           if (run.strikethrough || run.underline)
             runStyle += std::string("text-decoration:") + (run.strikethrough ? "line-through " : "") + (run.underline ? "underline" : "") + ";";

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/runtime/task.h"
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 #include "platform/ui/resolved_tree.h"
 
 namespace quorvel {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace quorvel {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace quorvel {
 

@@ -25,10 +25,10 @@
 #include "platform/runtime/awaitable.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/binding.h"
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/font.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "platform/ui/shape.h"
 
 namespace quorvel {
