@@ -18,6 +18,7 @@
 namespace quorvel {
 
 // The card's day formatter: Gregorian, "en_US_POSIX", "yyyy-MM-dd", the device's time zone; made once.
+// The card screens call it `expiryFormatter`.
 const DateFormat& cardDayFormatter();
 
 struct CardDetails {
@@ -32,12 +33,9 @@ struct CardDetails {
 
   static std::optional<Date> expiryDate(std::string_view from);
   static std::optional<int> daysLeft(std::string_view until);
-  // The day key of the day `days` calendar days after today.
+  // The day key of the day `days` calendar days after today; the card screens call it
+  // `expiryString`.
   static std::string dayKey(int days);
-
-  // The names the card screens use for the same helpers.
-  static const DateFormat& expiryFormatter() { return cardDayFormatter(); }
-  static std::string expiryString(int daysFromNow) { return dayKey(daysFromNow); }
 
   friend bool operator==(const CardDetails&, const CardDetails&) = default;
 };

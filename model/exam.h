@@ -42,13 +42,11 @@ struct Exam {
   // A new accepted exam made by hand on the day of `date`, starting at 09:00.
   static Exam newManual(Date date);
   // Trimmed of white space and line breaks, then at most its first 10 characters; none when empty.
+  // The exam screens call it `dayPrefix`.
   static std::optional<std::string> cleanGrade(const std::optional<std::string>& grade);
 
   friend bool operator==(const Exam&, const Exam&) = default;
 };
-
-// The name the exam screens use for `Exam::cleanGrade`.
-inline std::optional<std::string> dayPrefix(const std::optional<std::string>& text) { return Exam::cleanGrade(text); }
 
 void to_json(nlohmann::ordered_json& value, Exam::Status status);
 void from_json(const nlohmann::ordered_json& value, Exam::Status& status);

@@ -107,7 +107,7 @@ TEST(ExamCleanGrade, TrimsAndKeepsTheFirstTenCharacters) {
        "\u00E9\u0301\u00E9\u0301\u00E9\u0301\u00E9\u0301\u00E9\u0301\u00E9\u0301\u00E9\u0301\u00E9\u0301\u00E9\u0301\u00E9\u0301"},
   };
   for (const auto& [grade, expected] : cases) EXPECT_EQ(Exam::cleanGrade(grade), expected);
-  EXPECT_EQ(dayPrefix(" 1,7 "), "1,7");
+  EXPECT_EQ(Exam::cleanGrade(" 1,7 "), "1,7");
 }
 
 }  // namespace

@@ -24,11 +24,7 @@ struct ClassLane {
 
 // Items count as lasting at least `minimumMinutes`; one that starts when another ends
 // does not overlap it. When two items share an id, the later one in start order wins.
+// The widgets and the calendar views call it `layoutLanes`.
 std::map<std::string, ClassLane> assignLanes(const std::vector<ClassItem>& items, std::int64_t minimumMinutes);
-
-// The same placement under the name the widgets and the calendar views use.
-inline std::map<std::string, ClassLane> layoutLanes(const std::vector<ClassItem>& items, std::int64_t minimumMinutes) {
-  return assignLanes(items, minimumMinutes);
-}
 
 }  // namespace quorvel

@@ -46,7 +46,7 @@ TEST(AssignLanes, TheLaterItemOfAnIdWins) {
                                   0);
   // Sorted: same 09:00-09:15 (lane 0), other 09:00-10:00 (lane 1), same 09:30-10:30 (lane 0 again).
   EXPECT_EQ(lanes, (Lanes{{"same", {0, 2}}, {"other", {1, 2}}}));
-  EXPECT_EQ(layoutLanes({block("x", "09:00", "10:00")}, 30), (Lanes{{"x", {0, 1}}}));
+  EXPECT_EQ(assignLanes({block("x", "09:00", "10:00")}, 30), (Lanes{{"x", {0, 1}}}));
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ struct SchoolInfo {
   bool matchesEmail(std::string_view address) const { return emailMatchScore(address).has_value(); }
   // The length of the longest domain the address belongs to; none when none matches.
   std::optional<int> emailMatchScore(std::string_view address) const;
-  // The first of the shortest domains; none without domains.
+  // The first of the shortest domains; none without domains. The onboarding and school
+  // screens call it `shortestEmailDomain`.
   std::optional<std::string> shortestDomain() const;
-  std::optional<std::string> shortestEmailDomain() const { return shortestDomain(); }
 
   friend bool operator==(const SchoolInfo&, const SchoolInfo&) = default;
 };

@@ -27,10 +27,9 @@ std::string_view rawValue(SubjectColor color);
 std::optional<SubjectColor> subjectColorFromRawValue(std::string_view text);
 
 // The name colour pickers show: the text with its first letter capitalised, except
-// "slate", which is this teal colour and is called "Teal".
+// "slate", which is this teal colour and is called "Teal". The screens call it
+// `displayName`.
 std::string label(SubjectColor color);
-// The same name under the other name the screens use for it.
-inline std::string displayName(SubjectColor color) { return label(color); }
 
 // The fixed palette colour, whatever the colour theme.
 Color color(SubjectColor subjectColor, double opacity = 1);

@@ -17,7 +17,6 @@ TEST(SubjectColor, HasSixNamedCasesInPickerOrder) {
     const SubjectColor subjectColor = allSubjectColors[index];
     EXPECT_EQ(rawValue(subjectColor), palette[index].text);
     EXPECT_EQ(label(subjectColor), palette[index].label);
-    EXPECT_EQ(displayName(subjectColor), palette[index].label);
     EXPECT_EQ(color(subjectColor), Color::hex(palette[index].rgb));
     EXPECT_EQ(subjectColorFromRawValue(palette[index].text), subjectColor);
   }

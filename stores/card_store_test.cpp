@@ -128,7 +128,7 @@ TEST_F(CardStoreTest, ExpiryHelpersCountCalendarDaysFromToday) {
   EXPECT_EQ((CardDetails{"", "", "2025-03-11"}).expiryDate(), Date::fromUnixSeconds(1741647600));  // Berlin midnight
   EXPECT_EQ(CardDetails::dayKey(0), "2025-03-10");
   EXPECT_EQ(CardDetails::dayKey(365), "2026-03-10");
-  EXPECT_EQ(CardDetails::expiryString(-10), "2025-02-28");
+  EXPECT_EQ(CardDetails::dayKey(-10), "2025-02-28");
 }
 
 }  // namespace

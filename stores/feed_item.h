@@ -16,7 +16,7 @@
 namespace quorvel {
 
 // The item of a row, or none for a row the feed does not show (an unknown or missing
-// kind, a class change without a valid day key).
+// kind, a class change without a valid day key). The app model calls it `itemFromRow`.
 std::optional<Notif> feedItem(const NotificationRow& row, Date now);
 std::string agoText(Date createdAt, Date now);
 std::string classChangeText(const NotificationPayload& payload, std::string_view name);

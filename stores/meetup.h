@@ -53,8 +53,8 @@ struct Meetup {
   // "2 accepted · 1 no reply yet"; empty without invitees.
   std::string answerSummary() const;
   // "1 blocked contact is going", "2 blocked contacts are invited"; none once started.
+  // The meetup screens call them `blockedNotices`.
   std::vector<std::string> blockedNotes() const;
-  std::vector<std::string> blockedNotices() const { return blockedNotes(); }
 
   friend bool operator==(const Meetup&, const Meetup&) = default;
 

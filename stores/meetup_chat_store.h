@@ -8,6 +8,11 @@
 //
 //   chat.append(meetupID, localMessage);                 // shown at once, "sending"
 //   chat.confirm(meetupID, localMessage.id, fromBackend); // replaced by the backend's copy
+//
+// The app model names the operations after the messages: `setLatestPage` (replacePage),
+// `prependOlderPage` (prependOlder), `mergeMessages` (merge), `appendMessage` (append),
+// `replaceMessage` (confirm), `removeMessage` (remove), `setMessageState` (setState)
+// and `reset` (clear).
 
 #include <map>
 #include <optional>
@@ -64,16 +69,6 @@ public:
   // Sign-out: empties everything and removes the stored summary.
   void clear();
   void writeSummary() const;
-
-  // The names the app model uses for the same operations.
-  void setLatestPage(const std::string& meetupID, const std::vector<ChatMessage>& page, bool hasMore) { replacePage(meetupID, page, hasMore); }
-  void prependOlderPage(const std::string& meetupID, const std::vector<ChatMessage>& page, bool hasMore) { prependOlder(meetupID, page, hasMore); }
-  void mergeMessages(const std::string& meetupID, const std::vector<ChatMessage>& messages) { merge(meetupID, messages); }
-  void appendMessage(const std::string& meetupID, const ChatMessage& message) { append(meetupID, message); }
-  void replaceMessage(const std::string& meetupID, const std::string& localID, const ChatMessage& confirmed) { confirm(meetupID, localID, confirmed); }
-  void removeMessage(const std::string& meetupID, const std::string& messageID) { remove(meetupID, messageID); }
-  void setMessageState(const std::string& meetupID, const std::string& messageID, ChatMessage::State state) { setState(meetupID, messageID, state); }
-  void reset() { clear(); }
 
 private:
   void setOlderFlag(const std::string& meetupID, bool moreOlder);

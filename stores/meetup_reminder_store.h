@@ -37,9 +37,8 @@ public:
   void setLeadsForMeetup(const std::optional<std::vector<int>>& leads, std::string_view meetupID);
   // The backend's map, with ids lower-cased and lists normalised; saves only a change,
   // reports nothing. Of ids that differ only in case, the one that sorts last wins.
+  // The app model calls it `applyServerLeads`.
   void replaceAll(const Leads& leads);
-  // The name the app model uses for the same operation.
-  void applyServerLeads(const Leads& leads) { replaceAll(leads); }
 
   std::function<void(const std::string& meetupID, const std::optional<std::vector<int>>& leads)> onChange;
 

@@ -77,7 +77,7 @@ TEST_F(MeetupReminderStoreTest, ReplaceAllTakesTheBackendsMapSilently) {
   EXPECT_TRUE(changes.empty());
 
   sharedDefaults().remove("quorvel.meetupreminders.v1");
-  reminders.applyServerLeads({{"a", {10, 60}}, {"B", {}}});
+  reminders.replaceAll({{"a", {10, 60}}, {"B", {}}});
   EXPECT_FALSE(stored("quorvel.meetupreminders.v1"));  // equal once normalised
 }
 

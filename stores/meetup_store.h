@@ -42,16 +42,12 @@ public:
   std::vector<Meetup> meetupsOnDay(Date date) const;
   // Invitations not yet started: pending answers first, then by start.
   std::vector<Meetup> upcomingInvitations() const;
-  // The user's own meetups not yet started, by start.
+  // The user's own meetups not yet started, by start (`sentInvitations` on the meetup screens).
   std::vector<Meetup> upcomingSent() const;
-  // Every meetup that has started, latest first.
+  // Every meetup that has started, latest first (`pastMeetups` on the meetup screens).
   std::vector<Meetup> past() const;
+  // `pendingInvitationCount` on the meetup screens.
   int pendingInvitations() const;
-
-  // The names the meetup screens use for the same queries.
-  std::vector<Meetup> sentInvitations() const { return upcomingSent(); }
-  std::vector<Meetup> pastMeetups() const { return past(); }
-  int pendingInvitationCount() const { return pendingInvitations(); }
 
 private:
   void save() const;

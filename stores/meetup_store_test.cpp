@@ -165,8 +165,8 @@ TEST_F(MeetupStoreTest, DateTextsUseFixedEnglishFormsInTheDeviceZone) {
   const Date lateMonday = Date::fromUnixSeconds(1741649400);
   EXPECT_EQ(meetupDayTimeText(lateMonday), "Tuesday 11 Mar \u00B7 00:30");
   EXPECT_EQ(meetupTimeRangeText(testNow, testNow + 5400), "12:00\u201313:30");
-  EXPECT_EQ(monthTileFormatter().format(testNow), "Mar");
-  EXPECT_EQ(dayTileFormatter().format(testNow), "10");
+  EXPECT_EQ(meetupMonthFormatter().format(testNow), "Mar");
+  EXPECT_EQ(meetupDayNumberFormatter().format(testNow), "10");
 
   const struct {
     double offset;

@@ -13,24 +13,19 @@
 
 namespace quorvel {
 
+// The meetup screens call the day, month and day-number formatters
+// `meetupDateFormatter`, `monthTileFormatter` and `dayTileFormatter`.
 const DateFormat& meetupDayFormatter();        // "EEEE d MMM", en_US
 const DateFormat& meetupTimeFormatter();       // "HH:mm", en_US_POSIX
 const DateFormat& meetupMonthFormatter();      // "MMM", en_US
 const DateFormat& meetupDayNumberFormatter();  // "d", en_US_POSIX
 const DateFormat& meetupWeekdayFormatter();    // "EEEE", en_US
 
-// The names the meetup screens use for the same formatters.
-inline const DateFormat& meetupDateFormatter() { return meetupDayFormatter(); }
-inline const DateFormat& monthTileFormatter() { return meetupMonthFormatter(); }
-inline const DateFormat& dayTileFormatter() { return meetupDayNumberFormatter(); }
-
 std::string meetupDayTimeText(Date date);
 std::string meetupTimeRangeText(Date start, Date end);
 
 // "Today", "Tomorrow", the weekday for two to six days ahead, else "EEEE d MMM";
-// then " · " and "HH:mm".
+// then " · " and "HH:mm". The meetup screens call it `meetupDayTimeText(date, now)`.
 std::string relativeDayTimeLabel(Date date, Date now);
-// The name the meetup screens use for it.
-inline std::string meetupDayTimeText(Date date, Date now) { return relativeDayTimeLabel(date, now); }
 
 }  // namespace quorvel

@@ -9,13 +9,10 @@
 //   feed.setRead(item.id, true);     // then onMarkRead({item.id}, true)
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/observation/observed.h"
-#include "platform/foundation/date.h"
-#include "stores/feed_item.h"
 #include "stores/notif.h"
 
 namespace quorvel {
@@ -37,9 +34,6 @@ public:
   void setRead(const std::string& id, bool read);
   void markAllRead();
   void remove(const std::string& id);
-
-  // The name the app model uses for `feedItem`.
-  static std::optional<Notif> itemFromRow(const NotificationRow& row, Date now) { return feedItem(row, now); }
 
   std::function<void(const std::vector<std::string>& ids, bool read)> onMarkRead;
   std::function<void(const std::string& id)> onRemove;

@@ -1,5 +1,6 @@
 #include "stores/notification_feed_store.h"
 
+#include "stores/feed_item.h"
 #include "stores/store_test_fixture.h"
 
 namespace quorvel {

@@ -31,11 +31,9 @@ public:
   void editPrefs(const std::function<void(NotificationPrefs&)>& edit);
 
   // The backend's map from category name to state; a category it lacks is on. Saves
-  // only when a push switch changes.
+  // only when a push switch changes. The app model and the settings call it `applyPush`
+  // and `applyServerPushPrefs`.
   void applyPushPrefs(const std::map<std::string, bool>& categories);
-  // The names the app model and the settings use for the same operation.
-  void applyPush(const std::map<std::string, bool>& categories) { applyPushPrefs(categories); }
-  void applyServerPushPrefs(const std::map<std::string, bool>& categories) { applyPushPrefs(categories); }
 
 private:
   void save() const;

@@ -75,10 +75,10 @@ TEST_F(NotificationPrefsStoreTest, PushPrefsFromTheBackend) {
   EXPECT_TRUE(prefs.friendRequests && prefs.friendAccepted && prefs.meetupInvites && prefs.meetupResponses);
   EXPECT_FALSE(prefs.examReminders);
 
-  prefsStore.applyServerPushPrefs({});
+  prefsStore.applyPushPrefs({});
   EXPECT_TRUE(prefsStore.prefs().chat);
   sharedDefaults().remove("quorvel.notifprefs.v1");
-  prefsStore.applyPush({});
+  prefsStore.applyPushPrefs({});
   EXPECT_FALSE(stored("quorvel.notifprefs.v1"));  // unchanged: nothing written
 }
 

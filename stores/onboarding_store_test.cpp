@@ -78,7 +78,7 @@ TEST(EurozoneCountriesTest, OnlyANonEmptyAnswerOutsideTheSetCounts) {
   EXPECT_TRUE(livesOutsideEurozone("germany"));
   EXPECT_FALSE(livesOutsideEurozone(""));
   EXPECT_FALSE(livesOutsideEurozone(std::nullopt));
-  EXPECT_TRUE(euroAreaCountries().contains("Croatia"));
+  EXPECT_TRUE(eurozoneCountries().contains("Croatia"));
 }
 
 }  // namespace

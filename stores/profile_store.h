@@ -82,7 +82,7 @@ private:
 
 // Initials for a name: the first character of the first word and, with two or more
 // words, of the last, upper-cased ("Daz Maria Lopes" gives "DL"); empty without words.
+// The profile screens call it `profileInitials`.
 std::string initials(std::string_view name);
-inline std::string profileInitials(std::string_view name) { return initials(name); }
 
 }  // namespace quorvel

@@ -164,7 +164,7 @@ TEST_F(ProfileStoreTest, ThePhotoIsReadOnceAndRemovedOnReset) {
 TEST(InitialsTest, FirstAndLastWordUpperCased) {
   const std::pair<std::string, std::string> cases[] = {
       {"Daz Maria Lopes", "DL"}, {"ana", "A"}, {"  ana \t  maria  ", "AM"}, {"", ""}, {" \n ", ""}, {"émile zola", "ÉZ"}};
-  for (const auto& [name, expected] : cases) EXPECT_EQ(profileInitials(name), expected) << name;
+  for (const auto& [name, expected] : cases) EXPECT_EQ(initials(name), expected) << name;
 }
 
 }  // namespace

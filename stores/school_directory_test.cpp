@@ -124,7 +124,7 @@ TEST_F(SchoolDirectoryTest, DetailLineAndShortestDomain) {
   EXPECT_EQ(school("b", "Bare").detailLine(), "");
   info.emailDomains = {"abc.example", "ab.example", "xy.example"};
   EXPECT_EQ(info.shortestDomain(), "ab.example");
-  EXPECT_EQ(school("b", "Bare").shortestEmailDomain(), std::nullopt);
+  EXPECT_EQ(school("b", "Bare").shortestDomain(), std::nullopt);
 }
 
 TEST_F(SchoolDirectoryTest, RefreshAcceptsTwoSchoolsOrMoreAtMostEverySixHours) {
