@@ -11,7 +11,7 @@ namespace {
 
 // Built outside the coroutines: g++ 12 cannot keep braced lists of literals across an await.
 json::Json setSchoolParameters(const std::optional<std::string>& slug) { return {{"p_slug", json::textOrNull(slug)}}; }
-json::Json reminderBody(const std::string& user, const std::string& meetup, const std::vector<int>& leads) {
+json::Json reminderBody(const std::string& user, const std::string& meetup, const std::vector<std::int64_t>& leads) {
   return encode(MeetupReminderUpsert{user, meetup, normalizedLeads(leads)});
 }
 json::Json requestSchoolParameters(const std::string& name) { return {{"p_name", name}}; }
@@ -41,16 +41,16 @@ Awaitable<std::vector<MenuRow>> AuthService::fetchMenu(std::string fromDayKey) {
   co_return json::decodeRows<MenuRow>(reply, "the menu", decodeMenuRow);
 }
 
-Awaitable<std::map<std::string, std::vector<int>>> AuthService::fetchMeetupReminders() {
+Awaitable<std::map<std::string, std::vector<std::int64_t>>> AuthService::fetchMeetupReminders() {
   requireUser();
   const json::Json reply = co_await backend.from("meetup_reminders").select("*").fetch();
-  std::map<std::string, std::vector<int>> reminders;
+  std::map<std::string, std::vector<std::int64_t>> reminders;
   for (MeetupReminderRow& row : json::decodeRows<MeetupReminderRow>(reply, "the meetup reminders", decodeMeetupReminderRow))
     reminders.try_emplace(lowercased(row.meetupID), std::move(row.leads));
   co_return reminders;
 }
 
-Awaitable<void> AuthService::saveMeetupReminder(std::string meetupID, std::optional<std::vector<int>> leads) {
+Awaitable<void> AuthService::saveMeetupReminder(std::string meetupID, std::optional<std::vector<std::int64_t>> leads) {
   const std::optional<std::string> user = signedInUser.get();
   if (!user || !isUUID(meetupID)) co_return;
   const std::string meetup = platformUUIDText(meetupID);

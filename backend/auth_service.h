@@ -11,6 +11,7 @@
 //
 // Lives on the main queue.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -114,8 +115,8 @@ public:
   // Fast Track, cafeteria menu, meetup reminders.
   Awaitable<std::string> fastTrackURL();
   Awaitable<std::vector<MenuRow>> fetchMenu(std::string fromDayKey);
-  Awaitable<std::map<std::string, std::vector<int>>> fetchMeetupReminders();
-  Awaitable<void> saveMeetupReminder(std::string meetupID, std::optional<std::vector<int>> leads);
+  Awaitable<std::map<std::string, std::vector<std::int64_t>>> fetchMeetupReminders();
+  Awaitable<void> saveMeetupReminder(std::string meetupID, std::optional<std::vector<std::int64_t>> leads);
 
   // The listed schools by name; anyone may read them, signed in or not.
   Awaitable<std::vector<SchoolInfo>> fetchSchools() override;

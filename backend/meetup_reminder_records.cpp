@@ -6,8 +6,7 @@ namespace quorvel {
 
 MeetupReminderRow decodeMeetupReminderRow(const json::Json& row) {
   json::requireObject(row, "the meetup reminder row");
-  json::requireMember(row, "leads");
-  return {json::requireUUID(row, "meetup_id"), *json::optionalIntegers(row, "leads")};
+  return {json::requireUUID(row, "meetup_id"), json::requireIntegers(row, "leads")};
 }
 
 json::Json encode(const MeetupReminderUpsert& row) {

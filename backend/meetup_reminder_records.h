@@ -2,6 +2,7 @@
 // The backend's mirror of the per-meetup reminder choices: `meetup_reminders` rows as
 // read, and one row as written.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace quorvel {
 
 struct MeetupReminderRow {
   std::string meetupID;
-  std::vector<int> leads;
+  std::vector<std::int64_t> leads;
 
   friend bool operator==(const MeetupReminderRow&, const MeetupReminderRow&) = default;
 };
@@ -21,7 +22,7 @@ MeetupReminderRow decodeMeetupReminderRow(const json::Json& row);
 struct MeetupReminderUpsert {
   std::string userID;
   std::string meetupID;
-  std::vector<int> leads;
+  std::vector<std::int64_t> leads;
 };
 
 json::Json encode(const MeetupReminderUpsert& row);

@@ -6,6 +6,7 @@
 //
 //   std::vector<ClassRow> rows = json::decodeRows<ClassRow>(reply, "the classes", decodeClassRow);
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ struct ClassRow {
   std::string notes;
   std::string teacher;
   bool skipByDefault = false;
-  std::optional<std::vector<int>> reminderLeads;
+  std::optional<std::vector<std::int64_t>> reminderLeads;
   friend bool operator==(const ClassRow&, const ClassRow&) = default;
 };
 
@@ -56,7 +57,7 @@ struct EventRow {
   std::optional<std::string> customHex;
   std::string notes;
   std::string status;
-  std::optional<std::vector<int>> reminderLeads;
+  std::optional<std::vector<std::int64_t>> reminderLeads;
   std::optional<int> spanDays;
   friend bool operator==(const EventRow&, const EventRow&) = default;
 };
@@ -91,7 +92,7 @@ struct ExamServerRow {
   std::string source;
   std::optional<std::string> scanID;
   std::optional<std::string> grade;
-  std::optional<std::vector<int>> reminderLeads;
+  std::optional<std::vector<std::int64_t>> reminderLeads;
   friend bool operator==(const ExamServerRow&, const ExamServerRow&) = default;
 };
 

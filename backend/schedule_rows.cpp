@@ -29,7 +29,7 @@ std::optional<std::string> lowercasedIfPresent(const std::optional<std::string>&
   return lowercased(*id);
 }
 
-json::Json integersOrNull(const std::optional<std::vector<int>>& values) {
+json::Json integersOrNull(const std::optional<std::vector<std::int64_t>>& values) {
   return values ? json::Json(*values) : json::Json(nullptr);
 }
 

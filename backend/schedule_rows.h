@@ -8,6 +8,7 @@
 //   json::Json body = classPayload(item, userID);
 //   ClassItem item = classFromRow(decodeClassRow(row));
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,6 @@ struct CalendarDownload {
 std::string clockPrefix(const std::string& time);
 std::optional<std::string> clockPrefix(const std::optional<std::string>& time);
 std::optional<std::string> lowercasedIfPresent(const std::optional<std::string>& id);
-json::Json integersOrNull(const std::optional<std::vector<int>>& values);
+json::Json integersOrNull(const std::optional<std::vector<std::int64_t>>& values);
 
 }  // namespace quorvel

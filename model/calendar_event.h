@@ -3,6 +3,7 @@
 // and including `endDate` when that is later than `date`). Stored as a list under
 // "quorvel.events.v1".
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ struct CalendarEvent {
   std::optional<std::string> customHex;
   std::string notes;
   std::string status = "planned";  // "planned", "skipped" or "cancelled"
-  std::optional<std::vector<int>> reminderLeads;
+  std::optional<std::vector<std::int64_t>> reminderLeads;
   std::optional<std::string> endDate;  // day key of the last day of a multi-day event
 
   // `endDate` when it is later than `date`, else `date`.

@@ -5,6 +5,7 @@
 // Stored as a JSON list under "quorvel.schedule.v1"; the widget extension reads the
 // same JSON, so its keys and their reading rules are a contract.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ struct ClassItem {
   std::string notes;
   std::string teacher;
   bool skipByDefault = false;
-  std::optional<std::vector<int>> reminderLeads;
+  std::optional<std::vector<std::int64_t>> reminderLeads;
   std::optional<EventSpan> span;  // never stored
 
   // The custom colour where it parses, else the palette colour.

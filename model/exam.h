@@ -7,6 +7,7 @@
 //   Exam exam = Exam::newManual(Clock::shared().now());
 //   exam.grade = Exam::cleanGrade(typed);
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ struct Exam {
   std::optional<std::string> source;  // "manual" or "scan"
   std::optional<std::string> scanID;
   std::optional<std::string> grade;
-  std::optional<std::vector<int>> reminderLeads;  // absent: the defaults apply; empty: no reminders
+  std::optional<std::vector<std::int64_t>> reminderLeads;  // absent: the defaults apply; empty: no reminders
 
   // A new accepted exam made by hand on the day of `date`, starting at 09:00.
   static Exam newManual(Date date);

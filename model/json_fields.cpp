@@ -24,22 +24,37 @@ std::string textValue(const Json& value, std::string_view key) {
   return value.get<std::string>();
 }
 
-// Whole numbers only, also when written with a fraction of zero (3.0), within `int`.
-int integerValue(const Json& value, std::string_view key) {
-  if (value.is_number_integer() && !value.is_number_unsigned()) {
-    const auto number = value.get<std::int64_t>();
-    if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
-      return static_cast<int>(number);
-  } else if (value.is_number_unsigned()) {
+// Whole numbers only, also when written with a fraction of zero (3.0), within a
+// signed 64-bit integer; flags and texts are not numbers.
+std::int64_t wholeNumber(const Json& value, std::string_view key) {
+  if (value.is_number_unsigned()) {
     const auto number = value.get<std::uint64_t>();
-    if (number <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(number);
+    if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      return static_cast<std::int64_t>(number);
+  } else if (value.is_number_integer()) {
+    return value.get<std::int64_t>();
   } else if (value.is_number_float()) {
+    // -2^63 is exact as a double; 2^63 is the first value past the range.
     const double number = value.get<double>();
-    if (std::trunc(number) == number && number >= std::numeric_limits<int>::min() &&
-        number <= std::numeric_limits<int>::max())
-      return static_cast<int>(number);
+    if (std::trunc(number) == number && number >= -9223372036854775808.0 && number < 9223372036854775808.0)
+      return static_cast<std::int64_t>(number);
   }
   fail(key, "a whole number");
+}
+
+int integerValue(const Json& value, std::string_view key) {
+  const std::int64_t number = wholeNumber(value, key);
+  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+    fail(key, "a whole number");
+  return static_cast<int>(number);
+}
+
+std::vector<std::int64_t> wholeNumbers(const Json& value, std::string_view key) {
+  if (!value.is_array()) fail(key, "a list of whole numbers");
+  std::vector<std::int64_t> numbers;
+  numbers.reserve(value.size());
+  for (const Json& element : value) numbers.push_back(wholeNumber(element, key));
+  return numbers;
 }
 
 }  // namespace
@@ -68,14 +83,14 @@ int requireInteger(const Json& object, std::string_view key) {
   return integerValue(requireMember(object, key), key);
 }
 
-std::optional<std::vector<int>> optionalIntegers(const Json& object, std::string_view key) {
+std::vector<std::int64_t> requireIntegers(const Json& object, std::string_view key) {
+  return wholeNumbers(requireMember(object, key), key);
+}
+
+std::optional<std::vector<std::int64_t>> optionalIntegers(const Json& object, std::string_view key) {
   const Json* member = presentMember(object, key);
   if (!member) return std::nullopt;
-  if (!member->is_array()) fail(key, "a list of whole numbers");
-  std::vector<int> numbers;
-  numbers.reserve(member->size());
-  for (const Json& element : *member) numbers.push_back(integerValue(element, key));
-  return numbers;
+  return wholeNumbers(*member, key);
 }
 
 std::optional<bool> optionalBoolean(const Json& object, std::string_view key) {

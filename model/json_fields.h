@@ -8,6 +8,7 @@
 //   record.endDate = json::optionalText(object, "endDate");
 //   json::putIfPresent(object, "endDate", record.endDate);
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,7 +34,9 @@ std::string requireText(const Json& object, std::string_view key);
 std::optional<std::string> optionalText(const Json& object, std::string_view key);
 
 int requireInteger(const Json& object, std::string_view key);
-std::optional<std::vector<int>> optionalIntegers(const Json& object, std::string_view key);
+// Lists of signed 64-bit whole numbers (reminder leads).
+std::vector<std::int64_t> requireIntegers(const Json& object, std::string_view key);
+std::optional<std::vector<std::int64_t>> optionalIntegers(const Json& object, std::string_view key);
 
 bool requireBoolean(const Json& object, std::string_view key);
 std::optional<bool> optionalBoolean(const Json& object, std::string_view key);

@@ -4,6 +4,7 @@
 // so its JSON form is fixed: {"classes":[10],"events":[10],"exams":[1440,60],"meetups":[10]}.
 // Reading cleans each list with `normalizedLeads`; writing keeps the lists as they are.
 
+#include <cstdint>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -11,10 +12,10 @@
 namespace quorvel {
 
 struct ReminderDefaults {
-  std::vector<int> classes = {10};
-  std::vector<int> events = {10};
-  std::vector<int> exams = {1440, 60};
-  std::vector<int> meetups = {10};
+  std::vector<std::int64_t> classes = {10};
+  std::vector<std::int64_t> events = {10};
+  std::vector<std::int64_t> exams = {1440, 60};
+  std::vector<std::int64_t> meetups = {10};
 
   friend bool operator==(const ReminderDefaults&, const ReminderDefaults&) = default;
 };

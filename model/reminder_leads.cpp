@@ -5,11 +5,11 @@
 
 namespace quorvel {
 
-std::vector<int> normalizedLeads(const std::vector<int>& leads) {
-  std::vector<int> cleaned;
+std::vector<std::int64_t> normalizedLeads(const std::vector<std::int64_t>& leads) {
+  std::vector<std::int64_t> cleaned;
   cleaned.reserve(leads.size());
-  for (const int lead : leads) {
-    const int clamped = std::clamp(lead, 0, maximumLead);
+  for (const std::int64_t lead : leads) {
+    const std::int64_t clamped = std::clamp(lead, std::int64_t{0}, maximumLead);
     if (std::find(cleaned.begin(), cleaned.end(), clamped) == cleaned.end()) cleaned.push_back(clamped);
   }
   std::sort(cleaned.begin(), cleaned.end(), std::greater<>());
@@ -27,17 +27,19 @@ std::string leadText(int days, int hours, int minutes) {
   return text;
 }
 
-std::string leadsSummary(const std::vector<int>& leads) {
-  const std::vector<int> cleaned = normalizedLeads(leads);
+std::string leadsSummary(const std::vector<std::int64_t>& leads) {
+  const std::vector<std::int64_t> cleaned = normalizedLeads(leads);
   if (cleaned.empty()) return "None";
   std::string summary;
-  for (const int lead : cleaned) {
+  for (const std::int64_t lead : cleaned) {
     if (!summary.empty()) summary += ", ";
     if (lead == 0) {
       summary += "At the start";
       continue;
     }
-    summary += leadText(lead / 1440, lead % 1440 / 60, lead % 60) + " before";
+    // A cleaned lead is at most 10079, so each part fits an int.
+    summary += leadText(static_cast<int>(lead / 1440), static_cast<int>(lead % 1440 / 60), static_cast<int>(lead % 60)) +
+               " before";
   }
   return summary;
 }

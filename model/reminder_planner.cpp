@@ -29,7 +29,7 @@ std::optional<Date> atClock(std::int64_t minutes, Date day, const Calendar& cale
   return calendar.dateBySettingTime(static_cast<int>(hour), static_cast<int>(minute), 0, day);
 }
 
-Date leadBefore(Date start, int lead) { return start - static_cast<double>(lead) * 60; }
+Date leadBefore(Date start, std::int64_t lead) { return start - static_cast<double>(lead) * 60; }
 
 bool wantsReminders(const Occurrence& occurrence, const ReminderPlanSettings& settings) {
   if (occurrence.skipped || occurrence.item.subject.empty()) return false;
@@ -54,10 +54,10 @@ void planOccurrence(const Occurrence& occurrence, Date day, Date horizon, const 
   const std::optional<Date> start = atClock(minutesSinceMidnight(item.start), day, calendar);
   if (!start) return;
   const bool isEvent = occurrence.eventID.has_value();
-  const std::vector<int> leads =
+  const std::vector<std::int64_t> leads =
       normalizedLeads(item.reminderLeads.value_or(isEvent ? settings.defaults.events : settings.defaults.classes));
   const std::string identifier = std::string(identifierPrefix) + (isEvent ? "event." : "class.") + occurrence.id() + ".";
-  for (const int lead : leads) {
+  for (const std::int64_t lead : leads) {
     const Date fire = leadBefore(*start, lead);
     if (!(fire < horizon)) continue;
     const std::string when = lead < dayLabelLead ? "Starts at " + item.start
@@ -86,7 +86,7 @@ std::vector<PlannedReminder> planClassReminders(const std::vector<ClassItem>& cl
   return planned;
 }
 
-std::vector<PlannedReminder> planMeetupReminders(const std::vector<PlannerMeetup>& meetups, const std::vector<int>& defaultLeads,
+std::vector<PlannedReminder> planMeetupReminders(const std::vector<PlannerMeetup>& meetups, const std::vector<std::int64_t>& defaultLeads,
                                                  const Calendar& calendar) {
   std::vector<PlannedReminder> planned;
   for (const PlannerMeetup& meetup : meetups) {
@@ -94,7 +94,7 @@ std::vector<PlannedReminder> planMeetupReminders(const std::vector<PlannerMeetup
     const std::string title = meetup.place.empty() ? "Meetup" : meetup.place;
     const std::string with =
         !meetup.isMine && !meetup.organizerFirstName.empty() ? " \u00B7 with " + meetup.organizerFirstName : "";
-    for (const int lead : normalizedLeads(meetup.leads.value_or(defaultLeads))) {
+    for (const std::int64_t lead : normalizedLeads(meetup.leads.value_or(defaultLeads))) {
       const Date fire = leadBefore(meetup.start, lead);
       const std::string when =
           lead < dayLabelLead
@@ -107,7 +107,7 @@ std::vector<PlannedReminder> planMeetupReminders(const std::vector<PlannerMeetup
   return planned;
 }
 
-std::vector<PlannedReminder> planExamReminders(const std::vector<Exam>& exams, const std::vector<int>& defaultLeads,
+std::vector<PlannedReminder> planExamReminders(const std::vector<Exam>& exams, const std::vector<std::int64_t>& defaultLeads,
                                                const Calendar& calendar) {
   std::vector<PlannedReminder> planned;
   for (const Exam& exam : exams) {
@@ -119,7 +119,7 @@ std::vector<PlannedReminder> planExamReminders(const std::vector<Exam>& exams, c
 
     if (exam.start) {
       if (const std::optional<Date> start = atClock(minutesSinceMidnight(*exam.start), day, calendar)) {
-        for (const int lead : normalizedLeads(exam.reminderLeads.value_or(defaultLeads))) {
+        for (const std::int64_t lead : normalizedLeads(exam.reminderLeads.value_or(defaultLeads))) {
           const auto kind = lead < 1440 ? PlannedReminder::Kind::examHour : PlannedReminder::Kind::examDay;
           planned.push_back({std::string(identifierPrefix) + "exam." + exam.id + "." + std::to_string(lead), kind,
                              leadBefore(*start, lead), title, withRoom(relativeStartText(lead, *start, calendar), exam.room),

@@ -7,6 +7,7 @@
 //   std::vector<PlannedReminder> wanted = planClassReminders(classes, plan, settings, now, Calendar::current());
 //   append(wanted, planExamReminders(exams.items(), settings.defaults.exams, Calendar::current()));
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ struct PlannerMeetup {
   Date end;
   bool isMine = false;
   std::string organizerFirstName;
-  std::optional<std::vector<int>> leads;  // absent: the default leads apply
+  std::optional<std::vector<std::int64_t>> leads;  // absent: the default leads apply
 
   friend bool operator==(const PlannerMeetup&, const PlannerMeetup&) = default;
 };
@@ -51,12 +52,12 @@ std::vector<PlannedReminder> planClassReminders(const std::vector<ClassItem>& cl
                                                 const ReminderPlanSettings& settings, Date now, const Calendar& calendar);
 
 // One reminder per lead of each meetup (its own leads, else the defaults).
-std::vector<PlannedReminder> planMeetupReminders(const std::vector<PlannerMeetup>& meetups, const std::vector<int>& defaultLeads,
+std::vector<PlannedReminder> planMeetupReminders(const std::vector<PlannerMeetup>& meetups, const std::vector<std::int64_t>& defaultLeads,
                                                  const Calendar& calendar);
 
 // Accepted exams without a grade: one reminder per lead before the start time; an exam
 // without a start time gets one the evening before (18:00) and one that morning (07:30).
-std::vector<PlannedReminder> planExamReminders(const std::vector<Exam>& exams, const std::vector<int>& defaultLeads,
+std::vector<PlannedReminder> planExamReminders(const std::vector<Exam>& exams, const std::vector<std::int64_t>& defaultLeads,
                                                const Calendar& calendar);
 
 }  // namespace quorvel

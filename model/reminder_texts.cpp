@@ -24,18 +24,18 @@ std::string reminderDayLabel(Date date, Date reference, const Calendar& calendar
   return DateFormat::skeleton("EEEdMMM").format(date);
 }
 
-std::string relativeStartText(int lead, Date start, const Calendar& calendar) {
+std::string relativeStartText(std::int64_t lead, Date start, const Calendar& calendar) {
   const std::string time = reminderClockText(start, calendar);
   if (lead <= 0) return "Starts now, at " + time;
   if (lead == 1440) return "Tomorrow at " + time;
-  const int minutes = std::min(lead, maximumLead);
+  const std::int64_t minutes = std::min(lead, maximumLead);
   std::vector<std::string> parts;
   if (lead >= 1440) {
-    const int days = minutes / 1440;
+    const std::int64_t days = minutes / 1440;
     parts.push_back(days == 1 ? "1 day" : std::to_string(days) + " days");
   }
-  if (const int rest = minutes % 1440; rest >= 60) {
-    const int hours = rest / 60;
+  if (const std::int64_t rest = minutes % 1440; rest >= 60) {
+    const std::int64_t hours = rest / 60;
     parts.push_back(hours == 1 ? "1 hour" : std::to_string(hours) + " hours");
   }
   if (minutes % 60 != 0) parts.push_back(std::to_string(minutes % 60) + " min");

@@ -5,6 +5,7 @@
 //
 //   relativeStartText(90, start, calendar)  -> "In 1 hour 30 min, at 09:00"
 
+#include <cstdint>
 #include <string>
 
 #include "platform/time/calendar.h"
@@ -20,6 +21,6 @@ std::string reminderClockText(Date date, const Calendar& calendar);
 std::string reminderDayLabel(Date date, Date reference, const Calendar& calendar);
 
 // "Starts now, at 09:00", "Tomorrow at 09:00" or "In 1 day 1 hour, at 09:00".
-std::string relativeStartText(int lead, Date start, const Calendar& calendar);
+std::string relativeStartText(std::int64_t lead, Date start, const Calendar& calendar);
 
 }  // namespace quorvel

@@ -77,8 +77,8 @@ struct Defaults::Impl {
   std::filesystem::path folder() const { return container::appGroupContainer() / "defaults"; }
   std::string path() const { return (folder() / (suiteName + ".json")).string(); }
 
-  // Moves an unreadable suite file aside so the next save cannot destroy what is in it.
-  void keepUnreadableFile(const std::string& filePath) const {
+  // Moves a suite file that is not JSON aside so the next save cannot destroy what is in it.
+  void keepInvalidFile(const std::string& filePath) const {
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string keptPath = filePath + ".unreadable-" + std::to_string(stamp);
     std::error_code error;
@@ -86,23 +86,43 @@ struct Defaults::Impl {
     defaultsLog().error("suite file " + filePath + " is not valid JSON; kept as " + keptPath);
   }
 
-  // The current values, re-read when another process (or this one) replaced the file.
-  const Json& values() const {
+  // Re-reads the file when another process (or this one) replaced it. False when the
+  // file is there but could not be read just now (no file descriptor left, an I/O
+  // error): the values read last stay, and the next call tries again. Only a file
+  // that was read and is not a JSON object is moved aside.
+  bool refresh() const {
     const std::string filePath = path();
     const FileIdentity identity = identityOf(filePath);
-    if (filePath == cachedPath && identity == cachedIdentity) return cachedValues;
+    if (filePath == cachedPath && identity == cachedIdentity) return true;
+    if (!identity.exists) {
+      cachedPath = filePath;
+      cachedIdentity = identity;
+      cachedValues = Json::object();
+      return true;
+    }
+    const std::optional<std::string> contents = container::readFile(filePath);
+    if (!contents) {
+      defaultsLog().error("could not read suite file " + filePath + "; trying again at the next use");
+      if (filePath != cachedPath) cachedValues = Json::object();
+      cachedPath = filePath;
+      cachedIdentity = {};
+      return false;
+    }
     cachedPath = filePath;
     cachedIdentity = identity;
-    cachedValues = Json::object();
-    if (!identity.exists) return cachedValues;
-    const std::optional<std::string> contents = container::readFile(filePath);
-    Json parsed = Json::parse(contents.value_or(""), nullptr, false);
+    Json parsed = Json::parse(*contents, nullptr, false);
     if (parsed.is_object()) {
       cachedValues = std::move(parsed);
     } else {
-      keepUnreadableFile(filePath);
+      cachedValues = Json::object();
+      keepInvalidFile(filePath);
       cachedIdentity = identityOf(filePath);
     }
+    return true;
+  }
+
+  const Json& values() const {
+    refresh();
     return cachedValues;
   }
 
@@ -114,14 +134,32 @@ struct Defaults::Impl {
     return member == entry->end() ? nullptr : &*member;
   }
 
+  // A change that cannot start from the file as it is now is not made (and logged):
+  // writing the other keys from an older or empty copy would lose them.
   void change(const std::function<void(Json&)>& modify) {
-    std::filesystem::create_directories(folder());
+    std::error_code folderError;
+    std::filesystem::create_directories(folder(), folderError);
+    if (folderError) {
+      defaultsLog().error("could not create the defaults folder " + folder().string() + ": " + folderError.message());
+      return;
+    }
     const std::string filePath = path();
     FileLock lock(filePath + ".lock");
     cachedIdentity = {};  // under the lock, always start from the file as it is now
-    Json updated = values();
+    if (!refresh()) {
+      defaultsLog().error("suite file " + filePath + " not changed: it could not be read");
+      return;
+    }
+    Json updated = cachedValues;
     modify(updated);
-    if (!container::writeFileAtomically(filePath, updated.dump())) {
+    std::string text;
+    try {
+      text = updated.dump();
+    } catch (const nlohmann::json::exception& failure) {
+      defaultsLog().error("suite file " + filePath + " not changed: " + failure.what());  // text that is not UTF-8
+      return;
+    }
+    if (!container::writeFileAtomically(filePath, text)) {
       defaultsLog().error("could not write suite file " + filePath);
       return;
     }

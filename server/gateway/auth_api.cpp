@@ -117,24 +117,34 @@ asio::awaitable<HttpResponse> AuthApi::sendCode(const HttpRequest& request)
                         "Email address \"" + email + "\" is invalid: temporary email addresses are not supported, "
                         "use your real email");
     bool create = !body.contains("create_user") || body["create_user"] != false;
+    // Without sign-up, whether the address has an account must not show: an
+    // address that gets no code now (unknown, suspended, asked for again
+    // too soon) is answered as one that does, and is sent nothing.
+    const HttpResponse sent = HttpResponse::json(200, std::string("{}"));
 
     auto transaction = co_await Transaction::beginAsService(pool);
     auto userId = co_await findUser(transaction, email, create);
     if (!userId)
-        throw AuthError(422, "otp_disabled", "Signups not allowed for otp");
-    co_await Sessions::user(transaction, *userId); // refuses banned users
-    if (auto since = co_await codes.secondsSinceLastCode(transaction, *userId);
-        since && *since < settings.codeResendInterval.count())
-        throw AuthError(429, "over_email_send_rate_limit",
-                        "For security purposes, you can only request this after "
-                            + std::to_string(settings.codeResendInterval.count() - *since) + " seconds.");
+        co_return sent;
+    try {
+        co_await Sessions::user(transaction, *userId); // refuses banned users
+        if (auto since = co_await codes.secondsSinceLastCode(transaction, *userId);
+            since && *since < settings.codeResendInterval.count())
+            throw AuthError(429, "over_email_send_rate_limit",
+                            "For security purposes, you can only request this after "
+                                + std::to_string(settings.codeResendInterval.count() - *since) + " seconds.");
+    } catch (const AuthError&) {
+        if (!create)
+            co_return sent;
+        throw;
+    }
     std::string code = co_await codes.issueCode(transaction, *userId);
     co_await transaction.commit();
     outbox.deliver(email, "Your Quorvel sign-in code",
                    "Your sign-in code is " + code + ". It works once and expires in "
                        + std::to_string(settings.codeLifetime.count() / 60) + " minutes.",
                    "sign-in code for " + email + ": " + code);
-    co_return HttpResponse::json(200, std::string("{}"));
+    co_return sent;
 }
 
 asio::awaitable<HttpResponse> AuthApi::verify(const HttpRequest& request)

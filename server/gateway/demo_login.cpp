@@ -19,8 +19,8 @@ boost::asio::awaitable<HttpResponse> demoLogin(EdgeServices& services, const Fun
     if (!services.reviewAttemptsPerCaller.allow(callerKey(call.request.remoteAddress), now)
         || !services.reviewAttemptsOfAll.allow("all", now))
         co_return functionError(429, "too_many_attempts");
-    std::string email = call.body.value("email", "");
-    std::string code = call.body.value("code", "");
+    std::string email = call.text("email");
+    std::string code = call.text("code");
     bool right = constantTimeEquals(email, *settings.reviewEmail);
     right = constantTimeEquals(code, *settings.reviewCode) && right;
     if (!right)

@@ -14,6 +14,8 @@
 #include <boost/asio/awaitable.hpp>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 namespace quorvel::server {
 
@@ -34,6 +36,15 @@ struct FunctionCall {
     const HttpRequest& request;
     const Identity& identity;
     nlohmann::json body; // an object; {} when the request had none
+
+    // The text member `key` of the body, "" when it is absent or null; a
+    // value of another kind throws InvalidBody.
+    std::string text(const char* key) const;
+};
+
+// A body member of the wrong kind; the dispatcher answers 400 {"error": "invalid_body"}.
+struct InvalidBody : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // {"error": code} with the status, the shape the app reads refusals in.

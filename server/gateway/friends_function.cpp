@@ -18,12 +18,9 @@ HttpResponse status(const std::string& word)
     return HttpResponse::json(200, nlohmann::json{{"status", word}});
 }
 
-std::string normalisedEmail(const nlohmann::json& body)
+std::string normalisedEmail(const FunctionCall& call)
 {
-    auto found = body.find("email");
-    if (found == body.end() || !found->is_string())
-        return {};
-    std::string email = found->get<std::string>();
+    std::string email = call.text("email");
     auto first = email.find_first_not_of(" \t\r\n");
     auto last = email.find_last_not_of(" \t\r\n");
     email = first == std::string::npos ? std::string() : email.substr(first, last - first + 1);
@@ -63,12 +60,12 @@ asio::awaitable<HttpResponse> friends(EdgeServices& services, const FunctionCall
 {
     if (!call.identity.signedIn())
         co_return functionError(401, "not_signed_in");
-    auto action = call.body.find("action");
+    std::string action = call.text("action");
     auto notifications = call.body.find("notification_ids");
     if (notifications != call.body.end() && !notifications->is_null() && !notifications->is_array())
         co_return functionError(400, "invalid_body");
-    if (action != call.body.end() && *action == "invite")
-        co_return co_await invite(services, call.identity.userId(), normalisedEmail(call.body));
+    if (action == "invite")
+        co_return co_await invite(services, call.identity.userId(), normalisedEmail(call));
     co_return functionError(400, "unknown_action");
 }
 

@@ -30,6 +30,16 @@ HttpResponse functionError(unsigned status, const std::string& code)
     return HttpResponse::json(status, nlohmann::json{{"error", code}});
 }
 
+std::string FunctionCall::text(const char* key) const
+{
+    auto found = body.find(key);
+    if (found == body.end() || found->is_null())
+        return {};
+    if (!found->is_string())
+        throw InvalidBody(std::string("\"") + key + "\" is not a text");
+    return found->get<std::string>();
+}
+
 asio::awaitable<HttpResponse> FunctionsApi::handle(const HttpRequest& request, const std::vector<std::string>& segments)
 {
     Admission admission = gatekeeper.admit(request);
@@ -47,7 +57,11 @@ asio::awaitable<HttpResponse> FunctionsApi::handle(const HttpRequest& request, c
                 co_return functionError(400, "invalid_body");
         }
         FunctionCall call{request, *admission.identity, std::move(body)};
-        co_return co_await function(services, call);
+        try {
+            co_return co_await function(services, call);
+        } catch (const InvalidBody&) {
+            co_return functionError(400, "invalid_body");
+        }
     }
     co_return HttpResponse::json(404, nlohmann::json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
 }

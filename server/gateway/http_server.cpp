@@ -223,7 +223,14 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
             logLine("[gateway] " + request->method + " " + request->path() + " " + std::to_string(response.status));
             bool keepAlive = message.keep_alive();
             auto reply = toMessage(std::move(response), message.version(), keepAlive);
-            co_await http::async_write(stream, reply, asio::redirect_error(asio::use_awaitable, error));
+            // A reply to HEAD has the headers of the GET reply, Content-Length
+            // included, and no body: bytes after the headers would be read as
+            // the next reply on a kept-alive connection.
+            http::response_serializer<http::string_body> serializer(reply);
+            if (message.method() == http::verb::head)
+                co_await http::async_write_header(stream, serializer, asio::redirect_error(asio::use_awaitable, error));
+            else
+                co_await http::async_write(stream, serializer, asio::redirect_error(asio::use_awaitable, error));
             if (error || !keepAlive)
                 co_return;
         }

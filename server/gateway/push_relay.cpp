@@ -88,7 +88,8 @@ asio::awaitable<void> PushRelay::serve(std::shared_ptr<WebSocketConnection> conn
     std::optional<std::string> token;
     while (auto text = co_await connection->receive()) {
         auto frame = nlohmann::json::parse(*text, nullptr, false);
-        if (token || !frame.is_object() || frame.value("type", "") != "join" || !frame.value("token", nlohmann::json()).is_string())
+        if (token || !frame.is_object() || frame.value("type", nlohmann::json()) != "join"
+            || !frame.value("token", nlohmann::json()).is_string())
             continue;
         std::string given = frame["token"].get<std::string>();
         bool known = false;

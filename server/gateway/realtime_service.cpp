@@ -17,6 +17,17 @@ struct JoinRefusal {
     std::string reason;
 };
 
+// A text member of a subscription entry, `fallback` when it is absent or null.
+std::string textOf(const nlohmann::json& entry, const char* key, const char* fallback)
+{
+    auto found = entry.find(key);
+    if (found == entry.end() || found->is_null())
+        return fallback;
+    if (!found->is_string())
+        throw JoinRefusal{std::string("InvalidConfig: ") + key + " must be a text"};
+    return found->get<std::string>();
+}
+
 class Session {
 public:
     Session(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper,
@@ -102,10 +113,12 @@ private:
         if (!wanted.is_array())
             throw JoinRefusal{"InvalidConfig: postgres_changes must be a list"};
         for (const auto& entry : wanted) {
-            std::string schema = entry.value("schema", "public");
-            std::string table = entry.value("table", "");
-            std::string event = entry.value("event", "*");
-            std::string filter = entry.value("filter", "");
+            if (!entry.is_object())
+                throw JoinRefusal{"InvalidConfig: each postgres_changes entry must be an object"};
+            std::string schema = textOf(entry, "schema", "public");
+            std::string table = textOf(entry, "table", "");
+            std::string event = textOf(entry, "event", "*");
+            std::string filter = textOf(entry, "filter", "");
             const TableInfo* info = schema == "public" ? catalogue.table(table) : nullptr;
             if (!info || !info->published)
                 throw JoinRefusal{"UnableToSubscribe: " + schema + "." + table + " does not publish its changes"};

@@ -1,7 +1,8 @@
 // verify-school-email: proves that the caller owns an address at one of their
 // school's domains. "send" mails a six-digit code through the outbox (one a
 // minute); "confirm" checks it (five tries, ten minutes) and marks the
-// school verified. One account per address.
+// school verified, when it is still the school the code was sent for. One
+// account per address.
 
 #include "server/gateway/auth_api.h"
 #include "server/gateway/crypto.h"
@@ -33,10 +34,11 @@ asio::awaitable<HttpResponse> send(EdgeServices& services, Transaction& transact
                                    const std::string& email)
 {
     PgResult school = co_await transaction.query(
-        {"select coalesce(u.email_domains, '{}')::text[], array_to_json(coalesce(u.email_domains, '{}'))::text "
+        {"select u.id, array_to_json(coalesce(u.email_domains, '{}'))::text "
          "from public.profiles p join public.universities u on u.id = p.university_id where p.id = $1::uuid", userId});
     if (school.rows() == 0)
         co_return functionError(400, "no_school");
+    std::string schoolId(school.text(0, 0));
     auto domains = nlohmann::json::parse(school.text(0, 1)).get<std::vector<std::string>>();
     std::string domain = email.substr(email.find('@') + 1);
     if (std::find(domains.begin(), domains.end(), domain) == domains.end())
@@ -50,11 +52,12 @@ asio::awaitable<HttpResponse> send(EdgeServices& services, Transaction& transact
         co_return functionError(429, "too_soon");
     std::string code = randomDigits(6);
     co_await transaction.query(
-        {"insert into public.school_email_codes (user_id, email, code_hash, expires_at) "
-         "values ($1::uuid, $2, $3, now() + make_interval(secs => $4::int)) "
-         "on conflict (user_id) do update set email = excluded.email, code_hash = excluded.code_hash, "
-         "attempts = 0, sent_at = now(), expires_at = excluded.expires_at", userId, email, codeHash(services, userId, email, code),
-          std::to_string(services.settings.codeLifetime.count())});
+        {"insert into public.school_email_codes (user_id, email, university_id, code_hash, expires_at) "
+         "values ($1::uuid, $2, $3::uuid, $4, now() + make_interval(secs => $5::int)) "
+         "on conflict (user_id) do update set email = excluded.email, university_id = excluded.university_id, "
+         "code_hash = excluded.code_hash, attempts = 0, sent_at = now(), expires_at = excluded.expires_at",
+         userId, email, schoolId, codeHash(services, userId, email, code),
+         std::to_string(services.settings.codeLifetime.count())});
     co_await transaction.commit();
     services.outbox.deliver(email, "Confirm your school email",
                             "Your Quorvel school code is " + code + ".", "school code for " + email + ": " + code);
@@ -64,9 +67,14 @@ asio::awaitable<HttpResponse> send(EdgeServices& services, Transaction& transact
 asio::awaitable<HttpResponse> confirm(EdgeServices& services, Transaction& transaction, const std::string& userId,
                                       const std::string& email, const std::string& code)
 {
+    // The profile first, as a change of school locks it: a code counts only
+    // for the school it was sent for, and that school must still be chosen.
+    PgResult chosen = co_await transaction.query(
+        {"select university_id from public.profiles where id = $1::uuid for update", userId});
+    std::optional<std::string> schoolId = chosen.rows() ? chosen.optionalText(0, 0) : std::nullopt;
     PgResult pending = co_await transaction.query(
         {"select code_hash, expires_at > now(), attempts from public.school_email_codes "
-         "where user_id = $1::uuid and email = $2 for update", userId, email});
+         "where user_id = $1::uuid and email = $2 and university_id = $3::uuid for update", userId, email, schoolId});
     if (pending.rows() == 0 || pending.text(0, 1) != "t")
         co_return functionError(400, "expired");
     if (std::stoi(std::string(pending.text(0, 2))) >= OneTimeCodes::allowedAttempts)
@@ -79,15 +87,12 @@ asio::awaitable<HttpResponse> confirm(EdgeServices& services, Transaction& trans
     if (co_await takenByOther(transaction, email, userId))
         co_return functionError(409, "taken");
     co_await transaction.query({"delete from public.school_email_codes where user_id = $1::uuid", userId});
-    PgResult verified = co_await transaction.query(
-        {"with _school as (update public.profiles set university_verified_at = now() "
-         "where id = $1::uuid and university_id is not null returning university_id) "
-         "insert into public.verified_school_emails (email, user_id, university_id) "
-         "select $2, $1::uuid, university_id from _school "
+    co_await transaction.query(
+        {"update public.profiles set university_verified_at = now() where id = $1::uuid", userId});
+    co_await transaction.query(
+        {"insert into public.verified_school_emails (email, user_id, university_id) values ($2, $1::uuid, $3::uuid) "
          "on conflict (user_id) do update set email = excluded.email, university_id = excluded.university_id, "
-         "verified_at = now() returning 1", userId, email});
-    if (verified.rows() == 0)
-        co_return functionError(400, "no_school");
+         "verified_at = now()", userId, email, schoolId});
     co_await transaction.commit();
     co_return HttpResponse::json(200, nlohmann::json{{"status", "verified"}});
 }
@@ -98,8 +103,8 @@ asio::awaitable<HttpResponse> verifySchoolEmail(EdgeServices& services, const Fu
 {
     if (!call.identity.signedIn())
         co_return functionError(401, "not_signed_in");
-    std::string action = call.body.value("action", "");
-    std::string email = call.body.value("email", "");
+    std::string action = call.text("action");
+    std::string email = call.text("email");
     for (char& c : email)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!validEmail(email))
@@ -108,7 +113,7 @@ asio::awaitable<HttpResponse> verifySchoolEmail(EdgeServices& services, const Fu
     if (action == "send")
         co_return co_await send(services, transaction, call.identity.userId(), email);
     if (action == "confirm")
-        co_return co_await confirm(services, transaction, call.identity.userId(), email, call.body.value("code", ""));
+        co_return co_await confirm(services, transaction, call.identity.userId(), email, call.text("code"));
     co_return functionError(400, "unknown_action");
 }
 
