@@ -139,8 +139,20 @@ private:
   std::FILE* replies = nullptr;
 };
 
+// One peer for all repetitions, past the first renders that Node compiles its code in.
+PreactPeer& warmPeer() {
+  static PreactPeer peer;
+  static const bool warm = [] {
+    for (int index = 0; index < 200; ++index)
+      if (!peer.render(index % 250)) return false;
+    return true;
+  }();
+  (void)warm;
+  return peer;
+}
+
 void PreactRenderToStringThreeThousandNodes(benchmark::State& state) {
-  PreactPeer peer;
+  PreactPeer& peer = warmPeer();
   std::size_t bytes = 0;
   int next = 0;
   for (auto _ : state) {

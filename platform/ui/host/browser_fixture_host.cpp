@@ -1,8 +1,8 @@
 // The fixture the browser tests and the tap benchmark drive: a small screen on the
 // real host, with a counter, a field whose setter keeps only digits, a sheet, a
 // measured box and a banner that leaves with a transition. `--screen constructs`
-// shows a second screen instead, with the gestures, files, animations and
-// appearance the page handles itself.
+// shows a second screen instead, with the gestures, files, animations, measured
+// layout and appearance the page handles itself.
 //
 //   browser_fixture_host [--port N] [--lifetime SECONDS] [--screen constructs] [--app-group DIR]
 // prints "serving <address>" once it listens, and stops on SIGINT or SIGTERM, or
@@ -17,7 +17,6 @@
 #include "platform/container/container.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/main_queue.h"
-#include "platform/ui/view/controls_and_title_layout.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 #include "platform/ui/host/web_host.h"
@@ -147,11 +146,17 @@ struct ConstructsFixture {
         Text("Message, menu chose " + menuChoice.get())
             .accessibilityLabel("message")
             .contextMenu({Button("Copy", [this] { menuChoice.set("copy"); }), Button("Report", [this] { menuChoice.set("report"); })}),
-        ControlsAndTitleLayout(16, {
-            HStack(8, VerticalAlignment::center, {Text("Filter"), Text("View")}),
-            Text("March 2026").accessibilityLabel("header title"),
-            Text("New event"),
-        }).frame({.width = 350}),
+        // A staircase: each child 24 further right than the one before, and 8 below it.
+        MeasuredLayout([](double, const std::vector<Size>& sizes) {
+          LayoutPlacement placement;
+          for (std::size_t index = 0; index < sizes.size(); ++index) {
+            if (index > 0) placement.height += 8;
+            placement.children.push_back({{24.0 * static_cast<double>(index), placement.height}});
+            placement.height += sizes[index].height;
+          }
+          return placement;
+        }, {HStack(8, VerticalAlignment::center, {Text("Filter"), Text("View")}), Text("March 2026"), Text("New event")})
+            .frame({.width = 350}),
         HStack(12, VerticalAlignment::center, {
             Button("Camera", [this] { cameraShown.set(true); }).accessibilityLabel("camera"),
             Button("Choose", [this] { importerShown.set(true); }).accessibilityLabel("choose"),

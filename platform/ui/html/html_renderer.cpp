@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/ui/view/css_format.h"
+#include "platform/ui/html/subtree_hash.h"
 #include "platform/ui/html/symbol_table.h"
 #include "platform/ui/view/views.h"
 
@@ -472,6 +473,7 @@ RenderedPage HtmlRenderer::render(const ResolvedTree& tree, const std::unordered
 
 void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& running, RenderedPage& page) {
   animations = &running;
+  ++renders;
   layer.clear();
   page.app.clear();
   page.app.reserve(lastAppSize + lastAppSize / 8 + 4096);
@@ -483,13 +485,43 @@ void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std
   page.layer.swap(layer);
   layer.clear();
   lastAppSize = page.app.size();
+  std::erase_if(printed, [this](const auto& entry) { return entry.second.render != renders; });
 }
 
 void HtmlRenderer::renderChildren(std::string& out, const ResolvedNode& resolved, const Inherited& inherited) {
   for (const ResolvedNode& child : resolved.children) renderNode(out, child, inherited);
 }
 
-void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& parentInherited) {
+void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited) {
+  if (resolved.node->identity.empty()) return renderFresh(out, resolved, inherited);
+  const double none = -1;
+  const auto code = [](auto value) { return static_cast<double>(static_cast<int>(value)); };
+  const double context[] = {
+      code(inherited.lineLimit), code(inherited.strikethrough),
+      inherited.strikethroughColor ? inherited.strikethroughColor->red : none,
+      inherited.strikethroughColor ? inherited.strikethroughColor->green : none,
+      inherited.strikethroughColor ? inherited.strikethroughColor->blue : none,
+      inherited.strikethroughColor ? inherited.strikethroughColor->alpha : none,
+      code(inherited.underline), inherited.textAlignment ? code(*inherited.textAlignment) : none,
+      inherited.minimumScaleFactor.value_or(none), code(inherited.parentAxis), code(inherited.pinnedHeaders),
+      inherited.scheme ? code(*inherited.scheme) : none, inherited.renderingMode ? code(*inherited.renderingMode) : none,
+  };
+  const std::optional<std::uint64_t> fingerprint = subtreeFingerprint(resolved, *animations, context);
+  if (!fingerprint) return renderFresh(out, resolved, inherited);
+  auto [entry, added] = printed.try_emplace(resolved.path);
+  CachedHtml& cached = entry->second;
+  cached.render = renders;
+  if (!added && cached.fingerprint == *fingerprint) {
+    out += cached.html;
+    return;
+  }
+  const std::size_t start = out.size();
+  renderFresh(out, resolved, inherited);
+  cached.fingerprint = *fingerprint;
+  cached.html.assign(out, start);
+}
+
+void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, const Inherited& parentInherited) {
   const Node& node = *resolved.node;
   const Style& style = node.style;
   Inherited inherited = parentInherited;
@@ -634,9 +666,10 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
       element.keyed = true;
       break;
     }
-    case NodeKind::controlsAndTitle: {
-      element.addClass("ctl");
-      if (resolved.children.empty()) element.css("min-height:44px;");
+    case NodeKind::measuredLayout: {
+      const auto& placement = node.payloadAs<MeasuredLayoutPayload>()->placement;
+      element.addClass(placement ? "ml placed" : "ml");
+      if (placement) element.css("height:" + cssPixels(placement->height) + ";");
       break;
     }
     case NodeKind::camera: element.addClass("camera"); attribute(element.attributes, "data-camera", ""); break;
@@ -1049,18 +1082,20 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
         }
         break;
       }
-      case NodeKind::controlsAndTitle: {
-        const auto* layout = node.payloadAs<ControlsAndTitlePayload>();
-        static constexpr const char* slots[] = {"ctl-lead", "ctl-title", "ctl-trail"};
+      case NodeKind::measuredLayout: {
+        const auto& placement = node.payloadAs<MeasuredLayoutPayload>()->placement;
         for (std::size_t index = 0; index < resolved.children.size(); ++index) {
-          const bool placed = resolved.children.size() >= 2 && index < 3;
-          out += "<div class=\"ctl-slot ";
-          out += placed ? slots[index] : "ctl-unplaced";
-          out += '"';
-          if (index == 1 && layout->placement)
-            attribute(out, "style", "margin-left:" + cssPixels(layout->placement->titleLeading) +
-                                        ";max-width:" + cssPixels(layout->placement->available));
-          out += '>';
+          if (!placement) {
+            out += "<div class=\"ml-slot\">";
+          } else if (index < placement->children.size()) {
+            const PlacedChild& placed = placement->children[index];
+            out += "<div class=\"ml-slot\"";
+            attribute(out, "style", "left:" + cssPixels(placed.origin.x) + ";top:" + cssPixels(placed.origin.y) +
+                                        (placed.maxWidth ? ";max-width:" + cssPixels(*placed.maxWidth) : ""));
+            out += '>';
+          } else {
+            out += "<div class=\"ml-slot ml-unplaced\">";
+          }
           renderNode(out, resolved.children[index], childInherited);
           out += "</div>";
         }

@@ -2,7 +2,12 @@
 // Renders a resolved view tree to the HTML the page patches in: flexbox and grid
 // for layout, inline SVG for drawn shapes, `data-id` (the identity path) on every
 // element the page sends events for or must keep across patches.
+//
+// A view with an explicit identity (a `ForEach` row) keeps the HTML it printed last
+// time, with the fingerprint of what it printed it from; while the fingerprint stays
+// the same the view is not printed again, so a change to one row prints one row.
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -32,12 +37,21 @@ public:
 
 private:
   void renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
+  void renderFresh(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   void renderChildren(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   void renderPresentation(const ResolvedNode& carrier, AttachedRole role, const Inherited& inherited);
 
   const std::unordered_map<std::string, Animation>* animations = nullptr;
   std::string layer;
   std::size_t lastAppSize = 0;
+  struct CachedHtml {
+    std::uint64_t fingerprint = 0;
+    std::string html;
+    std::uint64_t render = 0;
+  };
+  // By identity path; a view the last render did not print is dropped.
+  std::unordered_map<std::string, CachedHtml> printed;
+  std::uint64_t renders = 0;
   Log log{"app.quorvel", "ViewLayer"};
 };
 

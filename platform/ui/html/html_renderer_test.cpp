@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/observation/observed.h"
 #include "platform/runtime/log.h"
 #include "platform/ui/testing/view_tester.h"
@@ -190,6 +192,70 @@ TEST(HtmlRendererTest, TheRootsAppearanceGoesWithThePageAndPresentationsMarkThei
   EXPECT_EQ(tester.page().scheme, "dark");
   EXPECT_EQ(tester.page().app.find("data-scheme"), std::string::npos) << tester.page().app;
   EXPECT_NE(tester.page().layer.find(R"(<div class="pres pres-sheet" data-scheme="dark")"), std::string::npos) << tester.page().layer;
+}
+
+// A row printed from the cache must read exactly as if printed afresh. Each variant
+// differs from the base row in one input the printers read; the tester shows the base,
+// then the variant, then the base again, at the same identity path, and every page is
+// compared with a tester that never saw another row.
+TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
+  Observed<std::string> fieldText{std::string("12")};
+  const auto base = [] { return HStack(8, VerticalAlignment::center, {Text("Physics"), Image("clock"), Spacer(), Button("Open", [] {})}); };
+  struct Variant {
+    const char* name;
+    std::function<View()> row;
+    std::function<void(View&)> parent = [](View&) {};
+  };
+  const std::vector<Variant> variants{
+      {"text", [] { return HStack(8, VerticalAlignment::center, {Text("Chemistry"), Image("clock"), Spacer(), Button("Open", [] {})}); }},
+      {"spacing", [] { return HStack(9, VerticalAlignment::center, {Text("Physics"), Image("clock"), Spacer(), Button("Open", [] {})}); }},
+      {"symbol", [] { return HStack(8, VerticalAlignment::center, {Text("Physics"), Image("calendar"), Spacer(), Button("Open", [] {})}); }},
+      {"foreground", [base] { return base().foregroundStyle(Color::hex(0xFF6B4A)); }},
+      {"padding", [base] { return base().padding(6); }},
+      {"font", [base] { return base().font(Font::system(TextStyle::footnote)); }},
+      {"background shape", [base] { return base().background(Color::hex(0xE5E5EA), Shape::capsule()); }},
+      {"accessibility", [base] { return base().accessibilityLabel("Physics row"); }},
+      {"disabled", [base] { return base().disabled(); }},
+      {"tap", [base] { return base().onTapGesture([] {}); }},
+      {"scheme", [base] { return base().preferredColorScheme(ColorScheme::dark); }},
+      {"transition", [base] { return base().transition(Transition::opacity()); }},
+      {"button style", [] {
+         View button = Button("Open", [] {});
+         return HStack(8, VerticalAlignment::center, {Text("Physics"), Image("clock"), Spacer(), buttonStyle(button, "primary")});
+       }},
+      {"field value", [&fieldText] {
+         return HStack({TextField("Code", Binding<std::string>([&fieldText] { return fieldText.get(); }, [](std::string) {}))});
+       }},
+      {"overlay", [base] { return base().overlay(Text("!"), Alignment::topTrailing()); }},
+      {"inherited line limit", base, [](View& parent) { parent.lineLimit(1); }},
+      {"inherited strikethrough", base, [](View& parent) { parent.strikethrough(true, Color::systemRed()); }},
+  };
+  Observed<int> shown{-1};
+  const auto screen = [&](int which) {
+    const Variant* variant = which < 0 ? nullptr : &variants[static_cast<std::size_t>(which)];
+    View parent = VStack({(variant ? variant->row() : base()).id("row"), Text("After")});
+    if (variant) variant->parent(parent);
+    return parent;
+  };
+  ViewTester cached([&](ViewContext&) { return screen(shown.get()); });
+  for (std::size_t index = 0; index < variants.size(); ++index) {
+    SCOPED_TRACE(variants[index].name);
+    shown.set(static_cast<int>(index));
+    cached.settle();
+    ViewTester fresh([&](ViewContext&) { return screen(static_cast<int>(index)); });
+    EXPECT_EQ(cached.page().app, fresh.page().app);
+    shown.set(-1);
+    cached.settle();
+    ViewTester freshBase([&](ViewContext&) { return screen(-1); });
+    EXPECT_EQ(cached.page().app, freshBase.page().app);
+  }
+  // A value read through a binding counts as well: the field shows its new text.
+  const auto field = std::find_if(variants.begin(), variants.end(), [](const Variant& variant) { return variant.name == std::string("field value"); });
+  shown.set(static_cast<int>(field - variants.begin()));
+  cached.settle();
+  fieldText.set("345");
+  cached.settle();
+  EXPECT_NE(cached.page().app.find(R"(value="345")"), std::string::npos) << cached.page().app;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 const char* kindCode(NodeKind kind) {
   static constexpr const char* codes[] = {"e",  "g",  "b",  "c",  "v",  "h",  "z",  "lv", "gr", "f",  "t",
                                           "i",  "im", "s",  "sp", "d",  "sc", "bt", "ln", "tg", "tf", "pk",
-                                          "dp", "cp", "pr", "ls", "se", "fm", "tv", "ns", "mn", "fx", "ct", "cam"};
+                                          "dp", "cp", "pr", "ls", "se", "fm", "tv", "ns", "mn", "fx", "ml", "cam"};
   static_assert(std::size(codes) == static_cast<std::size_t>(NodeKind::camera) + 1);
   return codes[static_cast<int>(kind)];
 }

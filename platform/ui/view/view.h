@@ -60,7 +60,7 @@ enum class NodeKind : std::uint8_t {
   vstack, hstack, zstack, lazyVStack, grid, viewThatFits,
   text, symbol, image, shape, spacer, divider,
   scroll, button, link, toggle, textField, picker, datePicker, colorPicker, progress,
-  list, section, form, tabView, navigationStack, menu, effect, controlsAndTitle, camera,
+  list, section, form, tabView, navigationStack, menu, effect, measuredLayout, camera,
 };
 
 // Where an attached view goes relative to its owner.

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/view/controls_and_title_layout.h"
 #include "platform/ui/view/view.h"
 #include "platform/ui/view/views.h"
 
@@ -282,10 +281,9 @@ struct EffectPayload final : Payload {
 struct MenuPayload final : Payload {
   bool keepsOpen = false;
 };
-struct ControlsAndTitlePayload final : Payload {
-  double gap = 0;
-  // Absent until the page has reported the sizes the placement needs.
-  std::optional<ControlsAndTitlePlacement> placement;
+struct MeasuredLayoutPayload final : Payload {
+  // Absent until the page has reported every size the placement needs.
+  std::optional<LayoutPlacement> placement;
 };
 struct CameraPayload final : Payload {
   std::function<void(const PickedFile&)> onImage;

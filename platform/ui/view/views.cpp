@@ -90,6 +90,50 @@ View ViewThatFits(Axis axis, Views variants) {
   return makeNode(NodeKind::viewThatFits, std::move(variants), std::move(payload));
 }
 
+namespace {
+
+// What the page reported: the width offered to a measured layout and the ideal size of each child.
+struct MeasuredSizes {
+  std::optional<double> width;
+  std::vector<std::optional<Size>> children;
+  friend bool operator==(const MeasuredSizes&, const MeasuredSizes&) = default;
+};
+
+}  // namespace
+
+View MeasuredLayout(LayoutPlacer place, Views children) {
+  return Component([place = std::move(place), children = std::move(children)](ViewContext& context) {
+    State<MeasuredSizes> measured = context.state("measured", MeasuredSizes{});
+    const MeasuredSizes& sizes = measured.get();
+    auto payload = std::make_shared<MeasuredLayoutPayload>();
+    std::vector<Size> childSizes;
+    for (const std::optional<Size>& size : sizes.children)
+      if (size) childSizes.push_back(*size);
+    if (sizes.width && sizes.children.size() == children.size() && childSizes.size() == children.size())
+      payload->placement = place(*sizes.width, childSizes);
+    Views slots;
+    slots.reserve(children.size());
+    for (std::size_t index = 0; index < children.size(); ++index) {
+      View slot = VStack({children[index]});
+      slot.onGeometryChange([measured, index, count = children.size()](Size size) {
+        MeasuredSizes next = measured.get();
+        next.children.resize(count);
+        next.children[index] = size;
+        measured.set(std::move(next));
+      });
+      slots.push_back(std::move(slot));
+    }
+    View layout = makeNode(NodeKind::measuredLayout, std::move(slots), std::move(payload));
+    // Only the width is offered; the height is the placement's own, reported back.
+    layout.onGeometryChange([measured](Size size) {
+      MeasuredSizes next = measured.get();
+      next.width = size.width;
+      measured.set(std::move(next));
+    });
+    return layout;
+  });
+}
+
 View Text(std::string text) { return makeNode(NodeKind::text, {}, nullptr, std::move(text)); }
 
 View Text(std::vector<TextRun> runs) {

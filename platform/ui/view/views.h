@@ -72,6 +72,26 @@ struct Tab {
 
 enum class ContentMode : std::uint8_t { fit, fill, stretch };
 
+// Where a measured layout puts one child: its top-leading corner in the layout's own
+// coordinates, and the widest it may be (none: its ideal width).
+struct PlacedChild {
+  Point origin;
+  std::optional<double> maxWidth{};
+  friend bool operator==(const PlacedChild&, const PlacedChild&) = default;
+};
+
+struct LayoutPlacement {
+  // In child order; the children past the end are not shown.
+  std::vector<PlacedChild> children;
+  // The layout's own height; it is as wide as it is offered.
+  double height = 0;
+  friend bool operator==(const LayoutPlacement&, const LayoutPlacement&) = default;
+};
+
+// Places the children of a measured layout from the width it is offered and the ideal
+// size of each child, in child order.
+using LayoutPlacer = std::function<LayoutPlacement(double width, const std::vector<Size>& childSizes)>;
+
 enum class ButtonRole : std::uint8_t { standard, cancel, destructive };
 
 enum class DatePickerComponents : std::uint8_t { date, hourAndMinute };
@@ -95,6 +115,10 @@ View LazyVGrid(std::vector<GridColumn> columns, Views children, double spacing =
                VerticalAlignment cellAlignment = VerticalAlignment::center);
 // Shows the first child that fits along `axis`; the page picks it after layout.
 View ViewThatFits(Axis axis, Views variants);
+// A layout of a screen's own, as the platform's custom layouts are: the page measures
+// the width offered and every child at its ideal size, and `place` says where each
+// child goes. Until every size is reported the children wrap in a row.
+View MeasuredLayout(LayoutPlacer place, Views children);
 
 View Text(std::string text);
 View Text(std::vector<TextRun> runs);

@@ -1,14 +1,15 @@
 #pragma once
 // A row that pins a leading group of controls to the leading edge and a trailing
 // group to the trailing edge, and centres the title between them while keeping
-// `gap` clear on both sides of it. The page reports the sizes it laid the parts
-// out at; until then the title sits in the middle.
+// `gap` clear on both sides of it; the calendar header places its three parts in it.
+// It is a measured layout: the page reports the sizes it laid the parts out at, and
+// until then the parts wrap in a row.
 //
 //   ControlsAndTitleLayout(16, {controls, Text(title), newEventButton})
 
 #include <optional>
 
-#include "platform/ui/view/view.h"
+#include "platform/ui/view/views.h"
 
 namespace quorvel {
 
@@ -25,9 +26,9 @@ struct ControlsAndTitlePlacement {
 ControlsAndTitlePlacement placeControlsAndTitle(double gap, double boundsWidth, double leadingWidth,
                                                 std::optional<double> trailingWidth, double titleWidth);
 
-// Children in order: leading group, title, trailing group (optional). Children after
-// the third count for the row's height but are not placed; with fewer than two
-// children nothing is placed; with none the row is 44 high.
+// Children in order: leading group, title, trailing group (optional), each centred on the
+// row's height. Children after the third count for the row's height but are not shown;
+// with fewer than two children none is; with none the row is 44 high.
 View ControlsAndTitleLayout(double gap, Views children);
 
 }  // namespace quorvel
