@@ -6,12 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/comparing_reporter.h"
 #include "model/clock_time.h"
 #include "model/day_key.h"
 #include "model/occurrences.h"
@@ -155,33 +154,6 @@ void LibicalWeeklyRecurrencesPerTerm(benchmark::State& state) {
   state.counters["occurrences"] = benchmark::Counter(static_cast<double>(occurrences) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(LibicalWeeklyRecurrencesPerTerm)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-
-// Keeps the fastest repetition of every benchmark, the figure least disturbed by other
-// work on the machine, for the closing comparison.
-class ComparingReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const double nanoseconds = run.GetAdjustedRealTime() * multiplier(run.time_unit);
-      auto [entry, added] = fastestNanoseconds.try_emplace(run.run_name.function_name, nanoseconds);
-      if (!added) entry->second = std::min(entry->second, nanoseconds);
-    }
-  }
-
-  std::map<std::string, double> fastestNanoseconds;
-
-private:
-  static double multiplier(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1;
-    }
-  }
-};
 
 }  // namespace
 }  // namespace quorvel

@@ -1,18 +1,29 @@
 // Render plus diff of a 3,000-node view tree: resolve the tree with its state,
-// render the HTML and compare it with the last frame, as one observed change costs.
+// render the HTML and compare it with the last frame, as one observed change costs;
+// beside Preact building the same rows and rendering them to HTML in Node, in the
+// same run. The ratio of the fastest repetitions is printed at the end.
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
+#include <optional>
+#include <string>
 
+#include "bench/comparing_reporter.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/main_queue.h"
-#include "platform/ui/view_context.h"
-#include "platform/ui/view_session.h"
-#include "platform/ui/views.h"
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/host/view_session.h"
+#include "platform/ui/view/views.h"
 
 namespace quorvel {
 namespace {
+
+using namespace views;
 
 // 250 rows of 12 nodes each: a row stack, a number, an icon, two texts in a column, a badge
 // with a background, a spacer, a button with a label and a stateful chevron component.
@@ -64,7 +75,99 @@ void RenderAndDiffThreeThousandNodes(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(nodes);
   state.counters["html_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(RenderAndDiffThreeThousandNodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderAndDiffThreeThousandNodes)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Preact's renderToString in Node, started once for the whole run: one line per render
+// asked for, one line with the nanoseconds it took and the size of its HTML back.
+class PreactPeer {
+public:
+  PreactPeer() {
+    int toPeer[2];
+    int fromPeer[2];
+    if (pipe(toPeer) != 0) return;
+    if (pipe(fromPeer) != 0) {
+      close(toPeer[0]);
+      close(toPeer[1]);
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toPeer[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromPeer[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, toPeer[1]);
+    posix_spawn_file_actions_addclose(&actions, fromPeer[0]);
+    const std::string script = std::string(QUORVEL_WEB_ROOT) + "/bench/preact_render.mjs";
+    char* arguments[] = {const_cast<char*>(QUORVEL_NODE), const_cast<char*>(script.c_str()), nullptr};
+    const bool started = posix_spawn(&child, QUORVEL_NODE, &actions, nullptr, arguments, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(toPeer[0]);
+    close(fromPeer[1]);
+    if (!started) {
+      close(toPeer[1]);
+      close(fromPeer[0]);
+      child = -1;
+      return;
+    }
+    requests = fdopen(toPeer[1], "w");
+    replies = fdopen(fromPeer[0], "r");
+  }
+  ~PreactPeer() {
+    if (requests) std::fclose(requests);
+    if (replies) std::fclose(replies);
+    if (child > 0) waitpid(child, nullptr, 0);
+  }
+  PreactPeer(const PreactPeer&) = delete;
+  PreactPeer& operator=(const PreactPeer&) = delete;
+
+  struct Render {
+    double nanoseconds = 0;
+    std::size_t htmlBytes = 0;
+  };
+  // Renders the screen with row `highlighted` marked; nothing when the peer is not there.
+  std::optional<Render> render(int highlighted) {
+    if (!requests || !replies) return std::nullopt;
+    std::fprintf(requests, "render %d\n", highlighted);
+    std::fflush(requests);
+    Render result;
+    if (std::fscanf(replies, "%lf %zu", &result.nanoseconds, &result.htmlBytes) != 2) return std::nullopt;
+    return result;
+  }
+
+private:
+  pid_t child = -1;
+  std::FILE* requests = nullptr;
+  std::FILE* replies = nullptr;
+};
+
+// One peer for all repetitions, past the first renders that Node compiles its code in.
+PreactPeer& warmPeer() {
+  static PreactPeer peer;
+  static const bool warm = [] {
+    for (int index = 0; index < 200; ++index)
+      if (!peer.render(index % 250)) return false;
+    return true;
+  }();
+  (void)warm;
+  return peer;
+}
+
+void PreactRenderToStringThreeThousandNodes(benchmark::State& state) {
+  PreactPeer& peer = warmPeer();
+  std::size_t bytes = 0;
+  int next = 0;
+  for (auto _ : state) {
+    const std::optional<PreactPeer::Render> render = peer.render(++next % 250);
+    if (!render) {
+      state.SkipWithError("Node with preact and preact-render-to-string (scripts/setup installs them) did not answer");
+      break;
+    }
+    state.SetIterationTime(render->nanoseconds / 1e9);
+    bytes = render->htmlBytes;
+  }
+  state.counters["html_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(PreactRenderToStringThreeThousandNodes)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 
 // The three parts of one render, measured apart.
 void BuildTheViewValues(benchmark::State& state) {
@@ -98,4 +201,17 @@ BENCHMARK(RenderTheHtml)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace quorvel
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  quorvel::ComparingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto& times = reporter.fastestNanoseconds;
+  const auto ours = times.find("RenderAndDiffThreeThousandNodes");
+  const auto peer = times.find("PreactRenderToStringThreeThousandNodes");
+  if (ours != times.end() && peer != times.end())
+    std::printf("\n250 rows of 12 nodes (fastest of 5): render and diff %.2f ms, Preact renderToString %.2f ms: "
+                "ours %.2fx as fast\n",
+                ours->second / 1e6, peer->second / 1e6, peer->second / ours->second);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -183,17 +183,22 @@ describe('what the page handles itself', () => {
     await page.waitForFunction(() => !document.querySelector('input.importer'));
   });
 
-  test('a controls-and-title row places its title once measured, and settles', async () => {
-    await page.waitForFunction(() => document.querySelector('.ctl-title[style]'));
+  test('a measured layout puts its children where the screen places them once measured, and settles', async () => {
+    await page.waitForFunction(() => document.querySelector('.ml.placed'));
     const first = await page.evaluate(() => window.__quorvel.ping());
     const second = await page.evaluate(() => window.__quorvel.ping());
     assert.equal(second - first, 1);
-    const [row, lead, title, trail] = await page.$$eval('.ctl, .ctl-lead, .ctl-title, .ctl-trail', (parts) => parts.map((part) => part.getBoundingClientRect().toJSON()));
-    // Room enough on both sides: the title is centred in the row, `gap` clear of both groups.
-    assert.ok(Math.abs(title.left + title.width / 2 - (row.left + row.width / 2)) < 1, JSON.stringify({ row, title }));
-    assert.ok(lead.right + 16 <= title.left + 0.5, `${lead.right} ${title.left}`);
-    assert.ok(title.right + 16 <= trail.left + 0.5, `${title.right} ${trail.left}`);
-    assert.ok(Math.abs(lead.left - row.left) < 0.5 && Math.abs(trail.right - row.right) < 0.5);
+    const [row, ...slots] = await page.$$eval('.ml, .ml > .ml-slot', (parts) => parts.map((part) => part.getBoundingClientRect().toJSON()));
+    assert.equal(slots.length, 3);
+    // The fixture's staircase: each child 24 further right than the one before, and 8 below it.
+    let top = row.top;
+    slots.forEach((slot, index) => {
+      assert.ok(Math.abs(slot.left - (row.left + 24 * index)) < 0.5, JSON.stringify({ row, slot, index }));
+      assert.ok(Math.abs(slot.top - top) < 0.5, JSON.stringify({ row, slot, index }));
+      top = slot.bottom + 8;
+    });
+    assert.ok(Math.abs(row.bottom - (top - 8)) < 0.5, JSON.stringify({ row, slots }));
+    assert.equal(row.width, 350);
   });
 
   test('app routes open in the app and web addresses in a new tab', async () => {

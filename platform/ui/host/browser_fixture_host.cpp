@@ -1,0 +1,233 @@
+// The fixture the browser tests and the tap benchmark drive: a small screen on the
+// real host, with a counter, a field whose setter keeps only digits, a sheet, a
+// measured box and a banner that leaves with a transition. `--screen constructs`
+// shows a second screen instead, with the gestures, files, animations, measured
+// layout and appearance the page handles itself.
+//
+//   browser_fixture_host [--port N] [--lifetime SECONDS] [--screen constructs] [--app-group DIR]
+// prints "serving <address>" once it listens, and stops on SIGINT or SIGTERM, or
+// by itself when its lifetime is over.
+
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/container/container.h"
+#include "platform/observation/observed.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/view/views.h"
+#include "platform/ui/host/web_host.h"
+
+namespace quorvel {
+namespace {
+
+using namespace views;
+
+struct Fixture {
+  Observed<int> taps{0};
+  Observed<std::string> code{std::string()};
+  Observed<bool> sheetShown{false};
+  Observed<bool> bannerShown{true};
+
+  View body(ViewContext& context) {
+    State<Size> measured = context.state("measured", Size{0, 0});
+    Binding<std::string> codeBinding([this] { return code.get(); }, [this](std::string text) {
+      std::string digits;
+      for (char character : text)
+        if (character >= '0' && character <= '9') digits += character;
+      code.set(digits);
+    });
+    Binding<bool> sheetBinding([this] { return sheetShown.get(); }, [this](bool shown) { sheetShown.set(shown); });
+    const double boxWidth = measured.get().width > 0 ? measured.get().width : 150;
+
+    Views rows{
+        Text("Taps: " + std::to_string(taps.get())).accessibilityLabel("tap count"),
+        Button("Count", [this] { taps.set(taps.get() + 1); }).accessibilityLabel("count"),
+        TextField("Digits", codeBinding).accessibilityLabel("digits").padding(8).border(Color::systemGray(), 1),
+        Text("Code: " + code.get()).accessibilityLabel("code"),
+        Button("Show sheet", [this] { sheetShown.set(true); })
+            .accessibilityLabel("show sheet")
+            .sheet(sheetBinding, [] { return VStack(12, HorizontalAlignment::center, {Text("Sheet content").padding(24)}); },
+                   {.detents = {"medium"}}),
+        Text(sheetShown.get() ? "Sheet open" : "Sheet closed").accessibilityLabel("sheet state"),
+        // The box is as wide as it was measured, so a measurement that changed nothing must not render again.
+        Text("Measured " + std::to_string(static_cast<int>(measured.get().width)) + "x" +
+             std::to_string(static_cast<int>(measured.get().height)))
+            .accessibilityLabel("measured")
+            .frame({.width = boxWidth, .height = 40})
+            .background(Color::hex(0xE5E5EA))
+            .onGeometryChange([measured](Size size) { measured.set(size); }),
+        Button("Toggle banner", [this] {
+          withAnimation(Animation::easeInOut(0.6), [this] { bannerShown.set(!bannerShown.get()); });
+        }).accessibilityLabel("toggle banner"),
+    };
+    if (bannerShown.get())
+      rows.push_back(Text("Banner")
+                         .accessibilityLabel("banner")
+                         .padding(12)
+                         .background(Color::hex(0xFFD60A), Shape::roundedRectangle(10))
+                         .transition(Transition::move(Edge::bottom).combined(Transition::opacity()))
+                         .id("banner"));
+    return VStack(12, HorizontalAlignment::leading, std::move(rows)).padding(20);
+  }
+};
+
+// What the constructs screen shows of its state, as texts the tests read.
+struct ConstructsFixture {
+  Observed<double> zoom{1};
+  Observed<std::string> pinchPhase{std::string("none")};
+  Observed<int> swipes{0};
+  Observed<int> innerTaps{0};
+  Observed<bool> dropTargeted{false};
+  Observed<std::string> dropped{std::string("nothing")};
+  Observed<bool> breathing{false};
+  Observed<int> rolls{0};
+  Observed<bool> cameraShown{false};
+  Observed<bool> importerShown{false};
+  Observed<std::string> picture{std::string("no picture")};
+  Observed<std::string> openedRoute{std::string("none")};
+  Observed<std::string> menuChoice{std::string("nothing")};
+  // A web address that loads: one of the page's own files.
+  std::string partnerURL;
+
+  View body(ViewContext& context) {
+    View pinchBox = Text("Zoom " + format(zoom.get()) + " " + pinchPhase.get())
+                        .accessibilityLabel("zoom")
+                        .frame({.width = 300, .height = 80})
+                        .background(Color::hex(0xE5E5EA))
+                        .onMagnify([this](const MagnifyValue& value) {
+                          zoom.set(value.magnification);
+                          pinchPhase.set(value.phase == DragPhase::ended ? "ended" : "changing");
+                        });
+    View dropZone = Text(std::string(dropTargeted.get() ? "Drop here now" : "Drop a photo") + "; got " + dropped.get())
+                        .accessibilityLabel("drop zone")
+                        .frame({.width = 300, .height = 60})
+                        .border(Color::systemBlue(), 2)
+                        .dropDestination({.acceptedTypes = {FileType::image},
+                                          .onTargeted = [this](bool inside) { dropTargeted.set(inside); },
+                                          .onFiles = [this](const std::vector<PickedFile>& files) {
+                                            std::string names;
+                                            for (const PickedFile& file : files) {
+                                              const std::string bytes = container::readFile(file.path).value_or("");
+                                              names += (names.empty() ? "" : ", ") + file.name + " " + std::to_string(bytes.size());
+                                            }
+                                            dropped.set(names.empty() ? "no files" : names);
+                                          }});
+    View glow = Text("Glow")
+                    .accessibilityLabel("glow")
+                    .padding(8)
+                    .background(Color::hex(0xFFD60A), Shape::capsule())
+                    .opacity(breathing.get() ? 0.7 : 0.35);
+    Views rows{
+        Text("Scheme " + std::string(context.environment().colorScheme == ColorScheme::dark ? "dark" : "light"))
+            .accessibilityLabel("scheme"),
+        std::move(pinchBox),
+        Text("Swipes " + std::to_string(swipes.get()) + ", inner taps " + std::to_string(innerTaps.get()))
+            .accessibilityLabel("swipes"),
+        Button("Inner", [this] { innerTaps.set(innerTaps.get() + 1); }).accessibilityLabel("inner"),
+        std::move(dropZone),
+        std::move(glow),
+        Button("Breathe", [this] {
+          withAnimation(Animation::easeInOut(2.4).repeatForever(true), [this] { breathing.set(true); });
+        }).accessibilityLabel("breathe"),
+        Button("Rest", [this] { breathing.set(false); }).accessibilityLabel("rest"),
+        Text("Rolls " + std::to_string(rolls.get())).contentTransition(ContentTransition::numericText).accessibilityLabel("rolls"),
+        Button("Roll", [this] { rolls.set(rolls.get() + 7); }).accessibilityLabel("roll"),
+        AppGroupImage("dot.png").frame({.width = 20, .height = 20}).accessibilityLabel("app group image"),
+        Text(picture.get()).accessibilityLabel("picture"),
+        HStack(12, VerticalAlignment::center, {
+            Link(Text("Agenda"), "quorvel://calendar?day=2026-03-02").accessibilityLabel("agenda link"),
+            Button("Partner", [this, open = context.environment().openURL] { open(partnerURL); }).accessibilityLabel("partner"),
+            Text("Route " + openedRoute.get()).accessibilityLabel("route"),
+        }),
+        Text("Message, menu chose " + menuChoice.get())
+            .accessibilityLabel("message")
+            .contextMenu({Button("Copy", [this] { menuChoice.set("copy"); }), Button("Report", [this] { menuChoice.set("report"); })}),
+        // A staircase: each child 24 further right than the one before, and 8 below it.
+        MeasuredLayout([](double, const std::vector<Size>& sizes) {
+          LayoutPlacement placement;
+          for (std::size_t index = 0; index < sizes.size(); ++index) {
+            if (index > 0) placement.height += 8;
+            placement.children.push_back({{24.0 * static_cast<double>(index), placement.height}});
+            placement.height += sizes[index].height;
+          }
+          return placement;
+        }, {HStack(8, VerticalAlignment::center, {Text("Filter"), Text("View")}), Text("March 2026"), Text("New event")})
+            .frame({.width = 350}),
+        HStack(12, VerticalAlignment::center, {
+            Button("Camera", [this] { cameraShown.set(true); }).accessibilityLabel("camera"),
+            Button("Choose", [this] { importerShown.set(true); }).accessibilityLabel("choose"),
+        })
+            .fullScreenCover(Binding<bool>([this] { return cameraShown.get(); }, [this](bool shown) { cameraShown.set(shown); }), [this] {
+              return CameraView([this](const PickedFile& photo) {
+                cameraShown.set(false);
+                picture.set("photo " + photo.contentType + " " + (photo.size > 0 ? "with bytes" : "empty"));
+              }, [this] { cameraShown.set(false); });
+            })
+            .fileImporter(Binding<bool>([this] { return importerShown.get(); }, [this](bool shown) { importerShown.set(shown); }),
+                          {FileType::image}, false, [this](const FileImportResult& result) {
+                            picture.set(result.files.empty() ? "import failed" : "chose " + result.files[0].name + " " + std::to_string(result.files[0].size));
+                          }),
+    };
+    // The whole page takes the edge swipe back, while the controls on it keep their own taps.
+    return VStack(10, HorizontalAlignment::leading, std::move(rows))
+        .padding(20)
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()})
+        .onDrag([this](const DragValue& value) {
+          if (value.phase == DragPhase::ended && value.start.x < 24 && value.translation.x > 70) swipes.set(swipes.get() + 1);
+        }, 20);
+  }
+
+  static std::string format(double value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+  }
+};
+
+}  // namespace
+}  // namespace quorvel
+
+int main(int argc, char** argv) {
+  using namespace quorvel;
+  WebHostSettings settings;
+  settings.webRoot = QUORVEL_WEB_ROOT;
+  int lifetimeSeconds = 600;
+  std::string screen = "main";
+  for (int index = 1; index + 1 < argc; index += 2) {
+    const std::string option = argv[index];
+    if (option == "--port") settings.port = static_cast<std::uint16_t>(std::atoi(argv[index + 1]));
+    else if (option == "--lifetime") lifetimeSeconds = std::atoi(argv[index + 1]);
+    else if (option == "--screen") screen = argv[index + 1];
+    else if (option == "--app-group") settings.appGroupFolder = argv[index + 1];
+    else {
+      std::cerr << "unknown option " << option << '\n';
+      return 2;
+    }
+  }
+  Fixture fixture;
+  ConstructsFixture constructs;
+  settings.openAppURL = [&](const std::string& url) { constructs.openedRoute.set(url); };
+  WebHost host([&](ViewContext& context) { return screen == "constructs" ? constructs.body(context) : fixture.body(context); },
+               settings);
+  host.start();
+  constructs.partnerURL = host.address() + "style.css";
+  std::cout << "serving " << host.address() << std::endl;
+
+  auto& context = MainQueue::shared().context();
+  boost::asio::signal_set signals(context, SIGINT, SIGTERM);
+  boost::asio::steady_timer lifetime(context, std::chrono::seconds(lifetimeSeconds));
+  auto stop = [&] {
+    host.stop();
+    MainQueue::shared().stop();
+  };
+  signals.async_wait([&](const boost::system::error_code&, int) { stop(); });
+  lifetime.async_wait([&](const boost::system::error_code& error) {
+    if (!error) stop();
+  });
+  MainQueue::shared().run();
+  return 0;
+}

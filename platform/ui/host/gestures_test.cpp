@@ -1,0 +1,93 @@
+// Context menus, pinches and drags through the test API.
+#include <gtest/gtest.h>
+
+#include "platform/observation/observed.h"
+#include "platform/ui/testing/view_tester.h"
+#include "platform/ui/view/views.h"
+
+namespace quorvel {
+namespace {
+
+using namespace views;
+
+TEST(ContextMenuTest, ItsItemsWaitInAClosedPopupAndActLikeButtons) {
+  Observed<std::string> chosen{std::string()};
+  ViewTester tester([&](ViewContext&) {
+    return Text("Hello there").padding(8).contextMenu({
+        Button(Label("Copy", "doc.on.doc"), [&] { chosen.set("copy"); }),
+        Button("Report", [&] { chosen.set("report"); }, ButtonRole::destructive),
+    });
+  });
+  const std::string& html = tester.page().app;
+  EXPECT_NE(html.find(R"(data-context-menu="")"), std::string::npos) << html;
+  const std::size_t popup = html.find(R"(<div class="menu-pop ctx-pop v" role="menu" hidden>)");
+  ASSERT_NE(popup, std::string::npos) << html;
+  EXPECT_GT(html.find("Report"), popup);
+  tester.tap(ViewTester::text("Report"));
+  EXPECT_EQ(chosen.get(), "report");
+}
+
+TEST(MagnifyTest, EveryChangeAndTheEndReachTheViewWhichKeepsItsOwnClamping) {
+  Observed<double> zoom{1};
+  Observed<double> zoomAtStart{1};
+  ViewTester tester([&](ViewContext&) {
+    return Rectangle().frame({.width = 200, .height = 200}).accessibilityLabel("Photo").onMagnify([&](const MagnifyValue& value) {
+      zoom.set(std::min(std::max(zoomAtStart.get() * value.magnification, 1.0), 5.0));
+      if (value.phase == DragPhase::ended) zoomAtStart.set(zoom.get());
+    });
+  });
+  EXPECT_NE(tester.page().app.find(R"(data-magnify="0.01")"), std::string::npos) << tester.page().app;
+  tester.magnify(ViewTester::label("Photo"), 2, false);
+  EXPECT_EQ(zoom.get(), 2);
+  EXPECT_EQ(zoomAtStart.get(), 1);
+  tester.magnify(ViewTester::label("Photo"), 3, true);
+  EXPECT_EQ(zoomAtStart.get(), 3);
+  tester.magnify(ViewTester::label("Photo"), 4, true);
+  EXPECT_EQ(zoom.get(), 5);
+  tester.magnify(ViewTester::label("Photo"), 0.1, true);
+  EXPECT_EQ(zoom.get(), 1);
+  EXPECT_THROW(tester.magnify(ViewTester::text("nothing"), 2, false), ViewNotFound);
+}
+
+TEST(EdgeSwipeTest, APageWideDragSeesWhereItStartedWhileItsButtonsStillTap) {
+  Observed<int> backs{0};
+  Observed<int> taps{0};
+  ViewTester tester([&](ViewContext&) {
+    return VStack({Button("Open", [&] { taps.set(taps.get() + 1); })})
+        .frame({.maxWidth = infinity, .maxHeight = infinity})
+        .accessibilityLabel("Page")
+        .onDrag([&](const DragValue& value) {
+          if (value.phase == DragPhase::ended && value.start.x < 24 && value.translation.x > 70) backs.set(backs.get() + 1);
+        }, 20);
+  });
+  EXPECT_NE(tester.page().app.find(R"(data-drag="20")"), std::string::npos);
+  struct Case {
+    Point start;
+    Point translation;
+    bool ended;
+    int backs;
+  };
+  const Case cases[] = {
+      {{5, 300}, {120, 4}, false, 0},   // still moving
+      {{5, 300}, {120, 4}, true, 1},    // from the edge, far enough
+      {{30, 300}, {120, 0}, true, 1},   // started too far in
+      {{5, 300}, {60, 0}, true, 1},     // not far enough
+      {{23, 10}, {71, -40}, true, 2},   // just inside both limits
+  };
+  for (const Case& testCase : cases) {
+    UiEvent drag;
+    drag.kind = UiEventKind::drag;
+    drag.target = tester.find(ViewTester::label("Page")).path;
+    drag.start = testCase.start;
+    drag.translation = testCase.translation;
+    drag.ended = testCase.ended;
+    ASSERT_TRUE(tester.viewSession().handle(drag).accepted);
+    tester.settle();
+    EXPECT_EQ(backs.get(), testCase.backs) << testCase.start.x << " " << testCase.translation.x;
+  }
+  tester.tap(ViewTester::text("Open"));
+  EXPECT_EQ(taps.get(), 1);
+}
+
+}  // namespace
+}  // namespace quorvel

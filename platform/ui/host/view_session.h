@@ -1,0 +1,112 @@
+#pragma once
+// One showing of a root view: it renders the tree, watches what the render read
+// and renders again after any observed change, and runs the closure an event
+// names. The browser host gives each page connection a session; the test API
+// drives one directly.
+//
+//   ViewSession session([&](ViewContext&) { return rootView(model); }, environment);
+//   session.onFrame = [&](const ViewFrame& frame) { send(frame); };
+//   session.render();
+//   session.handle(event);
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/observation/observed.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/task.h"
+#include "platform/ui/html/html_renderer.h"
+#include "platform/ui/resolve/lifecycle_tracker.h"
+#include "platform/ui/resolve/resolver.h"
+#include "platform/ui/host/ui_event.h"
+#include "platform/ui/view/view_commands.h"
+#include "platform/ui/view/view_state.h"
+
+namespace quorvel {
+
+// What the page receives after a render.
+struct ViewFrame {
+  std::uint64_t number = 0;
+  // Absent when the HTML did not change; points into the session, valid while `onFrame` runs.
+  const RenderedPage* page = nullptr;
+  // The last event sequence number this frame includes.
+  std::uint64_t acknowledged = 0;
+  // The `withAnimation` curve of the change this frame shows.
+  std::optional<Animation> animation;
+  std::vector<ViewCommands::Command> commands;
+};
+
+class ViewSession {
+public:
+  using RootBody = std::function<View(ViewContext&)>;
+
+  ViewSession(RootBody root, Environment environment);
+  ~ViewSession();
+  ViewSession(const ViewSession&) = delete;
+  ViewSession& operator=(const ViewSession&) = delete;
+
+  std::function<void(const ViewFrame&)> onFrame;
+
+  // Renders now and sends a frame if the page must change.
+  void render();
+  // Renders if an observed value changed since the last render.
+  void renderIfNeeded();
+  bool needsRender() const { return dirty; }
+
+  struct Outcome {
+    bool accepted = true;
+    std::string refusal;
+  };
+  // Runs what `event` asks for; refuses (changing nothing) events that name no
+  // current view or do not fit the view they name.
+  Outcome handle(const UiEvent& event);
+
+  // Asks the page to open a web address in a new browser tab.
+  void openInBrowser(const std::string& url);
+
+  const Environment& environment() const { return currentEnvironment; }
+  void setEnvironment(Environment environment);
+  const ResolvedTree& tree() const { return resolved; }
+  const RenderedPage& page() const { return lastPage; }
+  std::size_t renderCount() const { return renders; }
+  std::size_t stateSlotCount() const { return store.size(); }
+
+private:
+  void invalidate();
+  void applyFocus();
+  Outcome dispatch(const UiEvent& event, const ResolvedNode& target);
+  Outcome receiveFiles(const UiEvent& event, const ResolvedNode& target);
+
+  RootBody root;
+  Environment currentEnvironment;
+  ViewStateStore store;
+  std::shared_ptr<ViewCommands> commands = std::make_shared<ViewCommands>();
+  Resolver resolver{store, commands};
+  HtmlRenderer renderer;
+  LifecycleTracker lifecycle;
+  ResolvedTree resolved;
+  RenderedPage lastPage;
+  // Where the next render draws; swapped with `lastPage` when it differs.
+  RenderedPage nextPage;
+  std::vector<Subscription> watching;
+  std::unordered_map<std::string, Size> reportedSizes;
+  // Pull-to-refresh work by identity path; a pull while one runs starts nothing.
+  std::unordered_map<std::string, Task> refreshes;
+  std::string focusedPath;
+  std::uint64_t acknowledged = 0;
+  std::uint64_t frames = 0;
+  std::uint64_t transactionSeen = 0;
+  std::size_t renders = 0;
+  bool dirty = true;
+  bool scheduled = false;
+  bool mustSendPage = true;
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  Log log{"app.quorvel", "ViewLayer"};
+};
+
+}  // namespace quorvel

@@ -1,0 +1,412 @@
+#include "platform/ui/host/web_host.h"
+
+#include <cctype>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/container/container.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/ui/host/upload_folder.h"
+#include "platform/ui/view/views.h"
+
+namespace quorvel {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+struct StaticFile {
+  std::string_view name;
+  std::string_view contentType;
+  // Relative to the web root, or absolute for files of Debian packages.
+  std::string_view path;
+};
+
+// The page is exactly these files; nothing else is served, so no path can reach further.
+constexpr StaticFile staticFiles[] = {
+    {"", "text/html; charset=utf-8", "index.html"},
+    {"client.js", "text/javascript; charset=utf-8", "client.js"},
+    {"style.css", "text/css; charset=utf-8", "style.css"},
+    {"morphdom.js", "text/javascript; charset=utf-8", "node_modules/morphdom/dist/morphdom-umd.min.js"},
+    {"fonts/sans.ttf", "font/ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"fonts/sans-bold.ttf", "font/ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {"fonts/mono.ttf", "font/ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+    {"fonts/icons.woff2", "font/woff2", "/usr/share/fonts/woff/material-design-icons-iconfont/MaterialIcons-Regular.woff2"},
+};
+
+constexpr std::size_t maximumTextMessageBytes = 1 << 20;
+constexpr std::size_t maximumBinaryMessageBytes = maximumUploadBytes + 64 * 1024;
+
+std::string_view imageContentType(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  std::string extension(dot == std::string_view::npos ? "" : name.substr(dot + 1));
+  for (char& character : extension) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+  if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+  if (extension == "png") return "image/png";
+  if (extension == "gif") return "image/gif";
+  if (extension == "webp") return "image/webp";
+  return "application/octet-stream";
+}
+
+// Decodes %XX escapes; nothing for a malformed escape.
+std::optional<std::string> percentDecoded(std::string_view text) {
+  std::string decoded;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    if (text[index] != '%') {
+      decoded += text[index];
+      continue;
+    }
+    if (index + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[index + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(text[index + 2])))
+      return std::nullopt;
+    decoded += static_cast<char>(std::stoi(std::string(text.substr(index + 1, 2)), nullptr, 16));
+    index += 2;
+  }
+  return decoded;
+}
+
+std::string randomToken() {
+  std::random_device device;
+  std::uniform_int_distribution<int> digit(0, 15);
+  std::string token;
+  for (int index = 0; index < 32; ++index) token += "0123456789abcdef"[digit(device)];
+  return token;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+nlohmann::json frameJson(const ViewFrame& frame) {
+  nlohmann::json json{{"type", "frame"}, {"n", frame.number}, {"ack", frame.acknowledged}};
+  if (frame.page) {
+    json["app"] = frame.page->app;
+    json["layer"] = frame.page->layer;
+    json["scheme"] = frame.page->scheme;
+  }
+  if (frame.animation)
+    json["animation"] = {{"duration", frame.animation->playDuration()}, {"easing", frame.animation->cssEasing()},
+                         {"delay", frame.animation->delay}, {"repeat", frame.animation->repeatMode()}};
+  if (!frame.commands.empty()) {
+    nlohmann::json commands = nlohmann::json::array();
+    for (const auto& command : frame.commands)
+      commands.push_back({{"kind", command.kind}, {"target", command.target}, {"anchor", command.anchor}, {"animated", command.animated}});
+    json["commands"] = std::move(commands);
+  }
+  return json;
+}
+
+}  // namespace
+
+struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
+  Impl(ViewSession::RootBody root, WebHostSettings settings)
+      : root(std::move(root)), settings(std::move(settings)), acceptor(MainQueue::shared().context()) {
+    if (this->settings.token.empty()) this->settings.token = randomToken();
+  }
+
+  struct Connection;
+
+  ViewSession::RootBody root;
+  WebHostSettings settings;
+  tcp::acceptor acceptor;
+  std::set<std::shared_ptr<Connection>> connections;
+  std::uint16_t boundPort = 0;
+  bool running = false;
+  Log log{"app.quorvel", "WebHost"};
+
+  void refuse(const std::string& why) {
+    log.error("refused: " + why);
+  }
+
+  bool hostIsOurs(std::string_view host) const {
+    const std::string port = std::to_string(boundPort);
+    return host == "127.0.0.1:" + port || host == "localhost:" + port;
+  }
+
+  bool originIsOurs(std::string_view origin) const {
+    const std::string port = std::to_string(boundPort);
+    return origin == "http://127.0.0.1:" + port || origin == "http://localhost:" + port;
+  }
+
+  Awaitable<void> acceptLoop();
+  Awaitable<void> serve(tcp::socket socket);
+  Awaitable<void> serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request);
+  http::response<http::string_body> fileResponse(const http::request<http::string_body>& request, std::string_view name);
+  http::response<http::string_body> appGroupResponse(const http::request<http::string_body>& request, std::string_view encodedName);
+};
+
+struct WebHost::Impl::Connection : std::enable_shared_from_this<Connection> {
+  explicit Connection(beast::tcp_stream stream) : socket(std::move(stream)) {}
+
+  websocket::stream<beast::tcp_stream> socket;
+  std::unique_ptr<ViewSession> session;
+  std::deque<std::string> outbox;
+  bool writing = false;
+  bool closed = false;
+
+  void send(std::string message) {
+    if (closed) return;
+    outbox.push_back(std::move(message));
+    if (!writing) writeNext();
+  }
+
+  void writeNext() {
+    if (outbox.empty() || closed) {
+      writing = false;
+      return;
+    }
+    writing = true;
+    socket.text(true);
+    socket.async_write(asio::buffer(outbox.front()), [self = shared_from_this()](beast::error_code error, std::size_t) {
+      if (!self->outbox.empty()) self->outbox.pop_front();
+      if (error) {
+        self->closed = true;
+        self->writing = false;
+        return;
+      }
+      self->writeNext();
+    });
+  }
+};
+
+Awaitable<void> WebHost::Impl::acceptLoop() {
+  auto self = shared_from_this();
+  while (running) {
+    beast::error_code error;
+    tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
+    if (error) {
+      if (!running) co_return;
+      continue;
+    }
+    // Frames and events are small; waiting to batch them would only add latency.
+    socket.set_option(tcp::no_delay(true), error);
+    asio::co_spawn(acceptor.get_executor(), serve(std::move(socket)), asio::detached);
+  }
+}
+
+http::response<http::string_body> WebHost::Impl::fileResponse(const http::request<http::string_body>& request,
+                                                              std::string_view name) {
+  http::response<http::string_body> response{http::status::not_found, request.version()};
+  response.set(http::field::cache_control, "no-store");
+  for (const StaticFile& file : staticFiles) {
+    if (file.name != name) continue;
+    const std::string path = file.path.front() == '/' ? std::string(file.path) : settings.webRoot + "/" + std::string(file.path);
+    if (auto content = readFile(path)) {
+      response.result(http::status::ok);
+      response.set(http::field::content_type, file.contentType);
+      response.body() = std::move(*content);
+    } else {
+      log.error("the page file " + path + " is missing");
+      response.body() = "missing " + std::string(name);
+    }
+    break;
+  }
+  if (response.result() == http::status::not_found && response.body().empty()) refuse("a request for an unknown file \"" + std::string(name) + "\"");
+  response.prepare_payload();
+  return response;
+}
+
+http::response<http::string_body> WebHost::Impl::appGroupResponse(const http::request<http::string_body>& request,
+                                                                  std::string_view encodedName) {
+  http::response<http::string_body> response{http::status::not_found, request.version()};
+  response.set(http::field::cache_control, "no-store");
+  const std::string_view withoutQuery = encodedName.substr(0, encodedName.find('?'));
+  const std::optional<std::string> name = percentDecoded(withoutQuery);
+  std::optional<std::string> content;
+  if (!name || !container::isPlainFileName(*name)) {
+    refuse("a request for the app-group file \"" + std::string(withoutQuery) + "\", which is not a plain file name");
+  } else if (settings.appGroupFolder.empty()) {
+    refuse("a request for an app-group file, but this host serves none");
+  } else {
+    const std::filesystem::path path = std::filesystem::path(settings.appGroupFolder) / *name;
+    std::error_code error;
+    // A link could point anywhere; only plain files of the folder itself are served.
+    if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular) content = readFile(path.string());
+    if (!content) refuse("a request for the app-group file \"" + *name + "\", which is not there");
+  }
+  if (content) {
+    response.result(http::status::ok);
+    response.set(http::field::content_type, imageContentType(*name));
+    response.body() = std::move(*content);
+  }
+  response.prepare_payload();
+  return response;
+}
+
+Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
+  auto self = shared_from_this();
+  beast::tcp_stream stream(std::move(socket));
+  beast::flat_buffer buffer;
+  try {
+    for (;;) {
+      http::request<http::string_body> request;
+      stream.expires_after(std::chrono::seconds(30));
+      co_await http::async_read(stream, buffer, request, asio::use_awaitable);
+      stream.expires_never();
+      auto respond = [&](http::status status, std::string body) -> Awaitable<void> {
+        http::response<http::string_body> response{status, request.version()};
+        response.set(http::field::content_type, "text/plain; charset=utf-8");
+        response.body() = std::move(body);
+        response.keep_alive(false);
+        response.prepare_payload();
+        co_await http::async_write(stream, response, asio::use_awaitable);
+      };
+      if (!hostIsOurs(request[http::field::host])) {
+        refuse("a request for the foreign host \"" + std::string(request[http::field::host]) + "\"");
+        co_await respond(http::status::forbidden, "forbidden");
+        co_return;
+      }
+      const std::string prefix = "/" + settings.token + "/";
+      const std::string_view target = request.target();
+      if (!target.starts_with(prefix)) {
+        refuse("a request without the token of this run");
+        co_await respond(http::status::not_found, "not found");
+        co_return;
+      }
+      const std::string_view name = target.substr(prefix.size());
+      if (name == "ws" && websocket::is_upgrade(request)) {
+        if (!originIsOurs(request[http::field::origin])) {
+          refuse("a page connection from the foreign origin \"" + std::string(request[http::field::origin]) + "\"");
+          co_await respond(http::status::forbidden, "forbidden");
+          co_return;
+        }
+        co_await serveWebSocket(std::move(stream), std::move(request));
+        co_return;
+      }
+      if (request.method() != http::verb::get) {
+        refuse("a " + std::string(request.method_string()) + " request");
+        co_await respond(http::status::method_not_allowed, "method not allowed");
+        co_return;
+      }
+      auto response = name.starts_with("app-group/") ? appGroupResponse(request, name.substr(10)) : fileResponse(request, name);
+      response.keep_alive(request.keep_alive());
+      co_await http::async_write(stream, response, asio::use_awaitable);
+      if (!request.keep_alive()) co_return;
+    }
+  } catch (const std::exception&) {
+    // The browser closed the connection or sent something that is not HTTP; either ends it.
+  }
+}
+
+Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request) {
+  auto self = shared_from_this();
+  auto connection = std::make_shared<Connection>(std::move(stream));
+  connections.insert(connection);
+  try {
+    connection->socket.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    // Message sizes are checked while reading, so an oversized one is dropped, not the connection.
+    connection->socket.read_message_max(0);
+    co_await connection->socket.async_accept(request, asio::use_awaitable);
+    std::weak_ptr<Connection> weakConnection = connection;
+    Environment environment;
+    environment.systemVersion = settings.systemVersion;
+    environment.openURL = [weakConnection, openAppURL = settings.openAppURL, log = log](const std::string& url) {
+      if (!views::opensInApp(url)) {
+        if (auto live = weakConnection.lock(); live && live->session) live->session->openInBrowser(url);
+      } else if (openAppURL) {
+        openAppURL(url);
+      } else {
+        log.error("no one opens the app route \"" + url + "\"");
+      }
+    };
+    connection->session = std::make_unique<ViewSession>(root, environment);
+    connection->session->onFrame = [weakConnection](const ViewFrame& frame) {
+      if (auto live = weakConnection.lock()) live->send(frameJson(frame).dump());
+    };
+    beast::flat_buffer buffer;
+    for (;;) {
+      buffer.clear();
+      bool oversized = false;
+      do {
+        co_await connection->socket.async_read_some(buffer, 64 * 1024, asio::use_awaitable);
+        const std::size_t limit = connection->socket.got_binary() ? maximumBinaryMessageBytes : maximumTextMessageBytes;
+        if (buffer.size() > limit) {
+          oversized = true;
+          buffer.clear();
+        }
+      } while (!connection->socket.is_message_done());
+      if (oversized) {
+        refuse(connection->socket.got_binary() ? "files larger than the limit" : "a message larger than the limit");
+        continue;
+      }
+      const std::string message = beast::buffers_to_string(buffer.data());
+      std::string error;
+      auto event = connection->socket.got_binary() ? parseFileUpload(message, error) : parseUiEvent(message, error);
+      if (!event) {
+        refuse("a malformed message from the page: " + error);
+        continue;
+      }
+      // The first render waits for the device report, so it has the real window size.
+      if (event->kind == UiEventKind::device && connection->session->renderCount() == 0) {
+        connection->session->handle(*event);
+        connection->session->render();
+        continue;
+      }
+      if (connection->session->renderCount() == 0) {
+        refuse("an event before the page reported its device");
+        continue;
+      }
+      ViewSession::Outcome outcome = connection->session->handle(*event);
+      if (!outcome.accepted) refuse(outcome.refusal);
+    }
+  } catch (const std::exception&) {
+    // The page went away; its session ends with it.
+  }
+  connection->closed = true;
+  connections.erase(connection);
+}
+
+WebHost::WebHost(ViewSession::RootBody root, WebHostSettings settings)
+    : impl(std::make_shared<Impl>(std::move(root), std::move(settings))) {}
+
+WebHost::~WebHost() { stop(); }
+
+void WebHost::start() {
+  tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), impl->settings.port);
+  impl->acceptor.open(endpoint.protocol());
+  impl->acceptor.set_option(asio::socket_base::reuse_address(true));
+  impl->acceptor.bind(endpoint);
+  impl->acceptor.listen();
+  impl->boundPort = impl->acceptor.local_endpoint().port();
+  impl->running = true;
+  asio::co_spawn(MainQueue::shared().context(), impl->acceptLoop(), asio::detached);
+}
+
+void WebHost::stop() {
+  if (!impl->running) return;
+  impl->running = false;
+  beast::error_code ignored;
+  impl->acceptor.close(ignored);
+  for (const auto& connection : impl->connections) {
+    connection->closed = true;
+    beast::get_lowest_layer(connection->socket).socket().close(ignored);
+  }
+}
+
+std::uint16_t WebHost::port() const { return impl->boundPort; }
+const std::string& WebHost::token() const { return impl->settings.token; }
+std::string WebHost::address() const { return "http://127.0.0.1:" + std::to_string(port()) + "/" + token() + "/"; }
+
+}  // namespace quorvel

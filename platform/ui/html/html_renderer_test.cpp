@@ -1,0 +1,262 @@
+#include "platform/ui/html/html_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/observation/observed.h"
+#include "platform/runtime/log.h"
+#include "platform/ui/testing/view_tester.h"
+#include "platform/ui/view/views.h"
+
+namespace quorvel {
+namespace {
+
+using namespace views;
+
+std::string renderApp(std::function<View()> make, Environment environment = {}) {
+  ViewTester tester([make = std::move(make)](ViewContext&) { return make(); }, std::move(environment));
+  return tester.page().app;
+}
+
+struct Case {
+  const char* name;
+  std::function<View()> make;
+  std::string expected;
+};
+
+class HtmlRendererCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(HtmlRendererCases, RendersTheExpectedMarkup) {
+  const Case& testCase = GetParam();
+  const std::string html = renderApp(testCase.make);
+  EXPECT_NE(html.find(testCase.expected), std::string::npos) << html;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modifiers, HtmlRendererCases,
+    ::testing::Values(
+        Case{"VStackSpacingAndAlignment", [] { return VStack(8, HorizontalAlignment::leading, {Text("a")}); },
+             R"(<div class="v" style="gap:8px;align-items:flex-start;">)"},
+        Case{"WrapStack", [] { return WrapStack(6, 8, {Text("a"), Text("b")}); },
+             R"(<div class="h" style="flex-wrap:wrap;row-gap:8px;column-gap:6px;align-items:flex-start;">)"},
+        Case{"HardEdgedBitmap", [] { return BitmapImage("/qr.png", ContentMode::fit, false); },
+             R"(<img style="object-fit:contain;image-rendering:pixelated;" src="/qr.png" alt="">)"},
+        Case{"HStackBottom", [] { return HStack(4, VerticalAlignment::bottom, {Text("a")}); },
+             R"(<div class="h" style="gap:4px;align-items:flex-end;">)"},
+        Case{"PaddingPerEdge", [] { return Text("a").padding(EdgeInsets{28, 20, 4, 20}); },
+             "padding:28px 20px 4px 20px;"},
+        Case{"PaddingAfterBackgroundNeedsABox",
+             [] { return Text("a").background(Color::hex(0xFF0000)).padding(10); },
+             R"(<div class="b" style="padding:10px 10px 10px 10px;"><span class="t" style="background:rgb(255,0,0);">a</span></div>)"},
+        Case{"BackgroundAfterPaddingSharesTheElement",
+             [] { return Text("a").padding(10).background(Color::hex(0x00FF00), Shape::roundedRectangle(12)); },
+             R"(<span class="t" style="padding:10px 10px 10px 10px;background:rgb(0,255,0);border-radius:12px;">a</span>)"},
+        Case{"InfiniteMaxWidthFills", [] { return Text("a").frame({.maxWidth = infinity, .alignment = Alignment::leading()}); },
+             R"(class="t fw" style="display:flex;justify-content:flex-start;align-items:center;")"},
+        Case{"FixedFrameDoesNotShrink", [] { return Text("a").frame({.width = 34}); }, "width:34px;flex-shrink:0;"},
+        Case{"FontAndTracking", [] { return Text("a").font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).tracking(-0.2); },
+             "font-size:20px;font-weight:600;letter-spacing:-0.2px;"},
+        Case{"LineLimitReachesTextsBelow", [] { return VStack({Text("long")}).lineLimit(2); },
+             R"(<span class="t clamp" style="-webkit-line-clamp:2;">long</span>)"},
+        Case{"StrikethroughWithColour", [] { return Text("gone").strikethrough(true, Color::hex(0x0000FF)); },
+             "text-decoration: line-through;text-decoration-color:rgb(0,0,255);"},
+        Case{"ShadowOnAShape", [] { return RoundedRectangle(8).fill(Color::white()).shadow(Color::black().opacity(0.2), 6, 0, 2); },
+             "box-shadow:0px 2px 6px rgba(0,0,0,0.2);"},
+        Case{"OffsetRotationScale", [] { return Text("a").offset(3, -4).rotationEffect(-90).scaleEffect(0.97); },
+             "transform:translate(3px,-4px) rotate(-90deg) scale(0.97) ;"},
+        Case{"OpacityMultiplies", [] { return Text("a").opacity(0.5).opacity(0.5); }, "opacity:0.25;"},
+        Case{"AccessibilityAttributes",
+             [] { return Text("3").accessibilityLabel("Three classes").accessibilityHint("Opens the day").accessibilityHeader(); },
+             R"(aria-label="Three classes" aria-description="Opens the day" role="heading")"},
+        Case{"TextIsEscaped", [] { return Text("<b>&\"x\""); }, "&lt;b&gt;&amp;&quot;x&quot;"},
+        Case{"MarkdownLink", [] { return MarkdownText("I agree to the [terms](https://example.org/terms)."); },
+             R"(<a class="lnk" href="https://example.org/terms" target="_blank" rel="noopener">terms</a><span>.</span>)"},
+        Case{"TrimmedCircleIsSvg", [] { return Circle().trim(0, 0.25).stroke(Color::black(), StrokeStyle{.width = 4}); },
+             R"(pathLength="1" stroke-dasharray="0.25 1" stroke-dashoffset="0")"},
+        Case{"DashedRoundedRectangle",
+             [] { return RoundedRectangle(10).strokeBorder(Color::black(), StrokeStyle{.width = 2, .dash = {5, 4}}); },
+             R"(stroke-dasharray="5 4")"},
+        Case{"EvenOddPath",
+             [] {
+               Path hole({10, 10});
+               hole.addRect({0, 0}, {10, 10}).addEllipse({3, 3}, {4, 4});
+               return ShapeView(Shape::fromPath(hole)).fill(Color::black(), FillRule::evenOdd);
+             },
+             R"(viewBox="0 0 10 10" preserveAspectRatio="none")"},
+        Case{"LinearGradientBackground",
+             [] { return Text("a").background(LinearGradient{{{Color::white(), 0}, {Color::black(), 1}}, UnitPoint::top(), UnitPoint::bottom()}); },
+             "background:linear-gradient(180deg,rgb(255,255,255) 0%,rgb(0,0,0) 100%);"},
+        Case{"GradientMask",
+             [] { return Text("a").mask(LinearGradient{{{Color::black(), 0}, {Color::clear(), 1}}, UnitPoint::leading(), UnitPoint::trailing()}); },
+             "mask-image:linear-gradient(90deg,"},
+        Case{"AdaptiveGrid", [] { return LazyVGrid({GridColumn{GridColumn::Kind::adaptive, 156}}, {Text("a")}); },
+             "grid-template-columns:repeat(auto-fill,minmax(156px,1fr));"},
+        Case{"SevenEqualColumns",
+             [] { return LazyVGrid(std::vector<GridColumn>(7, GridColumn{GridColumn::Kind::flexible, 10}), {Text("a")}); },
+             "grid-template-columns:minmax(10px,1fr) minmax(10px,1fr)"},
+        Case{"PinnedSectionHeader",
+             [] { return LazyVStack(0, {Section(Text("Monday"), {Text("row")})}, true); }, R"(class="sect pinned")"},
+        Case{"HorizontalSpacerMinimum", [] { return HStack({Text("a"), Spacer(8)}); }, R"(<div class="sp" style="min-width:8px;">)"},
+        Case{"SymbolFromTheTable", [] { return Image("checkmark.seal.fill"); }, R"(<span class="sym" aria-hidden="true">verified</span>)"},
+        Case{"TransitionsForThePage", [] { return Text("Saved").transition(Transition::move(Edge::bottom).combined(Transition::opacity())); },
+             R"(data-enter="o:0;m:bottom" data-exit="o:0;m:bottom")"},
+        Case{"TextFieldAttributes",
+             [] {
+               TextFieldOptions options;
+               options.keyboard = TextFieldOptions::Keyboard::numberPad;
+               options.contentType = "one-time-code";
+               options.submitLabel = "done";
+               return TextField("Code", Binding<std::string>::constant("12"), options);
+             },
+             R"(inputmode="numeric" autocomplete="one-time-code" autocapitalize="sentences" spellcheck="true" enterkeyhint="done" value="12">)"},
+        Case{"SegmentedPicker",
+             [] {
+               return Picker("Mode", Binding<std::string>::constant("week"), {{"day", "Day", ""}, {"week", "Week", ""}});
+             },
+             R"(<button type="button" class="seg-item" data-value="week" aria-pressed="true">Week</button>)"},
+        Case{"TimePicker",
+             [] { return DatePicker("Starts", Binding<std::string>::constant("09:15"), DatePickerComponents::hourAndMinute); },
+             R"(<input type="time" value="09:15">)"},
+        Case{"DeterminateProgress", [] { return ProgressView(0.4); }, R"(<progress max="1" value="0.4"></progress>)"},
+        Case{"MenuKeepsItsItemsInAPopup", [] { return Menu(Image("ellipsis"), {Button("Edit", [] {})}); },
+             R"(<div class="menu-pop v" role="menu" hidden>)"},
+        Case{"AMenuThatStaysOpen", [] { return Menu(Image("line.3.horizontal.decrease"), {Button("Classes", [] {})}, true); },
+             R"(<div class="menu-pop v" role="menu" hidden data-keeps-open>)"},
+        Case{"EffectComponentParameters", [] { return Effect("scanSweep", R"({"period":1.3})"); },
+             R"(data-fx="scanSweep" data-params="{&quot;period&quot;:1.3}")"},
+        Case{"NumericTextRolls", [] { return Text("3 classes found").contentTransition(ContentTransition::numericText); },
+             R"(<span class="t" data-content-transition="numericText">)"},
+        Case{"SymbolBouncesOnAValue",
+             [] { return Image("arrow.down.doc.fill").symbolEffect(SymbolEffect::bounce, "true").contentTransition(ContentTransition::symbolReplace); },
+             R"(data-content-transition="symbolReplace" data-symbol-effect="bounce" data-effect-value="true")"},
+        Case{"ControlSizeReachesTheControlsBelow",
+             [] { return VStack({Button("Send", [] {}), Toggle("On", Binding<bool>::constant(true))}).controlSize(ControlSize::extraLarge); },
+             R"(<button class="btn btn-plain cs-xl" type="button")"},
+        Case{"AForcedSchemeMarksItsSubtree", [] { return VStack({Text("Card")}).preferredColorScheme(ColorScheme::dark); },
+             R"(<div class="v" data-scheme="dark">)"},
+        Case{"AppGroupImageByEscapedName", [] { return AppGroupImage("friend 7+1.jpg"); }, R"(src="app-group/friend%207%2B1.jpg")"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(HtmlRendererTest, GlassNeedsTheNewerSystemVersionAndFallsBackToAMaterial) {
+  auto make = [] { return Text("chip").glassEffect(); };
+  Environment newer;
+  Environment older;
+  older.systemVersion = 18;
+  EXPECT_NE(renderApp(make, newer).find("class=\"t glass\""), std::string::npos);
+  EXPECT_NE(renderApp(make, older).find("class=\"t mat-regular\""), std::string::npos);
+}
+
+TEST(HtmlRendererTest, AnUnknownSymbolDrawsAPlaceholderAndIsLoggedOnce) {
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
+  const std::string html = renderApp([] { return HStack({Image("no.such.symbol"), Image("no.such.symbol")}); });
+  renderApp([] { return Image("no.such.symbol"); });
+  Log::setSink({});
+  EXPECT_NE(html.find(R"(<span class="sym sym-missing" title="no.such.symbol">?</span>)"), std::string::npos);
+  EXPECT_EQ(lines, (std::vector<std::string>{"no icon for the system symbol \"no.such.symbol\"; drawing a placeholder"}));
+}
+
+TEST(HtmlRendererTest, InteractiveViewsCarryTheirIdentityPath) {
+  const std::string html = renderApp([] { return VStack({Text("a"), Button("Go", [] {})}); });
+  EXPECT_NE(html.find(R"(<button class="btn btn-plain" type="button" data-id="r/b/bt1">)"), std::string::npos) << html;
+  EXPECT_EQ(html.find(R"(<span class="t" data-id)"), std::string::npos);
+}
+
+TEST(HtmlRendererTest, APresentationInsideAPresentationIsLayeredAboveIt) {
+  ViewTester tester([](ViewContext&) {
+    return Text("root").sheet(Binding<bool>::constant(true), [] {
+      return Text("outer").fullScreenCover(Binding<bool>::constant(true), [] { return Text("inner"); });
+    });
+  });
+  const std::string& layer = tester.page().layer;
+  EXPECT_LT(layer.find("pres-sheet"), layer.find("pres-cover"));
+}
+
+TEST(HtmlRendererTest, ARepeatingImplicitAnimationAsksThePageToRepeatIt) {
+  Observed<bool> breathe{false};
+  ViewTester tester([&](ViewContext&) {
+    return Text("Now").opacity(breathe.get() ? 0.7 : 0.35).animation(Animation::easeInOut(2.4).repeatForever(true), breathe.get() ? "on" : "off");
+  });
+  EXPECT_EQ(tester.page().app.find("data-repeat"), std::string::npos);
+  breathe.set(true);
+  tester.settle();
+  EXPECT_NE(tester.page().app.find(R"(data-repeat="2.4;ease-in-out;0;alternate")"), std::string::npos) << tester.page().app;
+  EXPECT_EQ(tester.page().app.find("transition:all"), std::string::npos);
+}
+
+TEST(HtmlRendererTest, TheRootsAppearanceGoesWithThePageAndPresentationsMarkTheirOwn) {
+  Environment dark;
+  dark.colorScheme = ColorScheme::dark;
+  ViewTester tester([](ViewContext&) { return Text("root").sheet(Binding<bool>::constant(true), [] { return Text("in the sheet"); }); }, dark);
+  EXPECT_EQ(tester.page().scheme, "dark");
+  EXPECT_EQ(tester.page().app.find("data-scheme"), std::string::npos) << tester.page().app;
+  EXPECT_NE(tester.page().layer.find(R"(<div class="pres pres-sheet" data-scheme="dark")"), std::string::npos) << tester.page().layer;
+}
+
+// A row printed from the cache must read exactly as if printed afresh. Each variant
+// differs from the base row in one input the printers read; the tester shows the base,
+// then the variant, then the base again, at the same identity path, and every page is
+// compared with a tester that never saw another row.
+TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
+  Observed<std::string> fieldText{std::string("12")};
+  const auto base = [] { return HStack(8, VerticalAlignment::center, {Text("Physics"), Image("clock"), Spacer(), Button("Open", [] {})}); };
+  struct Variant {
+    const char* name;
+    std::function<View()> row;
+    std::function<void(View&)> parent = [](View&) {};
+  };
+  const std::vector<Variant> variants{
+      {"text", [] { return HStack(8, VerticalAlignment::center, {Text("Chemistry"), Image("clock"), Spacer(), Button("Open", [] {})}); }},
+      {"spacing", [] { return HStack(9, VerticalAlignment::center, {Text("Physics"), Image("clock"), Spacer(), Button("Open", [] {})}); }},
+      {"symbol", [] { return HStack(8, VerticalAlignment::center, {Text("Physics"), Image("calendar"), Spacer(), Button("Open", [] {})}); }},
+      {"foreground", [base] { return base().foregroundStyle(Color::hex(0xFF6B4A)); }},
+      {"padding", [base] { return base().padding(6); }},
+      {"font", [base] { return base().font(Font::system(TextStyle::footnote)); }},
+      {"background shape", [base] { return base().background(Color::hex(0xE5E5EA), Shape::capsule()); }},
+      {"accessibility", [base] { return base().accessibilityLabel("Physics row"); }},
+      {"disabled", [base] { return base().disabled(); }},
+      {"tap", [base] { return base().onTapGesture([] {}); }},
+      {"scheme", [base] { return base().preferredColorScheme(ColorScheme::dark); }},
+      {"transition", [base] { return base().transition(Transition::opacity()); }},
+      {"button style", [] {
+         View button = Button("Open", [] {});
+         return HStack(8, VerticalAlignment::center, {Text("Physics"), Image("clock"), Spacer(), buttonStyle(button, "primary")});
+       }},
+      {"field value", [&fieldText] {
+         return HStack({TextField("Code", Binding<std::string>([&fieldText] { return fieldText.get(); }, [](std::string) {}))});
+       }},
+      {"overlay", [base] { return base().overlay(Text("!"), Alignment::topTrailing()); }},
+      {"inherited line limit", base, [](View& parent) { parent.lineLimit(1); }},
+      {"inherited strikethrough", base, [](View& parent) { parent.strikethrough(true, Color::systemRed()); }},
+  };
+  Observed<int> shown{-1};
+  const auto screen = [&](int which) {
+    const Variant* variant = which < 0 ? nullptr : &variants[static_cast<std::size_t>(which)];
+    View parent = VStack({(variant ? variant->row() : base()).id("row"), Text("After")});
+    if (variant) variant->parent(parent);
+    return parent;
+  };
+  ViewTester cached([&](ViewContext&) { return screen(shown.get()); });
+  for (std::size_t index = 0; index < variants.size(); ++index) {
+    SCOPED_TRACE(variants[index].name);
+    shown.set(static_cast<int>(index));
+    cached.settle();
+    ViewTester fresh([&](ViewContext&) { return screen(static_cast<int>(index)); });
+    EXPECT_EQ(cached.page().app, fresh.page().app);
+    shown.set(-1);
+    cached.settle();
+    ViewTester freshBase([&](ViewContext&) { return screen(-1); });
+    EXPECT_EQ(cached.page().app, freshBase.page().app);
+  }
+  // A value read through a binding counts as well: the field shows its new text.
+  const auto field = std::find_if(variants.begin(), variants.end(), [](const Variant& variant) { return variant.name == std::string("field value"); });
+  shown.set(static_cast<int>(field - variants.begin()));
+  cached.settle();
+  fieldText.set("345");
+  cached.settle();
+  EXPECT_NE(cached.page().app.find(R"(value="345")"), std::string::npos) << cached.page().app;
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,113 @@
+#include "platform/ui/resolve/lifecycle_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/clock.h"
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/testing/view_tester.h"
+#include "platform/ui/view/views.h"
+
+namespace quorvel {
+namespace {
+
+using namespace views;
+
+struct Probe {
+  Observed<bool> shown{true};
+  Observed<int> value{0};
+  Observed<std::string> key{std::string("k1")};
+  std::vector<std::string> events;
+};
+
+Awaitable<void> tickEverySecond(Probe& probe, std::string key) {
+  for (;;) {
+    co_await Clock::shared().sleep(1);
+    probe.events.push_back("tick " + key);
+  }
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+  ScopedManualClock clock;
+  Probe probe;
+  ViewTester tester{[this](ViewContext&) {
+    if (!probe.shown.get()) return VStack({});
+    const int current = probe.value.get();
+    const std::string key = probe.key.get();
+    return VStack({Text("Watched")
+                       .onAppear([this] { probe.events.push_back("appear"); })
+                       .onDisappear([this] { probe.events.push_back("disappear"); })
+                       .onChange(current, [this](const int& before, const int& after) {
+                         probe.events.push_back("change " + std::to_string(before) + "->" + std::to_string(after));
+                       })
+                       .task(key, [this, key]() { return tickEverySecond(probe, key); })});
+  }};
+};
+
+TEST_F(LifecycleTest, AppearRunsOnceAndChangeOnlyForChanges) {
+  EXPECT_EQ(probe.events, (std::vector<std::string>{"appear"}));
+  probe.value.set(0);
+  probe.value.set(2);
+  tester.settle();
+  probe.value.set(3);
+  tester.settle();
+  EXPECT_EQ(probe.events, (std::vector<std::string>{"appear", "change 0->2", "change 2->3"}));
+}
+
+TEST_F(LifecycleTest, AKeyedTaskRestartsOnANewKeyAndStopsOnDisappear) {
+  clock->advance(1);
+  probe.key.set("k2");
+  tester.settle();
+  clock->advance(1);
+  probe.shown.set(false);
+  tester.settle();
+  clock->advance(5);
+  EXPECT_EQ(probe.events, (std::vector<std::string>{"appear", "tick k1", "tick k2", "disappear"}));
+}
+
+Awaitable<void> slowRefresh(int& started, int& finished) {
+  ++started;
+  co_await Clock::shared().sleep(2);
+  ++finished;
+}
+
+TEST(RefreshTest, APullStartsTheRefreshOnceUntilItEnds) {
+  ScopedManualClock clock;
+  int started = 0;
+  int finished = 0;
+  ViewTester tester([&](ViewContext&) {
+    return ScrollView(Axis::vertical, {Text("Friends")})
+        .accessibilityLabel("Friends list")
+        .refreshable([&]() { return slowRefresh(started, finished); });
+  });
+  EXPECT_NE(tester.page().app.find("data-refresh"), std::string::npos);
+  tester.pullToRefresh(ViewTester::label("Friends list"));
+  tester.pullToRefresh(ViewTester::label("Friends list"));
+  EXPECT_EQ(started, 1);
+  clock->advance(2);
+  EXPECT_EQ(finished, 1);
+  tester.pullToRefresh(ViewTester::label("Friends list"));
+  EXPECT_EQ(started, 2);
+  EXPECT_THROW(tester.pullToRefresh(ViewTester::text("Friends")), std::logic_error);
+}
+
+TEST(ImplicitAnimationTest, AnimatesOnlyTheRenderWhoseValueChanged) {
+  ScopedManualClock clock;
+  Observed<bool> expanded{false};
+  Observed<int> unrelated{0};
+  ViewTester tester([&](ViewContext&) {
+    unrelated.get();
+    return Text("Label").opacity(expanded.get() ? 1 : 0).animation(Animation::easeOut(0.3), expanded.get() ? "1" : "0");
+  });
+  EXPECT_EQ(tester.page().app.find("transition:"), std::string::npos);
+  expanded.set(true);
+  tester.settle();
+  EXPECT_NE(tester.page().app.find("transition:all 0.3s ease-out"), std::string::npos);
+  clock->advance(1);
+  unrelated.set(1);
+  tester.settle();
+  EXPECT_EQ(tester.page().app.find("transition:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvel

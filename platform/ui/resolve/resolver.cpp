@@ -1,0 +1,275 @@
+#include "platform/ui/resolve/resolver.h"
+
+#include <charconv>
+#include <iterator>
+#include <string_view>
+#include <unordered_set>
+
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/view/views.h"
+
+namespace quorvel {
+
+struct Resolver::Scope {
+  const Environment* environment = nullptr;
+  bool enabled = true;
+  const Handlers* fieldHandlers = nullptr;
+  // The navigation page that collects titles and toolbar items of the views inside it.
+  ResolvedNode* page = nullptr;
+  // The stack a navigation destination pushes onto.
+  ResolvedNode* stack = nullptr;
+};
+
+namespace {
+
+const char* kindCode(NodeKind kind) {
+  static constexpr const char* codes[] = {"e",  "g",  "b",  "c",  "v",  "h",  "z",  "lv", "gr", "f",  "t",
+                                          "i",  "im", "s",  "sp", "d",  "sc", "bt", "ln", "tg", "tf", "pk",
+                                          "dp", "cp", "pr", "ls", "se", "fm", "tv", "ns", "mn", "fx", "ml", "cam"};
+  static_assert(std::size(codes) == static_cast<std::size_t>(NodeKind::camera) + 1);
+  return codes[static_cast<int>(kind)];
+}
+
+const char* roleSegment(AttachedRole role) {
+  switch (role) {
+    case AttachedRole::background: return "bg";
+    case AttachedRole::overlay: return "ov";
+    case AttachedRole::safeAreaTop: return "st";
+    case AttachedRole::safeAreaBottom: return "sb";
+    case AttachedRole::header: return "hd";
+    case AttachedRole::footer: return "ft";
+    case AttachedRole::label: return "lb";
+    case AttachedRole::toolbarLeading: return "tl";
+    case AttachedRole::toolbarTrailing: return "tt";
+    case AttachedRole::toolbarPrincipal: return "tp";
+    case AttachedRole::sheet: return "sheet";
+    case AttachedRole::fullScreenCover: return "cover";
+    case AttachedRole::popover: return "pop";
+    case AttachedRole::alert: return "alert";
+    case AttachedRole::confirmationDialog: return "dialog";
+    case AttachedRole::destination: return "dest";
+    case AttachedRole::mask: return "mask";
+    case AttachedRole::contextMenu: return "cm";
+    case AttachedRole::fileImporter: return "files";
+  }
+  return "a";
+}
+
+bool isPresentation(AttachedRole role) {
+  switch (role) {
+    case AttachedRole::sheet: case AttachedRole::fullScreenCover: case AttachedRole::popover:
+    case AttachedRole::alert: case AttachedRole::confirmationDialog: case AttachedRole::destination:
+    case AttachedRole::fileImporter:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isToolbar(AttachedRole role) {
+  return role == AttachedRole::toolbarLeading || role == AttachedRole::toolbarTrailing ||
+         role == AttachedRole::toolbarPrincipal;
+}
+
+bool takesEvents(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::textField: case NodeKind::toggle: case NodeKind::picker: case NodeKind::datePicker:
+    case NodeKind::colorPicker: case NodeKind::tabView: case NodeKind::camera:
+      return true;
+    case NodeKind::link:
+      return views::opensInApp(node.payloadAs<LinkPayload>()->url);
+    default:
+      return node.handlers != nullptr || (node.lifecycleHooks && node.lifecycleHooks->refresh) ||
+             (node.style.rareStyle && !node.style.rareStyle->widgetURL.empty());
+  }
+}
+
+// The buttons of an alert or dialog: each closes the presentation, then runs its action.
+View dialogContent(const PresentationPayload& presentation, bool isAlert) {
+  using namespace views;
+  Views rows;
+  if (!presentation.title.empty()) rows.push_back(Text(presentation.title).font(Font::system(TextStyle::headline)).accessibilityHeader());
+  if (!presentation.message.empty()) rows.push_back(Text(presentation.message).font(Font::system(TextStyle::footnote)));
+  if (presentation.field) {
+    const View::AlertField& field = *presentation.field;
+    rows.push_back(field.secure ? SecureField(field.placeholder, field.text) : TextField(field.placeholder, field.text));
+  }
+  Views buttons;
+  bool hasCancel = false;
+  for (const View::DialogButton& button : presentation.buttons) {
+    hasCancel = hasCancel || button.role == View::DialogButton::Role::cancel;
+    auto role = button.role == View::DialogButton::Role::destructive ? ButtonRole::destructive
+                : button.role == View::DialogButton::Role::cancel    ? ButtonRole::cancel
+                                                                      : ButtonRole::standard;
+    buttons.push_back(Button(button.title, [isPresented = presentation.isPresented, action = button.action] {
+      isPresented.set(false);
+      if (action) action();
+    }, role));
+  }
+  if (buttons.empty()) buttons.push_back(Button("OK", [isPresented = presentation.isPresented] { isPresented.set(false); }));
+  else if (!isAlert && !hasCancel)
+    buttons.push_back(Button("Cancel", [isPresented = presentation.isPresented] { isPresented.set(false); }, ButtonRole::cancel));
+  rows.push_back(VStack(8, HorizontalAlignment::center, std::move(buttons)));
+  return VStack(10, HorizontalAlignment::center, std::move(rows));
+}
+
+}  // namespace
+
+ResolvedTree Resolver::resolve(const View& root, const Environment& environment) {
+  ResolvedTree tree;
+  tree.root = std::make_unique<ResolvedNode>();
+  Scope scope;
+  tree.environments.push_back(std::make_shared<const Environment>(environment));
+  scope.environment = tree.environments.back().get();
+  scope.enabled = environment.isEnabled;
+  tree.root->keep = root;
+  resolveNode(*tree.root, root, "r", scope, tree);
+  return tree;
+}
+
+void Resolver::resolveNode(ResolvedNode& out, const View& view, const std::string& path, const Scope& parentScope,
+                           ResolvedTree& tree) {
+  const Node& node = view.content();
+  out.node = &node;
+  out.path = path;
+
+  Scope scope = parentScope;
+  if (!node.environmentWrites.empty() || node.enabled == false || node.controlSize) {
+    auto environment = std::make_shared<Environment>(*parentScope.environment);
+    for (const auto& write : node.environmentWrites) write(*environment);
+    if (node.enabled == false) environment->isEnabled = false;
+    if (node.controlSize) environment->controlSize = *node.controlSize;
+    scope.environment = environment.get();
+    tree.environments.push_back(std::move(environment));
+  }
+  scope.enabled = scope.environment->isEnabled;
+  out.environment = scope.environment;
+  out.enabled = scope.enabled;
+
+  if (node.handlers && (node.handlers->focusBinding || node.handlers->submit) && node.kind != NodeKind::textField)
+    scope.fieldHandlers = node.handlers.get();
+  if (node.kind == NodeKind::textField) out.fieldHandlers = parentScope.fieldHandlers;
+
+  if (scope.page && !node.style.rare().navigationTitle.empty() && scope.page->barTitle.empty())
+    scope.page->barTitle = node.style.rare().navigationTitle;
+  if (scope.page && node.style.navigationBarHidden) scope.page->barHidden = true;
+
+  if (takesEvents(node)) tree.byPath.emplace(path, &out);
+  if (node.lifecycleHooks || !node.style.rare().animationValue.empty()) tree.lifecycleNodes.push_back(&out);
+  if (node.kind == NodeKind::textField && ((node.handlers && node.handlers->focusBinding) ||
+                                           (out.fieldHandlers && out.fieldHandlers->focusBinding)))
+    tree.focusFields.push_back(&out);
+  if (node.handlers && node.handlers->shortcutAction) tree.shortcuts.push_back(&out);
+
+  switch (node.kind) {
+    case NodeKind::component: {
+      const auto* component = node.payloadAs<ComponentPayload>();
+      ViewContext context(*scope.environment, path, store, commands);
+      out.children.resize(1);
+      out.children[0].keep = component->body(context);
+      resolveNode(out.children[0], out.children[0].keep, path + "/b", scope, tree);
+      break;
+    }
+    case NodeKind::tabView: {
+      const auto* tabs = node.payloadAs<TabViewPayload>();
+      const std::string selected = tabs->selection.get();
+      for (const Tab& tab : tabs->tabs) {
+        if (tab.value != selected) continue;
+        out.children.resize(1);
+        resolveNode(out.children[0], tab.content, path + "/tab:" + tab.value, scope, tree);
+      }
+      break;
+    }
+    case NodeKind::navigationStack: {
+      Scope stackScope = scope;
+      stackScope.page = &out;
+      stackScope.stack = &out;
+      resolveChildren(out, node, stackScope, tree);
+      break;
+    }
+    default:
+      resolveChildren(out, node, scope, tree);
+  }
+  resolveAttached(out, node, scope, tree);
+}
+
+void Resolver::resolveChildren(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree) {
+  out.children.resize(node.children.size());
+  // Only containers with explicit ids pay for the duplicate check.
+  std::unordered_set<std::string_view> seenIds;
+  std::string path;
+  for (std::size_t index = 0; index < node.children.size(); ++index) {
+    const View& child = node.children[index];
+    const std::string& identity = child.content().identity;
+    path.assign(out.path);
+    path += '/';
+    if (!identity.empty() && seenIds.insert(identity).second) {
+      path += '#';
+      path += identity;
+    } else {
+      if (!identity.empty()) log.error("two views in one container share the id \"" + identity + "\"; the second keeps its position instead");
+      path += kindCode(child.kind());
+      char digits[24];
+      auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+      path.append(digits, end);
+    }
+    resolveNode(out.children[index], child, path, scope, tree);
+  }
+}
+
+void Resolver::resolveAttached(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree) {
+  if (node.attached.empty()) return;
+  out.attached.resize(node.attached.size());
+  for (std::size_t index = 0; index < node.attached.size(); ++index) {
+    const Node::Attached& attached = node.attached[index];
+    const std::string path = out.path + "/" + roleSegment(attached.role) + std::to_string(index);
+    if (isPresentation(attached.role)) {
+      resolvePresentation(out.attached[index], attached, path, scope, tree);
+    } else {
+      resolveNode(out.attached[index], attached.view, path, scope, tree);
+      if (isToolbar(attached.role) && scope.page) scope.page->toolbarItems.emplace_back(attached.role, &out.attached[index]);
+    }
+  }
+}
+
+void Resolver::resolvePresentation(ResolvedNode& carrier, const Node::Attached& attached, const std::string& path,
+                                   const Scope& scope, ResolvedTree& tree) {
+  const Node& node = attached.view.content();
+  const auto* presentation = node.payloadAs<PresentationPayload>();
+  carrier.node = &node;
+  carrier.environment = scope.environment;
+  carrier.enabled = scope.enabled;
+  carrier.path = path;
+  if (!presentation->isPresented.get()) return;
+  if (!presentation->sheet.id.empty()) carrier.path += ":" + presentation->sheet.id;
+  tree.byPath.emplace(carrier.path, &carrier);
+
+  auto environment = std::make_shared<Environment>(*scope.environment);
+  environment->dismiss = [isPresented = presentation->isPresented] { isPresented.set(false); };
+  Scope inner = scope;
+  inner.environment = environment.get();
+  tree.environments.push_back(std::move(environment));
+  inner.enabled = true;
+  inner.fieldHandlers = nullptr;
+
+  View content;
+  switch (attached.role) {
+    case AttachedRole::alert: content = dialogContent(*presentation, true); break;
+    case AttachedRole::confirmationDialog: content = dialogContent(*presentation, false); break;
+    case AttachedRole::fileImporter: content = views::EmptyView(); break;
+    case AttachedRole::destination:
+      inner.page = &carrier;
+      if (scope.stack) scope.stack->pushedPage = &carrier;
+      content = presentation->content();
+      break;
+    default:
+      inner.page = nullptr;
+      inner.stack = nullptr;
+      content = presentation->content();
+  }
+  carrier.children.resize(1);
+  carrier.children[0].keep = std::move(content);
+  resolveNode(carrier.children[0], carrier.children[0].keep, carrier.path + "/c", inner, tree);
+}
+
+}  // namespace quorvel

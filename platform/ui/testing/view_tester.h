@@ -1,0 +1,99 @@
+#pragma once
+// The test API on a view tree, without a browser: find views by text,
+// accessibility label or identity, tap, type, toggle, select, dismiss, report a
+// measured size, and read what is shown. Each action goes through the same
+// event path as the page's, then lets the main queue settle.
+//
+//   ViewTester screen([&](ViewContext&) { return TodayScreen(model); });
+//   screen.tap(ViewTester::text("Add class"));
+//   screen.type(ViewTester::label("Subject"), "Physics");
+//   EXPECT_TRUE(screen.shows("Physics"));
+
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/host/view_session.h"
+
+namespace quorvel {
+
+struct ViewNotFound : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class ViewTester {
+public:
+  struct Query {
+    enum class By : std::uint8_t { text, label, identity };
+    By by;
+    std::string value;
+    std::string describe() const;
+  };
+  static Query text(std::string value) { return {Query::By::text, std::move(value)}; }
+  static Query label(std::string value) { return {Query::By::label, std::move(value)}; }
+  static Query identity(std::string value) { return {Query::By::identity, std::move(value)}; }
+
+  explicit ViewTester(ViewSession::RootBody root, Environment environment = {});
+
+  bool exists(const Query& query) const;
+  // The first shown view that matches; throws `ViewNotFound` when none does.
+  const ResolvedNode& find(const Query& query) const;
+  std::vector<const ResolvedNode*> findAll(const Query& query) const;
+
+  // Taps the view, or the nearest view around it that takes taps (a button around its title).
+  void tap(const Query& query);
+  // Replaces the text of the field, as one edit of the page would.
+  void type(const Query& query, const std::string& text);
+  void submit(const Query& query);
+  void setFocus(const Query& query, bool focused);
+  void toggle(const Query& query, bool isOn);
+  void select(const Query& query, const std::string& value);
+  void hover(const Query& query, bool inside);
+  void drag(const Query& query, Point translation, bool ended);
+  void magnify(const Query& query, double magnification, bool ended);
+  // Files dragged over the view (or the nearest drop destination around it) enter or leave it.
+  void dragFilesOver(const Query& query, bool inside);
+  void dropFiles(const Query& query, std::vector<UploadedFile> files);
+  // Chooses files in the file importer on top; `dismissPresentation` cancels it instead.
+  void chooseFiles(std::vector<UploadedFile> files);
+  // The camera takes `photo`, or is cancelled.
+  void takePhoto(const Query& query, UploadedFile photo);
+  void cancelCamera(const Query& query);
+  // Pulls the view down to refresh it.
+  void pullToRefresh(const Query& query);
+  // Brings the view into the visible part of its scroll view.
+  void scrollIntoView(const Query& query);
+  // The page measured the view at `size`.
+  void measure(const Query& query, Size size);
+  void pressKey(const std::string& key);
+  // Dismisses the presentation on top (a swipe down on a sheet, a tap on its scrim).
+  void dismissPresentation();
+  void resize(Size windowSize, bool hasPointer = false);
+
+  // Every text shown, in document order (texts, field values, button titles).
+  std::vector<std::string> shownTexts() const;
+  bool shows(const std::string& text) const;
+  // The page commands of the frames so far (scrollTo, focus, blur).
+  const std::vector<ViewCommands::Command>& commands() const { return sentCommands; }
+  const RenderedPage& page() const { return session.page(); }
+  ViewSession& viewSession() { return session; }
+
+  // Runs queued work and renders until nothing changes any more.
+  void settle();
+
+private:
+  ViewSession::Outcome send(UiEvent event);
+  const ResolvedNode* parentOf(const ResolvedNode* node) const;
+  // The view that matches `query`, or the nearest one around it that `accepts`.
+  const ResolvedNode& nearest(const Query& query, const std::function<bool(const Node&)>& accepts, const char* what) const;
+  const ResolvedNode* topPresentation() const;
+  void indexParents();
+
+  ViewSession session;
+  std::vector<ViewCommands::Command> sentCommands;
+  std::unordered_map<const ResolvedNode*, const ResolvedNode*> parents;
+  std::uint64_t sequence = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,230 @@
+#include "platform/ui/testing/view_tester.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/observation/observed.h"
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/view/views.h"
+
+namespace quorvel {
+namespace {
+
+using namespace views;
+
+using Query = ViewTester::Query;
+
+std::string digitsOnly(const std::string& text, std::size_t limit) {
+  std::string digits;
+  for (char character : text)
+    if (character >= '0' && character <= '9' && digits.size() < limit) digits += character;
+  return digits;
+}
+
+// A small screen: a counter, a filtered code field, a sheet, a dialog and a disabled button.
+struct Screen {
+  Observed<int> taps{0};
+  Observed<std::string> code{std::string()};
+  Observed<bool> sheetShown{false};
+  Observed<bool> dialogShown{false};
+  Observed<std::string> lastChoice{std::string()};
+  Observed<std::string> submitted{std::string()};
+
+  View body() {
+    Binding<std::string> codeBinding([this] { return code.get(); },
+                                     [this](std::string text) { code.set(digitsOnly(text, 6)); });
+    Binding<bool> sheetBinding([this] { return sheetShown.get(); }, [this](bool shown) { sheetShown.set(shown); });
+    Binding<bool> dialogBinding([this] { return dialogShown.get(); }, [this](bool shown) { dialogShown.set(shown); });
+    View field = TextField("Code", codeBinding);
+    field.onSubmit([this] { submitted.set(code.get()); });
+    return VStack(8, HorizontalAlignment::leading, {
+        Text("Tapped " + std::to_string(taps.get())),
+        Button("Tap me", [this] { taps.set(taps.get() + 1); }),
+        std::move(field),
+        Button("Locked", [this] { taps.set(-1); }).disabled(),
+        Button("Open sheet", [this] { sheetShown.set(true); })
+            .sheet(sheetBinding, [] { return VStack({Text("In the sheet")}); }),
+        Button("Delete", [this] { dialogShown.set(true); })
+            .confirmationDialog("Delete the class?", dialogBinding,
+                                {DialogButton{"Delete", DialogButton::Role::destructive, [this] { lastChoice.set("delete"); }}}),
+    });
+  }
+};
+
+class ViewTesterTest : public ::testing::Test {
+protected:
+  Screen screen;
+  ViewTester tester{[this](ViewContext&) { return screen.body(); }};
+};
+
+TEST_F(ViewTesterTest, TapRunsTheButtonActionAndTheTreeRendersAgain) {
+  EXPECT_TRUE(tester.shows("Tapped 0"));
+  tester.tap(ViewTester::text("Tap me"));
+  tester.tap(ViewTester::text("Tap me"));
+  EXPECT_EQ(screen.taps.get(), 2);
+  EXPECT_TRUE(tester.shows("Tapped 2"));
+  EXPECT_NE(tester.page().app.find("Tapped 2"), std::string::npos);
+}
+
+TEST_F(ViewTesterTest, TypingGoesThroughTheSettersFilter) {
+  struct Case {
+    std::string typed;
+    std::string kept;
+  };
+  const Case cases[] = {{"12a3", "123"}, {"1234567", "123456"}, {"abc", ""}, {"9", "9"}};
+  for (const Case& testCase : cases) {
+    tester.type(ViewTester::label("Code"), testCase.typed);
+    EXPECT_EQ(screen.code.get(), testCase.kept) << testCase.typed;
+    EXPECT_EQ(tester.find(ViewTester::label("Code")).node->payloadAs<TextFieldPayload>()->text.get(), testCase.kept);
+  }
+}
+
+TEST_F(ViewTesterTest, SubmitRunsTheFieldsAction) {
+  tester.type(ViewTester::label("Code"), "42");
+  tester.submit(ViewTester::label("Code"));
+  EXPECT_EQ(screen.submitted.get(), "42");
+}
+
+TEST_F(ViewTesterTest, ADisabledButtonRefusesTheTapAndChangesNothing) {
+  EXPECT_THROW(tester.tap(ViewTester::text("Locked")), std::logic_error);
+  EXPECT_EQ(screen.taps.get(), 0);
+  EXPECT_NE(tester.page().app.find("disabled"), std::string::npos);
+}
+
+TEST_F(ViewTesterTest, ASheetShowsItsContentAndDismissesByHand) {
+  EXPECT_FALSE(tester.shows("In the sheet"));
+  tester.tap(ViewTester::text("Open sheet"));
+  EXPECT_TRUE(tester.shows("In the sheet"));
+  EXPECT_NE(tester.page().layer.find("pres-sheet"), std::string::npos);
+  tester.dismissPresentation();
+  EXPECT_FALSE(screen.sheetShown.get());
+  EXPECT_FALSE(tester.shows("In the sheet"));
+  EXPECT_TRUE(tester.page().layer.empty());
+}
+
+TEST_F(ViewTesterTest, AConfirmationDialogButtonClosesTheDialogThenActs) {
+  tester.tap(ViewTester::text("Delete"));
+  ASSERT_TRUE(tester.shows("Delete the class?"));
+  EXPECT_TRUE(tester.shows("Cancel"));
+  tester.tap(ViewTester::text("Delete"));
+  EXPECT_EQ(screen.lastChoice.get(), "delete");
+  EXPECT_FALSE(screen.dialogShown.get());
+}
+
+TEST_F(ViewTesterTest, FindingWhatIsNotShownSaysWhatWasLookedFor) {
+  try {
+    tester.find(ViewTester::text("Nowhere"));
+    FAIL() << "found a view that is not there";
+  } catch (const ViewNotFound& error) {
+    EXPECT_STREQ(error.what(), "no shown view has the text \"Nowhere\"");
+  }
+}
+
+TEST(ViewTesterQueries, FindByLabelAndByIdentity) {
+  ViewTester tester([](ViewContext&) {
+    return HStack({Image("trash").accessibilityLabel("Remove"), Text("Row").id("row-7")});
+  });
+  EXPECT_EQ(tester.find(ViewTester::label("Remove")).node->text, "trash");
+  EXPECT_EQ(tester.find(ViewTester::identity("row-7")).node->text, "Row");
+  EXPECT_EQ(tester.find(ViewTester::identity("row-7")).path, "r/b/#row-7");
+}
+
+TEST(ViewTesterPresentations, AnAlertWithAFieldTakesTextAndItsButtonRunsOnce) {
+  Observed<bool> shown{true};
+  Observed<std::string> typed{std::string()};
+  int resets = 0;
+  ViewTester tester([&](ViewContext&) {
+    return Text("Plan").alert(
+        "Type RESET", Binding<bool>([&] { return shown.get(); }, [&](bool value) { shown.set(value); }),
+        {DialogButton{"Reset", DialogButton::Role::destructive, [&] { ++resets; }}}, "This removes every class.",
+        AlertField{"RESET", Binding<std::string>([&] { return typed.get(); }, [&](std::string text) { typed.set(text); })});
+  });
+  tester.type(ViewTester::label("RESET"), "RESET");
+  EXPECT_EQ(typed.get(), "RESET");
+  tester.tap(ViewTester::text("Reset"));
+  EXPECT_EQ(resets, 1);
+  EXPECT_FALSE(tester.exists(ViewTester::text("Reset")));
+}
+
+TEST(ViewTesterNavigation, TabSelectionAndAPushedDestination) {
+  Observed<std::string> tab{std::string("today")};
+  Observed<bool> pushed{false};
+  ViewTester tester([&](ViewContext&) {
+    Binding<bool> isPushed([&] { return pushed.get(); }, [&](bool value) { pushed.set(value); });
+    View friends = NavigationStack(VStack({Button("Open chat", [&] { pushed.set(true); })})
+                                       .navigationTitle("Friends")
+                                       .navigationDestination(isPushed, [] { return Text("Chat").navigationTitle("Chat"); }));
+    return TabView(Binding<std::string>([&] { return tab.get(); }, [&](std::string value) { tab.set(value); }),
+                   {Tab{"today", "Today", "house", "", Text("Today screen")}, Tab{"friends", "Friends", "person.2", "●", friends}})
+        .accessibilityLabel("Tabs");
+  });
+  EXPECT_TRUE(tester.shows("Today screen"));
+  EXPECT_NE(tester.page().app.find("tabs-bar"), std::string::npos);
+  tester.select(ViewTester::label("Tabs"), "friends");
+  EXPECT_FALSE(tester.shows("Today screen"));
+  EXPECT_NE(tester.page().app.find(">Friends</div>"), std::string::npos);
+  EXPECT_THROW(tester.select(ViewTester::label("Tabs"), "nowhere"), std::logic_error);
+
+  tester.tap(ViewTester::text("Open chat"));
+  EXPECT_TRUE(tester.shows("Chat"));
+  EXPECT_FALSE(tester.shows("Open chat"));
+  EXPECT_NE(tester.page().app.find("bar-back"), std::string::npos);
+  tester.dismissPresentation();
+  EXPECT_TRUE(tester.shows("Open chat"));
+
+  tester.resize({1280, 800}, true);
+  EXPECT_NE(tester.page().app.find("tabs-side"), std::string::npos);
+  EXPECT_TRUE(tester.viewSession().environment().isWide);
+  EXPECT_EQ(tester.viewSession().environment().idiom, Idiom::desktop);
+}
+
+TEST(ViewTesterMeasurement, AMeasuredSizeSettlesAfterOneMoreRender) {
+  ViewTester tester([](ViewContext& context) {
+    State<Size> measured = context.state("measured", Size{0, 0});
+    // The text shows the width it was measured at; a width seen before changes nothing.
+    return Text("Width " + std::to_string(static_cast<int>(measured.get().width)))
+        .accessibilityLabel("Measured")
+        .onGeometryChange([measured](Size size) { measured.set(size); });
+  });
+  EXPECT_TRUE(tester.shows("Width 0"));
+  tester.measure(ViewTester::label("Measured"), {120, 20});
+  EXPECT_TRUE(tester.shows("Width 120"));
+  const std::size_t renders = tester.viewSession().renderCount();
+  tester.measure(ViewTester::label("Measured"), {120, 20});
+  EXPECT_EQ(tester.viewSession().renderCount(), renders);
+}
+
+TEST(ViewTesterCommands, ScrollToAndFocusGoToThePage) {
+  Observed<bool> focused{false};
+  ViewTester tester([&](ViewContext& context) {
+    auto scrollTo = context.scrollProxy();
+    View field = TextField("Search", Binding<std::string>::constant(""));
+    field.focused(Binding<bool>([&] { return focused.get(); }, [&](bool value) { focused.set(value); }));
+    return VStack({
+        Button("Jump", [scrollTo] { scrollTo("free-gap", ScrollAnchor::top, true); }),
+        std::move(field),
+        ScrollView(Axis::vertical, {Text("Free time").id("free-gap")}),
+    });
+  });
+  tester.tap(ViewTester::text("Jump"));
+  ASSERT_EQ(tester.commands().size(), 1u);
+  EXPECT_EQ(tester.commands()[0], (ViewCommands::Command{"scrollTo", "free-gap", "start", true}));
+  focused.set(true);
+  tester.settle();
+  ASSERT_EQ(tester.commands().size(), 2u);
+  EXPECT_EQ(tester.commands()[1].kind, "focus");
+  tester.setFocus(ViewTester::label("Search"), false);
+  EXPECT_FALSE(focused.get());
+}
+
+TEST(ViewTesterKeys, EscapeRunsTheShortcutOfTheViewOnTop) {
+  int cancelled = 0;
+  ViewTester tester([&](ViewContext&) {
+    return VStack({Text("Panel"), Button("Close", [&] { ++cancelled; }).keyboardShortcut("escape", [&] { ++cancelled; })});
+  });
+  tester.pressKey("escape");
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_THROW(tester.pressKey("cmd+k"), std::logic_error);
+}
+
+}  // namespace
+}  // namespace quorvel

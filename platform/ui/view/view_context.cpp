@@ -1,0 +1,29 @@
+#include "platform/ui/view/view_context.h"
+
+#include "platform/ui/view/view_commands.h"
+
+namespace quorvel {
+
+namespace {
+const char* anchorName(ScrollAnchor anchor) {
+  switch (anchor) {
+    case ScrollAnchor::top: return "start";
+    case ScrollAnchor::center: return "center";
+    case ScrollAnchor::bottom: return "end";
+  }
+  return "start";
+}
+}  // namespace
+
+void ViewContext::scrollTo(const std::string& id, ScrollAnchor anchor, bool animated) {
+  commands->add({"scrollTo", id, anchorName(anchor), animated});
+}
+
+std::function<void(const std::string&, ScrollAnchor, bool)> ViewContext::scrollProxy() const {
+  std::weak_ptr<ViewCommands> target = commands;
+  return [target](const std::string& id, ScrollAnchor anchor, bool animated) {
+    if (auto live = target.lock()) live->add({"scrollTo", id, anchorName(anchor), animated});
+  };
+}
+
+}  // namespace quorvel

@@ -1,0 +1,51 @@
+#pragma once
+// What a stateful view's body sees while it renders: its environment, its own
+// state slots and the page commands it may send (scroll to an id).
+//
+//   View Counter() {
+//     return Component([](ViewContext& context) {
+//       State<int> count = context.state("count", 0);
+//       return Button("Tapped " + std::to_string(count.get()), [count] { count.set(count.get() + 1); });
+//     });
+//   }
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/view/environment.h"
+#include "platform/ui/view/view_state.h"
+
+namespace quorvel {
+
+class ViewCommands;
+
+enum class ScrollAnchor : std::uint8_t { top, center, bottom };
+
+class ViewContext {
+public:
+  ViewContext(const Environment& environment, const std::string& path, ViewStateStore& store,
+              std::shared_ptr<ViewCommands> commands)
+      : currentEnvironment(environment), identityPath(path), store(store), commands(std::move(commands)) {}
+
+  const Environment& environment() const { return currentEnvironment; }
+  const std::string& path() const { return identityPath; }
+
+  template <class T>
+  State<T> state(const std::string& name, const T& initial) {
+    return State<T>(store.slot<T>(identityPath + "#" + name, initial));
+  }
+
+  // Scrolls the nearest scroll view so the view with identity `id` shows at `anchor`.
+  void scrollTo(const std::string& id, ScrollAnchor anchor = ScrollAnchor::top, bool animated = true);
+  // The same command, for closures that run after the render (a button's action).
+  std::function<void(const std::string& id, ScrollAnchor, bool animated)> scrollProxy() const;
+
+private:
+  const Environment& currentEnvironment;
+  const std::string& identityPath;
+  ViewStateStore& store;
+  std::shared_ptr<ViewCommands> commands;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,79 @@
+#pragma once
+// Per-view state, keyed by the identity path of the view that owns it. A slot
+// lives while its view stays on screen: the render that no longer reaches it
+// drops it, so a view that comes back starts fresh, as the platform does.
+// Slots are observable, so writing one re-renders the views that read it.
+//
+//   State<bool> expanded = context.state("expanded", false);
+//   Button("More", [expanded] { expanded.set(!expanded.get()); })
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/observation/observed.h"
+#include "platform/ui/view/binding.h"
+
+namespace quorvel {
+
+struct StateSlot {
+  virtual ~StateSlot() = default;
+};
+
+template <class T>
+struct TypedStateSlot final : StateSlot {
+  explicit TypedStateSlot(T initial) : value(std::move(initial)) {}
+  Observed<T> value;
+};
+
+// A handle to one slot. Copies share the slot; a handle outliving its view writes
+// to a slot no render reads any more, which changes nothing on screen.
+template <class T>
+class State {
+public:
+  explicit State(std::shared_ptr<TypedStateSlot<T>> slot) : slot(std::move(slot)) {}
+
+  const T& get() const { return slot->value.get(); }
+  void set(T value) const { slot->value.set(std::move(value)); }
+  template <class Mutation>
+  void mutate(Mutation&& mutation) const {
+    slot->value.mutate(std::forward<Mutation>(mutation));
+  }
+  Binding<T> binding() const {
+    return Binding<T>([slot = slot] { return slot->value.get(); }, [slot = slot](T value) { slot->value.set(std::move(value)); });
+  }
+
+private:
+  std::shared_ptr<TypedStateSlot<T>> slot;
+};
+
+class ViewStateStore {
+public:
+  // The slot `key` (identity path and name), made from `initial` if this is its first render.
+  template <class T>
+  std::shared_ptr<TypedStateSlot<T>> slot(const std::string& key, const T& initial) {
+    auto& entry = slots[key];
+    entry.generation = generation;
+    auto typed = std::dynamic_pointer_cast<TypedStateSlot<T>>(entry.slot);
+    if (!typed) {
+      typed = std::make_shared<TypedStateSlot<T>>(initial);
+      entry.slot = typed;
+    }
+    return typed;
+  }
+
+  void beginRender() { ++generation; }
+  // Drops the slots the render did not reach.
+  void endRender();
+  std::size_t size() const { return slots.size(); }
+
+private:
+  struct Entry {
+    std::shared_ptr<StateSlot> slot;
+    std::uint64_t generation = 0;
+  };
+  std::unordered_map<std::string, Entry> slots;
+  std::uint64_t generation = 0;
+};
+
+}  // namespace quorvel
