@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "platform/ui/css_format.h"
@@ -31,6 +32,40 @@ std::string Color::css() const {
   return "rgba(" + channel(red) + "," + channel(green) + "," + channel(blue) + "," + cssNumber(std::clamp(alpha, 0.0, 1.0)) + ")";
 }
 
+Color DynamicColor::resolved(ColorTraits traits) const {
+  if (traits.standardTheme && standardTraitVariant)
+    return traits.scheme == ColorScheme::dark ? standardTraitVariant->second : standardTraitVariant->first;
+  return traits.scheme == ColorScheme::dark ? dark : light;
+}
+
+DynamicColor DynamicColor::opacity(double factor) const {
+  DynamicColor faded{light.opacity(factor), dark.opacity(factor)};
+  if (standardTraitVariant)
+    faded.standardTraitVariant = std::pair{standardTraitVariant->first.opacity(factor), standardTraitVariant->second.opacity(factor)};
+  return faded;
+}
+
+namespace {
+
+std::string hexForm(const Color& color) {
+  auto channel = [](double value) { return static_cast<unsigned>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
+  char text[10];
+  if (color.alpha >= 1)
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", channel(color.red), channel(color.green), channel(color.blue));
+  else
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", channel(color.red), channel(color.green), channel(color.blue),
+                  channel(color.alpha));
+  return text;
+}
+
+}  // namespace
+
+std::string DynamicColor::description() const {
+  std::string text = hexForm(light) + "/" + hexForm(dark);
+  if (standardTraitVariant) text += " " + hexForm(standardTraitVariant->first) + "/" + hexForm(standardTraitVariant->second);
+  return text;
+}
+
 namespace {
 
 std::string stopList(const std::vector<GradientStop>& stops) {
@@ -50,7 +85,9 @@ double cssAngleDegrees(UnitPoint start, UnitPoint end) {
 }
 
 struct BackgroundVisitor {
+  ColorTraits traits;
   std::string operator()(const Color& color) const { return color.css(); }
+  std::string operator()(const DynamicColor& color) const { return color.resolved(traits).css(); }
   std::string operator()(const LinearGradient& gradient) const {
     return "linear-gradient(" + cssNumber(cssAngleDegrees(gradient.start, gradient.end)) + "deg," + stopList(gradient.stops) + ")";
   }
@@ -74,10 +111,11 @@ struct BackgroundVisitor {
 
 }  // namespace
 
-std::string cssBackground(const Fill& fill) { return std::visit(BackgroundVisitor{}, fill); }
+std::string cssBackground(const Fill& fill, ColorTraits traits) { return std::visit(BackgroundVisitor{traits}, fill); }
 
-std::string cssColor(const Fill& fill) {
+std::string cssColor(const Fill& fill, ColorTraits traits) {
   if (const auto* color = std::get_if<Color>(&fill)) return color->css();
+  if (const auto* dynamic = std::get_if<DynamicColor>(&fill)) return dynamic->resolved(traits).css();
   if (const auto* linear = std::get_if<LinearGradient>(&fill); linear && !linear->stops.empty())
     return linear->stops.front().color.css();
   if (const auto* radial = std::get_if<RadialGradient>(&fill); radial && !radial->stops.empty())
@@ -86,5 +124,7 @@ std::string cssColor(const Fill& fill) {
     return angular->stops.front().color.css();
   return "currentColor";
 }
+
+bool isPlainColor(const Fill& fill) { return std::holds_alternative<Color>(fill) || std::holds_alternative<DynamicColor>(fill); }
 
 }  // namespace quorvel
