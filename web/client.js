@@ -45,7 +45,7 @@
     return owner ? owner.getAttribute('data-id') : null;
   }
 
-  // Device report: size, pointer, appearance, motion, visibility.
+  // Device report: size, pointer, appearance, motion, visibility, preferred languages.
   function reportDevice() {
     send({
       type: 'device',
@@ -55,6 +55,7 @@
       dark: window.matchMedia('(prefers-color-scheme: dark)').matches,
       reduceMotion: window.matchMedia('(prefers-reduced-motion: reduce)').matches,
       visible: document.visibilityState === 'visible',
+      languages: Array.from(navigator.languages || []),
     });
   }
   let resizeQueued = false;

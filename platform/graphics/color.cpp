@@ -1,6 +1,8 @@
 #include "platform/graphics/color.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace quorvel {
 
@@ -19,6 +21,40 @@ Color Color::hsb(double hue, double saturation, double brightness, double alpha)
     default: r = c; b = x; break;
   }
   return {r + m, g + m, b + m, alpha};
+}
+
+Color DynamicColor::resolved(ColorTraits traits) const {
+  if (traits.standardTheme && standardTraitVariant)
+    return traits.scheme == ColorScheme::dark ? standardTraitVariant->second : standardTraitVariant->first;
+  return traits.scheme == ColorScheme::dark ? dark : light;
+}
+
+DynamicColor DynamicColor::opacity(double factor) const {
+  DynamicColor faded{light.opacity(factor), dark.opacity(factor)};
+  if (standardTraitVariant)
+    faded.standardTraitVariant = std::pair{standardTraitVariant->first.opacity(factor), standardTraitVariant->second.opacity(factor)};
+  return faded;
+}
+
+namespace {
+
+std::string hexForm(const Color& color) {
+  auto channel = [](double value) { return static_cast<unsigned>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
+  char text[10];
+  if (color.alpha >= 1)
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", channel(color.red), channel(color.green), channel(color.blue));
+  else
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", channel(color.red), channel(color.green), channel(color.blue),
+                  channel(color.alpha));
+  return text;
+}
+
+}  // namespace
+
+std::string DynamicColor::description() const {
+  std::string text = hexForm(light) + "/" + hexForm(dark);
+  if (standardTraitVariant) text += " " + hexForm(standardTraitVariant->first) + "/" + hexForm(standardTraitVariant->second);
+  return text;
 }
 
 }  // namespace quorvel

@@ -7,6 +7,9 @@
 //   LinearGradient{{{Color::white(), 0}, {Color::black(), 1}}, UnitPoint::top(), UnitPoint::bottom()}
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -41,6 +44,40 @@ struct Color {
   static constexpr Color systemBlue() { return hex(0x007AFF); }
   static constexpr Color systemIndigo() { return hex(0x5856D6); }
   static constexpr Color systemGray() { return hex(0x8E8E93); }
+};
+
+enum class ColorScheme : std::uint8_t { light, dark };
+
+// What a node resolves appearance-dependent colours with: its colour scheme, and the
+// standard-theme trait that a subtree (the widgets) sets to turn off neutral variants.
+struct ColorTraits {
+  ColorScheme scheme = ColorScheme::light;
+  bool standardTheme = false;
+  friend bool operator==(const ColorTraits&, const ColorTraits&) = default;
+};
+
+// A colour that follows the appearance: one value for light and one for dark, which
+// the renderer picks with the colour scheme of each node, so a subtree with its own
+// preferred scheme draws right. A fixed colour converts to one with both sides equal.
+//
+//   DynamicColor muted{Color::hex(0x6E6E78), Color::hex(0xA3A3A3)};
+//   Text("Free until 14:00").foregroundStyle(muted);
+struct DynamicColor {
+  Color light;
+  Color dark;
+  // The pair a subtree with the standard-theme trait draws instead; none when it draws the same.
+  std::optional<std::pair<Color, Color>> standardTraitVariant{};
+
+  DynamicColor(Color both) : light(both), dark(both) {}  // NOLINT: a fixed colour is a dynamic one
+  DynamicColor(Color light, Color dark, std::optional<std::pair<Color, Color>> standardTraitVariant = std::nullopt)
+      : light(light), dark(dark), standardTraitVariant(std::move(standardTraitVariant)) {}
+  friend bool operator==(const DynamicColor&, const DynamicColor&) = default;
+
+  Color resolved(ColorTraits traits) const;
+  DynamicColor opacity(double factor) const;
+  // The stable text form: the light and dark hex values ("#6E6E78/#A3A3A3"), each with
+  // two more digits of opacity when not opaque, and the standard-trait pair after a space.
+  std::string description() const;
 };
 
 struct GradientStop {
@@ -80,6 +117,6 @@ struct Glass {
   friend bool operator==(const Glass&, const Glass&) = default;
 };
 
-using Fill = std::variant<Color, LinearGradient, RadialGradient, AngularGradient, Material, Glass>;
+using Fill = std::variant<Color, DynamicColor, LinearGradient, RadialGradient, AngularGradient, Material, Glass>;
 
 }  // namespace quorvel

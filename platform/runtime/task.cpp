@@ -4,16 +4,12 @@
 #include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/this_coro.hpp>
+#include <utility>
 
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/task_state.h"
 
 namespace quorvel {
-
-struct TaskState {
-  boost::asio::cancellation_signal signal;
-  bool cancelled = false;
-  bool finished = false;
-};
 
 bool isCancellation(const std::exception_ptr& error) {
   if (!error) return false;
@@ -49,6 +45,7 @@ Task Task::start(Awaitable<void> work, Completion onFinish) {
       boost::asio::bind_cancellation_slot(state->signal.slot(),
                                           [state, onFinish = std::move(onFinish)](std::exception_ptr error) {
                                             state->finished = true;
+                                            for (const auto& wake : std::exchange(state->endWaiters, {})) wake();
                                             if (onFinish) onFinish(error);
                                           }));
   return Task(state);

@@ -45,6 +45,7 @@ public:
   friend bool operator==(const Task& first, const Task& second) { return first.state == second.state; }
 
 private:
+  friend Awaitable<void> waitForEnd(Task task);
   explicit Task(std::shared_ptr<TaskState> state) : state(std::move(state)) {}
   std::shared_ptr<TaskState> state;
 };

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #include <unicode/locid.h>
@@ -13,6 +14,9 @@ namespace quorvel {
 namespace {
 
 std::atomic<std::uint64_t> settingsGeneration = 0;
+
+std::mutex languagesMutex;
+std::vector<std::string> reportedLanguages;
 
 std::string_view environmentValue(const char* name) {
   const char* value = std::getenv(name);
@@ -73,5 +77,15 @@ std::string deviceTimeZoneId() {
 std::string deviceLocaleId() { return icu::Locale::getDefault().getName(); }
 
 std::uint64_t deviceSettingsGeneration() { return settingsGeneration.load(); }
+
+std::vector<std::string> preferredLanguages() {
+  std::lock_guard lock(languagesMutex);
+  return reportedLanguages;
+}
+
+void setPreferredLanguages(std::vector<std::string> languages) {
+  std::lock_guard lock(languagesMutex);
+  reportedLanguages = std::move(languages);
+}
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -16,5 +17,10 @@ std::string deviceLocaleId();
 // Counts the changes made by the two functions above. Formatters that follow the
 // device compare it to know when to pick up the new zone and locale.
 std::uint64_t deviceSettingsGeneration();
+
+// The user's preferred languages, most wanted first, as BCP 47 tags ("pt-PT"): what the
+// browser page last reported; empty until it reports. Tests set it directly. Any thread.
+std::vector<std::string> preferredLanguages();
+void setPreferredLanguages(std::vector<std::string> languages);
 
 }  // namespace quorvel

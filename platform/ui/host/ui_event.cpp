@@ -89,6 +89,9 @@ std::optional<UiEvent> parseObject(const nlohmann::json& object, std::string& er
     event.dark = boolean(object, "dark");
     event.reduceMotion = boolean(object, "reduceMotion");
     event.visible = object.contains("visible") ? boolean(object, "visible") : true;
+    if (auto languages = object.find("languages"); languages != object.end() && languages->is_array())
+      for (const auto& language : *languages)
+        if (language.is_string()) event.languages.push_back(language.get<std::string>());
     if (event.kind == UiEventKind::device && (event.size.width <= 0 || event.size.height <= 0)) {
       error = "a device report needs a positive width and height";
       return std::nullopt;

@@ -46,6 +46,8 @@ struct UiEvent {
   bool dark = false;
   bool reduceMotion = false;
   bool visible = true;
+  // The browser's preferred languages, most wanted first ("pt-PT").
+  std::vector<std::string> languages;
 };
 
 // Parses one message of the page's protocol; on failure says what is wrong in `error`.

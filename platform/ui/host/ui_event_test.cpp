@@ -25,6 +25,12 @@ TEST(UiEventTest, ParsesEachKindOfEvent) {
   EXPECT_EQ(device->size, (Size{1280, 800}));
   EXPECT_TRUE(device->hasPointer);
   EXPECT_TRUE(device->dark);
+  EXPECT_TRUE(device->languages.empty());
+
+  auto withLanguages =
+      parseUiEvent(R"({"type":"device","seq":2,"w":390,"h":844,"languages":["pt-PT",7,"en-GB"]})", error);
+  ASSERT_TRUE(withLanguages) << error;
+  EXPECT_EQ(withLanguages->languages, (std::vector<std::string>{"pt-PT", "en-GB"}));
 }
 
 TEST(UiEventTest, RefusesMalformedMessagesSayingWhy) {

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/time/device_settings.h"
 #include "platform/ui/view/transaction.h"
 #include "platform/ui/host/upload_folder.h"
 #include "platform/ui/view/views.h"
@@ -132,6 +133,7 @@ ViewSession::Outcome ViewSession::handle(const UiEvent& event) {
     device.scenePhase = event.visible ? ScenePhase::active : ScenePhase::background;
     device.dynamicTypeSize = currentEnvironment.dynamicTypeSize;
     device.openURL = currentEnvironment.openURL;
+    if (!event.languages.empty()) setPreferredLanguages(event.languages);
     setEnvironment(std::move(device));
     return {};
   }

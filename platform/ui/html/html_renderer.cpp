@@ -239,7 +239,7 @@ void applyDecoration(Element& element, const Style& style, const Environment& en
       element.addClass(environment.systemVersion >= 26 ? "glass" : "mat-regular");
       if (glass->tint.alpha > 0) element.css("--glass-tint:" + cssColor(glass->tint) + ";");
     } else {
-      element.css("background:" + cssBackground(*style.background) + ";");
+      element.css("background:" + cssBackground(*style.background, environment.colorTraits()) + ";");
     }
   }
   const Shape* radiusShape = nullptr;
@@ -249,14 +249,14 @@ void applyDecoration(Element& element, const Style& style, const Environment& en
     const std::string radius = radiusShape->cssRadius();
     if (!radius.empty()) element.css("border-radius:" + radius + ";");
   }
-  if (style.rare().borderFill) shadows.add("inset 0 0 0 " + cssPixels(style.borderWidth) + " " + cssColor(*style.rare().borderFill));
+  if (style.rare().borderFill) shadows.add("inset 0 0 0 " + cssPixels(style.borderWidth) + " " + cssColor(*style.rare().borderFill, environment.colorTraits()));
   if (style.rare().clipShape) {
     if (style.rare().clipShape->kind == Shape::Kind::path) element.css("clip-path:path('" + style.rare().clipShape->svgOutline({}) + "');");
     else element.css("overflow:hidden;");
   }
   if (style.clipped) element.css("overflow:hidden;");
   if (style.rare().mask) {
-    const std::string mask = cssBackground(*style.rare().mask);
+    const std::string mask = cssBackground(*style.rare().mask, environment.colorTraits());
     element.css("-webkit-mask-image:" + mask + ";mask-image:" + mask + ";");
   }
   if (style.rare().glass) {
@@ -301,11 +301,14 @@ void applyEffects(Element& element, const Style& style, ShadowList& shadows, boo
   if (style.compositingGroup) element.css("isolation:isolate;");
 }
 
-void applyInheritedStyle(Element& element, const Style& style) {
+void applyInheritedStyle(Element& element, const Style& style, ColorTraits traits) {
   if (style.font) element.css(style.font->css());
   if (style.weight) element.css("font-weight:" + std::to_string(cssWeight(*style.weight)) + ";");
-  if (style.foreground) element.css("color:" + cssColor(*style.foreground) + ";");
-  if (style.rare().tint) element.css("--tint:" + cssColor(*style.rare().tint) + ";accent-color:" + cssColor(*style.rare().tint) + ";");
+  if (style.foreground) element.css("color:" + cssColor(*style.foreground, traits) + ";");
+  if (style.rare().tint) {
+    const std::string tint = cssColor(style.rare().tint->resolved(traits));
+    element.css("--tint:" + tint + ";accent-color:" + tint + ";");
+  }
   if (style.rare().tracking) element.css("letter-spacing:" + cssPixels(*style.rare().tracking) + ";");
   if (style.uppercase) element.css("text-transform:uppercase;");
   if (style.monospacedDigits) element.css("font-variant-numeric:tabular-nums;");
@@ -371,18 +374,18 @@ std::string gridColumns(const GridPayload& grid) {
   return columns;
 }
 
-void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& style) {
+void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& style, ColorTraits traits) {
   const Shape& outline = shape.shape;
   const double strokeWidth = shape.strokeFill ? shape.stroke.width : 0;
   const double inset = shape.strokeInside ? strokeWidth / 2 : 0;
   std::string paint;
   paint += " fill=\"";
-  if (shape.fill && !shape.strokeFill) appendEscaped(paint, cssColor(*shape.fill));
+  if (shape.fill && !shape.strokeFill) appendEscaped(paint, cssColor(*shape.fill, traits));
   else paint += "none";
   paint += '"';
   if (shape.fillRule == FillRule::evenOdd) paint += " fill-rule=\"evenodd\"";
   if (shape.strokeFill) {
-    attribute(paint, "stroke", cssColor(*shape.strokeFill));
+    attribute(paint, "stroke", cssColor(*shape.strokeFill, traits));
     attribute(paint, "stroke-width", cssNumber(strokeWidth));
     static constexpr const char* caps[] = {"butt", "round", "square"};
     static constexpr const char* joins[] = {"miter", "round", "bevel"};
@@ -539,7 +542,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
     Element element;
     if (wraps) {
       element.css("display:contents;");
-      applyInheritedStyle(element, style);
+      applyInheritedStyle(element, style, resolved.environment->colorTraits());
       openTag(out, element);
     }
     renderChildren(out, resolved, inherited);
@@ -730,7 +733,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
     if (!style.height && !(style.maxHeight)) element.addClass("fh");
   }
 
-  applyInheritedStyle(element, style);
+  applyInheritedStyle(element, style, resolved.environment->colorTraits());
   if (node.kind == NodeKind::text) {
     std::string decoration;
     if (inherited.strikethrough) decoration += " line-through";
@@ -762,19 +765,19 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
   const auto* shapePayload = node.kind == NodeKind::shape ? node.payloadAs<ShapePayload>() : nullptr;
   const bool cssShape = shapePayload && isBoxShape(shapePayload->shape) && shapePayload->trimFrom == 0 &&
                         shapePayload->trimTo == 1 && shapePayload->stroke.dash.empty() &&
-                        (!shapePayload->strokeFill || std::holds_alternative<Color>(*shapePayload->strokeFill));
+                        (!shapePayload->strokeFill || isPlainColor(*shapePayload->strokeFill));
   if (cssShape) {
     const std::string radius = shapePayload->shape.cssRadius();
     if (!radius.empty()) element.css("border-radius:" + radius + ";");
     if (shapePayload->shape.kind == Shape::Kind::circle) element.css("aspect-ratio:1;");
     if (shapePayload->strokeFill) {
       const double width = shapePayload->stroke.width;
-      const std::string color = cssColor(*shapePayload->strokeFill);
+      const std::string color = cssColor(*shapePayload->strokeFill, resolved.environment->colorTraits());
       element.css(shapePayload->strokeInside ? "box-shadow:inset 0 0 0 " + cssPixels(width) + " " + color + ";"
                                              : "box-shadow:0 0 0 " + cssPixels(width / 2) + " " + color + ",inset 0 0 0 " +
                                                    cssPixels(width / 2) + " " + color + ";");
     } else if (shapePayload->fill) {
-      element.css("background:" + cssBackground(*shapePayload->fill) + ";");
+      element.css("background:" + cssBackground(*shapePayload->fill, resolved.environment->colorTraits()) + ";");
     }
   }
 
@@ -848,7 +851,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
         else out += '?';
         break;
       case NodeKind::shape:
-        if (!cssShape) renderShapeSvg(out, *shapePayload, style);
+        if (!cssShape) renderShapeSvg(out, *shapePayload, style, resolved.environment->colorTraits());
         break;
       case NodeKind::scroll:
         out += node.payloadAs<ScrollPayload>()->axis == Axis::vertical ? "<div class=\"scc v\"" : "<div class=\"scc h\"";
@@ -981,7 +984,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
           if (rowStyle.rare().rowInsets)
             rowCss += "padding:" + cssPixels(rowStyle.rare().rowInsets->top) + " " + cssPixels(rowStyle.rare().rowInsets->trailing) + " " +
                       cssPixels(rowStyle.rare().rowInsets->bottom) + " " + cssPixels(rowStyle.rare().rowInsets->leading) + ";";
-          if (rowStyle.rare().rowBackground) rowCss += "background:" + cssBackground(*rowStyle.rare().rowBackground) + ";";
+          if (rowStyle.rare().rowBackground) rowCss += "background:" + cssBackground(*rowStyle.rare().rowBackground, row.environment->colorTraits()) + ";";
           if (row.node->kind == NodeKind::section) {
             renderNode(out, row, childInherited);
             continue;
@@ -1171,7 +1174,7 @@ void HtmlRenderer::renderPresentation(const ResolvedNode& carrier, AttachedRole 
       html += "<div class=\"sheet v\" role=\"dialog\" aria-modal=\"true\"";
       attribute(html, "data-detents", detents);
       if (!sheet.interactiveDismissDisabled) html += " data-sheet-drag";
-      if (sheet.background) attribute(html, "style", "background:" + cssBackground(*sheet.background));
+      if (sheet.background) attribute(html, "style", "background:" + cssBackground(*sheet.background, carrier.environment->colorTraits()));
       html += " data-enter=\"m:bottom\" data-exit=\"m:bottom\">";
       if (sheet.showsDragIndicator) html += "<div class=\"grabber\"></div>";
       html += "<div class=\"sheet-body v\">";

@@ -211,6 +211,7 @@ TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
       {"spacing", [] { return HStack(9, VerticalAlignment::center, {Text("Physics"), Image("clock"), Spacer(), Button("Open", [] {})}); }},
       {"symbol", [] { return HStack(8, VerticalAlignment::center, {Text("Physics"), Image("calendar"), Spacer(), Button("Open", [] {})}); }},
       {"foreground", [base] { return base().foregroundStyle(Color::hex(0xFF6B4A)); }},
+      {"dynamic foreground", [base] { return base().foregroundStyle(DynamicColor{Color::hex(0x6E6E78), Color::hex(0xA3A3A3)}); }},
       {"padding", [base] { return base().padding(6); }},
       {"font", [base] { return base().font(Font::system(TextStyle::footnote)); }},
       {"background shape", [base] { return base().background(Color::hex(0xE5E5EA), Shape::capsule()); }},
@@ -256,6 +257,52 @@ TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
   fieldText.set("345");
   cached.settle();
   EXPECT_NE(cached.page().app.find(R"(value="345")"), std::string::npos) << cached.page().app;
+
+TEST(HtmlRendererTest, DynamicColoursResolveWithTheSchemeOfEachNode) {
+  const DynamicColor muted{Color::hex(0x6E6E78), Color::hex(0xA3A3A3)};
+  auto page = [&] {
+    return VStack({
+        Text("page text").foregroundStyle(muted),
+        VStack({Text("preview text").foregroundStyle(muted)}).preferredColorScheme(ColorScheme::dark),
+        RoundedRectangle(8).fill(muted).frame({.width = 10, .height = 10}),
+    }).tint(muted);
+  };
+  const std::string light = renderApp(page);
+  EXPECT_NE(light.find(R"(style="color:rgb(110,110,120);">page text)"), std::string::npos) << light;
+  EXPECT_NE(light.find(R"(style="color:rgb(163,163,163);">preview text)"), std::string::npos) << light;
+  EXPECT_NE(light.find("background:rgb(110,110,120);"), std::string::npos) << light;
+  EXPECT_NE(light.find("--tint:rgb(110,110,120);"), std::string::npos) << light;
+
+  Environment darkPage;
+  darkPage.colorScheme = ColorScheme::dark;
+  const std::string dark = renderApp(page, darkPage);
+  EXPECT_NE(dark.find(R"(style="color:rgb(163,163,163);">page text)"), std::string::npos) << dark;
+  EXPECT_NE(dark.find("background:rgb(163,163,163);"), std::string::npos) << dark;
+  EXPECT_EQ(dark.find("rgb(110,110,120)"), std::string::npos) << dark;
+}
+
+TEST(HtmlRendererTest, TheStandardThemeTraitPicksTheStandardVariantWhereAColourHasOne) {
+  const DynamicColor neutralBackground{Color::hex(0xF2F2F7), Color::hex(0x1C1C1E),
+                                       std::pair{Color::hex(0xFBF9F7), Color::hex(0x0B0B0B)}};
+  auto page = [&] {
+    return VStack({
+        Text("app").background(neutralBackground),
+        Text("widget").background(neutralBackground).environment([](Environment& environment) { environment.standardThemeTrait = true; }),
+    });
+  };
+  const std::string html = renderApp(page);
+  EXPECT_NE(html.find("background:rgb(242,242,247);\">app"), std::string::npos) << html;
+  EXPECT_NE(html.find("background:rgb(251,249,247);\">widget"), std::string::npos) << html;
+}
+
+TEST(DynamicColorTest, DescriptionIsTheHexPairWithOpacityAndTheStandardVariant) {
+  EXPECT_EQ(DynamicColor(Color::hex(0x6E6E78), Color::hex(0xA3A3A3)).description(), "#6E6E78/#A3A3A3");
+  EXPECT_EQ(DynamicColor(Color::hex(0x8B5CF6)).description(), "#8B5CF6/#8B5CF6");
+  EXPECT_EQ(DynamicColor(Color::hex(0x0A0A0F).opacity(0.08), Color::white().opacity(0.08)).description(), "#0A0A0F14/#FFFFFF14");
+  const DynamicColor neutral{Color::hex(0xF2F2F7), Color::hex(0x1C1C1E), std::pair{Color::hex(0xFBF9F7), Color::hex(0x0B0B0B)}};
+  EXPECT_EQ(neutral.description(), "#F2F2F7/#1C1C1E #FBF9F7/#0B0B0B");
+  EXPECT_EQ(neutral.opacity(0.5).resolved({ColorScheme::dark, true}), Color::hex(0x0B0B0B).opacity(0.5));
+  EXPECT_EQ(neutral.resolved({ColorScheme::dark, false}), Color::hex(0x1C1C1E));
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ public:
   }
 
   void add(const Color& color) { add(color.red), add(color.green), add(color.blue), add(color.alpha); }
+  void add(const DynamicColor& color) {
+    add(color.light), add(color.dark), add(color.standardTraitVariant.has_value());
+    if (color.standardTraitVariant) add(color.standardTraitVariant->first), add(color.standardTraitVariant->second);
+  }
   void add(UnitPoint point) { add(point.x), add(point.y); }
   void add(Point point) { add(point.x), add(point.y); }
   void add(Size size) { add(size.width), add(size.height); }
@@ -222,7 +226,7 @@ bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unorder
   if (node.handlers) hasher.add(*node.handlers);
   hasher.add(static_cast<bool>(node.lifecycleHooks && node.lifecycleHooks->refresh));
   const Environment& environment = *resolved.environment;
-  hasher.add(environment.colorScheme), hasher.add(environment.widgetRenderingMode), hasher.add(environment.controlSize);
+  hasher.add(environment.colorScheme), hasher.add(environment.standardThemeTrait), hasher.add(environment.widgetRenderingMode), hasher.add(environment.controlSize);
   hasher.add(environment.isWide), hasher.add(environment.systemVersion);
   hasher.add(resolved.enabled);
   if (!animations.empty()) {

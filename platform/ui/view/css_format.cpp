@@ -52,7 +52,9 @@ double cssAngleDegrees(UnitPoint start, UnitPoint end) {
 }
 
 struct BackgroundVisitor {
+  ColorTraits traits;
   std::string operator()(const Color& color) const { return cssColor(color); }
+  std::string operator()(const DynamicColor& color) const { return cssColor(color.resolved(traits)); }
   std::string operator()(const LinearGradient& gradient) const {
     return "linear-gradient(" + cssNumber(cssAngleDegrees(gradient.start, gradient.end)) + "deg," + stopList(gradient.stops) + ")";
   }
@@ -76,10 +78,11 @@ struct BackgroundVisitor {
 
 }  // namespace
 
-std::string cssBackground(const Fill& fill) { return std::visit(BackgroundVisitor{}, fill); }
+std::string cssBackground(const Fill& fill, ColorTraits traits) { return std::visit(BackgroundVisitor{traits}, fill); }
 
-std::string cssColor(const Fill& fill) {
-  if (const auto* color = std::get_if<Color>(&fill)) return cssColor(*color);
+  ColorTraits traits;
+  std::string operator()(const Color& color) const { return cssColor(color); }
+  std::string operator()(const DynamicColor& color) const { return cssColor(color.resolved(traits)); }
   if (const auto* linear = std::get_if<LinearGradient>(&fill); linear && !linear->stops.empty())
     return cssColor(linear->stops.front().color);
   if (const auto* radial = std::get_if<RadialGradient>(&fill); radial && !radial->stops.empty())
@@ -88,5 +91,7 @@ std::string cssColor(const Fill& fill) {
     return cssColor(angular->stops.front().color);
   return "currentColor";
 }
+
+bool isPlainColor(const Fill& fill) { return std::holds_alternative<Color>(fill) || std::holds_alternative<DynamicColor>(fill); }
 
 }  // namespace quorvel

@@ -19,7 +19,6 @@
 namespace quorvel {
 
 enum class Idiom : std::uint8_t { phone, tablet, desktop };
-enum class ColorScheme : std::uint8_t { light, dark };
 enum class ScenePhase : std::uint8_t { active, inactive, background };
 enum class ControlSize : std::uint8_t { mini, small, regular, large, extraLarge };
 // How a widget is drawn: its own colours, or the system's accent tint or vibrant look.
@@ -36,6 +35,8 @@ struct Environment {
   Idiom idiom = Idiom::phone;
   int systemVersion = defaultSystemVersion;
   ColorScheme colorScheme = ColorScheme::light;
+  // The standard-theme trait; set by the widgets, which keep the standard colours in the neutral appearance.
+  bool standardThemeTrait = false;
   ScenePhase scenePhase = ScenePhase::active;
   bool reduceMotion = false;
   DynamicTypeSize dynamicTypeSize = DynamicTypeSize::large;
@@ -46,6 +47,8 @@ struct Environment {
   std::function<void()> dismiss;
   // Opens a URL: app routes go to the app, the rest to the browser.
   std::function<void(const std::string&)> openURL;
+
+  ColorTraits colorTraits() const { return {colorScheme, standardThemeTrait}; }
 
   // Wide means wider than tall; a pointer means the desktop idiom.
   static Environment forDevice(Size windowSize, bool hasPointer, int systemVersion = defaultSystemVersion);

@@ -235,7 +235,7 @@ View& View::foregroundStyle(Fill fill) {
   return *this;
 }
 
-View& View::tint(Color color) {
+View& View::tint(DynamicColor color) {
   boxFor(inherited).style.mutableRare().tint = color;
   return *this;
 }

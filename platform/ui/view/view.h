@@ -206,7 +206,7 @@ public:
 
   // Colour and look.
   View& foregroundStyle(Fill fill);
-  View& tint(Color color);
+  View& tint(DynamicColor color);
   View& background(Fill fill, Shape shape = Shape::rectangle());
   View& background(View view, Alignment alignment = Alignment::center());
   View& overlay(View view, Alignment alignment = Alignment::center());

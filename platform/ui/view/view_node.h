@@ -45,7 +45,7 @@ struct RareStyle {
   std::string symbolEffectValue;
   std::string widgetURL;
   std::optional<bool> widgetAccentable;
-  std::optional<Color> tint;
+  std::optional<DynamicColor> tint;
   std::optional<Fill> borderFill;
   std::optional<Shape> clipShape;
   std::optional<Shadow> shadow;
