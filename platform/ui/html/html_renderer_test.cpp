@@ -257,6 +257,7 @@ TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
   fieldText.set("345");
   cached.settle();
   EXPECT_NE(cached.page().app.find(R"(value="345")"), std::string::npos) << cached.page().app;
+}
 
 TEST(HtmlRendererTest, DynamicColoursResolveWithTheSchemeOfEachNode) {
   const DynamicColor muted{Color::hex(0x6E6E78), Color::hex(0xA3A3A3)};

@@ -80,9 +80,9 @@ struct BackgroundVisitor {
 
 std::string cssBackground(const Fill& fill, ColorTraits traits) { return std::visit(BackgroundVisitor{traits}, fill); }
 
-  ColorTraits traits;
-  std::string operator()(const Color& color) const { return cssColor(color); }
-  std::string operator()(const DynamicColor& color) const { return cssColor(color.resolved(traits)); }
+std::string cssColor(const Fill& fill, ColorTraits traits) {
+  if (const auto* color = std::get_if<Color>(&fill)) return cssColor(*color);
+  if (const auto* dynamic = std::get_if<DynamicColor>(&fill)) return cssColor(dynamic->resolved(traits));
   if (const auto* linear = std::get_if<LinearGradient>(&fill); linear && !linear->stops.empty())
     return cssColor(linear->stops.front().color);
   if (const auto* radial = std::get_if<RadialGradient>(&fill); radial && !radial->stops.empty())
