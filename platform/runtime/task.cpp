@@ -40,6 +40,9 @@ Awaitable<void> runUnlessCancelled(std::shared_ptr<TaskState> state, Awaitable<v
   co_await std::move(work);
 }
 
+// The closure is a parameter, so it lives in this coroutine's frame until the work ends.
+Awaitable<void> runOwning(std::function<Awaitable<void>()> makeWork) { co_await makeWork(); }
+
 }  // namespace
 
 Task Task::start(Awaitable<void> work, Completion onFinish) {
@@ -52,6 +55,10 @@ Task Task::start(Awaitable<void> work, Completion onFinish) {
                                             if (onFinish) onFinish(error);
                                           }));
   return Task(state);
+}
+
+Task Task::start(std::function<Awaitable<void>()> makeWork, Completion onFinish) {
+  return start(runOwning(std::move(makeWork)), std::move(onFinish));
 }
 
 void Task::cancel() const {

@@ -5,6 +5,9 @@
 //
 //   refreshTask.cancel();
 //   refreshTask = Task::start(refreshFriends(weakModel));
+//
+// Work made by a closure that someone else owns (a view's `.task`, a button's action)
+// starts from the closure itself, so the closure lives as long as the work does.
 
 #include <exception>
 #include <functional>
@@ -36,6 +39,9 @@ public:
   // Starts `work` on the main queue. `onFinish`, when given, runs on the main queue with
   // the error the work ended with (a cancellation included), or nullptr on success.
   static Task start(Awaitable<void> work, Completion onFinish = {});
+  // Calls `makeWork` and keeps it alive until the work it made ends: a lambda coroutine
+  // reads its captures from the closure after each await.
+  static Task start(std::function<Awaitable<void>()> makeWork, Completion onFinish = {});
 
   void cancel() const;
   bool isCancelled() const;

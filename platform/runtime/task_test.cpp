@@ -59,6 +59,21 @@ TEST(TaskTest, CancelledBeforeItStartsNeverRuns) {
   EXPECT_TRUE(isCancellation(error));
 }
 
+TEST(TaskTest, WorkStartedFromAClosureKeepsTheClosureUntilItEnds) {
+  ScopedManualClock clock;
+  const std::string expected = "a capture long enough to live on the heap";
+  std::string read;
+  {
+    const std::function<Awaitable<void>()> makeWork = [&read, captured = expected]() -> Awaitable<void> {
+      co_await Clock::shared().sleep(1);
+      read = captured;
+    };
+    Task::start(makeWork);
+  }
+  clock->advance(1);
+  EXPECT_EQ(read, expected);
+}
+
 Awaitable<void> failWith(std::string message) {
   co_await checkCancellation();
   throw std::runtime_error(message);

@@ -281,7 +281,7 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
     case UiEventKind::refresh: {
       if (!node.lifecycleHooks || !node.lifecycleHooks->refresh) return refused("the view \"" + event.target + "\" does not refresh");
       Task& running = refreshes[target.path];
-      if (!running || running.isFinished()) running = Task::start(node.lifecycleHooks->refresh());
+      if (!running || running.isFinished()) running = Task::start(node.lifecycleHooks->refresh);
       return {};
     }
     case UiEventKind::key:
