@@ -87,7 +87,8 @@ public:
 
   std::function<void()> onSessionEnded;
 
-  // Ends this device's session; never fails. The user's locker-code item goes too.
+  // Ends this device's session; never fails, and a cancellation ends it only after this
+  // device has forgotten the session. The user's locker-code item goes too.
   Awaitable<void> signOut();
 
   // E-mail code sign-in and the store-review login.
@@ -213,6 +214,7 @@ private:
   // The signed-in user's id, or `BackendError` before anything is sent.
   std::string requireUser() const;
   void adoptUser(const AuthUser& user);
+  void forgetSignedInUser(const std::optional<std::string>& user);
   void handle(const AuthEvent& event);
   Awaitable<void> listen(AsyncStream<AuthEvent> events);
 

@@ -23,6 +23,8 @@ bool isCancellation(const std::exception_ptr& error) {
     return true;
   } catch (const boost::system::system_error& systemError) {
     return systemError.code() == boost::asio::error::operation_aborted;
+  } catch (const std::nested_exception& nested) {
+    return isCancellation(nested.nested_ptr());
   } catch (...) {
     return false;
   }

@@ -22,7 +22,9 @@ struct CancellationError : std::runtime_error {
   CancellationError() : std::runtime_error("the task was cancelled") {}
 };
 
-// True for a cancellation, whether thrown by `checkCancellation` or by an aborted wait.
+// True for a cancellation, whether thrown by `checkCancellation`, by an aborted wait, or
+// as an error of its own nested on a `CancellationError` (`std::throw_with_nested`), which
+// is how the HTTP and WebSocket clients report theirs. This is the one test for it.
 bool isCancellation(const std::exception_ptr& error);
 
 // Throws `CancellationError` when the task running this coroutine was cancelled.

@@ -113,5 +113,24 @@ TEST(TaskTest, IsCancellationTellsCancellationsFromOtherErrors) {
   EXPECT_FALSE(isCancellation(nullptr));
 }
 
+// Another layer's error for a cancelled operation is nested on the cancellation it stands for.
+std::exception_ptr nestedOn(std::exception_ptr cause) {
+  try {
+    try {
+      std::rethrow_exception(cause);
+    } catch (...) {
+      std::throw_with_nested(std::runtime_error("the request ended"));
+    }
+  } catch (...) {
+    return std::current_exception();
+  }
+}
+
+TEST(TaskTest, IsCancellationKnowsAnErrorNestedOnACancellation) {
+  EXPECT_TRUE(isCancellation(nestedOn(std::make_exception_ptr(CancellationError()))));
+  EXPECT_TRUE(isCancellation(nestedOn(nestedOn(std::make_exception_ptr(CancellationError())))));
+  EXPECT_FALSE(isCancellation(nestedOn(std::make_exception_ptr(std::runtime_error("offline")))));
+}
+
 }  // namespace
 }  // namespace quorvel
