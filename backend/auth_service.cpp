@@ -27,9 +27,9 @@ AuthService::AuthService(BackendConfiguration configuration) : backend(std::move
 AuthService::~AuthService() { listener.cancel(); }
 
 Awaitable<void> AuthService::listen(AsyncStream<AuthEvent> events) {
-  const std::weak_ptr<Lifetime> alive = lifetime;
+  const LifetimeWatch alive = lifetime.watch();
   while (auto event = co_await events.next()) {
-    if (!alive.lock()) co_return;
+    if (!alive) co_return;
     handle(*event);
   }
 }

@@ -40,6 +40,7 @@
 #include "backend/schedule_rows.h"
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
+#include "platform/runtime/lifetime.h"
 #include "platform/runtime/task.h"
 #include "platform/time/date.h"
 #include "model/card_details.h"
@@ -209,8 +210,6 @@ public:
   // --- end of friends ---
 
 private:
-  struct Lifetime {};
-
   // The signed-in user's id, or `BackendError` before anything is sent.
   std::string requireUser() const;
   void adoptUser(const AuthUser& user);
@@ -223,7 +222,7 @@ private:
   Observed<std::optional<std::string>> signedInEmail;
   Task listener;
   bool signingOut = false;
-  std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();
+  Lifetime lifetime;
 };
 
 }  // namespace quorvel

@@ -39,14 +39,12 @@ const Binding<bool>* focusBindingOf(const ResolvedNode& field) {
 
 ViewSession::ViewSession(RootBody root, Environment environment)
     : root(std::move(root)), currentEnvironment(std::move(environment)) {
-  std::weak_ptr<bool> weakAlive = alive;
-  commands->onAdd = [this, weakAlive] {
-    if (weakAlive.lock()) invalidate();
+  commands->onAdd = [this, alive = lifetime.watch()] {
+    if (alive) invalidate();
   };
 }
 
 ViewSession::~ViewSession() {
-  *alive = false;
   for (auto& [path, task] : refreshes) task.cancel();
 }
 
@@ -54,9 +52,8 @@ void ViewSession::invalidate() {
   dirty = true;
   if (scheduled) return;
   scheduled = true;
-  std::weak_ptr<bool> weakAlive = alive;
-  MainQueue::shared().post([this, weakAlive] {
-    if (!weakAlive.lock()) return;
+  MainQueue::shared().post([this, alive = lifetime.watch()] {
+    if (!alive) return;
     scheduled = false;
     renderIfNeeded();
   });
@@ -86,8 +83,8 @@ void ViewSession::render() {
   applyFocus();
   renderer.render(resolved, lifecycle.runningAnimations(Clock::shared().now()), nextPage);
   reads.end();
-  watching = reads.watch([this, weakAlive = std::weak_ptr<bool>(alive)] {
-    if (weakAlive.lock()) invalidate();
+  watching = reads.watch([this, alive = lifetime.watch()] {
+    if (alive) invalidate();
   });
 
   ViewFrame frame;
