@@ -31,8 +31,8 @@ using testing::WebSocketClient;
 
 // Readers of the probe table see its rows only through the gate table, so holding a
 // lock on the gate holds every check of a probe change; the push relay reads the
-// settings for each delivery.
-constexpr const char* setupSql = R"(
+// settings for each delivery. One statement: the set-up runs as a single command.
+constexpr const char* setupSql = R"(do $$ begin
 create table public.shutdown_gate (id int primary key);
 alter table public.shutdown_gate enable row level security;
 create policy "anyone signed in reads the gate" on public.shutdown_gate for select to authenticated using (true);
@@ -43,7 +43,7 @@ create policy "probes show through the gate" on public.shutdown_probe for select
   using (exists (select from public.shutdown_gate));
 grant select on public.shutdown_probe to authenticated;
 alter publication quorvel_realtime add table public.shutdown_probe;
-)";
+end $$)";
 
 using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 
@@ -139,7 +139,12 @@ TEST(GatewayShutdown, ATerminatedGatewayDrainsWhatWaitsForTheDatabaseAndExitsCle
     const int status = backend.stopGateway();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << logOf(backend);
     EXPECT_EQ(readToEnd(request), "") << "the waiting request got no answer: its connection closed";
+    // Both sockets close, and what was held never went out.
+    while (auto message = realtime.next())
+        EXPECT_NE((*message)["event"], "postgres_changes") << *message;
     EXPECT_TRUE(realtime.closed());
+    while (auto message = phone.socket().next())
+        EXPECT_NE((*message)["type"], "push") << *message;
     EXPECT_TRUE(phone.socket().closed());
 }
 
