@@ -24,16 +24,16 @@ std::optional<AuthSession> storedSession(const KeychainQuery& item) {
   }
 }
 
-Awaitable<void> refreshInBackground(AuthClient& client, std::weak_ptr<void> alive, std::function<void()> retry) {
+Awaitable<void> refreshInBackground(AuthClient& client, LifetimeWatch alive, std::function<void()> retry) {
   try {
     co_await client.refreshSession();
   } catch (const AuthError& error) {
     // A refused refresh has already ended the session; a failing service is tried again.
-    if (error.status >= 500 && alive.lock()) retry();
+    if (error.status >= 500 && alive) retry();
   } catch (const TransportError& error) {
-    if (error.kind != TransportErrorKind::cancelled && alive.lock()) retry();
+    if (error.kind != TransportErrorKind::cancelled && alive) retry();
   } catch (const json::DecodingError&) {
-    if (alive.lock()) retry();
+    if (alive) retry();
   }
 }
 
@@ -116,28 +116,28 @@ Awaitable<AuthSession> AuthClient::refreshSession() {
   }
   auto started = std::make_shared<RefreshFlight>();
   flight = started;
-  const std::weak_ptr<Lifetime> alive = lifetime;
+  const LifetimeWatch alive = lifetime.watch();
   try {
     started->result = co_await performRefresh(session->refreshToken);
   } catch (...) {
     started->error = std::current_exception();
   }
-  if (alive.lock()) flight.reset();
+  if (alive) flight.reset();
   for (const auto& waiter : started->waiters) waiter.push(true);
   if (started->error) std::rethrow_exception(started->error);
   co_return *started->result;
 }
 
 Awaitable<AuthSession> AuthClient::performRefresh(std::string refreshToken) {
-  const std::weak_ptr<Lifetime> alive = lifetime;
+  const LifetimeWatch alive = lifetime.watch();
   try {
     const HttpResponse response =
         co_await call("/auth/v1/token?grant_type=refresh_token", refreshBody(refreshToken), "");
     AuthSession refreshed = decodeAuthSession(response.body, nowUnixSeconds());
-    if (alive.lock()) adopt(refreshed, AuthEventKind::tokenRefreshed);
+    if (alive) adopt(refreshed, AuthEventKind::tokenRefreshed);
     co_return refreshed;
   } catch (const AuthError& error) {
-    if (endsTheSession(error) && alive.lock()) forget();
+    if (endsTheSession(error) && alive) forget();
     throw;
   }
 }
@@ -178,10 +178,10 @@ void AuthClient::broadcast(const AuthEvent& event) {
 
 void AuthClient::scheduleRefresh(double delaySeconds) {
   refreshTimer.cancel();
-  refreshTimer = Clock::shared().schedule(std::max(0.0, delaySeconds), [this, alive = std::weak_ptr(lifetime)] {
-    if (!alive.lock() || !session) return;
+  refreshTimer = Clock::shared().schedule(std::max(0.0, delaySeconds), [this, alive = lifetime.watch()] {
+    if (!alive || !session) return;
     backgroundRefresh = Task::start(
-        refreshInBackground(*this, std::weak_ptr<void>(lifetime), [this] { scheduleRefresh(refreshRetrySeconds); }));
+        refreshInBackground(*this, lifetime.watch(), [this] { scheduleRefresh(refreshRetrySeconds); }));
   });
 }
 

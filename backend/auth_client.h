@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "backend/async_stream.h"
 #include "backend/auth_session.h"
 #include "backend/backend_connection.h"
+#include "platform/runtime/async_stream.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/lifetime.h"
 #include "platform/runtime/task.h"
 
 namespace quorvel {
@@ -59,7 +60,6 @@ public:
   static constexpr double refreshRetrySeconds = 30;
 
 private:
-  struct Lifetime {};
   struct RefreshFlight;
 
   Awaitable<HttpResponse> call(std::string path, nlohmann::json body, std::string bearer);
@@ -76,7 +76,7 @@ private:
   ScheduledWork refreshTimer;
   Task backgroundRefresh;
   std::shared_ptr<RefreshFlight> flight;
-  std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();
+  Lifetime lifetime;
 };
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include "backend/row_fields.h"
 #include "platform/foundation/uuid.h"
 #include "platform/keychain/keychain.h"
+#include "platform/runtime/best_effort.h"
 #include "platform/runtime/main_queue.h"
 
 namespace quorvel {
@@ -26,9 +27,9 @@ AuthService::AuthService(BackendConfiguration configuration) : backend(std::move
 AuthService::~AuthService() { listener.cancel(); }
 
 Awaitable<void> AuthService::listen(AsyncStream<AuthEvent> events) {
-  const std::weak_ptr<Lifetime> alive = lifetime;
+  const LifetimeWatch alive = lifetime.watch();
   while (auto event = co_await events.next()) {
-    if (!alive.lock()) co_return;
+    if (!alive) co_return;
     handle(*event);
   }
 }
@@ -60,11 +61,18 @@ Awaitable<void> AuthService::signOut() {
   // Read before the client is asked: its signed-out event may clear the id while the request runs.
   const std::optional<std::string> user = signedInUser.get();
   signingOut = true;
+  // No network or a session already gone: this device has forgotten it all the same.
+  // A cancellation ends the task too, but only once this device has.
   try {
-    co_await backend.auth().signOutLocally();
-  } catch (const std::exception&) {
-    // No network or a session already gone: this device has forgotten it all the same.
+    co_await bestEffort(backend.auth().signOutLocally());
+  } catch (...) {
+    forgetSignedInUser(user);
+    throw;
   }
+  forgetSignedInUser(user);
+}
+
+void AuthService::forgetSignedInUser(const std::optional<std::string>& user) {
   if (user) keychain::remove(lockerKeychainQuery(*user));
   signedInUser.set(std::nullopt);
   signedInEmail.set(std::nullopt);

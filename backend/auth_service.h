@@ -41,6 +41,7 @@
 #include "backend/schedule_rows.h"
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
+#include "platform/runtime/lifetime.h"
 #include "platform/runtime/task.h"
 #include "platform/foundation/date.h"
 #include "model/card_details.h"
@@ -88,7 +89,8 @@ public:
 
   std::function<void()> onSessionEnded;
 
-  // Ends this device's session; never fails. The user's locker-code item goes too.
+  // Ends this device's session; never fails, and a cancellation ends it only after this
+  // device has forgotten the session. The user's locker-code item goes too.
   Awaitable<void> signOut();
 
   // E-mail code sign-in and the store-review login.
@@ -209,11 +211,10 @@ public:
   // --- end of friends ---
 
 private:
-  struct Lifetime {};
-
   // The signed-in user's id, or `BackendError` before anything is sent.
   std::string requireUser() const;
   void adoptUser(const AuthUser& user);
+  void forgetSignedInUser(const std::optional<std::string>& user);
   void handle(const AuthEvent& event);
   Awaitable<void> listen(AsyncStream<AuthEvent> events);
 
@@ -222,7 +223,7 @@ private:
   Observed<std::optional<std::string>> signedInEmail;
   Task listener;
   bool signingOut = false;
-  std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();
+  Lifetime lifetime;
 };
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #include "backend/auth_service.h"
 #include "backend/row_fields.h"
+#include "platform/runtime/best_effort.h"
 
 namespace quorvel {
 
@@ -66,11 +67,8 @@ Awaitable<void> AuthService::uploadCard(ImageRef front, ImageRef back, CardDetai
     co_await backend.storage("cards").upload(backObject(user), backJpeg, cardPhotoOptions);
     backPath = backObject(user);
   } else {
-    try {
-      co_await backend.storage("cards").remove(std::vector<std::string>(1, backObject(user)));
-    } catch (const std::exception&) {
-      // There may be no back photo to remove; the row says there is none either way.
-    }
+    // There may be no back photo to remove; the row says there is none either way.
+    co_await bestEffort(backend.storage("cards").remove(std::vector<std::string>(1, backObject(user))));
   }
   CardRow row;
   row.userId = user;
@@ -89,11 +87,8 @@ Awaitable<void> AuthService::updateCardDetails(CardDetails details) {
 
 Awaitable<void> AuthService::deleteCard() {
   const std::string user = requireUser();
-  try {
-    co_await backend.storage("cards").remove(bothPhotos(user));
-  } catch (const std::exception&) {
-    // Photos that never reached the backend leave nothing to remove; the row goes regardless.
-  }
+  // Photos that never reached the backend leave nothing to remove; the row goes regardless.
+  co_await bestEffort(backend.storage("cards").remove(bothPhotos(user)));
   co_await backend.from("student_cards").remove().eq("user_id", user).returningRows().execute();
 }
 

@@ -1,5 +1,6 @@
 #include "backend/auth_service.h"
 #include "backend/device_records.h"
+#include "platform/runtime/best_effort.h"
 
 namespace quorvel {
 
@@ -19,12 +20,8 @@ Awaitable<void> AuthService::registerDevice(std::string token, bool sandbox) {
 
 Awaitable<void> AuthService::unregisterDevice(std::string token) {
   if (!signedInUser.get()) co_return;
-  try {
-    co_await backend.rpc("unregister_device", tokenParameters(token));
-  } catch (...) {
-    // Sign-out goes on whatever happened; a cancellation still ends the task.
-    if (isCancellation(std::current_exception())) throw;
-  }
+  // Sign-out goes on whatever happened.
+  co_await bestEffort(backend.rpc("unregister_device", tokenParameters(token)));
 }
 
 }  // namespace quorvel

@@ -25,17 +25,6 @@ double backOffSeconds(int failures) {
   return delays[std::clamp(failures, 1, last) - 1];
 }
 
-bool isCancelled(const std::exception_ptr& error) {
-  if (isCancellation(error)) return true;
-  try {
-    std::rethrow_exception(error);
-  } catch (const TransportError& transport) {
-    return transport.kind == TransportErrorKind::cancelled;
-  } catch (...) {
-    return false;
-  }
-}
-
 struct Binding {
   PostgresChangeFilter filter;
   AsyncStream<PostgresChange> stream;
@@ -328,7 +317,7 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
       } catch (...) {
         failure = std::current_exception();
       }
-      if (isCancelled(failure) || self->closed) co_return;
+      if (isCancellation(failure) || self->closed) co_return;
       self->shutDown(failure);
       if (!self->wantsConnection()) co_return;
       co_await Clock::shared().sleep(backOffSeconds(++self->connectFailures));

@@ -17,10 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "backend/async_stream.h"
 #include "backend/auth_client.h"
 #include "backend/backend_connection.h"
 #include "backend/realtime_message.h"
+#include "platform/runtime/async_stream.h"
 
 namespace quorvel {
 

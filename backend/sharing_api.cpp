@@ -1,4 +1,5 @@
 #include "backend/auth_service.h"
+#include "platform/runtime/best_effort.h"
 
 namespace quorvel {
 
@@ -11,6 +12,10 @@ json::Json pushPrefParameters(const std::string& category, bool enabled) {
   return {{"p_category", category}, {"p_enabled", enabled}};
 }
 
+Awaitable<std::map<std::string, bool>> pushPrefsOf(BackendClient& backend, std::string user) {
+  co_return decodePushPrefs(co_await backend.from("profiles").select("push_prefs").eq("id", user).single().fetch());
+}
+
 }  // namespace
 
 Awaitable<void> AuthService::updateSharing(std::string shareMode, bool paused, bool sameClassAlert) {
@@ -21,23 +26,13 @@ Awaitable<void> AuthService::updateSharing(std::string shareMode, bool paused, b
 Awaitable<std::optional<std::map<std::string, bool>>> AuthService::fetchPushPrefs() {
   const std::optional<std::string> user = signedInUser.get();
   if (!user) co_return std::nullopt;
-  std::optional<std::map<std::string, bool>> prefs;
-  try {
-    prefs = decodePushPrefs(co_await backend.from("profiles").select("push_prefs").eq("id", *user).single().fetch());
-  } catch (...) {
-    // Nothing learned: the caller keeps its own copy. A cancellation still ends the task.
-    if (isCancellation(std::current_exception())) throw;
-  }
-  co_return prefs;
+  // Nothing learned from a failure: the caller keeps its own copy.
+  co_return co_await bestEffort(pushPrefsOf(backend, *user));
 }
 
 Awaitable<void> AuthService::setPushPref(std::string category, bool enabled) {
   if (!signedInUser.get()) co_return;
-  try {
-    co_await backend.rpc("set_push_pref", pushPrefParameters(category, enabled));
-  } catch (...) {
-    if (isCancellation(std::current_exception())) throw;
-  }
+  co_await bestEffort(backend.rpc("set_push_pref", pushPrefParameters(category, enabled)));
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
+#include "platform/runtime/best_effort.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/text/case_mapping.h"
@@ -128,16 +129,12 @@ std::vector<SchoolDirectory::Section> SchoolDirectory::sections(const std::vecto
 Awaitable<void> SchoolDirectory::refresh(SchoolsLoader& auth, bool force) {
   assertOnMainQueue();
   if (!force && lastAccepted && Clock::shared().now() - *lastAccepted < refreshInterval) co_return;
-  std::vector<SchoolInfo> fetched;
-  try {
-    fetched = co_await auth.fetchSchools();
-  } catch (...) {
-    co_return;  // the next refresh tries again at once
-  }
-  if (fetched.size() < fewestAcceptedSchools) co_return;
+  // After a failure the next refresh tries again at once.
+  const std::optional<std::vector<SchoolInfo>> fetched = co_await bestEffort(auth.fetchSchools());
+  if (!fetched || fetched->size() < fewestAcceptedSchools) co_return;
   lastAccepted = Clock::shared().now();
-  setAll(fetched);
-  saveStoredArray(fetched, schoolsKey);
+  setAll(*fetched);
+  saveStoredArray(*fetched, schoolsKey);
 }
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 #include "stores/store_test_fixture.h"
 
@@ -30,10 +31,12 @@ class ListLoader final : public SchoolsLoader {
 public:
   Awaitable<std::vector<SchoolInfo>> fetchSchools() override {
     ++calls;
+    if (answersAfter > 0) co_await Clock::shared().sleep(answersAfter);
     if (failing) throw std::runtime_error("offline");
     co_return answer;
   }
   std::vector<SchoolInfo> answer;
+  double answersAfter = 0;
   bool failing = false;
   int calls = 0;
 };
@@ -168,6 +171,23 @@ TEST_F(SchoolDirectoryTest, AFailedOrTooShortAnswerChangesNothing) {
   EXPECT_EQ(slugsOf(directory.all()), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(sharedDefaults().data("quorvel.schools.v1"), cache);
   EXPECT_EQ(directory.lastRefresh(), testNow);
+}
+
+TEST_F(SchoolDirectoryTest, CancellingARefreshEndsItsTaskWithACancellation) {
+  ListLoader loader;
+  loader.answer = {school("a", "Alpha"), school("b", "Beta")};
+  loader.answersAfter = 5;
+  SchoolDirectory directory(seed());
+  std::exception_ptr error;
+  Task task = Task::start(directory.refresh(loader), [&](std::exception_ptr failure) { error = failure; });
+  clock->advance(1);
+  task.cancel();
+  clock->advance(0);
+  EXPECT_TRUE(task.isFinished());
+  EXPECT_TRUE(isCancellation(error));
+  clock->advance(5);
+  EXPECT_TRUE(directory.all().empty());
+  EXPECT_EQ(directory.lastRefresh(), std::nullopt);
 }
 
 }  // namespace

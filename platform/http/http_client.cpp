@@ -158,7 +158,7 @@ Awaitable<HttpResponse> HttpClient::send(HttpRequest request, UploadProgress onP
 
   const auto cancellation = co_await asio::this_coro::cancellation_state;
   if (cancellation.cancelled() != asio::cancellation_type::none)
-    throw TransportError(TransportErrorKind::cancelled, "the request was cancelled");
+    throwCancelledTransportError("the request was cancelled");
   if (exchange->timedOut)
     throw TransportError(TransportErrorKind::timedOut,
                          "no complete reply within " + std::to_string(request.timeoutSeconds) + " s");

@@ -7,6 +7,7 @@
 
 #include "platform/http/loopback_server.h"
 #include "platform/http/run_task.h"
+#include "platform/runtime/best_effort.h"
 #include "platform/runtime/clock.h"
 
 namespace quorvel {
@@ -44,6 +45,7 @@ HttpRequest limitedTo(HttpRequest request, std::size_t maximumBytes) {
 
 struct Outcome {
   std::optional<TransportError> error;
+  bool cancellation = false;
   bool finished = false;
 };
 
@@ -52,6 +54,7 @@ Awaitable<void> sendRecordingOutcome(HttpClient& client, HttpRequest request, Ou
     co_await client.send(std::move(request));
   } catch (const TransportError& failure) {
     outcome.error = failure;
+    outcome.cancellation = isCancellation(std::current_exception());
   }
   outcome.finished = true;
 }
@@ -178,6 +181,41 @@ TEST(HttpClientTest, CancellingTheTaskCancelsTheRequest) {
 
   ASSERT_TRUE(outcome.error);
   EXPECT_EQ(outcome.error->kind, TransportErrorKind::cancelled);
+  EXPECT_TRUE(outcome.cancellation) << "the one cancellation test knows the client's cancelled error";
+}
+
+Awaitable<void> sendBestEffort(HttpClient& client, HttpRequest request, bool& wentOn) {
+  co_await bestEffort(client.send(std::move(request)));
+  wentOn = true;
+}
+
+TEST(HttpClientTest, ABestEffortRequestPassesItsCancellationOnButNotItsFailure) {
+  std::atomic<bool> requestArrived = false;
+  LoopbackServer stalling([&](LoopbackConnection& connection) {
+    connection.readRequest();
+    requestArrived = true;
+    connection.waitForClientClose();
+  });
+  LoopbackServer resetting([](LoopbackConnection& connection) {
+    connection.readRequest();
+    connection.reset();
+  });
+  HttpClient client;
+  bool wentOn = false;
+  std::exception_ptr error;
+  bool finished = false;
+  Task task = Task::start(sendBestEffort(client, get(stalling.url("/slow")), wentOn), [&](std::exception_ptr failure) {
+    error = failure;
+    finished = true;
+  });
+  runMainQueueUntil([&] { return requestArrived.load(); });
+  task.cancel();
+  runMainQueueUntil([&] { return finished; });
+  EXPECT_TRUE(isCancellation(error));
+  EXPECT_FALSE(wentOn);
+
+  runTask(sendBestEffort(client, get(resetting.url("/lost")), wentOn));
+  EXPECT_TRUE(wentOn) << "a lost connection is done without";
 }
 
 struct FaultCase {

@@ -1,5 +1,9 @@
 #include "platform/http/transport_error.h"
 
+#include <exception>
+
+#include "platform/runtime/task.h"
+
 namespace quorvel {
 
 std::string_view transportErrorKindName(TransportErrorKind kind) {
@@ -12,6 +16,14 @@ std::string_view transportErrorKindName(TransportErrorKind kind) {
     case TransportErrorKind::other: return "transport error";
   }
   return "transport error";
+}
+
+void throwCancelledTransportError(std::string systemMessage) {
+  try {
+    throw CancellationError();
+  } catch (const CancellationError&) {
+    std::throw_with_nested(TransportError(TransportErrorKind::cancelled, std::move(systemMessage)));
+  }
 }
 
 }  // namespace quorvel

@@ -35,4 +35,8 @@ public:
   std::string systemMessage;
 };
 
+// Throws the `cancelled` error for a request or connection whose task was cancelled,
+// nested on a `CancellationError` so that `isCancellation` knows it too.
+[[noreturn]] void throwCancelledTransportError(std::string systemMessage);
+
 }  // namespace quorvel

@@ -19,6 +19,8 @@ bool isCancellation(const std::exception_ptr& error) {
     return true;
   } catch (const boost::system::system_error& systemError) {
     return systemError.code() == boost::asio::error::operation_aborted;
+  } catch (const std::nested_exception& nested) {
+    return isCancellation(nested.nested_ptr());
   } catch (...) {
     return false;
   }
@@ -36,6 +38,9 @@ Awaitable<void> runUnlessCancelled(std::shared_ptr<TaskState> state, Awaitable<v
   co_await std::move(work);
 }
 
+// The closure is a parameter, so it lives in this coroutine's frame until the work ends.
+Awaitable<void> runOwning(std::function<Awaitable<void>()> makeWork) { co_await makeWork(); }
+
 }  // namespace
 
 Task Task::start(Awaitable<void> work, Completion onFinish) {
@@ -49,6 +54,10 @@ Task Task::start(Awaitable<void> work, Completion onFinish) {
                                             if (onFinish) onFinish(error);
                                           }));
   return Task(state);
+}
+
+Task Task::start(std::function<Awaitable<void>()> makeWork, Completion onFinish) {
+  return start(runOwning(std::move(makeWork)), std::move(onFinish));
 }
 
 void Task::cancel() const {

@@ -5,6 +5,9 @@
 //
 //   refreshTask.cancel();
 //   refreshTask = Task::start(refreshFriends(weakModel));
+//
+// Work made by a closure that someone else owns (a view's `.task`, a button's action)
+// starts from the closure itself, so the closure lives as long as the work does.
 
 #include <exception>
 #include <functional>
@@ -19,7 +22,9 @@ struct CancellationError : std::runtime_error {
   CancellationError() : std::runtime_error("the task was cancelled") {}
 };
 
-// True for a cancellation, whether thrown by `checkCancellation` or by an aborted wait.
+// True for a cancellation, whether thrown by `checkCancellation`, by an aborted wait, or
+// as an error of its own nested on a `CancellationError` (`std::throw_with_nested`), which
+// is how the HTTP and WebSocket clients report theirs. This is the one test for it.
 bool isCancellation(const std::exception_ptr& error);
 
 // Throws `CancellationError` when the task running this coroutine was cancelled.
@@ -36,6 +41,9 @@ public:
   // Starts `work` on the main queue. `onFinish`, when given, runs on the main queue with
   // the error the work ended with (a cancellation included), or nullptr on success.
   static Task start(Awaitable<void> work, Completion onFinish = {});
+  // Calls `makeWork` and keeps it alive until the work it made ends: a lambda coroutine
+  // reads its captures from the closure after each await.
+  static Task start(std::function<Awaitable<void>()> makeWork, Completion onFinish = {});
 
   void cancel() const;
   bool isCancelled() const;

@@ -59,6 +59,21 @@ TEST(TaskTest, CancelledBeforeItStartsNeverRuns) {
   EXPECT_TRUE(isCancellation(error));
 }
 
+TEST(TaskTest, WorkStartedFromAClosureKeepsTheClosureUntilItEnds) {
+  ScopedManualClock clock;
+  const std::string expected = "a capture long enough to live on the heap";
+  std::string read;
+  {
+    const std::function<Awaitable<void>()> makeWork = [&read, captured = expected]() -> Awaitable<void> {
+      co_await Clock::shared().sleep(1);
+      read = captured;
+    };
+    Task::start(makeWork);
+  }
+  clock->advance(1);
+  EXPECT_EQ(read, expected);
+}
+
 Awaitable<void> failWith(std::string message) {
   co_await checkCancellation();
   throw std::runtime_error(message);
@@ -96,6 +111,25 @@ TEST(TaskTest, IsCancellationTellsCancellationsFromOtherErrors) {
   EXPECT_TRUE(isCancellation(std::make_exception_ptr(boost::system::system_error(boost::asio::error::operation_aborted))));
   EXPECT_FALSE(isCancellation(std::make_exception_ptr(std::runtime_error("offline"))));
   EXPECT_FALSE(isCancellation(nullptr));
+}
+
+// Another layer's error for a cancelled operation is nested on the cancellation it stands for.
+std::exception_ptr nestedOn(std::exception_ptr cause) {
+  try {
+    try {
+      std::rethrow_exception(cause);
+    } catch (...) {
+      std::throw_with_nested(std::runtime_error("the request ended"));
+    }
+  } catch (...) {
+    return std::current_exception();
+  }
+}
+
+TEST(TaskTest, IsCancellationKnowsAnErrorNestedOnACancellation) {
+  EXPECT_TRUE(isCancellation(nestedOn(std::make_exception_ptr(CancellationError()))));
+  EXPECT_TRUE(isCancellation(nestedOn(nestedOn(std::make_exception_ptr(CancellationError())))));
+  EXPECT_FALSE(isCancellation(nestedOn(std::make_exception_ptr(std::runtime_error("offline")))));
 }
 
 }  // namespace

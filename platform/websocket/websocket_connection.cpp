@@ -31,7 +31,7 @@ bool isCancelled(const asio::cancellation_state& state) { return state.cancelled
 // Turns a failed operation into the error the caller sees: cancellation first, since
 // an aborted operation reports itself no differently.
 [[noreturn]] void throwFailure(const boost::system::error_code& error, const asio::cancellation_state& state) {
-  if (isCancelled(state)) throw TransportError(TransportErrorKind::cancelled, "the connection was cancelled");
+  if (isCancelled(state)) throwCancelledTransportError("the connection was cancelled");
   throw transportErrorFor(error);
 }
 
@@ -165,7 +165,7 @@ Awaitable<std::unique_ptr<WebSocketConnection>> WebSocketConnection::connect(std
   deadline.cancel();
   if (!failure) co_return std::make_unique<WebSocketConnection>(std::move(pending->channel));
   if (isCancelled(co_await asio::this_coro::cancellation_state))
-    throw TransportError(TransportErrorKind::cancelled, "the connection was cancelled");
+    throwCancelledTransportError("the connection was cancelled");
   if (pending->timedOut)
     throw TransportError(TransportErrorKind::timedOut,
                          "no WebSocket handshake within " + std::to_string(timeoutSeconds) + " s");

@@ -95,6 +95,7 @@ TEST(WebSocketConnectionTest, SecureConnectionsVerifyTheCertificate) {
 
 struct Outcome {
   std::optional<TransportError> error;
+  bool cancellation = false;
   bool finished = false;
 };
 
@@ -104,6 +105,7 @@ Awaitable<void> connectAndReceive(std::string url, double timeoutSeconds, Outcom
     co_await socket->receiveText();
   } catch (const TransportError& error) {
     outcome.error = error;
+    outcome.cancellation = isCancellation(std::current_exception());
   }
   outcome.finished = true;
 }
@@ -138,6 +140,7 @@ TEST(WebSocketConnectionTest, CancellingTheTaskEndsAPendingReceive) {
   runMainQueueUntil([&] { return task.isFinished(); });
   ASSERT_TRUE(outcome.error);
   EXPECT_EQ(outcome.error->kind, TransportErrorKind::cancelled);
+  EXPECT_TRUE(outcome.cancellation) << "the one cancellation test knows the connection's cancelled error";
 }
 
 TEST(WebSocketConnectionTest, AServerThatIsNotAWebSocketIsAnError) {

@@ -132,6 +132,7 @@ void Gateway::stop()
 {
     impl->server.stop();
     impl->feed.stop();
+    impl->pool.close();
 }
 
 } // namespace quorvel::server

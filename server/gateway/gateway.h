@@ -1,6 +1,11 @@
 #pragma once
 // The whole service on one event loop: the database pool, the catalogue,
-// the protocol families and the listener.
+// the protocol families and the listener. `stop` drains the loop: the listener
+// and every connection close, waits for the database end, and `run()` returns
+// once the last request has unwound; only then may the gateway be destroyed.
+//
+//   signals.async_wait([&](auto, int) { gateway.stop(); });
+//   context.run();
 
 #include "server/gateway/settings.h"
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <unordered_set>
 
 namespace quorvel::server {
 
@@ -134,6 +135,22 @@ http::response<http::string_body> toMessage(HttpResponse response, unsigned vers
     return message;
 }
 
+// Keeps a connection's socket among the open ones while the connection is served.
+class OpenSocket {
+public:
+    OpenSocket(std::unordered_set<tcp::socket*>& open, tcp::socket& socket) : open(open), socket(&socket)
+    {
+        open.insert(this->socket);
+    }
+    ~OpenSocket() { open.erase(socket); }
+    OpenSocket(const OpenSocket&) = delete;
+    OpenSocket& operator=(const OpenSocket&) = delete;
+
+private:
+    std::unordered_set<tcp::socket*>& open;
+    tcp::socket* socket;
+};
+
 } // namespace
 
 struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
@@ -147,6 +164,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
     size_t bodyLimit;
     HttpHandler handler;
     WebSocketHandler webSocketHandler;
+    std::unordered_set<tcp::socket*> openSockets;
+    bool stopped = false;
 
     asio::awaitable<void> acceptAll(std::shared_ptr<Impl> self)
     {
@@ -164,10 +183,14 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
 
     static asio::awaitable<void> serve(std::shared_ptr<Impl> self, tcp::socket socket)
     {
+        // A connection accepted just before the server stopped is not served.
+        if (self->stopped)
+            co_return;
         // Once per connection: a kept-alive connection keeps its peer.
         boost::system::error_code unknownPeer;
         const std::string remoteAddress = socket.remote_endpoint(unknownPeer).address().to_string();
         beast::tcp_stream stream(std::move(socket));
+        const OpenSocket open(self->openSockets, stream.socket());
         beast::flat_buffer buffer;
         for (;;) {
             http::request_parser<http::string_body> parser;
@@ -204,6 +227,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
             if (websocket::is_upgrade(message) && (request->path() == realtimePath || request->path() == pushDevicePath)) {
                 stream.expires_never();
                 auto connection = std::make_shared<BeastWebSocket>(stream.release_socket());
+                const OpenSocket openWebSocket(self->openSockets, beast::get_lowest_layer(connection->stream).socket());
                 connection->stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
                 co_await connection->stream.async_accept(message, asio::redirect_error(asio::use_awaitable, error));
                 if (!error)
@@ -262,8 +286,12 @@ void HttpServer::start()
 
 void HttpServer::stop()
 {
+    impl->stopped = true;
     boost::system::error_code ignored;
     impl->acceptor.close(ignored);
+    // Closing ends whatever each connection waits for; its coroutine then unwinds.
+    for (tcp::socket* socket : impl->openSockets)
+        socket->close(ignored);
 }
 
 } // namespace quorvel::server

@@ -1,7 +1,8 @@
 #pragma once
 // The gateway's HTTP/1.1 listener: reads each request (bodies up to a limit;
 // larger ones get 413), hands it to the handler and writes the response;
-// upgrades requests for the realtime and push paths to a WebSocket.
+// upgrades requests for the realtime and push paths to a WebSocket. Stopping
+// closes the listener and every open connection, WebSockets included.
 
 #include "server/gateway/http_message.h"
 #include "server/gateway/websocket_connection.h"

@@ -26,10 +26,9 @@ int main(int argc, char** argv)
         std::cout << "quorvel-backend listening on http://" << settings.listenHost << ":" << gateway.port()
                   << "\noutbox: " << settings.outboxFolder().string() << std::endl;
         boost::asio::signal_set signals(context, SIGINT, SIGTERM);
-        signals.async_wait([&](const boost::system::error_code&, int) {
-            gateway.stop();
-            context.stop();
-        });
+        // Requests in flight hold database leases and refer to the gateway: the loop
+        // runs until they have unwound, and the gateway goes only after that.
+        signals.async_wait([&](const boost::system::error_code&, int) { gateway.stop(); });
         context.run();
         return 0;
     } catch (const std::exception& failure) {

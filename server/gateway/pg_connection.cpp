@@ -33,8 +33,15 @@ PgError errorOf(const PGresult* result)
 struct PgConnection::Impl {
     PGconn* connection = nullptr;
     asio::posix::stream_descriptor socket;
+    bool cancelled = false;
 
     explicit Impl(asio::any_io_executor executor) : socket(executor) {}
+
+    void throwIfCancelled() const
+    {
+        if (cancelled)
+            throw boost::system::system_error(asio::error::operation_aborted);
+    }
 
     asio::awaitable<void> flush()
     {
@@ -44,6 +51,7 @@ struct PgConnection::Impl {
                 co_return;
             if (status < 0)
                 throw std::runtime_error(std::string("Could not send to the database: ") + PQerrorMessage(connection));
+            throwIfCancelled();
             co_await socket.async_wait(asio::posix::stream_descriptor::wait_write, asio::use_awaitable);
             if (!PQconsumeInput(connection))
                 throw std::runtime_error(std::string("Lost the database connection: ") + PQerrorMessage(connection));
@@ -54,6 +62,7 @@ struct PgConnection::Impl {
     asio::awaitable<PGresult*> next()
     {
         while (PQisBusy(connection)) {
+            throwIfCancelled();
             co_await socket.async_wait(asio::posix::stream_descriptor::wait_read, asio::use_awaitable);
             if (!PQconsumeInput(connection))
                 throw std::runtime_error(std::string("Lost the database connection: ") + PQerrorMessage(connection));
@@ -93,7 +102,15 @@ bool PgConnection::insideTransaction() const
 
 bool PgConnection::broken() const
 {
-    return PQstatus(impl->connection) != CONNECTION_OK;
+    // A cancelled connection is somewhere in a pipeline: nothing can use it again.
+    return impl->cancelled || PQstatus(impl->connection) != CONNECTION_OK;
+}
+
+void PgConnection::cancel()
+{
+    impl->cancelled = true;
+    boost::system::error_code ignored;
+    impl->socket.cancel(ignored);
 }
 
 asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<PgStatement>& statements)

@@ -30,7 +30,11 @@ public:
     boost::asio::awaitable<PgResult> query(const PgStatement& statement);
 
     bool insideTransaction() const;
+    // Broken when the database went away, or once cancelled.
     bool broken() const;
+    // Ends the wait of the statements running now, and of any later ones, with
+    // operation_aborted: for stopping the service while a request waits for the database.
+    void cancel();
 
 private:
     struct Impl;

@@ -36,6 +36,8 @@ PgPool::~PgPool() = default;
 
 asio::awaitable<PgLease> PgPool::acquire()
 {
+    if (closed)
+        throw boost::system::system_error(asio::error::operation_aborted);
     std::unique_ptr<PgConnection> connection;
     if (!idle.empty()) {
         connection = std::move(idle.back());
@@ -48,16 +50,32 @@ asio::awaitable<PgLease> PgPool::acquire()
         waiters.push_back(waiter);
         boost::system::error_code ignored;
         co_await waiter->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+        if (!waiter->connection)
+            throw boost::system::system_error(asio::error::operation_aborted);
         connection = std::move(waiter->connection);
     }
-    if (connection->insideTransaction())
-        co_await connection->query({"rollback"});
-    co_return PgLease(*this, std::move(connection));
+    leased.insert(connection.get());
+    // Leased before the rollback, so a failing rollback still gives the connection back.
+    PgLease lease(*this, std::move(connection));
+    if (lease->insideTransaction())
+        co_await lease->query({"rollback"});
+    co_return lease;
+}
+
+void PgPool::close()
+{
+    closed = true;
+    for (const auto& waiter : waiters)
+        waiter->timer.cancel();
+    waiters.clear();
+    for (PgConnection* connection : leased)
+        connection->cancel();
 }
 
 void PgPool::giveBack(std::unique_ptr<PgConnection> connection)
 {
-    if (connection->broken()) {
+    leased.erase(connection.get());
+    if (closed || connection->broken()) {
         --open;
         connection.reset();
         if (!waiters.empty()) {

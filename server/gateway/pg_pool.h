@@ -1,7 +1,10 @@
 #pragma once
 // A bounded set of database connections shared by all requests. A lease gives
 // one connection to one request; a connection handed back inside an
-// unfinished transaction is rolled back before its next use.
+// unfinished transaction is rolled back before its next use. Closing the pool
+// ends every wait for a connection or for the database with operation_aborted,
+// so the service can stop with requests in flight; the leases still come back
+// to the pool, which must outlive them.
 
 #include "server/gateway/pg_connection.h"
 
@@ -11,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace quorvel::server {
@@ -39,6 +43,7 @@ public:
 
     boost::asio::awaitable<PgLease> acquire();
     const std::string& url() const { return databaseUrl; }
+    void close();
 
 private:
     friend class PgLease;
@@ -50,7 +55,9 @@ private:
     size_t capacity;
     size_t open = 0;
     std::vector<std::unique_ptr<PgConnection>> idle;
+    std::unordered_set<PgConnection*> leased;
     std::deque<std::shared_ptr<Waiter>> waiters;
+    bool closed = false;
 };
 
 } // namespace quorvel::server

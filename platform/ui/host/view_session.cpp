@@ -40,14 +40,12 @@ const Binding<bool>* focusBindingOf(const ResolvedNode& field) {
 
 ViewSession::ViewSession(RootBody root, Environment environment)
     : root(std::move(root)), currentEnvironment(std::move(environment)) {
-  std::weak_ptr<bool> weakAlive = alive;
-  commands->onAdd = [this, weakAlive] {
-    if (weakAlive.lock()) invalidate();
+  commands->onAdd = [this, alive = lifetime.watch()] {
+    if (alive) invalidate();
   };
 }
 
 ViewSession::~ViewSession() {
-  *alive = false;
   for (auto& [path, task] : refreshes) task.cancel();
 }
 
@@ -55,9 +53,8 @@ void ViewSession::invalidate() {
   dirty = true;
   if (scheduled) return;
   scheduled = true;
-  std::weak_ptr<bool> weakAlive = alive;
-  MainQueue::shared().post([this, weakAlive] {
-    if (!weakAlive.lock()) return;
+  MainQueue::shared().post([this, alive = lifetime.watch()] {
+    if (!alive) return;
     scheduled = false;
     renderIfNeeded();
   });
@@ -87,8 +84,8 @@ void ViewSession::render() {
   applyFocus();
   renderer.render(resolved, lifecycle.runningAnimations(Clock::shared().now()), nextPage);
   reads.end();
-  watching = reads.watch([this, weakAlive = std::weak_ptr<bool>(alive)] {
-    if (weakAlive.lock()) invalidate();
+  watching = reads.watch([this, alive = lifetime.watch()] {
+    if (alive) invalidate();
   });
 
   ViewFrame frame;
@@ -283,7 +280,7 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
     case UiEventKind::refresh: {
       if (!node.lifecycleHooks || !node.lifecycleHooks->refresh) return refused("the view \"" + event.target + "\" does not refresh");
       Task& running = refreshes[target.path];
-      if (!running || running.isFinished()) running = Task::start(node.lifecycleHooks->refresh());
+      if (!running || running.isFinished()) running = Task::start(node.lifecycleHooks->refresh);
       return {};
     }
     case UiEventKind::key:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/observation/observed.h"
+#include "platform/runtime/lifetime.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/html/html_renderer.h"
@@ -105,7 +106,7 @@ private:
   bool dirty = true;
   bool scheduled = false;
   bool mustSendPage = true;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  Lifetime lifetime;
   Log log{"app.quorvel", "ViewLayer"};
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/resolve/lifecycle_tracker.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/runtime/clock.h"
@@ -89,6 +90,37 @@ TEST(RefreshTest, APullStartsTheRefreshOnceUntilItEnds) {
   tester.pullToRefresh(ViewTester::label("Friends list"));
   EXPECT_EQ(started, 2);
   EXPECT_THROW(tester.pullToRefresh(ViewTester::text("Friends")), std::logic_error);
+}
+
+// Renders replace the closures of the view tree; work a view started keeps its own.
+TEST(StartedWorkTest, ReadsItsCapturesAfterARenderReplacedTheViews) {
+  ScopedManualClock clock;
+  Observed<int> renders{0};
+  std::vector<std::string> read;
+  // A capture long enough to live on the heap, where reading it once freed shows.
+  auto work = [&read](std::string captured) {
+    return [&read, captured]() -> Awaitable<void> {
+      co_await Clock::shared().sleep(1);
+      read.push_back(captured);
+    };
+  };
+  const std::string tail = " work read its capture after a new render";
+  ViewTester tester([&](ViewContext&) {
+    renders.get();
+    return VStack({
+        Text("Watched").task(work("task" + tail)),
+        ScrollView(Axis::vertical, {Text("Rows")}).accessibilityLabel("List").refreshable(work("refresh" + tail)),
+        IntentButton(Text("Accept"), work("intent" + tail)),
+    });
+  });
+  tester.pullToRefresh(ViewTester::label("List"));
+  tester.tap(ViewTester::text("Accept"));
+  renders.set(1);
+  tester.settle();
+  renders.set(2);
+  tester.settle();
+  clock->advance(1);
+  EXPECT_THAT(read, ::testing::UnorderedElementsAre("task" + tail, "refresh" + tail, "intent" + tail));
 }
 
 TEST(ImplicitAnimationTest, AnimatesOnlyTheRenderWhoseValueChanged) {

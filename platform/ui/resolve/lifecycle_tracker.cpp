@@ -11,7 +11,7 @@ namespace {
 
 void post(std::function<void()> work) { MainQueue::shared().post(std::move(work)); }
 
-Task startTask(const Lifecycle& hooks) { return Task::start(hooks.task()); }
+Task startTask(const Lifecycle& hooks) { return Task::start(hooks.task); }
 
 }  // namespace
 

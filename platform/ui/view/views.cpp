@@ -248,7 +248,7 @@ View IntentButton(View label, std::function<Awaitable<void>()> perform) {
     State<Task> running = context.state("intent", Task());
     View button = Button(label, [running, perform] {
       if (running.get() && !running.get().isFinished()) return;
-      running.set(Task::start(perform()));
+      running.set(Task::start(perform));
     });
     return buttonStyle(button, "intent");
   });

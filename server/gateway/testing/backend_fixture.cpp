@@ -160,10 +160,8 @@ Backend::Backend(std::vector<std::string> extraArguments, const std::string& set
 
 Backend::~Backend()
 {
-    if (gatewayProcess > 0) {
-        kill(gatewayProcess, SIGTERM);
-        waitpid(gatewayProcess, nullptr, 0);
-    }
+    if (gatewayProcess > 0)
+        stopGateway();
     try {
         execute(maintenanceUrl, "drop database if exists " + databaseName + " with (force)", {});
     } catch (const std::exception&) {
@@ -171,6 +169,15 @@ Backend::~Backend()
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+}
+
+int Backend::stopGateway()
+{
+    kill(gatewayProcess, SIGTERM);
+    int status = 0;
+    waitpid(gatewayProcess, &status, 0);
+    gatewayProcess = -1;
+    return status;
 }
 
 Backend& Backend::shared()

@@ -42,6 +42,8 @@ public:
     const std::filesystem::path& dataFolder() const { return folder; }
     // The database the gateway uses, for clients that talk to it directly.
     const std::string& url() const { return databaseUrl; }
+    // Stops the gateway as the system does, with SIGTERM, and waits for it to end: its wait status.
+    int stopGateway();
 
     // Statements as the database owner, behind the API's back, for set-up and checks.
     Rows sql(const std::string& statement, const std::vector<std::optional<std::string>>& parameters = {}) const;

@@ -1,4 +1,4 @@
-#include "backend/async_stream.h"
+#include "platform/runtime/async_stream.h"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/steady_timer.hpp>

@@ -1,0 +1,30 @@
+#pragma once
+// Awaits work whose failure the caller can do without, such as telling the backend
+// about a preference or removing a photo that may not be there. Any failure gives
+// nothing; a cancellation still ends the task that awaits it.
+//
+//   co_await bestEffort(backend.rpc("unregister_device", parameters));
+//   std::optional<std::vector<SchoolInfo>> fetched = co_await bestEffort(auth.fetchSchools());
+
+#include <exception>
+#include <optional>
+
+#include "platform/runtime/awaitable.h"
+#include "platform/runtime/task.h"
+
+namespace quorvel {
+
+// The value of `work`, or none when it failed.
+template <class Value>
+Awaitable<std::optional<Value>> bestEffort(Awaitable<Value> work) {
+  try {
+    co_return co_await std::move(work);
+  } catch (...) {
+    if (isCancellation(std::current_exception())) throw;
+  }
+  co_return std::nullopt;
+}
+
+Awaitable<void> bestEffort(Awaitable<void> work);
+
+}  // namespace quorvel

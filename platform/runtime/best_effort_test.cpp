@@ -1,0 +1,101 @@
+#include "platform/runtime/best_effort.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/runtime/clock.h"
+
+namespace quorvel {
+namespace {
+
+Awaitable<int> answerAfter(double seconds, int answer) {
+  co_await Clock::shared().sleep(seconds);
+  co_return answer;
+}
+
+Awaitable<int> failWith(std::exception_ptr error) {
+  co_await Clock::shared().sleep(0);
+  std::rethrow_exception(error);
+}
+
+// What another layer's client throws for a cancelled request: its own error, nested on the cancellation.
+std::exception_ptr nestedOnACancellation() {
+  try {
+    try {
+      throw CancellationError();
+    } catch (const CancellationError&) {
+      std::throw_with_nested(std::runtime_error("the request was cancelled"));
+    }
+  } catch (...) {
+    return std::current_exception();
+  }
+}
+
+struct Outcome {
+  std::optional<int> value;
+  bool reached = false;
+  std::exception_ptr error;
+};
+
+Awaitable<void> recordBestEffort(Awaitable<int> work, Outcome& outcome) {
+  outcome.value = co_await bestEffort(std::move(work));
+  outcome.reached = true;
+}
+
+Awaitable<void> discardValue(Awaitable<int> work) { co_await std::move(work); }
+
+Awaitable<void> recordBestEffortVoid(Awaitable<int> work, Outcome& outcome) {
+  co_await bestEffort(discardValue(std::move(work)));
+  outcome.reached = true;
+}
+
+TEST(BestEffortTest, GivesTheValueOrNothingAndPassesCancellationsOn) {
+  const struct {
+    const char* what;
+    std::exception_ptr thrown;
+    bool cancelled;
+  } cases[] = {
+      {"an ordinary failure", std::make_exception_ptr(std::runtime_error("offline")), false},
+      {"a cancellation", std::make_exception_ptr(CancellationError()), true},
+      {"an aborted wait", std::make_exception_ptr(boost::system::system_error(boost::asio::error::operation_aborted)), true},
+      {"an error nested on a cancellation", nestedOnACancellation(), true},
+  };
+  for (const auto& failure : cases) {
+    for (auto record : {recordBestEffort, recordBestEffortVoid}) {
+      ScopedManualClock clock;
+      Outcome outcome;
+      Task::start(record(failWith(failure.thrown), outcome), [&](std::exception_ptr error) { outcome.error = error; });
+      clock->advance(0);
+      EXPECT_EQ(outcome.reached, !failure.cancelled) << failure.what;
+      EXPECT_EQ(isCancellation(outcome.error), failure.cancelled) << failure.what;
+      EXPECT_EQ(outcome.value, std::nullopt) << failure.what;
+    }
+  }
+}
+
+TEST(BestEffortTest, AnswersWithTheValueOfWorkThatSucceeds) {
+  ScopedManualClock clock;
+  Outcome outcome;
+  Task::start(recordBestEffort(answerAfter(1, 42), outcome));
+  clock->advance(1);
+  EXPECT_TRUE(outcome.reached);
+  EXPECT_EQ(outcome.value, 42);
+}
+
+TEST(BestEffortTest, CancellingTheTaskWhileTheWorkWaitsEndsTheTask) {
+  ScopedManualClock clock;
+  Outcome outcome;
+  Task task = Task::start(recordBestEffort(answerAfter(10, 42), outcome),
+                          [&](std::exception_ptr error) { outcome.error = error; });
+  clock->advance(1);
+  task.cancel();
+  clock->advance(0);
+  EXPECT_TRUE(task.isFinished());
+  EXPECT_TRUE(isCancellation(outcome.error));
+  EXPECT_FALSE(outcome.reached);
+}
+
+}  // namespace
+}  // namespace quorvel
