@@ -78,8 +78,8 @@ TEST(Overload, JsonNestedBeyondTheDepthLimitIsRefusedUnparsed)
 {
     auto user = backend().signIn("deep.json@example.com");
     auto http = backend().client();
-    for (const std::string& target : {"/rest/v1/rpc/set_locker_code", "/rest/v1/student_cards"}) {
-        std::string deep = "{\"p_code\":" + std::string(10000, '[') + std::string(10000, ']') + "}";
+    const std::string deep = "{\"p_code\":" + std::string(10000, '[') + std::string(10000, ']') + "}";
+    for (const char* target : {"/rest/v1/rpc/set_locker_code", "/rest/v1/student_cards"}) {
         auto reply = http.send("POST", target, Backend::as(user), deep);
         EXPECT_EQ(reply.status, 400u) << target << ": " << reply.body;
         EXPECT_EQ(reply.json().value("code", ""), "PGRST102") << target;

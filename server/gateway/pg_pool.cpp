@@ -52,7 +52,7 @@ asio::awaitable<PgLease> PgPool::acquire()
         // A connection handed over just as the wait ran out is still taken.
         if (!waiter->connection) {
             std::erase(waiters, waiter);
-            throw PoolBusy("No database connection came free within "
+            throw PoolBusy("no database connection came free within "
                            + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(waitLimit).count())
                            + " s");
         }

@@ -24,7 +24,16 @@ constexpr const char* roleTimeouts =
     "     and split_part(c.setting, '=', 1) in ('statement_timeout', 'lock_timeout', 'idle_in_transaction_session_timeout')"
     "   order by s.setdatabase) t";
 
-std::vector<PgStatement> openingFor(const Identity& identity, AccessMode mode, const RequestContext& context)
+std::vector<PgStatement> serviceOpening()
+{
+    std::vector<PgStatement> statements;
+    statements.emplace_back("begin");
+    return statements;
+}
+
+} // namespace
+
+std::vector<PgStatement> openingStatements(const Identity& identity, AccessMode mode, const RequestContext& context)
 {
     // The role is one of two fixed names, never text from the request.
     const std::string role = identity.signedIn() ? "authenticated" : "anon";
@@ -38,19 +47,10 @@ std::vector<PgStatement> openingFor(const Identity& identity, AccessMode mode, c
     return statements;
 }
 
-std::vector<PgStatement> serviceOpening()
-{
-    std::vector<PgStatement> statements;
-    statements.emplace_back("begin");
-    return statements;
-}
-
-} // namespace
-
 asio::awaitable<Transaction> Transaction::begin(PgPool& pool, const Identity& identity, AccessMode mode,
                                                 const RequestContext& context)
 {
-    co_return Transaction(co_await pool.acquire(), openingFor(identity, mode, context));
+    co_return Transaction(co_await pool.acquire(), openingStatements(identity, mode, context));
 }
 
 asio::awaitable<Transaction> Transaction::beginAsService(PgPool& pool)
