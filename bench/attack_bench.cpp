@@ -1,8 +1,9 @@
 // What one attacking client does to everyone else: while an attack runs
 // against quorvel-backend, another signed-in client reads its profile over
 // and over. Each benchmark's time is that client's round trip; the counters
-// give its slowest round trip and the gateway's peak memory during the attack
-// (goals: the other client under 100 ms, the peak under 300 MB).
+// give its 99th percentile and slowest round trip and the gateway's peak
+// memory during the attack (goals: the other client under 100 ms, the peak
+// under 300 MB).
 //
 // The attacks: 32 MiB of "[" posted to /rest/v1 with only the publishable
 // key, 16 MiB WebSocket messages on the realtime and the push sockets, and a
@@ -19,6 +20,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -86,7 +88,7 @@ void underAttack(benchmark::State& state, const std::function<void()>& attack)
             }
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    double slowest = 0;
+    std::vector<double> latencies;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         auto reply = http.send("GET", "/rest/v1/profiles?select=id", Backend::as(reader));
@@ -94,12 +96,14 @@ void underAttack(benchmark::State& state, const std::function<void()>& attack)
         if (reply.status != 200)
             state.SkipWithError(("the bystander got " + std::to_string(reply.status)).c_str());
         state.SetIterationTime(seconds);
-        slowest = std::max(slowest, seconds);
+        latencies.push_back(seconds);
     }
     stop = true;
     for (std::thread& thread : threads)
         thread.join();
-    state.counters["slowest_ms"] = slowest * 1000;
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100] * 1000;
+    state.counters["slowest_ms"] = latencies.back() * 1000;
     state.counters["peak_MB"] = peakMegabytes();
 }
 
