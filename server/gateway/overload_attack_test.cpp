@@ -89,6 +89,17 @@ TEST(Overload, JsonNestedBeyondTheDepthLimitIsRefusedUnparsed)
     EXPECT_EQ(functions.status, 400u) << functions.body;
 }
 
+// Sends a message the gateway may cut off: it closes the socket as soon as the
+// message's header shows its size, often before the last bytes are written.
+void sendOversized(testing::WebSocketClient& socket, const json& message)
+{
+    try {
+        socket.send(message);
+    } catch (const std::runtime_error&) {
+        // The gateway closed first; closed() tells the rest.
+    }
+}
+
 TEST(Overload, AWebSocketMessageOverItsLimitClosesOnlyItsOwnSocket)
 {
     const std::string key = Backend::publishableKey();
@@ -98,7 +109,7 @@ TEST(Overload, AWebSocketMessageOverItsLimitClosesOnlyItsOwnSocket)
 
     testing::WebSocketClient bystander(backend().port(), realtime);
     testing::WebSocketClient flooder(backend().port(), realtime);
-    flooder.send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", {{"padding", padding}}}, {"ref", "1"}});
+    sendOversized(flooder, {{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", {{"padding", padding}}}, {"ref", "1"}});
     EXPECT_TRUE(flooder.closed(5s)) << "a realtime message of 100 KiB";
     bystander.send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", json::object()}, {"ref", "2"}});
     auto answer = bystander.next(5s);
@@ -106,7 +117,7 @@ TEST(Overload, AWebSocketMessageOverItsLimitClosesOnlyItsOwnSocket)
     EXPECT_EQ((*answer)["payload"]["status"], "ok");
 
     testing::WebSocketClient device(backend().port(), push);
-    device.send({{"type", "join"}, {"token", padding}});
+    sendOversized(device, {{"type", "join"}, {"token", padding}});
     EXPECT_TRUE(device.closed(5s)) << "a push relay message of 100 KiB";
 }
 
