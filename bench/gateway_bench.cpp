@@ -3,15 +3,16 @@
 // PostgreSQL with libpq, in one run against one fresh database.
 //
 // Both sides do the same database work in the same single round trip: the
-// gateway pipelines `begin read only; set local role …; set_config(claims …);
-// <query>; commit`, so the direct side pipelines exactly those statements,
-// with the query text produced by the gateway's own SQL generator and the
-// claims of the same signed-in user.
+// gateway pipelines `begin read only; <the role's time-outs>; set local role …;
+// set_config(claims …); <query>; commit`, so the direct side pipelines exactly
+// those statements, the opening and the query text produced by the gateway's
+// own code, with the claims of the same signed-in user.
 
 #include "server/gateway/catalogue.h"
 #include "server/gateway/rest_query.h"
 #include "server/gateway/rest_sql.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "server/gateway/transaction.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/asio/ip/tcp.hpp>
@@ -166,12 +167,9 @@ std::string claimsOf(const Session& session)
 std::vector<PgStatement> inTransaction(const std::string& claims, const std::string& method, const std::string& path,
                                        PgStatement query)
 {
-    std::vector<PgStatement> statements;
-    statements.emplace_back("begin read only");
-    statements.emplace_back("set local role authenticated");
-    statements.emplace_back("select set_config('request.jwt.claims', $1, true), set_config('request.method', $2, true), "
-                            "set_config('request.path', $3, true)",
-                            claims, method, path);
+    quorvel::server::Identity identity{.role = "authenticated", .claims = nlohmann::json::parse(claims)};
+    std::vector<PgStatement> statements = quorvel::server::openingStatements(
+        identity, quorvel::server::AccessMode::ReadOnly, {.method = method, .path = path});
     statements.push_back(std::move(query));
     statements.emplace_back("commit");
     return statements;

@@ -225,10 +225,18 @@ TEST(Attack, UnknownNamesAndInjectionAttemptsChangeNothing)
 TEST(Attack, OversizedBodiesAndEscapingObjectPathsAreRefused)
 {
     auto session = victim().session;
-    Backend small({"--body-limit", "1024"});
+    Backend small({"--body-limit", "2048", "--json-body-limit", "1024"});
     auto owner = small.signIn("owner@example.com");
     auto big = small.client().send("POST", "/rest/v1/student_cards", Backend::as(owner), std::string(4096, ' '));
     EXPECT_EQ(big.status, 413u);
+    Headers ownUpload = Backend::as(owner);
+    ownUpload.back() = {"Content-Type", "image/jpeg"};
+    ownUpload.emplace_back("x-upsert", "true");
+    std::string ownFolder = "/storage/v1/object/cards/" + owner.userId;
+    EXPECT_EQ(small.client().send("POST", ownFolder + "/front.jpg", ownUpload, std::string(1500, 'x')).status, 200u)
+        << "an upload may be larger than a JSON body";
+    EXPECT_EQ(small.client().send("POST", ownFolder + "/back.jpg", ownUpload, std::string(4096, 'x')).status, 413u)
+        << "but not larger than the upload limit";
 
     auto http = backend().client();
     Headers upload = Backend::as(session);

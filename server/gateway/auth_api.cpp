@@ -1,6 +1,7 @@
 #include "server/gateway/auth_api.h"
 
 #include "server/gateway/auth_error.h"
+#include "server/gateway/client_json.h"
 #include "server/gateway/pg_error.h"
 
 #include <array>
@@ -14,7 +15,7 @@ namespace {
 
 nlohmann::json jsonBody(const HttpRequest& request)
 {
-    auto body = nlohmann::json::parse(request.body.empty() ? "{}" : request.body, nullptr, false);
+    auto body = parseClientJson(request.body.empty() ? "{}" : request.body);
     if (!body.is_object())
         throw AuthError(400, "validation_failed", "Could not read the request body as a JSON object");
     return body;

@@ -1,5 +1,6 @@
 #include "server/gateway/functions_api.h"
 
+#include "server/gateway/client_json.h"
 #include "server/gateway/log.h"
 
 #include <array>
@@ -51,11 +52,14 @@ asio::awaitable<HttpResponse> FunctionsApi::handle(const HttpRequest& request, c
         if (segments[0] != name)
             continue;
         nlohmann::json body = nlohmann::json::object();
-        if (!request.body.empty()) {
-            body = nlohmann::json::parse(request.body, nullptr, false);
-            if (!body.is_object())
-                co_return functionError(400, "invalid_body");
+        if (request.body.size() > services.settings.jsonBodyLimit) {
+            // Only a scan's pictures come this large: read on a reader thread, while the loop serves everyone else.
+            body = co_await services.readers.run([&request] { return parseClientJson(request.body); });
+        } else if (!request.body.empty()) {
+            body = parseClientJson(request.body);
         }
+        if (!body.is_object())
+            co_return functionError(400, "invalid_body");
         FunctionCall call{request, *admission.identity, std::move(body)};
         try {
             co_return co_await function(services, call);

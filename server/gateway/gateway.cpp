@@ -6,11 +6,14 @@
 #include "server/gateway/change_feed.h"
 #include "server/gateway/functions_api.h"
 #include "server/gateway/http_server.h"
+#include "server/gateway/log.h"
 #include "server/gateway/migrations.h"
 #include "server/gateway/push_relay.h"
 #include "server/gateway/realtime_service.h"
 #include "server/gateway/rest_api.h"
 #include "server/gateway/storage_api.h"
+
+#include <sys/resource.h>
 
 namespace quorvel::server {
 
@@ -23,21 +26,60 @@ std::vector<std::string> after(const std::vector<std::string>& segments, size_t 
     return {segments.begin() + static_cast<long>(std::min(count, segments.size())), segments.end()};
 }
 
+// Descriptors the service needs besides its client connections: the database
+// connections, the change feed, and the files being read and written.
+constexpr rlim_t descriptorsBesideConnections = 64;
+
+// Raises the descriptor limit as far as the system lets this process, then
+// keeps the connection cap inside it, so that the database pool and the files
+// never run out of descriptors because clients took them all.
+Settings withinDescriptorLimit(Settings settings)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return settings;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised{limit.rlim_max, limit.rlim_max};
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    rlim_t reserved = descriptorsBesideConnections + settings.databaseConnections;
+    size_t fitting = limit.rlim_cur > reserved + 1 ? static_cast<size_t>(limit.rlim_cur - reserved) : 1;
+    if (settings.maxConnections > fitting) {
+        logLine("[gateway] " + std::to_string(limit.rlim_cur) + " descriptors leave room for " + std::to_string(fitting)
+                + " connections");
+        settings.maxConnections = fitting;
+    }
+    return settings;
+}
+
+HttpResponse busy(const PoolBusy& failure)
+{
+    HttpResponse response = HttpResponse::json(
+        503, nlohmann::json{{"code", "PGRST003"},
+                            {"message", "The service is busy: " + std::string(failure.what()) + ". Try again shortly."},
+                            {"details", nullptr},
+                            {"hint", nullptr}});
+    response.headers.emplace_back("Retry-After", "1");
+    return response;
+}
+
 } // namespace
 
 struct Gateway::Impl {
     Impl(asio::io_context& context, Settings givenSettings)
-        : settings(std::move(givenSettings)),
+        : settings(withinDescriptorLimit(std::move(givenSettings))),
           migrated(applyMigrations(settings.databaseUrl, embeddedMigrations())),
           catalogue(Catalogue::load(settings.databaseUrl)),
-          pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections),
+          pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections,
+               settings.databaseWaitTimeout),
           codec(settings.jwtSecret),
           gatekeeper(codec, settings.publishableKey),
           sessions(codec, settings.accessTokenLifetime),
           codes(settings.jwtSecret, settings.codeLifetime),
           outbox(settings.outboxFolder()),
           auth(pool, settings, gatekeeper, sessions, codes, outbox),
-          rest(pool, catalogue, gatekeeper),
+          rest(pool, catalogue, gatekeeper, settings.replyLimit),
           storage(pool, gatekeeper, settings.storageFolder()),
           functions(pool, settings, gatekeeper, codes, outbox),
           hub(context.get_executor(), pool, catalogue),
@@ -56,7 +98,7 @@ struct Gateway::Impl {
                    else
                        hub.publish(std::move(change));
                }),
-          server(context, settings.listenHost, settings.listenPort, settings.bodyLimit,
+          server(context, settings, [this](const HttpRequest& head) { return bodyLimitFor(head); },
                  [this](const HttpRequest& request) { return route(request); },
                  [this](std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade) {
                      if (upgrade.path() == pushDevicePath)
@@ -66,7 +108,31 @@ struct Gateway::Impl {
     {
     }
 
+    // Megabytes only for a signed-in caller's storage upload or scan; a small JSON body for everything else.
+    size_t bodyLimitFor(const HttpRequest& head) const
+    {
+        const auto& segments = head.segments;
+        bool upload = segments.size() >= 5 && segments[0] == "storage" && segments[1] == "v1"
+            && segments[2] == "object" && (head.method == "POST" || head.method == "PUT");
+        bool scan = segments.size() == 3 && segments[0] == "functions" && segments[1] == "v1"
+            && segments[2].starts_with("scan-");
+        if (!upload && !scan)
+            return settings.jsonBodyLimit;
+        Admission admission = gatekeeper.admit(head);
+        bool signedIn = admission.identity && admission.identity->signedIn();
+        return signedIn ? std::max(settings.bodyLimit, settings.jsonBodyLimit) : settings.jsonBodyLimit;
+    }
+
     asio::awaitable<HttpResponse> route(const HttpRequest& request)
+    {
+        try {
+            co_return co_await routeToFamily(request);
+        } catch (const PoolBusy& failure) {
+            co_return busy(failure);
+        }
+    }
+
+    asio::awaitable<HttpResponse> routeToFamily(const HttpRequest& request)
     {
         const auto& segments = request.segments;
         auto family = [&](const char* name) {
@@ -125,12 +191,14 @@ unsigned short Gateway::port() const
 void Gateway::start()
 {
     impl->feed.start();
+    impl->push.startSweeping(impl->settings.pushSweepInterval);
     impl->server.start();
 }
 
 void Gateway::stop()
 {
     impl->server.stop();
+    impl->push.stopSweeping();
     impl->feed.stop();
     impl->pool.close();
 }

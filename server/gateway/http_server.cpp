@@ -6,6 +6,7 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <map>
 #include <unordered_set>
 
 namespace quorvel::server {
@@ -27,9 +29,10 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-// A request must keep arriving: the time-out restarts with every piece of it, so a
-// large upload on a slow line is not cut off while a stalled peer still is.
-constexpr auto readTimeout = std::chrono::seconds(60);
+// How long the accept loop rests when the process is out of descriptors or
+// memory: at first briefly, then longer, instead of failing at once again.
+constexpr auto firstAcceptPause = std::chrono::milliseconds(20);
+constexpr auto longestAcceptPause = std::chrono::seconds(1);
 constexpr std::string_view realtimePath = "/realtime/v1/websocket";
 
 class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
@@ -102,6 +105,23 @@ private:
     bool gone = false;
 };
 
+// Out of descriptors or memory: accepting again at once would fail again.
+bool outOfResources(const boost::system::error_code& error)
+{
+    return error == asio::error::no_descriptors || error == asio::error::no_buffer_space
+        || error == asio::error::no_memory || error == boost::system::errc::too_many_files_open_in_system;
+}
+
+HttpResponse tooLarge(size_t limit)
+{
+    return HttpResponse::json(413, nlohmann::json{{"code", "PGRST413"},
+                                                  {"message", "The request body is larger than " + std::to_string(limit)
+                                                                  + " bytes"},
+                                                  {"details", nullptr},
+                                                  {"hint", nullptr}});
+}
+
+// The request line and headers; the body follows once its limit is known.
 std::optional<HttpRequest> toRequest(const http::request<http::string_body>& message, const std::string& remoteAddress)
 {
     auto target = boost::urls::parse_origin_form(std::string_view(message.target().data(), message.target().size()));
@@ -118,7 +138,6 @@ std::optional<HttpRequest> toRequest(const http::request<http::string_body>& mes
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
         request.headers.emplace_back(std::move(name), std::string(field.value()));
     }
-    request.body = message.body();
     request.remoteAddress = remoteAddress;
     return request;
 }
@@ -154,81 +173,137 @@ private:
 } // namespace
 
 struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
-    Impl(asio::io_context& context, size_t bodyLimit, HttpHandler handler, WebSocketHandler webSocketHandler)
-        : acceptor(context), bodyLimit(bodyLimit), handler(std::move(handler)),
-          webSocketHandler(std::move(webSocketHandler))
+    Impl(asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
+         WebSocketHandler webSocketHandler)
+        : acceptor(context), maxConnections(settings.maxConnections),
+          maxConnectionsPerAddress(settings.maxConnectionsPerAddress), headerTimeout(settings.headerTimeout),
+          requestTimeout(settings.requestTimeout), webSocketMessageLimit(settings.webSocketMessageLimit),
+          bodyLimit(std::move(bodyLimit)), handler(std::move(handler)), webSocketHandler(std::move(webSocketHandler))
     {
     }
 
+    // Counts a connection while it is open, in all and for its address.
+    class ConnectionSlot {
+    public:
+        ConnectionSlot(Impl& server, std::string address) : server(server), address(std::move(address))
+        {
+            ++server.openConnections;
+            ++server.connectionsFrom[this->address];
+        }
+        ~ConnectionSlot()
+        {
+            --server.openConnections;
+            auto count = server.connectionsFrom.find(address);
+            if (--count->second == 0)
+                server.connectionsFrom.erase(count);
+        }
+        ConnectionSlot(const ConnectionSlot&) = delete;
+        ConnectionSlot& operator=(const ConnectionSlot&) = delete;
+
+    private:
+        Impl& server;
+        std::string address;
+    };
+
     tcp::acceptor acceptor;
-    size_t bodyLimit;
+    size_t maxConnections;
+    size_t maxConnectionsPerAddress;
+    std::chrono::seconds headerTimeout;
+    std::chrono::seconds requestTimeout;
+    size_t webSocketMessageLimit;
+    BodyLimit bodyLimit;
     HttpHandler handler;
     WebSocketHandler webSocketHandler;
     std::unordered_set<tcp::socket*> openSockets;
     bool stopped = false;
+    size_t openConnections = 0;
+    std::map<std::string, size_t> connectionsFrom;
+
+    bool hasRoomFor(const std::string& address) const
+    {
+        if (openConnections >= maxConnections)
+            return false;
+        auto count = connectionsFrom.find(address);
+        return count == connectionsFrom.end() || count->second < maxConnectionsPerAddress;
+    }
 
     asio::awaitable<void> acceptAll(std::shared_ptr<Impl> self)
     {
+        asio::steady_timer pause(acceptor.get_executor());
+        std::chrono::milliseconds nextPause = firstAcceptPause;
         for (;;) {
             boost::system::error_code error;
             tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
             if (error == asio::error::operation_aborted || !acceptor.is_open())
                 co_return;
+            if (outOfResources(error)) {
+                logLine("[gateway] cannot accept connections: " + error.message());
+                pause.expires_after(nextPause);
+                co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
+                nextPause = std::min<std::chrono::milliseconds>(nextPause * 2, longestAcceptPause);
+                continue;
+            }
+            nextPause = firstAcceptPause;
             if (error)
                 continue;
+            // Over the limits the connection is closed at once: its peer learns as much, at no cost to anyone.
+            std::string address = socket.remote_endpoint(error).address().to_string();
+            if (error || !hasRoomFor(address))
+                continue;
             socket.set_option(tcp::no_delay(true), error);
-            asio::co_spawn(acceptor.get_executor(), serve(self, std::move(socket)), asio::detached);
+            asio::co_spawn(acceptor.get_executor(), serve(self, std::move(socket), std::move(address)), asio::detached);
         }
     }
 
-    static asio::awaitable<void> serve(std::shared_ptr<Impl> self, tcp::socket socket)
+    static asio::awaitable<void> serve(std::shared_ptr<Impl> self, tcp::socket socket, std::string remoteAddress)
     {
         // A connection accepted just before the server stopped is not served.
         if (self->stopped)
             co_return;
-        // Once per connection: a kept-alive connection keeps its peer.
-        boost::system::error_code unknownPeer;
-        const std::string remoteAddress = socket.remote_endpoint(unknownPeer).address().to_string();
+        ConnectionSlot slot(*self, remoteAddress);
         beast::tcp_stream stream(std::move(socket));
         const OpenSocket open(self->openSockets, stream.socket());
         beast::flat_buffer buffer;
         for (;;) {
+            // Deadlines, not idle times: a peer that trickles a byte now and then is cut off all the same.
+            auto requestDeadline = std::chrono::steady_clock::now() + self->requestTimeout;
             http::request_parser<http::string_body> parser;
-            parser.body_limit(self->bodyLimit);
-            stream.expires_after(readTimeout);
+            // The limit depends on the headers; it is checked once they are in.
+            parser.body_limit(boost::none);
+            stream.expires_at(std::min(std::chrono::steady_clock::now() + self->headerTimeout, requestDeadline));
             boost::system::error_code error;
             co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
-            while (!error && !parser.is_done()) {
-                stream.expires_after(readTimeout);
-                co_await http::async_read_some(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+            if (error)
+                co_return;
+            auto request = toRequest(parser.get(), remoteAddress);
+            if (!request) {
+                auto reply = toMessage(HttpResponse::json(400, nlohmann::json{{"message", "Malformed request target"}}),
+                                       parser.get().version(), false);
+                co_await http::async_write(stream, reply, asio::redirect_error(asio::use_awaitable, error));
+                co_return;
             }
+            size_t limit = self->bodyLimit(*request);
+            if (parser.content_length() && *parser.content_length() > limit)
+                error = http::error::body_limit;
+            parser.body_limit(limit);
+            stream.expires_at(requestDeadline);
+            while (!error && !parser.is_done())
+                co_await http::async_read_some(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
             if (error == http::error::body_limit) {
-                auto message = toMessage(
-                    HttpResponse::json(413, nlohmann::json{{"code", "PGRST413"},
-                                                           {"message", "The request body is larger than "
-                                                                       + std::to_string(self->bodyLimit)
-                                                                       + " bytes"},
-                                                           {"details", nullptr},
-                                                           {"hint", nullptr}}),
-                    11, false);
+                auto message = toMessage(tooLarge(limit), 11, false);
                 co_await http::async_write(stream, message, asio::redirect_error(asio::use_awaitable, error));
                 co_return;
             }
             if (error)
                 co_return;
             auto& message = parser.get();
-            auto request = toRequest(message, remoteAddress);
-            if (!request) {
-                auto reply = toMessage(HttpResponse::json(400, nlohmann::json{{"message", "Malformed request target"}}),
-                                       message.version(), false);
-                co_await http::async_write(stream, reply, asio::redirect_error(asio::use_awaitable, error));
-                co_return;
-            }
+            request->body = std::move(message.body());
             if (websocket::is_upgrade(message) && (request->path() == realtimePath || request->path() == pushDevicePath)) {
                 stream.expires_never();
                 auto connection = std::make_shared<BeastWebSocket>(stream.release_socket());
                 const OpenSocket openWebSocket(self->openSockets, beast::get_lowest_layer(connection->stream).socket());
                 connection->stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+                connection->stream.read_message_max(self->webSocketMessageLimit);
                 co_await connection->stream.async_accept(message, asio::redirect_error(asio::use_awaitable, error));
                 if (!error)
                     co_await self->webSocketHandler(connection, *request);
@@ -250,6 +325,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
             // A reply to HEAD has the headers of the GET reply, Content-Length
             // included, and no body: bytes after the headers would be read as
             // the next reply on a kept-alive connection.
+            stream.expires_after(self->requestTimeout);
             http::response_serializer<http::string_body> serializer(reply);
             if (message.method() == http::verb::head)
                 co_await http::async_write_header(stream, serializer, asio::redirect_error(asio::use_awaitable, error));
@@ -261,11 +337,12 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
     }
 };
 
-HttpServer::HttpServer(asio::io_context& context, const std::string& host, unsigned short port, size_t bodyLimit,
-                       HttpHandler handler, WebSocketHandler webSocketHandler)
-    : impl(std::make_shared<Impl>(context, bodyLimit, std::move(handler), std::move(webSocketHandler)))
+HttpServer::HttpServer(asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
+                       WebSocketHandler webSocketHandler)
+    : impl(std::make_shared<Impl>(context, settings, std::move(bodyLimit), std::move(handler),
+                                  std::move(webSocketHandler)))
 {
-    tcp::endpoint endpoint(asio::ip::make_address(host), port);
+    tcp::endpoint endpoint(asio::ip::make_address(settings.listenHost), settings.listenPort);
     impl->acceptor.open(endpoint.protocol());
     impl->acceptor.set_option(tcp::acceptor::reuse_address(true));
     impl->acceptor.bind(endpoint);

@@ -1,10 +1,14 @@
 #pragma once
-// The gateway's HTTP/1.1 listener: reads each request (bodies up to a limit;
-// larger ones get 413), hands it to the handler and writes the response;
-// upgrades requests for the realtime and push paths to a WebSocket. Stopping
+// The gateway's HTTP/1.1 listener: reads each request (bodies up to the limit
+// the gateway gives for its headers; larger ones get 413), hands it to the
+// handler and writes the response; upgrades requests for the realtime and push
+// paths to a WebSocket. No one peer can hold the service: connections are
+// capped in all and per address, every request must arrive whole within a
+// fixed time, and WebSocket messages have their own small limit. Stopping
 // closes the listener and every open connection, WebSockets included.
 
 #include "server/gateway/http_message.h"
+#include "server/gateway/settings.h"
 #include "server/gateway/websocket_connection.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -20,14 +24,17 @@ namespace quorvel::server {
 // Where devices join the push relay.
 constexpr std::string_view pushDevicePath = "/push/v1/device";
 
+// The largest body the request with these headers may have (its body is still empty).
+using BodyLimit = std::function<size_t(const HttpRequest& head)>;
 using HttpHandler = std::function<boost::asio::awaitable<HttpResponse>(const HttpRequest&)>;
 using WebSocketHandler =
     std::function<boost::asio::awaitable<void>(std::shared_ptr<WebSocketConnection>, const HttpRequest&)>;
 
 class HttpServer {
 public:
-    HttpServer(boost::asio::io_context& context, const std::string& host, unsigned short port, size_t bodyLimit,
-               HttpHandler handler, WebSocketHandler webSocketHandler);
+    // Listens on the settings' address with their connection limits and time-outs.
+    HttpServer(boost::asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
+               WebSocketHandler webSocketHandler);
     ~HttpServer();
 
     unsigned short port() const;

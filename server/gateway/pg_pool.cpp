@@ -9,7 +9,7 @@ namespace quorvel::server {
 namespace asio = boost::asio;
 
 struct PgPool::Waiter {
-    explicit Waiter(asio::any_io_executor executor) : timer(executor, asio::steady_timer::time_point::max()) {}
+    Waiter(asio::any_io_executor executor, std::chrono::steady_clock::duration waitLimit) : timer(executor, waitLimit) {}
     asio::steady_timer timer;
     std::unique_ptr<PgConnection> connection;
 };
@@ -27,8 +27,9 @@ PgLease::~PgLease()
         pool->giveBack(std::move(connection));
 }
 
-PgPool::PgPool(asio::any_io_executor executor, std::string url, size_t capacity)
-    : executor(std::move(executor)), databaseUrl(std::move(url)), capacity(capacity)
+PgPool::PgPool(asio::any_io_executor executor, std::string url, size_t capacity,
+               std::chrono::steady_clock::duration waitLimit)
+    : executor(std::move(executor)), databaseUrl(std::move(url)), capacity(capacity), waitLimit(waitLimit)
 {
 }
 
@@ -46,12 +47,18 @@ asio::awaitable<PgLease> PgPool::acquire()
         connection = std::make_unique<PgConnection>(executor, databaseUrl);
         ++open;
     } else {
-        auto waiter = std::make_shared<Waiter>(executor);
+        auto waiter = std::make_shared<Waiter>(executor, waitLimit);
         waiters.push_back(waiter);
         boost::system::error_code ignored;
         co_await waiter->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
-        if (!waiter->connection)
-            throw boost::system::system_error(asio::error::operation_aborted);
+        if (!waiter->connection) {
+            if (closed)
+                throw boost::system::system_error(asio::error::operation_aborted);
+            std::erase(waiters, waiter);
+            throw PoolBusy("no database connection came free within "
+                           + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(waitLimit).count())
+                           + " s");
+        }
         connection = std::move(waiter->connection);
     }
     leased.insert(connection.get());

@@ -1,18 +1,22 @@
 #pragma once
 // A bounded set of database connections shared by all requests. A lease gives
 // one connection to one request; a connection handed back inside an
-// unfinished transaction is rolled back before its next use. Closing the pool
-// ends every wait for a connection or for the database with operation_aborted,
-// so the service can stop with requests in flight; the leases still come back
-// to the pool, which must outlive them.
+// unfinished transaction is rolled back before its next use. A request waits
+// for a free connection only so long, then fails with PoolBusy, so that a few
+// slow callers cannot queue everyone else without end. Closing the pool ends
+// every wait for a connection or for the database with operation_aborted, so
+// the service can stop with requests in flight; the leases still come back to
+// the pool, which must outlive them.
 
 #include "server/gateway/pg_connection.h"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 
+#include <chrono>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -20,6 +24,11 @@
 namespace quorvel::server {
 
 class PgPool;
+
+// No database connection came free within the wait limit.
+struct PoolBusy : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class PgLease {
 public:
@@ -38,7 +47,8 @@ private:
 
 class PgPool {
 public:
-    PgPool(boost::asio::any_io_executor executor, std::string url, size_t capacity);
+    PgPool(boost::asio::any_io_executor executor, std::string url, size_t capacity,
+           std::chrono::steady_clock::duration waitLimit);
     ~PgPool();
 
     boost::asio::awaitable<PgLease> acquire();
@@ -53,6 +63,7 @@ private:
     boost::asio::any_io_executor executor;
     std::string databaseUrl;
     size_t capacity;
+    std::chrono::steady_clock::duration waitLimit;
     size_t open = 0;
     std::vector<std::unique_ptr<PgConnection>> idle;
     std::unordered_set<PgConnection*> leased;

@@ -1,5 +1,7 @@
 #include "server/gateway/phoenix_frame.h"
 
+#include "server/gateway/client_json.h"
+
 namespace quorvel::server {
 
 std::string PhoenixFrame::text() const
@@ -10,7 +12,7 @@ std::string PhoenixFrame::text() const
 
 std::optional<PhoenixFrame> PhoenixFrame::parse(const std::string& text)
 {
-    auto message = nlohmann::json::parse(text, nullptr, false);
+    auto message = parseClientJson(text);
     if (!message.is_object() || !message["topic"].is_string() || !message["event"].is_string())
         return std::nullopt;
     PhoenixFrame frame;

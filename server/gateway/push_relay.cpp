@@ -1,11 +1,15 @@
 #include "server/gateway/push_relay.h"
 
+#include "server/gateway/client_json.h"
 #include "server/gateway/log.h"
 #include "server/gateway/pg_error.h"
 #include "server/gateway/transaction.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
 
 namespace quorvel::server {
 
@@ -13,11 +17,14 @@ namespace asio = boost::asio;
 
 namespace {
 
+const std::string dropExpiredPushes =
+    "delete from public.push_outbox "
+    "  where queued_at < now() - make_interval(secs => (private.setting('push_lifetime_seconds'))::int)";
+
 // Expired pushes are dropped; the others for this token, still owned by the
 // account they were queued for, are taken out in queue order.
-constexpr const char* takePushes =
-    "with _expired as (delete from public.push_outbox "
-    "  where queued_at < now() - make_interval(secs => (private.setting('push_lifetime_seconds'))::int)), "
+const std::string takePushes =
+    "with _expired as (" + dropExpiredPushes + "), "
     "_taken as (delete from public.push_outbox o using public.devices d "
     "  where o.token = $1 and d.token = o.token and d.user_id = o.user_id "
     "    and o.queued_at >= now() - make_interval(secs => (private.setting('push_lifetime_seconds'))::int) "
@@ -30,6 +37,46 @@ nlohmann::json message(const std::string& type)
 }
 
 } // namespace
+
+struct PushRelay::Sweeper {
+    Sweeper(asio::any_io_executor executor, std::chrono::seconds interval) : timer(executor), interval(interval) {}
+    asio::steady_timer timer;
+    std::chrono::seconds interval;
+    bool stopped = false;
+};
+
+void PushRelay::startSweeping(std::chrono::seconds interval)
+{
+    sweeper = std::make_shared<Sweeper>(executor, interval);
+    asio::co_spawn(executor, sweep(sweeper, pool), asio::detached);
+}
+
+void PushRelay::stopSweeping()
+{
+    if (!sweeper)
+        return;
+    sweeper->stopped = true;
+    sweeper->timer.cancel();
+}
+
+asio::awaitable<void> PushRelay::sweep(std::shared_ptr<Sweeper> sweeper, PgPool& pool)
+{
+    for (;;) {
+        sweeper->timer.expires_after(sweeper->interval);
+        boost::system::error_code ignored;
+        co_await sweeper->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+        if (sweeper->stopped)
+            co_return;
+        try {
+            auto transaction = co_await Transaction::beginAsService(pool);
+            co_await transaction.queryAndCommit({dropExpiredPushes});
+        } catch (const PgError& failure) {
+            logLine(std::string("[push] could not drop the expired pushes: ") + failure.what());
+        } catch (const PoolBusy& failure) {
+            logLine(std::string("[push] could not drop the expired pushes: ") + failure.what());
+        }
+    }
+}
 
 asio::awaitable<bool> PushRelay::registered(const std::string& token)
 {
@@ -87,7 +134,7 @@ asio::awaitable<void> PushRelay::serve(std::shared_ptr<WebSocketConnection> conn
     }
     std::optional<std::string> token;
     while (auto text = co_await connection->receive()) {
-        auto frame = nlohmann::json::parse(*text, nullptr, false);
+        auto frame = parseClientJson(*text);
         if (token || !frame.is_object() || frame.value("type", nlohmann::json()) != "join"
             || !frame.value("token", nlohmann::json()).is_string())
             continue;

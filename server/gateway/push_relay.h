@@ -10,7 +10,8 @@
 // Only a token registered with register_device can join, and a joined device
 // receives only the pushes queued for its token while it belongs to the
 // account they were queued for. Pushes wait in public.push_outbox until the
-// device joins, for at most the push lifetime setting.
+// device joins, for at most the push lifetime setting; older ones are swept
+// away at a fixed interval, whether or not their device ever comes back.
 
 #include "server/gateway/avatar_link.h"
 #include "server/gateway/gatekeeper.h"
@@ -22,6 +23,7 @@
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,8 +43,13 @@ public:
     boost::asio::awaitable<void> serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade);
     // A row change of public.push_outbox: hands new pushes to their device when it is joined.
     void queued(const RowChange& change);
+    void startSweeping(std::chrono::seconds interval);
+    void stopSweeping();
 
 private:
+    struct Sweeper;
+    static boost::asio::awaitable<void> sweep(std::shared_ptr<Sweeper> sweeper, PgPool& pool);
+
     boost::asio::awaitable<void> deliver(std::string token);
     boost::asio::awaitable<bool> registered(const std::string& token);
 
@@ -52,6 +59,7 @@ private:
     const AvatarLinks& links;
     std::function<std::string()> baseUrl;
     std::multimap<std::string, std::shared_ptr<WebSocketConnection>> joined;
+    std::shared_ptr<Sweeper> sweeper;
 };
 
 } // namespace quorvel::server

@@ -1,5 +1,6 @@
 #include "server/gateway/rest_api.h"
 
+#include "server/gateway/client_json.h"
 #include "server/gateway/pg_error.h"
 #include "server/gateway/rest_error.h"
 #include "server/gateway/rest_sql.h"
@@ -61,7 +62,7 @@ nlohmann::json parseBody(const HttpRequest& request)
 {
     if (request.body.empty())
         return nlohmann::json::object();
-    auto body = nlohmann::json::parse(request.body, nullptr, false);
+    auto body = parseClientJson(request.body);
     if (body.is_discarded())
         throw RestError(400, "PGRST102", "Empty or invalid json");
     return body;
@@ -79,6 +80,22 @@ HttpResponse admissionRefusal(const Admission& admission)
     default:
         return RestError(401, "PGRST301", admission.problem).response();
     }
+}
+
+// The statement's reply text only when it is within the limit; its length either way.
+PgStatement withinLimit(PgStatement statement, size_t limit)
+{
+    statement.sql = "select case when octet_length(_reply.body) <= " + std::to_string(limit)
+                    + " then _reply.body end, _reply.rows, octet_length(_reply.body) from (" + statement.sql
+                    + ") _reply(body, rows)";
+    return statement;
+}
+
+void requireWithinLimit(const PgResult& result, size_t limit)
+{
+    if (result.isNull(0, 0) && !result.isNull(0, 2))
+        throw RestError(500, "54000", "The reply is larger than " + std::to_string(limit) + " bytes", std::nullopt,
+                        "Ask for less: a narrower filter, a limit and an offset");
 }
 
 HttpResponse rowsReply(unsigned status, const PgResult& result, bool single, std::vector<std::string> applied)
@@ -131,9 +148,10 @@ asio::awaitable<HttpResponse> RestApi::table(const HttpRequest& request, const I
     RequestContext context{request.method, request.path()};
 
     if (request.method == "GET" || request.method == "HEAD") {
-        PgStatement statement = sql.select(*table, query);
+        PgStatement statement = withinLimit(sql.select(*table, query), replyLimit);
         auto transaction = co_await Transaction::begin(pool, identity, AccessMode::ReadOnly, context);
         PgResult result = co_await transaction.queryAndCommit(std::move(statement));
+        requireWithinLimit(result, replyLimit);
         long count = std::stol(std::string(result.text(0, 1)));
         if (single && count != 1)
             throw notSingle(count);
@@ -186,12 +204,17 @@ asio::awaitable<HttpResponse> RestApi::rpc(const HttpRequest& request, const Ide
         throw RestError(405, "PGRST101", "Only stable or immutable functions can be called with GET");
     if (request.method != "GET" && request.method != "POST")
         throw RestError(405, "PGRST101", "Functions are called with POST or GET");
+    // Only a read is refused for its size: a function that writes has done so by the time its reply is known.
     PgStatement statement = RestSql(catalogue).call(*function, arguments);
+    if (function->readOnly)
+        statement = withinLimit(std::move(statement), replyLimit);
     // Locals, not temporaries: g++ 12 destroys temporaries of a co_await expression twice.
     AccessMode mode = function->readOnly ? AccessMode::ReadOnly : AccessMode::ReadWrite;
     RequestContext context{request.method, request.path()};
     auto transaction = co_await Transaction::begin(pool, identity, mode, context);
     PgResult result = co_await transaction.queryAndCommit(std::move(statement));
+    if (function->readOnly)
+        requireWithinLimit(result, replyLimit);
     if (function->returnsVoid)
         co_return HttpResponse::empty(204);
     if (result.isNull(0, 0))

@@ -1,6 +1,8 @@
 #pragma once
 // /rest/v1: table reads and writes and /rest/v1/rpc/<name>, each request in
-// one transaction as the caller's role, so the policies decide.
+// one transaction as the caller's role, so the policies decide. The reply of a
+// read (a select, a stable function) larger than the reply limit is refused
+// in the database, before it reaches the gateway.
 
 #include "server/gateway/catalogue.h"
 #include "server/gateway/gatekeeper.h"
@@ -13,8 +15,8 @@ namespace quorvel::server {
 
 class RestApi {
 public:
-    RestApi(PgPool& pool, const Catalogue& catalogue, const Gatekeeper& gatekeeper)
-        : pool(pool), catalogue(catalogue), gatekeeper(gatekeeper)
+    RestApi(PgPool& pool, const Catalogue& catalogue, const Gatekeeper& gatekeeper, size_t replyLimit)
+        : pool(pool), catalogue(catalogue), gatekeeper(gatekeeper), replyLimit(replyLimit)
     {
     }
 
@@ -30,6 +32,7 @@ private:
     PgPool& pool;
     const Catalogue& catalogue;
     const Gatekeeper& gatekeeper;
+    size_t replyLimit;
 };
 
 } // namespace quorvel::server

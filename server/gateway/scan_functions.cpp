@@ -1,7 +1,8 @@
 // scan-schedule, scan-event, scan-exams: every reading first passes the same
 // checks (a signed-in caller, the body size, the pictures, the exam page
 // count, the caller's daily limit), then runs on a reader thread. A reading
-// that comes to no result is not counted against the limit.
+// that comes to no result is given back, as many times a day as the limit;
+// after that, failed readings count like the others.
 
 #include "platform/foundation/base64.h"
 #include "platform/foundation/uuid.h"
@@ -97,7 +98,7 @@ asio::awaitable<HttpResponse> countedReading(EdgeServices& services, const Funct
         failure = functionError(502, "unreadable_reply");
     }
     if (failure) {
-        co_await refundScan(services.pool, userId, kind);
+        co_await recordFailedScan(services.pool, userId, kind, dailyLimit);
         co_return *failure;
     }
     std::string scanId = makeUUID();

@@ -6,6 +6,7 @@
 #include "platform/image/image.h"
 #include "platform/image/test_bitmap.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "server/reader/testing/fixture_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,44 @@ TEST(ScanFunctions, EachUserHasTheirOwnDailyLimitPerKind)
     EXPECT_EQ(otherKind.status, 200u) << "timetables count apart from events: " << otherKind.body;
     auto otherUser = scan("scan-event", Backend::as(ben), eventBody());
     EXPECT_EQ(otherUser.status, 200u) << "another user's limit: " << otherUser.body;
+}
+
+// A few hundred bytes whose header declares 30000 x 30000 pixels in three
+// components, progressive: a decoder takes 5.4 GB for it before it reads any data.
+json progressiveBombBody()
+{
+    std::string bomb = reader::testing::jpegClaiming(30000, 30000, reader::testing::JpegEncoding::Progressive);
+    return {{"image", base64::encode(bomb)}, {"mime", "image/jpeg"}};
+}
+
+TEST(ScanFunctions, APictureDeclaringGigabytesIsRefusedBeforeItIsDecoded)
+{
+    const testing::Session user = newUser();
+    ASSERT_LT(progressiveBombBody()["image"].get<std::string>().size(), 1000u);
+    for (const char* function : {"scan-schedule", "scan-event", "scan-exams"}) {
+        json body = progressiveBombBody();
+        if (std::string(function) == "scan-exams")
+            body = {{"images", {body["image"]}}, {"mime", "image/jpeg"}};
+        expectRefusal(scan(function, Backend::as(user), body), 400, "unreadable", function);
+    }
+}
+
+TEST(ScanFunctions, FailedReadingsAreGivenBackOnlyAsOftenAsTheDailyLimit)
+{
+    const testing::Session user = newUser();
+    const auto as = Backend::as(user);
+    for (int failure = 1; failure <= 3; ++failure)
+        expectRefusal(scan("scan-schedule", as, progressiveBombBody()), 400, "unreadable",
+                      "free failure " + std::to_string(failure));
+    auto honest = scan("scan-schedule", as, scheduleBody());
+    ASSERT_EQ(honest.status, 200u) << "a retry after failures goes through: " << honest.body;
+    EXPECT_EQ(honest.json()["remaining"], 2) << "the failures cost none of the day's readings";
+
+    for (int failure = 4; failure <= 5; ++failure)
+        expectRefusal(scan("scan-schedule", as, progressiveBombBody()), 400, "unreadable",
+                      "counted failure " + std::to_string(failure));
+    expectRefusal(scan("scan-schedule", as, scheduleBody()), 429, "limit",
+                  "after the free failures, each failure used a reading");
 }
 
 void expectRowShape(const json& row, const std::vector<std::pair<const char*, json::value_t>>& fields)

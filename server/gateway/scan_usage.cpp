@@ -21,13 +21,15 @@ boost::asio::awaitable<std::optional<int>> reserveScan(PgPool& pool, const std::
     co_return dailyLimit - std::stoi(std::string(counted.text(0, 0)));
 }
 
-boost::asio::awaitable<void> refundScan(PgPool& pool, const std::string& userId, const std::string& kind)
+boost::asio::awaitable<void> recordFailedScan(PgPool& pool, const std::string& userId, const std::string& kind,
+                                              int dailyLimit)
 {
     auto transaction = co_await Transaction::beginAsService(pool);
     co_await transaction.queryAndCommit(
-        {"update public.scan_usage set used = used - 1 "
-         "where user_id = $1::uuid and kind = $2 and day = (now() at time zone 'utc')::date and used > 0",
-         userId, kind});
+        {"update public.scan_usage set failed = failed + 1, "
+         "  used = case when failed < $3::integer and used > 0 then used - 1 else used end "
+         "where user_id = $1::uuid and kind = $2 and day = (now() at time zone 'utc')::date",
+         userId, kind, std::to_string(dailyLimit)});
 }
 
 } // namespace quorvel::server

@@ -15,7 +15,10 @@ namespace quorvel::server {
 // limit was already reached (nothing is counted then).
 boost::asio::awaitable<std::optional<int>> reserveScan(PgPool& pool, const std::string& userId,
                                                        const std::string& kind, int dailyLimit);
-// Gives back a reading that did not come to a result.
-boost::asio::awaitable<void> refundScan(PgPool& pool, const std::string& userId, const std::string& kind);
+// A reading that came to no result. It is given back while the day's failures
+// of that kind are within the daily limit, so an honest retry costs nothing;
+// beyond that it stays counted, so failures cannot be repeated without end.
+boost::asio::awaitable<void> recordFailedScan(PgPool& pool, const std::string& userId, const std::string& kind,
+                                              int dailyLimit);
 
 } // namespace quorvel::server

@@ -58,6 +58,14 @@ unsigned long number(const std::string& option, const std::string& text)
     return value;
 }
 
+unsigned long positive(const std::string& option, const std::string& text)
+{
+    unsigned long value = number(option, text);
+    if (value == 0)
+        throw std::invalid_argument(option + " needs a number above 0");
+    return value;
+}
+
 int dailyLimit(const std::string& option, const std::string& text)
 {
     unsigned long value = number(option, text);
@@ -116,7 +124,27 @@ Settings parseSettings(const std::vector<std::string>& arguments)
         else if (option == "--auth-requests-per-minute")
             settings.authRequestsPerMinute = number(option, value);
         else if (option == "--body-limit")
-            settings.bodyLimit = number(option, value);
+            settings.bodyLimit = positive(option, value);
+        else if (option == "--json-body-limit")
+            settings.jsonBodyLimit = positive(option, value);
+        else if (option == "--websocket-message-limit")
+            settings.webSocketMessageLimit = positive(option, value);
+        else if (option == "--max-connections")
+            settings.maxConnections = positive(option, value);
+        else if (option == "--max-connections-per-address")
+            settings.maxConnectionsPerAddress = positive(option, value);
+        else if (option == "--header-timeout")
+            settings.headerTimeout = std::chrono::seconds(positive(option, value));
+        else if (option == "--request-timeout")
+            settings.requestTimeout = std::chrono::seconds(positive(option, value));
+        else if (option == "--database-connections")
+            settings.databaseConnections = positive(option, value);
+        else if (option == "--database-wait-timeout")
+            settings.databaseWaitTimeout = std::chrono::seconds(positive(option, value));
+        else if (option == "--reply-limit")
+            settings.replyLimit = positive(option, value);
+        else if (option == "--push-sweep-interval")
+            settings.pushSweepInterval = std::chrono::seconds(positive(option, value));
         else if (option == "--scan-body-limit")
             settings.scanBodyLimit = number(option, value);
         else if (option == "--scan-max-pages")

@@ -30,8 +30,24 @@ struct Settings {
     std::chrono::seconds codeLifetime{600};
     std::chrono::seconds codeResendInterval{60};
     size_t authRequestsPerMinute = 30;
+    // Only storage uploads and scans of a signed-in caller carry megabytes;
+    // every other request is a small JSON body, and so is every WebSocket message.
     size_t bodyLimit = 32 * 1024 * 1024;
+    size_t jsonBodyLimit = 1024 * 1024;
+    size_t webSocketMessageLimit = 64 * 1024;
+    // Connections in all and from one address; how long a connection may take
+    // to send the headers of its next request, and the whole request.
+    size_t maxConnections = 1024;
+    size_t maxConnectionsPerAddress = 64;
+    std::chrono::seconds headerTimeout{60};
+    std::chrono::seconds requestTimeout{210};
     size_t databaseConnections = 16;
+    // How long a request waits for a free database connection before it is
+    // answered 503, and the largest REST reply.
+    std::chrono::seconds databaseWaitTimeout{10};
+    size_t replyLimit = 16 * 1024 * 1024;
+    // How often pushes older than their lifetime are dropped.
+    std::chrono::seconds pushSweepInterval{300};
     // The scan functions: body size, exam pages, readings per user and day, reader threads.
     size_t scanBodyLimit = 30 * 1024 * 1024;
     size_t scanMaxPages = 8;

@@ -1,5 +1,6 @@
 #include "server/gateway/storage_api.h"
 
+#include "server/gateway/client_json.h"
 #include "server/gateway/crypto.h"
 #include "server/gateway/object_path.h"
 #include "server/gateway/pg_error.h"
@@ -190,7 +191,7 @@ asio::awaitable<HttpResponse> StorageApi::download(const HttpRequest& request, c
 asio::awaitable<HttpResponse> StorageApi::remove(const HttpRequest& request, const Identity& identity,
                                                  const std::string& bucket)
 {
-    auto body = nlohmann::json::parse(request.body, nullptr, false);
+    auto body = parseClientJson(request.body);
     if (!body.is_object() || !body.contains("prefixes") || !body["prefixes"].is_array() || body["prefixes"].empty()
         || body["prefixes"].size() > 1000)
         throw StorageError(400, "InvalidRequest", "The body needs \"prefixes\": a list of 1 to 1000 object names");

@@ -13,17 +13,16 @@ Transaction::Transaction(PgLease lease, std::vector<PgStatement> opening)
 
 namespace {
 
-std::vector<PgStatement> openingFor(const Identity& identity, AccessMode mode, const RequestContext& context)
-{
-    // The role is one of two fixed names, never text from the request.
-    std::vector<PgStatement> statements;
-    statements.emplace_back(mode == AccessMode::ReadOnly ? "begin read only" : "begin");
-    statements.emplace_back(identity.signedIn() ? "set local role authenticated" : "set local role anon");
-    statements.emplace_back("select set_config('request.jwt.claims', $1, true), set_config('request.method', $2, true), "
-                            "set_config('request.path', $3, true)",
-                            identity.claims.dump(), context.method, context.path);
-    return statements;
-}
+// The time-outs set for the role (`alter role … set statement_timeout`), for
+// this database or all: a session that only switches role would not get them.
+constexpr const char* roleTimeouts =
+    "select count(set_config(t.name, t.value, true)) from ("
+    "  select split_part(c.setting, '=', 1) as name, substr(c.setting, strpos(c.setting, '=') + 1) as value"
+    "    from pg_catalog.pg_db_role_setting s cross join lateral unnest(s.setconfig) as c(setting)"
+    "   where s.setrole = $1::regrole"
+    "     and s.setdatabase in (0, (select d.oid from pg_catalog.pg_database d where d.datname = current_database()))"
+    "     and split_part(c.setting, '=', 1) in ('statement_timeout', 'lock_timeout', 'idle_in_transaction_session_timeout')"
+    "   order by s.setdatabase) t";
 
 std::vector<PgStatement> serviceOpening()
 {
@@ -34,10 +33,24 @@ std::vector<PgStatement> serviceOpening()
 
 } // namespace
 
+std::vector<PgStatement> openingStatements(const Identity& identity, AccessMode mode, const RequestContext& context)
+{
+    // The role is one of two fixed names, never text from the request.
+    const std::string role = identity.signedIn() ? "authenticated" : "anon";
+    std::vector<PgStatement> statements;
+    statements.emplace_back(mode == AccessMode::ReadOnly ? "begin read only" : "begin");
+    statements.emplace_back(roleTimeouts, role);
+    statements.emplace_back("set local role " + role);
+    statements.emplace_back("select set_config('request.jwt.claims', $1, true), set_config('request.method', $2, true), "
+                            "set_config('request.path', $3, true)",
+                            identity.claims.dump(), context.method, context.path);
+    return statements;
+}
+
 asio::awaitable<Transaction> Transaction::begin(PgPool& pool, const Identity& identity, AccessMode mode,
                                                 const RequestContext& context)
 {
-    co_return Transaction(co_await pool.acquire(), openingFor(identity, mode, context));
+    co_return Transaction(co_await pool.acquire(), openingStatements(identity, mode, context));
 }
 
 asio::awaitable<Transaction> Transaction::beginAsService(PgPool& pool)

@@ -27,6 +27,10 @@ struct RequestContext {
     std::string path;
 };
 
+// What opens a transaction as the identity's role, sent in the round trip of
+// its first statement (the gateway benchmark sends the same by hand).
+std::vector<PgStatement> openingStatements(const Identity& identity, AccessMode mode, const RequestContext& context);
+
 class Transaction {
 public:
     // As the identity's role, under row-level security.

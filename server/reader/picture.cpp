@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+
+#include <jpeglib.h>
 
 namespace quorvel::server::reader {
 namespace {
@@ -16,34 +20,60 @@ namespace {
 // Smaller than this, a picture holds no readable line of text.
 constexpr int minimumSide = 48;
 // The most pixels ever decoded at once; JPEGs beyond it are decoded at a reduced scale.
-constexpr double maximumDecodedPixels = 40e6;
+constexpr double maximumDecodedPixels = 32e6;
+// The most pixels a JPEG may declare: even decoded at an eighth of its size, the
+// decoder works through every one of them.
+constexpr double maximumDeclaredPixels = 64e6;
+// A progressive or multi-scan JPEG is decoded through buffers of all its
+// coefficients at full size, whatever the scale it is decoded at: two bytes
+// per pixel and component.
+constexpr double maximumCoefficientBytes = 96e6;
 
 struct PictureSize {
   int width = 0;
   int height = 0;
+  // What the decoder holds besides its output.
+  double coefficientBytes = 0;
 };
 
 int byteAt(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
-int bigEndian16(std::string_view bytes, std::size_t at) { return byteAt(bytes, at) << 8 | byteAt(bytes, at + 1); }
 
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf escape;
+};
+
+// The decoder's own reading of the header, up to the first scan: no hand-made
+// parse that a crafted file could tell one size while the decoder sees another.
 std::optional<PictureSize> jpegSize(std::string_view bytes) {
-  std::size_t at = 2;
-  while (at + 9 < bytes.size()) {
-    if (byteAt(bytes, at) != 0xFF) return std::nullopt;
-    int marker = byteAt(bytes, at + 1);
-    if (marker == 0xFF) {
-      ++at;
-      continue;
-    }
-    bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (startOfFrame) return PictureSize{bigEndian16(bytes, at + 7), bigEndian16(bytes, at + 5)};
-    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-      at += 2;
-      continue;
-    }
-    at += 2 + bigEndian16(bytes, at + 2);
+  jpeg_decompress_struct info{};
+  JpegErrors errors{};
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = [](j_common_ptr failed) { std::longjmp(reinterpret_cast<JpegErrors*>(failed->err)->escape, 1); };
+  errors.manager.output_message = [](j_common_ptr) {};
+  PictureSize size;
+  if (setjmp(errors.escape)) {
+    jpeg_destroy_decompress(&info);
+    return std::nullopt;
   }
-  return std::nullopt;
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    jpeg_destroy_decompress(&info);
+    return std::nullopt;
+  }
+  size.width = int(std::min<JDIMENSION>(info.image_width, 1u << 30));
+  size.height = int(std::min<JDIMENSION>(info.image_height, 1u << 30));
+  if (jpeg_has_multiple_scans(&info)) {
+    for (int index = 0; index < info.num_components; ++index) {
+      const jpeg_component_info& component = info.comp_info[index];
+      auto roundedUp = [](double blocks, int factor) { return std::ceil(blocks / factor) * factor; };
+      size.coefficientBytes += roundedUp(component.width_in_blocks, component.h_samp_factor) *
+                               roundedUp(component.height_in_blocks, component.v_samp_factor) * double(sizeof(JBLOCK));
+    }
+  }
+  jpeg_destroy_decompress(&info);
+  return size;
 }
 
 std::optional<PictureSize> pngSize(std::string_view bytes) {
@@ -93,6 +123,9 @@ cv::Mat decodePicture(std::string_view bytes, int maxSide) {
   if (!size) refuse("not a JPEG or PNG picture");
   if (size->width < minimumSide || size->height < minimumSide) refuse("picture too small");
   double pixels = double(size->width) * size->height;
+  // Checked before a byte is decoded: the decoder takes this memory at its start.
+  if (pixels > maximumDeclaredPixels || size->coefficientBytes > maximumCoefficientBytes)
+    refuse("picture too large to decode");
   int flags = cv::IMREAD_COLOR;
   if (isJpeg(bytes)) {
     // The JPEG decoder scales by 1/2, 1/4 or 1/8 while decoding, at a fraction of the memory.

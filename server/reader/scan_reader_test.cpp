@@ -15,7 +15,9 @@
 namespace quorvel::server::reader {
 namespace {
 
+using testing::JpegEncoding;
 using testing::Wear;
+using testing::jpegClaiming;
 
 const std::vector<testing::TimetableFixture>& timetables(Wear wear) {
   static const std::vector<testing::TimetableFixture> clean = testing::timetableFixtures(Wear::Clean);
@@ -115,26 +117,17 @@ std::string encoded(const cv::Mat& picture, const char* extension) {
   return {bytes.begin(), bytes.end()};
 }
 
+std::string encodedProgressive(const cv::Mat& picture) {
+  std::vector<unsigned char> bytes;
+  cv::imencode(".jpg", picture, bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
+  return {bytes.begin(), bytes.end()};
+}
+
 std::string noisePage(unsigned seed) {
   cv::Mat noise(1600, 1200, CV_8UC3);
   cv::RNG random(seed);
   random.fill(noise, cv::RNG::UNIFORM, 0, 255);
   return encoded(noise, ".jpg");
-}
-
-// A JPEG whose header claims `width` × `height` pixels over the data of a small picture.
-std::string jpegClaiming(int width, int height) {
-  std::string jpeg = encoded(cv::Mat(64, 64, CV_8UC3, cv::Scalar::all(255)), ".jpg");
-  for (std::size_t at = 2; at + 9 < jpeg.size();) {
-    unsigned char marker = static_cast<unsigned char>(jpeg[at + 1]);
-    if (marker == 0xC0 || marker == 0xC2) {
-      jpeg[at + 5] = char(height >> 8), jpeg[at + 6] = char(height & 255);
-      jpeg[at + 7] = char(width >> 8), jpeg[at + 8] = char(width & 255);
-      break;
-    }
-    at += 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
-  }
-  return jpeg;
 }
 
 enum class Outcome { Refused, Empty, Read };
@@ -166,6 +159,10 @@ TEST(BadInput, IsRefusedOrReadAsEmptyNeverACrash) {
       {"tiny picture", encoded(cv::Mat(20, 20, CV_8UC3, cv::Scalar::all(0)), ".png"), {Outcome::Refused}},
       {"dimensions beyond any photo", jpegClaiming(65000, 65000), {Outcome::Refused}},
       {"header larger than its data", jpegClaiming(8000, 6000), {Outcome::Refused, Outcome::Empty}},
+      // Its decoder would take 5.4 GB of coefficients at its start, whatever the scale.
+      {"progressive header of 30000 x 30000", jpegClaiming(30000, 30000, JpegEncoding::Progressive), {Outcome::Refused}},
+      {"progressive header beyond its memory", jpegClaiming(7000, 7000, JpegEncoding::Progressive), {Outcome::Refused}},
+      {"progressive page", encodedProgressive(white), {Outcome::Empty}},
       {"blank page", encoded(white, ".png"), {Outcome::Empty}},
       {"noise", noisePage(1), {Outcome::Empty, Outcome::Read}},
   };

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -102,7 +103,8 @@ void runToEnd(const std::vector<std::string>& arguments, const fs::path& log)
 
 } // namespace
 
-Backend::Backend(std::vector<std::string> extraArguments, const std::string& setupSql)
+Backend::Backend(std::vector<std::string> extraArguments, const std::string& setupSql,
+                 std::optional<DescriptorLimit> descriptorLimit)
 {
     static int counter = 0;
     maintenanceUrl = localPostgresUrl();
@@ -133,6 +135,11 @@ Backend::Backend(std::vector<std::string> extraArguments, const std::string& set
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(1);
+        if (descriptorLimit) {
+            rlimit limit{descriptorLimit->soft, descriptorLimit->hard};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                _exit(1);
+        }
         execWithLog(arguments, log);
     }
 

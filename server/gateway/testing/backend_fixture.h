@@ -26,10 +26,17 @@ struct Session {
 
 using Rows = std::vector<std::vector<std::optional<std::string>>>;
 
+// The descriptor limit (`ulimit -n`) the gateway process starts under.
+struct DescriptorLimit {
+    unsigned long soft = 0;
+    unsigned long hard = 0;
+};
+
 class Backend {
 public:
     // `setupSql` runs as the database owner after the migrations and before the gateway starts.
-    explicit Backend(std::vector<std::string> extraArguments = {}, const std::string& setupSql = {});
+    explicit Backend(std::vector<std::string> extraArguments = {}, const std::string& setupSql = {},
+                     std::optional<DescriptorLimit> descriptorLimit = std::nullopt);
     ~Backend();
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
@@ -38,6 +45,8 @@ public:
     static Backend& shared();
 
     unsigned short port() const { return gatewayPort; }
+    // The gateway's process, for what /proc tells of it.
+    int processId() const { return gatewayProcess; }
     HttpClient client() const { return HttpClient(gatewayPort); }
     const std::filesystem::path& dataFolder() const { return folder; }
     // The database the gateway uses, for clients that talk to it directly.

@@ -280,6 +280,24 @@ cv::Mat drawExamTable(const std::string& title, const std::vector<std::string>& 
 
 }  // namespace
 
+std::string jpegClaiming(int width, int height, JpegEncoding encoding) {
+  std::vector<int> options;
+  if (encoding == JpegEncoding::Progressive) options = {cv::IMWRITE_JPEG_PROGRESSIVE, 1};
+  std::vector<unsigned char> bytes;
+  cv::imencode(".jpg", cv::Mat(64, 64, CV_8UC3, cv::Scalar::all(255)), bytes, options);
+  std::string jpeg(bytes.begin(), bytes.end());
+  for (std::size_t at = 2; at + 9 < jpeg.size();) {
+    unsigned char marker = static_cast<unsigned char>(jpeg[at + 1]);
+    if (marker == 0xC0 || marker == 0xC2) {
+      jpeg[at + 5] = char(height >> 8), jpeg[at + 6] = char(height & 255);
+      jpeg[at + 7] = char(width >> 8), jpeg[at + 8] = char(width & 255);
+      break;
+    }
+    at += 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
+  }
+  return jpeg;
+}
+
 std::vector<TimetableFixture> timetableFixtures(Wear wear) {
   std::vector<TimetableFixture> fixtures;
   int variant = 0;

@@ -34,6 +34,12 @@ struct PosterFixture {
   ReadEvent truth;
 };
 
+enum class JpegEncoding { Baseline, Progressive };
+
+// A JPEG whose header claims `width` × `height` pixels over the data of a small
+// white picture: a few hundred bytes that ask a decoder for a whole page, or more.
+std::string jpegClaiming(int width, int height, JpegEncoding encoding = JpegEncoding::Baseline);
+
 std::vector<TimetableFixture> timetableFixtures(Wear wear);
 std::vector<ExamFixture> examFixtures(Wear wear);
 std::vector<PosterFixture> posterFixtures(Wear wear);
