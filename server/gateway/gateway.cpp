@@ -32,11 +32,12 @@ struct Gateway::Impl {
           catalogue(Catalogue::load(settings.databaseUrl)),
           pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections),
           codec(settings.jwtSecret),
-          gatekeeper(codec, settings.publishableKey),
-          sessions(codec, settings.accessTokenLifetime),
+          liveSessions(pool, settings.sessionCacheLifetime),
+          gatekeeper(codec, settings.publishableKey, liveSessions),
+          sessions(codec, settings.accessTokenLifetime, liveSessions),
           codes(settings.jwtSecret, settings.codeLifetime),
-          outbox(settings.outboxFolder()),
-          auth(pool, settings, gatekeeper, sessions, codes, outbox),
+          outbox(settings.outboxFolder(), settings.printCodes),
+          auth(pool, settings, gatekeeper, sessions, liveSessions, codes, outbox),
           rest(pool, catalogue, gatekeeper),
           storage(pool, gatekeeper, settings.storageFolder()),
           functions(pool, settings, gatekeeper, codes, outbox),
@@ -48,7 +49,7 @@ struct Gateway::Impl {
                    return this->settings.publicUrl.value_or("http://" + this->settings.listenHost + ":"
                                                             + std::to_string(server.port()));
                }),
-          feed(context.get_executor(), settings.databaseUrl, catalogue,
+          feed(context.get_executor(), settings.databaseUrl,
                [this](RowChange change) {
                    // Queued pushes go to the relay only, never to realtime subscribers.
                    if (change.table == "push_outbox")
@@ -94,6 +95,7 @@ struct Gateway::Impl {
     Catalogue catalogue;
     PgPool pool;
     JwtCodec codec;
+    LiveSessions liveSessions;
     Gatekeeper gatekeeper;
     Sessions sessions;
     OneTimeCodes codes;

@@ -15,7 +15,8 @@ namespace {
 
 std::vector<PgStatement> openingFor(const Identity& identity, AccessMode mode, const RequestContext& context)
 {
-    // The role is one of two fixed names, never text from the request.
+    // The role is one of two fixed names, never text from the request. The
+    // login itself has no rights: leaving the role leaves nothing to use.
     std::vector<PgStatement> statements;
     statements.emplace_back(mode == AccessMode::ReadOnly ? "begin read only" : "begin");
     statements.emplace_back(identity.signedIn() ? "set local role authenticated" : "set local role anon");
@@ -29,6 +30,7 @@ std::vector<PgStatement> serviceOpening()
 {
     std::vector<PgStatement> statements;
     statements.emplace_back("begin");
+    statements.emplace_back("set local role service_role");
     return statements;
 }
 

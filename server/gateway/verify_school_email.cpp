@@ -1,7 +1,8 @@
 // verify-school-email: proves that the caller owns an address at one of their
 // school's domains. "send" mails a six-digit code through the outbox (one a
-// minute); "confirm" checks it (five tries, ten minutes) and marks the
-// school verified. One account per address.
+// minute); "confirm" checks it (ten minutes; wrong guesses spend the
+// account's budget across codes, see OneTimeCodes) and marks the school
+// verified. One account per address.
 
 #include "server/gateway/auth_api.h"
 #include "server/gateway/crypto.h"
@@ -53,32 +54,36 @@ asio::awaitable<HttpResponse> send(EdgeServices& services, Transaction& transact
         {"insert into public.school_email_codes (user_id, email, code_hash, expires_at) "
          "values ($1::uuid, $2, $3, now() + make_interval(secs => $4::int)) "
          "on conflict (user_id) do update set email = excluded.email, code_hash = excluded.code_hash, "
-         "attempts = 0, sent_at = now(), expires_at = excluded.expires_at", userId, email, codeHash(services, userId, email, code),
+         "sent_at = now(), expires_at = excluded.expires_at", userId, email, codeHash(services, userId, email, code),
           std::to_string(services.settings.codeLifetime.count())});
     co_await transaction.commit();
-    services.outbox.deliver(email, "Confirm your school email",
-                            "Your Quorvel school code is " + code + ".", "school code for " + email + ": " + code);
+    services.outbox.deliver({.to = email,
+                             .subject = "Confirm your school email",
+                             .text = "Your Quorvel school code is " + code + ".",
+                             .summary = "school code for " + email,
+                             .code = code});
     co_return HttpResponse::json(200, nlohmann::json{{"status", "sent"}});
 }
 
 asio::awaitable<HttpResponse> confirm(EdgeServices& services, Transaction& transaction, const std::string& userId,
                                       const std::string& email, const std::string& code)
 {
+    if (co_await services.codes.secondsLocked(transaction, userId, CodePurpose::School))
+        co_return functionError(429, "too_many");
     PgResult pending = co_await transaction.query(
-        {"select code_hash, expires_at > now(), attempts from public.school_email_codes "
+        {"select code_hash, expires_at > now() from public.school_email_codes "
          "where user_id = $1::uuid and email = $2 for update", userId, email});
     if (pending.rows() == 0 || pending.text(0, 1) != "t")
         co_return functionError(400, "expired");
-    if (std::stoi(std::string(pending.text(0, 2))) >= OneTimeCodes::allowedAttempts)
-        co_return functionError(429, "too_many");
     if (!constantTimeEquals(codeHash(services, userId, email, code), pending.text(0, 0))) {
-        co_await transaction.queryAndCommit(
-            {"update public.school_email_codes set attempts = attempts + 1 where user_id = $1::uuid", userId});
+        co_await services.codes.countWrongGuess(transaction, userId, CodePurpose::School);
+        co_await transaction.commit();
         co_return functionError(400, "wrong_code");
     }
     if (co_await takenByOther(transaction, email, userId))
         co_return functionError(409, "taken");
     co_await transaction.query({"delete from public.school_email_codes where user_id = $1::uuid", userId});
+    co_await services.codes.forgetWrongGuesses(transaction, userId, CodePurpose::School);
     PgResult verified = co_await transaction.query(
         {"with _school as (update public.profiles set university_verified_at = now() "
          "where id = $1::uuid and university_id is not null returning university_id) "

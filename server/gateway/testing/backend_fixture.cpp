@@ -1,5 +1,7 @@
 #include "server/gateway/testing/backend_fixture.h"
 
+#include "server/gateway/jwt.h"
+
 #include <libpq-fe.h>
 
 #include <chrono>
@@ -225,6 +227,14 @@ Session Backend::signIn(const std::string& email) const
         throw std::runtime_error("verify failed: " + verified.body);
     auto session = verified.json();
     return {session["user"]["id"], email, session["access_token"], session["refresh_token"]};
+}
+
+std::string Backend::signToken(const nlohmann::json& claims) const
+{
+    std::ifstream input(folder / "jwt_secret");
+    std::string secret;
+    std::getline(input, secret);
+    return JwtCodec(secret).sign(claims);
 }
 
 const std::string& Backend::publishableKey()

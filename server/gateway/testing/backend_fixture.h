@@ -50,6 +50,8 @@ public:
     // The six-digit code of the latest mail to the address.
     std::string latestCodeFor(const std::string& address) const;
     Session signIn(const std::string& email) const;
+    // An access token with these claims, signed with the service's own secret.
+    std::string signToken(const nlohmann::json& claims) const;
 
     static Headers anonymous();
     static Headers as(const Session& session);
