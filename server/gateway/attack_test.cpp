@@ -1,9 +1,13 @@
 // What another user, an anonymous caller or a forged request can reach: only
 // their own rows and objects, and errors that change nothing.
 
+#include "server/gateway/gateway.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <boost/asio/io_context.hpp>
 
 namespace quorvel::server {
 namespace {
@@ -248,6 +252,52 @@ TEST(Attack, AnUnrealExpiryIsRefusedAndTheServiceStaysUp)
         EXPECT_EQ(reply.status, 401u) << exp << ": " << reply.body;
     }
     EXPECT_EQ(backend().client().send("GET", "/rest/v1/profiles", Backend::as(victim().session)).status, 200u);
+}
+
+// What a statement smuggled into a request could reach by leaving the caller's role.
+TEST(Attack, TheGatewaysLoginHasNoRightsOfItsOwn)
+{
+    struct Probe {
+        std::string statement;
+        bool allowed;
+    };
+    for (const Probe& probe : std::vector<Probe>{
+             {"select rolsuper or rolcreaterole or rolcreatedb or rolbypassrls from pg_roles where rolname = current_user",
+              true},
+             {"begin; set local role authenticated; commit", true},
+             {"begin; set local role authenticated; reset role; select count(*) from auth.users; commit", false},
+             {"begin; set local role anon; set local role postgres; commit", false},
+             {"select count(*) from public.profiles", false},
+             {"select count(*) from storage.objects", false},
+             {"create table public.smuggled (id int)", false},
+             {"copy (select 1) to program 'true'", false},
+             {"select pg_read_file('/etc/hostname')", false},
+         }) {
+        std::unique_ptr<PGconn, decltype(&PQfinish)> login(PQconnectdb(backend().url().c_str()), &PQfinish);
+        ASSERT_EQ(PQstatus(login.get()), CONNECTION_OK) << PQerrorMessage(login.get());
+        std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(login.get(), probe.statement.c_str()), &PQclear);
+        auto status = PQresultStatus(result.get());
+        bool ran = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+        EXPECT_EQ(ran, probe.allowed) << probe.statement << ": " << PQerrorMessage(login.get());
+        if (status == PGRES_TUPLES_OK) {
+            EXPECT_EQ(std::string(PQgetvalue(result.get(), 0, 0)), "f") << probe.statement;
+        }
+    }
+
+    // The service refuses to serve through a superuser login at all.
+    Settings settings;
+    settings.databaseUrl = backend().ownerDatabaseUrl();
+    settings.listenPort = 0;
+    settings.dataFolder = backend().dataFolder();
+    settings.jwtSecret = settings.linkSecret = std::string(32, 's');
+    settings.publishableKey = Backend::publishableKey();
+    boost::asio::io_context context;
+    try {
+        Gateway gateway(context, settings);
+        ADD_FAILURE() << "the gateway served as a superuser";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_NE(std::string(refused.what()).find("superuser"), std::string::npos) << refused.what();
+    }
 }
 
 TEST(Attack, UnknownNamesAndInjectionAttemptsChangeNothing)

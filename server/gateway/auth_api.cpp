@@ -181,10 +181,12 @@ asio::awaitable<HttpResponse> AuthApi::verify(const HttpRequest& request)
         if (!found)
             throw refused;
         CodeGuess guess = co_await codes.redeemCode(transaction, *found, code);
-        if (guess.outcome == CodeGuess::Outcome::Locked)
+        if (guess.outcome == CodeGuess::Outcome::Locked) {
+            co_await transaction.rollback(); // releases the account's count for the next guess
             throw AuthError(429, "over_request_rate_limit",
                             "For security purposes, you can only try another code after "
                                 + std::to_string(guess.lockedSeconds) + " seconds.");
+        }
         if (guess.outcome == CodeGuess::Outcome::Wrong) {
             co_await transaction.commit(); // the wrong guess counts
             throw refused;

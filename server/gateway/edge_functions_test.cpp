@@ -208,8 +208,8 @@ TEST(EdgeFunctions, DeleteAccountRemovesTheUserTheirRowsAndTheirObjects)
     EXPECT_FALSE(std::filesystem::exists(storage / "avatars" / heidi.userId / "avatar.jpg"));
     EXPECT_FALSE(std::filesystem::exists(storage / "cards" / heidi.userId / "front.jpg"));
     EXPECT_TRUE(std::filesystem::exists(storage / "cards" / keeper.userId / "front.jpg"));
-    // The deleted user's token no longer reaches anything of theirs.
-    EXPECT_EQ(call("delete-account", Backend::as(heidi), nlohmann::json::object()).status, 404u);
+    // The deleted user's token no longer reaches anything of theirs: its session went with the user.
+    EXPECT_EQ(call("delete-account", Backend::as(heidi), nlohmann::json::object()).status, 401u);
 }
 
 } // namespace

@@ -28,7 +28,6 @@ std::vector<std::string> after(const std::vector<std::string>& segments, size_t 
 struct Gateway::Impl {
     Impl(asio::io_context& context, Settings givenSettings)
         : settings(std::move(givenSettings)),
-          migrated(applyMigrations(settings.databaseUrl, embeddedMigrations())),
           catalogue(Catalogue::load(settings.databaseUrl)),
           pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections),
           codec(settings.jwtSecret),
@@ -91,7 +90,6 @@ struct Gateway::Impl {
     }
 
     Settings settings;
-    int migrated;
     Catalogue catalogue;
     PgPool pool;
     JwtCodec codec;
@@ -113,8 +111,9 @@ struct Gateway::Impl {
 };
 
 Gateway::Gateway(asio::io_context& context, Settings settings)
-    : impl(std::make_unique<Impl>(context, std::move(settings)))
 {
+    checkServingDatabase(settings.databaseUrl, embeddedMigrations());
+    impl = std::make_unique<Impl>(context, std::move(settings));
 }
 
 Gateway::~Gateway() = default;

@@ -109,12 +109,20 @@ asio::awaitable<HttpResponse> verifySchoolEmail(EdgeServices& services, const Fu
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!validEmail(email))
         co_return functionError(400, "invalid_email");
+    if (action != "send" && action != "confirm")
+        co_return functionError(400, "unknown_action");
     auto transaction = co_await Transaction::beginAsService(services.pool);
+    std::string userId = call.identity.userId();
+    std::string code = call.body.value("code", "");
+    HttpResponse reply;
     if (action == "send")
-        co_return co_await send(services, transaction, call.identity.userId(), email);
-    if (action == "confirm")
-        co_return co_await confirm(services, transaction, call.identity.userId(), email, call.body.value("code", ""));
-    co_return functionError(400, "unknown_action");
+        reply = co_await send(services, transaction, userId, email);
+    else
+        reply = co_await confirm(services, transaction, userId, email, code);
+    // A refusal that did not commit rolls back here, so no row stays locked for
+    // the account's next try (after a commit this is a no-op).
+    co_await transaction.rollback();
+    co_return reply;
 }
 
 } // namespace quorvel::server

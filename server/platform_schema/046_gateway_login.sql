@@ -15,7 +15,23 @@ begin
   end if;
 end
 $$;
-grant anon, authenticated, service_role to authenticator;
+-- Memberships belong to the whole cluster too: databases migrated side by
+-- side may race to grant them, and the loser carries on.
+do $$
+declare
+  client text;
+begin
+  foreach client in array array['anon', 'authenticated', 'service_role'] loop
+    if not pg_has_role('authenticator', client, 'member') then
+      begin
+        execute format('grant %I to authenticator', client);
+      exception when duplicate_object or unique_violation then
+        null;
+      end;
+    end if;
+  end loop;
+end
+$$;
 
 -- What the local authentication service does as the service role.
 grant select, insert, update, delete on all tables in schema auth to service_role;

@@ -11,7 +11,7 @@ $$;
 revoke execute on function private.tidy_profile_name(text) from public, anon, authenticated;
 
 create function private.tidy_profile_name_on_write() returns trigger
-language plpgsql set search_path = '' as $$
+language plpgsql security definer set search_path = '' as $$
 begin
   new.name := private.tidy_profile_name(new.name);
   return new;

@@ -1,8 +1,9 @@
 #pragma once
 // A real backend for one integration suite: a fresh database in the local
-// PostgreSQL cluster (started when none runs) and a quorvel-backend process
-// on a free port of 127.0.0.1, stopped and dropped when the fixture ends (and
-// stopped by the kernel should the test process die first).
+// PostgreSQL cluster (started when none runs), migrated by its owner, and a
+// quorvel-backend process logged in as the gateway's own role, on a free port
+// of 127.0.0.1, stopped and dropped when the fixture ends (and stopped by the
+// kernel should the test process die first).
 //
 //   Backend& backend = Backend::shared();
 //   auto alice = backend.signIn("alice@example.com");
@@ -40,8 +41,10 @@ public:
     unsigned short port() const { return gatewayPort; }
     HttpClient client() const { return HttpClient(gatewayPort); }
     const std::filesystem::path& dataFolder() const { return folder; }
-    // The database the gateway uses, for clients that talk to it directly.
+    // The database as the gateway logs in to it, for clients that talk to it directly.
     const std::string& url() const { return databaseUrl; }
+    // The database as its owner, a superuser.
+    const std::string& ownerDatabaseUrl() const { return ownerUrl; }
 
     // Statements as the database owner, behind the API's back, for set-up and checks.
     Rows sql(const std::string& statement, const std::vector<std::optional<std::string>>& parameters = {}) const;
@@ -60,6 +63,7 @@ public:
 private:
     std::string maintenanceUrl;
     std::string databaseName;
+    std::string ownerUrl;
     std::string databaseUrl;
     std::filesystem::path folder;
     int gatewayProcess = -1;
