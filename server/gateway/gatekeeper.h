@@ -32,13 +32,13 @@ public:
     boost::asio::awaitable<Admission> admit(const HttpRequest& request, Freshness freshness = Freshness::Cached) const;
     // Checks an access token alone (the realtime service gets it in a message).
     boost::asio::awaitable<Admission> admitToken(std::string token, Freshness freshness) const;
+    // The token's signature, expiry, role and subject, without asking after its session.
+    Admission checkToken(const std::string& token) const;
     bool knownApiKey(const std::string& key) const;
     // A WebSocket upgrade carries the publishable key as query parameter or header "apikey".
     bool knownApiKey(const HttpRequest& upgrade) const;
 
 private:
-    Admission checkToken(const std::string& token) const;
-
     const JwtCodec& codec;
     std::string publishableKey;
     LiveSessions& sessions;

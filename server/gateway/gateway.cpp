@@ -40,7 +40,7 @@ struct Gateway::Impl {
           rest(pool, catalogue, gatekeeper),
           storage(pool, gatekeeper, settings.storageFolder()),
           functions(pool, settings, gatekeeper, codes, outbox),
-          hub(context.get_executor(), pool, catalogue),
+          hub(context.get_executor(), pool, catalogue, liveSessions),
           realtime(hub, catalogue, gatekeeper),
           avatarLinks(pool, settings.linkSecret, settings.avatarLinkLifetime, settings.storageFolder()),
           push(context.get_executor(), pool, gatekeeper, avatarLinks,

@@ -66,37 +66,43 @@ private:
         channel->joinRef = frame.joinRef.is_null() ? frame.ref : frame.joinRef;
         nlohmann::json token = frame.payload.value("access_token", nlohmann::json());
         try {
-            channel->identity = co_await admit(token);
+            channel->identity = identityOf(token);
             channel->subscriptions = subscriptionsOf(frame.payload);
         } catch (const JoinRefusal& refusal) {
             co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", refusal.reason}}));
+        }
+        // In the hub before the session is asked after, so no change committed
+        // meanwhile is missed; each delivery asks after the session too.
+        joined[frame.topic] = channel;
+        hub.add(channel);
+        std::string text = token.get<std::string>();
+        Admission live = co_await gatekeeper.admitToken(text, Freshness::Now);
+        if (!live.identity) {
+            leave(frame.topic);
+            co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", "InvalidJWTToken: " + live.problem}}));
         }
         nlohmann::json granted = nlohmann::json::array();
         for (const ChangeSubscription& subscription : channel->subscriptions)
             granted.push_back({{"id", subscription.id}, {"event", subscription.event}, {"schema", "public"},
                                {"table", subscription.table}, {"filter", ""}});
-        joined[frame.topic] = channel;
-        hub.add(channel);
         answer(PhoenixFrame::reply(frame, "ok", {{"postgres_changes", granted}}));
         if (!channel->subscriptions.empty())
             channel->push("system", {{"message", "Subscribed to PostgreSQL"}, {"status", "ok"},
                                      {"extension", "postgres_changes"}, {"channel", channel->name()}});
     }
 
-    // Joining asks the database at once whether the token's session still exists.
-    asio::awaitable<Identity> admit(nlohmann::json token) const
+    Identity identityOf(const nlohmann::json& token) const
     {
         if (!token.is_string())
             throw JoinRefusal{"Unauthorized: joining needs the access token of a signed-in user"};
-        std::string text = token.get<std::string>();
-        Admission admission = co_await gatekeeper.admitToken(text, Freshness::Now);
+        Admission admission = gatekeeper.checkToken(token.get<std::string>());
         if (admission.refusal == Admission::Refusal::ExpiredToken)
             throw JoinRefusal{"InvalidJWTExpiration: " + admission.problem};
         if (!admission.identity)
             throw JoinRefusal{"InvalidJWTToken: " + admission.problem};
         if (!admission.identity->signedIn())
             throw JoinRefusal{"Unauthorized: joining needs the access token of a signed-in user"};
-        co_return *admission.identity;
+        return *admission.identity;
     }
 
     std::vector<ChangeSubscription> subscriptionsOf(const nlohmann::json& payload)
