@@ -4,15 +4,26 @@
 #include "model/json_fields.h"
 #include "platform/keychain/keychain.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace quorvel {
 
 namespace {
 
 double nowUnixSeconds() { return Clock::shared().now().unixSeconds(); }
 
-// A refresh the service refused for good (the token is unknown, used or revoked), as
-// opposed to one it could not answer.
-bool endsTheSession(const AuthError& error) { return error.status >= 400 && error.status < 500; }
+// A refresh the service refused for good (the token is unknown, used or revoked, the
+// session or user gone), as opposed to one it could not answer now: a rate limit, a
+// failing service or any other reply is tried again later, and the user stays signed in.
+bool endsTheSession(const AuthError& error) {
+  static constexpr std::array<std::string_view, 8> refusals{
+      "refresh_token_not_found", "refresh_token_already_used", "session_not_found", "session_expired",
+      "user_not_found",          "user_banned",                "bad_jwt",           "invalid_grant"};
+  const bool refusalStatus = error.status == 400 || error.status == 401 || error.status == 403;
+  return refusalStatus && std::find(refusals.begin(), refusals.end(), error.errorCode) != refusals.end();
+}
 
 std::optional<AuthSession> storedSession(const KeychainQuery& item) {
   const std::optional<std::string> stored = keychain::copy(item);
@@ -28,8 +39,8 @@ Awaitable<void> refreshInBackground(AuthClient& client, LifetimeWatch alive, std
   try {
     co_await client.refreshSession();
   } catch (const AuthError& error) {
-    // A refused refresh has already ended the session; a failing service is tried again.
-    if (error.status >= 500 && alive) retry();
+    // A refused refresh has already ended the session; anything else is tried again.
+    if (!endsTheSession(error) && alive) retry();
   } catch (const TransportError& error) {
     if (error.kind != TransportErrorKind::cancelled && alive) retry();
   } catch (const json::DecodingError&) {

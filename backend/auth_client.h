@@ -7,8 +7,10 @@
 //   co_await client.auth().signInWithOTP("ana@uni.example");
 //   AuthUser user = co_await client.auth().verifyOTP("ana@uni.example", "123456");
 //
-// Refusals throw `AuthError`; a refresh the service refuses ends the session, which
-// listeners see as a signed-out event.
+// Refusals throw `AuthError`. A refresh the service refuses for good (400, 401 or 403
+// with a refusal code such as "refresh_token_not_found") ends the session, which
+// listeners see as a signed-out event; a rate limit or a failing service keeps it and
+// the refresh is tried again later.
 
 #include <memory>
 #include <optional>

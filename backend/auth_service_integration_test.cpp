@@ -2,6 +2,8 @@
 // with a fresh database for this program.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <random>
 
 #include "backend/backend_test_environment.h"
@@ -9,6 +11,7 @@
 #include "platform/http/run_task.h"
 #include "platform/foundation/uuid.h"
 #include "platform/image/test_bitmap.h"
+#include "platform/runtime/clock.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {
@@ -97,6 +100,74 @@ TEST_F(AuthServiceIntegrationTest, ARefusedRefreshEndsTheSessionOnce) {
   MainQueue::shared().runReady();
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(keychain::copy(sessionItem), std::nullopt);
+}
+
+TEST_F(AuthServiceIntegrationTest, ARateLimitedRefreshKeepsTheSession) {
+  // Many students behind one campus address: the service limits their refreshes.
+  Backend limited({"--refresh-requests-per-minute", "0"});
+  const std::string address = freshAddress();
+  AuthService auth(configurationFor("http://127.0.0.1:" + std::to_string(limited.port()), Backend::publishableKey()));
+  runTask(auth.sendCode(address));
+  runTask(auth.verifyCode(limited.latestCodeFor(address), address));
+  int ended = 0;
+  auth.onSessionEnded = [&] { ++ended; };
+  try {
+    runTask(auth.client().auth().refreshSession());
+    FAIL() << "the limited refresh went through";
+  } catch (const AuthError& error) {
+    EXPECT_EQ(error.status, 429);
+  }
+  MainQueue::shared().runReady();
+  EXPECT_TRUE(auth.userID().get());
+  EXPECT_NE(keychain::copy(sessionItem), std::nullopt);
+  EXPECT_EQ(ended, 0);
+}
+
+TEST_F(AuthServiceIntegrationTest, OnlyARefusedTokenEndsTheSessionAndOtherFailuresAreTriedAgain) {
+  struct Case {
+    std::string what;
+    int status;
+    std::string body;
+    bool ends;
+  };
+  for (const Case& item : std::vector<Case>{
+           {"rate limit", 429, R"({"code":429,"error_code":"over_request_rate_limit","msg":"slow down"})", false},
+           {"failing service", 503, "<html>busy</html>", false},
+           {"gateway timeout", 504, "", false},
+           {"other refusal", 400, R"({"code":400,"error_code":"validation_failed","msg":"?"})", false},
+           {"unknown token", 400, R"({"code":400,"error_code":"refresh_token_not_found","msg":"x"})", true},
+           {"reused token", 400, R"({"code":400,"error_code":"refresh_token_already_used","msg":"x"})", true},
+           {"session gone", 403, R"({"code":"session_not_found","msg":"x"})", true},
+           {"banned", 403, R"({"code":403,"error_code":"user_banned","msg":"x"})", true},
+           {"OAuth form", 400, R"({"error":"invalid_grant","error_description":"Invalid Refresh Token"})", true},
+       }) {
+    std::atomic<int> refreshes = 0;
+    LoopbackServer service([&](LoopbackConnection& connection) {
+      while (auto request = connection.readRequest()) {
+        if (request->target.starts_with("/auth/v1/token")) ++refreshes;
+        connection.respond(item.status, item.body, {{"Content-Type", "application/json"}});
+      }
+    });
+    ScopedManualClock clock(Date::fromUnixSeconds(1'900'000'000));
+    const AuthSession stored{.accessToken = "access",
+                             .refreshToken = "refresh",
+                             .expiresAt = 1'900'000'000 + AuthClient::refreshMarginSeconds,
+                             .user = {.id = "6F9619FF-8B86-D011-B42D-00C04FC964FF", .email = "a@uni.example"}};
+    keychain::save(sessionItem, encodeAuthSession(stored));
+    AuthService auth(configurationFor(service.url(""), Backend::publishableKey()));
+    // The due background refresh starts; asking for the session joins it and sees its end.
+    clock->advance(0);
+    EXPECT_THROW(runTask(auth.client().auth().refreshSession()), AuthError) << item.what;
+    MainQueue::shared().runReady();
+    EXPECT_EQ(refreshes, 1) << item.what;
+    EXPECT_EQ(auth.userID().get().has_value(), !item.ends) << item.what;
+    EXPECT_EQ(keychain::copy(sessionItem).has_value(), !item.ends) << item.what;
+    if (item.ends) continue;
+    clock->advance(AuthClient::refreshRetrySeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    runMainQueueUntil([&] { return refreshes == 2 || std::chrono::steady_clock::now() > deadline; });
+    EXPECT_EQ(refreshes, 2) << item.what << ": tried again while still signed in";
+  }
 }
 
 TEST_F(AuthServiceIntegrationTest, SigningOutWithTheServiceStoppedStillForgetsTheSession) {

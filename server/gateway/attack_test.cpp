@@ -1,9 +1,13 @@
 // What another user, an anonymous caller or a forged request can reach: only
 // their own rows and objects, and errors that change nothing.
 
+#include "server/gateway/gateway.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <boost/asio/io_context.hpp>
 
 namespace quorvel::server {
 namespace {
@@ -181,6 +185,119 @@ TEST(Attack, ForgedMalformedAndExpiredTokensAreRefused)
     auto reply = shortLived.client().send("GET", "/rest/v1/profiles", Backend::as(expired));
     EXPECT_EQ(reply.status, 401u);
     EXPECT_EQ(reply.json()["code"], "PGRST303");
+}
+
+// Every way a session ends: its tokens then work nowhere, not only at /auth/v1/user.
+TEST(Attack, TokensOfAnEndedSessionAreRefusedEverywhere)
+{
+    auto http = backend().client();
+    auto userExists = [](const testing::Session& session) {
+        return backend().sql("select count(*) from auth.users where id = $1", {session.userId})[0][0] == "1";
+    };
+    auto expectRefusedEverywhere = [&](const testing::Session& session, const std::string& how) {
+        Headers headers = Backend::as(session);
+        EXPECT_EQ(http.send("GET", "/rest/v1/profiles", headers).status, 401u) << how;
+        EXPECT_EQ(http.send("POST", "/rest/v1/rpc/get_locker_code", headers, "{}").status, 401u) << how;
+        EXPECT_EQ(http.send("GET", "/storage/v1/object/authenticated/cards/" + session.userId + "/front.jpg", headers).status,
+                  401u)
+            << how;
+        EXPECT_EQ(http.send("POST", "/functions/v1/delete-account", headers, "{}").status, 401u) << how;
+        EXPECT_TRUE(userExists(session)) << how << ": delete-account never ran";
+    };
+
+    auto global = backend().signIn("ended-global@example.com");
+    auto other = backend().signIn("ended-global@example.com");
+    ASSERT_EQ(http.send("GET", "/rest/v1/profiles", Backend::as(global)).status, 200u) << "a live session works";
+    ASSERT_EQ(http.send("POST", "/auth/v1/logout?scope=global", Backend::as(other)).status, 204u);
+    expectRefusedEverywhere(global, "after a global sign-out");
+    expectRefusedEverywhere(other, "after signing out");
+
+    auto reused = backend().signIn("ended-reuse@example.com");
+    auto refreshed = http.send("POST", "/auth/v1/token?grant_type=refresh_token", Backend::anonymous(),
+                               nlohmann::json{{"refresh_token", reused.refreshToken}}.dump());
+    ASSERT_EQ(refreshed.status, 200u) << refreshed.body;
+    testing::Session next{reused.userId, reused.email, refreshed.json()["access_token"], refreshed.json()["refresh_token"]};
+    ASSERT_EQ(http.send("POST", "/auth/v1/token?grant_type=refresh_token", Backend::anonymous(),
+                        nlohmann::json{{"refresh_token", reused.refreshToken}}.dump())
+                  .status,
+              400u);
+    expectRefusedEverywhere(next, "after a reused refresh token");
+
+    // Ended behind this gateway's back, as another gateway ends it: the destructive
+    // function asks at once, though a request a moment ago found the session alive.
+    auto elsewhere = backend().signIn("ended-elsewhere@example.com");
+    ASSERT_EQ(http.send("GET", "/rest/v1/profiles", Backend::as(elsewhere)).status, 200u);
+    backend().sql("delete from auth.sessions where user_id = $1", {elsewhere.userId});
+    EXPECT_EQ(http.send("POST", "/functions/v1/delete-account", Backend::as(elsewhere), "{}").status, 401u);
+    EXPECT_TRUE(userExists(elsewhere));
+
+    // Without the short cache every request asks.
+    Backend uncached({"--session-cache-lifetime", "0"});
+    auto fresh = uncached.signIn("ended-uncached@example.com");
+    ASSERT_EQ(uncached.client().send("GET", "/rest/v1/profiles", Backend::as(fresh)).status, 200u);
+    uncached.sql("delete from auth.sessions where user_id = $1", {fresh.userId});
+    auto refused = uncached.client().send("GET", "/rest/v1/profiles", Backend::as(fresh));
+    EXPECT_EQ(refused.status, 401u);
+    EXPECT_EQ(refused.json()["message"], "Session from session_id claim in JWT does not exist");
+}
+
+TEST(Attack, AnUnrealExpiryIsRefusedAndTheServiceStaysUp)
+{
+    for (double exp : {1e300, 1.5e9 + 0.5, -1.0}) {
+        std::string token = backend().signToken(
+            {{"sub", victim().session.userId}, {"role", "authenticated"}, {"session_id", "00000000-0000-0000-0000-000000000000"},
+             {"exp", exp}});
+        auto reply = backend().client().send("GET", "/rest/v1/profiles",
+                                             {{"apikey", Backend::publishableKey()}, {"Authorization", "Bearer " + token}});
+        EXPECT_EQ(reply.status, 401u) << exp << ": " << reply.body;
+    }
+    EXPECT_EQ(backend().client().send("GET", "/rest/v1/profiles", Backend::as(victim().session)).status, 200u);
+}
+
+// What a statement smuggled into a request could reach by leaving the caller's role.
+TEST(Attack, TheGatewaysLoginHasNoRightsOfItsOwn)
+{
+    struct Probe {
+        std::string statement;
+        bool allowed;
+    };
+    for (const Probe& probe : std::vector<Probe>{
+             {"select rolsuper or rolcreaterole or rolcreatedb or rolbypassrls from pg_roles where rolname = current_user",
+              true},
+             {"begin; set local role authenticated; commit", true},
+             {"begin; set local role authenticated; reset role; select count(*) from auth.users; commit", false},
+             {"begin; set local role anon; set local role postgres; commit", false},
+             {"select count(*) from public.profiles", false},
+             {"select count(*) from storage.objects", false},
+             {"create table public.smuggled (id int)", false},
+             {"copy (select 1) to program 'true'", false},
+             {"select pg_read_file('/etc/hostname')", false},
+         }) {
+        std::unique_ptr<PGconn, decltype(&PQfinish)> login(PQconnectdb(backend().url().c_str()), &PQfinish);
+        ASSERT_EQ(PQstatus(login.get()), CONNECTION_OK) << PQerrorMessage(login.get());
+        std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(login.get(), probe.statement.c_str()), &PQclear);
+        auto status = PQresultStatus(result.get());
+        bool ran = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+        EXPECT_EQ(ran, probe.allowed) << probe.statement << ": " << PQerrorMessage(login.get());
+        if (status == PGRES_TUPLES_OK) {
+            EXPECT_EQ(std::string(PQgetvalue(result.get(), 0, 0)), "f") << probe.statement;
+        }
+    }
+
+    // The service refuses to serve through a superuser login at all.
+    Settings settings;
+    settings.databaseUrl = backend().ownerDatabaseUrl();
+    settings.listenPort = 0;
+    settings.dataFolder = backend().dataFolder();
+    settings.jwtSecret = settings.linkSecret = std::string(32, 's');
+    settings.publishableKey = Backend::publishableKey();
+    boost::asio::io_context context;
+    try {
+        Gateway gateway(context, settings);
+        ADD_FAILURE() << "the gateway served as a superuser";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_NE(std::string(refused.what()).find("superuser"), std::string::npos) << refused.what();
+    }
 }
 
 TEST(Attack, UnknownNamesAndInjectionAttemptsChangeNothing)

@@ -57,9 +57,11 @@ bool temporaryEmailDomain(const std::string& email)
 }
 
 AuthApi::AuthApi(PgPool& pool, const Settings& settings, const Gatekeeper& gatekeeper, const Sessions& sessions,
-                 const OneTimeCodes& codes, Outbox& outbox)
-    : pool(pool), settings(settings), gatekeeper(gatekeeper), sessions(sessions), codes(codes), outbox(outbox),
-      requestLimiter(settings.authRequestsPerMinute, std::chrono::minutes(1))
+                 LiveSessions& liveSessions, const OneTimeCodes& codes, Outbox& outbox)
+    : pool(pool), settings(settings), gatekeeper(gatekeeper), sessions(sessions), liveSessions(liveSessions),
+      codes(codes), outbox(outbox),
+      requestLimiter(settings.authRequestsPerMinute, std::chrono::minutes(1)),
+      refreshLimiter(settings.refreshRequestsPerMinute, std::chrono::minutes(1))
 {
 }
 
@@ -76,10 +78,20 @@ asio::awaitable<std::optional<std::string>> AuthApi::findUser(Transaction& trans
     co_return std::string(created.text(0, 0));
 }
 
-void AuthApi::limitRequests(const HttpRequest& request)
+void AuthApi::limit(RateLimiter& limiter, const HttpRequest& request)
 {
-    if (!requestLimiter.allow(request.remoteAddress, RateLimiter::Clock::now()))
+    if (!limiter.allow(request.remoteAddress, RateLimiter::Clock::now()))
         throw AuthError(429, "over_request_rate_limit", "Request rate limit reached");
+}
+
+void AuthApi::refuseUnlessSignedIn(const Admission& admission)
+{
+    if (admission.refusal == Admission::Refusal::SessionEnded)
+        throw AuthError(403, "session_not_found", admission.problem);
+    if (!admission.identity)
+        throw AuthError(403, "bad_jwt", "invalid JWT: " + admission.problem);
+    if (!admission.identity->signedIn())
+        throw AuthError(401, "no_authorization", "This endpoint requires a Bearer token");
 }
 
 asio::awaitable<HttpResponse> AuthApi::handle(const HttpRequest& request, const std::vector<std::string>& segments)
@@ -108,7 +120,7 @@ asio::awaitable<HttpResponse> AuthApi::handle(const HttpRequest& request, const 
 
 asio::awaitable<HttpResponse> AuthApi::sendCode(const HttpRequest& request)
 {
-    limitRequests(request);
+    limit(requestLimiter, request);
     nlohmann::json body = jsonBody(request);
     std::string email = lowerCase(textField(body, "email"));
     if (!validEmail(email))
@@ -141,16 +153,18 @@ asio::awaitable<HttpResponse> AuthApi::sendCode(const HttpRequest& request)
     }
     std::string code = co_await codes.issueCode(transaction, *userId);
     co_await transaction.commit();
-    outbox.deliver(email, "Your Quorvel sign-in code",
-                   "Your sign-in code is " + code + ". It works once and expires in "
-                       + std::to_string(settings.codeLifetime.count() / 60) + " minutes.",
-                   "sign-in code for " + email + ": " + code);
+    outbox.deliver({.to = email,
+                    .subject = "Your Quorvel sign-in code",
+                    .text = "Your sign-in code is " + code + ". It works once and expires in "
+                            + std::to_string(settings.codeLifetime.count() / 60) + " minutes.",
+                    .summary = "sign-in code for " + email,
+                    .code = code});
     co_return sent;
 }
 
 asio::awaitable<HttpResponse> AuthApi::verify(const HttpRequest& request)
 {
-    limitRequests(request);
+    limit(requestLimiter, request);
     nlohmann::json body = jsonBody(request);
     std::string type = textField(body, "type");
     std::string tokenHash = textField(body, "token_hash");
@@ -177,8 +191,15 @@ asio::awaitable<HttpResponse> AuthApi::verify(const HttpRequest& request)
         auto found = co_await findUser(transaction, email, false);
         if (!found)
             throw refused;
-        if (!co_await codes.redeemCode(transaction, *found, code)) {
-            co_await transaction.commit(); // the wrong try counts
+        CodeGuess guess = co_await codes.redeemCode(transaction, *found, code);
+        if (guess.outcome == CodeGuess::Outcome::Locked) {
+            co_await transaction.rollback(); // releases the account's count for the next guess
+            throw AuthError(429, "over_request_rate_limit",
+                            "For security purposes, you can only try another code after "
+                                + std::to_string(guess.lockedSeconds) + " seconds.");
+        }
+        if (guess.outcome == CodeGuess::Outcome::Wrong) {
+            co_await transaction.commit(); // the wrong guess counts
             throw refused;
         }
         userId = *found;
@@ -190,7 +211,7 @@ asio::awaitable<HttpResponse> AuthApi::verify(const HttpRequest& request)
 
 asio::awaitable<HttpResponse> AuthApi::token(const HttpRequest& request)
 {
-    limitRequests(request);
+    limit(refreshLimiter, request);
     if (request.queryValue("grant_type").value_or("") != "refresh_token")
         throw AuthError(400, "validation_failed", "Only grant_type=refresh_token is supported");
     std::string refreshToken = textField(jsonBody(request), "refresh_token");
@@ -204,10 +225,8 @@ asio::awaitable<HttpResponse> AuthApi::token(const HttpRequest& request)
 
 asio::awaitable<HttpResponse> AuthApi::logout(const HttpRequest& request)
 {
-    Admission admission = gatekeeper.admit(request);
-    if (!admission.identity || !admission.identity->signedIn())
-        throw AuthError(admission.identity ? 401 : 403, admission.identity ? "no_authorization" : "bad_jwt",
-                        admission.identity ? "This endpoint requires a Bearer token" : admission.problem);
+    Admission admission = co_await gatekeeper.admit(request);
+    refuseUnlessSignedIn(admission);
     std::string scope = request.queryValue("scope").value_or("local");
     std::string condition;
     if (scope == "global")
@@ -220,25 +239,23 @@ asio::awaitable<HttpResponse> AuthApi::logout(const HttpRequest& request)
         throw AuthError(400, "validation_failed", "scope must be global, local or others");
     std::string sessionId = admission.identity->claims.value("session_id", "");
     auto transaction = co_await Transaction::beginAsService(pool);
-    PgStatement statement{"delete from auth.sessions where " + condition, {admission.identity->userId()}};
+    PgStatement statement{"delete from auth.sessions where " + condition + " returning id", {admission.identity->userId()}};
     if (scope != "global")
         statement.parameters.push_back(sessionId);
-    co_await transaction.queryAndCommit(std::move(statement));
+    PgResult ended = co_await transaction.queryAndCommit(std::move(statement));
+    std::vector<std::string> endedIds;
+    for (int row = 0; row < ended.rows(); ++row)
+        endedIds.emplace_back(ended.text(row, 0));
+    liveSessions.ended(endedIds);
     co_return HttpResponse::empty(204);
 }
 
 asio::awaitable<HttpResponse> AuthApi::currentUser(const HttpRequest& request)
 {
-    Admission admission = gatekeeper.admit(request);
-    if (!admission.identity)
-        throw AuthError(403, "bad_jwt", "invalid JWT: " + admission.problem);
-    if (!admission.identity->signedIn())
-        throw AuthError(401, "no_authorization", "This endpoint requires a Bearer token");
+    // The current user is what a client asks to learn whether its session still holds.
+    Admission admission = co_await gatekeeper.admit(request, Freshness::Now);
+    refuseUnlessSignedIn(admission);
     auto transaction = co_await Transaction::beginAsService(pool);
-    PgResult session = co_await transaction.query(
-        {"select 1 from auth.sessions where id = $1::uuid", admission.identity->claims.value("session_id", "00000000-0000-0000-0000-000000000000")});
-    if (session.rows() == 0)
-        throw AuthError(403, "session_not_found", "Session from session_id claim in JWT does not exist");
     nlohmann::json user = co_await Sessions::user(transaction, admission.identity->userId());
     co_await transaction.commit();
     co_return HttpResponse::json(200, user);

@@ -1,6 +1,7 @@
 #pragma once
 // /auth/v1: e-mail one-time codes (otp, verify), refresh tokens, logout and
-// the current user, with per-address and per-caller rate limits.
+// the current user, with per-address rate limits: one for sign-in requests,
+// one for refreshes.
 
 #include "server/gateway/gatekeeper.h"
 #include "server/gateway/http_message.h"
@@ -18,7 +19,7 @@ namespace quorvel::server {
 class AuthApi {
 public:
     AuthApi(PgPool& pool, const Settings& settings, const Gatekeeper& gatekeeper, const Sessions& sessions,
-            const OneTimeCodes& codes, Outbox& outbox);
+            LiveSessions& liveSessions, const OneTimeCodes& codes, Outbox& outbox);
 
     boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, const std::vector<std::string>& segments);
 
@@ -32,15 +33,19 @@ private:
     boost::asio::awaitable<HttpResponse> token(const HttpRequest& request);
     boost::asio::awaitable<HttpResponse> logout(const HttpRequest& request);
     boost::asio::awaitable<HttpResponse> currentUser(const HttpRequest& request);
-    void limitRequests(const HttpRequest& request);
+    static void limit(RateLimiter& limiter, const HttpRequest& request);
+    // Logout and the current user need a signed-in caller whose session exists.
+    static void refuseUnlessSignedIn(const Admission& admission);
 
     PgPool& pool;
     const Settings& settings;
     const Gatekeeper& gatekeeper;
     const Sessions& sessions;
+    LiveSessions& liveSessions;
     const OneTimeCodes& codes;
     Outbox& outbox;
     RateLimiter requestLimiter;
+    RateLimiter refreshLimiter;
 };
 
 // A plausible address: one "@", a dot in the domain, no spaces; lower case.

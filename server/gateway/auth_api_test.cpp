@@ -1,6 +1,10 @@
+#include "server/gateway/crypto.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace quorvel::server {
 namespace {
@@ -65,15 +69,73 @@ TEST(AuthApi, CodesWorkOnceAndWrongOrExpiredCodesAreRefused)
     EXPECT_EQ(expired["error_code"], "otp_expired");
 }
 
-TEST(AuthApi, FiveWrongTriesBurnTheCode)
+nlohmann::json guess(const std::string& email, const std::string& code, unsigned expectedStatus)
 {
-    post("/auth/v1/otp", {{"email", "dan@example.com"}}, 200);
-    std::string code = backend().latestCodeFor("dan@example.com");
-    std::string wrong = code == "999999" ? "888888" : "999999";
+    return post("/auth/v1/verify", {{"type", "email"}, {"email", email}, {"token", code}}, expectedStatus);
+}
+
+std::string otherThan(const std::string& code)
+{
+    return code == "999999" ? "888888" : "999999";
+}
+
+// Lets the resend interval pass without waiting, and sends the next code.
+std::string nextCode(const std::string& email)
+{
+    backend().sql("update auth.one_time_tokens set created_at = created_at - interval '61 seconds'");
+    post("/auth/v1/otp", {{"email", email}}, 200);
+    return backend().latestCodeFor(email);
+}
+
+TEST(AuthApi, WrongGuessesSpendOneBudgetPerAccountAcrossCodesAndNeverTheCode)
+{
+    const std::string email = "dan@example.com";
+    post("/auth/v1/otp", {{"email", email}}, 200);
+    std::string first = backend().latestCodeFor(email);
+    for (int attempt = 0; attempt < 4; ++attempt)
+        guess(email, otherThan(first), 403);
+    std::string second = nextCode(email);
+    ASSERT_NE(second, first);
+    guess(email, otherThan(second), 403);
+
+    // Five wrong guesses over two codes: the account waits, even with the right code.
+    auto locked = guess(email, second, 429);
+    EXPECT_EQ(locked["error_code"], "over_request_rate_limit");
+    EXPECT_NE(locked["msg"].get<std::string>().find("after 60 seconds"), std::string::npos) << locked;
+    guess(email, otherThan(second), 429);
+    std::string third = nextCode(email);
+    guess(email, third, 429);
+
+    // Once the minute has passed, the owner's code still works: no guess spent it.
+    backend().sql("update private.failed_code_guesses set last_failure_at = now() - interval '61 seconds'");
+    auto session = guess(email, third, 200);
+    EXPECT_EQ(session["user"]["email"], email);
+    EXPECT_EQ(backend().sql("select count(*) from private.failed_code_guesses g join auth.users u on u.id = g.user_id "
+                            "where u.email = $1", {email})[0][0],
+              "0")
+        << "a sign-in forgets the wrong guesses";
+}
+
+TEST(AuthApi, EachWrongGuessPastTheFreeOnesDoublesTheWaitUpToAnHour)
+{
+    const std::string email = "dee@example.com";
+    post("/auth/v1/otp", {{"email", email}}, 200);
+    std::string code = backend().latestCodeFor(email);
     for (int attempt = 0; attempt < 5; ++attempt)
-        post("/auth/v1/verify", {{"type", "email"}, {"email", "dan@example.com"}, {"token", wrong}}, 403);
-    auto burnt = post("/auth/v1/verify", {{"type", "email"}, {"email", "dan@example.com"}, {"token", code}}, 403);
-    EXPECT_EQ(burnt["error_code"], "otp_expired");
+        guess(email, otherThan(code), 403);
+    for (int wait : {60, 120, 240, 480, 960, 1920, 3600, 3600}) {
+        auto locked = guess(email, otherThan(code), 429);
+        EXPECT_NE(locked["msg"].get<std::string>().find("after " + std::to_string(wait) + " seconds"), std::string::npos)
+            << locked;
+        backend().sql("update private.failed_code_guesses set last_failure_at = last_failure_at - make_interval(secs => $1::int)",
+                      {std::to_string(wait)});
+        guess(email, otherThan(code), 403);
+    }
+    // A day without wrong guesses forgets them.
+    backend().sql("update private.failed_code_guesses set last_failure_at = now() - interval '25 hours'");
+    for (int attempt = 0; attempt < 4; ++attempt)
+        guess(email, otherThan(code), 403);
+    guess(email, code, 200);
 }
 
 TEST(AuthApi, SendRefusals)
@@ -144,12 +206,39 @@ TEST(AuthApi, RequestsWithoutTheApiKeyAreRefused)
     EXPECT_EQ(reply.json()["message"], "No API key found in request");
 }
 
+std::string consoleOf(const Backend& service)
+{
+    std::ifstream input(service.dataFolder() / "gateway.log");
+    std::stringstream text;
+    text << input.rdbuf();
+    return text.str();
+}
+
 TEST(AuthApi, CodesAppearInTheOutboxAndNowhereElse)
 {
     post("/auth/v1/otp", {{"email", "ivy@example.com"}}, 200);
     std::string code = backend().latestCodeFor("ivy@example.com");
     auto rows = backend().sql("select count(*) from auth.one_time_tokens where token_hash like '%' || $1 || '%'", {code});
     EXPECT_EQ(rows[0][0], "0") << "the database keeps only a keyed hash";
+    EXPECT_NE(consoleOf(backend()).find("[outbox] sign-in code for ivy@example.com ("), std::string::npos)
+        << "the console tells of the mail, without its code";
+
+    Backend development({"--print-codes"});
+    development.signIn("ivy@example.com");
+    std::string printed = "[outbox] sign-in code for ivy@example.com: " + development.latestCodeFor("ivy@example.com") + " (";
+    EXPECT_NE(consoleOf(development).find(printed), std::string::npos) << consoleOf(development);
+}
+
+TEST(AuthApi, ARequestCannotForgeConsoleLines)
+{
+    const std::string forged = "[outbox] sign-in code for kai@example.com: 123456";
+    auto reply = backend().client().send(
+        "GET", "/rest/v1/x%0D%0A" + testing::encode(forged) + "%1B%5B2J%E2%80%A8", Backend::anonymous());
+    EXPECT_EQ(reply.status, 404u);
+    std::string console = consoleOf(backend());
+    EXPECT_EQ(console.find("\n" + forged), std::string::npos) << console;
+    EXPECT_NE(console.find("[gateway] GET /rest/v1/x\\r\\n" + forged + "\\u001b[2J\\u2028 404"), std::string::npos)
+        << console;
 }
 
 TEST(AuthApi, RequestRateLimitPerCaller)
@@ -163,6 +252,32 @@ TEST(AuthApi, RequestRateLimitPerCaller)
                                   R"({"type":"email","email":"jo@example.com","token":"123456"})");
     EXPECT_EQ(limitedReply.status, 429u);
     EXPECT_EQ(limitedReply.json()["error_code"], "over_request_rate_limit");
+}
+
+TEST(AuthApi, RefreshesHaveALimitOfTheirOwn)
+{
+    Backend limited({"--auth-requests-per-minute", "2", "--refresh-requests-per-minute", "3"});
+    auto http = limited.client();
+    auto session = limited.signIn("kit@example.com");
+    auto signInLimited = http.send("POST", "/auth/v1/otp", Backend::anonymous(), R"({"email":"kit@example.com"})");
+    EXPECT_EQ(signInLimited.status, 429u) << "the sign-in requests are used up";
+
+    auto refresh = [&](const std::string& token) {
+        return http.send("POST", "/auth/v1/token?grant_type=refresh_token", Backend::anonymous(),
+                         nlohmann::json{{"refresh_token", token}}.dump());
+    };
+    std::string token = session.refreshToken;
+    for (int turn = 0; turn < 3; ++turn) {
+        auto reply = refresh(token);
+        ASSERT_EQ(reply.status, 200u) << "refresh " << turn << ": " << reply.body;
+        token = reply.json()["refresh_token"];
+    }
+    auto refused = refresh(token);
+    EXPECT_EQ(refused.status, 429u);
+    EXPECT_EQ(refused.json()["error_code"], "over_request_rate_limit");
+    auto kept = limited.sql("select revoked from auth.refresh_tokens where token_hash = $1", {sha256Hex(token)});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0][0], "f") << "a refused refresh leaves the token usable";
 }
 
 } // namespace

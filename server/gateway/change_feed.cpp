@@ -39,15 +39,16 @@ void execute(PGconn* connection, const std::string& sql)
         throw std::runtime_error("\"" + sql + "\" failed: " + PQerrorMessage(connection));
 }
 
-void attachTriggers(const std::string& url, const Catalogue& catalogue)
+void attachTriggers(const std::string& url)
 {
     Connection connection = connect(url);
     PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
-    for (const TableInfo& table : catalogue.tables())
-        if (table.published)
-            execute(connection.get(), "create or replace trigger quorvel_realtime_broadcast after insert or update or "
-                                      "delete on public." + quoteIdentifier(table.name)
-                                          + " for each row execute function realtime.broadcast_change()");
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(
+        PQexec(connection.get(),
+               "begin; set local role service_role; select realtime.attach_broadcast_triggers(); commit"),
+        &PQclear);
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw std::runtime_error(std::string("Attaching the change triggers failed: ") + PQerrorMessage(connection.get()));
 }
 
 } // namespace
@@ -116,11 +117,10 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
     }
 };
 
-ChangeFeed::ChangeFeed(asio::any_io_executor executor, std::string databaseUrl, const Catalogue& catalogue,
-                       std::function<void(RowChange)> onChange)
+ChangeFeed::ChangeFeed(asio::any_io_executor executor, std::string databaseUrl, std::function<void(RowChange)> onChange)
     : impl(std::make_shared<Impl>(executor, std::move(databaseUrl), std::move(onChange)))
 {
-    attachTriggers(impl->url, catalogue);
+    attachTriggers(impl->url);
 }
 
 ChangeFeed::~ChangeFeed()

@@ -1,9 +1,10 @@
 #pragma once
-// Listens for the row changes of the published tables: attaches the change
-// trigger to each of them when it starts, then hands every committed change
-// to the callback, in commit order. A lost connection is reopened.
+// Listens for the row changes of the published tables: has the change trigger
+// attached to each of them when it starts (by realtime.attach_broadcast_triggers,
+// as the service role, since the gateway's login owns no table), then hands
+// every committed change to the callback, in commit order. A lost connection
+// is reopened.
 
-#include "server/gateway/catalogue.h"
 #include "server/gateway/row_change.h"
 
 #include <boost/asio/any_io_executor.hpp>
@@ -17,8 +18,7 @@ namespace quorvel::server {
 class ChangeFeed {
 public:
     // Attaches the triggers (blocking; the database is local).
-    ChangeFeed(boost::asio::any_io_executor executor, std::string databaseUrl, const Catalogue& catalogue,
-               std::function<void(RowChange)> onChange);
+    ChangeFeed(boost::asio::any_io_executor executor, std::string databaseUrl, std::function<void(RowChange)> onChange);
     ~ChangeFeed();
 
     void start();

@@ -141,6 +141,35 @@ TEST(EdgeFunctions, SchoolEmailIsProvenWithTheMailedCode)
                 "taken", "an address another account proved");
 }
 
+TEST(EdgeFunctions, SchoolCodeGuessesSpendOneBudgetAcrossCodes)
+{
+    auto gus = backend().signIn("gus@example.com");
+    Headers as = Backend::as(gus);
+    chooseSchool(gus, "nova-sbe");
+    const std::string address = "gus@novasbe.pt";
+    auto send = [&] {
+        backend().sql("update public.school_email_codes set sent_at = now() - interval '61 seconds'");
+        ASSERT_EQ(call("verify-school-email", as, {{"action", "send"}, {"email", address}}).status, 200u);
+    };
+    auto confirm = [&](const std::string& code) {
+        return call("verify-school-email", as, {{"action", "confirm"}, {"email", address}, {"code", code}});
+    };
+    send();
+    std::string first = backend().latestCodeFor(address);
+    for (int attempt = 0; attempt < 3; ++attempt)
+        expectError(confirm(first == "000000" ? "111111" : "000000"), 400, "wrong_code", "a wrong guess");
+    send();
+    std::string second = backend().latestCodeFor(address);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        expectError(confirm(second == "000000" ? "111111" : "000000"), 400, "wrong_code", "a wrong guess at the new code");
+    expectError(confirm(second), 429, "too_many", "a new code brought no fresh guesses");
+
+    backend().sql("update private.failed_code_guesses set last_failure_at = now() - interval '61 seconds'");
+    auto verified = confirm(second);
+    ASSERT_EQ(verified.status, 200u) << verified.body;
+    EXPECT_EQ(verified.json()["status"], "verified");
+}
+
 TEST(EdgeFunctions, DeleteAccountRemovesTheUserTheirRowsAndTheirObjects)
 {
     auto heidi = backend().signIn("heidi@example.com");
@@ -179,8 +208,8 @@ TEST(EdgeFunctions, DeleteAccountRemovesTheUserTheirRowsAndTheirObjects)
     EXPECT_FALSE(std::filesystem::exists(storage / "avatars" / heidi.userId / "avatar.jpg"));
     EXPECT_FALSE(std::filesystem::exists(storage / "cards" / heidi.userId / "front.jpg"));
     EXPECT_TRUE(std::filesystem::exists(storage / "cards" / keeper.userId / "front.jpg"));
-    // The deleted user's token no longer reaches anything of theirs.
-    EXPECT_EQ(call("delete-account", Backend::as(heidi), nlohmann::json::object()).status, 404u);
+    // The deleted user's token no longer reaches anything of theirs: its session went with the user.
+    EXPECT_EQ(call("delete-account", Backend::as(heidi), nlohmann::json::object()).status, 401u);
 }
 
 } // namespace

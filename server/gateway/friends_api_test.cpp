@@ -198,6 +198,33 @@ TEST(FriendsApi, AnswersWithdrawalsAndRemovalsChangeBothSides)
     EXPECT_TRUE(friendsOf(ana).empty());
 }
 
+TEST(FriendsApi, ANameCannotWriteMailHeadersOrLines)
+{
+    auto mallory = user("mallory");
+    std::string forged = "Mal\r\nBcc: everyone@uni.example\r\nContent-Type: text/html\r\n\r\n<b>hi</b>\x1b\xc2\x85"
+                         + std::string(200, 'x');
+    auto named = backend().client().send("PATCH", "/rest/v1/profiles?id=eq." + mallory.userId, Backend::as(mallory),
+                                         nlohmann::json{{"name", forged}}.dump());
+    ASSERT_LT(named.status, 300u) << named.body;
+    std::string stored = *backend().sql("select name from public.profiles where id = $1", {mallory.userId})[0][0];
+    EXPECT_EQ(stored.substr(0, 74), "Mal Bcc: everyone@uni.example Content-Type: text/html <b>hi</b> xxxxxxxxxx");
+    EXPECT_EQ(stored.size(), 100u);
+    // Behind the tidying trigger, the table itself refuses such names; the block rolls back.
+    for (std::string name : {"'a' || chr(10) || 'b'", "repeat('y', 101)"})
+        EXPECT_THROW(backend().sql("do $$ begin alter table public.profiles disable trigger tidy_profile_name; "
+                                   "update public.profiles set name = " + name + " where id = '" + mallory.userId
+                                   + "'; end $$"),
+                     std::runtime_error)
+            << name;
+
+    std::string target = "target." + mallory.userId.substr(0, 8) + "@uni.example";
+    ASSERT_EQ(inviteEmail(mallory, target)["status"], "no_account");
+    std::string mail = backend().latestMailTo(target);
+    std::string headers = mail.substr(0, mail.find("\n\n"));
+    EXPECT_EQ(headers, "To: " + target + "\nSubject: You are invited to Quorvel\nContent-Type: text/plain; charset=utf-8");
+    EXPECT_NE(mail.find(stored + " wants to share schedules"), std::string::npos) << mail;
+}
+
 TEST(FriendsApi, InvitationsByAddressReachAccountsAndWaitForAddressesThatSignUpLater)
 {
     auto ana = user("ana");
@@ -217,7 +244,7 @@ TEST(FriendsApi, InvitationsByAddressReachAccountsAndWaitForAddressesThatSignUpL
     auto waiting = inviteEmail(ana, newcomer);
     EXPECT_EQ(waiting, nlohmann::json({{"status", "no_account"}, {"email_sent", true}, {"already_contacted", false}}));
     std::string mail = backend().latestMailTo(newcomer);
-    EXPECT_NE(mail.find("invited you to Quorvel"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("\nSubject: You are invited to Quorvel\n"), std::string::npos) << mail;
     EXPECT_EQ(inviteEmail(ana, "N" + newcomer.substr(1))["status"], "already_invited_email");
     auto second = inviteEmail(cleo, newcomer);
     EXPECT_EQ(second, nlohmann::json({{"status", "no_account"}, {"email_sent", false}, {"already_contacted", true}}))

@@ -31,10 +31,12 @@ std::string normalisedEmail(const FunctionCall& call)
 
 void mailInvitation(Outbox& outbox, const std::string& email, const std::string& inviter)
 {
-    outbox.deliver(email, inviter + " invited you to Quorvel",
-                   inviter + " wants to share schedules with you on Quorvel. Sign in to Quorvel with this address "
-                             "to answer the invitation.",
-                   "friend invitation for " + email + " from " + inviter);
+    // The inviter's name is the user's own text: it goes into the body only.
+    outbox.deliver({.to = email,
+                    .subject = "You are invited to Quorvel",
+                    .text = inviter + " wants to share schedules with you on Quorvel. Sign in to Quorvel with this "
+                                      "address to answer the invitation.",
+                    .summary = "friend invitation for " + email});
 }
 
 asio::awaitable<HttpResponse> invite(EdgeServices& services, const std::string& userId, const std::string& email)

@@ -3,6 +3,7 @@
 #include "server/gateway/client_json.h"
 #include "server/gateway/log.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quorvel::server {
@@ -13,11 +14,18 @@ namespace {
 
 using EdgeFunction = asio::awaitable<HttpResponse> (*)(EdgeServices&, const FunctionCall&);
 
-constexpr std::array<std::pair<std::string_view, EdgeFunction>, 8> functions{{
+struct Entry {
+    std::string_view name;
+    EdgeFunction function;
+    // Destructive functions ask the database whether the caller's session still exists.
+    Freshness freshness = Freshness::Cached;
+};
+
+constexpr std::array<Entry, 8> functions{{
     {"demo-login", &demoLogin},
     {"cantina-fasttrack", &cantinaFastTrack},
     {"verify-school-email", &verifySchoolEmail},
-    {"delete-account", &deleteAccount},
+    {"delete-account", &deleteAccount, Freshness::Now},
     {"friends", &friends},
     {"scan-schedule", &scanSchedule},
     {"scan-event", &scanEvent},
@@ -43,31 +51,29 @@ std::string FunctionCall::text(const char* key) const
 
 asio::awaitable<HttpResponse> FunctionsApi::handle(const HttpRequest& request, const std::vector<std::string>& segments)
 {
-    Admission admission = gatekeeper.admit(request);
+    auto entry = std::find_if(functions.begin(), functions.end(),
+                              [&](const Entry& known) { return segments.size() == 1 && segments[0] == known.name; });
+    Freshness freshness = entry == functions.end() ? Freshness::Cached : entry->freshness;
+    Admission admission = co_await gatekeeper.admit(request, freshness);
     if (!admission.identity)
         co_return HttpResponse::json(401, nlohmann::json{{"code", 401}, {"message", "Invalid JWT"}});
-    if (segments.size() != 1)
+    if (entry == functions.end())
         co_return HttpResponse::json(404, nlohmann::json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
-    for (const auto& [name, function] : functions) {
-        if (segments[0] != name)
-            continue;
-        nlohmann::json body = nlohmann::json::object();
-        if (request.body.size() > services.settings.jsonBodyLimit) {
-            // Only a scan's pictures come this large: read on a reader thread, while the loop serves everyone else.
-            body = co_await services.readers.run([&request] { return parseClientJson(request.body); });
-        } else if (!request.body.empty()) {
-            body = parseClientJson(request.body);
-        }
-        if (!body.is_object())
-            co_return functionError(400, "invalid_body");
-        FunctionCall call{request, *admission.identity, std::move(body)};
-        try {
-            co_return co_await function(services, call);
-        } catch (const InvalidBody&) {
-            co_return functionError(400, "invalid_body");
-        }
+    nlohmann::json body = nlohmann::json::object();
+    if (request.body.size() > services.settings.jsonBodyLimit) {
+        // Only a scan's pictures come this large: read on a reader thread, while the loop serves everyone else.
+        body = co_await services.readers.run([&request] { return parseClientJson(request.body); });
+    } else if (!request.body.empty()) {
+        body = parseClientJson(request.body);
     }
-    co_return HttpResponse::json(404, nlohmann::json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
+    if (!body.is_object())
+        co_return functionError(400, "invalid_body");
+    FunctionCall call{request, *admission.identity, std::move(body)};
+    try {
+        co_return co_await entry->function(services, call);
+    } catch (const InvalidBody&) {
+        co_return functionError(400, "invalid_body");
+    }
 }
 
 } // namespace quorvel::server

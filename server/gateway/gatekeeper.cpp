@@ -17,7 +17,7 @@ bool Gatekeeper::knownApiKey(const HttpRequest& upgrade) const
     return key && knownApiKey(*key);
 }
 
-Admission Gatekeeper::admitToken(const std::string& token) const
+Admission Gatekeeper::checkToken(const std::string& token) const
 {
     Admission admission;
     if (knownApiKey(token)) {
@@ -42,20 +42,38 @@ Admission Gatekeeper::admitToken(const std::string& token) const
     return admission;
 }
 
-Admission Gatekeeper::admit(const HttpRequest& request) const
+boost::asio::awaitable<Admission> Gatekeeper::admitToken(std::string token, Freshness freshness) const
+{
+    Admission admission = checkToken(token);
+    if (!admission.identity || !admission.identity->signedIn())
+        co_return admission;
+    // A local, not a temporary: g++ 12 mishandles temporaries inside co_await expressions.
+    std::string sessionId = admission.identity->claims.value("session_id", nlohmann::json()).is_string()
+                                ? admission.identity->claims["session_id"].get<std::string>()
+                                : std::string();
+    bool live = co_await sessions.exists(sessionId, freshness);
+    if (live)
+        co_return admission;
+    admission.identity.reset();
+    admission.refusal = Admission::Refusal::SessionEnded;
+    admission.problem = "Session from session_id claim in JWT does not exist";
+    co_return admission;
+}
+
+boost::asio::awaitable<Admission> Gatekeeper::admit(const HttpRequest& request, Freshness freshness) const
 {
     auto key = request.header("apikey");
     if (!key || !knownApiKey(*key)) {
         Admission admission;
         admission.refusal = Admission::Refusal::NoApiKey;
         admission.problem = key ? "Invalid API key" : "No API key found in request";
-        return admission;
+        co_return admission;
     }
     auto authorization = request.header("authorization");
     if (!authorization) {
         Admission admission;
         admission.identity = Identity::anonymous();
-        return admission;
+        co_return admission;
     }
     const std::string prefix = "Bearer ";
     if (authorization->size() <= prefix.size() || !std::equal(prefix.begin(), prefix.end(), authorization->begin(),
@@ -63,9 +81,10 @@ Admission Gatekeeper::admit(const HttpRequest& request) const
         Admission admission;
         admission.refusal = Admission::Refusal::BadToken;
         admission.problem = "The Authorization header is not a bearer token";
-        return admission;
+        co_return admission;
     }
-    return admitToken(authorization->substr(prefix.size()));
+    std::string token = authorization->substr(prefix.size());
+    co_return co_await admitToken(token, freshness);
 }
 
 } // namespace quorvel::server

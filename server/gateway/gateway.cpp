@@ -69,20 +69,20 @@ HttpResponse busy(const PoolBusy& failure)
 struct Gateway::Impl {
     Impl(asio::io_context& context, Settings givenSettings)
         : settings(withinDescriptorLimit(std::move(givenSettings))),
-          migrated(applyMigrations(settings.databaseUrl, embeddedMigrations())),
           catalogue(Catalogue::load(settings.databaseUrl)),
           pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections,
                settings.databaseWaitTimeout),
           codec(settings.jwtSecret),
-          gatekeeper(codec, settings.publishableKey),
-          sessions(codec, settings.accessTokenLifetime),
+          liveSessions(pool, settings.sessionCacheLifetime),
+          gatekeeper(codec, settings.publishableKey, liveSessions),
+          sessions(codec, settings.accessTokenLifetime, liveSessions),
           codes(settings.jwtSecret, settings.codeLifetime),
-          outbox(settings.outboxFolder()),
-          auth(pool, settings, gatekeeper, sessions, codes, outbox),
+          outbox(settings.outboxFolder(), settings.printCodes),
+          auth(pool, settings, gatekeeper, sessions, liveSessions, codes, outbox),
           rest(pool, catalogue, gatekeeper, settings.replyLimit),
           storage(pool, gatekeeper, settings.storageFolder()),
           functions(pool, settings, gatekeeper, codes, outbox),
-          hub(context.get_executor(), pool, catalogue),
+          hub(context.get_executor(), pool, catalogue, liveSessions),
           realtime(hub, catalogue, gatekeeper),
           avatarLinks(pool, settings.linkSecret, settings.avatarLinkLifetime, settings.storageFolder()),
           push(context.get_executor(), pool, gatekeeper, avatarLinks,
@@ -90,7 +90,7 @@ struct Gateway::Impl {
                    return this->settings.publicUrl.value_or("http://" + this->settings.listenHost + ":"
                                                             + std::to_string(server.port()));
                }),
-          feed(context.get_executor(), settings.databaseUrl, catalogue,
+          feed(context.get_executor(), settings.databaseUrl,
                [this](RowChange change) {
                    // Queued pushes go to the relay only, never to realtime subscribers.
                    if (change.table == "push_outbox")
@@ -156,10 +156,10 @@ struct Gateway::Impl {
     }
 
     Settings settings;
-    int migrated;
     Catalogue catalogue;
     PgPool pool;
     JwtCodec codec;
+    LiveSessions liveSessions;
     Gatekeeper gatekeeper;
     Sessions sessions;
     OneTimeCodes codes;
@@ -177,8 +177,9 @@ struct Gateway::Impl {
 };
 
 Gateway::Gateway(asio::io_context& context, Settings settings)
-    : impl(std::make_unique<Impl>(context, std::move(settings)))
 {
+    checkServingDatabase(settings.databaseUrl, embeddedMigrations());
+    impl = std::make_unique<Impl>(context, std::move(settings));
 }
 
 Gateway::~Gateway() = default;

@@ -17,7 +17,8 @@ namespace quorvel::server {
 
 class Gateway {
 public:
-    // Applies pending migrations, reads the catalogue and binds the listener.
+    // Checks the database (migrated, a login without superuser rights), reads
+    // the catalogue and binds the listener.
     Gateway(boost::asio::io_context& context, Settings settings);
     ~Gateway();
 

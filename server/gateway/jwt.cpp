@@ -2,6 +2,7 @@
 
 #include <jwt.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -11,6 +12,9 @@ namespace quorvel::server {
 namespace {
 
 using JwtPointer = std::unique_ptr<jwt_t, decltype(&jwt_free)>;
+
+// 9999-12-31T23:59:59Z.
+constexpr std::int64_t latestExpiry = 253402300799;
 
 struct FreeString {
     void operator()(char* text) const { std::free(text); }
@@ -68,7 +72,16 @@ TokenCheck JwtCodec::check(std::string_view text, std::chrono::system_clock::tim
         result.problem = "invalid JWT: missing exp claim";
         return result;
     }
-    auto expiry = result.claims["exp"].get<long long>();
+    // A fraction, or a number outside any real date, would not convert to seconds.
+    const nlohmann::json& exp = result.claims["exp"];
+    bool inRange = exp.is_number_unsigned() ? exp.get<std::uint64_t>() <= latestExpiry
+                                            : exp.is_number_integer() && exp.get<std::int64_t>() >= 0
+                                                  && exp.get<std::int64_t>() <= latestExpiry;
+    if (!inRange) {
+        result.problem = "invalid JWT: exp is not a whole number of seconds between 1970 and 9999";
+        return result;
+    }
+    auto expiry = exp.get<std::int64_t>();
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
     if (expiry <= seconds) {
         result.outcome = TokenCheck::Outcome::Expired;

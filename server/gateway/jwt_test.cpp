@@ -1,5 +1,8 @@
 #include "server/gateway/jwt.h"
 
+#include "platform/foundation/base64.h"
+#include "server/gateway/crypto.h"
+
 #include <gtest/gtest.h>
 
 namespace quorvel::server {
@@ -9,6 +12,25 @@ using namespace std::chrono;
 
 const std::string secret = "0123456789abcdef0123456789abcdef";
 const system_clock::time_point now = system_clock::time_point(seconds(1'700'000'000));
+
+std::string base64Url(std::string_view bytes)
+{
+    std::string text = base64::encode(bytes);
+    for (char& c : text)
+        c = c == '+' ? '-' : c == '/' ? '_' : c;
+    return text.substr(0, text.find('='));
+}
+
+// Signs the claims exactly as written, numbers the encoder would refuse or round included.
+std::string signedByHand(const std::string& claimsText)
+{
+    std::string body = base64Url(R"({"alg":"HS256","typ":"JWT"})") + "." + base64Url(claimsText);
+    std::string hex = hmacSha256Hex(secret, body);
+    std::string digest;
+    for (size_t at = 0; at < hex.size(); at += 2)
+        digest.push_back(static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+    return body + "." + base64Url(digest);
+}
 
 TEST(Jwt, SignedTokenChecksWithItsClaims)
 {
@@ -44,6 +66,31 @@ TEST(Jwt, RefusesExpiredForeignTamperedAndUnsignedTokens)
     };
     for (const Case& item : cases)
         EXPECT_EQ(codec.check(item.token, now).outcome, item.outcome) << item.name;
+}
+
+TEST(Jwt, ExpMustBeAWholeNumberOfSecondsWithinRealDates)
+{
+    JwtCodec codec(secret);
+    struct Case {
+        std::string exp;
+        TokenCheck::Outcome outcome;
+    };
+    for (const Case& item : std::vector<Case>{
+             {"1700000100", TokenCheck::Outcome::Valid},
+             {"253402300799", TokenCheck::Outcome::Valid},
+             {"1699999999", TokenCheck::Outcome::Expired},
+             {"0", TokenCheck::Outcome::Expired},
+             {"1e300", TokenCheck::Outcome::Malformed},
+             {"1700000100.5", TokenCheck::Outcome::Malformed},
+             {"253402300800", TokenCheck::Outcome::Malformed},
+             {"18446744073709551615", TokenCheck::Outcome::Malformed},
+             {"-1", TokenCheck::Outcome::Malformed},
+             {"-9223372036854775808", TokenCheck::Outcome::Malformed},
+             {"\"1700000100\"", TokenCheck::Outcome::Malformed},
+         }) {
+        std::string token = signedByHand(R"({"sub":"u1","role":"authenticated","exp":)" + item.exp + "}");
+        EXPECT_EQ(codec.check(token, now).outcome, item.outcome) << item.exp;
+    }
 }
 
 TEST(Jwt, RefusesShortSecrets)

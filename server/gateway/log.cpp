@@ -1,5 +1,7 @@
 #include "server/gateway/log.h"
 
+#include "server/gateway/control_characters.h"
+
 #include <iostream>
 
 namespace quorvel::server {
@@ -7,7 +9,7 @@ namespace quorvel::server {
 void logLine(const std::string& line)
 {
     // One write per line: std::cerr is unbuffered and every request logs a line.
-    std::cerr << line + '\n';
+    std::cerr << escapeControlCharacters(line) + '\n';
 }
 
 } // namespace quorvel::server

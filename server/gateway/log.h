@@ -1,6 +1,7 @@
 #pragma once
 // The gateway's diagnostic lines on standard error. Codes, tokens and
-// secrets never go through here.
+// secrets never go through here, and each line stays one line: control
+// characters in it (from a request path or a name) are escaped.
 
 #include <string>
 

@@ -4,6 +4,7 @@
 // SIGINT or SIGTERM.
 
 #include "server/gateway/gateway.h"
+#include "server/gateway/log.h"
 #include "server/gateway/migrations.h"
 
 #include <boost/asio/signal_set.hpp>
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
         context.run();
         return 0;
     } catch (const std::exception& failure) {
-        std::cerr << "quorvel-backend: " << failure.what() << std::endl;
+        logLine(std::string("quorvel-backend: ") + failure.what());
         return 1;
     }
 }

@@ -58,7 +58,10 @@ int applyMigrations(const std::string& databaseUrl, const std::vector<Migration>
         "create schema if not exists quorvel_meta;"
         "create table if not exists quorvel_meta.applied_migrations ("
         " track text not null, name text not null, applied_at timestamptz not null default now(),"
-        " primary key (track, name))",
+        " primary key (track, name));"
+        // The service checks, as its own login, that nothing is left to apply.
+        "grant usage on schema quorvel_meta to public;"
+        "grant select on quorvel_meta.applied_migrations to public",
         "Preparing the migrations table");
 
     int count = 0;
@@ -78,6 +81,26 @@ int applyMigrations(const std::string& databaseUrl, const std::vector<Migration>
         throw;
     }
     return count;
+}
+
+void checkServingDatabase(const std::string& databaseUrl, const std::vector<Migration>& migrations)
+{
+    Connection connection(PQconnectdb(databaseUrl.c_str()), &PQfinish);
+    if (PQstatus(connection.get()) != CONNECTION_OK)
+        throw std::runtime_error(std::string("Could not connect to the database: ") + PQerrorMessage(connection.get()));
+    std::unique_ptr<PGresult, decltype(&PQclear)> login(
+        PQexec(connection.get(), "select current_user, rolsuper or rolbypassrls from pg_roles where rolname = current_user"),
+        &PQclear);
+    if (PQresultStatus(login.get()) != PGRES_TUPLES_OK || PQntuples(login.get()) != 1)
+        throw std::runtime_error(std::string("Could not read the login role: ") + PQerrorMessage(connection.get()));
+    if (std::string_view(PQgetvalue(login.get(), 0, 1)) == "t")
+        throw std::runtime_error("The database login " + std::string(PQgetvalue(login.get(), 0, 0))
+                                 + " is a superuser or bypasses row-level security; the service logs in as "
+                                   "\"authenticator\" (scripts/local-postgres gateway-url)");
+    for (const Migration& migration : migrations)
+        if (!applied(connection.get(), migration))
+            throw std::runtime_error("Migration " + std::string(migration.track) + "/" + std::string(migration.name)
+                                     + " is not applied yet: run quorvel-backend --migrate-only as the database owner");
 }
 
 } // namespace quorvel::server

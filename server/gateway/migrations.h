@@ -19,7 +19,13 @@ struct Migration {
 const std::vector<Migration>& embeddedMigrations();
 
 // Applies the migrations not yet recorded in the database; returns how many
-// ran. Concurrent starts on one database wait for each other.
+// ran. Concurrent starts on one database wait for each other. Runs as the
+// database owner (`quorvel-backend --migrate-only`), never as the service.
 int applyMigrations(const std::string& databaseUrl, const std::vector<Migration>& migrations);
+
+// Throws std::runtime_error unless the service may serve this database: every
+// migration applied, and a login without superuser rights or a way around
+// row-level security, so no statement can leave the caller's role for more.
+void checkServingDatabase(const std::string& databaseUrl, const std::vector<Migration>& migrations);
 
 } // namespace quorvel::server

@@ -1,24 +1,39 @@
 #pragma once
-// Local mail delivery: every message becomes one file in the outbox folder
-// and one console line, so whoever runs the service can read the codes.
+// Local mail delivery: every message becomes one file (mode 0600) in the
+// outbox folder and one console line. The line carries the message's code
+// only in local development (`--print-codes`), so whoever runs the service
+// there can sign in without opening the folder.
+//
+//   outbox.deliver({.to = email, .subject = "Your Quorvel sign-in code", .text = body,
+//                   .summary = "sign-in code for " + email, .code = code});
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace quorvel::server {
 
+struct Mail {
+    std::string to;
+    // Fixed texts: user text stays out of headers, and control characters are removed anyway.
+    std::string subject;
+    std::string text;
+    // What the console line says of the message.
+    std::string summary;
+    std::optional<std::string> code = std::nullopt;
+};
+
 class Outbox {
 public:
-    explicit Outbox(std::filesystem::path folder) : folder(std::move(folder)) {}
+    Outbox(std::filesystem::path folder, bool printCodes) : folder(std::move(folder)), printCodes(printCodes) {}
 
-    // Writes the message and prints `consoleLine` with the file's name.
-    void deliver(const std::string& to, const std::string& subject, const std::string& text,
-                 const std::string& consoleLine);
+    void deliver(const Mail& mail);
 
     const std::filesystem::path& location() const { return folder; }
 
 private:
     std::filesystem::path folder;
+    bool printCodes;
     unsigned sequence = 0;
 };
 

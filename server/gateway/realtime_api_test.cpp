@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 namespace quorvel::server {
 namespace {
@@ -108,12 +107,17 @@ bool isChange(const nlohmann::json& message, const std::string& topic, const std
 
 std::string expiredToken(const testing::Session& session)
 {
-    std::ifstream input(backend().dataFolder() / "jwt_secret");
-    std::string secret;
-    std::getline(input, secret);
     auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return JwtCodec(secret).sign({{"sub", session.userId}, {"role", "authenticated"}, {"aud", "authenticated"},
-                                  {"email", session.email}, {"iat", now - 3700}, {"exp", now - 100}});
+    return backend().signToken({{"sub", session.userId}, {"role", "authenticated"}, {"aud", "authenticated"},
+                                {"email", session.email}, {"iat", now - 3700}, {"exp", now - 100}});
+}
+
+// A session ended behind this gateway's back, as another gateway would end it.
+testing::Session endedSession(const std::string& email)
+{
+    auto session = backend().signIn(email);
+    backend().sql("delete from auth.sessions where user_id = $1", {session.userId});
+    return session;
 }
 
 TEST(Realtime, OwnInsertUpdateAndDeleteArriveWithTheJoinIds)
@@ -172,6 +176,9 @@ TEST(Realtime, AnotherUsersChangesNeverArrive)
 TEST(Realtime, JoinsWithoutAValidUserTokenOrWithBadSubscriptionsAreRefused)
 {
     auto carol = backend().signIn("rt-refused@example.com");
+    auto signedOut = backend().signIn("rt-signed-out@example.com");
+    ASSERT_EQ(backend().client().send("POST", "/auth/v1/logout?scope=global", Backend::as(signedOut)).status, 204u);
+    auto ended = endedSession("rt-ended@example.com");
     JwtCodec foreign(std::string(40, 'x'));
     struct Case {
         std::string name;
@@ -187,6 +194,8 @@ TEST(Realtime, JoinsWithoutAValidUserTokenOrWithBadSubscriptionsAreRefused)
              {"foreign signature", foreign.sign({{"sub", carol.userId}, {"role", "authenticated"}, {"exp", 4102444800}}),
               "meetup_reminders", "", "InvalidJWTToken:"},
              {"expired", expiredToken(carol), "meetup_reminders", "", "InvalidJWTExpiration:"},
+             {"signed out", signedOut.accessToken, "meetup_reminders", "", "InvalidJWTToken:"},
+             {"session ended elsewhere", ended.accessToken, "meetup_reminders", "", "InvalidJWTToken:"},
              {"unpublished table", carol.accessToken, "profiles", "", "UnableToSubscribe:"},
              {"unknown table", carol.accessToken, "no_such_table", "", "UnableToSubscribe:"},
              {"row filter", carol.accessToken, "meetup_reminders", "user_id=eq." + carol.userId, "UnableToSubscribe:"},
@@ -248,6 +257,15 @@ TEST(Realtime, AccessTokenUpdatesKeepValidChannelsAndCloseExpiredOnes)
     auto socket = connect();
     joinOwnReminders(socket, "realtime:renewed", erin, "1");
     joinOwnReminders(socket, "realtime:expired", erin, "2");
+    joinOwnReminders(socket, "realtime:ended", erin, "5");
+    socket.send({{"topic", "realtime:ended"}, {"event", "access_token"},
+                 {"payload", {{"access_token", endedSession("rt-token-ended@example.com").accessToken}}}, {"ref", "6"},
+                 {"join_ref", "5"}});
+    auto endedNotice = awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "system"; });
+    EXPECT_EQ(endedNotice["topic"], "realtime:ended");
+    EXPECT_EQ(endedNotice["payload"]["status"], "error");
+    EXPECT_EQ(awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "phx_close"; })["topic"],
+              "realtime:ended");
 
     auto refreshed = backend().client().send("POST", "/auth/v1/token?grant_type=refresh_token", Backend::anonymous(),
                                              nlohmann::json{{"refresh_token", erin.refreshToken}}.dump());

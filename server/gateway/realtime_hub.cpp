@@ -82,6 +82,9 @@ asio::awaitable<void> RealtimeHub::deliver(const RowChange& change)
             continue;
         }
         Identity subscriber = channel->identity; // a new access token may replace it meanwhile
+        std::string sessionId = subscriber.claims.value("session_id", "");
+        if (!co_await sessions.exists(sessionId, Freshness::Cached))
+            continue;
         if (!co_await visibility.visibleTo(subscriber, *table, row))
             continue;
         if (std::find(channels.begin(), channels.end(), channel) == channels.end())

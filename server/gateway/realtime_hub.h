@@ -1,9 +1,11 @@
 #pragma once
 // Every joined channel of every realtime connection, and the delivery of row
 // changes to them: changes go out one after the other in commit order, each
-// only to the channels whose subscriber may see the row.
+// only to the channels whose subscriber's session still exists (as briefly
+// cached) and who may see the row.
 
 #include "server/gateway/catalogue.h"
+#include "server/gateway/live_sessions.h"
 #include "server/gateway/realtime_channel.h"
 #include "server/gateway/row_change.h"
 #include "server/gateway/row_visibility.h"
@@ -19,8 +21,9 @@ namespace quorvel::server {
 
 class RealtimeHub {
 public:
-    RealtimeHub(boost::asio::any_io_executor executor, PgPool& pool, const Catalogue& catalogue)
-        : executor(executor), visibility(pool), catalogue(catalogue)
+    RealtimeHub(boost::asio::any_io_executor executor, PgPool& pool, const Catalogue& catalogue,
+                LiveSessions& sessions)
+        : executor(executor), visibility(pool), catalogue(catalogue), sessions(sessions)
     {
     }
 
@@ -36,6 +39,7 @@ private:
     boost::asio::any_io_executor executor;
     RowVisibility visibility;
     const Catalogue& catalogue;
+    LiveSessions& sessions;
     std::vector<std::shared_ptr<RealtimeChannel>> channels;
     std::deque<RowChange> pending;
     bool delivering = false;

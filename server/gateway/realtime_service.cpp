@@ -42,59 +42,71 @@ public:
             hub.remove(*channel);
     }
 
-    void handle(const PhoenixFrame& frame)
+    asio::awaitable<void> handle(const PhoenixFrame& frame)
     {
         if (frame.topic == "phoenix" && frame.event == "heartbeat")
-            return answer(PhoenixFrame::reply(frame, "ok", nlohmann::json::object()));
+            co_return answer(PhoenixFrame::reply(frame, "ok", nlohmann::json::object()));
         if (frame.event == "phx_join")
-            return join(frame);
+            co_return co_await join(frame);
         auto channel = joined.find(frame.topic);
         if (channel == joined.end())
-            return answer(PhoenixFrame::reply(frame, "error", {{"reason", "unmatched topic"}}));
+            co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", "unmatched topic"}}));
         if (frame.event == "phx_leave") {
             leave(frame.topic);
             answer(PhoenixFrame::reply(frame, "ok", nlohmann::json::object()));
-            return answer({frame.topic, "phx_close", nlohmann::json::object(), frame.ref, frame.joinRef});
+            co_return answer({frame.topic, "phx_close", nlohmann::json::object(), frame.ref, frame.joinRef});
         }
-        if (frame.event == "access_token")
-            return renew(*channel->second, frame.payload.value("access_token", nlohmann::json()));
+        if (frame.event == "access_token") {
+            // A local, not a temporary: g++ 12 mishandles temporaries inside co_await expressions.
+            nlohmann::json token = frame.payload.value("access_token", nlohmann::json());
+            co_await renew(*channel->second, token);
+        }
     }
 
 private:
     void answer(const PhoenixFrame& frame) { connection->send(frame.text()); }
 
-    void join(const PhoenixFrame& frame)
+    asio::awaitable<void> join(const PhoenixFrame& frame)
     {
         if (!frame.topic.starts_with("realtime:"))
-            return answer(PhoenixFrame::reply(frame, "error", {{"reason", "UnknownTopic: topics start with realtime:"}}));
+            co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", "UnknownTopic: topics start with realtime:"}}));
         leave(frame.topic);
         auto channel = std::make_shared<RealtimeChannel>();
         channel->connection = connection;
         channel->topic = frame.topic;
         channel->joinRef = frame.joinRef.is_null() ? frame.ref : frame.joinRef;
+        nlohmann::json token = frame.payload.value("access_token", nlohmann::json());
         try {
-            channel->identity = admit(frame.payload.value("access_token", nlohmann::json()));
+            channel->identity = identityOf(token);
             channel->subscriptions = subscriptionsOf(frame.payload);
         } catch (const JoinRefusal& refusal) {
-            return answer(PhoenixFrame::reply(frame, "error", {{"reason", refusal.reason}}));
+            co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", refusal.reason}}));
+        }
+        // In the hub before the session is asked after, so no change committed
+        // meanwhile is missed; each delivery asks after the session too.
+        joined[frame.topic] = channel;
+        hub.add(channel);
+        std::string text = token.get<std::string>();
+        Admission live = co_await gatekeeper.admitToken(text, Freshness::Now);
+        if (!live.identity) {
+            leave(frame.topic);
+            co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", "InvalidJWTToken: " + live.problem}}));
         }
         nlohmann::json granted = nlohmann::json::array();
         for (const ChangeSubscription& subscription : channel->subscriptions)
             granted.push_back({{"id", subscription.id}, {"event", subscription.event}, {"schema", "public"},
                                {"table", subscription.table}, {"filter", ""}});
-        joined[frame.topic] = channel;
-        hub.add(channel);
         answer(PhoenixFrame::reply(frame, "ok", {{"postgres_changes", granted}}));
         if (!channel->subscriptions.empty())
             channel->push("system", {{"message", "Subscribed to PostgreSQL"}, {"status", "ok"},
                                      {"extension", "postgres_changes"}, {"channel", channel->name()}});
     }
 
-    Identity admit(const nlohmann::json& token) const
+    Identity identityOf(const nlohmann::json& token) const
     {
         if (!token.is_string())
             throw JoinRefusal{"Unauthorized: joining needs the access token of a signed-in user"};
-        Admission admission = gatekeeper.admitToken(token);
+        Admission admission = gatekeeper.checkToken(token.get<std::string>());
         if (admission.refusal == Admission::Refusal::ExpiredToken)
             throw JoinRefusal{"InvalidJWTExpiration: " + admission.problem};
         if (!admission.identity)
@@ -131,12 +143,17 @@ private:
         return subscriptions;
     }
 
-    void renew(RealtimeChannel& channel, const nlohmann::json& token)
+    // Frames are handled one at a time, so the channel is still joined when the check ends.
+    asio::awaitable<void> renew(RealtimeChannel& channel, nlohmann::json token)
     {
-        Admission admission = token.is_string() ? gatekeeper.admitToken(token) : Admission{};
+        Admission admission;
+        if (token.is_string()) {
+            std::string text = token.get<std::string>();
+            admission = co_await gatekeeper.admitToken(text, Freshness::Now);
+        }
         if (admission.identity && admission.identity->signedIn()) {
             channel.identity = *admission.identity;
-            return;
+            co_return;
         }
         channel.close(admission.refusal == Admission::Refusal::ExpiredToken ? "Token has expired"
                                                                            : "Invalid token: " + admission.problem);
@@ -170,7 +187,7 @@ asio::awaitable<void> RealtimeService::serve(std::shared_ptr<WebSocketConnection
     Session session(hub, catalogue, gatekeeper, connection);
     while (auto text = co_await connection->receive()) {
         if (auto frame = PhoenixFrame::parse(*text))
-            session.handle(*frame);
+            co_await session.handle(*frame);
     }
 }
 

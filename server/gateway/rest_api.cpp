@@ -119,7 +119,7 @@ HttpResponse rowsReply(unsigned status, const PgResult& result, bool single, std
 
 asio::awaitable<HttpResponse> RestApi::handle(const HttpRequest& request, std::vector<std::string> segments)
 {
-    Admission admission = gatekeeper.admit(request);
+    Admission admission = co_await gatekeeper.admit(request);
     if (!admission.identity)
         co_return admissionRefusal(admission);
     const Identity& identity = *admission.identity;

@@ -84,6 +84,7 @@ asio::awaitable<nlohmann::json> Sessions::refresh(Transaction& transaction, cons
              "returning id", hash});
         if (revoked.rows() > 0) {
             co_await transaction.commit();
+            liveSessions.ended({std::string(revoked.text(0, 0))});
             throw AuthError(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
         }
         throw AuthError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");

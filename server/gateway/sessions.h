@@ -3,6 +3,7 @@
 // (a signed JWT) and a refresh token that works once.
 
 #include "server/gateway/jwt.h"
+#include "server/gateway/live_sessions.h"
 #include "server/gateway/transaction.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -15,14 +16,15 @@ namespace quorvel::server {
 
 class Sessions {
 public:
-    Sessions(const JwtCodec& codec, std::chrono::seconds accessTokenLifetime)
-        : codec(codec), accessTokenLifetime(accessTokenLifetime)
+    Sessions(const JwtCodec& codec, std::chrono::seconds accessTokenLifetime, LiveSessions& liveSessions)
+        : codec(codec), accessTokenLifetime(accessTokenLifetime), liveSessions(liveSessions)
     {
     }
 
     // Opens a session for the user and answers the session JSON.
     boost::asio::awaitable<nlohmann::json> open(Transaction& transaction, const std::string& userId) const;
-    // Exchanges a refresh token for the next one of its session.
+    // Exchanges a refresh token for the next one of its session; a token used
+    // twice ends its session, and its access tokens stop working.
     boost::asio::awaitable<nlohmann::json> refresh(Transaction& transaction, const std::string& refreshToken) const;
     static boost::asio::awaitable<nlohmann::json> user(Transaction& transaction, const std::string& userId);
 
@@ -32,6 +34,7 @@ private:
 
     const JwtCodec& codec;
     std::chrono::seconds accessTokenLifetime;
+    LiveSessions& liveSessions;
 };
 
 } // namespace quorvel::server

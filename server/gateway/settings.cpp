@@ -1,12 +1,12 @@
 #include "server/gateway/settings.h"
 
 #include "server/gateway/crypto.h"
+#include "server/gateway/private_files.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace quorvel::server {
 
@@ -33,14 +33,11 @@ std::string readOrCreateSecret(const fs::path& file)
         return secret;
     }
     std::string secret = randomHex(32);
-    mode_t previous = umask(077);
-    {
-        std::ofstream output(file);
-        output << secret << '\n';
+    try {
+        writePrivateFile(file, secret + '\n');
+    } catch (const std::runtime_error& failure) {
+        throw std::invalid_argument(failure.what());
     }
-    umask(previous);
-    if (!fs::exists(file))
-        throw std::invalid_argument("Could not write the token secret to " + file.string());
     return secret;
 }
 
@@ -90,8 +87,8 @@ Settings parseSettings(const std::vector<std::string>& arguments)
 
     for (size_t index = 0; index < arguments.size(); ++index) {
         const std::string& option = arguments[index];
-        if (option == "--migrate-only") {
-            settings.migrateOnly = true;
+        if (option == "--migrate-only" || option == "--print-codes") {
+            (option == "--migrate-only" ? settings.migrateOnly : settings.printCodes) = true;
             continue;
         }
         if (index + 1 >= arguments.size())
@@ -121,8 +118,12 @@ Settings parseSettings(const std::vector<std::string>& arguments)
             settings.fastTrackUrl = value;
         else if (option == "--access-token-lifetime")
             settings.accessTokenLifetime = std::chrono::seconds(number(option, value));
+        else if (option == "--session-cache-lifetime")
+            settings.sessionCacheLifetime = std::chrono::seconds(number(option, value));
         else if (option == "--auth-requests-per-minute")
             settings.authRequestsPerMinute = number(option, value);
+        else if (option == "--refresh-requests-per-minute")
+            settings.refreshRequestsPerMinute = number(option, value);
         else if (option == "--body-limit")
             settings.bodyLimit = positive(option, value);
         else if (option == "--json-body-limit")
@@ -175,9 +176,11 @@ Settings parseSettings(const std::vector<std::string>& arguments)
             throw std::invalid_argument("--listen port " + std::to_string(port) + " is out of range");
         settings.listenPort = static_cast<unsigned short>(port);
     }
-    fs::create_directories(settings.dataFolder);
-    fs::create_directories(settings.outboxFolder());
-    fs::create_directories(settings.storageFolder());
+    // Also tightens folders an older version made readable to everyone.
+    for (const fs::path& folder : {settings.dataFolder, settings.outboxFolder(), settings.storageFolder()}) {
+        createPrivateFolders(folder);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    }
     settings.jwtSecret = secret ? *secret : readOrCreateSecret(settings.dataFolder / "jwt_secret");
     if (settings.jwtSecret.size() < 32)
         throw std::invalid_argument("The token secret must have at least 32 characters");

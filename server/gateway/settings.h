@@ -27,9 +27,14 @@ struct Settings {
     std::optional<std::string> reviewCode;
     std::optional<std::string> fastTrackUrl;
     std::chrono::seconds accessTokenLifetime{3600};
+    // How long a request trusts an earlier answer to "does this token's session still exist".
+    std::chrono::seconds sessionCacheLifetime{5};
     std::chrono::seconds codeLifetime{600};
     std::chrono::seconds codeResendInterval{60};
     size_t authRequestsPerMinute = 30;
+    // Refreshes have a limit of their own: a campus behind one address refreshes
+    // many sessions an hour, and a refusal must not cost anyone a sign-in.
+    size_t refreshRequestsPerMinute = 600;
     // Only storage uploads and scans of a signed-in caller carry megabytes;
     // every other request is a small JSON body, and so is every WebSocket message.
     size_t bodyLimit = 32 * 1024 * 1024;
@@ -56,6 +61,8 @@ struct Settings {
     int scanExamsDailyLimit = 5;
     size_t scanWorkers = 2;
     bool migrateOnly = false;
+    // Local development: sign-in and school codes also appear on the console.
+    bool printCodes = false;
 
     std::filesystem::path outboxFolder() const { return dataFolder / "outbox"; }
     std::filesystem::path storageFolder() const { return dataFolder / "storage"; }

@@ -4,6 +4,7 @@
 #include "server/gateway/crypto.h"
 #include "server/gateway/object_path.h"
 #include "server/gateway/pg_error.h"
+#include "server/gateway/private_files.h"
 #include "server/gateway/transaction.h"
 
 #include <fstream>
@@ -73,7 +74,7 @@ void StorageApi::removeFiles(const std::string& bucket, const std::vector<std::s
 
 asio::awaitable<HttpResponse> StorageApi::handle(const HttpRequest& request, const std::vector<std::string>& segments)
 {
-    Admission admission = gatekeeper.admit(request);
+    Admission admission = co_await gatekeeper.admit(request);
     if (!admission.identity) {
         if (admission.refusal == Admission::Refusal::NoApiKey)
             co_return StorageError(401, "Unauthorized", admission.problem).response();
@@ -144,14 +145,15 @@ asio::awaitable<HttpResponse> StorageApi::upload(const HttpRequest& request, con
         throw objectNotFound;
 
     fs::path file = fileOf(bucket, name);
-    fs::create_directories(file.parent_path());
     fs::path partial = file;
     partial += ".partial-" + randomHex(6);
-    {
-        std::ofstream output(partial, std::ios::binary);
-        output.write(request.body.data(), static_cast<std::streamsize>(request.body.size()));
-        if (!output)
-            throw StorageError(500, "InternalError", "Could not store the object");
+    try {
+        createPrivateFolders(file.parent_path());
+        writePrivateFile(partial, request.body);
+    } catch (const std::exception&) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw StorageError(500, "InternalError", "Could not store the object");
     }
     fs::rename(partial, file);
     co_await transaction.commit();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace quorvel::server {
 namespace {
 
@@ -88,6 +90,33 @@ TEST(StorageApi, MalformedRemovalsAreRefused)
         auto reply = backend().client().send("DELETE", "/storage/v1/object/cards", Backend::as(judy), body);
         EXPECT_EQ(reply.status, 400u) << body << ": " << reply.body;
     }
+}
+
+TEST(StorageApi, ObjectsMailAndSecretsAreReadableOnlyByTheService)
+{
+    namespace fs = std::filesystem;
+    // With no umask at all nothing but the service's own modes keeps others out.
+    mode_t previous = umask(0);
+    Backend own;
+    umask(previous);
+    auto kim = own.signIn("kim@example.com");
+    auto http = own.client();
+    std::string card = "/storage/v1/object/cards/" + kim.userId + "/front.jpg";
+    ASSERT_EQ(http.send("POST", card, uploadHeaders(kim, ""), "first").status, 200u);
+    ASSERT_EQ(http.send("POST", card, uploadHeaders(kim, "true"), "second").status, 200u);
+    ASSERT_EQ(http.send("PUT", card, uploadHeaders(kim, ""), "third").status, 200u);
+
+    auto modeOf = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
+    EXPECT_EQ(modeOf(own.dataFolder()), fs::perms::owner_all);
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(own.dataFolder())) {
+        if (entry.path().filename() == "gateway.log")
+            continue; // the test's own capture of the console
+        fs::perms wanted = entry.is_directory() ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write;
+        EXPECT_EQ(modeOf(entry.path()), wanted) << entry.path();
+        files += entry.is_regular_file();
+    }
+    EXPECT_GE(files, 4u) << "the card, a mail and the two secrets";
 }
 
 } // namespace

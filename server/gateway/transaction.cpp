@@ -28,6 +28,7 @@ std::vector<PgStatement> serviceOpening()
 {
     std::vector<PgStatement> statements;
     statements.emplace_back("begin");
+    statements.emplace_back("set local role service_role");
     return statements;
 }
 
@@ -35,7 +36,8 @@ std::vector<PgStatement> serviceOpening()
 
 std::vector<PgStatement> openingStatements(const Identity& identity, AccessMode mode, const RequestContext& context)
 {
-    // The role is one of two fixed names, never text from the request.
+    // The role is one of two fixed names, never text from the request. The
+    // login itself has no rights: leaving the role leaves nothing to use.
     const std::string role = identity.signedIn() ? "authenticated" : "anon";
     std::vector<PgStatement> statements;
     statements.emplace_back(mode == AccessMode::ReadOnly ? "begin read only" : "begin");

@@ -36,8 +36,8 @@ public:
     // As the identity's role, under row-level security.
     static boost::asio::awaitable<Transaction> begin(PgPool& pool, const Identity& identity, AccessMode mode,
                                                      const RequestContext& context);
-    // As the service itself (the gateway's own login role), for the
-    // authentication service and the edge functions.
+    // As the service role (row-level security bypassed), for the authentication
+    // service and the edge functions.
     static boost::asio::awaitable<Transaction> beginAsService(PgPool& pool);
 
     boost::asio::awaitable<PgResult> query(PgStatement statement);

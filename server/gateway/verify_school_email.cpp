@@ -1,8 +1,9 @@
 // verify-school-email: proves that the caller owns an address at one of their
 // school's domains. "send" mails a six-digit code through the outbox (one a
-// minute); "confirm" checks it (five tries, ten minutes) and marks the
-// school verified, when it is still the school the code was sent for. One
-// account per address.
+// minute); "confirm" checks it (ten minutes; wrong guesses spend the
+// account's budget across codes, see OneTimeCodes) and marks the school
+// verified, when it is still the school the code was sent for. One account
+// per address.
 
 #include "server/gateway/auth_api.h"
 #include "server/gateway/crypto.h"
@@ -55,38 +56,42 @@ asio::awaitable<HttpResponse> send(EdgeServices& services, Transaction& transact
         {"insert into public.school_email_codes (user_id, email, university_id, code_hash, expires_at) "
          "values ($1::uuid, $2, $3::uuid, $4, now() + make_interval(secs => $5::int)) "
          "on conflict (user_id) do update set email = excluded.email, university_id = excluded.university_id, "
-         "code_hash = excluded.code_hash, attempts = 0, sent_at = now(), expires_at = excluded.expires_at",
+         "code_hash = excluded.code_hash, sent_at = now(), expires_at = excluded.expires_at",
          userId, email, schoolId, codeHash(services, userId, email, code),
          std::to_string(services.settings.codeLifetime.count())});
     co_await transaction.commit();
-    services.outbox.deliver(email, "Confirm your school email",
-                            "Your Quorvel school code is " + code + ".", "school code for " + email + ": " + code);
+    services.outbox.deliver({.to = email,
+                             .subject = "Confirm your school email",
+                             .text = "Your Quorvel school code is " + code + ".",
+                             .summary = "school code for " + email,
+                             .code = code});
     co_return HttpResponse::json(200, nlohmann::json{{"status", "sent"}});
 }
 
 asio::awaitable<HttpResponse> confirm(EdgeServices& services, Transaction& transaction, const std::string& userId,
                                       const std::string& email, const std::string& code)
 {
+    if (co_await services.codes.secondsLocked(transaction, userId, CodePurpose::School))
+        co_return functionError(429, "too_many");
     // The profile first, as a change of school locks it: a code counts only
     // for the school it was sent for, and that school must still be chosen.
     PgResult chosen = co_await transaction.query(
         {"select university_id from public.profiles where id = $1::uuid for update", userId});
     std::optional<std::string> schoolId = chosen.rows() ? chosen.optionalText(0, 0) : std::nullopt;
     PgResult pending = co_await transaction.query(
-        {"select code_hash, expires_at > now(), attempts from public.school_email_codes "
+        {"select code_hash, expires_at > now() from public.school_email_codes "
          "where user_id = $1::uuid and email = $2 and university_id = $3::uuid for update", userId, email, schoolId});
     if (pending.rows() == 0 || pending.text(0, 1) != "t")
         co_return functionError(400, "expired");
-    if (std::stoi(std::string(pending.text(0, 2))) >= OneTimeCodes::allowedAttempts)
-        co_return functionError(429, "too_many");
     if (!constantTimeEquals(codeHash(services, userId, email, code), pending.text(0, 0))) {
-        co_await transaction.queryAndCommit(
-            {"update public.school_email_codes set attempts = attempts + 1 where user_id = $1::uuid", userId});
+        co_await services.codes.countWrongGuess(transaction, userId, CodePurpose::School);
+        co_await transaction.commit();
         co_return functionError(400, "wrong_code");
     }
     if (co_await takenByOther(transaction, email, userId))
         co_return functionError(409, "taken");
     co_await transaction.query({"delete from public.school_email_codes where user_id = $1::uuid", userId});
+    co_await services.codes.forgetWrongGuesses(transaction, userId, CodePurpose::School);
     co_await transaction.query(
         {"update public.profiles set university_verified_at = now() where id = $1::uuid", userId});
     co_await transaction.query(
@@ -109,12 +114,19 @@ asio::awaitable<HttpResponse> verifySchoolEmail(EdgeServices& services, const Fu
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!validEmail(email))
         co_return functionError(400, "invalid_email");
+    if (action != "send" && action != "confirm")
+        co_return functionError(400, "unknown_action");
     auto transaction = co_await Transaction::beginAsService(services.pool);
+    std::string userId = call.identity.userId();
+    HttpResponse reply;
     if (action == "send")
-        co_return co_await send(services, transaction, call.identity.userId(), email);
-    if (action == "confirm")
-        co_return co_await confirm(services, transaction, call.identity.userId(), email, call.text("code"));
-    co_return functionError(400, "unknown_action");
+        reply = co_await send(services, transaction, userId, email);
+    else
+        reply = co_await confirm(services, transaction, userId, email, call.text("code"));
+    // A refusal that did not commit rolls back here, so no row stays locked for
+    // the account's next try (after a commit this is a no-op).
+    co_await transaction.rollback();
+    co_return reply;
 }
 
 } // namespace quorvel::server

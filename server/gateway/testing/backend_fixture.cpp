@@ -1,5 +1,7 @@
 #include "server/gateway/testing/backend_fixture.h"
 
+#include "server/gateway/jwt.h"
+
 #include <libpq-fe.h>
 
 #include <chrono>
@@ -22,9 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string localPostgresUrl()
+// The owner's URL, or with `login` "gateway-url" that of the gateway's login.
+std::string localPostgresUrl(const std::string& login = {})
 {
-    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(QUORVEL_LOCAL_POSTGRES, "r"), &pclose);
+    std::string command = QUORVEL_LOCAL_POSTGRES + (login.empty() ? "" : " " + login);
+    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
     if (!pipe)
         throw std::runtime_error("Could not run " QUORVEL_LOCAL_POSTGRES);
     std::string output;
@@ -111,7 +115,8 @@ Backend::Backend(std::vector<std::string> extraArguments, const std::string& set
     databaseName = "quorvel_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
     execute(maintenanceUrl, "drop database if exists " + databaseName + " with (force)", {});
     execute(maintenanceUrl, "create database " + databaseName, {});
-    databaseUrl = withDatabase(maintenanceUrl, databaseName);
+    ownerUrl = withDatabase(maintenanceUrl, databaseName);
+    databaseUrl = withDatabase(localPostgresUrl("gateway-url"), databaseName);
 
     char folderTemplate[] = "/tmp/quorvel-backend-test-XXXXXX";
     if (!mkdtemp(folderTemplate))
@@ -119,15 +124,16 @@ Backend::Backend(std::vector<std::string> extraArguments, const std::string& set
     folder = folderTemplate;
     fs::path log = folder / "gateway.log";
 
+    // The owner migrates; the gateway serves through its own login, as scripts/run does.
     std::vector<std::string> arguments{QUORVEL_BACKEND_PROGRAM, "--database", databaseUrl,
                                        "--listen",            "127.0.0.1:0", "--data", folder.string()};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-    if (!setupSql.empty()) {
-        std::vector<std::string> migrate = arguments;
-        migrate.push_back("--migrate-only");
-        runToEnd(migrate, log);
-        execute(databaseUrl, setupSql, {});
-    }
+    std::vector<std::string> migrate = arguments;
+    migrate[2] = ownerUrl;
+    migrate.push_back("--migrate-only");
+    runToEnd(migrate, log);
+    if (!setupSql.empty())
+        execute(ownerUrl, setupSql, {});
 
     pid_t parent = getpid();
     gatewayProcess = fork();
@@ -196,7 +202,7 @@ Backend& Backend::shared()
 
 Rows Backend::sql(const std::string& statement, const std::vector<std::optional<std::string>>& parameters) const
 {
-    return execute(databaseUrl, statement, parameters);
+    return execute(ownerUrl, statement, parameters);
 }
 
 std::string Backend::latestMailTo(const std::string& address) const
@@ -239,6 +245,14 @@ Session Backend::signIn(const std::string& email) const
         throw std::runtime_error("verify failed: " + verified.body);
     auto session = verified.json();
     return {session["user"]["id"], email, session["access_token"], session["refresh_token"]};
+}
+
+std::string Backend::signToken(const nlohmann::json& claims) const
+{
+    std::ifstream input(folder / "jwt_secret");
+    std::string secret;
+    std::getline(input, secret);
+    return JwtCodec(secret).sign(claims);
 }
 
 const std::string& Backend::publishableKey()

@@ -1,8 +1,9 @@
 #pragma once
 // A real backend for one integration suite: a fresh database in the local
-// PostgreSQL cluster (started when none runs) and a quorvel-backend process
-// on a free port of 127.0.0.1, stopped and dropped when the fixture ends (and
-// stopped by the kernel should the test process die first).
+// PostgreSQL cluster (started when none runs), migrated by its owner, and a
+// quorvel-backend process logged in as the gateway's own role, on a free port
+// of 127.0.0.1, stopped and dropped when the fixture ends (and stopped by the
+// kernel should the test process die first).
 //
 //   Backend& backend = Backend::shared();
 //   auto alice = backend.signIn("alice@example.com");
@@ -49,10 +50,12 @@ public:
     int processId() const { return gatewayProcess; }
     HttpClient client() const { return HttpClient(gatewayPort); }
     const std::filesystem::path& dataFolder() const { return folder; }
-    // The database the gateway uses, for clients that talk to it directly.
+    // The database as the gateway logs in to it, for clients that talk to it directly.
     const std::string& url() const { return databaseUrl; }
     // Stops the gateway as the system does, with SIGTERM, and waits for it to end: its wait status.
     int stopGateway();
+    // The database as its owner, a superuser.
+    const std::string& ownerDatabaseUrl() const { return ownerUrl; }
 
     // Statements as the database owner, behind the API's back, for set-up and checks.
     Rows sql(const std::string& statement, const std::vector<std::optional<std::string>>& parameters = {}) const;
@@ -61,6 +64,8 @@ public:
     // The six-digit code of the latest mail to the address.
     std::string latestCodeFor(const std::string& address) const;
     Session signIn(const std::string& email) const;
+    // An access token with these claims, signed with the service's own secret.
+    std::string signToken(const nlohmann::json& claims) const;
 
     static Headers anonymous();
     static Headers as(const Session& session);
@@ -69,6 +74,7 @@ public:
 private:
     std::string maintenanceUrl;
     std::string databaseName;
+    std::string ownerUrl;
     std::string databaseUrl;
     std::filesystem::path folder;
     int gatewayProcess = -1;

@@ -1,0 +1,47 @@
+#pragma once
+// Whether the session an access token belongs to still exists: signing out
+// and a reused refresh token end sessions before their tokens expire. The
+// answer is kept for a short while, since every request asks; destructive
+// functions and realtime joins ask the database at once. Sessions this
+// gateway ends are forgotten here at once; another gateway learns of them
+// within the cache lifetime.
+//
+//   if (!co_await liveSessions.exists(sessionId, Freshness::Now)) ...refuse...
+
+#include "server/gateway/pg_pool.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <chrono>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quorvel::server {
+
+enum class Freshness { Cached, Now };
+
+class LiveSessions {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    LiveSessions(PgPool& pool, Clock::duration cacheLifetime) : pool(pool), cacheLifetime(cacheLifetime) {}
+
+    boost::asio::awaitable<bool> exists(std::string sessionId, Freshness freshness);
+    // Sessions this gateway has just ended.
+    void ended(const std::vector<std::string>& sessionIds);
+
+private:
+    struct Answer {
+        bool exists = false;
+        Clock::time_point checkedAt;
+    };
+    void forgetOldAnswers(Clock::time_point now);
+
+    PgPool& pool;
+    Clock::duration cacheLifetime;
+    std::unordered_map<std::string, Answer> answers;
+    Clock::time_point lastSweep{};
+};
+
+} // namespace quorvel::server
