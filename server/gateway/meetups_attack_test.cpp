@@ -254,7 +254,7 @@ TEST(MeetupsAttack, BlockFlagsNameOnlyWhomTheCallerBlockedAndTheBlockPredicatesA
         return seen;
     };
     EXPECT_EQ(bodies(scene.ann), std::set<std::string>{}) << "Ann blocked Cid, Bob blocked Ann";
-    EXPECT_EQ(bodies(scene.bob), std::set<std::string>{"from Bob", "from Cid"});
+    EXPECT_EQ(bodies(scene.bob), (std::set<std::string>{"from Bob", "from Cid"}));
     auto feed = backend().client().send("GET", "/rest/v1/notifications?select=id&id=eq." + answer,
                                         Backend::as(scene.ann.session));
     EXPECT_EQ(feed.json(), nlohmann::json::array()) << "Bob's answer still shows in Ann's feed";
@@ -275,8 +275,9 @@ TEST(MeetupsAttack, AChatPushLinksOnlyTheSendersOwnPhoto)
         return backend().client().send("PATCH", "/rest/v1/profiles?id=eq." + owner.id, Backend::as(owner.session),
                                        nlohmann::json{{"avatar_path", path}}.dump());
     };
-    for (const std::string& path : {cid.id + "/avatar.jpg", scene.mallory.id + "/../" + cid.id + "/avatar.jpg",
-                                    scene.mallory.id + "/other.jpg", "avatar.jpg"}) {
+    for (const std::string& path : std::vector<std::string>{cid.id + "/avatar.jpg",
+                                                           scene.mallory.id + "/../" + cid.id + "/avatar.jpg",
+                                                           scene.mallory.id + "/other.jpg", "avatar.jpg"}) {
         auto refused = setPath(scene.mallory, path);
         EXPECT_GE(refused.status, 400u) << path << ": " << refused.body;
     }

@@ -75,17 +75,25 @@ asio::awaitable<HttpResponse> confirm(EdgeServices& services, Transaction& trans
     PgResult pending = co_await transaction.query(
         {"select code_hash, expires_at > now(), attempts from public.school_email_codes "
          "where user_id = $1::uuid and email = $2 and university_id = $3::uuid for update", userId, email, schoolId});
-    if (pending.rows() == 0 || pending.text(0, 1) != "t")
+    // Refusals roll back at once: a transaction left open keeps the profile
+    // locked until its connection is leased again.
+    if (pending.rows() == 0 || pending.text(0, 1) != "t") {
+        co_await transaction.rollback();
         co_return functionError(400, "expired");
-    if (std::stoi(std::string(pending.text(0, 2))) >= OneTimeCodes::allowedAttempts)
+    }
+    if (std::stoi(std::string(pending.text(0, 2))) >= OneTimeCodes::allowedAttempts) {
+        co_await transaction.rollback();
         co_return functionError(429, "too_many");
+    }
     if (!constantTimeEquals(codeHash(services, userId, email, code), pending.text(0, 0))) {
         co_await transaction.queryAndCommit(
             {"update public.school_email_codes set attempts = attempts + 1 where user_id = $1::uuid", userId});
         co_return functionError(400, "wrong_code");
     }
-    if (co_await takenByOther(transaction, email, userId))
+    if (co_await takenByOther(transaction, email, userId)) {
+        co_await transaction.rollback();
         co_return functionError(409, "taken");
+    }
     co_await transaction.query({"delete from public.school_email_codes where user_id = $1::uuid", userId});
     co_await transaction.query(
         {"update public.profiles set university_verified_at = now() where id = $1::uuid", userId});
