@@ -203,7 +203,7 @@ TEST_F(AuthServiceIntegrationTest, SignedOutMethodsThrowOrReturnQuietlyWithoutSe
   EXPECT_THROW(runTask(auth->setSchool(std::nullopt)), BackendError);
   EXPECT_THROW(runTask(auth->fetchCard()), BackendError);
   EXPECT_NO_THROW(runTask(auth->updateProfile({})));
-  EXPECT_NO_THROW(runTask(auth->saveMeetupReminder("5F0C6F1E-2B1A-4C3D-9E8F-0A1B2C3D4E5F", std::vector<int>{10})));
+  EXPECT_NO_THROW(runTask(auth->saveMeetupReminder("5F0C6F1E-2B1A-4C3D-9E8F-0A1B2C3D4E5F", std::vector<std::int64_t>{10})));
 }
 
 TEST_F(AuthServiceIntegrationTest, ProfileAndAnswersRoundTrip) {
@@ -236,7 +236,7 @@ TEST_F(AuthServiceIntegrationTest, ProfileAndAnswersRoundTrip) {
   EXPECT_FALSE(profile.outsideEurozone);
   EXPECT_EQ(profile.customAccent, "#FF0000");
   ASSERT_TRUE(profile.reminderDefaults);
-  EXPECT_EQ(profile.reminderDefaults->exams, std::vector<int>{2880});
+  EXPECT_EQ(profile.reminderDefaults->exams, std::vector<std::int64_t>{2880});
 
   update.customAccent.reset();
   runTask(auth->updateProfile(update));
@@ -298,11 +298,11 @@ TEST_F(AuthServiceIntegrationTest, MenuRemindersAndSchoolCallsRoundTrip) {
   for (const MenuRow& row : menu) EXPECT_GE(row.date, "2031-05-04");
 
   const std::string meetup = makeUUID();
-  runTask(auth->saveMeetupReminder(meetup, std::vector<int>{30, 30, 10, -5, 20000}));
+  runTask(auth->saveMeetupReminder(meetup, std::vector<std::int64_t>{30, 30, 10, -5, 20000}));
   auto reminders = runTask(auth->fetchMeetupReminders());
-  EXPECT_EQ(reminders[lowercased(meetup)], (std::vector<int>{10079, 30, 10, 0}));
-  runTask(auth->saveMeetupReminder(meetup, std::vector<int>{}));
-  EXPECT_EQ(runTask(auth->fetchMeetupReminders()).at(lowercased(meetup)), std::vector<int>{});
+  EXPECT_EQ(reminders[lowercased(meetup)], (std::vector<std::int64_t>{10079, 30, 10, 0}));
+  runTask(auth->saveMeetupReminder(meetup, std::vector<std::int64_t>{}));
+  EXPECT_EQ(runTask(auth->fetchMeetupReminders()).at(lowercased(meetup)), std::vector<std::int64_t>{});
   runTask(auth->saveMeetupReminder(lowercased(meetup), std::nullopt));
   EXPECT_EQ(runTask(auth->fetchMeetupReminders()).count(lowercased(meetup)), 0u);
 

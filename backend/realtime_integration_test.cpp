@@ -63,8 +63,8 @@ TEST_F(RealtimeIntegrationTest, EachListenerGetsTheChangesItAskedFor) {
   runTask(channel->subscribe());
 
   const std::string meetup = makeUUID();
-  runTask(auth->saveMeetupReminder(meetup, std::vector<int>{10}));
-  runTask(auth->saveMeetupReminder(meetup, std::vector<int>{30}));
+  runTask(auth->saveMeetupReminder(meetup, std::vector<std::int64_t>{10}));
+  runTask(auth->saveMeetupReminder(meetup, std::vector<std::int64_t>{30}));
   runTask(auth->saveMeetupReminder(meetup, std::nullopt));
 
   const struct {
@@ -137,7 +137,7 @@ TEST_F(RealtimeIntegrationTest, CancellingTheTaskEndsTheStreamsAndRemovesTheChan
   runMainQueueUntil([&] { return subscribed || listener.isFinished(); });
   ASSERT_TRUE(subscribed);
 
-  runTask(auth->saveMeetupReminder(makeUUID(), std::vector<int>{5}));
+  runTask(auth->saveMeetupReminder(makeUUID(), std::vector<std::int64_t>{5}));
   runMainQueueUntil([&] { return !seen.empty(); });
   EXPECT_EQ(seen.front().type, "INSERT");
 
@@ -152,7 +152,7 @@ TEST_F(RealtimeIntegrationTest, CancellingTheTaskEndsTheStreamsAndRemovesTheChan
   std::optional<RealtimeChannel> again = realtime.channel("reminders-" + makeUUID());
   const AsyncStream<PostgresChange> changes = again->onPostgresChange(reminderInserts);
   runTask(again->subscribe());
-  runTask(auth->saveMeetupReminder(makeUUID(), std::vector<int>{15}));
+  runTask(auth->saveMeetupReminder(makeUUID(), std::vector<std::int64_t>{15}));
   const std::optional<PostgresChange> change = runTask(changes.next());
   ASSERT_TRUE(change);
   EXPECT_EQ(change->type, "INSERT");

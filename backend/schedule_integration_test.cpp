@@ -80,7 +80,7 @@ TEST_F(ScheduleIntegrationTest, ClassesRoundTripInTheirRowFormat) {
   late.color = SubjectColor::rose;
   late.scanID = makeUUID();
   late.source = "scan";
-  late.reminderLeads = std::vector<int>{10, 60};
+  late.reminderLeads = std::vector<std::int64_t>{10, 60, 3000000000};  // leads are 64-bit, larger ones included
   late.customHex = "#AABBCC";
   late.skipByDefault = true;
   late.teacher = "Dr. Ana";
@@ -197,7 +197,7 @@ TEST_F(ScheduleIntegrationTest, ExamsRoundTripInBatches) {
   graded.source = "scan";
   graded.end = "11:00";
   graded.flagReason = "not stored";
-  graded.reminderLeads = std::vector<int>{1440};
+  graded.reminderLeads = std::vector<std::int64_t>{1440, -9000000000};
   exams.push_back(graded);
   Exam endWithoutStart = exam("2026-01-06");
   endWithoutStart.start = std::nullopt;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace quorvel {
 namespace {
 
@@ -34,7 +37,7 @@ TEST(ClassItemJson, ReadsEveryField) {
   EXPECT_EQ(item.notes, "Bring notes");
   EXPECT_EQ(item.teacher, "Dr. Ito");
   EXPECT_TRUE(item.skipByDefault);
-  EXPECT_EQ(item.reminderLeads, (std::vector<int>{10, 60}));
+  EXPECT_EQ(item.reminderLeads, (std::vector<std::int64_t>{10, 60}));
   EXPECT_EQ(item.span, std::nullopt);
 }
 
@@ -73,7 +76,8 @@ TEST(ClassItemJson, RefusesMissingRequiredFieldsAndWrongKinds) {
       {"id", nullptr},          {"color", nullptr},          {"room", nullptr},    {"color", "teal"},
       {"color", "Sage"},        {"day", "2"},                {"day", 2.5},         {"flagged", "yes"},
       {"flagged", 1},           {"reminderLeads", Json{10, "60"}}, {"reminderLeads", 10}, {"notes", 3},
-      {"subject", Json::array()},
+      {"subject", Json::array()}, {"reminderLeads", Json{10.7}},  {"reminderLeads", Json{true}},
+      {"reminderLeads", Json{9223372036854775808.0}}, {"reminderLeads", Json{std::uint64_t{9223372036854775808u}}},
   };
   for (const auto& [key, value] : breakages) {
     Json stored = Json::parse(fullClass);
@@ -96,6 +100,16 @@ TEST(ClassItemJson, AcceptsWholeNumbersWrittenWithAFraction) {
   Json stored = Json::parse(minimalClass);
   stored["day"] = 3.0;
   EXPECT_EQ(stored.get<ClassItem>().day, 3);
+}
+
+TEST(ClassItemJson, ReadsLeadsAsSigned64BitNumbers) {
+  Json stored = Json::parse(minimalClass);
+  stored["reminderLeads"] = Json::parse("[3000000000, -9223372036854775808, 9223372036854775807, 60.0]");
+  const std::vector<ClassItem> timetable = Json::array({stored, Json::parse(fullClass)}).get<std::vector<ClassItem>>();
+  EXPECT_EQ(timetable[0].reminderLeads,
+            (std::vector<std::int64_t>{3000000000, std::numeric_limits<std::int64_t>::min(),
+                                       std::numeric_limits<std::int64_t>::max(), 60}));
+  EXPECT_EQ(Json(timetable[0])["reminderLeads"].dump(), "[3000000000,-9223372036854775808,9223372036854775807,60]");
 }
 
 TEST(ClassItem, EqualityCoversTheSpan) {

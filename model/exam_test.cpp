@@ -33,7 +33,7 @@ TEST(ExamJson, ReadsAFullRecord) {
   expected.source = "scan";
   expected.scanID = "S9";
   expected.grade = "18";
-  expected.reminderLeads = std::vector<int>{60, 1440};
+  expected.reminderLeads = std::vector<std::int64_t>{60, 1440};
   EXPECT_EQ(exam, expected);
 }
 
@@ -59,7 +59,7 @@ TEST(ExamJson, WritesEveryTextAndLeavesAbsentOptionalsOut) {
                                R"("date":"2025-01-20","status":"accepted","flagged":false,"flagReason":""})");
   exam.status = Exam::Status::pending;
   exam.start = "09:00";
-  exam.reminderLeads = std::vector<int>{};
+  exam.reminderLeads = std::vector<std::int64_t>{};
   EXPECT_EQ(Json(exam).dump(), R"({"id":"E1","code":"","subject":"Physics","type":"","notes":"","room":"",)"
                                R"("date":"2025-01-20","start":"09:00","status":"pending","flagged":false,"flagReason":"",)"
                                R"("reminderLeads":[]})");

@@ -28,7 +28,7 @@ ClassItem weeklyClass(std::string id, int day, std::string start, std::string en
   item.color = SubjectColor::sage;
   item.notes = "notes";
   item.teacher = "Dr. Ito";
-  item.reminderLeads = std::vector<int>{15};
+  item.reminderLeads = std::vector<std::int64_t>{15};
   return item;
 }
 
@@ -49,7 +49,7 @@ CalendarEvent event(std::string id, std::string date, std::string start, std::st
   made.color = SubjectColor::rose;
   made.customHex = "#112233";
   made.notes = "Pack";
-  made.reminderLeads = std::vector<int>{60};
+  made.reminderLeads = std::vector<std::int64_t>{60};
   made.endDate = std::move(endDate);
   return made;
 }
@@ -189,7 +189,7 @@ TEST(ExpandOccurrences, MakesAnItemForAOneDayEvent) {
   expected.color = SubjectColor::rose;
   expected.customHex = "#112233";
   expected.notes = "Pack";
-  expected.reminderLeads = std::vector<int>{60};
+  expected.reminderLeads = std::vector<std::int64_t>{60};
   const Occurrence wanted{expected, monday, false, std::nullopt, false, std::nullopt, "EvT-9", EventSegment::whole};
   EXPECT_EQ(occurrences[0], wanted);
   EXPECT_EQ(occurrences[0].id(), "event-evt-9|2025-03-10");

@@ -9,10 +9,10 @@ ReminderDefaults decoded(std::string_view text) { return nlohmann::ordered_json:
 
 TEST(ReminderDefaults, StartsWithTheDefaultLeads) {
   const ReminderDefaults defaults;
-  EXPECT_EQ(defaults.classes, std::vector<int>{10});
-  EXPECT_EQ(defaults.events, std::vector<int>{10});
-  EXPECT_EQ(defaults.exams, (std::vector<int>{1440, 60}));
-  EXPECT_EQ(defaults.meetups, std::vector<int>{10});
+  EXPECT_EQ(defaults.classes, std::vector<std::int64_t>{10});
+  EXPECT_EQ(defaults.events, std::vector<std::int64_t>{10});
+  EXPECT_EQ(defaults.exams, (std::vector<std::int64_t>{1440, 60}));
+  EXPECT_EQ(defaults.meetups, std::vector<std::int64_t>{10});
 }
 
 TEST(ReminderDefaults, WritesAllFourKeysInOrderWithTheListsAsSet) {
@@ -21,16 +21,16 @@ TEST(ReminderDefaults, WritesAllFourKeysInOrderWithTheListsAsSet) {
   defaults.classes = {5, 5};
   const std::string written = nlohmann::ordered_json(defaults).dump();
   EXPECT_EQ(written, R"({"classes":[5,5],"events":[10],"exams":[1440,60],"meetups":[10]})");
-  EXPECT_EQ(decoded(written).classes, std::vector<int>{5});
+  EXPECT_EQ(decoded(written).classes, std::vector<std::int64_t>{5});
 }
 
 TEST(ReminderDefaults, ReadsMissingKeysAsDefaultsAndCleansEveryList) {
   const ReminderDefaults defaults;
   EXPECT_EQ(decoded("{}"), defaults);
-  EXPECT_EQ(decoded(R"({"classes":null})").classes, std::vector<int>{10});
-  EXPECT_EQ(decoded(R"({"exams":[60,1440,60]})").exams, (std::vector<int>{1440, 60}));
-  EXPECT_EQ(decoded(R"({"meetups":[]})").meetups, std::vector<int>{});
-  EXPECT_EQ(decoded(R"({"events":[-3,20000],"other":"ignored"})").events, (std::vector<int>{10079, 0}));
+  EXPECT_EQ(decoded(R"({"classes":null})").classes, std::vector<std::int64_t>{10});
+  EXPECT_EQ(decoded(R"({"exams":[60,1440,60]})").exams, (std::vector<std::int64_t>{1440, 60}));
+  EXPECT_EQ(decoded(R"({"meetups":[]})").meetups, std::vector<std::int64_t>{});
+  EXPECT_EQ(decoded(R"({"events":[-3,20000],"other":"ignored"})").events, (std::vector<std::int64_t>{10079, 0}));
 }
 
 TEST(ReminderDefaults, FailsOnAValueThatIsNotAListOfWholeNumbers) {

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace quorvel {
 namespace {
 
 TEST(NormalizedLeads, ClampsDropsRepeatsSortsAndKeepsTheSixLargest) {
   const struct {
-    std::vector<int> leads;
-    std::vector<int> expected;
+    std::vector<std::int64_t> leads;
+    std::vector<std::int64_t> expected;
   } cases[] = {
       {{}, {}},
       {{30, 10, 30, -5, 20000}, {10079, 30, 10, 0}},
@@ -16,6 +19,7 @@ TEST(NormalizedLeads, ClampsDropsRepeatsSortsAndKeepsTheSixLargest) {
       {{60, 1440}, {1440, 60}},
       {{-1, -7, 0}, {0}},  // negative leads and 0 are all "at the start"
       {{10079, 10080}, {10079}},
+      {{std::numeric_limits<std::int64_t>::max(), 3000000000, std::numeric_limits<std::int64_t>::min()}, {10079, 0}},
   };
   for (const auto& [leads, expected] : cases) EXPECT_EQ(normalizedLeads(leads), expected);
 }
@@ -31,7 +35,7 @@ TEST(LeadText, NamesOnlyTheNonZeroParts) {
 
 TEST(LeadsSummary, DescribesTheCleanedList) {
   const struct {
-    std::vector<int> leads;
+    std::vector<std::int64_t> leads;
     const char* expected;
   } cases[] = {
       {{}, "None"},
@@ -42,6 +46,7 @@ TEST(LeadsSummary, DescribesTheCleanedList) {
       {{0, 2880}, "2 days before, At the start"},
       {{-10}, "At the start"},
       {{50000}, "6 days 23 h 59 min before"},
+      {{std::numeric_limits<std::int64_t>::max()}, "6 days 23 h 59 min before"},
   };
   for (const auto& [leads, expected] : cases) EXPECT_EQ(leadsSummary(leads), expected);
 }

@@ -12,7 +12,7 @@ Date local(int year, int month, int day, int hour = 0, int minute = 0) {
 }
 
 ClassItem weeklyClass(std::string id, std::string subject, int day, std::string start, std::string room = "",
-                      std::optional<std::vector<int>> leads = std::nullopt) {
+                      std::optional<std::vector<std::int64_t>> leads = std::nullopt) {
   ClassItem item;
   item.id = std::move(id);
   item.subject = std::move(subject);
@@ -57,7 +57,7 @@ TEST(PlanClassReminders, PlansTheDefaultLeadOfAClass) {
 }
 
 TEST(PlanClassReminders, UsesTheClassesOwnLeadsLargestFirst) {
-  const auto planned = planClassReminders({weeklyClass("AB12", "Physics", 1, "09:00", "B12", std::vector<int>{10, 1440})},
+  const auto planned = planClassReminders({weeklyClass("AB12", "Physics", 1, "09:00", "B12", std::vector<std::int64_t>{10, 1440})},
                                           onlyOn("2026-12-15"), bothOn(), monday, Calendar::current());
   ASSERT_EQ(planned.size(), 2u);
   EXPECT_EQ(planned[0].id, "quorvel.reminder.class.ab12|2026-12-15.1440");
@@ -68,7 +68,7 @@ TEST(PlanClassReminders, UsesTheClassesOwnLeadsLargestFirst) {
 }
 
 TEST(PlanClassReminders, NamesTheDayFromHalfADayAhead) {
-  const auto planned = planClassReminders({weeklyClass("late", "Astronomy", 1, "23:00", "", std::vector<int>{720, 2880})},
+  const auto planned = planClassReminders({weeklyClass("late", "Astronomy", 1, "23:00", "", std::vector<std::int64_t>{720, 2880})},
                                           onlyOn("2026-12-15"), bothOn(), local(2026, 12, 13, 8, 0), Calendar::current());
   ASSERT_EQ(planned.size(), 2u);
   EXPECT_EQ(planned[0].fire, local(2026, 12, 13, 23, 0));
@@ -78,7 +78,7 @@ TEST(PlanClassReminders, NamesTheDayFromHalfADayAhead) {
 }
 
 TEST(PlanClassReminders, AnEmptyOwnLeadListMeansNoReminder) {
-  EXPECT_TRUE(planClassReminders({weeklyClass("a", "Physics", 1, "09:00", "", std::vector<int>{})}, onlyOn("2026-12-15"),
+  EXPECT_TRUE(planClassReminders({weeklyClass("a", "Physics", 1, "09:00", "", std::vector<std::int64_t>{})}, onlyOn("2026-12-15"),
                                  bothOn(), monday, Calendar::current())
                   .empty());
 }
@@ -133,7 +133,7 @@ TEST(PlanClassReminders, KeepsOnlyWhatFiresWithinThreeWeeks) {
   };
   for (const auto& [daysAhead, lead, planned] : cases) {
     const Date day = calendar.addingDays(daysAhead, today);
-    const ClassItem item = weeklyClass("c", "Physics", (calendar.weekday(day) + 5) % 7, "09:00", "", std::vector<int>{lead});
+    const ClassItem item = weeklyClass("c", "Physics", (calendar.weekday(day) + 5) % 7, "09:00", "", std::vector<std::int64_t>{lead});
     const auto reminders = planClassReminders({item}, onlyOn(dayFormatter().format(day)), bothOn(), today + 3600, calendar);
     EXPECT_EQ(reminders.size(), planned ? 1u : 0u) << daysAhead;
   }
@@ -183,7 +183,7 @@ TEST(PlanMeetupReminders, PlansTheDefaultLeadWithTheOrganiser) {
 TEST(PlanMeetupReminders, NamesTheDayInLowerCaseForLongLeads) {
   PlannerMeetup meetup = libraryMeetup();
   meetup.place = "";
-  meetup.leads = std::vector<int>{1440, 2880};
+  meetup.leads = std::vector<std::int64_t>{1440, 2880};
   auto planned = planMeetupReminders({meetup}, {10}, Calendar::current());
   ASSERT_EQ(planned.size(), 2u);
   EXPECT_EQ(planned[0].body, "Meetup tue, Dec 15 at 18:00\u201319:30 \u00B7 with Daz");
@@ -199,7 +199,7 @@ TEST(PlanMeetupReminders, NamesTheDayInLowerCaseForLongLeads) {
 TEST(PlanMeetupReminders, PlansNothingWithoutLeads) {
   PlannerMeetup meetup = libraryMeetup();
   EXPECT_TRUE(planMeetupReminders({meetup}, {}, Calendar::current()).empty());
-  meetup.leads = std::vector<int>{};
+  meetup.leads = std::vector<std::int64_t>{};
   EXPECT_TRUE(planMeetupReminders({meetup}, {10}, Calendar::current()).empty());
 }
 
@@ -224,7 +224,7 @@ TEST(PlanExamReminders, PlansEachLeadBeforeTheStart) {
   EXPECT_EQ(planExamReminders({midterm()}, {1440, 60}, Calendar::current()), expected);
 
   Exam atStart = midterm();
-  atStart.reminderLeads = std::vector<int>{0};
+  atStart.reminderLeads = std::vector<std::int64_t>{0};
   atStart.room = "";
   const auto planned = planExamReminders({atStart}, {1440, 60}, Calendar::current());
   ASSERT_EQ(planned.size(), 1u);
@@ -243,7 +243,7 @@ TEST(PlanExamReminders, RemindsTheEveningBeforeAndThatMorningWithoutAStartTime) 
   };
   EXPECT_EQ(planExamReminders({exam}, {1440, 60}, Calendar::current()), expected);
   EXPECT_EQ(planExamReminders({exam}, {}, Calendar::current()), expected);
-  exam.reminderLeads = std::vector<int>{};
+  exam.reminderLeads = std::vector<std::int64_t>{};
   EXPECT_TRUE(planExamReminders({exam}, {1440, 60}, Calendar::current()).empty());
 }
 

@@ -2,11 +2,14 @@
 
 #include "stores/store_test_fixture.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace quorvel {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using Leads = std::optional<std::vector<int>>;
+using Leads = std::optional<std::vector<std::int64_t>>;
 
 class MeetupReminderStoreTest : public StoreTest {
 protected:
@@ -32,10 +35,21 @@ TEST_F(MeetupReminderStoreTest, LoadsTheStoredMapAsIs) {
   EXPECT_EQ(*stored("quorvel.meetupreminders.v1"), Json::object());
 }
 
+TEST_F(MeetupReminderStoreTest, ReadsLeadsAsTheyAreStoredAndNothingOfAMapWithAnotherKindOfValue) {
+  store("quorvel.meetupreminders.v1", R"({"a":[3000000000,-9223372036854775808,60.0],"b":[10]})");
+  EXPECT_EQ(MeetupReminderStore().leads(),
+            (MeetupReminderStore::Leads{{"a", {3000000000, std::numeric_limits<std::int64_t>::min(), 60}}, {"b", {10}}}));
+  for (const char* stored : {R"({"a":[10.7],"b":[10]})", R"({"a":[true],"b":[10]})", R"({"a":null,"b":[10]})",
+                             R"({"a":[9223372036854775808]})", R"({"a":10})", R"([[10]])"}) {
+    store("quorvel.meetupreminders.v1", stored);
+    EXPECT_TRUE(MeetupReminderStore().leads().empty()) << stored;
+  }
+}
+
 TEST_F(MeetupReminderStoreTest, SetsNormalisedLeadsUnderTheLowerCaseId) {
   const struct {
-    std::vector<int> given;
-    std::vector<int> stored;
+    std::vector<std::int64_t> given;
+    std::vector<std::int64_t> stored;
   } cases[] = {
       {{10, 30, 10}, {30, 10}},
       {{-5, 20000}, {10079, 0}},
@@ -53,11 +67,11 @@ TEST_F(MeetupReminderStoreTest, SetsNormalisedLeadsUnderTheLowerCaseId) {
 }
 
 TEST_F(MeetupReminderStoreTest, UnchangedEntriesCostNothing) {
-  reminders.setLeadsForMeetup(std::vector<int>{30, 10}, "m");
+  reminders.setLeadsForMeetup(std::vector<std::int64_t>{30, 10}, "m");
   changes.clear();
   NotificationCounter counter([&] { reminders.leads(); });
   sharedDefaults().remove("quorvel.meetupreminders.v1");
-  reminders.setLeadsForMeetup(std::vector<int>{10, 30, 30}, "M");
+  reminders.setLeadsForMeetup(std::vector<std::int64_t>{10, 30, 30}, "M");
   reminders.setLeadsForMeetup(std::nullopt, "other");
   EXPECT_EQ(counter.count, 0);
   EXPECT_TRUE(changes.empty());
@@ -70,7 +84,7 @@ TEST_F(MeetupReminderStoreTest, UnchangedEntriesCostNothing) {
 }
 
 TEST_F(MeetupReminderStoreTest, ReplaceAllTakesTheBackendsMapSilently) {
-  reminders.setLeadsForMeetup(std::vector<int>{10}, "gone");
+  reminders.setLeadsForMeetup(std::vector<std::int64_t>{10}, "gone");
   changes.clear();
   reminders.replaceAll({{"A", {10, 10, 60}}, {"b", {}}});
   EXPECT_EQ(reminders.leads(), (MeetupReminderStore::Leads{{"a", {60, 10}}, {"b", {}}}));

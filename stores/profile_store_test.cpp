@@ -62,8 +62,8 @@ TEST_F(ProfileStoreTest, AStoredProfileReachesTheThemeAtCreation) {
   ProfileStore profiles(theme, icons);
   EXPECT_EQ(profiles.profile().name, "Ana");
   EXPECT_EQ(profiles.profile().reminderLead, Profile::ReminderLead::sixty);
-  EXPECT_EQ(profiles.profile().reminderDefaults->classes, std::vector<int>{5});
-  EXPECT_EQ(profiles.profile().reminderDefaults->exams, (std::vector<int>{1440, 60}));
+  EXPECT_EQ(profiles.profile().reminderDefaults->classes, std::vector<std::int64_t>{5});
+  EXPECT_EQ(profiles.profile().reminderDefaults->exams, (std::vector<std::int64_t>{1440, 60}));
   EXPECT_EQ(theme.current, AccentID::sage);
   EXPECT_EQ(theme.customHex, "#12AB34");
   EXPECT_EQ(Profile::minutes(profiles.profile().reminderLead), 60);

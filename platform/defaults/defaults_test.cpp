@@ -1,5 +1,7 @@
 #include "platform/defaults/defaults.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "platform/container/container.h"
 #include "platform/runtime/log.h"
@@ -128,6 +131,62 @@ TEST_F(DefaultsTest, FollowsTheContainerWhenItChanges) {
   suite.setString("where", "first");
   setenv("QUORVEL_HOME", (home / "second").c_str(), 1);
   EXPECT_EQ(suite.string("where"), std::nullopt);
+}
+
+// Runs `work` while the process can open no more files, as when every descriptor is taken.
+void withoutFileDescriptors(const std::function<void()>& work) {
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  rlimit lowered = limit;
+  lowered.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  std::vector<int> held;
+  for (int descriptor; (descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(descriptor);
+  work();
+  for (int descriptor : held) ::close(descriptor);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+TEST_F(DefaultsTest, AFileThatCannotBeOpenedForAMomentIsReadAgainAndKept) {
+  Defaults("test.suite").setBoolean("quorvel.session.v1", true);
+  Defaults("test.suite").setString("quorvel.owner.v1", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+  Defaults suite("test.suite");
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
+  withoutFileDescriptors([&] {
+    suite.boolean("quorvel.session.v1");
+    suite.setString("quorvel.theme.v1", "dark");
+  });
+  Log::setSink({});
+
+  EXPECT_FALSE(lines.empty()) << "the failures were logged";
+  EXPECT_TRUE(suite.boolean("quorvel.session.v1")) << "read again once the file can be opened";
+  suite.setString("quorvel.theme.v1", "dark");
+  Defaults reopened("test.suite");
+  EXPECT_TRUE(reopened.boolean("quorvel.session.v1"));
+  EXPECT_EQ(reopened.string("quorvel.owner.v1"), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+  EXPECT_EQ(reopened.string("quorvel.theme.v1"), "dark");
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(suite.filePath()).parent_path()))
+    EXPECT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos) << entry.path();
+}
+
+TEST_F(DefaultsTest, AFolderThatCannotBeMadeLeavesTheSuiteEmptyWithoutThrowing) {
+  std::filesystem::create_directories(home);
+  std::ofstream(home / "occupied") << "a file where the container would go";
+  setenv("QUORVEL_HOME", (home / "occupied" / "home").c_str(), 1);
+  Defaults suite("test.suite");
+  EXPECT_NO_THROW(suite.setString("quorvel.theme.v1", "dark"));
+  EXPECT_NO_THROW(suite.remove("quorvel.theme.v1"));
+  EXPECT_EQ(suite.string("quorvel.theme.v1"), std::nullopt);
+  EXPECT_TRUE(suite.keys().empty());
+}
+
+TEST_F(DefaultsTest, TextThatIsNotUtf8IsNotStoredAndThrowsNothing) {
+  Defaults suite("test.suite");
+  suite.setString("kept", "yes");
+  EXPECT_NO_THROW(suite.setString("broken", "\xff\xfe"));
+  EXPECT_EQ(suite.string("broken"), std::nullopt);
+  EXPECT_EQ(Defaults("test.suite").string("kept"), "yes");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "server/gateway/gateway.h"
 #include "server/gateway/testing/backend_fixture.h"
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -369,6 +372,40 @@ TEST(Attack, OversizedBodiesAndEscapingObjectPathsAreRefused)
     auto large = http.send("POST", "/storage/v1/object/cards/" + session.userId + "/huge.jpg", upload,
                            std::string(11 * 1024 * 1024, 'x'));
     EXPECT_EQ(large.status, 413u) << "the bucket's size limit";
+}
+
+TEST(Attack, AReplyToHeadHasNoBodyAndTheConnectionStaysInStep)
+{
+    namespace asio = boost::asio;
+    namespace beast = boost::beast;
+    namespace http = beast::http;
+    asio::io_context context;
+    beast::tcp_stream stream(context);
+    stream.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), backend().port()));
+    auto request = [](http::verb method) {
+        http::request<http::empty_body> message{method, "/rest/v1/universities?select=slug", 11};
+        message.set(http::field::host, "127.0.0.1");
+        message.set("apikey", Backend::publishableKey());
+        message.keep_alive(true);
+        return message;
+    };
+    // Both at once, as a proxy that keeps the connection open sends them.
+    http::write(stream, request(http::verb::head));
+    http::write(stream, request(http::verb::get));
+
+    beast::flat_buffer buffer;
+    http::response_parser<http::string_body> head;
+    head.skip(true);
+    http::read(stream, buffer, head);
+    EXPECT_EQ(head.get().result_int(), 200u);
+    EXPECT_NE(head.get()[http::field::content_length], "0") << "HEAD tells the length of the GET reply";
+    http::response_parser<http::string_body> get;
+    beast::error_code error;
+    http::read(stream, buffer, get, error);
+    ASSERT_FALSE(error) << "the reply after HEAD could not be read: " << error.message();
+    EXPECT_EQ(get.get().result_int(), 200u);
+    EXPECT_EQ(get.get().body().size(), std::stoul(std::string(head.get()[http::field::content_length])));
+    EXPECT_FALSE(nlohmann::json::parse(get.get().body()).empty());
 }
 
 } // namespace

@@ -149,7 +149,6 @@ TEST(AuthApi, SendRefusals)
     for (const Case& item : std::vector<Case>{
              {{{"email", "not-an-address"}}, 400, "validation_failed"},
              {{{"email", "x@mailinator.com"}}, 400, "email_address_invalid"},
-             {{{"email", "nobody@example.com"}, {"create_user", false}}, 422, "otp_disabled"},
              {{{"email", "eve@example.com"}}, 429, "over_email_send_rate_limit"},
          }) {
         auto reply = post("/auth/v1/otp", item.body, item.status);
@@ -157,6 +156,39 @@ TEST(AuthApi, SendRefusals)
     }
     auto temporary = post("/auth/v1/otp", {{"email", "y@yopmail.com"}}, 400);
     EXPECT_NE(temporary["msg"].get<std::string>().find("temporary email"), std::string::npos);
+}
+
+TEST(AuthApi, WithoutSignUpKnownAndUnknownAddressesAnswerAlike)
+{
+    backend().signIn("kim@example.com");
+    backend().signIn("lou@example.com");
+    backend().sql("update auth.users set banned_until = now() + interval '1 day' where email = 'lou@example.com'");
+    auto ask = [](const std::string& email) {
+        return backend().client().send("POST", "/auth/v1/otp", Backend::anonymous(),
+                                       nlohmann::json{{"email", email}, {"create_user", false}}.dump());
+    };
+    // Twice each: a second request within the minute is the one that used to tell them apart.
+    for (int round = 0; round < 2; ++round)
+        for (const char* email : {"kim@example.com", "lou@example.com", "nobody.kim@example.com"}) {
+            auto reply = ask(email);
+            EXPECT_EQ(reply.status, 200u) << email << " round " << round << ": " << reply.body;
+            EXPECT_EQ(reply.body, "{}") << email << " round " << round;
+        }
+    EXPECT_EQ(backend().latestCodeFor("kim@example.com").size(), 6u) << "the account got its code";
+    EXPECT_EQ(*backend().sql("select count(*) from auth.users where email = 'nobody.kim@example.com'")[0][0], "0")
+        << "no account was made";
+    EXPECT_EQ(*backend().sql("select count(*) from auth.one_time_tokens t join auth.users u on u.id = t.user_id "
+                             "where u.email in ('kim@example.com', 'lou@example.com')")[0][0],
+              "1")
+        << "one code for the account that may sign in, none for the suspended one";
+
+    // Sign-up stays as it was: a second request at once is refused with its error code.
+    auto again = backend().client().send("POST", "/auth/v1/otp", Backend::anonymous(),
+                                         nlohmann::json{{"email", "kim@example.com"}, {"create_user", true}}.dump());
+    EXPECT_EQ(again.status, 429u) << again.body;
+    auto suspended = backend().client().send("POST", "/auth/v1/otp", Backend::anonymous(),
+                                             nlohmann::json{{"email", "lou@example.com"}}.dump());
+    EXPECT_EQ(suspended.json()["error_code"], "user_banned");
 }
 
 TEST(AuthApi, RefreshTokensWorkOnceAndReuseEndsTheSession)

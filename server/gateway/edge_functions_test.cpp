@@ -170,6 +170,77 @@ TEST(EdgeFunctions, SchoolCodeGuessesSpendOneBudgetAcrossCodes)
     EXPECT_EQ(verified.json()["status"], "verified");
 }
 
+TEST(EdgeFunctions, ASchoolCodeVerifiesOnlyTheSchoolItWasSentFor)
+{
+    auto ivan = backend().signIn("ivan@example.com");
+    Headers as = Backend::as(ivan);
+    const std::string address = "ivan@tecnico.ulisboa.pt";
+    auto confirm = [&](const std::string& code) {
+        return call("verify-school-email", as, {{"action", "confirm"}, {"email", address}, {"code", code}});
+    };
+    auto pendingCodes = [&] {
+        return *backend().sql("select count(*) from public.school_email_codes where user_id = $1", {ivan.userId})[0][0];
+    };
+    auto verified = [&] {
+        return backend().sql("select university_verified_at from public.profiles where id = $1", {ivan.userId})[0][0];
+    };
+
+    chooseSchool(ivan, "ist");
+    ASSERT_EQ(call("verify-school-email", as, {{"action", "send"}, {"email", address}}).status, 200u);
+    std::string firstCode = backend().latestCodeFor(address);
+    chooseSchool(ivan, "nova-sbe");
+    EXPECT_EQ(pendingCodes(), "0") << "the switch dropped the code";
+    expectError(confirm(firstCode), 400, "expired", "a code sent for the school before the switch");
+    EXPECT_FALSE(verified());
+    expectError(call("cantina-fasttrack", as, nlohmann::json::object()), 403, "not_allowed", "Fast Track after the switch");
+
+    // Back at the first school, the dropped code stays dropped.
+    chooseSchool(ivan, "ist");
+    expectError(confirm(firstCode), 400, "expired", "a code dropped by a switch");
+
+    // A code is bound to its school even when the profile changes behind the function's back.
+    ASSERT_EQ(call("verify-school-email", as, {{"action", "send"}, {"email", address}}).status, 200u);
+    std::string secondCode = backend().latestCodeFor(address);
+    backend().sql("update public.profiles set university_id = (select id from public.universities where slug = 'nova-sbe') "
+                  "where id = $1", {ivan.userId});
+    expectError(confirm(secondCode), 400, "expired", "a code of another school than the chosen one");
+    EXPECT_FALSE(verified());
+
+    backend().sql("update public.profiles set university_id = (select id from public.universities where slug = 'ist') "
+                  "where id = $1", {ivan.userId});
+    auto confirmed = confirm(secondCode);
+    ASSERT_EQ(confirmed.status, 200u) << confirmed.body;
+    EXPECT_TRUE(verified());
+    EXPECT_EQ(backend().sql("select u.slug from public.verified_school_emails v join public.universities u "
+                            "on u.id = v.university_id where v.user_id = $1", {ivan.userId})[0][0], "ist");
+}
+
+TEST(EdgeFunctions, BodyMembersOfTheWrongKindAreRefusedWith400)
+{
+    auto judy = backend().signIn("judy@example.com");
+    chooseSchool(judy, "nova-sbe");
+    Headers as = Backend::as(judy);
+    struct Case {
+        std::string function;
+        nlohmann::json body;
+        Headers headers;
+    };
+    for (const Case& test : std::vector<Case>{
+             {"verify-school-email", {{"action", 5}, {"email", "judy@novasbe.pt"}}, as},
+             {"verify-school-email", {{"action", "send"}, {"email", {"judy@novasbe.pt"}}}, as},
+             {"verify-school-email", {{"action", "confirm"}, {"email", "judy@novasbe.pt"}, {"code", 123456}}, as},
+             {"demo-login", {{"email", reviewAddress}, {"code", 246810}}, Backend::anonymous()},
+             {"demo-login", {{"email", true}, {"code", "246810"}}, Backend::anonymous()},
+             {"friends", {{"action", 5}, {"email", "x@uni.example"}}, as},
+             {"friends", {{"action", "invite"}, {"email", {{"address", "x@uni.example"}}}}, as},
+         })
+        // From an address of its own, so that the review login's tries of the other tests stay theirs.
+        expectError(testing::HttpClient(backend().port(), "127.0.0.5")
+                        .send("POST", "/functions/v1/" + test.function, test.headers, test.body.dump()),
+                    400, "invalid_body", test.function + " " + test.body.dump());
+    EXPECT_EQ(*backend().sql("select count(*) from public.school_email_codes where user_id = $1", {judy.userId})[0][0], "0");
+}
+
 TEST(EdgeFunctions, DeleteAccountRemovesTheUserTheirRowsAndTheirObjects)
 {
     auto heidi = backend().signIn("heidi@example.com");

@@ -328,5 +328,76 @@ TEST(FriendsAttack, TheFriendsChannelCarriesOnlyTheSubscribersOwnRows)
     EXPECT_EQ(*backend().sql("select count(*) from public.notifications where user_id = $1", {carl.userId})[0][0], "0");
 }
 
+TEST(FriendsAttack, AnInvitationByAddressAnswersAlikeWhetherItReachedTheAccountOrABlockHidIt)
+{
+    auto ana = user("ana");
+    auto bea = user("bea");
+    auto carl = user("carl");
+    rpc(carl, "block_user", {{"p_user", ana.userId}});
+    auto invite = [&](const Session& from, const std::string& email) {
+        auto reply = backend().client().send("POST", "/functions/v1/friends", Backend::as(from),
+                                             nlohmann::json{{"action", "invite"}, {"email", email}}.dump());
+        EXPECT_EQ(reply.status, 200u) << reply.body;
+        return reply.json();
+    };
+    backend().sql("update public.profiles set name = 'Bea Braga' where id = $1", {bea.userId});
+    EXPECT_EQ(invite(ana, bea.email), nlohmann::json({{"status", "sent"}})) << "an address names nobody";
+    EXPECT_EQ(invite(ana, carl.email), nlohmann::json({{"status", "sent"}})) << "the block stays unknown";
+    EXPECT_EQ(*backend().sql("select count(*) from public.friendships where addressee_id = $1", {carl.userId})[0][0], "0");
+
+    // At the limit of open requests both are refused alike.
+    auto dora = user("dora");
+    rpc(carl, "block_user", {{"p_user", dora.userId}});
+    backend().sql("insert into private.settings (key, value) values ('open_friend_requests', '0')");
+    auto atLimitReal = invite(dora, bea.email);
+    auto atLimitHidden = invite(dora, carl.email);
+    backend().sql("delete from private.settings where key = 'open_friend_requests'");
+    EXPECT_EQ(atLimitReal, nlohmann::json({{"status", "limit"}, {"limit", 0}}));
+    EXPECT_EQ(atLimitHidden, atLimitReal);
+}
+
+TEST(FriendsAttack, AGuessedHiddenSubjectGetsTheSameAnswerAsAWrongGuess)
+{
+    auto ana = user("ana");
+    auto bea = user("bea");
+    rpc(ana, "request_friend_by_code", {{"p_code", codeOf(bea)}});
+    rpc(bea, "request_friend_by_code", {{"p_code", codeOf(ana)}});
+    backend().sql("insert into public.classes (id, user_id, subject, day, start_time, end_time, room, type) "
+                  "values (gen_random_uuid(), $1, 'Law', 1, '08:00', '09:00', 'R1', 'Lecture')", {bea.userId});
+    backend().sql("insert into public.classes (id, user_id, subject, day, start_time, end_time) "
+                  "values (gen_random_uuid(), $1, 'Own', 2, '10:00', '11:00')", {ana.userId});
+    auto slots = rpc(ana, "friends_schedules").json();
+    ASSERT_EQ(slots.size(), 1u) << slots;
+    ASSERT_EQ(slots[0]["subject"], "") << "Bea shares her free time only";
+    auto beasClass = [&] {
+        return *backend().sql("select subject || room || type from public.classes where user_id = $1", {bea.userId})[0][0];
+    };
+
+    // Every column as Bea's class has it; only the subject is guessed.
+    auto guess = [&](const std::string& subject) {
+        return nlohmann::json{{"id", slots[0]["class_id"]}, {"subject", subject}, {"day", 1}, {"start_time", "08:00"},
+                              {"end_time", "09:00"}, {"room", "R1"}, {"type", "Lecture"}, {"color", "coral"},
+                              {"custom_hex", nullptr}, {"flagged", false}, {"source", "manual"}, {"scan_id", nullptr},
+                              {"notes", ""}, {"teacher", ""}, {"skip_by_default", false}, {"reminder_leads", nullptr}};
+    };
+    auto right = rpc(ana, "replace_schedule", {{"items", {guess("Law")}}});
+    auto wrong = rpc(ana, "replace_schedule", {{"items", {guess("Maths")}}});
+    EXPECT_EQ(right.status, 403u) << right.body;
+    EXPECT_EQ(right.status, wrong.status);
+    EXPECT_EQ(right.body, wrong.body) << "the answers tell the guesses apart";
+
+    Headers upsert = Backend::as(ana);
+    upsert.emplace_back("Prefer", "resolution=merge-duplicates");
+    auto rightRow = backend().client().send("POST", "/rest/v1/classes", upsert, guess("Law").dump());
+    auto wrongRow = backend().client().send("POST", "/rest/v1/classes", upsert, guess("Maths").dump());
+    EXPECT_EQ(rightRow.status, 403u) << rightRow.body;
+    EXPECT_EQ(rightRow.body, wrongRow.body) << "the table's upsert tells the guesses apart";
+
+    EXPECT_EQ(beasClass(), "LawR1Lecture");
+    EXPECT_EQ(*backend().sql("select string_agg(subject, ',') from public.classes where user_id = $1", {ana.userId})[0][0],
+              "Own")
+        << "the refused replacement removed nothing";
+}
+
 } // namespace
 } // namespace quorvel::server

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <thread>
+
 namespace quorvel::server {
 namespace {
 
 using testing::Backend;
+using testing::Headers;
 using testing::PushDevice;
 using testing::SocialUser;
 using testing::WebSocketClient;
@@ -194,6 +200,133 @@ TEST(MeetupsAttack, ChannelsCarryNothingOfOthers)
     ASSERT_FALSE(first.is_null());
     EXPECT_EQ(first["table"], "notifications") << first;
     EXPECT_EQ(first["record"]["payload"]["meetup_id"], own) << first;
+}
+
+TEST(MeetupsAttack, BlockFlagsNameOnlyWhomTheCallerBlockedAndTheBlockPredicatesAreOutOfReach)
+{
+    Scene scene;
+    auto cid = socialUser(backend(), "Cid");
+    befriend(backend(), scene.ann, cid);
+    std::string meetup = proposeMeetup(backend(), scene.ann, {&scene.bob, &cid});
+    rpc(backend(), cid, "send_meetup_message", {{"p_meetup", meetup}, {"p_body", "from Cid"}});
+    rpc(backend(), scene.bob, "send_meetup_message", {{"p_meetup", meetup}, {"p_body", "from Bob"}});
+    rpc(backend(), scene.bob, "respond_meetup", {{"p_meetup", meetup}, {"p_accept", true}});
+    std::string answer = scalar("select id::text from public.notifications where user_id = $1 and sender_id = $2",
+                                {scene.ann.id, scene.bob.id});
+    testing::block(backend(), scene.bob, scene.ann);
+    testing::block(backend(), scene.ann, cid);
+
+    auto flags = [&](const SocialUser& viewer) {
+        std::map<std::string, bool> blocked;
+        for (const auto& row : rpc(backend(), viewer, "list_meetups"))
+            if (row["id"] == meetup) {
+                blocked[row["organizer_id"]] = row.value("organizer_blocked", false);
+                for (const auto& invitee : row["invitees"])
+                    blocked[invitee["user_id"]] = invitee.value("blocked", false);
+            }
+        return blocked;
+    };
+    auto seenByAnn = flags(scene.ann);
+    EXPECT_FALSE(seenByAnn[scene.bob.id]) << "Ann learnt that Bob blocked her";
+    EXPECT_TRUE(seenByAnn[cid.id]) << "Ann blocked Cid";
+    auto seenByBob = flags(scene.bob);
+    EXPECT_TRUE(seenByBob[scene.ann.id]) << "Bob blocked the organiser";
+    EXPECT_FALSE(seenByBob[cid.id]);
+    EXPECT_FALSE(flags(cid)[scene.ann.id]) << "Cid learnt that Ann blocked him";
+
+    for (const auto& [function, body] : std::vector<std::pair<std::string, nlohmann::json>>{
+             {"blocked_between", {{"p_a", scene.ann.id}, {"p_b", scene.bob.id}}},
+             {"feed_row_visible", {{"p_recipient", scene.ann.id}, {"p_sender", scene.bob.id}}},
+             {"meetup_message_visible", {{"p_meetup", meetup}, {"p_sender", scene.bob.id}}},
+             {"has_blocked", {{"p_blocker", scene.bob.id}, {"p_blocked", scene.ann.id}}},
+         }) {
+        auto reply = call(backend(), scene.ann, function, body);
+        EXPECT_TRUE(reply.status == 403u || reply.status == 404u) << function << ": " << reply.status << " " << reply.body;
+    }
+
+    // The row rules still hide what a block stands between, in both directions.
+    auto bodies = [&](const SocialUser& viewer) {
+        std::set<std::string> seen;
+        auto rows = backend().client().send("GET", "/rest/v1/meetup_messages?select=body&meetup_id=eq." + meetup,
+                                            Backend::as(viewer.session));
+        for (const auto& row : rows.json())
+            seen.insert(row["body"].get<std::string>());
+        return seen;
+    };
+    EXPECT_EQ(bodies(scene.ann), std::set<std::string>{}) << "Ann blocked Cid, Bob blocked Ann";
+    EXPECT_EQ(bodies(scene.bob), (std::set<std::string>{"from Bob", "from Cid"}));
+    auto feed = backend().client().send("GET", "/rest/v1/notifications?select=id&id=eq." + answer,
+                                        Backend::as(scene.ann.session));
+    EXPECT_EQ(feed.json(), nlohmann::json::array()) << "Bob's answer still shows in Ann's feed";
+}
+
+TEST(MeetupsAttack, AChatPushLinksOnlyTheSendersOwnPhoto)
+{
+    Scene scene;
+    auto cid = socialUser(backend(), "Cid");
+    Headers upload = Backend::as(cid.session);
+    upload.back() = {"Content-Type", "image/jpeg"};
+    upload.emplace_back("x-upsert", "true");
+    auto stored = backend().client().send("POST", "/storage/v1/object/avatars/" + cid.id + "/avatar.jpg", upload,
+                                          "cid-private-photo");
+    ASSERT_EQ(stored.status, 200u) << stored.body;
+
+    auto setPath = [&](const SocialUser& owner, const nlohmann::json& path) {
+        return backend().client().send("PATCH", "/rest/v1/profiles?id=eq." + owner.id, Backend::as(owner.session),
+                                       nlohmann::json{{"avatar_path", path}}.dump());
+    };
+    for (const std::string& path : std::vector<std::string>{cid.id + "/avatar.jpg",
+                                                           scene.mallory.id + "/../" + cid.id + "/avatar.jpg",
+                                                           scene.mallory.id + "/other.jpg", "avatar.jpg"}) {
+        auto refused = setPath(scene.mallory, path);
+        EXPECT_GE(refused.status, 400u) << path << ": " << refused.body;
+    }
+    EXPECT_FALSE(backend().sql("select avatar_path from public.profiles where id = $1", {scene.mallory.id})[0][0]);
+
+    std::string meetup = proposeMeetup(backend(), scene.ann, {&scene.bob, &scene.mallory});
+    PushDevice bobPhone(backend(), scene.bob);
+    rpc(backend(), scene.mallory, "send_meetup_message", {{"p_meetup", meetup}, {"p_body", "look"}});
+    auto push = bobPhone.next();
+    ASSERT_TRUE(push);
+    EXPECT_FALSE(push->contains("avatar_url")) << "a sender without a photo handed out a link: " << *push;
+
+    ASSERT_EQ(setPath(scene.mallory, scene.mallory.id + "/avatar.jpg").status, 204u);
+    ASSERT_EQ(setPath(scene.mallory, nullptr).status, 204u) << "the photo can be removed again";
+}
+
+TEST(MeetupsAttack, ParallelChatSendsStopAtTheRateLimit)
+{
+    Scene scene;
+    std::string meetup = proposeMeetup(backend(), scene.ann, {&scene.bob});
+    int limit = std::stoi(scalar("select value::text from private.settings where key = 'chat_rate_limit'"));
+    constexpr int sends = 60;
+    std::vector<std::string> statuses(sends);
+    std::vector<std::thread> senders;
+    for (int index = 0; index < sends; ++index)
+        senders.emplace_back([&, index] {
+            auto reply = call(backend(), scene.bob, "send_meetup_message",
+                              {{"p_meetup", meetup}, {"p_body", "message " + std::to_string(index)}});
+            statuses[index] = reply.status == 200u ? reply.json().value("status", "") : reply.body;
+        });
+    for (std::thread& sender : senders)
+        sender.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "sent"), limit);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "rate_limited"), sends - limit);
+    EXPECT_EQ(scalar("select count(*) from public.meetup_messages where sender_id = $1", {scene.bob.id}),
+              std::to_string(limit));
+}
+
+TEST(MeetupsAttack, ARelayFrameOfTheWrongKindIsIgnored)
+{
+    Scene scene;
+    std::string token = testing::newDeviceToken();
+    rpc(backend(), scene.bob, "register_device", {{"p_token", token}, {"p_environment", "sandbox"}});
+    WebSocketClient device(backend().port(), "/push/v1/device?apikey=" + Backend::publishableKey());
+    device.send({{"type", 5}, {"token", token}});
+    device.send({{"type", "join"}, {"token", token}});
+    auto answer = device.next();
+    ASSERT_TRUE(answer) << "the relay dropped the connection";
+    EXPECT_EQ((*answer)["type"], "joined");
 }
 
 } // namespace

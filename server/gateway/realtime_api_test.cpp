@@ -212,6 +212,26 @@ TEST(Realtime, JoinsWithoutAValidUserTokenOrWithBadSubscriptionsAreRefused)
     }
 }
 
+TEST(Realtime, SubscriptionEntriesOfTheWrongKindAreRefusedOnALiveConnection)
+{
+    auto dora = backend().signIn("rt-kinds@example.com");
+    auto socket = connect();
+    int ref = 10;
+    for (const nlohmann::json& entry : std::vector<nlohmann::json>{
+             5, {{"table", 5}}, {{"table", "meetup_reminders"}, {"event", true}},
+             {{"table", "meetup_reminders"}, {"schema", nlohmann::json::array()}},
+             {{"table", "meetup_reminders"}, {"filter", nlohmann::json::object()}}}) {
+        std::string joinRef = std::to_string(++ref);
+        socket.send({{"topic", "realtime:kinds"}, {"event", "phx_join"}, {"ref", joinRef}, {"join_ref", joinRef},
+                     {"payload", {{"config", {{"postgres_changes", {entry}}}}, {"access_token", dora.accessToken}}}});
+        auto reply = replyTo(socket, joinRef);
+        EXPECT_EQ(reply["payload"]["status"], "error") << entry;
+        EXPECT_TRUE(reply["payload"]["response"].value("reason", "").starts_with("InvalidConfig:")) << entry << " " << reply;
+    }
+    socket.send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", nlohmann::json::object()}, {"ref", "99"}});
+    EXPECT_EQ(replyTo(socket, "99")["payload"]["status"], "ok") << "the connection was dropped";
+}
+
 TEST(Realtime, ConnectionWithoutThePublishableKeyIsClosed)
 {
     WebSocketClient socket(backend().port(), "/realtime/v1/websocket?vsn=1.0.0");

@@ -81,15 +81,21 @@ asio::awaitable<HttpResponse> confirm(EdgeServices& services, Transaction& trans
     PgResult pending = co_await transaction.query(
         {"select code_hash, expires_at > now() from public.school_email_codes "
          "where user_id = $1::uuid and email = $2 and university_id = $3::uuid for update", userId, email, schoolId});
-    if (pending.rows() == 0 || pending.text(0, 1) != "t")
+    // Refusals roll back at once: a transaction left open keeps the profile
+    // locked until its connection is leased again.
+    if (pending.rows() == 0 || pending.text(0, 1) != "t") {
+        co_await transaction.rollback();
         co_return functionError(400, "expired");
+    }
     if (!constantTimeEquals(codeHash(services, userId, email, code), pending.text(0, 0))) {
         co_await services.codes.countWrongGuess(transaction, userId, CodePurpose::School);
         co_await transaction.commit();
         co_return functionError(400, "wrong_code");
     }
-    if (co_await takenByOther(transaction, email, userId))
+    if (co_await takenByOther(transaction, email, userId)) {
+        co_await transaction.rollback();
         co_return functionError(409, "taken");
+    }
     co_await transaction.query({"delete from public.school_email_codes where user_id = $1::uuid", userId});
     co_await services.codes.forgetWrongGuesses(transaction, userId, CodePurpose::School);
     co_await transaction.query(
