@@ -17,6 +17,7 @@
 #include "platform/container/container.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/time/device_settings.h"
 #include "platform/ui/controls_and_title_layout.h"
 #include "platform/ui/view_context.h"
 #include "platform/ui/views.h"
@@ -24,6 +25,13 @@
 
 namespace quorvel {
 namespace {
+
+// The preferred languages the page last reported, comma-separated.
+std::string languageList() {
+  std::string list;
+  for (const std::string& language : preferredLanguages()) list += (list.empty() ? "" : ",") + language;
+  return list;
+}
 
 struct Fixture {
   Observed<int> taps{0};
@@ -123,6 +131,7 @@ struct ConstructsFixture {
     Views rows{
         Text("Scheme " + std::string(context.environment().colorScheme == ColorScheme::dark ? "dark" : "light"))
             .accessibilityLabel("scheme"),
+        Text("Languages " + languageList()).accessibilityLabel("languages"),
         std::move(pinchBox),
         Text("Swipes " + std::to_string(swipes.get()) + ", inner taps " + std::to_string(innerTaps.get()))
             .accessibilityLabel("swipes"),

@@ -26,8 +26,8 @@ std::optional<std::string> parseFriendCode(std::string_view text) {
     }
   }
   std::string code;
-  for (const std::string& piece : text::splitAtWhitespace(text::uppercased(candidate)))
-    for (const char character : piece)
+  for (const std::string& word : text::splitAtWhitespace(text::uppercased(candidate)))
+    for (const char character : word)
       if (character != '-') code += character;
   if (!isValidFriendCode(code)) return std::nullopt;
   return code;
