@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/bundle/bundle.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 #include "stores/store_test_fixture.h"
@@ -50,6 +51,14 @@ protected:
     clock->advance(0);
   }
 };
+
+TEST_F(SchoolDirectoryTest, TheBundledSeedListsTheSchoolsTheServiceStartsWith) {
+  const std::optional<std::filesystem::path> bundled = Bundle::main().url("Schools", "json");
+  ASSERT_TRUE(bundled);
+  const SchoolDirectory directory(*bundled);
+  EXPECT_EQ(slugsOf(directory.all()), (std::vector<std::string>{"esad", "feup", "iscte", "nova-sbe", "ist"}));
+  EXPECT_EQ(directory.all()[3].features, (std::vector<std::string>{"menu", "locker"}));
+}
 
 TEST_F(SchoolDirectoryTest, StartsFromTheCacheElseTheSeed) {
   writeSeed(R"([{"slug":"seed","name":"Seed School","aliases":null,"extra":true}])");

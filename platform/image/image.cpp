@@ -44,6 +44,34 @@ std::optional<std::string> Image::jpegData(double quality) const {
   return std::string(encoded.begin(), encoded.end());
 }
 
+ImageRef Image::fromGrayPixels(int width, int height, std::string_view pixels) {
+  if (width < 1 || height < 1 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return nullptr;
+  const cv::Mat gray(height, width, CV_8UC1, const_cast<char*>(pixels.data()));
+  cv::Mat bgr;
+  cv::cvtColor(gray, bgr, cv::COLOR_GRAY2BGR);
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(bgr)})));
+}
+
+std::string Image::grayPixels() const {
+  cv::Mat gray;
+  cv::cvtColor(pixels->bgr, gray, cv::COLOR_BGR2GRAY);
+  std::string bytes;
+  bytes.reserve(gray.total());
+  for (int row = 0; row < gray.rows; ++row) bytes.append(gray.ptr<char>(row), static_cast<std::size_t>(gray.cols));
+  return bytes;
+}
+
+std::optional<std::string> Image::pngData() const {
+  std::vector<unsigned char> encoded;
+  try {
+    if (!cv::imencode(".png", pixels->bgr, encoded)) return std::nullopt;
+  } catch (const cv::Exception&) {
+    return std::nullopt;
+  }
+  return std::string(encoded.begin(), encoded.end());
+}
+
 ImageRef Image::resized(int width, int height) const {
   if (width < 1 || height < 1) return nullptr;
   cv::Mat scaled;

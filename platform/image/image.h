@@ -30,6 +30,14 @@ public:
   int width() const;
   int height() const;
 
+  // An image of 8-bit grey pixels, row by row (drawn codes); null unless `pixels` holds
+  // exactly `width` × `height` bytes of a size of at least one pixel.
+  static ImageRef fromGrayPixels(int width, int height, std::string_view pixels);
+  // The image in 8-bit grey, row by row (what barcode readers take).
+  std::string grayPixels() const;
+  // Lossless PNG, for pictures the page must show pixel for pixel.
+  std::optional<std::string> pngData() const;
+
   // JPEG at `quality` from 0 (smallest) to 1 (best); none when the encoder gives no data.
   std::optional<std::string> jpegData(double quality) const;
   // A copy scaled to exactly `width` × `height` pixels; null for a size under one pixel.

@@ -53,5 +53,22 @@ TEST(ImageTest, ResizesToTheGivenSizeAndRefusesAnEmptyOne) {
   EXPECT_EQ(image->resized(10, -1), nullptr);
 }
 
+TEST(ImageTest, GreyPixelsMakeAnImageThatKeepsThemLosslesslyInPng) {
+  std::string pixels;
+  for (int index = 0; index < 6 * 4; ++index) pixels += static_cast<char>(index * 10);
+  const ImageRef image = Image::fromGrayPixels(6, 4, pixels);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), 6);
+  EXPECT_EQ(image->height(), 4);
+  EXPECT_EQ(image->grayPixels(), pixels);
+  const std::optional<std::string> png = image->pngData();
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->substr(1, 3), "PNG");
+  EXPECT_EQ(Image::decode(*png)->grayPixels(), pixels);
+
+  EXPECT_EQ(Image::fromGrayPixels(6, 4, pixels.substr(1)), nullptr);
+  EXPECT_EQ(Image::fromGrayPixels(0, 0, ""), nullptr);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 // End-to-end tests of what the page handles itself: pinch, edge swipe, file drop,
-// repeating animations, rolling digits, dark styling, and app-group files by URL.
+// repeating animations, rolling digits, dark styling, the language report, and
+// app-group files by URL.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
@@ -132,6 +133,12 @@ describe('what the page handles itself', () => {
     await page.emulateMedia({ colorScheme: 'light' });
     await shows('Scheme light');
     assert.equal(await page.$eval('#q-root', (root) => getComputedStyle(root).backgroundColor), 'rgb(255, 255, 255)');
+  });
+
+  test('the page reports the browser\'s preferred languages', async () => {
+    const languages = await page.evaluate(() => navigator.languages.join(','));
+    assert.notEqual(languages, '');
+    await shows(`Languages ${languages}`);
   });
 
   test('oversized, malformed and misdirected file messages are refused and logged once each', async () => {

@@ -17,6 +17,7 @@
 #include "platform/container/container.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/time/device_settings.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 #include "platform/ui/host/web_host.h"
@@ -25,6 +26,13 @@ namespace quorvel {
 namespace {
 
 using namespace views;
+
+// The preferred languages the page last reported, comma-separated.
+std::string languageList() {
+  std::string list;
+  for (const std::string& language : preferredLanguages()) list += (list.empty() ? "" : ",") + language;
+  return list;
+}
 
 struct Fixture {
   Observed<int> taps{0};
@@ -124,6 +132,7 @@ struct ConstructsFixture {
     Views rows{
         Text("Scheme " + std::string(context.environment().colorScheme == ColorScheme::dark ? "dark" : "light"))
             .accessibilityLabel("scheme"),
+        Text("Languages " + languageList()).accessibilityLabel("languages"),
         std::move(pinchBox),
         Text("Swipes " + std::to_string(swipes.get()) + ", inner taps " + std::to_string(innerTaps.get()))
             .accessibilityLabel("swipes"),

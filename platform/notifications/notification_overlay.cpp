@@ -1,0 +1,49 @@
+#include "platform/notifications/notification_overlay.h"
+
+#include "platform/ui/views.h"
+
+namespace quorvel {
+
+namespace {
+
+View Banner(UserNotificationCenter& center, const DeliveredNotification& notification) {
+  const std::string identifier = notification.request.identifier;
+  const NotificationContent& content = notification.request.content;
+  Views lines;
+  if (!content.title.empty()) lines.push_back(Text(content.title).font(Font::system(TextStyle::headline)).lineLimit(1));
+  if (!content.body.empty()) lines.push_back(Text(content.body).font(Font::system(TextStyle::subheadline)).lineLimit(4));
+  View banner = Button(VStack(2, HorizontalAlignment::leading, std::move(lines)).frame({.maxWidth = infinity, .alignment = Alignment::leading()}),
+                       [&center, identifier] { center.tapBanner(identifier); });
+  buttonStyle(banner, "press");
+  return banner.padding(EdgeInsets{10, 14, 10, 14})
+      .frame({.maxWidth = 420})
+      .background(Material::regular, Shape::roundedRectangle(16))
+      .shadow(Color::black().opacity(0.18), 12, 0, 4)
+      .accessibilityLabel("Notification: " + content.title)
+      .contextMenu({
+          Button("Notification Settings", [&center, identifier] { center.openSettings(identifier); }),
+          Button("Close", [&center, identifier] { center.dismissBanner(identifier); }),
+      })
+      .transition(Transition::move(Edge::top));
+}
+
+}  // namespace
+
+View NotificationOverlay(UserNotificationCenter& center) {
+  return Component([&center](ViewContext&) {
+    const auto& banners = center.banners();
+    Views shown = ForEach(banners, [](const DeliveredNotification& notification) { return "banner-" + notification.request.identifier; },
+                          [&center](const DeliveredNotification& notification) { return Banner(center, notification); });
+    // Closing the prompt answers nothing by itself; only its two buttons do.
+    Binding<bool> asking([&center] { return center.isAskingForAuthorization(); }, [](bool) {});
+    return VStack(8, HorizontalAlignment::center, std::move(shown))
+        .padding(EdgeInsets{12, 12, 0, 12})
+        .frame({.maxWidth = infinity, .alignment = Alignment::top()})
+        .alert("\u201CQuorvel\u201D Would Like to Send You Notifications", asking,
+               {View::DialogButton{"Don\u2019t Allow", View::DialogButton::Role::cancel, [&center] { center.answerAuthorizationPrompt(false); }},
+                View::DialogButton{"Allow", View::DialogButton::Role::standard, [&center] { center.answerAuthorizationPrompt(true); }}},
+               "Notifications may include alerts, sounds and icon badges. These can be configured in Settings.");
+  });
+}
+
+}  // namespace quorvel

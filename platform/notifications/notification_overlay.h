@@ -1,0 +1,17 @@
+#pragma once
+// Where the student sees the notification centre in the page: the permission prompt
+// while the app asks for it, and a banner per presented notification at the top of
+// the window (a tap opens it, its menu offers the app's notification settings). The
+// app lays it over its whole window.
+//
+//   ZStack(Alignment::top(), {shell, NotificationOverlay(UserNotificationCenter::current())})
+
+#include "platform/notifications/user_notification_center.h"
+#include "platform/ui/view.h"
+
+namespace quorvel {
+
+// The centre must outlive the views.
+View NotificationOverlay(UserNotificationCenter& center);
+
+}  // namespace quorvel

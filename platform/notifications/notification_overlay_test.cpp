@@ -1,0 +1,69 @@
+#include "platform/notifications/notification_overlay.h"
+
+#include "platform/notifications/notification_test_support.h"
+#include "platform/ui/view_tester.h"
+
+namespace quorvel {
+namespace {
+
+class NotificationOverlayTest : public NotificationTest {
+protected:
+  NotificationOverlayTest() {
+    center.delegate = &delegate;
+    center.setAuthorizationStatus(AuthorizationStatus::authorized);
+  }
+
+  UserNotificationCenter center{storeFile()};
+  RecordingDelegate delegate;
+  ViewTester page{[this](ViewContext&) { return NotificationOverlay(center); }};
+};
+
+TEST_F(NotificationOverlayTest, APresentedNotificationShowsAsABannerThatOpensOnATap) {
+  center.deliver(reminder("quorvel.reminder.a", CalendarTrigger{}));
+  page.settle();
+  EXPECT_TRUE(page.shows("Physics"));
+  EXPECT_TRUE(page.shows("Starts in 10 minutes"));
+  page.tap(ViewTester::text("Physics"));
+  ASSERT_EQ(delegate.responses.size(), 1u);
+  EXPECT_EQ(delegate.responses[0].notification.request.identifier, "quorvel.reminder.a");
+  EXPECT_EQ(delegate.responses[0].actionIdentifier, "default");
+  EXPECT_FALSE(page.shows("Physics"));
+}
+
+TEST_F(NotificationOverlayTest, ABannerHidesByItselfAndOffersTheAppsSettings) {
+  center.deliver(reminder("a", CalendarTrigger{}));
+  page.settle();
+  page.tap(ViewTester::text("Notification Settings"));
+  ASSERT_EQ(delegate.settingsFrom.size(), 1u);
+  ASSERT_TRUE(delegate.settingsFrom[0]);
+  EXPECT_EQ(delegate.settingsFrom[0]->request.identifier, "a");
+  clock->advance(5.9);
+  page.settle();
+  EXPECT_TRUE(page.shows("Physics"));
+  clock->advance(0.1);
+  page.settle();
+  EXPECT_FALSE(page.shows("Physics"));
+  EXPECT_TRUE(delegate.responses.empty());
+  EXPECT_EQ(center.deliveredNotifications().size(), 1u);
+}
+
+TEST_F(NotificationOverlayTest, ThePermissionPromptAsksAndTheAnswerIsKept) {
+  center.setAuthorizationStatus(AuthorizationStatus::notDetermined);
+  std::optional<bool> granted;
+  Task::start([](UserNotificationCenter& center, std::optional<bool>& granted) -> Awaitable<void> {
+    granted = co_await center.requestAuthorization();
+  }(center, granted));
+  clock->advance(0);
+  page.settle();
+  EXPECT_TRUE(page.shows("\u201CQuorvel\u201D Would Like to Send You Notifications"));
+  page.tap(ViewTester::text("Allow"));
+  clock->advance(0);
+  EXPECT_EQ(granted, true);
+  EXPECT_EQ(center.authorizationStatus(), AuthorizationStatus::authorized);
+  EXPECT_EQ(UserNotificationCenter(storeFile()).authorizationStatus(), AuthorizationStatus::authorized);
+  page.settle();
+  EXPECT_FALSE(page.shows("Allow"));
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,173 @@
+#include "platform/notifications/user_notification_center.h"
+
+#include <fstream>
+
+#include "platform/notifications/notification_test_support.h"
+
+namespace quorvel {
+namespace {
+
+// 12:05 and 12:30 on the test's Monday.
+constexpr CalendarTrigger soon{2025, 3, 10, 12, 5};
+constexpr CalendarTrigger later{2025, 3, 10, 12, 30};
+
+std::vector<std::string> identifiers(const std::vector<NotificationRequest>& requests) {
+  std::vector<std::string> names;
+  for (const NotificationRequest& request : requests) names.push_back(request.identifier);
+  return names;
+}
+
+TEST_F(NotificationTest, PendingRequestsKeepTheirOrderAndAnAdditionWithTheSameIdReplacesInPlace) {
+  UserNotificationCenter center(storeFile());
+  add(center, reminder("a", soon));
+  add(center, reminder("b", later));
+  add(center, reminder("c", later));
+  add(center, reminder("a", later, "Chemistry"));
+  EXPECT_EQ(identifiers(center.pendingNotificationRequests()), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(center.pendingNotificationRequests()[0].content.title, "Chemistry");
+
+  center.removePendingNotificationRequests({"b", "unknown"});
+  EXPECT_EQ(identifiers(center.pendingNotificationRequests()), (std::vector<std::string>{"a", "c"}));
+  center.removePendingNotificationRequests({});
+  EXPECT_EQ(center.pendingNotificationRequests().size(), 2u);
+  center.removeAllPendingNotificationRequests();
+  EXPECT_TRUE(center.pendingNotificationRequests().empty());
+}
+
+TEST_F(NotificationTest, TheNextTriggerDateIsTheLocalMinuteWhileItIsAhead) {
+  EXPECT_EQ(soon.nextTriggerDate(), Date::fromUnixSeconds(1741604400 + 300));
+  EXPECT_EQ((CalendarTrigger{2025, 3, 10, 12, 0}).nextTriggerDate(), std::nullopt);
+  EXPECT_EQ((CalendarTrigger{2025, 3, 10, 11, 59}).nextTriggerDate(), std::nullopt);
+  EXPECT_EQ((CalendarTrigger{2025, 13, 1, 8, 0}).nextTriggerDate(), std::nullopt);
+}
+
+TEST_F(NotificationTest, ADueRequestIsDeliveredAndPresentedAsTheDelegateSays) {
+  UserNotificationCenter center(storeFile());
+  center.setAuthorizationStatus(AuthorizationStatus::authorized);
+  RecordingDelegate delegate;
+  center.delegate = &delegate;
+  add(center, reminder("a", soon));
+  add(center, reminder("b", later));
+  clock->advance(299);
+  EXPECT_TRUE(center.deliveredNotifications().empty());
+  clock->advance(1);
+  ASSERT_EQ(center.deliveredNotifications().size(), 1u);
+  EXPECT_EQ(center.deliveredNotifications()[0].request, reminder("a", soon));
+  EXPECT_EQ(center.deliveredNotifications()[0].date, clock->now());
+  EXPECT_EQ(identifiers(center.pendingNotificationRequests()), (std::vector<std::string>{"b"}));
+  ASSERT_EQ(delegate.presented.size(), 1u);
+  ASSERT_EQ(center.banners().size(), 1u);
+  EXPECT_EQ(center.banners()[0].request.content.userInfo["kind"], "class_reminder");
+
+  // A presentation without the banner option delivers without a banner.
+  delegate.options = {};
+  clock->advance(25 * 60);
+  EXPECT_EQ(center.deliveredNotifications().size(), 2u);
+  EXPECT_EQ(center.banners().size(), 0u);
+}
+
+TEST_F(NotificationTest, NothingIsPresentedWithoutPermissionOrDelegateButItIsStillDelivered) {
+  UserNotificationCenter center(storeFile());
+  RecordingDelegate delegate;
+  center.delegate = &delegate;
+  add(center, reminder("a", soon));
+  clock->advance(300);
+  EXPECT_EQ(center.deliveredNotifications().size(), 1u);
+  EXPECT_TRUE(delegate.presented.empty());
+
+  center.setAuthorizationStatus(AuthorizationStatus::provisional);
+  center.delegate = nullptr;
+  center.deliver(reminder("push", soon));
+  EXPECT_EQ(center.deliveredNotifications().size(), 2u);
+  EXPECT_TRUE(center.banners().empty());
+}
+
+TEST_F(NotificationTest, ARequestAddedAfterItsMinuteNeverFires) {
+  UserNotificationCenter center(storeFile());
+  center.setAuthorizationStatus(AuthorizationStatus::authorized);
+  add(center, reminder("past", CalendarTrigger{2025, 3, 10, 11, 0}));
+  clock->advance(24 * 3600);
+  EXPECT_EQ(identifiers(center.pendingNotificationRequests()), (std::vector<std::string>{"past"}));
+  EXPECT_TRUE(center.deliveredNotifications().empty());
+}
+
+TEST_F(NotificationTest, ARequestWithoutTriggerIsDeliveredAtOnce) {
+  UserNotificationCenter center(storeFile());
+  NotificationRequest now = reminder("now", soon);
+  now.trigger.reset();
+  add(center, now);
+  EXPECT_TRUE(center.pendingNotificationRequests().empty());
+  ASSERT_EQ(center.deliveredNotifications().size(), 1u);
+}
+
+TEST_F(NotificationTest, StateSurvivesARestartAndWhatFellDueMeanwhileIsDeliveredAtStart) {
+  {
+    UserNotificationCenter center(storeFile());
+    center.setAuthorizationStatus(AuthorizationStatus::ephemeral);
+    center.setBadgeCount(4);
+    add(center, reminder("a", soon));
+    add(center, reminder("b", later));
+    center.deliver(reminder("old", soon));
+  }
+  clock->setNow(clock->now() + 10 * 60);
+  UserNotificationCenter restarted(storeFile());
+  EXPECT_EQ(restarted.authorizationStatus(), AuthorizationStatus::ephemeral);
+  EXPECT_EQ(restarted.badgeCount(), 4);
+  EXPECT_EQ(identifiers(restarted.pendingNotificationRequests()), (std::vector<std::string>{"a", "b"}));
+  clock->advance(0);
+  EXPECT_EQ(identifiers(restarted.pendingNotificationRequests()), (std::vector<std::string>{"b"}));
+  ASSERT_EQ(restarted.deliveredNotifications().size(), 2u);
+  EXPECT_EQ(restarted.deliveredNotifications()[1].request, reminder("a", soon));
+
+  restarted.removeAllDeliveredNotifications();
+  EXPECT_TRUE(UserNotificationCenter(storeFile()).deliveredNotifications().empty());
+}
+
+TEST_F(NotificationTest, ADamagedFileStartsEmpty) {
+  std::ofstream(storeFile()) << R"({"authorizationStatus":9,"badge":1,"pending":[],"delivered":[]})";
+  EXPECT_EQ(UserNotificationCenter(storeFile()).authorizationStatus(), AuthorizationStatus::notDetermined);
+  std::ofstream(storeFile()) << R"({"authorizationStatus":2,"badge":1,"pending":[{"identifier":3}],"delivered":[]})";
+  const UserNotificationCenter center(storeFile());
+  EXPECT_EQ(center.authorizationStatus(), AuthorizationStatus::notDetermined);
+  EXPECT_TRUE(center.pendingNotificationRequests().empty());
+}
+
+TEST_F(NotificationTest, TheBadgeIsNeverNegative) {
+  UserNotificationCenter center(storeFile());
+  EXPECT_THROW(center.setBadgeCount(-1), std::invalid_argument);
+  center.setBadgeCount(0);
+  EXPECT_EQ(center.badgeCount(), 0);
+}
+
+TEST_F(NotificationTest, AskingForPermissionWaitsForTheAnswerOnce) {
+  UserNotificationCenter center(storeFile());
+  std::optional<bool> granted;
+  Task::start([](UserNotificationCenter& center, std::optional<bool>& granted) -> Awaitable<void> {
+    granted = co_await center.requestAuthorization();
+  }(center, granted));
+  clock->advance(0);
+  EXPECT_TRUE(center.isAskingForAuthorization());
+  EXPECT_FALSE(granted);
+  center.answerAuthorizationPrompt(false);
+  clock->advance(0);
+  EXPECT_EQ(granted, false);
+  EXPECT_EQ(center.authorizationStatus(), AuthorizationStatus::denied);
+  EXPECT_FALSE(center.isAskingForAuthorization());
+
+  // Once answered, a new request answers at once without a prompt.
+  granted.reset();
+  Task::start([](UserNotificationCenter& center, std::optional<bool>& granted) -> Awaitable<void> {
+    granted = co_await center.requestAuthorization();
+  }(center, granted));
+  clock->advance(0);
+  EXPECT_FALSE(center.isAskingForAuthorization());
+  EXPECT_EQ(granted, false);
+}
+
+TEST_F(NotificationTest, TheInstalledCentreIsTheCurrentOne) {
+  ScopedNotificationCenter scoped(storeFile());
+  EXPECT_EQ(&UserNotificationCenter::current(), &*scoped);
+}
+
+}  // namespace
+}  // namespace quorvel

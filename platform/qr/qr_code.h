@@ -1,0 +1,38 @@
+#pragma once
+// QR codes: drawn with libqrencode (error correction M, dark modules on white, a
+// quiet zone of 4 modules on every side, each module a whole number of pixels) and
+// read with zxing from any picture, so a drawn code reads back to its text.
+//
+//   ImageRef code = drawQRCode("quorvel://friend/ABCDE23456", 640);
+//   std::vector<std::string> texts = readQRCodes(*photo);
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/image/image.h"
+
+namespace quorvel {
+
+// The quiet zone around the code, in modules, on each side.
+inline constexpr int qrQuietZoneModules = 4;
+
+// The module matrix of `message` (its bytes, correction level M), quiet zone included:
+// `side` × `side` entries, row by row, true for a dark module. None when the message
+// does not fit in a QR code.
+struct QRModules {
+  int side = 0;
+  std::vector<bool> dark{};
+};
+std::optional<QRModules> qrModules(std::string_view message);
+
+// The code of `message` with each module max(1, floor(wanted / module count)) pixels
+// wide, so it is at most `wantedSide` pixels wide unless its modules alone are wider;
+// null when the message does not fit.
+ImageRef drawQRCode(std::string_view message, double wantedSide);
+
+// The texts of the QR codes zxing finds in `image`, in its order; empty when there are none.
+std::vector<std::string> readQRCodes(const Image& image);
+
+}  // namespace quorvel

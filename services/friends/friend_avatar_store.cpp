@@ -1,0 +1,120 @@
+#include "services/friends/friend_avatar_store.h"
+
+#include <algorithm>
+
+#include "model/shared_storage.h"
+#include "platform/container/container.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/task.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr double jpegQuality = 0.85;
+
+std::map<std::string, std::string> storedRevisions() {
+  std::map<std::string, std::string> revisions;
+  const std::optional<nlohmann::ordered_json> stored = sharedDefaults().dictionary(friendAvatarsKey);
+  if (!stored) return revisions;
+  for (const auto& [friendID, revision] : stored->items()) {
+    if (!revision.is_string()) return {};
+    revisions.emplace(friendID, revision.get<std::string>());
+  }
+  return revisions;
+}
+
+}  // namespace
+
+std::string friendAvatarFileName(std::string_view friendID) {
+  std::string name(friendID);
+  std::replace(name.begin(), name.end(), ':', '_');
+  return "friend-" + name + ".jpg";
+}
+
+FriendAvatarStore::FriendAvatarStore() : revisions(storedRevisions()) {}
+
+FriendAvatarStore& FriendAvatarStore::shared() {
+  static FriendAvatarStore store;
+  return store;
+}
+
+ImageRef FriendAvatarStore::image(const std::string& friendID) {
+  assertOnMainQueue();
+  if (const auto held = images.get().find(friendID); held != images.get().end()) return held->second;
+  if (!loaded.get().contains(friendID)) {
+    loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
+    const std::optional<std::string> bytes = container::readFile(appGroupFolderURL() / friendAvatarFileName(friendID));
+    if (ImageRef decoded = bytes ? Image::decode(*bytes) : nullptr)
+      images.mutate([&](std::map<std::string, ImageRef>& held) { held[friendID] = std::move(decoded); });
+  }
+  const auto& held = images.get();
+  const auto found = held.find(friendID);
+  return found == held.end() ? nullptr : found->second;
+}
+
+void FriendAvatarStore::remove(const std::string& friendID) {
+  assertOnMainQueue();
+  if (images.get().contains(friendID)) images.mutate([&](std::map<std::string, ImageRef>& held) { held.erase(friendID); });
+  if (!loaded.get().contains(friendID)) loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
+  revisions.erase(friendID);
+  writeSharedFile(std::nullopt, friendAvatarFileName(friendID));
+}
+
+Awaitable<void> FriendAvatarStore::sync(std::vector<AvatarSyncItem> items, AuthService& auth) {
+  assertOnMainQueue();
+  bool changed = false;
+  for (const AvatarSyncItem& item : items) {
+    const std::string& friendID = item.friendID;
+    if (!item.avatarPath || !item.avatarRevision) {
+      if (revisions.contains(friendID) || images.get().contains(friendID)) {
+        remove(friendID);
+        changed = true;
+      }
+      continue;
+    }
+    const auto stored = revisions.find(friendID);
+    if (stored != revisions.end() && stored->second == *item.avatarRevision && image(friendID)) continue;
+    ImageRef downloaded;
+    try {
+      downloaded = co_await auth.downloadAvatar(*item.avatarPath);
+    } catch (const std::exception&) {
+      // Tried again at the next sync; the old photo, if any, stays.
+      if (isCancellation(std::current_exception())) throw;
+      continue;
+    }
+    if (!downloaded) continue;
+    writeSharedFile(downloaded->jpegData(jpegQuality), friendAvatarFileName(friendID));
+    images.mutate([&](std::map<std::string, ImageRef>& held) { held[friendID] = downloaded; });
+    if (!loaded.get().contains(friendID)) loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
+    revisions[friendID] = *item.avatarRevision;
+    changed = true;
+  }
+
+  std::set<std::string> listed;
+  for (const AvatarSyncItem& item : items) listed.insert(item.friendID);
+  std::vector<std::string> gone;
+  for (const auto& [friendID, revision] : revisions)
+    if (!listed.contains(friendID)) gone.push_back(friendID);
+  for (const std::string& friendID : gone) {
+    remove(friendID);
+    changed = true;
+  }
+
+  if (changed) {
+    nlohmann::ordered_json map = nlohmann::ordered_json::object();
+    for (const auto& [friendID, revision] : revisions) map[friendID] = revision;
+    sharedDefaults().setDictionary(friendAvatarsKey, map);
+  }
+}
+
+void FriendAvatarStore::clear() {
+  assertOnMainQueue();
+  for (const auto& [friendID, revision] : revisions) writeSharedFile(std::nullopt, friendAvatarFileName(friendID));
+  images.set({});
+  loaded.set({});
+  revisions.clear();
+  sharedDefaults().remove(friendAvatarsKey);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,71 @@
+#pragma once
+// The device's copy of friends' profile photos, so avatars show at once and offline in
+// the app and the widgets: one JPEG per friend in the app-group folder
+// ("friend-<id>.jpg", every ":" of the id as "_"), the revision each file holds under
+// "quorvel.friendavatars.v1" in the shared suite, and the decoded photos in memory.
+// Main queue only.
+//
+//   co_await FriendAvatarStore::shared().sync(itemsFromFriendRows, auth);  // after each friend list
+//   ImageRef photo = FriendAvatarStore::shared().image(account.id);        // in a view; observed
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend/auth_service.h"
+#include "platform/image/image.h"
+#include "platform/observation/observed.h"
+#include "platform/runtime/awaitable.h"
+
+namespace quorvel {
+
+inline constexpr std::string_view friendAvatarsKey = "quorvel.friendavatars.v1";
+
+// One friend of the list handed to a sync; the friend has a photo exactly when both
+// the path (in the bucket "avatars") and the revision are present.
+struct AvatarSyncItem {
+  std::string friendID;
+  std::optional<std::string> avatarPath{};
+  std::optional<std::string> avatarRevision{};
+  friend bool operator==(const AvatarSyncItem&, const AvatarSyncItem&) = default;
+};
+
+// "friend-" + the id with every ":" replaced by "_" + ".jpg".
+std::string friendAvatarFileName(std::string_view friendID);
+
+class FriendAvatarStore final {
+public:
+  // Reads the revision map (a map with a value that is not a text counts as empty); no
+  // file is read yet. The app uses `shared()`; tests make their own.
+  FriendAvatarStore();
+  FriendAvatarStore(const FriendAvatarStore&) = delete;
+  FriendAvatarStore& operator=(const FriendAvatarStore&) = delete;
+
+  static FriendAvatarStore& shared();
+
+  // The photo in memory, else, the first time an id is asked for, the one its file
+  // holds; null when there is none. Observed: a view that asked is drawn again when a
+  // photo is added or replaced.
+  ImageRef image(const std::string& friendID);
+
+  // Downloads, one after the other, each photo whose revision changed or whose image
+  // is neither in memory nor in its file; removes the photos of friends without one
+  // and of those no longer listed; writes the revision map when anything changed.
+  // Failed or undecodable downloads change nothing for that friend.
+  Awaitable<void> sync(std::vector<AvatarSyncItem> items, AuthService& auth);
+
+  // Forgets one photo: memory, revision and file; its file is not read again.
+  void remove(const std::string& friendID);
+  // Sign-out: deletes the files of the known revisions, empties everything and removes
+  // the revision map.
+  void clear();
+
+private:
+  Observed<std::map<std::string, ImageRef>> images;
+  Observed<std::set<std::string>> loaded;
+  std::map<std::string, std::string> revisions;
+};
+
+}  // namespace quorvel
