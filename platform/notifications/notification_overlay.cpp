@@ -1,8 +1,10 @@
 #include "platform/notifications/notification_overlay.h"
 
-#include "platform/ui/views.h"
+#include "platform/ui/view/views.h"
 
 namespace quorvel {
+
+using namespace views;
 
 namespace {
 

@@ -7,7 +7,7 @@
 //   ZStack(Alignment::top(), {shell, NotificationOverlay(UserNotificationCenter::current())})
 
 #include "platform/notifications/user_notification_center.h"
-#include "platform/ui/view.h"
+#include "platform/ui/view/view.h"
 
 namespace quorvel {
 

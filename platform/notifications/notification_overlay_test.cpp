@@ -1,10 +1,12 @@
 #include "platform/notifications/notification_overlay.h"
 
 #include "platform/notifications/notification_test_support.h"
-#include "platform/ui/view_tester.h"
+#include "platform/ui/testing/view_tester.h"
 
 namespace quorvel {
 namespace {
+
+using namespace views;
 
 class NotificationOverlayTest : public NotificationTest {
 protected:
