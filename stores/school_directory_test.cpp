@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/task.h"
-#include "stores/store_test_fixture.h"
+#include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
 namespace {
