@@ -1,6 +1,8 @@
 #include "backend/auth_service.h"
 #include "backend/row_fields.h"
 
+#include "backend/card_row.h"
+
 namespace quorvel {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "backend/auth_service.h"
 
+#include "backend/sharing_records.h"
+
 namespace quorvel {
 
 namespace {
