@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "backend/async_stream.h"
 #include "backend/auth_session.h"
 #include "backend/backend_connection.h"

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/container/container.h"
 #include "platform/runtime/log.h"
 
