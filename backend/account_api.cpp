@@ -1,7 +1,11 @@
 #include <map>
 
 #include "backend/auth_service.h"
+#include "backend/fast_track.h"
+#include "backend/meetup_reminder_records.h"
+#include "backend/menu_row.h"
 #include "backend/row_fields.h"
+#include "backend/school_records.h"
 #include "model/reminder_leads.h"
 #include "platform/foundation/uuid.h"
 

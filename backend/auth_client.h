@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "backend/auth_session.h"
 #include "backend/backend_connection.h"
 #include "platform/runtime/async_stream.h"

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -21,33 +22,50 @@
 #include <vector>
 
 #include "backend/backend_client.h"
-#include "backend/profile_records.h"
-#include "backend/row_fields.h"
-#include "backend/card_row.h"
-#include "backend/fast_track.h"
-#include "backend/friend_request_records.h"
-#include "backend/friend_rows.h"
-#include "backend/menu_row.h"
-#include "backend/meetup_reminder_records.h"
-#include "backend/meetup_chat_records.h"
-#include "backend/meetup_records.h"
-#include "backend/notification_records.h"
-#include "backend/safety_records.h"
-#include "backend/school_records.h"
-#include "backend/sharing_records.h"
-#include "backend/exam_rows.h"
-#include "backend/scan_failures.h"
-#include "backend/scan_replies.h"
-#include "backend/schedule_rows.h"
+#include "model/card_details.h"
+#include "model/school_info.h"
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/lifetime.h"
 #include "platform/runtime/task.h"
 #include "platform/foundation/date.h"
-#include "model/card_details.h"
-#include "model/school_info.h"
 
 namespace quorvel {
+
+// The rows and records of the methods, declared here and defined in their own headers
+// (profile_records.h, meetup_records.h, scan_replies.h ...), so that a caller compiles
+// only the records it uses.
+struct AnswersRow;
+struct BlockedUserRow;
+struct CalendarDownload;
+struct CalendarEvent;
+struct ClassItem;
+struct ClassOverride;
+struct ClassmateRow;
+struct DayOffRange;
+struct EventScanResponse;
+struct Exam;
+struct ExamScanResponse;
+struct FriendCodeResult;
+struct FriendPlanRow;
+struct FriendRow;
+struct FriendSlotRow;
+struct InviteResult;
+struct MeetupMessageRow;
+struct MeetupMessageSendResult;
+struct MeetupRespondResult;
+struct MeetupRow;
+struct MeetupUnreadRow;
+struct MenuRow;
+struct NotificationRow;
+struct OnboardingCompletion;
+struct ProfileRow;
+struct ProfileUpdate;
+struct ScanResponse;
+struct SchoolEmailBody;
+struct SchoolEmailReply;
+struct SchoolSelection;
+struct Term;
 
 enum class BackendErrorCase { notSignedIn };
 

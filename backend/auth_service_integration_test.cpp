@@ -6,12 +6,17 @@
 #include <chrono>
 #include <random>
 
-#include "backend/backend_test_environment.h"
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
+#include "backend/fast_track.h"
+#include "backend/menu_row.h"
+#include "backend/profile_records.h"
+#include "backend/row_fields.h"
+#include "backend/school_records.h"
+#include "backend/testing/backend_test_environment.h"
 #include "platform/foundation/uuid.h"
+#include "platform/http/testing/loopback_server.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/testing/run_task.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {

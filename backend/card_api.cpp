@@ -2,6 +2,8 @@
 #include "backend/row_fields.h"
 #include "platform/runtime/best_effort.h"
 
+#include "backend/card_row.h"
+
 namespace quorvel {
 
 namespace {

@@ -5,6 +5,7 @@
 #include "backend/schedule_rows.h"
 #include "model/clock_time.h"
 #include "model/day_key.h"
+#include "model/exam.h"
 #include "platform/foundation/uuid.h"
 #include "platform/text/splitting.h"
 

@@ -2,6 +2,9 @@
 #include "backend/row_fields.h"
 #include "platform/foundation/uuid.h"
 
+#include "backend/exam_rows.h"
+#include "model/exam.h"
+
 namespace quorvel {
 
 namespace {

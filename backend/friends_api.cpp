@@ -1,6 +1,9 @@
 #include "backend/auth_service.h"
 #include "model/day_key.h"
 
+#include "backend/friend_request_records.h"
+#include "backend/friend_rows.h"
+
 namespace quorvel {
 
 namespace {

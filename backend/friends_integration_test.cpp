@@ -6,9 +6,13 @@
 
 #include <random>
 
-#include "backend/backend_test_environment.h"
+#include "backend/friend_request_records.h"
+#include "backend/friend_rows.h"
+#include "backend/row_fields.h"
+#include "backend/safety_records.h"
+#include "backend/testing/backend_test_environment.h"
 #include "model/day_key.h"
-#include "platform/http/run_task.h"
+#include "platform/runtime/testing/run_task.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {

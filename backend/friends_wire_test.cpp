@@ -6,11 +6,11 @@
 #include <mutex>
 #include <regex>
 
-#include "backend/backend_test_environment.h"
-#include "model/day_key.h"
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
+#include "backend/friend_request_records.h"
+#include "backend/testing/backend_test_environment.h"
+#include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {
@@ -86,14 +86,14 @@ bool decodingFails(Call call) {
 TEST_F(FriendsWire, TheCallsSendTheirParametersExactly) {
   LoopbackServer server(answering());
   auto auth = signedIn(server);
-  const Date now = Clock::shared().now();
-  const std::string today = dayFormatter().format(now);
+  // 23:59:30 in Berlin, 22:59:30 UTC: a minute later is the next day only in the device's zone.
+  const Date lastMinute = Date::fromUnixSeconds(1741647570);
 
   reply(200, "[]");
-  runTask(auth->fetchFriendPlans(now, now + 60));
+  runTask(auth->fetchFriendPlans(lastMinute, lastMinute + 60));
   ReceivedRequest sent = received.lastRequest();
   EXPECT_EQ(sent.target, "/rest/v1/rpc/friends_plan");
-  EXPECT_EQ(Json::parse(sent.body), Json({{"p_from", today}, {"p_to", today}}));
+  EXPECT_EQ(Json::parse(sent.body), Json({{"p_from", "2025-03-10"}, {"p_to", "2025-03-11"}}));
 
   reply(204, "");
   runTask(auth->respondFriendRequest("ab12", false));

@@ -2,9 +2,10 @@
 // call with a decoding or transport error, never a crash or a partly filled value.
 #include <gtest/gtest.h>
 
-#include "backend/backend_test_environment.h"
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
+#include "backend/profile_records.h"
+#include "backend/testing/backend_test_environment.h"
+#include "platform/http/testing/loopback_server.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {

@@ -2,6 +2,8 @@
 #include "backend/row_fields.h"
 #include "platform/foundation/uuid.h"
 
+#include "backend/meetup_chat_records.h"
+
 namespace quorvel {
 
 namespace {

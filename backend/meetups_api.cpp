@@ -1,6 +1,8 @@
 #include "backend/auth_service.h"
 #include "backend/row_fields.h"
 
+#include "backend/meetup_records.h"
+
 namespace quorvel {
 
 namespace {

@@ -6,9 +6,13 @@
 #include <regex>
 #include <set>
 
-#include "backend/backend_test_environment.h"
+#include "backend/meetup_chat_records.h"
+#include "backend/meetup_records.h"
+#include "backend/row_fields.h"
+#include "backend/testing/backend_test_environment.h"
+#include "model/notification_row.h"
 #include "platform/foundation/uuid.h"
-#include "platform/http/run_task.h"
+#include "platform/runtime/testing/run_task.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {

@@ -2,6 +2,8 @@
 #include "backend/row_fields.h"
 #include "platform/foundation/uuid.h"
 
+#include "model/notification_row.h"
+
 namespace quorvel {
 
 namespace {

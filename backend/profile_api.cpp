@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "backend/auth_service.h"
+#include "backend/profile_records.h"
 #include "backend/row_fields.h"
 
 namespace quorvel {

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/backend_test_environment.h"
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
+#include "backend/testing/backend_test_environment.h"
+#include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/testing/run_task.h"
 
 #include <map>
 #include <mutex>

@@ -4,9 +4,10 @@
 
 #include <random>
 
-#include "backend/backend_test_environment.h"
+#include "backend/row_fields.h"
+#include "backend/testing/backend_test_environment.h"
 #include "platform/foundation/uuid.h"
-#include "platform/http/run_task.h"
+#include "platform/runtime/testing/run_task.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {

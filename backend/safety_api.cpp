@@ -1,5 +1,7 @@
 #include "backend/auth_service.h"
 
+#include "backend/safety_records.h"
+
 namespace quorvel {
 
 namespace {

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "backend/auth_service.h"
+#include "backend/scan_failures.h"
+#include "backend/scan_replies.h"
 #include "backend/scan_upload.h"
 #include "platform/foundation/base64.h"
 #include "platform/runtime/log.h"

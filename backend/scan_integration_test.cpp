@@ -7,15 +7,18 @@
 #include <atomic>
 #include <random>
 
-#include "backend/backend_test_environment.h"
+#include "backend/scan_failures.h"
+#include "backend/scan_replies.h"
+#include "backend/testing/backend_test_environment.h"
+#include "model/exam.h"
 #include "model/shared_storage.h"
 #include "platform/foundation/base64.h"
 #include "platform/foundation/uuid.h"
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
+#include "platform/http/testing/loopback_server.h"
 #include "platform/image/image.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/testing/run_task.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {

@@ -8,7 +8,13 @@
 
 #include "backend/auth_service.h"
 #include "backend/row_fields.h"
+#include "backend/schedule_rows.h"
+#include "model/calendar_event.h"
+#include "model/class_item.h"
+#include "model/class_override.h"
 #include "model/clock_time.h"
+#include "model/day_off_range.h"
+#include "model/term.h"
 #include "platform/foundation/uuid.h"
 
 namespace quorvel {

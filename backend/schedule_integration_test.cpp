@@ -5,10 +5,19 @@
 
 #include <random>
 
-#include "backend/backend_test_environment.h"
+#include "backend/profile_records.h"
+#include "backend/row_fields.h"
 #include "backend/schedule_channel.h"
+#include "backend/schedule_rows.h"
+#include "backend/testing/backend_test_environment.h"
+#include "model/calendar_event.h"
+#include "model/class_item.h"
+#include "model/class_override.h"
+#include "model/day_off_range.h"
+#include "model/exam.h"
+#include "model/term.h"
 #include "platform/foundation/uuid.h"
-#include "platform/http/run_task.h"
+#include "platform/runtime/testing/run_task.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {

@@ -6,10 +6,15 @@
 
 #include <mutex>
 
-#include "backend/backend_test_environment.h"
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
+#include "backend/row_fields.h"
+#include "backend/schedule_rows.h"
+#include "backend/testing/backend_test_environment.h"
+#include "model/class_item.h"
+#include "model/exam.h"
+#include "model/term.h"
 #include "platform/foundation/uuid.h"
+#include "platform/http/testing/loopback_server.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {

@@ -4,8 +4,11 @@
 
 #include <random>
 
-#include "backend/backend_test_environment.h"
-#include "platform/http/run_task.h"
+#include "backend/fast_track.h"
+#include "backend/row_fields.h"
+#include "backend/school_records.h"
+#include "backend/testing/backend_test_environment.h"
+#include "platform/runtime/testing/run_task.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {

@@ -1,6 +1,8 @@
 #include "backend/auth_service.h"
 #include "platform/runtime/best_effort.h"
 
+#include "backend/sharing_records.h"
+
 namespace quorvel {
 
 namespace {

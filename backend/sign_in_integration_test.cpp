@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "backend/backend_test_environment.h"
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
+#include "backend/row_fields.h"
+#include "backend/testing/backend_test_environment.h"
+#include "platform/http/testing/loopback_server.h"
+#include "platform/runtime/testing/run_task.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {

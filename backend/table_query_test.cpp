@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "backend/backend_client.h"
-#include "backend/backend_test_environment.h"
+#include "backend/testing/backend_test_environment.h"
 
 namespace quorvel {
 namespace {

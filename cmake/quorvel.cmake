@@ -8,7 +8,9 @@ function(quorvel_library name)
 endfunction()
 
 # quorvel_test(<name> LABEL unit|integration|browser SOURCES ... DEPS ...):
-# one GoogleTest program, registered with CTest under its label.
+# one GoogleTest program on the project's test main (pinned time zone and locale),
+# registered with CTest under its label. The unit programs are also the target
+# `unit_tests`, which is all the sanitizer build compiles.
 function(quorvel_test name)
   cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
@@ -18,7 +20,10 @@ function(quorvel_test name)
     set(ARG_TIMEOUT 300)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} quorvel_test_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LABEL STREQUAL "unit")
+    add_dependencies(unit_tests ${name})
+  endif()
 endfunction()

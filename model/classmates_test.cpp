@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/friend_directory.h"
-#include "model/temporary_container.h"
+#include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
 #include "platform/time/calendar.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/uuid.h"
 #include "platform/time/calendar.h"
 

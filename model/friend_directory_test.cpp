@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "model/shared_storage.h"
-#include "model/temporary_container.h"
+#include "platform/container/testing/temporary_container.h"
+#include "platform/observation/testing/notification_counter.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 

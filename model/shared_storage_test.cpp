@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "model/class_item.h"
-#include "model/temporary_container.h"
 #include "model/term.h"
 #include "platform/container/container.h"
+#include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
 #include "platform/widgetkit/widget_center.h"
 

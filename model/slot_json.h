@@ -3,7 +3,7 @@
 // accounts ("quorvel.frienddir.v1"): "day", "start", "end", "subject" and "color" are
 // required, "room", "type", "customHex" and "classID" are left out when absent.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "model/slot.h"
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"

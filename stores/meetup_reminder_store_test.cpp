@@ -1,6 +1,7 @@
 #include "stores/meetup_reminder_store.h"
 
-#include "stores/store_test_fixture.h"
+#include "platform/observation/testing/notification_counter.h"
+#include "stores/testing/store_test_fixture.h"
 
 #include <cstdint>
 #include <limits>

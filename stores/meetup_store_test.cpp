@@ -1,7 +1,8 @@
 #include "stores/meetup_store.h"
 
+#include "platform/observation/testing/notification_counter.h"
 #include "stores/meetup_texts.h"
-#include "stores/store_test_fixture.h"
+#include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
 namespace {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/temporary_container.h"
+#include "platform/container/testing/temporary_container.h"
+#include "platform/observation/testing/notification_counter.h"
 
 namespace quorvel {
 namespace {

@@ -1,7 +1,7 @@
 #include "stores/notification_feed_store.h"
 
 #include "stores/feed_item.h"
-#include "stores/store_test_fixture.h"
+#include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/container/container.h"
 #include "platform/image/test_bitmap.h"
-#include "stores/store_test_fixture.h"
+#include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
 namespace {

@@ -1,6 +1,6 @@
 #include "stores/scan_consent.h"
 
-#include "stores/store_test_fixture.h"
+#include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
 namespace {

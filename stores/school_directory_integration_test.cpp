@@ -5,15 +5,15 @@
 #include <fstream>
 #include <random>
 
-#include "backend/backend_test_environment.h"
+#include "backend/testing/backend_test_environment.h"
 #include "model/shared_storage.h"
-#include "model/temporary_container.h"
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
+#include "platform/container/testing/temporary_container.h"
+#include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/testing/run_task.h"
 #include "server/gateway/testing/backend_fixture.h"
 #include "stores/school_directory.h"
-#include "stores/store_test_fixture.h"
+#include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
 namespace {

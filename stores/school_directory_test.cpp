@@ -6,7 +6,7 @@
 #include "platform/bundle/bundle.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
-#include "stores/store_test_fixture.h"
+#include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
 namespace {

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/container/container.h"
 #include "platform/foundation/base64.h"
 #include "platform/runtime/log.h"

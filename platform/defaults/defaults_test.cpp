@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/container/container.h"
 #include "platform/runtime/log.h"
 

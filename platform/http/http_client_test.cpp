@@ -5,10 +5,10 @@
 #include <atomic>
 #include <vector>
 
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
+#include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/http/http_client.h"
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
-#include "platform/http/test_certificate.h"
+#include "platform/http/testing/loopback_server.h"
+#include "platform/http/testing/test_certificate.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {

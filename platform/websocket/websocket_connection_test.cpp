@@ -4,10 +4,10 @@
 
 #include <atomic>
 
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
-#include "platform/http/test_certificate.h"
+#include "platform/http/testing/loopback_server.h"
+#include "platform/http/testing/test_certificate.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {

@@ -149,8 +149,9 @@ TEST(FriendsApi, RequestsByCodeGoThroughEveryStatusAndNotifyTheOtherSide)
          }) {
         auto reply = step.request ? byCode(*step.who, step.code) : peek(*step.who, step.code);
         EXPECT_EQ(reply["status"], step.status) << (step.request ? "request " : "peek ") << step.status;
-        if (step.status != "self" && step.who == &ana)
+        if (step.status != "self" && step.who == &ana) {
             EXPECT_EQ(reply["name"], "Bea Braga") << step.status;
+        }
     }
     EXPECT_EQ(feedKinds(bea), std::vector<std::string>({"invite"}));
     EXPECT_EQ(feedKinds(ana), std::vector<std::string>({"accepted"}));

@@ -40,9 +40,11 @@ const std::regex millisecondTime(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
 
 void expectAllTexts(const nlohmann::json& notification)
 {
-    for (const auto& [key, value] : notification.items())
-        if (key != "aps")
+    for (const auto& [key, value] : notification.items()) {
+        if (key != "aps") {
             EXPECT_TRUE(value.is_string()) << key << " in " << notification;
+        }
+    }
 }
 
 std::string postMessage(const SocialUser& sender, const std::string& meetup, const std::string& body)

@@ -157,8 +157,9 @@ TEST(RestApi, FunctionsAndTheirRefusals)
          }) {
         auto reply = http.send("POST", "/rest/v1/rpc/" + item.function, Backend::as(eli), item.body);
         EXPECT_EQ(reply.status, item.status) << item.function << " " << item.body << " " << reply.body;
-        if (!item.reply.empty())
+        if (!item.reply.empty()) {
             EXPECT_EQ(reply.json(), nlohmann::json::parse(item.reply)) << item.function;
+        }
     }
     auto anonymous = http.send("POST", "/rest/v1/rpc/get_locker_code", Backend::anonymous(), "{}");
     EXPECT_EQ(anonymous.status, 401u) << anonymous.body;

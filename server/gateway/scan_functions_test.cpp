@@ -61,8 +61,9 @@ json examsBody(size_t pages)
 void expectRefusal(const testing::HttpReply& reply, unsigned status, const std::string& error, const std::string& what)
 {
     EXPECT_EQ(reply.status, status) << what << ": " << reply.body;
-    if (reply.status == status)
+    if (reply.status == status) {
         EXPECT_EQ(reply.json().value("error", ""), error) << what;
+    }
 }
 
 TEST(ScanFunctions, RequestsThatCannotBeReadAreRefusedBeforeReading)
@@ -168,9 +169,10 @@ void expectRowShape(const json& row, const std::vector<std::pair<const char*, js
     for (const auto& [key, type] : fields) {
         ASSERT_TRUE(row.contains(key)) << key << " in " << row.dump();
         const json& value = row[key];
-        if (!value.is_null())
+        if (!value.is_null()) {
             EXPECT_TRUE(value.type() == type || (value.is_number_integer() && type == json::value_t::number_integer))
                 << key << " in " << row.dump();
+        }
     }
 }
 

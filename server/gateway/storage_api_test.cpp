@@ -58,8 +58,9 @@ TEST(StorageApi, OwnerUploadsReplacesDownloadsAndRemoves)
         std::string name = step.bytes == "none" ? ivan.userId + "/missing.jpg" : front;
         auto reply = http.send(step.method, path + name, uploadHeaders(ivan, step.upsert), step.bytes);
         EXPECT_EQ(reply.status, step.status) << step.what << ": " << reply.body;
-        if (step.status == 409)
+        if (step.status == 409) {
             EXPECT_EQ(reply.json()["error"], "Duplicate") << step.what;
+        }
     }
 
     auto downloaded = http.send("GET", "/storage/v1/object/authenticated/cards/" + front, Backend::as(ivan));

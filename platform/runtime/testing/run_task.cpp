@@ -1,4 +1,4 @@
-#include "platform/http/run_task.h"
+#include "platform/runtime/testing/run_task.h"
 
 #include <thread>
 

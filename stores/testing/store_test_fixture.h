@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/shared_storage.h"
-#include "model/temporary_container.h"
+#include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
 #include "platform/foundation/date.h"
 
@@ -24,12 +24,8 @@ inline constexpr Date testNow = Date::fromUnixSeconds(1741604400);
 class StoreTest : public ::testing::Test {
 protected:
   // The stored value parsed, or none when the key is absent.
-  static std::optional<nlohmann::ordered_json> stored(std::string_view key) {
-    const std::optional<std::string> bytes = sharedDefaults().data(key);
-    if (!bytes) return std::nullopt;
-    return nlohmann::ordered_json::parse(*bytes);
-  }
-  static void store(std::string_view key, std::string_view jsonText) { sharedDefaults().setData(key, jsonText); }
+  static std::optional<nlohmann::ordered_json> stored(std::string_view key);
+  static void store(std::string_view key, std::string_view jsonText);
 
   TemporaryContainer container;
   ScopedManualClock clock{testNow};

@@ -1,4 +1,4 @@
-#include "platform/http/test_certificate.h"
+#include "platform/http/testing/test_certificate.h"
 
 #include <cstdlib>
 #include <fstream>

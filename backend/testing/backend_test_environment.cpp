@@ -1,4 +1,4 @@
-#include "backend/backend_test_environment.h"
+#include "backend/testing/backend_test_environment.h"
 
 #include <cstdlib>
 #include <random>

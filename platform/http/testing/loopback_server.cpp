@@ -1,4 +1,4 @@
-#include "platform/http/loopback_server.h"
+#include "platform/http/testing/loopback_server.h"
 
 #include <sys/socket.h>
 
@@ -13,7 +13,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include "platform/http/http_response.h"
-#include "platform/http/test_certificate.h"
+#include "platform/http/testing/test_certificate.h"
 
 namespace quorvel {
 

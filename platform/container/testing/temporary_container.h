@@ -1,0 +1,25 @@
+#pragma once
+// Test support: points the app-group container ($QUORVEL_HOME) at a fresh temporary
+// folder for the lifetime of the object, so tests never touch real data.
+//
+//   TemporaryContainer container;
+//   container::appGroupContainer();   // container.path()
+
+#include <filesystem>
+
+namespace quorvel {
+
+class TemporaryContainer {
+public:
+  TemporaryContainer();
+  ~TemporaryContainer();
+  TemporaryContainer(const TemporaryContainer&) = delete;
+  TemporaryContainer& operator=(const TemporaryContainer&) = delete;
+
+  const std::filesystem::path& path() const { return folder; }
+
+private:
+  std::filesystem::path folder;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,13 @@
+#include "stores/testing/store_test_fixture.h"
+
+namespace quorvel {
+
+std::optional<nlohmann::ordered_json> StoreTest::stored(std::string_view key) {
+  const std::optional<std::string> bytes = sharedDefaults().data(key);
+  if (!bytes) return std::nullopt;
+  return nlohmann::ordered_json::parse(*bytes);
+}
+
+void StoreTest::store(std::string_view key, std::string_view jsonText) { sharedDefaults().setData(key, jsonText); }
+
+}  // namespace quorvel
