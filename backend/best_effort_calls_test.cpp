@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "backend/backend_test_environment.h"
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
+#include "backend/testing/backend_test_environment.h"
+#include "platform/http/testing/loopback_server.h"
+#include "platform/runtime/testing/run_task.h"
 #include "platform/image/test_bitmap.h"
 
 namespace quorvel {

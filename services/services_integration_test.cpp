@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "backend/backend_test_environment.h"
+#include "backend/testing/backend_test_environment.h"
 #include "model/shared_storage.h"
-#include "model/temporary_container.h"
+#include "platform/container/testing/temporary_container.h"
 #include "platform/container/container.h"
-#include "platform/http/run_task.h"
+#include "platform/runtime/testing/run_task.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/push/device_token.h"
 #include "platform/push/push_relay_client.h"

@@ -16,7 +16,7 @@
 #include "stores/notification_prefs_store.h"
 #include "stores/onboarding_store.h"
 #include "stores/scan_consent.h"
-#include "stores/store_test_fixture.h"
+#include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "platform/container/container.h"
-#include "platform/http/loopback_server.h"
-#include "platform/http/run_task.h"
+#include "platform/http/testing/loopback_server.h"
+#include "platform/runtime/testing/run_task.h"
 #include "platform/push/device_token.h"
 #include "platform/push/push_relay_client.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/shared_storage.h"
-#include "model/temporary_container.h"
+#include "platform/container/testing/temporary_container.h"
 #include "platform/container/container.h"
 #include "platform/image/test_bitmap.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/shared_storage.h"
-#include "model/temporary_container.h"
+#include "platform/container/testing/temporary_container.h"
 #include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/views.h"
 #include "platform/widgetkit/widget_center.h"
