@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/time/date.h"
+#include "platform/foundation/date.h"
 
 namespace quorvel {
 
