@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "backend/auth_session.h"
+#include "backend/row_fields.h"
 #include "backend/testing/backend_test_environment.h"
 #include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/testing/run_task.h"

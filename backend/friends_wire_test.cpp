@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "backend/friend_request_records.h"
+#include "backend/friend_rows.h"
 #include "backend/testing/backend_test_environment.h"
 #include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/clock.h"

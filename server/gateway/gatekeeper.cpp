@@ -47,6 +47,11 @@ boost::asio::awaitable<Admission> Gatekeeper::admitToken(std::string token, Fres
     Admission admission = checkToken(token);
     if (!admission.identity || !admission.identity->signedIn())
         co_return admission;
+    co_return co_await sessionChecked(std::move(admission), freshness);
+}
+
+boost::asio::awaitable<Admission> Gatekeeper::sessionChecked(Admission admission, Freshness freshness) const
+{
     // A local, not a temporary: g++ 12 mishandles temporaries inside co_await expressions.
     std::string sessionId = admission.identity->claims.value("session_id", nlohmann::json()).is_string()
                                 ? admission.identity->claims["session_id"].get<std::string>()
@@ -60,31 +65,36 @@ boost::asio::awaitable<Admission> Gatekeeper::admitToken(std::string token, Fres
     co_return admission;
 }
 
-boost::asio::awaitable<Admission> Gatekeeper::admit(const HttpRequest& request, Freshness freshness) const
+Admission Gatekeeper::checkHeaders(const HttpRequest& request) const
 {
+    Admission admission;
     auto key = request.header("apikey");
     if (!key || !knownApiKey(*key)) {
-        Admission admission;
         admission.refusal = Admission::Refusal::NoApiKey;
         admission.problem = key ? "Invalid API key" : "No API key found in request";
-        co_return admission;
+        return admission;
     }
     auto authorization = request.header("authorization");
     if (!authorization) {
-        Admission admission;
         admission.identity = Identity::anonymous();
-        co_return admission;
+        return admission;
     }
     const std::string prefix = "Bearer ";
     if (authorization->size() <= prefix.size() || !std::equal(prefix.begin(), prefix.end(), authorization->begin(),
                                                               [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
-        Admission admission;
         admission.refusal = Admission::Refusal::BadToken;
         admission.problem = "The Authorization header is not a bearer token";
-        co_return admission;
+        return admission;
     }
-    std::string token = authorization->substr(prefix.size());
-    co_return co_await admitToken(token, freshness);
+    return checkToken(authorization->substr(prefix.size()));
+}
+
+boost::asio::awaitable<Admission> Gatekeeper::admit(const HttpRequest& request, Freshness freshness) const
+{
+    Admission admission = checkHeaders(request);
+    if (!admission.identity || !admission.identity->signedIn())
+        co_return admission;
+    co_return co_await sessionChecked(std::move(admission), freshness);
 }
 
 } // namespace quorvel::server

@@ -34,11 +34,16 @@ public:
     boost::asio::awaitable<Admission> admitToken(std::string token, Freshness freshness) const;
     // The token's signature, expiry, role and subject, without asking after its session.
     Admission checkToken(const std::string& token) const;
+    // The key and the bearer token of a request, as checkToken checks them.
+    Admission checkHeaders(const HttpRequest& request) const;
     bool knownApiKey(const std::string& key) const;
     // A WebSocket upgrade carries the publishable key as query parameter or header "apikey".
     bool knownApiKey(const HttpRequest& upgrade) const;
 
 private:
+    // Refuses a signed-in admission whose session has ended.
+    boost::asio::awaitable<Admission> sessionChecked(Admission admission, Freshness freshness) const;
+
     const JwtCodec& codec;
     std::string publishableKey;
     LiveSessions& sessions;

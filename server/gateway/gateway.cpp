@@ -118,7 +118,8 @@ struct Gateway::Impl {
             && segments[2].starts_with("scan-");
         if (!upload && !scan)
             return settings.jsonBodyLimit;
-        Admission admission = gatekeeper.admit(head);
+        // Only the token is checked here; whether its session lives is asked when the request is handled.
+        Admission admission = gatekeeper.checkHeaders(head);
         bool signedIn = admission.identity && admission.identity->signedIn();
         return signedIn ? std::max(settings.bodyLimit, settings.jsonBodyLimit) : settings.jsonBodyLimit;
     }

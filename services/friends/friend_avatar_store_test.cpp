@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/shared_storage.h"
+#include "platform/observation/testing/notification_counter.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/container/container.h"
 #include "platform/image/test_bitmap.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/shared_storage.h"
+#include "platform/observation/testing/notification_counter.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/views.h"
