@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "backend/friend_request_records.h"
+#include "backend/friend_rows.h"
 #include "backend/testing/backend_test_environment.h"
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"

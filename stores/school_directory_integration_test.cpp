@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "backend/school_records.h"
 #include "backend/testing/backend_test_environment.h"
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
