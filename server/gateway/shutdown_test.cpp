@@ -122,7 +122,7 @@ TEST(GatewayShutdown, ATerminatedGatewayDrainsWhatWaitsForTheDatabaseAndExitsCle
     ASSERT_TRUE(joined);
     ASSERT_EQ((*joined)["payload"]["status"], "ok") << *joined;
 
-    Connection locks = holdLocks(backend.url());
+    Connection locks = holdLocks(backend.ownerDatabaseUrl());
     int request = sendWithoutWaiting(backend.port(),
                                      "GET /rest/v1/shutdown_gate?select=id HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                      "apikey: " + Backend::publishableKey() + "\r\n"
