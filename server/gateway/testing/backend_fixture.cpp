@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <regex>
 #include <signal.h>
@@ -173,8 +174,10 @@ Backend::Backend(std::vector<std::string> extraArguments, const std::string& set
 
 Backend::~Backend()
 {
+    // The shutdown suite checks that a terminated gateway ends by itself; here a
+    // gateway that outlives its grace period must not hold up the whole run.
     if (gatewayProcess > 0)
-        stopGateway();
+        stopGateway(std::chrono::seconds(20));
     try {
         execute(maintenanceUrl, "drop database if exists " + databaseName + " with (force)", {});
     } catch (const std::exception&) {
@@ -184,11 +187,20 @@ Backend::~Backend()
     fs::remove_all(folder, ignored);
 }
 
-int Backend::stopGateway()
+int Backend::stopGateway(std::optional<std::chrono::seconds> grace)
 {
     kill(gatewayProcess, SIGTERM);
     int status = 0;
-    waitpid(gatewayProcess, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + grace.value_or(std::chrono::hours(24));
+    while (waitpid(gatewayProcess, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::cerr << "quorvel-backend did not stop within its grace period after SIGTERM; killed\n";
+            kill(gatewayProcess, SIGKILL);
+            waitpid(gatewayProcess, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     gatewayProcess = -1;
     return status;
 }

@@ -11,6 +11,7 @@
 
 #include "server/gateway/testing/http_client.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -53,7 +54,8 @@ public:
     // The database as the gateway logs in to it, for clients that talk to it directly.
     const std::string& url() const { return databaseUrl; }
     // Stops the gateway as the system does, with SIGTERM, and waits for it to end: its wait status.
-    int stopGateway();
+    // Past `grace` it is killed.
+    int stopGateway(std::optional<std::chrono::seconds> grace = std::nullopt);
     // The database as its owner, a superuser.
     const std::string& ownerDatabaseUrl() const { return ownerUrl; }
 
