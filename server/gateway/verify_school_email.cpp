@@ -81,21 +81,15 @@ asio::awaitable<HttpResponse> confirm(EdgeServices& services, Transaction& trans
     PgResult pending = co_await transaction.query(
         {"select code_hash, expires_at > now() from public.school_email_codes "
          "where user_id = $1::uuid and email = $2 and university_id = $3::uuid for update", userId, email, schoolId});
-    // Refusals roll back at once: a transaction left open keeps the profile
-    // locked until its connection is leased again.
-    if (pending.rows() == 0 || pending.text(0, 1) != "t") {
-        co_await transaction.rollback();
+    if (pending.rows() == 0 || pending.text(0, 1) != "t")
         co_return functionError(400, "expired");
-    }
     if (!constantTimeEquals(codeHash(services, userId, email, code), pending.text(0, 0))) {
         co_await services.codes.countWrongGuess(transaction, userId, CodePurpose::School);
         co_await transaction.commit();
         co_return functionError(400, "wrong_code");
     }
-    if (co_await takenByOther(transaction, email, userId)) {
-        co_await transaction.rollback();
+    if (co_await takenByOther(transaction, email, userId))
         co_return functionError(409, "taken");
-    }
     co_await transaction.query({"delete from public.school_email_codes where user_id = $1::uuid", userId});
     co_await services.codes.forgetWrongGuesses(transaction, userId, CodePurpose::School);
     co_await transaction.query(
@@ -129,8 +123,8 @@ asio::awaitable<HttpResponse> verifySchoolEmail(EdgeServices& services, const Fu
         reply = co_await send(services, transaction, userId, email);
     else
         reply = co_await confirm(services, transaction, userId, email, call.text("code"));
-    // A refusal that did not commit rolls back here, so no row stays locked for
-    // the account's next try (after a commit this is a no-op).
+    // A refusal that did not commit rolls back here, at once: a transaction left
+    // open keeps the profile locked until its connection is leased again.
     co_await transaction.rollback();
     co_return reply;
 }
