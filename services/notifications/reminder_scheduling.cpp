@@ -4,9 +4,13 @@
 #include <set>
 #include <string>
 
+#include "model/comeback_notification.h"
 #include "platform/notifications/user_notification_center.h"
+#include "platform/runtime/best_effort.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 #include "platform/time/calendar.h"
+#include "platform/widgetkit/widget_center.h"
 
 namespace quorvel {
 
@@ -19,6 +23,13 @@ bool isOwned(const std::string& identifier) {
 bool sameMinute(const DateComponents& first, const DateComponents& second) {
   return first.year == second.year && first.month == second.month && first.day == second.day && first.hour == second.hour &&
          first.minute == second.minute;
+}
+
+NotificationRequest notificationRequest(const ComebackRequest& comeback) {
+  const ComebackTrigger& fire = comeback.trigger;
+  return {.identifier = std::string(ComebackRequest::identifier),
+          .content = {.title = comeback.title, .body = comeback.body, .sound = true},
+          .trigger = CalendarTrigger{fire.year, fire.month, fire.day, fire.hour, fire.minute}};
 }
 
 }  // namespace
@@ -97,6 +108,15 @@ Awaitable<void> scheduleReminders(std::vector<PlannedReminder> reminders) {
       if (isCancellation(std::current_exception())) throw;
     }
   }
+}
+
+Awaitable<void> refreshComebackNudge() {
+  UserNotificationCenter::current().removePendingNotificationRequests({std::string(ComebackRequest::identifier)});
+  if (!notificationsAllowed(co_await notificationAuthorizationStatus())) co_return;
+  // A placed widget already brings the student back; an unreadable board counts as none.
+  const std::optional<std::vector<WidgetInfo>> placed = co_await bestEffort(WidgetCenter::shared().getCurrentConfigurations());
+  if (placed && !placed->empty()) co_return;
+  co_await bestEffort(UserNotificationCenter::current().add(notificationRequest(scheduleComebackNotification(Clock::shared().now()))));
 }
 
 Awaitable<AuthorizationStatus> notificationAuthorizationStatus() {

@@ -3,7 +3,7 @@
 // that still matches its reminder stays untouched, a stale or changed one is removed,
 // a missing one is added. Only identifiers beginning "quorvel.reminder." or
 // "quorvel.meetup." are the scheduler's; it never touches any other request. Also the
-// permission read and the badge setters the app shares.
+// comeback reminder's refresh, the permission read and the badge setters the app shares.
 //
 //   co_await scheduleReminders(planClassReminders(classes, plan, settings, now, calendar));
 
@@ -30,6 +30,11 @@ bool reminderMatchesRequest(const NotificationRequest& request, const PlannedRem
 // allowed it only removes the scheduler's requests. Cancellation is noticed before each
 // addition (the run then ends with it, keeping what it already did).
 Awaitable<void> scheduleReminders(std::vector<PlannedReminder> reminders);
+
+// Removes the pending "quorvel.comeback" request, then adds it again for now, but only
+// while notifications are allowed and no widget is placed (a board that cannot be read
+// counts as empty). Never fails: a failed addition waits for the next activation.
+Awaitable<void> refreshComebackNudge();
 
 Awaitable<AuthorizationStatus> notificationAuthorizationStatus();
 // Badge 0; a failure is ignored.

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "platform/container/container.h"
+#include "platform/container/testing/temporary_container.h"
 #include "platform/notifications/user_notification_center.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
+#include "platform/runtime/testing/run_task.h"
+#include "platform/widgetkit/widget_center.h"
 
 namespace quorvel {
 namespace {
@@ -191,6 +196,79 @@ TEST_F(ReminderSchedulingTest, TheBadgeSettersNeverFail) {
   Task::start(clearAppBadge());
   clock->advance(0);
   EXPECT_EQ(notifications().badgeCount(), 0);
+}
+
+class ComebackRefreshTest : public ReminderSchedulingTest {
+protected:
+  // An earlier activation's comeback, due sooner than a new one would be.
+  void pendEarlierComeback() {
+    pend({.identifier = "quorvel.comeback", .content = {.title = "earlier", .sound = true}, .trigger = CalendarTrigger{2025, 3, 12, 8, 15}});
+  }
+
+  TemporaryContainer container;
+};
+
+TEST_F(ComebackRefreshTest, ItIsAddedAgainOnlyWhileAllowedAndNoWidgetIsPlaced) {
+  const std::filesystem::path board = WidgetCenter::shared().configurationsFile();
+  const std::function<void()> noRecord = [&] { std::filesystem::remove(board); };
+  const std::function<void()> emptyBoard = [] { WidgetCenter::shared().setCurrentConfigurations({}); };
+  const std::function<void()> damagedBoard = [&] {
+    std::filesystem::create_directories(board.parent_path());
+    ASSERT_TRUE(container::writeFileAtomically(board, "not a list"));
+  };
+  const std::function<void()> oneWidget = [] {
+    WidgetCenter::shared().setCurrentConfigurations({{.kind = "Quorvel.Today", .family = WidgetFamily::systemSmall}});
+  };
+  struct Case {
+    const char* name;
+    AuthorizationStatus status;
+    const std::function<void()>& board;
+    bool added;
+  };
+  const Case cases[] = {
+      {"nothing recorded", AuthorizationStatus::authorized, noRecord, true},
+      {"every widget removed", AuthorizationStatus::provisional, emptyBoard, true},
+      {"a board that cannot be read", AuthorizationStatus::ephemeral, damagedBoard, true},
+      {"one widget", AuthorizationStatus::authorized, oneWidget, false},
+      {"not determined", AuthorizationStatus::notDetermined, noRecord, false},
+      {"denied", AuthorizationStatus::denied, emptyBoard, false},
+      {"denied with a widget", AuthorizationStatus::denied, oneWidget, false},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    notifications().setAuthorizationStatus(AuthorizationStatus::authorized);
+    notifications().removeAllPendingNotificationRequests();
+    pend(reminderRequest(classReminder("quorvel.reminder.a", monday + 3600)));
+    pendEarlierComeback();
+    testCase.board();
+    notifications().setAuthorizationStatus(testCase.status);
+
+    runTask(refreshComebackNudge());
+    if (!testCase.added) {
+      EXPECT_EQ(pendingIDs(), (std::vector<std::string>{"quorvel.reminder.a"}));
+      continue;
+    }
+    EXPECT_EQ(pendingIDs(), (std::vector<std::string>{"quorvel.reminder.a", "quorvel.comeback"}));
+    const NotificationRequest& comeback = pendingRequest("quorvel.comeback");
+    EXPECT_EQ(comeback.content.title, "Hey, how are your studies going? \U0001F4DA");
+    EXPECT_EQ(comeback.content.body, "Don't forget to keep your classes and exams organized. We're here whenever you need us!");
+    EXPECT_TRUE(comeback.content.sound);
+    EXPECT_EQ(comeback.content.threadIdentifier, "");
+    EXPECT_EQ(comeback.content.userInfo, nlohmann::json::object());
+    // A week after this Monday noon, at 08:15.
+    EXPECT_EQ(comeback.trigger, (CalendarTrigger{2025, 3, 17, 8, 15}));
+  }
+}
+
+TEST_F(ComebackRefreshTest, AFailedAdditionIsIgnored) {
+  pendEarlierComeback();
+  // A folder in place of the centre's file makes every addition fail.
+  std::filesystem::remove(folder / "notifications.json");
+  std::filesystem::create_directories(folder / "notifications.json" / "inside");
+  EXPECT_THROW(runTask(notifications().add(reminderRequest(classReminder("quorvel.reminder.a", monday + 3600)))), std::runtime_error);
+
+  EXPECT_NO_THROW(runTask(refreshComebackNudge()));
+  EXPECT_EQ(pendingRequest("quorvel.comeback").trigger, (CalendarTrigger{2025, 3, 17, 8, 15}));
 }
 
 }  // namespace
