@@ -562,6 +562,15 @@
     }
   }
 
+  // The app's badge chip, where a browser tab shows a count: "(3) Quorvel".
+  const pageTitle = document.title;
+  function showBadgeInTitle() {
+    const chip = app.querySelector('[data-id$="/#app-badge"]');
+    const count = chip ? chip.textContent.trim() : '';
+    const title = count ? `(${count}) ${pageTitle}` : pageTitle;
+    if (document.title !== title) document.title = title;
+  }
+
   function runCommands(commands) {
     for (const command of commands || []) {
       if (command.kind === 'scrollTo') {
@@ -610,6 +619,7 @@
       mountEffects(document.body);
       mountCameras(document.body);
       openImporters();
+      showBadgeInTitle();
       stats.patches += 1;
       stats.lastPatchAt = performance.now();
     }

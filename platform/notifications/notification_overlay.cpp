@@ -29,6 +29,23 @@ View Banner(UserNotificationCenter& center, const DeliveredNotification& notific
       .transition(Transition::move(Edge::top));
 }
 
+// The app icon's badge, where the window shows it: a count chip in the top trailing
+// corner (the page also puts it in the document title). Taps go through to the app.
+View BadgeChip(int count) {
+  const std::string text = std::to_string(count);
+  return Text(text)
+      .font(Font::system(13, FontWeight::semibold))
+      .monospacedDigit()
+      .foregroundStyle(Color::white())
+      .padding(EdgeInsets{2, 7, 2, 7})
+      .frame({.minWidth = 22})
+      .background(Color::systemRed(), Shape::capsule())
+      .accessibilityLabel("App badge: " + text)
+      .allowsHitTesting(false)
+      .padding(EdgeInsets{10, 0, 0, 12})
+      .id("app-badge");
+}
+
 }  // namespace
 
 View NotificationOverlay(UserNotificationCenter& center) {
@@ -38,8 +55,11 @@ View NotificationOverlay(UserNotificationCenter& center) {
                           [&center](const DeliveredNotification& notification) { return Banner(center, notification); });
     // Closing the prompt answers nothing by itself; only its two buttons do.
     Binding<bool> asking([&center] { return center.isAskingForAuthorization(); }, [](bool) {});
-    return VStack(8, HorizontalAlignment::center, std::move(shown))
-        .padding(EdgeInsets{12, 12, 0, 12})
+    Views layers{VStack(8, HorizontalAlignment::center, std::move(shown))
+                     .padding(EdgeInsets{12, 12, 0, 12})
+                     .frame({.maxWidth = infinity, .alignment = Alignment::top()})};
+    if (center.badgeCount() > 0) layers.push_back(BadgeChip(center.badgeCount()));
+    return ZStack(Alignment::topTrailing(), std::move(layers))
         .frame({.maxWidth = infinity, .alignment = Alignment::top()})
         .alert("\u201CQuorvel\u201D Would Like to Send You Notifications", asking,
                {View::DialogButton{"Don\u2019t Allow", View::DialogButton::Role::cancel, [&center] { center.answerAuthorizationPrompt(false); }},

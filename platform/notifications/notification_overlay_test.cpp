@@ -67,5 +67,33 @@ TEST_F(NotificationOverlayTest, ThePermissionPromptAsksAndTheAnswerIsKept) {
   EXPECT_FALSE(page.shows("Allow"));
 }
 
+TEST_F(NotificationOverlayTest, TheBadgeCountShowsAsAChipWhileItIsAboveZero) {
+  page.settle();
+  EXPECT_FALSE(page.exists(ViewTester::identity("app-badge")));
+  for (const int count : {3, 12, 1}) {
+    center.setBadgeCount(count);
+    page.settle();
+    const std::string text = std::to_string(count);
+    EXPECT_TRUE(page.shows(text)) << count;
+    EXPECT_TRUE(page.exists(ViewTester::label("App badge: " + text))) << count;
+    EXPECT_EQ(page.findAll(ViewTester::identity("app-badge")).size(), 1u) << count;
+  }
+  EXPECT_FALSE(page.shows("12"));
+  // The page finds the chip by its identity to put the count in the document title.
+  EXPECT_NE(page.page().app.find("#app-badge\""), std::string::npos);
+
+  // A banner and the chip are shown together.
+  center.deliver(reminder("a", CalendarTrigger{}));
+  page.settle();
+  EXPECT_TRUE(page.shows("Physics"));
+  EXPECT_TRUE(page.exists(ViewTester::label("App badge: 1")));
+
+  center.setBadgeCount(0);
+  page.settle();
+  EXPECT_FALSE(page.exists(ViewTester::identity("app-badge")));
+  EXPECT_EQ(page.page().app.find("#app-badge"), std::string::npos);
+  EXPECT_TRUE(page.shows("Physics"));
+}
+
 }  // namespace
 }  // namespace quorvel
