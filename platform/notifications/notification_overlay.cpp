@@ -30,7 +30,7 @@ View Banner(UserNotificationCenter& center, const DeliveredNotification& notific
 }
 
 // The app icon's badge, where the window shows it: a count chip in the top trailing
-// corner (the page also puts it in the document title). Taps go through to the app.
+// corner. The page finds it by its identity to put the count in the document title.
 View BadgeChip(int count) {
   const std::string text = std::to_string(count);
   return Text(text)
@@ -41,8 +41,6 @@ View BadgeChip(int count) {
       .frame({.minWidth = 22})
       .background(Color::systemRed(), Shape::capsule())
       .accessibilityLabel("App badge: " + text)
-      .allowsHitTesting(false)
-      .padding(EdgeInsets{10, 0, 0, 12})
       .id("app-badge");
 }
 
@@ -55,16 +53,21 @@ View NotificationOverlay(UserNotificationCenter& center) {
                           [&center](const DeliveredNotification& notification) { return Banner(center, notification); });
     // Closing the prompt answers nothing by itself; only its two buttons do.
     Binding<bool> asking([&center] { return center.isAskingForAuthorization(); }, [](bool) {});
-    Views layers{VStack(8, HorizontalAlignment::center, std::move(shown))
-                     .padding(EdgeInsets{12, 12, 0, 12})
-                     .frame({.maxWidth = infinity, .alignment = Alignment::top()})};
-    if (center.badgeCount() > 0) layers.push_back(BadgeChip(center.badgeCount()));
-    return ZStack(Alignment::topTrailing(), std::move(layers))
-        .frame({.maxWidth = infinity, .alignment = Alignment::top()})
-        .alert("\u201CQuorvel\u201D Would Like to Send You Notifications", asking,
-               {View::DialogButton{"Don\u2019t Allow", View::DialogButton::Role::cancel, [&center] { center.answerAuthorizationPrompt(false); }},
-                View::DialogButton{"Allow", View::DialogButton::Role::standard, [&center] { center.answerAuthorizationPrompt(true); }}},
-               "Notifications may include alerts, sounds and icon badges. These can be configured in Settings.");
+    View overlay = VStack(8, HorizontalAlignment::center, std::move(shown))
+                       .padding(EdgeInsets{12, 12, 0, 12})
+                       .frame({.maxWidth = infinity, .alignment = Alignment::top()});
+    // On the full-width frame, so the chip keeps to the corner while no banner widens the
+    // overlay; inside a stack, because the root of an overlay takes the overlay's path, not
+    // its identity. Taps go through it to the window's own controls.
+    if (center.badgeCount() > 0)
+      overlay.overlay(VStack(0, HorizontalAlignment::trailing, {BadgeChip(center.badgeCount())})
+                          .padding(EdgeInsets{10, 0, 0, 12})
+                          .allowsHitTesting(false),
+                      Alignment::topTrailing());
+    return overlay.alert("\u201CQuorvel\u201D Would Like to Send You Notifications", asking,
+                         {View::DialogButton{"Don\u2019t Allow", View::DialogButton::Role::cancel, [&center] { center.answerAuthorizationPrompt(false); }},
+                          View::DialogButton{"Allow", View::DialogButton::Role::standard, [&center] { center.answerAuthorizationPrompt(true); }}},
+                         "Notifications may include alerts, sounds and icon badges. These can be configured in Settings.");
   });
 }
 

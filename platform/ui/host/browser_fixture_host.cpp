@@ -2,19 +2,23 @@
 // real host, with a counter, a field whose setter keeps only digits, a sheet, a
 // measured box and a banner that leaves with a transition. `--screen constructs`
 // shows a second screen instead, with the gestures, files, animations, measured
-// layout and appearance the page handles itself.
+// layout and appearance the page handles itself; `--screen notifications` the
+// notification overlay over a screen that sets the badge count.
 //
-//   browser_fixture_host [--port N] [--lifetime SECONDS] [--screen constructs] [--app-group DIR]
+//   browser_fixture_host [--port N] [--lifetime SECONDS] [--screen constructs|notifications] [--app-group DIR]
 // prints "serving <address>" once it listens, and stops on SIGINT or SIGTERM, or
 // by itself when its lifetime is over.
 
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "platform/container/container.h"
+#include "platform/notifications/notification_overlay.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/time/device_settings.h"
@@ -197,6 +201,35 @@ struct ConstructsFixture {
   }
 };
 
+// The notification centre of this run, on a file of its own that goes with the host.
+struct NotificationsFixture {
+  std::filesystem::path folder = makeFolder();
+  UserNotificationCenter center{folder / "notifications.json"};
+
+  ~NotificationsFixture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  View body(ViewContext&) {
+    // The buttons sit under the chip's corner, so a tap there shows whether the chip lets it through.
+    View controls = VStack(12, HorizontalAlignment::trailing, {
+        Button("Add 3", [this] { center.setBadgeCount(center.badgeCount() + 3); }).accessibilityLabel("add 3"),
+        Button("Clear badge", [this] { center.setBadgeCount(0); }).accessibilityLabel("clear badge"),
+    });
+    // The controls fill the window, as the app's screens do, so the overlay spans it.
+    return ZStack(Alignment::top(), {
+        controls.padding(EdgeInsets{12, 0, 0, 12}).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topTrailing()}),
+        NotificationOverlay(center),
+    });
+  }
+
+  static std::filesystem::path makeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-fixture-notifications-XXXXXX").string();
+    return ::mkdtemp(pattern.data());
+  }
+};
+
 }  // namespace
 }  // namespace quorvel
 
@@ -219,9 +252,13 @@ int main(int argc, char** argv) {
   }
   Fixture fixture;
   ConstructsFixture constructs;
+  std::optional<NotificationsFixture> notifications;
+  if (screen == "notifications") notifications.emplace();
   settings.openAppURL = [&](const std::string& url) { constructs.openedRoute.set(url); };
-  WebHost host([&](ViewContext& context) { return screen == "constructs" ? constructs.body(context) : fixture.body(context); },
-               settings);
+  WebHost host([&](ViewContext& context) {
+    if (notifications) return notifications->body(context);
+    return screen == "constructs" ? constructs.body(context) : fixture.body(context);
+  }, settings);
   host.start();
   constructs.partnerURL = host.address() + "style.css";
   std::cout << "serving " << host.address() << std::endl;
