@@ -22,12 +22,11 @@ WorkerPool& WorkerPool::shared() {
 
 Awaitable<void> WorkerPool::runVoid(std::function<void()> work) {
   // The awaiting task resumes on its own executor, the main queue, with the result or the exception.
-  co_await boost::asio::co_spawn(
-      workerThreads(), [work = std::move(work)]() -> Awaitable<void> {
-        work();
-        co_return;
-      },
-      boost::asio::use_awaitable);
+  auto onWorker = [work = std::move(work)]() -> Awaitable<void> {
+    work();
+    co_return;
+  };
+  co_await boost::asio::co_spawn(workerThreads(), std::move(onWorker), boost::asio::use_awaitable);
 }
 
 }  // namespace quorvel

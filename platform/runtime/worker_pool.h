@@ -2,7 +2,11 @@
 // A few threads for CPU-heavy work (image preparation, text reading). The task that
 // awaits the work resumes on the main queue with its result or its exception.
 //
-//   cv::Mat prepared = co_await WorkerPool::shared().run<cv::Mat>([image] { return prepare(image); });
+//   std::function<cv::Mat()> preparation = [image] { return prepare(image); };
+//   cv::Mat prepared = co_await WorkerPool::shared().run(std::move(preparation));
+//
+// The closure is a named local: a capturing lambda written inside the co_await
+// expression is destroyed twice by g++ 12 (scripts/check-coroutine-captures).
 
 #include <functional>
 #include <optional>

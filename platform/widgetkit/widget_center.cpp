@@ -111,8 +111,7 @@ void WidgetCenter::setCurrentConfigurations(const std::vector<WidgetInfo>& confi
 }
 
 Awaitable<std::vector<WidgetInfo>> WidgetCenter::getCurrentConfigurations() const {
-  // The container is found on the main queue, where tests point it elsewhere. The closure is
-  // a named local: g++ 12 destroys a capturing temporary inside a co_await expression twice.
+  // The container is found on the main queue, where tests point it elsewhere.
   std::function<std::vector<WidgetInfo>()> read = [file = configurationsFile()] { return readConfigurations(file); };
   std::vector<WidgetInfo> configurations = co_await WorkerPool::shared().run(std::move(read));
   co_return configurations;
