@@ -438,4 +438,11 @@ FieldScore scoreExams(const std::vector<ReadExam>& read, const std::vector<ReadE
   });
 }
 
+FieldScore scoreEvents(const std::vector<ReadEvent>& read, const ReadEvent& truth) {
+  return scoreRows(read, {truth}, 5, [](const ReadEvent& item, const ReadEvent& expected) {
+    return (key(item.title) == key(expected.title)) + (item.date == expected.date) + (item.start == expected.start) +
+           (item.end == expected.end) + (key(item.location) == key(expected.location));
+  });
+}
+
 }  // namespace quorvel::server::reader::testing

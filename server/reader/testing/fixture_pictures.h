@@ -60,5 +60,7 @@ struct FieldScore {
 FieldScore scoreTimetable(const std::vector<ReadClass>& read, const std::vector<ReadClass>& truth);
 // Date, start, end, code, subject and room of every exam.
 FieldScore scoreExams(const std::vector<ReadExam>& read, const std::vector<ReadExam>& truth);
+// Title, date, start, end and place of the one event a poster shows.
+FieldScore scoreEvents(const std::vector<ReadEvent>& read, const ReadEvent& truth);
 
 }  // namespace quorvel::server::reader::testing
