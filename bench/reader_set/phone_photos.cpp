@@ -57,7 +57,7 @@ cv::Mat photographed(const cv::Mat& page, cv::RNG& random) {
   shaded += noise;
   cv::Mat photo;
   shaded.convertTo(photo, CV_8UC3);
-  double scale = random.uniform(1800, 3000) / std::max(photo.cols, photo.rows);
+  double scale = random.uniform(1800.0, 3000.0) / std::max(photo.cols, photo.rows);
   cv::resize(photo, photo, cv::Size(), scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
   return photo;
 }
@@ -79,7 +79,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot read %s\n", picture.c_str());
       return 1;
     }
-    cv::RNG random(entry.at("photoSeed").get<std::uint64_t>());
+    // Spread: the generator of nearby seeds starts with nearly the same numbers.
+    std::uint64_t seed = entry.at("photoSeed").get<std::uint64_t>() * 0x9E3779B97F4A7C15ull;
+    cv::RNG random(seed ^ (seed >> 29));
     cv::Mat photo = photographed(page, random);
     std::string photoName = picture.substr(0, picture.size() - 4) + ".photo.jpg";
     cv::imwrite(folder + photoName, photo, {cv::IMWRITE_JPEG_QUALITY, int(random.uniform(60, 81))});
