@@ -41,6 +41,9 @@ enum class JpegEncoding { Baseline, Progressive };
 std::string jpegClaiming(int width, int height, JpegEncoding encoding = JpegEncoding::Baseline);
 
 std::vector<TimetableFixture> timetableFixtures(Wear wear);
+// Clean grids whose text is not black on white: navy and slate ink, a pale tint
+// under every other hour.
+std::vector<TimetableFixture> shadedTimetableFixtures();
 std::vector<ExamFixture> examFixtures(Wear wear);
 std::vector<PosterFixture> posterFixtures(Wear wear);
 
