@@ -1,13 +1,22 @@
-// The picture readers over the drawn fixture set: timetables (weekly grids and lists
-// in several languages, plain and coloured) and exam tables, clean and made to look
-// photographed. Counters: the share of fields read right (subject, weekday, start,
-// end and room of each class; date, times, code, subject and room of each exam) and
-// the seconds per page. Goals: 95 % of timetable fields on the clean set, 85 % on
-// the photographed one, a few seconds per page.
+// The picture readers over two sets. The drawn fixtures: timetables (weekly grids and
+// lists in several languages, plain and coloured) and exam tables, clean and made to
+// look photographed. The reader set (bench/reader_set, made by the `reader_set`
+// target): pages as schools, apps and societies print them, in seven languages, and
+// phone photos of them, in a tuning part and a part kept aside for measuring.
+// Counters: the share of fields read right (subject, weekday, start, end and room of
+// each class; date, times, code, subject and room of each exam; title, date, times and
+// place of a poster) and the seconds per page, beside a bare `tesseract` command run
+// on the same picture. Goals on the kept-aside part: 90 % of fields on clean pages,
+// 80 % on photos, at most 1.5 times the bare command's time.
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "server/reader/scan_reader.h"
 #include "server/reader/testing/fixture_pictures.h"
@@ -62,7 +71,138 @@ void BM_ReadExamPages(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadExamPages)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
+struct SetPage {
+  std::string reader;  // "timetable", "exam", "poster"
+  std::string part;    // "tuning", "kept-aside"
+  std::string name;
+  std::string language;
+  std::string picture;  // the clean page's file, in the set's folder
+  nlohmann::json truth;
+};
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+std::string pictureOf(const SetPage& page, Wear wear) {
+  std::string path = std::string(QUORVEL_READER_SET) + "/" + page.picture;
+  return wear == Wear::Clean ? path : path.substr(0, path.size() - 4) + ".photo.jpg";
+}
+
+std::optional<std::string> optionalText(const nlohmann::json& value) {
+  if (value.is_null()) return std::nullopt;
+  return value.get<std::string>();
+}
+
+testing::FieldScore scoreSetPage(const SetPage& page, const std::string& bytes) {
+  const nlohmann::json& truth = page.truth;
+  if (page.reader == "timetable") {
+    std::vector<ReadClass> expected;
+    for (const nlohmann::json& item : truth.at("classes")) {
+      ReadClass lesson;
+      lesson.subject = item.at("subject"), lesson.room = item.at("room"), lesson.type = item.at("type");
+      lesson.day = item.at("day"), lesson.start = item.at("start"), lesson.end = item.at("end");
+      expected.push_back(lesson);
+    }
+    return testing::scoreTimetable(readTimetable(bytes).classes, expected);
+  }
+  if (page.reader == "exam") {
+    std::vector<ReadExam> expected;
+    for (const nlohmann::json& item : truth.at("exams")) {
+      ReadExam exam;
+      exam.code = item.at("code"), exam.subject = item.at("subject"), exam.type = item.at("type");
+      exam.date = item.at("date"), exam.start = optionalText(item.at("start")), exam.end = optionalText(item.at("end"));
+      exam.room = item.at("room");
+      expected.push_back(exam);
+    }
+    return testing::scoreExams(readExamPages({bytes}).exams, expected);
+  }
+  ReadEvent expected;
+  expected.title = truth.at("title"), expected.date = truth.at("date").get<std::string>();
+  expected.start = truth.at("start").get<std::string>(), expected.end = truth.at("end").get<std::string>();
+  expected.location = truth.at("location"), expected.url = truth.at("url");
+  return testing::scoreEvents(readEventPoster(bytes, truth.at("today")), expected);
+}
+
+// The bare command on the same picture, in the page's language, on one thread as
+// the readers run.
+double bareTesseractSeconds(const std::string& path, const std::string& language) {
+  std::string command = "OMP_THREAD_LIMIT=1 " QUORVEL_TESSERACT " '" + path + "' - -l " + language + " >/dev/null 2>&1";
+  auto start = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0) return 0;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void readSetPages(benchmark::State& state, const std::string& name, const std::vector<SetPage>& pages, Wear wear) {
+  testing::FieldScore score;
+  double seconds = 0, bareSeconds = 0;
+  std::string failures;
+  for (auto _ : state) {
+    for (const SetPage& page : pages) {
+      std::string path = pictureOf(page, wear);
+      std::string bytes = fileBytes(path);
+      auto start = std::chrono::steady_clock::now();
+      testing::FieldScore pageScore = scoreSetPage(page, bytes);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      bareSeconds += bareTesseractSeconds(path, page.language);
+      score += pageScore;
+      if (pageScore.right < pageScore.total) {
+        failures += " " + page.name + "=" + std::to_string(pageScore.right) + "/" + std::to_string(pageScore.total);
+      }
+    }
+  }
+  state.counters["fields_right"] = score.share();
+  state.counters["fields"] = score.total;
+  state.counters["s_per_page"] = seconds / double(pages.size());
+  state.counters["bare_tesseract_s_per_page"] = bareSeconds / double(pages.size());
+  state.SetLabel(wear == Wear::Clean ? "clean" : "photo");
+  // Which pages lost fields, for the reader's developer.
+  std::fprintf(stderr, "%s:%s\n", name.c_str(), failures.c_str());
+}
+
+std::vector<SetPage> readerSet() {
+  std::ifstream manifest(std::string(QUORVEL_READER_SET) + "/manifest.json");
+  if (!manifest) return {};
+  std::vector<SetPage> pages;
+  for (const nlohmann::json& entry : nlohmann::json::parse(manifest)) {
+    pages.push_back({entry.at("reader"), entry.at("part"), entry.at("name"), entry.at("language"), entry.at("picture"),
+                     entry.at("truth")});
+  }
+  return pages;
+}
+
+void registerReaderSet() {
+  std::vector<SetPage> pages = readerSet();
+  if (pages.empty()) {
+    std::fprintf(stderr, "no reader set in %s: build the reader_set target first\n", QUORVEL_READER_SET);
+    return;
+  }
+  for (const char* reader : {"timetable", "exam", "poster"}) {
+    for (const char* part : {"tuning", "kept-aside"}) {
+      std::vector<SetPage> chosen;
+      for (const SetPage& page : pages) {
+        if (page.reader == reader && page.part == part) chosen.push_back(page);
+      }
+      for (Wear wear : {Wear::Clean, Wear::Photo}) {
+        std::string name = std::string("BM_ReaderSet/") + reader + "/" + part + (wear == Wear::Clean ? "/clean" : "/photo");
+        benchmark::RegisterBenchmark(name.c_str(), [name, chosen, wear](benchmark::State& state) {
+          readSetPages(state, name, chosen, wear);
+        })->Iterations(1)->Unit(benchmark::kSecond);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  quorvel::server::reader::registerReaderSet();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

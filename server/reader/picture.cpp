@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -116,6 +117,39 @@ std::optional<PictureSize> declaredSize(std::string_view bytes) {
   return std::nullopt;
 }
 
+// The brightness of the paper around each pixel of a dark-on-light page: the brightest
+// shade within `reach`, smoothed, so that a letter never counts as paper.
+cv::Mat paperBrightness(const cv::Mat& small, int reach) {
+  cv::Mat paper;
+  cv::dilate(small, paper, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
+  cv::blur(paper, paper, {reach, reach});
+  cv::max(paper, 1, paper);
+  return paper;
+}
+
+// Boxes of the small page that are a dark ground rather than ink: wide, filled, and
+// much darker than the paper around them. Strokes of letters, even bold ones, are
+// too narrow or too sparse to count.
+std::vector<cv::Rect> darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
+  cv::Mat scaled;
+  small.convertTo(scaled, CV_32F);
+  cv::Mat paperShades;
+  paper.convertTo(paperShades, CV_32F);
+  cv::Mat dark = scaled < paperShades * 0.55;
+  cv::morphologyEx(dark, dark, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  cv::Mat labels, stats, centroids;
+  int count = cv::connectedComponentsWithStats(dark, labels, stats, centroids, 8, CV_32S);
+  int longest = std::max(small.cols, small.rows);
+  std::vector<cv::Rect> grounds;
+  for (int label = 1; label < count; ++label) {
+    cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                 stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    double area = stats.at<int>(label, cv::CC_STAT_AREA);
+    if (box.width >= longest / 12 && box.height >= 6 && area >= 0.6 * box.area()) grounds.push_back(box);
+  }
+  return grounds;
+}
+
 }  // namespace
 
 cv::Mat decodePicture(std::string_view bytes, int maxSide) {
@@ -174,6 +208,52 @@ double straighteningAngle(const cv::Mat& gray) {
   search(-10, 10, 1);
   search(-1, 1, 0.2);
   return best;
+}
+
+cv::Mat readingShades(const cv::Mat& gray) {
+  // Light and grounds change slowly: both are measured on a quarter-size copy.
+  constexpr int shrink = 4;
+  cv::Mat small;
+  cv::resize(gray, small, cv::Size(), 1.0 / shrink, 1.0 / shrink, cv::INTER_AREA);
+  // Wider than the thickest strokes of a title, narrower than a header row is long.
+  int reach = std::max(5, std::max(small.cols, small.rows) / 24) | 1;
+  cv::Mat turned = gray.clone();
+  for (cv::Rect box : darkGrounds(small, paperBrightness(small, reach))) {
+    cv::Rect full = cv::Rect(box.x * shrink, box.y * shrink, box.width * shrink, box.height * shrink) &
+                    cv::Rect(0, 0, gray.cols, gray.rows);
+    cv::Mat region = turned(full);
+    cv::bitwise_not(region, region);
+  }
+  cv::resize(turned, small, small.size(), 0, 0, cv::INTER_AREA);
+  cv::Mat paper;
+  cv::resize(paperBrightness(small, reach), paper, gray.size(), 0, 0, cv::INTER_LINEAR);
+  cv::Mat shades;
+  cv::divide(turned, paper, shades, 255.0);
+  return shades;
+}
+
+cv::Mat inkOf(const cv::Mat& shades) {
+  int block = std::max(15, std::max(shades.cols, shades.rows) / 80) | 1;
+  cv::Mat ink;
+  cv::adaptiveThreshold(shades, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block, 12);
+  return ink;
+}
+
+bool liesSideways(const cv::Mat& gray) {
+  cv::Mat small;
+  double scale = std::min(1.0, 800.0 / std::max(gray.cols, gray.rows));
+  cv::resize(gray, small, cv::Size(), scale, scale, cv::INTER_AREA);
+  cv::Mat ink;
+  cv::adaptiveThreshold(small, ink, 1, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 15, 10);
+  cv::Mat across;
+  cv::transpose(ink, across);
+  // Over the small turns of a hand-held photo, as straightening will see them.
+  double rows = 0, columns = 0;
+  for (double degrees : {-6.0, -3.0, 0.0, 3.0, 6.0}) {
+    rows = std::max(rows, profileSharpness(ink, degrees));
+    columns = std::max(columns, profileSharpness(across, degrees));
+  }
+  return columns > 1.3 * rows;
 }
 
 cv::Mat rotated(const cv::Mat& page, double degrees) {

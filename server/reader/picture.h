@@ -18,7 +18,21 @@ cv::Mat decodePicture(std::string_view bytes, int maxSide);
 // the gray page level.
 double straighteningAngle(const cv::Mat& gray);
 
+// Whether the rows of text of the gray page run up and down: the page was
+// photographed a quarter turn round.
+bool liesSideways(const cv::Mat& gray);
+
 // The page turned by `degrees` about its centre, the corners filled with white.
 cv::Mat rotated(const cv::Mat& page, double degrees);
+
+// The gray page as dark text on white everywhere, for reading: regions of light text
+// on a dark ground (header rows, title bands) turned over, and every pixel divided by
+// the brightness of the paper around it, so that uneven light, tints and cell fills
+// fade to white while text of any colour keeps its contrast.
+cv::Mat readingShades(const cv::Mat& gray);
+
+// The binary page, ink as 255, from reading shades: a local threshold, so faint
+// strokes next to bold ones survive.
+cv::Mat inkOf(const cv::Mat& shades);
 
 }  // namespace quorvel::server::reader

@@ -37,6 +37,18 @@ struct Page {
   cv::Mat lines;
 };
 
+// Turns the page upright when it was photographed a quarter or half turn round:
+// the rows of text tell a quarter turn, the engine's orientation which way up.
+void setUpright(Page& page) {
+  if (liesSideways(page.gray)) {
+    cv::rotate(page.color, page.color, cv::ROTATE_90_CLOCKWISE);
+    cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
+  }
+  if (uprightTurn(255 - inkOf(readingShades(page.gray))) != 180) return;
+  cv::rotate(page.color, page.color, cv::ROTATE_180);
+  cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
+}
+
 Page preparePage(std::string_view bytes) {
   Page page;
   page.color = decodePicture(bytes, workingSide);
@@ -46,14 +58,14 @@ Page preparePage(std::string_view bytes) {
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }
   cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
+  setUpright(page);
   double angle = straighteningAngle(page.gray);
   if (std::abs(angle) >= 0.2) {
     page.color = rotated(page.color, angle);
     cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
   }
-  cv::normalize(page.gray, page.gray, 0, 255, cv::NORM_MINMAX);
-  int block = std::max(15, longest / 80) | 1;
-  cv::adaptiveThreshold(page.gray, page.ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, block, 12);
+  page.gray = readingShades(page.gray);
+  page.ink = inkOf(page.gray);
   TableGrid grid = findTableGrid(page.color, page.ink);
   page.cells = std::move(grid.cells);
   page.lines = std::move(grid.lines);

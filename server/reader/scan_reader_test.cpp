@@ -76,6 +76,31 @@ TEST(ReadTimetable, CellColoursAreReportedOnlyWhereCellsAreColoured) {
   }
 }
 
+// Ink of any shade is text, never a cell colour, and a tint under it is no cell.
+TEST(ReadTimetable, TextThatIsNotBlackOnWhite) {
+  for (const testing::TimetableFixture& fixture : testing::shadedTimetableFixtures()) {
+    TimetableReading reading = readTimetable(fixture.image);
+    EXPECT_GE(testing::scoreTimetable(reading.classes, fixture.truth).share(), 0.9) << fixture.name;
+    EXPECT_FALSE(reading.hasColors) << fixture.name;
+  }
+}
+
+std::string turnedPicture(const std::string& image, cv::RotateFlags turn) {
+  cv::Mat page = cv::imdecode(cv::Mat(1, int(image.size()), CV_8U, const_cast<char*>(image.data())), cv::IMREAD_COLOR);
+  cv::rotate(page, page, turn);
+  std::vector<unsigned char> bytes;
+  cv::imencode(".png", page, bytes);
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(ReadTimetable, PhotosTakenWithThePhoneTurned) {
+  const testing::TimetableFixture& fixture = timetables(Wear::Clean).front();
+  for (cv::RotateFlags turn : {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_90_COUNTERCLOCKWISE, cv::ROTATE_180}) {
+    TimetableReading reading = readTimetable(turnedPicture(fixture.image, turn));
+    EXPECT_GE(testing::scoreTimetable(reading.classes, fixture.truth).share(), 0.9) << fixture.name << " turned " << turn;
+  }
+}
+
 TEST(ReadExamPages, PagesOfTablesInTwoLanguages) {
   for (Wear wear : {Wear::Clean, Wear::Photo}) {
     std::vector<testing::ExamFixture> fixtures = testing::examFixtures(wear);

@@ -69,7 +69,8 @@ std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv
   return cells;
 }
 
-// Where the page is coloured, the text on the colour included.
+// Where the paper is coloured, the text on the colour included. Coloured ink is no
+// fill: even with its letters run together, a line of it is too thin for a block.
 cv::Mat colourFill(const cv::Mat& page) {
   cv::Mat hsv;
   cv::cvtColor(page, hsv, cv::COLOR_BGR2HSV);
@@ -77,6 +78,13 @@ cv::Mat colourFill(const cv::Mat& page) {
   cv::split(hsv, planes);
   cv::Mat fill = (planes[1] > 30) & (planes[2] > 60);
   cv::morphologyEx(fill, fill, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {9, 9}));
+  int thickest = std::max(9, std::max(page.cols, page.rows) / 70) | 1;
+  cv::morphologyEx(fill, fill, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {thickest, thickest}));
+  // Large letters on a block leave holes in it, which belong to the block.
+  cv::Mat outside;
+  cv::copyMakeBorder(fill, outside, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
+  cv::floodFill(outside, cv::Point(0, 0), 128);
+  fill |= outside(cv::Rect(1, 1, fill.cols, fill.rows)) == 0;
   return fill;
 }
 

@@ -29,7 +29,33 @@ tesseract::TessBaseAPI& engineOfThisThread(const std::string& languages) {
   return *engine;
 }
 
+// Below this the engine's orientation is a guess; upright pages score far above it.
+constexpr float orientationConfidence = 2.0f;
+
 }  // namespace
+
+int uprightTurn(const cv::Mat& ink) {
+  omp_set_max_active_levels(0);
+  thread_local std::unique_ptr<tesseract::TessBaseAPI> engine;
+  if (!engine) {
+    engine = std::make_unique<tesseract::TessBaseAPI>();
+    if (engine->Init(QUORVEL_TESSDATA_DIR, "osd", tesseract::OEM_TESSERACT_ONLY) != 0) {
+      throw std::runtime_error("the page orientation data is missing in " QUORVEL_TESSDATA_DIR);
+    }
+    engine->SetVariable("debug_file", "/dev/null");
+    engine->SetVariable("user_defined_dpi", "300");
+    engine->SetPageSegMode(tesseract::PSM_OSD_ONLY);
+  }
+  cv::Mat page = ink.isContinuous() ? ink : ink.clone();
+  engine->SetImage(page.data, page.cols, page.rows, 1, int(page.step));
+  int degrees = 0;
+  float confidence = 0, scriptConfidence = 0;
+  const char* script = nullptr;
+  bool found = engine->DetectOrientationScript(&degrees, &confidence, &script, &scriptConfidence);
+  engine->Clear();
+  if (!found || confidence < orientationConfidence) return 0;
+  return degrees;
+}
 
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
                                  std::chrono::steady_clock::time_point deadline) {

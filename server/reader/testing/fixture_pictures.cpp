@@ -56,7 +56,8 @@ public:
   }
 
   // Text with its top left at (x, y), wrapped at `width` when given; its height.
-  int text(double x, double y, const std::string& content, const char* font, int width = -1) {
+  int text(double x, double y, const std::string& content, const char* font, int width = -1,
+           Colour ink = {0.05, 0.05, 0.05}) {
     std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(pango_cairo_create_layout(context.get()),
                                                                   g_object_unref);
     std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> description(
@@ -65,7 +66,7 @@ public:
     if (width > 0) pango_layout_set_width(layout.get(), width * PANGO_SCALE);
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD);
     pango_layout_set_text(layout.get(), content.c_str(), -1);
-    cairo_set_source_rgb(context.get(), 0.05, 0.05, 0.05);
+    cairo_set_source_rgb(context.get(), ink.red, ink.green, ink.blue);
     cairo_move_to(context.get(), x, y);
     pango_cairo_show_layout(context.get(), layout.get());
     int textWidth = 0, textHeight = 0;
@@ -128,6 +129,9 @@ struct GridDrawing {
   bool timesInCells = false;
   std::vector<ReadClass> classes;
   bool ruled = true;  // without rules, only the coloured blocks of the classes show
+  Colour ink{0.05, 0.05, 0.05};
+  Colour axisInk{0.05, 0.05, 0.05};
+  std::optional<Colour> zebra = std::nullopt;  // under every other hour
 };
 
 cv::Mat drawGrid(const GridDrawing& drawing) {
@@ -139,16 +143,22 @@ cv::Mat drawGrid(const GridDrawing& drawing) {
   int left = margin, top = margin;
   int gridRight = left + timeWidth + dayWidth * int(drawing.days.size());
   int gridBottom = top + headerHeight + slots * slotHeight;
+  for (int slot = 0; slot < slots; slot += 2) {
+    if (drawing.zebra) canvas.fill(left, top + headerHeight + slot * slotHeight, gridRight - left, slotHeight, *drawing.zebra);
+  }
   for (int slot = 0; slot <= slots; ++slot) {
     int y = top + headerHeight + slot * slotHeight;
     if (drawing.ruled) canvas.line(left, y, gridRight, y);
-    if (slot < slots) canvas.text(left + 10, y + 8, formatClockTime(drawing.firstHour * 60 + slot * drawing.slotMinutes), "DejaVu Sans 13");
+    if (slot < slots) {
+      canvas.text(left + 10, y + 8, formatClockTime(drawing.firstHour * 60 + slot * drawing.slotMinutes), "DejaVu Sans 13", -1,
+                  drawing.axisInk);
+    }
   }
   if (drawing.ruled) canvas.line(left, top, gridRight, top);
   for (std::size_t column = 0; column <= drawing.days.size(); ++column) {
     int x = left + timeWidth + int(column) * dayWidth;
     if (drawing.ruled) canvas.line(x, top, x, gridBottom);
-    if (column < drawing.days.size()) canvas.text(x + 14, top + 14, drawing.days[column], "DejaVu Sans Bold 14");
+    if (column < drawing.days.size()) canvas.text(x + 14, top + 14, drawing.days[column], "DejaVu Sans Bold 14", -1, drawing.ink);
   }
   if (drawing.ruled) canvas.line(left, top, left, gridBottom);
   auto yOf = [&](const std::string& time) {
@@ -164,10 +174,12 @@ cv::Mat drawGrid(const GridDrawing& drawing) {
       canvas.fill(x + 4, y + 3, dayWidth - 8, bottom - y - 6, colourOf(*item.colorHex));
     }
     int textY = y + 6;
-    textY += canvas.text(x + 8, textY, item.subject, "DejaVu Sans Bold 12", dayWidth - 16);
-    if (drawing.timesInCells) textY += canvas.text(x + 8, textY, item.start + "\u2013" + item.end, "DejaVu Sans 11");
-    textY += canvas.text(x + 8, textY, item.room, "DejaVu Sans 11");
-    canvas.text(x + 8, textY, item.type, "DejaVu Sans 11");
+    textY += canvas.text(x + 8, textY, item.subject, "DejaVu Sans Bold 12", dayWidth - 16, drawing.ink);
+    if (drawing.timesInCells) {
+      textY += canvas.text(x + 8, textY, item.start + "\u2013" + item.end, "DejaVu Sans 11", -1, drawing.ink);
+    }
+    textY += canvas.text(x + 8, textY, item.room, "DejaVu Sans 11", -1, drawing.ink);
+    canvas.text(x + 8, textY, item.type, "DejaVu Sans 11", -1, drawing.ink);
   }
   return canvas.pixels();
 }
@@ -328,6 +340,18 @@ std::vector<TimetableFixture> timetableFixtures(Wear wear) {
   return fixtures;
 }
 
+std::vector<TimetableFixture> shadedTimetableFixtures() {
+  const Colour navy{0.12, 0.16, 0.35}, slate{0.2, 0.25, 0.33}, tint{0.86, 0.92, 0.99};
+  std::vector<ReadClass> classes = gridDrawings().front().classes;
+  std::vector<GridDrawing> drawings = {
+      {.name = "navy-ink", .days = gridDrawings().front().days, .classes = classes, .ink = navy, .axisInk = slate},
+      {.name = "zebra-tint", .days = gridDrawings().front().days, .classes = classes, .ink = navy, .zebra = tint},
+  };
+  std::vector<TimetableFixture> fixtures;
+  for (const GridDrawing& drawing : drawings) fixtures.push_back({drawing.name, encode(drawGrid(drawing), Wear::Clean, 0), classes});
+  return fixtures;
+}
+
 std::vector<ExamFixture> examFixtures(Wear wear) {
   std::vector<ExamFixture> fixtures;
   std::vector<ExamLine> english = {
@@ -435,6 +459,13 @@ FieldScore scoreExams(const std::vector<ReadExam>& read, const std::vector<ReadE
     return (item.date == expected.date) + (item.start == expected.start) + (item.end == expected.end) +
            (key(item.code) == key(expected.code)) + (key(item.subject) == key(expected.subject)) +
            (key(item.room) == key(expected.room));
+  });
+}
+
+FieldScore scoreEvents(const std::vector<ReadEvent>& read, const ReadEvent& truth) {
+  return scoreRows(read, {truth}, 5, [](const ReadEvent& item, const ReadEvent& expected) {
+    return (key(item.title) == key(expected.title)) + (item.date == expected.date) + (item.start == expected.start) +
+           (item.end == expected.end) + (key(item.location) == key(expected.location));
   });
 }
 

@@ -41,6 +41,9 @@ enum class JpegEncoding { Baseline, Progressive };
 std::string jpegClaiming(int width, int height, JpegEncoding encoding = JpegEncoding::Baseline);
 
 std::vector<TimetableFixture> timetableFixtures(Wear wear);
+// Clean grids whose text is not black on white: navy and slate ink, a pale tint
+// under every other hour.
+std::vector<TimetableFixture> shadedTimetableFixtures();
 std::vector<ExamFixture> examFixtures(Wear wear);
 std::vector<PosterFixture> posterFixtures(Wear wear);
 
@@ -60,5 +63,7 @@ struct FieldScore {
 FieldScore scoreTimetable(const std::vector<ReadClass>& read, const std::vector<ReadClass>& truth);
 // Date, start, end, code, subject and room of every exam.
 FieldScore scoreExams(const std::vector<ReadExam>& read, const std::vector<ReadExam>& truth);
+// Title, date, start, end and place of the one event a poster shows.
+FieldScore scoreEvents(const std::vector<ReadEvent>& read, const ReadEvent& truth);
 
 }  // namespace quorvel::server::reader::testing

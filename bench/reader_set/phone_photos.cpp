@@ -1,0 +1,91 @@
+// Makes a phone photo of every page of the reader set: the page on a desk, seen at a
+// slant (perspective, a small turn or a quarter turn), under uneven light, a little
+// soft and noisy, saved as a JPEG of quality 60 to 80. Seeded per page, so the set
+// is the same on every machine.
+//
+//   reader_set_photos FOLDER   (the folder generate.mjs rendered into)
+
+#include <nlohmann/json.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+cv::Mat photographed(const cv::Mat& page, cv::RNG& random) {
+  // The page lies on a desk, with some of the desk in view.
+  int margin = int(std::max(page.cols, page.rows) * random.uniform(0.04, 0.10));
+  cv::Scalar desk(random.uniform(60, 150), random.uniform(70, 150), random.uniform(80, 170));
+  cv::Mat scene(page.rows + 2 * margin, page.cols + 2 * margin, CV_8UC3, desk);
+  auto jitter = [&](double side) { return float(random.uniform(-0.05, 0.05) * side); };
+  float w = float(page.cols), h = float(page.rows), m = float(margin);
+  cv::Point2f from[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  cv::Point2f to[] = {{m + jitter(w), m + jitter(h)}, {m + w + jitter(w), m + jitter(h)},
+                      {m + w + jitter(w), m + h + jitter(h)}, {m + jitter(w), m + h + jitter(h)}};
+  cv::warpPerspective(page, scene, cv::getPerspectiveTransform(from, to), scene.size(), cv::INTER_LINEAR,
+                      cv::BORDER_TRANSPARENT);
+  // Held a little crooked; one photo in four is taken with the phone turned.
+  cv::Point2f centre(scene.cols / 2.0f, scene.rows / 2.0f);
+  cv::warpAffine(scene, scene, cv::getRotationMatrix2D(centre, random.uniform(-6.0, 6.0), 1.0), scene.size(),
+                 cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+  int turn = random.uniform(0, 8);
+  if (turn == 0) cv::rotate(scene, scene, cv::ROTATE_90_CLOCKWISE);
+  else if (turn == 1) cv::rotate(scene, scene, cv::ROTATE_90_COUNTERCLOCKWISE);
+  // Light falls from one side and fades towards the other.
+  cv::Mat light(scene.size(), CV_32F);
+  double angle = random.uniform(0.0, 2 * CV_PI), dark = random.uniform(0.55, 0.9);
+  double dx = std::cos(angle) / scene.cols, dy = std::sin(angle) / scene.rows;
+  for (int y = 0; y < scene.rows; ++y) {
+    for (int x = 0; x < scene.cols; ++x) {
+      double along = 0.5 + (x - scene.cols / 2.0) * dx + (y - scene.rows / 2.0) * dy;
+      light.at<float>(y, x) = float(1.0 - (1.0 - dark) * std::clamp(along, 0.0, 1.0));
+    }
+  }
+  cv::Mat shaded;
+  scene.convertTo(shaded, CV_32FC3);
+  cv::Mat planes[] = {light, light, light};
+  cv::Mat light3;
+  cv::merge(planes, 3, light3);
+  shaded = shaded.mul(light3);
+  double sigma = random.uniform(0.5, 1.5);
+  cv::GaussianBlur(shaded, shaded, {0, 0}, sigma);
+  cv::Mat noise(shaded.size(), CV_32FC3);
+  random.fill(noise, cv::RNG::NORMAL, 0, random.uniform(2.0, 7.0));
+  shaded += noise;
+  cv::Mat photo;
+  shaded.convertTo(photo, CV_8UC3);
+  double scale = random.uniform(1800.0, 3000.0) / std::max(photo.cols, photo.rows);
+  cv::resize(photo, photo, cv::Size(), scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+  return photo;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: reader_set_photos FOLDER\n");
+    return 2;
+  }
+  std::string folder = std::string(argv[1]) + "/";
+  std::ifstream manifestFile(folder + "manifest.json");
+  nlohmann::json manifest = nlohmann::json::parse(manifestFile);
+  for (const nlohmann::json& entry : manifest) {
+    std::string picture = entry.at("picture");
+    cv::Mat page = cv::imread(folder + picture, cv::IMREAD_COLOR);
+    if (page.empty()) {
+      std::fprintf(stderr, "cannot read %s\n", picture.c_str());
+      return 1;
+    }
+    // Spread: the generator of nearby seeds starts with nearly the same numbers.
+    std::uint64_t seed = entry.at("photoSeed").get<std::uint64_t>() * 0x9E3779B97F4A7C15ull;
+    cv::RNG random(seed ^ (seed >> 29));
+    cv::Mat photo = photographed(page, random);
+    std::string photoName = picture.substr(0, picture.size() - 4) + ".photo.jpg";
+    cv::imwrite(folder + photoName, photo, {cv::IMWRITE_JPEG_QUALITY, int(random.uniform(60, 81))});
+  }
+  std::printf("%zu photos in %s\n", manifest.size(), folder.c_str());
+  return 0;
+}
