@@ -294,7 +294,7 @@ fs::path calendarRoot() {
 struct EventStore::Staged {
   std::optional<NewStoreEvent> save{};
   std::optional<StoreEvent> removal{};
-  EventSpan span = EventSpan::thisEvent;
+  RemovalSpan span = RemovalSpan::thisEvent;
 };
 
 // The inotify descriptor on the root and its calendar folders. The read in flight
@@ -483,7 +483,7 @@ void EventStore::save(const NewStoreEvent& event) {
   staged.push_back(std::make_unique<Staged>(Staged{.save = event}));
 }
 
-void EventStore::remove(const StoreEvent& occurrence, EventSpan span) {
+void EventStore::remove(const StoreEvent& occurrence, RemovalSpan span) {
   assertOnMainQueue();
   staged.push_back(std::make_unique<Staged>(Staged{.removal = occurrence, .span = span}));
 }
@@ -536,7 +536,7 @@ bool excludeOne(const fs::path& file, ParsedFile& parsed, const StoreEvent& occu
   return container::writeFileAtomically(file, icalcomponent_as_ical_string(parsed.calendar->pointer));
 }
 
-bool applyRemoval(const fs::path& root, const StoreEvent& occurrence, EventSpan span) {
+bool applyRemoval(const fs::path& root, const StoreEvent& occurrence, RemovalSpan span) {
   const std::optional<fs::path> file = itemPath(root, occurrence.calendarItemIdentifier);
   if (!file || !occurrence.startDate) return false;
   const std::optional<std::string> text = container::readFile(*file);
@@ -544,7 +544,7 @@ bool applyRemoval(const fs::path& root, const StoreEvent& occurrence, EventSpan 
   if (!parsed) return false;
   std::error_code error;
   if (!icalcomponent_get_first_property(parsed->vevent, ICAL_RRULE_PROPERTY)) return fs::remove(*file, error);
-  if (span == EventSpan::futureEvents) return removeFrom(*file, *parsed, *occurrence.startDate);
+  if (span == RemovalSpan::futureEvents) return removeFrom(*file, *parsed, *occurrence.startDate);
   return excludeOne(*file, *parsed, occurrence);
 }
 

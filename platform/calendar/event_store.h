@@ -68,7 +68,7 @@ struct NewStoreEvent {
 };
 
 // What a removal of one occurrence takes: that occurrence alone, or it and every later one.
-enum class EventSpan { thisEvent, futureEvents };
+enum class RemovalSpan { thisEvent, futureEvents };
 
 // The calendar folder: `$QUORVEL_CALENDARS`, else `$XDG_DATA_HOME/calendars`, else
 // `~/.local/share/calendars`. Read on every call.
@@ -108,7 +108,7 @@ public:
 
   // Staged until `commit`.
   void save(const NewStoreEvent& event);
-  void remove(const StoreEvent& occurrence, EventSpan span);
+  void remove(const StoreEvent& occurrence, RemovalSpan span);
   // Writes every staged change; false when one could not be written (the others are).
   bool commit();
 

@@ -211,16 +211,16 @@ TEST_F(EventStoreTest, RemovesOneOccurrenceOrTheRestOfASeries) {
   std::vector<StoreEvent> events = read(store, at(2025, 3, 1), at(2025, 5, 1), {"uni"});
   ASSERT_EQ(events.size(), 5u);
 
-  store.remove(events[1], EventSpan::thisEvent);
+  store.remove(events[1], RemovalSpan::thisEvent);
   store.commit();
   EXPECT_EQ(starts(), (std::vector<Date>{at(2025, 3, 17, 9), at(2025, 3, 31, 9), at(2025, 4, 7, 9), at(2025, 4, 14, 9)}));
 
-  store.remove(events[3], EventSpan::futureEvents);
+  store.remove(events[3], RemovalSpan::futureEvents);
   store.commit();
   EXPECT_EQ(starts(), (std::vector<Date>{at(2025, 3, 17, 9), at(2025, 3, 31, 9)}));
 
   // From the first occurrence on, nothing of the series is left.
-  store.remove(events[0], EventSpan::futureEvents);
+  store.remove(events[0], RemovalSpan::futureEvents);
   store.commit();
   EXPECT_TRUE(starts().empty());
   for (const fs::directory_entry& entry : fs::directory_iterator(root / "uni")) EXPECT_NE(entry.path().extension(), ".ics");
@@ -230,7 +230,7 @@ TEST_F(EventStoreTest, NeverTouchesFilesOutsideItsCalendarFolders) {
   container::writeFileAtomically(root / "outside.ics", "keep");
   EventStore store(root, accessFile);
   StoreEvent forged{.calendarItemIdentifier = "personal/../outside.ics", .startDate = at(2025, 1, 1), .endDate = at(2025, 1, 1)};
-  store.remove(forged, EventSpan::thisEvent);
+  store.remove(forged, RemovalSpan::thisEvent);
   EXPECT_FALSE(store.commit());
   EXPECT_TRUE(fs::exists(root / "outside.ics"));
   EXPECT_TRUE(store.events(at(2025, 1, 1), at(2025, 2, 1), {"..", "../calendars/personal"}).empty());
