@@ -28,7 +28,7 @@
 
 namespace quorvel {
 
-// One device-calendar event as it falls on one day; every piece of one event shares `event`.
+// One device-calendar event as it falls on one day; every day of one event shares `event`.
 struct ExternalEvent {
   std::shared_ptr<const StoreEvent> event;
   std::string id;  // event identifier "|" start second "|" day key
@@ -78,7 +78,7 @@ public:
   void reload();
   std::vector<ExternalEvent> events(Date day) const;
   void updateWidgetFeed();
-  // The (midnight, piece) pairs of the days the event covers, at most 31.
+  // The days the event covers (midnight, and the event as it falls that day), at most 31.
   static std::vector<std::pair<Date, ExternalEvent>> dayPieces(const std::shared_ptr<const StoreEvent>& event);
 
   static std::optional<std::string> markerURL(const std::string& key, const std::string& version);

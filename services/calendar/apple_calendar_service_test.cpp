@@ -109,14 +109,14 @@ TEST_F(AppleCalendarServiceTest, CachesTheShownCalendarsByDayWithoutTheExport) {
   EXPECT_EQ(titles, (std::vector<std::string>{"Z", "A", "B"}));
   EXPECT_EQ(reader->events(today)[1].sortMinute, 9 * 60);
 
-  // The digest holds the same pieces for the widgets.
+  // The digest holds the same days for the widgets.
   const std::vector<WExternal> records = digest();
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1].title, "A");
   EXPECT_EQ(records[1].start, 540);
   EXPECT_EQ(records[1].end, 660);
   EXPECT_EQ(records[1].colorHex, "#FF0000");
-  // Z runs from midnight to midnight: a timed piece that ends with its day.
+  // Z runs from midnight to midnight: a timed event that ends with its day.
   EXPECT_EQ(records[0].start, 0);
   EXPECT_EQ(records[0].end, 1440);
 

@@ -1,7 +1,7 @@
 #pragma once
 // One device-calendar event on one day as the widgets read it from the digest under
 // "quorvel.applecache.v1". `start` is the minute of the day it starts on that day
-// (−1 for all-day pieces and later days); `end` is −1 with it, else the end minute
+// (−1 for all-day events and later days); `end` is −1 with it, else the end minute
 // that day or 1440 when it ends on a later day.
 
 #include <cstdint>
