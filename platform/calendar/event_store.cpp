@@ -1,0 +1,564 @@
+#include "platform/calendar/event_store.h"
+
+#include <libical/ical.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include <boost/asio/posix/stream_descriptor.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/container/container.h"
+#include "platform/foundation/uuid.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/time/calendar.h"
+
+namespace quorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const Log calendarLog{"app.quorvel", "Calendar"};
+
+// A series runs for years at most in practice; the cap keeps a daily rule from another
+// program without an end from turning one read into an endless loop.
+constexpr int maximumOccurrencesPerSeries = 20000;
+
+// Owns one libical component and frees it with its children.
+struct Component {
+  icalcomponent* pointer = nullptr;
+  explicit Component(icalcomponent* pointer) : pointer(pointer) {}
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  ~Component() {
+    if (pointer) icalcomponent_free(pointer);
+  }
+};
+
+std::string trimmed(std::string text) {
+  const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
+  while (!text.empty() && isSpace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  std::size_t first = 0;
+  while (first < text.size() && isSpace(static_cast<unsigned char>(text[first]))) ++first;
+  return text.substr(first);
+}
+
+Color colorFromFile(const std::optional<std::string>& text) {
+  if (!text) return Color::systemBlue();
+  std::string value = trimmed(*text);
+  if (!value.empty() && value.front() == '#') value.erase(0, 1);
+  if (value.size() != 6 && value.size() != 8) return Color::systemBlue();
+  if (value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return Color::systemBlue();
+  const auto channel = [&](std::size_t at) { return std::stoi(value.substr(at, 2), nullptr, 16) / 255.0; };
+  return Color::rgb(channel(0), channel(2), channel(4), value.size() == 8 ? channel(6) : 1.0);
+}
+
+std::string colorText(const Color& color) {
+  const auto channel = [](double value) { return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", channel(color.red), channel(color.green), channel(color.blue));
+  return text;
+}
+
+EventCalendar readCalendar(const fs::path& folder) {
+  const std::string name = folder.filename().string();
+  const std::string title = trimmed(container::readFile(folder / "displayname").value_or(""));
+  return {.calendarIdentifier = name,
+          .title = title.empty() ? name : title,
+          .color = colorFromFile(container::readFile(folder / "color")),
+          .allowsContentModifications = ::access(folder.c_str(), W_OK) == 0};
+}
+
+bool isEventFile(const fs::directory_entry& entry) {
+  return entry.is_regular_file() && entry.path().extension() == ".ics";
+}
+
+std::vector<fs::path> eventFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    if (isEventFile(entry)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The instant of a libical time: dates are midnight and floating times wall times of
+// the device's zone, other times are read in their own zone.
+Date dateOf(const icaltimetype& time) {
+  const Calendar calendar = Calendar::current();
+  if (time.is_date) return calendar.date(time.year, time.month, time.day).value_or(Date{});
+  if (time.zone)
+    return Date::fromUnixSeconds(static_cast<double>(icaltime_as_timet_with_zone(time, time.zone)));
+  return calendar.date(time.year, time.month, time.day, time.hour, time.minute, time.second).value_or(Date{});
+}
+
+std::time_t unixSeconds(Date date) { return static_cast<std::time_t>(std::floor(date.unixSeconds())); }
+
+// The device zone as libical knows it, with its plain name; none for UTC and for a zone
+// libical does not know (times are then written in UTC, which every reader places right).
+struct DeviceZone {
+  icaltimezone* zone = nullptr;
+  std::string name;
+};
+
+DeviceZone deviceZone() {
+  const std::string name = Calendar::current().timeZoneId();
+  if (name == "UTC" || name == "Etc/UTC" || name == "GMT") return {};
+  return {icaltimezone_get_builtin_timezone(name.c_str()), name};
+}
+
+// A date-time property in the zone, named by its plain zone name: libical's own TZIDs
+// carry a prefix that other programs do not look up.
+icalproperty* timeProperty(icalproperty* property, const DeviceZone& zone) {
+  if (zone.zone) icalproperty_add_parameter(property, icalparameter_new_tzid(zone.name.c_str()));
+  return property;
+}
+
+icaltimetype icalTime(Date date, const DeviceZone& zone) {
+  icaltimezone* target = zone.zone ? zone.zone : icaltimezone_get_utc_timezone();
+  icaltimetype time = icaltime_from_timet_with_zone(unixSeconds(date), 0, target);
+  // libical converts the wall time but leaves the value marked as UTC.
+  time.zone = target;
+  return time;
+}
+
+std::string eventText(const NewStoreEvent& event, const std::string& uid) {
+  const DeviceZone zone = deviceZone();
+  Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+  icalcomponent_add_property(calendar.pointer, icalproperty_new_version("2.0"));
+  icalcomponent_add_property(calendar.pointer, icalproperty_new_prodid("-//Quorvel//Quorvel//EN"));
+  if (zone.zone) {
+    icalcomponent* definition = icalcomponent_new_clone(icaltimezone_get_component(zone.zone));
+    if (icalproperty* tzid = icalcomponent_get_first_property(definition, ICAL_TZID_PROPERTY))
+      icalproperty_set_tzid(tzid, zone.name.c_str());
+    icalcomponent_add_component(calendar.pointer, definition);
+  }
+  icalcomponent* vevent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+  icalcomponent_add_property(vevent, icalproperty_new_uid(uid.c_str()));
+  icalcomponent_add_property(
+      vevent, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone())));
+  icalcomponent_add_property(vevent, icalproperty_new_summary(event.title.c_str()));
+  if (event.location) icalcomponent_add_property(vevent, icalproperty_new_location(event.location->c_str()));
+  if (event.notes) icalcomponent_add_property(vevent, icalproperty_new_description(event.notes->c_str()));
+  icalcomponent_add_property(vevent, timeProperty(icalproperty_new_dtstart(icalTime(event.start, zone)), zone));
+  icalcomponent_add_property(vevent, timeProperty(icalproperty_new_dtend(icalTime(event.end, zone)), zone));
+  if (event.url) icalcomponent_add_property(vevent, icalproperty_new_url(event.url->c_str()));
+  if (event.weeklyUntil) {
+    icalrecurrencetype rule;
+    icalrecurrencetype_clear(&rule);
+    rule.freq = ICAL_WEEKLY_RECURRENCE;
+    rule.interval = 1;
+    // UNTIL of a zoned start is written in UTC, as readers expect.
+    rule.until = icaltime_from_timet_with_zone(unixSeconds(*event.weeklyUntil), 0, icaltimezone_get_utc_timezone());
+    icalcomponent_add_property(vevent, icalproperty_new_rrule(rule));
+  }
+  icalcomponent_add_component(calendar.pointer, vevent);
+  return icalcomponent_as_ical_string(calendar.pointer);
+}
+
+// A file parsed into its calendar and its one event; none for a file that is not one.
+struct ParsedFile {
+  std::unique_ptr<Component> calendar;
+  icalcomponent* vevent = nullptr;
+};
+
+std::optional<ParsedFile> parseEventFile(const std::string& text) {
+  icalcomponent* root = icalparser_parse_string(text.c_str());
+  if (!root) return std::nullopt;
+  ParsedFile parsed{std::make_unique<Component>(root), nullptr};
+  parsed.vevent = icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT
+                      ? root
+                      : icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+  if (!parsed.vevent || icaltime_is_null_time(icalcomponent_get_dtstart(parsed.vevent))) return std::nullopt;
+  return parsed;
+}
+
+std::string textProperty(icalcomponent* vevent, icalproperty_kind kind) {
+  icalproperty* property = icalcomponent_get_first_property(vevent, kind);
+  const char* value = property ? icalvalue_get_text(icalproperty_get_value(property)) : nullptr;
+  return value ? value : "";
+}
+
+// The series' first start and its length: in days for an all-day event, in seconds otherwise.
+struct SeriesShape {
+  icaltimetype start;
+  bool allDay = false;
+  int days = 0;
+  double seconds = 0;
+};
+
+SeriesShape shapeOf(icalcomponent* vevent) {
+  SeriesShape shape{.start = icalcomponent_get_dtstart(vevent)};
+  shape.allDay = shape.start.is_date != 0;
+  const icaltimetype end = icalcomponent_get_dtend(vevent);
+  const Date start = dateOf(shape.start);
+  if (shape.allDay) {
+    shape.days = icaltime_is_null_time(end) ? 1 : Calendar::current().daysBetween(start, dateOf(end));
+  } else {
+    shape.seconds = icaltime_is_null_time(end) ? 0 : dateOf(end) - start;
+  }
+  return shape;
+}
+
+Date endOf(const SeriesShape& shape, Date start) {
+  return shape.allDay ? Calendar::current().addingDays(shape.days, start) : start + shape.seconds;
+}
+
+std::vector<Date> exceptionDates(icalcomponent* vevent) {
+  std::vector<Date> dates;
+  for (icalproperty* property = icalcomponent_get_first_property(vevent, ICAL_EXDATE_PROPERTY); property;
+       property = icalcomponent_get_next_property(vevent, ICAL_EXDATE_PROPERTY))
+    dates.push_back(dateOf(icalproperty_get_datetime_with_component(property, vevent)));
+  return dates;
+}
+
+// Every start of the series, in order, until one at or after `until`.
+std::vector<Date> seriesStarts(icalcomponent* vevent, const SeriesShape& shape, Date until) {
+  icalproperty* rule = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY);
+  if (!rule) return {dateOf(shape.start)};
+  std::vector<Date> starts;
+  const std::vector<Date> excluded = exceptionDates(vevent);
+  icalrecur_iterator* iterator = icalrecur_iterator_new(icalproperty_get_rrule(rule), shape.start);
+  if (!iterator) return {dateOf(shape.start)};
+  for (int count = 0; count < maximumOccurrencesPerSeries; ++count) {
+    icaltimetype next = icalrecur_iterator_next(iterator);
+    if (icaltime_is_null_time(next)) break;
+    next.zone = shape.start.zone;
+    const Date start = dateOf(next);
+    if (start >= until) break;
+    if (std::find(excluded.begin(), excluded.end(), start) == excluded.end()) starts.push_back(start);
+  }
+  icalrecur_iterator_free(iterator);
+  return starts;
+}
+
+bool overlaps(Date start, Date end, Date windowStart, Date windowEnd) {
+  if (start >= windowEnd) return false;
+  return end > windowStart || (start >= windowStart && end == start);
+}
+
+// Turns "calendar/file.ics" into its path under the root; none for anything that would
+// leave its calendar folder.
+std::optional<fs::path> itemPath(const fs::path& root, const std::string& itemIdentifier) {
+  const std::size_t slash = itemIdentifier.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  const std::string folder = itemIdentifier.substr(0, slash);
+  const std::string file = itemIdentifier.substr(slash + 1);
+  if (!container::isPlainFileName(folder) || !container::isPlainFileName(file)) return std::nullopt;
+  return root / folder / file;
+}
+
+// What the folders held when last looked at: each file with its modification time and size.
+using Fingerprint = std::map<std::string, std::pair<fs::file_time_type, std::uintmax_t>>;
+
+Fingerprint fingerprintOf(const fs::path& root) {
+  Fingerprint fingerprint;
+  std::error_code error;
+  for (const fs::directory_entry& folder : fs::directory_iterator(root, error)) {
+    if (!folder.is_directory()) continue;
+    fingerprint[folder.path().filename().string()] = {};
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path(), error)) {
+      if (!entry.is_regular_file() || entry.path().filename().string().find(".tmp-") != std::string::npos) continue;
+      std::error_code ignored;
+      fingerprint[entry.path().string()] = {entry.last_write_time(ignored), entry.file_size(ignored)};
+    }
+  }
+  return fingerprint;
+}
+
+}  // namespace
+
+fs::path calendarRoot() {
+  if (const char* configured = std::getenv("QUORVEL_CALENDARS"); configured && *configured) return configured;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "calendars";
+  const char* home = std::getenv("HOME");
+  return fs::path(home ? home : "") / ".local" / "share" / "calendars";
+}
+
+struct EventStore::Staged {
+  std::optional<NewStoreEvent> save{};
+  std::optional<StoreEvent> removal{};
+  RemovalSpan span = RemovalSpan::thisEvent;
+};
+
+// The inotify descriptor on the root and its calendar folders. The read in flight
+// holds the state, so it outlives the store; `onChange` is cleared when the store goes.
+struct EventStore::Watch {
+  struct State {
+    explicit State(int descriptor) : stream(MainQueue::shared().context(), descriptor) {}
+    boost::asio::posix::stream_descriptor stream;
+    std::array<char, 4096> buffer{};
+    std::function<void()> onChange;
+  };
+  std::shared_ptr<State> state;
+  std::set<std::string> watchedFolders;
+  Fingerprint fingerprint;
+  mutable std::set<std::string> reportedFiles;
+
+  static void read(const std::shared_ptr<State>& state) {
+    state->stream.async_read_some(boost::asio::buffer(state->buffer),
+                                  [state](const boost::system::error_code& error, std::size_t) {
+                                    if (error || !state->onChange) return;
+                                    state->onChange();
+                                    read(state);
+                                  });
+  }
+};
+
+EventStore::EventStore(fs::path root, fs::path accessFile)
+    : root(std::move(root)), accessFile(std::move(accessFile)), watch(std::make_unique<Watch>()) {
+  std::error_code error;
+  fs::create_directories(this->root, error);
+  if (const std::optional<std::string> bytes = container::readFile(this->accessFile)) {
+    try {
+      const int stored = nlohmann::json::parse(*bytes).at("authorizationStatus").get<int>();
+      if (stored >= 0 && stored <= static_cast<int>(EventAuthorizationStatus::writeOnly))
+        status.set(static_cast<EventAuthorizationStatus>(stored));
+    } catch (const std::exception&) {
+      // A damaged file counts as no answer; the next answer replaces it.
+    }
+  }
+  const int descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (descriptor >= 0) {
+    watch->state = std::make_shared<Watch::State>(descriptor);
+    watch->state->onChange = [this] { folderChanged(); };
+    watchFolders();
+    Watch::read(watch->state);
+  }
+  watch->fingerprint = fingerprintOf(this->root);
+}
+
+EventStore::~EventStore() {
+  if (watch->state) {
+    watch->state->onChange = nullptr;
+    boost::system::error_code ignored;
+    watch->state->stream.close(ignored);
+  }
+}
+
+void EventStore::watchFolders() {
+  if (!watch->state) return;
+  constexpr std::uint32_t mask = IN_CREATE | IN_DELETE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_ATTRIB;
+  const int descriptor = watch->state->stream.native_handle();
+  if (watch->watchedFolders.insert(root.string()).second) ::inotify_add_watch(descriptor, root.c_str(), mask);
+  std::error_code error;
+  for (const fs::directory_entry& folder : fs::directory_iterator(root, error))
+    if (folder.is_directory() && watch->watchedFolders.insert(folder.path().string()).second)
+      ::inotify_add_watch(descriptor, folder.path().c_str(), mask);
+}
+
+void EventStore::folderChanged() {
+  watchFolders();
+  Fingerprint now = fingerprintOf(root);
+  // The store's own commits were announced already; only what others did is news.
+  if (now == watch->fingerprint) return;
+  watch->fingerprint = std::move(now);
+  changed->notify();
+}
+
+void EventStore::announceChange() {
+  watchFolders();
+  watch->fingerprint = fingerprintOf(root);
+  // Delivered on a later turn of the main queue, as the platform posts it.
+  MainQueue::shared().post([weakChanged = std::weak_ptr<Observable>(changed)] {
+    if (const auto observable = weakChanged.lock()) observable->notify();
+  });
+}
+
+void EventStore::setAuthorizationStatus(EventAuthorizationStatus newStatus) {
+  assertOnMainQueue();
+  status.set(newStatus);
+  saveAccess();
+}
+
+void EventStore::saveAccess() const {
+  const nlohmann::json state{{"authorizationStatus", static_cast<int>(status.get())}};
+  if (!container::writeFileAtomically(accessFile, state.dump()))
+    calendarLog.error("the calendar access answer could not be stored");
+}
+
+Awaitable<void> EventStore::requestFullAccessToEvents() {
+  assertOnMainQueue();
+  if (status.get() != EventAuthorizationStatus::notDetermined && status.get() != EventAuthorizationStatus::writeOnly)
+    co_return;
+  asking.set(true);
+  // Woken by the prompt's answer; a cancelled wait leaves the prompt up for the next asker.
+  boost::asio::steady_timer answered(co_await boost::asio::this_coro::executor, boost::asio::steady_timer::time_point::max());
+  const Subscription wake = asking.observe([&answered] { answered.cancel(); });
+  boost::system::error_code woken;
+  co_await answered.async_wait(boost::asio::redirect_error(boost::asio::use_awaitable, woken));
+}
+
+void EventStore::answerAccessPrompt(bool allow) {
+  assertOnMainQueue();
+  if (!asking.get()) return;
+  setAuthorizationStatus(allow ? EventAuthorizationStatus::fullAccess : EventAuthorizationStatus::denied);
+  asking.set(false);
+}
+
+std::vector<EventCalendar> EventStore::calendars() const {
+  std::vector<EventCalendar> list;
+  std::error_code error;
+  for (const fs::directory_entry& folder : fs::directory_iterator(root, error))
+    if (folder.is_directory() && folder.path().filename().string().front() != '.') list.push_back(readCalendar(folder.path()));
+  std::sort(list.begin(), list.end(),
+            [](const EventCalendar& a, const EventCalendar& b) { return a.calendarIdentifier < b.calendarIdentifier; });
+  return list;
+}
+
+std::optional<EventCalendar> EventStore::saveCalendar(const std::string& title, const Color& color) {
+  assertOnMainQueue();
+  std::string name = title;
+  std::error_code error;
+  if (!container::isPlainFileName(name) || fs::exists(root / name, error)) name = makeUUID();
+  const fs::path folder = root / name;
+  if (!fs::create_directory(folder, error)) return std::nullopt;
+  if (!container::writeFileAtomically(folder / "displayname", title) ||
+      !container::writeFileAtomically(folder / "color", colorText(color))) {
+    fs::remove_all(folder, error);
+    return std::nullopt;
+  }
+  announceChange();
+  return readCalendar(folder);
+}
+
+std::vector<StoreEvent> EventStore::events(Date start, Date end, const std::vector<std::string>& calendarIdentifiers) const {
+  std::vector<StoreEvent> found;
+  for (const std::string& identifier : calendarIdentifiers) {
+    if (!container::isPlainFileName(identifier)) continue;
+    const fs::path folder = root / identifier;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) continue;
+    const EventCalendar calendar = readCalendar(folder);
+    for (const fs::path& file : eventFiles(folder)) {
+      const std::optional<std::string> text = container::readFile(file);
+      std::optional<ParsedFile> parsed = text ? parseEventFile(*text) : std::nullopt;
+      if (!parsed) {
+        if (watch->reportedFiles.insert(file.string()).second)
+          calendarLog.error("skipped " + identifier + "/" + file.filename().string() + ": not a calendar event");
+        continue;
+      }
+      icalcomponent* vevent = parsed->vevent;
+      const SeriesShape shape = shapeOf(vevent);
+      StoreEvent event{.calendarItemIdentifier = identifier + "/" + file.filename().string(),
+                       .title = textProperty(vevent, ICAL_SUMMARY_PROPERTY),
+                       .location = textProperty(vevent, ICAL_LOCATION_PROPERTY),
+                       .notes = textProperty(vevent, ICAL_DESCRIPTION_PROPERTY),
+                       .isAllDay = shape.allDay,
+                       .calendar = calendar,
+                       .hasRecurrenceRules = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY) != nullptr};
+      if (const char* uid = icalcomponent_get_uid(vevent); uid && *uid) event.eventIdentifier = uid;
+      if (icalproperty* url = icalcomponent_get_first_property(vevent, ICAL_URL_PROPERTY))
+        if (const char* value = icalproperty_get_url(url)) event.url = value;
+      for (const Date occurrence : seriesStarts(vevent, shape, end)) {
+        const Date occurrenceEnd = endOf(shape, occurrence);
+        if (!overlaps(occurrence, occurrenceEnd, start, end)) continue;
+        event.startDate = occurrence;
+        event.endDate = occurrenceEnd;
+        found.push_back(event);
+      }
+    }
+  }
+  return found;
+}
+
+void EventStore::save(const NewStoreEvent& event) {
+  assertOnMainQueue();
+  staged.push_back(std::make_unique<Staged>(Staged{.save = event}));
+}
+
+void EventStore::remove(const StoreEvent& occurrence, RemovalSpan span) {
+  assertOnMainQueue();
+  staged.push_back(std::make_unique<Staged>(Staged{.removal = occurrence, .span = span}));
+}
+
+namespace {
+
+bool writeNew(const fs::path& root, const NewStoreEvent& event) {
+  if (!container::isPlainFileName(event.calendarIdentifier)) return false;
+  const fs::path folder = root / event.calendarIdentifier;
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return false;
+  const std::string uid = makeUUID();
+  return container::writeFileAtomically(folder / (uid + ".ics"), eventText(event, uid));
+}
+
+// Cuts a series before `occurrence`: the file goes when nothing remains before it.
+bool removeFrom(const fs::path& file, ParsedFile& parsed, Date occurrence) {
+  icalcomponent* vevent = parsed.vevent;
+  const SeriesShape shape = shapeOf(vevent);
+  std::error_code error;
+  if (occurrence <= dateOf(shape.start)) return fs::remove(file, error);
+  icalproperty* property = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY);
+  icalrecurrencetype rule = icalproperty_get_rrule(property);
+  rule.count = 0;
+  if (shape.allDay) {
+    const DateComponents day = Calendar::current().components(Calendar::current().addingDays(-1, occurrence));
+    rule.until = icaltime_null_date();
+    rule.until.year = day.year;
+    rule.until.month = day.month;
+    rule.until.day = day.day;
+  } else {
+    rule.until = icaltime_from_timet_with_zone(unixSeconds(occurrence - 1.0), 0, icaltimezone_get_utc_timezone());
+  }
+  icalproperty_set_rrule(property, rule);
+  return container::writeFileAtomically(file, icalcomponent_as_ical_string(parsed.calendar->pointer));
+}
+
+bool excludeOne(const fs::path& file, ParsedFile& parsed, const StoreEvent& occurrence) {
+  icaltimetype excluded;
+  if (occurrence.isAllDay) {
+    const DateComponents day = Calendar::current().components(*occurrence.startDate);
+    excluded = icaltime_null_date();
+    excluded.year = day.year;
+    excluded.month = day.month;
+    excluded.day = day.day;
+  } else {
+    excluded = icaltime_from_timet_with_zone(unixSeconds(*occurrence.startDate), 0, icaltimezone_get_utc_timezone());
+  }
+  icalcomponent_add_property(parsed.vevent, icalproperty_new_exdate(excluded));
+  return container::writeFileAtomically(file, icalcomponent_as_ical_string(parsed.calendar->pointer));
+}
+
+bool applyRemoval(const fs::path& root, const StoreEvent& occurrence, RemovalSpan span) {
+  const std::optional<fs::path> file = itemPath(root, occurrence.calendarItemIdentifier);
+  if (!file || !occurrence.startDate) return false;
+  const std::optional<std::string> text = container::readFile(*file);
+  std::optional<ParsedFile> parsed = text ? parseEventFile(*text) : std::nullopt;
+  if (!parsed) return false;
+  std::error_code error;
+  if (!icalcomponent_get_first_property(parsed->vevent, ICAL_RRULE_PROPERTY)) return fs::remove(*file, error);
+  if (span == RemovalSpan::futureEvents) return removeFrom(*file, *parsed, *occurrence.startDate);
+  return excludeOne(*file, *parsed, occurrence);
+}
+
+}  // namespace
+
+bool EventStore::commit() {
+  assertOnMainQueue();
+  bool allWritten = true;
+  for (const std::unique_ptr<Staged>& change : std::exchange(staged, {})) {
+    const bool written = change->save ? writeNew(root, *change->save) : applyRemoval(root, *change->removal, change->span);
+    allWritten = allWritten && written;
+  }
+  announceChange();
+  return allWritten;
+}
+
+}  // namespace quorvel

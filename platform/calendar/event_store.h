@@ -1,0 +1,135 @@
+#pragma once
+// The device calendar: a folder of calendars in the form Linux calendar programs share
+// (one subfolder per calendar with `displayname` and `color` files, one `.ics` file
+// per event), read with recurrences expanded, written through staged saves and
+// removals that one `commit` makes visible together. Changes by this store and by
+// other programs (inotify on the folders) reach `observeChanges` observers on the main
+// queue. The user's answer to the access prompt is kept in a file of its own. Main
+// queue only.
+//
+//   EventStore store(calendarRoot(), container::appGroupContainer() / "calendar-access.json");
+//   for (const StoreEvent& event : store.events(monthStart, monthEnd, {"personal"})) show(event);
+//   store.save({.calendarIdentifier = "Quorvel", .title = "Algebra", .start = s, .end = e});
+//   store.commit();
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/date.h"
+#include "platform/graphics/color.h"
+#include "platform/observation/observed.h"
+#include "platform/runtime/awaitable.h"
+
+namespace quorvel {
+
+enum class EventAuthorizationStatus { notDetermined = 0, restricted = 1, denied = 2, fullAccess = 3, writeOnly = 4 };
+
+struct EventCalendar {
+  std::string calendarIdentifier;  // the folder's name
+  std::string title;               // `displayname`, else the folder's name
+  Color color;
+  // False for a folder this process may not write to (a calendar synced read-only).
+  bool allowsContentModifications = true;
+  friend bool operator==(const EventCalendar&, const EventCalendar&) = default;
+};
+
+// One event, or one occurrence of a repeating one: every occurrence of a series is its
+// own value with the series' `eventIdentifier` and its own start and end.
+struct StoreEvent {
+  std::optional<std::string> eventIdentifier{};  // the event's UID
+  std::string calendarItemIdentifier{};        // calendar folder "/" file name
+  std::string title{};
+  std::string location{};
+  std::string notes{};
+  std::optional<Date> startDate{};
+  // For an all-day event, midnight after its last day.
+  std::optional<Date> endDate{};
+  bool isAllDay = false;
+  EventCalendar calendar{};
+  std::optional<std::string> url{};
+  bool hasRecurrenceRules = false;
+  friend bool operator==(const StoreEvent&, const StoreEvent&) = default;
+};
+
+// An event to write: timed, in the device's time zone, repeating weekly up to and
+// including `weeklyUntil` when that is present.
+struct NewStoreEvent {
+  std::string calendarIdentifier;
+  std::string title;
+  std::optional<std::string> location{};
+  std::optional<std::string> notes{};
+  Date start;
+  Date end;
+  std::optional<std::string> url{};
+  std::optional<Date> weeklyUntil{};
+};
+
+// What a removal of one occurrence takes: that occurrence alone, or it and every later one.
+enum class RemovalSpan { thisEvent, futureEvents };
+
+// The calendar folder: `$QUORVEL_CALENDARS`, else `$XDG_DATA_HOME/calendars`, else
+// `~/.local/share/calendars`. Read on every call.
+std::filesystem::path calendarRoot();
+
+class EventStore {
+public:
+  // Watches `root` (created when missing) and reads the stored access answer of
+  // `accessFile` (none stored: not determined).
+  EventStore(std::filesystem::path root, std::filesystem::path accessFile);
+  ~EventStore();
+  EventStore(const EventStore&) = delete;
+  EventStore& operator=(const EventStore&) = delete;
+
+  // Observed.
+  EventAuthorizationStatus authorizationStatus() const { return status.get(); }
+  // Stored; the prompt's answer, and tests.
+  void setAuthorizationStatus(EventAuthorizationStatus newStatus);
+  // While the status is not determined, asks the user through the page's prompt and
+  // waits for the answer; afterwards returns at once. Asking again for full access
+  // from write-only shows the prompt as well.
+  Awaitable<void> requestFullAccessToEvents();
+  // Observed: the page shows the prompt while this is true.
+  bool isAskingForAccess() const { return asking.get(); }
+  void answerAccessPrompt(bool allow);
+
+  // Every calendar folder of the root, by folder name.
+  std::vector<EventCalendar> calendars() const;
+  // Makes a calendar folder titled `title` and commits it at once; none when the
+  // folder cannot be made.
+  std::optional<EventCalendar> saveCalendar(const std::string& title, const Color& color);
+
+  // The events and occurrences of the calendars named that overlap [start, end),
+  // ordered by calendar, then file, then start. Unreadable files are skipped (and
+  // logged once each).
+  std::vector<StoreEvent> events(Date start, Date end, const std::vector<std::string>& calendarIdentifiers) const;
+
+  // Staged until `commit`.
+  void save(const NewStoreEvent& event);
+  void remove(const StoreEvent& occurrence, RemovalSpan span);
+  // Writes every staged change; false when one could not be written (the others are).
+  bool commit();
+
+  // Called on the main queue after a commit and after another program changed a calendar.
+  Subscription observeChanges(std::function<void()> observer) const { return changed->observe(std::move(observer)); }
+
+private:
+  struct Staged;
+  struct Watch;
+  void saveAccess() const;
+  void announceChange();
+  void watchFolders();
+  void folderChanged();
+
+  std::filesystem::path root;
+  std::filesystem::path accessFile;
+  Observed<EventAuthorizationStatus> status{EventAuthorizationStatus::notDetermined};
+  Observed<bool> asking{false};
+  std::vector<std::unique_ptr<Staged>> staged;
+  std::shared_ptr<Observable> changed = std::make_shared<Observable>();
+  std::unique_ptr<Watch> watch;
+};
+
+}  // namespace quorvel

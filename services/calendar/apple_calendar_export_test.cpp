@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "model/day_key.h"
+#include "model/occurrences.h"
+#include "platform/container/container.h"
+#include "platform/container/testing/temporary_container.h"
+#include "platform/time/calendar.h"
+#include "services/calendar/apple_calendar_export_items.h"
+#include "services/calendar/apple_calendar_service.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A term of eight weeks from this week's Monday, three classes, and a skipped and a
+// moved lesson among the overrides, exported into the own calendar of a fresh root.
+class AppleCalendarExportTest : public testing::Test {
+protected:
+  TemporaryContainer home;
+  fs::path root = home.path() / "calendars";
+  Calendar calendar = Calendar::current();
+  Date now = Date::fromUnixSeconds(static_cast<double>(std::time(nullptr)));
+  Date today = calendar.startOfDay(now);
+  Date monday = calendar.addingDays(-((calendar.weekday(today) + 5) % 7), today);
+  std::vector<ClassItem> classes{
+      {.id = "A1", .subject = "Algebra", .day = 0, .start = "09:00", .end = "10:30", .room = "R1", .type = "Lecture"},
+      {.id = "B2", .subject = "", .day = 2, .start = "14:00", .end = "15:00", .room = "", .type = ""},
+      {.id = "C3", .subject = "Chemistry", .day = 4, .start = "08:15", .end = "09:45", .room = "Lab", .type = "Lab"}};
+  PlanSnapshot plan{.overrides = {{.id = "O1", .classID = "A1", .date = key(7), .kind = "skipped"},
+                                  {.id = "O2", .classID = "C3", .date = key(11), .kind = "modified", .start = "10:00"}},
+                    .term = Term{key(0), key(55)}};
+  std::unique_ptr<AppleCalendarService> service;
+
+  void SetUp() override {
+    auto store = std::make_unique<EventStore>(root, home.path() / "calendar-access.json");
+    store->setAuthorizationStatus(EventAuthorizationStatus::fullAccess);
+    service = std::make_unique<AppleCalendarService>(std::move(store), [] { return Color::hex(0x3366CC); });
+  }
+
+  std::string key(int days) const { return dayFormatter().format(calendar.addingDays(days, monday)); }
+
+  std::vector<ExportItem> items() const {
+    const std::vector<CalendarEvent> events;
+    const std::vector<Meetup> meetups;
+    return appleCalendarExportItems(AppleCalendarSettings{.exportSchedule = true}, {classes, plan.term, events, meetups}, now);
+  }
+
+  // Every exported file with its contents.
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root / "Quorvel"))
+      if (entry.path().extension() == ".ics") found[entry.path().filename().string()] = *container::readFile(entry.path());
+    return found;
+  }
+
+  // The occurrence engine's classes from the export's first day to the term's end, at
+  // their weekly times, as "title start end" lines.
+  std::multiset<std::string> engineOccurrences() const {
+    std::multiset<std::string> lines;
+    for (Date day = std::max(today, monday); dayFormatter().format(day) <= *plan.term.end; day = calendar.addingDays(1, day))
+      for (const Occurrence& occurrence : expandOccurrences(day, classes, plan)) {
+        const ClassItem& weekly = *occurrence.base;
+        const auto atClock = [&](const std::string& clock) {
+          return *calendar.dateBySettingTime(std::stoi(clock.substr(0, 2)), std::stoi(clock.substr(3, 2)), 0, day);
+        };
+        lines.insert((weekly.subject.empty() ? "Class" : weekly.subject) + " " + std::to_string(static_cast<long long>(atClock(weekly.start).unixSeconds())) +
+                     " " + std::to_string(static_cast<long long>(atClock(weekly.end).unixSeconds())));
+      }
+    return lines;
+  }
+};
+
+TEST_F(AppleCalendarExportTest, WritesEachClassOnceAndLeavesUnchangedOnesAlone) {
+  service->exportItems(items());
+  const std::map<std::string, std::string> first = files();
+  EXPECT_EQ(first.size(), 3u);
+
+  service->exportItems(items());
+  EXPECT_EQ(files(), first);
+
+  classes[0].room = "R9";
+  service->exportItems(items());
+  const std::map<std::string, std::string> changed = files();
+  ASSERT_GE(changed.size(), 3u);
+  int kept = 0;
+  for (const auto& [name, text] : first) kept += changed.contains(name) && changed.at(name) == text;
+  EXPECT_EQ(kept, 2);  // only Algebra's series was rewritten
+  int withNewRoom = 0;
+  for (const auto& [name, text] : changed) withNewRoom += text.find("LOCATION:R9") != std::string::npos;
+  EXPECT_EQ(withNewRoom, 1);
+}
+
+TEST_F(AppleCalendarExportTest, SignOutRemovesEveryExportedEventFromTodayOn) {
+  service->exportItems(items());
+  std::string handMadeDay = key(30);
+  std::erase(handMadeDay, '-');
+  container::writeFileAtomically(root / "Quorvel" / "hand-made.ics",
+                                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:hand\r\nSUMMARY:Mine\r\n"
+                                 "DTSTART;VALUE=DATE:" + handMadeDay + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  service->exportItems({});
+  std::vector<StoreEvent> left = service->store().events(today, calendar.addingYears(2, today), {"Quorvel"});
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].title, "Mine");
+  EXPECT_TRUE(fs::is_directory(root / "Quorvel"));
+}
+
+TEST_F(AppleCalendarExportTest, WithoutAccessOrItemsNothingIsCreated) {
+  service->exportItems({});
+  EXPECT_FALSE(fs::exists(root / "Quorvel"));
+  service->store().setAuthorizationStatus(EventAuthorizationStatus::denied);
+  service->refreshAccess();
+  service->exportItems(items());
+  EXPECT_FALSE(fs::exists(root / "Quorvel"));
+}
+
+TEST_F(AppleCalendarExportTest, AnotherReaderExpandsTheFilesToTheEnginesOccurrences) {
+  service->exportItems(items());
+  const fs::path script = home.path() / "expand.py";
+  container::writeFileAtomically(script,
+                                 "import sys, pathlib, datetime, icalendar, recurring_ical_events\n"
+                                 "start = datetime.datetime.fromtimestamp(int(sys.argv[2]), datetime.timezone.utc)\n"
+                                 "end = datetime.datetime.fromtimestamp(int(sys.argv[3]), datetime.timezone.utc)\n"
+                                 "for path in sorted(pathlib.Path(sys.argv[1]).glob('*.ics')):\n"
+                                 "    calendar = icalendar.Calendar.from_ical(path.read_bytes())\n"
+                                 "    for event in recurring_ical_events.of(calendar).between(start, end):\n"
+                                 "        print(str(event['SUMMARY']), int(event['DTSTART'].dt.timestamp()),\n"
+                                 "              int(event['DTEND'].dt.timestamp()))\n");
+  const Date end = calendar.addingDays(56, monday);
+  const std::string command = "/usr/bin/python3 " + script.string() + " " + (root / "Quorvel").string() + " " +
+                              std::to_string(static_cast<long long>(today.unixSeconds())) + " " +
+                              std::to_string(static_cast<long long>(end.unixSeconds()));
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::multiset<std::string> read;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    read.insert(text);
+  }
+  ASSERT_EQ(::pclose(pipe), 0);
+  EXPECT_EQ(read, engineOccurrences());
+  EXPECT_FALSE(read.empty());
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,332 @@
+#include "services/calendar/apple_calendar_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <ctime>
+
+#include "model/day_key.h"
+#include "model/hex_color.h"
+#include "model/shared_storage.h"
+#include "platform/time/calendar.h"
+#include "platform/url/url.h"
+#include "services/calendar/w_external.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char* settingsKey = "quorvel.applecal.v1";
+constexpr const char* digestKey = "quorvel.applecache.v1";
+constexpr const char* ownCalendarTitle = "Quorvel";
+constexpr int maximumPieces = 31;
+constexpr int digestDays = 35;
+constexpr std::size_t maximumDigestRecords = 400;
+
+std::string identifierOf(const StoreEvent& event) { return event.eventIdentifier.value_or(event.calendarItemIdentifier); }
+
+Date now() { return Date::fromUnixSeconds(static_cast<double>(std::time(nullptr))); }
+
+std::string wholeSeconds(Date date) { return std::to_string(static_cast<std::int64_t>(std::trunc(date.unixSeconds()))); }
+
+}  // namespace
+
+AppleCalendarService::AppleCalendarService(std::unique_ptr<EventStore> store, std::function<Color()> accentColor)
+    : eventStore(std::move(store)), accentColor(std::move(accentColor)) {
+  accessStatus.set(eventStore->authorizationStatus());
+  currentSettings.set(loadStored<AppleCalendarSettings>(settingsKey).value_or(AppleCalendarSettings{}));
+  refreshAccess();
+  // The subscription goes with the service, so a late notification finds no one.
+  observer = eventStore->observeChanges([this] { storeDidChange(); });
+}
+
+void AppleCalendarService::setSettings(AppleCalendarSettings settings) {
+  const AppleCalendarSettings previous = currentSettings.get();
+  currentSettings.set(std::move(settings));
+  settingsDidChange(previous.showApple, previous.calendarChoices);
+}
+
+void AppleCalendarService::mutateSettings(const std::function<void(AppleCalendarSettings&)>& change) {
+  const AppleCalendarSettings previous = currentSettings.get();
+  currentSettings.mutate(change);
+  settingsDidChange(previous.showApple, previous.calendarChoices);
+}
+
+void AppleCalendarService::settingsDidChange(bool previousShowApple, const std::map<std::string, bool>& previousCalendarChoices) {
+  saveStored(currentSettings.get(), settingsKey);
+  if (currentSettings.get().showApple != previousShowApple || currentSettings.get().calendarChoices != previousCalendarChoices)
+    updateWidgetFeed();
+}
+
+void AppleCalendarService::refreshAccess() {
+  accessStatus.set(eventStore->authorizationStatus());
+  if (accessStatus.get() != EventAuthorizationStatus::fullAccess) {
+    shownCalendars.set({});
+    cache.set({});
+  } else {
+    shownCalendars.set(fetchCalendars());
+  }
+  updateWidgetFeed();
+}
+
+Awaitable<bool> AppleCalendarService::requestAccess() {
+  co_await eventStore->requestFullAccessToEvents();
+  refreshAccess();
+  co_return accessStatus.get() == EventAuthorizationStatus::fullAccess;
+}
+
+void AppleCalendarService::storeDidChange() {
+  if (accessStatus.get() != EventAuthorizationStatus::fullAccess) return refreshAccess();
+  shownCalendars.set(fetchCalendars());
+  reload();
+}
+
+std::vector<EventCalendar> AppleCalendarService::fetchCalendars() const {
+  std::vector<EventCalendar> list = eventStore->calendars();
+  std::erase_if(list, [](const EventCalendar& calendar) {
+    return calendar.title == ownCalendarTitle && calendar.allowsContentModifications;
+  });
+  // Every folder of the calendar root belongs to one source, so the title alone orders them.
+  std::stable_sort(list.begin(), list.end(), [](const EventCalendar& a, const EventCalendar& b) { return a.title < b.title; });
+  return list;
+}
+
+bool AppleCalendarService::isShown(const EventCalendar& calendar) const {
+  const auto& choices = currentSettings.get().calendarChoices;
+  const auto choice = choices.find(calendar.calendarIdentifier);
+  // Calendar folders carry no birthday or subscription kind: without a choice every one shows.
+  return choice == choices.end() || choice->second;
+}
+
+void AppleCalendarService::setCalendarShown(const EventCalendar& calendar, bool shown) {
+  mutateSettings([&](AppleCalendarSettings& settings) { settings.calendarChoices[calendar.calendarIdentifier] = shown; });
+  reload();
+}
+
+void AppleCalendarService::load(Date monthStart) {
+  if (accessStatus.get() == EventAuthorizationStatus::fullAccess && currentSettings.get().showApple) {
+    const Calendar calendar = Calendar::current();
+    loadedRange = {calendar.addingDays(-7, monthStart), calendar.addingDays(42, monthStart)};
+    reload();
+    return;
+  }
+  loadedRange.reset();
+  if (!cache.get().empty()) cache.set({});
+}
+
+std::vector<std::string> AppleCalendarService::shownCalendarIdentifiers() const {
+  std::vector<std::string> identifiers;
+  for (const EventCalendar& calendar : shownCalendars.get())
+    if (isShown(calendar)) identifiers.push_back(calendar.calendarIdentifier);
+  return identifiers;
+}
+
+void AppleCalendarService::reload() {
+  updateWidgetFeed();
+  if (accessStatus.get() != EventAuthorizationStatus::fullAccess || !currentSettings.get().showApple || !loadedRange) {
+    if (!cache.get().empty()) cache.set({});
+    return;
+  }
+  const std::vector<std::string> shown = shownCalendarIdentifiers();
+  if (shown.empty()) return static_cast<void>(cache.set({}));
+  std::map<std::string, std::vector<ExternalEvent>> days;
+  for (StoreEvent& event : eventStore->events(loadedRange->first, loadedRange->second, shown)) {
+    if (parseMarker(event.url)) continue;
+    for (auto& [day, piece] : dayPieces(std::make_shared<const StoreEvent>(std::move(event))))
+      days[dayFormatter().format(day)].push_back(std::move(piece));
+  }
+  for (auto& [key, pieces] : days)
+    std::stable_sort(pieces.begin(), pieces.end(), [](const ExternalEvent& a, const ExternalEvent& b) {
+      return a.sortMinute != b.sortMinute ? a.sortMinute < b.sortMinute : a.title < b.title;
+    });
+  cache.set(std::move(days));
+}
+
+std::vector<ExternalEvent> AppleCalendarService::events(Date day) const {
+  const auto& days = cache.get();
+  const auto found = days.find(dayFormatter().format(day));
+  return found == days.end() ? std::vector<ExternalEvent>{} : found->second;
+}
+
+std::vector<std::pair<Date, ExternalEvent>> AppleCalendarService::dayPieces(const std::shared_ptr<const StoreEvent>& event) {
+  if (!event->startDate || !event->endDate) return {};
+  const Calendar calendar = Calendar::current();
+  const Date start = *event->startDate;
+  const Date end = *event->endDate;
+  Date last = end > start ? end - 1.0 : end;
+  if (!event->isAllDay && start >= last) last = start;
+  const Date startDay = calendar.startOfDay(start);
+  const Date endDay = calendar.startOfDay(last);
+  if (startDay > endDay) return {};
+  const DateComponents startTime = calendar.components(start);
+  std::vector<std::pair<Date, ExternalEvent>> pieces;
+  Date day = startDay;
+  for (int count = 0; count < maximumPieces && day <= endDay; ++count) {
+    const bool startsToday = !event->isAllDay && calendar.isSameDay(day, start);
+    pieces.emplace_back(day, ExternalEvent{.event = event,
+                                           .id = identifierOf(*event) + "|" + wholeSeconds(start) + "|" + dayFormatter().format(day),
+                                           .title = event->title.empty() ? "Untitled" : event->title,
+                                           .calendarName = event->calendar.title,
+                                           .color = event->calendar.color,
+                                           .location = event->location,
+                                           .sortMinute = startsToday ? startTime.hour * 60 + startTime.minute : -1,
+                                           .start = start,
+                                           .end = end});
+    day = calendar.addingDays(1, day);
+  }
+  return pieces;
+}
+
+void AppleCalendarService::updateWidgetFeed() {
+  if (accessStatus.get() != EventAuthorizationStatus::fullAccess || !currentSettings.get().showApple) {
+    if (sharedDefaults().data(digestKey)) {
+      sharedDefaults().remove(digestKey);
+      scheduleWidgetReload();
+    }
+    return;
+  }
+  const Calendar calendar = Calendar::current();
+  const Date today = calendar.startOfDay(now());
+  const Date horizon = calendar.addingDays(digestDays, today);
+  std::vector<WExternal> records;
+  const std::vector<std::string> shown = shownCalendarIdentifiers();
+  if (!shown.empty()) {
+    for (StoreEvent& event : eventStore->events(today, horizon, shown)) {
+      if (parseMarker(event.url)) continue;
+      for (const auto& [day, piece] : dayPieces(std::make_shared<const StoreEvent>(std::move(event)))) {
+        if (day < today || day >= horizon) continue;
+        const bool endsThatDay = calendar.isSameDay(piece.end, day);
+        const DateComponents endTime = calendar.components(piece.end);
+        records.push_back({.id = piece.id,
+                           .date = dayFormatter().format(day),
+                           .title = piece.title,
+                           .calendar = piece.calendarName,
+                           .colorHex = hexString(piece.color),
+                           .location = piece.location,
+                           .start = piece.sortMinute,
+                           .end = piece.sortMinute < 0 ? -1 : endsThatDay ? endTime.hour * 60 + endTime.minute : 1440});
+      }
+    }
+  }
+  std::stable_sort(records.begin(), records.end(), [](const WExternal& a, const WExternal& b) {
+    if (a.date != b.date) return a.date < b.date;
+    if (a.start != b.start) return a.start < b.start;
+    return a.title < b.title;
+  });
+  if (records.size() > maximumDigestRecords) records.resize(maximumDigestRecords);
+  if (loadStoredArray<WExternal>(digestKey).value_or(std::vector<WExternal>{}) == records) return;
+  saveStoredArray(records, digestKey);
+}
+
+std::optional<std::string> AppleCalendarService::markerURL(const std::string& key, const std::string& version) {
+  return Url::build({.scheme = "quorvel", .host = "calendar", .queryItems = std::vector<QueryItem>{{"ref", key}, {"v", version}}})
+      .absoluteString();
+}
+
+std::optional<CalendarMarker> AppleCalendarService::parseMarker(const std::optional<std::string>& url) {
+  if (!url) return std::nullopt;
+  const std::optional<Url> parsed = Url::parse(*url);
+  if (!parsed || parsed->scheme() != "quorvel" || parsed->host() != "calendar") return std::nullopt;
+  const std::vector<QueryItem> items = parsed->queryItems();
+  const auto named = [&](const char* name) {
+    return std::find_if(items.begin(), items.end(), [&](const QueryItem& item) { return item.name == name; });
+  };
+  const auto ref = named("ref");
+  if (ref == items.end() || !ref->value) return std::nullopt;
+  const auto v = named("v");
+  return CalendarMarker{.ref = *ref->value, .v = v == items.end() ? "" : v->value.value_or("")};
+}
+
+bool AppleCalendarService::isExportOn(const std::string& key) const {
+  const AppleCalendarSettings& current = currentSettings.get();
+  const auto choice = current.eventOverrides.find(key);
+  return choice == current.eventOverrides.end() ? current.exportEvents : choice->second;
+}
+
+void AppleCalendarService::setExportOverride(const std::string& key, bool on) {
+  mutateSettings([&](AppleCalendarSettings& settings) {
+    if (on == settings.exportEvents) settings.eventOverrides.erase(key);
+    else settings.eventOverrides[key] = on;
+  });
+}
+
+std::optional<EventCalendar> AppleCalendarService::ownCalendar() const {
+  // One source holds every calendar folder, so the first writable one titled so is the own one.
+  for (const EventCalendar& calendar : eventStore->calendars())
+    if (calendar.title == ownCalendarTitle && calendar.allowsContentModifications) return calendar;
+  return std::nullopt;
+}
+
+std::optional<EventCalendar> AppleCalendarService::createOwnCalendar() {
+  return eventStore->saveCalendar(ownCalendarTitle, accentColor());
+}
+
+void AppleCalendarService::removeEvent(const std::vector<StoreEvent>& occurrences) {
+  if (occurrences.empty()) return;
+  const auto earliest = std::min_element(occurrences.begin(), occurrences.end(), [](const StoreEvent& a, const StoreEvent& b) {
+    return a.startDate < b.startDate;
+  });
+  eventStore->remove(*earliest, earliest->hasRecurrenceRules ? RemovalSpan::futureEvents : RemovalSpan::thisEvent);
+}
+
+void AppleCalendarService::exportItems(const std::vector<ExportItem>& items) {
+  if (accessStatus.get() != EventAuthorizationStatus::fullAccess) return;
+  std::optional<EventCalendar> own = ownCalendar();
+  if (!own) {
+    if (items.empty()) return;
+    own = createOwnCalendar();
+    if (!own) return;
+  }
+  const Calendar calendar = Calendar::current();
+  const Date windowStart = calendar.startOfDay(now());
+  const Date windowEnd = calendar.addingYears(2, windowStart);
+
+  // ref -> the exported events of that key, each with its occurrences in the order read.
+  using Group = std::vector<StoreEvent>;
+  std::map<std::string, std::vector<std::pair<std::string, Group>>> exported;
+  for (StoreEvent& occurrence : eventStore->events(windowStart, windowEnd, {own->calendarIdentifier})) {
+    const std::optional<CalendarMarker> marker = parseMarker(occurrence.url);
+    if (!marker) continue;
+    auto& groups = exported[marker->ref];
+    const std::string identifier = identifierOf(occurrence);
+    const auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == identifier; });
+    if (group == groups.end()) groups.emplace_back(identifier, Group{std::move(occurrence)});
+    else group->second.push_back(std::move(occurrence));
+  }
+
+  std::map<std::string, const ExportItem*> wanted;
+  for (const ExportItem& item : items) wanted.try_emplace(item.key, &item);
+
+  std::set<std::string> present;
+  for (auto& [ref, groups] : exported) {
+    const auto item = wanted.find(ref);
+    if (item == wanted.end()) {
+      for (const auto& [identifier, occurrences] : groups) removeEvent(occurrences);
+      continue;
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+      const std::optional<Date>& first = a.second.front().startDate;
+      const std::optional<Date>& second = b.second.front().startDate;
+      if (!first || !second) return first.has_value() && !second.has_value();
+      return *first < *second;
+    });
+    for (std::size_t index = 1; index < groups.size(); ++index) removeEvent(groups[index].second);
+    if (parseMarker(groups.front().second.front().url)->v == item->second->signature()) present.insert(ref);
+    else removeEvent(groups.front().second);
+  }
+
+  for (const ExportItem& item : items) {
+    if (present.contains(item.key)) continue;
+    eventStore->save({.calendarIdentifier = own->calendarIdentifier,
+                      .title = item.title,
+                      .location = item.location.empty() ? std::nullopt : std::optional(item.location),
+                      .notes = item.notes.empty() ? std::nullopt : std::optional(item.notes),
+                      .start = item.start,
+                      .end = item.end,
+                      .url = markerURL(item.key, item.signature()),
+                      .weeklyUntil = item.weeklyUntil});
+  }
+  eventStore->commit();
+}
+
+}  // namespace quorvel
