@@ -902,7 +902,10 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
         attribute(out, "autocapitalize", capitalizations[static_cast<int>(options.capitalization)]);
         attribute(out, "spellcheck", options.autocorrection ? "true" : "false");
         if (!options.submitLabel.empty()) attribute(out, "enterkeyhint", options.submitLabel);
-        if (options.alignment != HorizontalAlignment::leading) attribute(out, "style", std::string("text-align:") + textAlign(options.alignment));
+        std::string fieldCss;
+        if (options.alignment != HorizontalAlignment::leading) fieldCss += std::string("text-align:") + textAlign(options.alignment) + ";";
+        if (options.placeholderColor) fieldCss += "--placeholder:" + cssColor(options.placeholderColor->resolved(resolved.environment->colorTraits())) + ";";
+        if (!fieldCss.empty()) attribute(out, "style", fieldCss);
         if (multiline) attribute(out, "data-max-lines", std::to_string(options.lineLimit));
         if (!resolved.enabled) out += " disabled";
         const std::string value = field->text.get();

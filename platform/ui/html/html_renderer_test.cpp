@@ -286,6 +286,28 @@ TEST(HtmlRendererTest, DynamicColoursResolveWithTheSchemeOfEachNode) {
   EXPECT_EQ(dark.find("rgb(110,110,120)"), std::string::npos) << dark;
 }
 
+TEST(HtmlRendererTest, APlaceholderColourFollowsTheFieldsScheme) {
+  const DynamicColor muted{Color::hex(0x6E6E78), Color::hex(0xA3A3A3)};
+  auto page = [&] {
+    TextFieldOptions options;
+    options.placeholderColor = muted;
+    options.alignment = HorizontalAlignment::center;
+    return VStack({
+        TextField("Name", Binding<std::string>::constant(""), options),
+        TextField("Plain", Binding<std::string>::constant("")),
+    });
+  };
+  const std::string light = renderApp(page);
+  EXPECT_NE(light.find(R"(placeholder="Name")"), std::string::npos) << light;
+  EXPECT_NE(light.find(R"(style="text-align:center;--placeholder:rgb(110,110,120);")"), std::string::npos) << light;
+  Environment darkPage;
+  darkPage.colorScheme = ColorScheme::dark;
+  const std::string dark = renderApp(page, darkPage);
+  EXPECT_NE(dark.find("--placeholder:rgb(163,163,163);"), std::string::npos) << dark;
+  // A field without one keeps the page's placeholder colour.
+  EXPECT_EQ(dark.substr(dark.find(R"(placeholder="Plain")")).find("--placeholder"), std::string::npos) << dark;
+}
+
 TEST(HtmlRendererTest, TheStandardThemeTraitPicksTheStandardVariantWhereAColourHasOne) {
   const DynamicColor neutralBackground{Color::hex(0xF2F2F7), Color::hex(0x1C1C1E),
                                        std::pair{Color::hex(0xFBF9F7), Color::hex(0x0B0B0B)}};

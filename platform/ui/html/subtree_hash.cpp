@@ -165,7 +165,7 @@ public:
         const TextFieldOptions& options = field->options;
         add(field->placeholder), add(field->text.get()), add(options.keyboard), add(options.contentType),
             add(options.capitalization), add(options.autocorrection), add(options.submitLabel), add(options.secure),
-            add(options.lineLimit), add(options.alignment);
+            add(options.lineLimit), add(options.alignment), add(options.placeholderColor);
         return;
       }
       case NodeKind::picker: {

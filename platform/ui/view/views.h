@@ -59,6 +59,8 @@ struct TextFieldOptions {
   // More than 1 makes a field that grows up to this many lines.
   int lineLimit = 1;
   HorizontalAlignment alignment = HorizontalAlignment::leading;
+  // The placeholder's colour; the page's own when absent.
+  std::optional<DynamicColor> placeholderColor{};
 };
 
 struct Tab {
