@@ -949,7 +949,13 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
               out += symbolGlyph(option.symbol).value_or("?");
               out += "</span>";
             }
-            appendEscaped(out, option.title);
+            if (option.underlined) {
+              out += "<span class=\"seg-ul\">";
+              appendEscaped(out, option.title);
+              out += "</span>";
+            } else {
+              appendEscaped(out, option.title);
+            }
             out += "</button>";
           }
           out += "</div>";

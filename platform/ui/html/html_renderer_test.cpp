@@ -119,6 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                return Picker("Mode", Binding<std::string>::constant("week"), {{"day", "Day", ""}, {"week", "Week", ""}});
              },
              R"(<button type="button" class="seg-item" data-value="week" aria-pressed="true">Week</button>)"},
+        Case{"UnderlinedSegmentTitle",
+             [] {
+               return Picker("Days", Binding<std::string>::constant(""),
+                             {{.value = "0", .title = "Mon"}, {.value = "1", .title = "Tue", .underlined = true}});
+             },
+             R"(data-value="0" aria-pressed="false">Mon</button><button type="button" class="seg-item" data-value="1" aria-pressed="false"><span class="seg-ul">Tue</span></button>)"},
         Case{"TimePicker",
              [] { return DatePicker("Starts", Binding<std::string>::constant("09:15"), DatePickerComponents::hourAndMinute); },
              R"(<input type="time" value="09:15">)"},

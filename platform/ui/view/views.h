@@ -41,6 +41,8 @@ struct PickerOption {
   std::string value;
   std::string title;
   std::string symbol;
+  // A segment's title with a short line under it (segmented pickers only).
+  bool underlined = false;
 };
 
 enum class PickerStyle : std::uint8_t { segmented, menu, inline_, wheel };
