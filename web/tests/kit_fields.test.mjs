@@ -1,0 +1,62 @@
+// End-to-end tests of the kit's fields on the gallery's "fields" screen: the time
+// field's clamping and tidying when its box is left, and the colour-theme picker
+// recolouring the page at once.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { openPage, startBrowser, startHost } from './fixture.mjs';
+
+const byLabel = (label) => `[aria-label="${label}"]`;
+const hourBox = `${byLabel('start time')} input.tf >> nth=0`;
+const preview = `${byLabel('current preview')} [aria-hidden="true"]`;
+function previewColours(drawn) {
+  const open = [...drawn.querySelectorAll('.t')].find((text) => text.textContent === 'Open');
+  return [getComputedStyle(drawn).backgroundColor, getComputedStyle(open).backgroundColor].join(' ');
+}
+
+describe('the kit fields in a browser', () => {
+  let host;
+  let browser;
+  let page;
+  before(async () => {
+    host = await startHost(['--screen', 'fields']);
+    browser = await startBrowser({ width: 390, height: 1600 });
+    page = await openPage(browser, host.address);
+  });
+  after(async () => {
+    await page?.close();
+    await browser?.stop();
+    await host?.stop();
+  });
+  const shows = (text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+  // The preview's page colour and its "Open" button's colour, once they settle on `expected`.
+  const previewShows = async (expected) => {
+    const read = () => page.$eval(preview, previewColours);
+    for (let tries = 0; tries < 100 && (await read()) !== expected; tries += 1) await page.waitForTimeout(50);
+    assert.equal(await read(), expected);
+  };
+
+  test('typing 99 into the hour box writes 23 at once and shows it when the box is left', async () => {
+    const hour = page.locator(hourBox);
+    await hour.click();
+    await hour.fill('');
+    await hour.pressSequentially('99');
+    await shows('Start is 23:30');
+    await page.evaluate(() => window.__quorvel.ping());
+    assert.equal(await hour.inputValue(), '99');
+    // Tab moves on to the minute box, which leaves the hour box.
+    await page.keyboard.press('Tab');
+    await page.waitForFunction((selector) => document.querySelector(selector).value === '23',
+      `${byLabel('start time')} input.tf`);
+    assert.equal(await page.locator(`${byLabel('start time')} input.tf >> nth=1`).inputValue(), '30');
+  });
+
+  test('picking "High contrast" in a dark page recolours the preview at once', async () => {
+    await page.emulateMedia({ colorScheme: 'dark' });
+    // The standard theme in dark appearance, with the coral accent.
+    await previewShows('rgb(11, 11, 11) rgb(255, 107, 74)');
+    await page.click(byLabel('High contrast'));
+    await shows('Pure black and white');
+    await previewShows('rgb(0, 0, 0) rgb(255, 214, 10)');
+    assert.equal(await page.$eval(byLabel('High contrast'), (card) => card.getAttribute('aria-selected')), 'true');
+  });
+});
