@@ -32,7 +32,8 @@ View QuorTextField(std::string title, Binding<std::string> text, std::string pro
         .padding(Edges::horizontal, 16)
         .frame({.minHeight = 48})
         .background(fill, Shape::roundedRectangle(14))
-        .overlay(RoundedRectangle(14).strokeBorder(stroke, StrokeStyle{.width = 1}))
+        // The border only draws: a tap anywhere in the box reaches the field.
+        .overlay(RoundedRectangle(14).strokeBorder(stroke, StrokeStyle{.width = 1}).allowsHitTesting(false))
         .accessibilityLabel(title);
     return field;
   });

@@ -1,6 +1,6 @@
 // End-to-end tests of the kit's fields on the gallery's "fields" screen: the time
-// field's clamping and tidying when its box is left, and the colour-theme picker
-// recolouring the page at once.
+// field's clamping and tidying when its box is left, the text field's focus and
+// border, and the colour-theme picker recolouring the page at once.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openPage, startBrowser, startHost } from './fixture.mjs';
@@ -48,6 +48,23 @@ describe('the kit fields in a browser', () => {
     await page.waitForFunction((selector) => document.querySelector(selector).value === '23',
       `${byLabel('start time')} input.tf`);
     assert.equal(await page.locator(`${byLabel('start time')} input.tf >> nth=1`).inputValue(), '30');
+  });
+
+  test('a click in the text field reaches it through the border, which then shows focus shows focus, then invalid text', async () => {
+    const field = page.locator(byLabel('Email'));
+    const border = () => field.evaluate((box) => getComputedStyle(box.querySelector('.att-ov > .shp')).boxShadow);
+    assert.match(await border(), /rgba\(10, 10, 15, 0\.08\)/);
+    const box = await field.boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForFunction((selector) => document.activeElement === document.querySelector(`${selector} input`), byLabel('Email'));
+    await page.evaluate(() => window.__quorvel.ping());
+    assert.match(await border(), /rgb\(255, 107, 74\)/);
+    await page.keyboard.type('ana@');
+    await page.evaluate(() => window.__quorvel.ping());
+    assert.match(await border(), /rgb\(229, 72, 77\)/);
+    await page.keyboard.type('uni.pt');
+    await page.evaluate(() => window.__quorvel.ping());
+    assert.match(await border(), /rgb\(255, 107, 74\)/);
   });
 
   test('picking "High contrast" in a dark page recolours the preview at once', async () => {
