@@ -77,3 +77,46 @@ describe('the kit fields in a browser', () => {
     assert.equal(await page.$eval(byLabel('High contrast'), (card) => card.getAttribute('aria-selected')), 'true');
   });
 });
+
+describe('the kit marks in a browser', () => {
+  let host;
+  let browser;
+  let page;
+  before(async () => {
+    host = await startHost(['--screen', 'marks']);
+    browser = await startBrowser({ width: 390, height: 1000 });
+    page = await openPage(browser, host.address);
+  });
+  after(async () => {
+    await page?.close();
+    await browser?.stop();
+    await host?.stop();
+  });
+  const box = (selector) => page.$eval(selector, (element) => element.getBoundingClientRect().toJSON());
+
+  test('the avatar ring lies 4 points outside the avatar without moving it', async () => {
+    const avatar = await box(`${byLabel('ringed avatar')} .t`);
+    const ring = await box(`${byLabel('ringed avatar')} .att-ov > .shp`);
+    assert.deepEqual([avatar.width, avatar.height], [40, 40]);
+    assert.deepEqual([ring.x, ring.y, ring.width, ring.height], [avatar.x - 4, avatar.y - 4, 48, 48]);
+    assert.deepEqual((await box(byLabel('ringed avatar'))).height, 40);
+  });
+
+  test('the underline is 70 % of its title in whole pixels, 2 high and 1 below it', async () => {
+    const line = await page.$eval('.seg-ul', (title) => {
+      const after = getComputedStyle(title, '::after');
+      return { title: title.getBoundingClientRect().toJSON(), width: after.width, height: after.height, top: after.top };
+    });
+    assert.equal(await page.$eval('.seg-ul', (title) => title.textContent), 'Wed');
+    assert.equal(line.width, `${Math.round(line.title.width * 0.7)}px`);
+    assert.equal(line.height, '2px');
+    assert.equal(line.top, `${line.title.height + 1}px`);
+  });
+
+  test('the empty state draws its symbol over its tile', async () => {
+    const symbol = await box('.sym');
+    const hit = await page.evaluate(([x, y]) => document.elementFromPoint(x, y).closest('.sym') !== null,
+      [symbol.x + symbol.width / 2, symbol.y + symbol.height / 2]);
+    assert.equal(hit, true);
+  });
+});

@@ -2,7 +2,7 @@
 // host, chosen by name, with the app-group container in a private temporary folder so
 // that what the controls store never reaches real data.
 //
-//   kit_gallery [--port N] [--lifetime SECONDS] --screen fields
+//   kit_gallery [--port N] [--lifetime SECONDS] --screen fields|marks
 // prints "serving <address>" once it listens, and stops on SIGINT or SIGTERM, or
 // by itself when its lifetime is over.
 
@@ -18,11 +18,13 @@
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/host/web_host.h"
 #include "ui/kit/testing/fields_gallery.h"
+#include "ui/kit/testing/marks_gallery.h"
 
 int main(int argc, char** argv) {
   using namespace quorvel;
   const std::map<std::string, std::function<View(ViewContext&)>> screens{
       {"fields", fieldsGallery},
+      {"marks", marksGallery},
   };
   WebHostSettings settings;
   settings.webRoot = QUORVEL_WEB_ROOT;
