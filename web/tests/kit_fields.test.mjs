@@ -38,6 +38,8 @@ describe('the kit fields in a browser', () => {
   test('typing 99 into the hour box writes 23 at once and shows it when the box is left', async () => {
     const hour = page.locator(hourBox);
     await hour.click();
+    // The caret takes the control tint, the standard theme's coral accent.
+    assert.equal(await hour.evaluate((box) => getComputedStyle(box).caretColor), 'rgb(255, 107, 74)');
     await hour.fill('');
     await hour.pressSequentially('99');
     await shows('Start is 23:30');
