@@ -457,6 +457,20 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
   }
 }
 
+// Negative padding lets the content reach past the view's frame (a ring drawn around an
+// avatar); CSS has no negative padding, and a negative margin has that effect on the layout.
+void applyPadding(Element& element, const EdgeInsets& padding) {
+  const auto side = [](double amount, bool outward) { return cssPixels(outward ? std::min(amount, 0.0) : std::max(amount, 0.0)); };
+  const auto sides = [&](bool outward) {
+    return side(padding.top, outward) + " " + side(padding.trailing, outward) + " " + side(padding.bottom, outward) + " " +
+           side(padding.leading, outward);
+  };
+  const bool inward = padding.top > 0 || padding.leading > 0 || padding.bottom > 0 || padding.trailing > 0;
+  const bool outward = padding.top < 0 || padding.leading < 0 || padding.bottom < 0 || padding.trailing < 0;
+  if (inward) element.css("padding:" + sides(false) + ";");
+  if (outward) element.css("margin:" + sides(true) + ";");
+}
+
 [[gnu::noinline]] void markContentChanges(Element& element, const RareStyle& rare) {
   if (rare.contentTransition != ContentTransition::identity)
     attribute(element.attributes, "data-content-transition", contentTransitionName(rare.contentTransition));
@@ -752,9 +766,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
       element.css("white-space:nowrap;");
     }
   }
-  if (style.padding != EdgeInsets{})
-    element.css("padding:" + cssPixels(style.padding.top) + " " + cssPixels(style.padding.trailing) + " " +
-                cssPixels(style.padding.bottom) + " " + cssPixels(style.padding.leading) + ";");
+  if (style.padding != EdgeInsets{}) applyPadding(element, style.padding);
   applyFrame(element, style, columnContainer);
   ShadowList shadows;
   applyDecoration(element, style, *resolved.environment, shadows);
@@ -890,7 +902,10 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
         attribute(out, "autocapitalize", capitalizations[static_cast<int>(options.capitalization)]);
         attribute(out, "spellcheck", options.autocorrection ? "true" : "false");
         if (!options.submitLabel.empty()) attribute(out, "enterkeyhint", options.submitLabel);
-        if (options.alignment != HorizontalAlignment::leading) attribute(out, "style", std::string("text-align:") + textAlign(options.alignment));
+        std::string fieldCss;
+        if (options.alignment != HorizontalAlignment::leading) fieldCss += std::string("text-align:") + textAlign(options.alignment) + ";";
+        if (options.placeholderColor) fieldCss += "--placeholder:" + cssColor(options.placeholderColor->resolved(resolved.environment->colorTraits())) + ";";
+        if (!fieldCss.empty()) attribute(out, "style", fieldCss);
         if (multiline) attribute(out, "data-max-lines", std::to_string(options.lineLimit));
         if (!resolved.enabled) out += " disabled";
         const std::string value = field->text.get();
@@ -934,7 +949,13 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
               out += symbolGlyph(option.symbol).value_or("?");
               out += "</span>";
             }
-            appendEscaped(out, option.title);
+            if (option.underlined) {
+              out += "<span class=\"seg-ul\">";
+              appendEscaped(out, option.title);
+              out += "</span>";
+            } else {
+              appendEscaped(out, option.title);
+            }
             out += "</button>";
           }
           out += "</div>";

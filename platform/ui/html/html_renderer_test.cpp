@@ -46,6 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
              R"(<div class="h" style="gap:4px;align-items:flex-end;">)"},
         Case{"PaddingPerEdge", [] { return Text("a").padding(EdgeInsets{28, 20, 4, 20}); },
              "padding:28px 20px 4px 20px;"},
+        Case{"NegativePaddingReachesPastTheFrame", [] { return Circle().strokeBorder(Color::black(), StrokeStyle{.width = 2}).padding(-4); },
+             "margin:-4px -4px -4px -4px;"},
+        Case{"MixedPaddingSplitsIntoPaddingAndMargin", [] { return Text("a").padding(EdgeInsets{8, -4, 0, 0}); },
+             R"(style="padding:8px 0px 0px 0px;margin:0px 0px 0px -4px;")"},
         Case{"PaddingAfterBackgroundNeedsABox",
              [] { return Text("a").background(Color::hex(0xFF0000)).padding(10); },
              R"(<div class="b" style="padding:10px 10px 10px 10px;"><span class="t" style="background:rgb(255,0,0);">a</span></div>)"},
@@ -115,6 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                return Picker("Mode", Binding<std::string>::constant("week"), {{"day", "Day", ""}, {"week", "Week", ""}});
              },
              R"(<button type="button" class="seg-item" data-value="week" aria-pressed="true">Week</button>)"},
+        Case{"UnderlinedSegmentTitle",
+             [] {
+               return Picker("Days", Binding<std::string>::constant(""),
+                             {{.value = "0", .title = "Mon"}, {.value = "1", .title = "Tue", .underlined = true}});
+             },
+             R"(data-value="0" aria-pressed="false">Mon</button><button type="button" class="seg-item" data-value="1" aria-pressed="false"><span class="seg-ul">Tue</span></button>)"},
         Case{"TimePicker",
              [] { return DatePicker("Starts", Binding<std::string>::constant("09:15"), DatePickerComponents::hourAndMinute); },
              R"(<input type="time" value="09:15">)"},
@@ -280,6 +290,28 @@ TEST(HtmlRendererTest, DynamicColoursResolveWithTheSchemeOfEachNode) {
   EXPECT_NE(dark.find(R"(style="color:rgb(163,163,163);">page text)"), std::string::npos) << dark;
   EXPECT_NE(dark.find("background:rgb(163,163,163);"), std::string::npos) << dark;
   EXPECT_EQ(dark.find("rgb(110,110,120)"), std::string::npos) << dark;
+}
+
+TEST(HtmlRendererTest, APlaceholderColourFollowsTheFieldsScheme) {
+  const DynamicColor muted{Color::hex(0x6E6E78), Color::hex(0xA3A3A3)};
+  auto page = [&] {
+    TextFieldOptions options;
+    options.placeholderColor = muted;
+    options.alignment = HorizontalAlignment::center;
+    return VStack({
+        TextField("Name", Binding<std::string>::constant(""), options),
+        TextField("Plain", Binding<std::string>::constant("")),
+    });
+  };
+  const std::string light = renderApp(page);
+  EXPECT_NE(light.find(R"(placeholder="Name")"), std::string::npos) << light;
+  EXPECT_NE(light.find(R"(style="text-align:center;--placeholder:rgb(110,110,120);")"), std::string::npos) << light;
+  Environment darkPage;
+  darkPage.colorScheme = ColorScheme::dark;
+  const std::string dark = renderApp(page, darkPage);
+  EXPECT_NE(dark.find("--placeholder:rgb(163,163,163);"), std::string::npos) << dark;
+  // A field without one keeps the page's placeholder colour.
+  EXPECT_EQ(dark.substr(dark.find(R"(placeholder="Plain")")).find("--placeholder"), std::string::npos) << dark;
 }
 
 TEST(HtmlRendererTest, TheStandardThemeTraitPicksTheStandardVariantWhereAColourHasOne) {

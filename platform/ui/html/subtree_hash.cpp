@@ -86,7 +86,7 @@ public:
     add(run.text), add(run.weight), add(run.color), add(run.italic), add(run.strikethrough), add(run.underline), add(run.link);
   }
   void add(const GridColumn& column) { add(column.kind), add(column.minimum), add(column.maximum); }
-  void add(const PickerOption& option) { add(option.value), add(option.title), add(option.symbol); }
+  void add(const PickerOption& option) { add(option.value), add(option.title), add(option.symbol), add(option.underlined); }
 
   void add(const RareStyle& rare) {
     add(rare.layoutPriority), add(rare.aspectRatio), add(rare.position), add(rare.zIndex), add(rare.tracking),
@@ -165,7 +165,7 @@ public:
         const TextFieldOptions& options = field->options;
         add(field->placeholder), add(field->text.get()), add(options.keyboard), add(options.contentType),
             add(options.capitalization), add(options.autocorrection), add(options.submitLabel), add(options.secure),
-            add(options.lineLimit), add(options.alignment);
+            add(options.lineLimit), add(options.alignment), add(options.placeholderColor);
         return;
       }
       case NodeKind::picker: {

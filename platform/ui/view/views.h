@@ -41,6 +41,8 @@ struct PickerOption {
   std::string value;
   std::string title;
   std::string symbol;
+  // A segment's title with a short line under it (segmented pickers only).
+  bool underlined = false;
 };
 
 enum class PickerStyle : std::uint8_t { segmented, menu, inline_, wheel };
@@ -59,6 +61,8 @@ struct TextFieldOptions {
   // More than 1 makes a field that grows up to this many lines.
   int lineLimit = 1;
   HorizontalAlignment alignment = HorizontalAlignment::leading;
+  // The placeholder's colour; the page's own when absent.
+  std::optional<DynamicColor> placeholderColor{};
 };
 
 struct Tab {

@@ -1,0 +1,29 @@
+#include "ui/kit/avatar_view.h"
+
+#include <cmath>
+
+#include "services/friends/friend_avatar_store.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+
+using namespace views;
+
+View AvatarView(const Account& account, double size, bool ring) {
+  View avatar;
+  if (FriendAvatarStore::shared().image(account.id)) {
+    avatar = AppGroupImage(friendAvatarFileName(account.id), ContentMode::fill)
+                 .frame({.width = size, .height = size})
+                 .clipShape(Shape::circle());
+  } else {
+    avatar = Text(account.initials())
+                 .font(Font::system(std::round(size * 0.34), FontWeight::semibold))
+                 .foregroundStyle(Theme::foregroundColor())
+                 .frame({.width = size, .height = size})
+                 .background(color(account.color, 0.2), Shape::circle());
+  }
+  if (ring) avatar.overlay(Circle().strokeBorder(Theme::shared().accentColor(), StrokeStyle{.width = 2}).padding(-4));
+  return avatar.accessibilityHidden();
+}
+
+}  // namespace quorvel

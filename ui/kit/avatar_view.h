@@ -1,0 +1,17 @@
+#pragma once
+// A friend as a round picture `size` points across: their photo once the friend photo
+// cache has it (the avatar follows the cache, so a photo that arrives replaces the
+// initials by itself), else their initials on a circle tinted with their colour. The
+// ring in the accent colour lies 2 to 4 points outside the avatar and takes no room.
+// Hidden from accessibility: the rows around it name the friend.
+//
+//   AvatarView(account, 40, /*ring=*/isSelected)
+
+#include "model/account.h"
+#include "platform/ui/view/views.h"
+
+namespace quorvel {
+
+View AvatarView(const Account& account, double size, bool ring);
+
+}  // namespace quorvel
