@@ -394,10 +394,14 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
     attribute(paint, "stroke-miterlimit", cssNumber(shape.stroke.miterLimit));
   }
   const bool trimmed = shape.trimFrom > 0 || shape.trimTo < 1;
+  // A trim is inline style, so the page animates it like any other changed property; an
+  // empty one is hidden, since a round cap would still draw a dot.
+  std::string trim;
   if (trimmed) {
     paint += " pathLength=\"1\"";
-    attribute(paint, "stroke-dasharray", cssNumber(shape.trimTo - shape.trimFrom) + " 1");
-    attribute(paint, "stroke-dashoffset", cssNumber(-shape.trimFrom));
+    trim = "stroke-dasharray:" + cssNumber(std::max(0.0, shape.trimTo - shape.trimFrom)) + " 1;stroke-dashoffset:" +
+           cssNumber(-shape.trimFrom) + ";";
+    if (shape.trimTo <= shape.trimFrom) trim += "visibility:hidden;";
   } else if (!shape.stroke.dash.empty()) {
     std::string dash;
     for (double length : shape.stroke.dash) dash += (dash.empty() ? "" : " ") + cssNumber(length);
@@ -412,20 +416,22 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
       const Path& path = outline.path ? *outline.path : empty;
       const Size box = path.boxSize();
       out += "<svg class=\"shp-svg\" viewBox=\"0 0 " + cssNumber(box.width) + " " + cssNumber(box.height) +
-             "\" preserveAspectRatio=\"none\"><path vector-effect=\"non-scaling-stroke\" d=\"" + path.svgData() + "\"" + paint + "/></svg>";
+             "\" preserveAspectRatio=\"none\"><path vector-effect=\"non-scaling-stroke\" d=\"" + path.svgData() + "\"" + paint +
+             (trim.empty() ? "" : " style=\"" + trim + "\"") + "/></svg>";
       return;
     }
     case Shape::Kind::circle:
-      out += "<svg class=\"shp-svg\"><circle style=\"cx:50%;cy:50%;r:calc(50% - " + in + ")\"" + paint + "/></svg>";
+      out += "<svg class=\"shp-svg\"><circle style=\"cx:50%;cy:50%;r:calc(50% - " + in + ");" + trim + "\"" + paint + "/></svg>";
       return;
     case Shape::Kind::ellipse:
-      out += "<svg class=\"shp-svg\"><ellipse style=\"cx:50%;cy:50%;rx:calc(50% - " + in + ");ry:calc(50% - " + in + ")\"" + paint + "/></svg>";
+      out += "<svg class=\"shp-svg\"><ellipse style=\"cx:50%;cy:50%;rx:calc(50% - " + in + ");ry:calc(50% - " + in + ");" + trim + "\"" +
+             paint + "/></svg>";
       return;
     default: {
       double radius = outline.cornerRadius;
       if (outline.kind == Shape::Kind::capsule) radius = style.height ? *style.height / 2 : 9999;
       out += "<svg class=\"shp-svg\"><rect style=\"x:" + in + ";y:" + in + ";width:" + shrink + ";height:" + shrink +
-             ";rx:" + cssPixels(std::max(0.0, radius - inset)) + "\"" + paint + "/></svg>";
+             ";rx:" + cssPixels(std::max(0.0, radius - inset)) + ";" + trim + "\"" + paint + "/></svg>";
     }
   }
 }

@@ -72,8 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TextIsEscaped", [] { return Text("<b>&\"x\""); }, "&lt;b&gt;&amp;&quot;x&quot;"},
         Case{"MarkdownLink", [] { return MarkdownText("I agree to the [terms](https://example.org/terms)."); },
              R"(<a class="lnk" href="https://example.org/terms" target="_blank" rel="noopener">terms</a><span>.</span>)"},
-        Case{"TrimmedCircleIsSvg", [] { return Circle().trim(0, 0.25).stroke(Color::black(), StrokeStyle{.width = 4}); },
-             R"(pathLength="1" stroke-dasharray="0.25 1" stroke-dashoffset="0")"},
+        Case{"TrimmedCircleIsSvgWithTheTrimAsStyle", [] { return Circle().trim(0, 0.25).stroke(Color::black(), StrokeStyle{.width = 4}); },
+             R"(<circle style="cx:50%;cy:50%;r:calc(50% - 0px);stroke-dasharray:0.25 1;stroke-dashoffset:0;" fill="none")"},
+        Case{"AnEmptyTrimIsHidden", [] { return Circle().trim(0, 0).stroke(Color::black(), StrokeStyle{.width = 6, .cap = LineCap::round}); },
+             "stroke-dasharray:0 1;stroke-dashoffset:0;visibility:hidden;"},
+        Case{"ATrimmedPathKeepsItsTrimInStyle",
+             [] {
+               Path line({10, 10});
+               line.moveTo({0, 5}).lineTo({10, 5});
+               return ShapeView(Shape::fromPath(line)).trim(0.2, 0.7).stroke(Color::black());
+             },
+             R"(style="stroke-dasharray:0.5 1;stroke-dashoffset:-0.2;")"},
         Case{"DashedRoundedRectangle",
              [] { return RoundedRectangle(10).strokeBorder(Color::black(), StrokeStyle{.width = 2, .dash = {5, 4}}); },
              R"(stroke-dasharray="5 4")"},
