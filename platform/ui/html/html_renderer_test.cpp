@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                return ShapeView(Shape::fromPath(line)).trim(0.2, 0.7).stroke(Color::black());
              },
              R"(style="stroke-dasharray:0.5 1;stroke-dashoffset:-0.2;")"},
+        Case{"BorderedProminentButton",
+             [] {
+               View button = Button("Done", [] {});
+               return buttonStyle(button, "borderedProminent");
+             },
+             R"(<button class="btn btn-borderedProminent")"},
         Case{"DashedRoundedRectangle",
              [] { return RoundedRectangle(10).strokeBorder(Color::black(), StrokeStyle{.width = 2, .dash = {5, 4}}); },
              R"(stroke-dasharray="5 4")"},

@@ -209,7 +209,9 @@ struct ScrollPayload final : Payload {
 };
 struct ButtonPayload final : Payload {
   ButtonRole role = ButtonRole::standard;
-  // "plain", "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered".
+  // "plain", "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered",
+  // "borderedProminent", or "custom": the label draws the whole look, with no colour,
+  // padding or disabled dimming of the layer's own.
   std::string style = "plain";
 };
 struct LinkPayload final : Payload {

@@ -151,7 +151,8 @@ View ScrollView(Axis axis, Views content);
 View Button(std::string title, std::function<void()> action,
             ButtonRole role = ButtonRole::standard);
 View Button(View label, std::function<void()> action, ButtonRole role = ButtonRole::standard);
-// One of the kit's button looks: "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered".
+// One of the layer's button looks: "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered",
+// "borderedProminent", or "custom" for a label that draws the whole look itself.
 View& buttonStyle(View& button, std::string style);
 // A button that performs an intent in this process; a tap while it runs starts nothing.
 View IntentButton(View label, std::function<Awaitable<void>()> perform);
