@@ -463,6 +463,14 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
   }
 }
 
+// The page draws the pressed look with :active, so a press needs no round trip.
+[[gnu::noinline]] void markPressFeedback(Element& element, const PressFeedback& feedback) {
+  element.addClass("press");
+  element.css("--press-o:" + cssNumber(feedback.opacity) + ";--press-s:" + cssNumber(feedback.scale) + ";");
+  if (feedback.animation)
+    element.css("--press-d:" + cssNumber(feedback.animation->playDuration()) + "s;--press-e:" + feedback.animation->cssEasing() + ";");
+}
+
 [[gnu::noinline]] void markContentChanges(Element& element, const RareStyle& rare) {
   if (rare.contentTransition != ContentTransition::identity)
     attribute(element.attributes, "data-content-transition", contentTransitionName(rare.contentTransition));
@@ -708,6 +716,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
     attribute(element.attributes, "data-exit", style.rare().transition->removal.encoded());
   }
   if (style.rareStyle) markContentChanges(element, *style.rareStyle);
+  if (style.rareStyle && style.rareStyle->pressFeedback) markPressFeedback(element, *style.rareStyle->pressFeedback);
   if (auto running = animations->empty() ? animations->end() : animations->find(resolved.path); running != animations->end()) {
     const Animation& animation = running->second;
     if (animation.repeatsForever)

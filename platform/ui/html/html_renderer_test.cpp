@@ -83,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                return ShapeView(Shape::fromPath(line)).trim(0.2, 0.7).stroke(Color::black());
              },
              R"(style="stroke-dasharray:0.5 1;stroke-dashoffset:-0.2;")"},
+        Case{"PressFeedbackWithASpring",
+             [] { return Button("Save", [] {}).pressFeedback({.opacity = 0.82, .scale = 0.97, .animation = Animation::spring(0.18, 1)}); },
+             R"(<button class="btn btn-plain press" style="--press-o:0.82;--press-s:0.97;--press-d:)"},
         Case{"BorderedProminentButton",
              [] {
                View button = Button("Done", [] {});
@@ -162,6 +165,12 @@ TEST(HtmlRendererTest, GlassNeedsTheNewerSystemVersionAndFallsBackToAMaterial) {
   EXPECT_NE(renderApp(make, older).find("class=\"t mat-regular\""), std::string::npos);
 }
 
+TEST(HtmlRendererTest, AnInstantPressFeedbackHasNoMotion) {
+  const std::string html = renderApp([] { return Button("Dismiss", [] {}).pressFeedback({.opacity = 0.6}); });
+  EXPECT_NE(html.find("--press-o:0.6;--press-s:1;"), std::string::npos) << html;
+  EXPECT_EQ(html.find("--press-d"), std::string::npos) << html;
+}
+
 TEST(HtmlRendererTest, AnUnknownSymbolDrawsAPlaceholderAndIsLoggedOnce) {
   std::vector<std::string> lines;
   Log::setSink([&](LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
@@ -235,6 +244,7 @@ TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
       {"tap", [base] { return base().onTapGesture([] {}); }},
       {"scheme", [base] { return base().preferredColorScheme(ColorScheme::dark); }},
       {"transition", [base] { return base().transition(Transition::opacity()); }},
+      {"press feedback", [base] { return base().pressFeedback({.opacity = 0.82, .scale = 0.97}); }},
       {"button style", [] {
          View button = Button("Open", [] {});
          return HStack(8, VerticalAlignment::center, {Text("Physics"), Image("clock"), Spacer(), buttonStyle(button, "primary")});

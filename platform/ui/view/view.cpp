@@ -340,6 +340,11 @@ View& View::glassEffect(Glass glass, Shape shape) {
   return *this;
 }
 
+View& View::pressFeedback(PressFeedback feedback) {
+  boxFor(effects).style.mutableRare().pressFeedback = std::move(feedback);
+  return *this;
+}
+
 View& View::allowsHitTesting(bool enabled) {
   mutableNode().style.hitTesting = enabled;
   return *this;

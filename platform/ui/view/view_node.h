@@ -53,6 +53,7 @@ struct RareStyle {
   std::optional<double> saturation;
   std::optional<Fill> mask;
   std::optional<Glass> glass;
+  std::optional<PressFeedback> pressFeedback;
   Shape glassShape = Shape::capsule();
   std::string accessibilityHint;
   std::string accessibilityValue;
