@@ -86,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PressFeedbackWithASpring",
              [] { return Button("Save", [] {}).pressFeedback({.opacity = 0.82, .scale = 0.97, .animation = Animation::spring(0.18, 1)}); },
              R"(<button class="btn btn-plain press" style="--press-o:0.82;--press-s:0.97;--press-d:)"},
+        Case{"ACustomButtonStyleDrawsTheLabelItMade",
+             [] {
+               View button = Button("Save", [] {});
+               return buttonStyle(button, [](View label) { return label.padding(Edges::horizontal, 20); });
+             },
+             R"(<button class="btn btn-custom" type="button" data-id="r/b"><span class="t" style="padding:0px 20px 0px 20px;">Save</span>)"},
         Case{"BorderedProminentButton",
              [] {
                View button = Button("Done", [] {});

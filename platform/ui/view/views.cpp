@@ -243,6 +243,13 @@ View& buttonStyle(View& button, std::string style) {
   return button;
 }
 
+View& buttonStyle(View& button, const std::function<View(View)>& makeBody) {
+  buttonStyle(button, "custom");
+  Node& node = button.mutableContent();
+  node.children.front() = makeBody(std::move(node.children.front()));
+  return button;
+}
+
 View IntentButton(View label, std::function<Awaitable<void>()> perform) {
   return Component([label = std::move(label), perform = std::move(perform)](ViewContext& context) {
     State<Task> running = context.state("intent", Task());

@@ -154,6 +154,9 @@ View Button(View label, std::function<void()> action, ButtonRole role = ButtonRo
 // One of the layer's button looks: "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered",
 // "borderedProminent", or "custom" for a label that draws the whole look itself.
 View& buttonStyle(View& button, std::string style);
+// A look of the caller's own, as the platform's custom button styles are: the label
+// becomes `makeBody(label)`, drawn in the "custom" look.
+View& buttonStyle(View& button, const std::function<View(View label)>& makeBody);
 // A button that performs an intent in this process; a tap while it runs starts nothing.
 View IntentButton(View label, std::function<Awaitable<void>()> perform);
 // Opens `url`: web addresses in the browser, app routes ("quorvel://…") through `openURL`.
