@@ -226,5 +226,25 @@ TEST(ViewTesterKeys, EscapeRunsTheShortcutOfTheViewOnTop) {
   EXPECT_THROW(tester.pressKey("cmd+k"), std::logic_error);
 }
 
+TEST(ViewTesterPointer, HoverAndToggleReachTheViewThatTakesThem) {
+  Observed<bool> hovered{false};
+  Observed<bool> on{false};
+  ViewTester tester([&](ViewContext&) {
+    return VStack({
+        Button(HStack({Text("Add")}).onHover([&](bool inside) { hovered.set(inside); }), [] {}).accessibilityLabel("Add exam"),
+        Toggle(Text("Reminders"), Binding<bool>([&] { return on.get(); }, [&](bool value) { on.set(value); })),
+        Text("Nothing"),
+    });
+  });
+  tester.hover(ViewTester::label("Add exam"), true);
+  EXPECT_TRUE(hovered.get());
+  tester.hover(ViewTester::label("Add exam"), false);
+  EXPECT_FALSE(hovered.get());
+  tester.toggle(ViewTester::text("Reminders"), true);
+  EXPECT_TRUE(on.get());
+  EXPECT_THROW(tester.hover(ViewTester::text("Nothing"), true), ViewNotFound);
+  EXPECT_THROW(tester.toggle(ViewTester::text("Nothing"), true), ViewNotFound);
+}
+
 }  // namespace
 }  // namespace quorvel
