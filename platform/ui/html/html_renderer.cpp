@@ -552,11 +552,16 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
   if (style.rare().minimumScaleFactor) inherited.minimumScaleFactor = style.rare().minimumScaleFactor;
 
   if (isLayoutTransparent(node.kind)) {
-    const bool wraps = hasInheritedStyle(style);
+    const auto* glassGroup = node.payloadAs<GlassEffectContainerPayload>();
+    const bool wraps = hasInheritedStyle(style) || glassGroup;
     Element element;
     if (wraps) {
       element.css("display:contents;");
       applyInheritedStyle(element, style, resolved.environment->colorTraits());
+      if (glassGroup) {
+        element.addClass("glass-group");
+        if (glassGroup->spacing) attribute(element.attributes, "data-glass-spacing", cssNumber(*glassGroup->spacing));
+      }
       openTag(out, element);
     }
     renderChildren(out, resolved, inherited);

@@ -92,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                return buttonStyle(button, [](View label) { return label.padding(Edges::horizontal, 20); });
              },
              R"(<button class="btn btn-custom" type="button" data-id="r/b"><span class="t" style="padding:0px 20px 0px 20px;">Save</span>)"},
+        Case{"AGlassEffectContainerLaysOutAsItsContent",
+             [] { return GlassEffectContainer(12, HStack(8, VerticalAlignment::center, {Text("a").glassEffect()})); },
+             R"(<div class="glass-group" style="display:contents;" data-glass-spacing="12"><div class="h" style="gap:8px;">)"},
         Case{"BorderedProminentButton",
              [] {
                View button = Button("Done", [] {});
@@ -251,6 +254,8 @@ TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
       {"scheme", [base] { return base().preferredColorScheme(ColorScheme::dark); }},
       {"transition", [base] { return base().transition(Transition::opacity()); }},
       {"press feedback", [base] { return base().pressFeedback({.opacity = 0.82, .scale = 0.97}); }},
+      {"glass container", [base] { return GlassEffectContainer(8, base()); }},
+      {"glass container spacing", [base] { return GlassEffectContainer(12, base()); }},
       {"button style", [] {
          View button = Button("Open", [] {});
          return HStack(8, VerticalAlignment::center, {Text("Physics"), Image("clock"), Spacer(), buttonStyle(button, "primary")});

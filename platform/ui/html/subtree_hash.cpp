@@ -200,6 +200,9 @@ public:
         }
         return;
       }
+      case NodeKind::group:
+        if (const auto* glassGroup = node.payloadAs<GlassEffectContainerPayload>()) add(true), add(glassGroup->spacing);
+        return;
       default: return;
     }
   }

@@ -288,6 +288,9 @@ struct MeasuredLayoutPayload final : Payload {
   // Absent until the page has reported every size the placement needs.
   std::optional<LayoutPlacement> placement;
 };
+struct GlassEffectContainerPayload final : Payload {
+  std::optional<double> spacing;
+};
 struct CameraPayload final : Payload {
   std::function<void(const PickedFile&)> onImage;
   std::function<void()> onCancel;

@@ -90,6 +90,12 @@ View ViewThatFits(Axis axis, Views variants) {
   return makeNode(NodeKind::viewThatFits, std::move(variants), std::move(payload));
 }
 
+View GlassEffectContainer(std::optional<double> spacing, View content) {
+  auto payload = std::make_shared<GlassEffectContainerPayload>();
+  payload->spacing = spacing;
+  return makeNode(NodeKind::group, {std::move(content)}, std::move(payload));
+}
+
 namespace {
 
 // What the page reported: the width offered to a measured layout and the ideal size of each child.

@@ -115,6 +115,9 @@ View LazyVGrid(std::vector<GridColumn> columns, Views children, double spacing =
                VerticalAlignment cellAlignment = VerticalAlignment::center);
 // Shows the first child that fits along `axis`; the page picks it after layout.
 View ViewThatFits(Axis axis, Views variants);
+// Groups views that draw glass (system version 26 or later) so the page treats them as
+// one glass surface; it lays out as `content` alone. No `spacing`: the platform's own.
+View GlassEffectContainer(std::optional<double> spacing, View content);
 // A layout of a screen's own, as the platform's custom layouts are: the page measures
 // the width offered and every child at its ideal size, and `place` says where each
 // child goes. Until every size is reported the children wrap in a row.
