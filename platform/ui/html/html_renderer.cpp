@@ -436,6 +436,16 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
   }
 }
 
+// Whether the view takes all the width (height) it is offered: a modifier's box around such a
+// view (its padding, say) does too, as it does on the platform.
+bool grows(const ResolvedNode& resolved, Axis axis) {
+  const Style& style = resolved.node->style;
+  const bool horizontal = axis == Axis::horizontal;
+  if (horizontal ? style.width : style.height) return false;
+  if ((horizontal ? style.maxWidth : style.maxHeight) || resolved.node->kind == NodeKind::shape) return true;
+  return resolved.node->kind == NodeKind::box && resolved.children.size() == 1 && grows(resolved.children.front(), axis);
+}
+
 // Marks for widgets, control sizes, context menus and forced appearances; out of line, so that
 // renderNode, which every view passes through, stays small.
 [[gnu::noinline]] void markWidgetsAndAppearance(Element& element, HtmlRenderer::Inherited& childInherited,
@@ -619,6 +629,10 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
       break;
     case NodeKind::box:
       element.addClass("b");
+      if (resolved.children.size() == 1 && !style.width && !style.maxWidth && grows(resolved.children.front(), Axis::horizontal))
+        element.addClass("fw");
+      if (resolved.children.size() == 1 && !style.height && !style.maxHeight && grows(resolved.children.front(), Axis::vertical))
+        element.addClass("fh");
       columnContainer = true;
       childInherited.parentAxis = Axis::vertical;
       break;
