@@ -393,7 +393,7 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
     attribute(paint, "stroke-linejoin", joins[static_cast<int>(shape.stroke.join)]);
     attribute(paint, "stroke-miterlimit", cssNumber(shape.stroke.miterLimit));
   }
-  const bool trimmed = shape.trimFrom > 0 || shape.trimTo < 1;
+  const bool trimmed = shape.trimmed;
   // A trim is inline style, so the page animates it like any other changed property; an
   // empty one is hidden, since a round cap would still draw a dot.
   std::string trim;
@@ -797,8 +797,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
   applyAccessibility(element, style);
 
   const auto* shapePayload = node.kind == NodeKind::shape ? node.payloadAs<ShapePayload>() : nullptr;
-  const bool cssShape = shapePayload && isBoxShape(shapePayload->shape) && shapePayload->trimFrom == 0 &&
-                        shapePayload->trimTo == 1 && shapePayload->stroke.dash.empty() &&
+  const bool cssShape = shapePayload && isBoxShape(shapePayload->shape) && !shapePayload->trimmed && shapePayload->stroke.dash.empty() &&
                         (!shapePayload->strokeFill || isPlainColor(*shapePayload->strokeFill));
   if (cssShape) {
     const std::string radius = shapePayload->shape.cssRadius();

@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
              R"(<a class="lnk" href="https://example.org/terms" target="_blank" rel="noopener">terms</a><span>.</span>)"},
         Case{"TrimmedCircleIsSvgWithTheTrimAsStyle", [] { return Circle().trim(0, 0.25).stroke(Color::black(), StrokeStyle{.width = 4}); },
              R"(<circle style="cx:50%;cy:50%;r:calc(50% - 0px);stroke-dasharray:0.25 1;stroke-dashoffset:0;" fill="none")"},
+        Case{"AFullTrimStaysAStroke", [] { return Circle().trim(0, 1).stroke(Color::black(), StrokeStyle{.width = 6}); },
+             "r:calc(50% - 0px);stroke-dasharray:1 1;stroke-dashoffset:0;"},
         Case{"AnEmptyTrimIsHidden", [] { return Circle().trim(0, 0).stroke(Color::black(), StrokeStyle{.width = 6, .cap = LineCap::round}); },
              "stroke-dasharray:0 1;stroke-dashoffset:0;visibility:hidden;"},
         Case{"ATrimmedPathKeepsItsTrimInStyle",

@@ -144,7 +144,7 @@ public:
       case NodeKind::shape: {
         const auto* shape = node.payloadAs<ShapePayload>();
         add(shape->shape), add(shape->fill), add(shape->fillRule), add(shape->strokeFill), add(shape->stroke),
-            add(shape->strokeInside), add(shape->trimFrom), add(shape->trimTo);
+            add(shape->strokeInside), add(shape->trimmed), add(shape->trimFrom), add(shape->trimTo);
         return;
       }
       case NodeKind::image: {

@@ -397,6 +397,7 @@ View& View::strokeBorder(Fill fill, StrokeStyle style) {
 
 View& View::trim(double from, double to) {
   ShapePayload& shape = mutableShape(mutableNode());
+  shape.trimmed = true;
   shape.trimFrom = from;
   shape.trimTo = to;
   return *this;

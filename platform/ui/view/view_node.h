@@ -193,6 +193,8 @@ struct ShapePayload final : Payload {
   std::optional<Fill> strokeFill;
   StrokeStyle stroke;
   bool strokeInside = false;
+  // Set by `trim`: the shape stays a stroke that can animate, also at full length.
+  bool trimmed = false;
   double trimFrom = 0;
   double trimTo = 1;
 };
