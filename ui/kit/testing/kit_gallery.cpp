@@ -1,0 +1,64 @@
+// The gallery the kit's browser tests drive: one screen of kit controls on the real
+// host, picked by name, with a home of its own so no stored theme of the machine shows.
+//
+//   kit_gallery [--port N] [--lifetime SECONDS] --screen NAME
+// prints "serving <address>" once it listens, and stops on SIGINT or SIGTERM, or
+// by itself when its lifetime is over.
+
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/ui/host/web_host.h"
+#include "platform/ui/view/view_context.h"
+#include "ui/kit/testing/controls_gallery.h"
+
+int main(int argc, char** argv) {
+  using namespace quorvel;
+  const std::map<std::string, std::function<View(ViewContext&)>> screens{
+      {"controls", controlsGallery},
+  };
+  WebHostSettings settings;
+  settings.webRoot = QUORVEL_WEB_ROOT;
+  int lifetimeSeconds = 600;
+  std::string screen;
+  for (int index = 1; index + 1 < argc; index += 2) {
+    const std::string option = argv[index];
+    if (option == "--port") settings.port = static_cast<std::uint16_t>(std::atoi(argv[index + 1]));
+    else if (option == "--lifetime") lifetimeSeconds = std::atoi(argv[index + 1]);
+    else if (option == "--screen") screen = argv[index + 1];
+    else {
+      std::cerr << "unknown option " << option << '\n';
+      return 2;
+    }
+  }
+  const auto shown = screens.find(screen);
+  if (shown == screens.end()) {
+    std::cerr << "no gallery screen \"" << screen << "\"\n";
+    return 2;
+  }
+  TemporaryContainer home;
+  WebHost host(shown->second, settings);
+  host.start();
+  std::cout << "serving " << host.address() << std::endl;
+
+  auto& context = MainQueue::shared().context();
+  boost::asio::signal_set signals(context, SIGINT, SIGTERM);
+  boost::asio::steady_timer lifetime(context, std::chrono::seconds(lifetimeSeconds));
+  auto stop = [&] {
+    host.stop();
+    MainQueue::shared().stop();
+  };
+  signals.async_wait([&](const boost::system::error_code&, int) { stop(); });
+  lifetime.async_wait([&](const boost::system::error_code& error) {
+    if (!error) stop();
+  });
+  MainQueue::shared().run();
+  return 0;
+}
