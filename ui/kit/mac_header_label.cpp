@@ -26,10 +26,12 @@ View MacHeaderLabel::body() const {
     Views items{Image(label.systemImage).font(Font::system(16)).frame({.width = label.side, .height = label.side})};
     if (label.expands) {
       const bool shown = hovering.get();
-      items.push_back(Text(label.title)
-                          .font(Font::system(14, FontWeight::medium))
-                          .fixedSize()
-                          .onGeometryChange([textWidth](Size size) { textWidth.set(size.width); })
+      // The text is measured in a box of its own, at its natural width, whatever frame holds it.
+      View text = Text(label.title)
+                      .font(Font::system(14, FontWeight::medium))
+                      .fixedSize()
+                      .onGeometryChange([textWidth](Size size) { textWidth.set(size.width); });
+      items.push_back(Group({std::move(text)})
                           .padding(Edges::trailing, 8)
                           .frame({.width = shown ? textWidth.get() + 8 : 0, .alignment = Alignment::leading()})
                           .clipped()
