@@ -10,6 +10,7 @@
 #include "ui/kit/glass_container.h"
 #include "ui/kit/glass_icon_button.h"
 #include "ui/kit/mac_page_height.h"
+#include "ui/kit/sheet_buttons.h"
 
 namespace quorvel {
 namespace {
@@ -99,6 +100,29 @@ TEST_F(GlassControlsTest, SwitchingTheAppearanceRebuildsAnIconButtonFromItsFirst
   tester.viewSession().setEnvironment(dark);
   tester.settle();
   EXPECT_TRUE(tester.shows("Add class"));
+}
+
+TEST_F(GlassControlsTest, TheSheetsCloseAndConfirmButtonsAreThePlatformsFromVersion26) {
+  struct Case {
+    const char* name;
+    int systemVersion;
+    const char* look;
+  };
+  const Case cases[] = {
+      {"Close", 26, "glass"}, {"Done", 26, "glassProminent"}, {"Close", 25, "plain"}, {"Done", 18, "plain"},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.name + std::string(" ") + std::to_string(testCase.systemVersion));
+    std::string pressed;
+    ViewTester tester([&](ViewContext&) {
+      return HStack({QuorCloseButton([&] { pressed = "close"; }), QuorConfirmButton([&] { pressed = "confirm"; })});
+    }, atVersion(testCase.systemVersion));
+    const Node& button = *tester.find(ViewTester::label(testCase.name)).node;
+    EXPECT_EQ(button.payloadAs<ButtonPayload>()->style, testCase.look);
+    EXPECT_EQ(button.children.front().content().text, testCase.name == std::string("Close") ? "xmark" : "checkmark");
+    tester.tap(ViewTester::label(testCase.name));
+    EXPECT_EQ(pressed, testCase.name == std::string("Close") ? "close" : "confirm");
+  }
 }
 
 const ResolvedNode* glassGroup(const ResolvedNode& node) {
