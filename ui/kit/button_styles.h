@@ -13,10 +13,11 @@
 namespace quorvel {
 
 // Text on a filled accent capsule: the main action of a sheet, page or empty state.
+// The caller states every field at every use.
 // Inside a disabled button the label dims to 0.75 and the accent to 0.72, over the
 // page colour rather than over whatever lies behind the button.
 struct PrimaryButtonStyle {
-  double minHeight = 44;
+  double minHeight = 0;
   bool fullWidth = false;
   View makeBody(View label) const;
   static PressFeedback pressFeedback();
@@ -25,14 +26,14 @@ struct PrimaryButtonStyle {
 // Text on an accent capsule set on accent-tinted glass (two accent capsules before
 // system version 26), always full width; a disabled one is drawn at 0.45 as a whole.
 struct GlassAccentButtonStyle {
-  double minHeight = 54;
+  double minHeight = 0;
   View makeBody(View label) const;
   static PressFeedback pressFeedback();
 };
 
 // Text on a capsule of `fill` with a hairline border, always full width.
 struct SecondaryButtonStyle {
-  double minHeight = 48;
+  double minHeight = 0;
   DynamicColor fill = Color::clear();
   View makeBody(View label) const;
   static PressFeedback pressFeedback();
