@@ -4,6 +4,7 @@
 
 #include "model/hex_color.h"
 #include "platform/ui/view/view_context.h"
+#include "ui/kit/button_styles.h"
 
 namespace quorvel {
 
@@ -121,11 +122,10 @@ View card(Theme& theme, ColorTheme cardTheme, ColorScheme scheme) {
                      .background(Theme::surfaceColor(), Shape::roundedRectangle(16))
                      .overlay(RoundedRectangle(16).strokeBorder(selected ? Theme::shared().accentColor() : Theme::borderColor(),
                                                                 StrokeStyle{.width = selected ? 2.0 : 1.0}));
-  View button = Button(std::move(content), [&theme, cardTheme] {
+  View button = buttonStyle(Button(std::move(content), [&theme, cardTheme] {
     // Tapping the selected card stores it again and reloads the widgets, with no visible change.
     withAnimation(Animation::easeInOut(0.25), [&theme, cardTheme] { theme.setColorTheme(cardTheme); });
-  });
-  buttonStyle(button, "press");
+  }), PressStyle{});
   button.accessibilityLabel(std::string(colorThemeName(cardTheme))).accessibilityHint(std::string(colorThemeDescription(cardTheme)));
   if (selected) button.accessibilitySelected();
   return button;

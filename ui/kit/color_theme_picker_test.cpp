@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/shared_storage.h"
+#include "ui/kit/button_styles.h"
 #include "ui/kit/testing/kit_test_support.h"
 
 namespace quorvel {
@@ -56,7 +57,7 @@ TEST_F(ColorThemePickerTest, TappingACardStoresItsThemeAndTheDescriptionFollows)
   EXPECT_FALSE(checked(card(tester, ColorTheme::standard)));
   EXPECT_TRUE(tester.shows(std::string(colorThemeDescription(ColorTheme::highContrast))));
   EXPECT_FALSE(tester.shows(std::string(colorThemeDescription(ColorTheme::standard))));
-  EXPECT_EQ(card(tester, ColorTheme::highContrast).node->payloadAs<ButtonPayload>()->style, "press");
+  EXPECT_EQ(card(tester, ColorTheme::highContrast).node->style.rare().pressFeedback, PressStyle::pressFeedback());
 }
 
 TEST_F(ColorThemePickerTest, PreviewsAreDrawnInTheAppearanceOfThePicker) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/view/view_context.h"
+#include "ui/kit/button_styles.h"
 #include "ui/kit/mac_page_height.h"
 #include "ui/theme/theme.h"
 
@@ -27,30 +28,29 @@ View badge(const std::string& symbol, ColorScheme scheme) {
 }
 
 // The secondary and further buttons: glass on the newer systems, bordered before.
-View quietButton(View label, std::function<void()> action, int systemVersion) {
-  View button = Button(std::move(label), std::move(action));
-  buttonStyle(button, systemVersion >= 26 ? "glass" : "bordered");
-  return button.controlSize(ControlSize::large);
+View quietButton(View label, std::function<void()> action) {
+  return adaptiveButtonStyle(Button(std::move(label), std::move(action)).controlSize(ControlSize::large), false);
 }
 
-View buttonRow(const EmptyStateView& state, int systemVersion) {
+View buttonRow(const EmptyStateView& state) {
   Views buttons;
   if (state.actionTitle && state.action) {
     Views label;
     if (state.actionSymbol) label.push_back(views::Image(*state.actionSymbol));
     label.push_back(Text(*state.actionTitle));
-    View primary = Button(HStack(8, VerticalAlignment::center, std::move(label)).lineLimit(1).fixedSize().padding(Edges::horizontal, 8),
-                          state.action);
-    buttonStyle(primary, "primary");
+    View primary = buttonStyle(
+        Button(HStack(8, VerticalAlignment::center, std::move(label)).lineLimit(1).fixedSize().padding(Edges::horizontal, 8),
+               state.action),
+        PrimaryButtonStyle{.minHeight = 44, .fullWidth = false});
     // The screen's default action: Return presses it.
-    primary.frame({.minHeight = 44}).keyboardShortcut("return", state.action);
+    primary.keyboardShortcut("return", state.action);
     buttons.push_back(std::move(primary));
   }
   if (state.secondaryTitle && state.secondaryAction)
-    buttons.push_back(quietButton(Text(*state.secondaryTitle).lineLimit(1).fixedSize(), state.secondaryAction, systemVersion));
+    buttons.push_back(quietButton(Text(*state.secondaryTitle).lineLimit(1).fixedSize(), state.secondaryAction));
   for (std::size_t index = 0; index < state.more.size(); ++index) {
     const EmptyStateView::MoreButton& more = state.more[index];
-    buttons.push_back(quietButton(Label(more.title, more.symbol).lineLimit(1).fixedSize(), more.action, systemVersion)
+    buttons.push_back(quietButton(Label(more.title, more.symbol).lineLimit(1).fixedSize(), more.action)
                           .id(std::to_string(index)));
   }
   return HStack(10, VerticalAlignment::center, std::move(buttons)).padding(Edges::top, 28);
@@ -75,7 +75,7 @@ View EmptyStateView::body() const {
                        .frame({.maxWidth = 440})
                        .fixedSize(false, true)
                        .padding(Edges::top, 10));
-    if (state.actionTitle || state.secondaryTitle) rows.push_back(buttonRow(state, environment.systemVersion));
+    if (state.actionTitle || state.secondaryTitle) rows.push_back(buttonRow(state));
     if (state.hint)
       rows.push_back(Label(*state.hint, "square.and.arrow.down")
                          .font(Font::system(12, FontWeight::medium))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/kit/button_styles.h"
 #include "ui/kit/mac_page_height.h"
 #include "ui/kit/testing/kit_test_support.h"
 
@@ -86,8 +87,8 @@ TEST_F(EmptyStateViewTest, QuietButtonsAreGlassFromSystem26AndBorderedBefore) {
                              0, version);
     const auto found = buttons(tester);
     ASSERT_EQ(found.size(), 3u);
-    EXPECT_EQ(found[0]->node->payloadAs<ButtonPayload>()->style, "primary");
-    EXPECT_EQ(found[0]->node->style.minHeight, 44);
+    EXPECT_EQ(found[0]->node->style.rare().pressFeedback, PrimaryButtonStyle::pressFeedback());
+    EXPECT_FALSE(resolvedNodes(*found[0], [](const Node& node) { return node.style.minHeight == 44; }).empty());
     for (std::size_t index = 1; index < found.size(); ++index) {
       EXPECT_EQ(found[index]->node->payloadAs<ButtonPayload>()->style, style) << version;
       EXPECT_EQ(found[index]->node->controlSize, ControlSize::large);

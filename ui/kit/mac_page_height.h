@@ -1,9 +1,12 @@
 #pragma once
-// How tall the page area of a tab is, as the shell measures it and writes it into the
-// environment of the tab's contents; 0 where nothing wrote it (outside the shell's
-// tabs, or before the first measurement), which readers take as "no page height".
+// The height of the shell's page area, which the shell writes into the environment of
+// the tab contents and page-filling views (the empty-state panel) read; 0 where no
+// page height is known, outside the tab contents or before the first measurement.
 //
-//   double pageHeight = context.environment().value<MacPageHeightKey>();
+//   page.environment<MacPageHeightKey>(measuredHeight);
+//   const double pageHeight = macPageHeight(context.environment());
+
+#include "platform/ui/view/environment.h"
 
 namespace quorvel {
 
@@ -11,5 +14,7 @@ struct MacPageHeightKey {
   using Value = double;
   static Value defaultValue() { return 0; }
 };
+
+inline double macPageHeight(const Environment& environment) { return environment.value<MacPageHeightKey>(); }
 
 }  // namespace quorvel

@@ -40,6 +40,8 @@ const Binding<bool>* focusBindingOf(const ResolvedNode& field) {
 
 ViewSession::ViewSession(RootBody root, Environment environment)
     : root(std::move(root)), currentEnvironment(std::move(environment)) {
+  // An animation begun before this session existed belongs to the changes of others.
+  Transaction::take(transactionSeen);
   commands->onAdd = [this, alive = lifetime.watch()] {
     if (alive) invalidate();
   };

@@ -393,11 +393,15 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
     attribute(paint, "stroke-linejoin", joins[static_cast<int>(shape.stroke.join)]);
     attribute(paint, "stroke-miterlimit", cssNumber(shape.stroke.miterLimit));
   }
-  const bool trimmed = shape.trimFrom > 0 || shape.trimTo < 1;
+  const bool trimmed = shape.trimmed;
+  // A trim is inline style, so the page animates it like any other changed property; an
+  // empty one is hidden, since a round cap would still draw a dot.
+  std::string trim;
   if (trimmed) {
     paint += " pathLength=\"1\"";
-    attribute(paint, "stroke-dasharray", cssNumber(shape.trimTo - shape.trimFrom) + " 1");
-    attribute(paint, "stroke-dashoffset", cssNumber(-shape.trimFrom));
+    trim = "stroke-dasharray:" + cssNumber(std::max(0.0, shape.trimTo - shape.trimFrom)) + " 1;stroke-dashoffset:" +
+           cssNumber(-shape.trimFrom) + ";";
+    if (shape.trimTo <= shape.trimFrom) trim += "visibility:hidden;";
   } else if (!shape.stroke.dash.empty()) {
     std::string dash;
     for (double length : shape.stroke.dash) dash += (dash.empty() ? "" : " ") + cssNumber(length);
@@ -412,22 +416,34 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
       const Path& path = outline.path ? *outline.path : empty;
       const Size box = path.boxSize();
       out += "<svg class=\"shp-svg\" viewBox=\"0 0 " + cssNumber(box.width) + " " + cssNumber(box.height) +
-             "\" preserveAspectRatio=\"none\"><path vector-effect=\"non-scaling-stroke\" d=\"" + path.svgData() + "\"" + paint + "/></svg>";
+             "\" preserveAspectRatio=\"none\"><path vector-effect=\"non-scaling-stroke\" d=\"" + path.svgData() + "\"" + paint +
+             (trim.empty() ? "" : " style=\"" + trim + "\"") + "/></svg>";
       return;
     }
     case Shape::Kind::circle:
-      out += "<svg class=\"shp-svg\"><circle style=\"cx:50%;cy:50%;r:calc(50% - " + in + ")\"" + paint + "/></svg>";
+      out += "<svg class=\"shp-svg\"><circle style=\"cx:50%;cy:50%;r:calc(50% - " + in + ");" + trim + "\"" + paint + "/></svg>";
       return;
     case Shape::Kind::ellipse:
-      out += "<svg class=\"shp-svg\"><ellipse style=\"cx:50%;cy:50%;rx:calc(50% - " + in + ");ry:calc(50% - " + in + ")\"" + paint + "/></svg>";
+      out += "<svg class=\"shp-svg\"><ellipse style=\"cx:50%;cy:50%;rx:calc(50% - " + in + ");ry:calc(50% - " + in + ");" + trim + "\"" +
+             paint + "/></svg>";
       return;
     default: {
       double radius = outline.cornerRadius;
       if (outline.kind == Shape::Kind::capsule) radius = style.height ? *style.height / 2 : 9999;
       out += "<svg class=\"shp-svg\"><rect style=\"x:" + in + ";y:" + in + ";width:" + shrink + ";height:" + shrink +
-             ";rx:" + cssPixels(std::max(0.0, radius - inset)) + "\"" + paint + "/></svg>";
+             ";rx:" + cssPixels(std::max(0.0, radius - inset)) + ";" + trim + "\"" + paint + "/></svg>";
     }
   }
+}
+
+// Whether the view takes all the width (height) it is offered: a modifier's box around such a
+// view (its padding, say) does too, as it does on the platform.
+bool grows(const ResolvedNode& resolved, Axis axis) {
+  const Style& style = resolved.node->style;
+  const bool horizontal = axis == Axis::horizontal;
+  if (horizontal ? style.width : style.height) return false;
+  if ((horizontal ? style.maxWidth : style.maxHeight) || resolved.node->kind == NodeKind::shape) return true;
+  return resolved.node->kind == NodeKind::box && resolved.children.size() == 1 && grows(resolved.children.front(), axis);
 }
 
 // Marks for widgets, control sizes, context menus and forced appearances; out of line, so that
@@ -469,6 +485,14 @@ void applyPadding(Element& element, const EdgeInsets& padding) {
   const bool outward = padding.top < 0 || padding.leading < 0 || padding.bottom < 0 || padding.trailing < 0;
   if (inward) element.css("padding:" + sides(false) + ";");
   if (outward) element.css("margin:" + sides(true) + ";");
+}
+
+// The page draws the pressed look with :active, so a press needs no round trip.
+[[gnu::noinline]] void markPressFeedback(Element& element, const PressFeedback& feedback) {
+  element.addClass("press");
+  element.css("--press-o:" + cssNumber(feedback.opacity) + ";--press-s:" + cssNumber(feedback.scale) + ";");
+  if (feedback.animation)
+    element.css("--press-d:" + cssNumber(feedback.animation->playDuration()) + "s;--press-e:" + feedback.animation->cssEasing() + ";");
 }
 
 [[gnu::noinline]] void markContentChanges(Element& element, const RareStyle& rare) {
@@ -552,11 +576,16 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
   if (style.rare().minimumScaleFactor) inherited.minimumScaleFactor = style.rare().minimumScaleFactor;
 
   if (isLayoutTransparent(node.kind)) {
-    const bool wraps = hasInheritedStyle(style);
+    const auto* glassGroup = node.payloadAs<GlassEffectContainerPayload>();
+    const bool wraps = hasInheritedStyle(style) || glassGroup;
     Element element;
     if (wraps) {
       element.css("display:contents;");
       applyInheritedStyle(element, style, resolved.environment->colorTraits());
+      if (glassGroup) {
+        element.addClass("glass-group");
+        if (glassGroup->spacing) attribute(element.attributes, "data-glass-spacing", cssNumber(*glassGroup->spacing));
+      }
       openTag(out, element);
     }
     renderChildren(out, resolved, inherited);
@@ -614,6 +643,10 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
       break;
     case NodeKind::box:
       element.addClass("b");
+      if (resolved.children.size() == 1 && !style.width && !style.maxWidth && grows(resolved.children.front(), Axis::horizontal))
+        element.addClass("fw");
+      if (resolved.children.size() == 1 && !style.height && !style.maxHeight && grows(resolved.children.front(), Axis::vertical))
+        element.addClass("fh");
       columnContainer = true;
       childInherited.parentAxis = Axis::vertical;
       break;
@@ -716,6 +749,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
     attribute(element.attributes, "data-exit", style.rare().transition->removal.encoded());
   }
   if (style.rareStyle) markContentChanges(element, *style.rareStyle);
+  if (style.rareStyle && style.rareStyle->pressFeedback) markPressFeedback(element, *style.rareStyle->pressFeedback);
   if (auto running = animations->empty() ? animations->end() : animations->find(resolved.path); running != animations->end()) {
     const Animation& animation = running->second;
     if (animation.repeatsForever)
@@ -775,8 +809,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
   applyAccessibility(element, style);
 
   const auto* shapePayload = node.kind == NodeKind::shape ? node.payloadAs<ShapePayload>() : nullptr;
-  const bool cssShape = shapePayload && isBoxShape(shapePayload->shape) && shapePayload->trimFrom == 0 &&
-                        shapePayload->trimTo == 1 && shapePayload->stroke.dash.empty() &&
+  const bool cssShape = shapePayload && isBoxShape(shapePayload->shape) && !shapePayload->trimmed && shapePayload->stroke.dash.empty() &&
                         (!shapePayload->strokeFill || isPlainColor(*shapePayload->strokeFill));
   if (cssShape) {
     const std::string radius = shapePayload->shape.cssRadius();

@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
              R"(<span class="t" style="padding:10px 10px 10px 10px;background:rgb(0,255,0);border-radius:12px;">a</span>)"},
         Case{"InfiniteMaxWidthFills", [] { return Text("a").frame({.maxWidth = infinity, .alignment = Alignment::leading()}); },
              R"(class="t fw" style="display:flex;justify-content:flex-start;align-items:center;")"},
+        Case{"PaddingAroundATallViewTakesTheHeightToo", [] { return Rectangle().frame({.width = 1}).padding(Edges::vertical, 16); },
+             R"(<div class="b fh" style="padding:16px 0px 16px 0px;"><div class="shp fh" style="width:1px;)"},
+        Case{"PaddingAroundAViewOfItsOwnHeightTakesOnlyTheWidth", [] { return Rectangle().frame({.height = 1}).padding(Edges::leading, 16); },
+             R"(<div class="b fw" style="padding:0px 0px 0px 16px;"><div class="shp fw" style="height:1px;)"},
         Case{"FixedFrameDoesNotShrink", [] { return Text("a").frame({.width = 34}); }, "width:34px;flex-shrink:0;"},
         Case{"FontAndTracking", [] { return Text("a").font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).tracking(-0.2); },
              "font-size:20px;font-weight:600;letter-spacing:-0.2px;"},
@@ -76,8 +80,37 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TextIsEscaped", [] { return Text("<b>&\"x\""); }, "&lt;b&gt;&amp;&quot;x&quot;"},
         Case{"MarkdownLink", [] { return MarkdownText("I agree to the [terms](https://example.org/terms)."); },
              R"(<a class="lnk" href="https://example.org/terms" target="_blank" rel="noopener">terms</a><span>.</span>)"},
-        Case{"TrimmedCircleIsSvg", [] { return Circle().trim(0, 0.25).stroke(Color::black(), StrokeStyle{.width = 4}); },
-             R"(pathLength="1" stroke-dasharray="0.25 1" stroke-dashoffset="0")"},
+        Case{"TrimmedCircleIsSvgWithTheTrimAsStyle", [] { return Circle().trim(0, 0.25).stroke(Color::black(), StrokeStyle{.width = 4}); },
+             R"(<circle style="cx:50%;cy:50%;r:calc(50% - 0px);stroke-dasharray:0.25 1;stroke-dashoffset:0;" fill="none")"},
+        Case{"AFullTrimStaysAStroke", [] { return Circle().trim(0, 1).stroke(Color::black(), StrokeStyle{.width = 6}); },
+             "r:calc(50% - 0px);stroke-dasharray:1 1;stroke-dashoffset:0;"},
+        Case{"AnEmptyTrimIsHidden", [] { return Circle().trim(0, 0).stroke(Color::black(), StrokeStyle{.width = 6, .cap = LineCap::round}); },
+             "stroke-dasharray:0 1;stroke-dashoffset:0;visibility:hidden;"},
+        Case{"ATrimmedPathKeepsItsTrimInStyle",
+             [] {
+               Path line({10, 10});
+               line.moveTo({0, 5}).lineTo({10, 5});
+               return ShapeView(Shape::fromPath(line)).trim(0.2, 0.7).stroke(Color::black());
+             },
+             R"(style="stroke-dasharray:0.5 1;stroke-dashoffset:-0.2;")"},
+        Case{"PressFeedbackWithASpring",
+             [] { return Button("Save", [] {}).pressFeedback({.opacity = 0.82, .scale = 0.97, .animation = Animation::spring(0.18, 1)}); },
+             R"(<button class="btn btn-plain press" style="--press-o:0.82;--press-s:0.97;--press-d:)"},
+        Case{"ACustomButtonStyleDrawsTheLabelItMade",
+             [] {
+               View button = Button("Save", [] {});
+               return buttonStyle(button, [](View label) { return label.padding(Edges::horizontal, 20); });
+             },
+             R"(<button class="btn btn-custom" type="button" data-id="r/b"><span class="t" style="padding:0px 20px 0px 20px;">Save</span>)"},
+        Case{"AGlassEffectContainerLaysOutAsItsContent",
+             [] { return GlassEffectContainer(12, HStack(8, VerticalAlignment::center, {Text("a").glassEffect()})); },
+             R"(<div class="glass-group" style="display:contents;" data-glass-spacing="12"><div class="h" style="gap:8px;">)"},
+        Case{"BorderedProminentButton",
+             [] {
+               View button = Button("Done", [] {});
+               return buttonStyle(button, "borderedProminent");
+             },
+             R"(<button class="btn btn-borderedProminent")"},
         Case{"DashedRoundedRectangle",
              [] { return RoundedRectangle(10).strokeBorder(Color::black(), StrokeStyle{.width = 2, .dash = {5, 4}}); },
              R"(stroke-dasharray="5 4")"},
@@ -157,6 +190,12 @@ TEST(HtmlRendererTest, GlassNeedsTheNewerSystemVersionAndFallsBackToAMaterial) {
   EXPECT_NE(renderApp(make, older).find("class=\"t mat-regular\""), std::string::npos);
 }
 
+TEST(HtmlRendererTest, AnInstantPressFeedbackHasNoMotion) {
+  const std::string html = renderApp([] { return Button("Dismiss", [] {}).pressFeedback({.opacity = 0.6}); });
+  EXPECT_NE(html.find("--press-o:0.6;--press-s:1;"), std::string::npos) << html;
+  EXPECT_EQ(html.find("--press-d"), std::string::npos) << html;
+}
+
 TEST(HtmlRendererTest, AnUnknownSymbolDrawsAPlaceholderAndIsLoggedOnce) {
   std::vector<std::string> lines;
   Log::setSink([&](LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
@@ -230,6 +269,9 @@ TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
       {"tap", [base] { return base().onTapGesture([] {}); }},
       {"scheme", [base] { return base().preferredColorScheme(ColorScheme::dark); }},
       {"transition", [base] { return base().transition(Transition::opacity()); }},
+      {"press feedback", [base] { return base().pressFeedback({.opacity = 0.82, .scale = 0.97}); }},
+      {"glass container", [base] { return GlassEffectContainer(8, base()); }},
+      {"glass container spacing", [base] { return GlassEffectContainer(12, base()); }},
       {"button style", [] {
          View button = Button("Open", [] {});
          return HStack(8, VerticalAlignment::center, {Text("Physics"), Image("clock"), Spacer(), buttonStyle(button, "primary")});

@@ -82,6 +82,7 @@ public:
         add(animation.x2), add(animation.y2), add(animation.response), add(animation.damping), add(animation.repeatsForever),
         add(animation.autoreverses);
   }
+  void add(const PressFeedback& feedback) { add(feedback.opacity), add(feedback.scale), add(feedback.animation); }
   void add(const TextRun& run) {
     add(run.text), add(run.weight), add(run.color), add(run.italic), add(run.strikethrough), add(run.underline), add(run.link);
   }
@@ -93,7 +94,7 @@ public:
         add(rare.strikethroughColor), add(rare.textAlignment), add(rare.minimumScaleFactor), add(rare.selectable),
         add(rare.contentTransition), add(rare.symbolEffect), add(rare.symbolEffectValue), add(rare.widgetURL),
         add(rare.widgetAccentable), add(rare.tint), add(rare.borderFill), add(rare.clipShape), add(rare.shadow), add(rare.blur),
-        add(rare.saturation), add(rare.mask), add(rare.glass), add(rare.glassShape), add(rare.accessibilityHint),
+        add(rare.saturation), add(rare.mask), add(rare.glass), add(rare.pressFeedback), add(rare.glassShape), add(rare.accessibilityHint),
         add(rare.accessibilityValue), add(rare.accessibilitySelected), add(rare.help), add(rare.transition),
         add(rare.animation), add(rare.contentMargins), add(rare.rowInsets), add(rare.rowBackground), add(rare.navigationTitle);
   }
@@ -143,7 +144,7 @@ public:
       case NodeKind::shape: {
         const auto* shape = node.payloadAs<ShapePayload>();
         add(shape->shape), add(shape->fill), add(shape->fillRule), add(shape->strokeFill), add(shape->stroke),
-            add(shape->strokeInside), add(shape->trimFrom), add(shape->trimTo);
+            add(shape->strokeInside), add(shape->trimmed), add(shape->trimFrom), add(shape->trimTo);
         return;
       }
       case NodeKind::image: {
@@ -199,6 +200,9 @@ public:
         }
         return;
       }
+      case NodeKind::group:
+        if (const auto* glassGroup = node.payloadAs<GlassEffectContainerPayload>()) add(true), add(glassGroup->spacing);
+        return;
       default: return;
     }
   }

@@ -167,7 +167,9 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const std::strin
       ViewContext context(*scope.environment, path, store, commands);
       out.children.resize(1);
       out.children[0].keep = component->body(context);
-      resolveNode(out.children[0], out.children[0].keep, path + "/b", scope, tree);
+      // A body with an id of its own is a new view, with fresh state, whenever the id changes.
+      const std::string& identity = out.children[0].keep.content().identity;
+      resolveNode(out.children[0], out.children[0].keep, identity.empty() ? path + "/b" : path + "/#" + identity, scope, tree);
       break;
     }
     case NodeKind::tabView: {

@@ -171,7 +171,8 @@ void ViewTester::setFocus(const Query& query, bool focused) {
 }
 
 void ViewTester::toggle(const Query& query, bool isOn) {
-  UiEvent made = event(UiEventKind::toggle, find(query).path);
+  const auto isSwitch = [](const Node& node) { return node.kind == NodeKind::toggle; };
+  UiEvent made = event(UiEventKind::toggle, nearest(query, isSwitch, "is a switch").path);
   made.flag = isOn;
   send(made);
 }
@@ -183,7 +184,13 @@ void ViewTester::select(const Query& query, const std::string& value) {
 }
 
 void ViewTester::hover(const Query& query, bool inside) {
-  UiEvent made = event(UiEventKind::hover, find(query).path);
+  // The pointer over a view is over what it holds too: a button's label may be what follows it.
+  const ResolvedNode* follower = nullptr;
+  visitShown(find(query), [&](const ResolvedNode& node) {
+    if (!follower && node.node->handlers && node.node->handlers->hover) follower = &node;
+  });
+  if (!follower) throw ViewNotFound("nothing in the " + query.describe() + " follows the pointer");
+  UiEvent made = event(UiEventKind::hover, follower->path);
   made.flag = inside;
   send(made);
 }

@@ -47,8 +47,10 @@ public:
   void type(const Query& query, const std::string& text);
   void submit(const Query& query);
   void setFocus(const Query& query, bool focused);
+  // Flips the switch, or the switch around the view (a toggle around its title).
   void toggle(const Query& query, bool isOn);
   void select(const Query& query, const std::string& value);
+  // The pointer enters or leaves the view, or the first view inside it that follows the pointer.
   void hover(const Query& query, bool inside);
   void drag(const Query& query, Point translation, bool ended);
   void magnify(const Query& query, double magnification, bool ended);

@@ -226,5 +226,45 @@ TEST(ViewTesterKeys, EscapeRunsTheShortcutOfTheViewOnTop) {
   EXPECT_THROW(tester.pressKey("cmd+k"), std::logic_error);
 }
 
+TEST(ViewTesterIdentity, ANewIdOnAStatefulViewStartsItsStateAgain) {
+  Observed<std::string> identity{std::string("light")};
+  const auto counter = [] {
+    return Component([](ViewContext& context) {
+      State<int> count = context.state("count", 0);
+      return Button("Tapped " + std::to_string(count.get()), [count] { count.set(count.get() + 1); });
+    });
+  };
+  // Once as what a stateful view returns, once as the child of a stack.
+  ViewTester tester([&](ViewContext&) {
+    return VStack({Component([&](ViewContext&) { return counter().id(identity.get()); }), counter().id(identity.get())});
+  });
+  tester.tap(ViewTester::text("Tapped 0"));
+  tester.tap(ViewTester::text("Tapped 0"));
+  EXPECT_EQ(tester.shownTexts(), (std::vector<std::string>{"Tapped 1", "Tapped 1"}));
+  identity.set("dark");
+  tester.settle();
+  EXPECT_EQ(tester.shownTexts(), (std::vector<std::string>{"Tapped 0", "Tapped 0"}));
+}
+
+TEST(ViewTesterPointer, HoverAndToggleReachTheViewThatTakesThem) {
+  Observed<bool> hovered{false};
+  Observed<bool> on{false};
+  ViewTester tester([&](ViewContext&) {
+    return VStack({
+        Button(HStack({Text("Add")}).onHover([&](bool inside) { hovered.set(inside); }), [] {}).accessibilityLabel("Add exam"),
+        Toggle(Text("Reminders"), Binding<bool>([&] { return on.get(); }, [&](bool value) { on.set(value); })),
+        Text("Nothing"),
+    });
+  });
+  tester.hover(ViewTester::label("Add exam"), true);
+  EXPECT_TRUE(hovered.get());
+  tester.hover(ViewTester::label("Add exam"), false);
+  EXPECT_FALSE(hovered.get());
+  tester.toggle(ViewTester::text("Reminders"), true);
+  EXPECT_TRUE(on.get());
+  EXPECT_THROW(tester.hover(ViewTester::text("Nothing"), true), ViewNotFound);
+  EXPECT_THROW(tester.toggle(ViewTester::text("Nothing"), true), ViewNotFound);
+}
+
 }  // namespace
 }  // namespace quorvel

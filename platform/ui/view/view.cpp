@@ -340,6 +340,11 @@ View& View::glassEffect(Glass glass, Shape shape) {
   return *this;
 }
 
+View& View::pressFeedback(PressFeedback feedback) {
+  boxFor(effects).style.mutableRare().pressFeedback = std::move(feedback);
+  return *this;
+}
+
 View& View::allowsHitTesting(bool enabled) {
   mutableNode().style.hitTesting = enabled;
   return *this;
@@ -392,6 +397,7 @@ View& View::strokeBorder(Fill fill, StrokeStyle style) {
 
 View& View::trim(double from, double to) {
   ShapePayload& shape = mutableShape(mutableNode());
+  shape.trimmed = true;
   shape.trimFrom = from;
   shape.trimTo = to;
   return *this;

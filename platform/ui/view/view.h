@@ -143,6 +143,16 @@ struct SheetOptions {
   std::string id{};
 };
 
+// How a button answers a press, drawn by the page while the pointer or finger is down: it
+// dims to `opacity` and shrinks to `scale` about its centre, with `animation` both ways
+// or at once when there is none.
+struct PressFeedback {
+  double opacity = 1;
+  double scale = 1;
+  std::optional<Animation> animation{};
+  friend bool operator==(const PressFeedback&, const PressFeedback&) = default;
+};
+
 struct DialogButton {
   enum class Role : std::uint8_t { standard, cancel, destructive };
   std::string title;
@@ -223,6 +233,8 @@ public:
   View& scaleEffect(double scale, UnitPoint anchor = UnitPoint::center());
   View& mask(Fill gradient);
   View& glassEffect(Glass glass = {}, Shape shape = Shape::capsule());
+  // Buttons only: the look of the button while it is pressed.
+  View& pressFeedback(PressFeedback feedback);
   View& allowsHitTesting(bool enabled);
   View& compositingGroup();
   View& controlSize(ControlSize size);

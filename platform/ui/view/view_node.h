@@ -53,6 +53,7 @@ struct RareStyle {
   std::optional<double> saturation;
   std::optional<Fill> mask;
   std::optional<Glass> glass;
+  std::optional<PressFeedback> pressFeedback;
   Shape glassShape = Shape::capsule();
   std::string accessibilityHint;
   std::string accessibilityValue;
@@ -192,6 +193,8 @@ struct ShapePayload final : Payload {
   std::optional<Fill> strokeFill;
   StrokeStyle stroke;
   bool strokeInside = false;
+  // Set by `trim`: the shape stays a stroke that can animate, also at full length.
+  bool trimmed = false;
   double trimFrom = 0;
   double trimTo = 1;
 };
@@ -209,7 +212,9 @@ struct ScrollPayload final : Payload {
 };
 struct ButtonPayload final : Payload {
   ButtonRole role = ButtonRole::standard;
-  // "plain", "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered".
+  // "plain", "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered",
+  // "borderedProminent", or "custom": the label draws the whole look, with no colour,
+  // padding or disabled dimming of the layer's own.
   std::string style = "plain";
 };
 struct LinkPayload final : Payload {
@@ -284,6 +289,9 @@ struct MenuPayload final : Payload {
 struct MeasuredLayoutPayload final : Payload {
   // Absent until the page has reported every size the placement needs.
   std::optional<LayoutPlacement> placement;
+};
+struct GlassEffectContainerPayload final : Payload {
+  std::optional<double> spacing;
 };
 struct CameraPayload final : Payload {
   std::function<void(const PickedFile&)> onImage;

@@ -90,6 +90,12 @@ View ViewThatFits(Axis axis, Views variants) {
   return makeNode(NodeKind::viewThatFits, std::move(variants), std::move(payload));
 }
 
+View GlassEffectContainer(std::optional<double> spacing, View content) {
+  auto payload = std::make_shared<GlassEffectContainerPayload>();
+  payload->spacing = spacing;
+  return makeNode(NodeKind::group, {std::move(content)}, std::move(payload));
+}
+
 namespace {
 
 // What the page reported: the width offered to a measured layout and the ideal size of each child.
@@ -240,6 +246,13 @@ View& buttonStyle(View& button, std::string style) {
   payload->style = std::move(style);
   // Payloads are shared by copies of the node, so this one is replaced, never changed.
   button.mutableContent().payload = std::move(payload);
+  return button;
+}
+
+View& buttonStyle(View& button, const std::function<View(View)>& makeBody) {
+  buttonStyle(button, "custom");
+  Node& node = button.mutableContent();
+  node.children.front() = makeBody(std::move(node.children.front()));
   return button;
 }
 

@@ -119,6 +119,9 @@ View LazyVGrid(std::vector<GridColumn> columns, Views children, double spacing =
                VerticalAlignment cellAlignment = VerticalAlignment::center);
 // Shows the first child that fits along `axis`; the page picks it after layout.
 View ViewThatFits(Axis axis, Views variants);
+// Groups views that draw glass (system version 26 or later) so the page treats them as
+// one glass surface; it lays out as `content` alone. No `spacing`: the platform's own.
+View GlassEffectContainer(std::optional<double> spacing, View content);
 // A layout of a screen's own, as the platform's custom layouts are: the page measures
 // the width offered and every child at its ideal size, and `place` says where each
 // child goes. Until every size is reported the children wrap in a row.
@@ -155,8 +158,12 @@ View ScrollView(Axis axis, Views content);
 View Button(std::string title, std::function<void()> action,
             ButtonRole role = ButtonRole::standard);
 View Button(View label, std::function<void()> action, ButtonRole role = ButtonRole::standard);
-// One of the kit's button looks: "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered".
+// One of the layer's button looks: "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered",
+// "borderedProminent", or "custom" for a label that draws the whole look itself.
 View& buttonStyle(View& button, std::string style);
+// A look of the caller's own, as the platform's custom button styles are: the label
+// becomes `makeBody(label)`, drawn in the "custom" look.
+View& buttonStyle(View& button, const std::function<View(View label)>& makeBody);
 // A button that performs an intent in this process; a tap while it runs starts nothing.
 View IntentButton(View label, std::function<Awaitable<void>()> perform);
 // Opens `url`: web addresses in the browser, app routes ("quorvel://…") through `openURL`.

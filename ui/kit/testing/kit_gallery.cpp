@@ -1,8 +1,7 @@
-// The kit's gallery for the browser tests: one screen of kit controls on the real
-// host, chosen by name, with the app-group container in a private temporary folder so
-// that what the controls store never reaches real data.
+// The gallery the kit's browser tests drive: one screen of kit controls on the real
+// host, picked by name, with a home of its own so no stored theme of the machine shows.
 //
-//   kit_gallery [--port N] [--lifetime SECONDS] --screen fields|marks
+//   kit_gallery [--port N] [--lifetime SECONDS] --screen NAME
 // prints "serving <address>" once it listens, and stops on SIGINT or SIGTERM, or
 // by itself when its lifetime is over.
 
@@ -17,12 +16,15 @@
 #include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/host/web_host.h"
+#include "platform/ui/view/view_context.h"
+#include "ui/kit/testing/controls_gallery.h"
 #include "ui/kit/testing/fields_gallery.h"
 #include "ui/kit/testing/marks_gallery.h"
 
 int main(int argc, char** argv) {
   using namespace quorvel;
   const std::map<std::string, std::function<View(ViewContext&)>> screens{
+      {"controls", controlsGallery},
       {"fields", fieldsGallery},
       {"marks", marksGallery},
   };
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
     std::cerr << "no gallery screen \"" << screen << "\"\n";
     return 2;
   }
-  TemporaryContainer container;
+  TemporaryContainer home;
   WebHost host(shown->second, settings);
   host.start();
   std::cout << "serving " << host.address() << std::endl;

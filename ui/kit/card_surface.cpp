@@ -1,0 +1,17 @@
+#include "ui/kit/card_surface.h"
+
+#include "platform/ui/view/views.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+
+View cardSurface(View content, DynamicColor fill, double radius) {
+  const Shape outline = Shape::roundedRectangle(radius);
+  // The outline is a layer in front of the content, so a full-bleed row cannot paint over it.
+  content.background(std::move(fill), outline)
+      .overlay(views::RoundedRectangle(radius).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}))
+      .clipShape(outline);
+  return content;
+}
+
+}  // namespace quorvel
