@@ -1,6 +1,7 @@
 #include "platform/ui/html/subtree_hash.h"
 
 #include <bit>
+#include <iterator>
 #include <functional>
 #include <type_traits>
 #include <variant>
@@ -19,7 +20,7 @@ public:
   void add(int number) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(number))); }
   void add(std::string_view text) {
     add(static_cast<std::uint64_t>(text.size()));
-    add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(text)));
+    if (!text.empty()) add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(text)));
   }
   void add(const std::string& text) { add(std::string_view(text)); }
   void add(const char* text) { add(std::string_view(text)); }
@@ -98,27 +99,61 @@ public:
         add(rare.animation), add(rare.contentMargins), add(rare.rowInsets), add(rare.rowBackground), add(rare.navigationTitle);
   }
 
+  // Most modifiers are unset on most views: one word says which are set, and only
+  // those add their values.
   void add(const Style& style) {
-    add(style.padding), add(style.width), add(style.height), add(style.minWidth), add(style.maxWidth), add(style.minHeight),
-        add(style.maxHeight), add(style.frameAlignment), add(style.fixedWidth), add(style.fixedHeight),
-        add(style.fillsContainerHeight), add(style.font), add(style.weight), add(style.lineLimit), add(style.strikethrough),
-        add(style.underline), add(style.uppercase), add(style.monospacedDigits), add(style.foreground), add(style.background),
-        add(style.backgroundShape), add(style.borderWidth), add(style.clipped), add(style.opacity), add(style.offsetX),
-        add(style.offsetY), add(style.rotationDegrees), add(style.rotation3DDegrees), add(style.perspective), add(style.scale),
-        add(style.transformAnchor), add(style.hitTesting), add(style.compositingGroup), add(style.accessibilityLabel),
-        add(style.accessibilityHidden), add(style.accessibilityCombine), add(style.accessibilityHeader),
-        add(style.accessibilityLive), add(style.scrollIndicatorsHidden), add(style.bounceBasedOnSize),
-        add(style.dismissesKeyboardOnScroll), add(style.anchorBottom), add(style.contentBackgroundHidden),
-        add(style.rowSeparatorHidden), add(style.navigationBarHidden);
-    add(style.rareStyle != nullptr);
+    const bool boxed = style.background || (style.rareStyle && style.rareStyle->borderFill);
+    const bool flags[] = {
+        style.padding != EdgeInsets{}, style.width.has_value(), style.height.has_value(), style.minWidth.has_value(),
+        style.maxWidth.has_value(), style.minHeight.has_value(), style.maxHeight.has_value(),
+        style.frameAlignment.has_value(), style.fixedWidth, style.fixedHeight, style.fillsContainerHeight,
+        style.font.has_value(), style.weight.has_value(), style.lineLimit != 0, style.strikethrough, style.underline,
+        style.uppercase, style.monospacedDigits, style.foreground.has_value(), style.background.has_value(), boxed,
+        style.clipped, style.opacity.has_value(), style.offsetX != 0 || style.offsetY != 0, style.rotationDegrees != 0,
+        style.rotation3DDegrees != 0, style.perspective != 1, style.scale != 1, style.transformAnchor != UnitPoint::center(),
+        style.hitTesting, style.compositingGroup, !style.accessibilityLabel.empty(), style.accessibilityHidden,
+        style.accessibilityCombine, style.accessibilityHeader, style.accessibilityLive, style.scrollIndicatorsHidden,
+        style.bounceBasedOnSize, style.dismissesKeyboardOnScroll, style.anchorBottom, style.contentBackgroundHidden,
+        style.rowSeparatorHidden, style.navigationBarHidden, style.rareStyle != nullptr,
+    };
+    static_assert(std::size(flags) <= 64);
+    std::uint64_t present = 0;
+    for (std::size_t index = 0; index < std::size(flags); ++index) present |= static_cast<std::uint64_t>(flags[index]) << index;
+    add(present);
+    if (style.padding != EdgeInsets{}) add(style.padding);
+    for (const std::optional<double>* length :
+         {&style.width, &style.height, &style.minWidth, &style.maxWidth, &style.minHeight, &style.maxHeight})
+      if (*length) add(**length);
+    if (style.frameAlignment) add(*style.frameAlignment);
+    if (style.font) add(*style.font);
+    if (style.weight) add(*style.weight);
+    if (style.lineLimit != 0) add(style.lineLimit);
+    if (style.foreground) add(*style.foreground);
+    if (style.background) add(*style.background);
+    if (boxed) add(style.backgroundShape), add(style.borderWidth);
+    if (style.opacity) add(*style.opacity);
+    if (style.offsetX != 0 || style.offsetY != 0) add(style.offsetX), add(style.offsetY);
+    if (style.rotationDegrees != 0) add(style.rotationDegrees);
+    if (style.rotation3DDegrees != 0) add(style.rotation3DDegrees);
+    if (style.perspective != 1) add(style.perspective);
+    if (style.scale != 1) add(style.scale);
+    if (style.transformAnchor != UnitPoint::center()) add(style.transformAnchor);
+    if (!style.accessibilityLabel.empty()) add(style.accessibilityLabel);
     if (style.rareStyle) add(*style.rareStyle);
   }
 
   void add(const Handlers& handlers) {
-    add(static_cast<bool>(handlers.tap)), add(static_cast<bool>(handlers.geometry)), add(static_cast<bool>(handlers.hover));
-    add(static_cast<bool>(handlers.drag)), add(handlers.dragMinimumDistance), add(static_cast<bool>(handlers.visible));
-    add(static_cast<bool>(handlers.shortcutAction)), add(handlers.shortcut), add(static_cast<bool>(handlers.magnify));
-    add(handlers.magnifyMinimumDelta), add(handlers.drop.has_value());
+    const bool flags[] = {
+        static_cast<bool>(handlers.tap), static_cast<bool>(handlers.geometry), static_cast<bool>(handlers.hover),
+        static_cast<bool>(handlers.drag), static_cast<bool>(handlers.visible), static_cast<bool>(handlers.shortcutAction),
+        static_cast<bool>(handlers.magnify), handlers.drop.has_value(),
+    };
+    std::uint64_t present = 0;
+    for (std::size_t index = 0; index < std::size(flags); ++index) present |= static_cast<std::uint64_t>(flags[index]) << index;
+    add(present);
+    if (handlers.drag) add(handlers.dragMinimumDistance);
+    if (handlers.shortcutAction) add(handlers.shortcut);
+    if (handlers.magnify) add(handlers.magnifyMinimumDelta);
     if (handlers.drop) add(handlers.drop->acceptedTypes), add(handlers.drop->enabled);
   }
 
@@ -214,7 +249,9 @@ bool drawsIntoTheLayer(AttachedRole role) {
   }
 }
 
-bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unordered_map<std::string, Animation>& animations) {
+// `parentEnvironment`: the environment the caller has already added; a node that shares it adds a mark only.
+bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unordered_map<std::string, Animation>& animations,
+                const Environment* parentEnvironment) {
   const Node& node = *resolved.node;
   if (node.kind == NodeKind::navigationStack || node.kind == NodeKind::tabView) return false;
   hasher.add(node.kind);
@@ -226,8 +263,12 @@ bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unorder
   if (node.handlers) hasher.add(*node.handlers);
   hasher.add(static_cast<bool>(node.lifecycleHooks && node.lifecycleHooks->refresh));
   const Environment& environment = *resolved.environment;
-  hasher.add(environment.colorScheme), hasher.add(environment.standardThemeTrait), hasher.add(environment.widgetRenderingMode), hasher.add(environment.controlSize);
-  hasher.add(environment.isWide), hasher.add(environment.systemVersion);
+  hasher.add(&environment == parentEnvironment);
+  if (&environment != parentEnvironment) {
+    hasher.add(environment.colorScheme), hasher.add(environment.standardThemeTrait), hasher.add(environment.widgetRenderingMode),
+        hasher.add(environment.controlSize);
+    hasher.add(environment.isWide), hasher.add(environment.systemVersion);
+  }
   hasher.add(resolved.enabled);
   if (!animations.empty()) {
     auto running = animations.find(resolved.path);
@@ -236,7 +277,7 @@ bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unorder
   }
   hasher.add(static_cast<std::uint64_t>(resolved.children.size()));
   for (const ResolvedNode& child : resolved.children)
-    if (!addSubtree(hasher, child, animations)) return false;
+    if (!addSubtree(hasher, child, animations, &environment)) return false;
   hasher.add(static_cast<std::uint64_t>(resolved.attached.size()));
   for (std::size_t index = 0; index < resolved.attached.size(); ++index) {
     const Node::Attached& attached = node.attached[index];
@@ -247,7 +288,7 @@ bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unorder
       if (!view.children.empty()) return false;
       continue;
     }
-    if (!addSubtree(hasher, view, animations)) return false;
+    if (!addSubtree(hasher, view, animations, &environment)) return false;
   }
   return true;
 }
@@ -259,7 +300,7 @@ std::optional<std::uint64_t> subtreeFingerprint(const ResolvedNode& resolved,
                                                 std::span<const double> context) {
   Hasher hasher;
   for (double value : context) hasher.add(value);
-  if (!addSubtree(hasher, resolved, animations)) return std::nullopt;
+  if (!addSubtree(hasher, resolved, animations, nullptr)) return std::nullopt;
   return hasher.value;
 }
 
