@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/view/view.h"
+#include "platform/ui/view/view_allocator.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
@@ -121,8 +122,8 @@ struct Style {
 
   const RareStyle& rare() const;
   RareStyle& mutableRare() {
-    if (!rareStyle) rareStyle = std::make_shared<RareStyle>();
-    else if (rareStyle.use_count() > 1) rareStyle = std::make_shared<RareStyle>(*rareStyle);
+    if (!rareStyle) rareStyle = makeViewValue<RareStyle>();
+    else if (rareStyle.use_count() > 1) rareStyle = makeViewValue<RareStyle>(*rareStyle);
     return *rareStyle;
   }
 };
