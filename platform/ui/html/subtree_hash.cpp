@@ -1,7 +1,6 @@
 #include "platform/ui/html/subtree_hash.h"
 
 #include <bit>
-#include <iterator>
 #include <functional>
 #include <type_traits>
 #include <variant>
@@ -99,62 +98,68 @@ public:
         add(rare.animation), add(rare.contentMargins), add(rare.rowInsets), add(rare.rowBackground), add(rare.navigationTitle);
   }
 
-  // Most modifiers are unset on most views: one word says which are set, and only
-  // those add their values.
+  // A modifier that is set adds its own mark, then its value; most views set a few, and
+  // an unset one costs a test.
+  void mark(int field) { add(static_cast<std::uint64_t>(static_cast<std::uint64_t>(field) * 0x9e3779b97f4a7c15ULL)); }
+
   void add(const Style& style) {
-    const bool boxed = style.background || (style.rareStyle && style.rareStyle->borderFill);
-    const bool flags[] = {
-        style.padding != EdgeInsets{}, style.width.has_value(), style.height.has_value(), style.minWidth.has_value(),
-        style.maxWidth.has_value(), style.minHeight.has_value(), style.maxHeight.has_value(),
-        style.frameAlignment.has_value(), style.fixedWidth, style.fixedHeight, style.fillsContainerHeight,
-        style.font.has_value(), style.weight.has_value(), style.lineLimit != 0, style.strikethrough, style.underline,
-        style.uppercase, style.monospacedDigits, style.foreground.has_value(), style.background.has_value(), boxed,
-        style.clipped, style.opacity.has_value(), style.offsetX != 0 || style.offsetY != 0, style.rotationDegrees != 0,
-        style.rotation3DDegrees != 0, style.perspective != 1, style.scale != 1, style.transformAnchor != UnitPoint::center(),
-        style.hitTesting, style.compositingGroup, !style.accessibilityLabel.empty(), style.accessibilityHidden,
-        style.accessibilityCombine, style.accessibilityHeader, style.accessibilityLive, style.scrollIndicatorsHidden,
-        style.bounceBasedOnSize, style.dismissesKeyboardOnScroll, style.anchorBottom, style.contentBackgroundHidden,
-        style.rowSeparatorHidden, style.navigationBarHidden, style.rareStyle != nullptr,
-    };
-    static_assert(std::size(flags) <= 64);
-    std::uint64_t present = 0;
-    for (std::size_t index = 0; index < std::size(flags); ++index) present |= static_cast<std::uint64_t>(flags[index]) << index;
-    add(present);
-    if (style.padding != EdgeInsets{}) add(style.padding);
-    for (const std::optional<double>* length :
-         {&style.width, &style.height, &style.minWidth, &style.maxWidth, &style.minHeight, &style.maxHeight})
-      if (*length) add(**length);
-    if (style.frameAlignment) add(*style.frameAlignment);
-    if (style.font) add(*style.font);
-    if (style.weight) add(*style.weight);
-    if (style.lineLimit != 0) add(style.lineLimit);
-    if (style.foreground) add(*style.foreground);
-    if (style.background) add(*style.background);
-    if (boxed) add(style.backgroundShape), add(style.borderWidth);
-    if (style.opacity) add(*style.opacity);
-    if (style.offsetX != 0 || style.offsetY != 0) add(style.offsetX), add(style.offsetY);
-    if (style.rotationDegrees != 0) add(style.rotationDegrees);
-    if (style.rotation3DDegrees != 0) add(style.rotation3DDegrees);
-    if (style.perspective != 1) add(style.perspective);
-    if (style.scale != 1) add(style.scale);
-    if (style.transformAnchor != UnitPoint::center()) add(style.transformAnchor);
-    if (!style.accessibilityLabel.empty()) add(style.accessibilityLabel);
-    if (style.rareStyle) add(*style.rareStyle);
+    if (style.padding != EdgeInsets{}) mark(1), add(style.padding);
+    if (style.width) mark(2), add(*style.width);
+    if (style.height) mark(3), add(*style.height);
+    if (style.minWidth) mark(4), add(*style.minWidth);
+    if (style.maxWidth) mark(5), add(*style.maxWidth);
+    if (style.minHeight) mark(6), add(*style.minHeight);
+    if (style.maxHeight) mark(7), add(*style.maxHeight);
+    if (style.frameAlignment) mark(8), add(*style.frameAlignment);
+    if (style.fixedWidth) mark(9);
+    if (style.fixedHeight) mark(10);
+    if (style.fillsContainerHeight) mark(11);
+    if (style.font) mark(12), add(*style.font);
+    if (style.weight) mark(13), add(*style.weight);
+    if (style.lineLimit != 0) mark(14), add(style.lineLimit);
+    if (style.strikethrough) mark(15);
+    if (style.underline) mark(16);
+    if (style.uppercase) mark(17);
+    if (style.monospacedDigits) mark(18);
+    if (style.foreground) mark(19), add(*style.foreground);
+    if (style.background) mark(20), add(*style.background);
+    if (style.background || (style.rareStyle && style.rareStyle->borderFill)) mark(21), add(style.backgroundShape), add(style.borderWidth);
+    if (style.clipped) mark(22);
+    if (style.opacity) mark(23), add(*style.opacity);
+    if (style.offsetX != 0 || style.offsetY != 0) mark(24), add(style.offsetX), add(style.offsetY);
+    if (style.rotationDegrees != 0) mark(25), add(style.rotationDegrees);
+    if (style.rotation3DDegrees != 0) mark(26), add(style.rotation3DDegrees);
+    if (style.perspective != 1) mark(27), add(style.perspective);
+    if (style.scale != 1) mark(28), add(style.scale);
+    if (style.transformAnchor != UnitPoint::center()) mark(29), add(style.transformAnchor);
+    if (!style.hitTesting) mark(30);
+    if (style.compositingGroup) mark(31);
+    if (!style.accessibilityLabel.empty()) mark(32), add(style.accessibilityLabel);
+    if (style.accessibilityHidden) mark(33);
+    if (style.accessibilityCombine) mark(34);
+    if (style.accessibilityHeader) mark(35);
+    if (style.accessibilityLive) mark(36);
+    if (style.scrollIndicatorsHidden) mark(37);
+    if (style.bounceBasedOnSize) mark(38);
+    if (style.dismissesKeyboardOnScroll) mark(39);
+    if (style.anchorBottom) mark(40);
+    if (style.contentBackgroundHidden) mark(41);
+    if (style.rowSeparatorHidden) mark(42);
+    if (style.navigationBarHidden) mark(43);
+    if (style.rareStyle) mark(44), add(*style.rareStyle);
+    mark(0);
   }
 
   void add(const Handlers& handlers) {
-    const bool flags[] = {
-        static_cast<bool>(handlers.tap), static_cast<bool>(handlers.geometry), static_cast<bool>(handlers.hover),
-        static_cast<bool>(handlers.drag), static_cast<bool>(handlers.visible), static_cast<bool>(handlers.shortcutAction),
-        static_cast<bool>(handlers.magnify), handlers.drop.has_value(),
-    };
-    std::uint64_t present = 0;
-    for (std::size_t index = 0; index < std::size(flags); ++index) present |= static_cast<std::uint64_t>(flags[index]) << index;
-    add(present);
-    if (handlers.drag) add(handlers.dragMinimumDistance);
-    if (handlers.shortcutAction) add(handlers.shortcut);
-    if (handlers.magnify) add(handlers.magnifyMinimumDelta);
-    if (handlers.drop) add(handlers.drop->acceptedTypes), add(handlers.drop->enabled);
+    if (handlers.tap) mark(1);
+    if (handlers.geometry) mark(2);
+    if (handlers.hover) mark(3);
+    if (handlers.drag) mark(4), add(handlers.dragMinimumDistance);
+    if (handlers.visible) mark(5);
+    if (handlers.shortcutAction) mark(6), add(handlers.shortcut);
+    if (handlers.magnify) mark(7), add(handlers.magnifyMinimumDelta);
+    if (handlers.drop) mark(8), add(handlers.drop->acceptedTypes), add(handlers.drop->enabled);
+    mark(0);
   }
 
   // What the printers read of a kind's payload, bindings included.
