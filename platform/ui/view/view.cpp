@@ -231,7 +231,7 @@ View& View::symbolEffect(SymbolEffect effect, std::string value) {
 }
 
 View& View::foregroundStyle(Fill fill) {
-  boxFor(inherited).style.foreground = std::move(fill);
+  boxFor(inherited).style.foreground = makeViewValue<Fill>(std::move(fill));
   return *this;
 }
 
@@ -243,7 +243,7 @@ View& View::tint(DynamicColor color) {
 View& View::background(Fill fill, Shape shape) {
   if (node->style.background) boxFor(effects);
   Style& style = boxFor(decoration).style;
-  style.background = std::move(fill);
+  style.background = makeViewValue<Fill>(std::move(fill));
   style.backgroundShape = std::move(shape);
   return *this;
 }

@@ -51,8 +51,17 @@ struct ShelfCloser {
 template <std::size_t size>
 inline thread_local ShelfCloser<size> closer;
 
+// Under AddressSanitizer every block goes straight back to malloc, so a view used after
+// it was dropped is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool keepsBlocks = false;
+#else
+inline constexpr bool keepsBlocks = true;
+#endif
+
 template <std::size_t size>
 void* take() {
+  if constexpr (!keepsBlocks) return ::operator new(size);
   Shelf& blocks = shelf<size>;
   if (!blocks.first) return ::operator new(size);
   Block* block = blocks.first;
@@ -63,6 +72,7 @@ void* take() {
 
 template <std::size_t size>
 void give(void* memory) {
+  if constexpr (!keepsBlocks) return ::operator delete(memory);
   Shelf& blocks = shelf<size>;
   if (blocks.closed || blocks.count >= shelfLimit) return ::operator delete(memory);
   if (blocks.count == 0) (void)&closer<size>;

@@ -86,8 +86,9 @@ struct Style {
   bool uppercase = false;
   bool monospacedDigits = false;
 
-  std::optional<Fill> foreground;
-  std::optional<Fill> background;
+  // Held apart and shared by copies of the node: a fill is large and most views have none.
+  std::shared_ptr<const Fill> foreground;
+  std::shared_ptr<const Fill> background;
   Shape backgroundShape;
   double borderWidth = 0;
   bool clipped = false;
