@@ -31,13 +31,16 @@ struct Shelf {
 inline constexpr std::size_t shelfLimit = 1 << 15;
 
 template <std::size_t size>
-inline thread_local Shelf shelf;
+Shelf& shelf() {
+  thread_local Shelf blocks;
+  return blocks;
+}
 
 // Empties the thread's shelf of one size when the thread ends.
 template <std::size_t size>
 struct ShelfCloser {
   ~ShelfCloser() {
-    Shelf& blocks = shelf<size>;
+    Shelf& blocks = shelf<size>();
     blocks.closed = true;
     while (blocks.first) {
       Block* next = blocks.first->next;
@@ -48,8 +51,11 @@ struct ShelfCloser {
   }
 };
 
+// Called with the first block a thread puts on a shelf, so that the thread empties it at its end.
 template <std::size_t size>
-inline thread_local ShelfCloser<size> closer;
+void closeAtThreadEnd() {
+  thread_local ShelfCloser<size> closer;
+}
 
 // Under AddressSanitizer every block goes straight back to malloc, so a view used after
 // it was dropped is still caught.
@@ -62,7 +68,7 @@ inline constexpr bool keepsBlocks = true;
 template <std::size_t size>
 void* take() {
   if constexpr (!keepsBlocks) return ::operator new(size);
-  Shelf& blocks = shelf<size>;
+  Shelf& blocks = shelf<size>();
   if (!blocks.first) return ::operator new(size);
   Block* block = blocks.first;
   blocks.first = block->next;
@@ -73,9 +79,9 @@ void* take() {
 template <std::size_t size>
 void give(void* memory) {
   if constexpr (!keepsBlocks) return ::operator delete(memory);
-  Shelf& blocks = shelf<size>;
+  Shelf& blocks = shelf<size>();
   if (blocks.closed || blocks.count >= shelfLimit) return ::operator delete(memory);
-  if (blocks.count == 0) (void)&closer<size>;
+  if (blocks.count == 0) closeAtThreadEnd<size>();
   auto* block = static_cast<Block*>(memory);
   block->next = blocks.first;
   blocks.first = block;
