@@ -36,7 +36,8 @@ TEST_F(AvatarViewTest, InitialsAreAThirdOfTheSizeOnTheFriendsTint) {
     EXPECT_EQ(initials.style.font->fontWeight, FontWeight::semibold);
     EXPECT_EQ(initials.style.width, testCase.size);
     EXPECT_EQ(initials.style.height, testCase.size);
-    EXPECT_EQ(initials.style.background, Fill(color(SubjectColor::sage, 0.2)));
+    ASSERT_TRUE(initials.style.background);
+    EXPECT_EQ(*initials.style.background, Fill(color(SubjectColor::sage, 0.2)));
     EXPECT_EQ(initials.style.backgroundShape, Shape::circle());
     EXPECT_TRUE(ofKind(tester, NodeKind::image).empty());
     EXPECT_TRUE(tester.shownTexts().empty()) << "the avatar is hidden from accessibility";

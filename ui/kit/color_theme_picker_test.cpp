@@ -85,8 +85,10 @@ TEST_F(ColorThemePickerTest, PreviewsAreDrawnInTheAppearanceOfThePicker) {
   const ResolvedNode& highContrast = card(tester, ColorTheme::highContrast);
   const auto open = resolvedNodes(highContrast, [](const Node& node) { return node.kind == NodeKind::text && node.text == "Open"; });
   ASSERT_EQ(open.size(), 1u);
-  EXPECT_EQ(open.front()->node->style.background, Fill(Color::hex(0xFFD60A)));
-  EXPECT_EQ(open.front()->node->style.foreground, Fill(Color::hex(0x000000)));
+  ASSERT_TRUE(open.front()->node->style.background);
+  EXPECT_EQ(*open.front()->node->style.background, Fill(Color::hex(0xFFD60A)));
+  ASSERT_TRUE(open.front()->node->style.foreground);
+  EXPECT_EQ(*open.front()->node->style.foreground, Fill(Color::hex(0x000000)));
 }
 
 TEST_F(ColorThemePickerTest, TheStandardPreviewTakesTheUsersAccentAndNeverTheNeutralVariant) {

@@ -96,7 +96,8 @@ TEST_F(QuorTextFieldTest, TheBoxIsAtLeast48HighAndRounded) {
   EXPECT_EQ(style.padding.leading, 16);
   EXPECT_EQ(style.padding.trailing, 16);
   EXPECT_EQ(style.backgroundShape, Shape::roundedRectangle(14));
-  EXPECT_EQ(style.background, Fill(Theme::surfaceColor()));
+  ASSERT_TRUE(style.background);
+  EXPECT_EQ(*style.background, Fill(Theme::surfaceColor()));
   const auto borders = resolvedNodes(field(), [](const Node& node) { return node.kind == NodeKind::shape; });
   ASSERT_EQ(borders.size(), 1u);
   EXPECT_FALSE(borders.front()->node->style.hitTesting) << "the border must not take the taps meant for the field";

@@ -1,14 +1,148 @@
+// The frames a session sends while it prints unchanged rows from its cache.
 #include "platform/ui/host/view_session.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/observation/observed.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
 namespace {
 
 using namespace views;
+
+struct Row {
+  int id = 0;
+  std::string title;
+  friend bool operator==(const Row&, const Row&) = default;
+};
+
+struct ScreenState {
+  std::vector<Row> rows;
+  int highlighted = 0;
+  int disabled = -1;
+  std::string heading = "Today";
+  bool sheetShown = false;
+  friend bool operator==(const ScreenState&, const ScreenState&) = default;
+};
+
+// Rows as the screens write them: identified, with texts, a badge, a button and a row of
+// its own state that a tap expands.
+View Screen(Observed<ScreenState>& model) {
+  const ScreenState& state = model.get();
+  Views rows = ForEach(
+      state.rows, [](const Row& row) { return "row-" + std::to_string(row.id); },
+      [&state](const Row& row) {
+        View line = HStack(10, VerticalAlignment::center, {
+            Text(std::to_string(row.id)).monospacedDigit(),
+            VStack(2, HorizontalAlignment::leading, {
+                Text(row.title).font(Font::system(TextStyle::body).weight(FontWeight::semibold)),
+                Text("Room " + std::to_string(100 + row.id)).foregroundStyle(Color::systemGray()),
+            }),
+            Text(row.id == state.highlighted ? "Now" : "Later").padding(6).background(Color::hex(0xE5E5EA), Shape::capsule()),
+            Spacer(),
+            Component([id = row.id](ViewContext& context) {
+              State<bool> expanded = context.state("expanded", false);
+              return Button(Image(expanded.get() ? "chevron.down" : "chevron.right"), [expanded] { expanded.set(!expanded.get()); })
+                  .accessibilityLabel("Expand " + std::to_string(id));
+            }),
+        });
+        if (row.id == state.disabled) line.disabled();
+        return line;
+      });
+  Binding<bool> sheet([&model] { return model.get().sheetShown; },
+                      [&model](bool shown) { model.mutate([shown](ScreenState& state) { state.sheetShown = shown; }); });
+  return VStack({
+      Text(state.heading).font(Font::system(TextStyle::title3)),
+      ScrollView(Axis::vertical, {LazyVStack(0, std::move(rows))}),
+  }).sheet(sheet, [] { return Text("Details"); });
+}
+
+// Each change is applied to a session that keeps printing from its cache; every frame
+// must carry exactly the page a renderer that never printed before draws from the same
+// tree, and a frame must come exactly when that page differs from the one before.
+TEST(ViewSessionCacheTest, FramesFromTheCacheMatchAFullRenderForEveryChange) {
+  Observed<ScreenState> model{ScreenState{}};
+  model.mutate([](ScreenState& state) {
+    for (int id = 0; id < 12; ++id) state.rows.push_back({id, "Class " + std::to_string(id)});
+  });
+  ViewSession session([&](ViewContext&) { return Screen(model); }, Environment{});
+  std::optional<RenderedPage> sent;
+  int frames = 0;
+  session.onFrame = [&](const ViewFrame& frame) {
+    ++frames;
+    if (frame.page) sent = *frame.page;
+  };
+  const auto tapLabel = [&session](const std::string& label) {
+    for (const auto& [path, node] : session.tree().byPath)
+      if (node->node->style.accessibilityLabel == label) {
+        UiEvent tap;
+        tap.target = path;
+        return session.handle(tap);
+      }
+    return ViewSession::Outcome{false, "no view labelled " + label};
+  };
+  const auto edit = [&model](std::function<void(ScreenState&)> change) { return [&model, change] { model.mutate(change); }; };
+
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes{
+      {"nothing", [] {}},
+      {"highlight another row", edit([](ScreenState& state) { state.highlighted = 5; })},
+      {"rename one row", edit([](ScreenState& state) { state.rows[3].title = "Chemistry"; })},
+      {"swap two rows", edit([](ScreenState& state) { std::swap(state.rows[1], state.rows[7]); })},
+      {"insert a row at the top", edit([](ScreenState& state) { state.rows.insert(state.rows.begin(), Row{40, "Seminar"}); })},
+      {"remove a row", edit([](ScreenState& state) { state.rows.erase(state.rows.begin() + 4); })},
+      {"give a row a new id", edit([](ScreenState& state) { state.rows[2].id = 77; })},
+      {"disable a row", edit([](ScreenState& state) { state.disabled = 6; })},
+      {"change the heading outside the rows", edit([](ScreenState& state) { state.heading = "Tomorrow"; })},
+      {"expand a row by its own state", [&] { ASSERT_TRUE(tapLabel("Expand 8").accepted); }},
+      {"expand it back", [&] { ASSERT_TRUE(tapLabel("Expand 8").accepted); }},
+      {"dark appearance", [&] {
+         Environment dark = session.environment();
+         dark.colorScheme = ColorScheme::dark;
+         session.setEnvironment(std::move(dark));
+       }},
+      {"show a sheet", edit([](ScreenState& state) { state.sheetShown = true; })},
+      {"highlight a row under the sheet", edit([](ScreenState& state) { state.highlighted = 9; })},
+      {"dismiss the sheet", edit([](ScreenState& state) { state.sheetShown = false; })},
+      {"remove every row", edit([](ScreenState& state) { state.rows.clear(); })},
+  };
+
+  session.render();
+  ASSERT_TRUE(sent.has_value());
+  const std::unordered_map<std::string, Animation> noAnimations;
+  RenderedPage previous = HtmlRenderer().render(session.tree(), noAnimations);
+  EXPECT_EQ(*sent, previous);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    sent.reset();
+    frames = 0;
+    change.apply();
+    MainQueue::shared().runReady();
+    const RenderedPage full = HtmlRenderer().render(session.tree(), noAnimations);
+    if (full == previous) {
+      EXPECT_FALSE(sent.has_value());
+    } else {
+      ASSERT_TRUE(sent.has_value());
+      EXPECT_EQ(sent->app, full.app);
+      EXPECT_EQ(sent->layer, full.layer);
+      EXPECT_EQ(sent->scheme, full.scheme);
+    }
+    EXPECT_LE(frames, 1);
+    previous = full;
+  }
+}
 
 TEST(ViewSessionTest, AnAnimationBegunBeforeASessionExistedIsNotItsFirstFrames) {
   Observed<bool> shown{false};

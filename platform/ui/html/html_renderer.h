@@ -36,6 +36,8 @@ public:
   struct Inherited;
 
 private:
+  // The renderers of the node families print children through the renderer.
+  friend struct NodeRendering;
   void renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   void renderFresh(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   void renderChildren(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);

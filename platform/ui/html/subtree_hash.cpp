@@ -19,7 +19,7 @@ public:
   void add(int number) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(number))); }
   void add(std::string_view text) {
     add(static_cast<std::uint64_t>(text.size()));
-    add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(text)));
+    if (!text.empty()) add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(text)));
   }
   void add(const std::string& text) { add(std::string_view(text)); }
   void add(const char* text) { add(std::string_view(text)); }
@@ -99,28 +99,68 @@ public:
         add(rare.animation), add(rare.contentMargins), add(rare.rowInsets), add(rare.rowBackground), add(rare.navigationTitle);
   }
 
+  // A modifier that is set adds its own mark, then its value; most views set a few, and
+  // an unset one costs a test.
+  void mark(int field) { add(static_cast<std::uint64_t>(static_cast<std::uint64_t>(field) * 0x9e3779b97f4a7c15ULL)); }
+
   void add(const Style& style) {
-    add(style.padding), add(style.width), add(style.height), add(style.minWidth), add(style.maxWidth), add(style.minHeight),
-        add(style.maxHeight), add(style.frameAlignment), add(style.fixedWidth), add(style.fixedHeight),
-        add(style.fillsContainerHeight), add(style.font), add(style.weight), add(style.lineLimit), add(style.strikethrough),
-        add(style.underline), add(style.uppercase), add(style.monospacedDigits), add(style.foreground), add(style.background),
-        add(style.backgroundShape), add(style.borderWidth), add(style.clipped), add(style.opacity), add(style.offsetX),
-        add(style.offsetY), add(style.rotationDegrees), add(style.rotation3DDegrees), add(style.perspective), add(style.scale),
-        add(style.transformAnchor), add(style.hitTesting), add(style.compositingGroup), add(style.accessibilityLabel),
-        add(style.accessibilityHidden), add(style.accessibilityCombine), add(style.accessibilityHeader),
-        add(style.accessibilityLive), add(style.scrollIndicatorsHidden), add(style.bounceBasedOnSize),
-        add(style.dismissesKeyboardOnScroll), add(style.anchorBottom), add(style.contentBackgroundHidden),
-        add(style.rowSeparatorHidden), add(style.navigationBarHidden);
-    add(style.rareStyle != nullptr);
-    if (style.rareStyle) add(*style.rareStyle);
+    if (style.padding != EdgeInsets{}) mark(1), add(style.padding);
+    if (style.width) mark(2), add(*style.width);
+    if (style.height) mark(3), add(*style.height);
+    if (style.minWidth) mark(4), add(*style.minWidth);
+    if (style.maxWidth) mark(5), add(*style.maxWidth);
+    if (style.minHeight) mark(6), add(*style.minHeight);
+    if (style.maxHeight) mark(7), add(*style.maxHeight);
+    if (style.frameAlignment) mark(8), add(*style.frameAlignment);
+    if (style.fixedWidth) mark(9);
+    if (style.fixedHeight) mark(10);
+    if (style.fillsContainerHeight) mark(11);
+    if (style.font) mark(12), add(*style.font);
+    if (style.weight) mark(13), add(*style.weight);
+    if (style.lineLimit != 0) mark(14), add(style.lineLimit);
+    if (style.strikethrough) mark(15);
+    if (style.underline) mark(16);
+    if (style.uppercase) mark(17);
+    if (style.monospacedDigits) mark(18);
+    if (style.foreground) mark(19), add(*style.foreground);
+    if (style.background) mark(20), add(*style.background);
+    if (style.background || (style.rareStyle && style.rareStyle->borderFill)) mark(21), add(style.backgroundShape), add(style.borderWidth);
+    if (style.clipped) mark(22);
+    if (style.opacity) mark(23), add(*style.opacity);
+    if (style.offsetX != 0 || style.offsetY != 0) mark(24), add(style.offsetX), add(style.offsetY);
+    if (style.rotationDegrees != 0) mark(25), add(style.rotationDegrees);
+    if (style.rotation3DDegrees != 0) mark(26), add(style.rotation3DDegrees);
+    if (style.perspective != 1) mark(27), add(style.perspective);
+    if (style.scale != 1) mark(28), add(style.scale);
+    if (style.transformAnchor != UnitPoint::center()) mark(29), add(style.transformAnchor);
+    if (!style.hitTesting) mark(30);
+    if (style.compositingGroup) mark(31);
+    if (!style.accessibilityLabel.empty()) mark(32), add(style.accessibilityLabel);
+    if (style.accessibilityHidden) mark(33);
+    if (style.accessibilityCombine) mark(34);
+    if (style.accessibilityHeader) mark(35);
+    if (style.accessibilityLive) mark(36);
+    if (style.scrollIndicatorsHidden) mark(37);
+    if (style.bounceBasedOnSize) mark(38);
+    if (style.dismissesKeyboardOnScroll) mark(39);
+    if (style.anchorBottom) mark(40);
+    if (style.contentBackgroundHidden) mark(41);
+    if (style.rowSeparatorHidden) mark(42);
+    if (style.navigationBarHidden) mark(43);
+    if (style.rareStyle) mark(44), add(*style.rareStyle);
+    mark(0);
   }
 
   void add(const Handlers& handlers) {
-    add(static_cast<bool>(handlers.tap)), add(static_cast<bool>(handlers.geometry)), add(static_cast<bool>(handlers.hover));
-    add(static_cast<bool>(handlers.drag)), add(handlers.dragMinimumDistance), add(static_cast<bool>(handlers.visible));
-    add(static_cast<bool>(handlers.shortcutAction)), add(handlers.shortcut), add(static_cast<bool>(handlers.magnify));
-    add(handlers.magnifyMinimumDelta), add(handlers.drop.has_value());
-    if (handlers.drop) add(handlers.drop->acceptedTypes), add(handlers.drop->enabled);
+    if (handlers.tap) mark(1);
+    if (handlers.geometry) mark(2);
+    if (handlers.hover) mark(3);
+    if (handlers.drag) mark(4), add(handlers.dragMinimumDistance);
+    if (handlers.visible) mark(5);
+    if (handlers.shortcutAction) mark(6), add(handlers.shortcut);
+    if (handlers.magnify) mark(7), add(handlers.magnifyMinimumDelta);
+    if (handlers.drop) mark(8), add(handlers.drop->acceptedTypes), add(handlers.drop->enabled);
+    mark(0);
   }
 
   // What the printers read of a kind's payload, bindings included.
@@ -218,7 +258,9 @@ bool drawsIntoTheLayer(AttachedRole role) {
   }
 }
 
-bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unordered_map<std::string, Animation>& animations) {
+// `parentEnvironment`: the environment the caller has already added; a node that shares it adds a mark only.
+bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unordered_map<std::string, Animation>& animations,
+                const Environment* parentEnvironment) {
   const Node& node = *resolved.node;
   if (node.kind == NodeKind::navigationStack || node.kind == NodeKind::tabView) return false;
   hasher.add(node.kind);
@@ -230,8 +272,12 @@ bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unorder
   if (node.handlers) hasher.add(*node.handlers);
   hasher.add(static_cast<bool>(node.lifecycleHooks && node.lifecycleHooks->refresh));
   const Environment& environment = *resolved.environment;
-  hasher.add(environment.colorScheme), hasher.add(environment.standardThemeTrait), hasher.add(environment.widgetRenderingMode), hasher.add(environment.controlSize);
-  hasher.add(environment.isWide), hasher.add(environment.systemVersion);
+  hasher.add(&environment == parentEnvironment);
+  if (&environment != parentEnvironment) {
+    hasher.add(environment.colorScheme), hasher.add(environment.standardThemeTrait), hasher.add(environment.widgetRenderingMode),
+        hasher.add(environment.controlSize);
+    hasher.add(environment.isWide), hasher.add(environment.systemVersion);
+  }
   hasher.add(resolved.enabled);
   if (!animations.empty()) {
     auto running = animations.find(resolved.path);
@@ -240,7 +286,7 @@ bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unorder
   }
   hasher.add(static_cast<std::uint64_t>(resolved.children.size()));
   for (const ResolvedNode& child : resolved.children)
-    if (!addSubtree(hasher, child, animations)) return false;
+    if (!addSubtree(hasher, child, animations, &environment)) return false;
   hasher.add(static_cast<std::uint64_t>(resolved.attached.size()));
   for (std::size_t index = 0; index < resolved.attached.size(); ++index) {
     const Node::Attached& attached = node.attached[index];
@@ -251,7 +297,7 @@ bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unorder
       if (!view.children.empty()) return false;
       continue;
     }
-    if (!addSubtree(hasher, view, animations)) return false;
+    if (!addSubtree(hasher, view, animations, &environment)) return false;
   }
   return true;
 }
@@ -263,7 +309,7 @@ std::optional<std::uint64_t> subtreeFingerprint(const ResolvedNode& resolved,
                                                 std::span<const double> context) {
   Hasher hasher;
   for (double value : context) hasher.add(value);
-  if (!addSubtree(hasher, resolved, animations)) return std::nullopt;
+  if (!addSubtree(hasher, resolved, animations, nullptr)) return std::nullopt;
   return hasher.value;
 }
 

@@ -41,30 +41,30 @@ bool needsBox(const Node& node, ModifierStage stage) {
 }  // namespace
 
 Handlers& Node::mutableHandlers() {
-  if (!handlers) handlers = std::make_shared<Handlers>();
-  else if (handlers.use_count() > 1) handlers = std::make_shared<Handlers>(*handlers);
+  if (!handlers) handlers = makeViewValue<Handlers>();
+  else if (handlers.use_count() > 1) handlers = makeViewValue<Handlers>(*handlers);
   return *handlers;
 }
 
 Lifecycle& Node::lifecycle() {
-  if (!lifecycleHooks) lifecycleHooks = std::make_shared<Lifecycle>();
-  else if (lifecycleHooks.use_count() > 1) lifecycleHooks = std::make_shared<Lifecycle>(*lifecycleHooks);
+  if (!lifecycleHooks) lifecycleHooks = makeViewValue<Lifecycle>();
+  else if (lifecycleHooks.use_count() > 1) lifecycleHooks = makeViewValue<Lifecycle>(*lifecycleHooks);
   return *lifecycleHooks;
 }
 
-View::View() : node(std::make_shared<Node>()) {}
+View::View() : node(makeViewValue<Node>()) {}
 
 NodeKind View::kind() const { return node->kind; }
 
 Node& View::mutableNode() {
-  if (node.use_count() > 1) node = std::make_shared<Node>(*node);
+  if (node.use_count() > 1) node = makeViewValue<Node>(*node);
   return *node;
 }
 
 Node& View::boxFor(std::uint8_t stageValue) {
   const auto stage = static_cast<ModifierStage>(stageValue);
   if (needsBox(mutableNode(), stage)) {
-    auto box = std::make_shared<Node>();
+    auto box = makeViewValue<Node>();
     box->kind = NodeKind::box;
     box->children.push_back(View(std::move(node)));
     node = std::move(box);
@@ -231,7 +231,7 @@ View& View::symbolEffect(SymbolEffect effect, std::string value) {
 }
 
 View& View::foregroundStyle(Fill fill) {
-  boxFor(inherited).style.foreground = std::move(fill);
+  boxFor(inherited).style.foreground = makeViewValue<Fill>(std::move(fill));
   return *this;
 }
 
@@ -243,7 +243,7 @@ View& View::tint(DynamicColor color) {
 View& View::background(Fill fill, Shape shape) {
   if (node->style.background) boxFor(effects);
   Style& style = boxFor(decoration).style;
-  style.background = std::move(fill);
+  style.background = makeViewValue<Fill>(std::move(fill));
   style.backgroundShape = std::move(shape);
   return *this;
 }
@@ -282,7 +282,7 @@ View& View::clipped() {
 
 View& View::shadow(Color color, double radius, double x, double y) {
   if (node->style.rare().shadow) {
-    auto box = std::make_shared<Node>();
+    auto box = makeViewValue<Node>();
     box->kind = NodeKind::box;
     box->children.push_back(View(std::move(node)));
     node = std::move(box);
@@ -368,7 +368,7 @@ namespace {
 ShapePayload& mutableShape(Node& node) {
   if (!node.payloadAs<ShapePayload>())
     throw std::logic_error("fill, stroke and trim apply to a shape, before any layout or decoration modifier");
-  auto copy = std::make_shared<ShapePayload>(*node.payloadAs<ShapePayload>());
+  auto copy = makeViewValue<ShapePayload>(*node.payloadAs<ShapePayload>());
   node.payload = copy;
   return *copy;
 }
@@ -555,7 +555,7 @@ View& View::dropDestination(DropDestination destination) {
 }
 
 View& View::contextMenu(Views items) {
-  auto group = std::make_shared<Node>();
+  auto group = makeViewValue<Node>();
   group->kind = NodeKind::group;
   group->children = std::move(items);
   mutableNode().attached.push_back({AttachedRole::contextMenu, View(std::move(group)), {}});
@@ -564,7 +564,7 @@ View& View::contextMenu(Views items) {
 
 namespace {
 View& attachPresentation(View& view, Node& node, AttachedRole role, std::shared_ptr<PresentationPayload> payload) {
-  auto carrier = std::make_shared<Node>();
+  auto carrier = makeViewValue<Node>();
   carrier->kind = NodeKind::empty;
   carrier->payload = std::move(payload);
   node.attached.push_back({role, View(std::move(carrier)), {}});
@@ -573,27 +573,27 @@ View& attachPresentation(View& view, Node& node, AttachedRole role, std::shared_
 }  // namespace
 
 View& View::sheet(Binding<bool> isPresented, std::function<View()> content, SheetOptions options) {
-  auto payload = std::make_shared<PresentationPayload>(std::move(isPresented));
+  auto payload = makeViewValue<PresentationPayload>(std::move(isPresented));
   payload->content = std::move(content);
   payload->sheet = std::move(options);
   return attachPresentation(*this, mutableNode(), AttachedRole::sheet, std::move(payload));
 }
 
 View& View::fullScreenCover(Binding<bool> isPresented, std::function<View()> content) {
-  auto payload = std::make_shared<PresentationPayload>(std::move(isPresented));
+  auto payload = makeViewValue<PresentationPayload>(std::move(isPresented));
   payload->content = std::move(content);
   return attachPresentation(*this, mutableNode(), AttachedRole::fullScreenCover, std::move(payload));
 }
 
 View& View::popover(Binding<bool> isPresented, std::function<View()> content) {
-  auto payload = std::make_shared<PresentationPayload>(std::move(isPresented));
+  auto payload = makeViewValue<PresentationPayload>(std::move(isPresented));
   payload->content = std::move(content);
   return attachPresentation(*this, boxFor(decoration), AttachedRole::popover, std::move(payload));
 }
 
 View& View::fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, bool allowsMultipleSelection,
                          std::function<void(const FileImportResult&)> onCompletion) {
-  auto payload = std::make_shared<PresentationPayload>(std::move(isPresented));
+  auto payload = makeViewValue<PresentationPayload>(std::move(isPresented));
   payload->allowedTypes = std::move(allowedTypes);
   payload->allowsMultipleSelection = allowsMultipleSelection;
   payload->onImport = std::move(onCompletion);
@@ -602,7 +602,7 @@ View& View::fileImporter(Binding<bool> isPresented, std::vector<FileType> allowe
 
 View& View::alert(std::string title, Binding<bool> isPresented, std::vector<DialogButton> buttons, std::string message,
                   std::optional<AlertField> field) {
-  auto payload = std::make_shared<PresentationPayload>(std::move(isPresented));
+  auto payload = makeViewValue<PresentationPayload>(std::move(isPresented));
   payload->title = std::move(title);
   payload->message = std::move(message);
   payload->buttons = std::move(buttons);
@@ -612,7 +612,7 @@ View& View::alert(std::string title, Binding<bool> isPresented, std::vector<Dial
 
 View& View::confirmationDialog(std::string title, Binding<bool> isPresented, std::vector<DialogButton> buttons,
                                std::string message) {
-  auto payload = std::make_shared<PresentationPayload>(std::move(isPresented));
+  auto payload = makeViewValue<PresentationPayload>(std::move(isPresented));
   payload->title = std::move(title);
   payload->message = std::move(message);
   payload->buttons = std::move(buttons);
@@ -639,7 +639,7 @@ View& View::toolbarItem(ToolbarPlacement placement, View item) {
 }
 
 View& View::navigationDestination(Binding<bool> isPresented, std::function<View()> destination) {
-  auto payload = std::make_shared<PresentationPayload>(std::move(isPresented));
+  auto payload = makeViewValue<PresentationPayload>(std::move(isPresented));
   payload->content = std::move(destination);
   return attachPresentation(*this, mutableNode(), AttachedRole::destination, std::move(payload));
 }

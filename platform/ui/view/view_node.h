@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/view/view.h"
+#include "platform/ui/view/view_allocator.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
@@ -86,8 +87,9 @@ struct Style {
   bool uppercase = false;
   bool monospacedDigits = false;
 
-  std::optional<Fill> foreground;
-  std::optional<Fill> background;
+  // Held apart and shared by copies of the node: a fill is large and most views have none.
+  std::shared_ptr<const Fill> foreground;
+  std::shared_ptr<const Fill> background;
   Shape backgroundShape;
   double borderWidth = 0;
   bool clipped = false;
@@ -122,8 +124,8 @@ struct Style {
 
   const RareStyle& rare() const;
   RareStyle& mutableRare() {
-    if (!rareStyle) rareStyle = std::make_shared<RareStyle>();
-    else if (rareStyle.use_count() > 1) rareStyle = std::make_shared<RareStyle>(*rareStyle);
+    if (!rareStyle) rareStyle = makeViewValue<RareStyle>();
+    else if (rareStyle.use_count() > 1) rareStyle = makeViewValue<RareStyle>(*rareStyle);
     return *rareStyle;
   }
 };

@@ -15,7 +15,7 @@ namespace quorvel::views {
 namespace {
 
 View makeNode(NodeKind kind, Views children = {}, std::shared_ptr<const Payload> payload = nullptr, std::string text = {}) {
-  auto node = std::make_shared<Node>();
+  auto node = makeViewValue<Node>();
   node->kind = kind;
   node->children = std::move(children);
   node->payload = std::move(payload);
@@ -24,7 +24,7 @@ View makeNode(NodeKind kind, Views children = {}, std::shared_ptr<const Payload>
 }
 
 View stack(NodeKind kind, double spacing, HorizontalAlignment horizontal, VerticalAlignment vertical, Views children) {
-  auto payload = std::make_shared<StackPayload>();
+  auto payload = makeViewValue<StackPayload>();
   payload->spacing = spacing;
   payload->horizontal = horizontal;
   payload->vertical = vertical;
@@ -32,7 +32,7 @@ View stack(NodeKind kind, double spacing, HorizontalAlignment horizontal, Vertic
 }
 
 View shapeView(Shape shape) {
-  auto payload = std::make_shared<ShapePayload>();
+  auto payload = makeViewValue<ShapePayload>();
   payload->shape = std::move(shape);
   payload->fill = Fill{Color::black()};
   return makeNode(NodeKind::shape, {}, std::move(payload));
@@ -57,18 +57,18 @@ View HStack(double spacing, VerticalAlignment alignment, Views children) {
 }
 View ZStack(Views children) { return ZStack(Alignment::center(), std::move(children)); }
 View ZStack(Alignment alignment, Views children) {
-  auto payload = std::make_shared<StackPayload>();
+  auto payload = makeViewValue<StackPayload>();
   payload->alignment = alignment;
   return makeNode(NodeKind::zstack, std::move(children), std::move(payload));
 }
 View LazyVStack(double spacing, Views children, bool pinnedSectionHeaders) {
-  auto payload = std::make_shared<StackPayload>();
+  auto payload = makeViewValue<StackPayload>();
   payload->spacing = spacing;
   payload->pinnedHeaders = pinnedSectionHeaders;
   return makeNode(NodeKind::lazyVStack, std::move(children), std::move(payload));
 }
 View WrapStack(double spacing, double lineSpacing, Views children) {
-  auto payload = std::make_shared<StackPayload>();
+  auto payload = makeViewValue<StackPayload>();
   payload->spacing = spacing;
   payload->vertical = VerticalAlignment::top;
   payload->wraps = true;
@@ -77,7 +77,7 @@ View WrapStack(double spacing, double lineSpacing, Views children) {
 }
 
 View LazyVGrid(std::vector<GridColumn> columns, Views children, double spacing, VerticalAlignment cellAlignment) {
-  auto payload = std::make_shared<GridPayload>();
+  auto payload = makeViewValue<GridPayload>();
   payload->columns = std::move(columns);
   payload->horizontalSpacing = spacing;
   payload->verticalSpacing = spacing;
@@ -85,7 +85,7 @@ View LazyVGrid(std::vector<GridColumn> columns, Views children, double spacing, 
   return makeNode(NodeKind::grid, std::move(children), std::move(payload));
 }
 View ViewThatFits(Axis axis, Views variants) {
-  auto payload = std::make_shared<StackPayload>();
+  auto payload = makeViewValue<StackPayload>();
   payload->axis = axis;
   return makeNode(NodeKind::viewThatFits, std::move(variants), std::move(payload));
 }
@@ -111,7 +111,7 @@ View MeasuredLayout(LayoutPlacer place, Views children) {
   return Component([place = std::move(place), children = std::move(children)](ViewContext& context) {
     State<MeasuredSizes> measured = context.state("measured", MeasuredSizes{});
     const MeasuredSizes& sizes = measured.get();
-    auto payload = std::make_shared<MeasuredLayoutPayload>();
+    auto payload = makeViewValue<MeasuredLayoutPayload>();
     std::vector<Size> childSizes;
     for (const std::optional<Size>& size : sizes.children)
       if (size) childSizes.push_back(*size);
@@ -145,7 +145,7 @@ View Text(std::string text) { return makeNode(NodeKind::text, {}, nullptr, std::
 View Text(std::vector<TextRun> runs) {
   std::string plain;
   for (const TextRun& run : runs) plain += run.text;
-  auto payload = std::make_shared<TextPayload>();
+  auto payload = makeViewValue<TextPayload>();
   payload->runs = std::move(runs);
   return makeNode(NodeKind::text, {}, std::move(payload), std::move(plain));
 }
@@ -171,7 +171,7 @@ View MarkdownText(const std::string& markdown) {
 View Image(std::string systemName) { return makeNode(NodeKind::symbol, {}, nullptr, std::move(systemName)); }
 
 View BitmapImage(std::string url, ContentMode mode, bool interpolated) {
-  auto payload = std::make_shared<ImagePayload>();
+  auto payload = makeViewValue<ImagePayload>();
   payload->url = std::move(url);
   payload->mode = mode;
   payload->interpolation = interpolated;
@@ -214,7 +214,7 @@ View Ellipse() { return shapeView(Shape::ellipse()); }
 View ShapeView(Shape shape) { return shapeView(std::move(shape)); }
 
 View Spacer(double minLength) {
-  auto payload = std::make_shared<SpacerPayload>();
+  auto payload = makeViewValue<SpacerPayload>();
   payload->minLength = minLength;
   return makeNode(NodeKind::spacer, {}, std::move(payload));
 }
@@ -222,7 +222,7 @@ View Spacer(double minLength) {
 View Divider() { return makeNode(NodeKind::divider); }
 
 View ScrollView(Axis axis, Views content) {
-  auto payload = std::make_shared<ScrollPayload>();
+  auto payload = makeViewValue<ScrollPayload>();
   payload->axis = axis;
   return makeNode(NodeKind::scroll, std::move(content), std::move(payload));
 }
@@ -232,7 +232,7 @@ View Button(std::string title, std::function<void()> action, ButtonRole role) {
 }
 
 View Button(View label, std::function<void()> action, ButtonRole role) {
-  auto payload = std::make_shared<ButtonPayload>();
+  auto payload = makeViewValue<ButtonPayload>();
   payload->role = role;
   View button = makeNode(NodeKind::button, {std::move(label)}, std::move(payload));
   button.onTapGesture(std::move(action));
@@ -242,7 +242,7 @@ View Button(View label, std::function<void()> action, ButtonRole role) {
 View& buttonStyle(View& button, std::string style) {
   const auto* current = button.content().payloadAs<ButtonPayload>();
   if (!current) throw std::logic_error("buttonStyle applies to a button, before any other modifier");
-  auto payload = std::make_shared<ButtonPayload>(*current);
+  auto payload = makeViewValue<ButtonPayload>(*current);
   payload->style = std::move(style);
   // Payloads are shared by copies of the node, so this one is replaced, never changed.
   button.mutableContent().payload = std::move(payload);
@@ -274,7 +274,7 @@ bool opensInApp(std::string_view url) {
 }
 
 View Link(View label, std::string url) {
-  auto payload = std::make_shared<LinkPayload>();
+  auto payload = makeViewValue<LinkPayload>();
   payload->url = std::move(url);
   return makeNode(NodeKind::link, {std::move(label)}, std::move(payload));
 }
@@ -282,12 +282,12 @@ View Link(View label, std::string url) {
 View Toggle(std::string title, Binding<bool> isOn) { return Toggle(Text(std::move(title)), std::move(isOn)); }
 
 View Toggle(View label, Binding<bool> isOn) {
-  return makeNode(NodeKind::toggle, {std::move(label)}, std::make_shared<TogglePayload>(std::move(isOn)));
+  return makeNode(NodeKind::toggle, {std::move(label)}, makeViewValue<TogglePayload>(std::move(isOn)));
 }
 
 View TextField(std::string placeholder, Binding<std::string> text, TextFieldOptions options) {
   return makeNode(NodeKind::textField, {},
-                  std::make_shared<TextFieldPayload>(std::move(placeholder), std::move(text), std::move(options)));
+                  makeViewValue<TextFieldPayload>(std::move(placeholder), std::move(text), std::move(options)));
 }
 
 View SecureField(std::string placeholder, Binding<std::string> text) {
@@ -300,25 +300,25 @@ View SecureField(std::string placeholder, Binding<std::string> text) {
 
 View Picker(std::string title, Binding<std::string> selection, std::vector<PickerOption> options, PickerStyle style) {
   return makeNode(NodeKind::picker, {},
-                  std::make_shared<PickerPayload>(std::move(title), std::move(selection), std::move(options), style));
+                  makeViewValue<PickerPayload>(std::move(title), std::move(selection), std::move(options), style));
 }
 
 View DatePicker(std::string title, Binding<std::string> value, DatePickerComponents components,
                 std::string minimum, std::string maximum) {
-  auto payload = std::make_shared<DatePickerPayload>(std::move(title), std::move(value), components);
+  auto payload = makeViewValue<DatePickerPayload>(std::move(title), std::move(value), components);
   payload->minimum = std::move(minimum);
   payload->maximum = std::move(maximum);
   return makeNode(NodeKind::datePicker, {}, std::move(payload));
 }
 
 View ColorPicker(std::string title, Binding<Color> color) {
-  return makeNode(NodeKind::colorPicker, {}, std::make_shared<ColorPickerPayload>(std::move(title), std::move(color)));
+  return makeNode(NodeKind::colorPicker, {}, makeViewValue<ColorPickerPayload>(std::move(title), std::move(color)));
 }
 
-View ProgressView() { return makeNode(NodeKind::progress, {}, std::make_shared<ProgressPayload>()); }
+View ProgressView() { return makeNode(NodeKind::progress, {}, makeViewValue<ProgressPayload>()); }
 
 View ProgressView(double fraction) {
-  auto payload = std::make_shared<ProgressPayload>();
+  auto payload = makeViewValue<ProgressPayload>();
   payload->fraction = fraction;
   return makeNode(NodeKind::progress, {}, std::move(payload));
 }
@@ -336,13 +336,13 @@ View Section(View header, Views rows, View footer) {
 View Form(Views sections) { return makeNode(NodeKind::form, std::move(sections)); }
 
 View TabView(Binding<std::string> selection, std::vector<Tab> tabs) {
-  return makeNode(NodeKind::tabView, {}, std::make_shared<TabViewPayload>(std::move(selection), std::move(tabs)));
+  return makeNode(NodeKind::tabView, {}, makeViewValue<TabViewPayload>(std::move(selection), std::move(tabs)));
 }
 
 View NavigationStack(View root) { return makeNode(NodeKind::navigationStack, {std::move(root)}); }
 
 View Menu(View label, Views items, bool keepsOpen) {
-  auto payload = std::make_shared<MenuPayload>();
+  auto payload = makeViewValue<MenuPayload>();
   payload->keepsOpen = keepsOpen;
   View menu = makeNode(NodeKind::menu, std::move(items), std::move(payload));
   menu.mutableContent().attached.push_back({AttachedRole::label, std::move(label), {}});
@@ -350,21 +350,21 @@ View Menu(View label, Views items, bool keepsOpen) {
 }
 
 View CameraView(std::function<void(const PickedFile&)> onImage, std::function<void()> onCancel) {
-  auto payload = std::make_shared<CameraPayload>();
+  auto payload = makeViewValue<CameraPayload>();
   payload->onImage = std::move(onImage);
   payload->onCancel = std::move(onCancel);
   return makeNode(NodeKind::camera, {}, std::move(payload));
 }
 
 View Effect(std::string component, std::string parametersJson) {
-  auto payload = std::make_shared<EffectPayload>();
+  auto payload = makeViewValue<EffectPayload>();
   payload->component = std::move(component);
   payload->parameters = std::move(parametersJson);
   return makeNode(NodeKind::effect, {}, std::move(payload));
 }
 
 View Component(std::function<View(ViewContext&)> body) {
-  auto payload = std::make_shared<ComponentPayload>();
+  auto payload = makeViewValue<ComponentPayload>();
   payload->body = std::move(body);
   return makeNode(NodeKind::component, {}, std::move(payload));
 }

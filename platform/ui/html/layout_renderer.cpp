@@ -1,0 +1,124 @@
+// Stacks, boxes, grids and measured layouts: flexbox and grid containers.
+
+#include <cmath>
+
+#include "platform/ui/html/node_renderer.h"
+#include "platform/ui/view/css_format.h"
+
+namespace quorvel {
+
+namespace {
+
+std::string gridColumns(const GridPayload& grid) {
+  std::string columns;
+  for (const GridColumn& column : grid.columns) {
+    if (!columns.empty()) columns += ' ';
+    const std::string maximum = std::isfinite(column.maximum) ? cssPixels(column.maximum) : "1fr";
+    switch (column.kind) {
+      case GridColumn::Kind::fixed: columns += cssPixels(column.minimum); break;
+      case GridColumn::Kind::flexible: columns += "minmax(" + cssPixels(column.minimum) + "," + maximum + ")"; break;
+      case GridColumn::Kind::adaptive:
+        columns += "repeat(auto-fill,minmax(" + cssPixels(column.minimum) + "," + maximum + "))";
+        break;
+    }
+  }
+  return columns;
+}
+
+// Whether the view takes all the width (height) it is offered: a modifier's box around such a
+// view (its padding, say) does too, as it does on the platform.
+bool grows(const ResolvedNode& resolved, Axis axis) {
+  const Style& style = resolved.node->style;
+  const bool horizontal = axis == Axis::horizontal;
+  if (horizontal ? style.width : style.height) return false;
+  if ((horizontal ? style.maxWidth : style.maxHeight) || resolved.node->kind == NodeKind::shape) return true;
+  return resolved.node->kind == NodeKind::box && resolved.children.size() == 1 && grows(resolved.children.front(), axis);
+}
+
+void open(NodeRendering& rendering) {
+  const Node& node = rendering.node;
+  Element& element = rendering.element;
+  const auto* stack = node.payloadAs<StackPayload>();
+  switch (node.kind) {
+    case NodeKind::vstack:
+    case NodeKind::lazyVStack:
+      element.addClass("v");
+      rendering.columnContainer = true;
+      if (stack) {
+        if (!std::isnan(stack->spacing)) element.css("gap:" + cssPixels(stack->spacing) + ";");
+        if (stack->horizontal != HorizontalAlignment::center) element.css(std::string("align-items:") + justify(stack->horizontal) + ";");
+        rendering.childInherited.pinnedHeaders = stack->pinnedHeaders;
+      }
+      rendering.childInherited.parentAxis = Axis::vertical;
+      break;
+    case NodeKind::hstack:
+      element.addClass("h");
+      if (stack) {
+        if (stack->wraps) element.css("flex-wrap:wrap;row-gap:" + cssPixels(stack->lineSpacing) + ";");
+        if (!std::isnan(stack->spacing)) element.css((stack->wraps ? "column-gap:" : "gap:") + cssPixels(stack->spacing) + ";");
+        if (stack->vertical != VerticalAlignment::center) element.css(std::string("align-items:") + align(stack->vertical) + ";");
+      }
+      rendering.childInherited.parentAxis = Axis::horizontal;
+      break;
+    case NodeKind::zstack:
+      element.addClass("z");
+      if (stack && stack->alignment != Alignment::center())
+        element.css(std::string("justify-items:") + justify(stack->alignment.horizontal) + ";align-items:" + align(stack->alignment.vertical) + ";");
+      break;
+    case NodeKind::box: {
+      element.addClass("b");
+      const Style& style = node.style;
+      const auto& children = rendering.resolved.children;
+      if (children.size() == 1 && !style.width && !style.maxWidth && grows(children.front(), Axis::horizontal)) element.addClass("fw");
+      if (children.size() == 1 && !style.height && !style.maxHeight && grows(children.front(), Axis::vertical)) element.addClass("fh");
+      rendering.columnContainer = true;
+      rendering.childInherited.parentAxis = Axis::vertical;
+      break;
+    }
+    case NodeKind::viewThatFits:
+      element.addClass(stack && stack->axis == Axis::vertical ? "vtf vtf-v" : "vtf vtf-h");
+      break;
+    case NodeKind::grid: {
+      const auto* grid = node.payloadAs<GridPayload>();
+      element.addClass("grid");
+      element.css("grid-template-columns:" + gridColumns(*grid) + ";column-gap:" + cssPixels(grid->horizontalSpacing) +
+                  ";row-gap:" + cssPixels(grid->verticalSpacing) + ";align-items:" + align(grid->cellAlignment) + ";");
+      break;
+    }
+    case NodeKind::measuredLayout: {
+      const auto& placement = node.payloadAs<MeasuredLayoutPayload>()->placement;
+      element.addClass(placement ? "ml placed" : "ml");
+      if (placement) element.css("height:" + cssPixels(placement->height) + ";");
+      break;
+    }
+    default: break;
+  }
+}
+
+void content(NodeRendering& rendering) {
+  const ResolvedNode& resolved = rendering.resolved;
+  if (rendering.node.kind != NodeKind::measuredLayout) return rendering.renderChildren(resolved);
+  std::string& out = rendering.out;
+  const auto& placement = rendering.node.payloadAs<MeasuredLayoutPayload>()->placement;
+  for (std::size_t index = 0; index < resolved.children.size(); ++index) {
+    if (!placement) {
+      out += "<div class=\"ml-slot\">";
+    } else if (index < placement->children.size()) {
+      const PlacedChild& placed = placement->children[index];
+      out += "<div class=\"ml-slot\"";
+      attribute(out, "style", "left:" + cssPixels(placed.origin.x) + ";top:" + cssPixels(placed.origin.y) +
+                                  (placed.maxWidth ? ";max-width:" + cssPixels(*placed.maxWidth) : ""));
+      out += '>';
+    } else {
+      out += "<div class=\"ml-slot ml-unplaced\">";
+    }
+    rendering.renderChild(resolved.children[index]);
+    out += "</div>";
+  }
+}
+
+}  // namespace
+
+const NodeRenderer layoutRenderer{.open = open, .content = content};
+
+}  // namespace quorvel

@@ -1,0 +1,155 @@
+#include "platform/ui/html/modifier_css.h"
+
+#include <cmath>
+
+#include "platform/ui/view/css_format.h"
+
+namespace quorvel {
+
+namespace {
+
+std::string materialClass(Material material) {
+  switch (material) {
+    case Material::ultraThin: return "mat-ultrathin";
+    case Material::thin: return "mat-thin";
+    case Material::regular: return "mat-regular";
+    case Material::thick: return "mat-thick";
+    case Material::bar: return "mat-bar";
+  }
+  return "mat-regular";
+}
+
+}  // namespace
+
+bool isBoxShape(const Shape& shape) { return shape.kind != Shape::Kind::path; }
+
+void applyFrame(Element& element, const Style& style, bool flexContainerColumn) {
+  if (style.width) element.css("width:" + cssPixels(*style.width) + ";flex-shrink:0;");
+  if (style.height) element.css("height:" + cssPixels(*style.height) + ";flex-shrink:0;");
+  if (style.minWidth) element.css("min-width:" + cssPixels(*style.minWidth) + ";");
+  if (style.minHeight) element.css("min-height:" + cssPixels(*style.minHeight) + ";");
+  if (style.maxWidth) {
+    element.addClass("fw");
+    if (std::isfinite(*style.maxWidth)) element.css("max-width:" + cssPixels(*style.maxWidth) + ";");
+  }
+  if (style.maxHeight) {
+    element.addClass("fh");
+    if (std::isfinite(*style.maxHeight)) element.css("max-height:" + cssPixels(*style.maxHeight) + ";");
+  }
+  if (style.frameAlignment) {
+    const Alignment alignment = *style.frameAlignment;
+    if (flexContainerColumn) {
+      element.css(std::string("justify-content:") + align(alignment.vertical) + ";align-items:" + justify(alignment.horizontal) + ";");
+    } else {
+      element.css(std::string("display:flex;justify-content:") + justify(alignment.horizontal) + ";align-items:" +
+                  align(alignment.vertical) + ";");
+    }
+  }
+  if (style.rare().aspectRatio) element.css("aspect-ratio:" + cssNumber(*style.rare().aspectRatio) + ";");
+  if (style.fixedWidth || (style.rare().layoutPriority && *style.rare().layoutPriority > 0)) element.css("flex-shrink:0;");
+  if (style.fixedWidth) element.css("white-space:nowrap;");
+  if (style.fillsContainerHeight) element.addClass("fillh");
+}
+
+void applyDecoration(Element& element, const Style& style, const Environment& environment, ShadowList& shadows) {
+  if (style.background) {
+    if (const auto* material = std::get_if<Material>(&*style.background)) {
+      element.addClass(materialClass(*material));
+    } else if (const auto* glass = std::get_if<Glass>(&*style.background)) {
+      element.addClass(environment.systemVersion >= 26 ? "glass" : "mat-regular");
+      if (glass->tint.alpha > 0) element.css("--glass-tint:" + cssColor(glass->tint) + ";");
+    } else {
+      element.css("background:" + cssBackground(*style.background, environment.colorTraits()) + ";");
+    }
+  }
+  const Shape* radiusShape = nullptr;
+  if (style.background || style.rare().borderFill) radiusShape = &style.backgroundShape;
+  if (style.rare().clipShape) radiusShape = &*style.rare().clipShape;
+  if (radiusShape && isBoxShape(*radiusShape)) {
+    const std::string radius = radiusShape->cssRadius();
+    if (!radius.empty()) element.css("border-radius:" + radius + ";");
+  }
+  if (style.rare().borderFill) shadows.add("inset 0 0 0 " + cssPixels(style.borderWidth) + " " + cssColor(*style.rare().borderFill, environment.colorTraits()));
+  if (style.rare().clipShape) {
+    if (style.rare().clipShape->kind == Shape::Kind::path) element.css("clip-path:path('" + style.rare().clipShape->svgOutline({}) + "');");
+    else element.css("overflow:hidden;");
+  }
+  if (style.clipped) element.css("overflow:hidden;");
+  if (style.rare().mask) {
+    const std::string mask = cssBackground(*style.rare().mask, environment.colorTraits());
+    element.css("-webkit-mask-image:" + mask + ";mask-image:" + mask + ";");
+  }
+  if (style.rare().glass) {
+    element.addClass(environment.systemVersion >= 26 ? "glass" : "mat-regular");
+    if (style.rare().glass->tint.alpha > 0) element.css("--glass-tint:" + cssColor(style.rare().glass->tint) + ";");
+    const std::string radius = style.rare().glassShape.cssRadius();
+    if (!radius.empty()) element.css("border-radius:" + radius + ";");
+  }
+}
+
+void applyEffects(Element& element, const Style& style, ShadowList& shadows, bool hasBox) {
+  std::string filters;
+  if (style.rare().shadow) {
+    const Shadow& shadow = *style.rare().shadow;
+    const std::string value = cssPixels(shadow.x) + " " + cssPixels(shadow.y) + " " + cssPixels(shadow.radius) + " " + cssColor(shadow.color);
+    if (hasBox) shadows.add(value);
+    else filters += "drop-shadow(" + value + ") ";
+  }
+  if (style.rare().blur) filters += "blur(" + cssPixels(*style.rare().blur) + ") ";
+  if (style.rare().saturation) filters += "saturate(" + cssNumber(*style.rare().saturation) + ") ";
+  if (!filters.empty()) element.css("filter:" + filters + ";");
+  if (!shadows.value.empty()) element.css("box-shadow:" + shadows.value + ";");
+  if (style.opacity) element.css("opacity:" + cssNumber(*style.opacity) + ";");
+  std::string transform;
+  if (style.offsetX != 0 || style.offsetY != 0)
+    transform += "translate(" + cssPixels(style.offsetX) + "," + cssPixels(style.offsetY) + ") ";
+  if (style.rotation3DDegrees != 0)
+    transform += "perspective(" + cssPixels(600 / std::max(style.perspective, 0.01)) + ") rotateY(" + cssNumber(style.rotation3DDegrees) + "deg) ";
+  if (style.rotationDegrees != 0) transform += "rotate(" + cssNumber(style.rotationDegrees) + "deg) ";
+  if (style.scale != 1) transform += "scale(" + cssNumber(style.scale) + ") ";
+  if (style.rare().position) {
+    element.css("position:absolute;left:" + cssPixels(style.rare().position->x) + ";top:" + cssPixels(style.rare().position->y) + ";");
+    transform = "translate(-50%,-50%) " + transform;
+  }
+  if (!transform.empty()) {
+    element.css("transform:" + transform + ";");
+    if (style.transformAnchor != UnitPoint::center())
+      element.css("transform-origin:" + cssNumber(style.transformAnchor.x * 100) + "% " + cssNumber(style.transformAnchor.y * 100) + "%;");
+  }
+  if (style.rare().zIndex) element.css("z-index:" + cssNumber(*style.rare().zIndex) + ";position:relative;");
+  if (!style.hitTesting) element.css("pointer-events:none;");
+  if (style.compositingGroup) element.css("isolation:isolate;");
+}
+
+void applyInheritedStyle(Element& element, const Style& style, ColorTraits traits) {
+  if (style.font) element.css(style.font->css());
+  if (style.weight) element.css("font-weight:" + std::to_string(cssWeight(*style.weight)) + ";");
+  if (style.foreground) element.css("color:" + cssColor(*style.foreground, traits) + ";");
+  if (style.rare().tint) {
+    const std::string tint = cssColor(style.rare().tint->resolved(traits));
+    element.css("--tint:" + tint + ";accent-color:" + tint + ";");
+  }
+  if (style.rare().tracking) element.css("letter-spacing:" + cssPixels(*style.rare().tracking) + ";");
+  if (style.uppercase) element.css("text-transform:uppercase;");
+  if (style.monospacedDigits) element.css("font-variant-numeric:tabular-nums;");
+  if (style.rare().selectable) element.css(*style.rare().selectable ? "user-select:text;" : "user-select:none;");
+}
+
+void applyAccessibility(Element& element, const Style& style) {
+  if (!style.accessibilityLabel.empty()) attribute(element.attributes, "aria-label", style.accessibilityLabel);
+  if (!style.rare().accessibilityHint.empty()) attribute(element.attributes, "aria-description", style.rare().accessibilityHint);
+  if (!style.rare().accessibilityValue.empty()) attribute(element.attributes, "aria-valuetext", style.rare().accessibilityValue);
+  if (style.accessibilityHidden) attribute(element.attributes, "aria-hidden", "true");
+  if (style.accessibilityCombine) attribute(element.attributes, "role", "group");
+  if (style.accessibilityHeader) attribute(element.attributes, "role", "heading");
+  if (style.rare().accessibilitySelected) attribute(element.attributes, "aria-selected", *style.rare().accessibilitySelected ? "true" : "false");
+  if (style.accessibilityLive) attribute(element.attributes, "aria-live", "polite");
+  if (!style.rare().help.empty()) attribute(element.attributes, "title", style.rare().help);
+}
+
+bool hasInheritedStyle(const Style& style) {
+  return style.font || style.weight || style.foreground || style.rare().tint || style.rare().tracking || style.uppercase ||
+         style.monospacedDigits || style.rare().selectable;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,29 @@
+#pragma once
+// The modifiers every element takes, as CSS and attributes on its element, in the
+// order one element can apply them: inherited text style, padding, frame,
+// decoration, effects; then accessibility.
+
+#include "platform/ui/html/html_element.h"
+#include "platform/ui/view/view_node.h"
+
+namespace quorvel {
+
+// Box shadows gathered from the border and the shadow modifier, written as one declaration.
+struct ShadowList {
+  std::string value;
+  void add(const std::string& shadow) {
+    if (!value.empty()) value += ',';
+    value += shadow;
+  }
+};
+
+void applyFrame(Element& element, const Style& style, bool flexContainerColumn);
+void applyDecoration(Element& element, const Style& style, const Environment& environment, ShadowList& shadows);
+// `hasBox`: a shadow falls from the element's box rather than from what it draws.
+void applyEffects(Element& element, const Style& style, ShadowList& shadows, bool hasBox);
+void applyInheritedStyle(Element& element, const Style& style, ColorTraits traits);
+void applyAccessibility(Element& element, const Style& style);
+bool hasInheritedStyle(const Style& style);
+bool isBoxShape(const Shape& shape);
+
+}  // namespace quorvel
