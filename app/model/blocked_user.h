@@ -9,9 +9,9 @@
 namespace quorvel {
 
 struct BlockedUser {
-  std::string id;
-  std::string name;  // empty for an e-mail block
-  std::optional<std::string> email;
+  std::string id{};
+  std::string name{};  // empty for an e-mail block
+  std::optional<std::string> email{};
   bool isAccount = false;
 
   // The e-mail address when set, else the first word of the name, else the whole name.

@@ -15,9 +15,9 @@ struct FriendsRoute {
 
   Mode mode = Mode::friends;
   bool openInvite = false;
-  std::optional<std::string> detail;      // friend id whose detail opens
-  std::optional<std::string> invitation;  // meetup id whose invitation opens
-  std::optional<int> day;                 // the day free-together opens on
+  std::optional<std::string> detail{};      // friend id whose detail opens
+  std::optional<std::string> invitation{};  // meetup id whose invitation opens
+  std::optional<int> day{};                 // the day free-together opens on
   bool scrollToSharing = false;
 
   friend bool operator==(const FriendsRoute&, const FriendsRoute&) = default;

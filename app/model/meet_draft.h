@@ -10,9 +10,9 @@ namespace quorvel {
 // Friend ids keep their order: the same ids in another
 // order are another draft.
 struct MeetDraft {
-  std::vector<std::string> friendIDs;
-  std::optional<std::string> day;   // as given, e.g. "Monday" from the propose link
-  std::optional<std::string> time;  // "HH:mm"
+  std::vector<std::string> friendIDs{};
+  std::optional<std::string> day{};   // as given, e.g. "Monday" from the propose link
+  std::optional<std::string> time{};  // "HH:mm"
 
   friend bool operator==(const MeetDraft&, const MeetDraft&) = default;
 };

@@ -163,12 +163,17 @@ void AppModel::openTarget(const NotifTarget& target) {
                    if (today.free) todayFocusPending.set(true);
                  },
                  [&](const NotifTarget::Friends& friendsTarget) {
-                   showFriends({.mode = friendsTarget.free ? FriendsRoute::Mode::free : FriendsRoute::Mode::friends,
-                                .detail = friendsTarget.detail,
-                                .day = friendsTarget.day});
+                   FriendsRoute route;
+                   route.mode = friendsTarget.free ? FriendsRoute::Mode::free : FriendsRoute::Mode::friends;
+                   route.detail = friendsTarget.detail;
+                   route.day = friendsTarget.day;
+                   showFriends(std::move(route));
                  },
                  [&](const NotifTarget::Invitation& invitation) {
-                   showFriends({.mode = FriendsRoute::Mode::invitations, .invitation = invitation.id});
+                   FriendsRoute route;
+                   route.mode = FriendsRoute::Mode::invitations;
+                   route.invitation = invitation.id;
+                   showFriends(std::move(route));
                  },
                  [&](const NotifTarget::Calendar& calendar) {
                    setFeedOpen(false);
