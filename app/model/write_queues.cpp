@@ -21,7 +21,8 @@ Awaitable<bool> succeeded(Awaitable<void> work) {
 Awaitable<bool> failedWrite(const AppModel::ServiceWrite& write, const std::weak_ptr<AppModel>& weakModel) {
   const std::shared_ptr<AppModel> model = weakModel.lock();
   if (!model) co_return false;
-  co_return !co_await bestEffort(succeeded(write(model->auth)));
+  const std::optional<bool> written = co_await bestEffort(succeeded(write(model->auth)));
+  co_return !written;
 }
 
 }  // namespace
@@ -42,7 +43,9 @@ void AppModel::enqueueScheduleWrite(ServiceWrite write) {
 
 Awaitable<void> AppModel::runScheduleWrite(Task previous, ServiceWrite write, std::weak_ptr<AppModel> weakModel) {
   co_await waitForEnd(previous);
-  if (co_await failedWrite(write, weakModel)) showFailureToast(weakModel, std::string(scheduleFailureText));
+  // In a local: g++ 12 mishandles a co_await in a condition.
+  const bool failed = co_await failedWrite(write, weakModel);
+  if (failed) showFailureToast(weakModel, std::string(scheduleFailureText));
 }
 
 void AppModel::enqueueExamWrite(ServiceWrite write) {
@@ -54,7 +57,8 @@ void AppModel::enqueueExamWrite(ServiceWrite write) {
 
 Awaitable<void> AppModel::runExamWrite(Task previous, ServiceWrite write, std::weak_ptr<AppModel> weakModel) {
   co_await waitForEnd(previous);
-  if (co_await failedWrite(write, weakModel)) showFailureToast(weakModel, std::string(examFailureText));
+  const bool failed = co_await failedWrite(write, weakModel);
+  if (failed) showFailureToast(weakModel, std::string(examFailureText));
 }
 
 void AppModel::queueCardJob(CardJob job, std::optional<std::string> failureText) {
@@ -67,8 +71,8 @@ Awaitable<void> AppModel::runCardJob(Task previous, CardJob job, std::optional<s
   co_await waitForEnd(previous);
   const std::shared_ptr<AppModel> model = weakModel.lock();
   if (!model) co_return;
-  const bool failed = !co_await bestEffort(succeeded(job(*model)));
-  if (failed && failureText) showFailureToast(weakModel, *failureText);
+  const std::optional<bool> done = co_await bestEffort(succeeded(job(*model)));
+  if (!done && failureText) showFailureToast(weakModel, *failureText);
 }
 
 }  // namespace quorvel

@@ -17,13 +17,17 @@ void AppModelTest::TearDown() {
   BackendTest::TearDown();
 }
 
-std::shared_ptr<AppModel> AppModelTest::makeModel(const std::string& projectURL, const std::string& publishableKey) {
+AppModelSettings AppModelTest::settingsFor(const std::string& projectURL, const std::string& publishableKey) {
   AppModelSettings settings;
   settings.home = container.path();
   settings.backend = configurationFor(projectURL, publishableKey);
   settings.clock = &*clock;
   settings.theme = theme.get();
-  return AppModel::create(std::move(settings));
+  return settings;
+}
+
+std::shared_ptr<AppModel> AppModelTest::makeModel(const std::string& projectURL, const std::string& publishableKey) {
+  return AppModel::create(settingsFor(projectURL, publishableKey));
 }
 
 }  // namespace quorvel

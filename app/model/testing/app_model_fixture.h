@@ -26,7 +26,9 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // A model on this test's home, clock and theme, talking to `projectURL`.
+  // The settings of a model on this test's home, keychain, clock and theme, talking to `projectURL`.
+  AppModelSettings settingsFor(const std::string& projectURL = "http://127.0.0.1:9",
+                               const std::string& publishableKey = "test-key");
   std::shared_ptr<AppModel> makeModel(const std::string& projectURL = "http://127.0.0.1:9",
                                       const std::string& publishableKey = "test-key");
 
