@@ -64,6 +64,20 @@ Exam examOn(std::string date, std::string subject) {
   return exam;
 }
 
+// Ids and rooms: what a device must agree on, apart from the fields the backend fills in.
+std::vector<std::pair<std::string, std::string>> rooms(const std::vector<ClassItem>& classes) {
+  std::vector<std::pair<std::string, std::string>> result;
+  for (const ClassItem& item : classes) result.emplace_back(item.id, item.room);
+  return result;
+}
+
+// Exam ids come back from the backend in lower case.
+std::vector<std::string> examIDs(const std::vector<Exam>& exams) {
+  std::vector<std::string> ids;
+  for (const Exam& exam : exams) ids.push_back(text::lowercased(exam.id));
+  return ids;
+}
+
 ImageRef photo(int width, int height) { return Image::decode(testing::patternBitmap(width, height)); }
 
 class AppModelIntegrationTest : public AppModelTest {
@@ -207,8 +221,7 @@ TEST_F(AppModelIntegrationTest, ASecondDeviceFollowsThroughTheChannelAndAnOverla
   // Nothing is pulled before the debounce ends; later reports restart it, so wait them out.
   EXPECT_TRUE(second->schedule.classes().empty());
   const auto converged = [&] {
-    return second->schedule.classes() == std::vector<ClassItem>{maths} &&
-           second->exams.items() == std::vector<Exam>{physics};
+    return rooms(second->schedule.classes()) == rooms({maths}) && examIDs(second->exams.items()) == examIDs({physics});
   };
   for (int round = 0; round < 40 && !converged(); ++round) {
     clock->advance(0.5);
@@ -226,12 +239,43 @@ TEST_F(AppModelIntegrationTest, ASecondDeviceFollowsThroughTheChannelAndAnOverla
   local.room = "Local";
   second->schedule.upsert(local);
   ASSERT_TRUE(turnUntil([&] { return pull.isFinished() && drained(second->scheduleQueue); }));
-  EXPECT_EQ(second->schedule.classes(), std::vector<ClassItem>{local});
+  EXPECT_EQ(rooms(second->schedule.classes()), rooms({local}));
   EXPECT_EQ(cell(*backend, "select room from public.classes where id = $1::uuid", {maths.id}), "Local");
 
   second->stopLiveUpdates();
   EXPECT_FALSE(second->scheduleLive.get());
   EXPECT_FALSE(second->scheduleLiveRefreshTask.get());
+}
+
+TEST_F(AppModelIntegrationTest, ABurstOfReportedChangesPullsOnceHalfASecondAfterTheLast) {
+  signIn(*model, *backend, newAddress());
+  const ClassItem elsewhere = lesson("Maths", "From another device");
+  runTask(model->auth.upsertClasses({elsewhere}));
+
+  std::vector<Task> refreshes;
+  for (int change = 0; change < 5; ++change) {
+    if (change > 0) clock->advance(0.1);
+    model->scheduleLiveRefresh();
+    refreshes.push_back(model->scheduleLiveRefreshTask.get());
+  }
+  clock->advance(0.45);
+  EXPECT_TRUE(model->schedule.classes().empty()) << "0.45 s after the last change";
+  clock->advance(0.06);
+  ASSERT_TRUE(turnUntil([&] { return refreshes.back().isFinished(); }));
+  EXPECT_EQ(rooms(model->schedule.classes()), rooms({elsewhere}));
+  for (std::size_t index = 0; index + 1 < refreshes.size(); ++index)
+    EXPECT_TRUE(refreshes[index].isCancelled()) << "change " << index << " was replaced";
+  EXPECT_FALSE(refreshes.back().isCancelled());
+
+  // Stopping the live updates during the wait leaves the timetable alone.
+  runTask(model->auth.upsertClasses({lesson("Physics", "B2")}));
+  model->scheduleLiveRefresh();
+  const Task stopped = model->scheduleLiveRefreshTask.get();
+  clock->advance(0.3);
+  model->stopLiveUpdates();
+  clock->advance(0.5);
+  ASSERT_TRUE(turnUntil([&] { return stopped.isFinished(); }));
+  EXPECT_EQ(rooms(model->schedule.classes()), rooms({elsewhere}));
 }
 
 TEST_F(AppModelIntegrationTest, ExamWritesReachTheTableInOrderAndAPullReplacesOnlyWhatDiffers) {
@@ -263,7 +307,7 @@ TEST_F(AppModelIntegrationTest, ExamWritesReachTheTableInOrderAndAPullReplacesOn
   EXPECT_EQ(loadStoredArray<Exam>("quorvel.exams.v1"), std::vector<Exam>{});
 }
 
-TEST_F(AppModelIntegrationTest, APullNeverEmptiesTheTimetableAndAppliesThePlanEvenWhenClassesFail) {
+TEST_F(AppModelIntegrationTest, APullNeverEmptiesTheTimetableAndAppliesThePlan) {
   signIn(*model, *backend, newAddress());
   const ClassItem maths = lesson("Maths", "A1");
   model->schedule.setClasses({maths});  // on the device only

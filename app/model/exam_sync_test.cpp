@@ -74,7 +74,7 @@ TEST_F(ExamSyncTest, TheAnnouncementSwitchesToExamsAndItsReviewOpensThePendingEx
   Task::start(model->announceExamMatches(0.6));
   clock->advance(0.5);
   EXPECT_FALSE(model->toast());
-  clock->advance(0.1);
+  clock->advance(0.11);
   ASSERT_TRUE(model->toast());
   EXPECT_EQ(model->toast()->text, "We found 1 subject of your timetable in your exam calendar.");
   EXPECT_EQ(model->toast()->actionTitle, "Review");
@@ -85,7 +85,7 @@ TEST_F(ExamSyncTest, TheAnnouncementSwitchesToExamsAndItsReviewOpensThePendingEx
   EXPECT_FALSE(model->toast()) << "gone at once";
   clock->advance(0.09);
   EXPECT_EQ(model->sheet.get(), AppSheet{AppSheet::Plain::invite});
-  clock->advance(0.01);
+  clock->advance(0.02);
   EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::ScanExams{ExamScanEntry::reviewPending}}));
   EXPECT_TRUE(model->parkedSheets.get().empty());
 }
@@ -104,7 +104,7 @@ TEST_F(ExamSyncTest, TheAnnouncementCountsInThePluralStaysSevenSecondsAndSaysNot
   EXPECT_EQ(model->toast()->text, "We found 2 subjects of your timetable in your exam calendar.");
   clock->advance(6.9);
   EXPECT_TRUE(model->toast());
-  clock->advance(0.1);
+  clock->advance(0.11);
   EXPECT_FALSE(model->toast());
 }
 

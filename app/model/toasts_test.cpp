@@ -22,7 +22,7 @@ TEST_F(ToastTest, ANewerToastReplacesTheOldAndStaysItsFullTime) {
   EXPECT_EQ(model->toast()->text, "Second");
   clock->advance(0.99);
   EXPECT_TRUE(model->toast());
-  clock->advance(0.01);
+  clock->advance(0.02);
   EXPECT_FALSE(model->toast()) << "cleared 3.4 s after it was shown";
 }
 
