@@ -89,16 +89,6 @@ void AppModel::setGetAppButtonDismissed(bool dismissed) {
   Defaults::standard().setBoolean(getAppDismissedKey, dismissed);
 }
 
-const std::optional<Toast>& AppModel::toast() const {
-  toastSource.recordRead();
-  return storedToast;
-}
-
-void AppModel::setToast(std::optional<Toast> toast) {
-  storedToast = std::move(toast);
-  toastSource.notify();
-}
-
 bool AppModel::isSignedIn() const {
   // Both are read as an observer reads them, so a view that asks follows either.
   const bool session = onboarding.session();

@@ -174,8 +174,7 @@ public:
   Observed<Task> kitTask;
 
   // The toast on screen; every assignment notifies, an identical one too.
-  const std::optional<Toast>& toast() const;
-  void setToast(std::optional<Toast> toast);
+  Observed<std::optional<Toast>> toast{std::nullopt, NotifyPolicy::always};
   Observed<Task> toastTask;
 
   Observed<AuthorizationStatus> notificationStatus{AuthorizationStatus::notDetermined};
@@ -279,6 +278,8 @@ private:
   void installCallbacks();
   // The Student Kit, feed, card and cafeteria requests, each through its setter.
   void closePanels();
+  // Takes the toast away with the spring it came with.
+  void clearToast();
   void queueCardJob(CardJob job, std::optional<std::string> failureText);
   static Awaitable<void> runScheduleWrite(Task previous, ServiceWrite write, std::weak_ptr<AppModel> weakModel);
   static Awaitable<void> runExamWrite(Task previous, ServiceWrite write, std::weak_ptr<AppModel> weakModel);
@@ -302,8 +303,6 @@ private:
   // Shows a queue's failure toast for 3.4 s when the model is still there.
   static void showFailureToast(const std::weak_ptr<AppModel>& weakModel, std::string text);
 
-  Observable toastSource;
-  std::optional<Toast> storedToast;
   // Photo uploads run one after another, so the photo chosen last is the one stored.
   Task lastPhotoUpload;
 };

@@ -141,7 +141,7 @@ TEST_F(AppModelIntegrationTest, ClassAndOverrideEditsReachTheirTablesInTheOrderM
       << "the day's second change landed last";
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.class_overrides where class_id = $1::uuid", {maths.id}),
             "1");
-  EXPECT_FALSE(model->toast());
+  EXPECT_FALSE(model->toast.get());
 
   model->schedule.overrides.removeOverride(maths.id, day);
   model->schedule.remove(maths.id);
@@ -157,7 +157,7 @@ TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedStayOnTheDeviceWith
   signIn(*model, stopped, newAddress());
   stopped.stopGateway();
 
-  NotificationCounter toasts([&] { model->toast(); });
+  NotificationCounter toasts([&] { model->toast.get(); });
   ClassItem maths = lesson("Maths", "A1");
   model->schedule.upsert(maths);
   maths.room = "B2";
@@ -165,7 +165,7 @@ TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedStayOnTheDeviceWith
   model->schedule.overrides.markSkipped(maths.id, appModelTestNow);
   ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
   EXPECT_EQ(toasts.count, 3);
-  EXPECT_EQ(model->toast()->text, "Your schedule is saved on this device but could not be synced.");
+  EXPECT_EQ(model->toast.get()->text, "Your schedule is saved on this device but could not be synced.");
   EXPECT_EQ(model->schedule.classes(), std::vector<ClassItem>{maths});
   EXPECT_EQ(loadStoredArray<ClassItem>("quorvel.schedule.v1"), std::vector<ClassItem>{maths});
   EXPECT_EQ(model->schedule.overrides.items().size(), 1u);
@@ -174,20 +174,20 @@ TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedStayOnTheDeviceWith
   model->exams.remove({model->exams.items().front().id});
   ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
   EXPECT_EQ(toasts.count, 5);
-  EXPECT_EQ(model->toast()->text, "Your exams are saved on this device but could not be synced.");
+  EXPECT_EQ(model->toast.get()->text, "Your exams are saved on this device but could not be synced.");
 
   model->card.saveImages(photo(48, 30), nullptr, CardDetails{"Ana Lopes", "123", "2027-01-31"});
   model->card.onImagesSaved(model->card.front(), nullptr);
   ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
-  EXPECT_EQ(model->toast()->text, "Your card is saved on this device but could not be uploaded.");
+  EXPECT_EQ(model->toast.get()->text, "Your card is saved on this device but could not be uploaded.");
   model->card.clear();
   model->card.onRemoved();
   ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
-  EXPECT_EQ(model->toast()->text, "Your card was removed here but could not be removed from your account.");
+  EXPECT_EQ(model->toast.get()->text, "Your card was removed here but could not be removed from your account.");
   EXPECT_EQ(toasts.count, 7);
 
   clock->advance(3.4);
-  EXPECT_FALSE(model->toast()) << "only the last toast's hide task was left";
+  EXPECT_FALSE(model->toast.get()) << "only the last toast's hide task was left";
   EXPECT_EQ(toasts.count, 8);
 }
 
@@ -345,7 +345,7 @@ TEST_F(AppModelIntegrationTest, TheCardQueueUploadsThenSendsTheLastDetailsAndARe
   clock->advance(0.8);
   ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.student_cards where user_id = $1::uuid", {user}), "0");
-  EXPECT_FALSE(model->toast());
+  EXPECT_FALSE(model->toast.get());
 }
 
 TEST_F(AppModelIntegrationTest, DeletingTheTimetableAndAllExamsEmptiesDeviceAndBackend) {
@@ -359,9 +359,9 @@ TEST_F(AppModelIntegrationTest, DeletingTheTimetableAndAllExamsEmptiesDeviceAndB
   ASSERT_EQ(cell(*backend, "select count(*)::text from public.classes where user_id = $1::uuid", {user}), "2");
 
   model->deleteSchedule();
-  EXPECT_EQ(model->toast()->text, "Schedule deleted");
+  EXPECT_EQ(model->toast.get()->text, "Schedule deleted");
   model->deleteAllExams();
-  EXPECT_EQ(model->toast()->text, "Exams deleted");
+  EXPECT_EQ(model->toast.get()->text, "Exams deleted");
   ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
   EXPECT_TRUE(model->schedule.classes().empty());
   EXPECT_TRUE(model->exams.items().empty());

@@ -158,7 +158,7 @@ TEST_F(AppModelStateTest, EqualWritesNotifyNobodyButEveryToastNotifies) {
   NotificationCounter sheetChanges([&] { model->sheet.get(); });
   NotificationCounter routeChanges([&] { model->friendsRoute.get(); });
   NotificationCounter tabChanges([&] { model->tab.get(); });
-  NotificationCounter toastChanges([&] { model->toast(); });
+  NotificationCounter toastChanges([&] { model->toast.get(); });
 
   model->sheet.set(invite);
   model->friendsRoute.set(FriendsRoute{.mode = FriendsRoute::Mode::free});
@@ -172,8 +172,8 @@ TEST_F(AppModelStateTest, EqualWritesNotifyNobodyButEveryToastNotifies) {
   model->sheet.set(std::nullopt);
   EXPECT_EQ(sheetChanges.count, 3);
 
-  model->setToast(std::nullopt);
-  model->setToast(std::nullopt);
+  model->toast.set(std::nullopt);
+  model->toast.set(std::nullopt);
   EXPECT_EQ(toastChanges.count, 2);
 }
 
@@ -215,7 +215,7 @@ TEST_F(AppModelStateTest, SignedOutEditsStartNoBackendWork) {
   EXPECT_FALSE(model->cardDetailsDebounce.get());
   EXPECT_FALSE(model->profileSync.get());
   clock->advance(5);
-  EXPECT_FALSE(model->toast()) << "nothing was sent, so nothing failed";
+  EXPECT_FALSE(model->toast.get()) << "nothing was sent, so nothing failed";
 }
 
 TEST_F(AppModelStateTest, AnEndedSessionReturnsToOnboardingOnlyFromTheApp) {

@@ -42,12 +42,12 @@ TEST_F(DataDeletionTest, DeletingTheTimetableKeepsEventsDaysOffAndTermButDropsTh
   EXPECT_EQ(model->schedule.overrides.events().size(), 1u);
   EXPECT_EQ(model->schedule.overrides.ranges().size(), 1u);
   EXPECT_EQ(model->schedule.overrides.term(), term);
-  EXPECT_EQ(model->toast()->text, "Schedule deleted");
+  EXPECT_EQ(model->toast.get()->text, "Schedule deleted");
 
   model->deleteSchedule();
   EXPECT_EQ(replaced, (std::vector<std::vector<ClassItem>>{{}, {}})) << "an empty timetable is reported again";
   clock->advance(2.4);
-  EXPECT_FALSE(model->toast());
+  EXPECT_FALSE(model->toast.get());
 }
 
 TEST_F(DataDeletionTest, DeletingAllExamsRemovesEveryIdInStoredOrderAndConfirmsEvenWithNone) {
@@ -55,7 +55,7 @@ TEST_F(DataDeletionTest, DeletingAllExamsRemovesEveryIdInStoredOrderAndConfirmsE
   model->exams.onRemove = [&](const std::vector<std::string>& ids) { removed.push_back(ids); };
   model->deleteAllExams();
   EXPECT_TRUE(removed.empty()) << "nothing to remove";
-  EXPECT_EQ(model->toast()->text, "Exams deleted");
+  EXPECT_EQ(model->toast.get()->text, "Exams deleted");
 
   Exam first;
   first.id = "E-2";

@@ -5,7 +5,6 @@
 #include "model/exam_matcher.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/splitting.h"
-#include "platform/ui/view/views.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
@@ -71,7 +70,7 @@ Awaitable<void> AppModel::announceLater(std::weak_ptr<AppModel> weakModel, Clock
 
 void AppModel::reviewPendingExams() {
   toastTask.get().cancel();
-  views::withAnimation(Animation::spring(0.5, 0.85), [&] { setToast(std::nullopt); });
+  clearToast();
   Task::start(showSheetAfter(reviewSheetDelaySeconds, AppSheet{AppSheet::ScanExams{ExamScanEntry::reviewPending}}));
 }
 

@@ -73,16 +73,16 @@ TEST_F(ExamSyncTest, TheAnnouncementSwitchesToExamsAndItsReviewOpensThePendingEx
   model->exams.setItems({pendingExam("E-1", "M1", "Maths")});
   Task::start(model->announceExamMatches(0.6));
   clock->advance(0.5);
-  EXPECT_FALSE(model->toast());
+  EXPECT_FALSE(model->toast.get());
   clock->advance(0.11);
-  ASSERT_TRUE(model->toast());
-  EXPECT_EQ(model->toast()->text, "We found 1 subject of your timetable in your exam calendar.");
-  EXPECT_EQ(model->toast()->actionTitle, "Review");
+  ASSERT_TRUE(model->toast.get());
+  EXPECT_EQ(model->toast.get()->text, "We found 1 subject of your timetable in your exam calendar.");
+  EXPECT_EQ(model->toast.get()->actionTitle, "Review");
   EXPECT_EQ(model->calendarMode.get(), CalendarMode::exams);
 
   model->sheet.set(AppSheet{AppSheet::Plain::invite});
-  model->toast()->action();
-  EXPECT_FALSE(model->toast()) << "gone at once";
+  model->toast.get()->action();
+  EXPECT_FALSE(model->toast.get()) << "gone at once";
   clock->advance(0.09);
   EXPECT_EQ(model->sheet.get(), AppSheet{AppSheet::Plain::invite});
   clock->advance(0.02);
@@ -93,19 +93,19 @@ TEST_F(ExamSyncTest, TheAnnouncementSwitchesToExamsAndItsReviewOpensThePendingEx
 TEST_F(ExamSyncTest, TheAnnouncementCountsInThePluralStaysSevenSecondsAndSaysNothingWithoutMatches) {
   Task::start(model->announceExamMatches(0));
   clock->advance(0);
-  EXPECT_FALSE(model->toast());
+  EXPECT_FALSE(model->toast.get());
   EXPECT_EQ(model->calendarMode.get(), CalendarMode::month);
 
   model->schedule.setClasses({lesson("C-1", "Maths", SubjectColor::coral), lesson("C-2", "Physics", SubjectColor::sky)});
   model->exams.setItems({pendingExam("E-1", "M1", "Maths"), pendingExam("E-2", "P1", "Physics")});
   Task::start(model->announceExamMatches(3.8));
   clock->advance(3.8);
-  ASSERT_TRUE(model->toast());
-  EXPECT_EQ(model->toast()->text, "We found 2 subjects of your timetable in your exam calendar.");
+  ASSERT_TRUE(model->toast.get());
+  EXPECT_EQ(model->toast.get()->text, "We found 2 subjects of your timetable in your exam calendar.");
   clock->advance(6.9);
-  EXPECT_TRUE(model->toast());
+  EXPECT_TRUE(model->toast.get());
   clock->advance(0.11);
-  EXPECT_FALSE(model->toast());
+  EXPECT_FALSE(model->toast.get());
 }
 
 }  // namespace

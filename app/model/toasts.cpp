@@ -15,7 +15,7 @@ const Animation& toastSpring() {
 }  // namespace
 
 void AppModel::showToast(std::string text, std::optional<std::string> actionTitle, std::function<void()> action) {
-  setToast(Toast{.id = makeUUID(), .text = std::move(text), .actionTitle = std::move(actionTitle), .action = std::move(action)});
+  toast.set(Toast{.id = makeUUID(), .text = std::move(text), .actionTitle = std::move(actionTitle), .action = std::move(action)});
 }
 
 Awaitable<void> AppModel::hideToastAfter(double seconds) { return hideToastLater(weak_from_this(), delays, seconds); }
@@ -26,7 +26,11 @@ Awaitable<void> AppModel::hideToastLater(std::weak_ptr<AppModel> weakModel, Cloc
   co_await checkCancellation();
   const std::shared_ptr<AppModel> model = weakModel.lock();
   if (!model) co_return;
-  views::withAnimation(toastSpring(), [&] { model->setToast(std::nullopt); });
+  model->clearToast();
+}
+
+void AppModel::clearToast() {
+  views::withAnimation(toastSpring(), [&] { toast.set(std::nullopt); });
 }
 
 void AppModel::flashToast(std::string text, double seconds, std::optional<std::string> actionTitle,

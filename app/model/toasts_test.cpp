@@ -15,33 +15,33 @@ TEST_F(ToastTest, ANewerToastReplacesTheOldAndStaysItsFullTime) {
   model->flashToast("First", 3.4);
   clock->advance(1);
   model->flashToast("Second", 3.4);
-  EXPECT_EQ(model->toast()->text, "Second");
+  EXPECT_EQ(model->toast.get()->text, "Second");
 
   clock->advance(2.4);  // when the first would have gone
-  ASSERT_TRUE(model->toast());
-  EXPECT_EQ(model->toast()->text, "Second");
+  ASSERT_TRUE(model->toast.get());
+  EXPECT_EQ(model->toast.get()->text, "Second");
   clock->advance(0.99);
-  EXPECT_TRUE(model->toast());
+  EXPECT_TRUE(model->toast.get());
   clock->advance(0.02);
-  EXPECT_FALSE(model->toast()) << "cleared 3.4 s after it was shown";
+  EXPECT_FALSE(model->toast.get()) << "cleared 3.4 s after it was shown";
 }
 
 TEST_F(ToastTest, EachToastGetsItsOwnIdAndNotifiesAlsoForTheSameText) {
-  NotificationCounter changes([&] { model->toast(); });
+  NotificationCounter changes([&] { model->toast.get(); });
   model->flashToast("Saved", 2.4);
-  const std::string firstID = model->toast()->id;
+  const std::string firstID = model->toast.get()->id;
   model->flashToast("Saved", 2.4);
-  EXPECT_NE(model->toast()->id, firstID);
+  EXPECT_NE(model->toast.get()->id, firstID);
   EXPECT_EQ(changes.count, 2);
 }
 
 TEST_F(ToastTest, AToastShownWithoutAHideTaskStaysUntilTheNextToastsHide) {
   model->showToast("Sticky");
   clock->advance(60);
-  EXPECT_EQ(model->toast()->text, "Sticky");
+  EXPECT_EQ(model->toast.get()->text, "Sticky");
   model->flashToast("Short", 1);
   clock->advance(1);
-  EXPECT_FALSE(model->toast());
+  EXPECT_FALSE(model->toast.get());
 }
 
 TEST_F(ToastTest, KeepsTheActionAndAnimatesShowingAndClearingWithTheSpring) {
@@ -52,12 +52,12 @@ TEST_F(ToastTest, KeepsTheActionAndAnimatesShowingAndClearingWithTheSpring) {
   const std::optional<Animation> shown = Transaction::take(seen);
   ASSERT_TRUE(shown);
   EXPECT_EQ(*shown, Animation::spring(0.5, 0.85));
-  EXPECT_EQ(model->toast()->actionTitle, "Undo");
-  model->toast()->action();
+  EXPECT_EQ(model->toast.get()->actionTitle, "Undo");
+  model->toast.get()->action();
   EXPECT_EQ(pressed, 1);
 
   clock->advance(2);
-  ASSERT_FALSE(model->toast());
+  ASSERT_FALSE(model->toast.get());
   EXPECT_EQ(Transaction::take(seen), Animation::spring(0.5, 0.85));
 }
 
