@@ -8,6 +8,7 @@
 //   classes.mutate([](auto& list) { ... });    // in-place change: always notifies
 //   Subscription watch = classes.observe([] { render(); });
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,8 +93,10 @@ public:
     return value;
   }
   // Stores `newValue`; notifies when it differs (or always, by policy). Returns whether observers were told.
+  // A value without equality cannot be told apart, so every write of it notifies.
   bool set(T newValue) {
-    const bool changed = policy == NotifyPolicy::always || !(newValue == value);
+    bool changed = true;
+    if constexpr (std::equality_comparable<T>) changed = policy == NotifyPolicy::always || !(newValue == value);
     value = std::move(newValue);
     if (changed) observable.notify();
     return changed;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,21 @@ TEST(ObservedTest, AlwaysPolicyNotifiesOnEveryAssignment) {
   byDay.set(0);
   byDay.set(0);
   EXPECT_EQ(notifications, 2);
+}
+
+TEST(ObservedTest, AValueWithoutEqualityNotifiesOnEveryAssignment) {
+  struct Message {
+    std::string text;
+    std::function<void()> action;  // makes the record incomparable
+  };
+  Observed<std::optional<Message>> message;
+  int notifications = 0;
+  Subscription watch = message.observe([&] { ++notifications; });
+  EXPECT_TRUE(message.set(std::nullopt));
+  EXPECT_TRUE(message.set(Message{"Saved", {}}));
+  EXPECT_TRUE(message.set(Message{"Saved", {}}));
+  EXPECT_EQ(notifications, 3);
+  EXPECT_EQ(message.get()->text, "Saved");
 }
 
 TEST(ObservedTest, DroppingOrCancellingASubscriptionStopsNotifications) {

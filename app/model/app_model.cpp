@@ -1,0 +1,116 @@
+#include "app/model/app_model.h"
+
+#include <cstdlib>
+
+#include "platform/bundle/bundle.h"
+#include "platform/defaults/defaults.h"
+#include "platform/foundation/uuid.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::string_view getAppDismissedKey = "macGetAppDismissed";
+
+// The platform of the app offers no alternate icons until the shell gives the host's.
+class NoAlternateAppIcons final : public AlternateAppIcons {
+public:
+  bool supportsAlternateIcons() const override { return false; }
+  std::optional<std::string> alternateIconName() const override { return std::nullopt; }
+  bool setAlternateIconName(const std::optional<std::string>&) override { return false; }
+};
+
+// The stores read the container while they are built, so the home is chosen first.
+AppModelSettings pointedAtHome(AppModelSettings settings) {
+  if (settings.home) setenv("QUORVEL_HOME", settings.home->c_str(), 1);
+  return settings;
+}
+
+std::filesystem::path schoolsSeedFile(const AppModelSettings& settings) {
+  if (settings.schoolsSeed) return *settings.schoolsSeed;
+  return Bundle::main().url("Schools", "json").value_or(std::filesystem::path());
+}
+
+}  // namespace
+
+std::shared_ptr<AppModel> AppModel::create(AppModelSettings settings) {
+  auto model = std::make_shared<AppModel>(PassKey{}, std::move(settings));
+  model->installCallbacks();
+  return model;
+}
+
+AppModel::AppModel(PassKey, AppModelSettings chosen)
+    : settings(pointedAtHome(std::move(chosen))),
+      delays(settings.clock ? *settings.clock : Clock::shared()),
+      ownAppIcons(std::make_unique<NoAlternateAppIcons>()),
+      profile(settings.theme ? *settings.theme : Theme::shared(),
+              settings.appIcons ? *settings.appIcons : *ownAppIcons),
+      clock(AppClock::create()),
+      auth(settings.backend.value_or(BackendConfiguration::fromBuildSettings())),
+      storedGetAppButtonDismissed(Defaults::standard().boolean(getAppDismissedKey)),
+      schools(schoolsSeedFile(settings)) {
+  // The exam and meetup stores have no loading constructor of their own.
+  exams.loadSaved();
+  meetups.load();
+}
+
+AppModel::~AppModel() {
+  // Subscriptions and pending delays end with the model; queued writes run on their own.
+  for (const Task* task : {&kitTask.get(), &toastTask.get(), &profileSync.get(), &friendsLive.get(),
+                           &friendsRefresh.get(), &chatLive.get(), &scheduleLive.get(), &scheduleLiveRefreshTask.get(),
+                           &cardDetailsDebounce.get(), &reminderTask.get()})
+    task->cancel();
+}
+
+void AppModel::setFeedOpen(bool open) {
+  storedFeedOpen.set(open);
+  if (!open) return;
+  storedFeedOpen.set(false);
+  tab.set(AppTab::notifications);
+}
+
+void AppModel::setMenuOpen(bool open) {
+  storedMenuOpen.set(open);
+  if (!open) return;
+  storedMenuOpen.set(false);
+  if (menuAvailable()) tab.set(AppTab::menu);
+}
+
+void AppModel::setCardOpen(bool open) {
+  storedCardOpen.set(open);
+  if (!open) return;
+  storedCardOpen.set(false);
+  tab.set(AppTab::card);
+}
+
+void AppModel::setGetAppButtonDismissed(bool dismissed) {
+  storedGetAppButtonDismissed.set(dismissed);
+  Defaults::standard().setBoolean(getAppDismissedKey, dismissed);
+}
+
+bool AppModel::isSignedIn() const {
+  // Both are read as an observer reads them, so a view that asks follows either.
+  const bool session = onboarding.session();
+  const bool knownUser = auth.userID().get().has_value();
+  return session && knownUser;
+}
+
+bool AppModel::schoolHasFeature(std::string_view feature) const {
+  const OnboardingState& state = onboarding.state();
+  if (state.schoolVerified != true) return false;
+  const std::optional<SchoolInfo> school = schools.school(state.schoolSlug);
+  if (!school) return false;
+  for (const std::string& offered : school->features)
+    if (offered == feature) return true;
+  return false;
+}
+
+std::set<std::string> AppModel::blockedAccountIDs() const {
+  std::set<std::string> ids;
+  for (const BlockedUser& entry : blocked.get())
+    if (entry.isAccount) ids.insert(entry.id);
+  return ids;
+}
+
+}  // namespace quorvel

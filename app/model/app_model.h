@@ -1,0 +1,310 @@
+#pragma once
+// The app's one state and coordinator. It owns every store and service for the life of
+// the process, holds the navigation state (tab, calendar mode, sheets on screen and
+// parked, panel work, the toast), the hand-overs between screens, and the handles of
+// the work it starts (debounces, the write queues to the backend, live subscriptions).
+// Views read it and call its methods; the stores report their changes to it through the
+// callbacks it installs. It lives in a `std::shared_ptr`, and every callback and task it
+// starts holds it weakly, so a released model turns them into no-ops. Main queue only.
+//
+//   std::shared_ptr<AppModel> model = AppModel::create();
+//   model->presentSheet(AppSheet{AppSheet::Plain::invite});
+//   Subscription redraw = model->tab.observe([] { render(); });
+//
+// Plain observable state is a public `Observed` member (`model->tab.set(AppTab::exams)`);
+// state whose assignment does more has a getter and a setter (`setFeedOpen(true)` opens
+// the feed). The sign-out reset, bootstrap, deep links, friends, meetups and chat actions
+// are the model's too and join it in files named after them.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/model/app_sheet.h"
+#include "app/model/app_tab.h"
+#include "app/model/blocked_user.h"
+#include "app/model/friends_route.h"
+#include "app/model/toast.h"
+#include "backend/auth_service.h"
+#include "model/app_clock.h"
+#include "model/exam_store.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
+#include "platform/graphics/color.h"
+#include "platform/image/image.h"
+#include "platform/notifications/notification_request.h"
+#include "platform/observation/observed.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/task.h"
+#include "stores/card_store.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_reminder_store.h"
+#include "stores/meetup_store.h"
+#include "stores/menu_store.h"
+#include "stores/notification_feed_store.h"
+#include "stores/notification_prefs_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/profile_store.h"
+#include "stores/scan_consent.h"
+#include "stores/school_directory.h"
+
+namespace quorvel {
+
+// Filled by the device-calendar service of the calendar subsystem.
+class AppleCalendarService;
+
+// What a test chooses; every default is what the app runs with.
+struct AppModelSettings {
+  // The app-group container of this device; none keeps the environment's.
+  std::optional<std::filesystem::path> home;
+  // The backend service and the keychain item of its session; none takes the build's.
+  std::optional<BackendConfiguration> backend;
+  // What the model's delays sleep on; none takes the shared clock.
+  Clock* clock = nullptr;
+  // Where the profile's accent goes; none takes the app's shared theme.
+  AccentTheme* theme = nullptr;
+  // The app's alternate icons; none means the platform offers none.
+  AlternateAppIcons* appIcons = nullptr;
+  // The bundled "Schools.json"; none takes the bundle's.
+  std::optional<std::filesystem::path> schoolsSeed;
+};
+
+class AppModel final : public std::enable_shared_from_this<AppModel> {
+public:
+  enum class PanelWork { reading, ready };
+  enum class ExamSheetStage { source, staging, full };
+
+  // An operation on the backend service, queued in order behind the writes before it.
+  using ServiceWrite = std::function<Awaitable<void>(AuthService&)>;
+  // A job of the card queue; it runs only while the model exists.
+  using CardJob = std::function<Awaitable<void>(AppModel&)>;
+
+  // Builds the stores and services in their order, loads the saved values, then
+  // installs the store callbacks, which need the model's shared pointer.
+  static std::shared_ptr<AppModel> create(AppModelSettings settings = {});
+  ~AppModel();
+  AppModel(const AppModel&) = delete;
+  AppModel& operator=(const AppModel&) = delete;
+
+private:
+  struct PassKey {};
+  const AppModelSettings settings;
+  Clock& delays;
+  std::unique_ptr<AlternateAppIcons> ownAppIcons;
+
+public:
+  AppModel(PassKey, AppModelSettings settings);
+
+  // --- Stores and services, in the order they are built ---
+  ScheduleStore schedule;
+  ExamStore exams;
+  FriendsStore friends;
+  ProfileStore profile;
+  CardStore card;
+  OnboardingStore onboarding;
+  NotificationFeedStore feed;
+  MeetupStore meetups;
+  NotificationPrefsStore notifPrefs;
+  MeetupReminderStore meetupReminders;
+  ScanConsent scanConsent;
+  MeetupChatStore chat;
+  MenuStore menu;
+  std::shared_ptr<AppClock> clock;
+  AuthService auth;
+  // None until the device-calendar service is built.
+  std::shared_ptr<AppleCalendarService> appleCal;
+
+  // --- Navigation and state ---
+  Observed<std::vector<BlockedUser>> blocked;
+  Observed<AppTab> tab{AppTab::today};
+  Observed<CalendarMode> calendarMode{CalendarMode::month};
+  Observed<std::optional<Date>> calendarFocus;
+  Observed<bool> eventScanPending{false};
+  Observed<bool> cardPresentPending{false};
+  Observed<ExamSheetStage> examSheetStage{ExamSheetStage::source};
+  Observed<bool> scanSheetCompact{true};
+  Observed<std::optional<AppSheet>> sheet;
+  Observed<std::vector<AppSheet>> parkedSheets;
+  Observed<std::map<AppTab, bool>> scanBadges;
+  Observed<std::map<std::string, PanelWork>> panelWork;
+  Observed<std::map<std::string, std::string>> rejectedDraft;
+  Observed<bool> kitOpen{false};
+
+  // Setting true is the request "open the feed": it falls back to false and the tab
+  // becomes notifications.
+  bool feedOpen() const { return storedFeedOpen.get(); }
+  void setFeedOpen(bool open);
+  // Setting true opens the cafeteria tab when the school offers the menu, else nothing.
+  bool menuOpen() const { return storedMenuOpen.get(); }
+  void setMenuOpen(bool open);
+  Observed<bool> getAppOpen{false};
+  // Kept under "macGetAppDismissed" in the standard defaults on every assignment.
+  bool getAppButtonDismissed() const { return storedGetAppButtonDismissed.get(); }
+  void setGetAppButtonDismissed(bool dismissed);
+
+private:
+  Observed<bool> storedFeedOpen{false};
+  Observed<bool> storedMenuOpen{false};
+  Observed<bool> storedGetAppButtonDismissed{false};
+
+public:
+  SchoolDirectory schools;
+  // Setting true is the request "open the student card": it falls back to false and the tab becomes card.
+  bool cardOpen() const { return storedCardOpen.get(); }
+  void setCardOpen(bool open);
+
+private:
+  Observed<bool> storedCardOpen{false};
+
+public:
+  Observed<double> inviteSheetHeight{210};
+  Observed<bool> isWide{false};
+  Observed<ImageRef> pendingScanPhoto;
+  Observed<ImageRef> pendingEventPhoto;
+  Observed<std::vector<std::filesystem::path>> pendingExamFiles;
+  Observed<std::optional<std::string>> pendingEventNotice;
+  Observed<FriendsRoute> friendsRoute;
+  Observed<bool> todayFocusPending{false};
+  Observed<bool> kitHiding{false};
+  Observed<Task> kitTask;
+
+  // The toast on screen; every assignment notifies, an identical one too.
+  Observed<std::optional<Toast>> toast{std::nullopt, NotifyPolicy::always};
+  Observed<Task> toastTask;
+
+  Observed<AuthorizationStatus> notificationStatus{AuthorizationStatus::notDetermined};
+  Observed<Task> profileSync;
+  Observed<Task> friendsLive;
+  Observed<Task> friendsRefresh;
+  Observed<std::optional<std::string>> pushToken;
+  Observed<bool> openingFastTrack{false};
+  Observed<Task> chatLive;
+  Observed<std::optional<std::string>> chatRequest;
+  Observed<Task> scheduleQueue;
+  Observed<Task> scheduleLive;
+  // The pending debounce of `scheduleLiveRefresh()`, which shares its name where the model is described.
+  Observed<Task> scheduleLiveRefreshTask;
+  Observed<std::int64_t> scheduleWrites{0};
+  Observed<Task> examQueue;
+  Observed<std::int64_t> examWrites{0};
+  Observed<Task> cardQueue;
+  Observed<Task> cardDetailsDebounce;
+  Observed<Task> reminderTask;
+
+  // --- Derived values ---
+  // The onboarding session flag is set and the backend knows a user.
+  bool isSignedIn() const;
+  // The school is verified, known to the directory and lists the feature.
+  bool schoolHasFeature(std::string_view feature) const;
+  bool menuAvailable() const { return schoolHasFeature("menu"); }
+  bool lockerAvailable() const { return schoolHasFeature("locker"); }
+  std::set<std::string> blockedAccountIDs() const;
+
+  // --- Sheets, panels and navigation ---
+  // The tab whose badge a scan sheet's id carries: "scan", "scan-exams", "scan-event".
+  // Also called `tabForScanSheet`.
+  static std::optional<AppTab> scanTab(std::string_view sheetID);
+  // Shows a sheet, parking the one on screen when it is another sheet with panel work.
+  void presentSheet(AppSheet sheet);
+  void parkSheet();
+  // Forgets a sheet whose work is over, wherever it is but on screen.
+  void finishSheet(const std::string& id);
+  // The close action: parks a sheet with panel work, forgets any other.
+  void dismissSheet();
+  void setPanelWork(const std::string& id, std::optional<PanelWork> work);
+  void updateScanBadge(const std::string& id);
+  // Sets `sheet` after the delay, also when the waiting task is cancelled. Also called
+  // `presentSheetAfter`.
+  Awaitable<void> showSheetAfter(double seconds, AppSheet sheet);
+  // The editor of a row of the Today and home screens: its event, its class, or the row itself.
+  void openItemEditor(const ClassItem& item);
+  void selectTab(AppTab tab);
+  void showFriends(FriendsRoute route);
+  void openTarget(const NotifTarget& target);
+
+  // --- Toasts ---
+  // A new toast with a new id; the caller animates it and starts its hide task.
+  void showToast(std::string text, std::optional<std::string> actionTitle = std::nullopt,
+                 std::function<void()> action = {});
+  // Clears the toast after the delay unless the task was cancelled first.
+  Awaitable<void> hideToastAfter(double seconds);
+  // The one way every feature shows a toast: the pending hide is cancelled, the toast is
+  // shown with the spring, and a new hide task clears it after `seconds`.
+  void flashToast(std::string text, double seconds, std::optional<std::string> actionTitle = std::nullopt,
+                  std::function<void()> action = {});
+
+  // --- Schedule sync ---
+  // Queues a write behind every earlier schedule write; a failure shows its toast and is
+  // not retried. Callers queue only while signed in.
+  void enqueueScheduleWrite(ServiceWrite write);
+  // A change reported by the schedule channel: pulls again 0.5 s after the last one.
+  void scheduleLiveRefresh();
+  void startScheduleLive();
+  // Sign-out and account deletion: ends the live subscriptions and the pending refreshes.
+  void stopLiveUpdates();
+  // Never fails; drops what it fetched when a write was queued meanwhile.
+  Awaitable<void> pullSchedule();
+  Awaitable<void> pullExams();
+
+  // --- Exams ---
+  void enqueueExamWrite(ServiceWrite write);
+  // The timetable's distinct subjects, which scanned exam subjects are matched against.
+  std::vector<std::string> matchExamSubject() const;
+  // The colour of the first class whose subject has the same tokens, else the accent.
+  DynamicColor examColor(const std::optional<std::string>& subject) const;
+  // How many distinct pending exams match a subject of the timetable.
+  int examMatchCount() const;
+  // After a timetable scan: tells how many of its subjects the pending exams hold.
+  Awaitable<void> announceExamMatches(double delay);
+  void reviewPendingExams();
+
+  // --- Card, profile and photo sync ---
+  void enqueueCardJob(ImageRef front, ImageRef back);
+  void cardDetailsDebounced();
+  void syncCardRemoval();
+  void profileSyncDebounced(const Profile& profile);
+  void syncProfilePhoto(ImageRef photo);
+
+  // --- Deleting the timetable and the exams ---
+  void deleteSchedule();
+  void deleteAllExams();
+
+private:
+  void installCallbacks();
+  // The Student Kit, feed, card and cafeteria requests, each through its setter.
+  void closePanels();
+  // Takes the toast away with the spring it came with.
+  void clearToast();
+  void queueCardJob(CardJob job, std::optional<std::string> failureText);
+  static Awaitable<void> runScheduleWrite(Task previous, ServiceWrite write, std::weak_ptr<AppModel> weakModel);
+  static Awaitable<void> runExamWrite(Task previous, ServiceWrite write, std::weak_ptr<AppModel> weakModel);
+  static Awaitable<void> runCardJob(Task previous, CardJob job, std::optional<std::string> failureText,
+                                    std::weak_ptr<AppModel> weakModel);
+  // The bodies of the delayed operations: they take the model weakly before they start,
+  // so a model released meanwhile is never touched.
+  static Awaitable<void> hideToastLater(std::weak_ptr<AppModel> weakModel, Clock& clock, double seconds);
+  static Awaitable<void> showSheetLater(std::weak_ptr<AppModel> weakModel, Clock& clock, double seconds,
+                                        AppSheet shown);
+  static Awaitable<void> announceLater(std::weak_ptr<AppModel> weakModel, Clock& clock, double delay);
+  static Awaitable<void> detailsAfterDebounce(std::weak_ptr<AppModel> weakModel, Clock& clock);
+  static Awaitable<void> profileAfterDebounce(std::weak_ptr<AppModel> weakModel, Clock& clock, Profile profile);
+  static Awaitable<void> uploadProfilePhoto(Task previous, std::weak_ptr<AppModel> weakModel, ImageRef photo);
+  // A backend call whose failure nobody is told about, made while the model exists.
+  void startBestEffort(ServiceWrite call);
+  static Awaitable<void> bestEffortCall(std::weak_ptr<AppModel> weakModel, ServiceWrite call);
+  static Awaitable<void> refreshAfterLiveChange(std::weak_ptr<AppModel> weakModel, Clock& clock);
+  static Awaitable<void> pullScheduleOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> pullExamsOf(std::shared_ptr<AppModel> model);
+  // Shows a queue's failure toast for 3.4 s when the model is still there.
+  static void showFailureToast(const std::weak_ptr<AppModel>& weakModel, std::string text);
+
+  // Photo uploads run one after another, so the photo chosen last is the one stored.
+  Task lastPhotoUpload;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,373 @@
+// The app model against the real gateway and database: the schedule, exam and card
+// queues carry edits to the tables in the order made, a stopped service leaves them on
+// the device with one toast per failed write, a second device of the same user follows
+// through the schedule channel and the 0.5 s refresh, a pull never undoes a newer local
+// edit, and deleting the timetable and the exams empties device and backend.
+//
+// One process has one app-group container, so a second model starts from a home of its
+// own and then shares the process's suite with the first; what each model holds is its
+// own, which is what these tests read.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "app/model/testing/app_model_fixture.h"
+#include "model/day_key.h"
+#include "model/shared_storage.h"
+#include "platform/container/testing/temporary_container.h"
+#include "platform/foundation/uuid.h"
+#include "platform/image/image.h"
+#include "platform/image/test_bitmap.h"
+#include "platform/observation/testing/notification_counter.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/run_task.h"
+#include "platform/text/case_mapping.h"
+#include "server/gateway/testing/backend_fixture.h"
+
+namespace quorvel {
+namespace {
+
+using server::testing::Backend;
+
+// Turns the main queue until the condition holds or the real time is up; whether it holds.
+bool turnUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (MainQueue::shared().runReady() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+bool drained(const Observed<Task>& queue) { return !queue.get() || queue.get().isFinished(); }
+
+ClassItem lesson(std::string subject, std::string room) {
+  ClassItem item;
+  item.id = makeUUID();
+  item.subject = std::move(subject);
+  item.day = 1;
+  item.start = "10:00";
+  item.end = "11:30";
+  item.room = std::move(room);
+  item.type = "Lecture";
+  return item;
+}
+
+Exam examOn(std::string date, std::string subject) {
+  Exam exam;
+  exam.id = makeUUID();
+  exam.subject = std::move(subject);
+  exam.date = std::move(date);
+  exam.start = "09:00";
+  return exam;
+}
+
+// Ids and rooms: what a device must agree on, apart from the fields the backend fills in.
+std::vector<std::pair<std::string, std::string>> rooms(const std::vector<ClassItem>& classes) {
+  std::vector<std::pair<std::string, std::string>> result;
+  for (const ClassItem& item : classes) result.emplace_back(item.id, item.room);
+  return result;
+}
+
+// Exam ids come back from the backend in lower case.
+std::vector<std::string> examIDs(const std::vector<Exam>& exams) {
+  std::vector<std::string> ids;
+  for (const Exam& exam : exams) ids.push_back(text::lowercased(exam.id));
+  return ids;
+}
+
+ImageRef photo(int width, int height) { return Image::decode(testing::patternBitmap(width, height)); }
+
+class AppModelIntegrationTest : public AppModelTest {
+protected:
+  static void SetUpTestSuite() { backend = new Backend({"--auth-requests-per-minute", "100000"}); }
+  static void TearDownTestSuite() {
+    delete backend;
+    backend = nullptr;
+  }
+
+  void SetUp() override {
+    AppModelTest::SetUp();
+    model = modelOn(*backend);
+  }
+
+  static std::string newAddress() { return "model" + std::to_string(std::random_device{}()) + "@uni.example"; }
+
+  // A model of this test's home talking to `service`; `device` names its own session item.
+  std::shared_ptr<AppModel> modelOn(const Backend& service, const std::string& device = "") {
+    AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(service.port()), Backend::publishableKey());
+    if (!device.empty()) settings.backend->sessionItem.account += "-" + device;
+    return AppModel::create(std::move(settings));
+  }
+
+  static void signIn(AppModel& device, const Backend& service, const std::string& address) {
+    runTask(device.auth.sendCode(address));
+    runTask(device.auth.verifyCode(service.latestCodeFor(address), address));
+    device.onboarding.setSession(true);
+    ASSERT_TRUE(device.isSignedIn());
+  }
+
+  static std::string userOf(AppModel& device) { return text::lowercased(*device.auth.userID().get()); }
+
+  static std::optional<std::string> cell(const Backend& service, const std::string& statement,
+                                         const std::vector<std::optional<std::string>>& parameters) {
+    const auto rows = service.sql(statement, parameters);
+    if (rows.empty()) return std::nullopt;
+    return rows.front().front();
+  }
+
+  static inline Backend* backend = nullptr;
+};
+
+TEST_F(AppModelIntegrationTest, ClassAndOverrideEditsReachTheirTablesInTheOrderMade) {
+  signIn(*model, *backend, newAddress());
+  ClassItem maths = lesson("Maths", "A1");
+  model->schedule.upsert(maths);
+  maths.room = "B2";
+  model->schedule.upsert(maths);
+  const Date day = *dayFormatter().parse("2025-03-11");
+  model->schedule.overrides.markSkipped(maths.id, day);
+  model->schedule.overrides.markCancelled(maths.id, day);
+  EXPECT_EQ(model->scheduleWrites.get(), 4);
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+
+  EXPECT_EQ(cell(*backend, "select room from public.classes where id = $1::uuid", {maths.id}), "B2")
+      << "the edit landed after the class was added";
+  EXPECT_EQ(cell(*backend, "select kind from public.class_overrides where class_id = $1::uuid and date = '2025-03-11'",
+                 {maths.id}),
+            "cancelled")
+      << "the day's second change landed last";
+  EXPECT_EQ(cell(*backend, "select count(*)::text from public.class_overrides where class_id = $1::uuid", {maths.id}),
+            "1");
+  EXPECT_FALSE(model->toast.get());
+
+  model->schedule.overrides.removeOverride(maths.id, day);
+  model->schedule.remove(maths.id);
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  EXPECT_EQ(cell(*backend, "select count(*)::text from public.classes where id = $1::uuid", {maths.id}), "0");
+  EXPECT_EQ(cell(*backend, "select count(*)::text from public.class_overrides where class_id = $1::uuid", {maths.id}),
+            "0");
+}
+
+TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedStayOnTheDeviceWithOneToastPerFailedWrite) {
+  Backend stopped({"--auth-requests-per-minute", "100000"});
+  model = modelOn(stopped);
+  signIn(*model, stopped, newAddress());
+  stopped.stopGateway();
+
+  NotificationCounter toasts([&] { model->toast.get(); });
+  ClassItem maths = lesson("Maths", "A1");
+  model->schedule.upsert(maths);
+  maths.room = "B2";
+  model->schedule.upsert(maths);
+  model->schedule.overrides.markSkipped(maths.id, appModelTestNow);
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  EXPECT_EQ(toasts.count, 3);
+  EXPECT_EQ(model->toast.get()->text, "Your schedule is saved on this device but could not be synced.");
+  EXPECT_EQ(model->schedule.classes(), std::vector<ClassItem>{maths});
+  EXPECT_EQ(loadStoredArray<ClassItem>("quorvel.schedule.v1"), std::vector<ClassItem>{maths});
+  EXPECT_EQ(model->schedule.overrides.items().size(), 1u);
+
+  model->exams.upsert(examOn("2025-06-02", "Physics"));
+  model->exams.remove({model->exams.items().front().id});
+  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
+  EXPECT_EQ(toasts.count, 5);
+  EXPECT_EQ(model->toast.get()->text, "Your exams are saved on this device but could not be synced.");
+
+  model->card.saveImages(photo(48, 30), nullptr, CardDetails{"Ana Lopes", "123", "2027-01-31"});
+  model->card.onImagesSaved(model->card.front(), nullptr);
+  ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
+  EXPECT_EQ(model->toast.get()->text, "Your card is saved on this device but could not be uploaded.");
+  model->card.clear();
+  model->card.onRemoved();
+  ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
+  EXPECT_EQ(model->toast.get()->text, "Your card was removed here but could not be removed from your account.");
+  EXPECT_EQ(toasts.count, 7);
+
+  clock->advance(3.4);
+  EXPECT_FALSE(model->toast.get()) << "only the last toast's hide task was left";
+  EXPECT_EQ(toasts.count, 8);
+}
+
+TEST_F(AppModelIntegrationTest, ASecondDeviceFollowsThroughTheChannelAndAnOverlappingPullKeepsItsLocalEdit) {
+  const std::string address = newAddress();
+  signIn(*model, *backend, address);
+  TemporaryContainer secondHome;
+  AppModelSettings secondSettings =
+      settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
+  secondSettings.home = secondHome.path();
+  secondSettings.backend->sessionItem.account += "-second";
+  std::shared_ptr<AppModel> second = AppModel::create(std::move(secondSettings));
+  ASSERT_TRUE(second->schedule.classes().empty()) << "the second device starts from its own home";
+  signIn(*second, *backend, address);
+  second->startScheduleLive();
+
+  // The channel joins in the background and reports only what comes after: edit until a change arrives.
+  ClassItem maths = lesson("Maths", "R0");
+  int edits = 0;
+  while (!second->scheduleLiveRefreshTask.get() && edits < 40) {
+    maths.room = "R" + std::to_string(++edits);
+    model->schedule.upsert(maths);
+    turnUntil([&] { return static_cast<bool>(second->scheduleLiveRefreshTask.get()); }, std::chrono::seconds(1));
+  }
+  ASSERT_TRUE(second->scheduleLiveRefreshTask.get()) << "no change came through the schedule channel";
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  Exam physics = examOn("2025-06-02", "Physics");
+  model->exams.upsert(physics);
+  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
+
+  // Nothing is pulled before the debounce ends; later reports restart it, so wait them out.
+  EXPECT_TRUE(second->schedule.classes().empty());
+  const auto converged = [&] {
+    return rooms(second->schedule.classes()) == rooms({maths}) && examIDs(second->exams.items()) == examIDs({physics});
+  };
+  for (int round = 0; round < 40 && !converged(); ++round) {
+    clock->advance(0.5);
+    turnUntil(converged, std::chrono::seconds(1));
+  }
+  ASSERT_TRUE(converged());
+
+  // A pull under way when a local edit is queued drops what it fetched.
+  maths.room = "Remote";
+  model->schedule.upsert(maths);
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  const Task pull = Task::start(second->pullSchedule());
+  MainQueue::shared().runReady();
+  ClassItem local = maths;
+  local.room = "Local";
+  second->schedule.upsert(local);
+  ASSERT_TRUE(turnUntil([&] { return pull.isFinished() && drained(second->scheduleQueue); }));
+  EXPECT_EQ(rooms(second->schedule.classes()), rooms({local}));
+  EXPECT_EQ(cell(*backend, "select room from public.classes where id = $1::uuid", {maths.id}), "Local");
+
+  second->stopLiveUpdates();
+  EXPECT_FALSE(second->scheduleLive.get());
+  EXPECT_FALSE(second->scheduleLiveRefreshTask.get());
+}
+
+TEST_F(AppModelIntegrationTest, ABurstOfReportedChangesPullsOnceHalfASecondAfterTheLast) {
+  signIn(*model, *backend, newAddress());
+  const ClassItem elsewhere = lesson("Maths", "From another device");
+  runTask(model->auth.upsertClasses({elsewhere}));
+
+  std::vector<Task> refreshes;
+  for (int change = 0; change < 5; ++change) {
+    if (change > 0) clock->advance(0.1);
+    model->scheduleLiveRefresh();
+    refreshes.push_back(model->scheduleLiveRefreshTask.get());
+  }
+  clock->advance(0.45);
+  EXPECT_TRUE(model->schedule.classes().empty()) << "0.45 s after the last change";
+  clock->advance(0.06);
+  ASSERT_TRUE(turnUntil([&] { return refreshes.back().isFinished(); }));
+  EXPECT_EQ(rooms(model->schedule.classes()), rooms({elsewhere}));
+  for (std::size_t index = 0; index + 1 < refreshes.size(); ++index)
+    EXPECT_TRUE(refreshes[index].isCancelled()) << "change " << index << " was replaced";
+  EXPECT_FALSE(refreshes.back().isCancelled());
+
+  // Stopping the live updates during the wait leaves the timetable alone.
+  runTask(model->auth.upsertClasses({lesson("Physics", "B2")}));
+  model->scheduleLiveRefresh();
+  const Task stopped = model->scheduleLiveRefreshTask.get();
+  clock->advance(0.3);
+  model->stopLiveUpdates();
+  clock->advance(0.5);
+  ASSERT_TRUE(turnUntil([&] { return stopped.isFinished(); }));
+  EXPECT_EQ(rooms(model->schedule.classes()), rooms({elsewhere}));
+}
+
+TEST_F(AppModelIntegrationTest, ExamWritesReachTheTableInOrderAndAPullReplacesOnlyWhatDiffers) {
+  signIn(*model, *backend, newAddress());
+  Exam physics = examOn("2025-06-02", "Physics");
+  Exam history = examOn("2025-06-05", "History");
+  model->exams.upsert(physics);
+  physics.room = "Hall 2";
+  model->exams.upsert(physics);
+  model->exams.upsert(history);
+  model->exams.remove({history.id});
+  EXPECT_EQ(model->examWrites.get(), 4);
+  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
+  EXPECT_EQ(cell(*backend, "select room from public.exams where id = $1::uuid", {physics.id}), "Hall 2");
+  EXPECT_EQ(cell(*backend, "select count(*)::text from public.exams where user_id = $1::uuid", {userOf(*model)}), "1");
+
+  // The same exams in another order are no change; a list the backend lacks is replaced by its answer.
+  backend->sql("update public.exams set room = 'Hall 9' where id = $1::uuid", {physics.id});
+  NotificationCounter changes([&] { model->exams.items(); });
+  runTask(model->pullExams());
+  EXPECT_EQ(changes.count, 1);
+  EXPECT_EQ(model->exams.items().front().room, "Hall 9");
+  runTask(model->pullExams());
+  EXPECT_EQ(changes.count, 1) << "an equal answer writes nothing";
+
+  backend->sql("delete from public.exams where user_id = $1::uuid", {userOf(*model)});
+  runTask(model->pullExams());
+  EXPECT_TRUE(model->exams.items().empty()) << "an empty answer empties the device's exams";
+  EXPECT_EQ(loadStoredArray<Exam>("quorvel.exams.v1"), std::vector<Exam>{});
+}
+
+TEST_F(AppModelIntegrationTest, APullNeverEmptiesTheTimetableAndAppliesThePlan) {
+  signIn(*model, *backend, newAddress());
+  const ClassItem maths = lesson("Maths", "A1");
+  model->schedule.setClasses({maths});  // on the device only
+  CalendarEvent fair;
+  fair.id = makeUUID();
+  fair.title = "Career fair";
+  fair.date = "2025-03-14";
+  fair.start = "10:00";
+  fair.end = "12:00";
+  runTask(model->auth.upsertEvent(fair));
+
+  runTask(model->pullSchedule());
+  EXPECT_EQ(model->schedule.classes(), std::vector<ClassItem>{maths}) << "no class on the backend keeps the local ones";
+  ASSERT_EQ(model->schedule.overrides.events().size(), 1u);
+  EXPECT_EQ(model->schedule.overrides.events().front().title, "Career fair");
+}
+
+TEST_F(AppModelIntegrationTest, TheCardQueueUploadsThenSendsTheLastDetailsAndARemovalDropsAWaitingUpdate) {
+  signIn(*model, *backend, newAddress());
+  const std::string user = userOf(*model);
+  model->card.saveImages(photo(64, 40), photo(64, 40), CardDetails{"Ana", "1", "2027-01-31"});
+  model->card.onImagesSaved(model->card.front(), model->card.back());
+  model->card.setDetails(CardDetails{"Ana Lopes", "1", "2027-01-31"});
+  model->card.setDetails(CardDetails{"Ana Lopes", "12345", "2027-01-31"});
+  clock->advance(0.8);
+  ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
+  EXPECT_EQ(cell(*backend, "select name || '/' || number from public.student_cards where user_id = $1::uuid", {user}),
+            "Ana Lopes/12345")
+      << "one update with the last details, after the upload";
+  EXPECT_TRUE(cell(*backend, "select back_path from public.student_cards where user_id = $1::uuid", {user}));
+
+  model->card.setDetails(CardDetails{"Ana Maria Lopes", "12345", "2027-01-31"});
+  model->card.clear();
+  model->card.onRemoved();
+  clock->advance(0.8);
+  ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
+  EXPECT_EQ(cell(*backend, "select count(*)::text from public.student_cards where user_id = $1::uuid", {user}), "0");
+  EXPECT_FALSE(model->toast.get());
+}
+
+TEST_F(AppModelIntegrationTest, DeletingTheTimetableAndAllExamsEmptiesDeviceAndBackend) {
+  signIn(*model, *backend, newAddress());
+  const std::string user = userOf(*model);
+  model->schedule.upsert(lesson("Maths", "A1"));
+  model->schedule.upsert(lesson("Physics", "B2"));
+  model->exams.upsert(examOn("2025-06-02", "Physics"));
+  model->exams.upsert(examOn("2025-06-03", "Maths"));
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+  ASSERT_EQ(cell(*backend, "select count(*)::text from public.classes where user_id = $1::uuid", {user}), "2");
+
+  model->deleteSchedule();
+  EXPECT_EQ(model->toast.get()->text, "Schedule deleted");
+  model->deleteAllExams();
+  EXPECT_EQ(model->toast.get()->text, "Exams deleted");
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+  EXPECT_TRUE(model->schedule.classes().empty());
+  EXPECT_TRUE(model->exams.items().empty());
+  EXPECT_EQ(cell(*backend, "select count(*)::text from public.classes where user_id = $1::uuid", {user}), "0");
+  EXPECT_EQ(cell(*backend, "select count(*)::text from public.exams where user_id = $1::uuid", {user}), "0");
+}
+
+}  // namespace
+}  // namespace quorvel

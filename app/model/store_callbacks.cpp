@@ -1,0 +1,109 @@
+#include "app/model/app_model.h"
+
+#include "model/calendar_event.h"
+#include "model/day_off_range.h"
+#include "model/term.h"
+#include "platform/runtime/best_effort.h"
+
+namespace quorvel {
+
+void AppModel::startBestEffort(ServiceWrite call) { Task::start(bestEffortCall(weak_from_this(), std::move(call))); }
+
+Awaitable<void> AppModel::bestEffortCall(std::weak_ptr<AppModel> weakModel, ServiceWrite call) {
+  const std::shared_ptr<AppModel> model = weakModel.lock();
+  if (!model) co_return;
+  co_await bestEffort(call(model->auth));
+}
+
+// Every closure holds the model weakly and does nothing once it is gone; every handler
+// but the session's does nothing while signed out. The stores call them synchronously
+// from the edit that they report, after saving it.
+void AppModel::installCallbacks() {
+  const std::weak_ptr<AppModel> weakModel = weak_from_this();
+  // The model when it exists and a user is signed in.
+  const auto signedIn = [weakModel]() -> std::shared_ptr<AppModel> {
+    std::shared_ptr<AppModel> model = weakModel.lock();
+    return model && model->isSignedIn() ? model : nullptr;
+  };
+  const auto scheduleWrite = [signedIn](ServiceWrite write) {
+    if (const std::shared_ptr<AppModel> model = signedIn()) model->enqueueScheduleWrite(std::move(write));
+  };
+
+  profile.onChange = [weakModel](const Profile& changed) {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->profileSyncDebounced(changed);
+  };
+  profile.onPhotoChange = [weakModel](const ImageRef& photo) {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->syncProfilePhoto(photo);
+  };
+  card.onImagesSaved = [weakModel](const ImageRef& front, const ImageRef& back) {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->enqueueCardJob(front, back);
+  };
+  card.onDetailsChange = [weakModel](const CardDetails&) {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->cardDetailsDebounced();
+  };
+  card.onRemoved = [weakModel] {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->syncCardRemoval();
+  };
+  feed.onMarkRead = [signedIn](const std::vector<std::string>& ids, bool read) {
+    if (const std::shared_ptr<AppModel> model = signedIn())
+      model->startBestEffort([ids, read](AuthService& auth) { return auth.markNotificationsRead(ids, read); });
+  };
+  feed.onRemove = [signedIn](const std::string& id) {
+    if (const std::shared_ptr<AppModel> model = signedIn())
+      model->startBestEffort([id](AuthService& auth) { return auth.deleteNotification(id); });
+  };
+
+  schedule.onUpsert = [scheduleWrite](const std::vector<ClassItem>& classes) {
+    scheduleWrite([classes](AuthService& auth) { return auth.upsertClasses(classes); });
+  };
+  schedule.onRemove = [scheduleWrite](const std::string& id) {
+    scheduleWrite([id](AuthService& auth) { return auth.deleteClass(id); });
+  };
+  schedule.onReplace = [scheduleWrite](const std::vector<ClassItem>& classes) {
+    scheduleWrite([classes](AuthService& auth) { return auth.replaceSchedule(classes); });
+  };
+  schedule.overrides.onOverride = [scheduleWrite](const ClassOverride& change) {
+    scheduleWrite([change](AuthService& auth) { return auth.upsertOverride(change); });
+  };
+  schedule.overrides.onOverrideRemoved = [scheduleWrite](const ClassOverride& change) {
+    scheduleWrite([change](AuthService& auth) { return auth.deleteOverride(change.classID, change.date); });
+  };
+  schedule.overrides.onEvent = [scheduleWrite](const CalendarEvent& event) {
+    scheduleWrite([event](AuthService& auth) { return auth.upsertEvent(event); });
+  };
+  schedule.overrides.onEventRemoved = [scheduleWrite](const std::string& id) {
+    scheduleWrite([id](AuthService& auth) { return auth.deleteEvent(id); });
+  };
+  schedule.overrides.onRange = [scheduleWrite](const DayOffRange& range) {
+    scheduleWrite([range](AuthService& auth) { return auth.upsertRange(range); });
+  };
+  schedule.overrides.onRangeRemoved = [scheduleWrite](const std::string& id) {
+    scheduleWrite([id](AuthService& auth) { return auth.deleteRange(id); });
+  };
+  schedule.overrides.onTerm = [scheduleWrite](const Term& term) {
+    scheduleWrite([term](AuthService& auth) { return auth.saveTerm(term); });
+  };
+
+  meetupReminders.onChange = [signedIn](const std::string& meetupID,
+                                        const std::optional<std::vector<std::int64_t>>& leads) {
+    if (const std::shared_ptr<AppModel> model = signedIn())
+      model->startBestEffort([meetupID, leads](AuthService& auth) { return auth.saveMeetupReminder(meetupID, leads); });
+  };
+  exams.onUpsert = [weakModel](const std::vector<Exam>& changed) {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock())
+      model->enqueueExamWrite([changed](AuthService& auth) { return auth.upsertExams(changed); });
+  };
+  exams.onRemove = [weakModel](const std::vector<std::string>& ids) {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock())
+      model->enqueueExamWrite([ids](AuthService& auth) { return auth.deleteExams(ids); });
+  };
+  // A session the backend ended while the user stayed signed in: back to onboarding.
+  auth.onSessionEnded = [weakModel] {
+    const std::shared_ptr<AppModel> model = weakModel.lock();
+    if (!model || !model->onboarding.session()) return;
+    model->onboarding.setSession(false);
+    model->selectTab(AppTab::today);
+  };
+}
+
+}  // namespace quorvel

@@ -1,0 +1,33 @@
+#include "app/model/testing/app_model_fixture.h"
+
+#include "platform/runtime/main_queue.h"
+
+namespace quorvel {
+
+void AppModelTest::SetUp() {
+  BackendTest::SetUp();
+  theme = std::make_unique<Theme>();
+  model = makeModel();
+}
+
+void AppModelTest::TearDown() {
+  model.reset();
+  // Tasks that ended with the model finish their last steps before the next test.
+  MainQueue::shared().runReady();
+  BackendTest::TearDown();
+}
+
+AppModelSettings AppModelTest::settingsFor(const std::string& projectURL, const std::string& publishableKey) {
+  AppModelSettings settings;
+  settings.home = container.path();
+  settings.backend = configurationFor(projectURL, publishableKey);
+  settings.clock = &*clock;
+  settings.theme = theme.get();
+  return settings;
+}
+
+std::shared_ptr<AppModel> AppModelTest::makeModel(const std::string& projectURL, const std::string& publishableKey) {
+  return AppModel::create(settingsFor(projectURL, publishableKey));
+}
+
+}  // namespace quorvel

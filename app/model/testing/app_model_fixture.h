@@ -1,0 +1,41 @@
+#pragma once
+// Test support for the app model: a fresh home (app-group container), a private
+// keychain, a manual clock and a theme of the test's own, and a model built on them
+// against a given backend address (by default one where nothing listens, so a test
+// without a backend never reaches one).
+//
+//   class NavigationTest : public AppModelTest {};
+//   TEST_F(NavigationTest, ...) { model->presentSheet(...); clock->advance(0.5); }
+
+#include <memory>
+#include <string>
+
+#include "app/model/app_model.h"
+#include "backend/testing/backend_test_environment.h"
+#include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/clock.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+
+// Monday 2025-03-10 12:00 in Berlin (11:00 UTC).
+inline constexpr Date appModelTestNow = Date::fromUnixSeconds(1741604400);
+
+class AppModelTest : public BackendTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The settings of a model on this test's home, keychain, clock and theme, talking to `projectURL`.
+  AppModelSettings settingsFor(const std::string& projectURL = "http://127.0.0.1:9",
+                               const std::string& publishableKey = "test-key");
+  std::shared_ptr<AppModel> makeModel(const std::string& projectURL = "http://127.0.0.1:9",
+                                      const std::string& publishableKey = "test-key");
+
+  TemporaryContainer container;
+  ScopedManualClock clock{appModelTestNow};
+  std::unique_ptr<Theme> theme;
+  std::shared_ptr<AppModel> model;
+};
+
+}  // namespace quorvel
