@@ -36,6 +36,26 @@ nlohmann::json message(const std::string& type)
     return {{"type", type}};
 }
 
+// Keeps a device among the joined ones while its connection is served, however serving
+// ends: a delivery can throw (the pool closing as the service stops), and a connection
+// left behind would keep its socket's timers, and so the event loop, alive.
+class JoinedDevice {
+public:
+    using Devices = std::multimap<std::string, std::shared_ptr<WebSocketConnection>>;
+
+    JoinedDevice(Devices& joined, const std::string& token, std::shared_ptr<WebSocketConnection> connection)
+        : joined(joined), entry(joined.emplace(token, std::move(connection)))
+    {
+    }
+    ~JoinedDevice() { joined.erase(entry); }
+    JoinedDevice(const JoinedDevice&) = delete;
+    JoinedDevice& operator=(const JoinedDevice&) = delete;
+
+private:
+    Devices& joined;
+    Devices::iterator entry;
+};
+
 } // namespace
 
 struct PushRelay::Sweeper {
@@ -132,10 +152,10 @@ asio::awaitable<void> PushRelay::serve(std::shared_ptr<WebSocketConnection> conn
         connection->close();
         co_return;
     }
-    std::optional<std::string> token;
+    std::optional<JoinedDevice> device;
     while (auto text = co_await connection->receive()) {
         auto frame = parseClientJson(*text);
-        if (token || !frame.is_object() || frame.value("type", nlohmann::json()) != "join"
+        if (device || !frame.is_object() || frame.value("type", nlohmann::json()) != "join"
             || !frame.value("token", nlohmann::json()).is_string())
             continue;
         std::string given = frame["token"].get<std::string>();
@@ -152,19 +172,10 @@ asio::awaitable<void> PushRelay::serve(std::shared_ptr<WebSocketConnection> conn
             connection->close();
             co_return;
         }
-        token = given;
-        joined.emplace(given, connection);
+        device.emplace(joined, given, connection);
         connection->send(message("joined").dump());
         co_await deliver(given);
     }
-    if (!token)
-        co_return;
-    auto [first, last] = joined.equal_range(*token);
-    for (auto device = first; device != last; ++device)
-        if (device->second == connection) {
-            joined.erase(device);
-            break;
-        }
 }
 
 } // namespace quorvel::server

@@ -1,6 +1,7 @@
 // Stopping the service (SIGTERM) while it is busy: a request, a realtime delivery and
-// a push delivery all wait for the database. The service closes its connections, ends
-// those waits and exits cleanly; under the sanitizer build, touching anything it has
+// a push delivery all wait for the database, or a device that has just joined waits for
+// its first delivery. The service closes its connections, ends those waits and exits
+// cleanly within a few seconds; under the sanitizer build, touching anything it has
 // already freed would fail the exit.
 
 #include "server/gateway/testing/backend_fixture.h"
@@ -14,7 +15,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -99,6 +99,17 @@ std::string logOf(const Backend& backend)
     return text.str();
 }
 
+// Ample for a drained loop to return, and far below the WebSocket timers (a 150 s
+// idle ping, a 30 s close handshake) that keep a loop busy when a connection leaks.
+constexpr std::chrono::seconds shutdownGrace(10);
+
+void expectCleanExit(Backend& backend)
+{
+    const testing::GatewayEnd end = backend.stopGateway(shutdownGrace);
+    EXPECT_FALSE(end.killed) << "still running " << shutdownGrace.count() << " s after SIGTERM\n" << logOf(backend);
+    EXPECT_TRUE(end.clean()) << "wait status " << end.status << "\n" << logOf(backend);
+}
+
 TEST(GatewayShutdown, ATerminatedGatewayDrainsWhatWaitsForTheDatabaseAndExitsCleanly)
 {
     Backend backend({}, setupSql);
@@ -136,8 +147,7 @@ TEST(GatewayShutdown, ATerminatedGatewayDrainsWhatWaitsForTheDatabaseAndExitsCle
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(lockWaiters(backend), 3);
 
-    const int status = backend.stopGateway();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << logOf(backend);
+    expectCleanExit(backend);
     EXPECT_EQ(readToEnd(request), "") << "the waiting request got no answer: its connection closed";
     // Both sockets close, and what was held never went out.
     while (auto message = realtime.next())
@@ -145,6 +155,27 @@ TEST(GatewayShutdown, ATerminatedGatewayDrainsWhatWaitsForTheDatabaseAndExitsCle
     EXPECT_TRUE(realtime.closed());
     while (auto message = phone.socket().next())
         EXPECT_NE((*message)["type"], "push") << *message;
+    EXPECT_TRUE(phone.socket().closed());
+}
+
+// A device's first delivery starts as soon as it has joined; stopping the service
+// during it must still let go of the device's connection.
+TEST(GatewayShutdown, ATerminatedGatewayExitsWhileAJoiningDevicesDeliveryWaitsForTheDatabase)
+{
+    Backend backend({}, setupSql);
+    testing::SocialUser ann = testing::socialUser(backend, "Ann");
+    const std::string token = testing::newDeviceToken();
+    testing::rpc(backend, ann, "register_device", {{"p_token", token}, {"p_environment", "sandbox"}});
+
+    Connection locks = holdLocks(backend.ownerDatabaseUrl());
+    testing::PushDevice phone(backend, token);
+    ASSERT_TRUE(phone.joined());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (lockWaiters(backend) < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(lockWaiters(backend), 1) << "the delivery after the join does not wait for the settings";
+
+    expectCleanExit(backend);
     EXPECT_TRUE(phone.socket().closed());
 }
 

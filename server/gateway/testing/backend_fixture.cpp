@@ -187,22 +187,28 @@ Backend::~Backend()
     fs::remove_all(folder, ignored);
 }
 
-int Backend::stopGateway(std::optional<std::chrono::seconds> grace)
+bool GatewayEnd::clean() const
+{
+    return !killed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+GatewayEnd Backend::stopGateway(std::chrono::seconds grace)
 {
     kill(gatewayProcess, SIGTERM);
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + grace.value_or(std::chrono::hours(24));
-    while (waitpid(gatewayProcess, &status, WNOHANG) == 0) {
+    GatewayEnd end;
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    while (waitpid(gatewayProcess, &end.status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             std::cerr << "quorvel-backend did not stop within its grace period after SIGTERM; killed\n";
             kill(gatewayProcess, SIGKILL);
-            waitpid(gatewayProcess, &status, 0);
+            waitpid(gatewayProcess, &end.status, 0);
+            end.killed = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     gatewayProcess = -1;
-    return status;
+    return end;
 }
 
 Backend& Backend::shared()

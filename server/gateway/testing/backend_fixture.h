@@ -34,6 +34,15 @@ struct DescriptorLimit {
     unsigned long hard = 0;
 };
 
+// How a stopped gateway ended.
+struct GatewayEnd {
+    int status = 0;      // the wait status
+    bool killed = false; // it was still running when its grace period after SIGTERM ran out
+
+    // Exited by itself, with status 0.
+    bool clean() const;
+};
+
 class Backend {
 public:
     // `setupSql` runs as the database owner after the migrations and before the gateway starts.
@@ -53,9 +62,9 @@ public:
     const std::filesystem::path& dataFolder() const { return folder; }
     // The database as the gateway logs in to it, for clients that talk to it directly.
     const std::string& url() const { return databaseUrl; }
-    // Stops the gateway as the system does, with SIGTERM, and waits for it to end: its wait status.
-    // Past `grace` it is killed.
-    int stopGateway(std::optional<std::chrono::seconds> grace = std::nullopt);
+    // Stops the gateway as the system does, with SIGTERM, and waits for it to end; past
+    // `grace` it is killed, so that a hung shutdown fails its test instead of the whole run.
+    GatewayEnd stopGateway(std::chrono::seconds grace);
     // The database as its owner, a superuser.
     const std::string& ownerDatabaseUrl() const { return ownerUrl; }
 
