@@ -296,7 +296,10 @@ TEST(Attack, TheGatewaysLoginHasNoRightsOfItsOwn)
     settings.publishableKey = Backend::publishableKey();
     boost::asio::io_context context;
     try {
-        Gateway gateway(context, settings);
+        // The refusal comes before any part of the service is made.
+        Gateway gateway(context, settings, [](const ServiceParts&) -> std::unique_ptr<GatewayExtension> {
+            throw std::logic_error("the gateway made its parts before checking its login");
+        });
         ADD_FAILURE() << "the gateway served as a superuser";
     } catch (const std::runtime_error& refused) {
         EXPECT_NE(std::string(refused.what()).find("superuser"), std::string::npos) << refused.what();

@@ -1,14 +1,11 @@
 #include "server/gateway/gateway.h"
 
 #include "server/gateway/auth_api.h"
-#include "server/gateway/avatar_link.h"
 #include "server/gateway/catalogue.h"
 #include "server/gateway/change_feed.h"
-#include "server/gateway/functions_api.h"
 #include "server/gateway/http_server.h"
 #include "server/gateway/log.h"
 #include "server/gateway/migrations.h"
-#include "server/gateway/push_relay.h"
 #include "server/gateway/realtime_service.h"
 #include "server/gateway/rest_api.h"
 #include "server/gateway/storage_api.h"
@@ -20,11 +17,6 @@ namespace quorvel::server {
 namespace asio = boost::asio;
 
 namespace {
-
-std::vector<std::string> after(const std::vector<std::string>& segments, size_t count)
-{
-    return {segments.begin() + static_cast<long>(std::min(count, segments.size())), segments.end()};
-}
 
 // Descriptors the service needs besides its client connections: the database
 // connections, the change feed, and the files being read and written.
@@ -67,7 +59,7 @@ HttpResponse busy(const PoolBusy& failure)
 } // namespace
 
 struct Gateway::Impl {
-    Impl(asio::io_context& context, Settings givenSettings)
+    Impl(asio::io_context& context, Settings givenSettings, const ExtensionFactory& makeExtension)
         : settings(withinDescriptorLimit(std::move(givenSettings))),
           catalogue(Catalogue::load(settings.databaseUrl)),
           pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections,
@@ -81,31 +73,41 @@ struct Gateway::Impl {
           auth(pool, settings, gatekeeper, sessions, liveSessions, codes, outbox),
           rest(pool, catalogue, gatekeeper, settings.replyLimit),
           storage(pool, gatekeeper, settings.storageFolder()),
-          functions(pool, settings, gatekeeper, codes, outbox),
           hub(context.get_executor(), pool, catalogue, liveSessions),
           realtime(hub, catalogue, gatekeeper),
-          avatarLinks(pool, settings.linkSecret, settings.avatarLinkLifetime, settings.storageFolder()),
-          push(context.get_executor(), pool, gatekeeper, avatarLinks,
-               [this] {
-                   return this->settings.publicUrl.value_or("http://" + this->settings.listenHost + ":"
-                                                            + std::to_string(server.port()));
-               }),
+          extension(makeExtension(ServiceParts{
+              .executor = context.get_executor(),
+              .pool = pool,
+              .settings = settings,
+              .gatekeeper = gatekeeper,
+              .codes = codes,
+              .outbox = outbox,
+              .baseUrl =
+                  [this] {
+                      return this->settings.publicUrl.value_or("http://" + this->settings.listenHost + ":"
+                                                               + std::to_string(server.port()));
+                  },
+          })),
           feed(context.get_executor(), settings.databaseUrl,
                [this](RowChange change) {
-                   // Queued pushes go to the relay only, never to realtime subscribers.
-                   if (change.table == "push_outbox")
-                       push.queued(change);
-                   else
+                   if (!extension->take(change))
                        hub.publish(std::move(change));
                }),
           server(context, settings, [this](const HttpRequest& head) { return bodyLimitFor(head); },
-                 [this](const HttpRequest& request) { return route(request); },
+                 [this](const HttpRequest& request) { return route(request); }, webSocketPaths(),
                  [this](std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade) {
-                     if (upgrade.path() == pushDevicePath)
-                         return push.serve(std::move(connection), upgrade);
-                     return realtime.serve(std::move(connection), upgrade);
+                     if (upgrade.path() == realtimePath)
+                         return realtime.serve(std::move(connection), upgrade);
+                     return extension->serve(std::move(connection), upgrade);
                  })
     {
+    }
+
+    std::vector<std::string> webSocketPaths() const
+    {
+        std::vector<std::string> paths = extension->webSocketPaths();
+        paths.emplace_back(realtimePath);
+        return paths;
     }
 
     // Megabytes only for a signed-in caller's storage upload or scan; a small JSON body for everything else.
@@ -135,24 +137,15 @@ struct Gateway::Impl {
 
     asio::awaitable<HttpResponse> routeToFamily(const HttpRequest& request)
     {
-        const auto& segments = request.segments;
-        auto family = [&](const char* name) {
-            return segments.size() >= 2 && segments[0] == name && segments[1] == "v1";
-        };
-        // A local, not a temporary: g++ 12 mishandles temporaries inside co_await expressions.
-        std::vector<std::string> remainder = after(segments, 2);
-        if (family("auth"))
-            co_return co_await auth.handle(request, remainder);
-        if (family("rest"))
-            co_return co_await rest.handle(request, remainder);
-        if (family("storage") && remainder.size() >= 2 && remainder[0] == "object" && remainder[1] == "sign") {
-            std::vector<std::string> signedPath = after(remainder, 2);
-            co_return co_await avatarLinks.handle(request, signedPath);
-        }
-        if (family("storage"))
-            co_return co_await storage.handle(request, remainder);
-        if (family("functions"))
-            co_return co_await functions.handle(request, remainder);
+        if (auto remainder = request.segmentsAfter({"auth", "v1"}))
+            co_return co_await auth.handle(request, *remainder);
+        if (auto remainder = request.segmentsAfter({"rest", "v1"}))
+            co_return co_await rest.handle(request, *remainder);
+        // Before storage: the extension serves paths inside it too (signed photo links).
+        if (std::optional<HttpResponse> answer = co_await extension->handle(request))
+            co_return std::move(*answer);
+        if (auto remainder = request.segmentsAfter({"storage", "v1"}))
+            co_return co_await storage.handle(request, *remainder);
         co_return HttpResponse::json(404, nlohmann::json{{"message", "No such path: " + request.path()}});
     }
 
@@ -168,19 +161,17 @@ struct Gateway::Impl {
     AuthApi auth;
     RestApi rest;
     StorageApi storage;
-    FunctionsApi functions;
     RealtimeHub hub;
     RealtimeService realtime;
-    AvatarLinks avatarLinks;
-    PushRelay push;
+    std::unique_ptr<GatewayExtension> extension;
     ChangeFeed feed;
     HttpServer server;
 };
 
-Gateway::Gateway(asio::io_context& context, Settings settings)
+Gateway::Gateway(asio::io_context& context, Settings settings, const ExtensionFactory& makeExtension)
 {
     checkServingDatabase(settings.databaseUrl, embeddedMigrations());
-    impl = std::make_unique<Impl>(context, std::move(settings));
+    impl = std::make_unique<Impl>(context, std::move(settings), makeExtension);
 }
 
 Gateway::~Gateway() = default;
@@ -193,14 +184,14 @@ unsigned short Gateway::port() const
 void Gateway::start()
 {
     impl->feed.start();
-    impl->push.startSweeping(impl->settings.pushSweepInterval);
+    impl->extension->start();
     impl->server.start();
 }
 
 void Gateway::stop()
 {
     impl->server.stop();
-    impl->push.stopSweeping();
+    impl->extension->stop();
     impl->feed.stop();
     impl->pool.close();
 }

@@ -1,5 +1,7 @@
 #include "server/gateway/http_message.h"
 
+#include <algorithm>
+
 namespace quorvel::server {
 
 std::optional<std::string> HttpRequest::header(std::string_view lowerCaseName) const
@@ -24,6 +26,13 @@ std::string HttpRequest::path() const
     for (const std::string& segment : segments)
         path += "/" + segment;
     return path.empty() ? "/" : path;
+}
+
+std::optional<std::vector<std::string>> HttpRequest::segmentsAfter(std::initializer_list<std::string_view> prefix) const
+{
+    if (segments.size() < prefix.size() || !std::equal(prefix.begin(), prefix.end(), segments.begin()))
+        return std::nullopt;
+    return std::vector<std::string>(segments.begin() + static_cast<long>(prefix.size()), segments.end());
 }
 
 HttpResponse HttpResponse::json(unsigned status, std::string body)

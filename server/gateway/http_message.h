@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ struct HttpRequest {
     std::optional<std::string> header(std::string_view lowerCaseName) const;
     std::optional<std::string> queryValue(std::string_view name) const;
     std::string path() const;
+    // The segments after `prefix`, or nothing when the path does not start with it:
+    // after {"rest", "v1"}, "/rest/v1/profiles" leaves {"profiles"}.
+    std::optional<std::vector<std::string>> segmentsAfter(std::initializer_list<std::string_view> prefix) const;
 };
 
 struct HttpResponse {

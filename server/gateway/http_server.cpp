@@ -33,7 +33,6 @@ namespace {
 // memory: at first briefly, then longer, instead of failing at once again.
 constexpr auto firstAcceptPause = std::chrono::milliseconds(20);
 constexpr auto longestAcceptPause = std::chrono::seconds(1);
-constexpr std::string_view realtimePath = "/realtime/v1/websocket";
 
 class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
 public:
@@ -174,11 +173,12 @@ private:
 
 struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
     Impl(asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
-         WebSocketHandler webSocketHandler)
+         std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler)
         : acceptor(context), maxConnections(settings.maxConnections),
           maxConnectionsPerAddress(settings.maxConnectionsPerAddress), headerTimeout(settings.headerTimeout),
           requestTimeout(settings.requestTimeout), webSocketMessageLimit(settings.webSocketMessageLimit),
-          bodyLimit(std::move(bodyLimit)), handler(std::move(handler)), webSocketHandler(std::move(webSocketHandler))
+          bodyLimit(std::move(bodyLimit)), handler(std::move(handler)), webSocketPaths(std::move(webSocketPaths)),
+          webSocketHandler(std::move(webSocketHandler))
     {
     }
 
@@ -213,6 +213,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
     size_t webSocketMessageLimit;
     BodyLimit bodyLimit;
     HttpHandler handler;
+    std::vector<std::string> webSocketPaths;
     WebSocketHandler webSocketHandler;
     std::unordered_set<tcp::socket*> openSockets;
     bool stopped = false;
@@ -298,7 +299,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
                 co_return;
             auto& message = parser.get();
             request->body = std::move(message.body());
-            if (websocket::is_upgrade(message) && (request->path() == realtimePath || request->path() == pushDevicePath)) {
+            if (websocket::is_upgrade(message) && std::ranges::find(self->webSocketPaths, request->path()) != self->webSocketPaths.end()) {
                 stream.expires_never();
                 auto connection = std::make_shared<BeastWebSocket>(stream.release_socket());
                 const OpenSocket openWebSocket(self->openSockets, beast::get_lowest_layer(connection->stream).socket());
@@ -338,9 +339,9 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
 };
 
 HttpServer::HttpServer(asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
-                       WebSocketHandler webSocketHandler)
+                       std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler)
     : impl(std::make_shared<Impl>(context, settings, std::move(bodyLimit), std::move(handler),
-                                  std::move(webSocketHandler)))
+                                  std::move(webSocketPaths), std::move(webSocketHandler)))
 {
     tcp::endpoint endpoint(asio::ip::make_address(settings.listenHost), settings.listenPort);
     impl->acceptor.open(endpoint.protocol());

@@ -3,6 +3,7 @@
 // Applies pending migrations, then serves the hosted-service protocols until
 // SIGINT or SIGTERM.
 
+#include "server/gateway/app_services.h"
 #include "server/gateway/gateway.h"
 #include "server/gateway/log.h"
 #include "server/gateway/migrations.h"
@@ -22,7 +23,8 @@ int main(int argc, char** argv)
             return 0;
         }
         boost::asio::io_context context;
-        Gateway gateway(context, settings);
+        Gateway gateway(context, settings,
+                        [](const ServiceParts& parts) { return std::make_unique<AppServices>(parts); });
         gateway.start();
         std::cout << "quorvel-backend listening on http://" << settings.listenHost << ":" << gateway.port()
                   << "\noutbox: " << settings.outboxFolder().string() << std::endl;

@@ -28,8 +28,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quorvel::server {
+
+// Where devices join the push relay.
+constexpr std::string_view pushDevicePath = "/push/v1/device";
 
 class PushRelay {
 public:

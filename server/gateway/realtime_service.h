@@ -13,8 +13,11 @@
 #include <boost/asio/awaitable.hpp>
 
 #include <memory>
+#include <string_view>
 
 namespace quorvel::server {
+
+constexpr std::string_view realtimePath = "/realtime/v1/websocket";
 
 class RealtimeService {
 public:
