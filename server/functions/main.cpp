@@ -3,7 +3,7 @@
 // Applies pending migrations, then serves the hosted-service protocols until
 // SIGINT or SIGTERM.
 
-#include "server/gateway/app_services.h"
+#include "server/functions/app_services.h"
 #include "server/gateway/gateway.h"
 #include "server/gateway/log.h"
 #include "server/gateway/migrations.h"

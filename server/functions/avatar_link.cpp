@@ -1,4 +1,4 @@
-#include "server/gateway/avatar_link.h"
+#include "server/functions/avatar_link.h"
 
 #include "server/gateway/crypto.h"
 #include "server/gateway/object_path.h"

@@ -1,7 +1,7 @@
 // cantina-fasttrack: hands the cafeteria's Fast Track link (a setting) to
 // users whose verified school offers the menu.
 
-#include "server/gateway/edge_functions.h"
+#include "server/functions/edge_functions.h"
 #include "server/gateway/transaction.h"
 
 namespace quorvel::server {

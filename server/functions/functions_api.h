@@ -1,7 +1,7 @@
 #pragma once
 // /functions/v1/<name>: checks the bearer token, then runs the edge function.
 
-#include "server/gateway/edge_functions.h"
+#include "server/functions/edge_functions.h"
 #include "server/gateway/gatekeeper.h"
 
 namespace quorvel::server {

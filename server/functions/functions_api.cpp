@@ -1,4 +1,4 @@
-#include "server/gateway/functions_api.h"
+#include "server/functions/functions_api.h"
 
 #include "server/gateway/client_json.h"
 #include "server/gateway/log.h"

@@ -8,7 +8,7 @@
 #include "server/gateway/outbox.h"
 #include "server/gateway/pg_pool.h"
 #include "server/gateway/rate_limiter.h"
-#include "server/gateway/reader_pool.h"
+#include "server/functions/reader_pool.h"
 #include "server/gateway/settings.h"
 
 #include <boost/asio/awaitable.hpp>

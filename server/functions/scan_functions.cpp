@@ -6,9 +6,9 @@
 
 #include "platform/foundation/base64.h"
 #include "platform/foundation/uuid.h"
-#include "server/gateway/edge_functions.h"
+#include "server/functions/edge_functions.h"
 #include "server/gateway/log.h"
-#include "server/gateway/scan_usage.h"
+#include "server/functions/scan_usage.h"
 #include "server/reader/scan_reader.h"
 
 #include <algorithm>

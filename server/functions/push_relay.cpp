@@ -1,4 +1,4 @@
-#include "server/gateway/push_relay.h"
+#include "server/functions/push_relay.h"
 
 #include "server/gateway/client_json.h"
 #include "server/gateway/log.h"

@@ -1,4 +1,4 @@
-#include "server/gateway/app_services.h"
+#include "server/functions/app_services.h"
 
 namespace quorvel::server {
 

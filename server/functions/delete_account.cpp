@@ -1,7 +1,7 @@
 // delete-account: removes the caller's objects, then the user, whose rows in
 // every table go with it (their keys cascade from auth.users).
 
-#include "server/gateway/edge_functions.h"
+#include "server/functions/edge_functions.h"
 #include "server/gateway/object_path.h"
 #include "server/gateway/transaction.h"
 

@@ -1,4 +1,4 @@
-#include "server/gateway/scan_usage.h"
+#include "server/functions/scan_usage.h"
 
 #include "server/gateway/transaction.h"
 

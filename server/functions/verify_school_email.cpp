@@ -7,7 +7,7 @@
 
 #include "server/gateway/auth_api.h"
 #include "server/gateway/crypto.h"
-#include "server/gateway/edge_functions.h"
+#include "server/functions/edge_functions.h"
 #include "server/gateway/transaction.h"
 
 namespace quorvel::server {

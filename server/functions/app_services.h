@@ -6,10 +6,10 @@
 //   Gateway gateway(context, settings,
 //                   [](const ServiceParts& parts) { return std::make_unique<AppServices>(parts); });
 
-#include "server/gateway/avatar_link.h"
-#include "server/gateway/functions_api.h"
+#include "server/functions/avatar_link.h"
+#include "server/functions/functions_api.h"
 #include "server/gateway/gateway_extension.h"
-#include "server/gateway/push_relay.h"
+#include "server/functions/push_relay.h"
 
 namespace quorvel::server {
 

@@ -4,7 +4,7 @@
 // it was mailed an invitation lately. The outcome is a "status" word.
 
 #include "server/gateway/auth_api.h"
-#include "server/gateway/edge_functions.h"
+#include "server/functions/edge_functions.h"
 #include "server/gateway/transaction.h"
 
 namespace quorvel::server {

@@ -13,7 +13,7 @@
 // device joins, for at most the push lifetime setting; older ones are swept
 // away at a fixed interval, whether or not their device ever comes back.
 
-#include "server/gateway/avatar_link.h"
+#include "server/functions/avatar_link.h"
 #include "server/gateway/gatekeeper.h"
 #include "server/gateway/http_message.h"
 #include "server/gateway/pg_pool.h"
