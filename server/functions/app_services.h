@@ -8,28 +8,28 @@
 
 #include "server/functions/avatar_link.h"
 #include "server/functions/functions_api.h"
-#include "server/gateway/gateway_extension.h"
 #include "server/functions/push_relay.h"
+#include "server/gateway/gateway_extension.h"
 
 namespace quorvel::server {
 
 class AppServices final : public GatewayExtension {
 public:
-    explicit AppServices(const ServiceParts& parts);
+  explicit AppServices(const ServiceParts& parts);
 
-    boost::asio::awaitable<std::optional<HttpResponse>> handle(const HttpRequest& request) override;
-    std::vector<std::string> webSocketPaths() const override;
-    boost::asio::awaitable<void> serve(std::shared_ptr<WebSocketConnection> connection,
-                                       const HttpRequest& upgrade) override;
-    bool take(const RowChange& change) override;
-    void start() override;
-    void stop() override;
+  boost::asio::awaitable<std::optional<HttpResponse>> handle(const HttpRequest& request) override;
+  std::vector<std::string> webSocketPaths() const override;
+  boost::asio::awaitable<void> serve(std::shared_ptr<WebSocketConnection> connection,
+                                     const HttpRequest& upgrade) override;
+  bool take(const RowChange& change) override;
+  void start() override;
+  void stop() override;
 
 private:
-    const Settings& settings;
-    FunctionsApi functions;
-    AvatarLinks avatarLinks;
-    PushRelay push;
+  const Settings& settings;
+  FunctionsApi functions;
+  AvatarLinks avatarLinks;
+  PushRelay push;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

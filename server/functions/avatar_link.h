@@ -18,23 +18,21 @@ namespace quorvel::server {
 
 class AvatarLinks {
 public:
-    AvatarLinks(PgPool& pool, std::string secret, std::chrono::seconds lifetime, std::filesystem::path storageRoot)
-        : pool(pool), secret(std::move(secret)), lifetime(lifetime), storageRoot(std::move(storageRoot))
-    {
-    }
+  AvatarLinks(PgPool& pool, std::string secret, std::chrono::seconds lifetime, std::filesystem::path storageRoot)
+      : pool(pool), secret(std::move(secret)), lifetime(lifetime), storageRoot(std::move(storageRoot)) {}
 
-    // The path and query of a link to the object, valid for the lifetime from now.
-    std::string linkTo(const std::string& objectName) const;
-    // Serves a link; `segments` follow "/storage/v1/object/sign".
-    boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, const std::vector<std::string>& segments);
+  // The path and query of a link to the object, valid for the lifetime from now.
+  std::string linkTo(const std::string& objectName) const;
+  // Serves a link; `segments` follow "/storage/v1/object/sign".
+  boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, const std::vector<std::string>& segments);
 
 private:
-    std::string signature(const std::string& objectName, const std::string& expires) const;
+  std::string signature(const std::string& objectName, const std::string& expires) const;
 
-    PgPool& pool;
-    std::string secret;
-    std::chrono::seconds lifetime;
-    std::filesystem::path storageRoot;
+  PgPool& pool;
+  std::string secret;
+  std::chrono::seconds lifetime;
+  std::filesystem::path storageRoot;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

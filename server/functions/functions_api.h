@@ -8,17 +8,15 @@ namespace quorvel::server {
 
 class FunctionsApi {
 public:
-    FunctionsApi(PgPool& pool, const Settings& settings, const Gatekeeper& gatekeeper, const OneTimeCodes& codes,
-                 Outbox& outbox)
-        : gatekeeper(gatekeeper), services{pool, settings, codes, outbox}
-    {
-    }
+  FunctionsApi(PgPool& pool, const Settings& settings, const Gatekeeper& gatekeeper, const OneTimeCodes& codes,
+               Outbox& outbox)
+      : gatekeeper(gatekeeper), services{pool, settings, codes, outbox} {}
 
-    boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, const std::vector<std::string>& segments);
+  boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, const std::vector<std::string>& segments);
 
 private:
-    const Gatekeeper& gatekeeper;
-    EdgeServices services;
+  const Gatekeeper& gatekeeper;
+  EdgeServices services;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -5,7 +5,8 @@
 //
 //   device → {"type": "join", "token": "<lower-case hex>"}
 //   relay  → {"type": "joined"}   or {"type": "error", "reason": "unknown_token"}, then closes
-//   relay  → {"type": "push", "id": "<n>", "environment": "sandbox", "notification": {"aps": {...}, "kind": "chat", ...}}
+//   relay  → {"type": "push", "id": "<n>", "environment": "sandbox", "notification": {"aps": {...}, "kind": "chat",
+//   ...}}
 //
 // Only a token registered with register_device can join, and a joined device
 // receives only the pushes queued for its token while it belongs to the
@@ -37,33 +38,31 @@ constexpr std::string_view pushDevicePath = "/push/v1/device";
 
 class PushRelay {
 public:
-    // `baseUrl` gives the service's own address, for the photo links of chat pushes.
-    PushRelay(boost::asio::any_io_executor executor, PgPool& pool, const Gatekeeper& gatekeeper,
-              const AvatarLinks& links, std::function<std::string()> baseUrl)
-        : executor(executor), pool(pool), gatekeeper(gatekeeper), links(links), baseUrl(std::move(baseUrl))
-    {
-    }
+  // `baseUrl` gives the service's own address, for the photo links of chat pushes.
+  PushRelay(boost::asio::any_io_executor executor, PgPool& pool, const Gatekeeper& gatekeeper, const AvatarLinks& links,
+            std::function<std::string()> baseUrl)
+      : executor(executor), pool(pool), gatekeeper(gatekeeper), links(links), baseUrl(std::move(baseUrl)) {}
 
-    boost::asio::awaitable<void> serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade);
-    // A row change of public.push_outbox: hands new pushes to their device when it is joined.
-    void queued(const RowChange& change);
-    void startSweeping(std::chrono::seconds interval);
-    void stopSweeping();
+  boost::asio::awaitable<void> serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade);
+  // A row change of public.push_outbox: hands new pushes to their device when it is joined.
+  void queued(const RowChange& change);
+  void startSweeping(std::chrono::seconds interval);
+  void stopSweeping();
 
 private:
-    struct Sweeper;
-    static boost::asio::awaitable<void> sweep(std::shared_ptr<Sweeper> sweeper, PgPool& pool);
+  struct Sweeper;
+  static boost::asio::awaitable<void> sweep(std::shared_ptr<Sweeper> sweeper, PgPool& pool);
 
-    boost::asio::awaitable<void> deliver(std::string token);
-    boost::asio::awaitable<bool> registered(const std::string& token);
+  boost::asio::awaitable<void> deliver(std::string token);
+  boost::asio::awaitable<bool> registered(const std::string& token);
 
-    boost::asio::any_io_executor executor;
-    PgPool& pool;
-    const Gatekeeper& gatekeeper;
-    const AvatarLinks& links;
-    std::function<std::string()> baseUrl;
-    std::multimap<std::string, std::shared_ptr<WebSocketConnection>> joined;
-    std::shared_ptr<Sweeper> sweeper;
+  boost::asio::any_io_executor executor;
+  PgPool& pool;
+  const Gatekeeper& gatekeeper;
+  const AvatarLinks& links;
+  std::function<std::string()> baseUrl;
+  std::multimap<std::string, std::shared_ptr<WebSocketConnection>> joined;
+  std::shared_ptr<Sweeper> sweeper;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

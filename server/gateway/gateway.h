@@ -20,18 +20,18 @@ namespace quorvel::server {
 
 class Gateway {
 public:
-    // Checks the database (migrated, a login without superuser rights), reads
-    // the catalogue, makes the extension and binds the listener.
-    Gateway(boost::asio::io_context& context, Settings settings, const ExtensionFactory& makeExtension);
-    ~Gateway();
+  // Checks the database (migrated, a login without superuser rights), reads
+  // the catalogue, makes the extension and binds the listener.
+  Gateway(boost::asio::io_context& context, Settings settings, const ExtensionFactory& makeExtension);
+  ~Gateway();
 
-    unsigned short port() const;
-    void start();
-    void stop();
+  unsigned short port() const;
+  void start();
+  void stop();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+  struct Impl;
+  std::unique_ptr<Impl> impl;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -29,18 +29,18 @@ using WebSocketHandler =
 
 class HttpServer {
 public:
-    // Listens on the settings' address with their connection limits and time-outs.
-    HttpServer(boost::asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
-               std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler);
-    ~HttpServer();
+  // Listens on the settings' address with their connection limits and time-outs.
+  HttpServer(boost::asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
+             std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler);
+  ~HttpServer();
 
-    unsigned short port() const;
-    void start();
-    void stop();
+  unsigned short port() const;
+  void start();
+  void stop();
 
 private:
-    struct Impl;
-    std::shared_ptr<Impl> impl;
+  struct Impl;
+  std::shared_ptr<Impl> impl;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server
