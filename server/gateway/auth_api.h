@@ -18,34 +18,34 @@ namespace quorvel::server {
 
 class AuthApi {
 public:
-    AuthApi(PgPool& pool, const Settings& settings, const Gatekeeper& gatekeeper, const Sessions& sessions,
-            LiveSessions& liveSessions, const OneTimeCodes& codes, Outbox& outbox);
+  AuthApi(PgPool& pool, const Settings& settings, const Gatekeeper& gatekeeper, const Sessions& sessions,
+          LiveSessions& liveSessions, const OneTimeCodes& codes, Outbox& outbox);
 
-    boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, const std::vector<std::string>& segments);
+  boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, const std::vector<std::string>& segments);
 
-    // Finds the user with this address, creating one (and so the profile) when asked.
-    static boost::asio::awaitable<std::optional<std::string>> findUser(Transaction& transaction,
-                                                                       const std::string& email, bool create);
+  // Finds the user with this address, creating one (and so the profile) when asked.
+  static boost::asio::awaitable<std::optional<std::string>> findUser(Transaction& transaction, const std::string& email,
+                                                                     bool create);
 
 private:
-    boost::asio::awaitable<HttpResponse> sendCode(const HttpRequest& request);
-    boost::asio::awaitable<HttpResponse> verify(const HttpRequest& request);
-    boost::asio::awaitable<HttpResponse> token(const HttpRequest& request);
-    boost::asio::awaitable<HttpResponse> logout(const HttpRequest& request);
-    boost::asio::awaitable<HttpResponse> currentUser(const HttpRequest& request);
-    static void limit(RateLimiter& limiter, const HttpRequest& request);
-    // Logout and the current user need a signed-in caller whose session exists.
-    static void refuseUnlessSignedIn(const Admission& admission);
+  boost::asio::awaitable<HttpResponse> sendCode(const HttpRequest& request);
+  boost::asio::awaitable<HttpResponse> verify(const HttpRequest& request);
+  boost::asio::awaitable<HttpResponse> token(const HttpRequest& request);
+  boost::asio::awaitable<HttpResponse> logout(const HttpRequest& request);
+  boost::asio::awaitable<HttpResponse> currentUser(const HttpRequest& request);
+  static void limit(RateLimiter& limiter, const HttpRequest& request);
+  // Logout and the current user need a signed-in caller whose session exists.
+  static void refuseUnlessSignedIn(const Admission& admission);
 
-    PgPool& pool;
-    const Settings& settings;
-    const Gatekeeper& gatekeeper;
-    const Sessions& sessions;
-    LiveSessions& liveSessions;
-    const OneTimeCodes& codes;
-    Outbox& outbox;
-    RateLimiter requestLimiter;
-    RateLimiter refreshLimiter;
+  PgPool& pool;
+  const Settings& settings;
+  const Gatekeeper& gatekeeper;
+  const Sessions& sessions;
+  LiveSessions& liveSessions;
+  const OneTimeCodes& codes;
+  Outbox& outbox;
+  RateLimiter requestLimiter;
+  RateLimiter refreshLimiter;
 };
 
 // A plausible address: one "@", a dot in the domain, no spaces; lower case.
@@ -53,4 +53,4 @@ bool validEmail(const std::string& email);
 // Throwaway mail services whose addresses are refused at sign-up.
 bool temporaryEmailDomain(const std::string& email);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -10,18 +10,15 @@
 namespace quorvel::server {
 
 struct AuthError : std::runtime_error {
-    AuthError(unsigned status, std::string errorCode, const std::string& message)
-        : std::runtime_error(message), status(status), errorCode(std::move(errorCode))
-    {
-    }
+  AuthError(unsigned status, std::string errorCode, const std::string& message)
+      : std::runtime_error(message), status(status), errorCode(std::move(errorCode)) {}
 
-    unsigned status;
-    std::string errorCode;
+  unsigned status;
+  std::string errorCode;
 
-    HttpResponse response() const
-    {
-        return HttpResponse::json(status, nlohmann::json{{"code", status}, {"error_code", errorCode}, {"msg", what()}});
-    }
+  HttpResponse response() const {
+    return HttpResponse::json(status, nlohmann::json{{"code", status}, {"error_code", errorCode}, {"msg", what()}});
+  }
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

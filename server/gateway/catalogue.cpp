@@ -13,17 +13,15 @@ namespace {
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
-Result fetch(PGconn* connection, const char* sql)
-{
-    Result result(PQexec(connection, sql), &PQclear);
-    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
-        throw std::runtime_error(std::string("Reading the catalogue failed: ") + PQerrorMessage(connection));
-    return result;
+Result fetch(PGconn* connection, const char* sql) {
+  Result result(PQexec(connection, sql), &PQclear);
+  if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+    throw std::runtime_error(std::string("Reading the catalogue failed: ") + PQerrorMessage(connection));
+  return result;
 }
 
-nlohmann::json jsonAt(PGresult* result, int row, int column)
-{
-    return nlohmann::json::parse(PQgetvalue(result, row, column));
+nlohmann::json jsonAt(PGresult* result, int row, int column) {
+  return nlohmann::json::parse(PQgetvalue(result, row, column));
 }
 
 constexpr const char* tablesQuery = R"sql(
@@ -70,91 +68,79 @@ select p.proname, p.proretset, p.prorettype = 'void'::regtype, rt.typtype = 'c',
  order by p.proname
 )sql";
 
-} // namespace
+}  // namespace
 
-const ColumnInfo* TableInfo::column(const std::string& wanted) const
-{
-    for (const ColumnInfo& info : columns)
-        if (info.name == wanted)
-            return &info;
-    return nullptr;
+const ColumnInfo* TableInfo::column(const std::string& wanted) const {
+  for (const ColumnInfo& info : columns)
+    if (info.name == wanted) return &info;
+  return nullptr;
 }
 
-const FunctionArgument* FunctionInfo::argument(const std::string& wanted) const
-{
-    for (const FunctionArgument& info : arguments)
-        if (info.name == wanted)
-            return &info;
-    return nullptr;
+const FunctionArgument* FunctionInfo::argument(const std::string& wanted) const {
+  for (const FunctionArgument& info : arguments)
+    if (info.name == wanted) return &info;
+  return nullptr;
 }
 
-Catalogue Catalogue::load(const std::string& databaseUrl)
-{
-    std::unique_ptr<PGconn, decltype(&PQfinish)> connection(PQconnectdb(databaseUrl.c_str()), &PQfinish);
-    if (PQstatus(connection.get()) != CONNECTION_OK)
-        throw std::runtime_error(std::string("Could not connect to the database: ") + PQerrorMessage(connection.get()));
+Catalogue Catalogue::load(const std::string& databaseUrl) {
+  std::unique_ptr<PGconn, decltype(&PQfinish)> connection(PQconnectdb(databaseUrl.c_str()), &PQfinish);
+  if (PQstatus(connection.get()) != CONNECTION_OK)
+    throw std::runtime_error(std::string("Could not connect to the database: ") + PQerrorMessage(connection.get()));
 
-    Catalogue catalogue;
-    Result tables = fetch(connection.get(), tablesQuery);
-    for (int row = 0; row < PQntuples(tables.get()); ++row) {
-        TableInfo table;
-        table.name = PQgetvalue(tables.get(), row, 0);
-        table.rowSecurity = PQgetvalue(tables.get(), row, 1)[0] == 't';
-        table.published = PQgetvalue(tables.get(), row, 2)[0] == 't';
-        for (const auto& column : jsonAt(tables.get(), row, 3))
-            table.columns.push_back({column["name"], column["type"], column["category"].get<std::string>()[0]});
-        table.primaryKey = jsonAt(tables.get(), row, 4).get<std::vector<std::string>>();
-        for (const auto& key : jsonAt(tables.get(), row, 5))
-            table.foreignKeys.push_back({key["columns"].get<std::vector<std::string>>(), key["table"],
-                                         key["referenced"].get<std::vector<std::string>>()});
-        for (const auto& policy : jsonAt(tables.get(), row, 6))
-            table.selectPolicies.push_back({policy["permissive"], policy["roles"].get<std::vector<std::string>>(),
-                                            policy["condition"].is_null() ? "false" : policy["condition"]});
-        catalogue.allTables.push_back(std::move(table));
-    }
+  Catalogue catalogue;
+  Result tables = fetch(connection.get(), tablesQuery);
+  for (int row = 0; row < PQntuples(tables.get()); ++row) {
+    TableInfo table;
+    table.name = PQgetvalue(tables.get(), row, 0);
+    table.rowSecurity = PQgetvalue(tables.get(), row, 1)[0] == 't';
+    table.published = PQgetvalue(tables.get(), row, 2)[0] == 't';
+    for (const auto& column : jsonAt(tables.get(), row, 3))
+      table.columns.push_back({column["name"], column["type"], column["category"].get<std::string>()[0]});
+    table.primaryKey = jsonAt(tables.get(), row, 4).get<std::vector<std::string>>();
+    for (const auto& key : jsonAt(tables.get(), row, 5))
+      table.foreignKeys.push_back({key["columns"].get<std::vector<std::string>>(), key["table"],
+                                   key["referenced"].get<std::vector<std::string>>()});
+    for (const auto& policy : jsonAt(tables.get(), row, 6))
+      table.selectPolicies.push_back({policy["permissive"], policy["roles"].get<std::vector<std::string>>(),
+                                      policy["condition"].is_null() ? "false" : policy["condition"]});
+    catalogue.allTables.push_back(std::move(table));
+  }
 
-    Result functions = fetch(connection.get(), functionsQuery);
-    for (int row = 0; row < PQntuples(functions.get()); ++row) {
-        FunctionInfo function;
-        function.name = PQgetvalue(functions.get(), row, 0);
-        function.returnsSet = PQgetvalue(functions.get(), row, 1)[0] == 't';
-        function.returnsVoid = PQgetvalue(functions.get(), row, 2)[0] == 't';
-        function.returnsRow = PQgetvalue(functions.get(), row, 3)[0] == 't';
-        function.readOnly = PQgetvalue(functions.get(), row, 4)[0] == 't';
-        for (const auto& argument : jsonAt(functions.get(), row, 5))
-            function.arguments.push_back({argument["name"].is_null() ? "" : argument["name"].get<std::string>(),
-                                          argument["type"], argument["category"].get<std::string>()[0],
-                                          argument["default"]});
-        catalogue.allFunctions.push_back(std::move(function));
-    }
-    return catalogue;
+  Result functions = fetch(connection.get(), functionsQuery);
+  for (int row = 0; row < PQntuples(functions.get()); ++row) {
+    FunctionInfo function;
+    function.name = PQgetvalue(functions.get(), row, 0);
+    function.returnsSet = PQgetvalue(functions.get(), row, 1)[0] == 't';
+    function.returnsVoid = PQgetvalue(functions.get(), row, 2)[0] == 't';
+    function.returnsRow = PQgetvalue(functions.get(), row, 3)[0] == 't';
+    function.readOnly = PQgetvalue(functions.get(), row, 4)[0] == 't';
+    for (const auto& argument : jsonAt(functions.get(), row, 5))
+      function.arguments.push_back({argument["name"].is_null() ? "" : argument["name"].get<std::string>(),
+                                    argument["type"], argument["category"].get<std::string>()[0], argument["default"]});
+    catalogue.allFunctions.push_back(std::move(function));
+  }
+  return catalogue;
 }
 
-const TableInfo* Catalogue::table(const std::string& name) const
-{
-    for (const TableInfo& info : allTables)
-        if (info.name == name)
-            return &info;
-    return nullptr;
+const TableInfo* Catalogue::table(const std::string& name) const {
+  for (const TableInfo& info : allTables)
+    if (info.name == name) return &info;
+  return nullptr;
 }
 
-const FunctionInfo* Catalogue::function(const std::string& name) const
-{
-    for (const FunctionInfo& info : allFunctions)
-        if (info.name == name)
-            return &info;
-    return nullptr;
+const FunctionInfo* Catalogue::function(const std::string& name) const {
+  for (const FunctionInfo& info : allFunctions)
+    if (info.name == name) return &info;
+  return nullptr;
 }
 
-std::string quoteIdentifier(const std::string& name)
-{
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
+std::string quoteIdentifier(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
 }
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

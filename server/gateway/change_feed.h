@@ -17,16 +17,16 @@ namespace quorvel::server {
 
 class ChangeFeed {
 public:
-    // Attaches the triggers (blocking; the database is local).
-    ChangeFeed(boost::asio::any_io_executor executor, std::string databaseUrl, std::function<void(RowChange)> onChange);
-    ~ChangeFeed();
+  // Attaches the triggers (blocking; the database is local).
+  ChangeFeed(boost::asio::any_io_executor executor, std::string databaseUrl, std::function<void(RowChange)> onChange);
+  ~ChangeFeed();
 
-    void start();
-    void stop();
+  void start();
+  void stop();
 
 private:
-    struct Impl;
-    std::shared_ptr<Impl> impl;
+  struct Impl;
+  std::shared_ptr<Impl> impl;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

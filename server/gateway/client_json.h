@@ -21,4 +21,4 @@ constexpr size_t clientJsonItems = 100000;
 // A discarded value for text that is no JSON or goes beyond the bounds.
 nlohmann::json parseClientJson(std::string_view text);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

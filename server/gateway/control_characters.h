@@ -18,4 +18,4 @@ std::string escapeControlCharacters(std::string_view text);
 // The text with every control character removed.
 std::string withoutControlCharacters(std::string_view text);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

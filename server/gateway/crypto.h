@@ -15,4 +15,4 @@ std::string hmacSha256Hex(std::string_view key, std::string_view data);
 // Compares in time that depends only on the lengths, never on the contents.
 bool constantTimeEquals(std::string_view left, std::string_view right);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

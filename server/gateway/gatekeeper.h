@@ -17,36 +17,34 @@
 namespace quorvel::server {
 
 struct Admission {
-    std::optional<Identity> identity;
-    enum class Refusal { None, NoApiKey, BadToken, ExpiredToken, SessionEnded } refusal = Refusal::None;
-    std::string problem;
+  std::optional<Identity> identity;
+  enum class Refusal { None, NoApiKey, BadToken, ExpiredToken, SessionEnded } refusal = Refusal::None;
+  std::string problem;
 };
 
 class Gatekeeper {
 public:
-    Gatekeeper(const JwtCodec& codec, std::string publishableKey, LiveSessions& sessions)
-        : codec(codec), publishableKey(std::move(publishableKey)), sessions(sessions)
-    {
-    }
+  Gatekeeper(const JwtCodec& codec, std::string publishableKey, LiveSessions& sessions)
+      : codec(codec), publishableKey(std::move(publishableKey)), sessions(sessions) {}
 
-    boost::asio::awaitable<Admission> admit(const HttpRequest& request, Freshness freshness = Freshness::Cached) const;
-    // Checks an access token alone (the realtime service gets it in a message).
-    boost::asio::awaitable<Admission> admitToken(std::string token, Freshness freshness) const;
-    // The token's signature, expiry, role and subject, without asking after its session.
-    Admission checkToken(const std::string& token) const;
-    // The key and the bearer token of a request, as checkToken checks them.
-    Admission checkHeaders(const HttpRequest& request) const;
-    bool knownApiKey(const std::string& key) const;
-    // A WebSocket upgrade carries the publishable key as query parameter or header "apikey".
-    bool knownApiKey(const HttpRequest& upgrade) const;
+  boost::asio::awaitable<Admission> admit(const HttpRequest& request, Freshness freshness = Freshness::Cached) const;
+  // Checks an access token alone (the realtime service gets it in a message).
+  boost::asio::awaitable<Admission> admitToken(std::string token, Freshness freshness) const;
+  // The token's signature, expiry, role and subject, without asking after its session.
+  Admission checkToken(const std::string& token) const;
+  // The key and the bearer token of a request, as checkToken checks them.
+  Admission checkHeaders(const HttpRequest& request) const;
+  bool knownApiKey(const std::string& key) const;
+  // A WebSocket upgrade carries the publishable key as query parameter or header "apikey".
+  bool knownApiKey(const HttpRequest& upgrade) const;
 
 private:
-    // Refuses a signed-in admission whose session has ended.
-    boost::asio::awaitable<Admission> sessionChecked(Admission admission, Freshness freshness) const;
+  // Refuses a signed-in admission whose session has ended.
+  boost::asio::awaitable<Admission> sessionChecked(Admission admission, Freshness freshness) const;
 
-    const JwtCodec& codec;
-    std::string publishableKey;
-    LiveSessions& sessions;
+  const JwtCodec& codec;
+  std::string publishableKey;
+  LiveSessions& sessions;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

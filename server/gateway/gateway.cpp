@@ -1,14 +1,11 @@
 #include "server/gateway/gateway.h"
 
 #include "server/gateway/auth_api.h"
-#include "server/gateway/avatar_link.h"
 #include "server/gateway/catalogue.h"
 #include "server/gateway/change_feed.h"
-#include "server/gateway/functions_api.h"
 #include "server/gateway/http_server.h"
 #include "server/gateway/log.h"
 #include "server/gateway/migrations.h"
-#include "server/gateway/push_relay.h"
 #include "server/gateway/realtime_service.h"
 #include "server/gateway/rest_api.h"
 #include "server/gateway/storage_api.h"
@@ -21,11 +18,6 @@ namespace asio = boost::asio;
 
 namespace {
 
-std::vector<std::string> after(const std::vector<std::string>& segments, size_t count)
-{
-    return {segments.begin() + static_cast<long>(std::min(count, segments.size())), segments.end()};
-}
-
 // Descriptors the service needs besides its client connections: the database
 // connections, the change feed, and the files being read and written.
 constexpr rlim_t descriptorsBesideConnections = 64;
@@ -33,176 +25,153 @@ constexpr rlim_t descriptorsBesideConnections = 64;
 // Raises the descriptor limit as far as the system lets this process, then
 // keeps the connection cap inside it, so that the database pool and the files
 // never run out of descriptors because clients took them all.
-Settings withinDescriptorLimit(Settings settings)
-{
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return settings;
-    if (limit.rlim_cur < limit.rlim_max) {
-        rlimit raised{limit.rlim_max, limit.rlim_max};
-        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
-            limit = raised;
-    }
-    rlim_t reserved = descriptorsBesideConnections + settings.databaseConnections;
-    size_t fitting = limit.rlim_cur > reserved + 1 ? static_cast<size_t>(limit.rlim_cur - reserved) : 1;
-    if (settings.maxConnections > fitting) {
-        logLine("[gateway] " + std::to_string(limit.rlim_cur) + " descriptors leave room for " + std::to_string(fitting)
-                + " connections");
-        settings.maxConnections = fitting;
-    }
-    return settings;
+Settings withinDescriptorLimit(Settings settings) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return settings;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised{limit.rlim_max, limit.rlim_max};
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  rlim_t reserved = descriptorsBesideConnections + settings.databaseConnections;
+  size_t fitting = limit.rlim_cur > reserved + 1 ? static_cast<size_t>(limit.rlim_cur - reserved) : 1;
+  if (settings.maxConnections > fitting) {
+    logLine("[gateway] " + std::to_string(limit.rlim_cur) + " descriptors leave room for " + std::to_string(fitting) +
+            " connections");
+    settings.maxConnections = fitting;
+  }
+  return settings;
 }
 
-HttpResponse busy(const PoolBusy& failure)
-{
-    HttpResponse response = HttpResponse::json(
-        503, nlohmann::json{{"code", "PGRST003"},
-                            {"message", "The service is busy: " + std::string(failure.what()) + ". Try again shortly."},
-                            {"details", nullptr},
-                            {"hint", nullptr}});
-    response.headers.emplace_back("Retry-After", "1");
-    return response;
+HttpResponse busy(const PoolBusy& failure) {
+  HttpResponse response = HttpResponse::json(
+      503, nlohmann::json{{"code", "PGRST003"},
+                          {"message", "The service is busy: " + std::string(failure.what()) + ". Try again shortly."},
+                          {"details", nullptr},
+                          {"hint", nullptr}});
+  response.headers.emplace_back("Retry-After", "1");
+  return response;
 }
 
-} // namespace
+}  // namespace
 
 struct Gateway::Impl {
-    Impl(asio::io_context& context, Settings givenSettings)
-        : settings(withinDescriptorLimit(std::move(givenSettings))),
-          catalogue(Catalogue::load(settings.databaseUrl)),
-          pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections,
-               settings.databaseWaitTimeout),
-          codec(settings.jwtSecret),
-          liveSessions(pool, settings.sessionCacheLifetime),
-          gatekeeper(codec, settings.publishableKey, liveSessions),
-          sessions(codec, settings.accessTokenLifetime, liveSessions),
-          codes(settings.jwtSecret, settings.codeLifetime),
-          outbox(settings.outboxFolder(), settings.printCodes),
-          auth(pool, settings, gatekeeper, sessions, liveSessions, codes, outbox),
-          rest(pool, catalogue, gatekeeper, settings.replyLimit),
-          storage(pool, gatekeeper, settings.storageFolder()),
-          functions(pool, settings, gatekeeper, codes, outbox),
-          hub(context.get_executor(), pool, catalogue, liveSessions),
-          realtime(hub, catalogue, gatekeeper),
-          avatarLinks(pool, settings.linkSecret, settings.avatarLinkLifetime, settings.storageFolder()),
-          push(context.get_executor(), pool, gatekeeper, avatarLinks,
-               [this] {
-                   return this->settings.publicUrl.value_or("http://" + this->settings.listenHost + ":"
-                                                            + std::to_string(server.port()));
-               }),
-          feed(context.get_executor(), settings.databaseUrl,
-               [this](RowChange change) {
-                   // Queued pushes go to the relay only, never to realtime subscribers.
-                   if (change.table == "push_outbox")
-                       push.queued(change);
-                   else
-                       hub.publish(std::move(change));
-               }),
-          server(context, settings, [this](const HttpRequest& head) { return bodyLimitFor(head); },
-                 [this](const HttpRequest& request) { return route(request); },
-                 [this](std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade) {
-                     if (upgrade.path() == pushDevicePath)
-                         return push.serve(std::move(connection), upgrade);
-                     return realtime.serve(std::move(connection), upgrade);
-                 })
-    {
-    }
+  Impl(asio::io_context& context, Settings givenSettings, const ExtensionFactory& makeExtension)
+      : settings(withinDescriptorLimit(std::move(givenSettings))),
+        catalogue(Catalogue::load(settings.databaseUrl)),
+        pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections, settings.databaseWaitTimeout),
+        codec(settings.jwtSecret),
+        liveSessions(pool, settings.sessionCacheLifetime),
+        gatekeeper(codec, settings.publishableKey, liveSessions),
+        sessions(codec, settings.accessTokenLifetime, liveSessions),
+        codes(settings.jwtSecret, settings.codeLifetime),
+        outbox(settings.outboxFolder(), settings.printCodes),
+        auth(pool, settings, gatekeeper, sessions, liveSessions, codes, outbox),
+        rest(pool, catalogue, gatekeeper, settings.replyLimit),
+        storage(pool, gatekeeper, settings.storageFolder()),
+        hub(context.get_executor(), pool, catalogue, liveSessions),
+        realtime(hub, catalogue, gatekeeper),
+        extension(makeExtension(ServiceParts{
+            .executor = context.get_executor(),
+            .pool = pool,
+            .settings = settings,
+            .gatekeeper = gatekeeper,
+            .codes = codes,
+            .outbox = outbox,
+            .baseUrl =
+                [this] {
+                  return this->settings.publicUrl.value_or("http://" + this->settings.listenHost + ":" +
+                                                           std::to_string(server.port()));
+                },
+        })),
+        feed(context.get_executor(), settings.databaseUrl,
+             [this](RowChange change) {
+               if (!extension->take(change)) hub.publish(std::move(change));
+             }),
+        server(
+            context, settings, [this](const HttpRequest& head) { return bodyLimitFor(head); },
+            [this](const HttpRequest& request) { return route(request); }, webSocketPaths(),
+            [this](std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade) {
+              if (upgrade.path() == realtimePath) return realtime.serve(std::move(connection), upgrade);
+              return extension->serve(std::move(connection), upgrade);
+            }) {}
 
-    // Megabytes only for a signed-in caller's storage upload or scan; a small JSON body for everything else.
-    size_t bodyLimitFor(const HttpRequest& head) const
-    {
-        const auto& segments = head.segments;
-        bool upload = segments.size() >= 5 && segments[0] == "storage" && segments[1] == "v1"
-            && segments[2] == "object" && (head.method == "POST" || head.method == "PUT");
-        bool scan = segments.size() == 3 && segments[0] == "functions" && segments[1] == "v1"
-            && segments[2].starts_with("scan-");
-        if (!upload && !scan)
-            return settings.jsonBodyLimit;
-        // Only the token is checked here; whether its session lives is asked when the request is handled.
-        Admission admission = gatekeeper.checkHeaders(head);
-        bool signedIn = admission.identity && admission.identity->signedIn();
-        return signedIn ? std::max(settings.bodyLimit, settings.jsonBodyLimit) : settings.jsonBodyLimit;
-    }
+  std::vector<std::string> webSocketPaths() const {
+    std::vector<std::string> paths = extension->webSocketPaths();
+    paths.emplace_back(realtimePath);
+    return paths;
+  }
 
-    asio::awaitable<HttpResponse> route(const HttpRequest& request)
-    {
-        try {
-            co_return co_await routeToFamily(request);
-        } catch (const PoolBusy& failure) {
-            co_return busy(failure);
-        }
-    }
+  // Megabytes only for a signed-in caller's storage upload or scan; a small JSON body for everything else.
+  size_t bodyLimitFor(const HttpRequest& head) const {
+    const auto& segments = head.segments;
+    bool upload = segments.size() >= 5 && segments[0] == "storage" && segments[1] == "v1" && segments[2] == "object" &&
+                  (head.method == "POST" || head.method == "PUT");
+    bool scan =
+        segments.size() == 3 && segments[0] == "functions" && segments[1] == "v1" && segments[2].starts_with("scan-");
+    if (!upload && !scan) return settings.jsonBodyLimit;
+    // Only the token is checked here; whether its session lives is asked when the request is handled.
+    Admission admission = gatekeeper.checkHeaders(head);
+    bool signedIn = admission.identity && admission.identity->signedIn();
+    return signedIn ? std::max(settings.bodyLimit, settings.jsonBodyLimit) : settings.jsonBodyLimit;
+  }
 
-    asio::awaitable<HttpResponse> routeToFamily(const HttpRequest& request)
-    {
-        const auto& segments = request.segments;
-        auto family = [&](const char* name) {
-            return segments.size() >= 2 && segments[0] == name && segments[1] == "v1";
-        };
-        // A local, not a temporary: g++ 12 mishandles temporaries inside co_await expressions.
-        std::vector<std::string> remainder = after(segments, 2);
-        if (family("auth"))
-            co_return co_await auth.handle(request, remainder);
-        if (family("rest"))
-            co_return co_await rest.handle(request, remainder);
-        if (family("storage") && remainder.size() >= 2 && remainder[0] == "object" && remainder[1] == "sign") {
-            std::vector<std::string> signedPath = after(remainder, 2);
-            co_return co_await avatarLinks.handle(request, signedPath);
-        }
-        if (family("storage"))
-            co_return co_await storage.handle(request, remainder);
-        if (family("functions"))
-            co_return co_await functions.handle(request, remainder);
-        co_return HttpResponse::json(404, nlohmann::json{{"message", "No such path: " + request.path()}});
+  asio::awaitable<HttpResponse> route(const HttpRequest& request) {
+    try {
+      co_return co_await routeToFamily(request);
+    } catch (const PoolBusy& failure) {
+      co_return busy(failure);
     }
+  }
 
-    Settings settings;
-    Catalogue catalogue;
-    PgPool pool;
-    JwtCodec codec;
-    LiveSessions liveSessions;
-    Gatekeeper gatekeeper;
-    Sessions sessions;
-    OneTimeCodes codes;
-    Outbox outbox;
-    AuthApi auth;
-    RestApi rest;
-    StorageApi storage;
-    FunctionsApi functions;
-    RealtimeHub hub;
-    RealtimeService realtime;
-    AvatarLinks avatarLinks;
-    PushRelay push;
-    ChangeFeed feed;
-    HttpServer server;
+  asio::awaitable<HttpResponse> routeToFamily(const HttpRequest& request) {
+    if (auto remainder = request.segmentsAfter({"auth", "v1"})) co_return co_await auth.handle(request, *remainder);
+    if (auto remainder = request.segmentsAfter({"rest", "v1"})) co_return co_await rest.handle(request, *remainder);
+    // Before storage: the extension serves paths inside it too (signed photo links).
+    if (std::optional<HttpResponse> answer = co_await extension->handle(request)) co_return std::move(*answer);
+    if (auto remainder = request.segmentsAfter({"storage", "v1"}))
+      co_return co_await storage.handle(request, *remainder);
+    co_return HttpResponse::json(404, nlohmann::json{{"message", "No such path: " + request.path()}});
+  }
+
+  Settings settings;
+  Catalogue catalogue;
+  PgPool pool;
+  JwtCodec codec;
+  LiveSessions liveSessions;
+  Gatekeeper gatekeeper;
+  Sessions sessions;
+  OneTimeCodes codes;
+  Outbox outbox;
+  AuthApi auth;
+  RestApi rest;
+  StorageApi storage;
+  RealtimeHub hub;
+  RealtimeService realtime;
+  std::unique_ptr<GatewayExtension> extension;
+  ChangeFeed feed;
+  HttpServer server;
 };
 
-Gateway::Gateway(asio::io_context& context, Settings settings)
-{
-    checkServingDatabase(settings.databaseUrl, embeddedMigrations());
-    impl = std::make_unique<Impl>(context, std::move(settings));
+Gateway::Gateway(asio::io_context& context, Settings settings, const ExtensionFactory& makeExtension) {
+  checkServingDatabase(settings.databaseUrl, embeddedMigrations());
+  impl = std::make_unique<Impl>(context, std::move(settings), makeExtension);
 }
 
 Gateway::~Gateway() = default;
 
-unsigned short Gateway::port() const
-{
-    return impl->server.port();
+unsigned short Gateway::port() const { return impl->server.port(); }
+
+void Gateway::start() {
+  impl->feed.start();
+  impl->extension->start();
+  impl->server.start();
 }
 
-void Gateway::start()
-{
-    impl->feed.start();
-    impl->push.startSweeping(impl->settings.pushSweepInterval);
-    impl->server.start();
+void Gateway::stop() {
+  impl->server.stop();
+  impl->extension->stop();
+  impl->feed.stop();
+  impl->pool.close();
 }
 
-void Gateway::stop()
-{
-    impl->server.stop();
-    impl->push.stopSweeping();
-    impl->feed.stop();
-    impl->pool.close();
-}
-
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -3,10 +3,13 @@
 // the protocol families and the listener. `stop` drains the loop: the listener
 // and every connection close, waits for the database end, and `run()` returns
 // once the last request has unwound; only then may the gateway be destroyed.
+// What the app adds (its edge functions, the push relay) comes from the extension.
 //
+//   Gateway gateway(context, settings, makeExtension);
 //   signals.async_wait([&](auto, int) { gateway.stop(); });
 //   context.run();
 
+#include "server/gateway/gateway_extension.h"
 #include "server/gateway/settings.h"
 
 #include <boost/asio/io_context.hpp>
@@ -17,18 +20,18 @@ namespace quorvel::server {
 
 class Gateway {
 public:
-    // Checks the database (migrated, a login without superuser rights), reads
-    // the catalogue and binds the listener.
-    Gateway(boost::asio::io_context& context, Settings settings);
-    ~Gateway();
+  // Checks the database (migrated, a login without superuser rights), reads
+  // the catalogue, makes the extension and binds the listener.
+  Gateway(boost::asio::io_context& context, Settings settings, const ExtensionFactory& makeExtension);
+  ~Gateway();
 
-    unsigned short port() const;
-    void start();
-    void stop();
+  unsigned short port() const;
+  void start();
+  void stop();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+  struct Impl;
+  std::unique_ptr<Impl> impl;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -33,342 +33,306 @@ namespace {
 // memory: at first briefly, then longer, instead of failing at once again.
 constexpr auto firstAcceptPause = std::chrono::milliseconds(20);
 constexpr auto longestAcceptPause = std::chrono::seconds(1);
-constexpr std::string_view realtimePath = "/realtime/v1/websocket";
 
 class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
 public:
-    explicit BeastWebSocket(tcp::socket socket) : stream(std::move(socket)) {}
+  explicit BeastWebSocket(tcp::socket socket) : stream(std::move(socket)) {}
 
-    websocket::stream<beast::tcp_stream> stream;
+  websocket::stream<beast::tcp_stream> stream;
 
-    asio::awaitable<std::optional<std::string>> receive() override
-    {
-        beast::flat_buffer buffer;
-        boost::system::error_code error;
-        co_await stream.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
-        if (error) {
-            gone = true;
-            co_return std::nullopt;
-        }
-        co_return beast::buffers_to_string(buffer.data());
+  asio::awaitable<std::optional<std::string>> receive() override {
+    beast::flat_buffer buffer;
+    boost::system::error_code error;
+    co_await stream.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+    if (error) {
+      gone = true;
+      co_return std::nullopt;
     }
+    co_return beast::buffers_to_string(buffer.data());
+  }
 
-    void send(std::string text) override
-    {
-        if (gone || closing)
-            return;
-        outgoing.push_back(std::move(text));
-        startWriting();
-    }
+  void send(std::string text) override {
+    if (gone || closing) return;
+    outgoing.push_back(std::move(text));
+    startWriting();
+  }
 
-    void close() override
-    {
-        if (gone || closing)
-            return;
-        closing = true;
-        startWriting();
-    }
+  void close() override {
+    if (gone || closing) return;
+    closing = true;
+    startWriting();
+  }
 
 private:
-    void startWriting()
-    {
-        if (writing)
-            return;
-        writing = true;
-        asio::co_spawn(stream.get_executor(), writeAll(shared_from_this()), asio::detached);
-    }
+  void startWriting() {
+    if (writing) return;
+    writing = true;
+    asio::co_spawn(stream.get_executor(), writeAll(shared_from_this()), asio::detached);
+  }
 
-    static asio::awaitable<void> writeAll(std::shared_ptr<BeastWebSocket> self)
-    {
-        boost::system::error_code error;
-        while (!self->outgoing.empty() && !error) {
-            self->stream.text(true);
-            co_await self->stream.async_write(asio::buffer(self->outgoing.front()),
-                                              asio::redirect_error(asio::use_awaitable, error));
-            self->outgoing.pop_front();
-        }
-        if (!error && self->closing && !self->gone) {
-            self->gone = true;
-            co_await self->stream.async_close(websocket::close_code::normal,
-                                              asio::redirect_error(asio::use_awaitable, error));
-        }
-        if (error) {
-            self->gone = true;
-            self->outgoing.clear();
-        }
-        self->writing = false;
+  static asio::awaitable<void> writeAll(std::shared_ptr<BeastWebSocket> self) {
+    boost::system::error_code error;
+    while (!self->outgoing.empty() && !error) {
+      self->stream.text(true);
+      co_await self->stream.async_write(asio::buffer(self->outgoing.front()),
+                                        asio::redirect_error(asio::use_awaitable, error));
+      self->outgoing.pop_front();
     }
+    if (!error && self->closing && !self->gone) {
+      self->gone = true;
+      co_await self->stream.async_close(websocket::close_code::normal,
+                                        asio::redirect_error(asio::use_awaitable, error));
+    }
+    if (error) {
+      self->gone = true;
+      self->outgoing.clear();
+    }
+    self->writing = false;
+  }
 
-    std::deque<std::string> outgoing;
-    bool writing = false;
-    bool closing = false;
-    bool gone = false;
+  std::deque<std::string> outgoing;
+  bool writing = false;
+  bool closing = false;
+  bool gone = false;
 };
 
 // Out of descriptors or memory: accepting again at once would fail again.
-bool outOfResources(const boost::system::error_code& error)
-{
-    return error == asio::error::no_descriptors || error == asio::error::no_buffer_space
-        || error == asio::error::no_memory || error == boost::system::errc::too_many_files_open_in_system;
+bool outOfResources(const boost::system::error_code& error) {
+  return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+         error == asio::error::no_memory || error == boost::system::errc::too_many_files_open_in_system;
 }
 
-HttpResponse tooLarge(size_t limit)
-{
-    return HttpResponse::json(413, nlohmann::json{{"code", "PGRST413"},
-                                                  {"message", "The request body is larger than " + std::to_string(limit)
-                                                                  + " bytes"},
-                                                  {"details", nullptr},
-                                                  {"hint", nullptr}});
+HttpResponse tooLarge(size_t limit) {
+  return HttpResponse::json(
+      413, nlohmann::json{{"code", "PGRST413"},
+                          {"message", "The request body is larger than " + std::to_string(limit) + " bytes"},
+                          {"details", nullptr},
+                          {"hint", nullptr}});
 }
 
 // The request line and headers; the body follows once its limit is known.
-std::optional<HttpRequest> toRequest(const http::request<http::string_body>& message, const std::string& remoteAddress)
-{
-    auto target = boost::urls::parse_origin_form(std::string_view(message.target().data(), message.target().size()));
-    if (!target)
-        return std::nullopt;
-    HttpRequest request;
-    request.method = std::string(message.method_string());
-    for (auto segment : target->segments())
-        request.segments.push_back(std::string(segment));
-    for (auto parameter : target->params())
-        request.query.emplace_back(parameter.key, parameter.has_value ? parameter.value : std::string());
-    for (const auto& field : message) {
-        std::string name(field.name_string());
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        request.headers.emplace_back(std::move(name), std::string(field.value()));
-    }
-    request.remoteAddress = remoteAddress;
-    return request;
+std::optional<HttpRequest> toRequest(const http::request<http::string_body>& message,
+                                     const std::string& remoteAddress) {
+  auto target = boost::urls::parse_origin_form(std::string_view(message.target().data(), message.target().size()));
+  if (!target) return std::nullopt;
+  HttpRequest request;
+  request.method = std::string(message.method_string());
+  for (auto segment : target->segments()) request.segments.push_back(std::string(segment));
+  for (auto parameter : target->params())
+    request.query.emplace_back(parameter.key, parameter.has_value ? parameter.value : std::string());
+  for (const auto& field : message) {
+    std::string name(field.name_string());
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    request.headers.emplace_back(std::move(name), std::string(field.value()));
+  }
+  request.remoteAddress = remoteAddress;
+  return request;
 }
 
-http::response<http::string_body> toMessage(HttpResponse response, unsigned version, bool keepAlive)
-{
-    http::response<http::string_body> message{static_cast<http::status>(response.status), version};
-    message.set(http::field::server, "quorvel-backend");
-    for (auto& [name, value] : response.headers)
-        message.set(name, value);
-    message.body() = std::move(response.body);
-    message.keep_alive(keepAlive);
-    message.prepare_payload();
-    return message;
+http::response<http::string_body> toMessage(HttpResponse response, unsigned version, bool keepAlive) {
+  http::response<http::string_body> message{static_cast<http::status>(response.status), version};
+  message.set(http::field::server, "quorvel-backend");
+  for (auto& [name, value] : response.headers) message.set(name, value);
+  message.body() = std::move(response.body);
+  message.keep_alive(keepAlive);
+  message.prepare_payload();
+  return message;
 }
 
 // Keeps a connection's socket among the open ones while the connection is served.
 class OpenSocket {
 public:
-    OpenSocket(std::unordered_set<tcp::socket*>& open, tcp::socket& socket) : open(open), socket(&socket)
-    {
-        open.insert(this->socket);
-    }
-    ~OpenSocket() { open.erase(socket); }
-    OpenSocket(const OpenSocket&) = delete;
-    OpenSocket& operator=(const OpenSocket&) = delete;
+  OpenSocket(std::unordered_set<tcp::socket*>& open, tcp::socket& socket) : open(open), socket(&socket) {
+    open.insert(this->socket);
+  }
+  ~OpenSocket() { open.erase(socket); }
+  OpenSocket(const OpenSocket&) = delete;
+  OpenSocket& operator=(const OpenSocket&) = delete;
 
 private:
-    std::unordered_set<tcp::socket*>& open;
-    tcp::socket* socket;
+  std::unordered_set<tcp::socket*>& open;
+  tcp::socket* socket;
 };
 
-} // namespace
+}  // namespace
 
 struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
-    Impl(asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
-         WebSocketHandler webSocketHandler)
-        : acceptor(context), maxConnections(settings.maxConnections),
-          maxConnectionsPerAddress(settings.maxConnectionsPerAddress), headerTimeout(settings.headerTimeout),
-          requestTimeout(settings.requestTimeout), webSocketMessageLimit(settings.webSocketMessageLimit),
-          bodyLimit(std::move(bodyLimit)), handler(std::move(handler)), webSocketHandler(std::move(webSocketHandler))
-    {
+  Impl(asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
+       std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler)
+      : acceptor(context),
+        maxConnections(settings.maxConnections),
+        maxConnectionsPerAddress(settings.maxConnectionsPerAddress),
+        headerTimeout(settings.headerTimeout),
+        requestTimeout(settings.requestTimeout),
+        webSocketMessageLimit(settings.webSocketMessageLimit),
+        bodyLimit(std::move(bodyLimit)),
+        handler(std::move(handler)),
+        webSocketPaths(std::move(webSocketPaths)),
+        webSocketHandler(std::move(webSocketHandler)) {}
+
+  // Counts a connection while it is open, in all and for its address.
+  class ConnectionSlot {
+  public:
+    ConnectionSlot(Impl& server, std::string address) : server(server), address(std::move(address)) {
+      ++server.openConnections;
+      ++server.connectionsFrom[this->address];
     }
-
-    // Counts a connection while it is open, in all and for its address.
-    class ConnectionSlot {
-    public:
-        ConnectionSlot(Impl& server, std::string address) : server(server), address(std::move(address))
-        {
-            ++server.openConnections;
-            ++server.connectionsFrom[this->address];
-        }
-        ~ConnectionSlot()
-        {
-            --server.openConnections;
-            auto count = server.connectionsFrom.find(address);
-            if (--count->second == 0)
-                server.connectionsFrom.erase(count);
-        }
-        ConnectionSlot(const ConnectionSlot&) = delete;
-        ConnectionSlot& operator=(const ConnectionSlot&) = delete;
-
-    private:
-        Impl& server;
-        std::string address;
-    };
-
-    tcp::acceptor acceptor;
-    size_t maxConnections;
-    size_t maxConnectionsPerAddress;
-    std::chrono::seconds headerTimeout;
-    std::chrono::seconds requestTimeout;
-    size_t webSocketMessageLimit;
-    BodyLimit bodyLimit;
-    HttpHandler handler;
-    WebSocketHandler webSocketHandler;
-    std::unordered_set<tcp::socket*> openSockets;
-    bool stopped = false;
-    size_t openConnections = 0;
-    std::map<std::string, size_t> connectionsFrom;
-
-    bool hasRoomFor(const std::string& address) const
-    {
-        if (openConnections >= maxConnections)
-            return false;
-        auto count = connectionsFrom.find(address);
-        return count == connectionsFrom.end() || count->second < maxConnectionsPerAddress;
+    ~ConnectionSlot() {
+      --server.openConnections;
+      auto count = server.connectionsFrom.find(address);
+      if (--count->second == 0) server.connectionsFrom.erase(count);
     }
+    ConnectionSlot(const ConnectionSlot&) = delete;
+    ConnectionSlot& operator=(const ConnectionSlot&) = delete;
 
-    asio::awaitable<void> acceptAll(std::shared_ptr<Impl> self)
-    {
-        asio::steady_timer pause(acceptor.get_executor());
-        std::chrono::milliseconds nextPause = firstAcceptPause;
-        for (;;) {
-            boost::system::error_code error;
-            tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
-            if (error == asio::error::operation_aborted || !acceptor.is_open())
-                co_return;
-            if (outOfResources(error)) {
-                logLine("[gateway] cannot accept connections: " + error.message());
-                pause.expires_after(nextPause);
-                co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
-                nextPause = std::min<std::chrono::milliseconds>(nextPause * 2, longestAcceptPause);
-                continue;
-            }
-            nextPause = firstAcceptPause;
-            if (error)
-                continue;
-            // Over the limits the connection is closed at once: its peer learns as much, at no cost to anyone.
-            std::string address = socket.remote_endpoint(error).address().to_string();
-            if (error || !hasRoomFor(address))
-                continue;
-            socket.set_option(tcp::no_delay(true), error);
-            asio::co_spawn(acceptor.get_executor(), serve(self, std::move(socket), std::move(address)), asio::detached);
-        }
-    }
+  private:
+    Impl& server;
+    std::string address;
+  };
 
-    static asio::awaitable<void> serve(std::shared_ptr<Impl> self, tcp::socket socket, std::string remoteAddress)
-    {
-        // A connection accepted just before the server stopped is not served.
-        if (self->stopped)
-            co_return;
-        ConnectionSlot slot(*self, remoteAddress);
-        beast::tcp_stream stream(std::move(socket));
-        const OpenSocket open(self->openSockets, stream.socket());
-        beast::flat_buffer buffer;
-        for (;;) {
-            // Deadlines, not idle times: a peer that trickles a byte now and then is cut off all the same.
-            auto requestDeadline = std::chrono::steady_clock::now() + self->requestTimeout;
-            http::request_parser<http::string_body> parser;
-            // The limit depends on the headers; it is checked once they are in.
-            parser.body_limit(boost::none);
-            stream.expires_at(std::min(std::chrono::steady_clock::now() + self->headerTimeout, requestDeadline));
-            boost::system::error_code error;
-            co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
-            if (error)
-                co_return;
-            auto request = toRequest(parser.get(), remoteAddress);
-            if (!request) {
-                auto reply = toMessage(HttpResponse::json(400, nlohmann::json{{"message", "Malformed request target"}}),
-                                       parser.get().version(), false);
-                co_await http::async_write(stream, reply, asio::redirect_error(asio::use_awaitable, error));
-                co_return;
-            }
-            size_t limit = self->bodyLimit(*request);
-            if (parser.content_length() && *parser.content_length() > limit)
-                error = http::error::body_limit;
-            parser.body_limit(limit);
-            stream.expires_at(requestDeadline);
-            while (!error && !parser.is_done())
-                co_await http::async_read_some(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
-            if (error == http::error::body_limit) {
-                auto message = toMessage(tooLarge(limit), 11, false);
-                co_await http::async_write(stream, message, asio::redirect_error(asio::use_awaitable, error));
-                co_return;
-            }
-            if (error)
-                co_return;
-            auto& message = parser.get();
-            request->body = std::move(message.body());
-            if (websocket::is_upgrade(message) && (request->path() == realtimePath || request->path() == pushDevicePath)) {
-                stream.expires_never();
-                auto connection = std::make_shared<BeastWebSocket>(stream.release_socket());
-                const OpenSocket openWebSocket(self->openSockets, beast::get_lowest_layer(connection->stream).socket());
-                connection->stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-                connection->stream.read_message_max(self->webSocketMessageLimit);
-                co_await connection->stream.async_accept(message, asio::redirect_error(asio::use_awaitable, error));
-                if (!error)
-                    co_await self->webSocketHandler(connection, *request);
-                co_return;
-            }
-            HttpResponse response;
-            try {
-                response = co_await self->handler(*request);
-            } catch (const std::exception& failure) {
-                logLine("[gateway] " + request->method + " " + request->path() + " failed: " + failure.what());
-                response = HttpResponse::json(500, nlohmann::json{{"code", "XX000"},
-                                                                  {"message", "The service failed to answer"},
-                                                                  {"details", nullptr},
-                                                                  {"hint", nullptr}});
-            }
-            logLine("[gateway] " + request->method + " " + request->path() + " " + std::to_string(response.status));
-            bool keepAlive = message.keep_alive();
-            auto reply = toMessage(std::move(response), message.version(), keepAlive);
-            // A reply to HEAD has the headers of the GET reply, Content-Length
-            // included, and no body: bytes after the headers would be read as
-            // the next reply on a kept-alive connection.
-            stream.expires_after(self->requestTimeout);
-            http::response_serializer<http::string_body> serializer(reply);
-            if (message.method() == http::verb::head)
-                co_await http::async_write_header(stream, serializer, asio::redirect_error(asio::use_awaitable, error));
-            else
-                co_await http::async_write(stream, serializer, asio::redirect_error(asio::use_awaitable, error));
-            if (error || !keepAlive)
-                co_return;
-        }
+  tcp::acceptor acceptor;
+  size_t maxConnections;
+  size_t maxConnectionsPerAddress;
+  std::chrono::seconds headerTimeout;
+  std::chrono::seconds requestTimeout;
+  size_t webSocketMessageLimit;
+  BodyLimit bodyLimit;
+  HttpHandler handler;
+  std::vector<std::string> webSocketPaths;
+  WebSocketHandler webSocketHandler;
+  std::unordered_set<tcp::socket*> openSockets;
+  bool stopped = false;
+  size_t openConnections = 0;
+  std::map<std::string, size_t> connectionsFrom;
+
+  bool hasRoomFor(const std::string& address) const {
+    if (openConnections >= maxConnections) return false;
+    auto count = connectionsFrom.find(address);
+    return count == connectionsFrom.end() || count->second < maxConnectionsPerAddress;
+  }
+
+  asio::awaitable<void> acceptAll(std::shared_ptr<Impl> self) {
+    asio::steady_timer pause(acceptor.get_executor());
+    std::chrono::milliseconds nextPause = firstAcceptPause;
+    for (;;) {
+      boost::system::error_code error;
+      tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
+      if (error == asio::error::operation_aborted || !acceptor.is_open()) co_return;
+      if (outOfResources(error)) {
+        logLine("[gateway] cannot accept connections: " + error.message());
+        pause.expires_after(nextPause);
+        co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
+        nextPause = std::min<std::chrono::milliseconds>(nextPause * 2, longestAcceptPause);
+        continue;
+      }
+      nextPause = firstAcceptPause;
+      if (error) continue;
+      // Over the limits the connection is closed at once: its peer learns as much, at no cost to anyone.
+      std::string address = socket.remote_endpoint(error).address().to_string();
+      if (error || !hasRoomFor(address)) continue;
+      socket.set_option(tcp::no_delay(true), error);
+      asio::co_spawn(acceptor.get_executor(), serve(self, std::move(socket), std::move(address)), asio::detached);
     }
+  }
+
+  static asio::awaitable<void> serve(std::shared_ptr<Impl> self, tcp::socket socket, std::string remoteAddress) {
+    // A connection accepted just before the server stopped is not served.
+    if (self->stopped) co_return;
+    ConnectionSlot slot(*self, remoteAddress);
+    beast::tcp_stream stream(std::move(socket));
+    const OpenSocket open(self->openSockets, stream.socket());
+    beast::flat_buffer buffer;
+    for (;;) {
+      // Deadlines, not idle times: a peer that trickles a byte now and then is cut off all the same.
+      auto requestDeadline = std::chrono::steady_clock::now() + self->requestTimeout;
+      http::request_parser<http::string_body> parser;
+      // The limit depends on the headers; it is checked once they are in.
+      parser.body_limit(boost::none);
+      stream.expires_at(std::min(std::chrono::steady_clock::now() + self->headerTimeout, requestDeadline));
+      boost::system::error_code error;
+      co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+      if (error) co_return;
+      auto request = toRequest(parser.get(), remoteAddress);
+      if (!request) {
+        auto reply = toMessage(HttpResponse::json(400, nlohmann::json{{"message", "Malformed request target"}}),
+                               parser.get().version(), false);
+        co_await http::async_write(stream, reply, asio::redirect_error(asio::use_awaitable, error));
+        co_return;
+      }
+      size_t limit = self->bodyLimit(*request);
+      if (parser.content_length() && *parser.content_length() > limit) error = http::error::body_limit;
+      parser.body_limit(limit);
+      stream.expires_at(requestDeadline);
+      while (!error && !parser.is_done())
+        co_await http::async_read_some(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+      if (error == http::error::body_limit) {
+        auto message = toMessage(tooLarge(limit), 11, false);
+        co_await http::async_write(stream, message, asio::redirect_error(asio::use_awaitable, error));
+        co_return;
+      }
+      if (error) co_return;
+      auto& message = parser.get();
+      request->body = std::move(message.body());
+      if (websocket::is_upgrade(message) &&
+          std::ranges::find(self->webSocketPaths, request->path()) != self->webSocketPaths.end()) {
+        stream.expires_never();
+        auto connection = std::make_shared<BeastWebSocket>(stream.release_socket());
+        const OpenSocket openWebSocket(self->openSockets, beast::get_lowest_layer(connection->stream).socket());
+        connection->stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        connection->stream.read_message_max(self->webSocketMessageLimit);
+        co_await connection->stream.async_accept(message, asio::redirect_error(asio::use_awaitable, error));
+        if (!error) co_await self->webSocketHandler(connection, *request);
+        co_return;
+      }
+      HttpResponse response;
+      try {
+        response = co_await self->handler(*request);
+      } catch (const std::exception& failure) {
+        logLine("[gateway] " + request->method + " " + request->path() + " failed: " + failure.what());
+        response = HttpResponse::json(500, nlohmann::json{{"code", "XX000"},
+                                                          {"message", "The service failed to answer"},
+                                                          {"details", nullptr},
+                                                          {"hint", nullptr}});
+      }
+      logLine("[gateway] " + request->method + " " + request->path() + " " + std::to_string(response.status));
+      bool keepAlive = message.keep_alive();
+      auto reply = toMessage(std::move(response), message.version(), keepAlive);
+      // A reply to HEAD has the headers of the GET reply, Content-Length
+      // included, and no body: bytes after the headers would be read as
+      // the next reply on a kept-alive connection.
+      stream.expires_after(self->requestTimeout);
+      http::response_serializer<http::string_body> serializer(reply);
+      if (message.method() == http::verb::head)
+        co_await http::async_write_header(stream, serializer, asio::redirect_error(asio::use_awaitable, error));
+      else co_await http::async_write(stream, serializer, asio::redirect_error(asio::use_awaitable, error));
+      if (error || !keepAlive) co_return;
+    }
+  }
 };
 
 HttpServer::HttpServer(asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
-                       WebSocketHandler webSocketHandler)
+                       std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler)
     : impl(std::make_shared<Impl>(context, settings, std::move(bodyLimit), std::move(handler),
-                                  std::move(webSocketHandler)))
-{
-    tcp::endpoint endpoint(asio::ip::make_address(settings.listenHost), settings.listenPort);
-    impl->acceptor.open(endpoint.protocol());
-    impl->acceptor.set_option(tcp::acceptor::reuse_address(true));
-    impl->acceptor.bind(endpoint);
-    impl->acceptor.listen();
+                                  std::move(webSocketPaths), std::move(webSocketHandler))) {
+  tcp::endpoint endpoint(asio::ip::make_address(settings.listenHost), settings.listenPort);
+  impl->acceptor.open(endpoint.protocol());
+  impl->acceptor.set_option(tcp::acceptor::reuse_address(true));
+  impl->acceptor.bind(endpoint);
+  impl->acceptor.listen();
 }
 
 HttpServer::~HttpServer() = default;
 
-unsigned short HttpServer::port() const
-{
-    return impl->acceptor.local_endpoint().port();
+unsigned short HttpServer::port() const { return impl->acceptor.local_endpoint().port(); }
+
+void HttpServer::start() { asio::co_spawn(impl->acceptor.get_executor(), impl->acceptAll(impl), asio::detached); }
+
+void HttpServer::stop() {
+  impl->stopped = true;
+  boost::system::error_code ignored;
+  impl->acceptor.close(ignored);
+  // Closing ends whatever each connection waits for; its coroutine then unwinds.
+  for (tcp::socket* socket : impl->openSockets) socket->close(ignored);
 }
 
-void HttpServer::start()
-{
-    asio::co_spawn(impl->acceptor.get_executor(), impl->acceptAll(impl), asio::detached);
-}
-
-void HttpServer::stop()
-{
-    impl->stopped = true;
-    boost::system::error_code ignored;
-    impl->acceptor.close(ignored);
-    // Closing ends whatever each connection waits for; its coroutine then unwinds.
-    for (tcp::socket* socket : impl->openSockets)
-        socket->close(ignored);
-}
-
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -1,8 +1,8 @@
 #pragma once
 // The gateway's HTTP/1.1 listener: reads each request (bodies up to the limit
 // the gateway gives for its headers; larger ones get 413), hands it to the
-// handler and writes the response; upgrades requests for the realtime and push
-// paths to a WebSocket. No one peer can hold the service: connections are
+// handler and writes the response; upgrades requests for the WebSocket paths
+// it is given. No one peer can hold the service: connections are
 // capped in all and per address, every request must arrive whole within a
 // fixed time, and WebSocket messages have their own small limit. Stopping
 // closes the listener and every open connection, WebSockets included.
@@ -17,12 +17,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace quorvel::server {
-
-// Where devices join the push relay.
-constexpr std::string_view pushDevicePath = "/push/v1/device";
 
 // The largest body the request with these headers may have (its body is still empty).
 using BodyLimit = std::function<size_t(const HttpRequest& head)>;
@@ -32,18 +29,18 @@ using WebSocketHandler =
 
 class HttpServer {
 public:
-    // Listens on the settings' address with their connection limits and time-outs.
-    HttpServer(boost::asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
-               WebSocketHandler webSocketHandler);
-    ~HttpServer();
+  // Listens on the settings' address with their connection limits and time-outs.
+  HttpServer(boost::asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
+             std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler);
+  ~HttpServer();
 
-    unsigned short port() const;
-    void start();
-    void stop();
+  unsigned short port() const;
+  void start();
+  void stop();
 
 private:
-    struct Impl;
-    std::shared_ptr<Impl> impl;
+  struct Impl;
+  std::shared_ptr<Impl> impl;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

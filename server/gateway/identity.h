@@ -9,13 +9,13 @@
 namespace quorvel::server {
 
 struct Identity {
-    std::string role = "anon"; // "anon" or "authenticated"
-    nlohmann::json claims = {{"role", "anon"}};
+  std::string role = "anon";  // "anon" or "authenticated"
+  nlohmann::json claims = {{"role", "anon"}};
 
-    bool signedIn() const { return role == "authenticated"; }
-    std::string userId() const { return claims.value("sub", ""); }
+  bool signedIn() const { return role == "authenticated"; }
+  std::string userId() const { return claims.value("sub", ""); }
 
-    static Identity anonymous() { return {}; }
+  static Identity anonymous() { return {}; }
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -17,79 +17,71 @@ using JwtPointer = std::unique_ptr<jwt_t, decltype(&jwt_free)>;
 constexpr std::int64_t latestExpiry = 253402300799;
 
 struct FreeString {
-    void operator()(char* text) const { std::free(text); }
+  void operator()(char* text) const { std::free(text); }
 };
 
-} // namespace
+}  // namespace
 
-JwtCodec::JwtCodec(std::string secret) : secret(std::move(secret))
-{
-    if (this->secret.size() < 32)
-        throw std::invalid_argument("The token secret must have at least 32 characters");
+JwtCodec::JwtCodec(std::string secret) : secret(std::move(secret)) {
+  if (this->secret.size() < 32) throw std::invalid_argument("The token secret must have at least 32 characters");
 }
 
-std::string JwtCodec::sign(const nlohmann::json& claims) const
-{
-    jwt_t* raw = nullptr;
-    if (jwt_new(&raw) != 0)
-        throw std::runtime_error("Could not create a token");
-    JwtPointer token(raw, &jwt_free);
-    if (jwt_add_grants_json(token.get(), claims.dump().c_str()) != 0
-        || jwt_set_alg(token.get(), JWT_ALG_HS256, reinterpret_cast<const unsigned char*>(secret.data()),
-                       static_cast<int>(secret.size()))
-               != 0)
-        throw std::runtime_error("Could not fill a token");
-    std::unique_ptr<char, FreeString> encoded(jwt_encode_str(token.get()));
-    if (!encoded)
-        throw std::runtime_error("Could not sign a token");
-    return encoded.get();
+std::string JwtCodec::sign(const nlohmann::json& claims) const {
+  jwt_t* raw = nullptr;
+  if (jwt_new(&raw) != 0) throw std::runtime_error("Could not create a token");
+  JwtPointer token(raw, &jwt_free);
+  if (jwt_add_grants_json(token.get(), claims.dump().c_str()) != 0 ||
+      jwt_set_alg(token.get(), JWT_ALG_HS256, reinterpret_cast<const unsigned char*>(secret.data()),
+                  static_cast<int>(secret.size())) != 0)
+    throw std::runtime_error("Could not fill a token");
+  std::unique_ptr<char, FreeString> encoded(jwt_encode_str(token.get()));
+  if (!encoded) throw std::runtime_error("Could not sign a token");
+  return encoded.get();
 }
 
-TokenCheck JwtCodec::check(std::string_view text, std::chrono::system_clock::time_point now) const
-{
-    TokenCheck result;
-    std::string token(text);
-    jwt_t* raw = nullptr;
-    if (jwt_decode(&raw, token.c_str(), reinterpret_cast<const unsigned char*>(secret.data()),
-                   static_cast<int>(secret.size()))
-            != 0
-        || !raw) {
-        result.problem = "invalid JWT: unable to parse or verify signature";
-        return result;
-    }
-    JwtPointer decoded(raw, &jwt_free);
-    if (jwt_get_alg(decoded.get()) != JWT_ALG_HS256) {
-        result.problem = "invalid JWT: signing method is not HS256";
-        return result;
-    }
-    std::unique_ptr<char, FreeString> grants(jwt_get_grants_json(decoded.get(), nullptr));
-    if (!grants) {
-        result.problem = "invalid JWT: no claims";
-        return result;
-    }
-    result.claims = nlohmann::json::parse(grants.get(), nullptr, false);
-    if (!result.claims.is_object() || !result.claims.contains("exp") || !result.claims["exp"].is_number()) {
-        result.problem = "invalid JWT: missing exp claim";
-        return result;
-    }
-    // A fraction, or a number outside any real date, would not convert to seconds.
-    const nlohmann::json& exp = result.claims["exp"];
-    bool inRange = exp.is_number_unsigned() ? exp.get<std::uint64_t>() <= latestExpiry
-                                            : exp.is_number_integer() && exp.get<std::int64_t>() >= 0
-                                                  && exp.get<std::int64_t>() <= latestExpiry;
-    if (!inRange) {
-        result.problem = "invalid JWT: exp is not a whole number of seconds between 1970 and 9999";
-        return result;
-    }
-    auto expiry = exp.get<std::int64_t>();
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    if (expiry <= seconds) {
-        result.outcome = TokenCheck::Outcome::Expired;
-        result.problem = "token has expired " + std::to_string(seconds - expiry) + " seconds ago";
-        return result;
-    }
-    result.outcome = TokenCheck::Outcome::Valid;
+TokenCheck JwtCodec::check(std::string_view text, std::chrono::system_clock::time_point now) const {
+  TokenCheck result;
+  std::string token(text);
+  jwt_t* raw = nullptr;
+  if (jwt_decode(&raw, token.c_str(), reinterpret_cast<const unsigned char*>(secret.data()),
+                 static_cast<int>(secret.size())) != 0 ||
+      !raw) {
+    result.problem = "invalid JWT: unable to parse or verify signature";
     return result;
+  }
+  JwtPointer decoded(raw, &jwt_free);
+  if (jwt_get_alg(decoded.get()) != JWT_ALG_HS256) {
+    result.problem = "invalid JWT: signing method is not HS256";
+    return result;
+  }
+  std::unique_ptr<char, FreeString> grants(jwt_get_grants_json(decoded.get(), nullptr));
+  if (!grants) {
+    result.problem = "invalid JWT: no claims";
+    return result;
+  }
+  result.claims = nlohmann::json::parse(grants.get(), nullptr, false);
+  if (!result.claims.is_object() || !result.claims.contains("exp") || !result.claims["exp"].is_number()) {
+    result.problem = "invalid JWT: missing exp claim";
+    return result;
+  }
+  // A fraction, or a number outside any real date, would not convert to seconds.
+  const nlohmann::json& exp = result.claims["exp"];
+  bool inRange = exp.is_number_unsigned() ? exp.get<std::uint64_t>() <= latestExpiry
+                                          : exp.is_number_integer() && exp.get<std::int64_t>() >= 0 &&
+                                                exp.get<std::int64_t>() <= latestExpiry;
+  if (!inRange) {
+    result.problem = "invalid JWT: exp is not a whole number of seconds between 1970 and 9999";
+    return result;
+  }
+  auto expiry = exp.get<std::int64_t>();
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  if (expiry <= seconds) {
+    result.outcome = TokenCheck::Outcome::Expired;
+    result.problem = "token has expired " + std::to_string(seconds - expiry) + " seconds ago";
+    return result;
+  }
+  result.outcome = TokenCheck::Outcome::Valid;
+  return result;
 }
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

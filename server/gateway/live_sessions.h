@@ -23,25 +23,25 @@ enum class Freshness { Cached, Now };
 
 class LiveSessions {
 public:
-    using Clock = std::chrono::steady_clock;
+  using Clock = std::chrono::steady_clock;
 
-    LiveSessions(PgPool& pool, Clock::duration cacheLifetime) : pool(pool), cacheLifetime(cacheLifetime) {}
+  LiveSessions(PgPool& pool, Clock::duration cacheLifetime) : pool(pool), cacheLifetime(cacheLifetime) {}
 
-    boost::asio::awaitable<bool> exists(std::string sessionId, Freshness freshness);
-    // Sessions this gateway has just ended.
-    void ended(const std::vector<std::string>& sessionIds);
+  boost::asio::awaitable<bool> exists(std::string sessionId, Freshness freshness);
+  // Sessions this gateway has just ended.
+  void ended(const std::vector<std::string>& sessionIds);
 
 private:
-    struct Answer {
-        bool exists = false;
-        Clock::time_point checkedAt;
-    };
-    void forgetOldAnswers(Clock::time_point now);
+  struct Answer {
+    bool exists = false;
+    Clock::time_point checkedAt;
+  };
+  void forgetOldAnswers(Clock::time_point now);
 
-    PgPool& pool;
-    Clock::duration cacheLifetime;
-    std::unordered_map<std::string, Answer> answers;
-    Clock::time_point lastSweep{};
+  PgPool& pool;
+  Clock::duration cacheLifetime;
+  std::unordered_map<std::string, Answer> answers;
+  Clock::time_point lastSweep{};
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

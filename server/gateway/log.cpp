@@ -6,10 +6,9 @@
 
 namespace quorvel::server {
 
-void logLine(const std::string& line)
-{
-    // One write per line: std::cerr is unbuffered and every request logs a line.
-    std::cerr << escapeControlCharacters(line) + '\n';
+void logLine(const std::string& line) {
+  // One write per line: std::cerr is unbuffered and every request logs a line.
+  std::cerr << escapeControlCharacters(line) + '\n';
 }
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -9,4 +9,4 @@ namespace quorvel::server {
 
 void logLine(const std::string& line);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -11,9 +11,9 @@
 namespace quorvel::server {
 
 struct Migration {
-    std::string_view track;
-    std::string_view name;
-    std::string_view sql;
+  std::string_view track;
+  std::string_view name;
+  std::string_view sql;
 };
 
 const std::vector<Migration>& embeddedMigrations();
@@ -28,4 +28,4 @@ int applyMigrations(const std::string& databaseUrl, const std::vector<Migration>
 // row-level security, so no statement can leave the caller's role for more.
 void checkServingDatabase(const std::string& databaseUrl, const std::vector<Migration>& migrations);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -17,4 +17,4 @@ std::optional<std::string> objectName(const std::vector<std::string>& segments);
 // The same rules for a name given whole ("folder/file.jpg").
 std::optional<std::string> objectName(const std::string& name);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

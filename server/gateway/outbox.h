@@ -14,27 +14,27 @@
 namespace quorvel::server {
 
 struct Mail {
-    std::string to;
-    // Fixed texts: user text stays out of headers, and control characters are removed anyway.
-    std::string subject;
-    std::string text;
-    // What the console line says of the message.
-    std::string summary;
-    std::optional<std::string> code = std::nullopt;
+  std::string to;
+  // Fixed texts: user text stays out of headers, and control characters are removed anyway.
+  std::string subject;
+  std::string text;
+  // What the console line says of the message.
+  std::string summary;
+  std::optional<std::string> code = std::nullopt;
 };
 
 class Outbox {
 public:
-    Outbox(std::filesystem::path folder, bool printCodes) : folder(std::move(folder)), printCodes(printCodes) {}
+  Outbox(std::filesystem::path folder, bool printCodes) : folder(std::move(folder)), printCodes(printCodes) {}
 
-    void deliver(const Mail& mail);
+  void deliver(const Mail& mail);
 
-    const std::filesystem::path& location() const { return folder; }
+  const std::filesystem::path& location() const { return folder; }
 
 private:
-    std::filesystem::path folder;
-    bool printCodes;
-    unsigned sequence = 0;
+  std::filesystem::path folder;
+  bool printCodes;
+  unsigned sequence = 0;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -29,222 +29,203 @@ using testing::Headers;
 using testing::RawConnection;
 using testing::SocialUser;
 
-Backend& backend()
-{
-    return Backend::shared();
-}
+Backend& backend() { return Backend::shared(); }
 
 // ---- Bodies and messages -------------------------------------------------
 
 constexpr size_t twoMegabytes = 2 * 1024 * 1024;
 
-TEST(Overload, OnlyASignedInCallersUploadsAndScansMaySendMegabytes)
-{
-    auto user = backend().signIn("large.bodies@example.com");
-    struct Case {
-        const char* what;
-        std::string target;
-        Headers headers;
-    };
-    // Refused from the headers alone, before a byte of the body is read.
-    for (const Case& refused : std::vector<Case>{
-             {"a REST call with the publishable key", "/rest/v1/rpc/set_locker_code", Backend::anonymous()},
-             {"a REST call of a signed-in user", "/rest/v1/rpc/set_locker_code", Backend::as(user)},
-             {"a sign-in request", "/auth/v1/otp", Backend::anonymous()},
-             {"a signed-out scan", "/functions/v1/scan-schedule", Backend::anonymous()},
-             {"a signed-out upload", "/storage/v1/object/cards/" + user.userId + "/front.jpg", Backend::anonymous()},
-         }) {
-        RawConnection connection(backend().port(), "127.0.0.1");
-        connection.send(testing::postHead(refused.target, refused.headers, twoMegabytes));
-        auto reply = connection.untilClosed(5s);
-        ASSERT_TRUE(reply) << refused.what << ": the gateway waited for the body";
-        EXPECT_EQ(reply->rfind("HTTP/1.1 413", 0), 0u) << refused.what << ": " << *reply;
-    }
+TEST(Overload, OnlyASignedInCallersUploadsAndScansMaySendMegabytes) {
+  auto user = backend().signIn("large.bodies@example.com");
+  struct Case {
+    const char* what;
+    std::string target;
+    Headers headers;
+  };
+  // Refused from the headers alone, before a byte of the body is read.
+  for (const Case& refused : std::vector<Case>{
+           {"a REST call with the publishable key", "/rest/v1/rpc/set_locker_code", Backend::anonymous()},
+           {"a REST call of a signed-in user", "/rest/v1/rpc/set_locker_code", Backend::as(user)},
+           {"a sign-in request", "/auth/v1/otp", Backend::anonymous()},
+           {"a signed-out scan", "/functions/v1/scan-schedule", Backend::anonymous()},
+           {"a signed-out upload", "/storage/v1/object/cards/" + user.userId + "/front.jpg", Backend::anonymous()},
+       }) {
+    RawConnection connection(backend().port(), "127.0.0.1");
+    connection.send(testing::postHead(refused.target, refused.headers, twoMegabytes));
+    auto reply = connection.untilClosed(5s);
+    ASSERT_TRUE(reply) << refused.what << ": the gateway waited for the body";
+    EXPECT_EQ(reply->rfind("HTTP/1.1 413", 0), 0u) << refused.what << ": " << *reply;
+  }
 
-    auto http = backend().client();
-    auto scan = http.send("POST", "/functions/v1/scan-schedule", Backend::as(user),
-                          json{{"image", std::string(twoMegabytes, 'A')}, {"mime", "image/jpeg"}}.dump());
-    EXPECT_EQ(scan.status, 400u) << "read, and found to be no picture: " << scan.body;
-    EXPECT_EQ(scan.json().value("error", ""), "unreadable");
-    Headers upload = Backend::as(user);
-    upload.back() = {"Content-Type", "image/jpeg"};
-    upload.emplace_back("x-upsert", "true");
-    auto stored = http.send("POST", "/storage/v1/object/cards/" + user.userId + "/front.jpg", upload,
-                            std::string(twoMegabytes, 'x'));
-    EXPECT_EQ(stored.status, 200u) << stored.body;
+  auto http = backend().client();
+  auto scan = http.send("POST", "/functions/v1/scan-schedule", Backend::as(user),
+                        json{{"image", std::string(twoMegabytes, 'A')}, {"mime", "image/jpeg"}}.dump());
+  EXPECT_EQ(scan.status, 400u) << "read, and found to be no picture: " << scan.body;
+  EXPECT_EQ(scan.json().value("error", ""), "unreadable");
+  Headers upload = Backend::as(user);
+  upload.back() = {"Content-Type", "image/jpeg"};
+  upload.emplace_back("x-upsert", "true");
+  auto stored = http.send("POST", "/storage/v1/object/cards/" + user.userId + "/front.jpg", upload,
+                          std::string(twoMegabytes, 'x'));
+  EXPECT_EQ(stored.status, 200u) << stored.body;
 }
 
-TEST(Overload, JsonNestedBeyondTheDepthLimitIsRefusedUnparsed)
-{
-    auto user = backend().signIn("deep.json@example.com");
-    auto http = backend().client();
-    const std::string deep = "{\"p_code\":" + std::string(10000, '[') + std::string(10000, ']') + "}";
-    for (const char* target : {"/rest/v1/rpc/set_locker_code", "/rest/v1/student_cards"}) {
-        auto reply = http.send("POST", target, Backend::as(user), deep);
-        EXPECT_EQ(reply.status, 400u) << target << ": " << reply.body;
-        EXPECT_EQ(reply.json().value("code", ""), "PGRST102") << target;
-    }
-    auto functions = http.send("POST", "/functions/v1/friends", Backend::as(user),
-                               std::string(10000, '[') + std::string(10000, ']'));
-    EXPECT_EQ(functions.status, 400u) << functions.body;
+TEST(Overload, JsonNestedBeyondTheDepthLimitIsRefusedUnparsed) {
+  auto user = backend().signIn("deep.json@example.com");
+  auto http = backend().client();
+  const std::string deep = "{\"p_code\":" + std::string(10000, '[') + std::string(10000, ']') + "}";
+  for (const char* target : {"/rest/v1/rpc/set_locker_code", "/rest/v1/student_cards"}) {
+    auto reply = http.send("POST", target, Backend::as(user), deep);
+    EXPECT_EQ(reply.status, 400u) << target << ": " << reply.body;
+    EXPECT_EQ(reply.json().value("code", ""), "PGRST102") << target;
+  }
+  auto functions =
+      http.send("POST", "/functions/v1/friends", Backend::as(user), std::string(10000, '[') + std::string(10000, ']'));
+  EXPECT_EQ(functions.status, 400u) << functions.body;
 }
 
 // Sends a message the gateway may cut off: it closes the socket as soon as the
 // message's header shows its size, often before the last bytes are written.
-void sendOversized(testing::WebSocketClient& socket, const json& message)
-{
-    try {
-        socket.send(message);
-    } catch (const std::runtime_error&) {
-        // The gateway closed first; closed() tells the rest.
-    }
+void sendOversized(testing::WebSocketClient& socket, const json& message) {
+  try {
+    socket.send(message);
+  } catch (const std::runtime_error&) {
+    // The gateway closed first; closed() tells the rest.
+  }
 }
 
-TEST(Overload, AWebSocketMessageOverItsLimitClosesOnlyItsOwnSocket)
-{
-    const std::string key = Backend::publishableKey();
-    const std::string realtime = "/realtime/v1/websocket?apikey=" + key + "&vsn=1.0.0";
-    const std::string push = "/push/v1/device?apikey=" + key;
-    const std::string padding(100 * 1024, 'x');
+TEST(Overload, AWebSocketMessageOverItsLimitClosesOnlyItsOwnSocket) {
+  const std::string key = Backend::publishableKey();
+  const std::string realtime = "/realtime/v1/websocket?apikey=" + key + "&vsn=1.0.0";
+  const std::string push = "/push/v1/device?apikey=" + key;
+  const std::string padding(100 * 1024, 'x');
 
-    testing::WebSocketClient bystander(backend().port(), realtime);
-    testing::WebSocketClient flooder(backend().port(), realtime);
-    sendOversized(flooder, {{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", {{"padding", padding}}}, {"ref", "1"}});
-    EXPECT_TRUE(flooder.closed(5s)) << "a realtime message of 100 KiB";
-    bystander.send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", json::object()}, {"ref", "2"}});
-    auto answer = bystander.next(5s);
-    ASSERT_TRUE(answer) << "the other socket is still served";
-    EXPECT_EQ((*answer)["payload"]["status"], "ok");
+  testing::WebSocketClient bystander(backend().port(), realtime);
+  testing::WebSocketClient flooder(backend().port(), realtime);
+  sendOversized(flooder,
+                {{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", {{"padding", padding}}}, {"ref", "1"}});
+  EXPECT_TRUE(flooder.closed(5s)) << "a realtime message of 100 KiB";
+  bystander.send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", json::object()}, {"ref", "2"}});
+  auto answer = bystander.next(5s);
+  ASSERT_TRUE(answer) << "the other socket is still served";
+  EXPECT_EQ((*answer)["payload"]["status"], "ok");
 
-    testing::WebSocketClient device(backend().port(), push);
-    sendOversized(device, {{"type", "join"}, {"token", padding}});
-    EXPECT_TRUE(device.closed(5s)) << "a push relay message of 100 KiB";
+  testing::WebSocketClient device(backend().port(), push);
+  sendOversized(device, {{"type", "join"}, {"token", padding}});
+  EXPECT_TRUE(device.closed(5s)) << "a push relay message of 100 KiB";
 }
 
 // ---- Connections -----------------------------------------------------------
 
 // True when the gateway closed the connection at once: it was over a limit.
-bool refused(RawConnection& connection)
-{
-    return connection.untilClosed(300ms).has_value();
-}
+bool refused(RawConnection& connection) { return connection.untilClosed(300ms).has_value(); }
 
 // How many of the connections the gateway kept open.
-size_t acceptedOf(const std::vector<std::unique_ptr<RawConnection>>& connections)
-{
-    std::this_thread::sleep_for(300ms);
-    size_t accepted = 0;
-    for (const auto& connection : connections)
-        accepted += connection->untilClosed(0ms) ? 0 : 1;
-    return accepted;
+size_t acceptedOf(const std::vector<std::unique_ptr<RawConnection>>& connections) {
+  std::this_thread::sleep_for(300ms);
+  size_t accepted = 0;
+  for (const auto& connection : connections) accepted += connection->untilClosed(0ms) ? 0 : 1;
+  return accepted;
 }
 
-TEST(Overload, ConnectionsAreCappedPerAddressAndInAll)
-{
-    Backend capped({"--max-connections", "6", "--max-connections-per-address", "4"});
-    std::vector<std::unique_ptr<RawConnection>> first;
-    for (int index = 0; index < 4; ++index) {
-        first.push_back(std::make_unique<RawConnection>(capped.port(), "127.0.0.2"));
-        EXPECT_FALSE(refused(*first.back())) << "connection " << index << " from one address";
-    }
-    RawConnection fifth(capped.port(), "127.0.0.2");
-    EXPECT_TRUE(refused(fifth)) << "a fifth from the same address";
+TEST(Overload, ConnectionsAreCappedPerAddressAndInAll) {
+  Backend capped({"--max-connections", "6", "--max-connections-per-address", "4"});
+  std::vector<std::unique_ptr<RawConnection>> first;
+  for (int index = 0; index < 4; ++index) {
+    first.push_back(std::make_unique<RawConnection>(capped.port(), "127.0.0.2"));
+    EXPECT_FALSE(refused(*first.back())) << "connection " << index << " from one address";
+  }
+  RawConnection fifth(capped.port(), "127.0.0.2");
+  EXPECT_TRUE(refused(fifth)) << "a fifth from the same address";
 
-    std::vector<std::unique_ptr<RawConnection>> second;
-    for (int index = 0; index < 2; ++index) {
-        second.push_back(std::make_unique<RawConnection>(capped.port(), "127.0.0.3"));
-        EXPECT_FALSE(refused(*second.back())) << "another address, connection " << index;
-    }
-    RawConnection seventh(capped.port(), "127.0.0.4");
-    EXPECT_TRUE(refused(seventh)) << "a seventh connection in all, from a third address";
+  std::vector<std::unique_ptr<RawConnection>> second;
+  for (int index = 0; index < 2; ++index) {
+    second.push_back(std::make_unique<RawConnection>(capped.port(), "127.0.0.3"));
+    EXPECT_FALSE(refused(*second.back())) << "another address, connection " << index;
+  }
+  RawConnection seventh(capped.port(), "127.0.0.4");
+  EXPECT_TRUE(refused(seventh)) << "a seventh connection in all, from a third address";
 
-    first.pop_back();
-    std::optional<testing::HttpReply> answered;
-    for (auto deadline = std::chrono::steady_clock::now() + 5s; !answered && std::chrono::steady_clock::now() < deadline;) {
-        try {
-            answered = testing::HttpClient(capped.port(), "127.0.0.4").send("GET", "/rest/v1/universities?select=slug",
-                                                                            Backend::anonymous());
-        } catch (const std::exception&) {
-            std::this_thread::sleep_for(50ms);
-        }
+  first.pop_back();
+  std::optional<testing::HttpReply> answered;
+  for (auto deadline = std::chrono::steady_clock::now() + 5s;
+       !answered && std::chrono::steady_clock::now() < deadline;) {
+    try {
+      answered = testing::HttpClient(capped.port(), "127.0.0.4")
+                     .send("GET", "/rest/v1/universities?select=slug", Backend::anonymous());
+    } catch (const std::exception&) {
+      std::this_thread::sleep_for(50ms);
     }
-    ASSERT_TRUE(answered) << "a freed place is taken again";
-    EXPECT_EQ(answered->status, 200u);
+  }
+  ASSERT_TRUE(answered) << "a freed place is taken again";
+  EXPECT_EQ(answered->status, 200u);
 }
 
 // Sends one byte every quarter second until the gateway closes the connection; how long that took.
-std::chrono::milliseconds trickleUntilClosed(RawConnection& connection, const std::string& bytes)
-{
-    auto start = std::chrono::steady_clock::now();
-    for (size_t index = 0; index < bytes.size(); ++index) {
-        connection.send(bytes.substr(index, 1));
-        if (connection.untilClosed(250ms))
-            break;
-    }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+std::chrono::milliseconds trickleUntilClosed(RawConnection& connection, const std::string& bytes) {
+  auto start = std::chrono::steady_clock::now();
+  for (size_t index = 0; index < bytes.size(); ++index) {
+    connection.send(bytes.substr(index, 1));
+    if (connection.untilClosed(250ms)) break;
+  }
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 }
 
-TEST(Overload, ARequestMustArriveWholeWithinItsDeadlineHoweverItTrickles)
-{
-    Backend strict({"--header-timeout", "2", "--request-timeout", "4"});
-    const std::string headers = testing::postHead("/rest/v1/rpc/set_locker_code", Backend::anonymous(), 200);
-    auto trickledHeaders = std::async(std::launch::async, [&] {
-        RawConnection connection(strict.port(), "127.0.0.1");
-        return trickleUntilClosed(connection, headers + std::string(200, ' '));
-    });
-    auto trickledBody = std::async(std::launch::async, [&] {
-        RawConnection connection(strict.port(), "127.0.0.1");
-        connection.send(headers);
-        return trickleUntilClosed(connection, std::string(200, ' '));
-    });
-    EXPECT_LT(trickledHeaders.get(), 4s) << "headers are due within 2 s";
-    EXPECT_LT(trickledBody.get(), 7s) << "the whole request is due within 4 s";
+TEST(Overload, ARequestMustArriveWholeWithinItsDeadlineHoweverItTrickles) {
+  Backend strict({"--header-timeout", "2", "--request-timeout", "4"});
+  const std::string headers = testing::postHead("/rest/v1/rpc/set_locker_code", Backend::anonymous(), 200);
+  auto trickledHeaders = std::async(std::launch::async, [&] {
+    RawConnection connection(strict.port(), "127.0.0.1");
+    return trickleUntilClosed(connection, headers + std::string(200, ' '));
+  });
+  auto trickledBody = std::async(std::launch::async, [&] {
+    RawConnection connection(strict.port(), "127.0.0.1");
+    connection.send(headers);
+    return trickleUntilClosed(connection, std::string(200, ' '));
+  });
+  EXPECT_LT(trickledHeaders.get(), 4s) << "headers are due within 2 s";
+  EXPECT_LT(trickledBody.get(), 7s) << "the whole request is due within 4 s";
 }
 
 // Seconds of processor time the process has used.
-double processorSeconds(int processId)
-{
-    std::ifstream input("/proc/" + std::to_string(processId) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int index = 3; index <= 15 && fields >> field; ++index)
-        if (index == 14 || index == 15)
-            ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+double processorSeconds(int processId) {
+  std::ifstream input("/proc/" + std::to_string(processId) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int index = 3; index <= 15 && fields >> field; ++index)
+    if (index == 14 || index == 15) ticks += std::stod(field);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-TEST(Overload, ConnectionsStayWithinTheDescriptorsSoTheDatabaseAndTheLoopKeepWorking)
-{
-    struct Case {
-        const char* what;
-        testing::DescriptorLimit limit;
-        bool allAccepted;
-    };
-    for (const Case& test : {Case{"a hard limit of 128", {128, 128}, false},
-                             Case{"a soft limit of 128 below a hard one of 4096", {128, 4096}, true}}) {
-        Backend limited({"--max-connections-per-address", "100000", "--auth-requests-per-minute", "100000"}, "",
-                        test.limit);
-        std::vector<std::unique_ptr<RawConnection>> held;
-        for (int index = 0; index < 150; ++index)
-            held.push_back(std::make_unique<RawConnection>(limited.port(), "127.0.0.2"));
-        size_t accepted = acceptedOf(held);
-        if (test.allAccepted)
-            EXPECT_EQ(accepted, held.size()) << test.what << ": the soft limit was raised";
-        else
-            EXPECT_LT(accepted, 128u - 16u) << test.what << ": room is left for the database and files";
+TEST(Overload, ConnectionsStayWithinTheDescriptorsSoTheDatabaseAndTheLoopKeepWorking) {
+  struct Case {
+    const char* what;
+    testing::DescriptorLimit limit;
+    bool allAccepted;
+  };
+  for (const Case& test : {Case{"a hard limit of 128", {128, 128}, false},
+                           Case{"a soft limit of 128 below a hard one of 4096", {128, 4096}, true}}) {
+    Backend limited({"--max-connections-per-address", "100000", "--auth-requests-per-minute", "100000"}, "",
+                    test.limit);
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int index = 0; index < 150; ++index)
+      held.push_back(std::make_unique<RawConnection>(limited.port(), "127.0.0.2"));
+    size_t accepted = acceptedOf(held);
+    if (test.allAccepted) EXPECT_EQ(accepted, held.size()) << test.what << ": the soft limit was raised";
+    else EXPECT_LT(accepted, 128u - 16u) << test.what << ": room is left for the database and files";
 
-        double before = processorSeconds(limited.processId());
-        std::this_thread::sleep_for(1s);
-        EXPECT_LT(processorSeconds(limited.processId()) - before, 0.3) << test.what << ": the loop does not spin";
+    double before = processorSeconds(limited.processId());
+    std::this_thread::sleep_for(1s);
+    EXPECT_LT(processorSeconds(limited.processId()) - before, 0.3) << test.what << ": the loop does not spin";
 
-        held.erase(held.begin(), held.begin() + 20);
-        std::this_thread::sleep_for(200ms);
-        auto user = limited.signIn(std::string("descriptors.") + (test.allAccepted ? "raised" : "hard") + "@example.com");
-        auto profile = limited.client().send("GET", "/rest/v1/profiles?select=id", Backend::as(user));
-        EXPECT_EQ(profile.status, 200u) << test.what << ": " << profile.body;
-    }
+    held.erase(held.begin(), held.begin() + 20);
+    std::this_thread::sleep_for(200ms);
+    auto user = limited.signIn(std::string("descriptors.") + (test.allAccepted ? "raised" : "hard") + "@example.com");
+    auto profile = limited.client().send("GET", "/rest/v1/profiles?select=id", Backend::as(user));
+    EXPECT_EQ(profile.status, 200u) << test.what << ": " << profile.body;
+  }
 }
 
 // ---- The database ----------------------------------------------------------
@@ -260,148 +241,143 @@ end
 $$
 )";
 
-TEST(Overload, ClientStatementsTimeOutAndAFullPoolAnswers503)
-{
-    Backend narrow({"--database-connections", "2", "--database-wait-timeout", "1", "--auth-requests-per-minute",
-                    "100000"},
-                   lingerFunction);
-    auto anonTimeout = narrow.sql("select s.setconfig::text from pg_db_role_setting s join pg_database d on "
-                                  "d.oid = s.setdatabase where d.datname = current_database() and s.setrole = "
-                                  "'anon'::regrole");
-    ASSERT_EQ(anonTimeout.size(), 1u);
-    EXPECT_EQ(anonTimeout[0][0], "{statement_timeout=3s}");
+TEST(Overload, ClientStatementsTimeOutAndAFullPoolAnswers503) {
+  Backend narrow(
+      {"--database-connections", "2", "--database-wait-timeout", "1", "--auth-requests-per-minute", "100000"},
+      lingerFunction);
+  auto anonTimeout = narrow.sql(
+      "select s.setconfig::text from pg_db_role_setting s join pg_database d on "
+      "d.oid = s.setdatabase where d.datname = current_database() and s.setrole = "
+      "'anon'::regrole");
+  ASSERT_EQ(anonTimeout.size(), 1u);
+  EXPECT_EQ(anonTimeout[0][0], "{statement_timeout=3s}");
 
-    auto user = narrow.signIn("pool@example.com");
-    auto linger = [&](double seconds) {
-        return narrow.client().send("POST", "/rest/v1/rpc/linger", Backend::as(user),
-                                    json{{"p_seconds", seconds}}.dump());
-    };
-    auto start = std::chrono::steady_clock::now();
-    auto cancelled = linger(30);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "the role's statement time-out applies";
-    EXPECT_EQ(cancelled.json().value("code", ""), "57014") << cancelled.body;
+  auto user = narrow.signIn("pool@example.com");
+  auto linger = [&](double seconds) {
+    return narrow.client().send("POST", "/rest/v1/rpc/linger", Backend::as(user), json{{"p_seconds", seconds}}.dump());
+  };
+  auto start = std::chrono::steady_clock::now();
+  auto cancelled = linger(30);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "the role's statement time-out applies";
+  EXPECT_EQ(cancelled.json().value("code", ""), "57014") << cancelled.body;
 
-    auto first = std::async(std::launch::async, [&] { return linger(3); });
-    auto second = std::async(std::launch::async, [&] { return linger(3); });
-    std::this_thread::sleep_for(500ms);
-    auto waiting = narrow.client().send("GET", "/rest/v1/profiles?select=id", Backend::as(user));
-    EXPECT_EQ(waiting.status, 503u) << waiting.body;
-    EXPECT_EQ(waiting.json().value("code", ""), "PGRST003");
-    EXPECT_NE(waiting.json().value("message", "").find("busy"), std::string::npos) << waiting.body;
-    EXPECT_EQ(first.get().status, 200u);
-    EXPECT_EQ(second.get().status, 200u);
-    EXPECT_EQ(narrow.client().send("GET", "/rest/v1/profiles?select=id", Backend::as(user)).status, 200u)
-        << "served again once connections are free";
+  auto first = std::async(std::launch::async, [&] { return linger(3); });
+  auto second = std::async(std::launch::async, [&] { return linger(3); });
+  std::this_thread::sleep_for(500ms);
+  auto waiting = narrow.client().send("GET", "/rest/v1/profiles?select=id", Backend::as(user));
+  EXPECT_EQ(waiting.status, 503u) << waiting.body;
+  EXPECT_EQ(waiting.json().value("code", ""), "PGRST003");
+  EXPECT_NE(waiting.json().value("message", "").find("busy"), std::string::npos) << waiting.body;
+  EXPECT_EQ(first.get().status, 200u);
+  EXPECT_EQ(second.get().status, 200u);
+  EXPECT_EQ(narrow.client().send("GET", "/rest/v1/profiles?select=id", Backend::as(user)).status, 200u)
+      << "served again once connections are free";
 }
 
-void insertEvents(const Backend& service, const std::string& userId, int count, int spanDays)
-{
-    service.sql("insert into public.calendar_events (id, user_id, date, title, start_time, end_time, span_days) "
-                "select gen_random_uuid(), $1::uuid, date '2026-03-01' + (n % 28), 'Event ' || n, '10:00', '11:00', $3::int "
-                "from generate_series(1, $2::int) n",
-                {userId, std::to_string(count), std::to_string(spanDays)});
+void insertEvents(const Backend& service, const std::string& userId, int count, int spanDays) {
+  service.sql(
+      "insert into public.calendar_events (id, user_id, date, title, start_time, end_time, span_days) "
+      "select gen_random_uuid(), $1::uuid, date '2026-03-01' + (n % 28), 'Event ' || n, '10:00', '11:00', $3::int "
+      "from generate_series(1, $2::int) n",
+      {userId, std::to_string(count), std::to_string(spanDays)});
 }
 
-TEST(Overload, AFriendsPlanHoldsAtMostItsCapPerList)
-{
-    SocialUser ann = testing::socialUser(backend(), "ann");
-    SocialUser heavy = testing::socialUser(backend(), "heavy");
-    testing::befriend(backend(), ann, heavy);
-    insertEvents(backend(), heavy.id, 3000, 30);
-    backend().sql("insert into public.day_off_ranges (id, user_id, start_date, end_date) "
-                  "select gen_random_uuid(), $1::uuid, date '2026-03-01' + (n % 28), date '2026-03-02' + (n % 28) "
-                  "from generate_series(1, 1500) n",
-                  {heavy.id});
-    json plans = testing::rpc(backend(), ann, "friends_plan", {{"p_from", "2026-03-01"}, {"p_to", "2026-03-31"}});
-    ASSERT_EQ(plans.size(), 1u);
-    const json& plan = plans[0];
-    EXPECT_EQ(plan["events"].size(), 1000u);
-    EXPECT_EQ(plan["ranges"].size(), 1000u);
-    // About 107 events start on each day and last the month: the first four days hold 1070 event days.
-    EXPECT_EQ(plan["events"].front()["date"], "2026-03-01") << "the earliest days are kept";
-    EXPECT_EQ(plan["events"].back()["date"], "2026-03-04");
+TEST(Overload, AFriendsPlanHoldsAtMostItsCapPerList) {
+  SocialUser ann = testing::socialUser(backend(), "ann");
+  SocialUser heavy = testing::socialUser(backend(), "heavy");
+  testing::befriend(backend(), ann, heavy);
+  insertEvents(backend(), heavy.id, 3000, 30);
+  backend().sql(
+      "insert into public.day_off_ranges (id, user_id, start_date, end_date) "
+      "select gen_random_uuid(), $1::uuid, date '2026-03-01' + (n % 28), date '2026-03-02' + (n % 28) "
+      "from generate_series(1, 1500) n",
+      {heavy.id});
+  json plans = testing::rpc(backend(), ann, "friends_plan", {{"p_from", "2026-03-01"}, {"p_to", "2026-03-31"}});
+  ASSERT_EQ(plans.size(), 1u);
+  const json& plan = plans[0];
+  EXPECT_EQ(plan["events"].size(), 1000u);
+  EXPECT_EQ(plan["ranges"].size(), 1000u);
+  // About 107 events start on each day and last the month: the first four days hold 1070 event days.
+  EXPECT_EQ(plan["events"].front()["date"], "2026-03-01") << "the earliest days are kept";
+  EXPECT_EQ(plan["events"].back()["date"], "2026-03-04");
 }
 
-TEST(Overload, AReadLargerThanTheReplyLimitIsRefusedInTheDatabase)
-{
-    Backend small({"--reply-limit", "20000", "--auth-requests-per-minute", "100000"});
-    auto user = small.signIn("replies@example.com");
-    insertEvents(small, user.userId, 400, 0);
-    auto http = small.client();
-    auto whole = http.send("GET", "/rest/v1/calendar_events?select=*", Backend::as(user));
-    EXPECT_EQ(whole.status, 500u) << whole.body.substr(0, 200);
-    EXPECT_EQ(whole.json().value("code", ""), "54000");
-    auto page = http.send("GET", "/rest/v1/calendar_events?select=id,title&limit=20", Backend::as(user));
-    EXPECT_EQ(page.status, 200u);
-    EXPECT_EQ(page.json().size(), 20u);
+TEST(Overload, AReadLargerThanTheReplyLimitIsRefusedInTheDatabase) {
+  Backend small({"--reply-limit", "20000", "--auth-requests-per-minute", "100000"});
+  auto user = small.signIn("replies@example.com");
+  insertEvents(small, user.userId, 400, 0);
+  auto http = small.client();
+  auto whole = http.send("GET", "/rest/v1/calendar_events?select=*", Backend::as(user));
+  EXPECT_EQ(whole.status, 500u) << whole.body.substr(0, 200);
+  EXPECT_EQ(whole.json().value("code", ""), "54000");
+  auto page = http.send("GET", "/rest/v1/calendar_events?select=id,title&limit=20", Backend::as(user));
+  EXPECT_EQ(page.status, 200u);
+  EXPECT_EQ(page.json().size(), 20u);
 }
 
 // ---- Pushes ----------------------------------------------------------------
 
-Backend& pushBackend()
-{
-    static Backend service({"--push-sweep-interval", "1", "--auth-requests-per-minute", "100000"});
-    return service;
+Backend& pushBackend() {
+  static Backend service({"--push-sweep-interval", "1", "--auth-requests-per-minute", "100000"});
+  return service;
 }
 
-TEST(PushLimits, AnAccountKeepsOnlyItsTenLatestDevices)
-{
-    SocialUser owner = testing::socialUser(pushBackend(), "owner");
-    std::vector<std::string> tokens;
-    for (int index = 0; index < 12; ++index) {
-        tokens.push_back(testing::newDeviceToken());
-        testing::rpc(pushBackend(), owner, "register_device", {{"p_token", tokens.back()}, {"p_environment", "sandbox"}});
-    }
-    auto kept = pushBackend().sql("select token from public.devices where user_id = $1::uuid order by token", {owner.id});
-    std::vector<std::string> latest(tokens.begin() + 2, tokens.end());
-    std::sort(latest.begin(), latest.end());
-    ASSERT_EQ(kept.size(), latest.size());
-    for (size_t index = 0; index < kept.size(); ++index)
-        EXPECT_EQ(*kept[index][0], latest[index]);
+TEST(PushLimits, AnAccountKeepsOnlyItsTenLatestDevices) {
+  SocialUser owner = testing::socialUser(pushBackend(), "owner");
+  std::vector<std::string> tokens;
+  for (int index = 0; index < 12; ++index) {
+    tokens.push_back(testing::newDeviceToken());
+    testing::rpc(pushBackend(), owner, "register_device", {{"p_token", tokens.back()}, {"p_environment", "sandbox"}});
+  }
+  auto kept = pushBackend().sql("select token from public.devices where user_id = $1::uuid order by token", {owner.id});
+  std::vector<std::string> latest(tokens.begin() + 2, tokens.end());
+  std::sort(latest.begin(), latest.end());
+  ASSERT_EQ(kept.size(), latest.size());
+  for (size_t index = 0; index < kept.size(); ++index) EXPECT_EQ(*kept[index][0], latest[index]);
 
-    testing::rpc(pushBackend(), owner, "register_device", {{"p_token", tokens[2]}, {"p_environment", "sandbox"}});
-    EXPECT_EQ(*pushBackend().sql("select count(*) from public.devices where user_id = $1::uuid", {owner.id})[0][0], "10")
-        << "registering a kept device again lets none go";
+  testing::rpc(pushBackend(), owner, "register_device", {{"p_token", tokens[2]}, {"p_environment", "sandbox"}});
+  EXPECT_EQ(*pushBackend().sql("select count(*) from public.devices where user_id = $1::uuid", {owner.id})[0][0], "10")
+      << "registering a kept device again lets none go";
 }
 
-TEST(PushLimits, AnOrganizerProposesAtMostTenMeetupsAnHour)
-{
-    SocialUser organizer = testing::socialUser(pushBackend(), "organizer");
-    SocialUser friendOf = testing::socialUser(pushBackend(), "invitee");
-    testing::befriend(pushBackend(), organizer, friendOf);
-    for (int index = 0; index < 10; ++index)
-        EXPECT_FALSE(testing::proposeMeetup(pushBackend(), organizer, {&friendOf}).empty());
-    auto startsAt = *pushBackend().sql(
-        "select to_char((now() + interval '1 day') at time zone 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')")[0][0];
-    json refused = testing::rpc(pushBackend(), organizer, "send_meetup",
-                                {{"p_friend_ids", {friendOf.id}}, {"p_place", "Library"}, {"p_starts_at", startsAt},
-                                 {"p_note", ""}});
-    EXPECT_EQ(refused.value("status", ""), "rate_limited");
-    EXPECT_EQ(*pushBackend().sql("select count(*) from public.notifications where user_id = $1::uuid", {friendOf.id})[0][0],
-              "10");
+TEST(PushLimits, AnOrganizerProposesAtMostTenMeetupsAnHour) {
+  SocialUser organizer = testing::socialUser(pushBackend(), "organizer");
+  SocialUser friendOf = testing::socialUser(pushBackend(), "invitee");
+  testing::befriend(pushBackend(), organizer, friendOf);
+  for (int index = 0; index < 10; ++index)
+    EXPECT_FALSE(testing::proposeMeetup(pushBackend(), organizer, {&friendOf}).empty());
+  auto startsAt = *pushBackend().sql(
+      "select to_char((now() + interval '1 day') at time zone 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')")[0][0];
+  json refused = testing::rpc(
+      pushBackend(), organizer, "send_meetup",
+      {{"p_friend_ids", {friendOf.id}}, {"p_place", "Library"}, {"p_starts_at", startsAt}, {"p_note", ""}});
+  EXPECT_EQ(refused.value("status", ""), "rate_limited");
+  EXPECT_EQ(
+      *pushBackend().sql("select count(*) from public.notifications where user_id = $1::uuid", {friendOf.id})[0][0],
+      "10");
 }
 
-TEST(PushLimits, ExpiredPushesAreSweptEvenWhenTheirDeviceNeverJoins)
-{
-    SocialUser organizer = testing::socialUser(pushBackend(), "sweeper");
-    SocialUser away = testing::socialUser(pushBackend(), "away");
-    testing::befriend(pushBackend(), organizer, away);
-    std::string token = testing::newDeviceToken();
-    testing::rpc(pushBackend(), away, "register_device", {{"p_token", token}, {"p_environment", "sandbox"}});
-    testing::proposeMeetup(pushBackend(), organizer, {&away});
-    testing::proposeMeetup(pushBackend(), organizer, {&away});
-    auto queued = [&] {
-        return *pushBackend().sql("select count(*) from public.push_outbox where token = $1", {token})[0][0];
-    };
-    ASSERT_EQ(queued(), "2");
-    pushBackend().sql("update public.push_outbox set queued_at = now() - interval '2 days' where id = "
-                      "(select min(id) from public.push_outbox where token = $1)",
-                      {token});
-    for (auto deadline = std::chrono::steady_clock::now() + 10s;
-         queued() != "1" && std::chrono::steady_clock::now() < deadline;)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(queued(), "1") << "the expired push is gone, the fresh one waits";
+TEST(PushLimits, ExpiredPushesAreSweptEvenWhenTheirDeviceNeverJoins) {
+  SocialUser organizer = testing::socialUser(pushBackend(), "sweeper");
+  SocialUser away = testing::socialUser(pushBackend(), "away");
+  testing::befriend(pushBackend(), organizer, away);
+  std::string token = testing::newDeviceToken();
+  testing::rpc(pushBackend(), away, "register_device", {{"p_token", token}, {"p_environment", "sandbox"}});
+  testing::proposeMeetup(pushBackend(), organizer, {&away});
+  testing::proposeMeetup(pushBackend(), organizer, {&away});
+  auto queued = [&] {
+    return *pushBackend().sql("select count(*) from public.push_outbox where token = $1", {token})[0][0];
+  };
+  ASSERT_EQ(queued(), "2");
+  pushBackend().sql(
+      "update public.push_outbox set queued_at = now() - interval '2 days' where id = "
+      "(select min(id) from public.push_outbox where token = $1)",
+      {token});
+  for (auto deadline = std::chrono::steady_clock::now() + 10s;
+       queued() != "1" && std::chrono::steady_clock::now() < deadline;)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(queued(), "1") << "the expired push is gone, the fresh one waits";
 }
 
-} // namespace
-} // namespace quorvel::server
+}  // namespace
+}  // namespace quorvel::server

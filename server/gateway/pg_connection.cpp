@@ -13,145 +13,122 @@ namespace asio = boost::asio;
 
 namespace {
 
-std::optional<std::string> field(const PGresult* result, int code)
-{
-    const char* value = PQresultErrorField(result, code);
-    if (!value)
-        return std::nullopt;
-    return std::string(value);
+std::optional<std::string> field(const PGresult* result, int code) {
+  const char* value = PQresultErrorField(result, code);
+  if (!value) return std::nullopt;
+  return std::string(value);
 }
 
-PgError errorOf(const PGresult* result)
-{
-    return PgError(field(result, PG_DIAG_SQLSTATE).value_or("XX000"),
-                   field(result, PG_DIAG_MESSAGE_PRIMARY).value_or(PQresultErrorMessage(result)),
-                   field(result, PG_DIAG_MESSAGE_DETAIL), field(result, PG_DIAG_MESSAGE_HINT));
+PgError errorOf(const PGresult* result) {
+  return PgError(field(result, PG_DIAG_SQLSTATE).value_or("XX000"),
+                 field(result, PG_DIAG_MESSAGE_PRIMARY).value_or(PQresultErrorMessage(result)),
+                 field(result, PG_DIAG_MESSAGE_DETAIL), field(result, PG_DIAG_MESSAGE_HINT));
 }
 
-} // namespace
+}  // namespace
 
 struct PgConnection::Impl {
-    PGconn* connection = nullptr;
-    asio::posix::stream_descriptor socket;
-    bool cancelled = false;
+  PGconn* connection = nullptr;
+  asio::posix::stream_descriptor socket;
+  bool cancelled = false;
 
-    explicit Impl(asio::any_io_executor executor) : socket(executor) {}
+  explicit Impl(asio::any_io_executor executor) : socket(executor) {}
 
-    void throwIfCancelled() const
-    {
-        if (cancelled)
-            throw boost::system::system_error(asio::error::operation_aborted);
+  void throwIfCancelled() const {
+    if (cancelled) throw boost::system::system_error(asio::error::operation_aborted);
+  }
+
+  asio::awaitable<void> flush() {
+    for (;;) {
+      int status = PQflush(connection);
+      if (status == 0) co_return;
+      if (status < 0)
+        throw std::runtime_error(std::string("Could not send to the database: ") + PQerrorMessage(connection));
+      throwIfCancelled();
+      co_await socket.async_wait(asio::posix::stream_descriptor::wait_write, asio::use_awaitable);
+      if (!PQconsumeInput(connection))
+        throw std::runtime_error(std::string("Lost the database connection: ") + PQerrorMessage(connection));
     }
+  }
 
-    asio::awaitable<void> flush()
-    {
-        for (;;) {
-            int status = PQflush(connection);
-            if (status == 0)
-                co_return;
-            if (status < 0)
-                throw std::runtime_error(std::string("Could not send to the database: ") + PQerrorMessage(connection));
-            throwIfCancelled();
-            co_await socket.async_wait(asio::posix::stream_descriptor::wait_write, asio::use_awaitable);
-            if (!PQconsumeInput(connection))
-                throw std::runtime_error(std::string("Lost the database connection: ") + PQerrorMessage(connection));
-        }
+  // The next result of the pipeline, or nullptr at the end of one statement's results.
+  asio::awaitable<PGresult*> next() {
+    while (PQisBusy(connection)) {
+      throwIfCancelled();
+      co_await socket.async_wait(asio::posix::stream_descriptor::wait_read, asio::use_awaitable);
+      if (!PQconsumeInput(connection))
+        throw std::runtime_error(std::string("Lost the database connection: ") + PQerrorMessage(connection));
     }
-
-    // The next result of the pipeline, or nullptr at the end of one statement's results.
-    asio::awaitable<PGresult*> next()
-    {
-        while (PQisBusy(connection)) {
-            throwIfCancelled();
-            co_await socket.async_wait(asio::posix::stream_descriptor::wait_read, asio::use_awaitable);
-            if (!PQconsumeInput(connection))
-                throw std::runtime_error(std::string("Lost the database connection: ") + PQerrorMessage(connection));
-        }
-        co_return PQgetResult(connection);
-    }
+    co_return PQgetResult(connection);
+  }
 };
 
 PgConnection::PgConnection(asio::any_io_executor executor, const std::string& url)
-    : impl(std::make_unique<Impl>(executor))
-{
-    impl->connection = PQconnectdb(url.c_str());
-    if (PQstatus(impl->connection) != CONNECTION_OK) {
-        std::string message = PQerrorMessage(impl->connection);
-        PQfinish(impl->connection);
-        impl->connection = nullptr;
-        throw std::runtime_error("Could not connect to the database: " + message);
-    }
-    PQclear(PQexec(impl->connection, "set timezone = 'UTC'"));
-    if (PQsetnonblocking(impl->connection, 1) != 0 || PQenterPipelineMode(impl->connection) != 1)
-        throw std::runtime_error("Could not switch the database connection to pipeline mode");
-    impl->socket.assign(PQsocket(impl->connection));
+    : impl(std::make_unique<Impl>(executor)) {
+  impl->connection = PQconnectdb(url.c_str());
+  if (PQstatus(impl->connection) != CONNECTION_OK) {
+    std::string message = PQerrorMessage(impl->connection);
+    PQfinish(impl->connection);
+    impl->connection = nullptr;
+    throw std::runtime_error("Could not connect to the database: " + message);
+  }
+  PQclear(PQexec(impl->connection, "set timezone = 'UTC'"));
+  if (PQsetnonblocking(impl->connection, 1) != 0 || PQenterPipelineMode(impl->connection) != 1)
+    throw std::runtime_error("Could not switch the database connection to pipeline mode");
+  impl->socket.assign(PQsocket(impl->connection));
 }
 
-PgConnection::~PgConnection()
-{
-    if (impl->socket.is_open())
-        impl->socket.release(); // libpq owns the descriptor
-    if (impl->connection)
-        PQfinish(impl->connection);
+PgConnection::~PgConnection() {
+  if (impl->socket.is_open()) impl->socket.release();  // libpq owns the descriptor
+  if (impl->connection) PQfinish(impl->connection);
 }
 
-bool PgConnection::insideTransaction() const
-{
-    return PQtransactionStatus(impl->connection) != PQTRANS_IDLE;
+bool PgConnection::insideTransaction() const { return PQtransactionStatus(impl->connection) != PQTRANS_IDLE; }
+
+bool PgConnection::broken() const {
+  // A cancelled connection is somewhere in a pipeline: nothing can use it again.
+  return impl->cancelled || PQstatus(impl->connection) != CONNECTION_OK;
 }
 
-bool PgConnection::broken() const
-{
-    // A cancelled connection is somewhere in a pipeline: nothing can use it again.
-    return impl->cancelled || PQstatus(impl->connection) != CONNECTION_OK;
+void PgConnection::cancel() {
+  impl->cancelled = true;
+  boost::system::error_code ignored;
+  impl->socket.cancel(ignored);
 }
 
-void PgConnection::cancel()
-{
-    impl->cancelled = true;
-    boost::system::error_code ignored;
-    impl->socket.cancel(ignored);
+asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<PgStatement>& statements) {
+  for (const PgStatement& statement : statements) {
+    std::vector<const char*> values;
+    values.reserve(statement.parameters.size());
+    for (const auto& parameter : statement.parameters) values.push_back(parameter ? parameter->c_str() : nullptr);
+    if (!PQsendQueryParams(impl->connection, statement.sql.c_str(), static_cast<int>(values.size()), nullptr,
+                           values.data(), nullptr, nullptr, 0))
+      throw std::runtime_error(std::string("Could not queue a statement: ") + PQerrorMessage(impl->connection));
+  }
+  if (!PQpipelineSync(impl->connection))
+    throw std::runtime_error(std::string("Could not end a pipeline: ") + PQerrorMessage(impl->connection));
+  co_await impl->flush();
+
+  std::vector<PgResult> results;
+  std::optional<PgError> failure;
+  for (size_t index = 0; index < statements.size(); ++index) {
+    PgResult result;
+    while (PGresult* piece = co_await impl->next()) result = PgResult(piece);
+    ExecStatusType status = PQresultStatus(result.native());
+    if (status == PGRES_FATAL_ERROR && !failure) failure = errorOf(result.native());
+    results.push_back(std::move(result));
+  }
+  PgResult sync(co_await impl->next());
+  if (PQresultStatus(sync.native()) != PGRES_PIPELINE_SYNC)
+    throw std::runtime_error("The database answered out of step with the pipeline");
+  if (failure) throw *failure;
+  co_return results;
 }
 
-asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<PgStatement>& statements)
-{
-    for (const PgStatement& statement : statements) {
-        std::vector<const char*> values;
-        values.reserve(statement.parameters.size());
-        for (const auto& parameter : statement.parameters)
-            values.push_back(parameter ? parameter->c_str() : nullptr);
-        if (!PQsendQueryParams(impl->connection, statement.sql.c_str(), static_cast<int>(values.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0))
-            throw std::runtime_error(std::string("Could not queue a statement: ") + PQerrorMessage(impl->connection));
-    }
-    if (!PQpipelineSync(impl->connection))
-        throw std::runtime_error(std::string("Could not end a pipeline: ") + PQerrorMessage(impl->connection));
-    co_await impl->flush();
-
-    std::vector<PgResult> results;
-    std::optional<PgError> failure;
-    for (size_t index = 0; index < statements.size(); ++index) {
-        PgResult result;
-        while (PGresult* piece = co_await impl->next())
-            result = PgResult(piece);
-        ExecStatusType status = PQresultStatus(result.native());
-        if (status == PGRES_FATAL_ERROR && !failure)
-            failure = errorOf(result.native());
-        results.push_back(std::move(result));
-    }
-    PgResult sync(co_await impl->next());
-    if (PQresultStatus(sync.native()) != PGRES_PIPELINE_SYNC)
-        throw std::runtime_error("The database answered out of step with the pipeline");
-    if (failure)
-        throw *failure;
-    co_return results;
+asio::awaitable<PgResult> PgConnection::query(const PgStatement& statement) {
+  std::vector<PgStatement> batch{statement};
+  auto results = co_await pipeline(batch);
+  co_return std::move(results.front());
 }
 
-asio::awaitable<PgResult> PgConnection::query(const PgStatement& statement)
-{
-    std::vector<PgStatement> batch{statement};
-    auto results = co_await pipeline(batch);
-    co_return std::move(results.front());
-}
-
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -18,27 +18,27 @@ namespace quorvel::server {
 
 class PgConnection {
 public:
-    // Connects (blocking; the database is local) and enters pipeline mode.
-    PgConnection(boost::asio::any_io_executor executor, const std::string& url);
-    ~PgConnection();
-    PgConnection(const PgConnection&) = delete;
-    PgConnection& operator=(const PgConnection&) = delete;
+  // Connects (blocking; the database is local) and enters pipeline mode.
+  PgConnection(boost::asio::any_io_executor executor, const std::string& url);
+  ~PgConnection();
+  PgConnection(const PgConnection&) = delete;
+  PgConnection& operator=(const PgConnection&) = delete;
 
-    // Runs the statements in one round trip. When one fails, the later ones
-    // are skipped by the server and PgError of the failed one is thrown.
-    boost::asio::awaitable<std::vector<PgResult>> pipeline(const std::vector<PgStatement>& statements);
-    boost::asio::awaitable<PgResult> query(const PgStatement& statement);
+  // Runs the statements in one round trip. When one fails, the later ones
+  // are skipped by the server and PgError of the failed one is thrown.
+  boost::asio::awaitable<std::vector<PgResult>> pipeline(const std::vector<PgStatement>& statements);
+  boost::asio::awaitable<PgResult> query(const PgStatement& statement);
 
-    bool insideTransaction() const;
-    // Broken when the database went away, or once cancelled.
-    bool broken() const;
-    // Ends the wait of the statements running now, and of any later ones, with
-    // operation_aborted: for stopping the service while a request waits for the database.
-    void cancel();
+  bool insideTransaction() const;
+  // Broken when the database went away, or once cancelled.
+  bool broken() const;
+  // Ends the wait of the statements running now, and of any later ones, with
+  // operation_aborted: for stopping the service while a request waits for the database.
+  void cancel();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+  struct Impl;
+  std::unique_ptr<Impl> impl;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

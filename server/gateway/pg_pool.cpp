@@ -9,100 +9,85 @@ namespace quorvel::server {
 namespace asio = boost::asio;
 
 struct PgPool::Waiter {
-    Waiter(asio::any_io_executor executor, std::chrono::steady_clock::duration waitLimit) : timer(executor, waitLimit) {}
-    asio::steady_timer timer;
-    std::unique_ptr<PgConnection> connection;
+  Waiter(asio::any_io_executor executor, std::chrono::steady_clock::duration waitLimit) : timer(executor, waitLimit) {}
+  asio::steady_timer timer;
+  std::unique_ptr<PgConnection> connection;
 };
 
 PgLease::PgLease(PgPool& pool, std::unique_ptr<PgConnection> connection)
-    : pool(&pool), connection(std::move(connection))
-{
-}
+    : pool(&pool), connection(std::move(connection)) {}
 
 PgLease::PgLease(PgLease&& other) noexcept : pool(other.pool), connection(std::move(other.connection)) {}
 
-PgLease::~PgLease()
-{
-    if (connection)
-        pool->giveBack(std::move(connection));
+PgLease::~PgLease() {
+  if (connection) pool->giveBack(std::move(connection));
 }
 
 PgPool::PgPool(asio::any_io_executor executor, std::string url, size_t capacity,
                std::chrono::steady_clock::duration waitLimit)
-    : executor(std::move(executor)), databaseUrl(std::move(url)), capacity(capacity), waitLimit(waitLimit)
-{
-}
+    : executor(std::move(executor)), databaseUrl(std::move(url)), capacity(capacity), waitLimit(waitLimit) {}
 
 PgPool::~PgPool() = default;
 
-asio::awaitable<PgLease> PgPool::acquire()
-{
-    if (closed)
-        throw boost::system::system_error(asio::error::operation_aborted);
-    std::unique_ptr<PgConnection> connection;
-    if (!idle.empty()) {
-        connection = std::move(idle.back());
-        idle.pop_back();
-    } else if (open < capacity) {
-        connection = std::make_unique<PgConnection>(executor, databaseUrl);
-        ++open;
-    } else {
-        auto waiter = std::make_shared<Waiter>(executor, waitLimit);
-        waiters.push_back(waiter);
-        boost::system::error_code ignored;
-        co_await waiter->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
-        if (!waiter->connection) {
-            if (closed)
-                throw boost::system::system_error(asio::error::operation_aborted);
-            std::erase(waiters, waiter);
-            throw PoolBusy("no database connection came free within "
-                           + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(waitLimit).count())
-                           + " s");
-        }
-        connection = std::move(waiter->connection);
+asio::awaitable<PgLease> PgPool::acquire() {
+  if (closed) throw boost::system::system_error(asio::error::operation_aborted);
+  std::unique_ptr<PgConnection> connection;
+  if (!idle.empty()) {
+    connection = std::move(idle.back());
+    idle.pop_back();
+  } else if (open < capacity) {
+    connection = std::make_unique<PgConnection>(executor, databaseUrl);
+    ++open;
+  } else {
+    auto waiter = std::make_shared<Waiter>(executor, waitLimit);
+    waiters.push_back(waiter);
+    boost::system::error_code ignored;
+    co_await waiter->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+    if (!waiter->connection) {
+      if (closed) throw boost::system::system_error(asio::error::operation_aborted);
+      std::erase(waiters, waiter);
+      throw PoolBusy("no database connection came free within " +
+                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(waitLimit).count()) + " s");
     }
-    leased.insert(connection.get());
-    // Leased before the rollback, so a failing rollback still gives the connection back.
-    PgLease lease(*this, std::move(connection));
-    if (lease->insideTransaction())
-        co_await lease->query({"rollback"});
-    co_return lease;
+    connection = std::move(waiter->connection);
+  }
+  leased.insert(connection.get());
+  // Leased before the rollback, so a failing rollback still gives the connection back.
+  PgLease lease(*this, std::move(connection));
+  if (lease->insideTransaction()) co_await lease->query({"rollback"});
+  co_return lease;
 }
 
-void PgPool::close()
-{
-    closed = true;
-    for (const auto& waiter : waiters)
-        waiter->timer.cancel();
-    waiters.clear();
-    for (PgConnection* connection : leased)
-        connection->cancel();
+void PgPool::close() {
+  closed = true;
+  for (const auto& waiter : waiters) waiter->timer.cancel();
+  waiters.clear();
+  for (PgConnection* connection : leased) connection->cancel();
 }
 
-void PgPool::giveBack(std::unique_ptr<PgConnection> connection)
-{
-    leased.erase(connection.get());
-    if (closed || connection->broken()) {
-        --open;
-        connection.reset();
-        if (!waiters.empty()) {
-            // Let the first waiter open a fresh connection in place of the broken one.
-            auto waiter = waiters.front();
-            waiters.pop_front();
-            waiter->connection = std::make_unique<PgConnection>(executor, databaseUrl);
-            ++open;
-            waiter->timer.cancel();
-        }
-        return;
-    }
+void PgPool::giveBack(std::unique_ptr<PgConnection> connection) {
+  leased.erase(connection.get());
+  if (closed || connection->broken()) {
+    --open;
+    connection.reset();
     if (!waiters.empty()) {
-        auto waiter = waiters.front();
-        waiters.pop_front();
-        waiter->connection = std::move(connection);
-        waiter->timer.cancel();
-        return;
+      // Let the first waiter open a fresh connection in place of the broken one.
+      auto waiter = waiters.front();
+      waiters.pop_front();
+      waiter->connection = std::make_unique<PgConnection>(executor, databaseUrl);
+      ++open;
+      waiter->timer.cancel();
     }
-    idle.push_back(std::move(connection));
+    return;
+  }
+  if (!waiters.empty()) {
+    auto waiter = waiters.front();
+    waiters.pop_front();
+    waiter->connection = std::move(connection);
+    waiter->timer.cancel();
+    return;
+  }
+  idle.push_back(std::move(connection));
 }
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -27,48 +27,48 @@ class PgPool;
 
 // No database connection came free within the wait limit.
 struct PoolBusy : std::runtime_error {
-    using std::runtime_error::runtime_error;
+  using std::runtime_error::runtime_error;
 };
 
 class PgLease {
 public:
-    PgLease(PgPool& pool, std::unique_ptr<PgConnection> connection);
-    PgLease(PgLease&&) noexcept;
-    PgLease& operator=(PgLease&&) = delete;
-    ~PgLease();
+  PgLease(PgPool& pool, std::unique_ptr<PgConnection> connection);
+  PgLease(PgLease&&) noexcept;
+  PgLease& operator=(PgLease&&) = delete;
+  ~PgLease();
 
-    PgConnection& operator*() const { return *connection; }
-    PgConnection* operator->() const { return connection.get(); }
+  PgConnection& operator*() const { return *connection; }
+  PgConnection* operator->() const { return connection.get(); }
 
 private:
-    PgPool* pool;
-    std::unique_ptr<PgConnection> connection;
+  PgPool* pool;
+  std::unique_ptr<PgConnection> connection;
 };
 
 class PgPool {
 public:
-    PgPool(boost::asio::any_io_executor executor, std::string url, size_t capacity,
-           std::chrono::steady_clock::duration waitLimit);
-    ~PgPool();
+  PgPool(boost::asio::any_io_executor executor, std::string url, size_t capacity,
+         std::chrono::steady_clock::duration waitLimit);
+  ~PgPool();
 
-    boost::asio::awaitable<PgLease> acquire();
-    const std::string& url() const { return databaseUrl; }
-    void close();
+  boost::asio::awaitable<PgLease> acquire();
+  const std::string& url() const { return databaseUrl; }
+  void close();
 
 private:
-    friend class PgLease;
-    void giveBack(std::unique_ptr<PgConnection> connection);
+  friend class PgLease;
+  void giveBack(std::unique_ptr<PgConnection> connection);
 
-    struct Waiter;
-    boost::asio::any_io_executor executor;
-    std::string databaseUrl;
-    size_t capacity;
-    std::chrono::steady_clock::duration waitLimit;
-    size_t open = 0;
-    std::vector<std::unique_ptr<PgConnection>> idle;
-    std::unordered_set<PgConnection*> leased;
-    std::deque<std::shared_ptr<Waiter>> waiters;
-    bool closed = false;
+  struct Waiter;
+  boost::asio::any_io_executor executor;
+  std::string databaseUrl;
+  size_t capacity;
+  std::chrono::steady_clock::duration waitLimit;
+  size_t open = 0;
+  std::vector<std::unique_ptr<PgConnection>> idle;
+  std::unordered_set<PgConnection*> leased;
+  std::deque<std::shared_ptr<Waiter>> waiters;
+  bool closed = false;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

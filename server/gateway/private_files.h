@@ -16,4 +16,4 @@ void createPrivateFolders(const std::filesystem::path& folder);
 // Writes (or replaces) the file with mode 0600; throws std::runtime_error when it cannot.
 void writePrivateFile(const std::filesystem::path& file, std::string_view bytes);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -13,23 +13,23 @@ namespace quorvel::server {
 
 class RateLimiter {
 public:
-    using Clock = std::chrono::steady_clock;
+  using Clock = std::chrono::steady_clock;
 
-    RateLimiter(size_t limit, Clock::duration window) : limit(limit), window(window) {}
+  RateLimiter(size_t limit, Clock::duration window) : limit(limit), window(window) {}
 
-    // Counts the event and says whether it is within the limit.
-    bool allow(const std::string& key, Clock::time_point now);
+  // Counts the event and says whether it is within the limit.
+  bool allow(const std::string& key, Clock::time_point now);
 
-    // Keys that still hold events in their window.
-    size_t activeKeys() const { return events.size(); }
+  // Keys that still hold events in their window.
+  size_t activeKeys() const { return events.size(); }
 
 private:
-    void forgetQuietKeys(Clock::time_point now);
+  void forgetQuietKeys(Clock::time_point now);
 
-    size_t limit;
-    Clock::duration window;
-    std::unordered_map<std::string, std::deque<Clock::time_point>> events;
-    Clock::time_point lastSweep{};
+  size_t limit;
+  Clock::duration window;
+  std::unordered_map<std::string, std::deque<Clock::time_point>> events;
+  Clock::time_point lastSweep{};
 };
 
 // The key of a caller by its peer address: an IPv4 address as it is (also when
@@ -37,4 +37,4 @@ private:
 // which one subscriber usually holds whole. Text that is no address stays as it is.
 std::string callerKey(const std::string& peerAddress);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -5,46 +5,41 @@
 namespace quorvel::server {
 namespace {
 
-TEST(RateLimiter, AllowsTheLimitPerKeyWithinTheWindow)
-{
-    RateLimiter limiter(2, std::chrono::seconds(60));
-    auto start = RateLimiter::Clock::time_point(std::chrono::hours(1));
-    EXPECT_TRUE(limiter.allow("a", start));
-    EXPECT_TRUE(limiter.allow("a", start + std::chrono::seconds(1)));
-    EXPECT_FALSE(limiter.allow("a", start + std::chrono::seconds(2)));
-    EXPECT_TRUE(limiter.allow("b", start + std::chrono::seconds(2))) << "keys are counted apart";
-    EXPECT_FALSE(limiter.allow("a", start + std::chrono::seconds(59)));
-    EXPECT_TRUE(limiter.allow("a", start + std::chrono::seconds(60))) << "the first event has left the window";
+TEST(RateLimiter, AllowsTheLimitPerKeyWithinTheWindow) {
+  RateLimiter limiter(2, std::chrono::seconds(60));
+  auto start = RateLimiter::Clock::time_point(std::chrono::hours(1));
+  EXPECT_TRUE(limiter.allow("a", start));
+  EXPECT_TRUE(limiter.allow("a", start + std::chrono::seconds(1)));
+  EXPECT_FALSE(limiter.allow("a", start + std::chrono::seconds(2)));
+  EXPECT_TRUE(limiter.allow("b", start + std::chrono::seconds(2))) << "keys are counted apart";
+  EXPECT_FALSE(limiter.allow("a", start + std::chrono::seconds(59)));
+  EXPECT_TRUE(limiter.allow("a", start + std::chrono::seconds(60))) << "the first event has left the window";
 }
 
-TEST(RateLimiter, ForgetsKeysThatWereQuietForAWholeWindow)
-{
-    RateLimiter limiter(1, std::chrono::seconds(60));
-    auto start = RateLimiter::Clock::time_point(std::chrono::hours(1));
-    for (int caller = 0; caller < 1000; ++caller)
-        limiter.allow("caller " + std::to_string(caller), start);
-    EXPECT_EQ(limiter.activeKeys(), 1000u);
-    EXPECT_TRUE(limiter.allow("late", start + std::chrono::seconds(61)));
-    EXPECT_EQ(limiter.activeKeys(), 1u) << "only the caller still inside its window is kept";
-    EXPECT_FALSE(limiter.allow("late", start + std::chrono::seconds(62)));
+TEST(RateLimiter, ForgetsKeysThatWereQuietForAWholeWindow) {
+  RateLimiter limiter(1, std::chrono::seconds(60));
+  auto start = RateLimiter::Clock::time_point(std::chrono::hours(1));
+  for (int caller = 0; caller < 1000; ++caller) limiter.allow("caller " + std::to_string(caller), start);
+  EXPECT_EQ(limiter.activeKeys(), 1000u);
+  EXPECT_TRUE(limiter.allow("late", start + std::chrono::seconds(61)));
+  EXPECT_EQ(limiter.activeKeys(), 1u) << "only the caller still inside its window is kept";
+  EXPECT_FALSE(limiter.allow("late", start + std::chrono::seconds(62)));
 }
 
-TEST(RateLimiter, CallersAreKeyedByAddressAndIPv6ByItsNetwork)
-{
-    const struct {
-        std::string peer;
-        std::string key;
-    } cases[] = {
-        {"127.0.0.2", "127.0.0.2"},
-        {"::ffff:192.0.2.7", "192.0.2.7"},
-        {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
-        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
-        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
-        {"not an address", "not an address"},
-    };
-    for (const auto& entry : cases)
-        EXPECT_EQ(callerKey(entry.peer), entry.key) << entry.peer;
+TEST(RateLimiter, CallersAreKeyedByAddressAndIPv6ByItsNetwork) {
+  const struct {
+    std::string peer;
+    std::string key;
+  } cases[] = {
+      {"127.0.0.2", "127.0.0.2"},
+      {"::ffff:192.0.2.7", "192.0.2.7"},
+      {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+      {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+      {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+      {"not an address", "not an address"},
+  };
+  for (const auto& entry : cases) EXPECT_EQ(callerKey(entry.peer), entry.key) << entry.peer;
 }
 
-} // namespace
-} // namespace quorvel::server
+}  // namespace
+}  // namespace quorvel::server

@@ -7,307 +7,305 @@
 
 #include <gtest/gtest.h>
 
-
 namespace quorvel::server {
 namespace {
 
 using testing::Backend;
 using testing::WebSocketClient;
 
-Backend& backend()
-{
-    // The app never watches reminders; publishing them gives the tests an owned table to watch.
-    static Backend backend({"--auth-requests-per-minute", "100000"},
-                           "alter publication quorvel_realtime add table public.meetup_reminders");
-    return backend;
+Backend& backend() {
+  // The app never watches reminders; publishing them gives the tests an owned table to watch.
+  static Backend backend({"--auth-requests-per-minute", "100000"},
+                         "alter publication quorvel_realtime add table public.meetup_reminders");
+  return backend;
 }
 
-WebSocketClient connect()
-{
-    return WebSocketClient(backend().port(), "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0");
+WebSocketClient connect() {
+  return WebSocketClient(backend().port(), "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0");
 }
 
 nlohmann::json joinFrame(const std::string& topic, const nlohmann::json& token, const std::string& ref,
-                         const std::string& table = "meetup_reminders", const std::string& filter = "")
-{
-    nlohmann::json change = {{"event", "*"}, {"schema", "public"}, {"table", table}};
-    if (!filter.empty())
-        change["filter"] = filter;
-    nlohmann::json payload = {{"config", {{"broadcast", {{"ack", false}, {"self", false}}},
-                                          {"presence", {{"enabled", false}, {"key", ""}}},
-                                          {"postgres_changes", {change}},
-                                          {"private", false}}}};
-    if (!token.is_null())
-        payload["access_token"] = token;
-    return {{"topic", topic}, {"event", "phx_join"}, {"payload", payload}, {"ref", ref}, {"join_ref", ref}};
+                         const std::string& table = "meetup_reminders", const std::string& filter = "") {
+  nlohmann::json change = {{"event", "*"}, {"schema", "public"}, {"table", table}};
+  if (!filter.empty()) change["filter"] = filter;
+  nlohmann::json payload = {{"config",
+                             {{"broadcast", {{"ack", false}, {"self", false}}},
+                              {"presence", {{"enabled", false}, {"key", ""}}},
+                              {"postgres_changes", {change}},
+                              {"private", false}}}};
+  if (!token.is_null()) payload["access_token"] = token;
+  return {{"topic", topic}, {"event", "phx_join"}, {"payload", payload}, {"ref", ref}, {"join_ref", ref}};
 }
 
 // The first message that satisfies the condition; fails the test when none comes.
 template <typename Condition>
-nlohmann::json awaitMessage(WebSocketClient& socket, Condition condition, std::vector<nlohmann::json>* before = nullptr)
-{
-    while (auto message = socket.next()) {
-        if (condition(*message))
-            return *message;
-        if (before)
-            before->push_back(*message);
-    }
-    ADD_FAILURE() << "The awaited message did not arrive";
-    return nullptr;
+nlohmann::json awaitMessage(WebSocketClient& socket, Condition condition,
+                            std::vector<nlohmann::json>* before = nullptr) {
+  while (auto message = socket.next()) {
+    if (condition(*message)) return *message;
+    if (before) before->push_back(*message);
+  }
+  ADD_FAILURE() << "The awaited message did not arrive";
+  return nullptr;
 }
 
-nlohmann::json replyTo(WebSocketClient& socket, const std::string& ref)
-{
-    return awaitMessage(socket, [&](const nlohmann::json& m) { return m["event"] == "phx_reply" && m["ref"] == ref; });
+nlohmann::json replyTo(WebSocketClient& socket, const std::string& ref) {
+  return awaitMessage(socket, [&](const nlohmann::json& m) { return m["event"] == "phx_reply" && m["ref"] == ref; });
 }
 
 // Joins and returns the subscription id.
 long joinOwnReminders(WebSocketClient& socket, const std::string& topic, const testing::Session& session,
-                      const std::string& ref)
-{
-    socket.send(joinFrame(topic, session.accessToken, ref));
-    auto reply = replyTo(socket, ref);
-    EXPECT_EQ(reply["payload"]["status"], "ok") << reply;
-    auto subscribed = awaitMessage(socket, [&](const nlohmann::json& m) { return m["event"] == "system"; });
-    EXPECT_EQ(subscribed["topic"], topic);
-    EXPECT_EQ(subscribed["payload"]["status"], "ok");
-    return reply["payload"]["response"]["postgres_changes"][0]["id"];
+                      const std::string& ref) {
+  socket.send(joinFrame(topic, session.accessToken, ref));
+  auto reply = replyTo(socket, ref);
+  EXPECT_EQ(reply["payload"]["status"], "ok") << reply;
+  auto subscribed = awaitMessage(socket, [&](const nlohmann::json& m) { return m["event"] == "system"; });
+  EXPECT_EQ(subscribed["topic"], topic);
+  EXPECT_EQ(subscribed["payload"]["status"], "ok");
+  return reply["payload"]["response"]["postgres_changes"][0]["id"];
 }
 
-std::string newMeetup()
-{
-    return *backend().sql("select gen_random_uuid()::text")[0][0];
-}
+std::string newMeetup() { return *backend().sql("select gen_random_uuid()::text")[0][0]; }
 
 void writeReminder(const testing::Session& session, const std::string& method, const std::string& meetup,
-                   const std::vector<int>& leads = {30})
-{
-    auto http = backend().client();
-    std::string row = "meetup_id=eq." + meetup;
-    testing::HttpReply reply;
-    if (method == "POST")
-        reply = http.send("POST", "/rest/v1/meetup_reminders", Backend::as(session),
-                          nlohmann::json{{"user_id", session.userId}, {"meetup_id", meetup}, {"leads", leads}}.dump());
-    else if (method == "PATCH")
-        reply = http.send("PATCH", "/rest/v1/meetup_reminders?" + row, Backend::as(session),
-                          nlohmann::json{{"leads", leads}}.dump());
-    else
-        reply = http.send("DELETE", "/rest/v1/meetup_reminders?" + row, Backend::as(session));
-    ASSERT_LT(reply.status, 300u) << method << " " << reply.body;
+                   const std::vector<int>& leads = {30}) {
+  auto http = backend().client();
+  std::string row = "meetup_id=eq." + meetup;
+  testing::HttpReply reply;
+  if (method == "POST")
+    reply = http.send("POST", "/rest/v1/meetup_reminders", Backend::as(session),
+                      nlohmann::json{{"user_id", session.userId}, {"meetup_id", meetup}, {"leads", leads}}.dump());
+  else if (method == "PATCH")
+    reply = http.send("PATCH", "/rest/v1/meetup_reminders?" + row, Backend::as(session),
+                      nlohmann::json{{"leads", leads}}.dump());
+  else reply = http.send("DELETE", "/rest/v1/meetup_reminders?" + row, Backend::as(session));
+  ASSERT_LT(reply.status, 300u) << method << " " << reply.body;
 }
 
-bool isChange(const nlohmann::json& message, const std::string& topic, const std::string& meetup)
-{
-    if (message["event"] != "postgres_changes" || message["topic"] != topic)
-        return false;
-    const auto& data = message["payload"]["data"];
-    const auto& row = data["type"] == "DELETE" ? data["old_record"] : data["record"];
-    return row.value("meetup_id", "") == meetup;
+bool isChange(const nlohmann::json& message, const std::string& topic, const std::string& meetup) {
+  if (message["event"] != "postgres_changes" || message["topic"] != topic) return false;
+  const auto& data = message["payload"]["data"];
+  const auto& row = data["type"] == "DELETE" ? data["old_record"] : data["record"];
+  return row.value("meetup_id", "") == meetup;
 }
 
-std::string expiredToken(const testing::Session& session)
-{
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return backend().signToken({{"sub", session.userId}, {"role", "authenticated"}, {"aud", "authenticated"},
-                                {"email", session.email}, {"iat", now - 3700}, {"exp", now - 100}});
+std::string expiredToken(const testing::Session& session) {
+  auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return backend().signToken({{"sub", session.userId},
+                              {"role", "authenticated"},
+                              {"aud", "authenticated"},
+                              {"email", session.email},
+                              {"iat", now - 3700},
+                              {"exp", now - 100}});
 }
 
 // A session ended behind this gateway's back, as another gateway would end it.
-testing::Session endedSession(const std::string& email)
-{
-    auto session = backend().signIn(email);
-    backend().sql("delete from auth.sessions where user_id = $1", {session.userId});
-    return session;
+testing::Session endedSession(const std::string& email) {
+  auto session = backend().signIn(email);
+  backend().sql("delete from auth.sessions where user_id = $1", {session.userId});
+  return session;
 }
 
-TEST(Realtime, OwnInsertUpdateAndDeleteArriveWithTheJoinIds)
-{
-    auto alice = backend().signIn("rt-owner@example.com");
+TEST(Realtime, OwnInsertUpdateAndDeleteArriveWithTheJoinIds) {
+  auto alice = backend().signIn("rt-owner@example.com");
+  auto socket = connect();
+  long id = joinOwnReminders(socket, "realtime:own", alice, "1");
+  std::string meetup = newMeetup();
+
+  struct Step {
+    std::string method;
+    std::string type;
+    std::vector<int> leads;
+  };
+  for (const Step& step :
+       std::vector<Step>{{"POST", "INSERT", {30}}, {"PATCH", "UPDATE", {60, 5}}, {"DELETE", "DELETE", {}}}) {
+    writeReminder(alice, step.method, meetup, step.leads);
+    auto event = awaitMessage(socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:own", meetup); });
+    const auto& data = event["payload"]["data"];
+    EXPECT_EQ(event["payload"]["ids"], nlohmann::json::array({id})) << step.type;
+    EXPECT_EQ(data["type"], step.type);
+    EXPECT_EQ(data["schema"], "public");
+    EXPECT_EQ(data["table"], "meetup_reminders");
+    EXPECT_FALSE(data["commit_timestamp"].get<std::string>().empty());
+    const auto& row = step.type == "DELETE" ? data["old_record"] : data["record"];
+    EXPECT_EQ(row["user_id"], alice.userId);
+    if (step.type != "DELETE") {
+      EXPECT_EQ(row["leads"], nlohmann::json(step.leads));
+    }
+    EXPECT_EQ(event["join_ref"], "1");
+  }
+}
+
+TEST(Realtime, AnotherUsersChangesNeverArrive) {
+  auto alice = backend().signIn("rt-watcher@example.com");
+  auto bob = backend().signIn("rt-other@example.com");
+  auto socket = connect();
+  joinOwnReminders(socket, "realtime:watch", alice, "1");
+
+  std::string bobsMeetup = newMeetup();
+  writeReminder(bob, "POST", bobsMeetup);
+  writeReminder(bob, "PATCH", bobsMeetup, {15});
+  writeReminder(bob, "DELETE", bobsMeetup);
+  // A change behind the service's back, as a user who is neither of them would make.
+  backend().sql("insert into public.meetup_reminders (user_id, meetup_id) values ($1, gen_random_uuid())",
+                {bob.userId});
+  // Changes are delivered in commit order, so Alice's own later change marks the end of Bob's.
+  std::string sentinel = newMeetup();
+  writeReminder(alice, "POST", sentinel);
+  std::vector<nlohmann::json> before;
+  auto own = awaitMessage(
+      socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:watch", sentinel); }, &before);
+  EXPECT_EQ(own["payload"]["data"]["record"]["user_id"], alice.userId);
+  for (const auto& message : before) EXPECT_NE(message["event"], "postgres_changes") << message;
+}
+
+TEST(Realtime, JoinsWithoutAValidUserTokenOrWithBadSubscriptionsAreRefused) {
+  auto carol = backend().signIn("rt-refused@example.com");
+  auto signedOut = backend().signIn("rt-signed-out@example.com");
+  ASSERT_EQ(backend().client().send("POST", "/auth/v1/logout?scope=global", Backend::as(signedOut)).status, 204u);
+  auto ended = endedSession("rt-ended@example.com");
+  JwtCodec foreign(std::string(40, 'x'));
+  struct Case {
+    std::string name;
+    nlohmann::json token;
+    std::string table;
+    std::string filter;
+    std::string reason;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"no token", nullptr, "meetup_reminders", "", "Unauthorized:"},
+           {"publishable key as token", Backend::publishableKey(), "meetup_reminders", "", "Unauthorized:"},
+           {"garbage", "not.a.token", "meetup_reminders", "", "InvalidJWTToken:"},
+           {"foreign signature", foreign.sign({{"sub", carol.userId}, {"role", "authenticated"}, {"exp", 4102444800}}),
+            "meetup_reminders", "", "InvalidJWTToken:"},
+           {"expired", expiredToken(carol), "meetup_reminders", "", "InvalidJWTExpiration:"},
+           {"signed out", signedOut.accessToken, "meetup_reminders", "", "InvalidJWTToken:"},
+           {"session ended elsewhere", ended.accessToken, "meetup_reminders", "", "InvalidJWTToken:"},
+           {"unpublished table", carol.accessToken, "profiles", "", "UnableToSubscribe:"},
+           {"unknown table", carol.accessToken, "no_such_table", "", "UnableToSubscribe:"},
+           {"row filter", carol.accessToken, "meetup_reminders", "user_id=eq." + carol.userId, "UnableToSubscribe:"},
+       }) {
     auto socket = connect();
-    long id = joinOwnReminders(socket, "realtime:own", alice, "1");
+    socket.send(joinFrame("realtime:refused", test.token, "7", test.table, test.filter));
+    auto reply = replyTo(socket, "7");
+    EXPECT_EQ(reply["payload"]["status"], "error") << test.name;
+    std::string reason = reply["payload"]["response"].value("reason", "");
+    EXPECT_TRUE(reason.starts_with(test.reason)) << test.name << ": " << reason;
+    // The refused topic is not joined: pushes to it find no channel.
+    socket.send({{"topic", "realtime:refused"}, {"event", "phx_leave"}, {"payload", {}}, {"ref", "8"}});
+    EXPECT_EQ(replyTo(socket, "8")["payload"]["response"]["reason"], "unmatched topic") << test.name;
+  }
+}
+
+TEST(Realtime, SubscriptionEntriesOfTheWrongKindAreRefusedOnALiveConnection) {
+  auto dora = backend().signIn("rt-kinds@example.com");
+  auto socket = connect();
+  int ref = 10;
+  for (const nlohmann::json& entry :
+       std::vector<nlohmann::json>{5,
+                                   {{"table", 5}},
+                                   {{"table", "meetup_reminders"}, {"event", true}},
+                                   {{"table", "meetup_reminders"}, {"schema", nlohmann::json::array()}},
+                                   {{"table", "meetup_reminders"}, {"filter", nlohmann::json::object()}}}) {
+    std::string joinRef = std::to_string(++ref);
+    socket.send({{"topic", "realtime:kinds"},
+                 {"event", "phx_join"},
+                 {"ref", joinRef},
+                 {"join_ref", joinRef},
+                 {"payload", {{"config", {{"postgres_changes", {entry}}}}, {"access_token", dora.accessToken}}}});
+    auto reply = replyTo(socket, joinRef);
+    EXPECT_EQ(reply["payload"]["status"], "error") << entry;
+    EXPECT_TRUE(reply["payload"]["response"].value("reason", "").starts_with("InvalidConfig:"))
+        << entry << " " << reply;
+  }
+  socket.send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", nlohmann::json::object()}, {"ref", "99"}});
+  EXPECT_EQ(replyTo(socket, "99")["payload"]["status"], "ok") << "the connection was dropped";
+}
+
+TEST(Realtime, ConnectionWithoutThePublishableKeyIsClosed) {
+  WebSocketClient socket(backend().port(), "/realtime/v1/websocket?vsn=1.0.0");
+  EXPECT_TRUE(socket.closed());
+}
+
+TEST(Realtime, HeartbeatIsAnswered) {
+  auto socket = connect();
+  for (std::string ref : {"41", "42"}) {
+    socket.send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", nlohmann::json::object()}, {"ref", ref}});
+    auto reply = replyTo(socket, ref);
+    EXPECT_EQ(reply["topic"], "phoenix");
+    EXPECT_EQ(reply["payload"]["status"], "ok");
+  }
+}
+
+TEST(Realtime, LeavingStopsTheChannelsEvents) {
+  auto dave = backend().signIn("rt-leaver@example.com");
+  auto socket = connect();
+  joinOwnReminders(socket, "realtime:left", dave, "1");
+  joinOwnReminders(socket, "realtime:kept", dave, "2");
+  socket.send({{"topic", "realtime:left"},
+               {"event", "phx_leave"},
+               {"payload", nlohmann::json::object()},
+               {"ref", "3"},
+               {"join_ref", "1"}});
+  EXPECT_EQ(replyTo(socket, "3")["payload"]["status"], "ok");
+  auto closed = awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "phx_close"; });
+  EXPECT_EQ(closed["topic"], "realtime:left");
+
+  std::vector<nlohmann::json> seen;
+  for (int round = 0; round < 2; ++round) {
     std::string meetup = newMeetup();
-
-    struct Step {
-        std::string method;
-        std::string type;
-        std::vector<int> leads;
-    };
-    for (const Step& step : std::vector<Step>{{"POST", "INSERT", {30}}, {"PATCH", "UPDATE", {60, 5}}, {"DELETE", "DELETE", {}}}) {
-        writeReminder(alice, step.method, meetup, step.leads);
-        auto event = awaitMessage(socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:own", meetup); });
-        const auto& data = event["payload"]["data"];
-        EXPECT_EQ(event["payload"]["ids"], nlohmann::json::array({id})) << step.type;
-        EXPECT_EQ(data["type"], step.type);
-        EXPECT_EQ(data["schema"], "public");
-        EXPECT_EQ(data["table"], "meetup_reminders");
-        EXPECT_FALSE(data["commit_timestamp"].get<std::string>().empty());
-        const auto& row = step.type == "DELETE" ? data["old_record"] : data["record"];
-        EXPECT_EQ(row["user_id"], alice.userId);
-        if (step.type != "DELETE") {
-            EXPECT_EQ(row["leads"], nlohmann::json(step.leads));
-        }
-        EXPECT_EQ(event["join_ref"], "1");
-    }
+    writeReminder(dave, "POST", meetup);
+    awaitMessage(
+        socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:kept", meetup); }, &seen);
+  }
+  for (const auto& message : seen) EXPECT_NE(message["topic"], "realtime:left") << message;
 }
 
-TEST(Realtime, AnotherUsersChangesNeverArrive)
-{
-    auto alice = backend().signIn("rt-watcher@example.com");
-    auto bob = backend().signIn("rt-other@example.com");
-    auto socket = connect();
-    joinOwnReminders(socket, "realtime:watch", alice, "1");
+TEST(Realtime, AccessTokenUpdatesKeepValidChannelsAndCloseExpiredOnes) {
+  auto erin = backend().signIn("rt-token@example.com");
+  auto socket = connect();
+  joinOwnReminders(socket, "realtime:renewed", erin, "1");
+  joinOwnReminders(socket, "realtime:expired", erin, "2");
+  joinOwnReminders(socket, "realtime:ended", erin, "5");
+  socket.send({{"topic", "realtime:ended"},
+               {"event", "access_token"},
+               {"payload", {{"access_token", endedSession("rt-token-ended@example.com").accessToken}}},
+               {"ref", "6"},
+               {"join_ref", "5"}});
+  auto endedNotice = awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "system"; });
+  EXPECT_EQ(endedNotice["topic"], "realtime:ended");
+  EXPECT_EQ(endedNotice["payload"]["status"], "error");
+  EXPECT_EQ(awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "phx_close"; })["topic"],
+            "realtime:ended");
 
-    std::string bobsMeetup = newMeetup();
-    writeReminder(bob, "POST", bobsMeetup);
-    writeReminder(bob, "PATCH", bobsMeetup, {15});
-    writeReminder(bob, "DELETE", bobsMeetup);
-    // A change behind the service's back, as a user who is neither of them would make.
-    backend().sql("insert into public.meetup_reminders (user_id, meetup_id) values ($1, gen_random_uuid())", {bob.userId});
-    // Changes are delivered in commit order, so Alice's own later change marks the end of Bob's.
-    std::string sentinel = newMeetup();
-    writeReminder(alice, "POST", sentinel);
-    std::vector<nlohmann::json> before;
-    auto own = awaitMessage(socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:watch", sentinel); }, &before);
-    EXPECT_EQ(own["payload"]["data"]["record"]["user_id"], alice.userId);
-    for (const auto& message : before)
-        EXPECT_NE(message["event"], "postgres_changes") << message;
+  auto refreshed = backend().client().send("POST", "/auth/v1/token?grant_type=refresh_token", Backend::anonymous(),
+                                           nlohmann::json{{"refresh_token", erin.refreshToken}}.dump());
+  ASSERT_EQ(refreshed.status, 200u) << refreshed.body;
+  socket.send({{"topic", "realtime:renewed"},
+               {"event", "access_token"},
+               {"payload", {{"access_token", refreshed.json()["access_token"]}}},
+               {"ref", "3"},
+               {"join_ref", "1"}});
+  socket.send({{"topic", "realtime:expired"},
+               {"event", "access_token"},
+               {"payload", {{"access_token", expiredToken(erin)}}},
+               {"ref", "4"},
+               {"join_ref", "2"}});
+  auto notice = awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "system"; });
+  EXPECT_EQ(notice["topic"], "realtime:expired");
+  EXPECT_EQ(notice["payload"]["status"], "error");
+  EXPECT_EQ(notice["payload"]["message"], "Token has expired");
+  EXPECT_EQ(awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "phx_close"; })["topic"],
+            "realtime:expired");
+
+  std::vector<nlohmann::json> seen;
+  std::string meetup = newMeetup();
+  writeReminder(erin, "POST", meetup);
+  awaitMessage(
+      socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:renewed", meetup); }, &seen);
+  for (const auto& message : seen) EXPECT_NE(message["topic"], "realtime:expired") << message;
 }
 
-TEST(Realtime, JoinsWithoutAValidUserTokenOrWithBadSubscriptionsAreRefused)
-{
-    auto carol = backend().signIn("rt-refused@example.com");
-    auto signedOut = backend().signIn("rt-signed-out@example.com");
-    ASSERT_EQ(backend().client().send("POST", "/auth/v1/logout?scope=global", Backend::as(signedOut)).status, 204u);
-    auto ended = endedSession("rt-ended@example.com");
-    JwtCodec foreign(std::string(40, 'x'));
-    struct Case {
-        std::string name;
-        nlohmann::json token;
-        std::string table;
-        std::string filter;
-        std::string reason;
-    };
-    for (const Case& test : std::vector<Case>{
-             {"no token", nullptr, "meetup_reminders", "", "Unauthorized:"},
-             {"publishable key as token", Backend::publishableKey(), "meetup_reminders", "", "Unauthorized:"},
-             {"garbage", "not.a.token", "meetup_reminders", "", "InvalidJWTToken:"},
-             {"foreign signature", foreign.sign({{"sub", carol.userId}, {"role", "authenticated"}, {"exp", 4102444800}}),
-              "meetup_reminders", "", "InvalidJWTToken:"},
-             {"expired", expiredToken(carol), "meetup_reminders", "", "InvalidJWTExpiration:"},
-             {"signed out", signedOut.accessToken, "meetup_reminders", "", "InvalidJWTToken:"},
-             {"session ended elsewhere", ended.accessToken, "meetup_reminders", "", "InvalidJWTToken:"},
-             {"unpublished table", carol.accessToken, "profiles", "", "UnableToSubscribe:"},
-             {"unknown table", carol.accessToken, "no_such_table", "", "UnableToSubscribe:"},
-             {"row filter", carol.accessToken, "meetup_reminders", "user_id=eq." + carol.userId, "UnableToSubscribe:"},
-         }) {
-        auto socket = connect();
-        socket.send(joinFrame("realtime:refused", test.token, "7", test.table, test.filter));
-        auto reply = replyTo(socket, "7");
-        EXPECT_EQ(reply["payload"]["status"], "error") << test.name;
-        std::string reason = reply["payload"]["response"].value("reason", "");
-        EXPECT_TRUE(reason.starts_with(test.reason)) << test.name << ": " << reason;
-        // The refused topic is not joined: pushes to it find no channel.
-        socket.send({{"topic", "realtime:refused"}, {"event", "phx_leave"}, {"payload", {}}, {"ref", "8"}});
-        EXPECT_EQ(replyTo(socket, "8")["payload"]["response"]["reason"], "unmatched topic") << test.name;
-    }
-}
-
-TEST(Realtime, SubscriptionEntriesOfTheWrongKindAreRefusedOnALiveConnection)
-{
-    auto dora = backend().signIn("rt-kinds@example.com");
-    auto socket = connect();
-    int ref = 10;
-    for (const nlohmann::json& entry : std::vector<nlohmann::json>{
-             5, {{"table", 5}}, {{"table", "meetup_reminders"}, {"event", true}},
-             {{"table", "meetup_reminders"}, {"schema", nlohmann::json::array()}},
-             {{"table", "meetup_reminders"}, {"filter", nlohmann::json::object()}}}) {
-        std::string joinRef = std::to_string(++ref);
-        socket.send({{"topic", "realtime:kinds"}, {"event", "phx_join"}, {"ref", joinRef}, {"join_ref", joinRef},
-                     {"payload", {{"config", {{"postgres_changes", {entry}}}}, {"access_token", dora.accessToken}}}});
-        auto reply = replyTo(socket, joinRef);
-        EXPECT_EQ(reply["payload"]["status"], "error") << entry;
-        EXPECT_TRUE(reply["payload"]["response"].value("reason", "").starts_with("InvalidConfig:")) << entry << " " << reply;
-    }
-    socket.send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", nlohmann::json::object()}, {"ref", "99"}});
-    EXPECT_EQ(replyTo(socket, "99")["payload"]["status"], "ok") << "the connection was dropped";
-}
-
-TEST(Realtime, ConnectionWithoutThePublishableKeyIsClosed)
-{
-    WebSocketClient socket(backend().port(), "/realtime/v1/websocket?vsn=1.0.0");
-    EXPECT_TRUE(socket.closed());
-}
-
-TEST(Realtime, HeartbeatIsAnswered)
-{
-    auto socket = connect();
-    for (std::string ref : {"41", "42"}) {
-        socket.send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", nlohmann::json::object()}, {"ref", ref}});
-        auto reply = replyTo(socket, ref);
-        EXPECT_EQ(reply["topic"], "phoenix");
-        EXPECT_EQ(reply["payload"]["status"], "ok");
-    }
-}
-
-TEST(Realtime, LeavingStopsTheChannelsEvents)
-{
-    auto dave = backend().signIn("rt-leaver@example.com");
-    auto socket = connect();
-    joinOwnReminders(socket, "realtime:left", dave, "1");
-    joinOwnReminders(socket, "realtime:kept", dave, "2");
-    socket.send({{"topic", "realtime:left"}, {"event", "phx_leave"}, {"payload", nlohmann::json::object()}, {"ref", "3"},
-                 {"join_ref", "1"}});
-    EXPECT_EQ(replyTo(socket, "3")["payload"]["status"], "ok");
-    auto closed = awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "phx_close"; });
-    EXPECT_EQ(closed["topic"], "realtime:left");
-
-    std::vector<nlohmann::json> seen;
-    for (int round = 0; round < 2; ++round) {
-        std::string meetup = newMeetup();
-        writeReminder(dave, "POST", meetup);
-        awaitMessage(socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:kept", meetup); }, &seen);
-    }
-    for (const auto& message : seen)
-        EXPECT_NE(message["topic"], "realtime:left") << message;
-}
-
-TEST(Realtime, AccessTokenUpdatesKeepValidChannelsAndCloseExpiredOnes)
-{
-    auto erin = backend().signIn("rt-token@example.com");
-    auto socket = connect();
-    joinOwnReminders(socket, "realtime:renewed", erin, "1");
-    joinOwnReminders(socket, "realtime:expired", erin, "2");
-    joinOwnReminders(socket, "realtime:ended", erin, "5");
-    socket.send({{"topic", "realtime:ended"}, {"event", "access_token"},
-                 {"payload", {{"access_token", endedSession("rt-token-ended@example.com").accessToken}}}, {"ref", "6"},
-                 {"join_ref", "5"}});
-    auto endedNotice = awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "system"; });
-    EXPECT_EQ(endedNotice["topic"], "realtime:ended");
-    EXPECT_EQ(endedNotice["payload"]["status"], "error");
-    EXPECT_EQ(awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "phx_close"; })["topic"],
-              "realtime:ended");
-
-    auto refreshed = backend().client().send("POST", "/auth/v1/token?grant_type=refresh_token", Backend::anonymous(),
-                                             nlohmann::json{{"refresh_token", erin.refreshToken}}.dump());
-    ASSERT_EQ(refreshed.status, 200u) << refreshed.body;
-    socket.send({{"topic", "realtime:renewed"}, {"event", "access_token"},
-                 {"payload", {{"access_token", refreshed.json()["access_token"]}}}, {"ref", "3"}, {"join_ref", "1"}});
-    socket.send({{"topic", "realtime:expired"}, {"event", "access_token"},
-                 {"payload", {{"access_token", expiredToken(erin)}}}, {"ref", "4"}, {"join_ref", "2"}});
-    auto notice = awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "system"; });
-    EXPECT_EQ(notice["topic"], "realtime:expired");
-    EXPECT_EQ(notice["payload"]["status"], "error");
-    EXPECT_EQ(notice["payload"]["message"], "Token has expired");
-    EXPECT_EQ(awaitMessage(socket, [](const nlohmann::json& m) { return m["event"] == "phx_close"; })["topic"],
-              "realtime:expired");
-
-    std::vector<nlohmann::json> seen;
-    std::string meetup = newMeetup();
-    writeReminder(erin, "POST", meetup);
-    awaitMessage(socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:renewed", meetup); }, &seen);
-    for (const auto& message : seen)
-        EXPECT_NE(message["topic"], "realtime:expired") << message;
-}
-
-} // namespace
-} // namespace quorvel::server
+}  // namespace
+}  // namespace quorvel::server

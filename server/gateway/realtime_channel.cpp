@@ -4,24 +4,20 @@
 
 namespace quorvel::server {
 
-bool RealtimeChannel::expiredAt(std::chrono::system_clock::time_point now) const
-{
-    auto expiry = identity.claims.find("exp");
-    if (expiry == identity.claims.end() || !expiry->is_number())
-        return false;
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    return expiry->get<double>() <= static_cast<double>(seconds);
+bool RealtimeChannel::expiredAt(std::chrono::system_clock::time_point now) const {
+  auto expiry = identity.claims.find("exp");
+  if (expiry == identity.claims.end() || !expiry->is_number()) return false;
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  return expiry->get<double>() <= static_cast<double>(seconds);
 }
 
-void RealtimeChannel::push(const std::string& event, nlohmann::json payload) const
-{
-    connection->send(PhoenixFrame{topic, event, std::move(payload), nullptr, joinRef}.text());
+void RealtimeChannel::push(const std::string& event, nlohmann::json payload) const {
+  connection->send(PhoenixFrame{topic, event, std::move(payload), nullptr, joinRef}.text());
 }
 
-void RealtimeChannel::close(const std::string& reason) const
-{
-    push("system", {{"message", reason}, {"status", "error"}, {"extension", "system"}, {"channel", name()}});
-    push("phx_close", nlohmann::json::object());
+void RealtimeChannel::close(const std::string& reason) const {
+  push("system", {{"message", reason}, {"status", "error"}, {"extension", "system"}, {"channel", name()}});
+  push("phx_close", nlohmann::json::object());
 }
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -15,28 +15,27 @@
 namespace quorvel::server {
 
 struct ChangeSubscription {
-    long id = 0;
-    std::string table;
-    std::string event; // "*", "INSERT", "UPDATE" or "DELETE"
+  long id = 0;
+  std::string table;
+  std::string event;  // "*", "INSERT", "UPDATE" or "DELETE"
 
-    bool matches(const std::string& changedTable, const std::string& type) const
-    {
-        return table == changedTable && (event == "*" || event == type);
-    }
+  bool matches(const std::string& changedTable, const std::string& type) const {
+    return table == changedTable && (event == "*" || event == type);
+  }
 };
 
 struct RealtimeChannel {
-    std::shared_ptr<WebSocketConnection> connection;
-    std::string topic; // "realtime:<name>"
-    nlohmann::json joinRef;
-    Identity identity;
-    std::vector<ChangeSubscription> subscriptions;
+  std::shared_ptr<WebSocketConnection> connection;
+  std::string topic;  // "realtime:<name>"
+  nlohmann::json joinRef;
+  Identity identity;
+  std::vector<ChangeSubscription> subscriptions;
 
-    std::string name() const { return topic.substr(topic.find(':') + 1); }
-    bool expiredAt(std::chrono::system_clock::time_point now) const;
-    void push(const std::string& event, nlohmann::json payload) const;
-    // The system message that says why, then phx_close; the caller forgets the channel.
-    void close(const std::string& reason) const;
+  std::string name() const { return topic.substr(topic.find(':') + 1); }
+  bool expiredAt(std::chrono::system_clock::time_point now) const;
+  void push(const std::string& event, nlohmann::json payload) const;
+  // The system message that says why, then phx_close; the caller forgets the channel.
+  void close(const std::string& reason) const;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

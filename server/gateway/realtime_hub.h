@@ -21,29 +21,26 @@ namespace quorvel::server {
 
 class RealtimeHub {
 public:
-    RealtimeHub(boost::asio::any_io_executor executor, PgPool& pool, const Catalogue& catalogue,
-                LiveSessions& sessions)
-        : executor(executor), visibility(pool), catalogue(catalogue), sessions(sessions)
-    {
-    }
+  RealtimeHub(boost::asio::any_io_executor executor, PgPool& pool, const Catalogue& catalogue, LiveSessions& sessions)
+      : executor(executor), visibility(pool), catalogue(catalogue), sessions(sessions) {}
 
-    long nextSubscriptionId() { return ++lastSubscriptionId; }
-    void add(std::shared_ptr<RealtimeChannel> channel);
-    void remove(const RealtimeChannel& channel);
-    void publish(RowChange change);
+  long nextSubscriptionId() { return ++lastSubscriptionId; }
+  void add(std::shared_ptr<RealtimeChannel> channel);
+  void remove(const RealtimeChannel& channel);
+  void publish(RowChange change);
 
 private:
-    boost::asio::awaitable<void> deliverPending();
-    boost::asio::awaitable<void> deliver(const RowChange& change);
+  boost::asio::awaitable<void> deliverPending();
+  boost::asio::awaitable<void> deliver(const RowChange& change);
 
-    boost::asio::any_io_executor executor;
-    RowVisibility visibility;
-    const Catalogue& catalogue;
-    LiveSessions& sessions;
-    std::vector<std::shared_ptr<RealtimeChannel>> channels;
-    std::deque<RowChange> pending;
-    bool delivering = false;
-    long lastSubscriptionId = 0;
+  boost::asio::any_io_executor executor;
+  RowVisibility visibility;
+  const Catalogue& catalogue;
+  LiveSessions& sessions;
+  std::vector<std::shared_ptr<RealtimeChannel>> channels;
+  std::deque<RowChange> pending;
+  bool delivering = false;
+  long lastSubscriptionId = 0;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -13,24 +13,25 @@
 #include <boost/asio/awaitable.hpp>
 
 #include <memory>
+#include <string_view>
 
 namespace quorvel::server {
 
+constexpr std::string_view realtimePath = "/realtime/v1/websocket";
+
 class RealtimeService {
 public:
-    RealtimeService(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper)
-        : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper)
-    {
-    }
+  RealtimeService(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper)
+      : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper) {}
 
-    // Serves the connection until the peer goes; a connection without the
-    // publishable key (query parameter or header "apikey") is closed at once.
-    boost::asio::awaitable<void> serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade);
+  // Serves the connection until the peer goes; a connection without the
+  // publishable key (query parameter or header "apikey") is closed at once.
+  boost::asio::awaitable<void> serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade);
 
 private:
-    RealtimeHub& hub;
-    const Catalogue& catalogue;
-    const Gatekeeper& gatekeeper;
+  RealtimeHub& hub;
+  const Catalogue& catalogue;
+  const Gatekeeper& gatekeeper;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

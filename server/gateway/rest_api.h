@@ -15,24 +15,22 @@ namespace quorvel::server {
 
 class RestApi {
 public:
-    RestApi(PgPool& pool, const Catalogue& catalogue, const Gatekeeper& gatekeeper, size_t replyLimit)
-        : pool(pool), catalogue(catalogue), gatekeeper(gatekeeper), replyLimit(replyLimit)
-    {
-    }
+  RestApi(PgPool& pool, const Catalogue& catalogue, const Gatekeeper& gatekeeper, size_t replyLimit)
+      : pool(pool), catalogue(catalogue), gatekeeper(gatekeeper), replyLimit(replyLimit) {}
 
-    // `request.segments` starts after "rest", "v1".
-    boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, std::vector<std::string> segments);
+  // `request.segments` starts after "rest", "v1".
+  boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, std::vector<std::string> segments);
 
 private:
-    boost::asio::awaitable<HttpResponse> table(const HttpRequest& request, const Identity& identity,
-                                               const std::string& name);
-    boost::asio::awaitable<HttpResponse> rpc(const HttpRequest& request, const Identity& identity,
+  boost::asio::awaitable<HttpResponse> table(const HttpRequest& request, const Identity& identity,
                                              const std::string& name);
+  boost::asio::awaitable<HttpResponse> rpc(const HttpRequest& request, const Identity& identity,
+                                           const std::string& name);
 
-    PgPool& pool;
-    const Catalogue& catalogue;
-    const Gatekeeper& gatekeeper;
-    size_t replyLimit;
+  PgPool& pool;
+  const Catalogue& catalogue;
+  const Gatekeeper& gatekeeper;
+  size_t replyLimit;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

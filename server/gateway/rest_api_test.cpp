@@ -8,162 +8,156 @@ namespace {
 using testing::Backend;
 using testing::Headers;
 
-Backend& backend()
-{
-    return Backend::shared();
+Backend& backend() { return Backend::shared(); }
+
+Headers with(Headers headers, const std::string& name, const std::string& value) {
+  headers.emplace_back(name, value);
+  return headers;
 }
 
-Headers with(Headers headers, const std::string& name, const std::string& value)
-{
-    headers.emplace_back(name, value);
-    return headers;
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
 }
 
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+TEST(RestApi, ListedSchoolsAreReadableWithoutSignIn) {
+  auto reply = backend().client().send(
+      "GET",
+      "/rest/v1/universities?select=slug,name,full_name,group_name,kind,city,aliases,email_domains,features"
+      "&listed=eq.true&order=name.asc.nullslast",
+      Backend::anonymous());
+  ASSERT_EQ(reply.status, 200u) << reply.body;
+  auto schools = reply.json();
+  ASSERT_GE(schools.size(), 2u);
+  for (size_t index = 1; index < schools.size(); ++index)
+    EXPECT_LE(schools[index - 1]["name"].get<std::string>(), schools[index]["name"].get<std::string>());
+  EXPECT_TRUE(schools[0]["aliases"].is_array());
+  EXPECT_FALSE(schools[0].contains("id")) << "only the asked columns";
 }
 
-TEST(RestApi, ListedSchoolsAreReadableWithoutSignIn)
-{
-    auto reply = backend().client().send(
-        "GET", "/rest/v1/universities?select=slug,name,full_name,group_name,kind,city,aliases,email_domains,features"
-               "&listed=eq.true&order=name.asc.nullslast",
-        Backend::anonymous());
-    ASSERT_EQ(reply.status, 200u) << reply.body;
-    auto schools = reply.json();
-    ASSERT_GE(schools.size(), 2u);
-    for (size_t index = 1; index < schools.size(); ++index)
-        EXPECT_LE(schools[index - 1]["name"].get<std::string>(), schools[index]["name"].get<std::string>());
-    EXPECT_TRUE(schools[0]["aliases"].is_array());
-    EXPECT_FALSE(schools[0].contains("id")) << "only the asked columns";
+TEST(RestApi, ProfileWithEmbeddedSchoolAsSingleObject) {
+  auto ana = backend().signIn("ana.rest@example.com");
+  auto http = backend().client();
+  Headers single = with(Backend::as(ana), "Accept", "application/vnd.pgrst.object+json");
+  std::string target = "/rest/v1/profiles?select=*,universities(slug,name)&id=eq." + upper(ana.userId);
+
+  auto before = http.send("GET", target, single);
+  ASSERT_EQ(before.status, 200u) << before.body;
+  EXPECT_TRUE(before.json().is_object());
+  EXPECT_TRUE(before.json()["universities"].is_null());
+  EXPECT_EQ(before.json()["share_mode"], "free");
+
+  auto chosen = http.send("POST", "/rest/v1/rpc/set_my_university", Backend::as(ana), R"({"p_slug":"nova-sbe"})");
+  ASSERT_EQ(chosen.status, 200u) << chosen.body;
+  EXPECT_EQ(chosen.json(), (nlohmann::json{{"slug", "nova-sbe"}, {"verified", false}}));
+
+  auto after = http.send("GET", target, single);
+  EXPECT_EQ(after.json()["universities"], (nlohmann::json{{"slug", "nova-sbe"}, {"name", "Nova SBE"}}));
+
+  auto none = http.send("GET", "/rest/v1/profiles?id=eq.00000000-0000-0000-0000-000000000000", single);
+  EXPECT_EQ(none.status, 406u);
+  EXPECT_EQ(none.json()["code"], "PGRST116");
+  EXPECT_EQ(none.json()["details"], "The result contains 0 rows");
 }
 
-TEST(RestApi, ProfileWithEmbeddedSchoolAsSingleObject)
-{
-    auto ana = backend().signIn("ana.rest@example.com");
-    auto http = backend().client();
-    Headers single = with(Backend::as(ana), "Accept", "application/vnd.pgrst.object+json");
-    std::string target = "/rest/v1/profiles?select=*,universities(slug,name)&id=eq." + upper(ana.userId);
+TEST(RestApi, ProfileUpdatesAndColumnPrivileges) {
+  auto bo = backend().signIn("bo.rest@example.com");
+  auto http = backend().client();
+  std::string target = "/rest/v1/profiles?id=eq." + upper(bo.userId);
+  auto updated =
+      http.send("PATCH", target, Backend::as(bo),
+                R"({"name":"Bo","custom_accent":null,"reminder_defaults":{"classes":[10]},"share_mode":"full"})");
+  EXPECT_EQ(updated.status, 204u) << updated.body;
+  auto rows =
+      backend().sql("select name, share_mode, reminder_defaults::text from public.profiles where id = $1", {bo.userId});
+  EXPECT_EQ(rows[0][0], "Bo");
+  EXPECT_EQ(rows[0][1], "full");
+  EXPECT_EQ(rows[0][2], R"({"classes": [10]})");
 
-    auto before = http.send("GET", target, single);
-    ASSERT_EQ(before.status, 200u) << before.body;
-    EXPECT_TRUE(before.json().is_object());
-    EXPECT_TRUE(before.json()["universities"].is_null());
-    EXPECT_EQ(before.json()["share_mode"], "free");
-
-    auto chosen = http.send("POST", "/rest/v1/rpc/set_my_university", Backend::as(ana), R"({"p_slug":"nova-sbe"})");
-    ASSERT_EQ(chosen.status, 200u) << chosen.body;
-    EXPECT_EQ(chosen.json(), (nlohmann::json{{"slug", "nova-sbe"}, {"verified", false}}));
-
-    auto after = http.send("GET", target, single);
-    EXPECT_EQ(after.json()["universities"], (nlohmann::json{{"slug", "nova-sbe"}, {"name", "Nova SBE"}}));
-
-    auto none = http.send("GET", "/rest/v1/profiles?id=eq.00000000-0000-0000-0000-000000000000", single);
-    EXPECT_EQ(none.status, 406u);
-    EXPECT_EQ(none.json()["code"], "PGRST116");
-    EXPECT_EQ(none.json()["details"], "The result contains 0 rows");
+  // The school and its verification change only through the functions.
+  auto verified = http.send("PATCH", target, Backend::as(bo), R"({"university_verified_at":"2025-01-01T00:00:00Z"})");
+  EXPECT_EQ(verified.status, 403u) << verified.body;
+  EXPECT_EQ(verified.json()["code"], "42501");
 }
 
-TEST(RestApi, ProfileUpdatesAndColumnPrivileges)
-{
-    auto bo = backend().signIn("bo.rest@example.com");
-    auto http = backend().client();
-    std::string target = "/rest/v1/profiles?id=eq." + upper(bo.userId);
-    auto updated = http.send("PATCH", target, Backend::as(bo),
-                             R"({"name":"Bo","custom_accent":null,"reminder_defaults":{"classes":[10]},"share_mode":"full"})");
-    EXPECT_EQ(updated.status, 204u) << updated.body;
-    auto rows = backend().sql("select name, share_mode, reminder_defaults::text from public.profiles where id = $1", {bo.userId});
-    EXPECT_EQ(rows[0][0], "Bo");
-    EXPECT_EQ(rows[0][1], "full");
-    EXPECT_EQ(rows[0][2], R"({"classes": [10]})");
+TEST(RestApi, UpsertsMergeOnThePrimaryKeyOrTheNamedColumns) {
+  auto cy = backend().signIn("cy.rest@example.com");
+  auto http = backend().client();
+  Headers merge = with(Backend::as(cy), "Prefer", "return=representation,resolution=merge-duplicates");
+  std::string card =
+      nlohmann::json{{"user_id", upper(cy.userId)}, {"name", "Cy"},        {"number", "1"}, {"expires", nullptr},
+                     {"front_path", "x/front.jpg"}, {"back_path", nullptr}}
+          .dump();
+  auto first = http.send("POST", "/rest/v1/student_cards", merge, card);
+  ASSERT_EQ(first.status, 201u) << first.body;
+  EXPECT_NE(first.header("Preference-Applied").value_or("").find("resolution=merge-duplicates"), std::string::npos);
+  auto changed = nlohmann::json::parse(card);
+  changed["number"] = "2";
+  auto second = http.send("POST", "/rest/v1/student_cards", merge, changed.dump());
+  ASSERT_EQ(second.status, 201u) << second.body;
+  EXPECT_EQ(second.json()[0]["number"], "2");
 
-    // The school and its verification change only through the functions.
-    auto verified = http.send("PATCH", target, Backend::as(bo), R"({"university_verified_at":"2025-01-01T00:00:00Z"})");
-    EXPECT_EQ(verified.status, 403u) << verified.body;
-    EXPECT_EQ(verified.json()["code"], "42501");
+  std::string meetup = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+  std::string target = "/rest/v1/meetup_reminders?on_conflict=user_id,meetup_id";
+  for (auto leads : {nlohmann::json{60, 10}, nlohmann::json::array()}) {
+    auto reply =
+        http.send("POST", target, merge,
+                  nlohmann::json{{"user_id", upper(cy.userId)}, {"meetup_id", meetup}, {"leads", leads}}.dump());
+    ASSERT_EQ(reply.status, 201u) << reply.body;
+  }
+  auto read = http.send("GET", "/rest/v1/meetup_reminders?select=*", Backend::as(cy));
+  ASSERT_EQ(read.json().size(), 1u);
+  EXPECT_EQ(read.json()[0]["leads"], nlohmann::json::array());
+  auto removed = http.send("DELETE", "/rest/v1/meetup_reminders?meetup_id=eq." + meetup,
+                           with(Backend::as(cy), "Prefer", "return=representation"));
+  EXPECT_EQ(removed.json().size(), 1u);
 }
 
-TEST(RestApi, UpsertsMergeOnThePrimaryKeyOrTheNamedColumns)
-{
-    auto cy = backend().signIn("cy.rest@example.com");
-    auto http = backend().client();
-    Headers merge = with(Backend::as(cy), "Prefer", "return=representation,resolution=merge-duplicates");
-    std::string card = nlohmann::json{{"user_id", upper(cy.userId)}, {"name", "Cy"}, {"number", "1"}, {"expires", nullptr},
-                                      {"front_path", "x/front.jpg"}, {"back_path", nullptr}}.dump();
-    auto first = http.send("POST", "/rest/v1/student_cards", merge, card);
-    ASSERT_EQ(first.status, 201u) << first.body;
-    EXPECT_NE(first.header("Preference-Applied").value_or("").find("resolution=merge-duplicates"), std::string::npos);
-    auto changed = nlohmann::json::parse(card);
-    changed["number"] = "2";
-    auto second = http.send("POST", "/rest/v1/student_cards", merge, changed.dump());
-    ASSERT_EQ(second.status, 201u) << second.body;
-    EXPECT_EQ(second.json()[0]["number"], "2");
+TEST(RestApi, MenuFiltersAndOrder) {
+  auto dee = backend().signIn("dee.rest@example.com");
+  auto rows = backend().sql("select to_char(current_date, 'YYYY-MM-DD')");
+  std::string today = *rows[0][0];
+  auto reply = backend().client().send("GET",
+                                       "/rest/v1/cafeteria_menu?select=date,kind,position,name_pt,name_en&date=gte." +
+                                           today + "&order=date.asc.nullslast",
+                                       Backend::as(dee));
+  ASSERT_EQ(reply.status, 200u) << reply.body;
+  for (const auto& dish : reply.json()) EXPECT_GE(dish["date"].get<std::string>(), today);
+  auto anonymous = backend().client().send("GET", "/rest/v1/cafeteria_menu", Backend::anonymous());
+  EXPECT_EQ(anonymous.status, 401u) << "the menu is for signed-in users";
+}
 
-    std::string meetup = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
-    std::string target = "/rest/v1/meetup_reminders?on_conflict=user_id,meetup_id";
-    for (auto leads : {nlohmann::json{60, 10}, nlohmann::json::array()}) {
-        auto reply = http.send("POST", target, merge,
-                               nlohmann::json{{"user_id", upper(cy.userId)}, {"meetup_id", meetup}, {"leads", leads}}.dump());
-        ASSERT_EQ(reply.status, 201u) << reply.body;
+TEST(RestApi, FunctionsAndTheirRefusals) {
+  auto eli = backend().signIn("eli.rest@example.com");
+  auto http = backend().client();
+  struct Case {
+    std::string function;
+    std::string body;
+    unsigned status;
+    std::string reply;
+  };
+  for (const Case& item : std::vector<Case>{
+           {"get_locker_code", "", 200, "null"},
+           {"set_locker_code", R"({"p_code":"  4321 "})", 204, ""},
+           {"get_locker_code", "{}", 200, R"("4321")"},
+           {"set_locker_code", R"({"p_code":"   "})", 400, ""},
+           {"delete_locker_code", "{}", 204, ""},
+           {"get_locker_code", "{}", 200, "null"},
+           {"request_school", R"({"p_name":"Escola de Teste"})", 204, ""},
+           {"set_my_university", R"({"p_slug":"no-such-school"})", 400, ""},
+           {"set_my_university", R"({"p_slug":null})", 200, R"({"slug":null,"verified":false})"},
+           {"set_my_university", R"({"p_wrong":1})", 404, ""},
+           {"no_such_function", "{}", 404, ""},
+       }) {
+    auto reply = http.send("POST", "/rest/v1/rpc/" + item.function, Backend::as(eli), item.body);
+    EXPECT_EQ(reply.status, item.status) << item.function << " " << item.body << " " << reply.body;
+    if (!item.reply.empty()) {
+      EXPECT_EQ(reply.json(), nlohmann::json::parse(item.reply)) << item.function;
     }
-    auto read = http.send("GET", "/rest/v1/meetup_reminders?select=*", Backend::as(cy));
-    ASSERT_EQ(read.json().size(), 1u);
-    EXPECT_EQ(read.json()[0]["leads"], nlohmann::json::array());
-    auto removed = http.send("DELETE", "/rest/v1/meetup_reminders?meetup_id=eq." + meetup,
-                             with(Backend::as(cy), "Prefer", "return=representation"));
-    EXPECT_EQ(removed.json().size(), 1u);
+  }
+  auto anonymous = http.send("POST", "/rest/v1/rpc/get_locker_code", Backend::anonymous(), "{}");
+  EXPECT_EQ(anonymous.status, 401u) << anonymous.body;
 }
 
-TEST(RestApi, MenuFiltersAndOrder)
-{
-    auto dee = backend().signIn("dee.rest@example.com");
-    auto rows = backend().sql("select to_char(current_date, 'YYYY-MM-DD')");
-    std::string today = *rows[0][0];
-    auto reply = backend().client().send(
-        "GET", "/rest/v1/cafeteria_menu?select=date,kind,position,name_pt,name_en&date=gte." + today + "&order=date.asc.nullslast",
-        Backend::as(dee));
-    ASSERT_EQ(reply.status, 200u) << reply.body;
-    for (const auto& dish : reply.json())
-        EXPECT_GE(dish["date"].get<std::string>(), today);
-    auto anonymous = backend().client().send("GET", "/rest/v1/cafeteria_menu", Backend::anonymous());
-    EXPECT_EQ(anonymous.status, 401u) << "the menu is for signed-in users";
-}
-
-TEST(RestApi, FunctionsAndTheirRefusals)
-{
-    auto eli = backend().signIn("eli.rest@example.com");
-    auto http = backend().client();
-    struct Case {
-        std::string function;
-        std::string body;
-        unsigned status;
-        std::string reply;
-    };
-    for (const Case& item : std::vector<Case>{
-             {"get_locker_code", "", 200, "null"},
-             {"set_locker_code", R"({"p_code":"  4321 "})", 204, ""},
-             {"get_locker_code", "{}", 200, R"("4321")"},
-             {"set_locker_code", R"({"p_code":"   "})", 400, ""},
-             {"delete_locker_code", "{}", 204, ""},
-             {"get_locker_code", "{}", 200, "null"},
-             {"request_school", R"({"p_name":"Escola de Teste"})", 204, ""},
-             {"set_my_university", R"({"p_slug":"no-such-school"})", 400, ""},
-             {"set_my_university", R"({"p_slug":null})", 200, R"({"slug":null,"verified":false})"},
-             {"set_my_university", R"({"p_wrong":1})", 404, ""},
-             {"no_such_function", "{}", 404, ""},
-         }) {
-        auto reply = http.send("POST", "/rest/v1/rpc/" + item.function, Backend::as(eli), item.body);
-        EXPECT_EQ(reply.status, item.status) << item.function << " " << item.body << " " << reply.body;
-        if (!item.reply.empty()) {
-            EXPECT_EQ(reply.json(), nlohmann::json::parse(item.reply)) << item.function;
-        }
-    }
-    auto anonymous = http.send("POST", "/rest/v1/rpc/get_locker_code", Backend::anonymous(), "{}");
-    EXPECT_EQ(anonymous.status, 401u) << anonymous.body;
-}
-
-} // namespace
-} // namespace quorvel::server
+}  // namespace
+}  // namespace quorvel::server

@@ -13,19 +13,20 @@ namespace quorvel::server {
 struct PgError;
 
 struct RestError : std::runtime_error {
-    RestError(unsigned status, std::string code, const std::string& message,
-              std::optional<std::string> details = std::nullopt, std::optional<std::string> hint = std::nullopt)
-        : std::runtime_error(message), status(status), code(std::move(code)), details(std::move(details)),
-          hint(std::move(hint))
-    {
-    }
+  RestError(unsigned status, std::string code, const std::string& message,
+            std::optional<std::string> details = std::nullopt, std::optional<std::string> hint = std::nullopt)
+      : std::runtime_error(message),
+        status(status),
+        code(std::move(code)),
+        details(std::move(details)),
+        hint(std::move(hint)) {}
 
-    unsigned status;
-    std::string code;
-    std::optional<std::string> details;
-    std::optional<std::string> hint;
+  unsigned status;
+  std::string code;
+  std::optional<std::string> details;
+  std::optional<std::string> hint;
 
-    HttpResponse response() const;
+  HttpResponse response() const;
 };
 
 // The status a database error maps to; permission errors are 401 for
@@ -33,4 +34,4 @@ struct RestError : std::runtime_error {
 unsigned statusForSqlState(const std::string& sqlState, bool signedIn);
 HttpResponse databaseErrorResponse(const PgError& error, bool signedIn);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

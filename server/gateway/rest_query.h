@@ -13,35 +13,35 @@
 namespace quorvel::server {
 
 struct SelectItem {
-    bool star = false;
-    std::string column; // a column, or the embedded relation's table
-    std::string alias; // empty: the column's own name
-    bool embedded = false;
-    std::vector<SelectItem> children; // the embedded relation's own select list
+  bool star = false;
+  std::string column;  // a column, or the embedded relation's table
+  std::string alias;   // empty: the column's own name
+  bool embedded = false;
+  std::vector<SelectItem> children;  // the embedded relation's own select list
 };
 
 enum class FilterOperator { Eq, Neq, Gt, Gte, Lt, Lte, Like, Ilike, In, Is };
 
 struct Filter {
-    std::string column;
-    FilterOperator op = FilterOperator::Eq;
-    bool negated = false;
-    std::vector<std::string> values; // one, except for In
+  std::string column;
+  FilterOperator op = FilterOperator::Eq;
+  bool negated = false;
+  std::vector<std::string> values;  // one, except for In
 };
 
 struct OrderTerm {
-    std::string column;
-    bool descending = false;
-    std::optional<bool> nullsFirst;
+  std::string column;
+  bool descending = false;
+  std::optional<bool> nullsFirst;
 };
 
 struct TableQuery {
-    std::vector<SelectItem> select;
-    std::vector<Filter> filters;
-    std::vector<OrderTerm> order;
-    std::optional<long long> limit;
-    std::optional<long long> offset;
-    std::vector<std::string> onConflict;
+  std::vector<SelectItem> select;
+  std::vector<Filter> filters;
+  std::vector<OrderTerm> order;
+  std::optional<long long> limit;
+  std::optional<long long> offset;
+  std::vector<std::string> onConflict;
 };
 
 // Throws RestError (400, "PGRST100") naming what could not be parsed.
@@ -50,4 +50,4 @@ Filter parseFilter(const std::string& column, const std::string& text);
 std::vector<OrderTerm> parseOrder(const std::string& text);
 TableQuery parseTableQuery(const std::vector<std::pair<std::string, std::string>>& parameters);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

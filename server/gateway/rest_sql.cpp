@@ -9,298 +9,258 @@ namespace quorvel::server {
 
 namespace {
 
-const ColumnInfo& requireColumn(const TableInfo& table, const std::string& name)
-{
-    if (const ColumnInfo* column = table.column(name))
-        return *column;
-    throw RestError(400, "42703", "column " + table.name + "." + name + " does not exist");
+const ColumnInfo& requireColumn(const TableInfo& table, const std::string& name) {
+  if (const ColumnInfo* column = table.column(name)) return *column;
+  throw RestError(400, "42703", "column " + table.name + "." + name + " does not exist");
 }
 
-std::string qualified(const TableInfo& table)
-{
-    return "public." + quoteIdentifier(table.name);
-}
+std::string qualified(const TableInfo& table) { return "public." + quoteIdentifier(table.name); }
 
-std::string parameter(std::vector<std::optional<std::string>>& parameters, std::optional<std::string> value)
-{
-    parameters.push_back(std::move(value));
-    return "$" + std::to_string(parameters.size());
+std::string parameter(std::vector<std::optional<std::string>>& parameters, std::optional<std::string> value) {
+  parameters.push_back(std::move(value));
+  return "$" + std::to_string(parameters.size());
 }
 
 // An array literal, every element quoted, so commas and braces in values stay values.
-std::string arrayLiteral(const std::vector<std::string>& values)
-{
-    std::string literal = "{";
-    for (size_t index = 0; index < values.size(); ++index) {
-        if (index)
-            literal += ',';
-        literal += '"';
-        for (char c : values[index]) {
-            if (c == '"' || c == '\\')
-                literal += '\\';
-            literal += c;
-        }
-        literal += '"';
+std::string arrayLiteral(const std::vector<std::string>& values) {
+  std::string literal = "{";
+  for (size_t index = 0; index < values.size(); ++index) {
+    if (index) literal += ',';
+    literal += '"';
+    for (char c : values[index]) {
+      if (c == '"' || c == '\\') literal += '\\';
+      literal += c;
     }
-    return literal + "}";
+    literal += '"';
+  }
+  return literal + "}";
 }
 
-std::string likePattern(std::string value)
-{
-    for (char& c : value)
-        if (c == '*')
-            c = '%';
-    return value;
+std::string likePattern(std::string value) {
+  for (char& c : value)
+    if (c == '*') c = '%';
+  return value;
 }
 
-std::set<std::string> keysOf(const nlohmann::json& object)
-{
-    std::set<std::string> keys;
-    for (const auto& [key, value] : object.items())
-        keys.insert(key);
-    return keys;
+std::set<std::string> keysOf(const nlohmann::json& object) {
+  std::set<std::string> keys;
+  for (const auto& [key, value] : object.items()) keys.insert(key);
+  return keys;
 }
 
-} // namespace
+}  // namespace
 
 std::string RestSql::selectList(const TableInfo& table, const std::vector<SelectItem>& items, const std::string& alias,
-                                int depth) const
-{
-    std::string list;
-    for (const SelectItem& item : items) {
-        if (!list.empty())
-            list += ", ";
-        if (item.star) {
-            list += alias + ".*";
-        } else if (item.embedded) {
-            list += embed(table, item, alias, depth) + " as "
-                    + quoteIdentifier(item.alias.empty() ? item.column : item.alias);
-        } else {
-            requireColumn(table, item.column);
-            list += alias + "." + quoteIdentifier(item.column) + " as "
-                    + quoteIdentifier(item.alias.empty() ? item.column : item.alias);
-        }
+                                int depth) const {
+  std::string list;
+  for (const SelectItem& item : items) {
+    if (!list.empty()) list += ", ";
+    if (item.star) {
+      list += alias + ".*";
+    } else if (item.embedded) {
+      list +=
+          embed(table, item, alias, depth) + " as " + quoteIdentifier(item.alias.empty() ? item.column : item.alias);
+    } else {
+      requireColumn(table, item.column);
+      list += alias + "." + quoteIdentifier(item.column) + " as " +
+              quoteIdentifier(item.alias.empty() ? item.column : item.alias);
     }
-    return list;
+  }
+  return list;
 }
 
 // An embedded relation: one object (or null) through a foreign key of this
 // table, or an array through a foreign key of the other table pointing here.
-std::string RestSql::embed(const TableInfo& table, const SelectItem& item, const std::string& alias, int depth) const
-{
-    const TableInfo* other = catalogue.table(item.column);
-    if (!other || depth > 3)
-        throw RestError(400, "PGRST200",
-                        "Could not find a relationship between '" + table.name + "' and '" + item.column
-                            + "' in the schema cache");
-    std::string inner = "_e" + std::to_string(depth);
-    std::string row = "(select " + selectList(*other, item.children, inner, depth + 1) + ")";
-    auto join = [&](const ForeignKey& key, const std::string& from, const std::string& to) {
-        std::string condition;
-        for (size_t index = 0; index < key.columns.size(); ++index) {
-            if (index)
-                condition += " and ";
-            condition += from + "." + quoteIdentifier(key.columns[index]) + " = " + to + "."
-                         + quoteIdentifier(key.referencedColumns[index]);
-        }
-        return condition;
-    };
-    for (const ForeignKey& key : table.foreignKeys)
-        if (key.referencedTable == other->name)
-            return "(select to_json(_row) from " + qualified(*other) + " as " + inner + ", lateral " + row
-                   + " as _row where " + join(key, alias, inner) + ")";
-    for (const ForeignKey& key : other->foreignKeys)
-        if (key.referencedTable == table.name)
-            return "(select coalesce(json_agg(_row), '[]') from " + qualified(*other) + " as " + inner + ", lateral "
-                   + row + " as _row where " + join(key, inner, alias) + ")";
-    throw RestError(400, "PGRST200",
-                    "Could not find a relationship between '" + table.name + "' and '" + other->name
-                        + "' in the schema cache");
+std::string RestSql::embed(const TableInfo& table, const SelectItem& item, const std::string& alias, int depth) const {
+  const TableInfo* other = catalogue.table(item.column);
+  if (!other || depth > 3)
+    throw RestError(
+        400, "PGRST200",
+        "Could not find a relationship between '" + table.name + "' and '" + item.column + "' in the schema cache");
+  std::string inner = "_e" + std::to_string(depth);
+  std::string row = "(select " + selectList(*other, item.children, inner, depth + 1) + ")";
+  auto join = [&](const ForeignKey& key, const std::string& from, const std::string& to) {
+    std::string condition;
+    for (size_t index = 0; index < key.columns.size(); ++index) {
+      if (index) condition += " and ";
+      condition += from + "." + quoteIdentifier(key.columns[index]) + " = " + to + "." +
+                   quoteIdentifier(key.referencedColumns[index]);
+    }
+    return condition;
+  };
+  for (const ForeignKey& key : table.foreignKeys)
+    if (key.referencedTable == other->name)
+      return "(select to_json(_row) from " + qualified(*other) + " as " + inner + ", lateral " + row +
+             " as _row where " + join(key, alias, inner) + ")";
+  for (const ForeignKey& key : other->foreignKeys)
+    if (key.referencedTable == table.name)
+      return "(select coalesce(json_agg(_row), '[]') from " + qualified(*other) + " as " + inner + ", lateral " + row +
+             " as _row where " + join(key, inner, alias) + ")";
+  throw RestError(
+      400, "PGRST200",
+      "Could not find a relationship between '" + table.name + "' and '" + other->name + "' in the schema cache");
 }
 
 std::string RestSql::where(const TableInfo& table, const std::vector<Filter>& filters, const std::string& alias,
-                           std::vector<std::optional<std::string>>& parameters) const
-{
-    std::string clause;
-    for (const Filter& filter : filters) {
-        const ColumnInfo& column = requireColumn(table, filter.column);
-        std::string target = alias + "." + quoteIdentifier(column.name);
-        std::string condition;
-        const std::string& value = filter.values.empty() ? std::string() : filter.values.front();
-        switch (filter.op) {
-        case FilterOperator::Eq: condition = target + " = " + parameter(parameters, value); break;
-        case FilterOperator::Neq: condition = target + " <> " + parameter(parameters, value); break;
-        case FilterOperator::Gt: condition = target + " > " + parameter(parameters, value); break;
-        case FilterOperator::Gte: condition = target + " >= " + parameter(parameters, value); break;
-        case FilterOperator::Lt: condition = target + " < " + parameter(parameters, value); break;
-        case FilterOperator::Lte: condition = target + " <= " + parameter(parameters, value); break;
-        case FilterOperator::Like:
-            condition = target + "::text like " + parameter(parameters, likePattern(value));
-            break;
-        case FilterOperator::Ilike:
-            condition = target + "::text ilike " + parameter(parameters, likePattern(value));
-            break;
-        case FilterOperator::In:
-            condition = target + " = any(" + parameter(parameters, arrayLiteral(filter.values)) + ")";
-            break;
-        case FilterOperator::Is:
-            // One of four fixed words, checked by the parser.
-            condition = target + " is " + value;
-            break;
-        }
-        clause += (clause.empty() ? " where " : " and ") + (filter.negated ? "not (" + condition + ")" : condition);
+                           std::vector<std::optional<std::string>>& parameters) const {
+  std::string clause;
+  for (const Filter& filter : filters) {
+    const ColumnInfo& column = requireColumn(table, filter.column);
+    std::string target = alias + "." + quoteIdentifier(column.name);
+    std::string condition;
+    const std::string& value = filter.values.empty() ? std::string() : filter.values.front();
+    switch (filter.op) {
+      case FilterOperator::Eq: condition = target + " = " + parameter(parameters, value); break;
+      case FilterOperator::Neq: condition = target + " <> " + parameter(parameters, value); break;
+      case FilterOperator::Gt: condition = target + " > " + parameter(parameters, value); break;
+      case FilterOperator::Gte: condition = target + " >= " + parameter(parameters, value); break;
+      case FilterOperator::Lt: condition = target + " < " + parameter(parameters, value); break;
+      case FilterOperator::Lte: condition = target + " <= " + parameter(parameters, value); break;
+      case FilterOperator::Like: condition = target + "::text like " + parameter(parameters, likePattern(value)); break;
+      case FilterOperator::Ilike:
+        condition = target + "::text ilike " + parameter(parameters, likePattern(value));
+        break;
+      case FilterOperator::In:
+        condition = target + " = any(" + parameter(parameters, arrayLiteral(filter.values)) + ")";
+        break;
+      case FilterOperator::Is:
+        // One of four fixed words, checked by the parser.
+        condition = target + " is " + value;
+        break;
     }
-    return clause;
+    clause += (clause.empty() ? " where " : " and ") + (filter.negated ? "not (" + condition + ")" : condition);
+  }
+  return clause;
 }
 
-std::string RestSql::wrapped(const TableInfo& table, const TableQuery& query, const std::string& source) const
-{
-    return "select coalesce(json_agg(_row), '[]')::text, count(*) from (select "
-           + selectList(table, query.select, "_t", 0) + " from " + source + " as _t) _row";
+std::string RestSql::wrapped(const TableInfo& table, const TableQuery& query, const std::string& source) const {
+  return "select coalesce(json_agg(_row), '[]')::text, count(*) from (select " +
+         selectList(table, query.select, "_t", 0) + " from " + source + " as _t) _row";
 }
 
-PgStatement RestSql::select(const TableInfo& table, const TableQuery& query) const
-{
-    PgStatement statement;
-    std::string inner = "select " + selectList(table, query.select, "_t", 0) + " from " + qualified(table) + " as _t"
-                        + where(table, query.filters, "_t", statement.parameters);
-    if (!query.order.empty()) {
-        inner += " order by ";
-        for (size_t index = 0; index < query.order.size(); ++index) {
-            const OrderTerm& term = query.order[index];
-            requireColumn(table, term.column);
-            if (index)
-                inner += ", ";
-            inner += "_t." + quoteIdentifier(term.column) + (term.descending ? " desc" : " asc");
-            if (term.nullsFirst)
-                inner += *term.nullsFirst ? " nulls first" : " nulls last";
-        }
+PgStatement RestSql::select(const TableInfo& table, const TableQuery& query) const {
+  PgStatement statement;
+  std::string inner = "select " + selectList(table, query.select, "_t", 0) + " from " + qualified(table) + " as _t" +
+                      where(table, query.filters, "_t", statement.parameters);
+  if (!query.order.empty()) {
+    inner += " order by ";
+    for (size_t index = 0; index < query.order.size(); ++index) {
+      const OrderTerm& term = query.order[index];
+      requireColumn(table, term.column);
+      if (index) inner += ", ";
+      inner += "_t." + quoteIdentifier(term.column) + (term.descending ? " desc" : " asc");
+      if (term.nullsFirst) inner += *term.nullsFirst ? " nulls first" : " nulls last";
     }
-    if (query.limit)
-        inner += " limit " + parameter(statement.parameters, std::to_string(*query.limit)) + "::bigint";
-    if (query.offset)
-        inner += " offset " + parameter(statement.parameters, std::to_string(*query.offset)) + "::bigint";
-    statement.sql = "select coalesce(json_agg(_row), '[]')::text, count(*) from (" + inner + ") _row";
-    return statement;
+  }
+  if (query.limit) inner += " limit " + parameter(statement.parameters, std::to_string(*query.limit)) + "::bigint";
+  if (query.offset) inner += " offset " + parameter(statement.parameters, std::to_string(*query.offset)) + "::bigint";
+  statement.sql = "select coalesce(json_agg(_row), '[]')::text, count(*) from (" + inner + ") _row";
+  return statement;
 }
 
 PgStatement RestSql::insert(const TableInfo& table, const TableQuery& query, const nlohmann::json& body,
-                            Conflict conflict) const
-{
-    nlohmann::json rows = body.is_array() ? body : nlohmann::json::array({body});
-    if (rows.empty() || !rows.front().is_object())
-        throw RestError(400, "PGRST102", "The body must be a JSON object or a non-empty array of objects");
-    std::set<std::string> keys = keysOf(rows.front());
-    for (const auto& row : rows)
-        if (!row.is_object() || keysOf(row) != keys)
-            throw RestError(400, "PGRST102", "All object keys must match");
-    if (keys.empty())
-        throw RestError(400, "PGRST102", "The rows have no columns");
-    std::string columns;
-    for (const std::string& key : keys) {
-        if (!table.column(key))
-            throw RestError(400, "PGRST204",
-                            "Could not find the '" + key + "' column of '" + table.name + "' in the schema cache");
-        columns += (columns.empty() ? "" : ", ") + quoteIdentifier(key);
-    }
-    PgStatement statement;
-    std::string rowsParameter = parameter(statement.parameters, rows.dump());
-    std::string dml = "insert into " + qualified(table) + " as _t (" + columns + ") select " + columns
-                      + " from json_populate_recordset(null::" + qualified(table) + ", " + rowsParameter + "::json)";
-    if (conflict != Conflict::Fail) {
-        std::vector<std::string> target = query.onConflict.empty() ? table.primaryKey : query.onConflict;
-        if (target.empty())
-            throw RestError(400, "PGRST103", "The table has no primary key to merge on; name on_conflict columns");
-        std::string targetList;
-        for (const std::string& column : target)
-            targetList += (targetList.empty() ? "" : ", ") + quoteIdentifier(requireColumn(table, column).name);
-        std::string updates;
-        for (const std::string& key : keys)
-            if (std::find(target.begin(), target.end(), key) == target.end())
-                updates += (updates.empty() ? "" : ", ") + quoteIdentifier(key) + " = excluded." + quoteIdentifier(key);
-        dml += " on conflict (" + targetList + ")"
-               + (conflict == Conflict::Ignore || updates.empty() ? " do nothing" : " do update set " + updates);
-    }
-    statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written");
-    return statement;
+                            Conflict conflict) const {
+  nlohmann::json rows = body.is_array() ? body : nlohmann::json::array({body});
+  if (rows.empty() || !rows.front().is_object())
+    throw RestError(400, "PGRST102", "The body must be a JSON object or a non-empty array of objects");
+  std::set<std::string> keys = keysOf(rows.front());
+  for (const auto& row : rows)
+    if (!row.is_object() || keysOf(row) != keys) throw RestError(400, "PGRST102", "All object keys must match");
+  if (keys.empty()) throw RestError(400, "PGRST102", "The rows have no columns");
+  std::string columns;
+  for (const std::string& key : keys) {
+    if (!table.column(key))
+      throw RestError(400, "PGRST204",
+                      "Could not find the '" + key + "' column of '" + table.name + "' in the schema cache");
+    columns += (columns.empty() ? "" : ", ") + quoteIdentifier(key);
+  }
+  PgStatement statement;
+  std::string rowsParameter = parameter(statement.parameters, rows.dump());
+  std::string dml = "insert into " + qualified(table) + " as _t (" + columns + ") select " + columns +
+                    " from json_populate_recordset(null::" + qualified(table) + ", " + rowsParameter + "::json)";
+  if (conflict != Conflict::Fail) {
+    std::vector<std::string> target = query.onConflict.empty() ? table.primaryKey : query.onConflict;
+    if (target.empty())
+      throw RestError(400, "PGRST103", "The table has no primary key to merge on; name on_conflict columns");
+    std::string targetList;
+    for (const std::string& column : target)
+      targetList += (targetList.empty() ? "" : ", ") + quoteIdentifier(requireColumn(table, column).name);
+    std::string updates;
+    for (const std::string& key : keys)
+      if (std::find(target.begin(), target.end(), key) == target.end())
+        updates += (updates.empty() ? "" : ", ") + quoteIdentifier(key) + " = excluded." + quoteIdentifier(key);
+    dml += " on conflict (" + targetList + ")" +
+           (conflict == Conflict::Ignore || updates.empty() ? " do nothing" : " do update set " + updates);
+  }
+  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written");
+  return statement;
 }
 
-PgStatement RestSql::update(const TableInfo& table, const TableQuery& query, const nlohmann::json& changes) const
-{
-    if (!changes.is_object() || changes.empty())
-        throw RestError(400, "PGRST102", "An update needs a JSON object with at least one column");
-    PgStatement statement;
-    std::string body = parameter(statement.parameters, changes.dump());
-    std::string assignments;
-    for (const auto& [key, value] : changes.items()) {
-        if (!table.column(key))
-            throw RestError(400, "PGRST204",
-                            "Could not find the '" + key + "' column of '" + table.name + "' in the schema cache");
-        assignments += (assignments.empty() ? "" : ", ") + quoteIdentifier(key) + " = _body." + quoteIdentifier(key);
+PgStatement RestSql::update(const TableInfo& table, const TableQuery& query, const nlohmann::json& changes) const {
+  if (!changes.is_object() || changes.empty())
+    throw RestError(400, "PGRST102", "An update needs a JSON object with at least one column");
+  PgStatement statement;
+  std::string body = parameter(statement.parameters, changes.dump());
+  std::string assignments;
+  for (const auto& [key, value] : changes.items()) {
+    if (!table.column(key))
+      throw RestError(400, "PGRST204",
+                      "Could not find the '" + key + "' column of '" + table.name + "' in the schema cache");
+    assignments += (assignments.empty() ? "" : ", ") + quoteIdentifier(key) + " = _body." + quoteIdentifier(key);
+  }
+  std::string filters = where(table, query.filters, "_t", statement.parameters);
+  std::string dml = "update " + qualified(table) + " as _t set " + assignments +
+                    " from json_populate_record(null::" + qualified(table) + ", " + body + "::json) as _body" +
+                    (filters.empty() ? "" : filters);
+  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written");
+  return statement;
+}
+
+PgStatement RestSql::remove(const TableInfo& table, const TableQuery& query) const {
+  PgStatement statement;
+  std::string dml =
+      "delete from " + qualified(table) + " as _t" + where(table, query.filters, "_t", statement.parameters);
+  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written");
+  return statement;
+}
+
+PgStatement RestSql::call(const FunctionInfo& function, const nlohmann::json& arguments) const {
+  auto missing = [&] {
+    std::string names;
+    for (const auto& [key, value] : arguments.items()) names += (names.empty() ? "" : ", ") + key;
+    return RestError(404, "PGRST202",
+                     "Could not find the function public." + function.name + "(" + names + ") in the schema cache");
+  };
+  if (!arguments.is_object()) throw RestError(400, "PGRST102", "The arguments must be a JSON object");
+  for (const auto& [key, value] : arguments.items())
+    if (!function.argument(key)) throw missing();
+  PgStatement statement;
+  std::string list;
+  for (const FunctionArgument& argument : function.arguments) {
+    auto given = arguments.find(argument.name);
+    if (given == arguments.end()) {
+      if (!argument.hasDefault) throw missing();
+      continue;
     }
-    std::string filters = where(table, query.filters, "_t", statement.parameters);
-    std::string dml = "update " + qualified(table) + " as _t set " + assignments + " from json_populate_record(null::"
-                      + qualified(table) + ", " + body + "::json) as _body"
-                      + (filters.empty() ? "" : filters);
-    statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written");
-    return statement;
+    std::optional<std::string> value;
+    if (!given->is_null()) value = given->is_string() ? given->get<std::string>() : given->dump();
+    std::string placeholder = parameter(statement.parameters, value);
+    std::string expression;
+    // The type names come from the catalogue, never from the request.
+    if (argument.type == "json" || argument.type == "jsonb") expression = placeholder + "::" + argument.type;
+    else if (argument.category == 'A')
+      expression = "array(select json_array_elements_text(" + placeholder + "::json))::" + argument.type;
+    else expression = placeholder + "::" + argument.type;
+    if (argument.category == 'A' || argument.type == "json" || argument.type == "jsonb")
+      statement.parameters.back() = given->is_null() ? std::nullopt : std::optional(given->dump());
+    list += (list.empty() ? "" : ", ") + quoteIdentifier(argument.name) + " := " + expression;
+  }
+  std::string invocation = "public." + quoteIdentifier(function.name) + "(" + list + ")";
+  if (function.returnsSet)
+    statement.sql = "select coalesce(json_agg(_row), '[]')::text, count(*) from " + invocation + " as _row";
+  else if (function.returnsRow) statement.sql = "select to_json(_row)::text, 1 from " + invocation + " as _row";
+  else statement.sql = "select to_json(" + invocation + ")::text, 1";
+  return statement;
 }
 
-PgStatement RestSql::remove(const TableInfo& table, const TableQuery& query) const
-{
-    PgStatement statement;
-    std::string dml = "delete from " + qualified(table) + " as _t" + where(table, query.filters, "_t", statement.parameters);
-    statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written");
-    return statement;
-}
-
-PgStatement RestSql::call(const FunctionInfo& function, const nlohmann::json& arguments) const
-{
-    auto missing = [&] {
-        std::string names;
-        for (const auto& [key, value] : arguments.items())
-            names += (names.empty() ? "" : ", ") + key;
-        return RestError(404, "PGRST202",
-                         "Could not find the function public." + function.name + "(" + names + ") in the schema cache");
-    };
-    if (!arguments.is_object())
-        throw RestError(400, "PGRST102", "The arguments must be a JSON object");
-    for (const auto& [key, value] : arguments.items())
-        if (!function.argument(key))
-            throw missing();
-    PgStatement statement;
-    std::string list;
-    for (const FunctionArgument& argument : function.arguments) {
-        auto given = arguments.find(argument.name);
-        if (given == arguments.end()) {
-            if (!argument.hasDefault)
-                throw missing();
-            continue;
-        }
-        std::optional<std::string> value;
-        if (!given->is_null())
-            value = given->is_string() ? given->get<std::string>() : given->dump();
-        std::string placeholder = parameter(statement.parameters, value);
-        std::string expression;
-        // The type names come from the catalogue, never from the request.
-        if (argument.type == "json" || argument.type == "jsonb")
-            expression = placeholder + "::" + argument.type;
-        else if (argument.category == 'A')
-            expression = "array(select json_array_elements_text(" + placeholder + "::json))::" + argument.type;
-        else
-            expression = placeholder + "::" + argument.type;
-        if (argument.category == 'A' || argument.type == "json" || argument.type == "jsonb")
-            statement.parameters.back() = given->is_null() ? std::nullopt : std::optional(given->dump());
-        list += (list.empty() ? "" : ", ") + quoteIdentifier(argument.name) + " := " + expression;
-    }
-    std::string invocation = "public." + quoteIdentifier(function.name) + "(" + list + ")";
-    if (function.returnsSet)
-        statement.sql = "select coalesce(json_agg(_row), '[]')::text, count(*) from " + invocation + " as _row";
-    else if (function.returnsRow)
-        statement.sql = "select to_json(_row)::text, 1 from " + invocation + " as _row";
-    else
-        statement.sql = "select to_json(" + invocation + ")::text, 1";
-    return statement;
-}
-
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -16,25 +16,25 @@ enum class Conflict { Fail, Merge, Ignore };
 
 class RestSql {
 public:
-    explicit RestSql(const Catalogue& catalogue) : catalogue(catalogue) {}
+  explicit RestSql(const Catalogue& catalogue) : catalogue(catalogue) {}
 
-    // Throw RestError for names the catalogue does not know.
-    PgStatement select(const TableInfo& table, const TableQuery& query) const;
-    PgStatement insert(const TableInfo& table, const TableQuery& query, const nlohmann::json& rows,
-                       Conflict conflict) const;
-    PgStatement update(const TableInfo& table, const TableQuery& query, const nlohmann::json& changes) const;
-    PgStatement remove(const TableInfo& table, const TableQuery& query) const;
-    PgStatement call(const FunctionInfo& function, const nlohmann::json& arguments) const;
+  // Throw RestError for names the catalogue does not know.
+  PgStatement select(const TableInfo& table, const TableQuery& query) const;
+  PgStatement insert(const TableInfo& table, const TableQuery& query, const nlohmann::json& rows,
+                     Conflict conflict) const;
+  PgStatement update(const TableInfo& table, const TableQuery& query, const nlohmann::json& changes) const;
+  PgStatement remove(const TableInfo& table, const TableQuery& query) const;
+  PgStatement call(const FunctionInfo& function, const nlohmann::json& arguments) const;
 
 private:
-    std::string selectList(const TableInfo& table, const std::vector<SelectItem>& items, const std::string& alias,
-                           int depth) const;
-    std::string embed(const TableInfo& table, const SelectItem& item, const std::string& alias, int depth) const;
-    std::string where(const TableInfo& table, const std::vector<Filter>& filters, const std::string& alias,
-                      std::vector<std::optional<std::string>>& parameters) const;
-    std::string wrapped(const TableInfo& table, const TableQuery& query, const std::string& source) const;
+  std::string selectList(const TableInfo& table, const std::vector<SelectItem>& items, const std::string& alias,
+                         int depth) const;
+  std::string embed(const TableInfo& table, const SelectItem& item, const std::string& alias, int depth) const;
+  std::string where(const TableInfo& table, const std::vector<Filter>& filters, const std::string& alias,
+                    std::vector<std::optional<std::string>>& parameters) const;
+  std::string wrapped(const TableInfo& table, const TableQuery& query, const std::string& source) const;
 
-    const Catalogue& catalogue;
+  const Catalogue& catalogue;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -4,20 +4,19 @@
 
 namespace quorvel::server {
 
-RowChange RowChange::fromNotification(const std::string& payload)
-{
-    auto message = nlohmann::json::parse(payload, nullptr, false);
-    if (!message.is_object() || !message.contains("table") || !message.contains("type"))
-        throw std::invalid_argument("The change notification is not a change message");
-    RowChange change;
-    change.schema = message.value("schema", "public");
-    change.table = message["table"].get<std::string>();
-    change.type = message["type"].get<std::string>();
-    change.commitTimestamp = message.value("commit_timestamp", "");
-    change.record = message.value("record", nlohmann::json());
-    change.oldRecord = message.value("old_record", nlohmann::json());
-    change.truncated = message.value("truncated", false);
-    return change;
+RowChange RowChange::fromNotification(const std::string& payload) {
+  auto message = nlohmann::json::parse(payload, nullptr, false);
+  if (!message.is_object() || !message.contains("table") || !message.contains("type"))
+    throw std::invalid_argument("The change notification is not a change message");
+  RowChange change;
+  change.schema = message.value("schema", "public");
+  change.table = message["table"].get<std::string>();
+  change.type = message["type"].get<std::string>();
+  change.commitTimestamp = message.value("commit_timestamp", "");
+  change.record = message.value("record", nlohmann::json());
+  change.oldRecord = message.value("old_record", nlohmann::json());
+  change.truncated = message.value("truncated", false);
+  return change;
 }
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -10,16 +10,16 @@
 namespace quorvel::server {
 
 struct RowChange {
-    std::string schema;
-    std::string table;
-    std::string type; // "INSERT", "UPDATE" or "DELETE"
-    std::string commitTimestamp;
-    nlohmann::json record; // null for deletes and for changes too large to carry their values
-    nlohmann::json oldRecord; // null for inserts and for changes too large to carry their values
-    bool truncated = false;
+  std::string schema;
+  std::string table;
+  std::string type;  // "INSERT", "UPDATE" or "DELETE"
+  std::string commitTimestamp;
+  nlohmann::json record;     // null for deletes and for changes too large to carry their values
+  nlohmann::json oldRecord;  // null for inserts and for changes too large to carry their values
+  bool truncated = false;
 
-    // Throws std::invalid_argument when the payload is not a change message.
-    static RowChange fromNotification(const std::string& payload);
+  // Throws std::invalid_argument when the payload is not a change message.
+  static RowChange fromNotification(const std::string& payload);
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -19,18 +19,18 @@ namespace quorvel::server {
 
 class RowVisibility {
 public:
-    RowVisibility(PgPool& pool) : pool(pool) {}
+  RowVisibility(PgPool& pool) : pool(pool) {}
 
-    // False for a null record: a row whose values are unknown is never shown.
-    boost::asio::awaitable<bool> visibleTo(const Identity& identity, const TableInfo& table,
-                                           const nlohmann::json& record);
+  // False for a null record: a row whose values are unknown is never shown.
+  boost::asio::awaitable<bool> visibleTo(const Identity& identity, const TableInfo& table,
+                                         const nlohmann::json& record);
 
 private:
-    PgPool& pool;
+  PgPool& pool;
 };
 
 // The check as SQL for one role; $1 is the row as JSON, $2 the qualified table name.
 // Policy texts come from the catalogue (the database's own rendering), never from a request.
 std::string visibilityQuery(const TableInfo& table, const std::string& role);
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -16,28 +16,26 @@ namespace quorvel::server {
 
 class StorageApi {
 public:
-    StorageApi(PgPool& pool, const Gatekeeper& gatekeeper, std::filesystem::path root)
-        : pool(pool), gatekeeper(gatekeeper), root(std::move(root))
-    {
-    }
+  StorageApi(PgPool& pool, const Gatekeeper& gatekeeper, std::filesystem::path root)
+      : pool(pool), gatekeeper(gatekeeper), root(std::move(root)) {}
 
-    boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, const std::vector<std::string>& segments);
+  boost::asio::awaitable<HttpResponse> handle(const HttpRequest& request, const std::vector<std::string>& segments);
 
-    // Removes the files of these objects (rows already gone).
-    void removeFiles(const std::string& bucket, const std::vector<std::string>& names) const;
+  // Removes the files of these objects (rows already gone).
+  void removeFiles(const std::string& bucket, const std::vector<std::string>& names) const;
 
 private:
-    boost::asio::awaitable<HttpResponse> upload(const HttpRequest& request, const Identity& identity,
+  boost::asio::awaitable<HttpResponse> upload(const HttpRequest& request, const Identity& identity,
+                                              const std::string& bucket, const std::string& name);
+  boost::asio::awaitable<HttpResponse> download(const HttpRequest& request, const Identity& identity,
                                                 const std::string& bucket, const std::string& name);
-    boost::asio::awaitable<HttpResponse> download(const HttpRequest& request, const Identity& identity,
-                                                  const std::string& bucket, const std::string& name);
-    boost::asio::awaitable<HttpResponse> remove(const HttpRequest& request, const Identity& identity,
-                                                const std::string& bucket);
-    std::filesystem::path fileOf(const std::string& bucket, const std::string& name) const;
+  boost::asio::awaitable<HttpResponse> remove(const HttpRequest& request, const Identity& identity,
+                                              const std::string& bucket);
+  std::filesystem::path fileOf(const std::string& bucket, const std::string& name) const;
 
-    PgPool& pool;
-    const Gatekeeper& gatekeeper;
-    std::filesystem::path root;
+  PgPool& pool;
+  const Gatekeeper& gatekeeper;
+  std::filesystem::path root;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

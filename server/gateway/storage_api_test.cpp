@@ -13,112 +13,103 @@ namespace {
 using testing::Backend;
 using testing::Headers;
 
-Backend& backend()
-{
-    return Backend::shared();
+Backend& backend() { return Backend::shared(); }
+
+Headers uploadHeaders(const testing::Session& session, const std::string& upsert) {
+  Headers headers = Backend::as(session);
+  headers.back() = {"Content-Type", "image/jpeg"};
+  headers.emplace_back("cache-control", "max-age=3600");
+  if (!upsert.empty()) headers.emplace_back("x-upsert", upsert);
+  return headers;
 }
 
-Headers uploadHeaders(const testing::Session& session, const std::string& upsert)
-{
-    Headers headers = Backend::as(session);
-    headers.back() = {"Content-Type", "image/jpeg"};
-    headers.emplace_back("cache-control", "max-age=3600");
-    if (!upsert.empty())
-        headers.emplace_back("x-upsert", upsert);
-    return headers;
-}
+TEST(StorageApi, OwnerUploadsReplacesDownloadsAndRemoves) {
+  auto ivan = backend().signIn("ivan@example.com");
+  auto http = backend().client();
+  std::string front = ivan.userId + "/front.jpg";
+  std::string back = ivan.userId + "/back.jpg";
+  std::string path = "/storage/v1/object/cards/";
 
-TEST(StorageApi, OwnerUploadsReplacesDownloadsAndRemoves)
-{
-    auto ivan = backend().signIn("ivan@example.com");
-    auto http = backend().client();
-    std::string front = ivan.userId + "/front.jpg";
-    std::string back = ivan.userId + "/back.jpg";
-    std::string path = "/storage/v1/object/cards/";
+  auto created = http.send("POST", path + front, uploadHeaders(ivan, ""), "first");
+  ASSERT_EQ(created.status, 200u) << created.body;
+  EXPECT_EQ(created.json()["Key"], "cards/" + front);
+  EXPECT_TRUE(created.json()["id"].is_string());
 
-    auto created = http.send("POST", path + front, uploadHeaders(ivan, ""), "first");
-    ASSERT_EQ(created.status, 200u) << created.body;
-    EXPECT_EQ(created.json()["Key"], "cards/" + front);
-    EXPECT_TRUE(created.json()["id"].is_string());
-
-    struct Upload {
-        std::string what;
-        std::string method;
-        std::string upsert;
-        std::string bytes;
-        unsigned status;
-    };
-    for (const Upload& step : std::vector<Upload>{
-             {"existing name, x-upsert false", "POST", "false", "refused", 409},
-             {"existing name, no x-upsert", "POST", "", "refused", 409},
-             {"existing name, x-upsert true", "POST", "true", "second", 200},
-             {"replace", "PUT", "", "third", 200},
-             {"replace a missing object", "PUT", "", "none", 404},
-         }) {
-        std::string name = step.bytes == "none" ? ivan.userId + "/missing.jpg" : front;
-        auto reply = http.send(step.method, path + name, uploadHeaders(ivan, step.upsert), step.bytes);
-        EXPECT_EQ(reply.status, step.status) << step.what << ": " << reply.body;
-        if (step.status == 409) {
-            EXPECT_EQ(reply.json()["error"], "Duplicate") << step.what;
-        }
+  struct Upload {
+    std::string what;
+    std::string method;
+    std::string upsert;
+    std::string bytes;
+    unsigned status;
+  };
+  for (const Upload& step : std::vector<Upload>{
+           {"existing name, x-upsert false", "POST", "false", "refused", 409},
+           {"existing name, no x-upsert", "POST", "", "refused", 409},
+           {"existing name, x-upsert true", "POST", "true", "second", 200},
+           {"replace", "PUT", "", "third", 200},
+           {"replace a missing object", "PUT", "", "none", 404},
+       }) {
+    std::string name = step.bytes == "none" ? ivan.userId + "/missing.jpg" : front;
+    auto reply = http.send(step.method, path + name, uploadHeaders(ivan, step.upsert), step.bytes);
+    EXPECT_EQ(reply.status, step.status) << step.what << ": " << reply.body;
+    if (step.status == 409) {
+      EXPECT_EQ(reply.json()["error"], "Duplicate") << step.what;
     }
+  }
 
-    auto downloaded = http.send("GET", "/storage/v1/object/authenticated/cards/" + front, Backend::as(ivan));
-    ASSERT_EQ(downloaded.status, 200u) << downloaded.body;
-    EXPECT_EQ(downloaded.body, "third");
-    EXPECT_EQ(downloaded.header("Content-Type").value_or(""), "image/jpeg");
-    auto attachment = http.send("GET", "/storage/v1/object/authenticated/cards/" + front + "?download=card.jpg", Backend::as(ivan));
-    ASSERT_EQ(attachment.status, 200u);
-    EXPECT_EQ(attachment.header("Content-Disposition").value_or(""), "attachment; filename=\"card.jpg\"");
+  auto downloaded = http.send("GET", "/storage/v1/object/authenticated/cards/" + front, Backend::as(ivan));
+  ASSERT_EQ(downloaded.status, 200u) << downloaded.body;
+  EXPECT_EQ(downloaded.body, "third");
+  EXPECT_EQ(downloaded.header("Content-Type").value_or(""), "image/jpeg");
+  auto attachment =
+      http.send("GET", "/storage/v1/object/authenticated/cards/" + front + "?download=card.jpg", Backend::as(ivan));
+  ASSERT_EQ(attachment.status, 200u);
+  EXPECT_EQ(attachment.header("Content-Disposition").value_or(""), "attachment; filename=\"card.jpg\"");
 
-    ASSERT_EQ(http.send("POST", path + back, uploadHeaders(ivan, "true"), "back").status, 200u);
-    auto removed = http.send("DELETE", "/storage/v1/object/cards", Backend::as(ivan),
-                             nlohmann::json{{"prefixes", {front, back, ivan.userId + "/never.jpg"}}}.dump());
-    ASSERT_EQ(removed.status, 200u) << removed.body;
-    std::vector<std::string> names;
-    for (const auto& row : removed.json())
-        names.push_back(row["name"]);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{back, front}));
-    EXPECT_EQ(http.send("GET", "/storage/v1/object/authenticated/cards/" + front, Backend::as(ivan)).status, 404u);
-    EXPECT_FALSE(std::filesystem::exists(backend().dataFolder() / "storage" / "cards" / front));
+  ASSERT_EQ(http.send("POST", path + back, uploadHeaders(ivan, "true"), "back").status, 200u);
+  auto removed = http.send("DELETE", "/storage/v1/object/cards", Backend::as(ivan),
+                           nlohmann::json{{"prefixes", {front, back, ivan.userId + "/never.jpg"}}}.dump());
+  ASSERT_EQ(removed.status, 200u) << removed.body;
+  std::vector<std::string> names;
+  for (const auto& row : removed.json()) names.push_back(row["name"]);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{back, front}));
+  EXPECT_EQ(http.send("GET", "/storage/v1/object/authenticated/cards/" + front, Backend::as(ivan)).status, 404u);
+  EXPECT_FALSE(std::filesystem::exists(backend().dataFolder() / "storage" / "cards" / front));
 }
 
-TEST(StorageApi, MalformedRemovalsAreRefused)
-{
-    auto judy = backend().signIn("judy@example.com");
-    for (const std::string body : {"{}", R"({"prefixes": []})", R"({"prefixes": "a"})", "not json"}) {
-        auto reply = backend().client().send("DELETE", "/storage/v1/object/cards", Backend::as(judy), body);
-        EXPECT_EQ(reply.status, 400u) << body << ": " << reply.body;
-    }
+TEST(StorageApi, MalformedRemovalsAreRefused) {
+  auto judy = backend().signIn("judy@example.com");
+  for (const std::string body : {"{}", R"({"prefixes": []})", R"({"prefixes": "a"})", "not json"}) {
+    auto reply = backend().client().send("DELETE", "/storage/v1/object/cards", Backend::as(judy), body);
+    EXPECT_EQ(reply.status, 400u) << body << ": " << reply.body;
+  }
 }
 
-TEST(StorageApi, ObjectsMailAndSecretsAreReadableOnlyByTheService)
-{
-    namespace fs = std::filesystem;
-    // With no umask at all nothing but the service's own modes keeps others out.
-    mode_t previous = umask(0);
-    Backend own;
-    umask(previous);
-    auto kim = own.signIn("kim@example.com");
-    auto http = own.client();
-    std::string card = "/storage/v1/object/cards/" + kim.userId + "/front.jpg";
-    ASSERT_EQ(http.send("POST", card, uploadHeaders(kim, ""), "first").status, 200u);
-    ASSERT_EQ(http.send("POST", card, uploadHeaders(kim, "true"), "second").status, 200u);
-    ASSERT_EQ(http.send("PUT", card, uploadHeaders(kim, ""), "third").status, 200u);
+TEST(StorageApi, ObjectsMailAndSecretsAreReadableOnlyByTheService) {
+  namespace fs = std::filesystem;
+  // With no umask at all nothing but the service's own modes keeps others out.
+  mode_t previous = umask(0);
+  Backend own;
+  umask(previous);
+  auto kim = own.signIn("kim@example.com");
+  auto http = own.client();
+  std::string card = "/storage/v1/object/cards/" + kim.userId + "/front.jpg";
+  ASSERT_EQ(http.send("POST", card, uploadHeaders(kim, ""), "first").status, 200u);
+  ASSERT_EQ(http.send("POST", card, uploadHeaders(kim, "true"), "second").status, 200u);
+  ASSERT_EQ(http.send("PUT", card, uploadHeaders(kim, ""), "third").status, 200u);
 
-    auto modeOf = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
-    EXPECT_EQ(modeOf(own.dataFolder()), fs::perms::owner_all);
-    size_t files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(own.dataFolder())) {
-        if (entry.path().filename() == "gateway.log")
-            continue; // the test's own capture of the console
-        fs::perms wanted = entry.is_directory() ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write;
-        EXPECT_EQ(modeOf(entry.path()), wanted) << entry.path();
-        files += entry.is_regular_file();
-    }
-    EXPECT_GE(files, 4u) << "the card, a mail and the two secrets";
+  auto modeOf = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
+  EXPECT_EQ(modeOf(own.dataFolder()), fs::perms::owner_all);
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(own.dataFolder())) {
+    if (entry.path().filename() == "gateway.log") continue;  // the test's own capture of the console
+    fs::perms wanted = entry.is_directory() ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(modeOf(entry.path()), wanted) << entry.path();
+    files += entry.is_regular_file();
+  }
+  EXPECT_GE(files, 4u) << "the card, a mail and the two secrets";
 }
 
-} // namespace
-} // namespace quorvel::server
+}  // namespace
+}  // namespace quorvel::server

@@ -7,9 +7,7 @@ namespace quorvel::server {
 namespace asio = boost::asio;
 
 Transaction::Transaction(PgLease lease, std::vector<PgStatement> opening)
-    : lease(std::move(lease)), opening(std::move(opening))
-{
-}
+    : lease(std::move(lease)), opening(std::move(opening)) {}
 
 namespace {
 
@@ -24,82 +22,72 @@ constexpr const char* roleTimeouts =
     "     and split_part(c.setting, '=', 1) in ('statement_timeout', 'lock_timeout', 'idle_in_transaction_session_timeout')"
     "   order by s.setdatabase) t";
 
-std::vector<PgStatement> serviceOpening()
-{
-    std::vector<PgStatement> statements;
-    statements.emplace_back("begin");
-    statements.emplace_back("set local role service_role");
-    return statements;
+std::vector<PgStatement> serviceOpening() {
+  std::vector<PgStatement> statements;
+  statements.emplace_back("begin");
+  statements.emplace_back("set local role service_role");
+  return statements;
 }
 
-} // namespace
+}  // namespace
 
-std::vector<PgStatement> openingStatements(const Identity& identity, AccessMode mode, const RequestContext& context)
-{
-    // The role is one of two fixed names, never text from the request. The
-    // login itself has no rights: leaving the role leaves nothing to use.
-    const std::string role = identity.signedIn() ? "authenticated" : "anon";
-    std::vector<PgStatement> statements;
-    statements.emplace_back(mode == AccessMode::ReadOnly ? "begin read only" : "begin");
-    statements.emplace_back(roleTimeouts, role);
-    statements.emplace_back("set local role " + role);
-    statements.emplace_back("select set_config('request.jwt.claims', $1, true), set_config('request.method', $2, true), "
-                            "set_config('request.path', $3, true)",
-                            identity.claims.dump(), context.method, context.path);
-    return statements;
+std::vector<PgStatement> openingStatements(const Identity& identity, AccessMode mode, const RequestContext& context) {
+  // The role is one of two fixed names, never text from the request. The
+  // login itself has no rights: leaving the role leaves nothing to use.
+  const std::string role = identity.signedIn() ? "authenticated" : "anon";
+  std::vector<PgStatement> statements;
+  statements.emplace_back(mode == AccessMode::ReadOnly ? "begin read only" : "begin");
+  statements.emplace_back(roleTimeouts, role);
+  statements.emplace_back("set local role " + role);
+  statements.emplace_back(
+      "select set_config('request.jwt.claims', $1, true), set_config('request.method', $2, true), "
+      "set_config('request.path', $3, true)",
+      identity.claims.dump(), context.method, context.path);
+  return statements;
 }
 
 asio::awaitable<Transaction> Transaction::begin(PgPool& pool, const Identity& identity, AccessMode mode,
-                                                const RequestContext& context)
-{
-    co_return Transaction(co_await pool.acquire(), openingStatements(identity, mode, context));
+                                                const RequestContext& context) {
+  co_return Transaction(co_await pool.acquire(), openingStatements(identity, mode, context));
 }
 
-asio::awaitable<Transaction> Transaction::beginAsService(PgPool& pool)
-{
-    co_return Transaction(co_await pool.acquire(), serviceOpening());
+asio::awaitable<Transaction> Transaction::beginAsService(PgPool& pool) {
+  co_return Transaction(co_await pool.acquire(), serviceOpening());
 }
 
-asio::awaitable<std::vector<PgResult>> Transaction::run(std::vector<PgStatement> statements)
-{
-    size_t skipped = opening.size();
-    if (!opening.empty()) {
-        statements.insert(statements.begin(), std::make_move_iterator(opening.begin()),
-                          std::make_move_iterator(opening.end()));
-        opening.clear();
-    }
-    auto results = co_await lease->pipeline(statements);
-    results.erase(results.begin(), results.begin() + static_cast<long>(skipped));
-    co_return results;
+asio::awaitable<std::vector<PgResult>> Transaction::run(std::vector<PgStatement> statements) {
+  size_t skipped = opening.size();
+  if (!opening.empty()) {
+    statements.insert(statements.begin(), std::make_move_iterator(opening.begin()),
+                      std::make_move_iterator(opening.end()));
+    opening.clear();
+  }
+  auto results = co_await lease->pipeline(statements);
+  results.erase(results.begin(), results.begin() + static_cast<long>(skipped));
+  co_return results;
 }
 
-asio::awaitable<PgResult> Transaction::query(PgStatement statement)
-{
-    std::vector<PgStatement> batch;
-    batch.push_back(std::move(statement));
-    auto results = co_await run(std::move(batch));
-    co_return std::move(results.front());
+asio::awaitable<PgResult> Transaction::query(PgStatement statement) {
+  std::vector<PgStatement> batch;
+  batch.push_back(std::move(statement));
+  auto results = co_await run(std::move(batch));
+  co_return std::move(results.front());
 }
 
-asio::awaitable<PgResult> Transaction::queryAndCommit(PgStatement statement)
-{
-    std::vector<PgStatement> batch;
-    batch.push_back(std::move(statement));
-    batch.emplace_back("commit");
-    auto results = co_await run(std::move(batch));
-    co_return std::move(results.front());
+asio::awaitable<PgResult> Transaction::queryAndCommit(PgStatement statement) {
+  std::vector<PgStatement> batch;
+  batch.push_back(std::move(statement));
+  batch.emplace_back("commit");
+  auto results = co_await run(std::move(batch));
+  co_return std::move(results.front());
 }
 
-asio::awaitable<void> Transaction::commit()
-{
-    if (opening.empty())
-        co_await lease->query({"commit"});
+asio::awaitable<void> Transaction::commit() {
+  if (opening.empty()) co_await lease->query({"commit"});
 }
 
-asio::awaitable<void> Transaction::rollback()
-{
-    if (opening.empty())
-        co_await lease->query({"rollback"});
+asio::awaitable<void> Transaction::rollback() {
+  if (opening.empty()) co_await lease->query({"rollback"});
 }
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -23,8 +23,8 @@ namespace quorvel::server {
 enum class AccessMode { ReadOnly, ReadWrite };
 
 struct RequestContext {
-    std::string method;
-    std::string path;
+  std::string method;
+  std::string path;
 };
 
 // What opens a transaction as the identity's role, sent in the round trip of
@@ -33,25 +33,25 @@ std::vector<PgStatement> openingStatements(const Identity& identity, AccessMode 
 
 class Transaction {
 public:
-    // As the identity's role, under row-level security.
-    static boost::asio::awaitable<Transaction> begin(PgPool& pool, const Identity& identity, AccessMode mode,
-                                                     const RequestContext& context);
-    // As the service role (row-level security bypassed), for the authentication
-    // service and the edge functions.
-    static boost::asio::awaitable<Transaction> beginAsService(PgPool& pool);
+  // As the identity's role, under row-level security.
+  static boost::asio::awaitable<Transaction> begin(PgPool& pool, const Identity& identity, AccessMode mode,
+                                                   const RequestContext& context);
+  // As the service role (row-level security bypassed), for the authentication
+  // service and the edge functions.
+  static boost::asio::awaitable<Transaction> beginAsService(PgPool& pool);
 
-    boost::asio::awaitable<PgResult> query(PgStatement statement);
-    // Runs the last statement and commits in the same round trip.
-    boost::asio::awaitable<PgResult> queryAndCommit(PgStatement statement);
-    boost::asio::awaitable<void> commit();
-    boost::asio::awaitable<void> rollback();
+  boost::asio::awaitable<PgResult> query(PgStatement statement);
+  // Runs the last statement and commits in the same round trip.
+  boost::asio::awaitable<PgResult> queryAndCommit(PgStatement statement);
+  boost::asio::awaitable<void> commit();
+  boost::asio::awaitable<void> rollback();
 
 private:
-    explicit Transaction(PgLease lease, std::vector<PgStatement> opening);
-    boost::asio::awaitable<std::vector<PgResult>> run(std::vector<PgStatement> statements);
+  explicit Transaction(PgLease lease, std::vector<PgStatement> opening);
+  boost::asio::awaitable<std::vector<PgResult>> run(std::vector<PgStatement> statements);
 
-    PgLease lease;
-    std::vector<PgStatement> opening;
+  PgLease lease;
+  std::vector<PgStatement> opening;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

@@ -11,11 +11,11 @@ namespace quorvel::server {
 
 class WebSocketConnection {
 public:
-    virtual ~WebSocketConnection() = default;
-    // The next text message, or nothing once the peer has gone.
-    virtual boost::asio::awaitable<std::optional<std::string>> receive() = 0;
-    virtual void send(std::string text) = 0;
-    virtual void close() = 0;
+  virtual ~WebSocketConnection() = default;
+  // The next text message, or nothing once the peer has gone.
+  virtual boost::asio::awaitable<std::optional<std::string>> receive() = 0;
+  virtual void send(std::string text) = 0;
+  virtual void close() = 0;
 };
 
-} // namespace quorvel::server
+}  // namespace quorvel::server

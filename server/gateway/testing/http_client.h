@@ -14,31 +14,31 @@
 namespace quorvel::server::testing {
 
 struct HttpReply {
-    unsigned status = 0;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
+  unsigned status = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
 
-    nlohmann::json json() const; // throws with the body in the message when it is not JSON
-    std::optional<std::string> header(const std::string& name) const;
+  nlohmann::json json() const;  // throws with the body in the message when it is not JSON
+  std::optional<std::string> header(const std::string& name) const;
 };
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 class HttpClient {
 public:
-    explicit HttpClient(unsigned short port, std::string localAddress = {});
-    ~HttpClient();
+  explicit HttpClient(unsigned short port, std::string localAddress = {});
+  ~HttpClient();
 
-    // `target` is the path with its (already encoded) query.
-    HttpReply send(const std::string& method, const std::string& target, const Headers& headers = {},
-                   const std::string& body = {});
+  // `target` is the path with its (already encoded) query.
+  HttpReply send(const std::string& method, const std::string& target, const Headers& headers = {},
+                 const std::string& body = {});
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+  struct Impl;
+  std::unique_ptr<Impl> impl;
 };
 
 // Percent-encodes a query value.
 std::string encode(const std::string& value);
 
-} // namespace quorvel::server::testing
+}  // namespace quorvel::server::testing

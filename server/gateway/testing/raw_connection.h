@@ -17,24 +17,24 @@ namespace quorvel::server::testing {
 
 class RawConnection {
 public:
-    // Throws when the connection cannot be made.
-    RawConnection(unsigned short port, const std::string& from);
-    ~RawConnection();
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
+  // Throws when the connection cannot be made.
+  RawConnection(unsigned short port, const std::string& from);
+  ~RawConnection();
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
 
-    // False once the gateway no longer takes bytes.
-    bool send(const std::string& bytes);
-    // What the gateway sent until it closed the connection; nothing when it did not close within the wait
-    // (a wait of 0 looks once).
-    std::optional<std::string> untilClosed(std::chrono::milliseconds wait);
+  // False once the gateway no longer takes bytes.
+  bool send(const std::string& bytes);
+  // What the gateway sent until it closed the connection; nothing when it did not close within the wait
+  // (a wait of 0 looks once).
+  std::optional<std::string> untilClosed(std::chrono::milliseconds wait);
 
 private:
-    int socket = -1;
+  int socket = -1;
 };
 
 // The request line and headers of a POST whose body is `contentLength` bytes.
 std::string postHead(const std::string& target, const std::vector<std::pair<std::string, std::string>>& headers,
                      size_t contentLength);
 
-} // namespace quorvel::server::testing
+}  // namespace quorvel::server::testing

@@ -19,9 +19,9 @@
 namespace quorvel::server::testing {
 
 struct SocialUser {
-    Session session;
-    std::string id;   // lower case
-    std::string name;
+  Session session;
+  std::string id;  // lower case
+  std::string name;
 };
 
 // A signed-in user with a display name; the address is unique to the test run.
@@ -42,22 +42,22 @@ std::string proposeMeetup(const Backend& backend, const SocialUser& organizer,
 // A device of the user: a fresh token registered with register_device and joined to the relay.
 class PushDevice {
 public:
-    PushDevice(const Backend& backend, const SocialUser& owner);
-    // Joins with a token, registered or not; `joined` tells how the relay answered.
-    PushDevice(const Backend& backend, std::string token);
+  PushDevice(const Backend& backend, const SocialUser& owner);
+  // Joins with a token, registered or not; `joined` tells how the relay answered.
+  PushDevice(const Backend& backend, std::string token);
 
-    const std::string& token() const { return deviceToken; }
-    bool joined() const { return wasJoined; }
-    // The next push's notification, or nothing when none came within the wait.
-    std::optional<nlohmann::json> next(std::chrono::seconds wait = std::chrono::seconds(10));
-    WebSocketClient& socket() { return connection; }
+  const std::string& token() const { return deviceToken; }
+  bool joined() const { return wasJoined; }
+  // The next push's notification, or nothing when none came within the wait.
+  std::optional<nlohmann::json> next(std::chrono::seconds wait = std::chrono::seconds(10));
+  WebSocketClient& socket() { return connection; }
 
 private:
-    std::string deviceToken;
-    WebSocketClient connection;
-    bool wasJoined = false;
+  std::string deviceToken;
+  WebSocketClient connection;
+  bool wasJoined = false;
 };
 
 std::string newDeviceToken();
 
-} // namespace quorvel::server::testing
+}  // namespace quorvel::server::testing

@@ -14,19 +14,19 @@ namespace quorvel::server::testing {
 
 class WebSocketClient {
 public:
-    // Throws when the upgrade fails.
-    WebSocketClient(unsigned short port, const std::string& target);
-    ~WebSocketClient();
+  // Throws when the upgrade fails.
+  WebSocketClient(unsigned short port, const std::string& target);
+  ~WebSocketClient();
 
-    void send(const nlohmann::json& message);
-    // The next message, or nothing when none came within the wait or the server closed.
-    std::optional<nlohmann::json> next(std::chrono::seconds wait = std::chrono::seconds(10));
-    // True once the server has closed the connection and every message was read.
-    bool closed(std::chrono::seconds wait = std::chrono::seconds(10));
+  void send(const nlohmann::json& message);
+  // The next message, or nothing when none came within the wait or the server closed.
+  std::optional<nlohmann::json> next(std::chrono::seconds wait = std::chrono::seconds(10));
+  // True once the server has closed the connection and every message was read.
+  bool closed(std::chrono::seconds wait = std::chrono::seconds(10));
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+  struct Impl;
+  std::unique_ptr<Impl> impl;
 };
 
-} // namespace quorvel::server::testing
+}  // namespace quorvel::server::testing

@@ -1,0 +1,39 @@
+// quorvel-backend --database URL --listen 127.0.0.1:54321 --data DIR
+//
+// Applies pending migrations, then serves the hosted-service protocols until
+// SIGINT or SIGTERM.
+
+#include "server/functions/app_services.h"
+#include "server/gateway/gateway.h"
+#include "server/gateway/log.h"
+#include "server/gateway/migrations.h"
+
+#include <boost/asio/signal_set.hpp>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+  using namespace quorvel::server;
+  try {
+    Settings settings = parseSettings(std::vector<std::string>(argv + 1, argv + argc));
+    if (settings.migrateOnly) {
+      int count = applyMigrations(settings.databaseUrl, embeddedMigrations());
+      std::cout << "applied " << count << " migrations" << std::endl;
+      return 0;
+    }
+    boost::asio::io_context context;
+    Gateway gateway(context, settings, [](const ServiceParts& parts) { return std::make_unique<AppServices>(parts); });
+    gateway.start();
+    std::cout << "quorvel-backend listening on http://" << settings.listenHost << ":" << gateway.port()
+              << "\noutbox: " << settings.outboxFolder().string() << std::endl;
+    boost::asio::signal_set signals(context, SIGINT, SIGTERM);
+    // Requests in flight hold database leases and refer to the gateway: the loop
+    // runs until they have unwound, and the gateway goes only after that.
+    signals.async_wait([&](const boost::system::error_code&, int) { gateway.stop(); });
+    context.run();
+    return 0;
+  } catch (const std::exception& failure) {
+    logLine(std::string("quorvel-backend: ") + failure.what());
+    return 1;
+  }
+}

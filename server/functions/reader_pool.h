@@ -1,0 +1,56 @@
+#pragma once
+// A few threads for the picture readings, which are synchronous and take
+// seconds: a reading runs there while the gateway's loop serves everyone else,
+// and the awaiting request resumes on its own loop with the result or the
+// reading's exception.
+//
+//   auto reading = co_await readers.run([&] { return reader::readTimetable(bytes); });
+
+#include <boost/asio/associated_executor.hpp>
+#include <boost/asio/async_result.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <exception>
+#include <type_traits>
+
+namespace quorvel::server {
+
+class ReaderPool {
+public:
+  explicit ReaderPool(size_t threads) : workers(threads) {}
+  ~ReaderPool() { workers.join(); }
+  ReaderPool(const ReaderPool&) = delete;
+  ReaderPool& operator=(const ReaderPool&) = delete;
+
+  // `work` runs on a worker thread; what it refers to must outlive the await.
+  // Plain handlers rather than a coroutine on the pool: g++ 12 destroys the
+  // captures of a lambda coroutine twice.
+  template <typename Work>
+  boost::asio::awaitable<std::invoke_result_t<Work&>> run(Work work) {
+    using Result = std::invoke_result_t<Work&>;
+    return boost::asio::async_initiate<const boost::asio::use_awaitable_t<>, void(std::exception_ptr, Result)>(
+        [this](auto handler, Work work) {
+          auto resume = boost::asio::get_associated_executor(handler);
+          boost::asio::post(workers, [handler = std::move(handler), work = std::move(work), resume]() mutable {
+            std::exception_ptr failure;
+            Result result{};
+            try {
+              result = work();
+            } catch (...) {
+              failure = std::current_exception();
+            }
+            boost::asio::post(resume, [handler = std::move(handler), failure, result = std::move(result)]() mutable {
+              std::move(handler)(failure, std::move(result));
+            });
+          });
+        },
+        boost::asio::use_awaitable, std::move(work));
+  }
+
+private:
+  boost::asio::thread_pool workers;
+};
+
+}  // namespace quorvel::server
