@@ -3,6 +3,7 @@
 // group name, digits by value). It starts from the device's cache, else the seed file
 // shipped with the app, and takes the backend's list at most every six hours; only an
 // accepted backend list (two schools or more) rewrites the cache. Main queue only.
+// setAll (also called replaceSchools) is the one way to replace the list.
 //
 //   co_await schools.refresh(auth);                  // no-op within six hours
 //   std::vector<SchoolInfo> found = schools.search("sao paulo");
@@ -42,7 +43,6 @@ public:
 
   // Sorts into directory order; observers are told only of a difference.
   void setAll(const std::vector<SchoolInfo>& list);
-  void replaceSchools(const std::vector<SchoolInfo>& list) { setAll(list); }
 
   std::optional<SchoolInfo> school(const std::optional<std::string>& slug) const;
   // The schools whose search text holds every folded word of the query; all without words.

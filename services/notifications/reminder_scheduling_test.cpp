@@ -21,7 +21,8 @@ namespace {
 constexpr Date monday = Date::fromUnixSeconds(1741604400);
 
 PlannedReminder classReminder(std::string id, Date fire, std::string body = "Room A1 in 10 minutes") {
-  return {.id = std::move(id), .kind = PlannedReminder::Kind::classStart, .fire = fire, .title = "Physics", .body = std::move(body)};
+  return {.id = std::move(id), .kind = PlannedReminder::Kind::classStart, .fire = fire, .title = "Physics",
+          .body = std::move(body), .targetID = std::nullopt};
 }
 
 class ReminderSchedulingTest : public ::testing::Test {

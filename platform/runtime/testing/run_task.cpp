@@ -1,12 +1,24 @@
 #include "platform/runtime/testing/run_task.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace quorvel {
 
 void runMainQueueUntil(const std::function<bool()>& condition) {
+  // A reply that never comes must end the program at once: waiting on would hold a core
+  // until the test's time-out, and unwinding would leave the pending work pointing at
+  // this frame's variables.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!condition()) {
-    if (MainQueue::shared().runReady() == 0) std::this_thread::yield();
+    if (MainQueue::shared().runReady() != 0) continue;
+    if (std::chrono::steady_clock::now() > deadline) {
+      std::fputs("runMainQueueUntil: the awaited condition did not hold within 120 s\n", stderr);
+      std::abort();
+    }
+    std::this_thread::yield();
   }
 }
 

@@ -13,7 +13,7 @@
 
 namespace quorvel {
 
-// Turns the main queue until `condition` holds.
+// Turns the main queue until `condition` holds; aborts the program when it does not within 120 s.
 void runMainQueueUntil(const std::function<bool()>& condition);
 
 template <class Result>
