@@ -32,7 +32,8 @@ Awaitable<std::optional<std::string>> AuthService::fetchLockerCode() {
 
 Awaitable<void> AuthService::saveLockerCode(std::string code) {
   requireUser();
-  co_await backend.rpc("set_locker_code", encode(LockerParams{.pCode = std::move(code)}));
+  json::Json parameters = encode(LockerParams{.pCode = std::move(code)});
+  co_await backend.rpc("set_locker_code", std::move(parameters));
 }
 
 Awaitable<void> AuthService::deleteLockerCode() {

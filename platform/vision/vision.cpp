@@ -54,8 +54,14 @@ RectangleObservation observationOf(const Corners& corners, double width, double 
                                    .bottomRight = normalised(corners[2]),
                                    .boundingBox = {},
                                    .confidence = confidence};
-  const cv::Rect2f box = cv::boundingRect(std::vector<cv::Point2f>(corners.begin(), corners.end()));
-  observation.boundingBox = {box.x / width, 1 - (box.y + box.height) / height, box.width / width, box.height / height};
+  double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+  for (const cv::Point2f& corner : corners) {
+    left = std::min<double>(left, corner.x);
+    right = std::max<double>(right, corner.x);
+    top = std::min<double>(top, corner.y);
+    bottom = std::max<double>(bottom, corner.y);
+  }
+  observation.boundingBox = {left / width, 1 - bottom / height, (right - left) / width, (bottom - top) / height};
   return observation;
 }
 
@@ -273,7 +279,7 @@ std::vector<RecognizedText> linesOf(tesseract::TessBaseAPI& engine, const cv::Ma
         }
         const std::unique_ptr<char[]> text(at->GetUTF8Text(tesseract::RIL_WORD));
         int left = 0, top = 0, right = 0, bottom = 0;
-        if (!text || !*text || !at->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom)) continue;
+        if (!text || text[0] == '\0' || !at->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom)) continue;
         if (!line.string.empty()) line.string += ' ';
         const std::size_t begin = line.string.size();
         line.string += text.get();
