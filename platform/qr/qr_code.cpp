@@ -47,6 +47,9 @@ std::vector<ZXing::Result> validCodes(const Image& image, ZXing::BarcodeFormats 
   hints.setFormats(formats);
   hints.setTryHarder(true);
   hints.setTryRotate(true);
+  // zxing 1.4 asserts when it merges a linear code read on many rows with the same code
+  // read again in the downscaled copy; the full-size picture finds them all.
+  hints.setTryDownscale(false);
   std::vector<ZXing::Result> found;
   for (ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
     if (result.isValid()) found.push_back(std::move(result));
@@ -68,7 +71,7 @@ std::optional<BarcodeSymbology> symbologyOf(ZXing::BarcodeFormat format) {
     case BarcodeFormat::PDF417: return BarcodeSymbology::pdf417;
     case BarcodeFormat::QRCode: return BarcodeSymbology::qr;
     case BarcodeFormat::UPCE: return BarcodeSymbology::upce;
-    default: return std::nullopt;  // symbologies the platform does not report
+    default: return std::nullopt;
   }
 }
 
@@ -82,7 +85,13 @@ std::vector<std::string> readQRCodes(const Image& image) {
 
 std::vector<Barcode> readBarcodes(const Image& image) {
   std::vector<Barcode> codes;
-  for (const ZXing::Result& result : validCodes(image, ZXing::BarcodeFormat::Any)) {
+  using ZXing::BarcodeFormat;
+  // The symbologies the platform reports; zxing's DataBar readers are left out.
+  const ZXing::BarcodeFormats reported = BarcodeFormat::Aztec | BarcodeFormat::Codabar | BarcodeFormat::Code39 |
+                                         BarcodeFormat::Code93 | BarcodeFormat::Code128 | BarcodeFormat::DataMatrix |
+                                         BarcodeFormat::EAN8 | BarcodeFormat::EAN13 | BarcodeFormat::ITF |
+                                         BarcodeFormat::PDF417 | BarcodeFormat::QRCode | BarcodeFormat::UPCE;
+  for (const ZXing::Result& result : validCodes(image, reported)) {
     if (const std::optional<BarcodeSymbology> symbology = symbologyOf(result.format()))
       codes.push_back({.payload = result.text(), .symbology = *symbology});
   }

@@ -146,25 +146,38 @@ std::vector<RectangleObservation> detectRectangles(const Image& image, const Rec
 }
 
 std::vector<RectangleObservation> detectDocumentSegmentation(const Image& image) {
-  const cv::Mat grey = greyOf(image);
-  cv::Mat smooth, light;
-  cv::GaussianBlur(grey, smooth, cv::Size(7, 7), 0);
-  cv::threshold(smooth, light, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-  const double imageArea = static_cast<double>(grey.cols) * grey.rows;
+  std::string rgba = image.rgbaPixels();
+  cv::Mat colour;
+  cv::cvtColor(cv::Mat(image.height(), image.width(), CV_8UC4, rgba.data()), colour, cv::COLOR_RGBA2RGB);
+  cv::GaussianBlur(colour, colour, cv::Size(7, 7), 0);
 
-  // The document is the largest region, light on dark or dark on light, that leaves
-  // some background around it.
+  // The background is what the picture's border shows; the document is what differs from it.
+  const int frame = std::max(2, std::min(colour.cols, colour.rows) / 50);
+  cv::Mat borderMask(colour.size(), CV_8UC1, cv::Scalar(255));
+  borderMask(cv::Rect(frame, frame, colour.cols - 2 * frame, colour.rows - 2 * frame)).setTo(0);
+  const cv::Scalar background = cv::mean(colour, borderMask);
+  cv::Mat difference;
+  cv::absdiff(colour, background, difference);
+  cv::Mat distance(colour.size(), CV_8UC1);
+  cv::transform(difference, distance, cv::Matx13f(1.0f / 3, 1.0f / 3, 1.0f / 3));
+  // A fixed step rather than Otsu's: a card of a dark and a light part would otherwise
+  // be split between its parts instead of from the table.
+  constexpr double clearlyDifferent = 30;
+  cv::Mat standsOut;
+  cv::threshold(distance, standsOut, clearlyDifferent, 255, cv::THRESH_BINARY);
+  cv::morphologyEx(standsOut, standsOut, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(9, 9)));
+  const double imageArea = static_cast<double>(colour.cols) * colour.rows;
+
+  // The largest region that leaves some background around it.
+  std::vector<std::vector<cv::Point>> contours;
+  cv::findContours(standsOut, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
   std::vector<cv::Point> best;
   double bestArea = 0;
-  for (const cv::Mat& mask : {light, cv::Mat(255 - light)}) {
-    std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-    for (const std::vector<cv::Point>& contour : contours) {
-      const double area = cv::contourArea(contour);
-      if (area > bestArea && area >= 0.1 * imageArea && area <= 0.95 * imageArea) {
-        best = contour;
-        bestArea = area;
-      }
+  for (const std::vector<cv::Point>& contour : contours) {
+    const double area = cv::contourArea(contour);
+    if (area > bestArea && area >= 0.1 * imageArea && area <= 0.95 * imageArea) {
+      best = contour;
+      bestArea = area;
     }
   }
   if (best.empty()) return {};
@@ -183,7 +196,7 @@ std::vector<RectangleObservation> detectDocumentSegmentation(const Image& image)
   }
   const std::optional<Corners> corners = orderedCorners(outline);
   if (!corners) return {};
-  return {observationOf(*corners, grey.cols, grey.rows, fitOf(best, *corners))};
+  return {observationOf(*corners, colour.cols, colour.rows, fitOf(best, *corners))};
 }
 
 std::optional<NormalizedRect> RecognizedText::boundingBox(std::size_t begin, std::size_t end) const {

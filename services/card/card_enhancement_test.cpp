@@ -52,11 +52,13 @@ TEST(CardEnhancementTest, AShadowIsLightenedAndTheContrastStretched) {
   // Plain card white in the shadowed left part and the lit right part.
   const auto shadowed = [](const Image& image) { return testing::meanLuminance(image, 150, 800, 60, 40); };
   const auto lit = [](const Image& image) { return testing::meanLuminance(image, 1200, 800, 60, 40); };
-  EXPECT_LT(lit(*photo) - shadowed(*photo), 80);
+  ASSERT_GT(lit(*photo) - shadowed(*photo), 60) << "the photo has its shadow";
   EXPECT_GT(shadowed(*enhanced) / lit(*enhanced), shadowed(*photo) / lit(*photo) + 0.1) << "the shadow is evened out";
-  // The text is darker against the card than before: the contrast is stretched.
-  const auto ink = [](const Image& image) { return testing::meanLuminance(image, 1100, 100 + 195, 200, 6); };
-  EXPECT_GT(lit(*enhanced) - ink(*enhanced), lit(*photo) - ink(*photo));
+  // The contrast is stretched: the card's white goes up to white, the dark table down to black.
+  const auto table = [](const Image& image) { return testing::meanLuminance(image, 1330, 20, 50, 50); };
+  EXPECT_GT(lit(*enhanced), lit(*photo) + 15);
+  EXPECT_GT(lit(*enhanced), 245);
+  EXPECT_LT(table(*enhanced), table(*photo) - 10);
 }
 
 TEST(CardEnhancementTest, ANearlyFlatPictureIsStretchedOverAtLeastAFifthOfTheRange) {

@@ -51,7 +51,7 @@ ImageRef drawCard(const CardFace& face) {
   cairo_t* cairo = cairo_create(surface);
   cairo_set_source_rgb(cairo, 0.96, 0.96, 0.94);
   cairo_paint(cairo);
-  cairo_set_source_rgb(cairo, 0.1, 0.25, 0.55);
+  cairo_set_source_rgb(cairo, 0.15, 0.35, 0.7);
   cairo_rectangle(cairo, 0, 0, cardWidth, 110);
   cairo_fill(cairo);
   cairo_set_source_rgb(cairo, 1, 1, 1);
@@ -79,7 +79,7 @@ ImageRef drawCard(const CardFace& face) {
 ImageRef photographCard(const Image& card, const PhotoCorners& corners, Lighting lighting) {
   const cv::Size table(1400, 1000);
   cv::Mat photo(table, CV_8UC3);
-  cv::randn(photo, cv::Scalar(70, 62, 55), cv::Scalar(8, 8, 8));
+  cv::randn(photo, cv::Scalar(36, 30, 28), cv::Scalar(6, 6, 6));
   cv::GaussianBlur(photo, photo, cv::Size(3, 3), 0);
   const cv::Mat drawn = matOf(card);
   const cv::Point2f from[] = {{0, 0},
