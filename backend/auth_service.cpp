@@ -1,5 +1,6 @@
 #include "backend/auth_service.h"
 
+#include "backend/locker_keychain.h"
 #include "backend/row_fields.h"
 #include "platform/foundation/uuid.h"
 #include "platform/keychain/keychain.h"
@@ -7,15 +8,6 @@
 #include "platform/runtime/main_queue.h"
 
 namespace quorvel {
-
-namespace {
-
-// The keychain item of a user's locker code, which must not outlive their session here.
-KeychainQuery lockerKeychainQuery(const std::string& userID) {
-  return {QUORVEL_LOCKER_KEYCHAIN_SERVICE, lowercased(userID)};
-}
-
-}  // namespace
 
 AuthService::AuthService() : AuthService(BackendConfiguration::fromBuildSettings()) {}
 
@@ -73,6 +65,7 @@ Awaitable<void> AuthService::signOut() {
 }
 
 void AuthService::forgetSignedInUser(const std::optional<std::string>& user) {
+  // The user's locker code must not outlive their session on this device.
   if (user) keychain::remove(lockerKeychainQuery(*user));
   signedInUser.set(std::nullopt);
   signedInEmail.set(std::nullopt);

@@ -132,6 +132,12 @@ public:
   Awaitable<void> updateCardDetails(CardDetails details);
   Awaitable<void> deleteCard();
 
+  // The backup of the locker code in the account; the code itself lives in the keychain
+  // (`lockerKeychainQuery`). The fetch answers none when the account holds no code.
+  Awaitable<std::optional<std::string>> fetchLockerCode();
+  Awaitable<void> saveLockerCode(std::string code);
+  Awaitable<void> deleteLockerCode();
+
   // Fast Track, cafeteria menu, meetup reminders.
   Awaitable<std::string> fastTrackURL();
   Awaitable<std::vector<MenuRow>> fetchMenu(std::string fromDayKey);

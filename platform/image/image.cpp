@@ -80,4 +80,72 @@ ImageRef Image::resized(int width, int height) const {
   return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(scaled)})));
 }
 
+std::string Image::rgbaPixels() const {
+  cv::Mat rgba;
+  cv::cvtColor(pixels->bgr, rgba, cv::COLOR_BGR2RGBA);
+  std::string bytes;
+  bytes.reserve(rgba.total() * 4);
+  for (int row = 0; row < rgba.rows; ++row) bytes.append(rgba.ptr<char>(row), static_cast<std::size_t>(rgba.cols) * 4);
+  return bytes;
+}
+
+ImageRef Image::fromRgbaPixels(int width, int height, std::string_view pixels) {
+  if (width < 1 || height < 1 ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    return nullptr;
+  const cv::Mat rgba(height, width, CV_8UC4, const_cast<char*>(pixels.data()));
+  cv::Mat bgr;
+  cv::cvtColor(rgba, bgr, cv::COLOR_RGBA2BGR);
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(bgr)})));
+}
+
+ImageRef Image::perspectiveCorrected(PixelPoint topLeft, PixelPoint topRight, PixelPoint bottomLeft,
+                                     PixelPoint bottomRight) const {
+  const int height = pixels->bgr.rows;
+  // OpenCV counts rows from the top.
+  const auto fromTop = [height](PixelPoint point) {
+    return cv::Point2f(static_cast<float>(point.x), static_cast<float>(height - point.y));
+  };
+  const cv::Point2f source[] = {fromTop(topLeft), fromTop(topRight), fromTop(bottomRight), fromTop(bottomLeft)};
+  const double top = cv::norm(source[1] - source[0]), bottom = cv::norm(source[2] - source[3]);
+  const double left = cv::norm(source[3] - source[0]), right = cv::norm(source[2] - source[1]);
+  const int outputWidth = static_cast<int>(std::lround((top + bottom) / 2));
+  const int outputHeight = static_cast<int>(std::lround((left + right) / 2));
+  if (outputWidth < 1 || outputHeight < 1) return nullptr;
+  const float w = static_cast<float>(outputWidth), h = static_cast<float>(outputHeight);
+  const cv::Point2f target[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  cv::Mat straightened;
+  try {
+    cv::warpPerspective(pixels->bgr, straightened, cv::getPerspectiveTransform(source, target),
+                        cv::Size(outputWidth, outputHeight), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+  } catch (const cv::Exception&) {
+    return nullptr;  // three corners on one line have no transform
+  }
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(straightened)})));
+}
+
+ImageRef Image::cropped(int x, int y, int width, int height) const {
+  const cv::Rect inside = cv::Rect(x, y, width, height) & cv::Rect(0, 0, pixels->bgr.cols, pixels->bgr.rows);
+  if (inside.empty()) return nullptr;
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{pixels->bgr(inside).clone()})));
+}
+
+ImageRef Image::oriented(ImageOrientation orientation) const {
+  cv::Mat turned;
+  switch (orientation) {
+    case ImageOrientation::up: turned = pixels->bgr.clone(); break;
+    case ImageOrientation::down: cv::rotate(pixels->bgr, turned, cv::ROTATE_180); break;
+    case ImageOrientation::right: cv::rotate(pixels->bgr, turned, cv::ROTATE_90_CLOCKWISE); break;
+    case ImageOrientation::left: cv::rotate(pixels->bgr, turned, cv::ROTATE_90_COUNTERCLOCKWISE); break;
+  }
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(turned)})));
+}
+
+ImageRef Image::unsharpMasked(double radius, double intensity) const {
+  cv::Mat blurred, sharpened;
+  cv::GaussianBlur(pixels->bgr, blurred, cv::Size(), radius);
+  cv::addWeighted(pixels->bgr, 1 + intensity, blurred, -intensity, 0, sharpened);
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(sharpened)})));
+}
+
 }  // namespace quorvel

@@ -17,6 +17,16 @@ namespace quorvel {
 class Image;
 using ImageRef = std::shared_ptr<const Image>;
 
+// The image-property orientations: each names the turn that shows a picture upright
+// (right: a quarter clockwise, left: a quarter counter-clockwise).
+enum class ImageOrientation { up = 1, down = 3, right = 6, left = 8 };
+
+// A point in pixels with the origin at the bottom-left and y growing upwards.
+struct PixelPoint {
+  double x = 0;
+  double y = 0;
+};
+
 class Image {
 public:
   // Any format the decoder reads (JPEG, PNG, ...), turned upright by its EXIF
@@ -42,6 +52,27 @@ public:
   std::optional<std::string> jpegData(double quality) const;
   // A copy scaled to exactly `width` × `height` pixels; null for a size under one pixel.
   ImageRef resized(int width, int height) const;
+
+  // 8-bit R, G, B, A per pixel, row by row from the top, alpha opaque: what pixel
+  // filters work on.
+  std::string rgbaPixels() const;
+  // Null unless `pixels` holds exactly `width` × `height` × 4 bytes of at least one
+  // pixel. Pictures are opaque here: alpha is dropped.
+  static ImageRef fromRgbaPixels(int width, int height, std::string_view pixels);
+
+  // The quadrilateral cut out and straightened into a rectangle as wide as the mean of
+  // its top and bottom sides and as high as the mean of its left and right sides; null
+  // when that is under one pixel.
+  ImageRef perspectiveCorrected(PixelPoint topLeft, PixelPoint topRight, PixelPoint bottomLeft,
+                                PixelPoint bottomRight) const;
+  // The rectangle whose top-left pixel is (`x`, `y`), clipped to the image; null when
+  // nothing of it is inside.
+  ImageRef cropped(int x, int y, int width, int height) const;
+  // The picture turned as `orientation` says.
+  ImageRef oriented(ImageOrientation orientation) const;
+  // Sharpened: the picture plus `intensity` times its difference from a Gaussian blur
+  // of `radius` pixels.
+  ImageRef unsharpMasked(double radius, double intensity) const;
 
 private:
   struct Pixels;

@@ -70,5 +70,84 @@ TEST(ImageTest, GreyPixelsMakeAnImageThatKeepsThemLosslesslyInPng) {
   EXPECT_EQ(Image::fromGrayPixels(0, 0, ""), nullptr);
 }
 
+// A 4 × 2 picture whose pixels are all different: red counts columns, green rows.
+ImageRef numberedPicture(int width, int height) {
+  std::string rgba;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) rgba += {static_cast<char>(40 * x), static_cast<char>(100 * y), 7, '\xFF'};
+  return Image::fromRgbaPixels(width, height, rgba);
+}
+
+std::pair<int, int> redAndGreenAt(const Image& image, int x, int y) {
+  const std::string rgba = image.rgbaPixels();
+  const std::size_t at = (static_cast<std::size_t>(y) * image.width() + x) * 4;
+  return {static_cast<unsigned char>(rgba[at]), static_cast<unsigned char>(rgba[at + 1])};
+}
+
+TEST(ImageTest, RgbaPixelsRoundTripAndAWrongSizeIsRefused) {
+  const ImageRef picture = numberedPicture(4, 2);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->rgbaPixels().size(), 32u);
+  EXPECT_EQ(redAndGreenAt(*picture, 3, 1), std::make_pair(120, 100));
+  EXPECT_EQ(Image::fromRgbaPixels(4, 2, picture->rgbaPixels())->rgbaPixels(), picture->rgbaPixels());
+  EXPECT_EQ(Image::fromRgbaPixels(4, 2, std::string(31, '\0')), nullptr);
+  EXPECT_EQ(Image::fromRgbaPixels(0, 2, ""), nullptr);
+}
+
+TEST(ImageTest, EachOrientationTurnsThePictureItsWay) {
+  const ImageRef picture = numberedPicture(4, 2);
+  struct Case {
+    ImageOrientation orientation;
+    int width;
+    std::pair<int, int> topLeftIsFrom;  // the source pixel that lands at the top left
+  };
+  const Case cases[] = {{ImageOrientation::up, 4, {0, 0}},
+                        {ImageOrientation::down, 4, {3, 1}},
+                        {ImageOrientation::right, 2, {0, 1}},
+                        {ImageOrientation::left, 2, {3, 0}}};
+  for (const Case& test : cases) {
+    const ImageRef turned = picture->oriented(test.orientation);
+    EXPECT_EQ(turned->width(), test.width) << static_cast<int>(test.orientation);
+    EXPECT_EQ(redAndGreenAt(*turned, 0, 0), redAndGreenAt(*picture, test.topLeftIsFrom.first, test.topLeftIsFrom.second))
+        << static_cast<int>(test.orientation);
+  }
+}
+
+TEST(ImageTest, AStraightenedQuadIsSizedByItsSidesAndCornersCountFromTheBottomLeft) {
+  const ImageRef picture = numberedPicture(6, 5);
+  // The upper-right 4 × 2 pixels: rows 0 and 1 from the top are y 3 to 5 from the bottom.
+  const ImageRef cut = picture->perspectiveCorrected({2, 5}, {6, 5}, {2, 3}, {6, 3});
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->width(), 4);
+  EXPECT_EQ(cut->height(), 2);
+  EXPECT_EQ(redAndGreenAt(*cut, 0, 0), redAndGreenAt(*picture, 2, 0));
+  EXPECT_EQ(picture->perspectiveCorrected({1, 1}, {1, 1}, {1, 1}, {1, 1}), nullptr);
+  // A trapezoid: the width is the mean of the top (4) and bottom (2) sides.
+  EXPECT_EQ(picture->perspectiveCorrected({0, 5}, {4, 5}, {1, 0}, {3, 0})->width(), 3);
+}
+
+TEST(ImageTest, ACropIsClippedToThePicture) {
+  const ImageRef picture = numberedPicture(4, 2);
+  const ImageRef cut = picture->cropped(1, 1, 10, 10);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->width(), 3);
+  EXPECT_EQ(cut->height(), 1);
+  EXPECT_EQ(redAndGreenAt(*cut, 0, 0), redAndGreenAt(*picture, 1, 1));
+  EXPECT_EQ(picture->cropped(4, 0, 2, 2), nullptr);
+}
+
+TEST(ImageTest, SharpeningSteepensAnEdgeAndLeavesFlatAreas) {
+  std::string grey(40 * 10, static_cast<char>(80));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 20; x < 40; ++x) grey[static_cast<std::size_t>(y) * 40 + x] = static_cast<char>(180);
+  const ImageRef edge = Image::fromGrayPixels(40, 10, grey);
+  const std::string sharp = edge->unsharpMasked(2.0, 0.7)->grayPixels();
+  const auto at = [&](int x) { return static_cast<unsigned char>(sharp[5 * 40 + x]); };
+  EXPECT_LT(at(19), 80) << "the dark side darkens next to the edge";
+  EXPECT_GT(at(20), 180) << "the light side lightens next to the edge";
+  EXPECT_EQ(at(2), 80);
+  EXPECT_EQ(at(37), 180);
+}
+
 }  // namespace
 }  // namespace quorvel

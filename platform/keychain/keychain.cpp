@@ -19,30 +19,60 @@ std::filesystem::path folder() {
   return base / "quorvel" / "keychain";
 }
 
-bool save(const KeychainQuery& query, std::string_view secret) {
+namespace {
+
+bool saveAs(const KeychainQuery& query, Access access, std::string_view secret) {
+  // One item per service and account: the other kind of item goes.
+  const Access other = access == Access::always ? Access::afterOwnerAuthenticated : Access::always;
   if (auto service = SecretServiceStore::reachable()) {
-    if (service->save(query, secret)) {
+    service->remove(query, other);
+    if (service->save(query, access, secret)) {
       // A file copy from a session without the service is out of date now.
-      file::remove(query);
+      file::remove(query, access);
+      file::remove(query, other);
       return true;
     }
     // The file written below is the item now; an older secret must not win over it.
-    service->remove(query);
+    service->remove(query, access);
   }
-  return file::save(query, secret);
+  file::remove(query, other);
+  return file::save(query, access, secret);
 }
 
-std::optional<std::string> copy(const KeychainQuery& query) {
+std::optional<std::string> copyOf(const KeychainQuery& query, Access access) {
   if (auto service = SecretServiceStore::reachable()) {
-    if (auto secret = service->copy(query)) return secret;
+    if (auto secret = service->copy(query, access)) return secret;
   }
-  return file::copy(query);
+  return file::copy(query, access);
+}
+
+}  // namespace
+
+std::optional<OwnerOnlyAccess> ownerOnlyAccess(DeviceOwnerAuthentication& owner) {
+  if (!owner.canEvaluatePolicy()) return std::nullopt;
+  return OwnerOnlyAccess();
+}
+
+bool save(const KeychainQuery& query, std::string_view secret) { return saveAs(query, Access::always, secret); }
+
+bool save(const KeychainQuery& query, std::string_view secret, OwnerOnlyAccess) {
+  return saveAs(query, Access::afterOwnerAuthenticated, secret);
+}
+
+std::optional<std::string> copy(const KeychainQuery& query, const AuthContext* context) {
+  if (auto secret = copyOf(query, Access::always)) return secret;
+  if (!context) return std::nullopt;
+  return copyOf(query, Access::afterOwnerAuthenticated);
 }
 
 bool remove(const KeychainQuery& query) {
   bool removed = false;
-  if (auto service = SecretServiceStore::reachable()) removed = service->remove(query);
-  return file::remove(query) || removed;
+  if (auto service = SecretServiceStore::reachable()) {
+    removed = service->remove(query, Access::always);
+    removed = service->remove(query, Access::afterOwnerAuthenticated) || removed;
+  }
+  removed = file::remove(query, Access::always) || removed;
+  return file::remove(query, Access::afterOwnerAuthenticated) || removed;
 }
 
 }  // namespace quorvel::keychain

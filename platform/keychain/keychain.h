@@ -7,14 +7,23 @@
 // the new one. An item written to a file while the service was away is still found, and
 // moves into the service at its next save. Secrets are never logged.
 //
+// An item saved with the owner-only access rule is read only with the context of a
+// device-owner authentication, and the rule exists only on a device where the owner can
+// authenticate; such items are kept apart from the others, so no plain read reaches them.
+//
 //   KeychainQuery session{"app.quorvel.session", "default"};
 //   keychain::save(session, sessionJson);
 //   std::optional<std::string> stored = keychain::copy(session);
+//
+//   if (auto rule = keychain::ownerOnlyAccess(owner)) keychain::save(item, code, *rule);
+//   std::optional<std::string> code = keychain::copy(item, &context);
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/localauth/device_owner_authentication.h"
 
 namespace quorvel {
 
@@ -25,12 +34,34 @@ struct KeychainQuery {
   friend bool operator==(const KeychainQuery&, const KeychainQuery&) = default;
 };
 
+class OwnerOnlyAccess;
+
 namespace keychain {
 
-// Creates the item or replaces its secret; false when it could not be written.
+// The owner-only rule; none when the owner cannot authenticate on this device (no passcode).
+std::optional<OwnerOnlyAccess> ownerOnlyAccess(DeviceOwnerAuthentication& owner);
+
+// The two kinds of item, kept apart by both stores.
+enum class Access { always, afterOwnerAuthenticated };
+
+}  // namespace keychain
+
+// The access rule "only after the owner authenticated", on this device only.
+class OwnerOnlyAccess {
+private:
+  OwnerOnlyAccess() = default;
+  friend std::optional<OwnerOnlyAccess> keychain::ownerOnlyAccess(DeviceOwnerAuthentication& owner);
+};
+
+namespace keychain {
+
+// Creates the item or replaces its secret (and its access rule); false when it could not
+// be written.
 bool save(const KeychainQuery& query, std::string_view secret);
-// The secret; none for a missing or unreadable item.
-std::optional<std::string> copy(const KeychainQuery& query);
+bool save(const KeychainQuery& query, std::string_view secret, OwnerOnlyAccess rule);
+// The secret; none for a missing or unreadable item, and for an owner-only item unless
+// `context` is given.
+std::optional<std::string> copy(const KeychainQuery& query, const AuthContext* context = nullptr);
 // True when an item was there and is gone now.
 bool remove(const KeychainQuery& query);
 

@@ -32,8 +32,12 @@ std::string escapedName(std::string_view name) {
   return escaped.empty() ? "%" : escaped;
 }
 
-std::filesystem::path itemPath(const KeychainQuery& query) {
-  return folder() / escapedName(query.service) / escapedName(query.account);
+// Escaped names never begin with a dot.
+constexpr const char* ownerOnlyFolder = ".owner-only";
+
+std::filesystem::path itemPath(const KeychainQuery& query, Access access) {
+  const std::filesystem::path base = access == Access::always ? folder() : folder() / ownerOnlyFolder;
+  return base / escapedName(query.service) / escapedName(query.account);
 }
 
 bool makePrivateFolders(const std::filesystem::path& path) {
@@ -56,8 +60,8 @@ bool writeAll(int descriptor, std::string_view bytes) {
 
 }  // namespace
 
-bool save(const KeychainQuery& query, std::string_view secret) {
-  const std::filesystem::path path = itemPath(query);
+bool save(const KeychainQuery& query, Access access, std::string_view secret) {
+  const std::filesystem::path path = itemPath(query, access);
   if (!makePrivateFolders(path.parent_path())) return false;
   const std::filesystem::path temporary =
       path.parent_path() / ("." + path.filename().string() + "." + std::to_string(std::random_device{}()));
@@ -72,8 +76,8 @@ bool save(const KeychainQuery& query, std::string_view secret) {
   return true;
 }
 
-std::optional<std::string> copy(const KeychainQuery& query) {
-  const int descriptor = ::open(itemPath(query).c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> copy(const KeychainQuery& query, Access access) {
+  const int descriptor = ::open(itemPath(query, access).c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return std::nullopt;
   std::string secret;
   char buffer[4096];
@@ -84,6 +88,6 @@ std::optional<std::string> copy(const KeychainQuery& query) {
   return secret;
 }
 
-bool remove(const KeychainQuery& query) { return ::unlink(itemPath(query).c_str()) == 0; }
+bool remove(const KeychainQuery& query, Access access) { return ::unlink(itemPath(query, access).c_str()) == 0; }
 
 }  // namespace quorvel::keychain::file

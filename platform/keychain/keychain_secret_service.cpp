@@ -7,14 +7,20 @@ namespace quorvel::keychain {
 namespace {
 
 // Items carry the service and account as attributes under the app's own schema, so
-// other programs' secrets never match.
-const SecretSchema& itemSchema() {
-  static const SecretSchema schema = {
+// other programs' secrets never match; owner-only items have a schema of their own, so
+// a search for a plain item never finds one.
+const SecretSchema& itemSchema(Access access) {
+  static const SecretSchema plain = {
       "app.quorvel.Keychain",
       SECRET_SCHEMA_NONE,
       {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"account", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
       0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-  return schema;
+  static const SecretSchema ownerOnly = {
+      "app.quorvel.Keychain.OwnerOnly",
+      SECRET_SCHEMA_NONE,
+      {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"account", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
+      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  return access == Access::always ? plain : ownerOnly;
 }
 
 struct Attributes {
@@ -59,25 +65,25 @@ std::optional<SecretServiceStore> SecretServiceStore::reachable() {
   return SecretServiceStore(std::move(connection));
 }
 
-bool SecretServiceStore::save(const KeychainQuery& query, std::string_view secret) {
+bool SecretServiceStore::save(const KeychainQuery& query, Access access, std::string_view secret) {
   const Attributes attributes(query);
   SecretValue* value =
       secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "application/octet-stream");
   const std::string label = "Quorvel: " + query.service + " (" + query.account + ")";
   ErrorSlot failure;
   const gboolean stored = secret_service_store_sync(
-      connection->service, &itemSchema(), attributes.table,
+      connection->service, &itemSchema(access), attributes.table,
       g_dbus_proxy_get_object_path(G_DBUS_PROXY(connection->collection)), label.c_str(), value, nullptr,
       &failure.error);
   secret_value_unref(value);
   return stored;
 }
 
-std::optional<std::string> SecretServiceStore::copy(const KeychainQuery& query) {
+std::optional<std::string> SecretServiceStore::copy(const KeychainQuery& query, Access access) {
   const Attributes attributes(query);
   ErrorSlot failure;
   // Without SECRET_SEARCH_UNLOCK a locked item comes back without its secret instead of prompting.
-  GList* items = secret_service_search_sync(connection->service, &itemSchema(), attributes.table,
+  GList* items = secret_service_search_sync(connection->service, &itemSchema(access), attributes.table,
                                             SECRET_SEARCH_LOAD_SECRETS, nullptr, &failure.error);
   std::optional<std::string> secret;
   if (items) {
@@ -92,10 +98,10 @@ std::optional<std::string> SecretServiceStore::copy(const KeychainQuery& query) 
   return secret;
 }
 
-bool SecretServiceStore::remove(const KeychainQuery& query) {
+bool SecretServiceStore::remove(const KeychainQuery& query, Access access) {
   const Attributes attributes(query);
   ErrorSlot failure;
-  return secret_service_clear_sync(connection->service, &itemSchema(), attributes.table, nullptr, &failure.error);
+  return secret_service_clear_sync(connection->service, &itemSchema(access), attributes.table, nullptr, &failure.error);
 }
 
 }  // namespace quorvel::keychain

@@ -17,10 +17,10 @@ public:
   // None when no Secret Service with an unlocked default collection is reachable.
   static std::optional<SecretServiceStore> reachable();
 
-  bool save(const KeychainQuery& query, std::string_view secret);
-  std::optional<std::string> copy(const KeychainQuery& query);
+  bool save(const KeychainQuery& query, Access access, std::string_view secret);
+  std::optional<std::string> copy(const KeychainQuery& query, Access access);
   // True when an item was there and is gone now.
-  bool remove(const KeychainQuery& query);
+  bool remove(const KeychainQuery& query, Access access);
 
 private:
   struct Connection;

@@ -3,6 +3,8 @@
 // program (the kernel ends them should it die). Skipped where the two programs are not
 // installed.
 #include "platform/keychain/keychain.h"
+#include "platform/localauth/testing/scripted_authentication.h"
+#include "platform/runtime/testing/run_task.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -215,6 +217,21 @@ TEST_F(SecretServiceKeychainTest, AnItemKeptInAFileIsReadAndMovesIntoTheServiceA
   ASSERT_TRUE(keychain::save(session, "again"));
   EXPECT_TRUE(keychain::remove(session));
   EXPECT_EQ(keychain::copy(session), std::nullopt);
+}
+
+TEST_F(SecretServiceKeychainTest, AnOwnerOnlyItemIsOneItemOfItsOwnKindInTheService) {
+  testing::ScriptedAuthentication owner;
+  const AuthOutcome outcome = runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
+  ASSERT_TRUE(outcome.context);
+  const KeychainQuery locker{"app.quorvel.locker", "owner-only"};
+  ASSERT_TRUE(keychain::save(locker, "plain first"));
+  ASSERT_TRUE(keychain::save(locker, "4321", *keychain::ownerOnlyAccess(owner)));
+  EXPECT_EQ(secretsInTheService(locker), std::vector<std::string>{"4321"}) << "the plain item went";
+  EXPECT_EQ(keychain::copy(locker), std::nullopt);
+  EXPECT_EQ(keychain::copy(locker, &*outcome.context), "4321");
+  EXPECT_EQ(itemFiles(), 0u);
+  EXPECT_TRUE(keychain::remove(locker));
+  EXPECT_TRUE(secretsInTheService(locker).empty());
 }
 
 // Last: the login collection cannot be unlocked again without a prompt.

@@ -1,4 +1,6 @@
 #include "platform/keychain/keychain.h"
+#include "platform/localauth/testing/scripted_authentication.h"
+#include "platform/runtime/testing/run_task.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -70,6 +72,36 @@ TEST_F(KeychainTest, ItemsAndTheirFoldersArePrivate) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(keychain::folder()))
     files += entry.is_regular_file();
   EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+}
+
+TEST_F(KeychainTest, AnOwnerOnlyItemIsReadOnlyWithAnAuthenticationContext) {
+  testing::ScriptedAuthentication owner;
+  const std::optional<OwnerOnlyAccess> rule = keychain::ownerOnlyAccess(owner);
+  ASSERT_TRUE(rule);
+  const KeychainQuery item{"app.quorvel.locker", "a1b2"};
+  ASSERT_TRUE(keychain::save(item, "4321", *rule));
+  EXPECT_EQ(keychain::copy(item), std::nullopt) << "a plain read never reaches it";
+  const AuthOutcome outcome = runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
+  ASSERT_TRUE(outcome.context);
+  EXPECT_EQ(keychain::copy(item, &*outcome.context), "4321");
+  EXPECT_EQ(modeOf(keychain::folder() / ".owner-only" / "app.quorvel.locker" / "a1b2"), 0600u);
+  EXPECT_EQ(modeOf(keychain::folder() / ".owner-only"), 0700u);
+
+  // One item per service and account, whichever rule it was saved with last.
+  ASSERT_TRUE(keychain::save(item, "plain"));
+  EXPECT_EQ(keychain::copy(item), "plain");
+  ASSERT_TRUE(keychain::save(item, "5678", *rule));
+  EXPECT_EQ(keychain::copy(item), std::nullopt);
+  EXPECT_EQ(keychain::copy(item, &*outcome.context), "5678");
+  EXPECT_TRUE(keychain::remove(item));
+  EXPECT_EQ(keychain::copy(item, &*outcome.context), std::nullopt);
+  EXPECT_FALSE(keychain::remove(item));
+}
+
+TEST_F(KeychainTest, WithoutAPasscodeThereIsNoOwnerOnlyRule) {
+  testing::ScriptedAuthentication owner;
+  owner.passcodeSet = false;
+  EXPECT_FALSE(keychain::ownerOnlyAccess(owner));
 }
 
 TEST_F(KeychainTest, WithoutAConfigHomeTheFolderIsUnderHome) {

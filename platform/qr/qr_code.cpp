@@ -37,17 +37,65 @@ ImageRef drawQRCode(std::string_view message, double wantedSide) {
   return Image::fromGrayPixels(side, side, pixels);
 }
 
-std::vector<std::string> readQRCodes(const Image& image) {
+namespace {
+
+std::vector<ZXing::Result> validCodes(const Image& image, ZXing::BarcodeFormats formats) {
   const std::string gray = image.grayPixels();
   const ZXing::ImageView view(reinterpret_cast<const std::uint8_t*>(gray.data()), image.width(), image.height(),
                               ZXing::ImageFormat::Lum);
   ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  hints.setFormats(formats);
   hints.setTryHarder(true);
+  hints.setTryRotate(true);
+  // zxing 1.4 asserts when it merges a linear code read on many rows with the same code
+  // read again in the downscaled copy; the full-size picture finds them all.
+  hints.setTryDownscale(false);
+  std::vector<ZXing::Result> found;
+  for (ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
+    if (result.isValid()) found.push_back(std::move(result));
+  return found;
+}
+
+std::optional<BarcodeSymbology> symbologyOf(ZXing::BarcodeFormat format) {
+  using ZXing::BarcodeFormat;
+  switch (format) {
+    case BarcodeFormat::Aztec: return BarcodeSymbology::aztec;
+    case BarcodeFormat::Codabar: return BarcodeSymbology::codabar;
+    case BarcodeFormat::Code39: return BarcodeSymbology::code39;
+    case BarcodeFormat::Code93: return BarcodeSymbology::code93;
+    case BarcodeFormat::Code128: return BarcodeSymbology::code128;
+    case BarcodeFormat::DataMatrix: return BarcodeSymbology::dataMatrix;
+    case BarcodeFormat::EAN8: return BarcodeSymbology::ean8;
+    case BarcodeFormat::EAN13: return BarcodeSymbology::ean13;
+    case BarcodeFormat::ITF: return BarcodeSymbology::itf;
+    case BarcodeFormat::PDF417: return BarcodeSymbology::pdf417;
+    case BarcodeFormat::QRCode: return BarcodeSymbology::qr;
+    case BarcodeFormat::UPCE: return BarcodeSymbology::upce;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> readQRCodes(const Image& image) {
   std::vector<std::string> texts;
-  for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
-    if (result.isValid()) texts.push_back(result.text());
+  for (const ZXing::Result& result : validCodes(image, ZXing::BarcodeFormat::QRCode)) texts.push_back(result.text());
   return texts;
+}
+
+std::vector<Barcode> readBarcodes(const Image& image) {
+  std::vector<Barcode> codes;
+  using ZXing::BarcodeFormat;
+  // The symbologies the platform reports; zxing's DataBar readers are left out.
+  const ZXing::BarcodeFormats reported = BarcodeFormat::Aztec | BarcodeFormat::Codabar | BarcodeFormat::Code39 |
+                                         BarcodeFormat::Code93 | BarcodeFormat::Code128 | BarcodeFormat::DataMatrix |
+                                         BarcodeFormat::EAN8 | BarcodeFormat::EAN13 | BarcodeFormat::ITF |
+                                         BarcodeFormat::PDF417 | BarcodeFormat::QRCode | BarcodeFormat::UPCE;
+  for (const ZXing::Result& result : validCodes(image, reported)) {
+    if (const std::optional<BarcodeSymbology> symbology = symbologyOf(result.format()))
+      codes.push_back({.payload = result.text(), .symbology = *symbology});
+  }
+  return codes;
 }
 
 }  // namespace quorvel

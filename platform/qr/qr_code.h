@@ -1,10 +1,12 @@
 #pragma once
 // QR codes: drawn with libqrencode (error correction M, dark modules on white, a
 // quiet zone of 4 modules on every side, each module a whole number of pixels) and
-// read with zxing from any picture, so a drawn code reads back to its text.
+// read with zxing from any picture, so a drawn code reads back to its text; the other
+// barcodes zxing knows are read the same way.
 //
 //   ImageRef code = drawQRCode("quorvel://friend/ABCDE23456", 640);
 //   std::vector<std::string> texts = readQRCodes(*photo);
+//   std::vector<Barcode> codes = readBarcodes(*cardBack);
 
 #include <optional>
 #include <string>
@@ -34,5 +36,19 @@ ImageRef drawQRCode(std::string_view message, double wantedSide);
 
 // The texts of the QR codes zxing finds in `image`, in its order; empty when there are none.
 std::vector<std::string> readQRCodes(const Image& image);
+
+enum class BarcodeSymbology {
+  aztec, codabar, code39, code93, code128, dataMatrix, ean8, ean13, itf, pdf417, qr, upce,
+};
+
+struct Barcode {
+  std::string payload;
+  BarcodeSymbology symbology = BarcodeSymbology::qr;
+
+  friend bool operator==(const Barcode&, const Barcode&) = default;
+};
+
+// Every barcode of every symbology zxing finds in `image`, in its order.
+std::vector<Barcode> readBarcodes(const Image& image);
 
 }  // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/qr/testing/barcode_pictures.h"
+
 namespace quorvel {
 namespace {
 
@@ -42,6 +44,28 @@ TEST(QRCodeTest, TooLongAMessageGivesNothingAndAPictureWithoutACodeReadsNothing)
   EXPECT_FALSE(qrModules(std::string(8000, 'A')));
   const ImageRef blank = Image::fromGrayPixels(64, 64, std::string(64 * 64, static_cast<char>(0xFF)));
   EXPECT_TRUE(readQRCodes(*blank).empty());
+}
+
+TEST(QRCodeTest, BarcodesOfEverySymbologyAreReadWithTheirKind) {
+  const ImageRef linear = testing::drawCode128("12345678901", 400, 80);
+  const ImageRef matrix = drawQRCode("ID:87654321", 120);
+  ASSERT_TRUE(linear && matrix);
+  // Both on one white sheet, the QR code beneath the bars.
+  const int width = 420, height = 80 + 20 + matrix->height();
+  std::string sheet(static_cast<std::size_t>(width) * height, static_cast<char>(0xFF));
+  const auto place = [&](const Image& code, int left, int top) {
+    const std::string grey = code.grayPixels();
+    for (int y = 0; y < code.height(); ++y)
+      for (int x = 0; x < code.width(); ++x)
+        sheet[static_cast<std::size_t>(top + y) * width + left + x] = grey[static_cast<std::size_t>(y) * code.width() + x];
+  };
+  place(*linear, 0, 0);
+  place(*matrix, 10, 100);
+  std::vector<Barcode> found = readBarcodes(*Image::fromGrayPixels(width, height, sheet));
+  std::sort(found.begin(), found.end(), [](const Barcode& a, const Barcode& b) { return a.payload < b.payload; });
+  EXPECT_EQ(found, (std::vector<Barcode>{{"12345678901", BarcodeSymbology::code128}, {"ID:87654321", BarcodeSymbology::qr}}));
+  EXPECT_EQ(readQRCodes(*Image::fromGrayPixels(width, height, sheet)), std::vector<std::string>{"ID:87654321"});
+  EXPECT_TRUE(readBarcodes(*Image::fromGrayPixels(64, 64, std::string(64 * 64, static_cast<char>(0xFF)))).empty());
 }
 
 }  // namespace
