@@ -152,7 +152,7 @@ TEST_F(MeetupsIntegrationTest, TheChatPagesThroughTiesCountsUnreadAndArrivesLive
   std::vector<std::pair<MeetupMessageRow, std::string>> live;
   Task watch = Task::start(AuthService::watchMeetupChat(
       bob.auth->client(), [&](MeetupMessageRow row, std::string meetupID) { live.emplace_back(row, meetupID); }));
-  runMainQueueUntil([&] { return bob.auth->client().realtime().channelCount() == 1; });
+  runMainQueueUntil([&] { return bob.auth->client().realtime().joinedChannelCount() == 1; });
   // The subscription is in place once a message of Bob's own comes back.
   const MeetupMessageSendResult own = runTask(bob.auth->sendMeetupMessage(meetup, "ready"));
   ASSERT_EQ(own.status, "sent");

@@ -428,6 +428,11 @@ RealtimeChannel RealtimeClient::channel(const std::string& name) {
 
 std::size_t RealtimeClient::channelCount() const { return shared->channels.size(); }
 
+std::size_t RealtimeClient::joinedChannelCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(shared->channels.begin(), shared->channels.end(), [](const auto& entry) { return entry.second.joined; }));
+}
+
 std::string realtimeURL(const BackendConfiguration& configuration) {
   std::string url = configuration.projectURL;
   if (url.starts_with("https://"))

@@ -64,6 +64,8 @@ public:
   RealtimeChannel channel(const std::string& name);
   // Channels that exist (joined or not).
   std::size_t channelCount() const;
+  // Channels the service has answered a join for: what is sent from now on reaches them.
+  std::size_t joinedChannelCount() const;
 
   static constexpr double heartbeatSeconds = 25;
   static constexpr double connectTimeoutSeconds = 10;

@@ -155,7 +155,7 @@ TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedStayOnTheDeviceWith
   Backend stopped({"--auth-requests-per-minute", "100000"});
   model = modelOn(stopped);
   signIn(*model, stopped, newAddress());
-  stopped.stopGateway();
+  ASSERT_TRUE(stopped.stopGateway(std::chrono::seconds(20)).clean());
 
   NotificationCounter toasts([&] { model->toast.get(); });
   ClassItem maths = lesson("Maths", "A1");

@@ -139,7 +139,9 @@ TEST(CardOutlineTest, OnlySideRatiosFromOnePointOneTwoToTwoPointSixAreCandidates
   for (const Case& test : cases) {
     const std::vector<QuadCandidate> candidates = quadCandidates({rectangle(test.width, test.height)}, 1000, 1000);
     ASSERT_EQ(candidates.size(), test.candidate ? 1u : 0u) << test.width << " × " << test.height;
-    if (test.candidate) EXPECT_DOUBLE_EQ(candidates[0].score, test.width * test.height);
+    if (test.candidate) {
+      EXPECT_DOUBLE_EQ(candidates[0].score, test.width * test.height);
+    }
   }
   // Sides are measured in pixels: a square in normalised terms is a 2:1 card in a 2000 × 1000 photo.
   EXPECT_EQ(quadCandidates({rectangle(0.4, 0.4)}, 2000, 1000).size(), 1u);
