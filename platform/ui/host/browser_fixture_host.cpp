@@ -9,8 +9,6 @@
 // prints "serving <address>" once it listens, and stops on SIGINT or SIGTERM, or
 // by itself when its lifetime is over.
 
-#include <boost/asio/signal_set.hpp>
-#include <boost/asio/steady_timer.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -20,11 +18,11 @@
 #include "platform/container/container.h"
 #include "platform/notifications/notification_overlay.h"
 #include "platform/observation/observed.h"
-#include "platform/runtime/main_queue.h"
 #include "platform/time/device_settings.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 #include "platform/ui/host/web_host.h"
+#include "platform/ui/testing/serve_until_stopped.h"
 
 namespace quorvel {
 namespace {
@@ -263,17 +261,6 @@ int main(int argc, char** argv) {
   constructs.partnerURL = host.address() + "style.css";
   std::cout << "serving " << host.address() << std::endl;
 
-  auto& context = MainQueue::shared().context();
-  boost::asio::signal_set signals(context, SIGINT, SIGTERM);
-  boost::asio::steady_timer lifetime(context, std::chrono::seconds(lifetimeSeconds));
-  auto stop = [&] {
-    host.stop();
-    MainQueue::shared().stop();
-  };
-  signals.async_wait([&](const boost::system::error_code&, int) { stop(); });
-  lifetime.async_wait([&](const boost::system::error_code& error) {
-    if (!error) stop();
-  });
-  MainQueue::shared().run();
+  serveUntilStopped(host, lifetimeSeconds);
   return 0;
 }

@@ -5,8 +5,6 @@
 // prints "serving <address>" once it listens, and stops on SIGINT or SIGTERM, or
 // by itself when its lifetime is over.
 
-#include <boost/asio/signal_set.hpp>
-#include <boost/asio/steady_timer.hpp>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -14,8 +12,8 @@
 #include <string>
 
 #include "platform/container/testing/temporary_container.h"
-#include "platform/runtime/main_queue.h"
 #include "platform/ui/host/web_host.h"
+#include "platform/ui/testing/serve_until_stopped.h"
 #include "platform/ui/view/view_context.h"
 #include "ui/kit/testing/controls_gallery.h"
 #include "ui/kit/testing/fields_gallery.h"
@@ -52,17 +50,6 @@ int main(int argc, char** argv) {
   host.start();
   std::cout << "serving " << host.address() << std::endl;
 
-  auto& context = MainQueue::shared().context();
-  boost::asio::signal_set signals(context, SIGINT, SIGTERM);
-  boost::asio::steady_timer lifetime(context, std::chrono::seconds(lifetimeSeconds));
-  auto stop = [&] {
-    host.stop();
-    MainQueue::shared().stop();
-  };
-  signals.async_wait([&](const boost::system::error_code&, int) { stop(); });
-  lifetime.async_wait([&](const boost::system::error_code& error) {
-    if (!error) stop();
-  });
-  MainQueue::shared().run();
+  serveUntilStopped(host, lifetimeSeconds);
   return 0;
 }
