@@ -83,6 +83,19 @@ protected:
   static inline Backend* backend = nullptr;
 };
 
+TEST_F(ScheduleIntegrationTest, ClassesComeBackByDayThenStart) {
+  auto auth = newUser();
+  const ClassItem wednesdayEarly = lesson(makeUUID(), 2, "08:00", "09:00");
+  const ClassItem mondayLate = lesson(makeUUID(), 0, "10:00", "11:00");
+  const ClassItem mondayEarly = lesson(makeUUID(), 0, "09:00", "10:00");
+  runTask(auth->upsertClasses({wednesdayEarly, mondayLate, mondayEarly}));
+
+  std::vector<std::string> order;
+  for (const ClassItem& item : runTask(auth->fetchClasses())) order.push_back(item.id);
+  EXPECT_EQ(order, (std::vector<std::string>{platformUUIDText(mondayEarly.id), platformUUIDText(mondayLate.id),
+                                             platformUUIDText(wednesdayEarly.id)}));
+}
+
 TEST_F(ScheduleIntegrationTest, ClassesRoundTripInTheirRowFormat) {
   auto auth = newUser();
   ClassItem late = lesson(makeUUID(), 2, "14:00", "15:30", "Art");

@@ -73,6 +73,12 @@ TableQuery& TableQuery::order(const std::string& column, SortOrder sortOrder, Nu
   std::string term = column + (sortOrder == SortOrder::ascending ? ".asc" : ".desc");
   if (nulls == NullsPlacement::first) term += ".nullsfirst";
   if (nulls == NullsPlacement::last) term += ".nullslast";
+  // One `order` list, the first term deciding first: the service reads a single order parameter.
+  for (auto& [name, value] : parameters) {
+    if (name != "order") continue;
+    value += "," + term;
+    return *this;
+  }
   parameters.emplace_back("order", std::move(term));
   return *this;
 }

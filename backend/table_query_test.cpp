@@ -47,6 +47,12 @@ TEST_F(TableQueryGrammar, EachOperationWritesItsRequest) {
        },
        "GET", "/rest/v1/profiles?select=id&order=created_at.desc.nullsfirst&limit=1",
        {{"Accept", "application/vnd.pgrst.object+json"}}, std::nullopt},
+      {"two orders make one list, the first deciding first",
+       [](BackendClient& c) {
+         return c.from("classes").select("*").order("day").order("start_time", SortOrder::ascending,
+                                                                    NullsPlacement::last);
+       },
+       "GET", "/rest/v1/classes?select=%2A&order=day.asc%2Cstart_time.asc.nullslast", {}, std::nullopt},
       {"in with items that need quotes",
        [](BackendClient& c) { return c.from("meetups").select("id").in("name", {"plain", "a,b", "say \"hi\"", ""}); },
        "GET", "/rest/v1/meetups?select=id&name=in.%28plain%2C%22a%2Cb%22%2C%22say%20%5C%22hi%5C%22%22%2C%22%22%29", {},

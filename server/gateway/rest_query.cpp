@@ -191,7 +191,10 @@ TableQuery parseTableQuery(const std::vector<std::pair<std::string, std::string>
   query.select = parseSelect("*");
   for (const auto& [name, value] : parameters) {
     if (name == "select") query.select = parseSelect(value);
-    else if (name == "order") query.order = parseOrder(value);
+    else if (name == "order") {
+      // A repeated order parameter continues the list rather than replacing it.
+      for (OrderTerm& term : parseOrder(value)) query.order.push_back(std::move(term));
+    }
     else if (name == "limit") query.limit = wholeNumber(name, value);
     else if (name == "offset") query.offset = wholeNumber(name, value);
     else if (name == "on_conflict") {

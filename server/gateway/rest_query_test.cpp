@@ -41,6 +41,15 @@ TEST(RestQuery, OrderTerms) {
   EXPECT_FALSE(terms[1].nullsFirst.has_value());
 }
 
+TEST(RestQuery, RepeatedOrderParametersContinueTheList) {
+  TableQuery query = parseTableQuery({{"order", "day.asc"}, {"limit", "5"}, {"order", "start_time.desc,id"}});
+  ASSERT_EQ(query.order.size(), 3u);
+  EXPECT_EQ(query.order[0].column, "day");
+  EXPECT_EQ(query.order[1].column, "start_time");
+  EXPECT_TRUE(query.order[1].descending);
+  EXPECT_EQ(query.order[2].column, "id");
+}
+
 TEST(RestQuery, RefusesWhatItCannotRead) {
   struct Case {
     std::string name;
