@@ -3,16 +3,39 @@
 #include "server/gateway/client_json.h"
 
 namespace quorvel::server {
+namespace {
 
-std::string PhoenixFrame::text() const {
+bool isRef(const nlohmann::json& value) { return value.is_string() || value.is_null(); }
+
+}  // namespace
+
+std::optional<PhoenixSerializer> phoenixSerializerFor(const std::optional<std::string>& vsn) {
+  if (!vsn || *vsn == "1.0.0") return PhoenixSerializer::v1;
+  if (*vsn == "2.0.0") return PhoenixSerializer::v2;
+  return std::nullopt;
+}
+
+std::string PhoenixFrame::text(PhoenixSerializer serializer) const {
+  if (serializer == PhoenixSerializer::v2) return nlohmann::json::array({joinRef, ref, topic, event, payload}).dump();
   return nlohmann::json{{"topic", topic}, {"event", event}, {"payload", payload}, {"ref", ref}, {"join_ref", joinRef}}
       .dump();
 }
 
-std::optional<PhoenixFrame> PhoenixFrame::parse(const std::string& text) {
+std::optional<PhoenixFrame> PhoenixFrame::parse(const std::string& text, PhoenixSerializer serializer) {
   auto message = parseClientJson(text);
-  if (!message.is_object() || !message["topic"].is_string() || !message["event"].is_string()) return std::nullopt;
   PhoenixFrame frame;
+  if (serializer == PhoenixSerializer::v2) {
+    if (!message.is_array() || message.size() != 5 || !isRef(message[0]) || !isRef(message[1]) ||
+        !message[2].is_string() || !message[3].is_string())
+      return std::nullopt;
+    frame.joinRef = message[0];
+    frame.ref = message[1];
+    frame.topic = message[2];
+    frame.event = message[3];
+    if (message[4].is_object()) frame.payload = message[4];
+    return frame;
+  }
+  if (!message.is_object() || !message["topic"].is_string() || !message["event"].is_string()) return std::nullopt;
   frame.topic = message["topic"];
   frame.event = message["event"];
   if (message["payload"].is_object()) frame.payload = message["payload"];

@@ -1,6 +1,9 @@
 #pragma once
-// Phoenix channel messages, serializer v1.0.0: one JSON object per text frame,
+// Phoenix channel messages in the two serializers a client chooses with `vsn` on the
+// connection URL: 1.0.0 sends one JSON object per text frame,
 //   {"topic": "realtime:<name>", "event": "...", "payload": {...}, "ref": "1", "join_ref": "1"}
+// and 2.0.0 (the current clients' default) one JSON array,
+//   ["1", "1", "realtime:<name>", "...", {...}]   as [join_ref, ref, topic, event, payload]
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +12,11 @@
 
 namespace quorvel::server {
 
+enum class PhoenixSerializer { v1, v2 };
+
+// Nothing for a version this service does not speak; no version means 1.0.0.
+std::optional<PhoenixSerializer> phoenixSerializerFor(const std::optional<std::string>& vsn);
+
 struct PhoenixFrame {
   std::string topic;
   std::string event;
@@ -16,9 +24,9 @@ struct PhoenixFrame {
   nlohmann::json ref;      // a string or null
   nlohmann::json joinRef;  // a string or null
 
-  std::string text() const;
-  // Nothing when the text is not such an object.
-  static std::optional<PhoenixFrame> parse(const std::string& text);
+  std::string text(PhoenixSerializer serializer) const;
+  // Nothing when the text is not a message of that serializer.
+  static std::optional<PhoenixFrame> parse(const std::string& text, PhoenixSerializer serializer);
 
   static PhoenixFrame reply(const PhoenixFrame& request, const std::string& status, nlohmann::json response);
 };

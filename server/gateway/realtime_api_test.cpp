@@ -184,7 +184,9 @@ TEST(Realtime, JoinsWithoutAValidUserTokenOrWithBadSubscriptionsAreRefused) {
            {"session ended elsewhere", ended.accessToken, "meetup_reminders", "", "InvalidJWTToken:"},
            {"unpublished table", carol.accessToken, "profiles", "", "UnableToSubscribe:"},
            {"unknown table", carol.accessToken, "no_such_table", "", "UnableToSubscribe:"},
-           {"row filter", carol.accessToken, "meetup_reminders", "user_id=eq." + carol.userId, "UnableToSubscribe:"},
+           {"filter on no column", carol.accessToken, "meetup_reminders", "owner=eq." + carol.userId,
+            "UnableToSubscribe:"},
+           {"filter operator", carol.accessToken, "meetup_reminders", "user_id=like.*", "UnableToSubscribe:"},
        }) {
     auto socket = connect();
     socket.send(joinFrame("realtime:refused", test.token, "7", test.table, test.filter));
@@ -221,6 +223,70 @@ TEST(Realtime, SubscriptionEntriesOfTheWrongKindAreRefusedOnALiveConnection) {
   }
   socket.send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", nlohmann::json::object()}, {"ref", "99"}});
   EXPECT_EQ(replyTo(socket, "99")["payload"]["status"], "ok") << "the connection was dropped";
+}
+
+TEST(Realtime, RowFiltersNarrowWhatThePoliciesLetThrough) {
+  auto erin = backend().signIn("rt-filter@example.com");
+  auto bob = backend().signIn("rt-filter-other@example.com");
+  const std::string watched = newMeetup(), other = newMeetup();
+  auto socket = connect();
+  socket.send(joinFrame("realtime:one", erin.accessToken, "1", "meetup_reminders", "meetup_id=eq." + watched));
+  auto reply = replyTo(socket, "1");
+  ASSERT_EQ(reply["payload"]["status"], "ok") << reply;
+  const nlohmann::json binding = reply["payload"]["response"]["postgres_changes"][0];
+  EXPECT_EQ(binding["filter"], "meetup_id=eq." + watched) << "the binding comes back as sent";
+
+  writeReminder(erin, "POST", other);
+  writeReminder(bob, "POST", watched);  // passes the filter, but the policies hide it
+  writeReminder(erin, "POST", watched);
+  std::vector<nlohmann::json> before;
+  auto change = awaitMessage(
+      socket, [&](const nlohmann::json& m) { return m["event"] == "postgres_changes"; }, &before);
+  EXPECT_EQ(change["payload"]["data"]["record"]["meetup_id"], watched);
+  EXPECT_EQ(change["payload"]["data"]["record"]["user_id"], erin.userId);
+}
+
+TEST(Realtime, BindingsWithoutAFilterComeBackWithoutOne) {
+  auto fay = backend().signIn("rt-echo@example.com");
+  auto socket = connect();
+  socket.send(joinFrame("realtime:echo", fay.accessToken, "1"));
+  const nlohmann::json binding = replyTo(socket, "1")["payload"]["response"]["postgres_changes"][0];
+  EXPECT_EQ(binding, nlohmann::json({{"event", "*"}, {"schema", "public"}, {"table", "meetup_reminders"},
+                                     {"id", binding["id"]}}));
+  EXPECT_TRUE(binding["id"].is_number());
+}
+
+TEST(Realtime, VersionTwoClientsSpeakInArrays) {
+  auto gus = backend().signIn("rt-v2@example.com");
+  WebSocketClient socket(backend().port(), "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=2.0.0");
+  const nlohmann::json join = joinFrame("realtime:v2", gus.accessToken, "3");
+  socket.send(nlohmann::json::array({"3", "3", "realtime:v2", "phx_join", join["payload"]}));
+  auto reply = socket.next();
+  ASSERT_TRUE(reply && reply->is_array() && reply->size() == 5) << (reply ? reply->dump() : "no reply");
+  EXPECT_EQ((*reply)[0], "3");
+  EXPECT_EQ((*reply)[1], "3");
+  EXPECT_EQ((*reply)[2], "realtime:v2");
+  EXPECT_EQ((*reply)[3], "phx_reply");
+  EXPECT_EQ((*reply)[4]["status"], "ok") << *reply;
+
+  const std::string meetup = newMeetup();
+  writeReminder(gus, "POST", meetup);
+  std::optional<nlohmann::json> message;
+  while ((message = socket.next()) && (*message)[3] != "postgres_changes") {}
+  ASSERT_TRUE(message) << "the change did not arrive";
+  EXPECT_EQ((*message)[0], "3") << "pushes carry the join ref";
+  EXPECT_TRUE((*message)[1].is_null());
+  EXPECT_EQ((*message)[4]["data"]["record"]["meetup_id"], meetup);
+
+  socket.send(nlohmann::json::array({nullptr, "9", "phoenix", "heartbeat", nlohmann::json::object()}));
+  auto beat = socket.next();
+  ASSERT_TRUE(beat);
+  EXPECT_EQ(*beat, nlohmann::json::array({nullptr, "9", "phoenix", "phx_reply", {{"status", "ok"}, {"response", nlohmann::json::object()}}}));
+}
+
+TEST(Realtime, AnUnknownProtocolVersionIsClosed) {
+  WebSocketClient socket(backend().port(), "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=9.0.0");
+  EXPECT_TRUE(socket.closed());
 }
 
 TEST(Realtime, ConnectionWithoutThePublishableKeyIsClosed) {

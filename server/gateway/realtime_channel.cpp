@@ -1,7 +1,5 @@
 #include "server/gateway/realtime_channel.h"
 
-#include "server/gateway/phoenix_frame.h"
-
 namespace quorvel::server {
 
 bool RealtimeChannel::expiredAt(std::chrono::system_clock::time_point now) const {
@@ -12,7 +10,7 @@ bool RealtimeChannel::expiredAt(std::chrono::system_clock::time_point now) const
 }
 
 void RealtimeChannel::push(const std::string& event, nlohmann::json payload) const {
-  connection->send(PhoenixFrame{topic, event, std::move(payload), nullptr, joinRef}.text());
+  connection->send(PhoenixFrame{topic, event, std::move(payload), nullptr, joinRef}.text(serializer));
 }
 
 void RealtimeChannel::close(const std::string& reason) const {

@@ -3,12 +3,15 @@
 // changes it asked for.
 
 #include "server/gateway/identity.h"
+#include "server/gateway/phoenix_frame.h"
+#include "server/gateway/realtime_row_filter.h"
 #include "server/gateway/websocket_connection.h"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,14 +21,17 @@ struct ChangeSubscription {
   long id = 0;
   std::string table;
   std::string event;  // "*", "INSERT", "UPDATE" or "DELETE"
+  std::optional<RowFilter> filter;
 
-  bool matches(const std::string& changedTable, const std::string& type) const {
-    return table == changedTable && (event == "*" || event == type);
+  // `row` is the new row, or the old one of a delete.
+  bool matches(const std::string& changedTable, const std::string& type, const nlohmann::json& row) const {
+    return table == changedTable && (event == "*" || event == type) && (!filter || filter->accepts(row));
   }
 };
 
 struct RealtimeChannel {
   std::shared_ptr<WebSocketConnection> connection;
+  PhoenixSerializer serializer = PhoenixSerializer::v1;
   std::string topic;  // "realtime:<name>"
   nlohmann::json joinRef;
   Identity identity;

@@ -58,7 +58,7 @@ asio::awaitable<void> RealtimeHub::deliver(const RowChange& change) {
   for (const auto& channel : audience) {
     nlohmann::json ids = nlohmann::json::array();
     for (const ChangeSubscription& subscription : channel->subscriptions)
-      if (subscription.matches(change.table, change.type)) ids.push_back(subscription.id);
+      if (subscription.matches(change.table, change.type, row)) ids.push_back(subscription.id);
     if (ids.empty()) continue;
     if (channel->expiredAt(std::chrono::system_clock::now())) {
       channel->close("Token has expired");

@@ -17,6 +17,15 @@ struct JoinRefusal {
   std::string reason;
 };
 
+// The postgres_changes bindings a join asks for, as sent.
+nlohmann::json requestedBindings(const nlohmann::json& payload) {
+  auto config = payload.value("config", nlohmann::json::object());
+  auto wanted =
+      config.is_object() ? config.value("postgres_changes", nlohmann::json::array()) : nlohmann::json::array();
+  if (!wanted.is_array()) throw JoinRefusal{"InvalidConfig: postgres_changes must be a list"};
+  return wanted;
+}
+
 // A text member of a subscription entry, `fallback` when it is absent or null.
 std::string textOf(const nlohmann::json& entry, const char* key, const char* fallback) {
   auto found = entry.find(key);
@@ -28,8 +37,11 @@ std::string textOf(const nlohmann::json& entry, const char* key, const char* fal
 class Session {
 public:
   Session(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper,
-          std::shared_ptr<WebSocketConnection> connection)
-      : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper), connection(std::move(connection)) {}
+          std::shared_ptr<WebSocketConnection> connection, PhoenixSerializer serializer)
+      : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper), connection(std::move(connection)),
+        serializer(serializer) {}
+
+  std::optional<PhoenixFrame> read(const std::string& text) const { return PhoenixFrame::parse(text, serializer); }
 
   ~Session() {
     for (const auto& [topic, channel] : joined) hub.remove(*channel);
@@ -54,7 +66,7 @@ public:
   }
 
 private:
-  void answer(const PhoenixFrame& frame) { connection->send(frame.text()); }
+  void answer(const PhoenixFrame& frame) { connection->send(frame.text(serializer)); }
 
   asio::awaitable<void> join(const PhoenixFrame& frame) {
     if (!frame.topic.starts_with("realtime:"))
@@ -62,6 +74,7 @@ private:
     leave(frame.topic);
     auto channel = std::make_shared<RealtimeChannel>();
     channel->connection = connection;
+    channel->serializer = serializer;
     channel->topic = frame.topic;
     channel->joinRef = frame.joinRef.is_null() ? frame.ref : frame.joinRef;
     nlohmann::json token = frame.payload.value("access_token", nlohmann::json());
@@ -81,13 +94,10 @@ private:
       leave(frame.topic);
       co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", "InvalidJWTToken: " + live.problem}}));
     }
-    nlohmann::json granted = nlohmann::json::array();
-    for (const ChangeSubscription& subscription : channel->subscriptions)
-      granted.push_back({{"id", subscription.id},
-                         {"event", subscription.event},
-                         {"schema", "public"},
-                         {"table", subscription.table},
-                         {"filter", ""}});
+    // Each binding comes back as the client sent it, with its id: clients compare them.
+    nlohmann::json granted = requestedBindings(frame.payload);
+    for (std::size_t index = 0; index < channel->subscriptions.size(); ++index)
+      granted[index]["id"] = channel->subscriptions[index].id;
     answer(PhoenixFrame::reply(frame, "ok", {{"postgres_changes", granted}}));
     if (!channel->subscriptions.empty())
       channel->push("system", {{"message", "Subscribed to PostgreSQL"},
@@ -109,11 +119,7 @@ private:
 
   std::vector<ChangeSubscription> subscriptionsOf(const nlohmann::json& payload) {
     std::vector<ChangeSubscription> subscriptions;
-    auto config = payload.value("config", nlohmann::json::object());
-    auto wanted =
-        config.is_object() ? config.value("postgres_changes", nlohmann::json::array()) : nlohmann::json::array();
-    if (!wanted.is_array()) throw JoinRefusal{"InvalidConfig: postgres_changes must be a list"};
-    for (const auto& entry : wanted) {
+    for (const auto& entry : requestedBindings(payload)) {
       if (!entry.is_object()) throw JoinRefusal{"InvalidConfig: each postgres_changes entry must be an object"};
       std::string schema = textOf(entry, "schema", "public");
       std::string table = textOf(entry, "table", "");
@@ -123,9 +129,13 @@ private:
       if (!info || !info->published)
         throw JoinRefusal{"UnableToSubscribe: " + schema + "." + table + " does not publish its changes"};
       if (!changeEvents.contains(event)) throw JoinRefusal{"UnableToSubscribe: unknown event \"" + event + "\""};
-      if (!filter.empty())
-        throw JoinRefusal{"UnableToSubscribe: row filters are not supported; policies decide what you see"};
-      subscriptions.push_back({hub.nextSubscriptionId(), table, event});
+      ChangeSubscription subscription{hub.nextSubscriptionId(), table, event, std::nullopt};
+      try {
+        if (!filter.empty()) subscription.filter = RowFilter::parse(filter, *info);
+      } catch (const RowFilterError& error) {
+        throw JoinRefusal{std::string("UnableToSubscribe: ") + error.what()};
+      }
+      subscriptions.push_back(std::move(subscription));
     }
     return subscriptions;
   }
@@ -157,6 +167,7 @@ private:
   const Catalogue& catalogue;
   const Gatekeeper& gatekeeper;
   std::shared_ptr<WebSocketConnection> connection;
+  const PhoenixSerializer serializer;
   std::map<std::string, std::shared_ptr<RealtimeChannel>> joined;
 };
 
@@ -168,9 +179,14 @@ asio::awaitable<void> RealtimeService::serve(std::shared_ptr<WebSocketConnection
     connection->close();
     co_return;
   }
-  Session session(hub, catalogue, gatekeeper, connection);
+  const std::optional<PhoenixSerializer> serializer = phoenixSerializerFor(upgrade.queryValue("vsn"));
+  if (!serializer) {
+    connection->close();
+    co_return;
+  }
+  Session session(hub, catalogue, gatekeeper, connection, *serializer);
   while (auto text = co_await connection->receive()) {
-    if (auto frame = PhoenixFrame::parse(*text)) co_await session.handle(*frame);
+    if (auto frame = session.read(*text)) co_await session.handle(*frame);
   }
 }
 

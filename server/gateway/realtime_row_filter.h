@@ -1,0 +1,33 @@
+#pragma once
+// The row filter of a postgres_changes binding, "column=op.value" with op one of eq,
+// neq, lt, lte, gt, gte or in ("id=in.(a,b)"): a change reaches the binding only when
+// its row passes, on top of the policies that decide who may see the row at all.
+
+#include "server/gateway/catalogue.h"
+#include "server/gateway/rest_query.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace quorvel::server {
+
+struct RowFilterError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class RowFilter {
+public:
+  // Throws RowFilterError saying what is wrong with `text` for `table`.
+  static RowFilter parse(const std::string& text, const TableInfo& table);
+
+  // The changed row (the new one, the old one of a delete) passes the filter.
+  bool accepts(const nlohmann::json& row) const;
+
+private:
+  explicit RowFilter(Filter condition) : condition(std::move(condition)) {}
+  Filter condition;
+};
+
+}  // namespace quorvel::server

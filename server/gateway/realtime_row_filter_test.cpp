@@ -1,0 +1,52 @@
+#include "server/gateway/realtime_row_filter.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::server {
+namespace {
+
+TableInfo remindersTable() {
+  TableInfo table;
+  table.name = "meetup_reminders";
+  table.columns = {{"meetup_id", "uuid", 'U'}, {"lead", "integer", 'N'}, {"day", "date", 'D'}, {"done", "boolean", 'B'}};
+  return table;
+}
+
+TEST(RealtimeRowFilter, PassesTheRowsItsConditionHolds) {
+  const nlohmann::json row = {{"meetup_id", "a1"}, {"lead", 30}, {"day", "2025-03-10"}, {"done", false}};
+  struct Case {
+    std::string filter;
+    bool passes;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"meetup_id=eq.a1", true},
+           {"meetup_id=eq.b2", false},
+           {"meetup_id=neq.b2", true},
+           {"lead=lt.31", true},
+           {"lead=lt.30", false},
+           {"lead=lte.30", true},
+           {"lead=gt.4", true},  // as numbers, not as text
+           {"lead=gte.30.5", false},
+           {"lead=eq.thirty", false},
+           {"day=gte.2025-03-10", true},
+           {"day=gt.2025-03-10", false},
+           {"done=eq.false", true},
+           {"meetup_id=in.(b2,a1)", true},
+           {"meetup_id=in.(b2,\"a1,x\")", false},
+       }) {
+    EXPECT_EQ(RowFilter::parse(test.filter, remindersTable()).accepts(row), test.passes) << test.filter;
+  }
+  EXPECT_FALSE(RowFilter::parse("lead=eq.30", remindersTable()).accepts({{"lead", nullptr}})) << "null matches nothing";
+  EXPECT_FALSE(RowFilter::parse("lead=eq.30", remindersTable()).accepts(nlohmann::json::object()))
+      << "a delete's old row without the column";
+}
+
+TEST(RealtimeRowFilter, RefusesFiltersItCannotApply) {
+  for (const std::string filter : {"meetup_id", "nope=eq.1", "lead=like.3*", "lead=not.eq.3", "lead=is.null",
+                                   "lead=between.1.2", "lead;drop=eq.1"}) {
+    EXPECT_THROW(RowFilter::parse(filter, remindersTable()), RowFilterError) << filter;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::server
