@@ -246,6 +246,42 @@ TEST(Realtime, RowFiltersNarrowWhatThePoliciesLetThrough) {
   EXPECT_EQ(change["payload"]["data"]["record"]["user_id"], erin.userId);
 }
 
+TEST(Realtime, ChangesTooLargeForANotificationStillArriveWhole) {
+  auto hana = backend().signIn("rt-large@example.com");
+  auto ivan = backend().signIn("rt-large-other@example.com");
+  auto own = connect(), stranger = connect();
+  for (auto* socket : {&own, &stranger}) {
+    const auto& session = socket == &own ? hana : ivan;
+    socket->send(joinFrame("realtime:classes", session.accessToken, "1", "classes"));
+    ASSERT_EQ(replyTo(*socket, "1")["payload"]["status"], "ok");
+  }
+  const std::string id = newMeetup(), notes(9000, 'n');
+  auto http = backend().client();
+  const nlohmann::json row = {{"id", id}, {"subject", "Long notes"}, {"day", 1}, {"start_time", "09:00"},
+                              {"end_time", "10:00"}, {"notes", notes}};
+  ASSERT_LT(http.send("POST", "/rest/v1/classes", Backend::as(hana), row.dump()).status, 300u);
+  auto isOwnClass = [&](const nlohmann::json& m) { return m["event"] == "postgres_changes"; };
+  auto inserted = awaitMessage(own, isOwnClass);
+  EXPECT_EQ(inserted["payload"]["data"]["type"], "INSERT");
+  EXPECT_EQ(inserted["payload"]["data"]["record"]["notes"], notes) << "the row is read back whole";
+  EXPECT_EQ(inserted["payload"]["data"]["record"]["user_id"], hana.userId);
+
+  ASSERT_LT(http.send("DELETE", "/rest/v1/classes?id=eq." + id, Backend::as(hana)).status, 300u);
+  auto deleted = awaitMessage(own, isOwnClass);
+  EXPECT_EQ(deleted["payload"]["data"]["type"], "DELETE");
+  const auto& old = deleted["payload"]["data"]["old_record"];
+  EXPECT_EQ(old["id"], id);
+  EXPECT_EQ(old["user_id"], hana.userId) << "the short values the policies read stay";
+  EXPECT_FALSE(old.contains("notes"));
+
+  // Ivan's own later change marks the end of what he could have been sent.
+  const nlohmann::json mine = {{"id", newMeetup()}, {"subject", "Short"}, {"day", 2}, {"start_time", "09:00"},
+                               {"end_time", "10:00"}};
+  ASSERT_LT(http.send("POST", "/rest/v1/classes", Backend::as(ivan), mine.dump()).status, 300u);
+  auto first = awaitMessage(stranger, isOwnClass);
+  EXPECT_EQ(first["payload"]["data"]["record"]["user_id"], ivan.userId) << "another user's large change stays hidden";
+}
+
 TEST(Realtime, BindingsWithoutAFilterComeBackWithoutOne) {
   auto fay = backend().signIn("rt-echo@example.com");
   auto socket = connect();

@@ -1,6 +1,7 @@
 #include "server/gateway/realtime_hub.h"
 
 #include "server/gateway/log.h"
+#include "server/gateway/transaction.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -49,9 +50,28 @@ asio::awaitable<void> RealtimeHub::deliverPending() {
   delivering = false;
 }
 
-asio::awaitable<void> RealtimeHub::deliver(const RowChange& change) {
+asio::awaitable<void> RealtimeHub::readBack(RowChange& change, const TableInfo& table) {
+  if (!change.recordKey.is_object() || table.primaryKey.empty()) co_return;
+  std::string condition;
+  std::vector<std::optional<std::string>> keys;
+  for (const std::string& column : table.primaryKey) {
+    auto value = change.recordKey.find(column);
+    if (value == change.recordKey.end()) co_return;
+    keys.push_back(value->is_string() ? value->get<std::string>() : value->dump());
+    condition += (condition.empty() ? "" : " and ") + quoteIdentifier(column) + "::text = $" + std::to_string(keys.size());
+  }
+  PgStatement read("select to_jsonb(t)::text from public." + quoteIdentifier(table.name) + " t where " + condition,
+                   std::move(keys));
+  auto transaction = co_await Transaction::beginAsService(pool);
+  auto result = co_await transaction.queryAndCommit(std::move(read));
+  // A row gone again since the change leaves its key, which is all a later delete will say.
+  change.record = result.rows() == 1 ? nlohmann::json::parse(result.text(0, 0)) : change.recordKey;
+}
+
+asio::awaitable<void> RealtimeHub::deliver(RowChange change) {
   const TableInfo* table = change.schema == "public" ? catalogue.table(change.table) : nullptr;
   if (!table) co_return;
+  if (change.truncated) co_await readBack(change, *table);
   // Channels may join or leave while a check waits for the database.
   std::vector<std::shared_ptr<RealtimeChannel>> audience = channels;
   const nlohmann::json& row = change.type == "DELETE" ? change.oldRecord : change.record;

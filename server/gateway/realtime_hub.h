@@ -22,7 +22,7 @@ namespace quorvel::server {
 class RealtimeHub {
 public:
   RealtimeHub(boost::asio::any_io_executor executor, PgPool& pool, const Catalogue& catalogue, LiveSessions& sessions)
-      : executor(executor), visibility(pool), catalogue(catalogue), sessions(sessions) {}
+      : executor(executor), pool(pool), visibility(pool), catalogue(catalogue), sessions(sessions) {}
 
   long nextSubscriptionId() { return ++lastSubscriptionId; }
   void add(std::shared_ptr<RealtimeChannel> channel);
@@ -31,9 +31,12 @@ public:
 
 private:
   boost::asio::awaitable<void> deliverPending();
-  boost::asio::awaitable<void> deliver(const RowChange& change);
+  boost::asio::awaitable<void> deliver(RowChange change);
+  // A change that came with only the new row's key gets the row read back.
+  boost::asio::awaitable<void> readBack(RowChange& change, const TableInfo& table);
 
   boost::asio::any_io_executor executor;
+  PgPool& pool;
   RowVisibility visibility;
   const Catalogue& catalogue;
   LiveSessions& sessions;

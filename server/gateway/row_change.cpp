@@ -16,6 +16,7 @@ RowChange RowChange::fromNotification(const std::string& payload) {
   change.record = message.value("record", nlohmann::json());
   change.oldRecord = message.value("old_record", nlohmann::json());
   change.truncated = message.value("truncated", false);
+  change.recordKey = message.value("record_key", nlohmann::json());
   return change;
 }
 

@@ -14,9 +14,11 @@ struct RowChange {
   std::string table;
   std::string type;  // "INSERT", "UPDATE" or "DELETE"
   std::string commitTimestamp;
-  nlohmann::json record;     // null for deletes and for changes too large to carry their values
-  nlohmann::json oldRecord;  // null for inserts and for changes too large to carry their values
+  nlohmann::json record;     // null for deletes
+  nlohmann::json oldRecord;  // null for inserts; only the short values of a truncated change
+  // A change too large to carry its values carries the new row's primary key instead.
   bool truncated = false;
+  nlohmann::json recordKey;
 
   // Throws std::invalid_argument when the payload is not a change message.
   static RowChange fromNotification(const std::string& payload);
