@@ -16,6 +16,8 @@ constexpr std::string_view singleObject = "application/vnd.pgrst.object+json";
 
 struct Preferences {
   bool representation = false;
+  // Every count the service offers is exact here: the tables are small enough to count.
+  bool count = false;
   Conflict conflict = Conflict::Fail;
   std::vector<std::string> applied;
 };
@@ -32,6 +34,10 @@ Preferences preferencesOf(const HttpRequest& request) {
     if (item == "return=representation") preferences.representation = true;
     else if (item == "resolution=merge-duplicates") preferences.conflict = Conflict::Merge;
     else if (item == "resolution=ignore-duplicates") preferences.conflict = Conflict::Ignore;
+    else if (item == "count=exact" || item == "count=planned" || item == "count=estimated") {
+      preferences.count = true;
+      item = "count=exact";
+    }
     else item.clear();
     if (!item.empty()) preferences.applied.push_back(item);
     if (comma == std::string::npos) break;
@@ -81,17 +87,27 @@ void requireWithinLimit(const PgResult& result, size_t limit) {
                     "Ask for less: a narrower filter, a limit and an offset");
 }
 
-HttpResponse rowsReply(unsigned status, const PgResult& result, bool single, std::vector<std::string> applied) {
+void addPreferenceApplied(HttpResponse& response, const std::vector<std::string>& applied) {
+  if (applied.empty()) return;
+  std::string joined;
+  for (const std::string& item : applied) joined += (joined.empty() ? "" : ",") + item;
+  response.headers.emplace_back("Preference-Applied", joined);
+}
+
+// "first-last/total" of the rows sent, the total "*" when it was not asked for.
+std::string contentRange(long first, long count, std::optional<long> total) {
+  const std::string of = "/" + (total ? std::to_string(*total) : std::string("*"));
+  return count ? std::to_string(first) + "-" + std::to_string(first + count - 1) + of : "*" + of;
+}
+
+HttpResponse rowsReply(unsigned status, const PgResult& result, bool single, std::vector<std::string> applied,
+                       long first = 0, std::optional<long> total = std::nullopt) {
   std::string body(result.text(0, 0));
   long count = std::stol(std::string(result.text(0, 1)));
   if (single) body = nlohmann::json::parse(body).at(0).dump();
   HttpResponse response = HttpResponse::json(status, std::move(body));
-  response.headers.emplace_back("Content-Range", count ? "0-" + std::to_string(count - 1) + "/*" : "*/*");
-  if (!applied.empty()) {
-    std::string joined;
-    for (const std::string& item : applied) joined += (joined.empty() ? "" : ",") + item;
-    response.headers.emplace_back("Preference-Applied", joined);
-  }
+  response.headers.emplace_back("Content-Range", contentRange(first, count, total));
+  addPreferenceApplied(response, applied);
   return response;
 }
 
@@ -121,17 +137,24 @@ asio::awaitable<HttpResponse> RestApi::table(const HttpRequest& request, const I
   bool single = wantsSingle(request);
   RequestContext context{request.method, request.path()};
 
+  Preferences preferences = preferencesOf(request);
   if (request.method == "GET" || request.method == "HEAD") {
     PgStatement statement = withinLimit(sql.select(*table, query), replyLimit);
     auto transaction = co_await Transaction::begin(pool, identity, AccessMode::ReadOnly, context);
-    PgResult result = co_await transaction.queryAndCommit(std::move(statement));
+    PgResult result = co_await transaction.query(std::move(statement));
+    std::optional<long> total;
+    if (preferences.count) {
+      PgStatement counting = sql.count(*table, query);
+      PgResult counted = co_await transaction.query(std::move(counting));
+      total = std::stol(std::string(counted.text(0, 0)));
+    }
+    co_await transaction.commit();
     requireWithinLimit(result, replyLimit);
     long count = std::stol(std::string(result.text(0, 1)));
     if (single && count != 1) throw notSingle(count);
-    co_return rowsReply(200, result, single, {});
+    co_return rowsReply(200, result, single, preferences.applied, query.offset.value_or(0), total);
   }
 
-  Preferences preferences = preferencesOf(request);
   PgStatement statement;
   unsigned status = 200;
   if (request.method == "POST") {
@@ -152,9 +175,12 @@ asio::awaitable<HttpResponse> RestApi::table(const HttpRequest& request, const I
     throw notSingle(count);
   }
   co_await transaction.commit();
-  if (preferences.representation) co_return rowsReply(status, result, single, preferences.applied);
+  // A write's count is the rows it wrote.
+  std::optional<long> total = preferences.count ? std::optional<long>(count) : std::nullopt;
+  if (preferences.representation) co_return rowsReply(status, result, single, preferences.applied, 0, total);
   HttpResponse response = HttpResponse::empty(status == 201 ? 201 : 204);
-  if (!preferences.applied.empty()) response.headers.emplace_back("Preference-Applied", preferences.applied.front());
+  if (total) response.headers.emplace_back("Content-Range", "*/" + std::to_string(*total));
+  addPreferenceApplied(response, preferences.applied);
   co_return response;
 }
 

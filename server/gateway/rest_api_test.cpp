@@ -35,6 +35,63 @@ TEST(RestApi, ListedSchoolsAreReadableWithoutSignIn) {
   EXPECT_FALSE(schools[0].contains("id")) << "only the asked columns";
 }
 
+TEST(RestApi, CountsTheWholeMatchWhenAskedAndRangesFromTheOffset) {
+  auto di = backend().signIn("di.rest@example.com");
+  auto http = backend().client();
+  for (int index = 0; index < 7; ++index)
+    backend().sql("insert into public.meetup_reminders (user_id, meetup_id) values ($1, gen_random_uuid())",
+                  {di.userId});
+  const std::string page = "/rest/v1/meetup_reminders?select=meetup_id&order=meetup_id&limit=3&offset=2";
+  struct Case {
+    std::string method;
+    std::string prefer;
+    std::string range;
+  };
+  for (const Case& test : std::vector<Case>{{"GET", "", "2-4/*"},
+                                            {"GET", "count=exact", "2-4/7"},
+                                            {"GET", "count=planned", "2-4/7"},
+                                            {"HEAD", "count=exact", "2-4/7"}}) {
+    Headers headers = test.prefer.empty() ? Backend::as(di) : with(Backend::as(di), "Prefer", test.prefer);
+    auto reply = http.send(test.method, page, headers);
+    ASSERT_EQ(reply.status, 200u) << test.method << " " << test.prefer << " " << reply.body;
+    EXPECT_EQ(reply.header("Content-Range"), test.range) << test.method << " " << test.prefer;
+    if (test.method == "GET") {
+      EXPECT_EQ(reply.json().size(), 3u);
+    }
+    if (!test.prefer.empty()) {
+      EXPECT_EQ(reply.header("Preference-Applied"), "count=exact");
+    }
+  }
+  auto beyond = http.send("GET", "/rest/v1/meetup_reminders?offset=50", with(Backend::as(di), "Prefer", "count=exact"));
+  EXPECT_EQ(beyond.header("Content-Range"), "*/7");
+  auto removed = http.send("DELETE", "/rest/v1/meetup_reminders?user_id=eq." + di.userId,
+                           with(Backend::as(di), "Prefer", "count=exact"));
+  EXPECT_EQ(removed.status, 204u);
+  EXPECT_EQ(removed.header("Content-Range"), "*/7") << "a write counts the rows it wrote";
+}
+
+TEST(RestApi, ArrayInsertsWithColumnsMayNameDifferentKeys) {
+  auto ed = backend().signIn("ed.rest@example.com");
+  auto http = backend().client();
+  auto lesson = [](const std::string& id) {
+    return nlohmann::json{{"id", id}, {"subject", "Maths"}, {"day", 1}, {"start_time", "09:00"}, {"end_time", "10:00"}};
+  };
+  nlohmann::json tinted = lesson("6F9619FF-8B86-D011-B42D-00C04FC96401"), plain = lesson("6F9619FF-8B86-D011-B42D-00C04FC96402");
+  tinted["custom_hex"] = "#AABBCC";
+  plain["ignored"] = true;
+  const nlohmann::json rows = {tinted, plain};
+  auto refused = http.send("POST", "/rest/v1/classes", Backend::as(ed), rows.dump());
+  EXPECT_EQ(refused.status, 400u) << "without columns the keys must match";
+  auto written = http.send("POST", "/rest/v1/classes?columns=id,subject,day,start_time,end_time,custom_hex",
+                           Backend::as(ed), rows.dump());
+  ASSERT_EQ(written.status, 201u) << written.body;
+  auto stored = backend().sql(
+      "select coalesce(custom_hex, 'null') from public.classes where user_id = $1 order by id", {ed.userId});
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0][0], "#AABBCC");
+  EXPECT_EQ(stored[1][0], "null") << "a key the row leaves out is null";
+}
+
 TEST(RestApi, ProfileWithEmbeddedSchoolAsSingleObject) {
   auto ana = backend().signIn("ana.rest@example.com");
   auto http = backend().client();

@@ -202,7 +202,12 @@ TableQuery parseTableQuery(const std::vector<std::pair<std::string, std::string>
         if (!isName(column)) refuse("Unexpected column in on_conflict", value);
         query.onConflict.push_back(column);
       }
-    } else if (name == "columns" || name == "apikey") continue;
+    } else if (name == "columns") {
+      for (const std::string& column : splitTopLevel(value)) {
+        if (!isName(column)) refuse("Unexpected column in columns", value);
+        query.columns.push_back(column);
+      }
+    } else if (name == "apikey") continue;
     else {
       if (!isName(name)) refuse("Unexpected filter column \"" + name + "\"", name + "=" + value);
       query.filters.push_back(parseFilter(name, value));

@@ -42,6 +42,8 @@ struct TableQuery {
   std::optional<long long> limit;
   std::optional<long long> offset;
   std::vector<std::string> onConflict;
+  // The columns an insert writes; rows may then name different ones, the missing ones null.
+  std::vector<std::string> columns;
 };
 
 // Throws RestError (400, "PGRST100") naming what could not be parsed.

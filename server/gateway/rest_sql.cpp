@@ -158,14 +158,27 @@ PgStatement RestSql::select(const TableInfo& table, const TableQuery& query) con
   return statement;
 }
 
+PgStatement RestSql::count(const TableInfo& table, const TableQuery& query) const {
+  PgStatement statement;
+  statement.sql = "select count(*) from " + qualified(table) + " as _t" +
+                  where(table, query.filters, "_t", statement.parameters);
+  return statement;
+}
+
 PgStatement RestSql::insert(const TableInfo& table, const TableQuery& query, const nlohmann::json& body,
                             Conflict conflict) const {
   nlohmann::json rows = body.is_array() ? body : nlohmann::json::array({body});
   if (rows.empty() || !rows.front().is_object())
     throw RestError(400, "PGRST102", "The body must be a JSON object or a non-empty array of objects");
-  std::set<std::string> keys = keysOf(rows.front());
-  for (const auto& row : rows)
-    if (!row.is_object() || keysOf(row) != keys) throw RestError(400, "PGRST102", "All object keys must match");
+  std::set<std::string> keys(query.columns.begin(), query.columns.end());
+  if (keys.empty()) {
+    keys = keysOf(rows.front());
+    for (const auto& row : rows)
+      if (!row.is_object() || keysOf(row) != keys) throw RestError(400, "PGRST102", "All object keys must match");
+  } else {
+    for (const auto& row : rows)
+      if (!row.is_object()) throw RestError(400, "PGRST102", "The body must be a JSON object or an array of objects");
+  }
   if (keys.empty()) throw RestError(400, "PGRST102", "The rows have no columns");
   std::string columns;
   for (const std::string& key : keys) {

@@ -20,6 +20,8 @@ public:
 
   // Throw RestError for names the catalogue does not know.
   PgStatement select(const TableInfo& table, const TableQuery& query) const;
+  // Every row the query's filters match, without its limit and offset.
+  PgStatement count(const TableInfo& table, const TableQuery& query) const;
   PgStatement insert(const TableInfo& table, const TableQuery& query, const nlohmann::json& rows,
                      Conflict conflict) const;
   PgStatement update(const TableInfo& table, const TableQuery& query, const nlohmann::json& changes) const;

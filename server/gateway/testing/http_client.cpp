@@ -64,6 +64,8 @@ HttpReply HttpClient::send(const std::string& method, const std::string& target,
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
     parser.body_limit(256 * 1024 * 1024);
+    // A reply to HEAD announces the GET reply's length but carries no body.
+    parser.skip(method == "HEAD");
     if (!error) http::read(impl->stream, buffer, parser, error);
     if (error) {
       // The server closes a connection after some replies; reconnect once.
