@@ -288,7 +288,7 @@ int main(int argc, char** argv)
         auto rpcThroughGateway =
             std::make_shared<GatewayCall>(backend.port(), http::verb::post, rpcPath, session, "{}");
         auto rpcDirect = std::make_shared<DirectCall>(
-            connection.get(), inTransaction(claims, "POST", rpcPath, sql.call(*lockerCode, nlohmann::json::object())));
+            connection.get(), inTransaction(claims, "POST", rpcPath, sql.call(*lockerCode, nlohmann::json::object(), TableQuery{})));
 
         // The same answers, or the comparison means nothing.
         std::string selected = selectThroughGateway->send();

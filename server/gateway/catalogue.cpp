@@ -61,7 +61,11 @@ select p.proname, p.proretset, p.prorettype = 'void'::regtype, rt.typtype = 'c',
                                                    'category', t.typcategory,
                                                    'default', a.ordinality > p.pronargs - p.pronargdefaults)
                                  order by a.ordinality), '[]')
-          from unnest(p.proargtypes) with ordinality a(oid, ordinality) join pg_type t on t.oid = a.oid)
+          from unnest(p.proargtypes) with ordinality a(oid, ordinality) join pg_type t on t.oid = a.oid),
+       (select coalesce(json_agg(json_build_object('name', c.attname, 'type', format_type(c.atttypid, c.atttypmod),
+                                                   'category', ct.typcategory) order by c.attnum), '[]')
+          from pg_attribute c join pg_type ct on ct.oid = c.atttypid
+         where c.attrelid = rt.typrelid and c.attnum > 0 and not c.attisdropped)
   from pg_proc p join pg_type rt on rt.oid = p.prorettype
  where p.pronamespace = 'public'::regnamespace and p.prokind = 'f'
    and p.prorettype <> 'trigger'::regtype and p.proargmodes is null
@@ -117,6 +121,8 @@ Catalogue Catalogue::load(const std::string& databaseUrl) {
     for (const auto& argument : jsonAt(functions.get(), row, 5))
       function.arguments.push_back({argument["name"].is_null() ? "" : argument["name"].get<std::string>(),
                                     argument["type"], argument["category"].get<std::string>()[0], argument["default"]});
+    for (const auto& column : jsonAt(functions.get(), row, 6))
+      function.resultColumns.push_back({column["name"], column["type"], column["category"].get<std::string>()[0]});
     catalogue.allFunctions.push_back(std::move(function));
   }
   return catalogue;

@@ -54,6 +54,8 @@ struct FunctionInfo {
   bool returnsVoid = false;
   bool returnsRow = false;  // a composite type: one object per row
   bool readOnly = false;    // stable or immutable
+  // The columns of a composite result, which a set's filters and order name.
+  std::vector<ColumnInfo> resultColumns;
 
   const FunctionArgument* argument(const std::string& name) const;
 };

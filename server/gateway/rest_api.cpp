@@ -187,19 +187,25 @@ asio::awaitable<HttpResponse> RestApi::table(const HttpRequest& request, const I
 asio::awaitable<HttpResponse> RestApi::rpc(const HttpRequest& request, const Identity& identity,
                                            const std::string& name) {
   const FunctionInfo* function = catalogue.function(name);
-  nlohmann::json arguments = nlohmann::json::object();
-  if (request.method == "POST") arguments = parseBody(request);
-  else if (request.method == "GET")
-    for (const auto& [key, value] : request.query)
-      if (key != "apikey") arguments[key] = value;
   if (!function)
     throw RestError(404, "PGRST202", "Could not find the function public." + name + " in the schema cache");
+  // A function's rows take filters, order and limit; on GET its arguments are the parameters it names.
+  const bool rows = function->returnsSet && !function->resultColumns.empty();
+  nlohmann::json arguments = nlohmann::json::object();
+  std::vector<std::pair<std::string, std::string>> shaping;
+  if (request.method == "POST") arguments = parseBody(request);
+  for (const auto& [key, value] : request.query) {
+    if (key == "apikey") continue;
+    if (request.method == "GET" && (!rows || function->argument(key))) arguments[key] = value;
+    else if (rows) shaping.emplace_back(key, value);
+  }
+  TableQuery query = parseTableQuery(shaping);
   if (request.method == "GET" && !function->readOnly)
     throw RestError(405, "PGRST101", "Only stable or immutable functions can be called with GET");
   if (request.method != "GET" && request.method != "POST")
     throw RestError(405, "PGRST101", "Functions are called with POST or GET");
   // Only a read is refused for its size: a function that writes has done so by the time its reply is known.
-  PgStatement statement = RestSql(catalogue).call(*function, arguments);
+  PgStatement statement = RestSql(catalogue).call(*function, arguments, query);
   if (function->readOnly) statement = withinLimit(std::move(statement), replyLimit);
   // Locals, not temporaries: g++ 12 destroys temporaries of a co_await expression twice.
   AccessMode mode = function->readOnly ? AccessMode::ReadOnly : AccessMode::ReadWrite;

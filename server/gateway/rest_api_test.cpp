@@ -92,6 +92,42 @@ TEST(RestApi, ArrayInsertsWithColumnsMayNameDifferentKeys) {
   EXPECT_EQ(stored[1][0], "null") << "a key the row leaves out is null";
 }
 
+// A function returning the caller's reminders, as a set of table rows.
+Backend& backendWithRowFunction() {
+  static Backend backend({}, R"sql(do $setup$ begin
+    create function public.my_reminders(p_min_lead integer default 0) returns setof public.meetup_reminders
+      language sql stable as
+      $$ select * from public.meetup_reminders where user_id = auth.uid() and p_min_lead <= all(leads) $$;
+    grant execute on function public.my_reminders(integer) to authenticated;
+  end $setup$)sql");
+  return backend;
+}
+
+TEST(RestApi, FunctionsReturningRowsTakeFiltersOrderAndLimit) {
+  Backend& service = backendWithRowFunction();
+  auto fe = service.signIn("fe.rest@example.com");
+  for (const char* leads : {"{10}", "{20}", "{30}", "{40}"})
+    service.sql("insert into public.meetup_reminders (user_id, meetup_id, leads) values ($1, gen_random_uuid(), $2)",
+                {fe.userId, leads});
+  auto http = service.client();
+  auto leadsOf = [](const testing::HttpReply& reply) {
+    std::vector<int> leads;
+    for (const auto& row : reply.json()) leads.push_back(row["leads"][0]);
+    return leads;
+  };
+  auto got = http.send("GET", "/rest/v1/rpc/my_reminders?p_min_lead=15&leads=neq.%7B30%7D&order=leads.desc&limit=2",
+                       Backend::as(fe));
+  ASSERT_EQ(got.status, 200u) << got.body;
+  EXPECT_EQ(leadsOf(got), (std::vector<int>{40, 20})) << "the argument, then the filter, order and limit";
+  auto posted = http.send("POST", "/rest/v1/rpc/my_reminders?select=leads&order=leads.asc&offset=1&limit=2",
+                          Backend::as(fe), R"({"p_min_lead":0})");
+  ASSERT_EQ(posted.status, 200u) << posted.body;
+  EXPECT_EQ(leadsOf(posted), (std::vector<int>{20, 30}));
+  EXPECT_EQ(posted.json()[0].size(), 1u) << "only the selected column";
+  auto unknown = http.send("GET", "/rest/v1/rpc/my_reminders?order=nope.asc", Backend::as(fe));
+  EXPECT_EQ(unknown.status, 400u) << unknown.body;
+}
+
 TEST(RestApi, ProfileWithEmbeddedSchoolAsSingleObject) {
   auto ana = backend().signIn("ana.rest@example.com");
   auto http = backend().client();

@@ -140,8 +140,14 @@ std::string RestSql::wrapped(const TableInfo& table, const TableQuery& query, co
 
 PgStatement RestSql::select(const TableInfo& table, const TableQuery& query) const {
   PgStatement statement;
-  std::string inner = "select " + selectList(table, query.select, "_t", 0) + " from " + qualified(table) + " as _t" +
-                      where(table, query.filters, "_t", statement.parameters);
+  statement.sql = selectFrom(table, query, qualified(table), statement.parameters);
+  return statement;
+}
+
+std::string RestSql::selectFrom(const TableInfo& table, const TableQuery& query, const std::string& source,
+                                std::vector<std::optional<std::string>>& parameters) const {
+  std::string inner = "select " + selectList(table, query.select, "_t", 0) + " from " + source + " as _t" +
+                      where(table, query.filters, "_t", parameters);
   if (!query.order.empty()) {
     inner += " order by ";
     for (size_t index = 0; index < query.order.size(); ++index) {
@@ -152,10 +158,9 @@ PgStatement RestSql::select(const TableInfo& table, const TableQuery& query) con
       if (term.nullsFirst) inner += *term.nullsFirst ? " nulls first" : " nulls last";
     }
   }
-  if (query.limit) inner += " limit " + parameter(statement.parameters, std::to_string(*query.limit)) + "::bigint";
-  if (query.offset) inner += " offset " + parameter(statement.parameters, std::to_string(*query.offset)) + "::bigint";
-  statement.sql = "select coalesce(json_agg(_row), '[]')::text, count(*) from (" + inner + ") _row";
-  return statement;
+  if (query.limit) inner += " limit " + parameter(parameters, std::to_string(*query.limit)) + "::bigint";
+  if (query.offset) inner += " offset " + parameter(parameters, std::to_string(*query.offset)) + "::bigint";
+  return "select coalesce(json_agg(_row), '[]')::text, count(*) from (" + inner + ") _row";
 }
 
 PgStatement RestSql::count(const TableInfo& table, const TableQuery& query) const {
@@ -237,7 +242,8 @@ PgStatement RestSql::remove(const TableInfo& table, const TableQuery& query) con
   return statement;
 }
 
-PgStatement RestSql::call(const FunctionInfo& function, const nlohmann::json& arguments) const {
+PgStatement RestSql::call(const FunctionInfo& function, const nlohmann::json& arguments,
+                          const TableQuery& query) const {
   auto missing = [&] {
     std::string names;
     for (const auto& [key, value] : arguments.items()) names += (names.empty() ? "" : ", ") + key;
@@ -269,7 +275,12 @@ PgStatement RestSql::call(const FunctionInfo& function, const nlohmann::json& ar
     list += (list.empty() ? "" : ", ") + quoteIdentifier(argument.name) + " := " + expression;
   }
   std::string invocation = "public." + quoteIdentifier(function.name) + "(" + list + ")";
-  if (function.returnsSet)
+  if (function.returnsSet && !function.resultColumns.empty()) {
+    TableInfo rows;
+    rows.name = function.name;
+    rows.columns = function.resultColumns;
+    statement.sql = selectFrom(rows, query, invocation, statement.parameters);
+  } else if (function.returnsSet)
     statement.sql = "select coalesce(json_agg(_row), '[]')::text, count(*) from " + invocation + " as _row";
   else if (function.returnsRow) statement.sql = "select to_json(_row)::text, 1 from " + invocation + " as _row";
   else statement.sql = "select to_json(" + invocation + ")::text, 1";

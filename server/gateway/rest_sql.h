@@ -26,7 +26,8 @@ public:
                      Conflict conflict) const;
   PgStatement update(const TableInfo& table, const TableQuery& query, const nlohmann::json& changes) const;
   PgStatement remove(const TableInfo& table, const TableQuery& query) const;
-  PgStatement call(const FunctionInfo& function, const nlohmann::json& arguments) const;
+  // A function returning a set of rows takes the query's select, filters, order and limit.
+  PgStatement call(const FunctionInfo& function, const nlohmann::json& arguments, const TableQuery& query) const;
 
 private:
   std::string selectList(const TableInfo& table, const std::vector<SelectItem>& items, const std::string& alias,
@@ -34,6 +35,9 @@ private:
   std::string embed(const TableInfo& table, const SelectItem& item, const std::string& alias, int depth) const;
   std::string where(const TableInfo& table, const std::vector<Filter>& filters, const std::string& alias,
                     std::vector<std::optional<std::string>>& parameters) const;
+  // The rows of `source`, shaped like `table`, as the query selects, filters, orders and pages them.
+  std::string selectFrom(const TableInfo& table, const TableQuery& query, const std::string& source,
+                         std::vector<std::optional<std::string>>& parameters) const;
   std::string wrapped(const TableInfo& table, const TableQuery& query, const std::string& source) const;
 
   const Catalogue& catalogue;
