@@ -105,7 +105,7 @@ struct Gateway::Impl {
   size_t bodyLimitFor(const HttpRequest& head) const {
     const auto& segments = head.segments;
     bool upload = segments.size() >= 5 && segments[0] == "storage" && segments[1] == "v1" && segments[2] == "object" &&
-                  (head.method == "POST" || head.method == "PUT");
+                  segments[3] != "list" && (head.method == "POST" || head.method == "PUT");
     bool scan =
         segments.size() == 3 && segments[0] == "functions" && segments[1] == "v1" && segments[2].starts_with("scan-");
     if (!upload && !scan) return settings.jsonBodyLimit;

@@ -72,6 +72,10 @@ asio::awaitable<HttpResponse> StorageApi::handle(const HttpRequest& request, con
   }
   try {
     if (segments.size() < 2 || segments[0] != "object") throw StorageError(404, "not_found", "No such storage route");
+    if (request.method == "POST" && segments.size() == 3 && segments[1] == "list") {
+      if (!validBucketName(segments[2])) throw StorageError(400, "InvalidBucketName", "Invalid bucket name");
+      co_return co_await list(request, *admission.identity, segments[2]);
+    }
     bool authenticatedRoute = request.method == "GET" && segments[1] == "authenticated";
     size_t bucketAt = authenticatedRoute ? 2 : 1;
     if (segments.size() <= bucketAt || !validBucketName(segments[bucketAt]))
@@ -193,6 +197,59 @@ asio::awaitable<HttpResponse> StorageApi::remove(const HttpRequest& request, con
        bucket, nlohmann::json(names).dump()});
   removeFiles(bucket, nlohmann::json::parse(deleted.text(0, 1)).get<std::vector<std::string>>());
   co_return HttpResponse::json(200, std::string(deleted.text(0, 0)));
+}
+
+asio::awaitable<HttpResponse> StorageApi::list(const HttpRequest& request, const Identity& identity,
+                                               const std::string& bucket) {
+  auto body = parseClientJson(request.body.empty() ? "{}" : request.body);
+  if (!body.is_object()) throw StorageError(400, "InvalidRequest", "The body must be a JSON object");
+  auto number = [&](const char* key, long fallback, long most) {
+    auto found = body.find(key);
+    if (found == body.end() || found->is_null()) return fallback;
+    if (!found->is_number_integer() || *found < 0 || *found > most)
+      throw StorageError(400, "InvalidRequest", std::string(key) + " must be a whole number from 0 to " +
+                                                    std::to_string(most));
+    return found->get<long>();
+  };
+  auto text = [&](const nlohmann::json& object, const char* key, const std::string& fallback) {
+    auto found = object.find(key);
+    if (found == object.end() || found->is_null()) return fallback;
+    if (!found->is_string()) throw StorageError(400, "InvalidRequest", std::string(key) + " must be a text");
+    return found->get<std::string>();
+  };
+  std::string prefix = text(body, "prefix", "");
+  while (prefix.ends_with('/')) prefix.pop_back();
+  if (!prefix.empty() && !objectName(prefix)) throw StorageError(400, "InvalidKey", "Invalid prefix");
+  if (!prefix.empty()) prefix += "/";
+  const long limit = number("limit", 100, 1000), offset = number("offset", 0, 1000000);
+  const std::string search = text(body, "search", "");
+  nlohmann::json sortBy = body.value("sortBy", nlohmann::json::object());
+  if (!sortBy.is_object()) throw StorageError(400, "InvalidRequest", "sortBy must be an object");
+  // Fixed words only: the column and direction are chosen from these, never taken from the request.
+  const std::string column = text(sortBy, "column", "name"), order = text(sortBy, "order", "asc");
+  static const std::vector<std::string> columns{"name", "updated_at", "created_at", "last_accessed_at"};
+  if (std::find(columns.begin(), columns.end(), column) == columns.end())
+    throw StorageError(400, "InvalidRequest", "sortBy.column must be name, updated_at, created_at or last_accessed_at");
+  if (order != "asc" && order != "desc") throw StorageError(400, "InvalidRequest", "sortBy.order must be asc or desc");
+
+  // The entries directly inside the folder: its files, and one entry per subfolder, without dates.
+  const std::string sql =
+      "with _inside as (select o.*, substr(o.name, length($2) + 1) as rest from storage.objects o "
+      "  where o.bucket_id = $1 and left(o.name, length($2)) = $2), "
+      "_entries as ("
+      "  select rest as name, id, updated_at, created_at, last_accessed_at, metadata from _inside "
+      "   where position('/' in rest) = 0 "
+      "  union all "
+      "  select distinct split_part(rest, '/', 1), null::uuid, null::timestamptz, null::timestamptz, "
+      "         null::timestamptz, null::jsonb from _inside where position('/' in rest) > 0) "
+      "select coalesce(json_agg(_page), '[]')::text from (select * from _entries "
+      " where $3 = '' or strpos(lower(name), lower($3)) > 0 "
+      " order by " + column + " " + order + " nulls first, name " + order + " limit $4::bigint offset $5::bigint) _page";
+  RequestContext context{request.method, request.path()};
+  auto transaction = co_await Transaction::begin(pool, identity, AccessMode::ReadOnly, context);
+  PgResult rows =
+      co_await transaction.queryAndCommit({sql, bucket, prefix, search, std::to_string(limit), std::to_string(offset)});
+  co_return HttpResponse::json(200, std::string(rows.text(0, 0)));
 }
 
 }  // namespace quorvel::server

@@ -1,5 +1,5 @@
 #pragma once
-// /storage/v1/object: upload, replace, authenticated download and removal.
+// /storage/v1/object: upload, replace, authenticated download, removal and folder listing.
 // Each operation first does its row operation on storage.objects as the
 // caller, so the storage policies decide; the bytes are written to or
 // removed from the data folder only when the row operation succeeded.
@@ -31,6 +31,8 @@ private:
                                                 const std::string& bucket, const std::string& name);
   boost::asio::awaitable<HttpResponse> remove(const HttpRequest& request, const Identity& identity,
                                               const std::string& bucket);
+  boost::asio::awaitable<HttpResponse> list(const HttpRequest& request, const Identity& identity,
+                                            const std::string& bucket);
   std::filesystem::path fileOf(const std::string& bucket, const std::string& name) const;
 
   PgPool& pool;

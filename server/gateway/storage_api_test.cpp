@@ -78,6 +78,38 @@ TEST(StorageApi, OwnerUploadsReplacesDownloadsAndRemoves) {
   EXPECT_FALSE(std::filesystem::exists(backend().dataFolder() / "storage" / "cards" / front));
 }
 
+TEST(StorageApi, ListsAFoldersFilesAndSubfoldersThePoliciesShow) {
+  auto jo = backend().signIn("jo.list@example.com");
+  auto kim = backend().signIn("kim.list@example.com");
+  auto http = backend().client();
+  for (const std::string name : {"front.jpg", "back.jpg", "old/front.jpg", "old/back.jpg"})
+    ASSERT_EQ(http.send("POST", "/storage/v1/object/cards/" + jo.userId + "/" + name, uploadHeaders(jo, ""), "x").status,
+              200u);
+  auto list = [&](const testing::Session& as, nlohmann::json body) {
+    auto reply = http.send("POST", "/storage/v1/object/list/cards", Backend::as(as), body.dump());
+    EXPECT_EQ(reply.status, 200u) << reply.body;
+    std::vector<std::string> names;
+    for (const auto& entry : reply.json()) names.push_back(entry["name"].get<std::string>() + (entry["id"].is_null() ? "/" : ""));
+    return names;
+  };
+  EXPECT_EQ(list(jo, {{"prefix", jo.userId}}), (std::vector<std::string>{"back.jpg", "front.jpg", "old/"}))
+      << "one entry per subfolder, without an id";
+  EXPECT_EQ(list(jo, {{"prefix", jo.userId + "/"}, {"sortBy", {{"column", "name"}, {"order", "desc"}}}, {"limit", 2}}),
+            (std::vector<std::string>{"old/", "front.jpg"}));
+  EXPECT_EQ(list(jo, {{"prefix", jo.userId}, {"sortBy", {{"column", "created_at"}}}}).front(), "old/")
+      << "a folder has no dates, so it comes first";
+  EXPECT_EQ(list(jo, {{"prefix", jo.userId + "/old"}, {"offset", 1}}), std::vector<std::string>{"front.jpg"});
+  EXPECT_EQ(list(jo, {{"prefix", jo.userId}, {"search", "FRO"}}), std::vector<std::string>{"front.jpg"});
+  EXPECT_TRUE(list(kim, {{"prefix", jo.userId}}).empty()) << "another user's folder shows nothing";
+
+  for (const nlohmann::json& body : {nlohmann::json{{"sortBy", {{"column", "name; drop table x"}}}},
+                                     nlohmann::json{{"sortBy", {{"order", "sideways"}}}}, nlohmann::json{{"limit", -1}},
+                                     nlohmann::json{{"prefix", "../x"}}, nlohmann::json::array()}) {
+    auto reply = http.send("POST", "/storage/v1/object/list/cards", Backend::as(jo), body.dump());
+    EXPECT_EQ(reply.status, 400u) << body << " " << reply.body;
+  }
+}
+
 TEST(StorageApi, MalformedRemovalsAreRefused) {
   auto judy = backend().signIn("judy@example.com");
   for (const std::string body : {"{}", R"({"prefixes": []})", R"({"prefixes": "a"})", "not json"}) {
