@@ -1,7 +1,6 @@
 #include "screens/12-calendar/calendar_entries.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -37,11 +36,6 @@ std::string joinedNonEmpty(std::initializer_list<std::string_view> parts) {
   return joined;
 }
 
-std::string lowercased(std::string text) {
-  for (char& character : text) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-  return text;
-}
-
 // The minute of `moment` on `day`: 0 before the day, 1440 after it.
 int minuteOfDay(Date moment, Date day) {
   const Calendar calendar = Calendar::current();
@@ -75,9 +69,9 @@ std::optional<std::string> statusTag(const Occurrence& occurrence) {
   return std::nullopt;
 }
 
-DayEntry dayOffEntry(const Occurrence& occurrence, const std::string& dayKey) {
+DayEntry dayOffEntry(const Occurrence& occurrence, Date day) {
   const std::string& label = occurrence.reason->label;
-  return DayEntry{.id = "off-" + dayKey,
+  return DayEntry{.id = "off-" + dayFormatter().format(day),
                   .source = occurrence,
                   .kind = DayEntry::Kind::dayOff,
                   .title = label.empty() ? "No class" : label,
@@ -95,7 +89,7 @@ DayEntry occurrenceEntry(const Occurrence& occurrence) {
   std::optional<std::string> timeText;
   if (occurrence.segment == EventSegment::first) timeText = item.start + " →";
   if (occurrence.segment == EventSegment::last) timeText = "→ " + item.end;
-  return DayEntry{.id = "o-" + lowercased(item.id) + "|" + dayFormatter().format(occurrence.date),
+  return DayEntry{.id = "o-" + occurrence.id(),
                   .source = occurrence,
                   .kind = isEvent ? DayEntry::Kind::event : DayEntry::Kind::lesson,
                   .title = item.subject,
@@ -230,14 +224,13 @@ void sortDayEntries(std::vector<DayEntry>& entries) {
 std::vector<DayEntry> buildDayEntries(Date day, const DaySources& sources, const CalendarFilter& filter,
                                       const std::function<DynamicColor(const std::optional<std::string>&)>& examColor) {
   std::vector<DayEntry> entries;
-  const std::string dayKey = dayFormatter().format(day);
   bool dayOffMade = false;
   std::vector<DayEntry> occurrences;
   for (const Occurrence& occurrence : sources.occurrences) {
     if (!passesFilter(occurrence, filter)) continue;
     if (!occurrence.eventID && occurrence.reason && occurrence.reason->kind == SkipReason::Kind::dayOff) {
       // One entry stands for every class of a day off.
-      if (!dayOffMade) entries.push_back(dayOffEntry(occurrence, dayKey));
+      if (!dayOffMade) entries.push_back(dayOffEntry(occurrence, day));
       dayOffMade = true;
       continue;
     }

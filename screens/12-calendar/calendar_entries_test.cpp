@@ -88,8 +88,9 @@ protected:
 
 TEST_F(CalendarEntriesTest, BuildsEachSourceInTheBuildOrderAndSortsByTime) {
   std::vector<DayEntry> entries = dayEntries(*model, monday, CalendarFilter{});
-  ASSERT_EQ(ids(entries), (std::vector<std::string>{"o-c-alg|2025-03-10", "o-c-phy|2025-03-10", "o-c-che|2025-03-10",
-                                                    "o-c-bio|2025-03-10", "o-event-e-trip|2025-03-10", "x-X1", "m-M1"}));
+  ASSERT_EQ(ids(entries),
+            (std::vector<std::string>{"o-c-alg|2025-03-10", "o-c-phy|2025-03-10", "o-c-che|2025-03-10",
+                                      "o-c-bio|2025-03-10", "o-event-e-trip|2025-03-10", "x-X1", "m-M1"}));
   struct Expected {
     DayEntry::Kind kind;
     std::string title, detail;
@@ -188,14 +189,14 @@ TEST_F(CalendarEntriesTest, EachSwitchOfTheFilterRemovesItsSourcesOnly) {
       {"exams off",
        &CalendarFilter::exams,
        false,
-       {"o-c-alg|2025-03-10", "o-c-phy|2025-03-10", "o-c-che|2025-03-10", "o-c-bio|2025-03-10", "o-event-e-trip|2025-03-10",
-        "m-M1"},
+       {"o-c-alg|2025-03-10", "o-c-phy|2025-03-10", "o-c-che|2025-03-10", "o-c-bio|2025-03-10",
+        "o-event-e-trip|2025-03-10", "m-M1"},
        allWednesday},
       {"meetups off",
        &CalendarFilter::meetups,
        false,
-       {"o-c-alg|2025-03-10", "o-c-phy|2025-03-10", "o-c-che|2025-03-10", "o-c-bio|2025-03-10", "o-event-e-trip|2025-03-10",
-        "x-X1"},
+       {"o-c-alg|2025-03-10", "o-c-phy|2025-03-10", "o-c-che|2025-03-10", "o-c-bio|2025-03-10",
+        "o-event-e-trip|2025-03-10", "x-X1"},
        allWednesday},
       {"device calendar off", &CalendarFilter::apple, false, allMonday, allWednesday},
       {"cancelled hidden",
