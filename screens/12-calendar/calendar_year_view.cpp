@@ -63,7 +63,9 @@ View monthCard(int year, int month, Date today, const std::function<int(Date)>& 
   for (int index = 0; index < lead + days; ++index) {
     View cell = index < lead ? Rectangle().fill(Color::clear()) : [&] {
       const Date date = calendar.addingDays(index - lead, first);
-      return dayTile(date, index - lead + 1, load(date), calendar.isSameDay(date, today), accent, onPickDay);
+      const int dayNumber = index - lead + 1;
+      const bool isToday = isCurrentMonth && dayNumber == todayParts.day;
+      return dayTile(date, dayNumber, load(date), isToday, accent, onPickDay);
     }();
     if (index < lead) cell.frame({.height = 30});
     cell.id(std::to_string(index));
