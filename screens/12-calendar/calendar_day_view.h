@@ -5,7 +5,7 @@
 // current-time marker on today. Reads the app model's clock from the environment; a tap
 // only calls `onOpen`.
 //
-//   CalendarDayView(day, dayEntries(model, day, filter), filter.hidesAnything(), open)
+//   CalendarDayView(day, dayEntries(model, day, filter), filter != CalendarFilter{}, open)
 
 #include <functional>
 #include <vector>

@@ -50,9 +50,6 @@ struct CalendarFilter {
   // Anything but seven Booleans stored gives the default filter.
   static CalendarFilter load();
   static void save(const CalendarFilter& filter);
-  // Whether the filter hides anything (a source off or a hide option on).
-  bool hidesAnything() const { return *this != CalendarFilter{}; }
-
   friend bool operator==(const CalendarFilter&, const CalendarFilter&) = default;
 };
 

@@ -213,11 +213,9 @@ TEST_F(CalendarEntriesTest, EachSwitchOfTheFilterRemovesItsSourcesOnly) {
   for (const Case& check : cases) {
     CalendarFilter filter;
     filter.*check.field = check.value;
-    EXPECT_TRUE(filter.hidesAnything()) << check.name;
     EXPECT_EQ(ids(dayEntries(*model, monday, filter)), check.monday) << check.name;
     EXPECT_EQ(ids(dayEntries(*model, wednesday, filter)), check.wednesday) << check.name;
   }
-  EXPECT_FALSE(CalendarFilter{}.hidesAnything());
 }
 
 TEST_F(CalendarEntriesTest, DeviceCalendarEventsComeLastAndOnlyWhenShown) {

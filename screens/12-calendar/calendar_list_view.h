@@ -4,7 +4,7 @@
 // listed; showing the month that holds today scrolls to the first day from today on
 // that has entries (or to today).
 //
-//   CalendarListView(firstOfMonth, todayStart, entriesOf, filter.hidesAnything(), open)
+//   CalendarListView(firstOfMonth, todayStart, entriesOf, filter != CalendarFilter{}, open)
 
 #include <functional>
 #include <vector>
