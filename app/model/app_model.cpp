@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/bundle/bundle.h"
+#include "platform/container/container.h"
 #include "platform/defaults/defaults.h"
 #include "platform/foundation/uuid.h"
 #include "ui/theme/theme.h"
@@ -32,6 +33,12 @@ std::filesystem::path schoolsSeedFile(const AppModelSettings& settings) {
   return Bundle::main().url("Schools", "json").value_or(std::filesystem::path());
 }
 
+std::shared_ptr<AppleCalendarService> makeAppleCalendarService(const AppModelSettings& settings) {
+  auto store = std::make_unique<EventStore>(settings.calendarRoot.value_or(calendarRoot()),
+                                            container::appGroupContainer() / "calendar-access.json");
+  return std::make_shared<AppleCalendarService>(std::move(store), [] { return Theme::shared().accentColor().light; });
+}
+
 }  // namespace
 
 std::shared_ptr<AppModel> AppModel::create(AppModelSettings settings) {
@@ -48,6 +55,7 @@ AppModel::AppModel(PassKey, AppModelSettings chosen)
               settings.appIcons ? *settings.appIcons : *ownAppIcons),
       clock(AppClock::create()),
       auth(settings.backend.value_or(BackendConfiguration::fromBuildSettings())),
+      appleCal(makeAppleCalendarService(settings)),
       storedGetAppButtonDismissed(Defaults::standard().boolean(getAppDismissedKey)),
       schools(schoolsSeedFile(settings)) {
   // The exam and meetup stores have no loading constructor of their own.

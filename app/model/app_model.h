@@ -41,6 +41,7 @@
 #include "platform/observation/observed.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
+#include "services/calendar/apple_calendar_service.h"
 #include "stores/card_store.h"
 #include "stores/meetup_chat_store.h"
 #include "stores/meetup_reminder_store.h"
@@ -54,9 +55,6 @@
 #include "stores/school_directory.h"
 
 namespace quorvel {
-
-// Filled by the device-calendar service of the calendar subsystem.
-class AppleCalendarService;
 
 // What a test chooses; every default is what the app runs with.
 struct AppModelSettings {
@@ -72,6 +70,8 @@ struct AppModelSettings {
   AlternateAppIcons* appIcons = nullptr;
   // The bundled "Schools.json"; none takes the bundle's.
   std::optional<std::filesystem::path> schoolsSeed;
+  // The device calendar's folder; none takes the setting (`calendarRoot()`).
+  std::optional<std::filesystem::path> calendarRoot;
 };
 
 class AppModel final : public std::enable_shared_from_this<AppModel> {
@@ -116,7 +116,6 @@ public:
   MenuStore menu;
   std::shared_ptr<AppClock> clock;
   AuthService auth;
-  // None until the device-calendar service is built.
   std::shared_ptr<AppleCalendarService> appleCal;
 
   // --- Navigation and state ---
@@ -269,6 +268,12 @@ public:
   void syncCardRemoval();
   void profileSyncDebounced(const Profile& profile);
   void syncProfilePhoto(ImageRef photo);
+
+  // --- Calendar access ---
+  // Makes sure of full access to the device calendar before a feature that needs it
+  // turns on: re-reads the status, lets the user answer the prompt when undecided (or
+  // write-only), else shows the toast that leads to the settings. True with full access.
+  Awaitable<bool> ensureCalendarAccess();
 
   // --- Deleting the timetable and the exams ---
   void deleteSchedule();

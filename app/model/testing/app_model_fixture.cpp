@@ -23,6 +23,7 @@ AppModelSettings AppModelTest::settingsFor(const std::string& projectURL, const 
   settings.backend = configurationFor(projectURL, publishableKey);
   settings.clock = &*clock;
   settings.theme = theme.get();
+  settings.calendarRoot = container.path() / "calendars";
   return settings;
 }
 

@@ -1,0 +1,91 @@
+// Every device-calendar feature asks for access first: full access answers at once, an
+// undecided (or write-only) status asks the user, and every refusal ends in the toast
+// that leads to the settings.
+#include <gtest/gtest.h>
+
+#include "app/model/testing/app_model_fixture.h"
+#include "platform/runtime/main_queue.h"
+
+namespace quorvel {
+namespace {
+
+class CalendarAccessTest : public AppModelTest {
+protected:
+  EventStore& store() { return model->appleCal->store(); }
+
+  // Starts the check; the answer is there once it ended.
+  std::shared_ptr<std::optional<bool>> ask() {
+    auto answer = std::make_shared<std::optional<bool>>();
+    std::shared_ptr<AppModel> asked = model;
+    checks.push_back(
+        Task::start([asked, answer]() -> Awaitable<void> { *answer = co_await asked->ensureCalendarAccess(); }));
+    MainQueue::shared().runReady();
+    return answer;
+  }
+
+  std::vector<Task> checks;
+};
+
+TEST_F(CalendarAccessTest, AnswersByTheStatusAskingOnlyWhenUndecidedOrWriteOnly) {
+  struct Case {
+    const char* name;
+    EventAuthorizationStatus status;
+    bool prompts;
+    std::optional<bool> allow;  // the user's answer to the prompt
+    bool granted;
+  };
+  const Case cases[] = {
+      {"full access", EventAuthorizationStatus::fullAccess, false, std::nullopt, true},
+      {"undecided, allowed", EventAuthorizationStatus::notDetermined, true, true, true},
+      {"undecided, refused", EventAuthorizationStatus::notDetermined, true, false, false},
+      {"write-only, full access refused", EventAuthorizationStatus::writeOnly, true, false, false},
+      {"write-only, full access allowed", EventAuthorizationStatus::writeOnly, true, true, true},
+      {"denied", EventAuthorizationStatus::denied, false, std::nullopt, false},
+      {"restricted", EventAuthorizationStatus::restricted, false, std::nullopt, false},
+  };
+  for (const Case& check : cases) {
+    model = makeModel();
+    store().setAuthorizationStatus(check.status);
+    const auto answer = ask();
+    EXPECT_EQ(store().isAskingForAccess(), check.prompts) << check.name;
+    if (check.allow) store().answerAccessPrompt(*check.allow);
+    MainQueue::shared().runReady();
+    ASSERT_TRUE(answer->has_value()) << check.name;
+    EXPECT_EQ(**answer, check.granted) << check.name;
+    EXPECT_EQ(model->appleCal->access() == EventAuthorizationStatus::fullAccess, check.granted) << check.name;
+    EXPECT_EQ(model->toast.get().has_value(), !check.granted) << check.name;
+    if (!check.granted) {
+      EXPECT_EQ(model->toast.get()->text, "Turn on calendar access in Settings") << check.name;
+      EXPECT_EQ(model->toast.get()->actionTitle, "Settings") << check.name;
+    }
+  }
+}
+
+TEST_F(CalendarAccessTest, TheRefusalToastStaysFourSecondsAndLeadsToTheSettings) {
+  store().setAuthorizationStatus(EventAuthorizationStatus::denied);
+  model->flashToast("Saved", 3.4);
+  clock->advance(3);
+  ASSERT_EQ(*ask(), false);
+  clock->advance(3.9);
+  ASSERT_TRUE(model->toast.get()) << "the earlier toast's hide was cancelled";
+  EXPECT_EQ(model->toast.get()->text, "Turn on calendar access in Settings");
+
+  model->toast.get()->action();
+  EXPECT_EQ(model->tab.get(), AppTab::profile) << "the app's settings page";
+  clock->advance(0.11);
+  EXPECT_FALSE(model->toast.get());
+}
+
+TEST_F(CalendarAccessTest, FullAccessLeavesAShowingToastAloneAndAGrantMadeMeanwhileIsReadFirst) {
+  model->flashToast("Saved", 3.4);
+  const std::string shown = model->toast.get()->id;
+  // Granted in the settings since the service last looked: the status is read again.
+  store().setAuthorizationStatus(EventAuthorizationStatus::fullAccess);
+  EXPECT_NE(model->appleCal->access(), EventAuthorizationStatus::fullAccess);
+  EXPECT_EQ(*ask(), true);
+  EXPECT_FALSE(store().isAskingForAccess());
+  EXPECT_EQ(model->toast.get()->id, shown);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,164 @@
+// The device-calendar sheets against the real calendar folder and the model's service:
+// the calendars sheet, the export switch with its access check, and the event viewer.
+#include <gtest/gtest.h>
+
+#include "app/model/app_model_key.h"
+#include "app/model/testing/app_model_fixture.h"
+#include "platform/container/container.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/time/calendar.h"
+#include "platform/ui/testing/view_tester.h"
+#include "platform/ui/view/view_node.h"
+#include "screens/12-calendar/apple_calendars_sheet.h"
+#include "screens/12-calendar/apple_event_sheet.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every switch shown, in document order.
+std::vector<bool> switches(const ResolvedNode& node) {
+  std::vector<bool> states;
+  if (node.node && node.node->kind == NodeKind::toggle)
+    states.push_back(node.node->payloadAs<TogglePayload>()->isOn.get());
+  for (const ResolvedNode& child : node.children)
+    for (bool state : switches(child)) states.push_back(state);
+  for (const ResolvedNode& attached : node.attached)
+    for (bool state : switches(attached)) states.push_back(state);
+  return states;
+}
+
+class AppleCalendarSheetsTest : public AppModelTest {
+protected:
+  fs::path root() const { return container.path() / "calendars"; }
+
+  void folder(const std::string& name, const std::string& title, const std::string& color) {
+    fs::create_directories(root() / name);
+    container::writeFileAtomically(root() / name / "displayname", title);
+    container::writeFileAtomically(root() / name / "color", color);
+  }
+
+  void event(const std::string& calendarName, const std::string& uid, const std::string& title,
+             const std::string& extra = "") {
+    container::writeFileAtomically(root() / calendarName / (uid + ".ics"),
+                                   "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" + uid +
+                                       "\r\nSUMMARY:" + title +
+                                       "\r\nLOCATION:Room 4\r\nDTSTART:20250310T090000Z\r\nDTEND:20250310T100000Z\r\n" +
+                                       extra + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+  }
+
+  void grant(EventAuthorizationStatus status = EventAuthorizationStatus::fullAccess) {
+    model->appleCal->store().setAuthorizationStatus(status);
+    model->appleCal->refreshAccess();
+  }
+
+  std::unique_ptr<ViewTester> show(std::function<View()> body) {
+    Environment environment;
+    environment.set<AppModelKey>(model.get());
+    environment.dismiss = [this] { ++dismissals; };
+    return std::make_unique<ViewTester>([body](ViewContext&) { return body(); }, environment);
+  }
+
+  std::vector<StoreEvent> eventsOfTheDay() const {
+    const Date start = Date::fromUnixSeconds(1741564800);  // 2025-03-10 00:00 UTC
+    return model->appleCal->store().events(start, start + 86400, {"personal", "shared"});
+  }
+
+  int dismissals = 0;
+};
+
+TEST_F(AppleCalendarSheetsTest, TheCalendarsSheetListsTheShownChoicesAndOnlyTheFooterWithoutAccess) {
+  folder("personal", "Personal", "#FF0000");
+  folder("work", "Work", "#00AA00");
+  const auto withoutAccess = show([] { return AppleCalendarsSheet(); });
+  EXPECT_TRUE(withoutAccess->shows(
+      "Birthdays and subscribed calendars start off. The Quorvel calendar never shows here: its events are already in the app."));
+  EXPECT_FALSE(withoutAccess->shows("Personal"));
+  EXPECT_TRUE(switches(*withoutAccess->viewSession().tree().root).empty());
+
+  grant();
+  const auto sheet = show([] { return AppleCalendarsSheet(); });
+  EXPECT_TRUE(sheet->shows("Personal"));
+  EXPECT_TRUE(sheet->shows("Work"));
+  EXPECT_EQ(switches(*sheet->viewSession().tree().root), (std::vector<bool>{true, true}));
+  sheet->toggle(ViewTester::text("Work"), false);
+  EXPECT_EQ(switches(*sheet->viewSession().tree().root), (std::vector<bool>{true, false}));
+  EXPECT_EQ(model->appleCal->settings().calendarChoices.at("work"), false);
+  sheet->tap(ViewTester::label("Done"));
+  EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(AppleCalendarSheetsTest, TheExportSwitchFollowsTheEffectiveChoiceAndAsksForAccessOnlyToTurnOn) {
+  model->appleCal->mutateSettings([](AppleCalendarSettings& settings) {
+    settings.exportEvents = true;
+    settings.eventOverrides["event/E1"] = true;
+  });
+  const auto toggle = show([] { return AppleCalendarToggle("event/E1"); });
+  EXPECT_EQ(switches(*toggle->viewSession().tree().root), (std::vector<bool>{false})) << "off without full access";
+
+  // Turning it on asks; a refusal stores nothing and shows the toast.
+  model->appleCal->mutateSettings([](AppleCalendarSettings& settings) { settings.eventOverrides.clear(); });
+  toggle->toggle(ViewTester::text("Add to Apple Calendar"), true);
+  EXPECT_TRUE(model->appleCal->store().isAskingForAccess());
+  model->appleCal->store().answerAccessPrompt(false);
+  toggle->settle();
+  EXPECT_TRUE(model->appleCal->settings().eventOverrides.empty());
+  EXPECT_EQ(model->toast.get()->text, "Turn on calendar access in Settings");
+  EXPECT_EQ(switches(*toggle->viewSession().tree().root), (std::vector<bool>{false}));
+
+  grant();
+  toggle->settle();
+  EXPECT_EQ(switches(*toggle->viewSession().tree().root), (std::vector<bool>{true})) << "the export default";
+  toggle->toggle(ViewTester::text("Add to Apple Calendar"), false);
+  EXPECT_EQ(model->appleCal->settings().eventOverrides, (std::map<std::string, bool>{{"event/E1", false}}));
+  EXPECT_EQ(switches(*toggle->viewSession().tree().root), (std::vector<bool>{false}));
+  toggle->toggle(ViewTester::text("Add to Apple Calendar"), true);
+  EXPECT_TRUE(model->appleCal->settings().eventOverrides.empty()) << "back to the default";
+  EXPECT_EQ(switches(*toggle->viewSession().tree().root), (std::vector<bool>{true}));
+}
+
+TEST_F(AppleCalendarSheetsTest, TheViewerEditsAndDeletesOnlyWhereItsCalendarIsThereToWrite) {
+  folder("personal", "Personal", "#FF0000");
+  folder("shared", "Shared", "#0000FF");
+  event("personal", "single", "Dentist");
+  event("shared", "gone", "Board meeting");
+  grant();
+  std::vector<StoreEvent> events = eventsOfTheDay();
+  ASSERT_EQ(events.size(), 2u);
+  // Its calendar goes away while the event is open: it can only be read and closed.
+  fs::remove_all(root() / "shared");
+  const auto byTitle = [&](const std::string& title) {
+    for (const StoreEvent& found : events)
+      if (found.title == title) return std::make_shared<const StoreEvent>(found);
+    throw std::runtime_error("no event " + title);
+  };
+
+  const auto readOnly = show([&] { return AppleEventSheet(byTitle("Board meeting")); });
+  EXPECT_TRUE(readOnly->shows("Board meeting"));
+  EXPECT_TRUE(readOnly->shows("Room 4"));
+  EXPECT_TRUE(readOnly->shows("Shared"));
+  EXPECT_FALSE(readOnly->exists(ViewTester::text("Edit")));
+  EXPECT_FALSE(readOnly->exists(ViewTester::text("Delete Event")));
+  readOnly->tap(ViewTester::label("Close"));
+  EXPECT_EQ(dismissals, 1);
+
+  const auto writable = show([&] { return AppleEventSheet(byTitle("Dentist")); });
+  writable->tap(ViewTester::text("Edit"));
+  writable->type(ViewTester::label("Title"), "Dentist (check-up)");
+  writable->tap(ViewTester::text("Save"));
+  EXPECT_EQ(dismissals, 2) << "saving ends the viewer";
+  events = eventsOfTheDay();
+  ASSERT_EQ(events.size(), 1u);
+  const auto edited = byTitle("Dentist (check-up)");
+  EXPECT_EQ(edited->location, "Room 4");
+  EXPECT_EQ(edited->startDate, Date::fromUnixSeconds(1741597200));
+
+  const auto again = show([&] { return AppleEventSheet(edited); });
+  again->tap(ViewTester::text("Delete Event"));
+  EXPECT_EQ(dismissals, 3);
+  EXPECT_TRUE(eventsOfTheDay().empty());
+}
+
+}  // namespace
+}  // namespace quorvel

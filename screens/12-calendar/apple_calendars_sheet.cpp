@@ -1,0 +1,83 @@
+#include "screens/12-calendar/apple_calendars_sheet.h"
+
+#include "app/model/app_model.h"
+#include "app/model/app_model_key.h"
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/view/views.h"
+#include "ui/kit/sheet_buttons.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+namespace {
+
+using namespace views;
+
+// The calendar folder is the one source the device calendar has on this computer.
+constexpr const char* localSourceTitle = "On My Computer";
+
+View calendarRow(const std::shared_ptr<AppleCalendarService>& service, const EventCalendar& calendar) {
+  View dot = Circle().fill(calendar.color);
+  dot.frame({.width = 10, .height = 10});
+  View label = HStack(10, VerticalAlignment::center, {std::move(dot), Text(calendar.title)});
+  View toggle = Toggle(std::move(label),
+                       Binding<bool>([service, calendar] { return service->isShown(calendar); },
+                                     [service, calendar](bool shown) { service->setCalendarShown(calendar, shown); }));
+  toggle.tint(Theme::shared().accentColor()).id(calendar.calendarIdentifier);
+  return toggle;
+}
+
+}  // namespace
+
+View AppleCalendarsSheet() {
+  return Component([](ViewContext& context) {
+    const std::shared_ptr<AppleCalendarService> service = appModel(context).appleCal;
+    const std::function<void()> dismiss = context.environment().dismiss;
+    Views sections;
+    const std::vector<EventCalendar>& calendars = service->calendars();
+    if (!calendars.empty()) {
+      Views rows;
+      for (const EventCalendar& calendar : calendars) rows.push_back(calendarRow(service, calendar));
+      sections.push_back(Section(Text(localSourceTitle), std::move(rows)));
+    }
+    sections.push_back(Section(EmptyView(), {},
+                               Text("Birthdays and subscribed calendars start off. The Quorvel calendar never shows "
+                                    "here: its events are already in the app.")));
+    View confirm = QuorConfirmButton([dismiss] {
+      if (dismiss) dismiss();
+    });
+    confirm.tint(Theme::shared().accentColor());
+    View form = Form(std::move(sections));
+    form.navigationTitle("Calendars").toolbarItem(View::ToolbarPlacement::confirmation, std::move(confirm));
+    return NavigationStack(std::move(form));
+  });
+}
+
+View AppleCalendarToggle(std::string key) {
+  return Component([key = std::move(key)](ViewContext& context) {
+    std::shared_ptr<AppModel> model = appModel(context).shared_from_this();
+    const std::shared_ptr<AppleCalendarService> service = model->appleCal;
+    const bool shown = service->access() == EventAuthorizationStatus::fullAccess && service->isExportOn(key);
+    std::weak_ptr<AppModel> weakModel = model;
+    View toggle = Toggle("Add to Apple Calendar", Binding<bool>([shown] { return shown; },
+                                                                [weakModel, key](bool on) {
+                                                                  std::shared_ptr<AppModel> owner = weakModel.lock();
+                                                                  if (!owner) return;
+                                                                  if (!on) {
+                                                                    owner->appleCal->setExportOverride(key, false);
+                                                                    return;
+                                                                  }
+                                                                  // Runs to its end even when the switch goes away
+                                                                  // meanwhile.
+                                                                  Task::start([owner, key]() -> Awaitable<void> {
+                                                                    const bool granted =
+                                                                        co_await owner->ensureCalendarAccess();
+                                                                    if (granted)
+                                                                      owner->appleCal->setExportOverride(key, true);
+                                                                  });
+                                                                }));
+    toggle.tint(Theme::shared().accentColor());
+    return toggle;
+  });
+}
+
+}  // namespace quorvel

@@ -1,0 +1,125 @@
+#include "screens/12-calendar/apple_event_sheet.h"
+
+#include "app/model/app_model.h"
+#include "app/model/app_model_key.h"
+#include "platform/time/date_format.h"
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/view/views.h"
+#include "screens/12-calendar/calendar_entries.h"
+#include "ui/kit/sheet_buttons.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+namespace {
+
+using namespace views;
+
+std::string whenText(const StoreEvent& event) {
+  static const DateFormat moment = DateFormat::skeleton("EEEEMMMMdHHmm");
+  static const DateFormat time = DateFormat::skeleton("HHmm");
+  if (!event.startDate) return "";
+  if (event.isAllDay) return spokenDayText(*event.startDate) + " · All day";
+  if (!event.endDate) return moment.format(*event.startDate);
+  const bool sameDay = spokenDayText(*event.startDate) == spokenDayText(*event.endDate);
+  return moment.format(*event.startDate) + " – " + (sameDay ? time : moment).format(*event.endDate);
+}
+
+View detailRow(std::string title, std::string value) {
+  View text = Text(std::move(value));
+  text.foregroundStyle(Theme::mutedColor());
+  return LabeledContent(std::move(title), std::move(text));
+}
+
+// The calendar as the device calendar holds it now; none when it was removed meanwhile.
+std::optional<EventCalendar> currentCalendar(const EventStore& store, const StoreEvent& event) {
+  for (const EventCalendar& calendar : store.calendars())
+    if (calendar.calendarIdentifier == event.calendar.calendarIdentifier) return calendar;
+  return std::nullopt;
+}
+
+void replaceEvent(EventStore& store, const StoreEvent& event, const std::string& title, const std::string& location) {
+  store.remove(event, RemovalSpan::thisEvent);
+  store.save(NewStoreEvent{.calendarIdentifier = event.calendar.calendarIdentifier,
+                           .title = title,
+                           .location = location.empty() ? std::nullopt : std::optional<std::string>(location),
+                           .notes = event.notes.empty() ? std::nullopt : std::optional<std::string>(event.notes),
+                           .start = *event.startDate,
+                           .end = *event.endDate,
+                           .url = event.url});
+  store.commit();
+}
+
+View deleteButton(std::string title, std::function<void()> remove) {
+  return Button(std::move(title), std::move(remove), ButtonRole::destructive);
+}
+
+}  // namespace
+
+View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<void()> onDone) {
+  return Component([event = std::move(event), onDone = std::move(onDone)](ViewContext& context) {
+    const std::shared_ptr<AppleCalendarService> service = appModel(context).appleCal;
+    EventStore& store = service->store();
+    const std::optional<EventCalendar> calendar = currentCalendar(store, *event);
+    const bool writable = calendar && calendar->allowsContentModifications;
+    const bool editable =
+        writable && !event->hasRecurrenceRules && !event->isAllDay && event->startDate && event->endDate;
+    State<bool> editing = context.state("editing", false);
+    State<std::string> title = context.state("title", event->title);
+    State<std::string> location = context.state("location", event->location);
+
+    Views sections;
+    if (editing.get()) {
+      sections.push_back(
+          Section(EmptyView(), {TextField("Title", title.binding()), TextField("Location", location.binding())}));
+    } else {
+      View heading = Text(event->title);
+      heading.font(Font::system(TextStyle::title3).weight(FontWeight::semibold));
+      Views about{std::move(heading), detailRow("When", whenText(*event))};
+      if (!event->location.empty()) about.push_back(detailRow("Location", event->location));
+      View dot = Circle().fill(event->calendar.color);
+      dot.frame({.width = 10, .height = 10});
+      about.push_back(LabeledContent(
+          "Calendar", HStack(6, VerticalAlignment::center, {std::move(dot), Text(event->calendar.title)})));
+      if (!event->notes.empty()) about.push_back(detailRow("Notes", event->notes));
+      sections.push_back(Section(EmptyView(), std::move(about)));
+    }
+    if (writable && !editing.get()) {
+      std::vector<std::pair<std::string, RemovalSpan>> removals = {{"Delete Event", RemovalSpan::thisEvent}};
+      if (event->hasRecurrenceRules)
+        removals = {{"Delete This Event", RemovalSpan::thisEvent},
+                    {"Delete All Future Events", RemovalSpan::futureEvents}};
+      Views buttons;
+      for (const auto& [label, span] : removals)
+        buttons.push_back(deleteButton(label, [service, event, span = span, onDone] {
+          service->store().remove(*event, span);
+          service->store().commit();
+          onDone();
+        }));
+      sections.push_back(Section(EmptyView(), std::move(buttons)));
+    }
+
+    View form = Form(std::move(sections));
+    form.navigationTitle(editing.get() ? "Edit Event" : "Event Details")
+        .toolbarItem(View::ToolbarPlacement::leading, QuorCloseButton(onDone));
+    if (editable && !editing.get()) {
+      form.toolbarItem(View::ToolbarPlacement::trailing, Button("Edit", [editing] { editing.set(true); }));
+    } else if (editing.get()) {
+      form.toolbarItem(View::ToolbarPlacement::trailing, Button("Save", [service, event, title, location, onDone] {
+                         replaceEvent(service->store(), *event, title.get(), location.get());
+                         onDone();
+                       }));
+    }
+    return NavigationStack(std::move(form));
+  });
+}
+
+View AppleEventSheet(std::shared_ptr<const StoreEvent> event) {
+  return Component([event = std::move(event)](ViewContext& context) {
+    const std::function<void()> dismiss = context.environment().dismiss;
+    return AppleEventViewer(event, [dismiss] {
+      if (dismiss) dismiss();
+    });
+  });
+}
+
+}  // namespace quorvel
