@@ -137,11 +137,12 @@ TEST_F(ChatActionsTest, ASentTextShowsAtOnceAndEachReplyDecidesWhatBecomesOfIt) 
         << one.reply;
   }
   clock->advance(2.9);
-  EXPECT_TRUE(model->toast.get());
   model->chat.replacePage(std::string(chatID), {}, false);
   service.reply("/rest/v1/rpc/send_meetup_message", R"({"status":"not_member"})");
   runTask(model->sendChatMessage(std::string(chatID), "x"));
-  clock->advance(3.0);
+  clock->advance(2.9);
+  EXPECT_TRUE(model->toast.get());
+  clock->advance(0.1);
   EXPECT_FALSE(model->toast.get()) << "the closed chat's toast stays 3 s";
 }
 

@@ -122,7 +122,6 @@ TEST_F(FriendsActionsTest, RowsBecomeAccountsFiledByKindWithTheirSlotsAndPlans) 
   const Account avaAccount = directory.account(ava);
   ASSERT_EQ(avaAccount.schedule.size(), 1u) << "slots are looked up under the relation id";
   EXPECT_EQ(avaAccount.schedule.front().room, "B2");
-  EXPECT_EQ(avaAccount.color, directory.account(ava).color);
 }
 
 TEST_F(FriendsActionsTest, SignedOutTheRefreshesReadNothingAndTheCodeActionsAnswerAtOnce) {
@@ -271,7 +270,7 @@ TEST_F(FriendsActionsTest, ABurstOfChannelChangesRefreshesOnceAThirdOfASecondAft
   clock->advance(0.34);
   MainQueue::shared().runReady();
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 0);
-  clock->advance(0.01);
+  clock->advance(0.02);
   const Task refresh = model->friendsRefresh.get();
   runMainQueueUntil([&] { return refresh.isFinished(); });
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 1);

@@ -21,7 +21,7 @@ ClassItem mondayClass(std::string subject, std::string start, std::string end) {
   ClassItem item;
   item.id = "C-" + start;
   item.subject = std::move(subject);
-  item.day = 1;
+  item.day = 0;  // Monday
   item.start = std::move(start);
   item.end = std::move(end);
   return item;
@@ -73,11 +73,11 @@ TEST_F(MeetupActionsTest, AnOverlapIsAStrictIntersectionWithAClassOrAnExamOfTheD
   EXPECT_EQ(model->meetupOverlap(meetupAt(mondayAt(10, 0), mondayAt(11, 0))), std::nullopt) << "a skipped class";
 }
 
-// One meetup row to which the user was invited, with the given answer.
-std::string meetupRows(const std::string& myStatus) {
+// One meetup row to which the user was invited, with the given answer, until 11:00 in Berlin.
+std::string meetupRows(const std::string& myStatus, const std::string& startsAt) {
   return R"([{"id":")" + std::string(meetupID) +
-         R"(","organizer_id":"AAAAAAAA-0000-4000-8000-000000000001","organizer_name":"Ana","place":"Library",)"
-         R"("starts_at":"2025-03-10T09:00:00.123456+00:00","ends_at":"2025-03-10T10:00:00Z","note":"",)"
+         R"(","organizer_id":"AAAAAAAA-0000-4000-8000-000000000001","organizer_name":"Ana","place":"Library)"
+         R"(","starts_at":")" + startsAt + R"(","ends_at":"2025-03-10T10:00:00Z","note":"",)"
          R"("created_at":"2025-03-09T10:00:00.5Z","is_mine":false,"my_status":)" +
          myStatus +
          R"(,"invitees":[{"user_id":"BBBBBBBB-0000-4000-8000-000000000002","name":"Ben","status":"maybe"},)"
@@ -87,7 +87,7 @@ std::string meetupRows(const std::string& myStatus) {
 TEST_F(MeetupActionsTest, RowsBecomeMeetupsAndTheLeadsAndUnreadCountsFollow) {
   ScriptedService service;
   model = signedInModel(service);
-  service.reply("/rest/v1/rpc/list_meetups", meetupRows("\"whatever\""));
+  service.reply("/rest/v1/rpc/list_meetups", meetupRows("\"whatever\"", "2025-03-10T09:00:00.123456+00:00"));
   service.reply("/rest/v1/meetup_reminders", R"([{"meetup_id":")" + std::string(meetupID) + R"(","leads":[30,10]}])");
   service.reply("/rest/v1/rpc/meetup_unread_counts",
                 R"([{"meetup_id":")" + std::string(meetupID) + R"(","unread":2},{"meetup_id":")" +
@@ -122,7 +122,7 @@ TEST_F(MeetupActionsTest, RowsBecomeMeetupsAndTheLeadsAndUnreadCountsFollow) {
 TEST_F(MeetupActionsTest, AnAnswerShowsAtOnceAndAFailureTakesItBackWithItsToast) {
   ScriptedService service;
   model = signedInModel(service);
-  service.reply("/rest/v1/rpc/list_meetups", meetupRows("\"pending\""));
+  service.reply("/rest/v1/rpc/list_meetups", meetupRows("\"pending\"", "2025-03-10T09:00:00.000Z"));
   runTask(model->refreshMeetups());
   const std::string id = "9a9a9a9a-0000-4000-8000-000000000001";
   service.reply("/rest/v1/rpc/list_meetups", "{}", 500);  // so the refresh after the answer keeps the device's copy
@@ -136,7 +136,7 @@ TEST_F(MeetupActionsTest, AnAnswerShowsAtOnceAndAFailureTakesItBackWithItsToast)
   EXPECT_EQ(service.countTo("/rest/v1/notifications"), 1) << "the feed is read again";
 
   service.reply("/rest/v1/rpc/respond_meetup", R"({"status":"too_late"})");
-  model->schedule.setClasses({mondayClass("Maths", "09:30", "11:00")});
+  model->schedule.setClasses({mondayClass("Maths", "10:30", "12:00")});
   runTask(model->answerInvitation(id, true));
   EXPECT_EQ(model->toast.get()->text, "This invitation has already started.") << "only the too-late toast";
   EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/respond_meetup").back(), R"({"p_meetup":")" + id + R"(","p_accept":true})");
@@ -145,8 +145,14 @@ TEST_F(MeetupActionsTest, AnAnswerShowsAtOnceAndAFailureTakesItBackWithItsToast)
   model->toast.set(std::nullopt);
   runTask(model->answerInvitation(id, false));
   EXPECT_FALSE(model->toast.get()) << "declining never warns";
+  runTask(model->answerInvitation(id, true));
+  EXPECT_EQ(model->toast.get()->text, "Heads up: it overlaps with Maths.");
+  clock->advance(3.9);
+  EXPECT_TRUE(model->toast.get());
+  clock->advance(0.1);
+  EXPECT_FALSE(model->toast.get()) << "the warning stays 4 s";
   runTask(model->answerInvitation("not-listed", true));
-  EXPECT_EQ(service.countTo("/rest/v1/rpc/respond_meetup"), 3) << "a meetup not in the store is not answered";
+  EXPECT_EQ(service.countTo("/rest/v1/rpc/respond_meetup"), 4) << "a meetup not in the store is not answered";
 }
 
 TEST_F(MeetupActionsTest, AProposalSendsItsBodyAndTurnsTheReplyIntoAnOutcome) {
