@@ -286,9 +286,10 @@ public:
 
   // --- Social: friends, the feed, meetups, chat, blocks and reports, live channels ---
   // Each action reads the backend only while signed in; background refreshes fail
-  // silently, the actions tell their failures through toasts or outcome values. The
-  // backend's own names for some of them: `inviteFriend` (inviteByEmail),
-  // `requestFriendByCode` (addFriendByCode), `handleChatInsert` (receiveChatMessage).
+  // silently, the actions tell their failures through toasts or outcome values. Other
+  // names some callers use: `inviteFriend` (inviteByEmail), `requestFriendByCode`
+  // (addFriendByCode), `handleChatInsert` (receiveChatMessage), `blockedIDs`
+  // (blockedAccountIDs).
   FriendDirectory& friendDirectory() const {
     return settings.friendDirectory ? *settings.friendDirectory : FriendDirectory::shared();
   }

@@ -3,6 +3,8 @@
 // meet the send replies without doubling a message.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app/model/testing/app_model_fixture.h"
 #include "backend/meetup_chat_records.h"
 #include "platform/runtime/testing/run_task.h"
@@ -124,7 +126,7 @@ TEST_F(ChatActionsTest, ASentTextShowsAtOnceAndEachReplyDecidesWhatBecomesOfIt) 
       {R"({"message":"no status"})", true, std::nullopt},
   };
   for (const Case& one : cases) {
-    model->chat.replacePage(std::string(chatID), {}, false);
+    model->chat.setThreads({{std::string(chatID), {}}});
     model->rejectedDraft.set({});
     model->toast.set(std::nullopt);
     service.reply("/rest/v1/rpc/send_meetup_message", one.reply);
@@ -137,7 +139,6 @@ TEST_F(ChatActionsTest, ASentTextShowsAtOnceAndEachReplyDecidesWhatBecomesOfIt) 
         << one.reply;
   }
   clock->advance(2.9);
-  model->chat.replacePage(std::string(chatID), {}, false);
   service.reply("/rest/v1/rpc/send_meetup_message", R"({"status":"not_member"})");
   runTask(model->sendChatMessage(std::string(chatID), "x"));
   clock->advance(2.9);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <thread>
 
@@ -94,10 +95,15 @@ protected:
   }
 
   // Lets the pending friends refresh of the debounce run, until the condition holds.
+  // Each debounce is let go once, so the clock moves no further than the refreshes need.
   bool refreshedUntil(Student& student, const std::function<bool()>& condition) {
+    Task released;
     const auto settled = [&] {
       const Task pending = student->friendsRefresh.get();
-      if (pending && !pending.isFinished()) clock->advance(0.35);
+      if (pending && !(pending == released)) {
+        released = pending;
+        clock->advance(0.35);
+      }
       return condition();
     };
     return turnUntil(settled);
