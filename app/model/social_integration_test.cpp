@@ -21,7 +21,7 @@
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
-#include "server/gateway/testing/social_helpers.h"
+#include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {
 namespace {
@@ -297,15 +297,17 @@ TEST_F(SocialIntegrationTest, ABlockHidesTheBlockedAndTellsThemNothing) {
 TEST_F(SocialIntegrationTest, WithTheServiceStoppedEveryActionShowsItsFailureAndKeepsTheDevicesState) {
   Backend stopped({"--auth-requests-per-minute", "100000"});
   signIn(ana, "Ana Silva", stopped);
-  const auto benUser = server::testing::socialUser(stopped, "Ben Costa");
+  signIn(ben, "Ben Costa", stopped);
   stopped.sql("insert into public.friendships (requester_id, addressee_id, status) values ($1, $2, 'accepted')",
-              {ana.id, benUser.id});
-  const server::testing::SocialUser anaUser{.session = {}, .id = ana.id, .name = ana.name};
-  const std::string meetupID = text::lowercased(server::testing::proposeMeetup(stopped, benUser, {&anaUser}));
+              {ana.id, ben.id});
+  const Date start = Date::fromUnixSeconds(std::time(nullptr) + 86400 * 2);
+  const MeetupSendOutcome sent = runTask(ben->sendMeetup({ana.id}, "Park", start, start + 3600, ""));
+  ASSERT_TRUE(std::holds_alternative<MeetupSendOutcome::Sent>(sent.value));
+  const std::string meetupID = std::get<MeetupSendOutcome::Sent>(sent.value).meetupID;
   runTask(ana->refreshFriends());
   runTask(ana->refreshNotifications());
   runTask(ana->openChat(meetupID));
-  ASSERT_TRUE(contains(ana->friends.state().friends, benUser.id));
+  ASSERT_TRUE(contains(ana->friends.state().friends, ben.id));
   ASSERT_TRUE(ana->meetups.meetup(meetupID));
   const FriendsState friendsBefore = ana->friends.state();
   const std::vector<Meetup> meetupsBefore = ana->meetups.items();
@@ -318,14 +320,14 @@ TEST_F(SocialIntegrationTest, WithTheServiceStoppedEveryActionShowsItsFailureAnd
     EXPECT_TRUE(turnUntil([&] { return static_cast<bool>(ana->toast.get()); }));
     return ana->toast.get() ? ana->toast.get()->text : std::string();
   };
-  EXPECT_EQ(toastAfter([&] { ana->friends.remove(benUser.id); }), "Could not remove your friend. Try again.");
+  EXPECT_EQ(toastAfter([&] { ana->friends.remove(ben.id); }), "Could not remove your friend. Try again.");
   ana->friends.setState(friendsBefore);
   EXPECT_EQ(toastAfter([&] { ana->friends.mutateState([](FriendsState& state) { state.paused = true; }); }),
             "Your sharing choice is saved on this device but could not be synced.");
   EXPECT_TRUE(ana->friends.state().paused) << "the choice stays on the device";
   EXPECT_EQ(toastAfter([&] { runTask(ana->answerInvitation(meetupID, true)); }), "Could not send your answer. Try again.");
   EXPECT_EQ(ana->meetups.items(), meetupsBefore) << "the answer was taken back";
-  EXPECT_EQ(toastAfter([&] { EXPECT_FALSE(runTask(ana->blockUser(benUser.id, "Ben Costa"))); }),
+  EXPECT_EQ(toastAfter([&] { EXPECT_FALSE(runTask(ana->blockUser(ben.id, "Ben Costa"))); }),
             "Could not block Ben. Try again.");
   const BlockedUser someone{.id = "email:x@y.example", .name = "", .email = "x@y.example", .isAccount = false};
   EXPECT_EQ(toastAfter([&] { runTask(ana->unblock(someone)); }), "Could not unblock x@y.example. Try again.");
@@ -338,10 +340,10 @@ TEST_F(SocialIntegrationTest, WithTheServiceStoppedEveryActionShowsItsFailureAnd
             FriendCodeOutcome{FriendCodeOutcome::Failed{"Could not send the request. Check your connection and try again."}});
   EXPECT_EQ(runTask(ana->inviteByEmail("new@uni.example")),
             InviteOutcome{InviteOutcome::Failed{"Could not send the invitation. Check your connection and try again."}});
-  EXPECT_EQ(runTask(ana->sendMeetup({benUser.id}, "Park", appModelTestNow, appModelTestNow, "")),
+  EXPECT_EQ(runTask(ana->sendMeetup({ben.id}, "Park", appModelTestNow, appModelTestNow, "")),
             MeetupSendOutcome{MeetupSendOutcome::Failed{}});
   EXPECT_EQ(runTask(ana->blockEmail("x@y.example")), BlockEmailOutcome::failed);
-  EXPECT_EQ(runTask(ana->reportUser(benUser.id, ReportReason::spam, "", std::nullopt, std::nullopt)),
+  EXPECT_EQ(runTask(ana->reportUser(ben.id, ReportReason::spam, "", std::nullopt, std::nullopt)),
             ReportOutcome::failed);
 
   ana->friends.setState(friendsBefore);
@@ -350,7 +352,7 @@ TEST_F(SocialIntegrationTest, WithTheServiceStoppedEveryActionShowsItsFailureAnd
   EXPECT_EQ(ana->friends.state(), friendsBefore) << "failed refreshes keep the lists";
   EXPECT_EQ(ana->meetups.items(), meetupsBefore);
   EXPECT_EQ(ana->feed.items(), feedBefore);
-  EXPECT_EQ(ana.directory->account(benUser.id).name, "Ben Costa");
+  EXPECT_EQ(ana.directory->account(ben.id).name, "Ben Costa");
 }
 
 }  // namespace
