@@ -132,9 +132,13 @@ TEST_F(ChatActionsTest, ASentTextShowsAtOnceAndEachReplyDecidesWhatBecomesOfIt) 
     service.reply("/rest/v1/rpc/send_meetup_message", one.reply);
     runTask(model->sendChatMessage(std::string(chatID), "Meet at noon"));
     EXPECT_EQ(thread(*model).size(), one.kept ? 1u : 0u) << one.reply;
-    if (one.kept) EXPECT_EQ(thread(*model).front().state, ChatMessage::State::failed) << one.reply;
+    if (one.kept) {
+      EXPECT_EQ(thread(*model).front().state, ChatMessage::State::failed) << one.reply;
+    }
     EXPECT_EQ(model->rejectedDraft.get().contains(std::string(chatID)), !one.kept) << one.reply;
-    if (!one.kept) EXPECT_EQ(model->rejectedDraft.get().at(std::string(chatID)), "Meet at noon");
+    if (!one.kept) {
+      EXPECT_EQ(model->rejectedDraft.get().at(std::string(chatID)), "Meet at noon");
+    }
     EXPECT_EQ(model->toast.get() ? std::optional<std::string>(model->toast.get()->text) : std::nullopt, one.toast)
         << one.reply;
   }

@@ -43,6 +43,14 @@ bool contains(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 
+// The invitees and their answers, for failure messages.
+std::string describe(const Meetup& meetup) {
+  std::string text;
+  for (const MeetInvitee& invitee : meetup.invitees)
+    text += invitee.name + "=" + std::string(rawValue(invitee.status)) + (invitee.blocked ? " (blocked)" : "") + "; ";
+  return text;
+}
+
 // One student's device.
 struct Student {
   std::string name;
@@ -204,13 +212,14 @@ TEST_F(SocialIntegrationTest, MeetupAnswersAndChatMessagesTravelLive) {
   EXPECT_EQ(ben->meetups.meetup(meetupID)->myStatus, MeetStatus::accepted);
   EXPECT_EQ(cleo->meetups.meetup(meetupID)->myStatus, MeetStatus::declined);
   const auto answerOf = [&](const Student& invitee) {
-    for (const MeetInvitee& entry : ana->meetups.meetup(meetupID)->invitees)
+    const std::optional<Meetup> meetup = ana->meetups.meetup(meetupID);
+    for (const MeetInvitee& entry : meetup->invitees)
       if (entry.userID == invitee.id) return entry.status;
     return MeetStatus::pending;
   };
   ASSERT_TRUE(refreshedUntil(ana, [&] {
     return answerOf(ben) == MeetStatus::accepted && answerOf(cleo) == MeetStatus::declined;
-  })) << "the answers did not reach Ana live";
+  })) << "the answers did not reach Ana live: " << describe(*ana->meetups.meetup(meetupID));
 
   runTask(ana->openChat(meetupID));
   runTask(cleo->openChat("elsewhere"));
@@ -261,9 +270,10 @@ TEST_F(SocialIntegrationTest, ABlockHidesTheBlockedAndTellsThemNothing) {
   EXPECT_FALSE(contains(ana->friends.state().friends, ben.id)) << "Ben left Ana's lists";
   EXPECT_EQ(ana->blockedAccountIDs(), std::set<std::string>{ben.id});
   bool flagged = false;
-  for (const MeetInvitee& invitee : ana->meetups.meetup(meetupID)->invitees)
+  const std::optional<Meetup> seenByAna = ana->meetups.meetup(meetupID);
+  for (const MeetInvitee& invitee : seenByAna->invitees)
     if (invitee.userID == ben.id) flagged = invitee.blocked;
-  EXPECT_TRUE(flagged) << "Ana's screens can hide Ben in the meetup";
+  EXPECT_TRUE(flagged) << "Ana's screens can hide Ben in the meetup: " << describe(*ana->meetups.meetup(meetupID));
 
   runTask(ana->openChat(meetupID));
   runTask(cleo->openChat(meetupID));
@@ -285,8 +295,10 @@ TEST_F(SocialIntegrationTest, ABlockHidesTheBlockedAndTellsThemNothing) {
   runTask(ben->refreshFriends());
   EXPECT_FALSE(contains(ben->friends.state().friends, ana.id));
   EXPECT_TRUE(ben->blocked.get().empty());
-  for (const MeetInvitee& invitee : ben->meetups.meetup(meetupID)->invitees) EXPECT_FALSE(invitee.blocked);
-  EXPECT_FALSE(ben->meetups.meetup(meetupID)->organizerBlocked);
+  const std::optional<Meetup> seenByBen = ben->meetups.meetup(meetupID);
+  ASSERT_TRUE(seenByBen);
+  for (const MeetInvitee& invitee : seenByBen->invitees) EXPECT_FALSE(invitee.blocked);
+  EXPECT_FALSE(seenByBen->organizerBlocked);
   for (const Notif& item : ben->feed.items()) EXPECT_EQ(item.text.find("block"), std::string::npos) << item.text;
 
   runTask(ana->unblock(ana->blocked.get().front()));
