@@ -93,20 +93,25 @@ TEST_F(ChatActionsTest, ASentTextShowsAtOnceAndEachReplyDecidesWhatBecomesOfIt) 
   EXPECT_TRUE(thread(*model).empty()) << "only blanks: nothing";
   EXPECT_EQ(service.countTo("/rest/v1/rpc/send_meetup_message"), 0);
 
+  // The live copy of the message arrives before the send's reply.
+  model->receiveChatMessage(liveRow(7, me), std::string(chatID));
   service.reply("/rest/v1/rpc/send_meetup_message", R"({"status":"sent","message":)" + messageJson(7, me) + "}");
-  const Task sending = Task::start(model->sendChatMessage(std::string(chatID), "  See you there \n"));
-  MainQueue::shared().runReady();
-  ASSERT_EQ(thread(*model).size(), 1u) << "shown before the backend answers";
-  const ChatMessage local = thread(*model).front();
+  std::vector<ChatMessage> bubbles;  // the local messages the chat's observers saw
+  TrackingScope scope;
+  model->chat.threads();
+  scope.end();
+  const std::vector<Subscription> watching = scope.watch([&] {
+    for (const ChatMessage& message : thread(*model))
+      if (message.id.starts_with("tmp-")) bubbles.push_back(message);
+  });
+  runTask(model->sendChatMessage(std::string(chatID), "  See you there \n"));
+  ASSERT_FALSE(bubbles.empty()) << "shown before the backend answered";
+  const ChatMessage local = bubbles.front();
   EXPECT_EQ(local.body, "See you there");
   EXPECT_EQ(local.state, ChatMessage::State::sending);
   EXPECT_EQ(local.senderID, me);
-  EXPECT_EQ(local.id.substr(0, 4), "tmp-");
   EXPECT_EQ(local.id.size(), 40u);
   EXPECT_EQ(local.id, "tmp-" + text::uppercased(local.id.substr(4))) << "the UUID as generated";
-  // The live copy of the same message arrives before the reply.
-  model->receiveChatMessage(liveRow(7, me), std::string(chatID));
-  runMainQueueUntil([&] { return sending.isFinished(); });
   ASSERT_EQ(thread(*model).size(), 1u) << "one confirmed copy";
   EXPECT_EQ(thread(*model).front().id, messageID(7));
   EXPECT_EQ(thread(*model).front().state, ChatMessage::State::sent);
@@ -160,10 +165,16 @@ TEST_F(ChatActionsTest, AFailedSendIsKeptAndARetrySendsTheSameTextAgain) {
   EXPECT_FALSE(model->toast.get()) << "no toast for a lost connection";
 
   service.reply("/rest/v1/rpc/send_meetup_message", R"({"status":"sent","message":)" + messageJson(9, me) + "}");
-  const Task retry = Task::start(model->retryChatMessage(std::string(chatID), failed.id));
-  MainQueue::shared().runReady();
-  EXPECT_EQ(thread(*model).front().state, ChatMessage::State::sending);
-  runMainQueueUntil([&] { return retry.isFinished(); });
+  // Every state the bubble passes through, as the chat's observers see it.
+  std::vector<ChatMessage::State> states;
+  TrackingScope scope;
+  model->chat.threads();
+  scope.end();
+  const std::vector<Subscription> watching = scope.watch([&] {
+    if (!thread(*model).empty()) states.push_back(thread(*model).front().state);
+  });
+  runTask(model->retryChatMessage(std::string(chatID), failed.id));
+  EXPECT_EQ(states, (std::vector<ChatMessage::State>{ChatMessage::State::sending, ChatMessage::State::sent}));
   ASSERT_EQ(thread(*model).size(), 1u);
   EXPECT_EQ(thread(*model).front().id, messageID(9));
   EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/send_meetup_message").back(), R"({"p_meetup":"m-1","p_body":"Running late"})");

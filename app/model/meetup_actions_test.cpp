@@ -127,11 +127,15 @@ TEST_F(MeetupActionsTest, AnAnswerShowsAtOnceAndAFailureTakesItBackWithItsToast)
   const std::string id = "9a9a9a9a-0000-4000-8000-000000000001";
   service.reply("/rest/v1/rpc/list_meetups", "{}", 500);  // so the refresh after the answer keeps the device's copy
 
-  const Task answer = Task::start(model->answerInvitation(id, true));
-  MainQueue::shared().runReady();
-  EXPECT_EQ(model->meetups.meetup(id)->myStatus, MeetStatus::accepted) << "optimistic";
-  runMainQueueUntil([&] { return answer.isFinished(); });
-  EXPECT_EQ(model->meetups.meetup(id)->myStatus, MeetStatus::pending);
+  // Every answer the meetup's observers saw.
+  std::vector<std::optional<MeetStatus>> answers;
+  TrackingScope scope;
+  model->meetups.items();
+  scope.end();
+  const std::vector<Subscription> watching = scope.watch([&] { answers.push_back(model->meetups.meetup(id)->myStatus); });
+  runTask(model->answerInvitation(id, true));
+  EXPECT_EQ(answers, (std::vector<std::optional<MeetStatus>>{MeetStatus::accepted, MeetStatus::pending}))
+      << "shown at once, then taken back";
   EXPECT_EQ(model->toast.get()->text, "Could not send your answer. Try again.");
   EXPECT_EQ(service.countTo("/rest/v1/notifications"), 1) << "the feed is read again";
 

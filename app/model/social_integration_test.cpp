@@ -224,11 +224,17 @@ TEST_F(SocialIntegrationTest, MeetupAnswersAndChatMessagesTravelLive) {
   runTask(ana->openChat(meetupID));
   runTask(cleo->openChat("elsewhere"));
   ben->chat.replacePage(meetupID, {}, false);
-  const Task sending = Task::start(ben->sendChatMessage(meetupID, "On my way"));
-  MainQueue::shared().runReady();
-  ASSERT_EQ(ben->chat.threads().at(meetupID).size(), 1u) << "shown at once";
-  EXPECT_EQ(ben->chat.threads().at(meetupID).front().state, ChatMessage::State::sending);
-  ASSERT_TRUE(turnUntil([&] { return sending.isFinished(); }));
+  std::vector<ChatMessage::State> states;  // of Ben's bubble, as his chat's observers saw them
+  TrackingScope scope;
+  ben->chat.threads();
+  scope.end();
+  const std::vector<Subscription> watching = scope.watch([&] {
+    const std::vector<ChatMessage>& thread = ben->chat.threads().at(meetupID);
+    if (!thread.empty()) states.push_back(thread.front().state);
+  });
+  runTask(ben->sendChatMessage(meetupID, "On my way"));
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.front(), ChatMessage::State::sending) << "shown at once";
   ASSERT_EQ(ben->chat.threads().at(meetupID).size(), 1u);
   const ChatMessage confirmed = ben->chat.threads().at(meetupID).front();
   EXPECT_EQ(confirmed.state, ChatMessage::State::sent);
