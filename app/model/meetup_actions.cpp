@@ -106,17 +106,15 @@ int minuteOfDay(const Calendar& calendar, Date date) {
   return parts.hour * 60 + parts.minute;
 }
 
-std::string startText(Date date) { return iso8601::format(date); }
-
 // Built outside the coroutine: g++ 12 mishandles braced temporaries across an await.
 json::Json meetupParameters(std::vector<std::string> friendIDs, std::string place, Date start, Date end,
                             std::string note) {
   MeetupParams params{
       .pFriendIds = std::move(friendIDs),
       .pPlace = std::move(place),
-      .pStartsAt = startText(start),
+      .pStartsAt = iso8601::format(start),
       .pNote = std::move(note),
-      .pEndsAt = startText(end),
+      .pEndsAt = iso8601::format(end),
   };
   return encode(params);
 }
