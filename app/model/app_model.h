@@ -27,12 +27,19 @@
 
 #include "app/model/app_sheet.h"
 #include "app/model/app_tab.h"
+#include "app/model/block_email_outcome.h"
 #include "app/model/blocked_user.h"
+#include "app/model/friend_code_outcome.h"
 #include "app/model/friends_route.h"
+#include "app/model/invite_outcome.h"
+#include "app/model/meetup_send_outcome.h"
+#include "app/model/report_outcome.h"
+#include "app/model/report_reason.h"
 #include "app/model/toast.h"
 #include "backend/auth_service.h"
 #include "model/app_clock.h"
 #include "model/exam_store.h"
+#include "model/friend_directory.h"
 #include "model/friends_store.h"
 #include "model/schedule_store.h"
 #include "platform/graphics/color.h"
@@ -72,6 +79,9 @@ struct AppModelSettings {
   std::optional<std::filesystem::path> schoolsSeed;
   // The device calendar's folder; none takes the setting (`calendarRoot()`).
   std::optional<std::filesystem::path> calendarRoot;
+  // Where the friends' accounts go; none takes the process's one directory. Tests that
+  // run several users in one process give each model its own.
+  FriendDirectory* friendDirectory = nullptr;
 };
 
 class AppModel final : public std::enable_shared_from_this<AppModel> {
@@ -278,6 +288,69 @@ public:
   // --- Deleting the timetable and the exams ---
   void deleteSchedule();
   void deleteAllExams();
+
+  // --- Social: friends, the feed, meetups, chat, blocks and reports, live channels ---
+  // Each action reads the backend only while signed in; background refreshes fail
+  // silently, the actions tell their failures through toasts or outcome values. Other
+  // names some callers use: `inviteFriend` (inviteByEmail), `requestFriendByCode`
+  // (addFriendByCode), `handleChatInsert` (receiveChatMessage), `blockedIDs`
+  // (blockedAccountIDs).
+  FriendDirectory& friendDirectory() const {
+    return settings.friendDirectory ? *settings.friendDirectory : FriendDirectory::shared();
+  }
+  // Friends (friends_actions.cpp): the rebuild from the backend's rows, its debounce,
+  // the answers to requests, removal, sharing, friend codes and e-mail invitations.
+  Awaitable<void> refreshFriends();
+  void applyFriendRows(const std::vector<FriendRow>& rows, const std::vector<FriendSlotRow>& slots,
+                       const std::vector<FriendPlanRow>& plans);
+  // A change reported by the friends channel: friends and feed again 0.35 s after the last one.
+  void scheduleFriendsRefresh();
+  Awaitable<void> respondFriendRequest(std::string ref, bool accept);
+  Awaitable<void> cancelFriendRequest(std::string ref);
+  Awaitable<void> removeFriend(std::string id);
+  // A failure is only told: the choice stays on the device.
+  Awaitable<void> syncSharing(FriendsState::ShareMode shareMode, bool paused, bool sameClass);
+  Awaitable<FriendCodeOutcome> addFriendByCode(std::string code);
+  Awaitable<InviteOutcome> inviteByEmail(std::string email);
+  // The feed and the push switches (feed_actions.cpp).
+  Awaitable<void> refreshNotifications();
+  // Saved on the device at once; the backend is told when signed in.
+  void setPushPreference(NotificationPrefs::Push push, bool enabled);
+  // Meetups and proposals (meetup_actions.cpp).
+  Awaitable<void> refreshMeetups();
+  Awaitable<void> refreshChatUnread();
+  // Shown as answered at once; a failure puts the earlier answer back.
+  Awaitable<void> answerInvitation(std::string meetupID, bool accept);
+  // The subject of the first class or exam that the meetup's time overlaps on its day.
+  std::optional<std::string> meetupOverlap(const Meetup& meetup) const;
+  Awaitable<MeetupSendOutcome> sendMeetup(std::vector<std::string> friendIDs, std::string place, Date start, Date end,
+                                          std::string note);
+  // Meetup chat (chat_actions.cpp). A sent text shows at once as "sending"; a refused
+  // one comes back through `rejectedDraft`.
+  Awaitable<void> openChat(std::string meetupID);
+  Awaitable<void> loadOlderMessages(std::string meetupID);
+  Awaitable<void> sendChatMessage(std::string meetupID, std::string text);
+  Awaitable<void> retryChatMessage(std::string meetupID, std::string messageID);
+  // Every insert of the chat channel; the meetup id is in lower case.
+  void receiveChatMessage(const MeetupMessageRow& row, const std::string& meetupID);
+  Awaitable<void> deliverChatMessage(std::string meetupID, ChatMessage message);
+  // Blocks and reports (safety_actions.cpp). The backend calls the list `list_blocked`.
+  Awaitable<void> refreshBlocked();
+  Awaitable<BlockEmailOutcome> blockEmail(std::string email);
+  // True when the backend took the block; `name` is for the toasts only.
+  Awaitable<bool> blockUser(std::string userID, std::string name);
+  Awaitable<void> unblock(BlockedUser user);
+  Awaitable<ReportOutcome> reportUser(std::string userID, ReportReason reason, std::string details,
+                                      std::optional<std::string> meetupID, std::optional<std::string> messageID);
+  // Live channels (live_subscriptions.cpp): friends and feed rows, chat inserts, and the
+  // schedule channel of the schedule sync; each start does nothing while one runs.
+  Awaitable<void> startLiveSync();
+  void startFriendsLive();
+  void startChatLive();
+  // Keeps the device token and registers it with the backend when signed in; a failed
+  // registration is tried again at the next live sync.
+  Awaitable<void> registerPushToken(std::string token);
+  // --- end of social ---
 
 private:
   void installCallbacks();

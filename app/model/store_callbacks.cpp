@@ -44,6 +44,29 @@ void AppModel::installCallbacks() {
   card.onRemoved = [weakModel] {
     if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->syncCardRemoval();
   };
+  // The store has changed already; the backend is told, and a refusal is undone by the
+  // refresh that follows. An account without a relation id sends nothing.
+  const auto answerRequest = [signedIn](const std::string& id, bool accept) {
+    const std::shared_ptr<AppModel> model = signedIn();
+    if (!model) return;
+    if (const std::optional<std::string> ref = model->friendDirectory().account(id).refID)
+      Task::start(model->respondFriendRequest(*ref, accept));
+  };
+  friends.onAccept = [answerRequest](const std::string& id) { answerRequest(id, true); };
+  friends.onDecline = [answerRequest](const std::string& id) { answerRequest(id, false); };
+  friends.onCancel = [signedIn](const std::string& id) {
+    const std::shared_ptr<AppModel> model = signedIn();
+    if (!model) return;
+    if (const std::optional<std::string> ref = model->friendDirectory().account(id).refID)
+      Task::start(model->cancelFriendRequest(*ref));
+  };
+  friends.onRemove = [signedIn](const std::string& id) {
+    if (const std::shared_ptr<AppModel> model = signedIn()) Task::start(model->removeFriend(id));
+  };
+  friends.onSharingChange = [signedIn](const FriendsState& state) {
+    if (const std::shared_ptr<AppModel> model = signedIn())
+      Task::start(model->syncSharing(state.shareMode, state.paused, state.sameClass));
+  };
   feed.onMarkRead = [signedIn](const std::vector<std::string>& ids, bool read) {
     if (const std::shared_ptr<AppModel> model = signedIn())
       model->startBestEffort([ids, read](AuthService& auth) { return auth.markNotificationsRead(ids, read); });

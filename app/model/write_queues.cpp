@@ -11,17 +11,12 @@ constexpr double failureToastSeconds = 3.4;
 constexpr std::string_view scheduleFailureText = "Your schedule is saved on this device but could not be synced.";
 constexpr std::string_view examFailureText = "Your exams are saved on this device but could not be synced.";
 
-Awaitable<bool> succeeded(Awaitable<void> work) {
-  co_await std::move(work);
-  co_return true;
-}
-
 // Runs a write with the model's service, held for the write's length; a model already
 // gone makes the write moot, which counts as success. Tells whether it failed.
 Awaitable<bool> failedWrite(const AppModel::ServiceWrite& write, const std::weak_ptr<AppModel>& weakModel) {
   const std::shared_ptr<AppModel> model = weakModel.lock();
   if (!model) co_return false;
-  const std::optional<bool> written = co_await bestEffort(succeeded(write(model->auth)));
+  const bool written = co_await succeeded(write(model->auth));
   co_return !written;
 }
 
@@ -71,7 +66,7 @@ Awaitable<void> AppModel::runCardJob(Task previous, CardJob job, std::optional<s
   co_await waitForEnd(previous);
   const std::shared_ptr<AppModel> model = weakModel.lock();
   if (!model) co_return;
-  const std::optional<bool> done = co_await bestEffort(succeeded(job(*model)));
+  const bool done = co_await succeeded(job(*model));
   if (!done && failureText) showFailureToast(weakModel, *failureText);
 }
 

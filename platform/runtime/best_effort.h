@@ -5,6 +5,7 @@
 //
 //   co_await bestEffort(backend.rpc("unregister_device", parameters));
 //   std::optional<std::vector<SchoolInfo>> fetched = co_await bestEffort(auth.fetchSchools());
+//   const bool removed = co_await succeeded(auth.removeFriend(id));
 
 #include <exception>
 #include <optional>
@@ -26,5 +27,9 @@ Awaitable<std::optional<Value>> bestEffort(Awaitable<Value> work) {
 }
 
 Awaitable<void> bestEffort(Awaitable<void> work);
+
+// Whether `work` ended without failing, for callers that tell the user about a failure
+// but do not need its reason; a cancellation still ends the awaiting task.
+Awaitable<bool> succeeded(Awaitable<void> work);
 
 }  // namespace quorvel

@@ -51,6 +51,13 @@ Awaitable<void> recordBestEffortVoid(Awaitable<int> work, Outcome& outcome) {
   outcome.reached = true;
 }
 
+// Records whether the work succeeded as the value: 1 for yes, 0 for no.
+Awaitable<void> recordSucceeded(Awaitable<int> work, Outcome& outcome) {
+  const bool done = co_await succeeded(discardValue(std::move(work)));
+  outcome.value = done ? 1 : 0;
+  outcome.reached = true;
+}
+
 TEST(BestEffortTest, GivesTheValueOrNothingAndPassesCancellationsOn) {
   const struct {
     const char* what;
@@ -72,6 +79,13 @@ TEST(BestEffortTest, GivesTheValueOrNothingAndPassesCancellationsOn) {
       EXPECT_EQ(isCancellation(outcome.error), failure.cancelled) << failure.what;
       EXPECT_EQ(outcome.value, std::nullopt) << failure.what;
     }
+    ScopedManualClock clock;
+    Outcome outcome;
+    Task::start(recordSucceeded(failWith(failure.thrown), outcome), [&](std::exception_ptr error) { outcome.error = error; });
+    clock->advance(0);
+    EXPECT_EQ(outcome.reached, !failure.cancelled) << "succeeded, " << failure.what;
+    EXPECT_EQ(isCancellation(outcome.error), failure.cancelled) << "succeeded, " << failure.what;
+    EXPECT_EQ(outcome.value, failure.cancelled ? std::nullopt : std::optional<int>(0)) << "succeeded, " << failure.what;
   }
 }
 
@@ -82,6 +96,11 @@ TEST(BestEffortTest, AnswersWithTheValueOfWorkThatSucceeds) {
   clock->advance(1);
   EXPECT_TRUE(outcome.reached);
   EXPECT_EQ(outcome.value, 42);
+
+  Outcome done;
+  Task::start(recordSucceeded(answerAfter(1, 42), done));
+  clock->advance(1);
+  EXPECT_EQ(done.value, 1) << "succeeded";
 }
 
 TEST(BestEffortTest, CancellingTheTaskWhileTheWorkWaitsEndsTheTask) {

@@ -1,5 +1,7 @@
 #include "app/model/testing/app_model_fixture.h"
 
+#include "backend/auth_session.h"
+#include "platform/keychain/keychain.h"
 #include "platform/runtime/main_queue.h"
 
 namespace quorvel {
@@ -29,6 +31,16 @@ AppModelSettings AppModelTest::settingsFor(const std::string& projectURL, const 
 
 std::shared_ptr<AppModel> AppModelTest::makeModel(const std::string& projectURL, const std::string& publishableKey) {
   return AppModel::create(settingsFor(projectURL, publishableKey));
+}
+
+std::shared_ptr<AppModel> AppModelTest::signedInModel(const ScriptedService& service) {
+  const AuthSession session{"access", "refresh", 4e9, {std::string(signedInUserID), "ana@uni.example"}};
+  keychain::save(sessionItem, encodeAuthSession(session));
+  AppModelSettings settings = settingsFor(service.url());
+  settings.friendDirectory = &directory;
+  std::shared_ptr<AppModel> signedIn = AppModel::create(std::move(settings));
+  signedIn->onboarding.setSession(true);
+  return signedIn;
 }
 
 }  // namespace quorvel

@@ -11,12 +11,16 @@
 #include <string>
 
 #include "app/model/app_model.h"
+#include "app/model/testing/scripted_service.h"
 #include "backend/testing/backend_test_environment.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
+
+// The user a signed-in test model belongs to, as the backend session gives it.
+inline constexpr std::string_view signedInUserID = "5F0C6F1E-2B1A-4C3D-9E8F-0A1B2C3D4E5F";
 
 // Monday 2025-03-10 12:00 in Berlin (11:00 UTC).
 inline constexpr Date appModelTestNow = Date::fromUnixSeconds(1741604400);
@@ -31,10 +35,14 @@ protected:
                                const std::string& publishableKey = "test-key");
   std::shared_ptr<AppModel> makeModel(const std::string& projectURL = "http://127.0.0.1:9",
                                       const std::string& publishableKey = "test-key");
+  // A model signed in as `signedInUserID` (a stored session far from expiry and the
+  // session flag set) that talks to `service` and fills `directory`.
+  std::shared_ptr<AppModel> signedInModel(const ScriptedService& service);
 
   TemporaryContainer container;
   ScopedManualClock clock{appModelTestNow};
   std::unique_ptr<Theme> theme;
+  FriendDirectory directory;
   std::shared_ptr<AppModel> model;
 };
 

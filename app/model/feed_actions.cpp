@@ -1,0 +1,39 @@
+#include "app/model/app_model.h"
+
+#include "model/notification_row.h"
+#include "platform/runtime/best_effort.h"
+#include "platform/runtime/clock.h"
+#include "stores/feed_item.h"
+
+namespace quorvel {
+
+namespace {
+
+Awaitable<void> refreshNotificationsOf(std::shared_ptr<AppModel> model, Clock& clock) {
+  if (!model->isSignedIn()) co_return;
+  const std::optional<std::vector<NotificationRow>> rows = co_await bestEffort(model->auth.fetchNotifications());
+  if (!rows) co_return;
+  const Date now = clock.now();
+  std::vector<Notif> items;
+  for (const NotificationRow& row : *rows)
+    if (std::optional<Notif> item = feedItem(row, now)) items.push_back(std::move(*item));
+  model->feed.setItems(std::move(items));
+}
+
+Awaitable<void> sendPushPreference(std::weak_ptr<AppModel> weakModel, std::string category, bool enabled) {
+  const std::shared_ptr<AppModel> model = weakModel.lock();
+  if (!model) co_return;
+  co_await model->auth.setPushPref(std::move(category), enabled);
+}
+
+}  // namespace
+
+Awaitable<void> AppModel::refreshNotifications() { return refreshNotificationsOf(shared_from_this(), delays); }
+
+void AppModel::setPushPreference(NotificationPrefs::Push push, bool enabled) {
+  notifPrefs.editPrefs([&](NotificationPrefs& prefs) { prefs.pushSwitch(push) = enabled; });
+  // The backend's copy comes back at the next friends refresh and wins then.
+  if (isSignedIn()) Task::start(sendPushPreference(weak_from_this(), std::string(rawValue(push)), enabled));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,65 @@
+// Starting and stopping the live channels: nothing while signed out, one subscription
+// of each kind however often the sync starts, the device token registered at each
+// start, and fresh subscriptions after a stop.
+#include <gtest/gtest.h>
+
+#include "app/model/testing/app_model_fixture.h"
+#include "platform/runtime/testing/run_task.h"
+
+namespace quorvel {
+namespace {
+
+using LiveSubscriptionsTest = AppModelTest;
+
+TEST_F(LiveSubscriptionsTest, SignedOutNothingStartsAndNothingIsRegistered) {
+  ScriptedService service;
+  model = signedInModel(service);
+  model->onboarding.setSession(false);
+  runTask(model->registerPushToken("ab12"));
+  runTask(model->startLiveSync());
+  EXPECT_EQ(model->pushToken.get(), "ab12") << "the token is kept for later";
+  EXPECT_FALSE(model->friendsLive.get());
+  EXPECT_FALSE(model->chatLive.get());
+  EXPECT_FALSE(model->scheduleLive.get());
+  EXPECT_EQ(service.countTo("/rest/v1/rpc/register_device"), 0);
+  EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 0);
+}
+
+TEST_F(LiveSubscriptionsTest, EachStartRegistersTheTokenAndRefreshesButOpensEachChannelOnce) {
+  ScriptedService service;
+  model = signedInModel(service);
+  runTask(model->startLiveSync());
+  EXPECT_EQ(service.countTo("/rest/v1/rpc/register_device"), 0) << "no token yet";
+  EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 1);
+  EXPECT_EQ(service.countTo("/rest/v1/notifications"), 1);
+  const Task friends = model->friendsLive.get();
+  const Task chat = model->chatLive.get();
+  const Task schedule = model->scheduleLive.get();
+  ASSERT_TRUE(friends && chat && schedule);
+
+  runTask(model->registerPushToken("ab12"));
+  runTask(model->startLiveSync());
+  EXPECT_TRUE(model->friendsLive.get() == friends && model->chatLive.get() == chat &&
+              model->scheduleLive.get() == schedule)
+      << "no second subscription";
+  EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/register_device"),
+            (std::vector<std::string>(2, R"({"p_token":"ab12","p_environment":"production"})")))
+      << "registered when handed over and again at the start, a failure each time";
+  EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 2);
+
+  model->scheduleFriendsRefresh();
+  const Task pending = model->friendsRefresh.get();
+  model->stopLiveUpdates();
+  EXPECT_TRUE(friends.isCancelled() && chat.isCancelled() && schedule.isCancelled() && pending.isCancelled());
+  clock->advance(0.35);
+  runMainQueueUntil([&] { return pending.isFinished(); });
+  EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 2) << "the pending refresh never runs";
+
+  runTask(model->startLiveSync());
+  EXPECT_TRUE(model->friendsLive.get() && !(model->friendsLive.get() == friends));
+  EXPECT_TRUE(model->chatLive.get() && !(model->chatLive.get() == chat));
+  EXPECT_TRUE(model->scheduleLive.get() && !(model->scheduleLive.get() == schedule));
+}
+
+}  // namespace
+}  // namespace quorvel

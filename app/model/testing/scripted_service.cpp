@@ -1,0 +1,40 @@
+#include "app/model/testing/scripted_service.h"
+
+namespace quorvel {
+
+namespace {
+
+std::string pathOf(const std::string& target) { return target.substr(0, target.find('?')); }
+
+}  // namespace
+
+ScriptedService::ScriptedService() : server([this](LoopbackConnection& connection) { serve(connection); }) {}
+
+void ScriptedService::reply(const std::string& path, std::string body, int status) {
+  const std::lock_guard<std::mutex> guard(lock);
+  replies.insert_or_assign(path, Reply{status, std::move(body)});
+}
+
+std::vector<std::string> ScriptedService::bodiesTo(const std::string& path) const {
+  const std::lock_guard<std::mutex> guard(lock);
+  std::vector<std::string> bodies;
+  for (const ReceivedRequest& request : received)
+    if (pathOf(request.target) == path) bodies.push_back(request.body);
+  return bodies;
+}
+
+void ScriptedService::serve(LoopbackConnection& connection) {
+  // One connection carries the client's requests one after another.
+  while (std::optional<ReceivedRequest> request = connection.readRequest()) {
+    Reply answer{500, R"({"message":"nothing scripted"})"};
+    {
+      const std::lock_guard<std::mutex> guard(lock);
+      received.push_back(*request);
+      if (const auto scripted = replies.find(pathOf(request->target)); scripted != replies.end())
+        answer = scripted->second;
+    }
+    connection.respond(answer.status, answer.body, {{"Content-Type", "application/json"}});
+  }
+}
+
+}  // namespace quorvel

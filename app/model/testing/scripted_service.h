@@ -1,0 +1,49 @@
+#pragma once
+// A backend service for the app model's unit tests that answers each path with the
+// reply the test scripted ("/rest/v1/rpc/list_friends" gives this JSON) and remembers
+// every request, so a test can give the model replies the real service never sends
+// (unknown status words, missing keys) and read exactly what the model sent. A path
+// without a script is answered 500. Listens on 127.0.0.1 and stops with the object.
+//
+//   ScriptedService service;
+//   service.reply("/rest/v1/rpc/request_friend_by_code", R"({"status":"sent","name":"Ana"})");
+//   std::shared_ptr<AppModel> model = signedInModel(service);
+//   service.bodiesTo("/rest/v1/rpc/request_friend_by_code");   // {"p_code":"..."}
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/http/testing/loopback_server.h"
+
+namespace quorvel {
+
+class ScriptedService {
+public:
+  ScriptedService();
+  ScriptedService(const ScriptedService&) = delete;
+  ScriptedService& operator=(const ScriptedService&) = delete;
+
+  // Every later request to `path` (the target without its query) gets this reply.
+  void reply(const std::string& path, std::string body, int status = 200);
+  // The bodies of the requests to `path` so far, in the order they came.
+  std::vector<std::string> bodiesTo(const std::string& path) const;
+  int countTo(const std::string& path) const { return static_cast<int>(bodiesTo(path).size()); }
+  std::string url() const { return server.url(""); }
+
+private:
+  struct Reply {
+    int status = 200;
+    std::string body;
+  };
+  void serve(LoopbackConnection& connection);
+
+  mutable std::mutex lock;
+  std::map<std::string, Reply> replies;
+  std::vector<ReceivedRequest> received;
+  // Last, so that it stops before what its threads use goes.
+  LoopbackServer server;
+};
+
+}  // namespace quorvel
