@@ -1,4 +1,4 @@
-#include "platform/ui/testing/serve_until_stopped.h"
+#include "platform/ui/host/serve_until_stopped.h"
 
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -9,18 +9,25 @@
 
 namespace quorvel {
 
-void serveUntilStopped(WebHost& host, int lifetimeSeconds) {
+void serveUntilStopped(WebHost& host, std::optional<int> lifetimeSeconds) {
   auto& context = MainQueue::shared().context();
   boost::asio::signal_set signals(context, SIGINT, SIGTERM);
-  boost::asio::steady_timer lifetime(context, std::chrono::seconds(lifetimeSeconds));
+  boost::asio::steady_timer lifetime(context);
   auto stop = [&] {
+    signals.cancel();
+    lifetime.cancel();
     host.stop();
     MainQueue::shared().stop();
   };
-  signals.async_wait([&](const boost::system::error_code&, int) { stop(); });
-  lifetime.async_wait([&](const boost::system::error_code& error) {
+  signals.async_wait([&](const boost::system::error_code& error, int) {
     if (!error) stop();
   });
+  if (lifetimeSeconds) {
+    lifetime.expires_after(std::chrono::seconds(*lifetimeSeconds));
+    lifetime.async_wait([&](const boost::system::error_code& error) {
+      if (!error) stop();
+    });
+  }
   MainQueue::shared().run();
 }
 
