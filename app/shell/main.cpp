@@ -9,7 +9,8 @@
 
 #include "app/model/app_model_key.h"
 #include "app/shell/quorvel_settings.h"
-#include "app/shell/root_view.h"
+#include "app/shell/app_delegate.h"
+#include "app/shell/quorvel_window.h"
 #include "backend/backend_configuration.h"
 #include "platform/container/container.h"
 #include "platform/notifycenter/notification_center.h"
@@ -45,8 +46,11 @@ int main(int argc, char** argv) {
   }
   NotificationCenter::defaultCenter().setMainQueue([](std::function<void()> work) { MainQueue::shared().post(std::move(work)); });
 
+  AppDelegate delegate;
   std::shared_ptr<AppModel> model = AppModel::create({.home = settings.home, .backend = backend});
-  WebHost host([shown = model.get()](ViewContext&) { return RootView().environment<AppModelKey>(shown); },
+  // The notification centre lives in the home, which the model has chosen by now.
+  delegate.didFinishLaunching();
+  WebHost host([shown = model.get()](ViewContext&) { return QuorvelWindow().environment<AppModelKey>(shown); },
                {.webRoot = QUORVEL_WEB_ROOT,
                 .port = settings.port,
                 .systemVersion = settings.systemVersion,
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
   std::cout << "serving " << host.address() << std::endl;
   serveUntilStopped(host);
 
+  UserNotificationCenter::current().delegate = nullptr;
   model.reset();
   // Work that ended with the model finishes its last steps before the clock goes.
   MainQueue::shared().runReady();
