@@ -123,9 +123,13 @@ View AppShell() {
                                     : sidebarLayout(model, pageHeight.get())};
     if (model.kitOpen.get()) pages.push_back(StudentKitPage().transition(Transition::move(Edge::trailing)));
     View stack = ZStack(std::move(pages));
-    stack.animation(kitMotion, model.kitOpen.get() ? "open" : "closed").onGeometryChange([pageHeight](Size size) {
-      pageHeight.set(size.height);
-    });
+    bool anyReading = false;
+    for (const auto& [tab, reading] : model.scanBadges.get()) anyReading = anyReading || reading;
+    stack.animation(kitMotion, model.kitOpen.get() ? "open" : "closed")
+        .onGeometryChange([pageHeight](Size size) { pageHeight.set(size.height); })
+        .task(anyReading ? "reading" : "still", [anyReading, dotStep]() -> Awaitable<void> {
+          if (anyReading) co_await advanceReadingDots(dotStep);
+        });
 
     // Compact layouts only: on wide ones the binding reads no sheet, and a dismissal
     // that lands after the window turned wide changes nothing.
@@ -148,19 +152,15 @@ View AppShell() {
     View toast = ToastOverlay();
     toast.padding(Edges::bottom, wide ? 70 : 100);
     View shell = ZStack(Alignment::bottom(), {std::move(stack), std::move(toast)});
-    shell = ZStack({std::move(shell), sidePanelLayer(model, wide), MacPanelDock()});
+    shell = ZStack({std::move(shell), sidePanelLayer(model, wide)});
+    shell.overlay(MacPanelDock(), Alignment::bottomTrailing());
 
-    bool anyReading = false;
-    for (const auto& [tab, reading] : model.scanBadges.get()) anyReading = anyReading || reading;
     const std::string promptKey = std::string(model.onboarding.state().notifPending ? "true" : "false") + "-" +
                                   std::string(rawValue(model.tab.get()));
     const bool promptDue = model.onboarding.state().notifPending && model.tab.get() == AppTab::schedule;
     shell.onChange<std::string>(sheet ? sheet->id() : std::string(), [sheetContentHeight](const std::string&, const std::string&) {
            sheetContentHeight.set(initialSheetContentHeight);
          })
-        .task(anyReading ? "reading" : "still", [anyReading, dotStep]() -> Awaitable<void> {
-          if (anyReading) co_await advanceReadingDots(dotStep);
-        })
         .task(promptKey, [promptDue, weakModel]() -> Awaitable<void> {
           if (promptDue) co_await promptForNotifications(weakModel);
         });

@@ -164,9 +164,9 @@ TEST_F(AppShellTest, TheToastSitsHigherOnCompactLayouts) {
   model->toast.set(Toast{.id = "T", .text = "Saved"});
   ViewTester compact = shellTester(compactWindow());
   EXPECT_TRUE(compact.shows("Saved"));
-  EXPECT_NE(compact.page().app.find("padding-bottom:100px"), std::string::npos) << compact.page().app;
+  EXPECT_NE(compact.page().app.find("padding:0px 0px 100px 0px;"), std::string::npos) << compact.page().app;
   ViewTester wide = shellTester(wideWindow());
-  EXPECT_NE(wide.page().app.find("padding-bottom:70px"), std::string::npos);
+  EXPECT_NE(wide.page().app.find("padding:0px 0px 70px 0px;"), std::string::npos);
 }
 
 // Before system version 18 the shell draws its own sidebar column on every device.

@@ -56,11 +56,11 @@ View MacPanelDock() {
     Views chips = ForEach(dockSheets(model), [](const AppSheet& sheet) { return sheet.id(); },
                           [&model](const AppSheet& sheet) { return chip(model, sheet); });
     const Animation spring = Animation::spring(0.5, 0.85);
-    View dock = VStack(8, HorizontalAlignment::trailing, std::move(chips));
-    dock.padding(EdgeInsets{0, 0, 20, 20})
-        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::bottomTrailing()})
-        .animation(spring, parkedIDs(model))
-        .animation(spring, std::string(rawValue(model.tab.get())));
+    // One curve per view: the list's changes animate on the stack, the tab's on its frame.
+    View stack = VStack(8, HorizontalAlignment::trailing, std::move(chips));
+    stack.animation(spring, parkedIDs(model));
+    View dock = ZStack(Alignment::bottomTrailing(), {std::move(stack)});
+    dock.padding(EdgeInsets{0, 0, 20, 20}).animation(spring, std::string(rawValue(model.tab.get())));
     return dock;
   });
 }

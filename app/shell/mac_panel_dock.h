@@ -2,9 +2,10 @@
 // The chips of the parked scan sheets of the selected tab, stacked up from the
 // bottom-trailing corner in the order they were parked; a chip shows whether its scan
 // is still reading and brings the sheet back on screen. Shown on every layout, above
-// the side panels; its empty area lets taps through.
+// the side panels, as an overlay in the bottom-trailing corner: it is only as large as
+// its chips, so the area around them takes taps as if it were not there.
 //
-//   ZStack({content, sidePanels, MacPanelDock()})
+//   content.overlay(MacPanelDock(), Alignment::bottomTrailing())
 
 #include <vector>
 

@@ -53,9 +53,11 @@ View RootView() {
 
     View gate = session ? AppShell() : OnboardingFlow();
     gate.transition(Transition::opacity()).id(session ? "shell" : "onboarding");
-    View root = ZStack({std::move(gate)});
-    root.animation(Animation::easeInOut(0.3), session ? "shell" : "onboarding")
-        .frame({.maxWidth = infinity, .maxHeight = infinity})
+    // A view animates with one curve, so the cross-fade and the accent change take a layer each.
+    View crossFade = ZStack({std::move(gate)});
+    crossFade.animation(Animation::easeInOut(0.3), session ? "shell" : "onboarding");
+    View root = ZStack({std::move(crossFade)});
+    root.frame({.maxWidth = infinity, .maxHeight = infinity})
         .background(Theme::backgroundColor())
         .tint(theme.accentColor())
         .animation(Animation::easeInOut(0.25), theme.accentColor().description());
