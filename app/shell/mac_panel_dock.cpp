@@ -21,7 +21,7 @@ View chip(AppModel& model, const AppSheet& sheet) {
   View label = HStack(8, VerticalAlignment::center, {
       std::move(indicator),
       Text(reading ? "Reading…" : "Ready").font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)),
-      Image("chevron.left").font(Font::system(12, FontWeight::semibold)),
+      views::Image("chevron.left").font(Font::system(12, FontWeight::semibold)),
   });
   label.padding(Edges::horizontal, 6).frame({.minHeight = 30});
   const std::string shownTitle = title(sheet).value_or("");

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
                {.webRoot = QUORVEL_WEB_ROOT,
                 .port = settings.port,
                 .systemVersion = settings.systemVersion,
-                .appGroupFolder = appGroupContainer().string()});
+                .appGroupFolder = container::appGroupContainer().string()});
   host.start();
   std::cout << "serving " << host.address() << std::endl;
   serveUntilStopped(host);

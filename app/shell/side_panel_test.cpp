@@ -14,13 +14,11 @@ protected:
   static AppSheet scan() { return AppSheet{AppSheet::Scan{}}; }
   static AppSheet editClass() { return AppSheet{AppSheet::EditClass{.item = ClassItem{.id = "C1"}, .isNew = true}}; }
   // A timetable scan on screen in its panel, reading.
-  ViewTester readingScan() {
-    ViewTester shell = shellTester(wideWindow());
+  void showReadingScan(ViewTester& shell) {
     model->selectTab(AppTab::schedule);
     model->presentSheet(scan());
     model->setPanelWork("scan", AppModel::PanelWork::reading);
     shell.settle();
-    return shell;
   }
 };
 
@@ -38,7 +36,8 @@ TEST_F(SidePanelTest, ASheetWithoutWorkHasCloseWhichFinishesIt) {
 }
 
 TEST_F(SidePanelTest, CollapsingAScanWithWorkParksItAndItsChipShowsOnItsTabOnly) {
-  ViewTester shell = readingScan();
+  ViewTester shell = shellTester(wideWindow());
+  showReadingScan(shell);
   EXPECT_TRUE(shell.exists(ViewTester::label("Collapse")));
   EXPECT_TRUE(shell.exists(ViewTester::label("Cancel")));
   EXPECT_FALSE(shell.exists(ViewTester::label("Scan a timetable, reading. Open")));
@@ -64,7 +63,8 @@ TEST_F(SidePanelTest, CollapsingAScanWithWorkParksItAndItsChipShowsOnItsTabOnly)
 }
 
 TEST_F(SidePanelTest, EscapeParksAScanWithWorkAndCancelDropsIt) {
-  ViewTester shell = readingScan();
+  ViewTester shell = shellTester(wideWindow());
+  showReadingScan(shell);
   shell.pressKey("escape");
   EXPECT_EQ(model->parkedSheets.get(), std::vector<AppSheet>{scan()});
   // A second sheet shows while the parked scan's panel stays mounted, hidden.

@@ -16,7 +16,7 @@ View sidebarRow(AppModel& model, AppTab tab) {
   const bool selected = model.tab.get() == tab;
   const DynamicColor ink = selected ? DynamicColor(Color::white()) : Theme::foregroundColor();
   Views content{
-      Image(std::string(tabSymbol(tab))).frame({.width = 24}),
+      views::Image(std::string(tabSymbol(tab))).frame({.width = 24}),
       Text(std::string(title(tab))),
       Spacer(4),
   };
@@ -28,7 +28,7 @@ View sidebarRow(AppModel& model, AppTab tab) {
   label.font(Font::system(TextStyle::body))
       .foregroundStyle(ink)
       .padding(Edges::horizontal, 12)
-      .frame({.maxWidth = infinity, .height = 36})
+      .frame({.height = 36, .maxWidth = infinity})
       .background(selected ? DynamicColor(Theme::shared().sidebarTintColor()) : DynamicColor(Color::clear()),
                   Shape::roundedRectangle(10));
   View row = Button(std::move(label), [&model, tab] { model.selectTab(tab); });

@@ -57,7 +57,14 @@ describe('the shell', () => {
 
   test('a dark page recolours the shell', async () => {
     const { page } = opened;
-    const background = () => page.$eval('[data-scheme]', (root) => [root.dataset.scheme, getComputedStyle(root).backgroundColor]);
+    // The scheme the page runs in, and the page background: the first opaque background inside the root.
+    const background = () => page.$eval('[data-scheme]', (root) => {
+      const painted = [root, ...root.querySelectorAll('*')].find((element) => {
+        const colour = getComputedStyle(element).backgroundColor;
+        return colour !== 'rgba(0, 0, 0, 0)' && colour !== 'transparent';
+      });
+      return [root.dataset.scheme, painted && getComputedStyle(painted).backgroundColor];
+    });
     await page.emulateMedia({ colorScheme: 'light' });
     await page.waitForSelector('[data-scheme="light"]');
     const [, light] = await background();
@@ -65,6 +72,7 @@ describe('the shell', () => {
     await page.waitForSelector('[data-scheme="dark"]');
     const [scheme, dark] = await background();
     assert.equal(scheme, 'dark');
+    assert.ok(light && dark);
     assert.notEqual(dark, light);
   });
 
