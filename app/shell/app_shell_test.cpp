@@ -99,7 +99,8 @@ TEST_F(AppShellTest, TheNotificationPromptCannotBeSwipedAway) {
   model->presentSheet(AppSheet{AppSheet::Plain::notificationsPrompt});
   shell.settle();
   EXPECT_TRUE(shell.shows("NotificationsPromptSheet"));
-  shell.dismissPresentation();
+  EXPECT_THROW(shell.dismissPresentation(), std::exception);
+  shell.settle();
   EXPECT_TRUE(model->sheet.get().has_value());
 }
 

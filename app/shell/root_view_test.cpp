@@ -64,24 +64,28 @@ TEST_F(RootViewTest, TheWindowsProportionsChooseTheTabBarOrTheSidebar) {
   EXPECT_TRUE(model->isWide.get());
 }
 
+// The page marks a subtree whose scheme differs from the device's; the shell is one only when forced.
 TEST_F(RootViewTest, TheThemePreferenceForcesLightOrDarkOnlyWhenItSaysSo) {
   struct Case {
     ThemePref pref;
     ColorScheme device;
-    const char* scheme;
+    const char* forced;
   };
   const Case cases[] = {
       {ThemePref::dark, ColorScheme::light, "data-scheme=\"dark\""},
       {ThemePref::light, ColorScheme::dark, "data-scheme=\"light\""},
-      {ThemePref::neutral, ColorScheme::dark, "data-scheme=\"dark\""},
-      {ThemePref::system, ColorScheme::light, "data-scheme=\"light\""},
+      {ThemePref::neutral, ColorScheme::dark, nullptr},
+      {ThemePref::system, ColorScheme::light, nullptr},
   };
   for (const Case& row : cases) {
     Theme::shared().setPref(row.pref);
     Environment device = compactWindow();
     device.colorScheme = row.device;
     ViewTester root = shellTester(device);
-    EXPECT_NE(root.page().app.find(row.scheme), std::string::npos) << rawValue(row.pref);
+    if (row.forced)
+      EXPECT_NE(root.page().app.find(row.forced), std::string::npos) << rawValue(row.pref);
+    else
+      EXPECT_EQ(root.page().app.find("data-scheme"), std::string::npos) << rawValue(row.pref);
   }
   EXPECT_EQ(preferredColorScheme(ThemePref::neutral), std::nullopt);
 }

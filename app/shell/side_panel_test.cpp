@@ -90,7 +90,7 @@ TEST_F(SidePanelTest, ThePromptPanelHasNoWayToCloseItself) {
   tester.settle();
   EXPECT_TRUE(tester.shows("Stay on top of your classes"));
   EXPECT_FALSE(tester.exists(ViewTester::label("Close")));
-  tester.pressKey("escape");
+  EXPECT_THROW(tester.pressKey("escape"), std::exception);
   EXPECT_TRUE(model->sheet.get().has_value());
 }
 

@@ -28,6 +28,7 @@ TEST_F(ToastOverlayTest, AToastReplacedByOneWithANewIdIsANewPillAndNoToastDrawsN
   ViewTester tester = overlay();
   EXPECT_TRUE(tester.shownTexts().empty());
   show("FIRST", "Saved");
+  tester.settle();
   ASSERT_TRUE(tester.exists(ViewTester::identity("FIRST")));
   EXPECT_TRUE(tester.shows("Saved"));
   show("SECOND", "Saved");
@@ -44,6 +45,7 @@ TEST_F(ToastOverlayTest, TheActionButtonRunsTheToastsActionAndLeavesTheToast) {
   ViewTester tester = overlay();
   int undone = 0;
   show("UNDO", "Class deleted", "Undo", [&] { ++undone; });
+  tester.settle();
   tester.tap(ViewTester::text("Undo"));
   EXPECT_EQ(undone, 1);
   EXPECT_TRUE(tester.shows("Class deleted"));
