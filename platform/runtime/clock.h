@@ -52,6 +52,23 @@ public:
   ScheduledWork schedule(double delaySeconds, std::function<void()> work) override;
 };
 
+// The system clock's delays under a wall-clock instant that never moves: what the app
+// runs on when a test pins its clock, so every run shows the same "now" while its
+// debounces and timers still pass in real time.
+class PinnedClock final : public Clock {
+public:
+  explicit PinnedClock(Date pinned) : pinned(pinned) {}
+
+  Date now() const override { return pinned; }
+  ScheduledWork schedule(double delaySeconds, std::function<void()> work) override {
+    return delays.schedule(delaySeconds, std::move(work));
+  }
+
+private:
+  Date pinned;
+  SystemClock delays;
+};
+
 // A clock that moves only when told to. `advance` runs the work that falls due, in
 // order of time, on the calling (main) thread, and lets resumed tasks run too.
 class ManualClock final : public Clock {

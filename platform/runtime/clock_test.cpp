@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 #include "platform/runtime/main_queue.h"
@@ -71,6 +72,21 @@ TEST(SystemClockTest, NowIsSecondsSince2001) {
   const double unixNow = static_cast<double>(std::time(nullptr));
   EXPECT_NEAR(SystemClock().now().unixSeconds(), unixNow, 5);
   EXPECT_GT(SystemClock().now().secondsSinceReferenceDate, 7e8);  // after 2023
+}
+
+TEST(PinnedClockTest, NowStaysWhileDelaysPassInRealTime) {
+  const Date pinned = Date::fromUnixSeconds(1741604400);
+  PinnedClock clock(pinned);
+  bool ran = false;
+  const auto start = std::chrono::steady_clock::now();
+  clock.schedule(0.05, [&] {
+    ran = true;
+    MainQueue::shared().stop();
+  });
+  MainQueue::shared().run();
+  EXPECT_TRUE(ran);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_EQ(clock.now(), pinned);
 }
 
 }  // namespace

@@ -1,37 +1,51 @@
-// Tap to patched DOM, measured from the page: 200 taps on the fixture's counter,
-// each timed from the click until the patch that shows the new count is applied.
+// Tap to patched DOM, measured from the page: each tap is timed from the click until
+// the patch that changes the watched element's text is applied. Run by itself it taps
+// the fixture's counter 200 times:
 //   QUORVEL_FIXTURE_HOST=build/.../browser_fixture_host node web/bench/tap_latency.mjs
+import { pathToFileURL } from 'node:url';
 import { openPage, startBrowser, startHost } from '../tests/fixture.mjs';
 
-const taps = Number(process.env.QUORVEL_TAPS || 200);
-const host = await startHost();
-const browser = await startBrowser();
-try {
-  const page = await openPage(browser, host.address);
-  const samples = await page.evaluate(async (count) => {
-    const button = document.querySelector('[aria-label="count"]');
-    const label = document.querySelector('[aria-label="tap count"]');
+// Taps `buttons` in turn (CSS selectors, the first again after the last) and returns the
+// milliseconds from each click to the patch that changed the text of `watched`.
+export async function tapLatencies(page, { buttons, watched, taps = 200 }) {
+  return page.evaluate(async ({ buttons, watched, taps }) => {
+    const text = () => document.querySelector(watched)?.textContent;
     const times = [];
-    for (let index = 0; index < count; index += 1) {
-      const before = label.textContent;
+    for (let index = 0; index < taps; index += 1) {
+      const before = text();
       const patched = new Promise((resolve) => {
         const observer = new MutationObserver(() => {
-          if (label.textContent === before) return;
+          if (text() === before) return;
           observer.disconnect();
           resolve(performance.now());
         });
-        observer.observe(label, { childList: true, characterData: true, subtree: true });
+        observer.observe(document.body, { childList: true, characterData: true, subtree: true, attributes: true });
       });
       const start = performance.now();
-      button.click();
+      document.querySelector(buttons[index % buttons.length]).click();
       times.push((await patched) - start);
     }
     return times;
-  }, taps);
-  samples.sort((first, second) => first - second);
-  const at = (fraction) => samples[Math.min(samples.length - 1, Math.floor(fraction * samples.length))];
-  console.log(`tap to patched DOM over ${samples.length} taps: median ${at(0.5).toFixed(2)} ms, p95 ${at(0.95).toFixed(2)} ms, max ${samples[samples.length - 1].toFixed(2)} ms`);
-} finally {
-  await browser.stop();
-  await host.stop();
+  }, { buttons, watched, taps });
+}
+
+// "median …, p95 …, max …" of a list of milliseconds.
+export function summary(samples) {
+  const sorted = [...samples].sort((first, second) => first - second);
+  const at = (fraction) => sorted[Math.min(sorted.length - 1, Math.floor(fraction * sorted.length))];
+  return `median ${at(0.5).toFixed(2)} ms, p95 ${at(0.95).toFixed(2)} ms, max ${sorted[sorted.length - 1].toFixed(2)} ms`;
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const taps = Number(process.env.QUORVEL_TAPS || 200);
+  const host = await startHost();
+  const browser = await startBrowser();
+  try {
+    const page = await openPage(browser, host.address);
+    const samples = await tapLatencies(page, { buttons: ['[aria-label="count"]'], watched: '[aria-label="tap count"]', taps });
+    console.log(`tap to patched DOM over ${samples.length} taps: ${summary(samples)}`);
+  } finally {
+    await browser.stop();
+    await host.stop();
+  }
 }

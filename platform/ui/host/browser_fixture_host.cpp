@@ -22,7 +22,7 @@
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 #include "platform/ui/host/web_host.h"
-#include "platform/ui/testing/serve_until_stopped.h"
+#include "platform/ui/host/serve_until_stopped.h"
 
 namespace quorvel {
 namespace {

@@ -1,0 +1,94 @@
+#include "app/shell/mac_side_panel.h"
+
+#include "app/model/app_model_key.h"
+#include "app/shell/panel_surface.h"
+#include "app/shell/sheet_container.h"
+#include "app/shell/sheet_router.h"
+#include "platform/ui/view/views.h"
+#include "ui/kit/glass_icon_button.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+
+namespace {
+
+using namespace views;
+
+bool isPrompt(const AppSheet& sheet) { return isPlainSheet(sheet, AppSheet::Plain::notificationsPrompt); }
+
+// Close and Cancel act on the sheet on screen: only the shown panel takes input, so that is this panel's sheet.
+void finishShownSheet(AppModel& model) {
+  if (const std::optional<AppSheet>& onScreen = model.sheet.get()) model.finishSheet(onScreen->id());
+  model.sheet.set(std::nullopt);
+}
+
+View controls(AppModel& model, const AppSheet& sheet) {
+  if (model.panelWork.get().contains(sheet.id()))
+    return HStack(8, VerticalAlignment::center, {
+        GlassIconButton("arrow.down.right.and.arrow.up.left", "Collapse", 40, true, [&model] { model.dismissSheet(); }),
+        GlassIconButton("xmark", "Cancel", 40, true, [&model] { finishShownSheet(model); }),
+    });
+  if (isPrompt(sheet)) return EmptyView();
+  return GlassIconButton("xmark", "Close", 40, false, [&model] { finishShownSheet(model); });
+}
+
+View header(AppModel& model, const AppSheet& sheet) {
+  View heading = Text(title(sheet).value_or(""));
+  heading.font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).tracking(-0.2).lineLimit(1).accessibilityHeader();
+  return HStack(8, VerticalAlignment::center, {std::move(heading), Spacer(), controls(model, sheet)})
+      .padding(EdgeInsets{54, 22, 6, 14});
+}
+
+// The titled sheets of the bottom sheet scroll in the panel too.
+bool isInsetSheet(const AppSheet& sheet) {
+  return std::holds_alternative<AppSheet::Scan>(sheet.value) || isPlainSheet(sheet, AppSheet::Plain::scanEvent);
+}
+
+View content(const AppSheet& sheet) {
+  View screen = sheetContent(sheet);
+  View shown;
+  if (isTitledSheet(sheet)) {
+    screen.padding(EdgeInsets{8, 22, 24, 22});
+    shown = ScrollView(Axis::vertical, {std::move(screen)}).scrollDismissesKeyboard();
+  } else {
+    if (isInsetSheet(sheet)) screen.padding(EdgeInsets{8, 22, 0, 22});
+    screen.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()}).navigationBarHidden();
+    shown = NavigationStack(navigationContainerBackground(std::move(screen), Color::clear()));
+  }
+  shown.scrollContentBackgroundHidden().id(sheet.id());
+  return shown;
+}
+
+}  // namespace
+
+Animation sidePanelAnimation() { return Animation::timingCurve(0.32, 0.72, 0, 1, 0.35); }
+
+View MacSidePanel(AppSheet sheet, bool shown) {
+  return Component([sheet = std::move(sheet), shown](ViewContext& context) {
+    AppModel& model = appModel(context);
+    const bool closable = !isPrompt(sheet);
+    View scrim = Rectangle().fill(Color::black().opacity(0.28)).accessibilityHidden();
+    scrim.frame({.maxWidth = infinity, .maxHeight = infinity}).onTapGesture([&model, closable] {
+      if (closable) model.dismissSheet();
+    });
+    View panel = VStack(0, HorizontalAlignment::leading, {header(model, sheet), content(sheet)});
+    panel.frame({.width = 440, .maxHeight = infinity, .alignment = Alignment::top()});
+    panel = PanelSurface(std::move(panel), true);
+    panel.padding(8).transition(Transition::move(Edge::trailing).combined(Transition::opacity()));
+    View layers = ZStack(Alignment::trailing(), {std::move(scrim), std::move(panel)});
+    layers.environment<AppModelKey>(&model)
+        .environment<PanelHiddenKey>(!shown)
+        .opacity(shown ? 1 : 0)
+        .allowsHitTesting(shown)
+        .accessibilityHidden(!shown)
+        .animation(sidePanelAnimation(), shown ? "shown" : "hidden");
+    if (shown && closable) {
+      View escape = Button("Close", [&model] { model.dismissSheet(); });
+      escape.keyboardShortcut("escape", [&model] { model.dismissSheet(); }).opacity(0).accessibilityHidden();
+      layers.background(std::move(escape));
+    }
+    return layers;
+  });
+}
+
+}  // namespace quorvel

@@ -1,0 +1,68 @@
+// The app: one device, its data in its home, its user interface served to a browser on
+// 127.0.0.1 with the per-run token. Prints "serving <address>" once it listens and
+// stops on SIGINT or SIGTERM. Settings: see quorvel_settings.h.
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+#include "app/model/app_model_key.h"
+#include "app/shell/quorvel_settings.h"
+#include "app/shell/app_delegate.h"
+#include "app/shell/quorvel_window.h"
+#include "backend/backend_configuration.h"
+#include "platform/container/container.h"
+#include "platform/notifycenter/notification_center.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/ui/host/serve_until_stopped.h"
+#include "platform/ui/host/web_host.h"
+
+int main(int argc, char** argv) {
+  using namespace quorvel;
+  const auto parsed = parseQuorvelSettings(std::vector<std::string>(argv + 1, argv + argc));
+  if (const std::string* problem = std::get_if<std::string>(&parsed)) {
+    std::cerr << "quorvel: " << *problem << '\n';
+    return 2;
+  }
+  const QuorvelSettings& settings = std::get<QuorvelSettings>(parsed);
+
+  // The one check of the backend URL is the build setting's, which the environment overrides.
+  if (settings.backendURL) setenv("QUORVEL_BACKEND_URL", settings.backendURL->c_str(), 1);
+  BackendConfiguration backend;
+  try {
+    backend = BackendConfiguration::fromBuildSettings();
+  } catch (const std::logic_error& error) {
+    std::cerr << "quorvel: " << error.what() << '\n';
+    return 2;
+  }
+  if (settings.publishableKey) backend.publishableKey = *settings.publishableKey;
+
+  std::optional<PinnedClock> pinnedClock;
+  if (settings.pinnedNow) {
+    pinnedClock.emplace(*settings.pinnedNow);
+    Clock::install(&*pinnedClock);
+  }
+  NotificationCenter::defaultCenter().setMainQueue([](std::function<void()> work) { MainQueue::shared().post(std::move(work)); });
+
+  AppDelegate delegate;
+  std::shared_ptr<AppModel> model = AppModel::create({.home = settings.home, .backend = backend});
+  // The notification centre lives in the home, which the model has chosen by now.
+  delegate.didFinishLaunching();
+  WebHost host([shown = model.get()](ViewContext&) { return QuorvelWindow().environment<AppModelKey>(shown); },
+               {.webRoot = QUORVEL_WEB_ROOT,
+                .port = settings.port,
+                .systemVersion = settings.systemVersion,
+                .appGroupFolder = container::appGroupContainer().string()});
+  host.start();
+  std::cout << "serving " << host.address() << std::endl;
+  serveUntilStopped(host);
+
+  UserNotificationCenter::current().delegate = nullptr;
+  model.reset();
+  // Work that ended with the model finishes its last steps before the clock goes.
+  MainQueue::shared().runReady();
+  Clock::install(nullptr);
+  return 0;
+}

@@ -1,0 +1,57 @@
+#include "app/shell/quorvel_window.h"
+
+#include "app/model/app_model_key.h"
+#include "app/shell/app_delegate.h"
+#include "app/shell/root_view.h"
+#include "platform/runtime/task.h"
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/view/views.h"
+#include "services/notifications/push_token_registration.h"
+#include "services/notifications/reminder_scheduling.h"
+
+namespace quorvel {
+
+namespace {
+
+// A second window installs equivalent handlers, bound to the same model.
+void installHandlers(const std::weak_ptr<AppModel>& weakModel) {
+  AppDelegate::isChatOpen = [weakModel](const std::string& meetupID) {
+    const std::shared_ptr<AppModel> model = weakModel.lock();
+    return model && model->chat.openMeetup() == meetupID;
+  };
+  AppDelegate::onOpenSettings = [weakModel] {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->selectTab(AppTab::profile);
+  };
+  AppDelegate::setOnDeviceToken([weakModel](const std::string& token) { handleDeviceToken(weakModel, token); });
+  // FIXME: the route slot is filled with the model's `openNotificationRoute` once it is
+  // built; until then a tapped route waits in the delegate's buffer.
+}
+
+}  // namespace
+
+void handleDeviceToken(const std::weak_ptr<AppModel>& weakModel, const std::string& tokenHex) {
+  const std::shared_ptr<AppModel> model = weakModel.lock();
+  if (!model) return;
+  model->pushToken.set(tokenHex);
+  // Without a session the model registers the stored token when one starts.
+  if (!model->isSignedIn()) return;
+  Task::start([weakModel, tokenHex]() -> Awaitable<void> {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await registerDeviceToken(model->auth, tokenHex);
+  });
+}
+
+View QuorvelWindow() {
+  return views::Component([](ViewContext& context) {
+    const std::weak_ptr<AppModel> weakModel = appModel(context).weak_from_this();
+    View window = RootView();
+    // FIXME: activation consumes the pending route and drains the widget actions first,
+    // once the model's `consumePendingRoute` and `processWidgetActions` are built.
+    window.onAppear([weakModel] { installHandlers(weakModel); })
+        .onChange<ScenePhase>(context.environment().scenePhase, [](const ScenePhase&, const ScenePhase& now) {
+          if (now == ScenePhase::active) Task::start(refreshComebackNudge());
+        });
+    return window;
+  });
+}
+
+}  // namespace quorvel

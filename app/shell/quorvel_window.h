@@ -1,0 +1,24 @@
+#pragma once
+// The content of every window of the app: the root view, with the app model connected
+// to what the outside world asks of it. When it first comes on screen it fills the
+// application delegate's slots for this model (the chat on screen, the notification
+// settings, the push token handler); each return to the active phase starts the
+// comeback-reminder refresh.
+//
+//   WebHost host([&](ViewContext&) { return QuorvelWindow().environment<AppModelKey>(model.get()); }, settings);
+
+#include <memory>
+#include <string>
+
+#include "app/model/app_model.h"
+#include "platform/ui/view/view.h"
+
+namespace quorvel {
+
+// Keeps the token in the model and, while signed in, registers it with the backend.
+void handleDeviceToken(const std::weak_ptr<AppModel>& weakModel, const std::string& tokenHex);
+
+// Reads the app model from the environment.
+View QuorvelWindow();
+
+}  // namespace quorvel

@@ -1,0 +1,84 @@
+#include "app/shell/root_view.h"
+
+#include "app/model/app_model_key.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/root_tasks.h"
+#include "app/shell/screen_registry.h"
+#include "platform/defaults/defaults.h"
+#include "platform/notifycenter/notification_center.h"
+#include "platform/runtime/task.h"
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/view/views.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+
+namespace {
+
+using namespace views;
+
+// One chain per return to the active phase; a second return while one runs starts another beside it.
+// FIXME: the chain starts with the notification status, the reminders, the calendar access and
+// export, the friends and the feed as their model operations are built; the timetable is last.
+Awaitable<void> refreshOnActivation(std::weak_ptr<AppModel> weakModel) {
+  const std::shared_ptr<AppModel> model = weakModel.lock();
+  if (!model) co_return;
+  co_await model->pullSchedule();
+}
+
+}  // namespace
+
+std::optional<ColorScheme> preferredColorScheme(ThemePref pref) {
+  switch (pref) {
+    case ThemePref::light: return ColorScheme::light;
+    case ThemePref::dark: return ColorScheme::dark;
+    case ThemePref::system:
+    case ThemePref::neutral: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void setWindowToolbarVisible(bool visible) {
+  Defaults::standard().setBoolean("QuorWindowToolbarVisible", visible);
+  NotificationCenter::defaultCenter().post("QuorWindowToolbar", {{"visible", visible}});
+}
+
+View RootView() {
+  return Component([](ViewContext& context) {
+    AppModel& model = appModel(context);
+    const Theme& theme = Theme::shared();
+    const bool session = model.onboarding.session();
+    const bool wide = context.environment().isWide;
+    const std::weak_ptr<AppModel> weakModel = model.weak_from_this();
+
+    View gate = session ? AppShell() : OnboardingFlow();
+    gate.transition(Transition::opacity()).id(session ? "shell" : "onboarding");
+    // A view animates with one curve, so the cross-fade and the accent change take a layer each.
+    View crossFade = ZStack({std::move(gate)});
+    crossFade.animation(Animation::easeInOut(0.3), session ? "shell" : "onboarding");
+    View root = ZStack({std::move(crossFade)});
+    root.frame({.maxWidth = infinity, .maxHeight = infinity})
+        .background(Theme::backgroundColor())
+        .tint(theme.accentColor())
+        .animation(Animation::easeInOut(0.25), theme.accentColor().description());
+    if (const std::optional<ColorScheme> scheme = preferredColorScheme(theme.pref())) root.preferredColorScheme(*scheme);
+
+    root.onAppear([weakModel, session, wide] {
+          setWindowToolbarVisible(session);
+          if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->isWide.set(wide);
+        })
+        .onChange<bool>(session, [](const bool&, const bool& now) { setWindowToolbarVisible(now); })
+        .onChange<bool>(wide, [weakModel](const bool&, const bool& now) {
+          if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->isWide.set(now);
+        })
+        .onChange<ScenePhase>(context.environment().scenePhase, [weakModel](const ScenePhase&, const ScenePhase& now) {
+          if (now == ScenePhase::active) Task::start(refreshOnActivation(weakModel));
+        })
+        // FIXME: the reminder, device-calendar export and menu-bar tasks, and the start-up
+        // notification status and session bootstrap, join as their model operations are built.
+        .task(BadgeKey::of(model).id(), badgeTask(weakModel));
+    return root;
+  });
+}
+
+}  // namespace quorvel

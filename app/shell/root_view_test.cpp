@@ -1,0 +1,116 @@
+#include "app/shell/root_view.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell/root_tasks.h"
+#include "app/shell/testing/shell_test_fixture.h"
+#include "platform/defaults/defaults.h"
+#include "platform/notifycenter/notification_center.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+namespace {
+
+class RootViewTest : public ShellTest {};
+
+TEST_F(RootViewTest, TheSessionFlagAloneChoosesOnboardingOrTheShellAndTheToolbarFollows) {
+  std::vector<bool> posted;
+  const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+      "QuorWindowToolbar", NotificationCenter::Delivery::postingThread, [&](const Notification& note) {
+        // The key is written before the notification goes out.
+        EXPECT_EQ(Defaults::standard().boolean("QuorWindowToolbarVisible"), note.userInfo.value("visible", false));
+        posted.push_back(note.userInfo.value("visible", true));
+      });
+  ViewTester root = rootTester(compactWindow());
+  EXPECT_TRUE(root.shows("OnboardingFlow"));
+  EXPECT_FALSE(root.shows("TodayScreen"));
+  EXPECT_EQ(posted, std::vector<bool>{false});
+
+  model->onboarding.setSession(true);
+  root.settle();
+  EXPECT_TRUE(root.shows("TodayScreen"));
+  EXPECT_FALSE(root.shows("OnboardingFlow"));
+  EXPECT_TRUE(Defaults::standard().boolean("QuorWindowToolbarVisible"));
+
+  model->onboarding.setSession(false);
+  root.settle();
+  EXPECT_TRUE(root.shows("OnboardingFlow"));
+  EXPECT_EQ(posted, (std::vector<bool>{false, true, false}));
+  NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// Wide means strictly wider than tall, whatever the device; the shell lays its tabs out by it.
+TEST_F(RootViewTest, TheWindowsProportionsChooseTheTabBarOrTheSidebar) {
+  struct Case {
+    Size window;
+    bool hasPointer;
+    bool wide;
+  };
+  const Case cases[] = {
+      {{820, 900}, false, false},
+      {{1200, 800}, true, true},
+      {{900, 900}, true, false},
+      {{1024, 768}, false, true},
+  };
+  for (const Case& row : cases) {
+    ViewTester root = shellTester(Environment::forDevice(row.window, row.hasPointer));
+    EXPECT_EQ(showsSidebar(root), row.wide) << row.window.width << "x" << row.window.height;
+    EXPECT_EQ(showsTabBar(root), !row.wide);
+    EXPECT_EQ(model->isWide.get(), row.wide);
+  }
+  ViewTester root = shellTester(compactWindow());
+  root.resize({1200, 800}, true);
+  EXPECT_TRUE(showsSidebar(root));
+  EXPECT_TRUE(model->isWide.get());
+}
+
+// The page marks a subtree whose scheme differs from the device's; the shell is one only when forced.
+TEST_F(RootViewTest, TheThemePreferenceForcesLightOrDarkOnlyWhenItSaysSo) {
+  struct Case {
+    ThemePref pref;
+    ColorScheme device;
+    const char* forced;
+  };
+  const Case cases[] = {
+      {ThemePref::dark, ColorScheme::light, "data-scheme=\"dark\""},
+      {ThemePref::light, ColorScheme::dark, "data-scheme=\"light\""},
+      {ThemePref::neutral, ColorScheme::dark, nullptr},
+      {ThemePref::system, ColorScheme::light, nullptr},
+  };
+  for (const Case& row : cases) {
+    Theme::shared().setPref(row.pref);
+    Environment device = compactWindow();
+    device.colorScheme = row.device;
+    ViewTester root = shellTester(device);
+    if (row.forced)
+      EXPECT_NE(root.page().app.find(row.forced), std::string::npos) << rawValue(row.pref);
+    else
+      EXPECT_EQ(root.page().app.find("data-scheme"), std::string::npos) << rawValue(row.pref);
+  }
+  EXPECT_EQ(preferredColorScheme(ThemePref::neutral), std::nullopt);
+}
+
+TEST_F(RootViewTest, TheBadgeIsTheUnreadFeedAndChatWhileTheSessionLasts) {
+  model->feed.setItems({Notif{.id = "a"}, Notif{.id = "b"}, Notif{.id = "c"}, Notif{.id = "d", .read = true}});
+  model->chat.setUnread({{"MEETUP-1", 2}, {"MEETUP-2", 4}});
+  ViewTester root = rootTester(compactWindow());
+  EXPECT_EQ((*notificationCenter)->badgeCount(), 0);
+
+  model->onboarding.setSession(true);
+  root.settle();
+  EXPECT_EQ((*notificationCenter)->badgeCount(), 9);
+  model->feed.setRead("a", true);
+  root.settle();
+  EXPECT_EQ((*notificationCenter)->badgeCount(), 8);
+  model->chat.setUnread({{"MEETUP-1", 3}, {"MEETUP-2", 4}});
+  root.settle();
+  EXPECT_EQ((*notificationCenter)->badgeCount(), 9);
+
+  model->onboarding.setSession(false);
+  root.settle();
+  EXPECT_EQ((*notificationCenter)->badgeCount(), 0);
+  EXPECT_EQ(BadgeKey::of(*model), (BadgeKey{.feed = 2, .chat = 7, .session = false}));
+}
+
+}  // namespace
+}  // namespace quorvel

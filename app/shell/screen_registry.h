@@ -1,0 +1,64 @@
+#pragma once
+// The screens the shell and the sheet router place, each with the arguments it takes.
+// Until a screen is built its entry is a placeholder that names it, one file each in
+// registry/, so building a screen replaces its declaration here and its file there.
+// Each screen reads the app model (and, where it needs it, the wide flag) from the
+// environment.
+//
+//   View screen = FriendsScreen(model.friendsRoute.get());
+
+#include <optional>
+#include <string>
+
+#include "app/model/app_sheet.h"
+#include "app/model/friends_route.h"
+#include "app/model/meet_draft.h"
+#include "platform/ui/view/view.h"
+
+namespace quorvel {
+
+// The gate's other side: the flow a device without a session goes through.
+View OnboardingFlow();
+
+// The tab screens and the Student Kit page.
+View TodayScreen();
+View WeekScreen();
+View FriendsScreen(FriendsRoute route);
+View CalendarScreen();
+View MacExamsScreen();
+View MacNotificationsPage();
+View CardScreen(bool asPage);
+View MenuPage();
+View ProfileScreen();
+View StudentKitPage();
+
+// On wide layouts, in place of every side panel while the notification prompt is up.
+View MacNotificationsCard();
+
+// The sheets, one per `AppSheet` case.
+View EditClassSheet(ClassItem item, bool isNew, bool reviewing);
+View ScanScheduleSheet(std::optional<ScanMode> initialMode);
+View FriendCodeConfirmSheet(std::string code);
+View FriendDetailSheet(std::string friendID);
+View InvitationDetailSheet(std::string meetupID);
+View MeetInviteSheet(MeetDraft draft);
+View ClassmatesSheet(std::string subject, Date date, std::optional<EventWindow> event);
+View KitDetailSheet(std::string cardID);
+View ChangeDaySheet(ClassItem base, Date date, std::optional<ClassOverride> existing);
+View EventSheet(CalendarEvent event, bool isNew);
+View ScanExamsSheet(ExamScanEntry entry);
+View ExamSheet(Exam exam, bool isNew);
+View OccurrenceSheet(Occurrence occurrence);
+View InviteSheet();
+View MyCodeSheet();
+View ScanFriendSheet();
+View NotificationsPromptSheet();
+View AboutYouSheet();
+View EditProfileSheet();
+View DeleteAccountSheet();
+View PlanSettingsSheet();
+View BlockedUsersSheet();
+View SchoolSheet();
+View EventPictureSheet();
+
+}  // namespace quorvel

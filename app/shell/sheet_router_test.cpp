@@ -1,0 +1,138 @@
+#include "app/shell/sheet_router.h"
+
+#include <gtest/gtest.h>
+
+#include "app/model/app_model_key.h"
+#include "app/shell/sheet_container.h"
+#include "app/shell/testing/shell_test_fixture.h"
+#include "model/friend_directory.h"
+
+namespace quorvel {
+namespace {
+
+using Plain = AppSheet::Plain;
+
+struct RoutedSheet {
+  AppSheet sheet;
+  const char* screen;
+  std::optional<std::string> title;
+};
+
+std::vector<RoutedSheet> everySheet() {
+  const ClassItem physics{.id = "C1", .subject = "Physics"};
+  return {
+      {{AppSheet::EditClass{.item = physics, .isNew = true}}, "EditClassSheet", "New class"},
+      {{AppSheet::EditClass{.item = physics}}, "EditClassSheet", "Edit class"},
+      {{AppSheet::Scan{}}, "ScanScheduleSheet", "Scan a timetable"},
+      {{AppSheet::Scan{.mode = ScanMode::replace}}, "ScanScheduleSheet", "Scan a timetable"},
+      {{AppSheet::FriendCode{.code = "ABC"}}, "FriendCodeConfirmSheet", "Add friend"},
+      {{AppSheet::FriendDetail{.friendID = "NOBODY"}}, "FriendDetailSheet", "Friend"},
+      {{AppSheet::Invitation{.meetupID = "M"}}, "InvitationDetailSheet", "Invitation"},
+      {{AppSheet::Meet{}}, "MeetInviteSheet", "Invite to meet"},
+      {{AppSheet::Classmates{.subject = "Physics"}}, "ClassmatesSheet", "Physics"},
+      {{AppSheet::Classmates{.subject = "Physics", .window = EventWindow{.start = "10:00", .end = "11:00"}}},
+       "ClassmatesSheet", "Friends here"},
+      {{AppSheet::Kit{.cardID = "K"}}, "KitDetailSheet", std::nullopt},
+      {{AppSheet::ChangeDay{.item = physics}}, "ChangeDaySheet", "Change this day"},
+      {{AppSheet::Event{.isNew = true}}, "EventSheet", "New event"},
+      {{AppSheet::Event{}}, "EventSheet", "Edit event"},
+      {{AppSheet::ScanExams{}}, "ScanExamsSheet", "Scan exam calendar"},
+      {{AppSheet::ScanExams{.entry = ExamScanEntry::reviewPending}}, "ScanExamsSheet", "Your exams"},
+      {{AppSheet::Exam{.isNew = true}}, "ExamSheet", "New exam"},
+      {{AppSheet::Exam{}}, "ExamSheet", "Exam"},
+      {{AppSheet::Occurrence{}}, "OccurrenceSheet", "Class"},
+      {{AppSheet::Occurrence{.occurrence = Occurrence{.eventID = "E1"}}}, "OccurrenceSheet", "Event"},
+      {{Plain::invite}, "InviteSheet", "Invite a friend"},
+      {{Plain::myCode}, "MyCodeSheet", "My QR code"},
+      {{Plain::scanFriend}, "ScanFriendSheet", "Scan a code"},
+      {{Plain::notificationsPrompt}, "NotificationsPromptSheet", "Stay on top of your classes"},
+      {{Plain::aboutYou}, "AboutYouSheet", "About you"},
+      {{Plain::editProfile}, "EditProfileSheet", "Edit profile"},
+      {{Plain::deleteAccount}, "DeleteAccountSheet", "Delete account?"},
+      {{Plain::planSettings}, "PlanSettingsSheet", "Schedule dates"},
+      {{Plain::blockedUsers}, "BlockedUsersSheet", "Blocked users"},
+      {{Plain::school}, "SchoolSheet", "School"},
+      {{Plain::scanEvent}, "EventPictureSheet", "Event from a picture"},
+  };
+}
+
+class SheetRouterTest : public ShellTest {};
+
+TEST_F(SheetRouterTest, EverySheetHasItsScreenAndTitle) {
+  for (const RoutedSheet& routed : everySheet()) {
+    ViewTester tester([&](ViewContext&) { return sheetContent(routed.sheet); });
+    EXPECT_TRUE(tester.shows(routed.screen)) << routed.sheet.id();
+    EXPECT_EQ(title(routed.sheet), routed.title) << routed.sheet.id();
+  }
+}
+
+TEST_F(SheetRouterTest, AFriendsTitleFollowsTheDirectory) {
+  const AppSheet detail{AppSheet::FriendDetail{.friendID = "F-LENA"}};
+  EXPECT_EQ(title(detail), "Friend");
+  FriendDirectory::shared().update({Account{.id = "F-LENA", .name = "Lena"}});
+  EXPECT_EQ(title(detail), "Lena");
+  FriendDirectory::shared().update({});
+}
+
+TEST_F(SheetRouterTest, DetentsFollowTheCaseTheModelAndTheMeasuredHeight) {
+  struct Case {
+    AppSheet sheet;
+    double contentHeight;
+    std::vector<std::string> detents;
+  };
+  const std::vector<Case> cases{
+      {{AppSheet::FriendCode{}}, 300, {"360"}},
+      {{AppSheet::Classmates{}}, 300, {"medium", "large"}},
+      {{AppSheet::Occurrence{}}, 300, {"376", "large"}},
+      {{AppSheet::Occurrence{}}, 624, {"700", "large"}},
+      {{AppSheet::Occurrence{}}, 900, {"700", "large"}},
+      {{Plain::editProfile}, 412.5, {"488.50", "large"}},
+      {{Plain::scanEvent}, 300, {"376", "large"}},
+      {{Plain::aboutYou}, 500, {"large"}},
+      {{Plain::invite}, 300, {"210"}},
+      {{Plain::myCode}, 300, {"590", "large"}},
+      {{Plain::notificationsPrompt}, 300, {"400"}},
+      {{AppSheet::EditClass{}}, 300, {"large"}},
+      {{Plain::school}, 300, {"large"}},
+  };
+  for (const Case& row : cases)
+    EXPECT_EQ(sheetDetents(row.sheet, *model, row.contentHeight), row.detents) << row.sheet.id() << " " << row.contentHeight;
+
+  const AppSheet scan{AppSheet::Scan{}};
+  EXPECT_EQ(sheetDetents(scan, *model, 300), std::vector<std::string>{"400"});
+  model->scanSheetCompact.set(false);
+  EXPECT_EQ(sheetDetents(scan, *model, 300), std::vector<std::string>{"large"});
+  const AppSheet exams{AppSheet::ScanExams{}};
+  EXPECT_EQ(sheetDetents(exams, *model, 300), std::vector<std::string>{"405"});
+  model->examSheetStage.set(AppModel::ExamSheetStage::staging);
+  EXPECT_EQ(sheetDetents(exams, *model, 300), (std::vector<std::string>{"480", "large"}));
+  model->examSheetStage.set(AppModel::ExamSheetStage::full);
+  EXPECT_EQ(sheetDetents(exams, *model, 300), std::vector<std::string>{"large"});
+  model->inviteSheetHeight.set(320);
+  EXPECT_EQ(sheetDetents(AppSheet{Plain::invite}, *model, 300), std::vector<std::string>{"320"});
+}
+
+TEST_F(SheetRouterTest, TheTitledSheetsShowTheirTitleOnTheirOwnSurface) {
+  ViewTester tester([this](ViewContext& context) {
+    State<double> height = context.state("height", initialSheetContentHeight);
+    return views::VStack({
+        SheetContainer(AppSheet{Plain::editProfile}, height),
+        views::Text("measured " + std::to_string(static_cast<int>(height.get()))),
+    }).environment<AppModelKey>(model.get());
+  });
+  EXPECT_TRUE(tester.shows("Edit profile"));
+  EXPECT_TRUE(tester.shows("measured 300"));
+
+  const SheetOptions prompt = sheetContainerOptions(AppSheet{Plain::notificationsPrompt}, *model, 300);
+  EXPECT_FALSE(prompt.showsDragIndicator);
+  EXPECT_TRUE(prompt.interactiveDismissDisabled);
+  EXPECT_FALSE(prompt.background.has_value());
+  const SheetOptions titled = sheetContainerOptions(AppSheet{Plain::aboutYou}, *model, 300);
+  EXPECT_TRUE(titled.showsDragIndicator);
+  EXPECT_FALSE(titled.interactiveDismissDisabled);
+  EXPECT_TRUE(titled.background.has_value());
+  EXPECT_EQ(titled.id, "about-you");
+}
+
+}  // namespace
+}  // namespace quorvel

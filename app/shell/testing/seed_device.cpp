@@ -1,0 +1,125 @@
+// Prepares a device's home before `quorvel` starts on it, for the end-to-end tests and
+// the start-up benchmark: a year of planner data, and a user signed in through the
+// app's own backend client with a code the caller took from the outbox.
+//
+//   quorvel-seed-device --home DIR [--year-of-data]
+//                       [--backend-url URL --publishable-key KEY --email ADDRESS --code CODE]
+// Exits 0 once everything asked for is stored, 1 when the sign-in failed.
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "app/model/app_model.h"
+#include "backend/backend_configuration.h"
+#include "model/day_key.h"
+#include "platform/foundation/uuid.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/task.h"
+#include "platform/time/calendar.h"
+
+namespace quorvel {
+namespace {
+
+std::string dayKey(Date date) { return dayFormatter().format(date); }
+
+const char* const subjects[] = {"Analysis I", "Linear Algebra", "Physics", "Programming", "Statistics",
+                                "Economics", "Databases", "Networks", "Philosophy", "Chemistry",
+                                "Algorithms", "Signals", "Ethics", "German", "Operations Research"};
+
+// A full timetable (three classes a day) and a year of its life: 200 events, 40 exams,
+// a change every week, from the first of this year's months on.
+void seedYearOfData(AppModel& model) {
+  const Calendar calendar = Calendar::current();
+  const Date start = calendar.startOfDay(Clock::shared().now());
+  std::vector<ClassItem> classes;
+  const char* const slots[][2] = {{"08:15", "09:45"}, {"10:00", "11:30"}, {"13:00", "14:30"}};
+  for (int day = 0; day < 5; ++day)
+    for (int slot = 0; slot < 3; ++slot)
+      classes.push_back(ClassItem{.id = makeUUID(),
+                                  .subject = subjects[(day * 3 + slot) % 15],
+                                  .day = day,
+                                  .start = slots[slot][0],
+                                  .end = slots[slot][1],
+                                  .room = "R" + std::to_string(100 + day * 10 + slot),
+                                  .type = slot == 2 ? "Lab" : "Lecture"});
+  model.schedule.setClasses(classes);
+  model.schedule.overrides.setTerm(Term{.start = dayKey(start), .end = dayKey(calendar.addingDays(364, start))});
+
+  std::vector<CalendarEvent> events;
+  for (int index = 0; index < 200; ++index)
+    events.push_back(CalendarEvent{.id = makeUUID(),
+                                   .date = dayKey(calendar.addingDays(index * 364 / 200, start)),
+                                   .title = "Study group " + std::to_string(index + 1),
+                                   .start = "17:00",
+                                   .end = "18:30",
+                                   .room = "Library"});
+  model.schedule.overrides.setEvents(events);
+  for (int week = 0; week < 52; ++week)
+    model.schedule.overrides.markSkipped(classes[static_cast<std::size_t>(week % 15)].id, calendar.addingDays(week * 7 + week % 5, start));
+
+  std::vector<Exam> exams;
+  for (int index = 0; index < 40; ++index)
+    exams.push_back(Exam{.id = makeUUID(),
+                         .subject = subjects[index % 15],
+                         .type = "Written",
+                         .room = "Audimax",
+                         .date = dayKey(calendar.addingDays(20 + index * 8, start)),
+                         .start = "09:00",
+                         .end = "11:00",
+                         .status = Exam::Status::accepted});
+  model.exams.setItems(exams);
+}
+
+Awaitable<void> signIn(std::shared_ptr<AppModel> model, std::string email, std::string code, int& status) {
+  try {
+    co_await model->auth.verifyCode(code, email);
+    model->onboarding.setOwner(model->auth.userID().get());
+    model->onboarding.setSession(true);
+    status = 0;
+  } catch (const std::exception& error) {
+    std::cerr << "quorvel-seed-device: sign-in failed: " << error.what() << '\n';
+    status = 1;
+  }
+  MainQueue::shared().stop();
+}
+
+}  // namespace
+}  // namespace quorvel
+
+int main(int argc, char** argv) {
+  using namespace quorvel;
+  std::map<std::string, std::string> options;
+  bool yearOfData = false;
+  for (int index = 1; index < argc; ++index) {
+    const std::string option = argv[index];
+    if (option == "--year-of-data") yearOfData = true;
+    else if (index + 1 < argc) options[option] = argv[++index];
+    else {
+      std::cerr << "quorvel-seed-device: " << option << " needs a value\n";
+      return 2;
+    }
+  }
+  if (!options.contains("--home")) {
+    std::cerr << "quorvel-seed-device: --home is required\n";
+    return 2;
+  }
+  if (options.contains("--backend-url")) setenv("QUORVEL_BACKEND_URL", options["--backend-url"].c_str(), 1);
+  BackendConfiguration backend = BackendConfiguration::fromBuildSettings();
+  if (options.contains("--publishable-key")) backend.publishableKey = options["--publishable-key"];
+
+  int status = 0;
+  {
+    std::shared_ptr<AppModel> model = AppModel::create({.home = options["--home"], .backend = backend});
+    // The data goes in before the sign-in, so nothing of it is queued for the backend.
+    if (yearOfData) seedYearOfData(*model);
+    if (options.contains("--email")) {
+      Task signedIn = Task::start(signIn(model, options["--email"], options["--code"], status));
+      MainQueue::shared().run();
+    }
+  }
+  MainQueue::shared().runReady();
+  return status;
+}

@@ -1,0 +1,67 @@
+#include "app/shell/testing/shell_test_fixture.h"
+
+#include <regex>
+
+#include "app/model/app_model_key.h"
+#include "app/shell/root_view.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+
+void ShellTest::SetUp() {
+  AppModelTest::SetUp();
+  notificationCenter.emplace(container.path() / "notifications.json");
+}
+
+void ShellTest::TearDown() {
+  notificationCenter.reset();
+  // The shared theme outlives the test's home.
+  Theme::shared().setPref(ThemePref::system);
+  AppModelTest::TearDown();
+}
+
+Environment ShellTest::compactWindow() { return Environment::forDevice({820, 900}, false); }
+
+Environment ShellTest::wideWindow() { return Environment::forDevice({1200, 800}, true); }
+
+ViewTester ShellTest::rootTester(Environment environment) {
+  return ViewTester([this](ViewContext&) { return RootView().environment<AppModelKey>(model.get()); }, std::move(environment));
+}
+
+ViewTester ShellTest::shellTester(Environment environment) {
+  model->onboarding.setSession(true);
+  return rootTester(std::move(environment));
+}
+
+std::vector<std::string> ShellTest::tabTitles(const ViewTester& tester) {
+  std::vector<std::string> titles;
+  const std::string& html = tester.page().app;
+  const std::regex title(R"(<span class="tab-title">([^<]*)</span>)");
+  for (auto match = std::sregex_iterator(html.begin(), html.end(), title); match != std::sregex_iterator(); ++match)
+    titles.push_back((*match)[1]);
+  return titles;
+}
+
+std::optional<std::string> ShellTest::tabBadge(const ViewTester& tester, const std::string& tabValue) {
+  const std::string& html = tester.page().app;
+  const std::size_t start = html.find("data-value=\"" + tabValue + "\"");
+  if (start == std::string::npos) return std::nullopt;
+  const std::string button = html.substr(start, html.find("</button>", start) - start);
+  std::smatch badge;
+  if (!std::regex_search(button, badge, std::regex(R"(<span class="badge">([^<]*)</span>)"))) return std::nullopt;
+  return badge[1].str();
+}
+
+void ShellTest::clickTab(ViewTester& tester, const std::string& tabValue) {
+  tester.select(ViewTester::identity(Theme::shared().sidebarTintColor().description()), tabValue);
+}
+
+bool ShellTest::showsTabBar(const ViewTester& tester) {
+  return tester.page().app.find("<nav class=\"tabbar\"") != std::string::npos;
+}
+
+bool ShellTest::showsSidebar(const ViewTester& tester) {
+  return tester.page().app.find("<nav class=\"sidebar\"") != std::string::npos;
+}
+
+}  // namespace quorvel

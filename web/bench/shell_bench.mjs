@@ -1,0 +1,50 @@
+// The app's own figures with a year of data in its home and a student signed in:
+// quorvel's start to the first complete page in Chromium (the shell's first screen
+// shown), its resident memory after that page, and tab switches from tap to patched
+// page. Runs under the bench target, which names the programs:
+//   cmake --build --preset default --target shell_bench
+import { readFileSync } from 'node:fs';
+import { openDevice, startBackend, startDevice } from '../tests/app_harness.mjs';
+import { startBrowser } from '../tests/fixture.mjs';
+import { summary, tapLatencies } from './tap_latency.mjs';
+
+const starts = Number(process.env.QUORVEL_STARTS || 10);
+const taps = Number(process.env.QUORVEL_TAPS || 200);
+const desktop = { width: 1200, height: 800 };
+
+const residentMegabytes = (pid) => {
+  const status = readFileSync(`/proc/${pid}/status`, 'utf8');
+  return Number(status.match(/VmRSS:\s+(\d+) kB/)[1]) / 1024;
+};
+
+const backend = await startBackend();
+const device = await startDevice(backend, { signedInAs: 'bench@example.com', yearOfData: true, now: '2025-03-10T11:00:00Z' });
+const browser = await startBrowser(desktop);
+try {
+  const startTimes = [];
+  const memory = [];
+  const page = await browser.context.newPage();
+  for (let run = 0; run < starts; run += 1) {
+    await device.stop();
+    await page.goto('about:blank');
+    const started = performance.now();
+    const address = await device.start();
+    await page.goto(address);
+    await page.waitForFunction(() => document.body.textContent.includes('TodayScreen'), null, { polling: 'raf' });
+    startTimes.push(performance.now() - started);
+    memory.push(residentMegabytes(device.pid()));
+  }
+  console.log(`quorvel start to first complete page over ${starts} starts: ${summary(startTimes)}`);
+  console.log(`resident memory after the first page: max ${Math.max(...memory).toFixed(1)} MB`);
+
+  const samples = await tapLatencies(page, {
+    buttons: ['nav [role="tab"][data-value="calendar"]', 'nav [role="tab"][data-value="today"]'],
+    watched: '.tab-page',
+    taps,
+  });
+  console.log(`tab switch, tap to patched page over ${samples.length} taps: ${summary(samples)}`);
+} finally {
+  await browser.stop();
+  await device.dispose();
+  await backend.stop();
+}

@@ -1,0 +1,161 @@
+// The end-to-end harness of the app: quorvel-backend on a database of its own in the
+// local PostgreSQL cluster, and quorvel processes (devices), each with its own home and
+// keychain, a pinned clock and a signed-in account when asked, each opened in a browser
+// context of its own. Everything it starts stops when the test ends, and with the
+// test process should it die first.
+//
+//   const backend = await startBackend();
+//   const device = await startDevice(backend, { signedInAs: 'ada@example.com', now: '2025-03-10T11:00:00Z' });
+//   const { page } = await openDevice(device, { width: 1200, height: 800 });
+//   ...
+//   await device.stop(); await backend.stop();
+import { execFile, execFileSync, spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { openPage, startBrowser } from './fixture.mjs';
+
+const run = promisify(execFile);
+
+function setting(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set; the harness runs under ctest`);
+  return value;
+}
+
+// Every child still running when the test process exits is stopped with it.
+const children = new Set();
+process.on('exit', () => {
+  for (const child of children) child.kill('SIGKILL');
+});
+
+// Starts `program` and resolves with the first match of `pattern` in its output.
+function startAndWaitFor(program, args, pattern, options = {}) {
+  const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
+  children.add(child);
+  child.on('exit', () => children.delete(child));
+  const log = [];
+  const matched = new Promise((resolve, reject) => {
+    const read = (text) => {
+      log.push(text);
+      const match = log.join('').match(pattern);
+      if (match) resolve(match);
+    };
+    child.stdout.setEncoding('utf8').on('data', read);
+    child.stderr.setEncoding('utf8').on('data', read);
+    child.on('exit', (code) => reject(new Error(`${program} ended with ${code} while starting:\n${log.join('')}`)));
+  });
+  return { child, matched, log };
+}
+
+async function stopChild(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const ended = new Promise((resolve) => child.on('exit', resolve));
+  child.kill('SIGTERM');
+  await ended;
+}
+
+let databases = 0;
+
+// A fresh database, migrated by its owner, served by the gateway's own login on a free port.
+export async function startBackend() {
+  const localPostgres = setting('QUORVEL_LOCAL_POSTGRES');
+  const program = setting('QUORVEL_BACKEND_PROGRAM');
+  const publishableKey = setting('QUORVEL_PUBLISHABLE_KEY');
+  const ownerUrl = (await run(localPostgres)).stdout.trim();
+  const gatewayUrl = (await run(localPostgres, ['gateway-url'])).stdout.trim();
+  const name = `quorvel_e2e_${process.pid}_${++databases}`;
+  const withDatabase = (url) => `${url.slice(0, url.lastIndexOf('/') + 1)}${name}`;
+  await run('psql', [ownerUrl, '-qc', `drop database if exists ${name} with (force)`]);
+  await run('psql', [ownerUrl, '-qc', `create database ${name}`]);
+  const data = mkdtempSync(join(tmpdir(), 'quorvel-e2e-backend-'));
+  const common = ['--listen', '127.0.0.1:0', '--data', data];
+  await run(program, ['--database', withDatabase(ownerUrl), ...common, '--migrate-only']);
+  const gateway = startAndWaitFor(program,
+    ['--database', withDatabase(gatewayUrl), ...common, '--auth-requests-per-minute', '100000'],
+    /listening on (http:\/\/127\.0\.0\.1:\d+)/);
+  const url = (await gateway.matched)[1];
+  return {
+    url,
+    publishableKey,
+    // Asks for a sign-in code and reads it from the outbox, as a student reads the mail.
+    async codeFor(email) {
+      const reply = await fetch(`${url}/auth/v1/otp`, {
+        method: 'POST',
+        headers: { apikey: publishableKey, 'Content-Type': 'application/json' },
+        body: JSON.stringify({ email, create_user: true }),
+      });
+      if (!reply.ok) throw new Error(`the code request failed: ${reply.status} ${await reply.text()}`);
+      const outbox = join(data, 'outbox');
+      const mails = readdirSync(outbox).sort().reverse()
+        .map((file) => readFileSync(join(outbox, file), 'utf8'))
+        .filter((mail) => mail.startsWith(`To: ${email}\n`));
+      const code = mails[0]?.match(/code is (\d{6})/);
+      if (!code) throw new Error(`no code in the outbox for ${email}`);
+      return code[1];
+    },
+    async stop() {
+      await stopChild(gateway.child);
+      await run('psql', [ownerUrl, '-qc', `drop database if exists ${name} with (force)`]).catch(() => {});
+      rmSync(data, { recursive: true, force: true });
+    },
+  };
+}
+
+// One device: a quorvel process on a home and keychain of its own.
+// `options`: `now` (ISO 8601, pins the app's clock), `signedInAs` (an e-mail address to
+// sign in with before the app starts), `yearOfData`, `systemVersion`.
+export async function startDevice(backend, options = {}) {
+  const folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-device-'));
+  const home = join(folder, 'home');
+  mkdirSync(home);
+  // The keychain of this device alone, in files, whatever desktop keyring the machine has.
+  const env = {
+    ...process.env,
+    QUORVEL_HOME: home,
+    XDG_CONFIG_HOME: join(folder, 'config'),
+    DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/quorvel-no-bus',
+  };
+  const backendArgs = ['--backend-url', backend.url, '--publishable-key', backend.publishableKey];
+  const seed = ['--home', home];
+  if (options.yearOfData) seed.push('--year-of-data');
+  if (options.signedInAs) seed.push(...backendArgs, '--email', options.signedInAs, '--code', await backend.codeFor(options.signedInAs));
+  if (seed.length > 2) execFileSync(setting('QUORVEL_SEED_PROGRAM'), seed, { env, stdio: 'inherit' });
+
+  const args = ['--home', home, ...backendArgs, '--port', '0'];
+  if (options.now) args.push('--now', options.now);
+  if (options.systemVersion) args.push('--system-version', String(options.systemVersion));
+  let app = null;
+  const device = {
+    home,
+    address: null,
+    pid: () => app?.child.pid,
+    log: () => (app ? app.log.join('') : ''),
+    async start() {
+      app = startAndWaitFor(setting('QUORVEL_PROGRAM'), args, /serving (\S+)/, { env });
+      device.address = (await app.matched)[1];
+      return device.address;
+    },
+    async stop() {
+      if (app) await stopChild(app.child);
+    },
+    async restart() {
+      await device.stop();
+      return device.start();
+    },
+    async dispose() {
+      await device.stop();
+      rmSync(folder, { recursive: true, force: true });
+    },
+  };
+  await device.start();
+  return device;
+}
+
+// A browser context of its own for the device, with its page opened at its first frame.
+export async function openDevice(device, viewport = { width: 390, height: 844 }) {
+  const browser = await startBrowser(viewport);
+  const page = await openPage(browser, device.address);
+  return { browser, page };
+}

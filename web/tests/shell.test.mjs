@@ -1,0 +1,108 @@
+// The app's shell in headless Chromium against the real quorvel and backend, with a
+// student signed in through the app's backend client before the app starts.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+
+const desktop = { width: 1200, height: 800 };
+const now = '2025-03-10T11:00:00Z';
+
+const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+const selectedTab = (page) => page.$eval('nav [role="tab"][aria-selected="true"] .tab-title', (title) => title.textContent);
+
+describe('the shell', () => {
+  let backend;
+  let device;
+  let opened;
+  before(async () => {
+    backend = await startBackend();
+    device = await startDevice(backend, { signedInAs: 'ada@example.com', now });
+  });
+  after(async () => {
+    await opened?.browser.stop();
+    await device?.dispose();
+    await backend?.stop();
+  });
+
+  test('a signed-in student gets the shell with its tabs in the sidebar of a desktop window', async () => {
+    opened = await openDevice(device, desktop);
+    const { page } = opened;
+    await shows(page, 'TodayScreen');
+    assert.equal(await page.locator('nav.sidebar').count(), 1);
+    assert.deepEqual(await page.$$eval('nav [role="tab"] .tab-title', (titles) => titles.map((title) => title.textContent)),
+      ['Today', 'Schedule', 'Friends', 'Calendar', 'Exams', 'Notifications', 'Student card', 'Profile']);
+    assert.equal(await selectedTab(page), 'Today');
+  });
+
+  test('clicking a tab moves the selection and shows its screen', async () => {
+    const { page } = opened;
+    await page.click('nav [role="tab"][data-value="calendar"]');
+    await shows(page, 'CalendarScreen');
+    assert.equal(await selectedTab(page), 'Calendar');
+    await page.click('nav [role="tab"][data-value="profile"]');
+    await shows(page, 'ProfileScreen');
+    assert.equal(await selectedTab(page), 'Profile');
+    assert.equal(await page.locator('text=CalendarScreen').count(), 0);
+  });
+
+  test('a portrait window gets the tab bar instead of the sidebar', async () => {
+    const { page } = opened;
+    await page.setViewportSize({ width: 600, height: 900 });
+    await page.waitForSelector('nav.tabbar');
+    assert.equal(await page.locator('nav.sidebar').count(), 0);
+    assert.equal(await selectedTab(page), 'Profile');
+    await page.setViewportSize(desktop);
+    await page.waitForSelector('nav.sidebar');
+  });
+
+  test('a dark page recolours the shell', async () => {
+    const { page } = opened;
+    // The scheme the page runs in, and the page background: the first opaque background inside the root.
+    const background = () => page.$eval('[data-scheme]', (root) => {
+      const painted = [root, ...root.querySelectorAll('*')].find((element) => {
+        const colour = getComputedStyle(element).backgroundColor;
+        return colour !== 'rgba(0, 0, 0, 0)' && colour !== 'transparent';
+      });
+      return [root.dataset.scheme, painted && getComputedStyle(painted).backgroundColor];
+    });
+    await page.emulateMedia({ colorScheme: 'light' });
+    await page.waitForSelector('[data-scheme="light"]');
+    const [, light] = await background();
+    await page.emulateMedia({ colorScheme: 'dark' });
+    await page.waitForSelector('[data-scheme="dark"]');
+    const [scheme, dark] = await background();
+    assert.equal(scheme, 'dark');
+    assert.ok(light && dark);
+    assert.notEqual(dark, light);
+  });
+
+  test('restarting quorvel keeps the session', async () => {
+    await opened.browser.stop();
+    opened = null;
+    await device.restart();
+    opened = await openDevice(device, desktop);
+    await shows(opened.page, 'TodayScreen');
+    assert.equal(await opened.page.locator('text=OnboardingFlow').count(), 0);
+  });
+});
+
+describe('a device nobody signed in on', () => {
+  let backend;
+  let device;
+  let opened;
+  before(async () => {
+    backend = await startBackend();
+    device = await startDevice(backend, { now });
+  });
+  after(async () => {
+    await opened?.browser.stop();
+    await device?.dispose();
+    await backend?.stop();
+  });
+
+  test('starts in the onboarding flow', async () => {
+    opened = await openDevice(device);
+    await shows(opened.page, 'OnboardingFlow');
+    assert.equal(await opened.page.locator('nav[role="tablist"]').count(), 0);
+  });
+});
