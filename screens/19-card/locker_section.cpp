@@ -28,9 +28,9 @@ constexpr double revealSeconds = 20;
 constexpr std::size_t longestCode = 32;
 constexpr std::string_view noPasscodeText = "Set a password on this Mac to use the locker code";
 
-// The section's state and what it works with; the handles outlive the view for the
+// The panel's state and what it works with; the handles outlive the view for the
 // tasks its buttons start.
-struct Section {
+struct Panel {
   AppModel* model;
   DeviceOwnerAuthentication* owner;
   State<std::optional<std::string>> revealed;
@@ -67,7 +67,7 @@ struct Section {
 };
 
 // True when the owner authenticated; a device without a passcode is told so.
-Awaitable<bool> authenticate(Section section, std::string reason) {
+Awaitable<bool> authenticate(Panel section, std::string reason) {
   try {
     co_await authenticateDeviceOwner(*section.owner, std::move(reason));
     co_return true;
@@ -77,7 +77,7 @@ Awaitable<bool> authenticate(Section section, std::string reason) {
   co_return false;
 }
 
-Awaitable<void> reveal(Section section) {
+Awaitable<void> reveal(Panel section) {
   const std::optional<std::string> user = section.userID();
   if (!user || section.busy.get()) co_return;
   section.busy.set(true);
@@ -111,7 +111,7 @@ Awaitable<void> reveal(Section section) {
   section.busy.set(false);
 }
 
-Awaitable<void> startEditing(Section section) {
+Awaitable<void> startEditing(Panel section) {
   if (section.busy.get()) co_return;
   const bool authenticated =
       co_await authenticate(section, section.hasCode.get() ? "Change your locker code" : "Save your locker code");
@@ -120,7 +120,7 @@ Awaitable<void> startEditing(Section section) {
   section.editing.set(true);
 }
 
-Awaitable<void> save(Section section) {
+Awaitable<void> saveCode(Panel section) {
   const std::string code = text::trimmed(section.draft.get(), text::TrimSet::whitespaceAndNewlines);
   section.draft.set("");
   const std::optional<std::string> user = section.userID();
@@ -147,7 +147,7 @@ Awaitable<void> save(Section section) {
   section.busy.set(false);
 }
 
-Awaitable<void> remove(Section section) {
+Awaitable<void> removeCode(Panel section) {
   const std::optional<std::string> user = section.userID();
   if (!user) co_return;
   if (!co_await authenticate(section, "Remove your locker code")) co_return;
@@ -168,9 +168,9 @@ Awaitable<void> remove(Section section) {
 }
 
 // Work a button starts: it runs on after the view is gone.
-void start(Awaitable<void> (*operation)(Section), const Section& section) { Task::start(operation(section)); }
+void start(Awaitable<void> (*operation)(Panel), const Panel& section) { Task::start(operation(section)); }
 
-View codeRow(const Section& section) {
+View codeRow(const Panel& section) {
   const std::optional<std::string>& revealed = section.revealed.get();
   View value = revealed ? Text(*revealed).font(Font::system(17, FontWeight::regular, FontDesign::monospaced)).textSelection(false)
                         : Text(section.hasCode.get() ? "••••••" : "Not set").foregroundStyle(Theme::mutedColor());
@@ -194,7 +194,7 @@ View codeRow(const Section& section) {
       .frame({.minHeight = 48});
 }
 
-View actionRow(const Section& section) {
+View actionRow(const Panel& section) {
   const bool hasCode = section.hasCode.get();
   Views items;
   items.push_back(buttonStyle(Button(hasCode ? "Change code" : "Add code", [section] { start(startEditing, section); }),
@@ -220,7 +220,7 @@ View LockerSection() {
   return Component([](ViewContext& context) {
     AppModel& model = appModel(context);
     if (!model.lockerAvailable() || !model.auth.userID().get()) return EmptyView();
-    const Section section{
+    const Panel section{
         .model = &model,
         .owner = &ownerAuthentication(context),
         .revealed = context.state("revealed", std::optional<std::string>{}),
@@ -247,11 +247,11 @@ View LockerSection() {
         })
         .onDisappear([section] { section.hide(); })
         .alert("Locker code", section.editing.binding(),
-               {DialogButton{"Save", DialogButton::Role::standard, [section] { start(save, section); }},
+               {DialogButton{"Save", DialogButton::Role::standard, [section] { start(saveCode, section); }},
                 DialogButton{"Cancel", DialogButton::Role::cancel, [draft = section.draft] { draft.set(""); }}},
                "Type the code of your locker.", AlertField{"Code", section.draft.binding(), true})
         .confirmationDialog("Remove locker code?", section.confirmRemove.binding(),
-                            {DialogButton{"Remove", DialogButton::Role::destructive, [section] { start(remove, section); }},
+                            {DialogButton{"Remove", DialogButton::Role::destructive, [section] { start(removeCode, section); }},
                              DialogButton{"Cancel", DialogButton::Role::cancel, [] {}}},
                             "It is deleted from this phone and from your account.");
     return stack;
