@@ -90,8 +90,10 @@ Awaitable<void> straightenPicture(Flow flow, ImageRef photo, CardQuad quad, Side
 }
 
 // Fills the details that are still empty; the values typed meanwhile win.
-Awaitable<void> fillDetails(AppModel* model, ImageRef front, ImageRef back) {
+Awaitable<void> fillDetails(std::weak_ptr<AppModel> weakModel, ImageRef front, ImageRef back) {
   const CardDetails read = co_await CardScanner::readDetails(front, back);
+  const std::shared_ptr<AppModel> model = weakModel.lock();
+  if (!model) co_return;
   CardDetails merged = model->card.details();
   if (merged.name.empty()) merged.name = read.name;
   if (merged.number.empty()) merged.number = read.number;
@@ -105,7 +107,7 @@ void finish(const Flow& flow, ImageRef back) {
   card.saveImages(front, back);
   if (card.onImagesSaved) card.onImagesSaved(front, back);
   // The reading outlives the flow, which goes as soon as the store holds the card.
-  Task::start(fillDetails(flow.model, front, std::move(back)));
+  Task::start(fillDetails(flow.model->weak_from_this(), front, std::move(back)));
 }
 
 void usePhoto(const Flow& flow) {

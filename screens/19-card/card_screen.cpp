@@ -50,11 +50,17 @@ Awaitable<void> honourPresentRequest(AppModel* model, State<bool> presenting) {
   presenting.set(true);
 }
 
-Awaitable<void> removeCard(AppModel* model, DeviceOwnerAuthentication* owner) {
+Awaitable<void> removeCard(std::weak_ptr<AppModel> weakModel, DeviceOwnerAuthentication* owner) {
+  std::optional<LockerErrorCase> refused;
   try {
     co_await authenticateDeviceOwner(*owner, "Remove your student card");
   } catch (const LockerError& error) {
-    if (error.which == LockerErrorCase::noPasscode) model->flashToast("Set a password on this Mac to remove the card", 3.0);
+    refused = error.which;
+  }
+  const std::shared_ptr<AppModel> model = weakModel.lock();
+  if (!model) co_return;
+  if (refused) {
+    if (refused == LockerErrorCase::noPasscode) model->flashToast("Set a password on this Mac to remove the card", 3.0);
     co_return;
   }
   model->card.clear();
@@ -177,7 +183,7 @@ View detailsColumn(const Screen& screen, bool wide) {
   remove.padding(Edges::top, 20)
       .confirmationDialog("Remove card?", screen.confirmRemove.binding(),
                           {DialogButton{"Remove card", DialogButton::Role::destructive,
-                                        [model, owner] { Task::start(removeCard(model, owner)); }},
+                                        [model, owner] { Task::start(removeCard(model->weak_from_this(), owner)); }},
                            DialogButton{"Cancel", DialogButton::Role::cancel, [] {}}},
                           "The photos and details will be deleted from this phone.");
   items.push_back(std::move(remove));

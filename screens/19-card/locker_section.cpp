@@ -31,7 +31,8 @@ constexpr std::string_view noPasscodeText = "Set a password on this Mac to use t
 // The panel's state and what it works with; the handles outlive the view for the
 // tasks its buttons start.
 struct Panel {
-  AppModel* model;
+  // Held weakly: work that outlives the model ends at its next step.
+  std::weak_ptr<AppModel> weakModel;
   DeviceOwnerAuthentication* owner;
   State<std::optional<std::string>> revealed;
   State<Task> hideTask;
@@ -41,9 +42,17 @@ struct Panel {
   State<bool> busy;
   State<bool> hasCode;
 
-  std::optional<std::string> userID() const { return model->auth.userID().get(); }
-  void writeFlag(bool value) const { Defaults::standard().setBoolean(lockerFlagKey(*model), value); }
-  void message(std::string_view text, double seconds) const { model->flashToast(std::string(text), seconds); }
+  std::shared_ptr<AppModel> model() const { return weakModel.lock(); }
+  std::optional<std::string> userID() const {
+    const std::shared_ptr<AppModel> live = model();
+    return live ? live->auth.userID().get() : std::nullopt;
+  }
+  void writeFlag(bool value) const {
+    if (const std::shared_ptr<AppModel> live = model()) Defaults::standard().setBoolean(lockerFlagKey(*live), value);
+  }
+  void message(std::string_view text, double seconds) const {
+    if (const std::shared_ptr<AppModel> live = model()) live->flashToast(std::string(text), seconds);
+  }
 
   void hide() const {
     hideTask.get().cancel();
@@ -93,9 +102,11 @@ Awaitable<void> reveal(Panel section) {
     section.show(std::move(*code));
     co_return;
   }
+  const std::shared_ptr<AppModel> model = section.model();
+  if (!model) co_return;
   std::optional<std::string> backup;
   try {
-    backup = co_await section.model->auth.fetchLockerCode();
+    backup = co_await model->auth.fetchLockerCode();
   } catch (const std::exception&) {
     // A failed fetch counts as no code; a cancellation ends the reveal.
     if (isCancellation(std::current_exception())) throw;
@@ -135,9 +146,11 @@ Awaitable<void> saveCode(Panel section) {
   section.hasCode.set(true);
   section.writeFlag(true);
   section.hide();
+  const std::shared_ptr<AppModel> model = section.model();
+  if (!model) co_return;
   bool backedUp = true;
   try {
-    co_await section.model->auth.saveLockerCode(code);
+    co_await model->auth.saveLockerCode(code);
   } catch (const std::exception&) {
     if (isCancellation(std::current_exception())) throw;
     backedUp = false;
@@ -156,9 +169,11 @@ Awaitable<void> removeCode(Panel section) {
   section.hasCode.set(false);
   section.writeFlag(false);
   section.hide();
+  const std::shared_ptr<AppModel> model = section.model();
+  if (!model) co_return;
   bool removed = true;
   try {
-    co_await section.model->auth.deleteLockerCode();
+    co_await model->auth.deleteLockerCode();
   } catch (const std::exception&) {
     if (isCancellation(std::current_exception())) throw;
     removed = false;
@@ -221,7 +236,7 @@ View LockerSection() {
     AppModel& model = appModel(context);
     if (!model.lockerAvailable() || !model.auth.userID().get()) return EmptyView();
     const Panel section{
-        .model = &model,
+        .weakModel = model.weak_from_this(),
         .owner = &ownerAuthentication(context),
         .revealed = context.state("revealed", std::optional<std::string>{}),
         .hideTask = context.state("hideTask", Task{}),
@@ -241,7 +256,10 @@ View LockerSection() {
                     .foregroundStyle(Theme::mutedColor());
     note.frame({.maxWidth = infinity, .alignment = Alignment::leading()}).padding(Edges::horizontal, wide ? 4 : 24).padding(Edges::top, 8);
     View stack = VStack(0, HorizontalAlignment::leading, {std::move(header), std::move(group), std::move(note)});
-    stack.onAppear([section] { section.hasCode.set(Defaults::standard().boolean(lockerFlagKey(*section.model))); })
+    stack.onAppear([section] {
+           if (const std::shared_ptr<AppModel> live = section.model())
+             section.hasCode.set(Defaults::standard().boolean(lockerFlagKey(*live)));
+         })
         .onChange(context.environment().scenePhase, [section](const ScenePhase&, const ScenePhase& phase) {
           if (phase != ScenePhase::active) section.hide();
         })
