@@ -110,7 +110,8 @@ View PhotoInputModifier::apply(View content) const {
               if (ImageRef picture = Image::decode(*bytes)) input.accept(std::move(picture));
             }
           },
-          [camera] { camera.set(false); });
+          [camera] { camera.set(false); })
+          .id("camera");
     });
     result.fileImporter(importerShown, {FileType::image}, false, [input](const FileImportResult& answer) {
       if (!answer.files.empty()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_context.h"
 #include "ui/kit/button_styles.h"
 #include "ui/theme/theme.h"

@@ -5,6 +5,7 @@
 
 #include "app/model/app_model_key.h"
 #include "platform/runtime/task.h"
+#include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/14-photo-input/photo_input.h"
 #include "screens/19-card/card_crop_view.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/19-card/card_scanning_loader.h"
 

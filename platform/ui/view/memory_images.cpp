@@ -62,4 +62,10 @@ ImageRef memoryImage(std::string_view url) {
   return entry == registry().bySerial.end() ? nullptr : entry->second.lock();
 }
 
+namespace views {
+
+View BitmapImage(const ImageRef& image, ContentMode mode) { return BitmapImage(memoryImageURL(image), mode); }
+
+}  // namespace views
+
 }  // namespace quorvel

@@ -6,7 +6,6 @@
 
 #include "platform/runtime/task.h"
 
-#include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/transaction.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/view_node.h"
@@ -178,8 +177,6 @@ View BitmapImage(std::string url, ContentMode mode, bool interpolated) {
   payload->interpolation = interpolated;
   return makeNode(NodeKind::image, {}, std::move(payload));
 }
-
-View BitmapImage(const ImageRef& image, ContentMode mode) { return BitmapImage(memoryImageURL(image), mode); }
 
 std::string appGroupImageURL(std::string_view fileName) {
   static constexpr char hex[] = "0123456789ABCDEF";

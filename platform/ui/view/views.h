@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/image/image.h"
 #include "platform/ui/view/view.h"
 
 namespace quorvel {
@@ -136,8 +135,6 @@ View MarkdownText(const std::string& markdown);
 View Image(std::string systemName);
 // A bitmap served by URL.
 View BitmapImage(std::string url, ContentMode mode = ContentMode::fit, bool interpolated = true);
-// A picture held in memory, served by the host while someone holds it.
-View BitmapImage(const ImageRef& image, ContentMode mode = ContentMode::fit);
 // A picture from the app-group folder, by its plain file name; the host serves it.
 View AppGroupImage(const std::string& fileName, ContentMode mode = ContentMode::fit);
 // The page address of a file of the app-group folder.
