@@ -114,7 +114,6 @@ View loupe(const CardCropView& view, const CardCropView::ImageRect& rect, Point 
       .shadow(Color::black().opacity(0.35), 6, 0, 2)
       .offset(centre.x - size / 2, centre.y - size / 2)
       .allowsHitTesting(false)
-      .accessibilityHidden()
       .id("loupe");
 }
 

@@ -47,7 +47,7 @@ TEST(CardCropGeometryTest, PointsConvertBothWaysAndClampToThePhoto) {
   EXPECT_EQ(CardCropView::normalizedPoint(rect, {110, 95}), (NormalizedPoint{0.5, 0.25}));
   EXPECT_EQ(CardCropView::normalizedPoint(rect, {-50, 400}), (NormalizedPoint{0, 0}));
   EXPECT_EQ(CardCropView::normalizedPoint(rect, {900, -400}), (NormalizedPoint{1, 1}));
-  EXPECT_EQ(CardCropView::normalizedPoint({0, 0, 0, 0}, {0, 0}), (NormalizedPoint{0, 1})) << "0/0 becomes 0";
+  EXPECT_EQ(CardCropView::normalizedPoint({0, 0, 0, 0}, {0, 0}), (NormalizedPoint{0, 0})) << "0/0 becomes 0";
 }
 
 TEST(CardCropGeometryTest, AcceptsOnlyConvexSelectionsWithLongEnoughSides) {

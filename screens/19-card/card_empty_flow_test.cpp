@@ -44,6 +44,8 @@ protected:
 
   // Chooses the picture in the library and waits until the reader has prepared it.
   void choose(const ImageRef& photo, const char* button = "Choose a picture…") {
+    // Past the photo input's guard against the same picture arriving twice.
+    clock->advance(2);
     flow->tap(ViewTester::text(button));
     flow->chooseFiles({testing::jpegFile(photo)});
     EXPECT_TRUE(flow->shows("Scanning your card")) << "the loader shows while the photo is prepared";

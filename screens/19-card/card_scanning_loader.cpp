@@ -68,6 +68,8 @@ View CardScanningLoader(std::vector<std::string> steps) {
   return Component([steps = std::move(steps)](ViewContext& context) {
     State<bool> sweep = context.state("sweep", false);
     State<int> tick = context.state("tick", 0);
+    // Reading the tick is what draws the loader again at each step boundary.
+    static_cast<void>(tick.get());
     const std::optional<std::size_t> index = cardScanningStepIndex(Clock::shared().now(), steps.size());
     Views lines = {Text("Scanning your card").font(Font::system(TextStyle::title3)).fontWeight(FontWeight::semibold).tracking(-0.2)};
     if (index) {

@@ -10,6 +10,10 @@
 //
 //   CardScreen(true)
 
+#include <optional>
+#include <string>
+
+#include "platform/image/image.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
