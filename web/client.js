@@ -571,6 +571,29 @@
     if (document.title !== title) document.title = title;
   }
 
+  // The screen stays on while the app asks for it; the browser drops the lock when the
+  // tab is hidden, so it is taken again when the tab comes back.
+  let wakeLock = null;
+  let wantsWakeLock = false;
+  function holdWakeLock(wanted) {
+    wantsWakeLock = wanted;
+    if (!wanted) {
+      if (wakeLock) wakeLock.release().catch(() => {});
+      wakeLock = null;
+    } else if (!wakeLock && navigator.wakeLock && document.visibilityState === 'visible') {
+      navigator.wakeLock.request('screen').then((lock) => {
+        if (wantsWakeLock) wakeLock = lock;
+        else lock.release().catch(() => {});
+      }).catch(() => {});
+    }
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible' && wantsWakeLock) {
+      wakeLock = null;
+      holdWakeLock(true);
+    }
+  });
+
   function runCommands(commands) {
     for (const command of commands || []) {
       if (command.kind === 'scrollTo') {
@@ -578,6 +601,12 @@
         if (target) target.scrollIntoView({ block: command.anchor, behavior: command.animated ? 'smooth' : 'auto' });
       } else if (command.kind === 'openURL') {
         window.open(command.target, '_blank', 'noopener');
+      } else if (command.kind === 'copy') {
+        if (navigator.clipboard) navigator.clipboard.writeText(command.target).catch(() => {});
+      } else if (command.kind === 'idleTimer') {
+        holdWakeLock(command.target === 'disabled');
+      } else if (command.kind === 'haptic') {
+        if (navigator.vibrate && matchMedia('(pointer: coarse)').matches) navigator.vibrate(10);
       } else if (command.kind === 'focus' || command.kind === 'blur') {
         const owner = document.querySelector(`[data-id="${CSS.escape(command.target)}"]`);
         const field = owner && owner.querySelector('.tf');

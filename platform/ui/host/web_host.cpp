@@ -21,6 +21,7 @@
 #include "platform/container/container.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/host/upload_folder.h"
+#include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
@@ -155,6 +156,7 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   Awaitable<void> serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request);
   http::response<http::string_body> fileResponse(const http::request<http::string_body>& request, std::string_view name);
   http::response<http::string_body> appGroupResponse(const http::request<http::string_body>& request, std::string_view encodedName);
+  http::response<http::string_body> memoryImageResponse(const http::request<http::string_body>& request, std::string_view name);
 };
 
 struct WebHost::Impl::Connection : std::enable_shared_from_this<Connection> {
@@ -255,6 +257,24 @@ http::response<http::string_body> WebHost::Impl::appGroupResponse(const http::re
   return response;
 }
 
+http::response<http::string_body> WebHost::Impl::memoryImageResponse(const http::request<http::string_body>& request,
+                                                                     std::string_view name) {
+  http::response<http::string_body> response{http::status::not_found, request.version()};
+  response.set(http::field::cache_control, "no-store");
+  const ImageRef image = memoryImage(name.substr(0, name.find('?')));
+  std::optional<std::string> jpeg = image ? image->jpegData(0.9) : std::nullopt;
+  if (jpeg) {
+    response.result(http::status::ok);
+    response.set(http::field::content_type, "image/jpeg");
+    response.body() = std::move(*jpeg);
+  } else {
+    // A picture released between the render and the request: the next render names its successor.
+    response.body() = "gone";
+  }
+  response.prepare_payload();
+  return response;
+}
+
 Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
   auto self = shared_from_this();
   beast::tcp_stream stream(std::move(socket));
@@ -300,7 +320,9 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
         co_await respond(http::status::method_not_allowed, "method not allowed");
         co_return;
       }
-      auto response = name.starts_with("app-group/") ? appGroupResponse(request, name.substr(10)) : fileResponse(request, name);
+      auto response = name.starts_with("app-group/")      ? appGroupResponse(request, name.substr(10))
+                      : name.starts_with("memory-image/") ? memoryImageResponse(request, name)
+                                                          : fileResponse(request, name);
       response.keep_alive(request.keep_alive());
       co_await http::async_write(stream, response, asio::use_awaitable);
       if (!request.keep_alive()) co_return;

@@ -13,8 +13,10 @@ namespace quorvel {
 class ViewCommands {
 public:
   struct Command {
-    std::string kind;    // "scrollTo", "focus", "blur", "openURL"
-    std::string target;  // the identity (scrollTo), identity path (focus) or address (openURL) it acts on
+    std::string kind;    // "scrollTo", "focus", "blur", "openURL", "copy", "idleTimer", "haptic"
+    // The identity (scrollTo), identity path (focus), address (openURL), text (copy),
+    // "disabled" or "enabled" (idleTimer) or style (haptic) it acts on.
+    std::string target;
     std::string anchor;
     bool animated = false;
     friend bool operator==(const Command&, const Command&) = default;

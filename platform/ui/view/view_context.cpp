@@ -26,4 +26,16 @@ std::function<void(const std::string&, ScrollAnchor, bool)> ViewContext::scrollP
   };
 }
 
+void PageCommands::copyString(const std::string& text) const {
+  if (auto live = target.lock()) live->add({"copy", text, {}, false});
+}
+
+void PageCommands::setIdleTimerDisabled(bool disabled) const {
+  if (auto live = target.lock()) live->add({"idleTimer", disabled ? "disabled" : "enabled", {}, false});
+}
+
+void PageCommands::lightImpact() const {
+  if (auto live = target.lock()) live->add({"haptic", "light", {}, false});
+}
+
 }  // namespace quorvel

@@ -22,6 +22,25 @@ class ViewCommands;
 
 enum class ScrollAnchor : std::uint8_t { top, center, bottom };
 
+// The page's device services that closures reach after the render: the clipboard, the
+// screen's wake lock (the idle timer) and haptics. Each sends a page command ("copy",
+// "idleTimer", "haptic"), which tests read from the frames; a handle outliving its
+// session sends nothing.
+class PageCommands {
+public:
+  explicit PageCommands(std::weak_ptr<ViewCommands> target) : target(std::move(target)) {}
+
+  // Replaces the general pasteboard's contents with `text`.
+  void copyString(const std::string& text) const;
+  // True keeps the screen from dimming and locking until it is set false again.
+  void setIdleTimerDisabled(bool disabled) const;
+  // The light impact of a new feedback generator, at once.
+  void lightImpact() const;
+
+private:
+  std::weak_ptr<ViewCommands> target;
+};
+
 class ViewContext {
 public:
   ViewContext(const Environment& environment, const std::string& path, ViewStateStore& store,
@@ -40,6 +59,7 @@ public:
   void scrollTo(const std::string& id, ScrollAnchor anchor = ScrollAnchor::top, bool animated = true);
   // The same command, for closures that run after the render (a button's action).
   std::function<void(const std::string& id, ScrollAnchor, bool animated)> scrollProxy() const;
+  PageCommands pageCommands() const { return PageCommands(commands); }
 
 private:
   const Environment& currentEnvironment;

@@ -1,0 +1,46 @@
+#pragma once
+// How a screen takes a picture from the student: the camera (full screen), the file
+// importer (which also answers a request for the photo library; pictures only) and, when
+// asked, pictures dropped on the view. Every picture is decoded and redrawn to at most
+// 1600 pixels wide, then handed to `onImage`; the same picture arriving again within
+// 1.5 s is ignored. A file that cannot be read or is no picture is reported as a toast
+// (4.5 s) and to `onProblem`, in words.
+//
+//   content = PhotoInputModifier{.showCamera = camera, .showLibrary = library, .acceptsDrops = true,
+//                                .onImage = [](ImageRef photo) { scan(photo); }}.apply(std::move(content));
+//
+// FIXME: the crop step of the profile photo joins when its crop editor exists.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/image/image.h"
+#include "platform/ui/view/views.h"
+
+namespace quorvel {
+
+inline constexpr std::string_view unreadablePictureText =
+    "That picture could not be opened. Try another one, or drag it onto the window.";
+inline constexpr std::string_view notAPictureText = "That file is not a picture we can read. PDFs can only be used in Exams.";
+
+struct PhotoInputModifier {
+  Binding<bool> showCamera;
+  Binding<bool> showLibrary;
+  // None: the modifier keeps a flag of its own.
+  std::optional<Binding<bool>> showFiles{};
+  bool acceptsDrops = false;
+  // A picture arrived and is about to be delivered (also when the repeat guard then drops it).
+  std::function<void()> onStart{};
+  // Kept for the callers that pass one; no path of the input calls it.
+  std::function<void()> onFailure{};
+  std::function<void(const std::string&)> onProblem{};
+  std::function<void(ImageRef)> onImage{};
+
+  View apply(View content) const;
+};
+
+// The picture redrawn to at most `maximumWidth` pixels wide, in its own proportion.
+ImageRef downscaledToWidth(const ImageRef& image, int maximumWidth);
+
+}  // namespace quorvel

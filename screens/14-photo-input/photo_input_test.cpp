@@ -1,0 +1,107 @@
+#include "screens/14-photo-input/photo_input.h"
+
+#include <gtest/gtest.h>
+
+#include "app/model/app_model_key.h"
+#include "app/model/testing/app_model_fixture.h"
+#include "platform/image/test_bitmap.h"
+#include "platform/observation/observed.h"
+#include "platform/ui/testing/view_tester.h"
+
+namespace quorvel {
+namespace {
+
+using namespace views;
+
+TEST(DownscaledToWidthTest, WidePicturesShrinkInProportionNarrowOnesStay) {
+  const ImageRef wide = Image::decode(testing::patternBitmap(4000, 3000));
+  const ImageRef tall = Image::decode(testing::patternBitmap(1200, 4000));
+  const ImageRef scaled = downscaledToWidth(wide, 1600);
+  EXPECT_EQ(scaled->width(), 1600);
+  EXPECT_EQ(scaled->height(), 1200);
+  EXPECT_EQ(downscaledToWidth(tall, 1600), tall);
+  EXPECT_EQ(downscaledToWidth(nullptr, 1600), nullptr);
+}
+
+class PhotoInputTest : public AppModelTest {
+protected:
+  void SetUp() override {
+    AppModelTest::SetUp();
+    Environment environment;
+    environment.set<AppModelKey>(model.get());
+    tester = std::make_unique<ViewTester>([this](ViewContext&) {
+      Binding<bool> camera([this] { return cameraShown.get(); }, [this](bool shown) { cameraShown.set(shown); });
+      Binding<bool> library([this] { return libraryShown.get(); }, [this](bool shown) { libraryShown.set(shown); });
+      Binding<bool> files([this] { return filesShown.get(); }, [this](bool shown) { filesShown.set(shown); });
+      return PhotoInputModifier{.showCamera = camera, .showLibrary = library, .showFiles = files, .acceptsDrops = true,
+                                .onStart = [this] { ++starts; },
+                                .onProblem = [this](const std::string& message) { problems.push_back(message); },
+                                .onImage = [this](ImageRef photo) { delivered.push_back(photo); }}
+          .apply(Text("Drop here"));
+    }, environment);
+  }
+
+  void choose(UploadedFile file) {
+    libraryShown.set(true);
+    tester->settle();
+    tester->chooseFiles({std::move(file)});
+  }
+
+  static UploadedFile picture(int width, int height) { return {"photo.png", "image/png", testing::patternBitmap(width, height)}; }
+
+  Observed<bool> cameraShown{false};
+  Observed<bool> libraryShown{false};
+  Observed<bool> filesShown{false};
+  int starts = 0;
+  std::vector<std::string> problems;
+  std::vector<ImageRef> delivered;
+  std::unique_ptr<ViewTester> tester;
+};
+
+TEST_F(PhotoInputTest, AChosenPictureIsRedrawnAndRepeatsWithinOneAndAHalfSecondsAreIgnored) {
+  choose(picture(3200, 2400));
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0]->width(), 1600);
+  EXPECT_FALSE(libraryShown.get()) << "choosing closes the importer";
+  clock->advance(1.5);
+  choose(picture(100, 100));
+  EXPECT_EQ(delivered.size(), 1u) << "exactly 1.5 s later is still a repeat";
+  EXPECT_EQ(starts, 2) << "the start comes before the guard";
+  clock->advance(0.1);
+  choose(picture(100, 100));
+  EXPECT_EQ(delivered.size(), 2u);
+}
+
+TEST_F(PhotoInputTest, TheFilesRequestOpensTheSameImporterAndClosingClearsBoth) {
+  filesShown.set(true);
+  tester->settle();
+  tester->chooseFiles({picture(50, 50)});
+  EXPECT_EQ(delivered.size(), 1u);
+  EXPECT_FALSE(filesShown.get());
+  EXPECT_FALSE(libraryShown.get());
+}
+
+TEST_F(PhotoInputTest, AFileThatIsNoPictureIsReportedAsAToastAndToTheCaller) {
+  tester->dropFiles(ViewTester::text("Drop here"), {{"exam.pdf", "application/pdf", "%PDF-1.7"}});
+  EXPECT_EQ(problems, (std::vector<std::string>{std::string(notAPictureText)}));
+  ASSERT_TRUE(model->toast.get());
+  EXPECT_EQ(model->toast.get()->text, notAPictureText);
+  EXPECT_EQ(starts, 0);
+  EXPECT_TRUE(delivered.empty());
+  clock->advance(4.4);
+  EXPECT_TRUE(model->toast.get());
+  clock->advance(0.2);
+  EXPECT_FALSE(model->toast.get()) << "shown for 4.5 s";
+}
+
+TEST_F(PhotoInputTest, TheCameraDeliversItsPhotoAndClosesOnCancel) {
+  cameraShown.set(true);
+  tester->settle();
+  tester->takePhoto(ViewTester::identity("camera"), {"Photo.jpg", "image/jpeg", *Image::decode(testing::patternBitmap(800, 600))->jpegData(0.9)});
+  EXPECT_FALSE(cameraShown.get());
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0]->width(), 800);
+}
+
+}  // namespace
+}  // namespace quorvel
