@@ -14,6 +14,7 @@
 #include "app/model/friends_route.h"
 #include "app/model/meet_draft.h"
 #include "platform/ui/view/view.h"
+#include "screens/19-card/card_screen.h"
 
 namespace quorvel {
 
@@ -27,7 +28,6 @@ View FriendsScreen(FriendsRoute route);
 View CalendarScreen();
 View MacExamsScreen();
 View MacNotificationsPage();
-View CardScreen(bool asPage);
 View MenuPage();
 View ProfileScreen();
 View StudentKitPage();
