@@ -57,6 +57,8 @@ namespace quorvel {
 
 // Filled by the device-calendar service of the calendar subsystem.
 class AppleCalendarService;
+// The getting-started tutorial's steps (app/model/tutorial_step.h).
+enum class TutorialStep;
 
 // What a test chooses; every default is what the app runs with.
 struct AppModelSettings {
@@ -273,6 +275,19 @@ public:
   // --- Deleting the timetable and the exams ---
   void deleteSchedule();
   void deleteAllExams();
+
+  // --- Tutorial (the getting-started card of the Today screen) ---
+  // Derived from the stores on every call, never stored; observed reads.
+  bool isTutorialStepDone(TutorialStep step) const;
+  int tutorialDoneCount() const;
+  // Not dismissed, a step still open and not folded.
+  bool isTutorialExpanded() const;
+  // Opens what completes the step: a sheet, or the card tab.
+  void startTutorialStep(TutorialStep step);
+  // Hides the card and offers "Undo" in a toast for 5 s.
+  void hideTutorial();
+  // The profile's "Tutorial" row: the card back, unfolded, on the today tab.
+  void showTutorialAgain();
 
 private:
   void installCallbacks();
