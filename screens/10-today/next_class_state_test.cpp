@@ -161,11 +161,13 @@ TEST_F(NextClassStateTest, MultiDayEventPiecesAndBrokenTimes) {
   // Sunday 18:00 to Tuesday 10:00: Monday is its middle day.
   model->schedule.overrides.setEvents({CalendarEvent{.id = "E1", .date = "2025-03-09", .title = "Trip", .start = "18:00",
                                                      .end = "10:00", .endDate = "2025-03-11"}});
-  const NextClassState state = at(12, 0);
-  const std::optional<NextClassState::Later> later = as<NextClassState::Later>(state);
-  ASSERT_TRUE(later) << "a middle piece is neither running, next nor counted";
-  EXPECT_EQ(later->label, "Tomorrow");
-  EXPECT_EQ(later->item.id, "event-e1");
+  EXPECT_EQ(at(12, 0), (NextClassState{NextClassState::Done{.classCount = 0, .upcoming = std::nullopt}}))
+      << "a middle piece is neither running, next nor counted, and a last piece never starts";
+  model->schedule.setClasses({lesson("wed", 2, "09:00", "10:00")});
+  const std::optional<NextClassState::Later> later = as<NextClassState::Later>(at(12, 0));
+  ASSERT_TRUE(later);
+  EXPECT_EQ(later->label, "Wednesday");
+  EXPECT_EQ(later->item.id, "wed");
 
   // A class whose end precedes its start never runs; from its start on it is over.
   model->schedule.overrides.setEvents({});
