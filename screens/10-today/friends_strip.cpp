@@ -57,7 +57,7 @@ View singleFriendCard(AppModel& model, const FriendsStrip::Info& info) {
   View card = cardSurface(std::move(label), Theme::surfaceColor(), 20);
   const std::string id = info.acc.id;
   View button = buttonStyle(Button(std::move(card), [&model, id] { model.showFriends(FriendsRoute{.detail = id}); }), PressStyle{});
-  button.accessibilityCombine().accessibilityHint("Opens " + info.acc.firstName() + "'s schedule");
+  button.frame({.maxWidth = infinity}).accessibilityCombine().accessibilityHint("Opens " + info.acc.firstName() + "'s schedule");
   return button;
 }
 
@@ -102,7 +102,7 @@ View summaryCard(AppModel& model, const std::vector<FriendsStrip::Info>& infos) 
     avatars.push_back(ringed(std::move(counter)));
   }
   View label = VStack(0, HorizontalAlignment::leading, {
-      HStack({HStack(-10, VerticalAlignment::center, std::move(avatars)), Spacer(8), chevron()}),
+      HStack({HStack(-10, VerticalAlignment::center, std::move(avatars)), Spacer(8), chevron()}).frame({.maxWidth = infinity}),
       Text(headline(free)).font(bodySemibold()).multilineTextAlignment(HorizontalAlignment::leading).padding(Edges::top, 12),
       Text(statusLine(*shown.front())).font(footnoteMedium()).foregroundStyle(Theme::mutedColor()).padding(Edges::top, 4),
   });
@@ -110,7 +110,7 @@ View summaryCard(AppModel& model, const std::vector<FriendsStrip::Info>& infos) 
   View card = cardSurface(std::move(label), Theme::surfaceColor(), 20);
   View button = buttonStyle(Button(std::move(card), [&model] { model.showFriends(FriendsRoute{.mode = FriendsRoute::Mode::free}); }),
                             PressStyle{});
-  button.accessibilityCombine().accessibilityHint("Opens free time together");
+  button.frame({.maxWidth = infinity}).accessibilityCombine().accessibilityHint("Opens free time together");
   return button;
 }
 

@@ -57,9 +57,11 @@ View examRow(AppModel& model, const Exam& exam, Date today) {
       Spacer(0),
       views::Image("chevron.right").font(Font::system(TextStyle::caption).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor()),
   });
-  label.foregroundStyle(Theme::foregroundColor()).padding(Edges::horizontal, 14).frame({.height = 66});
-  return buttonStyle(Button(std::move(label), [&model, exam] { model.presentSheet(AppSheet{AppSheet::Exam{exam, false}}); }),
-                     PressStyle{});
+  label.foregroundStyle(Theme::foregroundColor()).frame({.maxWidth = infinity}).padding(Edges::horizontal, 14).frame({.height = 66});
+  View button = buttonStyle(Button(std::move(label), [&model, exam] { model.presentSheet(AppSheet{AppSheet::Exam{exam, false}}); }),
+                            PressStyle{});
+  button.frame({.maxWidth = infinity});
+  return button;
 }
 
 }  // namespace
@@ -95,14 +97,15 @@ View MacExamsCard::body() const {
                                                .accent = Theme::mutedColor()}
                                             .body(),
                                         [&model] { model.selectTab(AppTab::exams); }),
-                                 PressStyle{}));
+                                 PressStyle{})
+                         .frame({.maxWidth = infinity}));
     for (const Exam& exam : exams) {
       if (!rows.empty()) rows.push_back(RowDivider(66));
       rows.push_back(examRow(model, exam, today).id(exam.id));
     }
     return VStack(8, HorizontalAlignment::leading, {
         MacSectionTitle{.text = "Exams"}.body(),
-        cardSurface(VStack(0, HorizontalAlignment::center, std::move(rows)), Theme::surfaceColor(), 20),
+        cardSurface(VStack(0, HorizontalAlignment::center, std::move(rows)).frame({.maxWidth = infinity}), Theme::surfaceColor(), 20),
     });
   });
 }

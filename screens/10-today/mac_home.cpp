@@ -51,7 +51,10 @@ View MacRow::body() const {
   }
   row.push_back(views::Image("chevron.right").font(Font::system(TextStyle::caption).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor()));
   View label = HStack(12, VerticalAlignment::center, std::move(row));
-  label.foregroundStyle(Theme::foregroundColor()).padding(Edges::horizontal, 14).frame({.height = tall ? 84.0 : 56.0});
+  label.foregroundStyle(Theme::foregroundColor())
+      .frame({.maxWidth = infinity})
+      .padding(Edges::horizontal, 14)
+      .frame({.height = tall ? 84.0 : 56.0});
   return label;
 }
 

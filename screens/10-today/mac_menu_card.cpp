@@ -81,7 +81,7 @@ View MacMenuCard::body() const {
     grid.foregroundStyle(Theme::foregroundColor()).padding(16).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
     View button = buttonStyle(Button(cardSurface(std::move(grid), Theme::surfaceColor(), 20), [&model] { model.setMenuOpen(true); }),
                               PressStyle{});
-    button.accessibilityHint("Opens the cafeteria menu");
+    button.frame({.maxWidth = infinity}).accessibilityHint("Opens the cafeteria menu");
     return VStack(8, HorizontalAlignment::leading, {
         MacSectionTitle{.text = "Cafeteria", .detail = dayLabel(model, *day)}.body(),
         std::move(button),

@@ -38,8 +38,10 @@ View itemRow(AppModel& model, const ClassItem& item) {
       Spacer(0),
       views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor()),
   });
-  label.foregroundStyle(Theme::foregroundColor()).padding(Edges::horizontal, 16).frame({.height = 60});
-  return buttonStyle(Button(std::move(label), [&model, item] { model.openItemEditor(item); }), PressStyle{});
+  label.foregroundStyle(Theme::foregroundColor()).frame({.maxWidth = infinity}).padding(Edges::horizontal, 16).frame({.height = 60});
+  View button = buttonStyle(Button(std::move(label), [&model, item] { model.openItemEditor(item); }), PressStyle{});
+  button.frame({.maxWidth = infinity});
+  return button;
 }
 
 }  // namespace
@@ -55,10 +57,10 @@ View MacNextDayCard::body() const {
       rows.push_back(itemRow(model, item).id(item.id));
     }
     View heading = Text(label).font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).tracking(-0.2);
-    heading.frame({.height = 36, .alignment = Alignment::bottomLeading()}).accessibilityHeader();
+    heading.frame({.height = 36, .maxWidth = infinity, .alignment = Alignment::bottomLeading()}).accessibilityHeader();
     return VStack(8, HorizontalAlignment::leading, {
         std::move(heading),
-        cardSurface(VStack(0, HorizontalAlignment::center, std::move(rows)), Theme::surfaceColor(), 20),
+        cardSurface(VStack(0, HorizontalAlignment::center, std::move(rows)).frame({.maxWidth = infinity}), Theme::surfaceColor(), 20),
     });
   });
 }

@@ -111,6 +111,7 @@ View MacPendingCard::body() const {
                                         .body(),
                                     std::move(item.action)),
                              PressStyle{});
+      row.frame({.maxWidth = infinity});
       column.push_back(std::move(row).id(item.id));
     }
     if (column.empty()) {
@@ -119,12 +120,14 @@ View MacPendingCard::body() const {
           Text("All caught up").font(Font::system(TextStyle::subheadline)).foregroundStyle(Theme::mutedColor()),
           Spacer(0),
       });
-      caughtUp.padding(14);
+      caughtUp.frame({.maxWidth = infinity}).padding(14);
       column.push_back(std::move(caughtUp));
     }
+    View list = VStack(0, HorizontalAlignment::center, std::move(column));
+    list.frame({.maxWidth = infinity});
     return VStack(8, HorizontalAlignment::leading, {
         MacSectionTitle{.text = "Pending"}.body(),
-        cardSurface(VStack(0, HorizontalAlignment::center, std::move(column)), Theme::surfaceColor(), 20),
+        cardSurface(std::move(list), Theme::surfaceColor(), 20),
     });
   });
 }

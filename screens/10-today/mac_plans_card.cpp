@@ -59,11 +59,14 @@ View MacPlansCard::body() const {
                                         .body(),
                                     [&model, id = meetup.id] { model.presentSheet(AppSheet{AppSheet::Invitation{id}}); }),
                              PressStyle{});
+      row.frame({.maxWidth = infinity});
       rows.push_back(std::move(row).id(meetup.id));
     }
+    View list = VStack(0, HorizontalAlignment::center, std::move(rows));
+    list.frame({.maxWidth = infinity});
     return VStack(8, HorizontalAlignment::leading, {
         MacSectionTitle{.text = "Plans"}.body(),
-        cardSurface(VStack(0, HorizontalAlignment::center, std::move(rows)), Theme::surfaceColor(), 20),
+        cardSurface(std::move(list), Theme::surfaceColor(), 20),
     });
   });
 }

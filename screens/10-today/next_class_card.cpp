@@ -75,6 +75,7 @@ View runningBody(Running running) {
       Spacer(0),
       ProgressRing(running.progress, 70, running.ringLabel, running.ringSublabel),
   });
+  top.frame({.maxWidth = infinity});
   View hairline = Rectangle().fill(Theme::borderColor());
   hairline.frame({.height = 1}).padding(Edges::top, 16);
   View button = buttonStyle(Button(Text(running.buttonTitle).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)),
@@ -85,7 +86,7 @@ View runningBody(Running running) {
       Spacer(),
       std::move(button),
   });
-  bottom.padding(Edges::top, 12);
+  bottom.frame({.maxWidth = infinity}).padding(Edges::top, 12);
   return VStack(0, HorizontalAlignment::leading, {std::move(top), std::move(hairline), std::move(bottom)});
 }
 
@@ -115,7 +116,9 @@ View doneBody(const NextClassState::Done& done) {
           .foregroundStyle(anyClass ? accent : Theme::mutedColor()),
   });
   badge.frame({.width = 70, .height = 70}).accessibilityHidden();
-  return HStack(16, VerticalAlignment::center, {std::move(texts), Spacer(0), std::move(badge)});
+  View row = HStack(16, VerticalAlignment::center, {std::move(texts), Spacer(0), std::move(badge)});
+  row.frame({.maxWidth = infinity});
+  return row;
 }
 
 template <class... Visitors>
@@ -174,7 +177,7 @@ View NextClassCard::body() const {
           [&](const NextClassState::Done& done) { return doneBody(done); },
       },
       state.value);
-  content.padding(20);
+  content.frame({.maxWidth = infinity, .alignment = Alignment::leading()}).padding(20);
   View card = cardSurface(std::move(content), Theme::surfaceColor(), 20);
   card.shadow(Color::black().opacity(0.06), 10, 0, 6);
   return card;

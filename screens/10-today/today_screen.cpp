@@ -104,7 +104,7 @@ View greetingHeader(const AppModel& model, ViewContext& context, bool wide) {
   });
   title.font(Font::system(52, FontWeight::semibold)).tracking(-1.2).fixedSize(false, true).accessibilityHeader();
   View row = HStack(12, VerticalAlignment::top, {std::move(title), Spacer(0)});
-  row.padding(Edges::horizontal, 20).padding(Edges::vertical, wide ? 0 : 8);
+  row.frame({.maxWidth = infinity}).padding(Edges::horizontal, 20).padding(Edges::vertical, wide ? 0 : 8);
   return row;
 }
 
@@ -176,7 +176,7 @@ View mainColumn(AppModel& model, const NextClassState& state, const MacHomePlan&
                           .body());
     } else {
       View timeline = VStack(0, HorizontalAlignment::center, {TodayTimeline{}.body()});
-      timeline.padding(Edges::horizontal, -20);
+      timeline.frame({.maxWidth = infinity}).padding(Edges::horizontal, -20);
       items.push_back(std::move(timeline));
     }
     for (const TodayScreen::NextDay& day : TodayScreen::nextDays(model, nextDaySkip(model, state), plan.days))
@@ -185,16 +185,20 @@ View mainColumn(AppModel& model, const NextClassState& state, const MacHomePlan&
     items.push_back(addScheduleCard(model));
   }
   if (model.menuAvailable()) items.push_back(MacMenuCard{}.body());
-  return VStack(24, HorizontalAlignment::leading, std::move(items));
+  View column = VStack(24, HorizontalAlignment::leading, std::move(items));
+  column.frame({.maxWidth = infinity, .alignment = Alignment::topLeading()});
+  return column;
 }
 
 View sideColumn(const MacHomePlan& plan) {
-  return VStack(24, HorizontalAlignment::leading, {
+  View column = VStack(24, HorizontalAlignment::leading, {
       MacPendingCard{.notifications = plan.notifications}.body(),
       MacExamsCard{.count = plan.exams}.body(),
       VStack(8, HorizontalAlignment::leading, {MacSectionTitle{.text = "Friends"}.body(), FriendsStrip{}.body()}),
       MacPlansCard{.count = plan.plans}.body(),
   });
+  column.frame({.maxWidth = infinity, .alignment = Alignment::topLeading()});
+  return column;
 }
 
 View wideLayout(AppModel& model, ViewContext& context, const NextClassState& state) {

@@ -67,9 +67,9 @@ View itemRow(AppModel& model, const ClassItem& item, Marks marks) {
       Spacer(0),
       views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor()),
   });
-  label.foregroundStyle(Theme::foregroundColor()).padding(EdgeInsets{14, 16, 14, 16});
+  label.foregroundStyle(Theme::foregroundColor()).frame({.maxWidth = infinity}).padding(EdgeInsets{14, 16, 14, 16});
   View button = buttonStyle(Button(std::move(label), [&model, item] { model.openItemEditor(item); }), PressStyle{});
-  button.accessibilityCombine();
+  button.frame({.maxWidth = infinity}).accessibilityCombine();
   return button;
 }
 
@@ -82,7 +82,8 @@ View gapRow(const TodayTimeline::Row::Gap& gap) {
           .font(Font::system(TextStyle::footnote).weight(FontWeight::medium).monospacedDigit())
           .foregroundStyle(Theme::mutedColor()),
   });
-  row.padding(16)
+  row.frame({.maxWidth = infinity})
+      .padding(16)
       .background(RoundedRectangle(16).fill(accent.opacity(0.12)))
       .overlay(RoundedRectangle(16).strokeBorder(accent, StrokeStyle{.width = 1, .dash = {5, 4}}))
       .padding(EdgeInsets{6, 16, 6, 16})
@@ -165,7 +166,9 @@ View TodayTimeline::body() const {
         afterItem = false;
       }
     }
-    View card = cardSurface(VStack(0, HorizontalAlignment::center, std::move(column)), Theme::surfaceColor(), 20);
+    View list = VStack(0, HorizontalAlignment::center, std::move(column));
+    list.frame({.maxWidth = infinity});
+    View card = cardSurface(std::move(list), Theme::surfaceColor(), 20);
     card.padding(Edges::horizontal, 20);
     return Group({std::move(heading), std::move(card)});
   });

@@ -62,7 +62,9 @@ View header(AppModel& model, int done, bool expanded, const DynamicColor& text) 
   };
   if (!finished)
     titleRow.push_back(views::Image("chevron.down").font(Font::system(13, FontWeight::bold)).opacity(0.75).rotationEffect(expanded ? 180 : 0));
-  Views column{HStack(std::move(titleRow)), progressBar(done, text)};
+  View titleLine = HStack(std::move(titleRow));
+  titleLine.frame({.maxWidth = infinity});
+  Views column{std::move(titleLine), progressBar(done, text)};
   if (!expanded)
     column.push_back(Text(finished ? "Everything is set up. Enjoy Quorvel." : nextStepLine(model))
                          .font(Font::system(TextStyle::footnote).weight(FontWeight::medium))
@@ -79,7 +81,8 @@ View header(AppModel& model, int done, bool expanded, const DynamicColor& text) 
     });
   });
   views::buttonStyle(button, "custom");
-  button.accessibilityLabel("Tutorial, " + countText(done) + " done")
+  button.frame({.maxWidth = infinity})
+      .accessibilityLabel("Tutorial, " + countText(done) + " done")
       .accessibilityHint(finished ? "" : folded ? "Opens the tutorial" : "Folds the tutorial");
   return button;
 }
@@ -108,9 +111,10 @@ View stepRow(AppModel& model, TutorialStep step, const DynamicColor& text) {
   Views row{std::move(icon), VStack(2, HorizontalAlignment::leading, std::move(texts)), Spacer(0)};
   if (!done) row.push_back(views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).opacity(0.75));
   View label = HStack(14, VerticalAlignment::center, std::move(row));
-  label.padding(EdgeInsets{12, 18, 12, 18}).opacity(done ? 0.7 : 1);
+  label.frame({.maxWidth = infinity, .alignment = Alignment::leading()}).padding(EdgeInsets{12, 18, 12, 18}).opacity(done ? 0.7 : 1);
   View button = buttonStyle(Button(std::move(label), [&model, step] { model.startTutorialStep(step); }), PressStyle{});
-  button.disabled(done)
+  button.frame({.maxWidth = infinity})
+      .disabled(done)
       .accessibilityCombine()
       .accessibilityLabel(done ? std::string(title(step)) + ", done" : std::string(title(step)) + ". " + std::string(detail(step)));
   return button;
@@ -144,7 +148,7 @@ View TutorialCard::body() const {
     Views headerRow{header(model, done, expanded, text)};
     if (done == stepCount) headerRow.push_back(hideButton(model, text));
     View top = HStack(12, VerticalAlignment::center, std::move(headerRow));
-    top.padding(EdgeInsets{16, 18, expanded ? 10.0 : 16.0, 18});
+    top.frame({.maxWidth = infinity}).padding(EdgeInsets{16, 18, expanded ? 10.0 : 16.0, 18});
     Views card{std::move(top)};
     if (expanded) card.push_back(stepList(model, text));
 
