@@ -63,6 +63,9 @@
 
 namespace quorvel {
 
+// The getting-started tutorial's steps (app/model/tutorial_step.h).
+enum class TutorialStep;
+
 // What a test chooses; every default is what the app runs with.
 struct AppModelSettings {
   // The app-group container of this device; none keeps the environment's.
@@ -351,6 +354,19 @@ public:
   // registration is tried again at the next live sync.
   Awaitable<void> registerPushToken(std::string token);
   // --- end of social ---
+
+  // --- Tutorial (the getting-started card of the Today screen) ---
+  // Derived from the stores on every call, never stored; observed reads.
+  bool isTutorialStepDone(TutorialStep step) const;
+  int tutorialDoneCount() const;
+  // Not dismissed, a step still open and not folded.
+  bool isTutorialExpanded() const;
+  // Opens what completes the step: a sheet, or the card tab.
+  void startTutorialStep(TutorialStep step);
+  // Hides the card and offers "Undo" in a toast for 5 s.
+  void hideTutorial();
+  // The profile's "Tutorial" row: the card back, unfolded, on the today tab.
+  void showTutorialAgain();
 
 private:
   void installCallbacks();

@@ -11,8 +11,11 @@ using namespace views;
 namespace {
 
 // The kit's presses all move with this spring, but for the text buttons, which change at once.
+// Made once: working out a spring's settle time is a simulation, and every styled button of
+// every render asks for it.
 PressFeedback springPress(double opacity, double scale) {
-  return {.opacity = opacity, .scale = scale, .animation = Animation::spring(0.18, 1.0)};
+  static const Animation pressSpring = Animation::spring(0.18, 1.0);
+  return {.opacity = opacity, .scale = scale, .animation = pressSpring};
 }
 
 Font semiboldBody() { return Font::system(TextStyle::body).weight(FontWeight::semibold); }
