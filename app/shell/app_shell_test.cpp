@@ -35,7 +35,7 @@ TEST_F(AppShellTest, TheTabsComeInTheShellsOrderWithTheCafeteriaOnlyWhenTheSchoo
 
 TEST_F(AppShellTest, ClickingATabSelectsItThroughTheModelAndShowsItsScreen) {
   ViewTester shell = shellTester(compactWindow());
-  EXPECT_TRUE(shell.shows("TodayScreen"));
+  EXPECT_TRUE(shell.shows("Tutorial"));
   model->showFriends(FriendsRoute{});
   model->kitOpen.set(true);
   shell.settle();
@@ -47,7 +47,7 @@ TEST_F(AppShellTest, ClickingATabSelectsItThroughTheModelAndShowsItsScreen) {
   // Selecting a tab closes the Student Kit page.
   EXPECT_FALSE(shell.shows("StudentKitPage"));
   clickTab(shell, "card");
-  EXPECT_TRUE(shell.shows("CardScreen"));
+  EXPECT_TRUE(shell.shows("Add your student card"));
 }
 
 TEST_F(AppShellTest, ScanBadgesShowTheReadyMarkOrReadingDotsThatAdvanceTogether) {

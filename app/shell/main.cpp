@@ -13,11 +13,15 @@
 #include "app/shell/quorvel_window.h"
 #include "backend/backend_configuration.h"
 #include "platform/container/container.h"
+#include "platform/localauth/owner_password_prompt.h"
+#include "platform/notifications/notification_overlay.h"
 #include "platform/notifycenter/notification_center.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/host/serve_until_stopped.h"
 #include "platform/ui/host/web_host.h"
+#include "platform/ui/view/views.h"
+#include "screens/19-card/owner_authentication_key.h"
 
 int main(int argc, char** argv) {
   using namespace quorvel;
@@ -50,7 +54,18 @@ int main(int argc, char** argv) {
   std::shared_ptr<AppModel> model = AppModel::create({.home = settings.home, .backend = backend});
   // The notification centre lives in the home, which the model has chosen by now.
   delegate.didFinishLaunching();
-  WebHost host([shown = model.get()](ViewContext&) { return QuorvelWindow().environment<AppModelKey>(shown); },
+  // The owner proves who they are in the page, before a secret of theirs is shown or changed.
+  OwnerPasswordPrompt passwordPrompt;
+  PamAuthentication owner;
+  owner.passwordPrompt = [&passwordPrompt](AuthRequest request) { return passwordPrompt.ask(std::move(request)); };
+  WebHost host(
+      [shown = model.get(), &passwordPrompt, &owner](ViewContext&) {
+        View window = views::ZStack(Alignment::top(),
+                                    {QuorvelWindow(), NotificationOverlay(UserNotificationCenter::current())});
+        return passwordPrompt.presented(std::move(window))
+            .environment<AppModelKey>(shown)
+            .environment<OwnerAuthenticationKey>(&owner);
+      },
                {.webRoot = QUORVEL_WEB_ROOT,
                 .port = settings.port,
                 .systemVersion = settings.systemVersion,

@@ -23,12 +23,12 @@ TEST_F(RootViewTest, TheSessionFlagAloneChoosesOnboardingOrTheShellAndTheToolbar
       });
   ViewTester root = rootTester(compactWindow());
   EXPECT_TRUE(root.shows("OnboardingFlow"));
-  EXPECT_FALSE(root.shows("TodayScreen"));
+  EXPECT_FALSE(root.shows("Tutorial"));
   EXPECT_EQ(posted, std::vector<bool>{false});
 
   model->onboarding.setSession(true);
   root.settle();
-  EXPECT_TRUE(root.shows("TodayScreen"));
+  EXPECT_TRUE(root.shows("Tutorial"));
   EXPECT_FALSE(root.shows("OnboardingFlow"));
   EXPECT_TRUE(Defaults::standard().boolean("QuorWindowToolbarVisible"));
 

@@ -14,6 +14,7 @@
 #include "app/model/friends_route.h"
 #include "app/model/meet_draft.h"
 #include "platform/ui/view/view.h"
+#include "screens/10-today/today_screen.h"
 #include "screens/19-card/card_screen.h"
 
 namespace quorvel {
@@ -22,7 +23,6 @@ namespace quorvel {
 View OnboardingFlow();
 
 // The tab screens and the Student Kit page.
-View TodayScreen();
 View WeekScreen();
 View FriendsScreen(FriendsRoute route);
 View CalendarScreen();

@@ -36,7 +36,7 @@ std::string scanBadgeText(const std::map<AppTab, bool>& scanBadges, AppTab tab, 
 
 View tabScreen(AppTab tab, const AppModel& model) {
   switch (tab) {
-    case AppTab::today: return TodayScreen();
+    case AppTab::today: return TodayScreen{}.body();
     case AppTab::schedule: return WeekScreen();
     case AppTab::friends: return FriendsScreen(model.friendsRoute.get());
     case AppTab::calendar: return CalendarScreen();
@@ -46,7 +46,7 @@ View tabScreen(AppTab tab, const AppModel& model) {
     case AppTab::menu: return MenuPage();
     case AppTab::profile: return ProfileScreen();
   }
-  return TodayScreen();
+  return TodayScreen{}.body();
 }
 
 }  // namespace quorvel

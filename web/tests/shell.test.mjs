@@ -27,7 +27,7 @@ describe('the shell', () => {
   test('a signed-in student gets the shell with its tabs in the sidebar of a desktop window', async () => {
     opened = await openDevice(device, desktop);
     const { page } = opened;
-    await shows(page, 'TodayScreen');
+    await shows(page, 'Tutorial');
     assert.equal(await page.locator('nav.sidebar').count(), 1);
     assert.deepEqual(await page.$$eval('nav [role="tab"] .tab-title', (titles) => titles.map((title) => title.textContent)),
       ['Today', 'Schedule', 'Friends', 'Calendar', 'Exams', 'Notifications', 'Student card', 'Profile']);
@@ -81,7 +81,7 @@ describe('the shell', () => {
     opened = null;
     await device.restart();
     opened = await openDevice(device, desktop);
-    await shows(opened.page, 'TodayScreen');
+    await shows(opened.page, 'Tutorial');
     assert.equal(await opened.page.locator('text=OnboardingFlow').count(), 0);
   });
 });

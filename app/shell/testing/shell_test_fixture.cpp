@@ -4,6 +4,7 @@
 
 #include "app/model/app_model_key.h"
 #include "app/shell/root_view.h"
+#include "screens/19-card/owner_authentication_key.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
@@ -25,7 +26,11 @@ Environment ShellTest::compactWindow() { return Environment::forDevice({820, 900
 Environment ShellTest::wideWindow() { return Environment::forDevice({1200, 800}, true); }
 
 ViewTester ShellTest::rootTester(Environment environment) {
-  return ViewTester([this](ViewContext&) { return RootView().environment<AppModelKey>(model.get()); }, std::move(environment));
+  return ViewTester(
+      [this](ViewContext&) {
+        return RootView().environment<AppModelKey>(model.get()).environment<OwnerAuthenticationKey>(&owner);
+      },
+      std::move(environment));
 }
 
 ViewTester ShellTest::shellTester(Environment environment) {

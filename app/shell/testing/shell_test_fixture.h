@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "platform/localauth/testing/scripted_authentication.h"
 #include "platform/notifications/user_notification_center.h"
 #include "platform/ui/testing/view_tester.h"
 
@@ -39,6 +40,7 @@ protected:
   static bool showsSidebar(const ViewTester& tester);
 
   std::optional<ScopedNotificationCenter> notificationCenter;
+  testing::ScriptedAuthentication owner;
 };
 
 }  // namespace quorvel
