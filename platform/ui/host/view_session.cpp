@@ -86,9 +86,7 @@ void ViewSession::render() {
   applyFocus();
   renderer.render(resolved, lifecycle.runningAnimations(Clock::shared().now()), nextPage);
   reads.end();
-  watching = reads.watch([this, alive = lifetime.watch()] {
-    if (alive) invalidate();
-  });
+  watching.watch(reads);
 
   ViewFrame frame;
   frame.animation = Transaction::take(transactionSeen);
