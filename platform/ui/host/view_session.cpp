@@ -79,7 +79,7 @@ void ViewSession::render() {
   ++renders;
   store.beginRender();
   TrackingScope reads;
-  resolved = resolver.resolve(views::Component(root), currentEnvironment);
+  resolver.resolve(views::Component(root), currentEnvironment, resolved);
   store.endRender();
   lifecycle.update(resolved);
   // Focus bindings and control values are read while drawing, so their reads count too.
