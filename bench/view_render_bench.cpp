@@ -180,9 +180,12 @@ void ResolveTheTree(benchmark::State& state) {
   ViewStateStore store;
   Resolver resolver(store, std::make_shared<ViewCommands>());
   const View screen = Screen(3);
+  // Into the last render's tree, as a session resolves.
+  ResolvedTree tree;
   for (auto _ : state) {
     store.beginRender();
-    benchmark::DoNotOptimize(resolver.resolve(screen, Environment{}));
+    resolver.resolve(screen, Environment{}, tree);
+    benchmark::DoNotOptimize(tree.root.get());
     store.endRender();
   }
 }

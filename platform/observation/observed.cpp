@@ -78,4 +78,15 @@ std::vector<Subscription> TrackingScope::watch(const std::function<void()>& onCh
   return subscriptions;
 }
 
+void ReadWatcher::watch(const TrackingScope& reads) {
+  ++runs;
+  for (const Observable* observable : reads.reads()) {
+    Watch& watch = watches[observable];
+    watch.run = runs;
+    // A subscription that went inactive watched a value that is gone; another one now has its address.
+    if (!watch.subscription.isActive()) watch.subscription = observable->observe(onChange);
+  }
+  std::erase_if(watches, [this](const auto& entry) { return entry.second.run != runs; });
+}
+
 }  // namespace quorvel

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
   ~Subscription() { cancel(); }
 
   void cancel();
+  // Whether the observable is still there and this still watches it.
+  bool isActive() const { return unregister && !registry.expired(); }
 
 private:
   std::weak_ptr<void> registry;
@@ -77,6 +80,27 @@ private:
   std::vector<const Observable*> recorded;
   TrackingScope* enclosing = nullptr;
   bool active = true;
+};
+
+// Watches what the last run of a tracked piece of work read, until the next run: a value
+// both runs read keeps its subscription, so a render that reads the same few hundred
+// values as the one before subscribes to none of them again.
+class ReadWatcher {
+public:
+  explicit ReadWatcher(std::function<void()> onChange) : onChange(std::move(onChange)) {}
+
+  // From now on watches what `reads` recorded, and nothing else.
+  void watch(const TrackingScope& reads);
+  std::size_t size() const { return watches.size(); }
+
+private:
+  struct Watch {
+    Subscription subscription;
+    std::uint64_t run = 0;
+  };
+  std::function<void()> onChange;
+  std::unordered_map<const Observable*, Watch> watches;
+  std::uint64_t runs = 0;
 };
 
 enum class NotifyPolicy { onChange, always };

@@ -117,5 +117,54 @@ TEST(TrackingScopeTest, NestedScopesRecordIntoTheInnermostOnly) {
   EXPECT_EQ(TrackingScope::current(), &outer);
 }
 
+TEST(ReadWatcherTest, WatchesWhatTheLastRunReadOnceEach) {
+  Observed<int> always;
+  Observed<int> first;
+  Observed<int> second;
+  int changes = 0;
+  ReadWatcher watcher([&] { ++changes; });
+  const auto run = [&](std::initializer_list<const Observed<int>*> values) {
+    TrackingScope scope;
+    for (const Observed<int>* value : values) (void)value->get();
+    scope.end();
+    watcher.watch(scope);
+  };
+
+  run({&always, &first});
+  run({&always, &second});
+  EXPECT_EQ(watcher.size(), 2u);
+  first.set(1);
+  EXPECT_EQ(changes, 0) << "a value the last run did not read";
+  always.set(1);
+  EXPECT_EQ(changes, 1) << "a value read by both runs notifies once";
+  second.set(1);
+  EXPECT_EQ(changes, 2);
+  run({});
+  always.set(2);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(watcher.size(), 0u);
+}
+
+TEST(ReadWatcherTest, WatchesANewValueMadeWhereAGoneOneWas) {
+  std::optional<Observed<int>> slot;
+  slot.emplace(0);
+  const Observable* address = &slot->source();
+  int changes = 0;
+  ReadWatcher watcher([&] { ++changes; });
+  const auto run = [&] {
+    TrackingScope scope;
+    (void)slot->get();
+    scope.end();
+    watcher.watch(scope);
+  };
+
+  run();
+  slot.emplace(0);
+  ASSERT_EQ(&slot->source(), address);
+  run();
+  slot->set(1);
+  EXPECT_EQ(changes, 1);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -79,16 +79,14 @@ void ViewSession::render() {
   ++renders;
   store.beginRender();
   TrackingScope reads;
-  resolved = resolver.resolve(views::Component(root), currentEnvironment);
+  resolver.resolve(views::Component(root), currentEnvironment, resolved);
   store.endRender();
   lifecycle.update(resolved);
   // Focus bindings and control values are read while drawing, so their reads count too.
   applyFocus();
   renderer.render(resolved, lifecycle.runningAnimations(Clock::shared().now()), nextPage);
   reads.end();
-  watching = reads.watch([this, alive = lifetime.watch()] {
-    if (alive) invalidate();
-  });
+  watching.watch(reads);
 
   ViewFrame frame;
   frame.animation = Transaction::take(transactionSeen);

@@ -94,7 +94,6 @@ private:
   RenderedPage lastPage;
   // Where the next render draws; swapped with `lastPage` when it differs.
   RenderedPage nextPage;
-  std::vector<Subscription> watching;
   std::unordered_map<std::string, Size> reportedSizes;
   // Pull-to-refresh work by identity path; a pull while one runs starts nothing.
   std::unordered_map<std::string, Task> refreshes;
@@ -107,6 +106,9 @@ private:
   bool scheduled = false;
   bool mustSendPage = true;
   Lifetime lifetime;
+  ReadWatcher watching{[this, alive = lifetime.watch()] {
+    if (alive) invalidate();
+  }};
   Log log{"app.quorvel", "ViewLayer"};
 };
 

@@ -17,10 +17,8 @@ public:
   void add(double number) { add(std::bit_cast<std::uint64_t>(number == 0 ? 0.0 : number)); }
   void add(bool flag) { add(static_cast<std::uint64_t>(flag ? 0x9e37 : 0x79b9)); }
   void add(int number) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(number))); }
-  void add(std::string_view text) {
-    add(static_cast<std::uint64_t>(text.size()));
-    if (!text.empty()) add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(text)));
-  }
+  // One word: the hash of the bytes mixes in their length.
+  void add(std::string_view text) { add(text.empty() ? std::uint64_t{0} : static_cast<std::uint64_t>(std::hash<std::string_view>{}(text))); }
   void add(const std::string& text) { add(std::string_view(text)); }
   void add(const char* text) { add(std::string_view(text)); }
   template <class Enum>
@@ -263,31 +261,31 @@ bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unorder
                 const Environment* parentEnvironment) {
   const Node& node = *resolved.node;
   if (node.kind == NodeKind::navigationStack || node.kind == NodeKind::tabView) return false;
-  hasher.add(node.kind);
-  hasher.add(node.text);
-  hasher.add(node.identity);
+  const Environment& environment = *resolved.environment;
+  // The small facts of a node go in as one word: each word added waits for the one before,
+  // so a node costs what the number of its words costs.
+  const auto flag = [](bool value, int bit) { return static_cast<std::uint64_t>(value) << bit; };
+  hasher.add(static_cast<std::uint64_t>(node.kind) | flag(!node.text.empty(), 8) | flag(!node.identity.empty(), 9) |
+             flag(node.handlers != nullptr, 10) | flag(node.lifecycleHooks && node.lifecycleHooks->refresh, 11) |
+             flag(&environment == parentEnvironment, 12) | flag(resolved.enabled, 13) |
+             static_cast<std::uint64_t>(resolved.attached.size()) << 16 | static_cast<std::uint64_t>(resolved.children.size()) << 32);
+  if (!node.text.empty()) hasher.add(node.text);
+  if (!node.identity.empty()) hasher.add(node.identity);
   hasher.add(node.style);
   hasher.addPayload(node);
-  hasher.add(node.handlers != nullptr);
   if (node.handlers) hasher.add(*node.handlers);
-  hasher.add(static_cast<bool>(node.lifecycleHooks && node.lifecycleHooks->refresh));
-  const Environment& environment = *resolved.environment;
-  hasher.add(&environment == parentEnvironment);
   if (&environment != parentEnvironment) {
     hasher.add(environment.colorScheme), hasher.add(environment.standardThemeTrait), hasher.add(environment.widgetRenderingMode),
         hasher.add(environment.controlSize);
     hasher.add(environment.isWide), hasher.add(environment.systemVersion);
   }
-  hasher.add(resolved.enabled);
   if (!animations.empty()) {
     auto running = animations.find(resolved.path);
     hasher.add(running != animations.end());
     if (running != animations.end()) hasher.add(running->second);
   }
-  hasher.add(static_cast<std::uint64_t>(resolved.children.size()));
   for (const ResolvedNode& child : resolved.children)
     if (!addSubtree(hasher, child, animations, &environment)) return false;
-  hasher.add(static_cast<std::uint64_t>(resolved.attached.size()));
   for (std::size_t index = 0; index < resolved.attached.size(); ++index) {
     const Node::Attached& attached = node.attached[index];
     hasher.add(attached.role), hasher.add(attached.alignment), hasher.add(attached.spacing);

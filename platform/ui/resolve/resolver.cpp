@@ -117,21 +117,50 @@ View dialogContent(const PresentationPayload& presentation, bool isAlert) {
 
 ResolvedTree Resolver::resolve(const View& root, const Environment& environment) {
   ResolvedTree tree;
-  tree.root = std::make_unique<ResolvedNode>();
+  resolve(root, environment, tree);
+  return tree;
+}
+
+void Resolver::resolve(const View& root, const Environment& environment, ResolvedTree& tree) {
+  if (!tree.root) tree.root = std::make_unique<ResolvedNode>();
+  tree.environments.clear();
+  tree.byPath.clear();
+  tree.lifecycleNodes.clear();
+  tree.focusFields.clear();
+  tree.shortcuts.clear();
   Scope scope;
   tree.environments.push_back(std::make_shared<const Environment>(environment));
   scope.environment = tree.environments.back().get();
   scope.enabled = environment.isEnabled;
   tree.root->keep = root;
-  resolveNode(*tree.root, root, "r", scope, tree);
-  return tree;
+  tree.root->path.assign("r");
+  resolveNode(*tree.root, root, scope, tree);
 }
 
-void Resolver::resolveNode(ResolvedNode& out, const View& view, const std::string& path, const Scope& parentScope,
-                           ResolvedTree& tree) {
+namespace {
+
+// A node of the last render's tree is drawn again: what only some kinds set starts empty.
+void clearForReuse(ResolvedNode& out) {
+  out.fieldHandlers = nullptr;
+  out.barTitle.clear();
+  out.barHidden = false;
+  out.toolbarItems.clear();
+  out.pushedPage = nullptr;
+}
+
+// The child slots of `out`, each emptied of the view the last render kept in it.
+void resizeChildren(std::vector<ResolvedNode>& children, std::size_t count) {
+  children.resize(count);
+  for (ResolvedNode& child : children) child.keep = View(nullptr);
+}
+
+}  // namespace
+
+void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& parentScope, ResolvedTree& tree) {
   const Node& node = view.content();
+  const std::string& path = out.path;
   out.node = &node;
-  out.path = path;
+  clearForReuse(out);
 
   Scope scope = parentScope;
   if (!node.environmentWrites.empty() || node.enabled == false || node.controlSize) {
@@ -166,19 +195,27 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const std::strin
       const auto* component = node.payloadAs<ComponentPayload>();
       ViewContext context(*scope.environment, path, store, commands);
       out.children.resize(1);
-      out.children[0].keep = component->body(context);
+      ResolvedNode& body = out.children[0];
+      body.keep = component->body(context);
       // A body with an id of its own is a new view, with fresh state, whenever the id changes.
-      const std::string& identity = out.children[0].keep.content().identity;
-      resolveNode(out.children[0], out.children[0].keep, identity.empty() ? path + "/b" : path + "/#" + identity, scope, tree);
+      const std::string& identity = body.keep.content().identity;
+      body.path.assign(path);
+      body.path += identity.empty() ? "/b" : "/#";
+      body.path += identity;
+      resolveNode(body, body.keep, scope, tree);
       break;
     }
     case NodeKind::tabView: {
       const auto* tabs = node.payloadAs<TabViewPayload>();
       const std::string selected = tabs->selection.get();
+      out.children.clear();
       for (const Tab& tab : tabs->tabs) {
         if (tab.value != selected) continue;
-        out.children.resize(1);
-        resolveNode(out.children[0], tab.content, path + "/tab:" + tab.value, scope, tree);
+        resizeChildren(out.children, 1);
+        out.children[0].path.assign(path);
+        out.children[0].path += "/tab:";
+        out.children[0].path += tab.value;
+        resolveNode(out.children[0], tab.content, scope, tree);
       }
       break;
     }
@@ -196,13 +233,13 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const std::strin
 }
 
 void Resolver::resolveChildren(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree) {
-  out.children.resize(node.children.size());
+  resizeChildren(out.children, node.children.size());
   // Only containers with explicit ids pay for the duplicate check.
   std::unordered_set<std::string_view> seenIds;
-  std::string path;
   for (std::size_t index = 0; index < node.children.size(); ++index) {
     const View& child = node.children[index];
     const std::string& identity = child.content().identity;
+    std::string& path = out.children[index].path;
     path.assign(out.path);
     path += '/';
     if (!identity.empty() && seenIds.insert(identity).second) {
@@ -215,34 +252,40 @@ void Resolver::resolveChildren(ResolvedNode& out, const Node& node, const Scope&
       auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
       path.append(digits, end);
     }
-    resolveNode(out.children[index], child, path, scope, tree);
+    resolveNode(out.children[index], child, scope, tree);
   }
 }
 
 void Resolver::resolveAttached(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree) {
-  if (node.attached.empty()) return;
-  out.attached.resize(node.attached.size());
+  resizeChildren(out.attached, node.attached.size());
   for (std::size_t index = 0; index < node.attached.size(); ++index) {
     const Node::Attached& attached = node.attached[index];
-    const std::string path = out.path + "/" + roleSegment(attached.role) + std::to_string(index);
+    ResolvedNode& view = out.attached[index];
+    view.path.assign(out.path);
+    view.path += '/';
+    view.path += roleSegment(attached.role);
+    view.path += std::to_string(index);
     if (isPresentation(attached.role)) {
-      resolvePresentation(out.attached[index], attached, path, scope, tree);
+      resolvePresentation(view, attached, scope, tree);
     } else {
-      resolveNode(out.attached[index], attached.view, path, scope, tree);
-      if (isToolbar(attached.role) && scope.page) scope.page->toolbarItems.emplace_back(attached.role, &out.attached[index]);
+      resolveNode(view, attached.view, scope, tree);
+      if (isToolbar(attached.role) && scope.page) scope.page->toolbarItems.emplace_back(attached.role, &view);
     }
   }
 }
 
-void Resolver::resolvePresentation(ResolvedNode& carrier, const Node::Attached& attached, const std::string& path,
-                                   const Scope& scope, ResolvedTree& tree) {
+void Resolver::resolvePresentation(ResolvedNode& carrier, const Node::Attached& attached, const Scope& scope,
+                                   ResolvedTree& tree) {
   const Node& node = attached.view.content();
   const auto* presentation = node.payloadAs<PresentationPayload>();
   carrier.node = &node;
+  clearForReuse(carrier);
   carrier.environment = scope.environment;
   carrier.enabled = scope.enabled;
-  carrier.path = path;
-  if (!presentation->isPresented.get()) return;
+  if (!presentation->isPresented.get()) {
+    carrier.children.clear();
+    return;
+  }
   if (!presentation->sheet.id.empty()) carrier.path += ":" + presentation->sheet.id;
   tree.byPath.emplace(carrier.path, &carrier);
 
@@ -270,8 +313,11 @@ void Resolver::resolvePresentation(ResolvedNode& carrier, const Node::Attached& 
       content = presentation->content();
   }
   carrier.children.resize(1);
-  carrier.children[0].keep = std::move(content);
-  resolveNode(carrier.children[0], carrier.children[0].keep, carrier.path + "/c", inner, tree);
+  ResolvedNode& shown = carrier.children[0];
+  shown.keep = std::move(content);
+  shown.path.assign(carrier.path);
+  shown.path += "/c";
+  resolveNode(shown, shown.keep, inner, tree);
 }
 
 }  // namespace quorvel

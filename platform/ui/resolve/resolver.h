@@ -17,14 +17,18 @@ public:
   Resolver(ViewStateStore& store, std::shared_ptr<ViewCommands> commands) : store(store), commands(std::move(commands)) {}
 
   ResolvedTree resolve(const View& root, const Environment& environment);
+  // The same into `tree`, reusing the nodes, paths and lists of the render it holds: a
+  // screen of thousands of views is not allocated and given back on every render. The
+  // nodes of the old tree are drawn over, so no pointer into it stays valid.
+  void resolve(const View& root, const Environment& environment, ResolvedTree& tree);
 
 private:
   struct Scope;
-  void resolveNode(ResolvedNode& out, const View& view, const std::string& path, const Scope& scope, ResolvedTree& tree);
+  // `out.path` is set already.
+  void resolveNode(ResolvedNode& out, const View& view, const Scope& scope, ResolvedTree& tree);
   void resolveChildren(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree);
   void resolveAttached(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree);
-  void resolvePresentation(ResolvedNode& carrier, const Node::Attached& attached, const std::string& path,
-                           const Scope& scope, ResolvedTree& tree);
+  void resolvePresentation(ResolvedNode& carrier, const Node::Attached& attached, const Scope& scope, ResolvedTree& tree);
 
   ViewStateStore& store;
   std::shared_ptr<ViewCommands> commands;
