@@ -254,6 +254,13 @@ void ViewTester::measure(const Query& query, Size size) {
   send(made);
 }
 
+void ViewTester::measureFrame(const Query& query, Rect frame) {
+  UiEvent made = event(UiEventKind::frame, find(query).path);
+  made.origin = frame.origin;
+  made.size = frame.size;
+  send(made);
+}
+
 void ViewTester::pressKey(const std::string& key) {
   UiEvent made = event(UiEventKind::key, std::string());
   made.value = key;
