@@ -23,6 +23,7 @@ bool matches(const ResolvedNode& node, const ViewTester::Query& query) {
       if (content.style.accessibilityLabel == query.value) return true;
       if (const auto* field = content.payloadAs<TextFieldPayload>()) return field->placeholder == query.value;
       if (const auto* picker = content.payloadAs<PickerPayload>()) return picker->title == query.value;
+      if (const auto* date = content.payloadAs<DatePickerPayload>()) return date->title == query.value;
       return false;
     case ViewTester::Query::By::identity:
       return content.identity == query.value;
