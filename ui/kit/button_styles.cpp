@@ -12,7 +12,10 @@ namespace {
 
 // The kit's presses all move with this spring, but for the text buttons, which change at once.
 PressFeedback springPress(double opacity, double scale) {
-  return {.opacity = opacity, .scale = scale, .animation = Animation::spring(0.18, 1.0)};
+  // Made once: a spring works out its settling time by sampling, and every pressable
+  // card of a screen asks for this one at every render.
+  static const Animation press = Animation::spring(0.18, 1.0);
+  return {.opacity = opacity, .scale = scale, .animation = press};
 }
 
 Font semiboldBody() { return Font::system(TextStyle::body).weight(FontWeight::semibold); }
