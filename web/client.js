@@ -316,6 +316,30 @@
       send({ type: 'geometry', id, w, h });
     }
   });
+  // Frames in window coordinates: read again after every patch, resize and scroll
+  // (once per animation frame), and sent only when they changed.
+  const sentFrames = new Map();
+  function reportFrames() {
+    for (const element of document.querySelectorAll('[data-frame]')) {
+      const id = element.getAttribute('data-id');
+      if (!id) continue;
+      const box = element.getBoundingClientRect();
+      const round = (value) => Math.round(value * 2) / 2;
+      const frame = { fx: round(box.left), fy: round(box.top), w: round(box.width), h: round(box.height) };
+      const last = sentFrames.get(id);
+      if (last && last.fx === frame.fx && last.fy === frame.fy && last.w === frame.w && last.h === frame.h) continue;
+      sentFrames.set(id, frame);
+      send({ type: 'frame', id, ...frame });
+    }
+  }
+  let framesQueued = false;
+  function queueFrames() {
+    if (framesQueued) return;
+    framesQueued = true;
+    requestAnimationFrame(() => { framesQueued = false; reportFrames(); });
+  }
+  window.addEventListener('resize', queueFrames);
+  document.addEventListener('scroll', queueFrames, { capture: true, passive: true });
   const seenVisible = new Set();
   const intersectionObserver = new IntersectionObserver((entries) => {
     for (const entry of entries) {
@@ -340,6 +364,9 @@
     }
   }
   function unobserve(node) {
+    for (const element of [node, ...node.querySelectorAll('[data-frame]')]) {
+      if (element.hasAttribute('data-frame')) sentFrames.delete(element.getAttribute('data-id'));
+    }
     for (const element of [node, ...node.querySelectorAll('[data-measure],[data-visible]')]) {
       if (!observed.has(element)) continue;
       observed.delete(element);
@@ -644,6 +671,7 @@
         }
       }
       observeNew(document.body);
+      queueFrames();
       fitTexts(document.body);
       mountEffects(document.body);
       mountCameras(document.body);

@@ -19,6 +19,19 @@ struct Size {
   friend bool operator==(const Size&, const Size&) = default;
 };
 
+// A rectangle by its top-leading corner and size.
+struct Rect {
+  Point origin;
+  Size size;
+  double minX() const { return origin.x; }
+  double maxX() const { return origin.x + size.width; }
+  double minY() const { return origin.y; }
+  double maxY() const { return origin.y + size.height; }
+  double width() const { return size.width; }
+  double height() const { return size.height; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
 // A point in a view's own unit square: (0, 0) is the top-leading corner.
 struct UnitPoint {
   double x = 0.5;

@@ -75,6 +75,17 @@ describe('the view layer in a browser', () => {
     await page.close();
   });
 
+  test('a view hears its frame in the window when it moves without resizing', async () => {
+    const page = await openPage(browser, host.address);
+    const left = await page.$eval(byLabel('framed'), (box) => Math.round(box.getBoundingClientRect().left));
+    await page.waitForFunction((expected) => document.body.textContent.includes(expected), `Framed at ${left},160`);
+    await page.click(byLabel('indent'));
+    await page.waitForFunction((expected) => document.body.textContent.includes(expected), `Framed at ${left + 40},160`);
+    await page.click(byLabel('indent'));
+    await page.waitForFunction((expected) => document.body.textContent.includes(expected), `Framed at ${left},160`);
+    await page.close();
+  });
+
   test('a removed view plays its exit transition before it goes', async () => {
     const page = await openPage(browser, host.address);
     if (!(await page.$('[data-id$="/#banner"]'))) {

@@ -1,6 +1,6 @@
 // The fixture the browser tests and the tap benchmark drive: a small screen on the
 // real host, with a counter, a field whose setter keeps only digits, a sheet, a
-// measured box and a banner that leaves with a transition. `--screen constructs`
+// measured box, a box that follows its frame in the window and a banner that leaves with a transition. `--screen constructs`
 // shows a second screen instead, with the gestures, files, animations, measured
 // layout and appearance the page handles itself; `--screen notifications` the
 // notification overlay over a screen that sets the badge count.
@@ -41,9 +41,11 @@ struct Fixture {
   Observed<std::string> code{std::string()};
   Observed<bool> sheetShown{false};
   Observed<bool> bannerShown{true};
+  Observed<bool> indented{false};
 
   View body(ViewContext& context) {
     State<Size> measured = context.state("measured", Size{0, 0});
+    State<Rect> framed = context.state("framed", Rect{});
     Binding<std::string> codeBinding([this] { return code.get(); }, [this](std::string text) {
       std::string digits;
       for (char character : text)
@@ -70,6 +72,14 @@ struct Fixture {
             .frame({.width = boxWidth, .height = 40})
             .background(Color::hex(0xE5E5EA))
             .onGeometryChange([measured](Size size) { measured.set(size); }),
+        // The same size further right: only its frame in the window tells.
+        Text("Framed at " + std::to_string(static_cast<int>(framed.get().minX())) + "," +
+             std::to_string(static_cast<int>(framed.get().width())))
+            .accessibilityLabel("framed")
+            .frame({.width = 160, .height = 30})
+            .onFrameChange([framed](Rect frame) { framed.set(frame); })
+            .padding(Edges::leading, indented.get() ? 40 : 0),
+        Button("Indent", [this] { indented.set(!indented.get()); }).accessibilityLabel("indent"),
         Button("Toggle banner", [this] {
           withAnimation(Animation::easeInOut(0.6), [this] { bannerShown.set(!bannerShown.get()); });
         }).accessibilityLabel("toggle banner"),

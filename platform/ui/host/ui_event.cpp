@@ -23,7 +23,7 @@ constexpr KindName kindNames[] = {
     {"device", UiEventKind::device, false},
     {"ping", UiEventKind::ping, false},      {"magnify", UiEventKind::magnify, true},
     {"dropTarget", UiEventKind::dropTarget, true}, {"filesFailed", UiEventKind::filesFailed, true},
-    {"files", UiEventKind::files, true},
+    {"files", UiEventKind::files, true},     {"frame", UiEventKind::frame, true},
 };
 
 double number(const nlohmann::json& object, const char* key) {
@@ -77,6 +77,7 @@ std::optional<UiEvent> parseObject(const nlohmann::json& object, std::string& er
     event.value = text(object, "value");
     event.flag = boolean(object, "flag");
     event.size = {number(object, "w"), number(object, "h")};
+    event.origin = {number(object, "fx"), number(object, "fy")};
     event.start = {number(object, "sx"), number(object, "sy")};
     event.translation = {number(object, "x"), number(object, "y")};
     event.ended = boolean(object, "ended");

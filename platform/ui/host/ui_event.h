@@ -15,7 +15,7 @@ namespace quorvel {
 
 enum class UiEventKind : std::uint8_t {
   tap, input, submit, toggle, select, focus, blur, geometry, hover, drag, dismiss, key, visible, refresh, device, ping,
-  magnify, dropTarget, files, filesFailed,
+  magnify, dropTarget, files, filesFailed, frame,
 };
 
 // One file of a `files` event, as the page read it.
@@ -35,7 +35,10 @@ struct UiEvent {
   // Text of an input, value of a selection, key of a shortcut.
   std::string value;
   bool flag = false;
+  // Sizes of `geometry` and `frame` events.
   Size size;
+  // The top-leading corner of a `frame` event, in window coordinates.
+  Point origin;
   Point start;
   Point translation;
   bool ended = false;

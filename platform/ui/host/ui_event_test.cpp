@@ -20,6 +20,12 @@ TEST(UiEventTest, ParsesEachKindOfEvent) {
   EXPECT_EQ(drag->start, (Point{1, 2}));
   EXPECT_TRUE(drag->ended);
 
+  auto frame = parseUiEvent(R"({"type":"frame","seq":9,"id":"r/b","fx":120.5,"fy":-40,"w":520,"h":48})", error);
+  ASSERT_TRUE(frame) << error;
+  EXPECT_EQ(frame->kind, UiEventKind::frame);
+  EXPECT_EQ(frame->origin, (Point{120.5, -40}));
+  EXPECT_EQ(frame->size, (Size{520, 48}));
+
   auto device = parseUiEvent(R"({"type":"device","seq":1,"w":1280,"h":800,"pointer":true,"dark":true})", error);
   ASSERT_TRUE(device) << error;
   EXPECT_EQ(device->size, (Size{1280, 800}));

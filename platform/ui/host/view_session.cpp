@@ -82,6 +82,7 @@ void ViewSession::render() {
   resolver.resolve(views::Component(root), currentEnvironment, resolved);
   store.endRender();
   lifecycle.update(resolved);
+  forgetMeasurementsOffScreen();
   // Focus bindings and control values are read while drawing, so their reads count too.
   applyFocus();
   renderer.render(resolved, lifecycle.runningAnimations(Clock::shared().now()), nextPage);
@@ -99,6 +100,14 @@ void ViewSession::render() {
   if (!frame.page && frame.commands.empty() && !frame.animation) return;
   frame.number = ++frames;
   if (onFrame) onFrame(frame);
+}
+
+void ViewSession::forgetMeasurementsOffScreen() {
+  // A view that comes back starts with fresh state, so its first report must reach it
+  // even when it is the size it had before.
+  const auto offScreen = [this](const auto& entry) { return !resolved.byPath.contains(entry.first); };
+  std::erase_if(reportedSizes, offScreen);
+  std::erase_if(reportedFrames, offScreen);
 }
 
 void ViewSession::applyFocus() {
@@ -157,7 +166,8 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
   const Node& node = *target.node;
   const Handlers* handlers = node.handlers.get();
   const bool isControl = node.kind != NodeKind::empty;
-  if (isControl && !target.enabled && event.kind != UiEventKind::geometry && event.kind != UiEventKind::blur)
+  if (isControl && !target.enabled && event.kind != UiEventKind::geometry && event.kind != UiEventKind::frame &&
+      event.kind != UiEventKind::blur)
     return refused("the view \"" + event.target + "\" is disabled");
 
   switch (event.kind) {
@@ -252,6 +262,16 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       if (!inserted && entry->second == event.size) return {};
       entry->second = event.size;
       handlers->geometry(event.size);
+      return {};
+    }
+    case UiEventKind::frame: {
+      if (!handlers || !handlers->frame) return refused("the view \"" + event.target + "\" does not follow its frame");
+      if (event.size.width < 0 || event.size.height < 0) return refused("a negative size for \"" + event.target + "\"");
+      const Rect frame{event.origin, event.size};
+      auto [entry, inserted] = reportedFrames.try_emplace(target.path, frame);
+      if (!inserted && entry->second == frame) return {};
+      entry->second = frame;
+      handlers->frame(frame);
       return {};
     }
     case UiEventKind::hover:

@@ -79,6 +79,7 @@ public:
 
 private:
   void invalidate();
+  void forgetMeasurementsOffScreen();
   void applyFocus();
   Outcome dispatch(const UiEvent& event, const ResolvedNode& target);
   Outcome receiveFiles(const UiEvent& event, const ResolvedNode& target);
@@ -95,6 +96,7 @@ private:
   // Where the next render draws; swapped with `lastPage` when it differs.
   RenderedPage nextPage;
   std::unordered_map<std::string, Size> reportedSizes;
+  std::unordered_map<std::string, Rect> reportedFrames;
   // Pull-to-refresh work by identity path; a pull while one runs starts nothing.
   std::unordered_map<std::string, Task> refreshes;
   std::string focusedPath;

@@ -278,6 +278,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
     const Handlers& handlers = *node.handlers;
     if (handlers.tap && node.kind != NodeKind::button) attribute(element.attributes, "data-tap", "");
     if (handlers.geometry) attribute(element.attributes, "data-measure", "");
+    if (handlers.frame) attribute(element.attributes, "data-frame", "");
     if (handlers.hover) attribute(element.attributes, "data-hover", "");
     if (handlers.drag) attribute(element.attributes, "data-drag", cssNumber(handlers.dragMinimumDistance));
     if (handlers.visible) attribute(element.attributes, "data-visible", "");

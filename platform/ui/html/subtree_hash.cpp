@@ -158,6 +158,7 @@ public:
     if (handlers.shortcutAction) mark(6), add(handlers.shortcut);
     if (handlers.magnify) mark(7), add(handlers.magnifyMinimumDelta);
     if (handlers.drop) mark(8), add(handlers.drop->acceptedTypes), add(handlers.drop->enabled);
+    if (handlers.frame) mark(9);
     mark(0);
   }
 

@@ -23,6 +23,7 @@ bool matches(const ResolvedNode& node, const ViewTester::Query& query) {
       if (content.style.accessibilityLabel == query.value) return true;
       if (const auto* field = content.payloadAs<TextFieldPayload>()) return field->placeholder == query.value;
       if (const auto* picker = content.payloadAs<PickerPayload>()) return picker->title == query.value;
+      if (const auto* date = content.payloadAs<DatePickerPayload>()) return date->title == query.value;
       return false;
     case ViewTester::Query::By::identity:
       return content.identity == query.value;
@@ -251,6 +252,13 @@ void ViewTester::scrollIntoView(const Query& query) {
 void ViewTester::measure(const Query& query, Size size) {
   UiEvent made = event(UiEventKind::geometry, find(query).path);
   made.size = size;
+  send(made);
+}
+
+void ViewTester::measureFrame(const Query& query, Rect frame) {
+  UiEvent made = event(UiEventKind::frame, find(query).path);
+  made.origin = frame.origin;
+  made.size = frame.size;
   send(made);
 }
 

@@ -68,6 +68,8 @@ public:
   void scrollIntoView(const Query& query);
   // The page measured the view at `size`.
   void measure(const Query& query, Size size);
+  // The page found the view at `frame` in window coordinates.
+  void measureFrame(const Query& query, Rect frame);
   void pressKey(const std::string& key);
   // Dismisses the presentation on top (a swipe down on a sheet, a tap on its scrim).
   void dismissPresentation();

@@ -193,6 +193,50 @@ TEST(ViewTesterMeasurement, AMeasuredSizeSettlesAfterOneMoreRender) {
   EXPECT_EQ(tester.viewSession().renderCount(), renders);
 }
 
+TEST(ViewTesterMeasurement, AFrameInWindowCoordinatesReportsMovesAsWellAsSizes) {
+  std::vector<Rect> reports;
+  ViewTester tester([&](ViewContext& context) {
+    State<Rect> frame = context.state("frame", Rect{});
+    return Text("Left " + std::to_string(static_cast<int>(frame.get().minX())))
+        .accessibilityLabel("Bar")
+        .onFrameChange([frame, &reports](Rect rect) {
+          reports.push_back(rect);
+          frame.set(rect);
+        });
+  });
+  tester.measureFrame(ViewTester::label("Bar"), {{40, 100}, {520, 48}});
+  EXPECT_TRUE(tester.shows("Left 40"));
+  // The same size somewhere else is a change; the same frame again is not.
+  tester.measureFrame(ViewTester::label("Bar"), {{60, 100}, {520, 48}});
+  tester.measureFrame(ViewTester::label("Bar"), {{60, 100}, {520, 48}});
+  EXPECT_TRUE(tester.shows("Left 60"));
+  EXPECT_EQ(reports, (std::vector<Rect>{{{40, 100}, {520, 48}}, {{60, 100}, {520, 48}}}));
+  EXPECT_THROW(tester.measureFrame(ViewTester::label("Bar"), {{0, 0}, {-1, 10}}), std::logic_error);
+}
+
+TEST(ViewTesterMeasurement, AViewThatComesBackHearsItsSizeAgain) {
+  Observed<bool> shown{true};
+  ViewTester tester([&](ViewContext&) {
+    if (!shown.get()) return Text("Gone");
+    return Component([](ViewContext& context) {
+      State<Size> measured = context.state("measured", Size{0, 0});
+      return Text("Width " + std::to_string(static_cast<int>(measured.get().width)))
+          .accessibilityLabel("Measured")
+          .onGeometryChange([measured](Size size) { measured.set(size); });
+    });
+  });
+  tester.measure(ViewTester::label("Measured"), {120, 20});
+  EXPECT_TRUE(tester.shows("Width 120"));
+  shown.set(false);
+  tester.settle();
+  shown.set(true);
+  tester.settle();
+  // Its state started afresh, so the page's first report of the old size must reach it.
+  EXPECT_TRUE(tester.shows("Width 0"));
+  tester.measure(ViewTester::label("Measured"), {120, 20});
+  EXPECT_TRUE(tester.shows("Width 120"));
+}
+
 TEST(ViewTesterCommands, ScrollToAndFocusGoToThePage) {
   Observed<bool> focused{false};
   ViewTester tester([&](ViewContext& context) {

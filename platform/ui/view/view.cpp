@@ -544,6 +544,11 @@ View& View::onGeometryChange(std::function<void(Size)> action) {
   return *this;
 }
 
+View& View::onFrameChange(std::function<void(Rect)> action) {
+  mutableNode().mutableHandlers().frame = std::move(action);
+  return *this;
+}
+
 View& View::onScrollVisible(std::function<void()> action) {
   mutableNode().mutableHandlers().visible = std::move(action);
   return *this;

@@ -297,6 +297,9 @@ public:
   View& focused(Binding<bool> isFocused);
   // Reports the rendered size whenever it changes (never twice for the same size).
   View& onGeometryChange(std::function<void(Size)> action);
+  // Reports the view's frame in window coordinates whenever it changes: it moves with
+  // the layout around it (and with scrolling), not only when it is resized.
+  View& onFrameChange(std::function<void(Rect)> action);
   View& onScrollVisible(std::function<void()> action);
   // Files dragged onto the view from the desktop.
   View& dropDestination(DropDestination destination);

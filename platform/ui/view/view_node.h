@@ -150,6 +150,7 @@ struct Handlers {
   std::function<void(bool)> focus;
   std::optional<Binding<bool>> focusBinding;
   std::function<void(Size)> geometry;
+  std::function<void(Rect)> frame;
   std::function<void(bool)> hover;
   std::function<void(const View::DragValue&)> drag;
   double dragMinimumDistance = 10;
