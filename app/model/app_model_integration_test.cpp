@@ -16,6 +16,7 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "model/day_key.h"
 #include "model/shared_storage.h"
+#include "stores/profile.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/foundation/uuid.h"
 #include "platform/image/image.h"
@@ -367,6 +368,179 @@ TEST_F(AppModelIntegrationTest, DeletingTheTimetableAndAllExamsEmptiesDeviceAndB
   EXPECT_TRUE(model->exams.items().empty());
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.classes where user_id = $1::uuid", {user}), "0");
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.exams where user_id = $1::uuid", {user}), "0");
+}
+
+}  // namespace
+}  // namespace quorvel
+
+// --- The session lifecycle: restore on a new device, the exams only the device holds,
+// signing out and in as another user, and deleting the account ---
+
+class SessionLifecycleTest : public AppModelIntegrationTest {
+protected:
+  // A device of its own home on the test backend, its session item named `device`.
+  std::shared_ptr<AppModel> newDevice(TemporaryContainer& home, const std::string& device) {
+    AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
+    settings.home = home.path();
+    settings.backend->sessionItem.account += "-" + device;
+    return AppModel::create(std::move(settings));
+  }
+
+  static void signInOnly(AppModel& device, const std::string& address) {
+    runTask(device.auth.sendCode(address));
+    runTask(device.auth.verifyCode(backend->latestCodeFor(address), address));
+  }
+
+  static OnboardingOutcome outcomeWith(std::vector<ClassItem> classes) {
+    return OnboardingOutcome{.name = "Ana Silva",
+                             .email = "",
+                             .about = AboutAnswers{.study = "Economics", .country = "Switzerland"},
+                             .aboutSkipped = false,
+                             .classes = std::move(classes)};
+  }
+
+  static std::optional<std::string> backendExam(const std::string& id) {
+    return cell(*backend, "select subject from public.exams where id = $1::uuid", {text::lowercased(id)});
+  }
+};
+
+TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOneReportsItsSchool) {
+  const std::string address = newAddress();
+  signInOnly(*model, address);
+  const ClassItem maths = lesson("Maths", "A1");
+  runTask(model->finishOnboarding(outcomeWith({maths})));
+  EXPECT_TRUE(model->onboarding.session());
+  const Exam finance = examOn("2025-06-02", "Finance");
+  model->exams.upsert(finance);
+  runTask(model->auth.uploadCard(photo(40, 25), photo(40, 25), {"Ana Silva", "A123", "2026-09-30"}));
+  runTask(model->auth.setAvatar(photo(30, 30)));
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+
+  TemporaryContainer secondHome;
+  const std::shared_ptr<AppModel> second = newDevice(secondHome, "restore");
+  signInOnly(*second, address);
+  EXPECT_EQ(runTask(second->restoreAccount()), AccountRestore::restored());
+  EXPECT_EQ(rooms(second->schedule.classes()), rooms({maths}));
+  EXPECT_EQ(examIDs(second->exams.items()), examIDs({finance}));
+  EXPECT_EQ(second->profile.profile().name, "Ana Silva");
+  EXPECT_TRUE(second->profile.profile().outsideEurozone);
+  EXPECT_EQ(second->onboarding.state().about.study, "Economics");
+  EXPECT_TRUE(second->card.hasCardFlag());
+  EXPECT_TRUE(second->card.front());
+  EXPECT_EQ(second->card.details().name, "Ana Silva");
+  EXPECT_TRUE(second->profile.photo());
+  EXPECT_TRUE(second->onboarding.session());
+  EXPECT_EQ(second->onboarding.owner(), text::uppercased(userOf(*second)));
+  EXPECT_EQ(second->tab.get(), AppTab::today);
+  ASSERT_TRUE(turnUntil([&] { return drained(second->examQueue) && drained(second->scheduleQueue); }));
+  EXPECT_EQ(second->examWrites.get(), 0) << "nothing downloaded is written back";
+
+  TemporaryContainer thirdHome;
+  const std::shared_ptr<AppModel> unfinished = newDevice(thirdHome, "unfinished");
+  signInOnly(*unfinished, newAddress());
+  runTask(unfinished->auth.setSchool("iscte"));
+  EXPECT_EQ(runTask(unfinished->restoreAccount()), AccountRestore::incomplete("iscte"));
+  EXPECT_EQ(unfinished->onboarding.state().schoolSlug, "iscte");
+  EXPECT_FALSE(unfinished->onboarding.session());
+}
+
+TEST_F(SessionLifecycleTest, AnExamOnlyTheDeviceHoldsIsUploadedOnceSignedInAndNoPullRemovesIt) {
+  const std::string address = newAddress();
+  signInOnly(*model, address);
+  runTask(model->finishOnboarding(outcomeWith({})));
+  model->signOut();
+  ASSERT_TRUE(turnUntil([&] { return !model->auth.userID().get(); }));
+
+  // Added while signed out: nothing can be written.
+  const Exam offline = examOn("2025-06-03", "Statistics");
+  model->exams.upsert(offline);
+  EXPECT_EQ(model->examWrites.get(), 0);
+
+  signInOnly(*model, address);
+  EXPECT_EQ(runTask(model->restoreAccount()), AccountRestore::restored());
+  EXPECT_EQ(examIDs(model->exams.items()), examIDs({offline})) << "the merge kept the device's exam";
+  runTask(model->pullExams());
+  EXPECT_EQ(examIDs(model->exams.items()), examIDs({offline})) << "a pull before the upload landed keeps it";
+  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
+  EXPECT_EQ(backendExam(offline.id), "Statistics");
+
+  // Deleted on another device once the backend held it: the next pull removes it here.
+  backend->sql("delete from public.exams where id = $1::uuid", {text::lowercased(offline.id)});
+  runTask(model->pullExams());
+  EXPECT_TRUE(model->exams.items().empty());
+}
+
+TEST_F(SessionLifecycleTest, AnExamAddedBeforeOnboardingFinishesGoesUpWithTheCompletion) {
+  signInOnly(*model, newAddress());
+  const Exam early = examOn("2025-06-04", "Law");
+  model->exams.upsert(early);
+  runTask(model->bootstrapSession());
+  EXPECT_EQ(examIDs(model->exams.items()), examIDs({early})) << "the start-up merge keeps it on the device";
+  EXPECT_EQ(model->examWrites.get(), 0) << "not signed in yet: nothing is sent";
+  runTask(model->finishOnboarding(outcomeWith({})));
+  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
+  EXPECT_EQ(backendExam(early.id), "Law");
+}
+
+TEST_F(SessionLifecycleTest, SignOutKeepsTheDataForTheSameUserAndAnotherUserFindsTheDeviceReset) {
+  const std::string first = newAddress();
+  signInOnly(*model, first);
+  const ClassItem maths = lesson("Maths", "A1");
+  runTask(model->finishOnboarding(outcomeWith({maths})));
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  model->signOut();
+  EXPECT_FALSE(model->onboarding.session());
+  ASSERT_TRUE(turnUntil([&] { return !model->auth.userID().get(); }));
+  EXPECT_EQ(rooms(model->schedule.classes()), rooms({maths})) << "sign-out keeps the local data";
+
+  signInOnly(*model, first);
+  const ClassItem local = model->schedule.classes().front();
+  EXPECT_EQ(runTask(model->restoreAccount()), AccountRestore::restored());
+  EXPECT_EQ(model->schedule.classes().front(), local) << "the same account finds its data untouched";
+  model->signOut();
+  ASSERT_TRUE(turnUntil([&] { return !model->auth.userID().get(); }));
+
+  signInOnly(*model, newAddress());
+  runTask(model->finishOnboarding(outcomeWith({})));
+  model->onboarding.setSession(false);
+  EXPECT_EQ(runTask(model->restoreAccount()), AccountRestore::restored());
+  EXPECT_TRUE(model->schedule.classes().empty()) << "another account never sees the first one's timetable";
+  EXPECT_EQ(model->onboarding.owner(), text::uppercased(userOf(*model)));
+}
+
+TEST_F(SessionLifecycleTest, DeletingTheAccountRemovesTheUserAndEveryLocalValue) {
+  signInOnly(*model, newAddress());
+  runTask(model->finishOnboarding(outcomeWith({lesson("Maths", "A1")})));
+  const std::string user = userOf(*model);
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+
+  EXPECT_TRUE(runTask(model->deleteAccount()));
+  EXPECT_EQ(cell(*backend, "select count(*) from auth.users where id = $1::uuid", {user}), "0");
+  EXPECT_FALSE(model->onboarding.session());
+  EXPECT_FALSE(model->auth.userID().get());
+  EXPECT_TRUE(model->schedule.classes().empty());
+  EXPECT_EQ(model->profile.profile(), Profile{});
+  for (const std::string& key : sharedDefaults().keys())
+    EXPECT_NE(key, "quorvel.scanconsent.v1") << "every scan asks for consent again";
+}
+
+TEST_F(SessionLifecycleTest, DeletingWithTheServiceStoppedChangesNothingAndSaysSo) {
+  Backend stopped({"--auth-requests-per-minute", "100000"});
+  model = modelOn(stopped);
+  signIn(*model, stopped, newAddress());
+  const ClassItem maths = lesson("Maths", "A1");
+  model->schedule.setClasses({maths});
+  ASSERT_TRUE(stopped.stopGateway(std::chrono::seconds(20)).clean());
+
+  EXPECT_FALSE(runTask(model->deleteAccount()));
+  ASSERT_TRUE(model->toast.get());
+  EXPECT_EQ(model->toast.get()->text, "Could not delete your account. Check your connection and try again.");
+  EXPECT_TRUE(model->isSignedIn());
+  EXPECT_EQ(model->schedule.classes(), std::vector<ClassItem>{maths});
+  clock->advance(3.9);
+  EXPECT_TRUE(model->toast.get());
+  clock->advance(0.2);
+  EXPECT_FALSE(model->toast.get()) << "the failure shows for 4 s";
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+// Links of the app's scheme, pending routes, tapped notifications and the menu commands,
+// on a model with a manual clock: every route with and without a session.
+#include <gtest/gtest.h>
+
+#include "app/model/app_commands.h"
+#include "app/model/testing/app_model_fixture.h"
+#include "platform/url/url.h"
+#include "services/notifications/notification_route.h"
+#include "services/widgetbridge/pending_route.h"
+
+namespace quorvel {
+namespace {
+
+class DeepLinkTest : public AppModelTest {
+protected:
+  void SetUp() override {
+    AppModelTest::SetUp();
+    model->onboarding.setSession(true);
+  }
+  void open(const std::string& link) { model->handleDeepLink(*Url::parse(link)); }
+  // Where the app is after the link and its delayed sheet.
+  std::string placeAfter(const std::string& link) {
+    open(link);
+    clock->advance(0.5);
+    std::string place = std::string(rawValue(model->tab.get())) + "/" + std::string(rawValue(model->calendarMode.get()));
+    if (model->sheet.get()) place += "/" + model->sheet.get()->id();
+    return place;
+  }
+};
+
+TEST_F(DeepLinkTest, EachRouteLeadsToItsPlace) {
+  Exam exam;
+  exam.id = "E1";
+  exam.subject = "Law";
+  exam.date = "2025-03-12";
+  model->exams.setItems({exam});
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"quorvel://today", "today/month"},
+      {"quorvel://week", "schedule/month"},
+      {"quorvel://schedule", "schedule/month"},
+      {"quorvel://calendar/2025-03-20", "calendar/month"},
+      {"quorvel://exams", "calendar/exams"},
+      {"quorvel://exam/E1", "calendar/exams/exam"},
+      {"quorvel://friends", "friends/month"},
+      {"quorvel://profile", "profile/month"},
+      {"quorvel://card", "card/month"},
+      {"quorvel://feed", "notifications/month"},
+      {"quorvel://menu", "today/month/school"},
+      {"quorvel://do/my-code", "friends/month/my-code"},
+      {"quorvel://do/scan-code", "friends/month/scan-friend"},
+      {"quorvel://do/new-class", "schedule/month/edit-class"},
+      {"quorvel://do/new-event", "calendar/month/event"},
+      {"quorvel://do/scan-exams", "calendar/exams/scan-exams"},
+      {"quorvel://do/present-card", "card/exams"},
+  };
+  for (const auto& [link, place] : table) {
+    model->sheet.set(std::nullopt);
+    EXPECT_EQ(placeAfter(link), place) << link;
+  }
+  EXPECT_EQ(model->calendarFocus.get(), dayFormatter().parse("2025-03-20"));
+  EXPECT_TRUE(model->cardPresentPending.get());
+}
+
+TEST_F(DeepLinkTest, NothingHappensWithoutASessionAndAPendingRouteIsLostThen) {
+  model->onboarding.setSession(false);
+  for (const std::string link : {"quorvel://calendar", "quorvel://friends", "quorvel://do/new-class", "quorvel://profile"})
+    EXPECT_EQ(placeAfter(link), "today/month") << link;
+  model->openNotificationRoute(NotificationRoute{NotificationRoute::Chat{"m1"}});
+  EXPECT_EQ(model->chatRequest.get(), std::nullopt);
+  writePendingRoute("profile");
+  model->consumePendingRoute();
+  model->onboarding.setSession(true);
+  model->consumePendingRoute();
+  EXPECT_EQ(model->tab.get(), AppTab::today) << "the route was taken and dropped";
+}
+
+TEST_F(DeepLinkTest, ArgumentsThatDoNotFitChangeOnlyWhatComesBeforeTheirCheck) {
+  const std::optional<Date> focus = model->calendarFocus.get();
+  EXPECT_EQ(placeAfter("quorvel://calendar/tomorrow"), "calendar/month");
+  EXPECT_EQ(model->calendarFocus.get(), focus);
+  EXPECT_EQ(placeAfter("quorvel://exam/unknown"), "calendar/exams");
+  EXPECT_EQ(placeAfter("other://today"), "calendar/exams");
+  EXPECT_EQ(placeAfter("quorvel://Today"), "calendar/exams") << "route names are compared exactly";
+  model->presentSheet(AppSheet{AppSheet::Plain::invite});
+  open("quorvel://do");
+  EXPECT_TRUE(model->sheet.get()) << "no action: not even the sheet closes";
+  open("quorvel://do/menu");
+  EXPECT_FALSE(model->sheet.get());
+  open("quorvel://meetup");
+  EXPECT_EQ(model->friendsRoute.get(), FriendsRoute{.mode = FriendsRoute::Mode::invitations});
+  open("quorvel://meetup/M1");
+  EXPECT_EQ(model->friendsRoute.get().invitation, "M1");
+}
+
+TEST_F(DeepLinkTest, AProposalKeepsKnownFriendsInTheLinksOrderAndOpensTheMeetSheetAnyway) {
+  model->friends.setState(FriendsState{.friends = {"b", "c"}});
+  open("quorvel://do/propose?friends=a,,b,c,b&day=Monday&time=18:00");
+  EXPECT_EQ(model->friendsRoute.get().mode, FriendsRoute::Mode::free);
+  clock->advance(0.35);
+  EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::Meet{MeetDraft{{"b", "c", "b"}, "Monday", "18:00"}}}));
+  open("quorvel://do/propose");
+  clock->advance(0.35);
+  EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::Meet{MeetDraft{}}}));
+}
+
+TEST_F(DeepLinkTest, TheBlankClassTakesTheClocksWeekdayAndAnEmptyTimetableScansToReplace) {
+  model->clock->setDate(*Calendar::current().date(2025, 3, 9, 23));  // a Sunday
+  EXPECT_EQ(model->blankClass().day, 6);
+  EXPECT_EQ(model->blankEvent().date, "2025-03-09");
+  model->clock->setDate(*Calendar::current().date(2025, 3, 10, 8));
+  EXPECT_EQ(model->blankClass().day, 0);
+  open("quorvel://do/scan-schedule");
+  clock->advance(0.35);
+  EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::Scan{ScanMode::replace}}));
+  model->schedule.setClasses({model->blankClass()});
+  open("quorvel://do/scan-schedule");
+  clock->advance(0.35);
+  EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::Scan{std::nullopt}}));
+}
+
+TEST_F(DeepLinkTest, APendingRouteIsRoutedLikeItsLinkWithinThirtySeconds) {
+  writePendingRoute("card");
+  clock->advance(10);
+  model->consumePendingRoute();
+  EXPECT_EQ(model->tab.get(), AppTab::card);
+  writePendingRoute("profile");
+  clock->advance(30);
+  model->consumePendingRoute();
+  EXPECT_EQ(model->tab.get(), AppTab::card);
+}
+
+TEST_F(DeepLinkTest, TappedNotificationsOpenTheirPlace) {
+  Exam exam;
+  exam.id = "E1";
+  exam.date = "2025-03-12";
+  model->exams.setItems({exam});
+  model->openNotificationRoute(NotificationRoute{NotificationRoute::Chat{"m1"}});
+  EXPECT_EQ(model->chatRequest.get(), "m1");
+  EXPECT_EQ(model->friendsRoute.get(), (FriendsRoute{.mode = FriendsRoute::Mode::invitations, .invitation = "m1"}));
+  model->openNotificationRoute(NotificationRoute{NotificationRoute::Friend{"f1"}});
+  EXPECT_EQ(model->friendsRoute.get(), FriendsRoute{.detail = "f1"});
+  model->openNotificationRoute(NotificationRoute{NotificationRoute::Exam{"E1"}});
+  clock->advance(0.3);
+  EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::Exam{.exam = exam, .isNew = false}}));
+  EXPECT_EQ(model->calendarMode.get(), CalendarMode::exams);
+  model->openNotificationRoute(NotificationRoute{NotificationRoute::ClassChange{"2025-03-14"}});
+  EXPECT_EQ(model->tab.get(), AppTab::calendar);
+  EXPECT_EQ(model->calendarFocus.get(), dayFormatter().parse("2025-03-14"));
+  model->openNotificationRoute(NotificationRoute{NotificationRoute::ClassReminder{}});
+  EXPECT_EQ(model->tab.get(), AppTab::today);
+}
+
+TEST_F(DeepLinkTest, MenuCommandsWaitForTheSessionAndThePageGetsOnlyTheKeysTheBrowserLeavesIt) {
+  model->onboarding.setSession(false);
+  const AppCommands commands(model);
+  std::vector<std::string> enabled;
+  for (const AppCommand& command : commands.commands())
+    if (command.enabled) enabled.push_back(command.title);
+  EXPECT_EQ(enabled, std::vector<std::string>{"Check for Updates…"});
+  EXPECT_FALSE(commands.handleKey({.key = ",", .command = true}));
+  model->onboarding.setSession(true);
+  EXPECT_TRUE(commands.handleKey({.key = ",", .command = true}));
+  EXPECT_EQ(model->tab.get(), AppTab::profile);
+  EXPECT_FALSE(commands.handleKey({.key = "1", .command = true})) << "the browser keeps its tab keys";
+  EXPECT_TRUE(commands.handleKey({.key = "k", .command = true, .shift = true}));
+  EXPECT_EQ(model->tab.get(), AppTab::card);
+
+  std::vector<std::string> goMenu;
+  for (const AppCommand& command : commands.commands())
+    if (command.menu == "Go") goMenu.push_back(command.title);
+  EXPECT_EQ(goMenu, (std::vector<std::string>{"Today", "Schedule", "Friends", "Calendar", "Profile", "Exams",
+                                              "Notifications", "Student card", "Cafeteria", "Notifications",
+                                              "Student Card"}));
+  for (const AppCommand& command : commands.commands())
+    if (command.title == "New Class") command.perform();
+  ASSERT_TRUE(model->sheet.get());
+  EXPECT_EQ(model->sheet.get()->id(), "edit-class");
+  EXPECT_EQ(model->tab.get(), AppTab::schedule);
+}
+
+TEST_F(DeepLinkTest, FinishingOnboardingLocallyCountsTheClassesFound) {
+  ClassItem flagged = model->blankClass();
+  flagged.flagged = true;
+  std::vector<ClassItem> classes(12, model->blankClass());
+  for (int index = 0; index < 12; ++index) classes[index] = index < 3 ? flagged : model->blankClass();
+  model->profile.setProfile(Profile{.email = "kept@uni.example"});
+  model->applyOnboarding(OnboardingOutcome{.name = "", .about = AboutAnswers{.country = "germany"}, .classes = classes});
+  EXPECT_EQ(model->toast.get()->text, "We found 12 classes. 3 need a quick check.");
+  EXPECT_EQ(model->profile.profile().email, "kept@uni.example");
+  EXPECT_TRUE(model->profile.profile().outsideEurozone) << "euro-area names are compared exactly";
+  EXPECT_EQ(model->tab.get(), AppTab::schedule);
+  EXPECT_TRUE(model->onboarding.session());
+  EXPECT_EQ(model->scheduleWrites.get(), 0) << "applying sends nothing";
+  model->applyOnboarding(OnboardingOutcome{.name = "Ana", .classes = {model->blankClass()}});
+  EXPECT_EQ(model->toast.get()->text, "We found 1 classes.");
+}
+
+}  // namespace
+}  // namespace quorvel
