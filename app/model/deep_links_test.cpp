@@ -23,7 +23,12 @@ protected:
     open(link);
     clock->advance(0.5);
     std::string place = std::string(rawValue(model->tab.get())) + "/" + std::string(rawValue(model->calendarMode.get()));
-    if (model->sheet.get()) place += "/" + model->sheet.get()->id();
+    if (!model->sheet.get()) return place;
+    // New classes and events carry a new id each time.
+    const std::string id = model->sheet.get()->id();
+    for (const std::string_view fresh : {"edit-", "event-"})
+      if (id.starts_with(fresh)) return place + "/" + std::string(fresh.substr(0, fresh.size() - 1));
+    place += "/" + id;
     return place;
   }
 };
@@ -40,7 +45,7 @@ TEST_F(DeepLinkTest, EachRouteLeadsToItsPlace) {
       {"quorvel://schedule", "schedule/month"},
       {"quorvel://calendar/2025-03-20", "calendar/month"},
       {"quorvel://exams", "calendar/exams"},
-      {"quorvel://exam/E1", "calendar/exams/exam"},
+      {"quorvel://exam/E1", "calendar/exams/exam-E1"},
       {"quorvel://friends", "friends/month"},
       {"quorvel://profile", "profile/month"},
       {"quorvel://card", "card/month"},
@@ -48,7 +53,7 @@ TEST_F(DeepLinkTest, EachRouteLeadsToItsPlace) {
       {"quorvel://menu", "today/month/school"},
       {"quorvel://do/my-code", "friends/month/my-code"},
       {"quorvel://do/scan-code", "friends/month/scan-friend"},
-      {"quorvel://do/new-class", "schedule/month/edit-class"},
+      {"quorvel://do/new-class", "schedule/month/edit"},
       {"quorvel://do/new-event", "calendar/month/event"},
       {"quorvel://do/scan-exams", "calendar/exams/scan-exams"},
       {"quorvel://do/present-card", "card/exams"},
@@ -174,7 +179,7 @@ TEST_F(DeepLinkTest, MenuCommandsWaitForTheSessionAndThePageGetsOnlyTheKeysTheBr
   for (const AppCommand& command : commands.commands())
     if (command.title == "New Class") command.perform();
   ASSERT_TRUE(model->sheet.get());
-  EXPECT_EQ(model->sheet.get()->id(), "edit-class");
+  EXPECT_TRUE(model->sheet.get()->id().starts_with("edit-"));
   EXPECT_EQ(model->tab.get(), AppTab::schedule);
 }
 

@@ -1,5 +1,7 @@
 #include "app/model/app_model.h"
 
+#include <algorithm>
+
 #include "backend/menu_row.h"
 #include "model/shared_storage.h"
 #include "platform/runtime/best_effort.h"
