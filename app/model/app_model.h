@@ -33,8 +33,8 @@
 #include "app/model/onboarding_outcome.h"
 #include "app/model/toast.h"
 #include "backend/auth_service.h"
-#include "model/calendar_event.h"
 #include "model/app_clock.h"
+#include "model/calendar_event.h"
 #include "model/exam_store.h"
 #include "model/friends_store.h"
 #include "model/schedule_store.h"
@@ -370,9 +370,6 @@ private:
   // Re-plans hand their lists to the scheduler one after another, so the latest list stands.
   Task lastReminderHandOver;
 
-public:
-
-private:
   void installCallbacks();
   // The Student Kit, feed, card and cafeteria requests, each through its setter.
   void closePanels();

@@ -2,7 +2,10 @@
 // queues carry edits to the tables in the order made, a stopped service leaves them on
 // the device with one toast per failed write, a second device of the same user follows
 // through the schedule channel and the 0.5 s refresh, a pull never undoes a newer local
-// edit, and deleting the timetable and the exams empties device and backend.
+// edit, and deleting the timetable and the exams empties device and backend. Then the
+// session lifecycle: a new device restores the account, an exam only the device holds
+// reaches the backend once signed in, sign-out and another user's sign-in, and deleting
+// the account.
 //
 // One process has one app-group container, so a second model starts from a home of its
 // own and then shares the process's suite with the first; what each model holds is its
@@ -16,7 +19,6 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "model/day_key.h"
 #include "model/shared_storage.h"
-#include "stores/profile.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/foundation/uuid.h"
 #include "platform/image/image.h"
@@ -26,6 +28,7 @@
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "stores/profile.h"
 
 namespace quorvel {
 namespace {
@@ -370,9 +373,6 @@ TEST_F(AppModelIntegrationTest, DeletingTheTimetableAndAllExamsEmptiesDeviceAndB
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.exams where user_id = $1::uuid", {user}), "0");
 }
 
-}  // namespace
-}  // namespace quorvel
-
 // --- The session lifecycle: restore on a new device, the exams only the device holds,
 // signing out and in as another user, and deleting the account ---
 
@@ -512,14 +512,23 @@ TEST_F(SessionLifecycleTest, DeletingTheAccountRemovesTheUserAndEveryLocalValue)
   signInOnly(*model, newAddress());
   runTask(model->finishOnboarding(outcomeWith({lesson("Maths", "A1")})));
   const std::string user = userOf(*model);
-  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  model->exams.upsert(examOn("2025-06-05", "Law"));
+  model->scanConsent.grant(ScanConsent::Kind::schedule);
+  model->friends.setState(FriendsState{.friends = {"someone"}});
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
 
   EXPECT_TRUE(runTask(model->deleteAccount()));
   EXPECT_EQ(cell(*backend, "select count(*) from auth.users where id = $1::uuid", {user}), "0");
   EXPECT_FALSE(model->onboarding.session());
   EXPECT_FALSE(model->auth.userID().get());
+  EXPECT_EQ(model->tab.get(), AppTab::today);
   EXPECT_TRUE(model->schedule.classes().empty());
+  EXPECT_TRUE(model->exams.items().empty());
+  EXPECT_TRUE(model->exams.uploadedIDs().empty());
+  EXPECT_EQ(model->friends.state(), FriendsState{});
+  EXPECT_EQ(model->onboarding.state(), OnboardingState{});
   EXPECT_EQ(model->profile.profile(), Profile{});
+  EXPECT_TRUE(model->scanConsent.dates().empty());
   for (const std::string& key : sharedDefaults().keys())
     EXPECT_NE(key, "quorvel.scanconsent.v1") << "every scan asks for consent again";
 }

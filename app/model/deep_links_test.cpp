@@ -4,6 +4,10 @@
 
 #include "app/model/app_commands.h"
 #include "app/model/testing/app_model_fixture.h"
+#include "model/day_key.h"
+#include "platform/openurl/url_opener.h"
+#include "platform/runtime/testing/run_task.h"
+#include "platform/time/calendar.h"
 #include "platform/url/url.h"
 #include "services/notifications/notification_route.h"
 #include "services/widgetbridge/pending_route.h"
@@ -57,6 +61,11 @@ TEST_F(DeepLinkTest, EachRouteLeadsToItsPlace) {
       {"quorvel://do/new-event", "calendar/month/event"},
       {"quorvel://do/scan-exams", "calendar/exams/scan-exams"},
       {"quorvel://do/present-card", "card/exams"},
+      {"quorvel://do/scan-event", "calendar/month"},
+      {"quorvel://do/meet", "friends/month/meet---"},
+      {"quorvel://friend/abcde-23456", "friends/month/friend-code-ABCDE23456"},
+      {"quorvel://friend/not-a-code", "friends/month"},
+      {"quorvel://do/fast-track", "today/month"},
   };
   for (const auto& [link, place] : table) {
     model->sheet.set(std::nullopt);
@@ -64,12 +73,79 @@ TEST_F(DeepLinkTest, EachRouteLeadsToItsPlace) {
   }
   EXPECT_EQ(model->calendarFocus.get(), dayFormatter().parse("2025-03-20"));
   EXPECT_TRUE(model->cardPresentPending.get());
+  EXPECT_TRUE(model->eventScanPending.get());
+  EXPECT_FALSE(model->openingFastTrack.get()) << "no school with the menu: Fast Track is not even asked for";
+  EXPECT_FALSE(model->toast.get());
+}
+
+TEST_F(DeepLinkTest, FriendsLinksOpenTheFriendsTabWithTheirRoute) {
+  const std::vector<std::pair<std::string, FriendsRoute>> table = {
+      {"quorvel://friends", FriendsRoute{}},
+      {"quorvel://free", FriendsRoute{.mode = FriendsRoute::Mode::free}},
+      {"quorvel://invitations", FriendsRoute{.mode = FriendsRoute::Mode::invitations}},
+      {"quorvel://meetup", FriendsRoute{.mode = FriendsRoute::Mode::invitations}},
+      {"quorvel://meetup/M1/extra", FriendsRoute{.mode = FriendsRoute::Mode::invitations, .invitation = "M1"}},
+      {"quorvel://do/meet", FriendsRoute{.mode = FriendsRoute::Mode::invitations}},
+      {"quorvel://do/my-code", FriendsRoute{}},
+      {"quorvel://do/scan-code", FriendsRoute{}},
+      {"quorvel://do/propose?friends=x", FriendsRoute{.mode = FriendsRoute::Mode::free}},
+  };
+  for (const auto& [link, route] : table) {
+    model->friendsRoute.set(FriendsRoute{.mode = FriendsRoute::Mode::free, .openInvite = true, .detail = "old"});
+    model->selectTab(AppTab::profile);
+    open(link);
+    EXPECT_EQ(model->tab.get(), AppTab::friends) << link;
+    EXPECT_EQ(model->friendsRoute.get(), route) << link;
+  }
+}
+
+TEST_F(DeepLinkTest, WithTheMenuTheCafeteriaOpensAndFastTrackAsksOnceAndSaysWhyItFailed) {
+  OnboardingState state = model->onboarding.state();
+  state.schoolSlug = "nova-sbe";
+  state.schoolVerified = true;
+  model->onboarding.setState(state);
+  ASSERT_TRUE(model->schoolHasFeature("menu"));
+  EXPECT_EQ(placeAfter("quorvel://menu"), "menu/month");
+
+  std::vector<std::string> opened;
+  setURLOpener([&](const std::string& url) { opened.push_back(url); });
+  open("quorvel://do/fast-track");
+  EXPECT_EQ(model->tab.get(), AppTab::menu);
+  // No backend user here: the request fails like one without a connection.
+  runMainQueueUntil([&] { return model->toast.get().has_value(); });
+  EXPECT_FALSE(model->openingFastTrack.get());
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(model->toast.get()->text, "Couldn't open Fast Track. Check your connection and try again.");
+  clock->advance(2.9);
+  EXPECT_TRUE(model->toast.get());
+  clock->advance(0.2);
+  EXPECT_FALSE(model->toast.get()) << "the failure shows for 3 s";
+
+  // A tap while a request is under way sends nothing and says nothing.
+  model->openingFastTrack.set(true);
+  runTask(model->openFastTrack());
+  EXPECT_TRUE(model->openingFastTrack.get());
+  EXPECT_FALSE(model->toast.get());
+  setURLOpener({});
+  EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(DeepLinkTest, NothingHappensWithoutASessionAndAPendingRouteIsLostThen) {
   model->onboarding.setSession(false);
-  for (const std::string link : {"quorvel://calendar", "quorvel://friends", "quorvel://do/new-class", "quorvel://profile"})
-    EXPECT_EQ(placeAfter(link), "today/month") << link;
+  model->presentSheet(AppSheet{AppSheet::Plain::invite});
+  for (const std::string link :
+       {"quorvel://today", "quorvel://week", "quorvel://schedule", "quorvel://calendar/2025-03-20", "quorvel://exams",
+        "quorvel://exam/E1", "quorvel://friends", "quorvel://free", "quorvel://invitations", "quorvel://meetup/M1",
+        "quorvel://menu", "quorvel://do/scan-event", "quorvel://do/scan-schedule", "quorvel://do/scan-exams",
+        "quorvel://do/new-event", "quorvel://do/new-class", "quorvel://do/meet", "quorvel://do/my-code",
+        "quorvel://do/scan-code", "quorvel://do/fast-track", "quorvel://do/present-card", "quorvel://do/propose?friends=a",
+        "quorvel://friend/ABCDE23456", "quorvel://card", "quorvel://profile", "quorvel://feed"}) {
+    EXPECT_EQ(placeAfter(link), "today/month/invite") << link;
+    EXPECT_EQ(model->friendsRoute.get(), FriendsRoute{}) << link;
+  }
+  EXPECT_FALSE(model->calendarFocus.get());
+  EXPECT_FALSE(model->eventScanPending.get());
+  EXPECT_FALSE(model->cardPresentPending.get());
   model->openNotificationRoute(NotificationRoute{NotificationRoute::Chat{"m1"}});
   EXPECT_EQ(model->chatRequest.get(), std::nullopt);
   writePendingRoute("profile");

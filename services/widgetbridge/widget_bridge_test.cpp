@@ -21,7 +21,8 @@ class WidgetBridgeTest : public testing::Test {
 protected:
   static std::vector<std::pair<Kind, std::optional<std::string>>> queued() {
     std::vector<std::pair<Kind, std::optional<std::string>>> entries;
-    for (const WidgetAction& action : loadStoredArray<WidgetAction>(WidgetAction::storageKey).value_or({}))
+    const std::optional<std::vector<WidgetAction>> stored = loadStoredArray<WidgetAction>(WidgetAction::storageKey);
+    for (const WidgetAction& action : stored.value_or(std::vector<WidgetAction>{}))
       entries.emplace_back(action.kind, action.target);
     return entries;
   }
