@@ -1,5 +1,6 @@
 #include "app/model/app_model.h"
 
+#include "platform/foundation/overloaded.h"
 #include "services/notifications/notification_route.h"
 
 namespace quorvel {
@@ -8,17 +9,12 @@ namespace {
 
 constexpr double examSheetDelaySeconds = 0.3;
 
-template <class... Cases>
-struct Visitor : Cases... {
-  using Cases::operator()...;
-};
-
 }  // namespace
 
 void AppModel::openNotificationRoute(const NotificationRoute& route) {
   // A tap before onboarding is finished is dropped, not kept.
   if (!onboarding.session()) return;
-  std::visit(Visitor{
+  std::visit(Overloaded{
                  [this](const NotificationRoute::Chat& chat) {
                    chatRequest.set(chat.meetupID);
                    showFriends(FriendsRoute{.mode = FriendsRoute::Mode::invitations, .invitation = chat.meetupID});
