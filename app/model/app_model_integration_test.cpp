@@ -17,12 +17,14 @@
 #include <thread>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "backend/school_records.h"
 #include "model/day_key.h"
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/foundation/uuid.h"
 #include "platform/image/image.h"
 #include "platform/image/test_bitmap.h"
+#include "platform/notifications/user_notification_center.h"
 #include "platform/observation/testing/notification_counter.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
@@ -386,9 +388,26 @@ protected:
     return AppModel::create(std::move(settings));
   }
 
+  void SetUp() override {
+    AppModelIntegrationTest::SetUp();
+    notifications.emplace(container.path() / "lifecycle-notifications.json");
+  }
+  void TearDown() override {
+    AppModelIntegrationTest::TearDown();
+    notifications.reset();
+  }
+
   static void signInOnly(AppModel& device, const std::string& address) {
     runTask(device.auth.sendCode(address));
     runTask(device.auth.verifyCode(backend->latestCodeFor(address), address));
+  }
+
+  // A new account through the onboarding flow's steps: sign-in, the restore that finds
+  // it unfinished (and records the owner), then the completion.
+  static void onboard(AppModel& device, const std::string& address, OnboardingOutcome outcome) {
+    signInOnly(device, address);
+    ASSERT_EQ(runTask(device.restoreAccount()), AccountRestore::incomplete(std::nullopt));
+    runTask(device.finishOnboarding(std::move(outcome)));
   }
 
   static OnboardingOutcome outcomeWith(std::vector<ClassItem> classes) {
@@ -402,13 +421,14 @@ protected:
   static std::optional<std::string> backendExam(const std::string& id) {
     return cell(*backend, "select subject from public.exams where id = $1::uuid", {text::lowercased(id)});
   }
+
+  std::optional<ScopedNotificationCenter> notifications;
 };
 
 TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOneReportsItsSchool) {
   const std::string address = newAddress();
-  signInOnly(*model, address);
   const ClassItem maths = lesson("Maths", "A1");
-  runTask(model->finishOnboarding(outcomeWith({maths})));
+  onboard(*model, address, outcomeWith({maths}));
   EXPECT_TRUE(model->onboarding.session());
   const Exam finance = examOn("2025-06-02", "Finance");
   model->exams.upsert(finance);
@@ -446,8 +466,7 @@ TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOne
 
 TEST_F(SessionLifecycleTest, AnExamOnlyTheDeviceHoldsIsUploadedOnceSignedInAndNoPullRemovesIt) {
   const std::string address = newAddress();
-  signInOnly(*model, address);
-  runTask(model->finishOnboarding(outcomeWith({})));
+  onboard(*model, address, outcomeWith({}));
   model->signOut();
   ASSERT_TRUE(turnUntil([&] { return !model->auth.userID().get(); }));
 
@@ -472,6 +491,7 @@ TEST_F(SessionLifecycleTest, AnExamOnlyTheDeviceHoldsIsUploadedOnceSignedInAndNo
 
 TEST_F(SessionLifecycleTest, AnExamAddedBeforeOnboardingFinishesGoesUpWithTheCompletion) {
   signInOnly(*model, newAddress());
+  ASSERT_EQ(runTask(model->restoreAccount()), AccountRestore::incomplete(std::nullopt));
   const Exam early = examOn("2025-06-04", "Law");
   model->exams.upsert(early);
   runTask(model->bootstrapSession());
@@ -484,9 +504,8 @@ TEST_F(SessionLifecycleTest, AnExamAddedBeforeOnboardingFinishesGoesUpWithTheCom
 
 TEST_F(SessionLifecycleTest, SignOutKeepsTheDataForTheSameUserAndAnotherUserFindsTheDeviceReset) {
   const std::string first = newAddress();
-  signInOnly(*model, first);
   const ClassItem maths = lesson("Maths", "A1");
-  runTask(model->finishOnboarding(outcomeWith({maths})));
+  onboard(*model, first, outcomeWith({maths}));
   ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
   model->signOut();
   EXPECT_FALSE(model->onboarding.session());
@@ -500,17 +519,22 @@ TEST_F(SessionLifecycleTest, SignOutKeepsTheDataForTheSameUserAndAnotherUserFind
   model->signOut();
   ASSERT_TRUE(turnUntil([&] { return !model->auth.userID().get(); }));
 
-  signInOnly(*model, newAddress());
-  runTask(model->finishOnboarding(outcomeWith({})));
-  model->onboarding.setSession(false);
+  // Another account, onboarded on a device of its own.
+  TemporaryContainer otherHome;
+  const std::shared_ptr<AppModel> other = newDevice(otherHome, "other");
+  const std::string second = newAddress();
+  const ClassItem law = lesson("Law", "B2");
+  onboard(*other, second, outcomeWith({law}));
+  ASSERT_TRUE(turnUntil([&] { return drained(other->scheduleQueue); }));
+
+  signInOnly(*model, second);
   EXPECT_EQ(runTask(model->restoreAccount()), AccountRestore::restored());
-  EXPECT_TRUE(model->schedule.classes().empty()) << "another account never sees the first one's timetable";
+  EXPECT_EQ(rooms(model->schedule.classes()), rooms({law})) << "the first account's timetable is gone";
   EXPECT_EQ(model->onboarding.owner(), text::uppercased(userOf(*model)));
 }
 
 TEST_F(SessionLifecycleTest, DeletingTheAccountRemovesTheUserAndEveryLocalValue) {
-  signInOnly(*model, newAddress());
-  runTask(model->finishOnboarding(outcomeWith({lesson("Maths", "A1")})));
+  onboard(*model, newAddress(), outcomeWith({lesson("Maths", "A1")}));
   const std::string user = userOf(*model);
   model->exams.upsert(examOn("2025-06-05", "Law"));
   model->scanConsent.grant(ScanConsent::Kind::schedule);
