@@ -434,6 +434,13 @@ TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOne
   model->exams.upsert(finance);
   runTask(model->auth.uploadCard(photo(40, 25), photo(40, 25), {"Ana Silva", "A123", "2026-09-30"}));
   runTask(model->auth.setAvatar(photo(30, 30)));
+  CalendarEvent fair;
+  fair.id = makeUUID();
+  fair.title = "Career fair";
+  fair.date = "2025-03-14";
+  fair.start = "10:00";
+  fair.end = "12:00";
+  runTask(model->auth.upsertEvent(fair));
   ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
 
   TemporaryContainer secondHome;
@@ -442,6 +449,8 @@ TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOne
   EXPECT_EQ(runTask(second->restoreAccount()), AccountRestore::restored());
   EXPECT_EQ(rooms(second->schedule.classes()), rooms({maths}));
   EXPECT_EQ(examIDs(second->exams.items()), examIDs({finance}));
+  ASSERT_EQ(second->schedule.overrides.events().size(), 1u);
+  EXPECT_EQ(second->schedule.overrides.events().front().title, "Career fair");
   EXPECT_EQ(second->profile.profile().name, "Ana Silva");
   EXPECT_TRUE(second->profile.profile().outsideEurozone);
   EXPECT_EQ(second->onboarding.state().about.study, "Economics");
