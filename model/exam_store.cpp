@@ -37,6 +37,25 @@ std::string contentKey(const Exam& exam) {
 
 void ExamStore::loadSaved() {
   if (std::optional<std::vector<Exam>> loaded = loadStoredArray<Exam>(storageKey)) setItems(std::move(*loaded));
+  if (std::optional<std::set<std::string>> uploaded = loadStored<std::set<std::string>>(uploadedKey))
+    storedUploaded.set(std::move(*uploaded));
+}
+
+void ExamStore::setUploadedIDs(std::set<std::string> ids) {
+  assertOnMainQueue();
+  storedUploaded.set(std::move(ids));
+  saveStored(storedUploaded.get(), uploadedKey);
+}
+
+void ExamStore::markUploaded(const std::vector<std::string>& ids, bool held) {
+  std::set<std::string> uploaded = storedUploaded.get();
+  for (const std::string& id : ids) {
+    if (held)
+      uploaded.insert(text::lowercased(id));
+    else
+      uploaded.erase(text::lowercased(id));
+  }
+  setUploadedIDs(std::move(uploaded));
 }
 
 void ExamStore::setItems(std::vector<Exam> items) {

@@ -3,7 +3,10 @@
 // change. Edits made by the student (and merged scans) report themselves through
 // `onUpsert` and `onRemove`, which the app model turns into backend writes; assigning
 // the whole list reports nothing, so downloaded exams are not echoed back. Only
-// accepted exams appear in the day, upcoming and past lists. Main queue only.
+// accepted exams appear in the day, upcoming and past lists. Beside the list it keeps
+// the ids the account is known to hold (under "quorvel.examsuploaded.v1"), so a pull
+// tells an exam deleted on another device from one that never reached the backend.
+// Main queue only.
 //
 //   ExamStore exams;
 //   exams.loadSaved();
@@ -12,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +37,7 @@ struct ExamMergeCounts {
 class ExamStore final {
 public:
   static constexpr std::string_view storageKey = "quorvel.exams.v1";
+  static constexpr std::string_view uploadedKey = "quorvel.examsuploaded.v1";
 
   // Empty, with no callbacks.
   ExamStore() = default;
@@ -40,8 +45,15 @@ public:
   ExamStore& operator=(const ExamStore&) = delete;
 
   // Start-up: sets the saved list when it decodes (so it is written back at once);
-  // otherwise stays empty and leaves the stored data alone.
+  // otherwise stays empty and leaves the stored data alone. The uploaded ids likewise.
   void loadSaved();
+
+  // Lower-case ids of the exams the backend held at the last fetch or took since.
+  const std::set<std::string>& uploadedIDs() const { return storedUploaded.get(); }
+  // Saved either way; no callback.
+  void setUploadedIDs(std::set<std::string> ids);
+  // Records what a write did: the ids (any case) are now held by the backend, or no longer.
+  void markUploaded(const std::vector<std::string>& ids, bool held);
 
   // Observed read, in stored order.
   const std::vector<Exam>& items() const { return storedItems.get(); }
@@ -74,6 +86,7 @@ private:
   std::vector<Exam> withStatus(Exam::Status status) const;
 
   Observed<std::vector<Exam>> storedItems;
+  Observed<std::set<std::string>> storedUploaded;
 };
 
 }  // namespace quorvel

@@ -62,6 +62,19 @@ TEST_F(ExamStoreTest, AListWithOneBadRecordLoadsAsNothingAndStaysStored) {
   EXPECT_EQ(stored(), bad);
 }
 
+TEST_F(ExamStoreTest, UploadedIdsAreKeptInLowerCaseAndSurviveARestart) {
+  store.markUploaded({"E1", "e2", "E3"}, true);
+  store.markUploaded({"e3"}, false);
+  EXPECT_EQ(store.uploadedIDs(), (std::set<std::string>{"e1", "e2"}));
+  ExamStore restarted;
+  restarted.loadSaved();
+  EXPECT_EQ(restarted.uploadedIDs(), (std::set<std::string>{"e1", "e2"}));
+  sharedDefaults().remove("quorvel.examsuploaded.v1");
+  ExamStore wiped;
+  wiped.loadSaved();
+  EXPECT_TRUE(wiped.uploadedIDs().empty());
+}
+
 TEST_F(ExamStoreTest, SettingAnEqualListSavesWithoutTellingObservers) {
   store.setItems({exam("E1", "2025-01-20")});
   NotificationCounter counter([&] { store.items(); });

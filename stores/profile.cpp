@@ -1,6 +1,6 @@
 #include "stores/profile.h"
 
-#include "model/json_fields.h"
+#include "backend/profile_records.h"
 #include "model/json_fields.h"
 
 namespace quorvel {
@@ -30,6 +30,20 @@ AccentID requireAccent(const nlohmann::ordered_json& object) {
 }
 
 }  // namespace
+
+void Profile::applyRow(const ProfileRow& row) {
+  if (row.name && !row.name->empty()) name = *row.name;
+  email = row.email;
+  accent = accentID(row.accent).value_or(AccentID::coral);
+  customAccent = row.customAccent;
+  reminders = row.reminders;
+  reminderLead = ReminderLead::ten;
+  for (ReminderLead lead : allReminderLeads)
+    if (rawValue(lead) == row.reminderLead) reminderLead = lead;
+  reminderDefaults = row.reminderDefaults;
+  showOffers = row.showOffers;
+  outsideEurozone = row.outsideEurozone;
+}
 
 int Profile::minutes(ReminderLead lead) {
   switch (lead) {

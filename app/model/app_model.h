@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model/account_restore.h"
 #include "app/model/app_sheet.h"
 #include "app/model/app_tab.h"
 #include "app/model/block_email_outcome.h"
@@ -33,11 +34,13 @@
 #include "app/model/friends_route.h"
 #include "app/model/invite_outcome.h"
 #include "app/model/meetup_send_outcome.h"
+#include "app/model/onboarding_outcome.h"
 #include "app/model/report_outcome.h"
 #include "app/model/report_reason.h"
 #include "app/model/toast.h"
 #include "backend/auth_service.h"
 #include "model/app_clock.h"
+#include "model/calendar_event.h"
 #include "model/exam_store.h"
 #include "model/friend_directory.h"
 #include "model/friends_store.h"
@@ -65,6 +68,11 @@ namespace quorvel {
 
 // The getting-started tutorial's steps (app/model/tutorial_step.h).
 enum class TutorialStep;
+class Theme;
+class Url;
+struct AnswersRow;
+struct NotificationRoute;
+struct ProfileRow;
 
 // What a test chooses; every default is what the app runs with.
 struct AppModelSettings {
@@ -74,8 +82,8 @@ struct AppModelSettings {
   std::optional<BackendConfiguration> backend;
   // What the model's delays sleep on; none takes the shared clock.
   Clock* clock = nullptr;
-  // Where the profile's accent goes; none takes the app's shared theme.
-  AccentTheme* theme = nullptr;
+  // Where the profile's accent and the appearance go; none takes the app's shared theme.
+  Theme* theme = nullptr;
   // The app's alternate icons; none means the platform offers none.
   AlternateAppIcons* appIcons = nullptr;
   // The bundled "Schools.json"; none takes the bundle's.
@@ -368,7 +376,88 @@ public:
   // The profile's "Tutorial" row: the card back, unfolded, on the today tab.
   void showTutorialAgain();
 
+  // --- Session lifecycle: start-up, account restore, sign-out, onboarding, school and
+  // menu, deep links and notification routes, the Student Kit, reminders, widget bridge ---
+  // Start-up: back to onboarding without a backend user, else the device and the account
+  // are reconciled step by step; never fails.
+  Awaitable<void> bootstrapSession();
+  Awaitable<void> ensureCardOnServer();
+  Awaitable<void> ensureClassesOnServer();
+  // The backend's exams first, then those it never took; never fails.
+  Awaitable<void> mergeExamsFromServer();
+  // Queues the upload of every exam the backend never took, once signed in.
+  void uploadLocalOnlyExams();
+  // Throws `BackendError` without a user and the profile fetch's error; nothing else.
+  Awaitable<AccountRestore> restoreAccount();
+  Awaitable<void> pullPlan();
+  // Keeps the local data and its owner; the backend session ends shortly after.
+  void signOut();
+  Awaitable<void> signOutBackend(std::optional<std::string> token);
+  // True when the account is gone (or there was none); false leaves everything as it was.
+  Awaitable<bool> deleteAccount();
+  void tearDownLocalSession();
+  // Empties every store, file and key that holds a user's data.
+  void resetLocalData();
+  void applyProfileRow(const ProfileRow& row, const std::optional<AnswersRow>& answers);
+  // A failed download leaves the photo and its file as they were.
+  Awaitable<void> restoreProfilePhoto(std::string avatarPath);
+  Awaitable<void> refreshNotificationStatus();
+  Awaitable<void> refreshMenu();
+  Awaitable<void> applyMenuAccess();
+  // Writes the menu widgets' cache only when it changed.
+  void syncMenuWidget();
+  // The backend's verdict on the school; throws the backend's error unchanged.
+  Awaitable<bool> chooseSchool(std::string slug);
+  Awaitable<void> refreshSchoolFromProfile();
+  // Throws before any local change when the backend does not record the completion.
+  Awaitable<void> finishOnboarding(OnboardingOutcome outcome);
+  void applyOnboarding(const OnboardingOutcome& outcome);
+  // Links of the app's own scheme; dropped while the onboarding screens show.
+  void handleDeepLink(const Url& url);
+  void handleProposeLink(const Url& url);
+  void handleDeepLinkAction(const std::string& action);
+  void consumePendingRoute();
+  // The new class and the new event that links and menu commands open, dated by the app clock.
+  ClassItem blankClass() const;
+  CalendarEvent blankEvent() const;
+  Awaitable<void> openFastTrack();
+  void openNotificationRoute(const NotificationRoute& route);
+  void hideStudentKit();
+  void undoHideStudentKit();
+  // Plans every reminder from the stores on the worker pool and hands the earliest 60 to
+  // the scheduler; returns when the scheduler is done with this plan.
+  Awaitable<void> replanReminders();
+  // Exam writes that record what the backend holds once they succeed.
+  ServiceWrite examUpload(std::vector<Exam> changed);
+  ServiceWrite examRemoval(std::vector<std::string> ids);
+
 private:
+  // The fetched exams, then the device's exams the backend never took.
+  std::vector<Exam> reconciledExams(const std::vector<Exam>& fetched) const;
+  void adoptFetchedExams(const std::vector<Exam>& fetched, std::vector<Exam> merged);
+  // The profile's school and its verification into the onboarding state.
+  void adoptSchool(const ProfileRow& row);
+  static Awaitable<void> bootstrapSessionOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> ensureCardOnServerOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> ensureClassesOnServerOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> mergeExamsOf(std::shared_ptr<AppModel> model);
+  static Awaitable<AccountRestore> restoreAccountOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> pullPlanOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> signOutBackendOf(std::shared_ptr<AppModel> model, std::optional<std::string> token);
+  static Awaitable<bool> deleteAccountOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> restorePhotoOf(std::shared_ptr<AppModel> model, std::string avatarPath);
+  static Awaitable<void> refreshNotificationStatusOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> refreshMenuOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> applyMenuAccessOf(std::shared_ptr<AppModel> model);
+  static Awaitable<bool> chooseSchoolOf(std::shared_ptr<AppModel> model, std::string slug);
+  static Awaitable<void> refreshSchoolOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> finishOnboardingOf(std::shared_ptr<AppModel> model, OnboardingOutcome outcome);
+  static Awaitable<void> openFastTrackOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> dismissKitLater(std::weak_ptr<AppModel> weakModel, Clock& clock);
+  static Awaitable<void> replanRemindersOf(std::shared_ptr<AppModel> model);
+  // Re-plans hand their lists to the scheduler one after another, so the latest list stands.
+  Task lastReminderHandOver;
+
   void installCallbacks();
   // The Student Kit, feed, card and cafeteria requests, each through its setter.
   void closePanels();

@@ -2,7 +2,10 @@
 // queues carry edits to the tables in the order made, a stopped service leaves them on
 // the device with one toast per failed write, a second device of the same user follows
 // through the schedule channel and the 0.5 s refresh, a pull never undoes a newer local
-// edit, and deleting the timetable and the exams empties device and backend.
+// edit, and deleting the timetable and the exams empties device and backend. Then the
+// session lifecycle: a new device restores the account, an exam only the device holds
+// reaches the backend once signed in, sign-out and another user's sign-in, and deleting
+// the account.
 //
 // One process has one app-group container, so a second model starts from a home of its
 // own and then shares the process's suite with the first; what each model holds is its
@@ -14,17 +17,20 @@
 #include <thread>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "backend/school_records.h"
 #include "model/day_key.h"
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/foundation/uuid.h"
 #include "platform/image/image.h"
 #include "platform/image/test_bitmap.h"
+#include "platform/notifications/user_notification_center.h"
 #include "platform/observation/testing/notification_counter.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "stores/profile.h"
 
 namespace quorvel {
 namespace {
@@ -367,6 +373,216 @@ TEST_F(AppModelIntegrationTest, DeletingTheTimetableAndAllExamsEmptiesDeviceAndB
   EXPECT_TRUE(model->exams.items().empty());
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.classes where user_id = $1::uuid", {user}), "0");
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.exams where user_id = $1::uuid", {user}), "0");
+}
+
+// --- The session lifecycle: restore on a new device, the exams only the device holds,
+// signing out and in as another user, and deleting the account ---
+
+class SessionLifecycleTest : public AppModelIntegrationTest {
+protected:
+  // A device of its own home on the test backend, its session item named `device`.
+  std::shared_ptr<AppModel> newDevice(TemporaryContainer& home, const std::string& device) {
+    AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
+    settings.home = home.path();
+    settings.backend->sessionItem.account += "-" + device;
+    return AppModel::create(std::move(settings));
+  }
+
+  void SetUp() override {
+    AppModelIntegrationTest::SetUp();
+    notifications.emplace(container.path() / "lifecycle-notifications.json");
+  }
+  void TearDown() override {
+    AppModelIntegrationTest::TearDown();
+    notifications.reset();
+  }
+
+  static void signInOnly(AppModel& device, const std::string& address) {
+    runTask(device.auth.sendCode(address));
+    runTask(device.auth.verifyCode(backend->latestCodeFor(address), address));
+  }
+
+  // A new account through the onboarding flow's steps: sign-in, the restore that finds
+  // it unfinished (and records the owner), then the completion.
+  static void onboard(AppModel& device, const std::string& address, OnboardingOutcome outcome) {
+    signInOnly(device, address);
+    ASSERT_EQ(runTask(device.restoreAccount()), AccountRestore::incomplete(std::nullopt));
+    runTask(device.finishOnboarding(std::move(outcome)));
+  }
+
+  static OnboardingOutcome outcomeWith(std::vector<ClassItem> classes) {
+    return OnboardingOutcome{.name = "Ana Silva",
+                             .email = "",
+                             .about = AboutAnswers{.study = "Economics", .country = "Switzerland"},
+                             .aboutSkipped = false,
+                             .classes = std::move(classes)};
+  }
+
+  static std::optional<std::string> backendExam(const std::string& id) {
+    return cell(*backend, "select subject from public.exams where id = $1::uuid", {text::lowercased(id)});
+  }
+
+  std::optional<ScopedNotificationCenter> notifications;
+};
+
+TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOneReportsItsSchool) {
+  const std::string address = newAddress();
+  const ClassItem maths = lesson("Maths", "A1");
+  onboard(*model, address, outcomeWith({maths}));
+  EXPECT_TRUE(model->onboarding.session());
+  const Exam finance = examOn("2025-06-02", "Finance");
+  model->exams.upsert(finance);
+  runTask(model->auth.uploadCard(photo(40, 25), photo(40, 25), {"Ana Silva", "A123", "2026-09-30"}));
+  runTask(model->auth.setAvatar(photo(30, 30)));
+  CalendarEvent fair;
+  fair.id = makeUUID();
+  fair.title = "Career fair";
+  fair.date = "2025-03-14";
+  fair.start = "10:00";
+  fair.end = "12:00";
+  runTask(model->auth.upsertEvent(fair));
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+
+  TemporaryContainer secondHome;
+  const std::shared_ptr<AppModel> second = newDevice(secondHome, "restore");
+  signInOnly(*second, address);
+  EXPECT_EQ(runTask(second->restoreAccount()), AccountRestore::restored());
+  EXPECT_EQ(rooms(second->schedule.classes()), rooms({maths}));
+  EXPECT_EQ(examIDs(second->exams.items()), examIDs({finance}));
+  ASSERT_EQ(second->schedule.overrides.events().size(), 1u);
+  EXPECT_EQ(second->schedule.overrides.events().front().title, "Career fair");
+  EXPECT_EQ(second->profile.profile().name, "Ana Silva");
+  EXPECT_TRUE(second->profile.profile().outsideEurozone);
+  EXPECT_EQ(second->onboarding.state().about.study, "Economics");
+  EXPECT_TRUE(second->card.hasCardFlag());
+  EXPECT_TRUE(second->card.front());
+  EXPECT_EQ(second->card.details().name, "Ana Silva");
+  EXPECT_TRUE(second->profile.photo());
+  EXPECT_TRUE(second->onboarding.session());
+  EXPECT_EQ(second->onboarding.owner(), text::uppercased(userOf(*second)));
+  EXPECT_EQ(second->tab.get(), AppTab::today);
+  ASSERT_TRUE(turnUntil([&] { return drained(second->examQueue) && drained(second->scheduleQueue); }));
+  EXPECT_EQ(second->examWrites.get(), 0) << "nothing downloaded is written back";
+
+  TemporaryContainer thirdHome;
+  const std::shared_ptr<AppModel> unfinished = newDevice(thirdHome, "unfinished");
+  signInOnly(*unfinished, newAddress());
+  runTask(unfinished->auth.setSchool("iscte"));
+  EXPECT_EQ(runTask(unfinished->restoreAccount()), AccountRestore::incomplete("iscte"));
+  EXPECT_EQ(unfinished->onboarding.state().schoolSlug, "iscte");
+  EXPECT_FALSE(unfinished->onboarding.session());
+}
+
+TEST_F(SessionLifecycleTest, AnExamOnlyTheDeviceHoldsIsUploadedOnceSignedInAndNoPullRemovesIt) {
+  const std::string address = newAddress();
+  onboard(*model, address, outcomeWith({}));
+  model->signOut();
+  ASSERT_TRUE(turnUntil([&] { return !model->auth.userID().get(); }));
+
+  // Added while signed out: nothing can be written.
+  const Exam offline = examOn("2025-06-03", "Statistics");
+  model->exams.upsert(offline);
+  EXPECT_EQ(model->examWrites.get(), 0);
+
+  signInOnly(*model, address);
+  EXPECT_EQ(runTask(model->restoreAccount()), AccountRestore::restored());
+  EXPECT_EQ(examIDs(model->exams.items()), examIDs({offline})) << "the merge kept the device's exam";
+  runTask(model->pullExams());
+  EXPECT_EQ(examIDs(model->exams.items()), examIDs({offline})) << "a pull before the upload landed keeps it";
+  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
+  EXPECT_EQ(backendExam(offline.id), "Statistics");
+
+  // Deleted on another device once the backend held it: the next pull removes it here.
+  backend->sql("delete from public.exams where id = $1::uuid", {text::lowercased(offline.id)});
+  runTask(model->pullExams());
+  EXPECT_TRUE(model->exams.items().empty());
+}
+
+TEST_F(SessionLifecycleTest, AnExamAddedBeforeOnboardingFinishesGoesUpWithTheCompletion) {
+  signInOnly(*model, newAddress());
+  ASSERT_EQ(runTask(model->restoreAccount()), AccountRestore::incomplete(std::nullopt));
+  const Exam early = examOn("2025-06-04", "Law");
+  model->exams.upsert(early);
+  runTask(model->bootstrapSession());
+  EXPECT_EQ(examIDs(model->exams.items()), examIDs({early})) << "the start-up merge keeps it on the device";
+  EXPECT_EQ(model->examWrites.get(), 0) << "not signed in yet: nothing is sent";
+  runTask(model->finishOnboarding(outcomeWith({})));
+  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
+  EXPECT_EQ(backendExam(early.id), "Law");
+}
+
+TEST_F(SessionLifecycleTest, SignOutKeepsTheDataForTheSameUserAndAnotherUserFindsTheDeviceReset) {
+  const std::string first = newAddress();
+  const ClassItem maths = lesson("Maths", "A1");
+  onboard(*model, first, outcomeWith({maths}));
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  model->signOut();
+  EXPECT_FALSE(model->onboarding.session());
+  ASSERT_TRUE(turnUntil([&] { return !model->auth.userID().get(); }));
+  EXPECT_EQ(rooms(model->schedule.classes()), rooms({maths})) << "sign-out keeps the local data";
+
+  signInOnly(*model, first);
+  const ClassItem local = model->schedule.classes().front();
+  EXPECT_EQ(runTask(model->restoreAccount()), AccountRestore::restored());
+  EXPECT_EQ(model->schedule.classes().front(), local) << "the same account finds its data untouched";
+  model->signOut();
+  ASSERT_TRUE(turnUntil([&] { return !model->auth.userID().get(); }));
+
+  // Another account, onboarded on a device of its own.
+  TemporaryContainer otherHome;
+  const std::shared_ptr<AppModel> other = newDevice(otherHome, "other");
+  const std::string second = newAddress();
+  const ClassItem law = lesson("Law", "B2");
+  onboard(*other, second, outcomeWith({law}));
+  ASSERT_TRUE(turnUntil([&] { return drained(other->scheduleQueue); }));
+
+  signInOnly(*model, second);
+  EXPECT_EQ(runTask(model->restoreAccount()), AccountRestore::restored());
+  EXPECT_EQ(rooms(model->schedule.classes()), rooms({law})) << "the first account's timetable is gone";
+  EXPECT_EQ(model->onboarding.owner(), text::uppercased(userOf(*model)));
+}
+
+TEST_F(SessionLifecycleTest, DeletingTheAccountRemovesTheUserAndEveryLocalValue) {
+  onboard(*model, newAddress(), outcomeWith({lesson("Maths", "A1")}));
+  const std::string user = userOf(*model);
+  model->exams.upsert(examOn("2025-06-05", "Law"));
+  model->scanConsent.grant(ScanConsent::Kind::schedule);
+  model->friends.setState(FriendsState{.friends = {"someone"}});
+  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+
+  EXPECT_TRUE(runTask(model->deleteAccount()));
+  EXPECT_EQ(cell(*backend, "select count(*) from auth.users where id = $1::uuid", {user}), "0");
+  EXPECT_FALSE(model->onboarding.session());
+  EXPECT_FALSE(model->auth.userID().get());
+  EXPECT_EQ(model->tab.get(), AppTab::today);
+  EXPECT_TRUE(model->schedule.classes().empty());
+  EXPECT_TRUE(model->exams.items().empty());
+  EXPECT_TRUE(model->exams.uploadedIDs().empty());
+  EXPECT_EQ(model->friends.state(), FriendsState{});
+  EXPECT_EQ(model->onboarding.state(), OnboardingState{});
+  EXPECT_EQ(model->profile.profile(), Profile{});
+  EXPECT_TRUE(model->scanConsent.dates().empty());
+  for (const std::string& key : sharedDefaults().keys())
+    EXPECT_NE(key, "quorvel.scanconsent.v1") << "every scan asks for consent again";
+}
+
+TEST_F(SessionLifecycleTest, DeletingWithTheServiceStoppedChangesNothingAndSaysSo) {
+  Backend stopped({"--auth-requests-per-minute", "100000"});
+  model = modelOn(stopped);
+  signIn(*model, stopped, newAddress());
+  const ClassItem maths = lesson("Maths", "A1");
+  model->schedule.setClasses({maths});
+  ASSERT_TRUE(stopped.stopGateway(std::chrono::seconds(20)).clean());
+
+  EXPECT_FALSE(runTask(model->deleteAccount()));
+  ASSERT_TRUE(model->toast.get());
+  EXPECT_EQ(model->toast.get()->text, "Could not delete your account. Check your connection and try again.");
+  EXPECT_TRUE(model->isSignedIn());
+  EXPECT_EQ(model->schedule.classes(), std::vector<ClassItem>{maths});
+  clock->advance(3.9);
+  EXPECT_TRUE(model->toast.get());
+  clock->advance(0.2);
+  EXPECT_FALSE(model->toast.get()) << "the failure shows for 4 s";
 }
 
 }  // namespace

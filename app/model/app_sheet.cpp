@@ -1,16 +1,12 @@
 #include "app/model/app_sheet.h"
 
 #include "model/day_key.h"
+#include "platform/foundation/overloaded.h"
 #include "platform/text/case_mapping.h"
 
 namespace quorvel {
 
 namespace {
-
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
 
 std::string dayKey(Date date) { return dayFormatter().format(date); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/day_key.h"
+#include "platform/foundation/overloaded.h"
 #include "platform/text/case_mapping.h"
 
 namespace quorvel {
@@ -146,15 +147,6 @@ void AppModel::showFriends(FriendsRoute route) {
   friendsRoute.set(std::move(route));
   tab.set(AppTab::friends);
 }
-
-namespace {
-
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
-
-}  // namespace
 
 void AppModel::openTarget(const NotifTarget& target) {
   std::visit(Overloaded{

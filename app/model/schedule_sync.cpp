@@ -104,8 +104,11 @@ Awaitable<void> AppModel::pullExamsOf(std::shared_ptr<AppModel> model) {
   if (!fetched) co_return;
   co_await waitForEnd(model->examQueue.get());
   if (model->examWrites.get() != before) co_return;
-  // Unlike the timetable, an empty answer empties the device's exams.
-  if (!sameExams(*fetched, model->exams.items())) model->exams.setItems(*fetched);
+  // Unlike the timetable, an empty answer empties the device's exams, but for those the
+  // backend never took: they stay and go up.
+  std::vector<Exam> merged = model->reconciledExams(*fetched);
+  if (sameExams(merged, model->exams.items())) merged = model->exams.items();
+  model->adoptFetchedExams(*fetched, std::move(merged));
 }
 
 }  // namespace quorvel

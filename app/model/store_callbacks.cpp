@@ -114,11 +114,11 @@ void AppModel::installCallbacks() {
   };
   exams.onUpsert = [weakModel](const std::vector<Exam>& changed) {
     if (const std::shared_ptr<AppModel> model = weakModel.lock())
-      model->enqueueExamWrite([changed](AuthService& auth) { return auth.upsertExams(changed); });
+      model->enqueueExamWrite(model->examUpload(changed));
   };
   exams.onRemove = [weakModel](const std::vector<std::string>& ids) {
     if (const std::shared_ptr<AppModel> model = weakModel.lock())
-      model->enqueueExamWrite([ids](AuthService& auth) { return auth.deleteExams(ids); });
+      model->enqueueExamWrite(model->examRemoval(ids));
   };
   // A session the backend ended while the user stayed signed in: back to onboarding.
   auth.onSessionEnded = [weakModel] {

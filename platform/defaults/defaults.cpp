@@ -256,6 +256,24 @@ void Defaults::remove(std::string_view key) {
   impl->change([&](Json& all) { all.erase(std::string(key)); });
 }
 
+void Defaults::modifyData(std::string_view key,
+                          const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change) {
+  std::lock_guard lock(impl->mutex);
+  impl->change([&](Json& all) {
+    std::optional<std::string> stored;
+    const auto entry = all.find(std::string(key));
+    if (entry != all.end() && entry->is_object()) {
+      const auto member = entry->find(dataKind);
+      if (member != entry->end() && member->is_string()) stored = base64::decode(member->get<std::string>());
+    }
+    const std::optional<std::string> updated = change(stored);
+    if (updated)
+      all[std::string(key)] = Json{{dataKind, base64::encode(*updated)}};
+    else
+      all.erase(std::string(key));
+  });
+}
+
 std::vector<std::string> Defaults::keys() const {
   std::lock_guard lock(impl->mutex);
   std::vector<std::string> names;

@@ -15,6 +15,7 @@
 //   Defaults::shared().setData("quorvel.schedule.v1", json.dump());
 //   std::optional<std::string> stored = Defaults::shared().data("quorvel.schedule.v1");
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ public:
   void setNumber(std::string_view key, double value);
   void setDictionary(std::string_view key, const nlohmann::ordered_json& object);
   void remove(std::string_view key);
+  // One read-modify-write of a data value under the suite's lock, so a writer in another
+  // process cannot slip in between: `change` gets the stored bytes (none when absent or
+  // not data) and answers the new ones, or none to remove the key.
+  void modifyData(std::string_view key,
+                  const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change);
 
   std::vector<std::string> keys() const;
 

@@ -105,6 +105,39 @@ TEST_F(DefaultsTest, TwoProcessesWritingAtOnceLoseNoKeys) {
   EXPECT_EQ(Defaults("test.suite").keys().size(), 2u * keysPerProcess);
 }
 
+TEST_F(DefaultsTest, ReadModifyWritesOfOneKeyFromTwoProcessesLoseNoChange) {
+  constexpr int appendsPerProcess = 40;
+  std::vector<pid_t> children;
+  for (int process = 0; process < 2; ++process) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Defaults writer("test.suite");
+      for (int index = 0; index < appendsPerProcess; ++index)
+        writer.modifyData("queue", [&](const std::optional<std::string>& stored) {
+          return stored.value_or("") + std::to_string(process);
+        });
+      std::_Exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(Defaults("test.suite").data("queue").value_or("").size(), 2u * appendsPerProcess);
+}
+
+TEST_F(DefaultsTest, ReadModifyWriteSeesOnlyDataAndRemovesTheKeyWhenAskedTo) {
+  Defaults suite("test.suite");
+  suite.setString("text", "not data");
+  std::optional<std::string> seen = "unset";
+  suite.modifyData("text", [&](const std::optional<std::string>& stored) {
+    seen = stored;
+    return std::optional<std::string>("bytes");
+  });
+  EXPECT_EQ(seen, std::nullopt);
+  EXPECT_EQ(suite.data("text"), "bytes");
+  suite.modifyData("text", [](const std::optional<std::string>&) { return std::optional<std::string>(); });
+  EXPECT_EQ(suite.keys(), std::vector<std::string>{});
+}
+
 TEST_F(DefaultsTest, AnUnreadableFileIsKeptAsideAndLogged) {
   Defaults suite("test.suite");
   std::filesystem::create_directories(std::filesystem::path(suite.filePath()).parent_path());

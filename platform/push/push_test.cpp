@@ -8,6 +8,8 @@
 #include "platform/runtime/testing/run_task.h"
 #include "platform/push/device_token.h"
 #include "platform/push/push_relay_client.h"
+#include "platform/push/remote_notifications.h"
+#include "platform/runtime/main_queue.h"
 
 namespace quorvel {
 namespace {
@@ -42,6 +44,20 @@ TEST_F(DeviceTokenTest, ADamagedTokenFileIsReplaced) {
   const std::string token = deviceToken();
   EXPECT_EQ(token.size(), 32u);
   EXPECT_EQ(container::readFile(folder / "push-token"), token);
+}
+
+TEST_F(DeviceTokenTest, EachRegistrationAnswersTheDelegateLaterWithTheDeviceToken) {
+  std::vector<std::string> answers;
+  setRemoteNotificationsDelegate([&](const std::string& token) { answers.push_back(token); });
+  registerForRemoteNotifications();
+  registerForRemoteNotifications();
+  EXPECT_TRUE(answers.empty()) << "the delegate hears back after the call, as on the platform";
+  MainQueue::shared().runReady();
+  EXPECT_EQ(answers, (std::vector<std::string>{deviceToken(), deviceToken()}));
+  setRemoteNotificationsDelegate({});
+  registerForRemoteNotifications();
+  MainQueue::shared().runReady();
+  EXPECT_EQ(answers.size(), 2u);
 }
 
 TEST(DeviceTokenHexTest, TwoLowerCaseDigitsPerByte) {

@@ -1,0 +1,71 @@
+#include "app/model/app_commands.h"
+
+#include "app/model/app_model.h"
+#include "platform/notifycenter/notification_center.h"
+
+namespace quorvel {
+
+namespace {
+
+KeyChord withCommand(std::string key, bool shift = false) {
+  return KeyChord{.key = std::move(key), .command = true, .shift = shift};
+}
+
+Awaitable<void> refreshBoth(std::shared_ptr<AppModel> model) {
+  co_await model->refreshFriends();
+  co_await model->refreshNotifications();
+}
+
+}  // namespace
+
+std::vector<AppCommand> AppCommands::commands() const {
+  const bool session = model->onboarding.session();
+  const std::weak_ptr<AppModel> weakModel = model;
+  const auto act = [weakModel](void (*action)(AppModel&)) {
+    return [weakModel, action] {
+      if (const std::shared_ptr<AppModel> live = weakModel.lock()) action(*live);
+    };
+  };
+  std::vector<AppCommand> list = {
+      {"File", "New Class", withCommand("n"), false, session, act([](AppModel& live) {
+         live.selectTab(AppTab::schedule);
+         live.presentSheet(AppSheet{AppSheet::EditClass{.item = live.blankClass(), .isNew = true, .reviewing = false}});
+       })},
+      {"File", "New Event", withCommand("n", true), false, session, act([](AppModel& live) {
+         live.selectTab(AppTab::calendar);
+         live.presentSheet(AppSheet{AppSheet::Event{.event = live.blankEvent(), .isNew = true}});
+       })},
+      {"App", "Check for Updates…", std::nullopt, false, true,
+       [] { NotificationCenter::defaultCenter().post(checkForUpdatesNotification); }},
+      {"App", "Settings…", withCommand(","), true, session,
+       act([](AppModel& live) { live.selectTab(AppTab::profile); })},
+  };
+  int digit = 1;
+  for (AppTab tab : allAppTabs) {
+    list.push_back({"Go", std::string(title(tab)), withCommand(std::to_string(digit++)), false, session,
+                    [weakModel, tab] {
+                      if (const std::shared_ptr<AppModel> live = weakModel.lock()) live->selectTab(tab);
+                    }});
+  }
+  list.push_back({"Go", "Notifications", withCommand("b", true), true, session,
+                  act([](AppModel& live) { live.setFeedOpen(true); })});
+  list.push_back({"Go", "Student Card", withCommand("k", true), true, session,
+                  act([](AppModel& live) { live.setCardOpen(true); })});
+  // Each press starts its own refresh; none is kept or cancelled.
+  list.push_back({"View", "Refresh", withCommand("r"), true, session, act([](AppModel& live) {
+                    Task::start(refreshBoth(live.shared_from_this()));
+                  })});
+  return list;
+}
+
+bool AppCommands::handleKey(const KeyChord& chord) const {
+  for (const AppCommand& command : commands()) {
+    if (!command.key || *command.key != chord || !command.pageGetsKey) continue;
+    if (!command.enabled) return false;
+    command.perform();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,58 @@
+#include "app/model/app_model.h"
+
+#include "backend/profile_records.h"
+#include "model/shared_storage.h"
+#include "platform/runtime/best_effort.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr double photoQuality = 0.85;
+constexpr std::string_view photoFileName = "profile.jpg";
+
+}  // namespace
+
+void AppModel::applyProfileRow(const ProfileRow& row, const std::optional<AnswersRow>& answers) {
+  Profile restored = profile.profile();
+  restored.applyRow(row);
+  profile.setProfile(restored);
+
+  // The account's sharing choice is not written back to it.
+  friends.syncSuppressed = true;
+  FriendsState sharing = friends.state();
+  sharing.shareMode = row.shareMode == "full" ? FriendsState::ShareMode::full : FriendsState::ShareMode::free;
+  sharing.paused = row.paused;
+  sharing.sameClass = row.sameClassAlert;
+  friends.setState(sharing);
+  friends.syncSuppressed = false;
+
+  OnboardingState state = onboarding.state();
+  state.liveUpdates = row.liveUpdates;
+  state.notifPending = notificationStatus.get() == AuthorizationStatus::notDetermined;
+  if (answers) {
+    state.about = AboutAnswers{.study = answers->study,
+                               .country = answers->country,
+                               .source = answers->source,
+                               .sourceOther = answers->sourceOther,
+                               .gender = answers->gender};
+    state.aboutSkipped = answers->skipped;
+  }
+  state.cardSeen = true;
+  state.aboutSeen = true;
+  onboarding.setState(state);
+}
+
+Awaitable<void> AppModel::restoreProfilePhoto(std::string avatarPath) {
+  return restorePhotoOf(shared_from_this(), std::move(avatarPath));
+}
+
+Awaitable<void> AppModel::restorePhotoOf(std::shared_ptr<AppModel> model, std::string avatarPath) {
+  const std::optional<ImageRef> photo = co_await bestEffort(model->auth.downloadAvatar(std::move(avatarPath)));
+  if (!photo || !*photo) co_return;
+  model->profile.setPhoto(*photo);
+  // A photo the encoder cannot write leaves no stale file behind.
+  writeSharedFile((*photo)->jpegData(photoQuality), photoFileName);
+}
+
+}  // namespace quorvel
