@@ -295,6 +295,10 @@ public:
   // turns on: re-reads the status, lets the user answer the prompt when undecided (or
   // write-only), else shows the toast that leads to the settings. True with full access.
   Awaitable<bool> ensureCalendarAccess();
+  // What the planner puts into the device calendar now (apple_calendar_export.cpp), and
+  // its export while signed in with full access; otherwise the device calendar keeps what it holds.
+  std::vector<ExportItem> appleCalendarExportItems() const;
+  void syncAppleCalendarExport();
 
   // --- Deleting the timetable and the exams ---
   void deleteSchedule();

@@ -15,6 +15,10 @@
 #include "platform/container/container.h"
 #include "platform/localauth/owner_password_prompt.h"
 #include "platform/notifications/notification_overlay.h"
+#include "platform/openurl/url_opener.h"
+#include "platform/url/url.h"
+#include "platform/push/device_token.h"
+#include "platform/push/remote_notifications.h"
 #include "platform/notifycenter/notification_center.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
@@ -69,7 +73,17 @@ int main(int argc, char** argv) {
                {.webRoot = QUORVEL_WEB_ROOT,
                 .port = settings.port,
                 .systemVersion = settings.systemVersion,
-                .appGroupFolder = container::appGroupContainer().string()});
+                .appGroupFolder = container::appGroupContainer().string(),
+                .openAppURL =
+                    [weakModel = std::weak_ptr<AppModel>(model)](const std::string& text) {
+                      const std::shared_ptr<AppModel> shown = weakModel.lock();
+                      if (!shown) return;
+                      if (const std::optional<Url> url = Url::parse(text)) shown->handleDeepLink(*url);
+                    }});
+  // Work that ends after an awaited call (Fast Track) opens its web address through the pages.
+  setURLOpener([&host](const std::string& url) { host.openInBrowser(url); });
+  setRemoteNotificationsDelegate(
+      [&delegate](const std::string& token) { delegate.didRegisterForRemoteNotifications(deviceTokenHex(token)); });
   host.start();
   std::cout << "serving " << host.address() << std::endl;
   serveUntilStopped(host);

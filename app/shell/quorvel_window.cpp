@@ -23,8 +23,9 @@ void installHandlers(const std::weak_ptr<AppModel>& weakModel) {
     if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->selectTab(AppTab::profile);
   };
   AppDelegate::setOnDeviceToken([weakModel](const std::string& token) { handleDeviceToken(weakModel, token); });
-  // FIXME: the route slot is filled with the model's `openNotificationRoute` once it is
-  // built; until then a tapped route waits in the delegate's buffer.
+  AppDelegate::setOnRoute([weakModel](const NotificationRoute& route) {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->openNotificationRoute(route);
+  });
 }
 
 }  // namespace
@@ -44,11 +45,12 @@ View QuorvelWindow() {
   return views::Component([](ViewContext& context) {
     const std::weak_ptr<AppModel> weakModel = appModel(context).weak_from_this();
     View window = RootView();
-    // FIXME: activation consumes the pending route and drains the widget actions first,
-    // once the model's `consumePendingRoute` and `processWidgetActions` are built.
+    // FIXME: activation drains the widget actions too, once the model's `processWidgetActions` is built.
     window.onAppear([weakModel] { installHandlers(weakModel); })
-        .onChange<ScenePhase>(context.environment().scenePhase, [](const ScenePhase&, const ScenePhase& now) {
-          if (now == ScenePhase::active) Task::start(refreshComebackNudge());
+        .onChange<ScenePhase>(context.environment().scenePhase, [weakModel](const ScenePhase&, const ScenePhase& now) {
+          if (now != ScenePhase::active) return;
+          if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->consumePendingRoute();
+          Task::start(refreshComebackNudge());
         });
     return window;
   });

@@ -1,5 +1,6 @@
 #include "app/shell/root_tasks.h"
 
+#include "platform/runtime/clock.h"
 #include "services/notifications/reminder_scheduling.h"
 
 namespace quorvel {
@@ -22,6 +23,54 @@ std::function<Awaitable<void>()> badgeTask(std::weak_ptr<AppModel> weakModel) {
     if (!model) co_return;
     const int count = appBadgeCount(*model);
     co_await setAppBadge(count);
+  };
+}
+
+ReminderDefaults reminderDefaultsOf(const Profile& profile) {
+  if (profile.reminderDefaults) return *profile.reminderDefaults;
+  const std::int64_t lead = Profile::minutes(profile.reminderLead);
+  return {.classes = {lead}, .events = {lead}, .exams = {1440, 60}, .meetups = {lead}};
+}
+
+ReminderKey ReminderKey::of(const AppModel& model) {
+  const Profile& profile = model.profile.profile();
+  nlohmann::ordered_json inputs = nlohmann::ordered_json::array();
+  inputs.push_back(model.schedule.classes());
+  inputs.push_back(model.schedule.overrides.snapshot());
+  inputs.push_back(model.meetups.items());
+  inputs.push_back(model.exams.accepted());
+  inputs.push_back(model.notifPrefs.prefs());
+  inputs.push_back(reminderDefaultsOf(profile));
+  inputs.push_back(model.meetupReminders.leads());
+  inputs.push_back(profile.reminders);
+  inputs.push_back(model.onboarding.session());
+  return {std::move(inputs)};
+}
+
+std::string ReminderKey::id() const { return "reminders-" + fnv1aHex(inputs.dump()); }
+
+std::function<Awaitable<void>()> reminderTask(std::weak_ptr<AppModel> weakModel) {
+  return [weakModel]() -> Awaitable<void> {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->replanReminders();
+  };
+}
+
+ExportKey ExportKey::of(const AppModel& model) {
+  return {.items = model.appleCalendarExportItems(),
+          .access = model.appleCal->access() == EventAuthorizationStatus::fullAccess,
+          .session = model.onboarding.session()};
+}
+
+std::string ExportKey::id() const {
+  std::string signatures;
+  for (const ExportItem& item : items) signatures += item.key + " " + item.signature() + "\n";
+  return "export-" + fnv1aHex(signatures) + (access ? "-full" : "-none") + (session ? "-session" : "-signed-out");
+}
+
+std::function<Awaitable<void>()> exportTask(std::weak_ptr<AppModel> weakModel) {
+  return [weakModel]() -> Awaitable<void> {
+    co_await Clock::shared().sleep(exportDebounceSeconds);
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->syncAppleCalendarExport();
   };
 }
 

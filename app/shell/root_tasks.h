@@ -9,8 +9,11 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/model/app_model.h"
 #include "platform/runtime/awaitable.h"
+#include "services/calendar/export_item.h"
 
 namespace quorvel {
 
@@ -29,5 +32,37 @@ struct BadgeKey {
 // The count the badge task sets: feed plus chat while the session flag is set, else 0.
 int appBadgeCount(const AppModel& model);
 std::function<Awaitable<void>()> badgeTask(std::weak_ptr<AppModel> weakModel);
+
+// What the reminder plan is made from: the classes, the plan, the meetups, the accepted
+// exams, the notification switches, the reminder defaults, the meetups' leads, the
+// profile's reminders switch and the session flag, in that order.
+struct ReminderKey {
+  nlohmann::ordered_json inputs;
+
+  static ReminderKey of(const AppModel& model);
+  std::string id() const;
+  friend bool operator==(const ReminderKey&, const ReminderKey&) = default;
+};
+
+// The profile's reminder defaults, or those its single lead stands for: that lead for
+// classes, events and meetups, a day and an hour before exams.
+ReminderDefaults reminderDefaultsOf(const Profile& profile);
+// Re-plans at once: the model's re-plan cancels a planning still running.
+std::function<Awaitable<void>()> reminderTask(std::weak_ptr<AppModel> weakModel);
+
+// What the device-calendar export would write now, whether access is full, and the session flag.
+struct ExportKey {
+  std::vector<ExportItem> items;
+  bool access = false;
+  bool session = false;
+
+  static ExportKey of(const AppModel& model);
+  std::string id() const;
+  friend bool operator==(const ExportKey&, const ExportKey&) = default;
+};
+
+inline constexpr double exportDebounceSeconds = 0.7;
+// Exports 0.7 s after the key's last change; a newer change cancels the wait.
+std::function<Awaitable<void>()> exportTask(std::weak_ptr<AppModel> weakModel);
 
 }  // namespace quorvel

@@ -17,13 +17,32 @@ namespace {
 
 using namespace views;
 
-// One chain per return to the active phase; a second return while one runs starts another beside it.
-// FIXME: the chain starts with the notification status, the reminders, the calendar access and
-// export, the friends and the feed as their model operations are built; the timetable is last.
+// One chain per return to the active phase; a second return while one runs starts another
+// beside it. Each step keeps its own guards (the backend's do nothing without a user).
 Awaitable<void> refreshOnActivation(std::weak_ptr<AppModel> weakModel) {
   const std::shared_ptr<AppModel> model = weakModel.lock();
   if (!model) co_return;
+  co_await model->refreshNotificationStatus();
+  co_await model->replanReminders();
+  model->appleCal->refreshAccess();
+  model->syncAppleCalendarExport();
+  co_await model->refreshFriends();
+  co_await model->refreshNotifications();
   co_await model->pullSchedule();
+}
+
+std::function<Awaitable<void>()> startUpTask(std::weak_ptr<AppModel> weakModel,
+                                             Awaitable<void> (AppModel::*operation)()) {
+  return [weakModel, operation]() -> Awaitable<void> {
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await ((*model).*operation)();
+  };
+}
+
+// A view carries one task, so each further task takes a layer of its own.
+View withTask(View content, std::string id, std::function<Awaitable<void>()> work) {
+  View layer = ZStack({std::move(content)});
+  layer.task(std::move(id), std::move(work));
+  return layer;
 }
 
 }  // namespace
@@ -74,10 +93,12 @@ View RootView() {
         .onChange<ScenePhase>(context.environment().scenePhase, [weakModel](const ScenePhase&, const ScenePhase& now) {
           if (now == ScenePhase::active) Task::start(refreshOnActivation(weakModel));
         })
-        // FIXME: the reminder, device-calendar export and menu-bar tasks, and the start-up
-        // notification status and session bootstrap, join as their model operations are built.
         .task(BadgeKey::of(model).id(), badgeTask(weakModel));
-    return root;
+    View tasks = withTask(std::move(root), ReminderKey::of(model).id(), reminderTask(weakModel));
+    tasks = withTask(std::move(tasks), ExportKey::of(model).id(), exportTask(weakModel));
+    tasks = withTask(std::move(tasks), "startup-notification-status",
+                     startUpTask(weakModel, &AppModel::refreshNotificationStatus));
+    return withTask(std::move(tasks), "startup-session", startUpTask(weakModel, &AppModel::bootstrapSession));
   });
 }
 

@@ -112,5 +112,37 @@ TEST_F(RootViewTest, TheBadgeIsTheUnreadFeedAndChatWhileTheSessionLasts) {
   EXPECT_EQ(BadgeKey::of(*model), (BadgeKey{.feed = 2, .chat = 7, .session = false}));
 }
 
+TEST_F(RootViewTest, WithoutItsOwnDefaultsTheProfilesLeadStandsForClassesEventsAndMeetups) {
+  struct Case {
+    Profile::ReminderLead lead;
+    std::int64_t minutes;
+  };
+  for (const Case& test : std::vector<Case>{{Profile::ReminderLead::ten, 10},
+                                            {Profile::ReminderLead::thirty, 30},
+                                            {Profile::ReminderLead::sixty, 60}}) {
+    Profile profile;
+    profile.reminderLead = test.lead;
+    EXPECT_EQ(reminderDefaultsOf(profile), (ReminderDefaults{.classes = {test.minutes},
+                                                             .events = {test.minutes},
+                                                             .exams = {1440, 60},
+                                                             .meetups = {test.minutes}}));
+  }
+  Profile own;
+  own.reminderDefaults = ReminderDefaults{.classes = {5}, .events = {}, .exams = {60}, .meetups = {15}};
+  EXPECT_EQ(reminderDefaultsOf(own), *own.reminderDefaults);
+}
+
+TEST_F(RootViewTest, TheRemindersAndTheExportRestartOnlyWhenTheirOwnInputsChange) {
+  const std::string reminders = ReminderKey::of(*model).id(), exported = ExportKey::of(*model).id();
+  model->feed.setItems({Notif{.id = "a"}});
+  EXPECT_EQ(ReminderKey::of(*model).id(), reminders) << "the feed plans no reminder";
+  EXPECT_EQ(ExportKey::of(*model).id(), exported);
+
+  model->schedule.upsert(ClassItem{.id = "C1", .subject = "Maths", .day = 1, .start = "09:00", .end = "10:00"});
+  EXPECT_NE(ReminderKey::of(*model).id(), reminders);
+  model->onboarding.setSession(true);
+  EXPECT_NE(ExportKey::of(*model).id(), exported) << "the session flag is part of the export's key";
+}
+
 }  // namespace
 }  // namespace quorvel

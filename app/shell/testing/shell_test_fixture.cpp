@@ -4,6 +4,8 @@
 
 #include "app/model/app_model_key.h"
 #include "app/shell/root_view.h"
+#include "backend/auth_session.h"
+#include "platform/keychain/keychain.h"
 #include "screens/19-card/owner_authentication_key.h"
 #include "ui/theme/theme.h"
 
@@ -11,6 +13,11 @@ namespace quorvel {
 
 void ShellTest::SetUp() {
   AppModelTest::SetUp();
+  // A student with a session on this device, so the start-up bootstrap keeps the shell; its
+  // calls to the unreachable backend fail quietly.
+  const AuthSession session{"access", "refresh", 4e9, {std::string(signedInUserID), "ana@uni.example"}};
+  keychain::save(sessionItem, encodeAuthSession(session));
+  model = makeModel();
   notificationCenter.emplace(container.path() / "notifications.json");
 }
 

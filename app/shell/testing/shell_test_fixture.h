@@ -1,5 +1,6 @@
 #pragma once
-// What the shell's tests share: the real app model on a fresh home and manual clock, a
+// What the shell's tests share: the real app model on a fresh home and manual clock, with
+// a session of a student whose backend is out of reach, a
 // notification centre of the test's own, the root view on a phone-sized (820 × 900,
 // compact) or desktop (1200 × 800, wide) window, and readers of the tab bar the page
 // gets.

@@ -427,6 +427,11 @@ void WebHost::stop() {
   }
 }
 
+void WebHost::openInBrowser(const std::string& url) {
+  for (const auto& connection : impl->connections)
+    if (connection->session) connection->session->openInBrowser(url);
+}
+
 std::uint16_t WebHost::port() const { return impl->boundPort; }
 const std::string& WebHost::token() const { return impl->settings.token; }
 std::string WebHost::address() const { return "http://127.0.0.1:" + std::to_string(port()) + "/" + token() + "/"; }

@@ -45,6 +45,9 @@ public:
   void start();
   // Closes the listener and every connection.
   void stop();
+  // Asks the open pages to open a web address in a new browser tab: work that ends after
+  // an awaited call can no longer open one from the page's own event.
+  void openInBrowser(const std::string& url);
 
   std::uint16_t port() const;
   const std::string& token() const;

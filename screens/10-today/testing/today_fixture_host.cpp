@@ -19,7 +19,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/host/web_host.h"
-#include "platform/ui/testing/serve_until_stopped.h"
+#include "platform/ui/host/serve_until_stopped.h"
 #include "screens/10-today/today_screen.h"
 
 namespace quorvel {

@@ -1,0 +1,19 @@
+#include "app/model/app_model.h"
+
+#include "platform/runtime/clock.h"
+#include "services/calendar/apple_calendar_export_items.h"
+
+namespace quorvel {
+
+std::vector<ExportItem> AppModel::appleCalendarExportItems() const {
+  const OverridesStore& plan = schedule.overrides;
+  return quorvel::appleCalendarExportItems(
+      appleCal->settings(), {schedule.classes(), plan.term(), plan.events(), meetups.items()}, Clock::shared().now());
+}
+
+void AppModel::syncAppleCalendarExport() {
+  if (!onboarding.session() || appleCal->access() != EventAuthorizationStatus::fullAccess) return;
+  appleCal->exportItems(appleCalendarExportItems());
+}
+
+}  // namespace quorvel
