@@ -87,11 +87,11 @@ TEST_F(AppShellTest, ACompactSheetIsABottomSheetThatASwipeClearsOnTheNextTurn) {
   ViewTester shell = shellTester(compactWindow());
   model->presentSheet(editClass());
   shell.settle();
-  EXPECT_TRUE(shell.shows("EditClassSheet"));
+  EXPECT_TRUE(shell.shows("Add another time"));
   EXPECT_FALSE(shell.shows("Edit class"));  // no side panel header on compact layouts
   shell.dismissPresentation();
   EXPECT_EQ(model->sheet.get(), std::nullopt);
-  EXPECT_FALSE(shell.shows("EditClassSheet"));
+  EXPECT_FALSE(shell.shows("Add another time"));
 }
 
 TEST_F(AppShellTest, TheNotificationPromptCannotBeSwipedAway) {
@@ -111,7 +111,7 @@ TEST_F(AppShellTest, TurningWideMovesTheSheetIntoASidePanelWithoutClearingIt) {
   shell.resize({1200, 800}, true);
   EXPECT_EQ(model->sheet.get(), editClass());
   EXPECT_TRUE(shell.shows("Edit class"));
-  EXPECT_TRUE(shell.shows("EditClassSheet"));
+  EXPECT_TRUE(shell.shows("Add another time"));
   shell.tap(ViewTester::label("Close"));
   EXPECT_EQ(model->sheet.get(), std::nullopt);
 }

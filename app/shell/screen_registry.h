@@ -15,6 +15,12 @@
 #include "app/model/meet_draft.h"
 #include "platform/ui/view/view.h"
 #include "screens/10-today/today_screen.h"
+#include "screens/11-week/change_day_sheet.h"
+#include "screens/11-week/edit_class_sheet.h"
+#include "screens/11-week/event_sheet.h"
+#include "screens/11-week/occurrence_sheet.h"
+#include "screens/11-week/plan_settings_sheet.h"
+#include "screens/11-week/week_screen.h"
 #include "screens/19-card/card_screen.h"
 
 namespace quorvel {
@@ -23,7 +29,6 @@ namespace quorvel {
 View OnboardingFlow();
 
 // The tab screens and the Student Kit page.
-View WeekScreen();
 View FriendsScreen(FriendsRoute route);
 View CalendarScreen();
 View MacExamsScreen();
@@ -36,7 +41,6 @@ View StudentKitPage();
 View MacNotificationsCard();
 
 // The sheets, one per `AppSheet` case.
-View EditClassSheet(ClassItem item, bool isNew, bool reviewing);
 View ScanScheduleSheet(std::optional<ScanMode> initialMode);
 View FriendCodeConfirmSheet(std::string code);
 View FriendDetailSheet(std::string friendID);
@@ -44,11 +48,8 @@ View InvitationDetailSheet(std::string meetupID);
 View MeetInviteSheet(MeetDraft draft);
 View ClassmatesSheet(std::string subject, Date date, std::optional<EventWindow> event);
 View KitDetailSheet(std::string cardID);
-View ChangeDaySheet(ClassItem base, Date date, std::optional<ClassOverride> existing);
-View EventSheet(CalendarEvent event, bool isNew);
 View ScanExamsSheet(ExamScanEntry entry);
 View ExamSheet(Exam exam, bool isNew);
-View OccurrenceSheet(Occurrence occurrence);
 View InviteSheet();
 View MyCodeSheet();
 View ScanFriendSheet();
@@ -56,7 +57,6 @@ View NotificationsPromptSheet();
 View AboutYouSheet();
 View EditProfileSheet();
 View DeleteAccountSheet();
-View PlanSettingsSheet();
 View BlockedUsersSheet();
 View SchoolSheet();
 View EventPictureSheet();

@@ -14,6 +14,7 @@ using Plain = AppSheet::Plain;
 
 struct RoutedSheet {
   AppSheet sheet;
+  // A text the sheet's screen shows (a placeholder names its screen).
   const char* screen;
   std::optional<std::string> title;
 };
@@ -21,8 +22,8 @@ struct RoutedSheet {
 std::vector<RoutedSheet> everySheet() {
   const ClassItem physics{.id = "C1", .subject = "Physics"};
   return {
-      {{AppSheet::EditClass{.item = physics, .isNew = true}}, "EditClassSheet", "New class"},
-      {{AppSheet::EditClass{.item = physics}}, "EditClassSheet", "Edit class"},
+      {{AppSheet::EditClass{.item = physics, .isNew = true}}, "Add another time", "New class"},
+      {{AppSheet::EditClass{.item = physics}}, "Add another time", "Edit class"},
       {{AppSheet::Scan{}}, "ScanScheduleSheet", "Scan a timetable"},
       {{AppSheet::Scan{.mode = ScanMode::replace}}, "ScanScheduleSheet", "Scan a timetable"},
       {{AppSheet::FriendCode{.code = "ABC"}}, "FriendCodeConfirmSheet", "Add friend"},
@@ -33,15 +34,15 @@ std::vector<RoutedSheet> everySheet() {
       {{AppSheet::Classmates{.subject = "Physics", .window = EventWindow{.start = "10:00", .end = "11:00"}}},
        "ClassmatesSheet", "Friends here"},
       {{AppSheet::Kit{.cardID = "K"}}, "KitDetailSheet", std::nullopt},
-      {{AppSheet::ChangeDay{.item = physics}}, "ChangeDaySheet", "Change this day"},
-      {{AppSheet::Event{.isNew = true}}, "EventSheet", "New event"},
-      {{AppSheet::Event{}}, "EventSheet", "Edit event"},
+      {{AppSheet::ChangeDay{.item = physics}}, "Physics \u00B7 Monday, January 1", "Change this day"},
+      {{AppSheet::Event{.isNew = true}}, "Note for yourself", "New event"},
+      {{AppSheet::Event{}}, "Delete event", "Edit event"},
       {{AppSheet::ScanExams{}}, "ScanExamsSheet", "Scan exam calendar"},
       {{AppSheet::ScanExams{.entry = ExamScanEntry::reviewPending}}, "ScanExamsSheet", "Your exams"},
       {{AppSheet::Exam{.isNew = true}}, "ExamSheet", "New exam"},
       {{AppSheet::Exam{}}, "ExamSheet", "Exam"},
-      {{AppSheet::Occurrence{}}, "OccurrenceSheet", "Class"},
-      {{AppSheet::Occurrence{.occurrence = Occurrence{.eventID = "E1"}}}, "OccurrenceSheet", "Event"},
+      {{AppSheet::Occurrence{}}, "Monday, January 1", "Class"},
+      {{AppSheet::Occurrence{.occurrence = Occurrence{.eventID = "E1"}}}, "Monday, January 1", "Event"},
       {{Plain::invite}, "InviteSheet", "Invite a friend"},
       {{Plain::myCode}, "MyCodeSheet", "My QR code"},
       {{Plain::scanFriend}, "ScanFriendSheet", "Scan a code"},
@@ -49,7 +50,7 @@ std::vector<RoutedSheet> everySheet() {
       {{Plain::aboutYou}, "AboutYouSheet", "About you"},
       {{Plain::editProfile}, "EditProfileSheet", "Edit profile"},
       {{Plain::deleteAccount}, "DeleteAccountSheet", "Delete account?"},
-      {{Plain::planSettings}, "PlanSettingsSheet", "Schedule dates"},
+      {{Plain::planSettings}, "Days without class", "Schedule dates"},
       {{Plain::blockedUsers}, "BlockedUsersSheet", "Blocked users"},
       {{Plain::school}, "SchoolSheet", "School"},
       {{Plain::scanEvent}, "EventPictureSheet", "Event from a picture"},
@@ -60,7 +61,7 @@ class SheetRouterTest : public ShellTest {};
 
 TEST_F(SheetRouterTest, EverySheetHasItsScreenAndTitle) {
   for (const RoutedSheet& routed : everySheet()) {
-    ViewTester tester([&](ViewContext&) { return sheetContent(routed.sheet); });
+    ViewTester tester([&](ViewContext&) { return sheetContent(routed.sheet).environment<AppModelKey>(model.get()); });
     EXPECT_TRUE(tester.shows(routed.screen)) << routed.sheet.id();
     EXPECT_EQ(title(routed.sheet), routed.title) << routed.sheet.id();
   }

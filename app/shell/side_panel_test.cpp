@@ -32,7 +32,7 @@ TEST_F(SidePanelTest, ASheetWithoutWorkHasCloseWhichFinishesIt) {
   shell.pressKey("escape");
   EXPECT_EQ(model->sheet.get(), std::nullopt);
   EXPECT_TRUE(model->parkedSheets.get().empty());
-  EXPECT_FALSE(shell.shows("EditClassSheet"));
+  EXPECT_FALSE(shell.shows("Add another time"));
 }
 
 TEST_F(SidePanelTest, CollapsingAScanWithWorkParksItAndItsChipShowsOnItsTabOnly) {

@@ -6,11 +6,13 @@
 #include "model/clock_time.h"
 #include "model/day_key.h"
 #include "platform/runtime/clock.h"
+#include "platform/text/case_mapping.h"
 #include "platform/text/graphemes.h"
 #include "platform/text/splitting.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/11-week/occurrence_sheet.h"
 #include "screens/11-week/plan_sheet_shell.h"
+#include "screens/12-calendar/apple_calendars_sheet.h"
 #include "screens/22-profile/reminder_picker.h"
 #include "ui/kit/time_field.h"
 #include "ui/theme/theme.h"
@@ -210,9 +212,9 @@ Views eventSections(const EventEditor& editor) {
                              {TextField("e.g. Bring the printed slides", std::move(note), {.lineLimit = 6})
                                   .accessibilityLabel("Note")},
                              Text("A reminder only you see.")));
-  // FIXME: the export switch of the calendar subsystem (`AppleCalendarToggle` with the key
-  // "event/" and the lower-cased id, footer "Adds it to a calendar called Quorvel in Apple
-  // Calendar.") goes here, between the note and the colour, once it is merged.
+  sections.push_back(Section(EmptyView(),
+                             {AppleCalendarToggle("event/" + text::lowercased(editor.draft.get().id))},
+                             Text("Adds it to a calendar called Quorvel in Apple Calendar.")));
   Views swatches;
   for (SubjectColor each : allSubjectColors) swatches.push_back(colorSwatch(editor, each));
   swatches.push_back(Spacer());
