@@ -4,10 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/runtime/worker_pool.h"
 #include "platform/time/device_settings.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   quorvel::setDeviceTimeZoneAndLocale("Europe/Berlin", "en_US");
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  quorvel::WorkerPool::shared().finish();
+  return result;
 }

@@ -22,6 +22,7 @@
 #include "platform/notifycenter/notification_center.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/ui/host/serve_until_stopped.h"
 #include "platform/ui/host/web_host.h"
 #include "platform/ui/view/views.h"
@@ -93,5 +94,6 @@ int main(int argc, char** argv) {
   // Work that ended with the model finishes its last steps before the clock goes.
   MainQueue::shared().runReady();
   Clock::install(nullptr);
+  WorkerPool::shared().finish();
   return 0;
 }

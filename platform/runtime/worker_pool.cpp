@@ -20,6 +20,11 @@ WorkerPool& WorkerPool::shared() {
   return pool;
 }
 
+void WorkerPool::finish() {
+  workerThreads().stop();
+  workerThreads().join();
+}
+
 Awaitable<void> WorkerPool::runVoid(std::function<void()> work) {
   // The awaiting task resumes on its own executor, the main queue, with the result or the exception.
   auto onWorker = [work = std::move(work)]() -> Awaitable<void> {

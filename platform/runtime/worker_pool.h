@@ -21,6 +21,11 @@ public:
 
   Awaitable<void> runVoid(std::function<void()> work);
 
+  // Waits for the work under way and ends the threads. A program calls it before it
+  // returns from main: what a thread keeps for its life (the text readers) must end
+  // while the libraries it uses still have their own statics. Nothing runs after it.
+  void finish();
+
   template <class Result>
   Awaitable<Result> run(std::function<Result()> work) {
     std::optional<Result> result;
