@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/render_counters.h"
+
 #include <cstdio>
 
 #include "app/model/app_model.h"
@@ -77,15 +79,7 @@ public:
       session.render();
       MainQueue::shared().runReady();
     }
-    std::size_t nodes = 0;
-    std::function<void(const ResolvedNode&)> count = [&](const ResolvedNode& node) {
-      ++nodes;
-      for (const ResolvedNode& child : node.children) count(child);
-      for (const ResolvedNode& attached : node.attached) count(attached);
-    };
-    count(*session.tree().root);
-    state.counters["nodes"] = static_cast<double>(nodes);
-    state.counters["html_bytes"] = static_cast<double>(bytes);
+    reportRenderSize(state, session.tree(), bytes);
   }
 
   TemporaryContainer home;

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/render_counters.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -128,14 +130,7 @@ void RenderAndDiffTheWideDashboard(benchmark::State& state) {
       session.render();
       MainQueue::shared().runReady();
     }
-    std::size_t nodes = 0;
-    std::function<void(const ResolvedNode&)> count = [&](const ResolvedNode& node) {
-      ++nodes;
-      for (const ResolvedNode& child : node.children) count(child);
-    };
-    count(*session.tree().root);
-    state.counters["nodes"] = static_cast<double>(nodes);
-    state.counters["html_bytes"] = static_cast<double>(bytes);
+    reportRenderSize(state, session.tree(), bytes);
     FriendDirectory::shared().update({});
   }
   MainQueue::shared().runReady();

@@ -4,6 +4,8 @@
 // same run. The ratio of the fastest repetitions is printed at the end.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/render_counters.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,14 +68,7 @@ void RenderAndDiffThreeThousandNodes(benchmark::State& state) {
     session.render();
     MainQueue::shared().runReady();
   }
-  std::size_t nodes = 0;
-  std::function<void(const ResolvedNode&)> count = [&](const ResolvedNode& node) {
-    ++nodes;
-    for (const ResolvedNode& child : node.children) count(child);
-  };
-  count(*session.tree().root);
-  state.counters["nodes"] = static_cast<double>(nodes);
-  state.counters["html_bytes"] = static_cast<double>(bytes);
+  reportRenderSize(state, session.tree(), bytes);
 }
 BENCHMARK(RenderAndDiffThreeThousandNodes)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

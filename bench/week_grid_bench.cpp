@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/render_counters.h"
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -99,14 +101,7 @@ void RenderAndDiffWeekGrid(benchmark::State& state) {
     session.render();
     MainQueue::shared().runReady();
   }
-  std::size_t nodes = 0;
-  std::function<void(const ResolvedNode&)> count = [&](const ResolvedNode& node) {
-    ++nodes;
-    for (const ResolvedNode& child : node.children) count(child);
-  };
-  count(*session.tree().root);
-  state.counters["nodes"] = static_cast<double>(nodes);
-  state.counters["html_bytes"] = static_cast<double>(bytes);
+  reportRenderSize(state, session.tree(), bytes);
 }
 BENCHMARK(RenderAndDiffWeekGrid)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
