@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <thread>
+#include <vector>
 
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/task.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {
@@ -46,6 +50,31 @@ TEST(WorkerPoolTest, AnExceptionComesBackToTheMainQueue) {
   ASSERT_TRUE(error);
   EXPECT_TRUE(onMain);
   EXPECT_THROW(std::rethrow_exception(error), std::runtime_error);
+}
+
+TEST(WorkerPoolTest, ACallerCancelledBeforeItsWorkStartsLetsTheWorkRunAndEnds) {
+  // Both workers wait, so the cancelled callers' work is still queued when they are cancelled.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> ran = 0;
+  std::vector<Task> blockers, callers;
+  for (int index = 0; index < 2; ++index)
+    blockers.push_back(Task::start(WorkerPool::shared().runVoid([released] { released.wait(); })));
+  for (int index = 0; index < 20; ++index)
+    callers.push_back(Task::start(WorkerPool::shared().runVoid([&ran] { ++ran; })));
+  MainQueue::shared().runReady();  // each caller has handed its work to the pool
+  for (const Task& caller : callers) caller.cancel();
+  MainQueue::shared().runReady();
+  release.set_value();
+  auto allFinished = [&] {
+    for (const Task& task : blockers)
+      if (!task.isFinished()) return false;
+    for (const Task& task : callers)
+      if (!task.isFinished()) return false;
+    return true;
+  };
+  runMainQueueUntil(allFinished);
+  EXPECT_EQ(ran.load(), 20) << "work on a worker is never interrupted";
 }
 
 }  // namespace
