@@ -69,7 +69,9 @@ std::vector<OccurrenceAction> classActions(AppModel* model, const Occurrence& oc
   const auto restore = [overrides, id = base.id, date] { overrides->removeOverride(id, date); };
   std::vector<OccurrenceAction> actions;
   if (!occ.reason) {
-    const ClassOverride* current = overrides->snapshot().overrideFor(base.id, dayFormatter().format(date));
+    // The snapshot is a value: the override found in it lives as long as this local.
+    const PlanSnapshot plan = overrides->snapshot();
+    const ClassOverride* current = plan.overrideFor(base.id, dayFormatter().format(date));
     if (base.skipByDefault && current && current->kind == "attending") {
       actions.push_back({"Back to not going", ButtonRole::standard, restore});
     } else {
