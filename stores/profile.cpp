@@ -45,6 +45,12 @@ void Profile::applyRow(const ProfileRow& row) {
   outsideEurozone = row.outsideEurozone;
 }
 
+ReminderDefaults reminderDefaultsOf(const Profile& profile) {
+  if (profile.reminderDefaults) return *profile.reminderDefaults;
+  const std::int64_t lead = Profile::minutes(profile.reminderLead);
+  return {.classes = {lead}, .events = {lead}, .exams = {1440, 60}, .meetups = {lead}};
+}
+
 int Profile::minutes(ReminderLead lead) {
   switch (lead) {
     case ReminderLead::ten: return 10;

@@ -40,6 +40,11 @@ struct Profile {
   friend bool operator==(const Profile&, const Profile&) = default;
 };
 
+// The profile's reminder defaults, or those its single lead stands for: that lead for
+// classes, events and meetups, a day and an hour before exams. The profile screens call
+// them the effective reminder defaults.
+ReminderDefaults reminderDefaultsOf(const Profile& profile);
+
 void to_json(nlohmann::ordered_json& value, const Profile& profile);
 void from_json(const nlohmann::ordered_json& value, Profile& profile);
 

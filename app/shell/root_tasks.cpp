@@ -26,12 +26,6 @@ std::function<Awaitable<void>()> badgeTask(std::weak_ptr<AppModel> weakModel) {
   };
 }
 
-ReminderDefaults reminderDefaultsOf(const Profile& profile) {
-  if (profile.reminderDefaults) return *profile.reminderDefaults;
-  const std::int64_t lead = Profile::minutes(profile.reminderLead);
-  return {.classes = {lead}, .events = {lead}, .exams = {1440, 60}, .meetups = {lead}};
-}
-
 ReminderKey ReminderKey::of(const AppModel& model) {
   const Profile& profile = model.profile.profile();
   nlohmann::ordered_json inputs = nlohmann::ordered_json::array();

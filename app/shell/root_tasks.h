@@ -44,9 +44,6 @@ struct ReminderKey {
   friend bool operator==(const ReminderKey&, const ReminderKey&) = default;
 };
 
-// The profile's reminder defaults, or those its single lead stands for: that lead for
-// classes, events and meetups, a day and an hour before exams.
-ReminderDefaults reminderDefaultsOf(const Profile& profile);
 // Re-plans at once: the model's re-plan cancels a planning still running.
 std::function<Awaitable<void>()> reminderTask(std::weak_ptr<AppModel> weakModel);
 

@@ -80,6 +80,23 @@ ImageRef Image::resized(int width, int height) const {
   return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(scaled)})));
 }
 
+ImageRef Image::drawnInto(int canvasWidth, int canvasHeight, double x, double y, double width, double height) const {
+  if (canvasWidth < 1 || canvasHeight < 1 || !(width >= 1) || !(height >= 1)) return nullptr;
+  // Area averaging to about the drawn size first, so a reduction stays free of moiré;
+  // the affine step then places it to the fraction of a pixel.
+  cv::Mat scaled;
+  cv::resize(pixels->bgr, scaled, cv::Size(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))), 0, 0,
+             cv::INTER_AREA);
+  const double scaleX = width / scaled.cols;
+  const double scaleY = height / scaled.rows;
+  // Pixel centres: a source pixel's centre lands at its edge's image plus half a drawn pixel.
+  const cv::Matx23d placement(scaleX, 0, x + 0.5 * scaleX - 0.5, 0, scaleY, y + 0.5 * scaleY - 0.5);
+  cv::Mat canvas;
+  cv::warpAffine(scaled, canvas, placement, cv::Size(canvasWidth, canvasHeight), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                 cv::Scalar(0, 0, 0));
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(canvas)})));
+}
+
 std::string Image::rgbaPixels() const {
   cv::Mat rgba;
   cv::cvtColor(pixels->bgr, rgba, cv::COLOR_BGR2RGBA);

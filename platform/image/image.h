@@ -52,6 +52,11 @@ public:
   std::optional<std::string> jpegData(double quality) const;
   // A copy scaled to exactly `width` × `height` pixels; null for a size under one pixel.
   ImageRef resized(int width, int height) const;
+  // A `canvasWidth` × `canvasHeight` picture with this one drawn upright into the
+  // rectangle at (`x`, `y`) of `width` × `height` canvas pixels from the top left, which
+  // may reach past the canvas's edges; what it leaves uncovered is black. Null for a
+  // canvas or rectangle under one pixel.
+  ImageRef drawnInto(int canvasWidth, int canvasHeight, double x, double y, double width, double height) const;
 
   // 8-bit R, G, B, A per pixel, row by row from the top, alpha opaque: what pixel
   // filters work on.

@@ -136,6 +136,28 @@ TEST(ImageTest, ACropIsClippedToThePicture) {
   EXPECT_EQ(picture->cropped(4, 0, 2, 2), nullptr);
 }
 
+TEST(ImageTest, APictureDrawnIntoACanvasLandsInItsRectangleAndLeavesTheRestBlack) {
+  // Moved one column past the left edge and two rows down, at its own size.
+  const ImageRef picture = numberedPicture(4, 2);
+  const ImageRef canvas = picture->drawnInto(6, 5, -1, 2, 4, 2);
+  ASSERT_TRUE(canvas);
+  EXPECT_EQ(canvas->width(), 6);
+  EXPECT_EQ(canvas->height(), 5);
+  EXPECT_EQ(redAndGreenAt(*canvas, 0, 2), redAndGreenAt(*picture, 1, 0));
+  EXPECT_EQ(redAndGreenAt(*canvas, 2, 3), redAndGreenAt(*picture, 3, 1));
+  EXPECT_EQ(redAndGreenAt(*canvas, 3, 2), std::make_pair(0, 0)) << "right of the picture";
+  EXPECT_EQ(redAndGreenAt(*canvas, 0, 0), std::make_pair(0, 0)) << "above it";
+
+  // Scaled: a grey picture drawn four times as large fills its rectangle's inside.
+  const ImageRef grey = Image::fromGrayPixels(2, 2, std::string(4, '\x80'));
+  const ImageRef scaled = grey->drawnInto(12, 12, 2, 2, 8, 8);
+  EXPECT_EQ(redAndGreenAt(*scaled, 5, 6), std::make_pair(128, 128));
+  EXPECT_EQ(redAndGreenAt(*scaled, 11, 0), std::make_pair(0, 0));
+
+  EXPECT_EQ(picture->drawnInto(0, 5, 0, 0, 8, 4), nullptr);
+  EXPECT_EQ(picture->drawnInto(6, 5, 0, 0, 0.5, 4), nullptr);
+}
+
 TEST(ImageTest, SharpeningSteepensAnEdgeAndLeavesFlatAreas) {
   std::string grey(40 * 10, static_cast<char>(80));
   for (int y = 0; y < 10; ++y)

@@ -95,5 +95,25 @@ TEST_F(NotificationOverlayTest, TheBadgeCountShowsAsAChipWhileItIsAboveZero) {
   EXPECT_TRUE(page.shows("Physics"));
 }
 
+TEST_F(NotificationOverlayTest, TheSettingsPageAllowsAndStopsNotificationsUntilItIsClosed) {
+  center.setAuthorizationStatus(AuthorizationStatus::denied);
+  page.settle();
+  EXPECT_FALSE(page.exists(ViewTester::text("Allow Notifications")));
+  center.openSettingsPage();
+  page.settle();
+  page.toggle(ViewTester::text("Allow Notifications"), true);
+  EXPECT_EQ(center.authorizationStatus(), AuthorizationStatus::authorized);
+  page.toggle(ViewTester::text("Allow Notifications"), false);
+  EXPECT_EQ(center.authorizationStatus(), AuthorizationStatus::denied);
+  page.tap(ViewTester::text("Done"));
+  EXPECT_FALSE(center.isShowingSettingsPage());
+  EXPECT_FALSE(page.exists(ViewTester::text("Allow Notifications")));
+
+  center.openSettingsPage();
+  page.settle();
+  page.dismissPresentation();
+  EXPECT_FALSE(center.isShowingSettingsPage()) << "swiped away";
+}
+
 }  // namespace
 }  // namespace quorvel

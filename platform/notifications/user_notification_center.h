@@ -96,6 +96,13 @@ public:
   // The banner's "Notification Settings" item.
   void openSettings(const std::string& identifier);
 
+  // The app's own page of the notification settings, where the system's settings app
+  // has one: a panel in the page with the switch that allows notifications or stops
+  // them. Observed.
+  bool isShowingSettingsPage() const { return showingSettingsPage.get(); }
+  void openSettingsPage() { showingSettingsPage.set(true); }
+  void closeSettingsPage() { showingSettingsPage.set(false); }
+
 private:
   struct Wait;
   // False when the file could not be written.
@@ -108,6 +115,7 @@ private:
   std::filesystem::path file;
   Observed<AuthorizationStatus> status{AuthorizationStatus::notDetermined};
   Observed<bool> asking{false};
+  Observed<bool> showingSettingsPage{false};
   Observed<std::vector<NotificationRequest>> pending;
   // When each pending request falls due; requests added after their minute never do.
   std::vector<std::pair<std::string, Date>> dueDates;

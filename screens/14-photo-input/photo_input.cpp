@@ -8,7 +8,9 @@
 #include "app/model/app_model_key.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
+#include "screens/22-profile/avatar_crop_view.h"
 
 namespace quorvel {
 
@@ -19,6 +21,9 @@ using namespace views;
 constexpr int deliveredWidth = 1600;
 constexpr double repeatSeconds = 1.5;
 constexpr double problemSeconds = 4.5;
+constexpr double cropDelaySeconds = 0.45;
+constexpr double avatarMaxZoom = 5;
+constexpr double avatarSide = 512;
 
 const Log& photoLog() {
   static const Log log{"app.quorvel", "PhotoInput"};
@@ -37,6 +42,8 @@ std::optional<std::string> readPickedFile(const PickedFile& file) {
 struct Input {
   PhotoInputModifier callbacks;
   State<double> lastDelivery;
+  // The picture waiting in the crop editor; the editor shows while there is one.
+  State<ImageRef> pendingCrop;
   AppModel* model = nullptr;
 
   void report(std::string_view message) const {
@@ -51,7 +58,14 @@ struct Input {
       return;
     }
     lastDelivery.set(now);
-    if (callbacks.onImage) callbacks.onImage(std::move(picture));
+    if (!callbacks.crop) {
+      if (callbacks.onImage) callbacks.onImage(std::move(picture));
+      return;
+    }
+    Task::start([pendingCrop = pendingCrop, picture = std::move(picture)]() -> Awaitable<void> {
+      co_await Clock::shared().sleep(cropDelaySeconds);
+      pendingCrop.set(picture);
+    });
   }
 
   void accept(ImageRef picture) const {
@@ -89,6 +103,7 @@ View PhotoInputModifier::apply(View content) const {
     const Input input{
         .callbacks = modifier,
         .lastDelivery = context.state("lastDelivery", -std::numeric_limits<double>::infinity()),
+        .pendingCrop = context.state("pendingCrop", ImageRef{}),
         .model = context.environment().value<AppModelKey>(),
     };
     State<bool> filesFallback = context.state("filesFallback", false);
@@ -113,6 +128,27 @@ View PhotoInputModifier::apply(View content) const {
           [camera] { camera.set(false); })
           .id("camera");
     });
+    if (modifier.crop) {
+      const State<ImageRef> pending = input.pendingCrop;
+      // The system taking the cover down clears the picture like "Cancel" does.
+      const Binding<bool> cropping([pending] { return pending.get() != nullptr; },
+                                   [pending](bool shown) {
+                                     if (!shown) pending.set(nullptr);
+                                   });
+      result.fullScreenCover(cropping, [input, pending] {
+        return AvatarCropView{.image = pending.get(),
+                              .onDone =
+                                  [input, pending](ImageRef square) {
+                                    pending.set(nullptr);
+                                    if (input.callbacks.onImage) input.callbacks.onImage(std::move(square));
+                                  },
+                              .onCancel = [pending] { pending.set(nullptr); },
+                              .maxZoom = avatarMaxZoom,
+                              .outputSide = avatarSide}
+            .body()
+            .id("avatar-crop");
+      });
+    }
     result.fileImporter(importerShown, {FileType::image}, false, [input](const FileImportResult& answer) {
       if (!answer.files.empty()) {
         input.load(answer.files.front());

@@ -3,13 +3,14 @@
 // importer (which also answers a request for the photo library; pictures only) and, when
 // asked, pictures dropped on the view. Every picture is decoded and redrawn to at most
 // 1600 pixels wide, then handed to `onImage`; the same picture arriving again within
-// 1.5 s is ignored. A file that cannot be read or is no picture is reported as a toast
-// (4.5 s) and to `onProblem`, in words.
+// 1.5 s is ignored. With `crop` the picture first goes through the avatar crop editor
+// (full screen, 0.45 s after it arrived, so a closing camera or panel is gone first),
+// and only the 512 × 512 square that "Choose" returns reaches `onImage`. A file that
+// cannot be read or is no picture is reported as a toast (4.5 s) and to `onProblem`, in
+// words.
 //
 //   content = PhotoInputModifier{.showCamera = camera, .showLibrary = library, .acceptsDrops = true,
 //                                .onImage = [](ImageRef photo) { scan(photo); }}.apply(std::move(content));
-//
-// FIXME: the crop step of the profile photo joins when its crop editor exists.
 
 #include <functional>
 #include <optional>
@@ -29,6 +30,7 @@ struct PhotoInputModifier {
   Binding<bool> showLibrary;
   // None: the modifier keeps a flag of its own.
   std::optional<Binding<bool>> showFiles{};
+  bool crop = false;
   bool acceptsDrops = false;
   // A picture arrived and is about to be delivered (also when the repeat guard then drops it).
   std::function<void()> onStart{};
