@@ -22,6 +22,10 @@
 #include "screens/11-week/plan_settings_sheet.h"
 #include "screens/11-week/week_screen.h"
 #include "screens/19-card/card_screen.h"
+#include "screens/22-profile/delete_account_sheet.h"
+#include "screens/22-profile/edit_profile_sheet.h"
+#include "screens/22-profile/notifications_prompt.h"
+#include "screens/22-profile/profile_screen.h"
 
 namespace quorvel {
 
@@ -34,11 +38,7 @@ View CalendarScreen();
 View MacExamsScreen();
 View MacNotificationsPage();
 View MenuPage();
-View ProfileScreen();
 View StudentKitPage();
-
-// On wide layouts, in place of every side panel while the notification prompt is up.
-View MacNotificationsCard();
 
 // The sheets, one per `AppSheet` case.
 View ScanScheduleSheet(std::optional<ScanMode> initialMode);
@@ -53,10 +53,7 @@ View ExamSheet(Exam exam, bool isNew);
 View InviteSheet();
 View MyCodeSheet();
 View ScanFriendSheet();
-View NotificationsPromptSheet();
 View AboutYouSheet();
-View EditProfileSheet();
-View DeleteAccountSheet();
 View BlockedUsersSheet();
 View SchoolSheet();
 View EventPictureSheet();

@@ -129,7 +129,7 @@ View ProfileScreen() {
         .frame({.maxWidth = infinity})
         .padding(EdgeInsets{120, 0, 24, 0});
     View scroll = ScrollView(Axis::vertical, {std::move(column)});
-    scroll.scrollIndicators(false)
+    scroll.id("profile-scroll").scrollIndicators(false)
         .background(Theme::backgroundColor())
         .onGeometryChange([paneWidth = state.paneWidth](Size size) { paneWidth.set(size.width); });
     View page = NavigationStack(std::move(scroll).navigationTitle("Profile").navigationBarHidden());
