@@ -98,7 +98,7 @@ TEST_F(AppShellTest, TheNotificationPromptCannotBeSwipedAway) {
   ViewTester shell = shellTester(compactWindow());
   model->presentSheet(AppSheet{AppSheet::Plain::notificationsPrompt});
   shell.settle();
-  EXPECT_TRUE(shell.shows("NotificationsPromptSheet"));
+  EXPECT_TRUE(shell.shows("Not now"));
   EXPECT_THROW(shell.dismissPresentation(), std::exception);
   shell.settle();
   EXPECT_TRUE(model->sheet.get().has_value());
@@ -131,9 +131,8 @@ TEST_F(AppShellTest, TheWideNotificationPromptShowsItsCardInPlaceOfEveryPanel) {
   model->parkedSheets.set({scan()});
   model->sheet.set(AppSheet{AppSheet::Plain::notificationsPrompt});
   shell.settle();
-  EXPECT_TRUE(shell.shows("MacNotificationsCard"));
+  EXPECT_TRUE(shell.shows("Next, macOS will ask you to confirm. You can change it later in Profile."));
   EXPECT_FALSE(shell.shows("ScanScheduleSheet"));
-  EXPECT_FALSE(shell.shows("NotificationsPromptSheet"));
 }
 
 TEST_F(AppShellTest, TheSchedulePromptAsksTwoSecondsAfterTheScheduleTabOpensUnlessTheTabIsLeft) {

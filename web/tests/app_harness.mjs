@@ -79,6 +79,12 @@ export async function startBackend() {
   return {
     url,
     publishableKey,
+    // The service's folder: its outbox and its storage buckets ("storage/<bucket>/<path>").
+    data,
+    // One value read from the database as its owner, as text.
+    async query(sql) {
+      return (await run('psql', [withDatabase(ownerUrl), '-Atc', sql])).stdout.trim();
+    },
     // Asks for a sign-in code and reads it from the outbox, as a student reads the mail.
     async codeFor(email) {
       const reply = await fetch(`${url}/auth/v1/otp`, {

@@ -40,7 +40,7 @@ describe('the shell', () => {
     await shows(page, 'CalendarScreen');
     assert.equal(await selectedTab(page), 'Calendar');
     await page.click('nav [role="tab"][data-value="profile"]');
-    await shows(page, 'ProfileScreen');
+    await shows(page, 'Sign out');
     assert.equal(await selectedTab(page), 'Profile');
     assert.equal(await page.locator('text=CalendarScreen').count(), 0);
   });

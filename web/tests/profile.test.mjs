@@ -1,0 +1,244 @@
+// The profile tab in headless Chromium against the real quorvel and backend: the
+// appearance and colour themes, the reminders behind the permission prompt, the push
+// switches, a new photo through the crop editor, deleting the timetable, signing out
+// and deleting the account.
+import assert from 'node:assert/strict';
+import { readFileSync, readdirSync, existsSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+
+const desktop = { width: 1200, height: 800 };
+const now = '2025-03-10T11:00:00Z';
+
+const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+const switchTitled = (page, title) => page.locator('label.tg', { hasText: title }).locator('input[role="switch"]');
+const openProfile = async (page) => {
+  await page.click('nav [role="tab"][data-value="profile"]');
+  await shows(page, 'Sign out');
+};
+// The colour the "Edit" button's title is drawn in: the accent.
+const accentOfEdit = (page) => page.locator('button', { hasText: /^Edit$/ }).first()
+  .evaluate((button) => getComputedStyle(button.querySelector('.t') ?? button).color);
+const pageScheme = (page) => page.$eval('[data-scheme]', (root) => root.dataset.scheme);
+
+// Waits until `read` gives something `accepts` takes, and returns it.
+async function eventually(read, accepts, what) {
+  const deadline = Date.now() + 20000;
+  for (;;) {
+    const value = await read();
+    if (accepts(value)) return value;
+    if (Date.now() > deadline) throw new Error(`${what}: still ${JSON.stringify(value)}`);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+}
+
+// Every file under `folder`, with its path.
+function filesUnder(folder) {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(folder, entry.name);
+    return entry.isDirectory() ? filesUnder(path) : [path];
+  });
+}
+
+// The device's shared defaults suite, where the widgets read the theme keys.
+function sharedSuite(home) {
+  const suite = filesUnder(home).find((path) => path.endsWith('.json') && readFileSync(path, 'utf8').includes('quorvel.profile.v1'));
+  return suite ? JSON.parse(readFileSync(suite, 'utf8')) : {};
+}
+
+// A 1600 × 1200 picture in three stripes (blue, red, green), as a 24-bit BMP.
+function stripedBitmap(width = 1600, height = 1200) {
+  const row = width * 3;
+  const pixels = Buffer.alloc(row * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = y * row + x * 3;
+      const [b, g, r] = x < width / 8 ? [255, 0, 0] : x < width - width / 8 ? [0, 0, 255] : [0, 255, 0];
+      pixels[at] = b; pixels[at + 1] = g; pixels[at + 2] = r;
+    }
+  }
+  const header = Buffer.alloc(54);
+  header.write('BM', 0);
+  header.writeUInt32LE(54 + pixels.length, 2);
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(width, 18);
+  header.writeInt32LE(height, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(24, 28);
+  header.writeUInt32LE(pixels.length, 34);
+  return Buffer.concat([header, pixels]);
+}
+
+// The pixel size a baseline or progressive JPEG states in its frame header.
+function jpegSize(bytes) {
+  for (let at = 2; at < bytes.length;) {
+    const marker = bytes[at + 1];
+    const length = bytes.readUInt16BE(at + 2);
+    if (marker >= 0xc0 && marker <= 0xc2) return { width: bytes.readUInt16BE(at + 7), height: bytes.readUInt16BE(at + 5) };
+    at += 2 + length;
+  }
+  return null;
+}
+
+const userOf = (email) => `(select id from auth.users where email = '${email}')`;
+
+describe('the profile tab', () => {
+  let backend;
+  let device;
+  let other;
+  let opened;
+  before(async () => {
+    backend = await startBackend();
+    device = await startDevice(backend, { signedInAs: 'ada@example.com', now, yearOfData: true });
+  });
+  after(async () => {
+    await opened?.browser.stop();
+    await device?.dispose();
+    await other?.dispose();
+    await backend?.stop();
+  });
+
+  test('the scheme, the accent and the colour themes recolour the page at once and survive a restart', async () => {
+    opened = await openDevice(device, desktop);
+    const { page } = opened;
+    await page.emulateMedia({ colorScheme: 'light' });
+    await openProfile(page);
+    await page.getByRole('radio', { name: 'Dark' }).click();
+    await page.waitForSelector('[data-scheme="dark"]');
+    await page.getByRole('radio', { name: 'Light' }).click();
+    await page.waitForSelector('[data-scheme="light"]');
+    await page.getByRole('radio', { name: 'System' }).click();
+    await page.emulateMedia({ colorScheme: 'dark' });
+    await page.waitForSelector('[data-scheme="dark"]');
+    await page.getByRole('radio', { name: 'Dark' }).click();
+    assert.equal(sharedSuite(device.home)['quorvel.theme.v1'], 'dark');
+
+    const coral = await accentOfEdit(page);
+    await page.click('[aria-label="Sage"]');
+    await eventually(() => accentOfEdit(page), (colour) => colour === 'rgb(93, 179, 138)', 'the sage accent');
+    assert.notEqual(coral, 'rgb(93, 179, 138)');
+    await page.click('[aria-label="High contrast"]');
+    const contrast = await eventually(() => accentOfEdit(page), (colour) => colour !== 'rgb(93, 179, 138)', 'the palette accent');
+    assert.equal(sharedSuite(device.home)['quorvel.colorTheme.v1'], 'highContrast');
+    await shows(page, 'The High contrast theme sets its own accent');
+
+    await opened.browser.stop();
+    await device.restart();
+    opened = await openDevice(device, desktop);
+    await opened.page.emulateMedia({ colorScheme: 'light' });
+    await openProfile(opened.page);
+    assert.equal(await pageScheme(opened.page), 'dark');
+    assert.equal(await accentOfEdit(opened.page), contrast);
+    await opened.page.click('[aria-label="Standard"]');
+    await eventually(() => accentOfEdit(opened.page), (colour) => colour === 'rgb(93, 179, 138)', 'the stored accent again');
+    assert.equal(sharedSuite(device.home)['quorvel.colorTheme.v1'], 'standard');
+  });
+
+  test('turning reminders on asks for the permission first, then plans the reminders', async () => {
+    const { page } = opened;
+    const reminders = switchTitled(page, 'Class reminders');
+    await reminders.uncheck();
+    await gone(page, 'Before every class.');
+    await reminders.check();
+    await shows(page, 'Stay on top of your classes');
+    assert.equal(await reminders.isChecked(), false, 'nothing changes before the answer');
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await page.getByRole('button', { name: 'Allow' }).click();
+    await gone(page, 'Stay on top of your classes');
+    await shows(page, 'Before every class. A class can set its own when you edit it.');
+    assert.equal(await reminders.isChecked(), true);
+    const pending = await eventually(() => {
+      const file = join(device.home, 'notifications.json');
+      return existsSync(file) ? JSON.parse(readFileSync(file, 'utf8')).pending ?? [] : [];
+    }, (list) => list.length > 0, 'the planned reminders');
+    assert.ok(pending.length <= 60);
+  });
+
+  test('a push switch reaches the account', async () => {
+    const { page } = opened;
+    await switchTitled(page, 'Meetup chat messages').uncheck();
+    await eventually(() => backend.query(`select push_prefs->>'chat' from public.profiles where id = ${userOf('ada@example.com')}`),
+      (value) => value === 'false', 'push_prefs.chat');
+    await switchTitled(page, 'Meetup chat messages').check();
+    await eventually(() => backend.query(`select push_prefs->>'chat' from public.profiles where id = ${userOf('ada@example.com')}`),
+      (value) => value === 'true', 'push_prefs.chat back on');
+  });
+
+  test('a new photo goes through the crop editor and is stored as a 512 × 512 avatar', async () => {
+    const { page } = opened;
+    await page.click('button:has-text("Edit")');
+    await shows(page, 'Add photo');
+    await page.click('[aria-label="Change profile photo"]');
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByText('Choose a picture\u2026').last().click();
+    await (await chooser).setFiles({ name: 'me.bmp', mimeType: 'image/bmp', buffer: stripedBitmap() });
+    await shows(page, 'Move and scale');
+    const area = await page.locator('[data-magnify]').last().boundingBox();
+    const centre = { x: area.x + area.width / 2, y: area.y + area.height / 2 };
+    await page.mouse.move(centre.x, centre.y);
+    await page.mouse.down();
+    await page.mouse.move(centre.x + 120, centre.y + 30, { steps: 6 });
+    await page.mouse.up();
+    await page.mouse.move(centre.x, centre.y);
+    await page.keyboard.down('Control');
+    await page.mouse.wheel(0, -200);
+    await page.keyboard.up('Control');
+    await page.getByRole('button', { name: 'Choose' }).click();
+    await gone(page, 'Move and scale');
+    await shows(page, 'Change photo');
+    await page.getByRole('button', { name: 'Save' }).click();
+    await gone(page, 'Change photo');
+
+    const avatarPath = await eventually(
+      () => backend.query(`select coalesce(avatar_path, '') from public.profiles where id = ${userOf('ada@example.com')}`),
+      (value) => value !== '', 'the avatar path');
+    const stored = join(backend.data, 'storage', 'avatars', avatarPath);
+    await eventually(() => existsSync(stored) && statSync(stored).size > 0, Boolean, 'the stored avatar');
+    assert.deepEqual(jpegSize(readFileSync(stored)), { width: 512, height: 512 });
+
+    await page.reload();
+    await openProfile(page);
+    await page.waitForSelector('#profile-avatar img, [id$="profile-avatar"] img');
+  });
+
+  test('deleting the schedule empties the timetable here and in the account', async () => {
+    const { page } = opened;
+    const classes = () => backend.query(`select count(*) from public.classes where user_id = ${userOf('ada@example.com')}`);
+    await eventually(classes, (count) => Number(count) > 0, 'the seeded timetable');
+    await page.getByRole('button', { name: 'Delete schedule' }).click();
+    await shows(page, 'Delete your whole schedule?');
+    await page.getByRole('dialog').getByRole('button', { name: 'Delete schedule' }).click();
+    await shows(page, 'Schedule deleted');
+    await eventually(classes, (count) => count === '0', 'the classes on the backend');
+  });
+
+  test('signing out returns to onboarding', async () => {
+    const { page } = opened;
+    await page.getByRole('button', { name: 'Sign out' }).click();
+    await page.getByRole('dialog').getByRole('button', { name: 'Sign out' }).click();
+    await shows(page, 'OnboardingFlow');
+  });
+
+  test('deleting the account needs DELETE typed, removes the user and returns to onboarding', async () => {
+    await opened.browser.stop();
+    opened = null;
+    other = await startDevice(backend, { signedInAs: 'bea@example.com', now });
+    opened = await openDevice(other, desktop);
+    const { page } = opened;
+    await openProfile(page);
+    assert.equal(await backend.query(`select count(*) from auth.users where email = 'bea@example.com'`), '1');
+    await page.getByRole('button', { name: 'Delete account' }).click();
+    await shows(page, 'Type DELETE to confirm');
+    const button = page.getByRole('button', { name: 'Delete everything' });
+    const field = page.getByRole('textbox', { name: 'Type DELETE to confirm' });
+    await field.fill('delete');
+    assert.equal(await button.isDisabled(), true);
+    await field.fill('DELETE');
+    await button.click();
+    await shows(page, 'OnboardingFlow');
+    assert.equal(await backend.query(`select count(*) from auth.users where email = 'bea@example.com'`), '0');
+  });
+});
