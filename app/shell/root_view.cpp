@@ -5,6 +5,7 @@
 #include "app/shell/root_tasks.h"
 #include "app/shell/screen_registry.h"
 #include "platform/defaults/defaults.h"
+#include "platform/notifications/user_notification_center.h"
 #include "platform/notifycenter/notification_center.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
@@ -96,7 +97,9 @@ View RootView() {
         .task(BadgeKey::of(model).id(), badgeTask(weakModel));
     View tasks = withTask(std::move(root), ReminderKey::of(model).id(), reminderTask(weakModel));
     tasks = withTask(std::move(tasks), ExportKey::of(model).id(), exportTask(weakModel));
-    tasks = withTask(std::move(tasks), "startup-notification-status",
+    // Read again whenever the permission changes, as on the return from the settings page.
+    const auto permission = static_cast<int>(UserNotificationCenter::current().authorizationStatus());
+    tasks = withTask(std::move(tasks), "notification-status-" + std::to_string(permission),
                      startUpTask(weakModel, &AppModel::refreshNotificationStatus));
     return withTask(std::move(tasks), "startup-session", startUpTask(weakModel, &AppModel::bootstrapSession));
   });

@@ -112,6 +112,16 @@ TEST_F(RootViewTest, TheBadgeIsTheUnreadFeedAndChatWhileTheSessionLasts) {
   EXPECT_EQ(BadgeKey::of(*model), (BadgeKey{.feed = 2, .chat = 7, .session = false}));
 }
 
+TEST_F(RootViewTest, APermissionChangedOnTheSettingsPageIsReadAgain) {
+  (*notificationCenter)->setAuthorizationStatus(AuthorizationStatus::denied);
+  ViewTester root = rootTester(compactWindow());
+  EXPECT_EQ(model->notificationStatus.get(), AuthorizationStatus::denied);
+  // What the switch of the notification centre's settings page does.
+  (*notificationCenter)->setAuthorizationStatus(AuthorizationStatus::authorized);
+  root.settle();
+  EXPECT_EQ(model->notificationStatus.get(), AuthorizationStatus::authorized);
+}
+
 TEST_F(RootViewTest, WithoutItsOwnDefaultsTheProfilesLeadStandsForClassesEventsAndMeetups) {
   struct Case {
     Profile::ReminderLead lead;

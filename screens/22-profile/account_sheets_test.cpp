@@ -58,7 +58,7 @@ protected:
     tester = showProfileView(*model, [](ViewContext&) { return EditProfileSheet(); });
   }
   void pickPicture(const ImageRef& picture) {
-    tester->tap(ViewTester::label("Change profile photo"));
+    EXPECT_TRUE(tester->exists(ViewTester::label("Change profile photo")));
     tester->tap(ViewTester::text("Choose a picture\u2026"));
     tester->chooseFiles({UploadedFile{.name = "me.png", .contentType = "image/png", .bytes = *picture->pngData()}});
     clock->advance(0.45);
@@ -69,9 +69,7 @@ protected:
 TEST_F(EditProfileSheetTest, TheInitialsFollowTheTypingAndABlankNameCannotBeSaved) {
   EXPECT_TRUE(tester->shows("AL"));
   EXPECT_TRUE(tester->shows("Add photo"));
-  tester->tap(ViewTester::label("Change profile photo"));
   EXPECT_FALSE(tester->exists(ViewTester::text("Remove photo"))) << "no photo to remove";
-  tester->dismissPresentation();
 
   tester->type(ViewTester::label("Name"), "grace brewster hopper");
   EXPECT_TRUE(tester->shows("GH"));
@@ -123,7 +121,6 @@ TEST_F(EditProfileSheetTest, RemovingThePhotoAndSavingRemovesTheFile) {
   writeSharedFile(photo->jpegData(0.85), "profile.jpg");
   tester = showProfileView(*model, [](ViewContext&) { return EditProfileSheet(); });
   EXPECT_TRUE(tester->shows("Change photo"));
-  tester->tap(ViewTester::label("Change profile photo"));
   tester->tap(ViewTester::text("Remove photo"));
   EXPECT_TRUE(tester->shows("Add photo"));
   EXPECT_TRUE(fileExists("profile.jpg")) << "not before Save";

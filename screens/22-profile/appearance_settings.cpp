@@ -74,7 +74,7 @@ View customColorControl(ProfileStore& profile, Theme& theme, ColorScheme scheme)
                           });
                         });
   View well = ColorPicker("More colors", std::move(picked));
-  well.scaleEffect(1.3).accessibilityLabel("More colors");
+  well.accessibilityLabel("More colors").scaleEffect(1.3);
   View control = ZStack({std::move(well)}).frame({.width = 44, .height = 44});
   if (profile.profile().customAccent)
     control.overlay(Circle().strokeBorder(theme.accentColor(), StrokeStyle{.width = 2}).frame({.width = 44, .height = 44}).allowsHitTesting(false));

@@ -55,8 +55,8 @@ View notNowButton(AppModel& model, double minHeight) {
 }
 
 View continueButton(AppModel& model, State<bool> working, double minHeight) {
-  View button = buttonStyle(Button(notificationsContinueLabel(minHeight), [&model, working] { startPermissionRoutine(model, working); }),
-                            "custom");
+  View button = Button(notificationsContinueLabel(minHeight), [&model, working] { startPermissionRoutine(model, working); });
+  buttonStyle(button, "custom");
   button.disabled(working.get());
   return button;
 }
@@ -146,12 +146,11 @@ View MacNotificationsCard() {
     AppModel& model = appModel(context);
     const int systemVersion = context.environment().systemVersion;
     const State<bool> working = context.state("working", false);
-    View continuing = buttonStyle(Button(notificationsContinueLabel(50),
-                                         [&model, working] {
-                                           working.set(true);
-                                           startPermissionRoutine(model, working);
-                                         }),
-                                  "custom");
+    View continuing = Button(notificationsContinueLabel(50), [&model, working] {
+      working.set(true);
+      startPermissionRoutine(model, working);
+    });
+    buttonStyle(continuing, "custom");
     continuing.disabled(working.get());
     const LinearGradient border{.stops = {{Color::white().opacity(0.22), 0}, {Color::white().opacity(0.04), 1}}};
     View card = VStack(0, HorizontalAlignment::center,

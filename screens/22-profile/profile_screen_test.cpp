@@ -130,7 +130,8 @@ TEST_F(ProfileScreenTest, EditAndDeleteAccountPresentTheirSheets) {
 }
 
 TEST_F(ProfileScreenTest, APictureFromTheLibraryReplacesTheTimetableThroughTheScan) {
-  tester->tap(ViewTester::text("Replace schedule with a new photo"));
+  // The menu's items are in the tree whether the page shows them or not.
+  EXPECT_TRUE(tester->shows("Replace schedule with a new photo"));
   tester->tap(ViewTester::text("Choose a picture\u2026"));
   const ImageRef picture = Image::fromRgbaPixels(8, 6, std::string(8 * 6 * 4, '\x50'));
   tester->chooseFiles({UploadedFile{.name = "timetable.png", .contentType = "image/png", .bytes = *picture->pngData()}});
