@@ -14,7 +14,7 @@ using namespace views;
 
 // Content, a flexible space where the content has none, and the chevron: one tappable row.
 View settingsRow(Views content, std::function<void()> action) {
-  content.push_back(Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor()));
+  content.push_back(views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor()));
   return buttonStyle(Button(HStack(10, VerticalAlignment::center, std::move(content))
                                 .font(Font::system(TextStyle::body))
                                 .foregroundStyle(Theme::foregroundColor())
@@ -47,7 +47,7 @@ View schoolRow(AppModel& model) {
     // FIXME: the school's logo (24 points) goes before the name once the onboarding's `SchoolLogo` exists.
     content.push_back(Text(school->name).foregroundStyle(Theme::mutedColor()).lineLimit(1));
     if (state.schoolVerified.value_or(false))
-      content.push_back(Image("checkmark.seal.fill").foregroundStyle(Theme::shared().accentColor()).accessibilityLabel("Verified"));
+      content.push_back(views::Image("checkmark.seal.fill").foregroundStyle(Theme::shared().accentColor()).accessibilityLabel("Verified"));
   }
   return settingsRow(std::move(content), [&model] { model.presentSheet(AppSheet{AppSheet::Plain::school}); });
 }

@@ -45,7 +45,7 @@ View swatch(ProfileStore& profile, AccentID accent) {
   const bool selected = !current.customAccent && current.accent == accent;
   Views layers{Circle().fill(colour).frame({.width = 36, .height = 36})};
   if (selected) {
-    layers.push_back(Image("checkmark").font(Font::system(15, FontWeight::heavy)).foregroundStyle(Theme::accentForegroundColor()));
+    layers.push_back(views::Image("checkmark").font(Font::system(15, FontWeight::heavy)).foregroundStyle(Theme::accentForegroundColor()));
     layers.push_back(Circle().strokeBorder(colour, StrokeStyle{.width = 2}).frame({.width = 44, .height = 44}));
   }
   View button = buttonStyle(Button(ZStack(std::move(layers)).frame({.width = 44, .height = 44}),

@@ -43,7 +43,7 @@ View chooseCalendarsRow(AppModel& model, Binding<bool> choosingCalendars) {
   return buttonStyle(Button(HStack(0, VerticalAlignment::center,
                                    {Text("Choose calendars").font(Font::system(TextStyle::body)), Spacer(8),
                                     Text(count).font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor()),
-                                    Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor())})
+                                    views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor())})
                                 .foregroundStyle(Theme::foregroundColor())
                                 .padding(Edges::horizontal, 16)
                                 .frame({.maxWidth = infinity, .minHeight = 48}),

@@ -38,7 +38,7 @@ View avatarBadge(const AppModel& model, const Editing& editing) {
                          .foregroundStyle(Theme::foregroundColor())
                          .frame({.maxWidth = infinity, .maxHeight = infinity}));
   }
-  layers.push_back(Image("camera.fill")
+  layers.push_back(views::Image("camera.fill")
                        .font(Font::system(13, FontWeight::semibold))
                        .foregroundStyle(Theme::backgroundColor())
                        .frame({.maxWidth = infinity, .minHeight = 28})

@@ -27,7 +27,7 @@ Fill surface(int systemVersion) {
 }
 
 View bellIcon(int systemVersion, double symbolSize, double frameSize) {
-  View icon = Image("bell.badge.fill")
+  View icon = views::Image("bell.badge.fill")
                   .font(Font::system(symbolSize))
                   .foregroundStyle(Theme::shared().accentColor())
                   .frame({.width = frameSize, .height = frameSize})

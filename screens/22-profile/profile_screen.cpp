@@ -58,7 +58,7 @@ View header(AppModel& model) {
                  Text(profile.name).font(Font::system(TextStyle::title3)).fontWeight(FontWeight::semibold).tracking(-0.2).padding(Edges::top, 12),
                  HStack(4, VerticalAlignment::center,
                         {Text(profile.email),
-                         Image("checkmark.seal.fill").foregroundStyle(Theme::shared().accentColor()).accessibilityLabel("Verified")})
+                         views::Image("checkmark.seal.fill").foregroundStyle(Theme::shared().accentColor()).accessibilityLabel("Verified")})
                      .font(Font::system(TextStyle::body))
                      .foregroundStyle(Theme::mutedColor())
                      .padding(Edges::top, 2),
