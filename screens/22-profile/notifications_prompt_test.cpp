@@ -20,7 +20,7 @@ protected:
 
   void SetUp() override {
     AppModelTest::SetUp();
-    center = std::make_unique<ScopedNotificationCenter>(container.root() / "notifications.json");
+    center = std::make_unique<ScopedNotificationCenter>(container.path() / "notifications.json");
     setRemoteNotificationsDelegate([this](const std::string&) { ++registrations; });
     OnboardingState state = model->onboarding.state();
     state.liveUpdates = true;

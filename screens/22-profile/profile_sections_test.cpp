@@ -34,7 +34,7 @@ protected:
 
   void SetUp() override {
     AppModelTest::SetUp();
-    center = std::make_unique<ScopedNotificationCenter>(container.root() / "notifications.json");
+    center = std::make_unique<ScopedNotificationCenter>(container.path() / "notifications.json");
     model->onboarding.setSession(true);
     model->tab.set(AppTab::profile);
     tester = showProfileView(*model, [](ViewContext&) { return ProfileScreen(); }, &opened);

@@ -15,7 +15,7 @@ using namespace views;
 
 View rowLabel(std::string title, std::string symbol, Fill iconColor, DynamicColor textColor) {
   return HStack(8, VerticalAlignment::center,
-                {Image(std::move(symbol)).foregroundStyle(std::move(iconColor)), Text(std::move(title)), Spacer()})
+                {views::Image(std::move(symbol)).foregroundStyle(std::move(iconColor)), Text(std::move(title)), Spacer()})
       .font(Font::system(TextStyle::body))
       .foregroundStyle(textColor)
       .padding(Edges::horizontal, 16)
