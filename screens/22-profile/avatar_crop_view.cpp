@@ -93,7 +93,8 @@ View editorArea(const AvatarCropView& view, const Editing& editing, Size area) {
             editing.offset.set(AvatarCropView::clampedOffset(editing.offset.get(), picture, diameter, editing.zoom.get()));
             editing.offsetAtStart.set(editing.offset.get());
           },
-          0.01);
+          0.01)
+      .id("avatar-crop-area");
 }
 
 }  // namespace
