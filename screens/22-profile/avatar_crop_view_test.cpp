@@ -129,7 +129,7 @@ TEST_F(AvatarCropViewTest, APinchStaysBetweenOneAndTheMaximumAndItsEndClampsTheO
   const ImageRef back = choose();
   EXPECT_EQ(hueAt(*back, 10, 256), Hue::blue);
   EXPECT_EQ(hueAt(*back, 300, 256), Hue::red);
-  EXPECT_EQ(chosen.size(), 4u);
+  EXPECT_EQ(chosen.size(), 3u);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ const now = '2025-03-10T11:00:00Z';
 const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
 const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
 const switchTitled = (page, title) => page.locator('label.tg', { hasText: title }).locator('input[role="switch"]');
+// The switch is drawn over its input, so a click goes to the drawing as a finger's would.
+const setSwitch = (page, title, on) => switchTitled(page, title).setChecked(on, { force: true });
+const segment = (page, title) => page.locator('.seg-item', { hasText: title });
 const openProfile = async (page) => {
   await page.click('nav [role="tab"][data-value="profile"]');
   await shows(page, 'Sign out');
@@ -106,14 +109,14 @@ describe('the profile tab', () => {
     const { page } = opened;
     await page.emulateMedia({ colorScheme: 'light' });
     await openProfile(page);
-    await page.getByRole('radio', { name: 'Dark' }).click();
+    await segment(page, 'Dark').click();
     await page.waitForSelector('[data-scheme="dark"]');
-    await page.getByRole('radio', { name: 'Light' }).click();
+    await segment(page, 'Light').click();
     await page.waitForSelector('[data-scheme="light"]');
-    await page.getByRole('radio', { name: 'System' }).click();
+    await segment(page, 'System').click();
     await page.emulateMedia({ colorScheme: 'dark' });
     await page.waitForSelector('[data-scheme="dark"]');
-    await page.getByRole('radio', { name: 'Dark' }).click();
+    await segment(page, 'Dark').click();
     assert.equal(sharedSuite(device.home)['quorvel.theme.v1'], 'dark');
 
     const coral = await accentOfEdit(page);
@@ -140,9 +143,9 @@ describe('the profile tab', () => {
   test('turning reminders on asks for the permission first, then plans the reminders', async () => {
     const { page } = opened;
     const reminders = switchTitled(page, 'Class reminders');
-    await reminders.uncheck();
+    await setSwitch(page, 'Class reminders', false);
     await gone(page, 'Before every class.');
-    await reminders.check();
+    await setSwitch(page, 'Class reminders', true);
     await shows(page, 'Stay on top of your classes');
     assert.equal(await reminders.isChecked(), false, 'nothing changes before the answer');
     await page.getByRole('button', { name: 'Continue' }).click();
@@ -159,10 +162,10 @@ describe('the profile tab', () => {
 
   test('a push switch reaches the account', async () => {
     const { page } = opened;
-    await switchTitled(page, 'Meetup chat messages').uncheck();
+    await setSwitch(page, 'Meetup chat messages', false);
     await eventually(() => backend.query(`select push_prefs->>'chat' from public.profiles where id = ${userOf('ada@example.com')}`),
       (value) => value === 'false', 'push_prefs.chat');
-    await switchTitled(page, 'Meetup chat messages').check();
+    await setSwitch(page, 'Meetup chat messages', true);
     await eventually(() => backend.query(`select push_prefs->>'chat' from public.profiles where id = ${userOf('ada@example.com')}`),
       (value) => value === 'true', 'push_prefs.chat back on');
   });
