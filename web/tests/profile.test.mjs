@@ -119,7 +119,7 @@ describe('the profile tab', () => {
     await page.emulateMedia({ colorScheme: 'dark' });
     await page.waitForSelector('[data-scheme="dark"]');
     await segment(page, 'Dark').click();
-    assert.equal(sharedSuite(device.home)['quorvel.theme.v1'], 'dark');
+    await eventually(() => sharedSuite(device.home)['quorvel.theme.v1'], (value) => value === 'dark', 'the stored scheme');
 
     const coral = await accentOfEdit(page);
     await page.click('[aria-label="Sage"]');
@@ -127,7 +127,7 @@ describe('the profile tab', () => {
     assert.notEqual(coral, 'rgb(93, 179, 138)');
     await page.click('[aria-label="High contrast"]');
     const contrast = await eventually(() => accentOfEdit(page), (colour) => colour !== 'rgb(93, 179, 138)', 'the palette accent');
-    assert.equal(sharedSuite(device.home)['quorvel.colorTheme.v1'], 'highContrast');
+    await eventually(() => sharedSuite(device.home)['quorvel.colorTheme.v1'], (value) => value === 'highContrast', 'the stored colour theme');
     await shows(page, 'The High contrast theme sets its own accent');
 
     await opened.browser.stop();
@@ -139,7 +139,7 @@ describe('the profile tab', () => {
     assert.equal(await accentOfEdit(opened.page), contrast);
     await opened.page.click('[aria-label="Standard"]');
     await eventually(() => accentOfEdit(opened.page), (colour) => colour === 'rgb(93, 179, 138)', 'the stored accent again');
-    assert.equal(sharedSuite(device.home)['quorvel.colorTheme.v1'], 'standard');
+    await eventually(() => sharedSuite(device.home)['quorvel.colorTheme.v1'], (value) => value === 'standard', 'the stored colour theme');
   });
 
   test('turning reminders on asks for the permission first, then plans the reminders', async () => {
@@ -149,7 +149,7 @@ describe('the profile tab', () => {
     await setSwitch(page, 'Class reminders', true);
     await shows(page, 'Stay on top of your classes');
     await page.getByRole('button', { name: 'Continue' }).click();
-    await page.getByRole('button', { name: 'Allow' }).click();
+    await page.getByRole('button', { name: 'Allow', exact: true }).click();
     await gone(page, 'Stay on top of your classes');
     await shows(page, 'Before every class. A class can set its own when you edit it.');
     assert.equal(await switchTitled(page, 'Class reminders').isChecked(), true);
@@ -172,7 +172,7 @@ describe('the profile tab', () => {
 
   test('a new photo goes through the crop editor and is stored as a 512 × 512 avatar', async () => {
     const { page } = opened;
-    await page.click('button:has-text("Edit")');
+    await page.getByRole('button', { name: 'Edit', exact: true }).click();
     await shows(page, 'Add photo');
     await page.click('[aria-label="Change profile photo"]');
     const chooser = page.waitForEvent('filechooser');
