@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/app_model_key.h"
+#include "app/shell/app_delegate.h"
 #include "app/shell/quorvel_window.h"
 #include "app/shell/testing/shell_test_fixture.h"
 #include "platform/notifycenter/notification_center.h"
@@ -13,6 +14,15 @@ namespace {
 
 class AppCommandMenusTest : public ShellTest {
 protected:
+  // The window fills the application delegate's slots; later tests expect them empty.
+  void TearDown() override {
+    AppDelegate::isChatOpen = {};
+    AppDelegate::onOpenSettings = {};
+    AppDelegate::setOnDeviceToken({});
+    AppDelegate::setOnRoute({});
+    ShellTest::TearDown();
+  }
+
   ViewTester windowTester(Environment environment) {
     return ViewTester(
         [this](ViewContext&) {

@@ -57,7 +57,9 @@ View QuorvelWindow() {
     // The menu bar is the desktop window's; the root view keeps its place either way, so a
     // resize never restarts its tasks.
     View menuBar = context.environment().isWide ? AppCommandMenuBar(model) : views::EmptyView();
-    return withAppCommandKeys(views::VStack(0, HorizontalAlignment::leading, {std::move(menuBar), std::move(window)}), model);
+    View framed = views::VStack(0, HorizontalAlignment::leading, {std::move(menuBar), std::move(window)});
+    framed.frame({.maxWidth = infinity, .maxHeight = infinity});
+    return withAppCommandKeys(std::move(framed), model);
   });
 }
 

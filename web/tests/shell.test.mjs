@@ -102,7 +102,7 @@ describe('the shell', () => {
 
   test('the keys the browser leaves the page reach the commands; the others are in the Go menu', async () => {
     const { page } = opened;
-    for (const [key, tab] of [['Control+Comma', 'Profile'], ['Control+Shift+B', 'Notifications'], ['Control+Shift+K', 'Student card']]) {
+    for (const [key, tab] of [['Control+,', 'Profile'], ['Control+Shift+B', 'Notifications'], ['Control+Shift+K', 'Student card']]) {
       await page.keyboard.press(key);
       await page.waitForFunction((expected) => document.querySelector('nav [role="tab"][aria-selected="true"] .tab-title')?.textContent === expected, tab);
     }
