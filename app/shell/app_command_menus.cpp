@@ -43,8 +43,8 @@ std::string chordText(const KeyChord& chord) {
 }
 
 View AppCommandMenuBar(AppModel& model) {
-  // The groups in the order their first command is declared.
-  std::vector<std::pair<std::string, Views>> menus;
+  // The desktop's order: the app's own menu first, the custom "Go" menu after "View".
+  std::vector<std::pair<std::string, Views>> menus{{"App", {}}, {"File", {}}, {"View", {}}, {"Go", {}}};
   for (const AppCommand& command : AppCommands(model.shared_from_this()).commands()) {
     auto menu = menus.begin();
     while (menu != menus.end() && menu->first != command.menu) ++menu;
@@ -61,10 +61,12 @@ View AppCommandMenuBar(AppModel& model) {
   bar.push_back(Spacer());
   View menuBar = HStack(4, VerticalAlignment::center, std::move(bar));
   menuBar.padding(Edges::horizontal, 8)
-      .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
+      .frame({.height = menuBarHeight, .maxWidth = infinity, .alignment = Alignment::leading()})
       .background(Theme::surfaceColor())
       .overlay(Divider(), Alignment::bottom())
-      .accessibilityLabel("Menu bar");
+      .accessibilityLabel("Menu bar")
+      // Its open menus hang over the page below it.
+      .zIndex(100);
   return menuBar;
 }
 

@@ -6,7 +6,8 @@
 // the ones the browser keeps (Control-N, Control-Shift-N, Control-1 to 9) are reached
 // from the menu only.
 //
-//   View window = VStack(0, HorizontalAlignment::leading, {AppCommandMenuBar(model), RootView()});
+//   View window = RootView();
+//   window.padding(Edges::top, menuBarHeight).overlay(AppCommandMenuBar(model), Alignment::top());
 //   window = withAppCommandKeys(std::move(window), model);
 
 #include <string>
@@ -22,6 +23,8 @@ std::string shortcutName(const KeyChord& chord);
 // The chord as a Linux menu writes it: "Ctrl+Shift+B".
 std::string chordText(const KeyChord& chord);
 
+inline constexpr double menuBarHeight = 28;
+// `menuBarHeight` tall, across the width it is given.
 View AppCommandMenuBar(AppModel& model);
 // Wraps `content` in one layer per chord the page gets, each passing its key to `handleKey`.
 View withAppCommandKeys(View content, AppModel& model);

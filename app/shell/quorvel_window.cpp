@@ -56,10 +56,12 @@ View QuorvelWindow() {
         });
     // The menu bar is the desktop window's; the root view keeps its place either way, so a
     // resize never restarts its tasks.
-    View menuBar = context.environment().isWide ? AppCommandMenuBar(model) : views::EmptyView();
-    View framed = views::VStack(0, HorizontalAlignment::leading, {std::move(menuBar), std::move(window)});
-    framed.frame({.maxWidth = infinity, .maxHeight = infinity});
-    return withAppCommandKeys(std::move(framed), model);
+    // The menu bar lies over the root view's top edge, which makes room for it; an inset of
+    // its own would take the root view out of the window's fill.
+    const bool wide = context.environment().isWide;
+    window.padding(Edges::top, wide ? menuBarHeight : 0)
+        .overlay(wide ? AppCommandMenuBar(model) : views::EmptyView(), Alignment::top());
+    return withAppCommandKeys(std::move(window), model);
   });
 }
 

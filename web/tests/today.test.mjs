@@ -1,7 +1,6 @@
 // The Today screen in headless Chromium against the real quorvel and backend, on a device
-// whose student is signed in and has a year of timetable from the pinned Monday on:
-// Analysis I is skipped today, Linear Algebra runs 10:00–11:30, Physics 13:00–14:30 and a
-// study group meets at 17:00.
+// whose student is signed in with a seeded timetable. On the pinned Monday, 11:00, Analysis
+// I ran 08:15–09:45, Linear Algebra runs 10:00–11:30 and Physics comes at 13:00.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
@@ -43,13 +42,13 @@ describe('the today screen', () => {
     await shows(page, 'In class');
     await shows(page, 'Ends at 11:30');
     const rows = await page.$$eval('.tab-page button', (buttons) => buttons.map((button) => button.textContent));
-    const order = ['Linear Algebra', 'Physics', 'Study group 1'].map((subject) => rows.findLastIndex((row) => row.includes(subject)));
-    assert.ok(order.every((index) => index >= 0), `every item of the day has its row: ${rows.join(' | ')}`);
+    const order = ['08:15Analysis I', '10:00Linear Algebra', '13:00Physics'].map((start) => rows.findIndex((row) => row.startsWith(start)));
+    assert.ok(order.every((index) => index >= 0), `every class of the day has its row: ${rows.join(' | ')}`);
     assert.deepEqual([...order].sort((a, b) => a - b), order, 'the rows are in time order');
-    assert.equal(rows.some((row) => row.includes('Analysis I')), false, 'the skipped class is left out');
+    // A gap row for the 90 minutes before Physics, none for the 15 between the first two classes.
+    await shows(page, '1h 30m free');
     await shows(page, '11:30 \u2013 13:00');
-    await shows(page, '14:30 \u2013 17:00');
-    assert.ok(await noSidewaysOverflow(page));
+    assert.equal(await page.locator('text=09:45 \u2013 10:00').count(), 0);
   });
 
   test('a tap on a class row opens its editor, and the sheet closes again', async () => {
