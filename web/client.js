@@ -263,7 +263,7 @@
       if (from.isEqualNode(to) && !holdsTypedField(from)) return false;
       if (from.classList.contains('menu-pop')) {
         to.hidden = from.hidden;
-        if (from.classList.contains('ctx-pop')) to.style.cssText = from.style.cssText;
+        to.style.cssText = from.style.cssText;
       }
       if (from.hasAttribute('data-camera')) return false;
       if (from.hasAttribute('data-opened')) to.setAttribute('data-opened', '');
@@ -691,7 +691,14 @@
     const menuLabel = element.closest('.menu-label');
     if (menuLabel) {
       const popup = menuLabel.parentElement.querySelector(':scope > .menu-pop');
+      for (const open of document.querySelectorAll('.menu-pop:not([hidden])')) if (open !== popup) open.hidden = true;
       popup.hidden = !popup.hidden;
+      // A popup hangs from its label's trailing edge; near the window's leading edge (a menu
+      // bar's menus) it would leave the window, so it hangs from the leading edge instead.
+      if (!popup.hidden) {
+        popup.style.cssText = '';
+        if (popup.getBoundingClientRect().left < 0) popup.style.cssText = 'left: 0; right: auto';
+      }
       return;
     }
     if (!element.closest('.menu')) for (const open of document.querySelectorAll('.menu-pop:not([hidden])')) open.hidden = true;

@@ -48,7 +48,7 @@ std::vector<AppCommand> AppCommands::commands() const {
                     }});
   }
   list.push_back({"Go", "Notifications", withCommand("b", true), true, session,
-                  act([](AppModel& live) { live.setFeedOpen(true); })});
+                  act([](AppModel& live) { live.setFeedOpen(true); }), true});
   list.push_back({"Go", "Student Card", withCommand("k", true), true, session,
                   act([](AppModel& live) { live.setCardOpen(true); })});
   // Each press starts its own refresh; none is kept or cancelled.

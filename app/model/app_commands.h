@@ -39,6 +39,7 @@ struct AppCommand {
   bool pageGetsKey = false;  // the browser passes the chord to the page
   bool enabled = false;
   std::function<void()> perform;
+  bool dividerBefore = false;  // the menu sets it apart from the items above
 };
 
 class AppCommands {

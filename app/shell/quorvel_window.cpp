@@ -1,6 +1,7 @@
 #include "app/shell/quorvel_window.h"
 
 #include "app/model/app_model_key.h"
+#include "app/shell/app_command_menus.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/root_view.h"
 #include "platform/runtime/task.h"
@@ -43,7 +44,8 @@ void handleDeviceToken(const std::weak_ptr<AppModel>& weakModel, const std::stri
 
 View QuorvelWindow() {
   return views::Component([](ViewContext& context) {
-    const std::weak_ptr<AppModel> weakModel = appModel(context).weak_from_this();
+    AppModel& model = appModel(context);
+    const std::weak_ptr<AppModel> weakModel = model.weak_from_this();
     View window = RootView();
     // FIXME: activation drains the widget actions too, once the model's `processWidgetActions` is built.
     window.onAppear([weakModel] { installHandlers(weakModel); })
@@ -52,7 +54,14 @@ View QuorvelWindow() {
           if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->consumePendingRoute();
           Task::start(refreshComebackNudge());
         });
-    return window;
+    // The menu bar is the desktop window's; the root view keeps its place either way, so a
+    // resize never restarts its tasks.
+    // The menu bar lies over the root view's top edge, which makes room for it; an inset of
+    // its own would take the root view out of the window's fill.
+    const bool wide = context.environment().isWide;
+    window.padding(Edges::top, wide ? menuBarHeight : 0)
+        .overlay(wide ? AppCommandMenuBar(model) : views::EmptyView(), Alignment::top());
+    return withAppCommandKeys(std::move(window), model);
   });
 }
 

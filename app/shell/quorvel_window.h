@@ -3,7 +3,8 @@
 // to what the outside world asks of it. When it first comes on screen it fills the
 // application delegate's slots for this model (the chat on screen, the notification
 // settings, the push token handler); each return to the active phase starts the
-// comeback-reminder refresh.
+// comeback-reminder refresh. Above it, the desktop window's menu bar of the app's commands,
+// whose keys the page passes on in every window.
 //
 //   WebHost host([&](ViewContext&) { return QuorvelWindow().environment<AppModelKey>(model.get()); }, settings);
 

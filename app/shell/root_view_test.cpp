@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/shell/root_tasks.h"
 #include "app/shell/testing/shell_test_fixture.h"
 #include "platform/defaults/defaults.h"
 #include "platform/notifycenter/notification_center.h"
+#include "platform/time/calendar.h"
+#include "services/calendar/apple_calendar_service.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
@@ -152,6 +156,42 @@ TEST_F(RootViewTest, TheRemindersAndTheExportRestartOnlyWhenTheirOwnInputsChange
   EXPECT_NE(ReminderKey::of(*model).id(), reminders);
   model->onboarding.setSession(true);
   EXPECT_NE(ExportKey::of(*model).id(), exported) << "the session flag is part of the export's key";
+}
+
+// The export waits 0.7 s after the last change of what it would write; a change during
+// the wait starts it again, so a burst of edits writes the device calendar once.
+TEST_F(RootViewTest, TheCalendarExportWaitsSevenTenthsOfASecondAfterTheLastChange) {
+  model->appleCal->store().setAuthorizationStatus(EventAuthorizationStatus::fullAccess);
+  model->appleCal->refreshAccess();
+  model->appleCal->setSettings(AppleCalendarSettings{.exportSchedule = true});
+  model->schedule.overrides.setTerm(Term{"2025-03-01", "2025-06-30"});
+  const auto exportedTitles = [this] {
+    std::set<std::string> titles;
+    const Date monthLater = Calendar::current().addingDays(30, appModelTestNow);
+    for (const StoreEvent& event : model->appleCal->store().events(appModelTestNow, monthLater, {"Quorvel"}))
+      titles.insert(event.title);
+    return titles;
+  };
+  ViewTester root = shellTester(compactWindow());
+  model->schedule.upsert(ClassItem{.id = "C1", .subject = "Maths", .day = 1, .start = "09:00", .end = "10:00"});
+  root.settle();
+  clock->advance(exportDebounceSeconds);
+  root.settle();
+  EXPECT_EQ(exportedTitles(), std::set<std::string>{"Maths"});
+
+  model->schedule.upsert(ClassItem{.id = "C2", .subject = "Physics", .day = 2, .start = "11:00", .end = "12:00"});
+  root.settle();
+  clock->advance(0.6);
+  root.settle();
+  EXPECT_EQ(exportedTitles(), std::set<std::string>{"Maths"}) << "still waiting";
+  model->schedule.upsert(ClassItem{.id = "C3", .subject = "Chemistry", .day = 3, .start = "08:00", .end = "09:00"});
+  root.settle();
+  clock->advance(0.6);
+  root.settle();
+  EXPECT_EQ(exportedTitles(), std::set<std::string>{"Maths"}) << "the newer change started the wait again";
+  clock->advance(0.1);
+  root.settle();
+  EXPECT_EQ(exportedTitles(), (std::set<std::string>{"Chemistry", "Maths", "Physics"}));
 }
 
 }  // namespace

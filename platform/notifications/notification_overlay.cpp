@@ -66,9 +66,13 @@ View NotificationOverlay(UserNotificationCenter& center) {
                           [&center](const DeliveredNotification& notification) { return Banner(center, notification); });
     // Closing the prompt answers nothing by itself; only its two buttons do.
     Binding<bool> asking([&center] { return center.isAskingForAuthorization(); }, [](bool) {});
+    const bool anyBanner = !banners.empty();
     View overlay = VStack(8, HorizontalAlignment::center, std::move(shown))
                        .padding(EdgeInsets{12, 12, 0, 12})
                        .frame({.maxWidth = infinity, .alignment = Alignment::top()});
+    // Without a banner its empty strip across the window's top must not take the taps
+    // meant for what lies under it (the menu bar's menus).
+    overlay.allowsHitTesting(anyBanner);
     // On the full-width frame, so the chip keeps to the corner while no banner widens the
     // overlay; inside a stack, because the root of an overlay takes the overlay's path, not
     // its identity. Taps go through it to the window's own controls.

@@ -30,7 +30,8 @@ try {
     const started = performance.now();
     const address = await device.start();
     await page.goto(address);
-    await page.waitForFunction(() => document.body.textContent.includes('TodayScreen'), null, { polling: 'raf' });
+    // Complete once the Today screen's next-class card shows the class the pinned Monday is in.
+    await page.waitForFunction(() => document.body.textContent.includes('In class'), null, { polling: 'raf' });
     startTimes.push(performance.now() - started);
     memory.push(residentMegabytes(device.pid()));
   }

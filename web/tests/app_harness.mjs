@@ -125,7 +125,8 @@ export async function startDevice(backend, options = {}) {
   };
   const backendArgs = ['--backend-url', backend.url, '--publishable-key', backend.publishableKey];
   const seed = ['--home', home];
-  if (options.yearOfData) seed.push('--year-of-data');
+  // The year starts on the pinned day, so the app shows it from its first day on.
+  if (options.yearOfData) seed.push('--year-of-data', ...(options.now ? ['--now', options.now] : []));
   if (options.signedInAs) seed.push(...backendArgs, '--email', options.signedInAs, '--code', await backend.codeFor(options.signedInAs));
   if (seed.length > 2) execFileSync(setting('QUORVEL_SEED_PROGRAM'), seed, { env, stdio: 'inherit' });
 

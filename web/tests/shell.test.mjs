@@ -84,6 +84,37 @@ describe('the shell', () => {
     await shows(opened.page, 'Tutorial');
     assert.equal(await opened.page.locator('text=OnboardingFlow').count(), 0);
   });
+
+  test('the menu bar opens inside the window and its New Class opens a sheet that Escape closes', async () => {
+    const { page } = opened;
+    const menuBar = page.locator('[aria-label="Menu bar"]');
+    assert.deepEqual(await menuBar.locator('.menu-label').allTextContents(), ['Quorvel', 'File', 'View', 'Go']);
+    await menuBar.locator('.menu-label', { hasText: 'File' }).click();
+    const file = menuBar.locator('.menu-pop:not([hidden])');
+    assert.equal(await file.count(), 1);
+    assert.ok((await file.boundingBox()).x >= 0, 'the menu at the window edge opens inside the window');
+    await file.locator('button', { hasText: 'New Class' }).click();
+    await shows(page, 'New class');
+    assert.equal(await selectedTab(page), 'Schedule');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.body.textContent.includes('New class'));
+  });
+
+  test('the keys the browser leaves the page reach the commands; the others are in the Go menu', async () => {
+    const { page } = opened;
+    for (const [key, tab] of [['Control+,', 'Profile'], ['Control+Shift+B', 'Notifications'], ['Control+Shift+K', 'Student card']]) {
+      await page.keyboard.press(key);
+      await page.waitForFunction((expected) => document.querySelector('nav [role="tab"][aria-selected="true"] .tab-title')?.textContent === expected, tab);
+    }
+    const menuBar = page.locator('[aria-label="Menu bar"]');
+    await menuBar.locator('.menu-label', { hasText: 'Go' }).click();
+    const go = menuBar.locator('.menu-pop:not([hidden])');
+    assert.equal(await go.locator('button', { hasText: 'Ctrl+Shift+B' }).count(), 1);
+    assert.equal(await go.locator('button', { hasText: 'Ctrl+1' }).count(), 0, 'the browser keeps Ctrl+1 for its tabs');
+    await go.locator('button', { hasText: 'Calendar' }).click();
+    await page.waitForFunction(() => document.querySelector('nav [role="tab"][aria-selected="true"] .tab-title')?.textContent === 'Calendar');
+    assert.equal(await menuBar.locator('.menu-pop:not([hidden])').count(), 0, 'choosing an item closes the menu');
+  });
 });
 
 describe('a device nobody signed in on', () => {

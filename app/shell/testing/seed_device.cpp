@@ -2,13 +2,15 @@
 // the start-up benchmark: a year of planner data, and a user signed in through the
 // app's own backend client with a code the caller took from the outbox.
 //
-//   quorvel-seed-device --home DIR [--year-of-data]
+//   quorvel-seed-device --home DIR [--year-of-data] [--now ISO8601]
 //                       [--backend-url URL --publishable-key KEY --email ADDRESS --code CODE]
+// With `--now` the year starts on that day, the one the app's pinned clock shows.
 // Exits 0 once everything asked for is stored, 1 when the sign-in failed.
 
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/model/app_model.h"
@@ -19,6 +21,7 @@
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/task.h"
 #include "platform/time/calendar.h"
+#include "platform/time/iso8601.h"
 
 namespace quorvel {
 namespace {
@@ -110,6 +113,17 @@ int main(int argc, char** argv) {
   BackendConfiguration backend = BackendConfiguration::fromBuildSettings();
   if (options.contains("--publishable-key")) backend.publishableKey = options["--publishable-key"];
 
+  std::optional<PinnedClock> pinnedClock;
+  if (options.contains("--now")) {
+    const std::optional<Date> now = iso8601::parsePlain(options["--now"]);
+    if (!now) {
+      std::cerr << "quorvel-seed-device: --now needs an ISO 8601 instant\n";
+      return 2;
+    }
+    pinnedClock.emplace(*now);
+    Clock::install(&*pinnedClock);
+  }
+
   int status = 0;
   {
     std::shared_ptr<AppModel> model = AppModel::create({.home = options["--home"], .backend = backend});
@@ -121,5 +135,6 @@ int main(int argc, char** argv) {
     }
   }
   MainQueue::shared().runReady();
+  Clock::install(nullptr);
   return status;
 }
