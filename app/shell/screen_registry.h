@@ -22,20 +22,21 @@
 #include "screens/11-week/plan_settings_sheet.h"
 #include "screens/11-week/week_screen.h"
 #include "screens/19-card/card_screen.h"
+#include "screens/20-kit-menu-feed/kit_detail_sheet.h"
+#include "screens/20-kit-menu-feed/mac_notifications_page.h"
+#include "screens/20-kit-menu-feed/menu_page.h"
+#include "screens/20-kit-menu-feed/student_kit_page.h"
 
 namespace quorvel {
 
 // The gate's other side: the flow a device without a session goes through.
 View OnboardingFlow();
 
-// The tab screens and the Student Kit page.
+// The tab screens.
 View FriendsScreen(FriendsRoute route);
 View CalendarScreen();
 View MacExamsScreen();
-View MacNotificationsPage();
-View MenuPage();
 View ProfileScreen();
-View StudentKitPage();
 
 // On wide layouts, in place of every side panel while the notification prompt is up.
 View MacNotificationsCard();
@@ -47,7 +48,6 @@ View FriendDetailSheet(std::string friendID);
 View InvitationDetailSheet(std::string meetupID);
 View MeetInviteSheet(MeetDraft draft);
 View ClassmatesSheet(std::string subject, Date date, std::optional<EventWindow> event);
-View KitDetailSheet(std::string cardID);
 View ScanExamsSheet(ExamScanEntry entry);
 View ExamSheet(Exam exam, bool isNew);
 View InviteSheet();
