@@ -27,7 +27,7 @@ View StudentKitBanner::body() const {
     icon.frame({.width = 40, .height = 40}).background(Circle().fill(accent.opacity(0.14)));
     View texts = VStack(2, HorizontalAlignment::leading, {
         Text("Student Kit").font(Font::system(TextStyle::body).weight(FontWeight::semibold)),
-        Text("What is worth setting up when you arrive, and why.")
+        Text("Guides and offers for your first weeks in Lisbon.")
             .font(Font::system(TextStyle::footnote).weight(FontWeight::medium))
             .foregroundStyle(Theme::mutedColor())
             .lineLimit(2),

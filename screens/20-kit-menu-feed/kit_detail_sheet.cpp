@@ -40,8 +40,9 @@ View closeButton(AppModel& model, int systemVersion) {
   else label.background(Material::regular, Shape::circle());
   View button = Button(std::move(label), [&model] { close(model); });
   buttonStyle(button, "plain");
+  button.accessibilityLabel("Close");
   View refreshed = GlassRefresh(std::move(button));
-  refreshed.padding(4).accessibilityLabel("Close");
+  refreshed.padding(4);
   return refreshed;
 }
 

@@ -45,7 +45,10 @@ protected:
   void swipe(ViewTester& page, Point start, Point translation) {
     UiEvent drag;
     drag.kind = UiEventKind::drag;
-    drag.target = page.find(ViewTester::text("What is worth setting up when you arrive, and why.")).path;
+    // The page-wide swipe is the one view of the page that follows drags.
+    for (const auto& [path, node] : page.viewSession().tree().byPath)
+      if (node->node->handlers && node->node->handlers->drag) drag.target = path;
+    ASSERT_FALSE(drag.target.empty());
     drag.start = start;
     drag.translation = translation;
     drag.ended = true;

@@ -32,7 +32,7 @@ std::string readTitle(const Notif& item) { return item.read ? "Mark as unread" :
 
 void toggleRead(AppModel& model, const Notif& item) { model.feed.setRead(item.id, !item.read); }
 
-void remove(AppModel& model, const std::string& id) {
+void removeItem(AppModel& model, const std::string& id) {
   withAnimation(Animation::spring(), [&model, id] { model.feed.remove(id); });
 }
 
@@ -92,7 +92,7 @@ View rowActions(const FeedPage& page, const Notif& item) {
   read.help(readTitle(item)).accessibilityLabel(readTitle(item));
   View removeLabel = views::Image("trash").font(Font::system(13, FontWeight::semibold)).foregroundStyle(Color::white());
   removeLabel.frame({.width = 32, .height = 32}).background(Circle().fill(removeFill));
-  View removal = Button(std::move(removeLabel), [&model = page.model, id = item.id] { remove(model, id); });
+  View removal = Button(std::move(removeLabel), [&model = page.model, id = item.id] { removeItem(model, id); });
   buttonStyle(removal, "plain");
   removal.help("Remove").accessibilityLabel("Remove");
   View actions = HStack(6, VerticalAlignment::center, {std::move(read), std::move(removal)});
@@ -130,7 +130,7 @@ View feedRow(const FeedPage& page, const Notif& item) {
       .onHover([hovered = page.hovered, id = item.id](bool inside) { hover(hovered, id, inside); })
       .contextMenu({
           Button(Label(readTitle(item), "checkmark.circle"), [&model = page.model, item] { toggleRead(model, item); }),
-          Button(Label("Remove", "trash"), [&model = page.model, id = item.id] { remove(model, id); }, ButtonRole::destructive),
+          Button(Label("Remove", "trash"), [&model = page.model, id = item.id] { removeItem(model, id); }, ButtonRole::destructive),
       })
       .accessibilityCombine()
       .accessibilityLabel(std::string(item.read ? "" : "Unread. ") + item.text + ". " + item.ago);
@@ -204,7 +204,7 @@ View MacNotificationsPage() {
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
         .background(Theme::backgroundColor())
         .safeAreaInset(Edge::top, MacPageHeader("Notifications", std::move(trailing)), 0)
-        .task([&model]() -> Awaitable<void> { co_await model.refreshNotifications(); })
+        .task([&model] { return model.refreshNotifications(); })
         .animation(Animation::easeOut(0.2), std::string(rawValue(page.filter.get())))
         .navigationBarHidden(true);
     return NavigationStack(std::move(body));

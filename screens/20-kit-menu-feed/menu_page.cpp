@@ -172,7 +172,7 @@ View MenuPage() {
         .onGeometryChange([width](Size size) {
           if (size.width != width.get()) width.set(size.width);
         })
-        .task([&model]() -> Awaitable<void> { co_await model.refreshMenu(); });
+        .task([&model] { return model.refreshMenu(); });
     return page;
   });
 }

@@ -58,7 +58,7 @@ View MenuTodayCard() {
     View button = buttonStyle(Button(cardSurface(std::move(row), Theme::surfaceColor(), 20), [&model] { model.setMenuOpen(true); }),
                               PressStyle{});
     button.accessibilityCombine().accessibilityHint("Opens the cafeteria menu");
-    button.task([&model]() -> Awaitable<void> { co_await model.refreshMenu(); });
+    button.task([&model] { return model.refreshMenu(); });
     return button;
   });
 }

@@ -57,10 +57,10 @@ bool admits(NotifFilter filter, NotifType type) {
 NotifBadgeStyle notifBadgeStyle(NotifType type) {
   switch (type) {
     case NotifType::free: return {Color::hex(0x4BA3E3).opacity(0.16), Color::hex(0x2F86C6), "clock"};
-    case NotifType::friends: return {Theme::friendsColor().opacity(0.16), Theme::friendsColor(), "person.2"};
     case NotifType::offer: return {Color::hex(0xF26B5B).opacity(0.16), Color::hex(0xE0503F), "tag"};
+    case NotifType::friends: break;
   }
-  return {};
+  return {Theme::friendsColor().opacity(0.16), Theme::friendsColor(), "person.2"};
 }
 
 }  // namespace quorvel

@@ -1,5 +1,7 @@
 #include "screens/20-kit-menu-feed/student_kit_page.h"
 
+#include <algorithm>
+
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
 #include "platform/ui/view/views.h"
