@@ -160,7 +160,8 @@ TEST_F(KitPagesTest, TheCloseButtonIsGlassFromVersion26AndMaterialBefore) {
     std::unique_ptr<ViewTester> sheet = show([] { return KitDetailSheet("omio"); }, environment);
     const std::string& html = sheet->page().app;
     EXPECT_TRUE(sheet->exists(ViewTester::label("Close"))) << version;
-    EXPECT_EQ(html.find("glass") != std::string::npos, version >= 26) << version;
+    EXPECT_EQ(html.find("mat-regular") != std::string::npos, version < 26) << version;
+    EXPECT_EQ(html.find("class=\"glass") != std::string::npos || html.find(" glass") != std::string::npos, version >= 26) << version;
   }
 }
 

@@ -118,7 +118,7 @@ std::vector<std::string> menuWeekDays(const AppModel& model) {
 }
 
 int menuColumnCount(int days, double width) {
-  const int byDays = days < 3 ? 1 : std::min(days / 2, 4);
+  const int byDays = days < 3 ? 1 : std::min((days + 1) / 2, 4);
   if (width <= 0) return byDays;
   const int fitting = std::max(1, static_cast<int>((width - 2 * gridInset + gridSpacing) / (minimumCardWidth + gridSpacing)));
   return std::min(byDays, fitting);

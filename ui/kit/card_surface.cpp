@@ -7,10 +7,11 @@ namespace quorvel {
 
 View cardSurface(View content, DynamicColor fill, double radius) {
   const Shape outline = Shape::roundedRectangle(radius);
-  // The outline is a layer in front of the content, so a full-bleed row cannot paint over it.
-  content.background(std::move(fill), outline)
-      .overlay(views::RoundedRectangle(radius).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}))
-      .clipShape(outline);
+  // The outline is a layer in front of the content, so a full-bleed row cannot paint over it;
+  // it takes no clicks, so the rows under it still do.
+  View border = views::RoundedRectangle(radius).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1});
+  border.allowsHitTesting(false);
+  content.background(std::move(fill), outline).overlay(std::move(border)).clipShape(outline);
   return content;
 }
 

@@ -54,7 +54,7 @@ describe('the kit, menu and feed pages', () => {
     assert.equal(sent.status, 'sent');
     meetupText = 'bob invited you to meet at Library café';
 
-    device = await startDevice(backend, { signedInAs: 'ada@example.com', now: now.toISOString() });
+    device = await startDevice(backend, { signedInAs: 'ada@example.com', now: now.toISOString().replace('.000Z', 'Z') });
   });
   after(async () => {
     await opened?.browser.stop();
@@ -90,7 +90,7 @@ describe('the kit, menu and feed pages', () => {
       return [grid.children.length, getComputedStyle(grid).gridTemplateColumns.split(' ').length];
     });
     const [days, wide] = await columns();
-    assert.equal(wide, days < 3 ? 1 : Math.min(Math.floor(days / 2), 4));
+    assert.equal(wide, days < 3 ? 1 : Math.min(Math.floor((days + 1) / 2), 4));
     await page.setViewportSize(phone);
     await page.waitForSelector('nav.tabbar');
     await page.waitForFunction(() => {
@@ -118,13 +118,15 @@ describe('the kit, menu and feed pages', () => {
     await openTab(page, 'notifications');
     await shows(page, 'bob wants to share schedules with you');
     await shows(page, meetupText);
-    const filterText = (title) => page.locator('button', { hasText: title }).first().textContent();
-    assert.match(await filterText('All'), /All\s*2/);
-    assert.match(await filterText('Friends'), /Friends\s*2/);
-    await page.locator('button', { hasText: 'Free time' }).first().click();
+    // A filter's button reads its symbol, its title and its unread count.
+    const filter = (title) => page.locator('button').filter({ hasText: new RegExp(`${title}\\d*$`) }).first();
+    assert.match(await filter('All').textContent(), /All2$/);
+    assert.match(await filter('Friends').textContent(), /Friends2$/);
+    assert.match(await filter('Free time').textContent(), /Free time$/);
+    await filter('Free time').click();
     await shows(page, 'No free time updates right now');
     await gone(page, 'bob wants to share schedules with you');
-    await page.locator('button', { hasText: 'Friends' }).first().click();
+    await filter('Friends').click();
     await shows(page, 'bob wants to share schedules with you');
   });
 
