@@ -146,7 +146,10 @@ View MenuPage() {
     } else {
       Views cells;
       for (const std::string& day : days) cells.push_back(dayCard(day, day == today, model.menu.dishesOn(day)).id(day));
-      const int columns = menuColumnCount(static_cast<int>(days.size()), width.get());
+      // The page can be measured wider than the window while wide cards still push it out,
+      // so the window bounds the width the columns are counted for.
+      const double available = width.get() > 0 ? std::min(width.get(), context.environment().windowSize.width) : 0;
+      const int columns = menuColumnCount(static_cast<int>(days.size()), available);
       View grid = LazyVGrid(std::vector<GridColumn>(static_cast<std::size_t>(columns), GridColumn{.minimum = 10}),
                             std::move(cells), gridSpacing, VerticalAlignment::top);
       grid.padding(EdgeInsets{6, gridInset, 8, gridInset});

@@ -87,17 +87,19 @@ describe('the kit, menu and feed pages', () => {
     // The menu's grid: the one whose cells are the day cards.
     const columns = () => page.evaluate(() => {
       const grid = [...document.querySelectorAll('.grid')].find((candidate) => candidate.textContent.includes('Monday'));
-      return [grid.children.length, getComputedStyle(grid).gridTemplateColumns.split(' ').length];
+      return [grid.children.length, getComputedStyle(grid).gridTemplateColumns.split(' ').length, grid.clientWidth];
     });
     const [days, wide] = await columns();
     assert.equal(wide, days < 3 ? 1 : Math.min(Math.floor((days + 1) / 2), 4));
     await page.setViewportSize(phone);
     await page.waitForSelector('nav.tabbar');
-    await page.waitForFunction(() => {
-      const grid = [...document.querySelectorAll('.grid')].find((candidate) => candidate.textContent.includes('Monday'));
-      return grid && getComputedStyle(grid).gridTemplateColumns.split(' ').length === 1;
-    });
+    let narrow = await columns();
+    for (let tries = 0; tries < 100 && narrow[1] !== 1; tries++) {
+      await new Promise((done) => setTimeout(done, 100));
+      narrow = await columns();
+    }
     await page.setViewportSize(desktop);
+    assert.equal(narrow[1], 1, `one column on a phone: ${narrow}`);
     await page.waitForSelector('nav.sidebar');
     assert.equal((await columns())[1], wide);
   });
