@@ -39,13 +39,13 @@ TEST_F(AppShellTest, ClickingATabSelectsItThroughTheModelAndShowsItsScreen) {
   model->showFriends(FriendsRoute{});
   model->kitOpen.set(true);
   shell.settle();
-  EXPECT_TRUE(shell.shows("StudentKitPage"));
+  EXPECT_TRUE(shell.shows("What is worth setting up when you arrive, and why."));
   clickTab(shell, "exams");
   EXPECT_EQ(model->tab.get(), AppTab::exams);
   EXPECT_TRUE(shell.shows("MacExamsScreen"));
   EXPECT_FALSE(shell.shows("FriendsScreen"));
   // Selecting a tab closes the Student Kit page.
-  EXPECT_FALSE(shell.shows("StudentKitPage"));
+  EXPECT_FALSE(shell.shows("What is worth setting up when you arrive, and why."));
   clickTab(shell, "card");
   EXPECT_TRUE(shell.shows("Add your student card"));
 }

@@ -22,6 +22,10 @@
 #include "screens/11-week/plan_settings_sheet.h"
 #include "screens/11-week/week_screen.h"
 #include "screens/19-card/card_screen.h"
+#include "screens/20-kit-menu-feed/kit_detail_sheet.h"
+#include "screens/20-kit-menu-feed/mac_notifications_page.h"
+#include "screens/20-kit-menu-feed/menu_page.h"
+#include "screens/20-kit-menu-feed/student_kit_page.h"
 #include "screens/22-profile/delete_account_sheet.h"
 #include "screens/22-profile/edit_profile_sheet.h"
 #include "screens/22-profile/notifications_prompt.h"
@@ -32,13 +36,10 @@ namespace quorvel {
 // The gate's other side: the flow a device without a session goes through.
 View OnboardingFlow();
 
-// The tab screens and the Student Kit page.
+// The tab screens.
 View FriendsScreen(FriendsRoute route);
 View CalendarScreen();
 View MacExamsScreen();
-View MacNotificationsPage();
-View MenuPage();
-View StudentKitPage();
 
 // The sheets, one per `AppSheet` case.
 View ScanScheduleSheet(std::optional<ScanMode> initialMode);
@@ -47,7 +48,6 @@ View FriendDetailSheet(std::string friendID);
 View InvitationDetailSheet(std::string meetupID);
 View MeetInviteSheet(MeetDraft draft);
 View ClassmatesSheet(std::string subject, Date date, std::optional<EventWindow> event);
-View KitDetailSheet(std::string cardID);
 View ScanExamsSheet(ExamScanEntry entry);
 View ExamSheet(Exam exam, bool isNew);
 View InviteSheet();

@@ -33,7 +33,7 @@ std::vector<RoutedSheet> everySheet() {
       {{AppSheet::Classmates{.subject = "Physics"}}, "ClassmatesSheet", "Physics"},
       {{AppSheet::Classmates{.subject = "Physics", .window = EventWindow{.start = "10:00", .end = "11:00"}}},
        "ClassmatesSheet", "Friends here"},
-      {{AppSheet::Kit{.cardID = "K"}}, "KitDetailSheet", std::nullopt},
+      {{AppSheet::Kit{.cardID = "airalo"}}, "Get online before you land", std::nullopt},
       {{AppSheet::ChangeDay{.item = physics}}, "Physics \u00B7 Monday, January 1", "Change this day"},
       {{AppSheet::Event{.isNew = true}}, "Note for yourself", "New event"},
       {{AppSheet::Event{}}, "Delete event", "Edit event"},

@@ -5,6 +5,7 @@
 #include "platform/time/date_format.h"
 #include "platform/ui/view/views.h"
 #include "screens/10-today/mac_home.h"
+#include "screens/20-kit-menu-feed/dish_kind_look.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/theme/day_key_string.h"
@@ -19,24 +20,8 @@ using namespace views;
 // From 15:00 the card looks at the next menu day.
 constexpr int afternoonMinute = 900;
 
-struct KindLook {
-  std::string symbol;
-  Color color;
-  std::string label;
-};
-
-KindLook lookOf(MenuDish::Kind kind) {
-  switch (kind) {
-    case MenuDish::Kind::soup: return {"cup.and.heat.waves.fill", Color::systemOrange(), "Soup"};
-    case MenuDish::Kind::main: return {"fork.knife", Color::systemRed(), "Meat or fish"};
-    case MenuDish::Kind::vegetarian: return {"leaf.fill", Color::systemGreen(), "Vegetarian"};
-    case MenuDish::Kind::nomad: return {"globe.europe.africa.fill", Color::systemIndigo(), "Nomad"};
-  }
-  return {};
-}
-
 View dishCell(const MenuDish& dish) {
-  const KindLook look = lookOf(dish.kind);
+  const DishKindLook look = dishKindLook(dish.kind);
   View icon = views::Image(look.symbol).font(Font::system(12, FontWeight::semibold)).foregroundStyle(look.color);
   icon.frame({.width = 28, .height = 28}).background(Circle().fill(look.color.opacity(0.14)));
   View name = Text(dish.nameEN.value_or(dish.namePT)).font(Font::system(TextStyle::subheadline).weight(FontWeight::medium));

@@ -16,10 +16,12 @@
 #include "screens/10-today/mac_pending_card.h"
 #include "screens/10-today/mac_plans_card.h"
 #include "screens/10-today/next_class_card.h"
+#include "screens/10-today/student_kit_banner.h"
 #include "screens/10-today/today_texts.h"
 #include "screens/10-today/today_timeline.h"
 #include "screens/10-today/tutorial_card.h"
 #include "screens/10-today/wide_dashboard_fitting.h"
+#include "screens/20-kit-menu-feed/menu_today_card.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/theme/theme.h"
@@ -152,7 +154,8 @@ View phoneLayout(AppModel& model, ViewContext& context, const NextClassState& st
   if (showsNextClass(model, state)) items.push_back(nextClassCard(model, state).padding(Edges::horizontal, 20));
   else if (!model.isTutorialExpanded()) items.push_back(addScheduleCard(model));
   items.push_back(FriendsStrip{}.body().padding(Edges::horizontal, 20));
-  // FIXME: the cafeteria card (`MenuTodayCard`) goes here, while `model.menuAvailable()`.
+  if (model.menuAvailable()) items.push_back(MenuTodayCard().padding(Edges::horizontal, 20));
+  if (StudentKitBanner::shown(model)) items.push_back(StudentKitBanner{}.body().padding(Edges::horizontal, 20));
   Views timeline;
   if (!model.schedule.classes().empty()) timeline.push_back(TodayTimeline{}.body());
   items.push_back(VStack(0, HorizontalAlignment::center, std::move(timeline)));
@@ -185,6 +188,7 @@ View mainColumn(AppModel& model, const NextClassState& state, const MacHomePlan&
     items.push_back(addScheduleCard(model));
   }
   if (model.menuAvailable()) items.push_back(MacMenuCard{}.body());
+  if (StudentKitBanner::shown(model)) items.push_back(StudentKitBanner{}.body());
   View column = VStack(24, HorizontalAlignment::leading, std::move(items));
   column.frame({.maxWidth = infinity, .alignment = Alignment::topLeading()});
   return column;

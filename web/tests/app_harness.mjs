@@ -59,7 +59,8 @@ async function stopChild(child) {
 let databases = 0;
 
 // A fresh database, migrated by its owner, served by the gateway's own login on a free port.
-export async function startBackend() {
+// `options`: `fastTrackUrl`, the cafeteria's Fast Track link the service hands out.
+export async function startBackend(options = {}) {
   const localPostgres = setting('QUORVEL_LOCAL_POSTGRES');
   const program = setting('QUORVEL_BACKEND_PROGRAM');
   const publishableKey = setting('QUORVEL_PUBLISHABLE_KEY');
@@ -72,9 +73,9 @@ export async function startBackend() {
   const data = mkdtempSync(join(tmpdir(), 'quorvel-e2e-backend-'));
   const common = ['--listen', '127.0.0.1:0', '--data', data];
   await run(program, ['--database', withDatabase(ownerUrl), ...common, '--migrate-only']);
-  const gateway = startAndWaitFor(program,
-    ['--database', withDatabase(gatewayUrl), ...common, '--auth-requests-per-minute', '100000'],
-    /listening on (http:\/\/127\.0\.0\.1:\d+)/);
+  const serving = ['--database', withDatabase(gatewayUrl), ...common, '--auth-requests-per-minute', '100000'];
+  if (options.fastTrackUrl) serving.push('--fasttrack-url', options.fastTrackUrl);
+  const gateway = startAndWaitFor(program, serving, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
   const url = (await gateway.matched)[1];
   return {
     url,
@@ -93,6 +94,10 @@ export async function startBackend() {
         body: JSON.stringify({ email, create_user: true }),
       });
       if (!reply.ok) throw new Error(`the code request failed: ${reply.status} ${await reply.text()}`);
+      return this.mailedCode(email);
+    },
+    // The six-digit code of the newest mail to `email` in the outbox (sign-in or school code).
+    mailedCode(email) {
       const outbox = join(data, 'outbox');
       const mails = readdirSync(outbox).sort().reverse()
         .map((file) => readFileSync(join(outbox, file), 'utf8'))
@@ -100,6 +105,32 @@ export async function startBackend() {
       const code = mails[0]?.match(/code is (\d{6})/);
       if (!code) throw new Error(`no code in the outbox for ${email}`);
       return code[1];
+    },
+    // A session of its own for `email`, as another device or a second user would hold:
+    // `{ userId, call(method, path, body) }`, where `call` sends JSON with the session's
+    // token and answers the parsed reply (throwing on a refusal).
+    async session(email) {
+      const code = await this.codeFor(email);
+      const verified = await fetch(`${url}/auth/v1/verify`, {
+        method: 'POST',
+        headers: { apikey: publishableKey, 'Content-Type': 'application/json' },
+        body: JSON.stringify({ type: 'email', email, token: code }),
+      });
+      if (!verified.ok) throw new Error(`signing in ${email} failed: ${verified.status} ${await verified.text()}`);
+      const { access_token: token, user } = await verified.json();
+      return {
+        userId: user.id,
+        async call(method, path, body) {
+          const reply = await fetch(`${url}${path}`, {
+            method,
+            headers: { apikey: publishableKey, Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+            body: body === undefined ? undefined : JSON.stringify(body),
+          });
+          const text = await reply.text();
+          if (!reply.ok) throw new Error(`${method} ${path} failed: ${reply.status} ${text}`);
+          return text ? JSON.parse(text) : null;
+        },
+      };
     },
     async stop() {
       await stopChild(gateway.child);
