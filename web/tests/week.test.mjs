@@ -13,7 +13,8 @@ const student = 'grace@example.com';
 
 const byLabel = (label) => `[aria-label="${label}"]`;
 const card = (weekday, start, end) => `.tab-page button${byLabel(`Linear Algebra, ${weekday} ${start} to ${end}`)}`;
-const sheet = '.side-panel, [role="dialog"]';
+// The class sheet, by the ids of its views.
+const sheet = '[data-id*="#edit-"]';
 
 // The box of a visible element, once it is there.
 async function boxOf(page, selector) {
@@ -38,7 +39,7 @@ const dayColumn = (page, weekday) => boxOf(page, `.tab-page [role="radiogroup"] 
 
 async function setTime(page, field, time) {
   const [hour, minute] = time.split(':');
-  const boxes = page.locator(`${sheet} .labeled:has-text("${field}") input`);
+  const boxes = page.locator(`.row:has(> .h > span.t:text-is("${field}")) input.tf`);
   await boxes.nth(0).fill(hour);
   await boxes.nth(1).fill(minute);
   await page.keyboard.press('Tab');
@@ -69,13 +70,13 @@ describe('the week on two devices of one student', () => {
   test('a new class on Monday and Wednesday, 09:00 to 10:30, makes two cards and two rows', async () => {
     const [page, other] = pages;
     await page.getByText('Add a class').click();
-    await page.locator(`${sheet} ${byLabel('Subject')}`).fill('Linear Algebra');
+    await page.locator(`${byLabel('Subject')} input`).fill('Linear Algebra');
     // The day of a new class is today's, Monday.
     assert.equal(await page.getAttribute(`${sheet} button${byLabel('Monday')}`, 'aria-selected'), 'true');
     await page.click(`${sheet} button${byLabel('Wednesday')}`);
     await setTime(page, 'Start', '09:00');
     await setTime(page, 'End', '10:30');
-    await page.click(`${sheet} >> text="Save"`);
+    await page.getByRole('button', { name: 'Save', exact: true }).click();
 
     const monday = await boxOf(page, card('Monday', '09:00', '10:30'));
     const wednesday = await boxOf(page, card('Wednesday', '09:00', '10:30'));
@@ -107,7 +108,7 @@ describe('the week on two devices of one student', () => {
     await page.click(card('Wednesday', '09:00', '10:30'));
     await setTime(page, 'Start', '11:00');
     await setTime(page, 'End', '12:30');
-    await page.click(`${sheet} >> text="Save"`);
+    await page.getByRole('button', { name: 'Save', exact: true }).click();
 
     const moved = await boxOf(page, card('Wednesday', '11:00', '12:30'));
     const { hourHeight } = await hourScale(page, '09');
@@ -122,7 +123,7 @@ describe('the week on two devices of one student', () => {
   test('"Delete class" asks first, then removes the class on both sides', async () => {
     const [page, other] = pages;
     await page.click(card('Monday', '09:00', '10:30'));
-    await page.click(`${sheet} >> text="Delete class"`);
+    await page.getByRole('button', { name: 'Delete class', exact: true }).click();
     const question = page.locator('.dialog[role="dialog"]');
     await question.getByText('Delete this class?').waitFor();
     // Asked, not yet done.
