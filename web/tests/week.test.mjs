@@ -16,22 +16,30 @@ const card = (weekday, start, end) => `.tab-page button${byLabel(`Linear Algebra
 // The class sheet, by the ids of its views.
 const sheet = '[data-id*="#edit-"]';
 
-// The box of a visible element, once it is there.
+// The box of a visible element, once it is there and has stopped moving.
 async function boxOf(page, selector) {
   const element = page.locator(selector);
   await element.waitFor();
-  return element.boundingBox();
+  let box = await element.boundingBox();
+  for (let tries = 0; tries < 50; tries += 1) {
+    await page.waitForTimeout(100);
+    const next = await element.boundingBox();
+    if (next && ['x', 'y', 'width', 'height'].every((side) => Math.abs(next[side] - box[side]) < 0.5)) return next;
+    box = next;
+  }
+  return box;
 }
 
-// The top of the hour line `hour` ("09") of the time axis, and the height of one hour.
+// The hour line of `hour` ("09"), at the middle of its label on the time axis, and the
+// height of one hour.
 async function hourScale(page, hour) {
   const labels = await page.$$eval('.tab-page .t', (texts) => texts
     .filter((text) => /^\d\d$/.test(text.textContent))
-    .map((text) => ({ hour: text.textContent, centre: text.getBoundingClientRect().top + text.getBoundingClientRect().height / 2 })));
-  const at = labels.find((label) => label.hour === hour);
-  const next = labels.find((label) => Number(label.hour) === Number(hour) + 1);
+    .map((text) => ({ hour: Number(text.textContent), middle: text.getBoundingClientRect().top + text.getBoundingClientRect().height / 2 })));
+  const at = labels.find((label) => label.hour === Number(hour));
+  const next = labels.find((label) => label.hour === Number(hour) + 1);
   assert.ok(at && next, `the time axis labels ${hour} and the hour after it`);
-  return { top: at.centre, hourHeight: next.centre - at.centre };
+  return { top: at.middle, hourHeight: next.middle - at.middle };
 }
 
 // The day bar's segment of `weekday` ("Mon").
@@ -87,8 +95,8 @@ describe('the week on two devices of one student', () => {
     }
     const { top, hourHeight } = await hourScale(page, '09');
     for (const box of [monday, wednesday]) {
-      assert.ok(Math.abs(box.y - top) <= 3, `a card starts at the 09 line (${box.y} against ${top})`);
-      assert.ok(Math.abs(box.height - 1.5 * hourHeight) <= 4, `a card is an hour and a half tall (${box.height} against ${hourHeight})`);
+      assert.ok(Math.abs(box.y - top) <= 2, `a card starts at the 09 line (${box.y} against ${top})`);
+      assert.ok(Math.abs(box.height - 1.5 * hourHeight) <= 3, `a card is an hour and a half tall (${box.height} against ${hourHeight})`);
     }
     await page.locator(sheet).waitFor({ state: 'detached' });
 
