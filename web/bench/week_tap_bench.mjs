@@ -1,6 +1,5 @@
 // Tap on a class card of the week to the opened class sheet, in Chromium against the
-// real quorvel with a year of data and a student signed in. Each round taps a card and
-// then the sheet's close button; only the taps that open the sheet are reported.
+// real quorvel with a year of data and a student signed in.
 // Runs under the bench target, which names the programs:
 //   cmake --build --preset default --target week_tap_bench
 import { openDevice, startBackend, startDevice } from '../tests/app_harness.mjs';
@@ -16,13 +15,15 @@ try {
   await page.click('nav [role="tab"][data-value="schedule"]');
   const card = 'button[aria-label*=" to "]';
   await page.waitForSelector(card);
-  // The first card of the grid and the close button of the sheet it opens.
-  const samples = await tapLatencies(page, {
-    buttons: [`.tab-page ${card}`, '[aria-label="Close"]'],
-    watched: 'body',
-    taps: taps * 2,
-  });
-  const opening = samples.filter((_, index) => index % 2 === 0);
+  // The first card of the grid; between taps the sheet is closed and has left the page, so
+  // no tap waits for the one before it to go.
+  const opening = [];
+  for (let round = 0; round < taps; round += 1) {
+    opening.push(...(await tapLatencies(page, { buttons: [`.tab-page ${card}`], watched: 'body', taps: 1 })));
+    await page.click('button[aria-label="Close"]:visible');
+    await page.waitForFunction(() => !document.body.textContent.includes('Edit class'));
+    await page.waitForTimeout(400);
+  }
   console.log(`class card tap to opened sheet over ${opening.length} taps: ${summary(opening)}`);
 } finally {
   await browser.stop();
