@@ -86,6 +86,12 @@ export async function startBackend(options = {}) {
     async query(sql) {
       return (await run('psql', [withDatabase(ownerUrl), '-Atc', sql])).stdout.trim();
     },
+    // The rows of a query on the backend's database, as the owner sees them: one array of
+    // column texts per row.
+    async rows(query) {
+      const { stdout } = await run('psql', [withDatabase(ownerUrl), '-XAt', '-F', '\t', '-c', query]);
+      return stdout.split('\n').filter(Boolean).map((line) => line.split('\t'));
+    },
     // Asks for a sign-in code and reads it from the outbox, as a student reads the mail.
     async codeFor(email) {
       const reply = await fetch(`${url}/auth/v1/otp`, {

@@ -1,0 +1,32 @@
+// Tap on a class card of the week to the opened class sheet, in Chromium against the
+// real quorvel with a year of data and a student signed in.
+// Runs under the bench target, which names the programs:
+//   cmake --build --preset default --target week_tap_bench
+import { openDevice, startBackend, startDevice } from '../tests/app_harness.mjs';
+import { summary, tapLatencies } from './tap_latency.mjs';
+
+const taps = Number(process.env.QUORVEL_TAPS || 200);
+const desktop = { width: 1200, height: 800 };
+
+const backend = await startBackend();
+const device = await startDevice(backend, { signedInAs: 'bench@example.com', yearOfData: true, now: '2025-03-10T11:00:00Z' });
+const { browser, page } = await openDevice(device, desktop);
+try {
+  await page.click('nav [role="tab"][data-value="schedule"]');
+  const card = 'button[aria-label*=" to "]';
+  await page.waitForSelector(card);
+  // The first card of the grid; between taps the sheet is closed and has left the page, so
+  // no tap waits for the one before it to go.
+  const opening = [];
+  for (let round = 0; round < taps; round += 1) {
+    opening.push(...(await tapLatencies(page, { buttons: [`.tab-page ${card}`], watched: 'body', taps: 1 })));
+    await page.click('button[aria-label="Close"]:visible');
+    await page.waitForFunction(() => !document.body.textContent.includes('Edit class'));
+    await page.waitForTimeout(400);
+  }
+  console.log(`class card tap to opened sheet over ${opening.length} taps: ${summary(opening)}`);
+} finally {
+  await browser.stop();
+  await device.dispose();
+  await backend.stop();
+}
