@@ -95,6 +95,11 @@ export async function startBackend() {
       if (!code) throw new Error(`no code in the outbox for ${email}`);
       return code[1];
     },
+    // The rows of a query on the backend's database, as the owner sees them: one line each, columns joined by "|".
+    async query(sql) {
+      const { stdout } = await run('psql', [withDatabase(ownerUrl), '-qtAc', sql]);
+      return stdout.split('\n').filter((line) => line.length > 0);
+    },
     async stop() {
       await stopChild(gateway.child);
       await run('psql', [ownerUrl, '-qc', `drop database if exists ${name} with (force)`]).catch(() => {});
