@@ -35,19 +35,15 @@ protected:
   }
 
   std::optional<std::vector<Exam>> scan() {
-    std::optional<std::vector<Exam>> result;
+    std::optional<std::optional<std::vector<Exam>>> result;
     bool done = false;
-    Task::start([](std::shared_ptr<ExamScanController> controller, AppModel& model, std::optional<std::vector<Exam>>& result,
-                   bool& done) -> Awaitable<void> {
-      result = co_await controller->scan({ExamPage{.id = "one", .jpeg = "jpeg one"}, ExamPage{.id = "two", .jpeg = "jpeg two"}},
-                                         model);
-      done = true;
-    }(controller, *model, result, done));
+    std::vector<ExamPage> pages{ExamPage{.id = "one", .jpeg = "jpeg one"}, ExamPage{.id = "two", .jpeg = "jpeg two"}};
+    Task::start(storeResult(controller->scan(std::move(pages), *model), result), [&](std::exception_ptr) { done = true; });
     runMainQueueUntil([&] {
       clock->advance(0.1);
       return done;
     });
-    return result;
+    return result ? *result : std::nullopt;
   }
 };
 

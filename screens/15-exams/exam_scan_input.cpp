@@ -75,14 +75,14 @@ Awaitable<void> addPDF(ScanExamsSheetState sheet, PickedFile file) {
 
 View sourceOption(const std::string& symbol, const std::string& title, const std::string& subtitle) {
   const DynamicColor accent = Theme::shared().accentColor();
-  View icon = Image(symbol);
+  View icon = views::Image(symbol);
   icon.font(Font::system(17, FontWeight::semibold)).foregroundStyle(accent).frame({.width = 36, .height = 36})
       .background(accent.opacity(0.16), Shape::roundedRectangle(9));
   View heading = Text(title);
   heading.font(Font::system(TextStyle::body).weight(FontWeight::semibold));
   View detail = Text(subtitle);
   detail.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor());
-  View chevron = Image("chevron.right");
+  View chevron = views::Image("chevron.right");
   chevron.font(Font::system(13, FontWeight::semibold)).foregroundStyle(Theme::mutedColor().opacity(0.7));
   View row = HStack(14, VerticalAlignment::center,
                     {std::move(icon), VStack(1, HorizontalAlignment::leading, {std::move(heading), std::move(detail)}), Spacer(0),
@@ -129,7 +129,7 @@ View ScanExamsSheetState::wideSource() const {
   header.font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor());
   const bool highlighted = dropping.get();
   const DynamicColor accent = Theme::shared().accentColor();
-  View symbol = Image("square.and.arrow.down");
+  View symbol = views::Image("square.and.arrow.down");
   symbol.font(Font::system(30, FontWeight::semibold)).foregroundStyle(accent);
   View title = Text("Drop your exam calendar here");
   title.font(Font::system(TextStyle::body).weight(FontWeight::semibold)).foregroundStyle(Theme::foregroundColor());

@@ -47,7 +47,7 @@ View pageCard(const ImageRef& picture, int depth, std::int64_t count, std::size_
 
 View checkBadge() {
   const DynamicColor accent = Theme::shared().accentColor();
-  View mark = Image("checkmark");
+  View mark = views::Image("checkmark");
   mark.font(Font::system(26, FontWeight::heavy)).foregroundStyle(Theme::accentForegroundColor())
       .frame({.width = 62, .height = 62}).background(accent, Shape::circle()).zIndex(100)
       .transition(Transition::scale(0.4).combined(Transition::opacity()));
@@ -58,7 +58,7 @@ View stepRow(const std::string& label, int step, int current) {
   const DynamicColor accent = Theme::shared().accentColor();
   View icon;
   if (step < current) {
-    icon = Image("checkmark");
+    icon = views::Image("checkmark");
     icon.font(Font::system(13, FontWeight::heavy)).foregroundStyle(Theme::accentForegroundColor())
         .frame({.width = 24, .height = 24}).background(accent, Shape::circle());
   } else if (step == current) {
@@ -108,7 +108,7 @@ View ExamScanLoader::body() const {
     }
     if (loader.phase == ExamScanPhase::checking) cards.push_back(checkBadge());
     View stack = ZStack(Alignment::center(), std::move(cards));
-    stack.frame({.maxWidth = infinity, .height = 260}).animation(Animation::spring(0.5, 0.65), loader.phase == ExamScanPhase::checking ? "checking" : "reading");
+    stack.frame({.height = 260, .maxWidth = infinity}).animation(Animation::spring(0.5, 0.65), loader.phase == ExamScanPhase::checking ? "checking" : "reading");
 
     Views column{std::move(stack)};
     if (count >= 2) {

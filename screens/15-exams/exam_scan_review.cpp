@@ -178,7 +178,7 @@ View subjectHeader(const ScanExamsSheetState& sheet, const Subject& subject, boo
 
 View examLine(const ScanExamsSheetState& sheet, const Exam& exam) {
   const bool ticked = sheet.selected.get().contains(exam.id);
-  View mark = Image(ticked ? "checkmark.circle.fill" : "circle");
+  View mark = views::Image(ticked ? "checkmark.circle.fill" : "circle");
   mark.font(Font::system(20)).foregroundStyle(ticked ? Theme::shared().accentColor() : Theme::mutedColor());
   View type = Text(exam.type.empty() ? "Exam" : exam.type);
   type.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold));
@@ -214,7 +214,7 @@ View subjectCard(const ScanExamsSheetState& sheet, const Subject& subject, bool 
 View othersHeader(const ScanExamsSheetState& sheet, std::size_t count) {
   View title = Text("Other subjects in this calendar (" + std::to_string(count) + ")");
   title.font(Font::system(TextStyle::body).weight(FontWeight::semibold));
-  View chevron = Image("chevron.down");
+  View chevron = views::Image("chevron.down");
   chevron.font(Font::system(14, FontWeight::semibold)).rotationEffect(sheet.showOthers.get() ? 180 : 0);
   View label = HStack(8, VerticalAlignment::center, {std::move(title), Spacer(0), std::move(chevron)});
   label.foregroundStyle(Theme::foregroundColor()).padding(Edges::horizontal, 16)

@@ -25,7 +25,7 @@ View pageTile(const ScanExamsSheetState& sheet, const ExamPage& page, std::size_
   numberText.font(Font::system(TextStyle::caption2).weight(FontWeight::semibold)).foregroundStyle(Color::white())
       .frame({.width = 20, .height = 20}).background(Color::black().opacity(0.6), Shape::circle()).padding(6);
   picture.overlay(std::move(numberText), Alignment::bottomLeading());
-  View mark = Image("xmark");
+  View mark = views::Image("xmark");
   mark.font(Font::system(11, FontWeight::bold)).foregroundStyle(Color::white()).frame({.width = 24, .height = 24})
       .background(Color::black().opacity(0.65), Shape::circle()).frame({.width = 44, .height = 44});
   View remove = Button(std::move(mark), [sheet, id = page.id] { sheet.removePage(id); });
@@ -37,7 +37,7 @@ View pageTile(const ScanExamsSheetState& sheet, const ExamPage& page, std::size_
 
 View addButton(const ScanExamsSheetState& sheet) {
   const bool full = sheet.pages.get().size() >= static_cast<std::size_t>(ScanExamsSheetState::pageLimit);
-  View label = HStack(8, VerticalAlignment::center, {Image("doc.text"), Text(full ? "Page limit reached" : "Add files or pictures")});
+  View label = HStack(8, VerticalAlignment::center, {views::Image("doc.text"), Text(full ? "Page limit reached" : "Add files or pictures")});
   label.font(Font::system(TextStyle::body).weight(FontWeight::semibold)).foregroundStyle(Theme::foregroundColor())
       .frame({.maxWidth = infinity, .minHeight = 48}).background(Theme::surfaceColor(), Shape::capsule())
       .overlay(Capsule().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}));

@@ -120,9 +120,10 @@ View examSection(const Editor& editor) {
 
 View whenSection(const Editor& editor) {
   const State<Exam> draft = editor.draft;
-  Binding<std::string> day([draft] {
-    const std::string& date = draft.get().date;
-    return dayFormatter().parse(date) ? date : dayFormatter().format(Date::now());
+  const std::string today = dayFormatter().format(editor.model->clock->date());
+  Binding<std::string> day([draft, today] {
+    const std::string date = draft.get().date;
+    return dayFormatter().parse(date) ? date : today;
   }, [draft](std::string value) { draft.mutate([&](Exam& exam) { exam.date = std::move(value); }); });
   Views rows{tinted(DatePicker("Day", std::move(day)))};
   Binding<bool> timed([hasTime = editor.hasTime] { return hasTime.get(); }, [editor](bool on) {
@@ -198,7 +199,7 @@ Views formSections(const Editor& editor) {
 }  // namespace
 
 std::string defaultExamEnd(const std::string& start) {
-  const int minutes = std::min(minutesSinceMidnight(start) + 120, 1439);
+  const int minutes = static_cast<int>(std::min<std::int64_t>(minutesSinceMidnight(start) + 120, 1439));
   char text[8];
   std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
   return text;

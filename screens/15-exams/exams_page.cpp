@@ -44,7 +44,7 @@ View rowList(const std::vector<Exam>& exams, bool tint, Date today, std::size_t 
 View sectionHeader(const std::string& title, State<bool> expanded) {
   View text = Text(title);
   text.font(Font::system(TextStyle::body).weight(FontWeight::semibold));
-  View chevron = Image("chevron.down");
+  View chevron = views::Image("chevron.down");
   chevron.font(Font::system(14, FontWeight::semibold)).rotationEffect(expanded.get() ? 180 : 0);
   View label = HStack(8, VerticalAlignment::center, {std::move(text), Spacer(0), std::move(chevron)});
   label.foregroundStyle(Theme::foregroundColor()).padding(Edges::horizontal, 16)
@@ -58,13 +58,13 @@ View sectionHeader(const std::string& title, State<bool> expanded) {
 
 View matchesBanner(AppModel* model, int matches) {
   const DynamicColor accent = Theme::shared().accentColor();
-  View symbol = Image("sparkle.magnifyingglass");
+  View symbol = views::Image("sparkle.magnifyingglass");
   symbol.font(Font::system(18)).foregroundStyle(accent).frame({.width = 36, .height = 36}).background(accent.opacity(0.14), Shape::circle());
   View title = Text("We found " + std::to_string(matches) + " " + (matches == 1 ? "subject" : "subjects") + " of your timetable");
   title.font(Font::system(TextStyle::body).weight(FontWeight::semibold)).multilineTextAlignment(HorizontalAlignment::leading);
   View detail = Text("They are in the exam calendar you scanned. Review and add them.");
   detail.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).multilineTextAlignment(HorizontalAlignment::leading);
-  View chevron = Image("chevron.right");
+  View chevron = views::Image("chevron.right");
   chevron.font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
   View label = HStack(12, VerticalAlignment::center,
                       {std::move(symbol), VStack(2, HorizontalAlignment::leading, {std::move(title), std::move(detail)}), Spacer(0),
@@ -87,7 +87,7 @@ View notYoursNotice(AppModel* model) {
   line.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).multilineTextAlignment(HorizontalAlignment::center);
   Views items{std::move(title), std::move(line)};
   if (!hasClasses) {
-    View label = HStack(8, VerticalAlignment::center, {Image("camera"), Text("Scan schedule")});
+    View label = HStack(8, VerticalAlignment::center, {views::Image("camera"), Text("Scan schedule")});
     View button = buttonStyle(Button(std::move(label), [model] {
       model->presentSheet(AppSheet{AppSheet::Scan{ScanMode::replace}});
     }), PrimaryButtonStyle{.minHeight = 44});
