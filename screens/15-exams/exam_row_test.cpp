@@ -65,19 +65,19 @@ TEST_F(ExamRowTest, AGradeIsTypedTrimmedAndCutAndCanBeCleared) {
   EXPECT_TRUE(tester->shows("Add grade"));
   EXPECT_FALSE(tester->shows("Today"));
   tester->tap(ViewTester::label("Add grade"));
-  tester->type(ViewTester::text("e.g. 15.5"), " 15,5 ");
+  tester->type(ViewTester::label("e.g. 15.5"), " 15,5 ");
   tester->tap(ViewTester::text("Save"));
   EXPECT_EQ(model->exams.items().front().grade, "15,5");
   EXPECT_TRUE(tester->exists(ViewTester::label("Grade 15,5")));
 
   tester->tap(ViewTester::label("Grade 15,5"));
-  tester->type(ViewTester::text("e.g. 15.5"), "excellent work");
+  tester->type(ViewTester::label("e.g. 15.5"), "excellent work");
   tester->tap(ViewTester::text("Save"));
   EXPECT_EQ(model->exams.items().front().grade, "excellent ");
   EXPECT_TRUE(tester->exists(ViewTester::label("Grade excellent")));
 
   tester->tap(ViewTester::label("Grade excellent"));
-  tester->type(ViewTester::text("e.g. 15.5"), "   ");
+  tester->type(ViewTester::label("e.g. 15.5"), "   ");
   tester->tap(ViewTester::text("Save"));
   EXPECT_EQ(model->exams.items().front().grade, std::nullopt);
   EXPECT_TRUE(tester->shows("Add grade"));
@@ -86,7 +86,7 @@ TEST_F(ExamRowTest, AGradeIsTypedTrimmedAndCutAndCanBeCleared) {
 TEST_F(ExamRowTest, CancellingTheAlertStoresNothing) {
   auto tester = show(examOn("2025-03-08", std::nullopt, std::nullopt));
   tester->tap(ViewTester::label("Add grade"));
-  tester->type(ViewTester::text("e.g. 15.5"), "18");
+  tester->type(ViewTester::label("e.g. 15.5"), "18");
   tester->tap(ViewTester::text("Cancel"));
   EXPECT_EQ(model->exams.items().front().grade, std::nullopt);
 }

@@ -200,7 +200,7 @@ Views formSections(const Editor& editor) {
 
 std::string defaultExamEnd(const std::string& start) {
   const int minutes = static_cast<int>(std::min<std::int64_t>(minutesSinceMidnight(start) + 120, 1439));
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
   return text;
 }

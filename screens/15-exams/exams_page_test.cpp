@@ -17,6 +17,12 @@ Exam exam(std::string id, std::string subject, std::string date, Exam::Status st
               .start = "09:00", .status = status};
 }
 
+// Three digits, so that the exam order (by subject on one day) is the order of the numbers.
+std::string numbered(int index) {
+  std::string digits = std::to_string(index);
+  return std::string(3 - digits.size(), '0') + digits;
+}
+
 class ExamsPageTest : public AppModelTest {
 protected:
   std::unique_ptr<ViewTester> tester;
@@ -90,16 +96,16 @@ TEST_F(ExamsPageTest, TheOtherExamsShowAtMost150AndTheSearchFindsTheRest) {
   for (const int count : {150, 151}) {
     std::vector<Exam> pending;
     for (int index = 0; index < count; ++index)
-      pending.push_back(exam("p" + std::to_string(index), "Subject " + std::to_string(index), "2025-05-01", Exam::Status::pending,
+      pending.push_back(exam("p" + std::to_string(index), "Subject " + numbered(index), "2025-05-01", Exam::Status::pending,
                              index == count - 1 ? "ZZ9" : ""));
     model->exams.setItems(pending);
     show();
     tester->tap(ViewTester::text("Other exams in your calendar (" + std::to_string(count) + ")"));
     EXPECT_EQ(tester->shows("Search to see the rest."), count == 151) << count;
-    EXPECT_EQ(tester->shows("Subject " + std::to_string(count - 1)), count == 150) << count;
+    EXPECT_EQ(tester->shows("Subject " + numbered(count - 1)), count == 150) << count;
     tester->type(ViewTester::label("Search subjects"), "  zz9 ");
-    EXPECT_TRUE(tester->shows("Subject " + std::to_string(count - 1)));
-    EXPECT_FALSE(tester->shows("Subject 0"));
+    EXPECT_TRUE(tester->shows("Subject " + numbered(count - 1)));
+    EXPECT_FALSE(tester->shows("Subject 000"));
     EXPECT_TRUE(tester->shows("Other exams in your calendar (" + std::to_string(count) + ")"));
   }
 }

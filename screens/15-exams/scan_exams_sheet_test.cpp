@@ -1,5 +1,7 @@
 #include "screens/15-exams/scan_exams_sheet.h"
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
@@ -26,7 +28,7 @@ UploadedFile pdf(std::vector<std::string> pages, const std::string& name = "cale
 
 std::string row(const std::string& code, const std::string& subject, const std::string& date) {
   return R"({"code": ")" + code + R"(", "subject": ")" + subject + R"(", "type": "Exam", "date": ")" + date +
-         R"(", "start": "09:00", "room": "", "notes": "", "flagged": false})";
+         R"(", "start": "09:00", "room": "", "notes": "", "flagged": false, "flag_reason": ""})";
 }
 
 class ScanExamsSheetTest : public AppModelTest {
@@ -39,6 +41,8 @@ protected:
   void SetUp() override {
     AppModelTest::SetUp();
     model = signedInModel(service);
+    // The exam writes the saves queue, so that their toast stays the save's own.
+    service.reply("/rest/v1/exams", "[]", 201);
   }
   void open() {
     model->presentSheet(AppSheet{AppSheet::ScanExams{entry}});
@@ -46,9 +50,16 @@ protected:
   }
   // Until every PDF is prepared and the view has caught up.
   void waitFor(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     runMainQueueUntil([&] {
       clock->advance(0.1);
       tester->settle();
+      if (std::chrono::steady_clock::now() > deadline) {
+        std::string shown;
+        for (const std::string& each : tester->shownTexts()) shown += each + " | ";
+        ADD_FAILURE() << "waiting for " << text << ", shown: " << shown;
+        return true;
+      }
       return tester->shows(text);
     });
   }
@@ -63,7 +74,7 @@ TEST_F(ScanExamsSheetTest, PicturesAndPDFPagesAreStagedNumberedAndRemovable) {
   EXPECT_EQ(model->examSheetStage.get(), AppModel::ExamSheetStage::source);
   EXPECT_TRUE(tester->shows("By choosing an option and continuing, you accept that we use AI to read your exam calendar and add "
                             "your exams to the app. Quorvel does not keep your pages."));
-  chooseFiles({photo(), {.name = "notes.txt", .contentType = "text/plain", .bytes = "hello"},
+  chooseFiles({photo(), {.name = "broken.png", .contentType = "image/png", .bytes = "no picture"},
                pdf({"12/05 Calculus\n13/05 Law\n14/05 Art", "Contents"})});
   EXPECT_TRUE(model->scanConsent.dates().contains("exams"));
   EXPECT_TRUE(tester->shows("One file could not be opened. It is not a picture or a PDF we can read."));
@@ -145,7 +156,8 @@ TEST_F(ScanExamsSheetTest, WithoutATimetableTheExamsAreKeptForLaterAndReviewedAg
   open();
   chooseFiles({photo()});
   tester->tap(ViewTester::text("Read 1 page"));
-  waitFor("2 exams found");
+  waitFor("You have no timetable yet. Tick your own exams now, or add your timetable and we will find them for you.");
+  EXPECT_TRUE(tester->shows("2 exams found"));
   EXPECT_TRUE(tester->shows("The exams stay here until you add your timetable."));
   tester->tap(ViewTester::text("Keep 2 exams for later"));
   ASSERT_EQ(model->exams.pending().size(), 2u);
