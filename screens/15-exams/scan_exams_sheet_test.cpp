@@ -171,7 +171,7 @@ TEST_F(ScanExamsSheetTest, WithoutATimetableTheExamsAreKeptForLaterAndReviewedAg
   tester->tap(ViewTester::text("Add 1 exam"));
   EXPECT_EQ(model->exams.accepted().size(), 1u);
   EXPECT_EQ(model->exams.pending().size(), 1u);
-  EXPECT_EQ(model->toast.get()->text, "1 exam added, 1 already there");
+  EXPECT_EQ(model->toast.get()->text, "1 exam added") << "the pending exam was updated, not left unchanged";
 }
 
 TEST_F(ScanExamsSheetTest, AFailedReadingShowsItsMessageAndTryAgainKeepsThePages) {
