@@ -16,6 +16,8 @@ const hides = (page, text) =>
   page.waitForFunction((expected) => !document.body.textContent.includes(expected), text, { timeout });
 const byLabel = (label) => `[aria-label="${label}"]`;
 const button = (page, text) => page.locator('button', { hasText: text }).last();
+// The text field of a labelled row, whichever of the two carries the label.
+const field = (page, label) => page.locator(`:is(input, textarea)[aria-label="${label}"], [aria-label="${label}"] :is(input, textarea)`).first();
 
 // A PDF written by hand: one A4 page per text, each line in Helvetica; `locked` adds an
 // encryption dictionary that no empty password opens.
@@ -98,7 +100,7 @@ async function waitForRows(backend, sql, expected) {
 async function addClass(page, subject) {
   await page.click('nav [role="tab"][data-value="schedule"]');
   await button(page, 'Add a class').click();
-  await page.fill(byLabel('Subject'), subject);
+  await field(page, 'Subject').fill(subject);
   await page.click(byLabel('Monday'));
   await button(page, 'Save').click();
   await hides(page, 'New class');
@@ -132,7 +134,7 @@ describe('the exams page and the exam calendar scan', () => {
     const userExams = "select subject, to_char(date, 'YYYY-MM-DD'), coalesce(grade, '-'), status from exams order by subject";
     await button(page, 'Add an exam').click();
     await shows(page, 'New exam');
-    await page.fill(byLabel('Subject'), 'Ethics');
+    await field(page, 'Subject').fill('Ethics');
     await page.locator('label', { hasText: 'Has an end time' }).click();
     await button(page, 'Save').click();
     await hides(page, 'New exam');
@@ -162,7 +164,7 @@ describe('the exams page and the exam calendar scan', () => {
     const page = await open('bea@example.com');
     await button(page, 'Scan exam calendar').click();
     await choose(page, [pdfFile('calendar.pdf', pdf(calendarPages)), photoFile('photo.bmp')],
-      () => button(page, 'Drop your exam calendar here').click());
+      () => page.getByText('Drop your exam calendar here').first().click({ force: true }));
     await shows(page, '4 pages ready');
     for (const number of [1, 2, 3, 4]) await page.waitForSelector(byLabel(`Remove page ${number}`), { timeout });
 
@@ -219,7 +221,7 @@ describe('the exams page and the exam calendar scan', () => {
     await page.click('nav [role="tab"][data-value="exams"]');
     await button(page, 'Scan exam calendar').click();
     await choose(page, [pdfFile('calendar.pdf', pdf(calendarPages.slice(0, 2))), photoFile('photo.bmp')],
-      () => button(page, 'Drop your exam calendar here').click());
+      () => page.getByText('Drop your exam calendar here').first().click({ force: true }));
     await shows(page, '3 pages ready');
     await button(page, 'Read 3 pages').click();
     await shows(page, 'Exams for your classes');
