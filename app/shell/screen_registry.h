@@ -21,6 +21,8 @@
 #include "screens/11-week/occurrence_sheet.h"
 #include "screens/11-week/plan_settings_sheet.h"
 #include "screens/11-week/week_screen.h"
+#include "screens/15-exams/exam_sheet.h"
+#include "screens/15-exams/scan_exams_sheet.h"
 #include "screens/19-card/card_screen.h"
 #include "screens/20-kit-menu-feed/kit_detail_sheet.h"
 #include "screens/20-kit-menu-feed/mac_notifications_page.h"
@@ -48,8 +50,6 @@ View FriendDetailSheet(std::string friendID);
 View InvitationDetailSheet(std::string meetupID);
 View MeetInviteSheet(MeetDraft draft);
 View ClassmatesSheet(std::string subject, Date date, std::optional<EventWindow> event);
-View ScanExamsSheet(ExamScanEntry entry);
-View ExamSheet(Exam exam, bool isNew);
 View InviteSheet();
 View MyCodeSheet();
 View ScanFriendSheet();

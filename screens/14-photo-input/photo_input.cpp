@@ -30,6 +30,8 @@ const Log& photoLog() {
   return log;
 }
 
+}  // namespace
+
 std::optional<std::string> readPickedFile(const PickedFile& file) {
   std::ifstream stream(file.path, std::ios::binary);
   if (!stream) return std::nullopt;
@@ -37,6 +39,8 @@ std::optional<std::string> readPickedFile(const PickedFile& file) {
   if (stream.bad()) return std::nullopt;
   return bytes;
 }
+
+namespace {
 
 // What one showing of the modifier works with.
 struct Input {

@@ -45,4 +45,7 @@ struct PhotoInputModifier {
 // The picture redrawn to at most `maximumWidth` pixels wide, in its own proportion.
 ImageRef downscaledToWidth(const ImageRef& image, int maximumWidth);
 
+// The bytes of a chosen or dropped file; none when it cannot be read.
+std::optional<std::string> readPickedFile(const PickedFile& file);
+
 }  // namespace quorvel

@@ -1,0 +1,105 @@
+// Render plus diff of the exams page with 150 rows on the real app model: 100 upcoming
+// exams over four months, 50 past ones with the past section expanded, and a timetable
+// whose classes colour the rows. Each iteration moves the app clock by a minute, as its
+// tick does, which re-evaluates every row (days left, gradable). Goal: under 2 ms.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/render_counters.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/model/app_model.h"
+#include "app/model/app_model_key.h"
+#include "bench/comparing_reporter.h"
+#include "model/day_key.h"
+#include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/time/calendar.h"
+#include "platform/ui/host/view_session.h"
+#include "platform/ui/testing/view_tester.h"
+#include "platform/ui/view/views.h"
+#include "screens/15-exams/exams_page.h"
+
+namespace quorvel {
+namespace {
+
+const char* const subjects[] = {"Analysis I", "Linear Algebra", "Physics", "Programming", "Statistics", "Algorithms"};
+
+void seedExams(AppModel& model, Date today) {
+  std::vector<ClassItem> classes;
+  for (int index = 0; index < 6; ++index)
+    classes.push_back(ClassItem{.id = "C" + std::to_string(index), .subject = subjects[index], .day = index % 5, .start = "10:00",
+                                .end = "12:00"});
+  model.schedule.setClasses(classes);
+  const Calendar calendar = Calendar::current();
+  std::vector<Exam> exams;
+  for (int index = 0; index < 150; ++index) {
+    const int offset = index < 100 ? index + 1 : -(index - 99);
+    exams.push_back(Exam{.id = "E" + std::to_string(index),
+                         .code = "C" + std::to_string(100 + index),
+                         .subject = subjects[index % 6],
+                         .type = index % 3 ? "Written" : "Oral",
+                         .room = "Room " + std::to_string(index % 20),
+                         .date = dayFormatter().format(calendar.addingDays(offset, today)),
+                         .start = "09:00",
+                         .end = "11:00",
+                         .classSubject = std::string(subjects[index % 6]),
+                         .grade = index >= 100 && index % 2 ? std::optional<std::string>("15") : std::nullopt});
+  }
+  model.exams.setItems(exams);
+}
+
+void RenderAndDiffTheExamsPage(benchmark::State& state) {
+  TemporaryContainer home;
+  const std::filesystem::path config = home.path() / "config";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quorvel-no-bus", 1);
+  const Date monday = *Calendar::current().date(2025, 3, 10, 10, 15);
+  ScopedManualClock clock(monday);
+  AppModelSettings settings;
+  settings.home = home.path();
+  settings.backend = BackendConfiguration{"http://127.0.0.1:9", "bench-key", {"app.quorvel.session", "bench"}};
+  settings.clock = &*clock;
+  {
+    std::shared_ptr<AppModel> model = AppModel::create(settings);
+    seedExams(*model, monday);
+    Environment environment = Environment::forDevice({1440, 900}, true);
+    environment.set<AppModelKey>(model.get());
+    ViewTester tester([](ViewContext&) { return views::ScrollView(Axis::vertical, {ExamsPage()}); }, environment);
+    // The student opened the past exams: 150 rows on the page.
+    tester.tap(ViewTester::text("Past exams (50)"));
+    ViewSession& session = tester.viewSession();
+
+    Date now = monday;
+    for (auto _ : state) {
+      now = now + 60.0;
+      model->clock->setDate(now);
+      session.render();
+      MainQueue::shared().runReady();
+    }
+    reportRenderSize(state, session.tree(), tester.page().app.size());
+  }
+  MainQueue::shared().runReady();
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+BENCHMARK(RenderAndDiffTheExamsPage)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+}  // namespace
+}  // namespace quorvel
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  quorvel::ComparingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto& times = reporter.fastestNanoseconds;
+  if (const auto ours = times.find("RenderAndDiffTheExamsPage"); ours != times.end())
+    std::printf("\nexams page, 150 rows (fastest of 5): render and diff %.3f ms, goal under 2 ms\n", ours->second / 1e6);
+  benchmark::Shutdown();
+  return 0;
+}

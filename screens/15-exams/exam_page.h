@@ -1,0 +1,69 @@
+#pragma once
+// One page of an exam calendar as the exam reading function takes it: a JPEG of at most
+// 2,400,000 bytes with a thumbnail for the page tiles. Photos become one page each; a PDF
+// gives its pages (for a long one, those that look like a calendar, at most 8), drawn and
+// encoded on the worker pool. The calendar's event scan prepares its picture the same way.
+//
+//   std::optional<ExamPage> page = ExamPage::make(photo);
+//   ExamPageBuilder::PDFPages read = co_await ExamPageBuilder::pdfPages(file);   // throws ExamInputError
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/image/image.h"
+#include "platform/runtime/awaitable.h"
+#include "platform/ui/view/view.h"
+
+namespace quorvel {
+
+struct ExamPage {
+  std::string id;
+  std::string jpeg;
+  ImageRef thumbnail;
+
+  // None when no step of the size ladder brings the picture within the byte limit. On
+  // the caller's thread.
+  static std::optional<ExamPage> make(const ImageRef& image);
+
+  friend bool operator==(const ExamPage&, const ExamPage&) = default;
+};
+
+inline constexpr std::size_t examPageByteLimit = 2'400'000;
+inline constexpr double examThumbnailEdge = 260;
+// (longest side in pixels, JPEG quality), tried in this order.
+inline constexpr std::array<std::pair<double, double>, 4> examPageLadder{
+    {{1800, 0.82}, {1600, 0.75}, {1400, 0.70}, {1200, 0.65}}};
+
+// The picture redrawn so that its longer side is at most `largestSide`, never enlarged.
+ImageRef scaleImageToEdge(const ImageRef& image, double largestSide);
+
+struct ExamInputError : std::runtime_error {
+  enum class Case { unreadablePDF, lockedPDF, emptyPDF };
+  explicit ExamInputError(Case which);
+  Case which;
+};
+
+namespace ExamPageBuilder {
+
+inline constexpr int pageCap = 8;
+// A page with this many day-and-month dates counts as a calendar page.
+inline constexpr int calendarMatches = 3;
+
+struct PDFPages {
+  std::vector<ExamPage> pages;
+  int totalPages = 0;
+  int skipped = 0;
+};
+
+// Whether a page's text holds enough dates such as 12/05, 3-jun or 14.06.
+bool isCalendarPage(const std::string& text);
+// The pages of the file, chosen, drawn and encoded on the worker pool; throws ExamInputError.
+Awaitable<PDFPages> pdfPages(PickedFile file);
+
+}  // namespace ExamPageBuilder
+
+}  // namespace quorvel
