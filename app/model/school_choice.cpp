@@ -13,9 +13,9 @@ void AppModel::adoptSchool(const ProfileRow& row) {
   onboarding.setState(state);
 }
 
-Awaitable<bool> AppModel::chooseSchool(std::string slug) { return chooseSchoolOf(shared_from_this(), std::move(slug)); }
+Awaitable<bool> AppModel::chooseSchool(std::optional<std::string> slug) { return chooseSchoolOf(shared_from_this(), std::move(slug)); }
 
-Awaitable<bool> AppModel::chooseSchoolOf(std::shared_ptr<AppModel> model, std::string slug) {
+Awaitable<bool> AppModel::chooseSchoolOf(std::shared_ptr<AppModel> model, std::optional<std::string> slug) {
   const SchoolSelection selection = co_await model->auth.setSchool(std::move(slug));
   OnboardingState state = model->onboarding.state();
   state.schoolSlug = selection.slug;

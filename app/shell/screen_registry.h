@@ -22,11 +22,10 @@
 #include "screens/11-week/plan_settings_sheet.h"
 #include "screens/11-week/week_screen.h"
 #include "screens/19-card/card_screen.h"
+#include "screens/21-onboarding/onboarding_flow.h"
+#include "screens/21-onboarding/school_sheet.h"
 
 namespace quorvel {
-
-// The gate's other side: the flow a device without a session goes through.
-View OnboardingFlow();
 
 // The tab screens and the Student Kit page.
 View FriendsScreen(FriendsRoute route);
@@ -58,7 +57,6 @@ View AboutYouSheet();
 View EditProfileSheet();
 View DeleteAccountSheet();
 View BlockedUsersSheet();
-View SchoolSheet();
 View EventPictureSheet();
 
 }  // namespace quorvel
