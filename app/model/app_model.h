@@ -410,8 +410,8 @@ public:
   Awaitable<void> applyMenuAccess();
   // Writes the menu widgets' cache only when it changed.
   void syncMenuWidget();
-  // The backend's verdict on the school (none clears it); throws the backend's error unchanged.
-  Awaitable<bool> chooseSchool(std::optional<std::string> slug);
+  // The backend's verdict on the school; throws the backend's error unchanged.
+  Awaitable<bool> chooseSchool(std::string slug);
   Awaitable<void> refreshSchoolFromProfile();
   // Throws before any local change when the backend does not record the completion.
   Awaitable<void> finishOnboarding(OnboardingOutcome outcome);
@@ -453,7 +453,7 @@ private:
   static Awaitable<void> refreshNotificationStatusOf(std::shared_ptr<AppModel> model);
   static Awaitable<void> refreshMenuOf(std::shared_ptr<AppModel> model);
   static Awaitable<void> applyMenuAccessOf(std::shared_ptr<AppModel> model);
-  static Awaitable<bool> chooseSchoolOf(std::shared_ptr<AppModel> model, std::optional<std::string> slug);
+  static Awaitable<bool> chooseSchoolOf(std::shared_ptr<AppModel> model, std::string slug);
   static Awaitable<void> refreshSchoolOf(std::shared_ptr<AppModel> model);
   static Awaitable<void> finishOnboardingOf(std::shared_ptr<AppModel> model, OnboardingOutcome outcome);
   static Awaitable<void> openFastTrackOf(std::shared_ptr<AppModel> model);

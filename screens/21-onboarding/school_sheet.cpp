@@ -33,7 +33,7 @@ struct Sheet {
 Awaitable<void> save(Sheet sheet, std::optional<std::string> slug) {
   const std::shared_ptr<AppModel> model = sheet.model->shared_from_this();
   try {
-    co_await model->chooseSchool(std::move(slug));
+    co_await model->chooseSchool(slug.value_or(""));
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
     if (isCancellation(error)) throw;

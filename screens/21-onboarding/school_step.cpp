@@ -19,7 +19,7 @@ using namespace views;
 Awaitable<void> storeSchool(OnboardingFlowState flow, std::optional<std::string> slug) {
   const std::shared_ptr<AppModel> model = flow.model->shared_from_this();
   try {
-    co_await model->chooseSchool(std::move(slug));
+    co_await model->chooseSchool(slug.value_or(""));
     flow.advance();
   } catch (...) {
     const std::exception_ptr error = std::current_exception();

@@ -79,14 +79,9 @@ export async function startBackend() {
   return {
     url,
     publishableKey,
-    // Asks for a sign-in code and reads it from the outbox, as a student reads the mail.
-    async codeFor(email) {
-      const reply = await fetch(`${url}/auth/v1/otp`, {
-        method: 'POST',
-        headers: { apikey: publishableKey, 'Content-Type': 'application/json' },
-        body: JSON.stringify({ email, create_user: true }),
-      });
-      if (!reply.ok) throw new Error(`the code request failed: ${reply.status} ${await reply.text()}`);
+    // The code of the latest mail to `email` in the outbox (a sign-in or a school code),
+    // as a student reads the mail.
+    latestCodeFor(email) {
       const outbox = join(data, 'outbox');
       const mails = readdirSync(outbox).sort().reverse()
         .map((file) => readFileSync(join(outbox, file), 'utf8'))
@@ -94,6 +89,24 @@ export async function startBackend() {
       const code = mails[0]?.match(/code is (\d{6})/);
       if (!code) throw new Error(`no code in the outbox for ${email}`);
       return code[1];
+    },
+    // Asks for a sign-in code and reads it from the outbox.
+    async codeFor(email) {
+      const reply = await fetch(`${url}/auth/v1/otp`, {
+        method: 'POST',
+        headers: { apikey: publishableKey, 'Content-Type': 'application/json' },
+        body: JSON.stringify({ email, create_user: true }),
+      });
+      if (!reply.ok) throw new Error(`the code request failed: ${reply.status} ${await reply.text()}`);
+      return this.latestCodeFor(email);
+    },
+    // One statement as the database owner, behind the API's back, for checks: its rows,
+    // each a list of texts. Values go in as psql variables (`:'name'`), never into the text.
+    sql(statement, variables = {}) {
+      const args = [withDatabase(ownerUrl), '-XAtq', '-F', '\t', '-v', 'ON_ERROR_STOP=1'];
+      for (const [name, value] of Object.entries(variables)) args.push('-v', `${name}=${value}`);
+      const stdout = execFileSync('psql', args, { input: statement, encoding: 'utf8' });
+      return stdout.split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
     },
     async stop() {
       await stopChild(gateway.child);
