@@ -73,7 +73,7 @@ View countryField(const Binding<AboutAnswers>& value, const DynamicColor& fieldF
   View face = HStack(0, VerticalAlignment::center, {
       Text(country.value_or("Select a country")).foregroundStyle(country ? Theme::foregroundColor() : Theme::mutedColor()),
       Spacer(),
-      Image("chevron.up.chevron.down").font(Font::system(13, FontWeight::semibold)).foregroundStyle(Theme::mutedColor()),
+      views::Image("chevron.up.chevron.down").font(Font::system(13, FontWeight::semibold)).foregroundStyle(Theme::mutedColor()),
   });
   face.font(Font::system(TextStyle::body))
       .padding(Edges::horizontal, 16)

@@ -13,6 +13,7 @@
 #include "model/class_item.h"
 #include "platform/foundation/date.h"
 #include "platform/ui/view/view_state.h"
+#include "platform/ui/view/views.h"
 #include "stores/onboarding_state.h"
 
 namespace quorvel {

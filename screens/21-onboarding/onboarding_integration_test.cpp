@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "backend/school_records.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "screens/21-onboarding/onboarding_flow.h"

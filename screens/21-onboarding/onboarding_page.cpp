@@ -46,12 +46,12 @@ View macLayout(const OnboardingPage& page) {
   View body = EmptyView();
   if (page.scrollsItself) {
     body = column(page, 16, true)
-               .frame({.maxWidth = 560, .alignment = Alignment::topLeading})
-               .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top})
+               .frame({.maxWidth = 560, .alignment = Alignment::topLeading()})
+               .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
                .padding(EdgeInsets{.top = 40, .leading = 24, .bottom = 124, .trailing = 24});
   } else {
     View padded = column(page, 24, false)
-                      .frame({.maxWidth = 480, .alignment = Alignment::topLeading})
+                      .frame({.maxWidth = 480, .alignment = Alignment::topLeading()})
                       .padding(EdgeInsets{.top = 40, .leading = 24, .bottom = 40, .trailing = 24});
     padded.frame({.maxWidth = infinity}).containerRelativeFrame(Axis::vertical);
     body = ScrollView(Axis::vertical, {std::move(padded)}).scrollBounceBasedOnSize().frame({.maxHeight = infinity});
@@ -61,7 +61,7 @@ View macLayout(const OnboardingPage& page) {
 
 View touchBackButton(const OnboardingPage& page) {
   if (!page.onBack) return Rectangle().fill(Color::clear()).frame({.width = 40, .height = 40});
-  View face = Image("chevron.left")
+  View face = views::Image("chevron.left")
                   .font(Font::system(17, FontWeight::semibold))
                   .foregroundStyle(Theme::foregroundColor())
                   .frame({.width = 40, .height = 40})
@@ -77,9 +77,9 @@ View touchLayout(const OnboardingPage& page) {
       heading(page).padding(Edges::horizontal, 24),
       content.padding(Edges::horizontal, 24).padding(Edges::top, page.scrollsItself ? 16 : 24),
   });
-  columnView.frame({.maxWidth = 560, .alignment = Alignment::topLeading}).frame({.maxWidth = infinity});
+  columnView.frame({.maxWidth = 560, .alignment = Alignment::topLeading()}).frame({.maxWidth = infinity});
   View body = page.scrollsItself
-                  ? std::move(columnView).frame({.maxHeight = infinity, .alignment = Alignment::top})
+                  ? std::move(columnView).frame({.maxHeight = infinity, .alignment = Alignment::top()})
                   : ScrollView(Axis::vertical, {std::move(columnView)}).scrollBounceBasedOnSize().scrollDismissesKeyboard();
   View footer = VStack(4, HorizontalAlignment::center, {page.footer})
                     .frame({.maxWidth = 560})

@@ -33,7 +33,7 @@ View privacyNote() {
 // photo button, and the reading page then stands in for this one.
 View timetableDropZone() {
   return VStack(8, HorizontalAlignment::center, {
-      Image("photo.on.rectangle").font(Font::system(32, FontWeight::regular)).foregroundStyle(Theme::mutedColor()),
+      views::Image("photo.on.rectangle").font(Font::system(32, FontWeight::regular)).foregroundStyle(Theme::mutedColor()),
       Text("Drop a photo here").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
       Text("or choose a file below").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
   })

@@ -19,7 +19,7 @@ View sectionHeader(const std::string& title, const Fill& background) {
       .font(Font::system(TextStyle::footnote))
       .fontWeight(FontWeight::semibold)
       .foregroundStyle(Theme::mutedColor())
-      .frame({.maxWidth = infinity, .alignment = Alignment::leading})
+      .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
       .padding(Edges::vertical, 6)
       .background(background)
       .accessibilityHeader();
@@ -52,7 +52,7 @@ View emptyState() {
 View notListedRow(const SchoolPicker& picker) {
   const DynamicColor accent = Theme::shared().accentColor();
   View label = HStack(12, VerticalAlignment::center, {
-      Image("questionmark.circle").font(Font::system(22, FontWeight::regular)).foregroundStyle(accent).frame({.width = 42, .height = 42}),
+      views::Image("questionmark.circle").font(Font::system(22, FontWeight::regular)).foregroundStyle(accent).frame({.width = 42, .height = 42}),
       Text("My school isn't listed").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold).foregroundStyle(accent),
       Spacer(),
   });
@@ -65,7 +65,7 @@ View searchBox(State<std::string> query, State<bool> focused) {
                            .submitLabel = "search",
                            .placeholderColor = Theme::mutedColor()};
   Views items = {
-      Image("magnifyingglass").font(Font::system(15, FontWeight::medium)).foregroundStyle(Theme::mutedColor()),
+      views::Image("magnifyingglass").font(Font::system(15, FontWeight::medium)).foregroundStyle(Theme::mutedColor()),
       TextField("Search your school", query.binding(), options)
           .font(Font::system(TextStyle::body))
           .foregroundStyle(Theme::foregroundColor())
@@ -73,7 +73,7 @@ View searchBox(State<std::string> query, State<bool> focused) {
           .accessibilityLabel("Search your school"),
   };
   if (!query.get().empty()) {
-    items.push_back(Button(Image("xmark.circle.fill").font(Font::system(16, FontWeight::regular)).foregroundStyle(Theme::mutedColor().opacity(0.7)),
+    items.push_back(Button(views::Image("xmark.circle.fill").font(Font::system(16, FontWeight::regular)).foregroundStyle(Theme::mutedColor().opacity(0.7)),
                            [query] { query.set(""); })
                         .accessibilityLabel("Clear search"));
   }
@@ -108,7 +108,7 @@ View SchoolPicker::body() const {
       children.push_back(section(picker, letter.first, letter.second));
     children.push_back(notListedRow(picker));
 
-    View list = ScrollView(Axis::vertical, {LazyVStack(0, std::move(children), true).frame({.alignment = Alignment::leading})})
+    View list = ScrollView(Axis::vertical, {LazyVStack(0, std::move(children), true).frame({.alignment = Alignment::leading()})})
                     .scrollIndicators(false)
                     .scrollDismissesKeyboard();
     list = softBottomScrollEdge(std::move(list), context.environment().systemVersion);

@@ -96,7 +96,7 @@ Views verifiedRows(const SchoolInfo& school) {
     return std::find(school.features.begin(), school.features.end(), feature) != school.features.end();
   };
   Views rows = {HStack(8, VerticalAlignment::center, {
-      Image("checkmark.seal.fill").foregroundStyle(Theme::shared().accentColor()),
+      views::Image("checkmark.seal.fill").foregroundStyle(Theme::shared().accentColor()),
       Text("Verified"),
   })};
   if (has("menu")) rows.push_back(Label("Cafeteria menu", "fork.knife"));
@@ -148,7 +148,7 @@ View SchoolSheet() {
     content.navigationTitle(sheet.choosing.get() ? "Choose your school" : "School");
     if (sheet.choosing.get()) {
       content.toolbarItem(View::ToolbarPlacement::leading,
-                          Button(Image("chevron.left"), [choosing = sheet.choosing] { choosing.set(false); }).accessibilityLabel("Back"));
+                          Button(views::Image("chevron.left"), [choosing = sheet.choosing] { choosing.set(false); }).accessibilityLabel("Back"));
     }
     content.toolbarItem(View::ToolbarPlacement::cancellation, QuorCloseButton([sheet] { close(sheet); }));
     return NavigationStack(std::move(content));

@@ -49,7 +49,7 @@ View footer(const OnboardingFlowState& flow, const std::optional<SchoolInfo>& ch
                                       if (flow.schoolSlug.get() && !flow.savingSchool.get()) flow.saveSchool(flow.schoolSlug.get());
                                     }),
                                     true);
-  button.tint(Theme::controlTintColor()).controlSize(ControlSize::extraLarge).frame({.maxWidth = infinity}).opacity(flow.schoolSlug.get() ? 1 : 0.85);
+  button.tint(Theme::shared().controlTintColor()).controlSize(ControlSize::extraLarge).frame({.maxWidth = infinity}).opacity(flow.schoolSlug.get() ? 1 : 0.85);
   items.push_back(std::move(button));
   return VStack(4, HorizontalAlignment::center, std::move(items));
 }

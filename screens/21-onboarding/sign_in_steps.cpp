@@ -84,7 +84,7 @@ View recommendationCard() {
           .foregroundStyle(Theme::mutedColor()),
   });
   return HStack(12, VerticalAlignment::top, {
-      Image("graduationcap.fill").font(Font::system(20, FontWeight::regular)).foregroundStyle(accent).frame({.width = 28}),
+      views::Image("graduationcap.fill").font(Font::system(20, FontWeight::regular)).foregroundStyle(accent).frame({.width = 28}),
       std::move(texts),
       Spacer(),
   })
