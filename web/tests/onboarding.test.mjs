@@ -100,14 +100,20 @@ describe('the onboarding', () => {
     assert.deepEqual([study, source, skipped], ['Master', 'A friend', 'false']);
   });
 
-  test('the finished account on a fresh home goes straight to the shell', async () => {
+  test('the finished account signing in on a fresh home goes straight to the shell', async () => {
     await opened.browser.stop();
     opened = null;
-    const fresh = await startDevice(backend, { now, signedInAs: address });
+    const fresh = await startDevice(backend, { now });
     try {
       opened = await openDevice(fresh, desktop);
-      await opened.page.waitForSelector('nav[role="tablist"]');
-      assert.equal(await opened.page.locator('text=Where do you study?').count(), 0);
+      const { page } = opened;
+      await button(page, 'Continue with email').click();
+      await field(page, 'Email').fill(address);
+      await button(page, 'Send code').click();
+      await shows(page, 'Check your inbox');
+      await typeCode(page, backend.latestCodeFor(address));
+      await page.waitForSelector('nav[role="tablist"]');
+      assert.equal(await page.locator('text=Where do you study?').count(), 0);
     } finally {
       await opened?.browser.stop();
       opened = null;
