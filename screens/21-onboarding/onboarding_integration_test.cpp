@@ -120,7 +120,6 @@ TEST_F(OnboardingIntegrationTest, ANewStudentGoesFromWelcomeToTheAppWithTheSchoo
   flow->tap(ViewTester::text("Continue"));
   ASSERT_TRUE(waitFor(*flow, "A little about you"));
   flow->tap(ViewTester::text("Bachelor"));
-  flow->tap(ViewTester::label("Where are you from?"));
   flow->tap(ViewTester::text("Brazil"));
   flow->tap(ViewTester::text("Continue"));
   ASSERT_TRUE(waitFor(*flow, "Add your schedule"));

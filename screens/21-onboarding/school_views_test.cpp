@@ -5,6 +5,7 @@
 
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/text/comparison.h"
+#include "platform/ui/view/view_context.h"
 #include "screens/21-onboarding/about_you_form.h"
 #include "screens/21-onboarding/code_boxes.h"
 #include "screens/21-onboarding/onboarding_test_support.h"
@@ -82,10 +83,13 @@ TEST_F(SchoolViewsTest, PickerListsSuggestionsThenLettersAndReportsPicks) {
 TEST_F(SchoolViewsTest, CodeBoxesKeepSixDigitsAndCompleteAQuarterSecondLater) {
   std::string code;
   int completed = 0;
+  // The code lives in view state, as the flow's does, so the write-back renders again.
   auto tester = show([&] {
-    return CodeBoxes{.code = Binding<std::string>([&] { return code; }, [&](std::string text) { code = std::move(text); }),
-                     .onComplete = [&] { ++completed; }}
-        .body();
+    return Component([&](ViewContext& context) {
+      State<std::string> typed = context.state("code", std::string());
+      code = typed.get();
+      return CodeBoxes{.code = typed.binding(), .onComplete = [&] { ++completed; }}.body();
+    });
   });
   const ViewTester::Query field = ViewTester::label("6 digit verification code");
   tester->type(field, "12345");
@@ -108,7 +112,7 @@ TEST_F(SchoolViewsTest, CodeBoxesKeepSixDigitsAndCompleteAQuarterSecondLater) {
 TEST_F(SchoolViewsTest, RequestSheetSendsOnlyTwoCharactersOrMore) {
   auto tester = show([] { return SchoolRequestSheet([] {}); });
   const ViewTester::Query send = ViewTester::text("Send and continue");
-  for (const std::string& typed : {"", " \n ", " a "}) {
+  for (const std::string typed : {"", " \n ", " a "}) {
     tester->type(ViewTester::label("School name"), typed);
     EXPECT_FALSE(tester->find(send).enabled) << '"' << typed << '"';
   }
@@ -152,10 +156,8 @@ TEST_F(SchoolViewsTest, AboutYouFormWritesTheWholeAnswersAndKeepsTheOtherText) {
   answers.country = "Atlantis";
   testing::rerender(*tester);
   EXPECT_TRUE(tester->shows("Atlantis")) << "a country from elsewhere is shown as it is";
-  tester->tap(ViewTester::label("Where are you from?"));
   tester->tap(ViewTester::text("Germany"));
   EXPECT_EQ(answers.country, "Germany");
-  tester->tap(ViewTester::label("Where are you from?"));
   tester->tap(ViewTester::text("Select a country"));
   EXPECT_EQ(answers.country, std::nullopt);
 }
