@@ -85,7 +85,7 @@ TEST_F(SchoolViewsTest, CodeBoxesKeepSixDigitsAndCompleteAQuarterSecondLater) {
   int completed = 0;
   // The code lives in view state, as the flow's does, so the write-back renders again.
   auto tester = show([&] {
-    return Component([&](ViewContext& context) {
+    return views::Component([&](ViewContext& context) {
       State<std::string> typed = context.state("code", std::string());
       code = typed.get();
       return CodeBoxes{.code = typed.binding(), .onComplete = [&] { ++completed; }}.body();
