@@ -198,7 +198,10 @@ View OnboardingFlow() {
                              [alertInfo = flow.alertInfo](bool shown) {
                                if (!shown) alertInfo.set(std::nullopt);
                              });
-    View root = ZStack({Rectangle().fill(Theme::backgroundColor()), std::move(page)});
+    // One task per view: the school list is refreshed from the background.
+    View background = Rectangle().fill(Theme::backgroundColor());
+    background.task("schools", [weakModel = model.weak_from_this()] { return refreshSchools(weakModel); });
+    View root = ZStack({std::move(background), std::move(page)});
     root.foregroundStyle(Theme::foregroundColor())
         .onDrag(
             [flow](const DragValue& drag) {
@@ -208,8 +211,7 @@ View OnboardingFlow() {
             swipeMinimumDistance)
         .alert(alert ? alert->title : "", alertShown, {DialogButton{.title = "OK", .role = DialogButton::Role::cancel}},
                alert ? alert->message : "")
-        .task("resume", [flow] { return resumeSignedInAccount(flow); })
-        .task("schools", [weakModel = model.weak_from_this()] { return refreshSchools(weakModel); });
+        .task("resume", [flow] { return resumeSignedInAccount(flow); });
     return root;
   });
 }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "backend/profile_records.h"
 #include "backend/school_records.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
@@ -212,6 +213,9 @@ protected:
     runTask(model->auth.verifyCode(backend->latestCodeFor(address), address));
     model->onboarding.setSession(true);
     runTask(model->chooseSchool("nova-sbe"));
+    const ProfileRow row = runTask(model->auth.fetchProfile());
+    ASSERT_FALSE(row.universityVerifiedAt.has_value()) << *row.universityVerifiedAt << " for " << address;
+    ASSERT_FALSE(model->onboarding.state().schoolVerified);
     model->presentSheet(AppSheet{AppSheet::Plain::school});
     sheet = testing::showWith(*model, [] { return SchoolSheet(); }, {390, 844});
   }
