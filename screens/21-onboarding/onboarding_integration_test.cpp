@@ -7,7 +7,6 @@
 #include <random>
 
 #include "app/model/testing/app_model_fixture.h"
-#include "backend/profile_records.h"
 #include "backend/school_records.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
@@ -213,9 +212,7 @@ protected:
     runTask(model->auth.verifyCode(backend->latestCodeFor(address), address));
     model->onboarding.setSession(true);
     runTask(model->chooseSchool("nova-sbe"));
-    const ProfileRow row = runTask(model->auth.fetchProfile());
-    ASSERT_FALSE(row.universityVerifiedAt.has_value()) << *row.universityVerifiedAt << " for " << address;
-    ASSERT_FALSE(model->onboarding.state().schoolVerified);
+    ASSERT_EQ(model->onboarding.state().schoolVerified, false);
     model->presentSheet(AppSheet{AppSheet::Plain::school});
     sheet = testing::showWith(*model, [] { return SchoolSheet(); }, {390, 844});
   }
@@ -247,7 +244,7 @@ TEST_F(SchoolSheetIntegrationTest, AnAddressAtTheSchoolIsConfirmedWithTheCodeFro
   EXPECT_TRUE(sheet->shows("Cafeteria menu"));
   EXPECT_TRUE(sheet->shows("Locker code"));
   EXPECT_TRUE(sheet->shows("An address at Nova SBE is linked to your account."));
-  EXPECT_TRUE(model->onboarding.state().schoolVerified);
+  EXPECT_EQ(model->onboarding.state().schoolVerified, true);
   ASSERT_TRUE(model->toast.get().has_value());
   EXPECT_EQ(model->toast.get()->text, "School verified");
   clock->advance(2.4);

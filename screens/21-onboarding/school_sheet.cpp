@@ -105,7 +105,7 @@ Views verifiedRows(const SchoolInfo& school) {
 }
 
 View verificationSection(const Sheet& sheet, const SchoolInfo& school) {
-  if (sheet.model->onboarding.state().schoolVerified)
+  if (sheet.model->onboarding.state().schoolVerified == true)
     return Section(Text("Verification"), verifiedRows(school), Text("An address at " + school.name + " is linked to your account."));
   return Section(Text("Verification"), verificationCard(sheet.card, school), Text(verificationCaption(school)));
 }
