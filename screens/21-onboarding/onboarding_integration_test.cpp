@@ -245,7 +245,8 @@ TEST_F(SchoolSheetIntegrationTest, AnAddressAtTheSchoolIsConfirmedWithTheCodeFro
   EXPECT_TRUE(sheet->shows("Locker code"));
   EXPECT_TRUE(sheet->shows("An address at Nova SBE is linked to your account."));
   EXPECT_EQ(model->onboarding.state().schoolVerified, true);
-  ASSERT_TRUE(model->toast.get().has_value());
+  // The toast follows the re-read of the school status and the menu it unlocks.
+  ASSERT_TRUE(settleUntil(*sheet, [&] { return model->toast.get().has_value(); }));
   EXPECT_EQ(model->toast.get()->text, "School verified");
   clock->advance(2.4);
   sheet->settle();

@@ -24,7 +24,9 @@ constexpr double verifiedToastSeconds = 2.4;
 Awaitable<void> requestSchoolCode(SchoolVerification card, std::string address) {
   const std::shared_ptr<AppModel> model = card.model->shared_from_this();
   try {
-    co_await model->auth.verifySchoolEmail(SchoolEmailBody{.action = "send", .email = address});
+    // A named body: g++ 12 destroys a braced temporary handed to a coroutine twice.
+    SchoolEmailBody body{.action = "send", .email = address};
+    co_await model->auth.verifySchoolEmail(std::move(body));
     card.code.set("");
     card.phase.set(SchoolVerification::Sent{address});
     card.focus.set(SchoolVerification::Field::code);
@@ -39,7 +41,8 @@ Awaitable<void> requestSchoolCode(SchoolVerification card, std::string address) 
 Awaitable<void> confirmSchoolCode(SchoolVerification card, std::string code, std::string address) {
   const std::shared_ptr<AppModel> model = card.model->shared_from_this();
   try {
-    co_await model->auth.verifySchoolEmail(SchoolEmailBody{.action = "confirm", .email = address, .code = code});
+    SchoolEmailBody body{.action = "confirm", .email = address, .code = code};
+    co_await model->auth.verifySchoolEmail(std::move(body));
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
     if (isCancellation(error)) throw;
