@@ -16,7 +16,9 @@ void AppModel::adoptSchool(const ProfileRow& row) {
 Awaitable<bool> AppModel::chooseSchool(std::string slug) { return chooseSchoolOf(shared_from_this(), std::move(slug)); }
 
 Awaitable<bool> AppModel::chooseSchoolOf(std::shared_ptr<AppModel> model, std::string slug) {
-  const SchoolSelection selection = co_await model->auth.setSchool(std::move(slug));
+  // No slug is no school: a student who asked for a missing school goes on without one.
+  std::optional<std::string> chosen = slug.empty() ? std::nullopt : std::optional(std::move(slug));
+  const SchoolSelection selection = co_await model->auth.setSchool(std::move(chosen));
   OnboardingState state = model->onboarding.state();
   state.schoolSlug = selection.slug;
   state.schoolVerified = selection.verified;

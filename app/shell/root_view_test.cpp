@@ -26,19 +26,19 @@ TEST_F(RootViewTest, TheSessionFlagAloneChoosesOnboardingOrTheShellAndTheToolbar
         posted.push_back(note.userInfo.value("visible", true));
       });
   ViewTester root = rootTester(compactWindow());
-  EXPECT_TRUE(root.shows("OnboardingFlow"));
+  EXPECT_TRUE(root.shows("Your schedule, beautifully simple."));
   EXPECT_FALSE(root.shows("Tutorial"));
   EXPECT_EQ(posted, std::vector<bool>{false});
 
   model->onboarding.setSession(true);
   root.settle();
   EXPECT_TRUE(root.shows("Tutorial"));
-  EXPECT_FALSE(root.shows("OnboardingFlow"));
+  EXPECT_FALSE(root.shows("Your schedule, beautifully simple."));
   EXPECT_TRUE(Defaults::standard().boolean("QuorWindowToolbarVisible"));
 
   model->onboarding.setSession(false);
   root.settle();
-  EXPECT_TRUE(root.shows("OnboardingFlow"));
+  EXPECT_TRUE(root.shows("Your schedule, beautifully simple."));
   EXPECT_EQ(posted, (std::vector<bool>{false, true, false}));
   NotificationCenter::defaultCenter().removeObserver(token);
 }

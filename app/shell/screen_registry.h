@@ -28,15 +28,14 @@
 #include "screens/20-kit-menu-feed/mac_notifications_page.h"
 #include "screens/20-kit-menu-feed/menu_page.h"
 #include "screens/20-kit-menu-feed/student_kit_page.h"
+#include "screens/21-onboarding/onboarding_flow.h"
+#include "screens/21-onboarding/school_sheet.h"
 #include "screens/22-profile/delete_account_sheet.h"
 #include "screens/22-profile/edit_profile_sheet.h"
 #include "screens/22-profile/notifications_prompt.h"
 #include "screens/22-profile/profile_screen.h"
 
 namespace quorvel {
-
-// The gate's other side: the flow a device without a session goes through.
-View OnboardingFlow();
 
 // The tab screens.
 View FriendsScreen(FriendsRoute route);
@@ -55,7 +54,6 @@ View MyCodeSheet();
 View ScanFriendSheet();
 View AboutYouSheet();
 View BlockedUsersSheet();
-View SchoolSheet();
 View EventPictureSheet();
 
 }  // namespace quorvel

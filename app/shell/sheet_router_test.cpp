@@ -52,7 +52,7 @@ std::vector<RoutedSheet> everySheet() {
       {{Plain::deleteAccount}, "Delete everything", "Delete account?"},
       {{Plain::planSettings}, "Days without class", "Schedule dates"},
       {{Plain::blockedUsers}, "BlockedUsersSheet", "Blocked users"},
-      {{Plain::school}, "SchoolSheet", "School"},
+      {{Plain::school}, "No school selected", "School"},
       {{Plain::scanEvent}, "EventPictureSheet", "Event from a picture"},
   };
 }

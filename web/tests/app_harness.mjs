@@ -138,6 +138,14 @@ export async function startBackend(options = {}) {
         },
       };
     },
+    // One statement as the database owner, behind the API's back, for checks: its rows,
+    // each a list of texts. Values go in as psql variables (`:'name'`), never into the text.
+    sql(statement, variables = {}) {
+      const args = [withDatabase(ownerUrl), '-XAtq', '-F', '\t', '-v', 'ON_ERROR_STOP=1'];
+      for (const [name, value] of Object.entries(variables)) args.push('-v', `${name}=${value}`);
+      const stdout = execFileSync('psql', args, { input: statement, encoding: 'utf8' });
+      return stdout.split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
+    },
     async stop() {
       await stopChild(gateway.child);
       await run('psql', [ownerUrl, '-qc', `drop database if exists ${name} with (force)`]).catch(() => {});

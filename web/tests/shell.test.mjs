@@ -82,7 +82,7 @@ describe('the shell', () => {
     await device.restart();
     opened = await openDevice(device, desktop);
     await shows(opened.page, 'Tutorial');
-    assert.equal(await opened.page.locator('text=OnboardingFlow').count(), 0);
+    assert.equal(await opened.page.locator('text=Your schedule, beautifully simple.').count(), 0);
   });
 
   test('the menu bar opens inside the window and its New Class opens a sheet that Escape closes', async () => {
@@ -133,7 +133,7 @@ describe('a device nobody signed in on', () => {
 
   test('starts in the onboarding flow', async () => {
     opened = await openDevice(device);
-    await shows(opened.page, 'OnboardingFlow');
+    await shows(opened.page, 'Your schedule, beautifully simple.');
     assert.equal(await opened.page.locator('nav[role="tablist"]').count(), 0);
   });
 });

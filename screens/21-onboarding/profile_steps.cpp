@@ -1,0 +1,90 @@
+// Steps 4 to 6 of the onboarding: the first name, the optional questions about the
+// student and the first timetable. Nothing is sent before the final save, which takes
+// the name, the answers and the classes together.
+#include "platform/text/splitting.h"
+#include "screens/21-onboarding/about_you_form.h"
+#include "screens/21-onboarding/onboarding_flow_state.h"
+#include "screens/21-onboarding/onboarding_page.h"
+#include "ui/kit/button_styles.h"
+#include "ui/kit/quor_text_field.h"
+#include "ui/theme/legal_page.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+
+namespace {
+
+using namespace views;
+
+bool nameFilledIn(const OnboardingFlowState& flow) {
+  return !text::trimmed(flow.name.get(), text::TrimSet::spacesAndTabs).empty();
+}
+
+View privacyNote() {
+  return MarkdownText("Used only in aggregate to improve Quorvel. You can change or delete this at any time in Profile. [Privacy policy](" +
+                      legalPageURL(LegalPage::privacy) + ")")
+      .font(Font::system(TextStyle::footnote))
+      .foregroundStyle(Theme::mutedColor())
+      .tint(Theme::shared().accentColor());
+}
+
+// Where a dropped picture would land. FIXME: the timetable reader (its scan controller and
+// progress page) plugs in here: it takes pictures dropped on this zone or chosen with a
+// photo button, and the reading page then stands in for this one.
+View timetableDropZone() {
+  return VStack(8, HorizontalAlignment::center, {
+      views::Image("photo.on.rectangle").font(Font::system(32, FontWeight::regular)).foregroundStyle(Theme::mutedColor()),
+      Text("Drop a photo here").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
+      Text("or choose a file below").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
+  })
+      .frame({.maxWidth = infinity, .minHeight = 240})
+      .background(Theme::surfaceColor(), Shape::roundedRectangle(18))
+      .border(Theme::borderColor(), 1, Shape::roundedRectangle(18));
+}
+
+}  // namespace
+
+View namePage(const OnboardingFlowState& flow) {
+  View field = QuorTextField("First name", flow.name.binding(), "First name", TextFieldOptions::Keyboard::standard, "given-name",
+                             TextFieldOptions::Capitalization::words, false, Theme::surfaceColor(), "done", [flow] {
+                               if (nameFilledIn(flow)) flow.advance();
+                             });
+  View next = buttonStyle(Button("Continue", [flow] { flow.advance(); }), PrimaryButtonStyle{.minHeight = 56, .fullWidth = true})
+                  .disabled(!nameFilledIn(flow));
+  return OnboardingPage{.title = "What should we call you?", .onBack = [flow] { flow.back(); }, .content = std::move(field), .footer = std::move(next)}
+      .body();
+}
+
+View aboutPage(const OnboardingFlowState& flow) {
+  View content = VStack(28, HorizontalAlignment::leading, {AboutYouForm(flow.about.binding(), Theme::surfaceColor()), privacyNote()});
+  View footer = VStack(4, HorizontalAlignment::center, {
+      buttonStyle(Button("Continue", [flow] { flow.leaveAbout(false); }), PrimaryButtonStyle{.minHeight = 56, .fullWidth = true}),
+      buttonStyle(Button("Skip for now", [flow] { flow.leaveAbout(true); }),
+                  TextButtonStyle{.color = Theme::shared().accentColor(), .fullWidth = true}),
+  });
+  return OnboardingPage{.title = "A little about you",
+                        .caption = "About 20 seconds. Every question is optional.",
+                        .onBack = [flow] { flow.back(); },
+                        .content = std::move(content),
+                        .footer = std::move(footer)}
+      .body();
+}
+
+View timetablePage(const OnboardingFlowState& flow) {
+  View footer = VStack(4, HorizontalAlignment::center, {
+      buttonStyle(Button("I'll do it later", [flow] { flow.finish({}); }),
+                  TextButtonStyle{.color = Theme::shared().accentColor(), .fullWidth = true}),
+      Text("By choosing an option, you accept that we use AI to read your timetable and build it in the app.")
+          .font(Font::system(TextStyle::footnote))
+          .foregroundStyle(Theme::mutedColor())
+          .multilineTextAlignment(HorizontalAlignment::center),
+  });
+  return OnboardingPage{.title = "Add your schedule",
+                        .caption = "Choose a photo of your timetable. We will read it for you and you can fix anything that looks off.",
+                        .onBack = [flow] { flow.back(); },
+                        .content = timetableDropZone(),
+                        .footer = std::move(footer)}
+      .body();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,123 @@
+// The onboarding in headless Chromium against the real quorvel and backend, on a device
+// nobody signed in on: a new student from the welcome page to the shell, with the code
+// read from the outbox; a wrong code and the resend countdown; a reload mid-flow; and
+// the finished account on a fresh home.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+
+const desktop = { width: 1200, height: 800 };
+const now = '2025-03-10T11:00:00Z';
+
+const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+const field = (page, label) => page.locator(`input[aria-label="${label}"], [aria-label="${label}"] input`).first();
+const button = (page, title) => page.locator(`button:has-text("${title}")`).first();
+
+async function typeCode(page, code) {
+  const boxes = field(page, '6 digit verification code');
+  await boxes.focus();
+  await page.keyboard.type(code, { delay: 30 });
+}
+
+describe('the onboarding', () => {
+  const address = 'ada@novasbe.pt';
+  let backend;
+  let device;
+  let opened;
+  before(async () => {
+    backend = await startBackend();
+    device = await startDevice(backend, { now });
+  });
+  after(async () => {
+    await opened?.browser.stop();
+    await device?.dispose();
+    await backend?.stop();
+  });
+
+  test('the welcome page leads to the e-mail step, which sends a code', async () => {
+    opened = await openDevice(device, desktop);
+    const { page } = opened;
+    await shows(page, 'Your schedule, beautifully simple.');
+    await button(page, 'Continue with email').click();
+    await shows(page, "What's your email?");
+    assert.equal(await button(page, 'Send code').isDisabled(), true);
+    await field(page, 'Email').fill(' Ada@NovaSBE.pt ');
+    await button(page, 'Send code').click();
+    await shows(page, `We sent a 6 digit code to ${address}.`);
+  });
+
+  test('a wrong code shows the backend\'s sentence, and the pinned clock holds the resend countdown at 60 s', async () => {
+    const { page } = opened;
+    await shows(page, 'Resend code in 60s');
+    assert.equal(await button(page, 'Resend code in 60s').isDisabled(), true);
+    await typeCode(page, '000000');
+    await shows(page, 'That code is wrong or has expired. Request a new one.');
+  });
+
+  test('the sixth digit of the code from the outbox signs in, and the school of the domain is chosen', async () => {
+    const { page } = opened;
+    await typeCode(page, backend.mailedCode(address));
+    await shows(page, 'Where do you study?');
+    await shows(page, 'Matches your email');
+    await shows(page, 'Your novasbe.pt email verifies this school.');
+    await button(page, 'Continue').click();
+    await shows(page, 'What should we call you?');
+    const [[school]] = backend.sql(
+      "select u.slug from public.profiles p join public.universities u on u.id = p.university_id join auth.users a on a.id = p.id where a.email = :'email'",
+      { email: address });
+    assert.equal(school, 'nova-sbe');
+  });
+
+  test('reloading the page mid-flow resumes at the school step with the saved school', async () => {
+    const { page } = opened;
+    await page.reload();
+    await shows(page, 'Where do you study?');
+    await shows(page, 'Your novasbe.pt email verifies this school.');
+    await button(page, 'Continue').click();
+    await shows(page, 'What should we call you?');
+  });
+
+  test('name, about you and "later" for the timetable end in the shell, and the backend holds it all', async () => {
+    const { page } = opened;
+    await field(page, 'First name').fill(' Ada ');
+    await button(page, 'Continue').click();
+    await shows(page, 'A little about you');
+    await button(page, 'Master').click();
+    await button(page, 'A friend').click();
+    await button(page, 'Continue').click();
+    await shows(page, 'Add your schedule');
+    await shows(page, 'Drop a photo here');
+    await button(page, "I'll do it later").click();
+    await page.waitForSelector('nav[role="tablist"]');
+    const [[name, completed]] = backend.sql(
+      "select p.name, (p.onboarding_completed_at is not null)::text from public.profiles p join auth.users a on a.id = p.id where a.email = :'email'",
+      { email: address });
+    assert.equal(name, 'Ada');
+    assert.equal(completed, 'true');
+    const [[study, source, skipped]] = backend.sql(
+      "select o.study, o.source, o.skipped::text from public.onboarding_answers o join auth.users a on a.id = o.user_id where a.email = :'email'",
+      { email: address });
+    assert.deepEqual([study, source, skipped], ['Master', 'A friend', 'false']);
+  });
+
+  test('the finished account signing in on a fresh home goes straight to the shell', async () => {
+    await opened.browser.stop();
+    opened = null;
+    const fresh = await startDevice(backend, { now });
+    try {
+      opened = await openDevice(fresh, desktop);
+      const { page } = opened;
+      await button(page, 'Continue with email').click();
+      await field(page, 'Email').fill(address);
+      await button(page, 'Send code').click();
+      await shows(page, 'Check your inbox');
+      await typeCode(page, backend.mailedCode(address));
+      await page.waitForSelector('nav[role="tablist"]');
+      assert.equal(await page.locator('text=Where do you study?').count(), 0);
+    } finally {
+      await opened?.browser.stop();
+      opened = null;
+      await fresh.dispose();
+    }
+  });
+});
