@@ -30,6 +30,7 @@
 #include "screens/20-kit-menu-feed/student_kit_page.h"
 #include "screens/21-onboarding/onboarding_flow.h"
 #include "screens/21-onboarding/school_sheet.h"
+#include "screens/22-profile/about_you_sheet.h"
 #include "screens/22-profile/delete_account_sheet.h"
 #include "screens/22-profile/edit_profile_sheet.h"
 #include "screens/22-profile/notifications_prompt.h"
@@ -52,7 +53,6 @@ View ClassmatesSheet(std::string subject, Date date, std::optional<EventWindow> 
 View InviteSheet();
 View MyCodeSheet();
 View ScanFriendSheet();
-View AboutYouSheet();
 View BlockedUsersSheet();
 View EventPictureSheet();
 

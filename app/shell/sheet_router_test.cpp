@@ -47,7 +47,7 @@ std::vector<RoutedSheet> everySheet() {
       {{Plain::myCode}, "MyCodeSheet", "My QR code"},
       {{Plain::scanFriend}, "ScanFriendSheet", "Scan a code"},
       {{Plain::notificationsPrompt}, "Not now", "Stay on top of your classes"},
-      {{Plain::aboutYou}, "AboutYouSheet", "About you"},
+      {{Plain::aboutYou}, "Select a country", "About you"},
       {{Plain::editProfile}, "Add photo", "Edit profile"},
       {{Plain::deleteAccount}, "Delete everything", "Delete account?"},
       {{Plain::planSettings}, "Days without class", "Schedule dates"},

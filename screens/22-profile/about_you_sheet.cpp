@@ -2,6 +2,7 @@
 
 #include "app/model/app_model_key.h"
 #include "platform/ui/view/view_context.h"
+#include "screens/21-onboarding/about_you_form.h"
 #include "stores/eurozone_countries.h"
 #include "ui/kit/button_styles.h"
 #include "ui/theme/theme.h"
@@ -31,12 +32,12 @@ void save(AppModel& model, const AboutAnswers& draft) {
 
 }  // namespace
 
-View AboutYouSheet(AboutYouFormView form) {
-  return Component([form = std::move(form)](ViewContext& context) {
+View AboutYouSheet() {
+  return Component([](ViewContext& context) {
     AppModel& model = appModel(context);
     const State<AboutAnswers> draft = context.state("draft", AboutAnswers{});
     View stack = VStack(24, HorizontalAlignment::leading,
-                        {form(draft.binding(), Theme::elevatedColor()),
+                        {AboutYouForm(draft.binding(), Theme::elevatedColor()),
                          buttonStyle(Button("Save", [&model, draft] { save(model, draft.get()); }),
                                      PrimaryButtonStyle{.minHeight = 48, .fullWidth = true})});
     stack.onAppear([&model, draft] { draft.set(model.onboarding.state().about); });

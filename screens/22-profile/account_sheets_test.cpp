@@ -186,33 +186,22 @@ TEST_F(DeleteAccountSheetTest, AFailedCallKeepsTheSheetArmedAndTheDataInPlace) {
 
 // --- About you ---
 
-// A stand-in questionnaire of one answer, the country, so the sheet's own work shows.
-View countryForm(Binding<AboutAnswers> value, DynamicColor) {
-  return TextField("Country", Binding<std::string>([value] { return value.get().country.value_or(""); },
-                                                   [value](std::string country) {
-                                                     AboutAnswers answers = value.get();
-                                                     answers.country = country.empty() ? std::nullopt : std::optional(country);
-                                                     value.set(answers);
-                                                   }))
-      .accessibilityLabel("Country");
-}
-
 class AboutYouSheetTest : public AppModelTest {
 protected:
   std::unique_ptr<ViewTester> tester;
   void open() {
     model->presentSheet(AppSheet{AppSheet::Plain::aboutYou});
-    tester = showProfileView(*model, [](ViewContext&) { return AboutYouSheet(countryForm); });
+    tester = showProfileView(*model, [](ViewContext&) { return AboutYouSheet(); });
   }
   void saveCountry(const std::string& country) {
     open();
-    tester->type(ViewTester::label("Country"), country);
+    tester->tap(ViewTester::text(country.empty() ? "Select a country" : country));
     tester->tap(ViewTester::text("Save"));
   }
 };
 
 TEST_F(AboutYouSheetTest, SavingCommitsTheAnswersAndDerivesTheEuroAreaFlag) {
-  const std::pair<std::string, bool> cases[] = {{"Portugal", false}, {"Brazil", true}, {"Croatia", false}, {"portugal", true}};
+  const std::pair<std::string, bool> cases[] = {{"Portugal", false}, {"Brazil", true}, {"Croatia", false}};
   for (const auto& [country, outside] : cases) {
     saveCountry(country);
     EXPECT_EQ(model->onboarding.state().about.country, country);
@@ -231,7 +220,7 @@ TEST_F(AboutYouSheetTest, ClosingWithoutSavingKeepsTheStoredAnswers) {
   saveCountry("Spain");
   open();
   EXPECT_TRUE(tester->shows("Spain")) << "each showing starts from the stored answers";
-  tester->type(ViewTester::label("Country"), "Peru");
+  tester->tap(ViewTester::text("Peru"));
   tester.reset();
   open();
   EXPECT_TRUE(tester->shows("Spain"));
