@@ -21,6 +21,15 @@
 #include "screens/11-week/occurrence_sheet.h"
 #include "screens/11-week/plan_settings_sheet.h"
 #include "screens/11-week/week_screen.h"
+#include "screens/16-friends/friend_code_confirm_sheet.h"
+#include "screens/16-friends/friends_screen.h"
+#include "screens/16-friends/my_code_sheet.h"
+#include "screens/16-friends/scan_friend_sheet.h"
+#include "screens/17-friend-sheets/blocked_users_sheet.h"
+#include "screens/17-friend-sheets/classmates_sheet.h"
+#include "screens/17-friend-sheets/friend_detail_sheet.h"
+#include "screens/17-friend-sheets/invite_sheet.h"
+#include "screens/18-meetups/invitations_view.h"
 #include "screens/19-card/card_screen.h"
 
 namespace quorvel {
@@ -29,7 +38,6 @@ namespace quorvel {
 View OnboardingFlow();
 
 // The tab screens and the Student Kit page.
-View FriendsScreen(FriendsRoute route);
 View CalendarScreen();
 View MacExamsScreen();
 View MacNotificationsPage();
@@ -42,22 +50,15 @@ View MacNotificationsCard();
 
 // The sheets, one per `AppSheet` case.
 View ScanScheduleSheet(std::optional<ScanMode> initialMode);
-View FriendCodeConfirmSheet(std::string code);
-View FriendDetailSheet(std::string friendID);
 View InvitationDetailSheet(std::string meetupID);
 View MeetInviteSheet(MeetDraft draft);
-View ClassmatesSheet(std::string subject, Date date, std::optional<EventWindow> event);
 View KitDetailSheet(std::string cardID);
 View ScanExamsSheet(ExamScanEntry entry);
 View ExamSheet(Exam exam, bool isNew);
-View InviteSheet();
-View MyCodeSheet();
-View ScanFriendSheet();
 View NotificationsPromptSheet();
 View AboutYouSheet();
 View EditProfileSheet();
 View DeleteAccountSheet();
-View BlockedUsersSheet();
 View SchoolSheet();
 View EventPictureSheet();
 
