@@ -51,10 +51,10 @@ struct Selection {
   }
 };
 
-std::vector<Account> countedFriends(const std::vector<std::string>& selection) {
+std::vector<Account> countedFriends(AppModel& model, const std::vector<std::string>& selection) {
   std::vector<Account> counted;
   for (const std::string& id : selection) {
-    Account account = FriendDirectory::shared().account(id);
+    Account account = model.friendDirectory().account(id);
     if (!account.paused) counted.push_back(std::move(account));
   }
   return counted;
@@ -98,7 +98,7 @@ View overflowChip(std::size_t hidden, const std::function<void()>& onShowAll) {
   return button;
 }
 
-View chipRow(const FreeTogether& view, const Selection& selection, const State<double>& rowWidth) {
+View chipRow(AppModel& model, const FreeTogether& view, const Selection& selection, const State<double>& rowWidth) {
   const std::vector<std::string> chosen = selection.get();
   const auto capacity = static_cast<std::size_t>(FreeTogether::chipCapacity(rowWidth.get()));
   const bool overflows = view.friendIDs.size() > capacity;
@@ -106,7 +106,7 @@ View chipRow(const FreeTogether& view, const Selection& selection, const State<d
   Views chips;
   for (std::size_t index = 0; index < withChip; ++index) {
     const std::string& id = view.friendIDs[index];
-    chips.push_back(chip(FriendDirectory::shared().account(id), std::find(chosen.begin(), chosen.end(), id) != chosen.end(), selection));
+    chips.push_back(chip(model.friendDirectory().account(id), std::find(chosen.begin(), chosen.end(), id) != chosen.end(), selection));
   }
   if (overflows) chips.push_back(overflowChip(view.friendIDs.size() - withChip, view.onShowAll));
   chips.push_back(Spacer(0));
@@ -167,7 +167,7 @@ View windowList(AppModel& model, const std::vector<std::string>& selection, int 
     empty.foregroundStyle(Theme::mutedColor()).padding(EdgeInsets{40, 40, 0, 40}).transition(Transition::opacity());
     return empty;
   }
-  const std::vector<Account> counted = countedFriends(selection);
+  const std::vector<Account> counted = countedFriends(model, selection);
   Views rows;
   for (std::size_t index = 0; index < windows.size(); ++index) {
     if (index > 0) rows.push_back(RowDivider(16));
@@ -185,7 +185,7 @@ View windowList(AppModel& model, const std::vector<std::string>& selection, int 
 int FreeTogether::chipCapacity(double rowWidth) { return std::max(3, static_cast<int>((rowWidth - 48 + 10) / 66)); }
 
 std::vector<Interval> FreeTogether::windows(AppModel& model, const std::vector<std::string>& selection, int day) {
-  const std::vector<Account> counted = countedFriends(selection);
+  const std::vector<Account> counted = countedFriends(model, selection);
   if (counted.empty()) return {};
   const Date date = nextDateOfWeekday(day, model.clock->dayStart(0));
   std::vector<std::vector<Slot>> schedules{model.schedule.slotsOn(date)};
@@ -213,7 +213,7 @@ View FreeTogether::body() const {
     View layer = ZStack(Alignment::top(), {std::move(list), std::move(bar)});
     layer.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()});
 
-    View whole = VStack(0, HorizontalAlignment::center, {chipRow(view, selection, rowWidth), std::move(layer)});
+    View whole = VStack(0, HorizontalAlignment::center, {chipRow(model, view, selection, rowWidth), std::move(layer)});
     AppModel* owner = &model;
     const std::vector<std::string> friendIDs = view.friendIDs;
     const std::optional<int> initialDay = view.initialDay;

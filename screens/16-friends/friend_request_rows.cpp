@@ -92,7 +92,7 @@ View FriendsScreenParts::requestActions(const std::string& id) const {
 }
 
 View FriendsScreenParts::friendRow(std::size_t index, const std::string& id, int minuteNow) const {
-  const Account account = FriendDirectory::shared().account(id);
+  const Account account = model->friendDirectory().account(id);
   const Availability now = availability(*model, account, minuteNow);
   Views status;
   if (now.free) {
@@ -123,7 +123,7 @@ View FriendsScreenParts::friendRow(std::size_t index, const std::string& id, int
 }
 
 View FriendsScreenParts::pendingRow(std::size_t index, const std::string& id) const {
-  const Account account = FriendDirectory::shared().account(id);
+  const Account account = model->friendDirectory().account(id);
   const std::string who = !account.email.empty() ? account.email : !account.name.empty() ? account.name : "a friend";
   FriendsStore* store = &model->friends;
   View cancel = buttonStyle(Button("Cancel", [store, id] { springed([&] { store->cancel(id); }); }),

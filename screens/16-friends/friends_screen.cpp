@@ -78,7 +78,7 @@ bool FriendsScreenParts::showsTwoColumns() const { return paneWidth.get() >= 100
 std::vector<std::string> FriendsScreenParts::activeFriendIDs() const {
   std::vector<std::string> active;
   for (const std::string& id : model->friends.state().friends)
-    if (!FriendDirectory::shared().account(id).paused) active.push_back(id);
+    if (!model->friendDirectory().account(id).paused) active.push_back(id);
   return active;
 }
 
@@ -111,7 +111,7 @@ View FriendsScreenParts::modeBar() const {
 }
 
 View FriendsScreenParts::requestCard(const std::string& id) const {
-  const Account account = FriendDirectory::shared().account(id);
+  const Account account = model->friendDirectory().account(id);
   View stack = VStack(12, HorizontalAlignment::leading, {requestRow(account), requestActions(id)});
   stack.padding(16);
   View card = cardSurface(std::move(stack), Theme::surfaceColor(), 20);
@@ -267,7 +267,8 @@ View FriendsScreen(FriendsRoute route) {
     View content = parts.layout();
     const State<double> paneWidth = parts.paneWidth;
     const State<bool> showAll = parts.showAllFriends;
-    content.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
+    content.id("friends-screen")
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
         .onGeometryChange([paneWidth](Size size) { paneWidth.set(size.width); })
         .overlay(parts.pickerOverlay(), Alignment::leading())
         .animation(Animation::easeOut(0.22), showAll.get() ? "picker" : "");

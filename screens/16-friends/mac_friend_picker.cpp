@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/model/app_model.h"
+#include "app/model/app_model_key.h"
 #include "model/friend_directory.h"
 #include "platform/text/comparison.h"
 #include "platform/text/splitting.h"
@@ -61,7 +63,7 @@ View header(const std::function<void()>& onClose) {
 
 View searchField(const State<std::string>& query, const State<bool>& searching) {
   View field = TextField("Search friends", query.binding(), TextFieldOptions{.autocorrection = false});
-  field.focused(searching.binding());
+  field.accessibilityLabel("Search friends").focused(searching.binding());
   Views items{views::Image("magnifyingglass").foregroundStyle(Theme::mutedColor()), std::move(field)};
   if (!query.get().empty()) {
     View clear = Button(views::Image("xmark.circle.fill").foregroundStyle(Theme::mutedColor()), [query] { query.set(""); });
@@ -100,11 +102,12 @@ View controls(const MacFriendPicker& picker) {
 
 }  // namespace
 
-std::vector<Account> MacFriendPicker::visibleAccounts(const std::vector<std::string>& friends, const std::string& query) {
+std::vector<Account> MacFriendPicker::visibleAccounts(FriendDirectory& directory, const std::vector<std::string>& friends,
+                                                      const std::string& query) {
   const std::string needle = text::trimmed(query, text::TrimSet::whitespace);
   std::vector<Account> accounts;
   for (const std::string& id : friends) {
-    Account account = FriendDirectory::shared().account(id);
+    Account account = directory.account(id);
     if (needle.empty() || text::localizedCaseInsensitiveContains(account.name, needle)) accounts.push_back(std::move(account));
   }
   return accounts;
@@ -114,7 +117,7 @@ View MacFriendPicker::body() const {
   return Component([picker = *this](ViewContext& context) {
     const State<std::string> query = context.state("query", std::string());
     const State<bool> searching = context.state("searching", false);
-    const std::vector<Account> visible = visibleAccounts(picker.friends, query.get());
+    const std::vector<Account> visible = visibleAccounts(appModel(context).friendDirectory(), picker.friends, query.get());
 
     Views rows;
     for (const Account& account : visible) rows.push_back(friendRow(account, picker.selection));

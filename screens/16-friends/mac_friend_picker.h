@@ -17,6 +17,8 @@
 
 namespace quorvel {
 
+class FriendDirectory;
+
 struct MacFriendPicker {
   std::vector<std::string> friends;
   Binding<std::vector<std::string>> selection;
@@ -26,7 +28,8 @@ struct MacFriendPicker {
 
   // The accounts of `friends` in their order whose name contains the trimmed query,
   // letter case ignored and accents counting; all of them for an empty query.
-  static std::vector<Account> visibleAccounts(const std::vector<std::string>& friends, const std::string& query);
+  static std::vector<Account> visibleAccounts(FriendDirectory& directory, const std::vector<std::string>& friends,
+                                              const std::string& query);
 };
 
 }  // namespace quorvel

@@ -97,7 +97,7 @@ std::vector<Classmate> classClassmates(AppModel& model, const std::string& subje
   const bool today = isToday(model, date);
   std::vector<Classmate> mates;
   for (const auto& [key, slots] : byFriend) {
-    Account account = FriendDirectory::shared().account(key);
+    Account account = model.friendDirectory().account(key);
     std::set<std::string> effective;
     for (const Slot& slot : effectiveSlots(account, date))
       if (slot.classID) effective.insert(text::lowercased(*slot.classID));

@@ -66,7 +66,7 @@ View FriendDetailSheet(std::string friendID) {
     const State<bool> blockConfirm = context.state("blockConfirm", false);
     const State<std::optional<ReportTarget>> report = context.state("report", std::optional<ReportTarget>());
     model.friends.state();
-    const Account account = FriendDirectory::shared().account(friendID);
+    const Account account = model.friendDirectory().account(friendID);
     const std::string first = account.firstName();
     AppModel* owner = &model;
     const std::weak_ptr<AppModel> weakModel = model.weak_from_this();

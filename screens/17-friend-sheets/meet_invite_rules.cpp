@@ -28,7 +28,7 @@ Date MeetInviteRules::defaultEnd(Date start) {
 
 std::vector<Account> MeetInviteRules::friendAccounts() const {
   std::vector<Account> accounts;
-  for (const std::string& id : model->friends.state().friends) accounts.push_back(FriendDirectory::shared().account(id));
+  for (const std::string& id : model->friends.state().friends) accounts.push_back(model->friendDirectory().account(id));
   return accounts;
 }
 

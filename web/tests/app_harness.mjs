@@ -95,6 +95,12 @@ export async function startBackend() {
       if (!code) throw new Error(`no code in the outbox for ${email}`);
       return code[1];
     },
+    // Runs one statement on the test database as its owner and returns the rows, a
+    // list of tab-separated fields each; for data a test puts in place beforehand.
+    async sql(statement) {
+      const { stdout } = await run('psql', [withDatabase(ownerUrl), '-qAtF', '\t', '-c', statement]);
+      return stdout.split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
+    },
     async stop() {
       await stopChild(gateway.child);
       await run('psql', [ownerUrl, '-qc', `drop database if exists ${name} with (force)`]).catch(() => {});
