@@ -267,9 +267,9 @@ View FriendsScreen(FriendsRoute route) {
     View content = parts.layout();
     const State<double> paneWidth = parts.paneWidth;
     const State<bool> showAll = parts.showAllFriends;
-    content.id("friends-screen")
-        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
+    content.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
         .onGeometryChange([paneWidth](Size size) { paneWidth.set(size.width); })
+        .id("friends-screen")
         .overlay(parts.pickerOverlay(), Alignment::leading())
         .animation(Animation::easeOut(0.22), showAll.get() ? "picker" : "");
     content.background(Theme::backgroundColor())

@@ -87,6 +87,7 @@ TEST_F(FriendsScreenTest, TheRequestMenuReportsAndConfirmsABlockForItsOwnCard) {
   EXPECT_FALSE(tab->shows("Why are you reporting Rui?"));
 
   ASSERT_EQ(tab->findAll(ViewTester::label("More options")).size(), 2u);
+  tab->tap(ViewTester::label("More options"));
   tab->tap(ViewTester::text("Block"));
   EXPECT_TRUE(tab->shows("Block Rui?")) << "the first card's own confirmation";
   EXPECT_TRUE(tab->shows("Rui will not be able to send you friend requests. You can unblock them in your profile."));
@@ -130,9 +131,8 @@ TEST_F(FriendsScreenTest, TheLayoutFollowsTheWidthFromOneThousandAndThirteenHund
   setPeople({friendAccount("r1", "Rui")}, {}, {}, {"r1"});
   auto tab = screen({}, true);
   widen(*tab, 999);
-  EXPECT_TRUE(tab->shows("Friends"));
-  EXPECT_FALSE(tab->exists(ViewTester::text("Meetings")) && tab->exists(ViewTester::text("Free together")) &&
-               tab->shows("Your friends have paused sharing, so there is nothing to compare right now."));
+  EXPECT_TRUE(tab->shows("Rui wants to share schedules with you"));
+  EXPECT_FALSE(tab->shows("Your friends have paused sharing, so there is nothing to compare right now.")) << "one column";
 
   widen(*tab, 1000);
   EXPECT_TRUE(tab->shows("Rui wants to share schedules with you"));
