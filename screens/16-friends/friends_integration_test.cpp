@@ -92,7 +92,7 @@ TEST_F(FriendsIntegrationTest, ATypedCodeSendsTheRequestAndTheSheetClosesItself)
   sheet->tap(ViewTester::label("Send request"));
   waitFor(*sheet, [&] { return sheet->shows("Request sent to " + other.email.substr(0, other.email.find('@'))); });
   EXPECT_EQ(model->friends.state().pending.size(), 1u);
-  clock.advance(1.8);
+  clock->advance(1.8);
   waitFor(*sheet, [&] { return !model->sheet.get(); });
 }
 

@@ -162,7 +162,7 @@ TEST_F(FriendsScreenTest, RoutesOpenSheetsLaterAndAreClearedToTheirModeAndDay) {
   auto tab = show([this] { return FriendsScreen(model->friendsRoute.get()); });
   EXPECT_EQ(model->friendsRoute.get(), (FriendsRoute{.mode = FriendsRoute::Mode::free, .day = 3}));
   EXPECT_FALSE(model->sheet.get());
-  clock.advance(0.3);
+  clock->advance(0.3);
   tab->settle();
   EXPECT_EQ(*model->sheet.get(), (AppSheet{AppSheet::FriendDetail{.friendID = "a"}}));
 
@@ -170,7 +170,7 @@ TEST_F(FriendsScreenTest, RoutesOpenSheetsLaterAndAreClearedToTheirModeAndDay) {
   model->friendsRoute.set({.scrollToSharing = true});
   tab->settle();
   EXPECT_EQ(model->friendsRoute.get(), FriendsRoute{});
-  clock.advance(0.35);
+  clock->advance(0.35);
   tab->settle();
   bool scrolled = false;
   for (const auto& command : tab->commands()) scrolled = scrolled || command.target == "sharing";

@@ -110,7 +110,7 @@ View FriendDayGrid::body(AppModel& model) const {
     layers.push_back(std::move(line));
   }
   View stack = ZStack(Alignment::topLeading(), std::move(layers));
-  stack.frame({.maxWidth = infinity, .height = gridHeight, .alignment = Alignment::topLeading()}).padding(Edges::trailing, 8);
+  stack.frame({.height = gridHeight, .maxWidth = infinity, .alignment = Alignment::topLeading()}).padding(Edges::trailing, 8);
   View grid = HStack(0, VerticalAlignment::top, {TimeAxis(hourHeight, firstHour, lastHour, axisWidth, false), std::move(stack)});
   grid.padding(Edges::horizontal, 4).id("day-" + std::to_string(day));
   return grid;
