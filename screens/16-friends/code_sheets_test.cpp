@@ -5,6 +5,7 @@
 #include "screens/16-friends/mac_friend_picker.h"
 #include "screens/16-friends/my_code_sheet.h"
 #include "screens/16-friends/scan_friend_sheet.h"
+#include "platform/observation/observed.h"
 #include "screens/16-friends/testing/friends_test_support.h"
 
 namespace quorvel {
@@ -81,9 +82,12 @@ TEST_F(CodeSheetsTest, ThePickerSearchesNamesAndEditsTheSelection) {
   EXPECT_TRUE(MacFriendPicker::visibleAccounts(model->friendDirectory(), {"a", "j", "e", "b"}, "rene").empty()) << "accents count";
   EXPECT_EQ(MacFriendPicker::visibleAccounts(model->friendDirectory(), {"a", "j", "e", "b"}, "   ").size(), 4u);
 
-  std::vector<std::string> selection{"x"};
+  // Observed, as the friends screen's state is, so the picker draws each change.
+  Observed<std::vector<std::string>> chosenIDs{std::vector<std::string>{"x"}};
+  const std::vector<std::string>& selection = chosenIDs.get();
   int closed = 0;
-  const Binding<std::vector<std::string>> chosen([&] { return selection; }, [&](std::vector<std::string> ids) { selection = std::move(ids); });
+  const Binding<std::vector<std::string>> chosen([&] { return chosenIDs.get(); },
+                                                 [&](std::vector<std::string> ids) { chosenIDs.set(std::move(ids)); });
   auto picker = show([&] {
     return MacFriendPicker{.friends = {"a", "j", "e", "b"}, .selection = chosen, .onClose = [&] { ++closed; }}.body();
   });

@@ -73,9 +73,9 @@ TEST_F(FreeTogetherTest, ChipsToggleTheSelectionAndTheDayBarMovesTheDate) {
   view->tap(ViewTester::label("Ana"));
   EXPECT_TRUE(view->shows("12:00 \u2013 19:00"));
 
-  view->tap(ViewTester::text("Wed"));
+  view->select(ViewTester::label("Day"), "2");
   EXPECT_TRUE(view->shows("No common free time on this day. Try another day or fewer friends."));
-  view->tap(ViewTester::text("Tue"));
+  view->select(ViewTester::label("Day"), "1");
   EXPECT_TRUE(view->shows("08:00 \u2013 19:00"));
 }
 

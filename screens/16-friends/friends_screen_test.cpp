@@ -49,6 +49,7 @@ TEST_F(FriendsScreenTest, FriendRowsTellWhatEachFriendDoesNow) {
   EXPECT_TRUE(tab->shows("Friend")) << "an unknown id shows the placeholder";
   EXPECT_TRUE(tab->shows("Free for the rest of the day"));
   setTime(0, 12, 30);
+  tab->settle();
   EXPECT_FALSE(tab->shows("Busy until 12:30")) << "the rows follow the clock";
   tab->tap(ViewTester::text("Bo"));
   EXPECT_EQ(*model->sheet.get(), (AppSheet{AppSheet::FriendDetail{.friendID = "b"}}));
@@ -79,7 +80,6 @@ TEST_F(FriendsScreenTest, RequestsAreAcceptedDeclinedAndSentOnesCancelledLocally
 TEST_F(FriendsScreenTest, TheRequestMenuReportsAndConfirmsABlockForItsOwnCard) {
   setPeople({friendAccount("r1", "Rui Costa"), friendAccount("r2", "Eva Lima")}, {}, {}, {"r1", "r2"});
   auto tab = screen();
-  tab->tap(ViewTester::label("More options"));
   tab->tap(ViewTester::text("Report"));
   EXPECT_TRUE(tab->shows("Why are you reporting Rui?"));
   EXPECT_TRUE(tab->shows("The Quorvel team will look at it. Rui is not told it was you."));
@@ -87,7 +87,6 @@ TEST_F(FriendsScreenTest, TheRequestMenuReportsAndConfirmsABlockForItsOwnCard) {
   EXPECT_FALSE(tab->shows("Why are you reporting Rui?"));
 
   ASSERT_EQ(tab->findAll(ViewTester::label("More options")).size(), 2u);
-  tab->tap(ViewTester::label("More options"));
   tab->tap(ViewTester::text("Block"));
   EXPECT_TRUE(tab->shows("Block Rui?")) << "the first card's own confirmation";
   EXPECT_TRUE(tab->shows("Rui will not be able to send you friend requests. You can unblock them in your profile."));
@@ -101,7 +100,7 @@ TEST_F(FriendsScreenTest, TheSharingSettingsAreSavedLocallyWhenSignedOut) {
   setPeople({friendAccount("a", "Ana")}, {"a"});
   auto tab = screen();
   EXPECT_TRUE(tab->shows("What friends can see"));
-  tab->tap(ViewTester::text("Full schedule"));
+  tab->select(ViewTester::label("What friends can see"), "1");
   EXPECT_EQ(model->friends.state().shareMode, FriendsState::ShareMode::full);
   tab->toggle(ViewTester::text("Pause sharing"), true);
   EXPECT_TRUE(model->friends.state().paused);
@@ -120,9 +119,11 @@ TEST_F(FriendsScreenTest, TheFreeModeComparesOrExplainsWhyItCannot) {
   EXPECT_TRUE(tab->shows("Your friends have paused sharing, so there is nothing to compare right now."));
 
   setPeople({}, {}, {"x"});
+  tab->settle();
   EXPECT_TRUE(tab->shows("Add a friend to compare free time."));
 
   setPeople({friendAccount("a", "Ana")}, {"a", "ghost"});
+  tab->settle();
   EXPECT_TRUE(tab->shows("08:00 \u2013 19:00"));
   EXPECT_TRUE(tab->shows("2 of 2 free")) << "an unknown id counts as comparable";
 }
@@ -139,7 +140,7 @@ TEST_F(FriendsScreenTest, TheLayoutFollowsTheWidthFromOneThousandAndThirteenHund
   EXPECT_TRUE(tab->shows("Your friends have paused sharing, so there is nothing to compare right now.")) << "two panes";
   EXPECT_TRUE(tab->shows("Sharing"));
   EXPECT_FALSE(tab->shows("InvitationsView"));
-  tab->tap(ViewTester::text("Meetings"));
+  tab->select(ViewTester::label("View"), "1");
   EXPECT_TRUE(tab->shows("InvitationsView")) << "the side pane shows the meetings";
 
   widen(*tab, 1300);

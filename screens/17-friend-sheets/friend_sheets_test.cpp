@@ -130,6 +130,7 @@ TEST_F(FriendSheetsTest, TheBlockedListChecksTheAddressBeforeSending) {
 
   model->blocked.set({BlockedUser{.id = "email:x@uni.example", .email = "x@uni.example"},
                       BlockedUser{.id = "u1", .name = "Rui Costa", .isAccount = true}});
+  sheet->settle();
   EXPECT_TRUE(sheet->shows("x@uni.example"));
   EXPECT_TRUE(sheet->shows("Rui Costa"));
 }
