@@ -4,7 +4,9 @@
 // screens show what came back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/runtime/main_queue.h"
@@ -56,10 +58,13 @@ protected:
 
   // Turns the main queue until the condition holds, then lets the tester draw.
   void waitFor(ViewTester& tester, const std::function<bool()>& condition) {
-    runMainQueueUntil([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (true) {
       tester.settle();
-      return condition();
-    });
+      if (condition()) return;
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << ::testing::PrintToString(tester.shownTexts());
+      if (MainQueue::shared().runReady() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
 
   static inline Backend* backend = nullptr;
@@ -129,26 +134,22 @@ TEST_F(FriendsIntegrationTest, AnIncomingRequestIsAcceptedAndTheFriendShowsWhatT
   EXPECT_FALSE(tab->shows("Free for the rest of the day"));
 }
 
-TEST_F(FriendsIntegrationTest, InvitationsReachAnAccountOrWaitForAnUnknownAddress) {
+TEST_F(FriendsIntegrationTest, AnInvitationByEMailReachesAnAccount) {
   auto sheet = show([] { return InviteSheet(); });
-  sheet->type(ViewTester::label("Email"), "  Nobody.Yet@Uni.Example ");
+  sheet->type(ViewTester::label("Email"), "  " + text::uppercased(other.email) + " ");
   sheet->tap(ViewTester::label("Send invitation"));
-  waitFor(*sheet, [&] { return sheet->shows("This person doesn't have an account yet"); });
-  EXPECT_TRUE(sheet->shows("nobody.yet@uni.example"));
-  EXPECT_EQ(model->inviteSheetHeight.get(), 400);
-
-  sheet->tap(ViewTester::text("Invite someone else"));
-  sheet->type(ViewTester::label("Email"), other.email);
-  sheet->tap(ViewTester::label("Send invitation"));
-  waitFor(*sheet, [&] { return sheet->shows("Invitation sent to " + other.email.substr(0, other.email.find('@'))); });
+  // The backend leaves the name out of an e-mail invitation's reply, so that a block stays unknown.
+  waitFor(*sheet, [&] { return sheet->shows("Invitation sent to this person"); });
+  EXPECT_EQ(model->inviteSheetHeight.get(), 250);
+  EXPECT_EQ(model->friends.state().pending, (std::vector<std::string>{other.userId}));
 }
 
 TEST_F(FriendsIntegrationTest, AnAddressIsBlockedAndUnblocked) {
   auto sheet = show([] { return BlockedUsersSheet(); });
   sheet->type(ViewTester::label("Email address"), " pest@uni.example ");
   sheet->tap(ViewTester::label("Block"));
-  waitFor(*sheet, [&] { return sheet->shows("pest@uni.example") && sheet->exists(ViewTester::text("Unblock")); });
-  EXPECT_EQ(model->toast.get()->text, "Blocked");
+  waitFor(*sheet, [&] { return model->toast.get() && model->toast.get()->text == "Blocked"; });
+  EXPECT_TRUE(sheet->shows("pest@uni.example"));
   sheet->tap(ViewTester::text("Unblock"));
   waitFor(*sheet, [&] { return sheet->shows("Nobody blocked"); });
 }
