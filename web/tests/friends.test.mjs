@@ -135,8 +135,8 @@ describe('friends on two devices', () => {
     await button(anaPage, 'Invite a friend').click();
     await anaPage.getByLabel('Email', { exact: true }).fill('cyd@example.com');
     await button(anaPage, 'Send invitation').click();
-    await shows(anaPage, 'Invitation sent to cyd');
-    await gone(anaPage, 'Invitation sent to cyd');
+    await shows(anaPage, 'Invitation sent to this person');
+    await gone(anaPage, 'They will see it in their Friends tab.');
 
     await button(anaPage, 'Invite a friend').click();
     await anaPage.getByLabel('Email', { exact: true }).fill('  Nobody.Yet@Example.com ');
