@@ -79,6 +79,8 @@ describe('friends on two devices', () => {
     const fresh = await shownCode(anaPage);
     assert.notEqual(fresh, code);
     assert.match(fresh, codePattern);
+    await button(anaPage, 'Close').click();
+    await gone(anaPage, 'Reset code');
   });
 
   test('invitations by e-mail reach an account or wait for an unknown address', async () => {
