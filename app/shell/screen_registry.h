@@ -23,6 +23,15 @@
 #include "screens/11-week/week_screen.h"
 #include "screens/15-exams/exam_sheet.h"
 #include "screens/15-exams/scan_exams_sheet.h"
+#include "screens/16-friends/friend_code_confirm_sheet.h"
+#include "screens/16-friends/friends_screen.h"
+#include "screens/16-friends/my_code_sheet.h"
+#include "screens/16-friends/scan_friend_sheet.h"
+#include "screens/17-friend-sheets/blocked_users_sheet.h"
+#include "screens/17-friend-sheets/classmates_sheet.h"
+#include "screens/17-friend-sheets/friend_detail_sheet.h"
+#include "screens/17-friend-sheets/invite_sheet.h"
+#include "screens/18-meetups/invitations_view.h"
 #include "screens/19-card/card_screen.h"
 #include "screens/20-kit-menu-feed/kit_detail_sheet.h"
 #include "screens/20-kit-menu-feed/mac_notifications_page.h"
@@ -39,21 +48,13 @@
 namespace quorvel {
 
 // The tab screens.
-View FriendsScreen(FriendsRoute route);
 View CalendarScreen();
 View MacExamsScreen();
 
 // The sheets, one per `AppSheet` case.
 View ScanScheduleSheet(std::optional<ScanMode> initialMode);
-View FriendCodeConfirmSheet(std::string code);
-View FriendDetailSheet(std::string friendID);
 View InvitationDetailSheet(std::string meetupID);
 View MeetInviteSheet(MeetDraft draft);
-View ClassmatesSheet(std::string subject, Date date, std::optional<EventWindow> event);
-View InviteSheet();
-View MyCodeSheet();
-View ScanFriendSheet();
-View BlockedUsersSheet();
 View EventPictureSheet();
 
 }  // namespace quorvel
