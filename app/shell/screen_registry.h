@@ -21,6 +21,7 @@
 #include "screens/11-week/occurrence_sheet.h"
 #include "screens/11-week/plan_settings_sheet.h"
 #include "screens/11-week/week_screen.h"
+#include "screens/14-photo-input/scan_schedule_sheet.h"
 #include "screens/19-card/card_screen.h"
 
 namespace quorvel {
@@ -41,7 +42,6 @@ View StudentKitPage();
 View MacNotificationsCard();
 
 // The sheets, one per `AppSheet` case.
-View ScanScheduleSheet(std::optional<ScanMode> initialMode);
 View FriendCodeConfirmSheet(std::string code);
 View FriendDetailSheet(std::string friendID);
 View InvitationDetailSheet(std::string meetupID);

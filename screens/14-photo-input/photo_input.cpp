@@ -1,6 +1,5 @@
 #include "screens/14-photo-input/photo_input.h"
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -56,7 +55,7 @@ struct Input {
 
   void accept(ImageRef picture) const {
     if (callbacks.onStart) callbacks.onStart();
-    deliver(downscaledToWidth(picture, deliveredWidth));
+    deliver(picture->downscaledToWidth(deliveredWidth));
   }
 
   void load(const PickedFile& file) const {
@@ -77,12 +76,6 @@ struct Input {
 };
 
 }  // namespace
-
-ImageRef downscaledToWidth(const ImageRef& image, int maximumWidth) {
-  if (!image || image->width() <= maximumWidth) return image;
-  const int height = std::max(1, static_cast<int>(std::lround(double(image->height()) * maximumWidth / image->width())));
-  return image->resized(maximumWidth, height);
-}
 
 View PhotoInputModifier::apply(View content) const {
   return Component([modifier = *this, content = std::move(content)](ViewContext& context) mutable {
@@ -124,6 +117,9 @@ View PhotoInputModifier::apply(View content) const {
     result.dropDestination({
         .acceptedTypes = {FileType::image, FileType::pdf},
         .enabled = modifier.acceptsDrops,
+        .onTargeted = [target = modifier.dropTargeted](bool targeted) {
+          if (target) target->set(targeted);
+        },
         .onFiles = [input](const std::vector<PickedFile>& dropped) {
           if (dropped.empty()) input.report(unreadablePictureText);
           else input.load(dropped.front());

@@ -30,6 +30,8 @@ struct PhotoInputModifier {
   // None: the modifier keeps a flag of its own.
   std::optional<Binding<bool>> showFiles{};
   bool acceptsDrops = false;
+  // Follows whether a drag is over the view, for a drop zone the caller draws.
+  std::optional<Binding<bool>> dropTargeted{};
   // A picture arrived and is about to be delivered (also when the repeat guard then drops it).
   std::function<void()> onStart{};
   // Kept for the callers that pass one; no path of the input calls it.
@@ -39,8 +41,5 @@ struct PhotoInputModifier {
 
   View apply(View content) const;
 };
-
-// The picture redrawn to at most `maximumWidth` pixels wide, in its own proportion.
-ImageRef downscaledToWidth(const ImageRef& image, int maximumWidth);
 
 }  // namespace quorvel

@@ -79,6 +79,11 @@ export async function startBackend() {
   return {
     url,
     publishableKey,
+    // The rows of a query on the test database as its owner, each row's columns joined by "|".
+    async rows(query) {
+      const { stdout } = await run('psql', [withDatabase(ownerUrl), '-qAtc', query]);
+      return stdout.split('\n').filter((line) => line !== '');
+    },
     // Asks for a sign-in code and reads it from the outbox, as a student reads the mail.
     async codeFor(email) {
       const reply = await fetch(`${url}/auth/v1/otp`, {
