@@ -132,7 +132,7 @@ TEST_F(AppShellTest, TheWideNotificationPromptShowsItsCardInPlaceOfEveryPanel) {
   model->sheet.set(AppSheet{AppSheet::Plain::notificationsPrompt});
   shell.settle();
   EXPECT_TRUE(shell.shows("MacNotificationsCard"));
-  EXPECT_FALSE(shell.shows("ScanScheduleSheet"));
+  EXPECT_FALSE(shell.shows("Choose a picture…"));
   EXPECT_FALSE(shell.shows("NotificationsPromptSheet"));
 }
 

@@ -10,7 +10,7 @@ using namespace views;
 View MacDropZone::body() const {
   return Component([zone = *this](ViewContext& context) {
     const DynamicColor accent = Theme::shared().accentColor();
-    View symbol = Image(zone.dropping ? "arrow.down.doc.fill" : "square.and.arrow.down.on.square");
+    View symbol = views::Image(zone.dropping ? "arrow.down.doc.fill" : "square.and.arrow.down.on.square");
     symbol.font(Font::system(38, FontWeight::light))
         .foregroundStyle(accent)
         .symbolEffect(SymbolEffect::bounce, zone.dropping ? "dropping" : "idle")

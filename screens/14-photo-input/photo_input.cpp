@@ -59,6 +59,7 @@ struct Input {
   }
 
   void load(const PickedFile& file) const {
+    photoLog().info("load " + file.name);
     const std::optional<std::string> bytes = readPickedFile(file);
     if (!bytes) {
       photoLog().error("could not read the file");
@@ -71,6 +72,7 @@ struct Input {
       report(notAPictureText);
       return;
     }
+    photoLog().info("delivering " + std::to_string(picture->width()) + "x" + std::to_string(picture->height()));
     accept(std::move(picture));
   }
 };
@@ -107,6 +109,8 @@ View PhotoInputModifier::apply(View content) const {
           .id("camera");
     });
     result.fileImporter(importerShown, {FileType::image}, false, [input](const FileImportResult& answer) {
+      photoLog().info("panel answered: " + (answer.files.empty() ? (answer.failure.empty() ? std::string("cancelled") : answer.failure)
+                                                                 : answer.files.front().name));
       if (!answer.files.empty()) {
         input.load(answer.files.front());
       } else if (!answer.failure.empty()) {

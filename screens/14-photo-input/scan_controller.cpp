@@ -79,7 +79,8 @@ Awaitable<ScanResponse> SupabaseScheduleScanner::scan(ImageRef photo, std::funct
   std::optional<std::string> jpeg = sentJpeg(photo);
   if (!jpeg) throw ScanFailure(ScanFailureCase::unreadable);
   // The notice comes from the network layer; the step is reported by a task of its own.
-  co_return co_await auth.scanSchedule(std::move(*jpeg), [progress] { Task::start(reportReading(progress)); });
+  std::function<void()> onUploaded = [progress] { Task::start(reportReading(progress)); };
+  co_return co_await auth.scanSchedule(std::move(*jpeg), std::move(onUploaded));
 }
 
 Awaitable<std::optional<std::vector<ClassItem>>> ScanController::scan(ImageRef photo, AppModel& model) {

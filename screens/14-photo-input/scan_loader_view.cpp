@@ -80,7 +80,7 @@ View miniWeek(const std::vector<ClassItem>& classes, bool large) {
 View stepMarker(int index, int current) {
   if (index < current) {
     return ZStack({Circle().fill(Theme::shared().accentColor()),
-                   Image("checkmark").font(Font::system(13)).fontWeight(FontWeight::heavy).foregroundStyle(Theme::accentForegroundColor())})
+                   views::Image("checkmark").font(Font::system(13)).fontWeight(FontWeight::heavy).foregroundStyle(Theme::accentForegroundColor())})
         .frame({.width = 24, .height = 24})
         .transition(Transition::scale(0.00001).combined(Transition::opacity()))
         .id("done");
@@ -147,7 +147,7 @@ View ScanLoaderView(ImageRef photo, ScanPhase phase, std::vector<ClassItem> foun
     View picture = phase == ScanPhase::building ? miniWeek(found, large) : photoCard(photo, phase, large);
     picture.transition(Transition::scale(0.85).combined(Transition::opacity()));
     View area = ZStack({std::move(picture)});
-    area.frame({.maxWidth = infinity, .height = large ? 300.0 : 210.0}).animation(Animation::spring(0.6, 0.78), std::to_string(current));
+    area.frame({.height = large ? 300.0 : 210.0, .maxWidth = infinity}).animation(Animation::spring(0.6, 0.78), std::to_string(current));
 
     Views rows;
     for (std::size_t index = 0; index < steps.size(); ++index) rows.push_back(stepRow(steps[index], static_cast<int>(index), current));

@@ -1,9 +1,12 @@
 #include "screens/14-photo-input/scan_loader_view.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/image/test_bitmap.h"
+#include "platform/observation/observed.h"
 #include "platform/ui/testing/view_tester.h"
 #include "screens/11-week/testing/week_test_support.h"
 #include "screens/14-photo-input/panel_hidden.h"
@@ -102,6 +105,23 @@ TEST_F(ScanLoaderScreenTest, AHiddenPanelFreezesTheOverlayAndTheAccentColoursIt)
   EXPECT_NE(parameters.find(R"("accent":"#)"), std::string::npos);
   EXPECT_EQ(scanReadingParameters({{0.1, 0.2, 0.3, 0.4}}, "#FF0000", 2.2, true, true, false),
             R"({"accent":"#FF0000","period":2.2,"active":true,"reduceMotion":true,"hidden":false,"boxes":[{"x":0.1,"y":0.2,"w":0.3,"h":0.4}]})");
+}
+
+TEST_F(ScanLoaderScreenTest, EveryPhaseChangePlaysALightImpact) {
+  Observed<ScanPhase> phase{ScanPhase::uploading};
+  ViewTester loader([&](ViewContext&) { return ScanLoaderView(photo, phase.get(), {}, false, scanStepTexts()); });
+  loader.settle();
+  const auto impacts = [&] {
+    return std::count_if(loader.commands().begin(), loader.commands().end(),
+                         [](const ViewCommands::Command& command) { return command.kind == "haptic"; });
+  };
+  EXPECT_EQ(impacts(), 0);
+  phase.set(ScanPhase::reading);
+  loader.settle();
+  EXPECT_EQ(impacts(), 1);
+  phase.set(ScanPhase::checking);
+  loader.settle();
+  EXPECT_EQ(impacts(), 2);
 }
 
 }  // namespace

@@ -97,9 +97,9 @@ struct Sheet {
       mode.set(ScanMode::replace);
       first = Phase::source;
     }
-    phase.set(first);
-    // The first phase reports like every later change, so the panel work follows it too.
-    phaseChanged(first);
+    setPhase(first);
+    const bool compact = first == Phase::mode || first == Phase::source;
+    if (model->scanSheetCompact.get() != compact) model->scanSheetCompact.set(compact);
   }
 
   void chooseMode(ScanMode chosen) const {
@@ -195,7 +195,7 @@ View compactSource(const Sheet& sheet) {
   Views rows;
   for (const SourceRow& row : sourceRows()) {
     View label = HStack(14, VerticalAlignment::center, {
-                            Image(row.symbol)
+                            views::Image(row.symbol)
                                 .font(Font::system(17, FontWeight::semibold))
                                 .foregroundStyle(Theme::shared().accentColor())
                                 .frame({.width = 36, .height = 36})
@@ -205,7 +205,7 @@ View compactSource(const Sheet& sheet) {
                                        Text(row.detail).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
                                    }),
                             Spacer(),
-                            Image("chevron.right").font(Font::system(13, FontWeight::semibold)).foregroundStyle(Theme::mutedColor().opacity(0.7)),
+                            views::Image("chevron.right").font(Font::system(13, FontWeight::semibold)).foregroundStyle(Theme::mutedColor().opacity(0.7)),
                         });
     label.foregroundStyle(Theme::foregroundColor()).padding(Edges::vertical, 4);
     rows.push_back(Button(std::move(label), [sheet, source = row.source] { sheet.chooseSource(source); }));
@@ -231,7 +231,7 @@ View wideSource(const Sheet& sheet) {
                         .foregroundStyle(Theme::destructiveColor())
                         .multilineTextAlignment(HorizontalAlignment::leading));
   }
-  items.push_back(primaryButton(HStack(8, VerticalAlignment::center, {Image("photo"), Text("Choose a picture…")}), [sheet] {
+  items.push_back(primaryButton(HStack(8, VerticalAlignment::center, {views::Image("photo"), Text("Choose a picture…")}), [sheet] {
     sheet.grantConsent();
     sheet.showLibrary.set(true);
   }));
