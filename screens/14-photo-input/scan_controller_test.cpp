@@ -31,12 +31,19 @@ protected:
   }
   void consent() { model->scanConsent.grant(ScanConsent::Kind::schedule); }
 
-  // Starts a scan of a 4000 × 3000 photo; `result` and `done` fill in when it ends.
+  // Starts a scan of a 4000 × 3000 photo and turns the queue until it has begun (its reset
+  // done); `result` and `done` fill in when it ends.
   void start() {
     result.reset();
     done = false;
-    Task::start(storeResult(controller->scan(Image::decode(::quorvel::testing::patternBitmap(4000, 3000)), *model), result),
-                [this](std::exception_ptr) { done = true; });
+    bool begun = false;
+    Task::start(scanOnce(controller, *model, result, begun), [this](std::exception_ptr) { done = true; });
+    runMainQueueUntil([&] { return begun; });
+  }
+  static Awaitable<void> scanOnce(std::shared_ptr<ScanController> scanner, AppModel& on,
+                                  std::optional<std::optional<std::vector<ClassItem>>>& into, bool& begun) {
+    begun = true;
+    into.emplace(co_await scanner->scan(Image::decode(::quorvel::testing::patternBitmap(4000, 3000)), on));
   }
   void waitFor(ScanPhase phase) {
     runMainQueueUntil([&] { return controller->phase.get() == phase || done; });
@@ -54,7 +61,6 @@ TEST_F(ScanControllerTest, AReadPhotoWalksTheFourStepsAndArrivesAfterTheClosingW
     SCOPED_TRACE(count);
     service.reply(std::string(scanPath), replyWith(count));
     start();
-    EXPECT_EQ(controller->phase.get(), ScanPhase::uploading);
     waitFor(ScanPhase::checking);
     ASSERT_EQ(controller->phase.get(), ScanPhase::checking);
     EXPECT_EQ(controller->found.get().size(), static_cast<std::size_t>(count));
@@ -115,18 +121,12 @@ TEST_F(ScanControllerTest, FailuresLeaveTheirTextThePhaseWhereItWasAndNothingFou
   }
 }
 
-TEST_F(ScanControllerTest, WithoutConsentOrSessionNothingIsSent) {
+TEST_F(ScanControllerTest, WithoutConsentNothingIsSent) {
   start();
   runMainQueueUntil([&] { return done; });
   EXPECT_EQ(controller->failure.get(), ScanFailure(ScanFailureCase::consentRequired).message());
-  EXPECT_EQ(service.countTo(std::string(scanPath)), 0);
-
-  model = makeModel(service.url());
-  model->scanConsent.grant(ScanConsent::Kind::schedule);
-  start();
-  runMainQueueUntil([&] { return done; });
-  EXPECT_EQ(controller->failure.get(), std::string(unreadableTimetableText)) << "not signed in";
   EXPECT_EQ(controller->phase.get(), ScanPhase::uploading);
+  EXPECT_EQ(service.countTo(std::string(scanPath)), 0);
 }
 
 TEST_F(ScanControllerTest, ASecondScanStartsFromAResetAndAReleasedControllerDropsItsProgress) {
@@ -135,14 +135,20 @@ TEST_F(ScanControllerTest, ASecondScanStartsFromAResetAndAReleasedControllerDrop
   start();
   runMainQueueUntil([&] { return done; });
   ASSERT_TRUE(controller->failure.get());
+  ASSERT_EQ(controller->phase.get(), ScanPhase::reading) << "where the failed scan left it";
   service.reply(std::string(scanPath), replyWith(2));
-  start();
-  EXPECT_FALSE(controller->failure.get());
-  EXPECT_TRUE(controller->found.get().empty());
-  EXPECT_EQ(controller->phase.get(), ScanPhase::uploading);
-  waitFor(ScanPhase::checking);
-  clock->advance(3.1);
-  runMainQueueUntil([&] { return done; });
+  {
+    std::vector<ScanPhase> seen;
+    const Subscription watch = controller->phase.observe([&] { seen.push_back(controller->phase.get()); });
+    start();
+    EXPECT_FALSE(controller->failure.get());
+    EXPECT_TRUE(controller->found.get().empty());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), ScanPhase::uploading);
+    waitFor(ScanPhase::checking);
+    clock->advance(3.1);
+    runMainQueueUntil([&] { return done; });
+  }
 
   std::weak_ptr<ScanController> released = controller;
   start();

@@ -28,8 +28,7 @@ View photoCard(const ImageRef& photo, ScanPhase phase, bool large) {
              RoundedRectangle(photoRadius).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}).allowsHitTesting(false),
          })
       .frame({.width = card.width, .height = card.height})
-      .shadow(Color::black().opacity(0.14), 16, 0, 12)
-      .id("photo-card");
+      .shadow(Color::black().opacity(0.14), 16, 0, 12);
 }
 
 constexpr const char* dayInitials[] = {"M", "T", "W", "T", "F", "S", "S"};
@@ -72,8 +71,7 @@ View miniWeek(const std::vector<ClassItem>& classes, bool large) {
         .overlay(RoundedRectangle(16).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}))
         .shadow(Color::black().opacity(0.10), 14, 0, 10)
         .accessibilityHidden()
-        .onAppear([shown] { shown.set(true); })
-        .id("mini-week");
+        .onAppear([shown] { shown.set(true); });
   });
 }
 
@@ -107,7 +105,7 @@ const std::vector<std::string>& scanStepTexts() {
   return steps;
 }
 
-Size scanPhotoSize(const Image& photo, ScanPhase phase, bool large) {
+Size scanPhotoSize(const quorvel::Image& photo, ScanPhase phase, bool large) {
   const double aspect = std::max(double(photo.width()) / std::max(double(photo.height()), 1.0), 0.2);
   const bool uploading = phase == ScanPhase::uploading;
   const double boxWidth = large ? (uploading ? 300 : 240) : (uploading ? 260 : 220);
@@ -144,8 +142,9 @@ View ScanLoaderView(ImageRef photo, ScanPhase phase, std::vector<ClassItem> foun
   return Component([photo = std::move(photo), phase, found = std::move(found), large,
                     steps = std::move(steps)](ViewContext& context) {
     const int current = rawValue(phase);
-    View picture = phase == ScanPhase::building ? miniWeek(found, large) : photoCard(photo, phase, large);
-    picture.transition(Transition::scale(0.85).combined(Transition::opacity()));
+    const bool building = phase == ScanPhase::building;
+    View picture = building ? miniWeek(found, large) : photoCard(photo, phase, large);
+    picture.transition(Transition::scale(0.85).combined(Transition::opacity())).id(building ? "mini-week" : "photo-card");
     View area = ZStack({std::move(picture)});
     area.frame({.height = large ? 300.0 : 210.0, .maxWidth = infinity}).animation(Animation::spring(0.6, 0.78), std::to_string(current));
 

@@ -26,7 +26,11 @@ class ScanScheduleSheetTest : public AppModelTest {
 protected:
   void open(std::optional<ScanMode> mode, bool wide = false) {
     model->presentSheet(AppSheet{AppSheet::Scan{mode}});
-    tester = std::make_unique<ViewTester>([this, mode, wide](ViewContext&) { return shownWith(ScanScheduleSheet(mode), *model, wide); });
+    // As the shell keeps it: on screen or parked; a finished sheet goes away and its reading with it.
+    tester = std::make_unique<ViewTester>([this, mode, wide](ViewContext&) {
+      if (!model->sheet.get() && model->parkedSheets.get().empty()) return views::Text("No sheet");
+      return shownWith(ScanScheduleSheet(mode), *model, wide);
+    });
     tester->settle();
   }
   void signIn() { model = signedInModel(service); }
@@ -119,6 +123,7 @@ TEST_F(ScanScheduleSheetTest, AReplyWithoutClassesShowsTheFailureAndTryAgainGoes
   signIn();
   service.reply(std::string(scanPath), R"({"scan_id": "s", "has_colors": false, "remaining": 4, "classes": []})");
   open(ScanMode::replace);
+  tester->tap(ViewTester::text("Choose a picture…"));
   tester->chooseFiles({photoFile()});
   EXPECT_FALSE(tester->shows("Choose a photo of your timetable. It will replace your current classes."));
   finishReading(0);

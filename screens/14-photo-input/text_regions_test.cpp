@@ -12,7 +12,14 @@ namespace {
 TEST(TextRegionsTest, BoxesTurnTopDownDropSlivers) {
   const std::vector<NormalizedRect> boxes =
       overlayBoxes({{0.1, 0.7, 0.2, 0.1}, {0.0, 0.0, 0.01, 0.5}, {0.0, 0.0, 0.5, 0.004}, {0.5, 0.1, 0.4, 0.2}});
-  EXPECT_EQ(boxes, (std::vector<NormalizedRect>{{0.5, 0.7, 0.4, 0.2}, {0.1, 0.2, 0.2, 0.1}}));
+  const std::vector<NormalizedRect> expected = {{0.5, 0.7, 0.4, 0.2}, {0.1, 0.2, 0.2, 0.1}};
+  ASSERT_EQ(boxes.size(), expected.size());
+  for (std::size_t index = 0; index < boxes.size(); ++index) {
+    EXPECT_NEAR(boxes[index].x, expected[index].x, 1e-9);
+    EXPECT_NEAR(boxes[index].y, expected[index].y, 1e-9);
+    EXPECT_NEAR(boxes[index].width, expected[index].width, 1e-9);
+    EXPECT_NEAR(boxes[index].height, expected[index].height, 1e-9);
+  }
 }
 
 TEST(TextRegionsTest, OnlyTheEightyLargestRemainLargestFirstEqualAreasInOrder) {
