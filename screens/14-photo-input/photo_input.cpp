@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <limits>
 
 #include "app/model/app_model_key.h"
 #include "platform/runtime/clock.h"
@@ -35,7 +34,9 @@ std::optional<std::string> readPickedFile(const PickedFile& file) {
 // What one showing of the modifier works with.
 struct Input {
   PhotoInputModifier callbacks;
-  State<double> lastDelivery;
+  // Pending for 1.5 s after an accepted delivery. A delay rather than a comparison of
+  // instants, so that the guard also ends under a clock pinned to one instant.
+  State<std::shared_ptr<ScheduledWork>> repeatWindow;
   AppModel* model = nullptr;
 
   void report(std::string_view message) const {
@@ -44,12 +45,12 @@ struct Input {
   }
 
   void deliver(ImageRef picture) const {
-    const double now = Clock::shared().now().secondsSinceReferenceDate;
-    if (now - lastDelivery.get() <= repeatSeconds) {
+    if (repeatWindow.get() && repeatWindow.get()->isPending()) {
       photoLog().info("ignored a repeated delivery");
       return;
     }
-    lastDelivery.set(now);
+    // Just past 1.5 s: a picture exactly 1.5 s after the last one is still a repeat.
+    repeatWindow.set(std::make_shared<ScheduledWork>(Clock::shared().schedule(repeatSeconds + 0.001, [] {})));
     if (callbacks.onImage) callbacks.onImage(std::move(picture));
   }
 
@@ -83,7 +84,7 @@ View PhotoInputModifier::apply(View content) const {
   return Component([modifier = *this, content = std::move(content)](ViewContext& context) mutable {
     const Input input{
         .callbacks = modifier,
-        .lastDelivery = context.state("lastDelivery", -std::numeric_limits<double>::infinity()),
+        .repeatWindow = context.state("repeatWindow", std::shared_ptr<ScheduledWork>{}),
         .model = context.environment().value<AppModelKey>(),
     };
     State<bool> filesFallback = context.state("filesFallback", false);
