@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "backend/auth_service.h"
 #include "backend/profile_records.h"
 #include "backend/row_fields.h"
@@ -13,18 +11,11 @@ constexpr double avatarQuality = 0.85;
 
 std::string avatarPath(const std::string& userID) { return lowercased(userID) + "/avatar.jpg"; }
 
-// Never enlarges: the factor is min(width limit / width, 1), sizes rounded to whole pixels.
-ImageRef downscaledToWidth(const ImageRef& image, int maximumWidth) {
-  const double factor = std::min(static_cast<double>(maximumWidth) / image->width(), 1.0);
-  return image->resized(static_cast<int>(std::lround(image->width() * factor)),
-                        static_cast<int>(std::lround(image->height() * factor)));
-}
-
 // The photo as uploaded; empty when there is none or the encoder gave nothing. Kept out
 // of the coroutine, where g++ 12 mishandles the lifetimes of conditional temporaries.
 std::string avatarJpeg(const ImageRef& image) {
   if (!image) return {};
-  const ImageRef scaled = downscaledToWidth(image, avatarWidth);
+  const ImageRef scaled = image->downscaledToWidth(avatarWidth);
   if (!scaled) return {};
   return scaled->jpegData(avatarQuality).value_or("");
 }

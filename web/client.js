@@ -272,12 +272,11 @@
         to.style.transform = from.style.transform;
       }
       if (from.hasAttribute('data-resting')) to.setAttribute('data-resting', from.getAttribute('data-resting'));
-      if (from.hasAttribute('data-fx-mounted')) {
+      // A client component keeps its drawing while its parameters stay; new ones mount it afresh.
+      if (from.hasAttribute('data-fx-mounted') && from.getAttribute('data-params') === to.getAttribute('data-params')) {
         to.setAttribute('data-fx-mounted', '');
-        if (from.getAttribute('data-params') === to.getAttribute('data-params')) {
-          for (const child of from.childNodes) to.appendChild(child.cloneNode(false));
-          return false;
-        }
+        for (const child of from.childNodes) to.appendChild(child.cloneNode(false));
+        return false;
       }
       noteContentChange(from, to);
       noteMotion(from, to);
@@ -416,24 +415,81 @@
       ring.style.cssText = `position:absolute;inset:0;--period:${params.period || 3}s;background:conic-gradient(${(params.colors || ['#fff', '#0000']).join(',')})`;
       element.appendChild(ring);
     },
-    scanSweep(element, params) {
+    // The reading effect over a picture being read: text boxes that flash as a band sweeps
+    // down once per period, and four corner brackets. Every frame follows from the clock,
+    // so a resumed sweep is where the time puts it; with nothing moving one still frame is drawn.
+    scanReadingOverlay(element, params) {
       const canvas = document.createElement('canvas');
       element.appendChild(canvas);
-      const period = (params.period || 1.3) * 1000;
-      const draw = (time) => {
-        if (!canvas.isConnected) return;
-        const { width, height } = canvas.getBoundingClientRect();
-        canvas.width = width * devicePixelRatio;
-        canvas.height = height * devicePixelRatio;
+      const period = params.period || 2.2;
+      const accent = params.accent || '#0a84ff';
+      const reduced = params.reduceMotion || window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+      const moving = params.active && !reduced;
+      const rgba = (alpha) => {
+        const hex = accent.replace('#', '');
+        const value = parseInt(hex.slice(0, 6), 16);
+        return `rgba(${(value >> 16) & 255},${(value >> 8) & 255},${value & 255},${alpha})`;
+      };
+      const roundedRect = (context, x, y, w, h, r) => {
+        context.beginPath();
+        context.roundRect(x, y, w, h, r);
+      };
+      const draw = (t) => {
+        const { width: W, height: H } = canvas.getBoundingClientRect();
+        if (!W || !H) return;
+        canvas.width = W * devicePixelRatio;
+        canvas.height = H * devicePixelRatio;
         const context = canvas.getContext('2d');
         context.scale(devicePixelRatio, devicePixelRatio);
-        const y = ((time % period) / period) * height;
-        context.fillStyle = params.accent || '#0a84ff';
-        for (const box of params.boxes || []) context.fillRect(box.x * width, box.y * height, box.w * width, box.h * height);
-        context.fillRect(0, y, width, 2);
-        if (!params.paused) requestAnimationFrame(draw);
+        const band = Math.min(0.35 * H, 90);
+        const q = (((t % period) + period) % period) / period;
+        const travel = H + band;
+        const line = travel * q;
+        for (const box of params.boxes || []) {
+          const x = W * box.x - 2, y = H * box.y - 1.5, w = W * box.w + 4, h = H * box.h + 3;
+          let d = period * (q - (y + h / 2) / travel);
+          if (d < 0) d += period;
+          const k = moving ? 0.22 + 0.78 * Math.exp(-d / 0.55) : 0.35;
+          roundedRect(context, x, y, w, h, Math.min(h / 3, 4));
+          context.fillStyle = rgba(0.26 * k);
+          context.fill();
+          context.strokeStyle = rgba(0.85 * k);
+          context.lineWidth = 1;
+          context.stroke();
+        }
+        if (moving) {
+          const gradient = context.createLinearGradient(0, line - band, 0, line);
+          gradient.addColorStop(0, rgba(0));
+          gradient.addColorStop(1, rgba(0.42));
+          context.fillStyle = gradient;
+          context.fillRect(0, line - band, W, band);
+          context.fillStyle = rgba(1);
+          context.fillRect(0, line - 1, W, 2);
+          context.fillStyle = rgba(0.25);
+          context.fillRect(0, line - 4, W, 8);
+        }
+        const arm = Math.min(0.12 * W, 26);
+        context.strokeStyle = `rgba(255,255,255,${moving ? 0.65 + 0.35 * (0.5 + 0.5 * Math.sin(3 * t)) : 0.8})`;
+        context.lineWidth = 3;
+        context.lineCap = 'round';
+        context.lineJoin = 'round';
+        for (const [cx, cy, sx, sy] of [[10, 10, 1, 1], [W - 10, 10, -1, 1], [10, H - 10, 1, -1], [W - 10, H - 10, -1, -1]]) {
+          context.beginPath();
+          context.moveTo(cx, cy + sy * arm);
+          context.lineTo(cx, cy);
+          context.lineTo(cx + sx * arm, cy);
+          context.stroke();
+        }
       };
-      requestAnimationFrame(draw);
+      // Seconds since 1 January 2001, the reference date the sweep is timed from.
+      const now = () => Date.now() / 1000 - 978307200;
+      const frame = () => {
+        if (!canvas.isConnected) return;
+        draw(now());
+        if (moving && !params.hidden) requestAnimationFrame(frame);
+      };
+      element.setAttribute('data-moving', moving && !params.hidden ? 'true' : 'false');
+      requestAnimationFrame(frame);
     },
     timerText(element, params) {
       const tick = () => {

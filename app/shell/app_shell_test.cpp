@@ -132,7 +132,7 @@ TEST_F(AppShellTest, TheWideNotificationPromptShowsItsCardInPlaceOfEveryPanel) {
   model->sheet.set(AppSheet{AppSheet::Plain::notificationsPrompt});
   shell.settle();
   EXPECT_TRUE(shell.shows("Next, macOS will ask you to confirm. You can change it later in Profile."));
-  EXPECT_FALSE(shell.shows("ScanScheduleSheet"));
+  EXPECT_FALSE(shell.shows("Choose a picture…"));
 }
 
 TEST_F(AppShellTest, TheSchedulePromptAsksTwoSecondsAfterTheScheduleTabOpensUnlessTheTabIsLeft) {

@@ -82,11 +82,17 @@ View MacSidePanel(AppSheet sheet, bool shown) {
         .allowsHitTesting(shown)
         .accessibilityHidden(!shown)
         .animation(sidePanelAnimation(), shown ? "shown" : "hidden");
-    if (shown && closable) {
-      View escape = Button("Close", [&model] { model.dismissSheet(); });
-      escape.keyboardShortcut("escape", [&model] { model.dismissSheet(); }).opacity(0).accessibilityHidden();
-      layers.background(std::move(escape));
-    }
+    // Always there, so that parking and showing the panel keep its content's identity (and
+    // with it the sheet's state); only a shown panel that may close answers it.
+    const bool answers = shown && closable;
+    View escape = Button("Close", [&model] { model.dismissSheet(); });
+    escape.keyboardShortcut("escape", [&model, answers] {
+            if (answers) model.dismissSheet();
+          })
+        .opacity(0)
+        .accessibilityHidden()
+        .disabled(!answers);
+    layers.background(std::move(escape));
     return layers;
   });
 }

@@ -10,14 +10,9 @@
 
 #include "app/model/app_sheet.h"
 #include "platform/ui/view/view.h"
+#include "screens/14-photo-input/panel_hidden.h"
 
 namespace quorvel {
-
-// `panelHidden`, read by the scan screens' reading overlay: true inside a parked panel.
-struct PanelHiddenKey {
-  using Value = bool;
-  static Value defaultValue() { return false; }
-};
 
 // How the panels come, go and fade: 0.35 s on the curve (0.32, 0.72), (0, 1).
 Animation sidePanelAnimation();

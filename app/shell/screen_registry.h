@@ -21,6 +21,7 @@
 #include "screens/11-week/occurrence_sheet.h"
 #include "screens/11-week/plan_settings_sheet.h"
 #include "screens/11-week/week_screen.h"
+#include "screens/14-photo-input/scan_schedule_sheet.h"
 #include "screens/15-exams/exam_sheet.h"
 #include "screens/15-exams/scan_exams_sheet.h"
 #include "screens/16-friends/friend_code_confirm_sheet.h"
@@ -52,7 +53,6 @@ View CalendarScreen();
 View MacExamsScreen();
 
 // The sheets, one per `AppSheet` case.
-View ScanScheduleSheet(std::optional<ScanMode> initialMode);
 View InvitationDetailSheet(std::string meetupID);
 View MeetInviteSheet(MeetDraft draft);
 View EventPictureSheet();

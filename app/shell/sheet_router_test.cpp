@@ -24,8 +24,8 @@ std::vector<RoutedSheet> everySheet() {
   return {
       {{AppSheet::EditClass{.item = physics, .isNew = true}}, "Add another time", "New class"},
       {{AppSheet::EditClass{.item = physics}}, "Add another time", "Edit class"},
-      {{AppSheet::Scan{}}, "ScanScheduleSheet", "Scan a timetable"},
-      {{AppSheet::Scan{.mode = ScanMode::replace}}, "ScanScheduleSheet", "Scan a timetable"},
+      {{AppSheet::Scan{}}, "Choose a picture…", "Scan a timetable"},
+      {{AppSheet::Scan{.mode = ScanMode::replace}}, "Choose a picture…", "Scan a timetable"},
       {{AppSheet::FriendCode{.code = "ABC"}}, "FriendCodeConfirmSheet", "Add friend"},
       {{AppSheet::FriendDetail{.friendID = "NOBODY"}}, "FriendDetailSheet", "Friend"},
       {{AppSheet::Invitation{.meetupID = "M"}}, "InvitationDetailSheet", "Invitation"},

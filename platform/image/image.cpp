@@ -10,6 +10,47 @@
 
 namespace quorvel {
 
+namespace {
+
+bool mayBeTransparent(std::string_view bytes) {
+  return bytes.starts_with("\x89PNG") || (bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP");
+}
+
+// Eight-bit BGR, transparent parts laid on white: what a picture with an alpha channel
+// looks like on a page.
+cv::Mat opaqueOnWhite(const cv::Mat& decoded) {
+  cv::Mat eightBit = decoded;
+  if (decoded.depth() != CV_8U) decoded.convertTo(eightBit, CV_8U, decoded.depth() == CV_16U ? 1.0 / 257 : 1.0);
+  cv::Mat bgr;
+  switch (eightBit.channels()) {
+    case 1: cv::cvtColor(eightBit, bgr, cv::COLOR_GRAY2BGR); return bgr;
+    case 3: return eightBit;
+    default: break;
+  }
+  cv::Mat bgra;
+  if (eightBit.channels() == 2) {
+    std::vector<cv::Mat> planes;
+    cv::split(eightBit, planes);
+    cv::merge(std::vector<cv::Mat>{planes[0], planes[0], planes[0], planes[1]}, bgra);
+  } else {
+    bgra = eightBit;
+  }
+  cv::Mat colour, alpha;
+  cv::cvtColor(bgra, colour, cv::COLOR_BGRA2BGR);
+  cv::extractChannel(bgra, alpha, 3);
+  cv::Mat weight;
+  cv::cvtColor(alpha, weight, cv::COLOR_GRAY2BGR);
+  weight.convertTo(weight, CV_32FC3, 1.0 / 255);
+  cv::Mat source;
+  colour.convertTo(source, CV_32FC3);
+  const cv::Mat white(source.size(), CV_32FC3, cv::Scalar(255, 255, 255));
+  cv::Mat blended = source.mul(weight) + white.mul(cv::Scalar(1, 1, 1) - weight);
+  blended.convertTo(bgr, CV_8UC3);
+  return bgr;
+}
+
+}  // namespace
+
 struct Image::Pixels {
   cv::Mat bgr;  // 8-bit, three channels: what the JPEG encoder takes
 };
@@ -21,9 +62,10 @@ ImageRef Image::decode(std::string_view bytes) {
   if (bytes.empty()) return nullptr;
   try {
     const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
-    cv::Mat decoded = cv::imdecode(encoded, cv::IMREAD_COLOR);
+    // Only the formats with an alpha channel are read unchanged: that read skips the EXIF turn.
+    cv::Mat decoded = cv::imdecode(encoded, mayBeTransparent(bytes) ? cv::IMREAD_UNCHANGED : cv::IMREAD_COLOR);
     if (decoded.empty()) return nullptr;
-    return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(decoded)})));
+    return ImageRef(new Image(std::make_unique<Pixels>(Pixels{opaqueOnWhite(decoded)})));
   } catch (const cv::Exception&) {
     return nullptr;  // the decoder refuses some damaged files by throwing
   }
@@ -145,6 +187,17 @@ ImageRef Image::cropped(int x, int y, int width, int height) const {
   const cv::Rect inside = cv::Rect(x, y, width, height) & cv::Rect(0, 0, pixels->bgr.cols, pixels->bgr.rows);
   if (inside.empty()) return nullptr;
   return ImageRef(new Image(std::make_unique<Pixels>(Pixels{pixels->bgr(inside).clone()})));
+}
+
+ImageRef Image::downscaledToWidth(int maximumWidth) const {
+  const double factor = std::min(static_cast<double>(maximumWidth) / width(), 1.0);
+  return resized(static_cast<int>(std::lround(width() * factor)), static_cast<int>(std::lround(height() * factor)));
+}
+
+ImageRef Image::scaledToEdge(int longestSide) const {
+  const int longer = std::max(width(), height());
+  const double factor = longer > 1 ? std::min(static_cast<double>(longestSide) / longer, 1.0) : 1.0;
+  return resized(static_cast<int>(std::lround(width() * factor)), static_cast<int>(std::lround(height() * factor)));
 }
 
 ImageRef Image::oriented(ImageOrientation orientation) const {

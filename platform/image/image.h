@@ -30,7 +30,8 @@ struct PixelPoint {
 class Image {
 public:
   // Any format the decoder reads (JPEG, PNG, ...), turned upright by its EXIF
-  // orientation. Null for empty or damaged bytes and for files that are no picture.
+  // orientation and drawn opaque on white, so transparent parts come out white. Null
+  // for empty or damaged bytes and for files that are no picture.
   static ImageRef decode(std::string_view bytes);
 
   ~Image();
@@ -73,7 +74,12 @@ public:
   // The rectangle whose top-left pixel is (`x`, `y`), clipped to the image; null when
   // nothing of it is inside.
   ImageRef cropped(int x, int y, int width, int height) const;
-  // The picture turned as `orientation` says.
+  // At most `maximumWidth` pixels wide, in its own proportion (the height may be larger),
+  // sizes rounded to whole pixels; never enlarged, always a new drawing.
+  ImageRef downscaledToWidth(int maximumWidth) const;
+  // The longer side at most `longestSide` pixels, in its own proportion; never enlarged.
+  ImageRef scaledToEdge(int longestSide) const;
+  // The picture turned as `orientation` says (`right` is a quarter turn clockwise).
   ImageRef oriented(ImageOrientation orientation) const;
   // Sharpened: the picture plus `intensity` times its difference from a Gaussian blur
   // of `radius` pixels.

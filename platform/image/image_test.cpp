@@ -23,6 +23,49 @@ TEST(ImageTest, BytesThatAreNoPictureGiveNoImage) {
   }
 }
 
+TEST(ImageTest, TransparentPartsAreDrawnOnWhite) {
+  // Two pixels: fully transparent red, then opaque blue.
+  const std::string png(
+      "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x06\x00"
+      "\x00\x00\xF4\x22\x7F\x8A\x00\x00\x00\x0F\x49\x44\x41\x54\x78\x9C\x63\xF8\xCF\x00\x02\xFF\xFF\x03\x00\x0A\xFE"
+      "\x02\xFE\x5F\x2D\x82\x35\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
+      72);
+  const ImageRef image = Image::decode(png);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->rgbaPixels(), std::string("\xFF\xFF\xFF\xFF\x00\x00\xFF\xFF", 8));
+}
+
+TEST(ImageTest, DownscalingToAWidthKeepsTheProportionAndNeverEnlarges) {
+  struct Case {
+    int width, height, limit, expectedWidth, expectedHeight;
+  };
+  for (const Case& c : {Case{4000, 3000, 1600, 1600, 1200}, Case{3000, 4000, 1600, 1600, 2133},
+                        Case{1200, 900, 1600, 1200, 900}, Case{1200, 4000, 1600, 1200, 4000},
+                        Case{1000, 1000, 512, 512, 512}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const ImageRef image = Image::decode(testing::patternBitmap(c.width, c.height));
+    const ImageRef scaled = image->downscaledToWidth(c.limit);
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_NE(scaled, image) << "always a new drawing";
+    EXPECT_EQ(scaled->width(), c.expectedWidth);
+    EXPECT_EQ(scaled->height(), c.expectedHeight);
+  }
+}
+
+TEST(ImageTest, ScalingToAnEdgeBoundsTheLongerSide) {
+  struct Case {
+    int width, height, edge, expectedWidth, expectedHeight;
+  };
+  for (const Case& c : {Case{1000, 500, 260, 260, 130}, Case{500, 1000, 260, 130, 260}, Case{200, 100, 260, 200, 100},
+                        Case{1, 1, 260, 1, 1}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const ImageRef scaled = Image::decode(testing::patternBitmap(c.width, c.height))->scaledToEdge(c.edge);
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(scaled->width(), c.expectedWidth);
+    EXPECT_EQ(scaled->height(), c.expectedHeight);
+  }
+}
+
 TEST(ImageTest, JpegRoundTripsAndQualityControlsTheSize) {
   const ImageRef image = Image::decode(testing::patternBitmap(128, 96));
   const std::optional<std::string> best = image->jpegData(1.0);

@@ -341,6 +341,31 @@ std::vector<RecognizedText> recognizeText(const Image& image, const TextRecognit
   return best;
 }
 
+std::vector<NormalizedRect> detectTextRectangles(const Image& image) {
+  omp_set_max_active_levels(0);
+  // Layout analysis needs no language data, so this engine is one of its own.
+  thread_local std::unique_ptr<tesseract::TessBaseAPI> layout;
+  if (!layout) {
+    auto started = std::make_unique<tesseract::TessBaseAPI>();
+    started->InitForAnalysePage();
+    started->SetVariable("debug_file", "/dev/null");
+    started->SetPageSegMode(tesseract::PSM_AUTO);
+    layout = std::move(started);
+  }
+  const cv::Mat grey = greyOf(image);
+  layout->SetImage(grey.data, grey.cols, grey.rows, 1, static_cast<int>(grey.step));
+  std::vector<NormalizedRect> boxes;
+  if (const std::unique_ptr<tesseract::PageIterator> at(layout->AnalyseLayout()); at && !at->Empty(tesseract::RIL_TEXTLINE)) {
+    do {
+      int left = 0, top = 0, right = 0, bottom = 0;
+      if (at->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+        boxes.push_back(photoBox(Turn::none, left, top, right, bottom, grey.cols, grey.rows));
+    } while (at->Next(tesseract::RIL_TEXTLINE));
+  }
+  layout->Clear();
+  return boxes;
+}
+
 std::vector<FaceObservation> detectFaceRectangles(const Image& image) {
   thread_local std::unique_ptr<cv::CascadeClassifier> cascade;
   if (!cascade) {

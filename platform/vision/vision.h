@@ -1,7 +1,8 @@
 #pragma once
-// What the card reader asks of a photo: rectangles (OpenCV contours), the document's
-// outline when no rectangle qualifies, lines of text with the boxes of their words
-// (Tesseract) and faces (OpenCV's frontal-face cascade). Every function answers the
+// What the card reader and the scan screens ask of a photo: rectangles (OpenCV
+// contours), the document's outline when no rectangle qualifies, where text lies
+// (Tesseract's layout analysis, without reading it), lines of text with the boxes of
+// their words (Tesseract) and faces (OpenCV's frontal-face cascade). Every function answers the
 // observations it found, none when something fails; all are synchronous and may run
 // on any thread at once. Coordinates are normalised to the image, origin at the
 // bottom-left, y upwards.
@@ -30,6 +31,8 @@ struct NormalizedRect {
   double y = 0;
   double width = 0;
   double height = 0;
+
+  friend bool operator==(const NormalizedRect&, const NormalizedRect&) = default;
 };
 
 struct RectangleObservation {
@@ -75,6 +78,10 @@ struct RecognizedText {
   // touches no word.
   std::optional<NormalizedRect> boundingBox(std::size_t begin, std::size_t end) const;
 };
+
+// The places of the lines of text, in the order the layout analysis finds them; no
+// character is read. Fast enough for a picture that is about to be sent for reading.
+std::vector<NormalizedRect> detectTextRectangles(const Image& image);
 
 struct TextRecognitionRequest {
   // BCP-47 tags, in order of preference; empty is "en-US".

@@ -1,9 +1,7 @@
 #include "screens/14-photo-input/photo_input.h"
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
-#include <limits>
 
 #include "app/model/app_model_key.h"
 #include "platform/runtime/clock.h"
@@ -45,7 +43,9 @@ namespace {
 // What one showing of the modifier works with.
 struct Input {
   PhotoInputModifier callbacks;
-  State<double> lastDelivery;
+  // Pending for 1.5 s after an accepted delivery. A delay rather than a comparison of
+  // instants, so that the guard also ends under a clock pinned to one instant.
+  State<std::shared_ptr<ScheduledWork>> repeatWindow;
   // The picture waiting in the crop editor; the editor shows while there is one.
   State<ImageRef> pendingCrop;
   AppModel* model = nullptr;
@@ -56,12 +56,12 @@ struct Input {
   }
 
   void deliver(ImageRef picture) const {
-    const double now = Clock::shared().now().secondsSinceReferenceDate;
-    if (now - lastDelivery.get() <= repeatSeconds) {
+    if (repeatWindow.get() && repeatWindow.get()->isPending()) {
       photoLog().info("ignored a repeated delivery");
       return;
     }
-    lastDelivery.set(now);
+    // Just past 1.5 s: a picture exactly 1.5 s after the last one is still a repeat.
+    repeatWindow.set(std::make_shared<ScheduledWork>(Clock::shared().schedule(repeatSeconds + 0.001, [] {})));
     if (!callbacks.crop) {
       if (callbacks.onImage) callbacks.onImage(std::move(picture));
       return;
@@ -74,10 +74,11 @@ struct Input {
 
   void accept(ImageRef picture) const {
     if (callbacks.onStart) callbacks.onStart();
-    deliver(downscaledToWidth(picture, deliveredWidth));
+    deliver(picture->downscaledToWidth(deliveredWidth));
   }
 
   void load(const PickedFile& file) const {
+    photoLog().info("load " + file.name);
     const std::optional<std::string> bytes = readPickedFile(file);
     if (!bytes) {
       photoLog().error("could not read the file");
@@ -90,23 +91,18 @@ struct Input {
       report(notAPictureText);
       return;
     }
+    photoLog().info("delivering " + std::to_string(picture->width()) + "x" + std::to_string(picture->height()));
     accept(std::move(picture));
   }
 };
 
 }  // namespace
 
-ImageRef downscaledToWidth(const ImageRef& image, int maximumWidth) {
-  if (!image || image->width() <= maximumWidth) return image;
-  const int height = std::max(1, static_cast<int>(std::lround(double(image->height()) * maximumWidth / image->width())));
-  return image->resized(maximumWidth, height);
-}
-
 View PhotoInputModifier::apply(View content) const {
   return Component([modifier = *this, content = std::move(content)](ViewContext& context) mutable {
     const Input input{
         .callbacks = modifier,
-        .lastDelivery = context.state("lastDelivery", -std::numeric_limits<double>::infinity()),
+        .repeatWindow = context.state("repeatWindow", std::shared_ptr<ScheduledWork>{}),
         .pendingCrop = context.state("pendingCrop", ImageRef{}),
         .model = context.environment().value<AppModelKey>(),
     };
@@ -154,6 +150,8 @@ View PhotoInputModifier::apply(View content) const {
       });
     }
     result.fileImporter(importerShown, {FileType::image}, false, [input](const FileImportResult& answer) {
+      photoLog().info("panel answered: " + (answer.files.empty() ? (answer.failure.empty() ? std::string("cancelled") : answer.failure)
+                                                                 : answer.files.front().name));
       if (!answer.files.empty()) {
         input.load(answer.files.front());
       } else if (!answer.failure.empty()) {
@@ -164,6 +162,9 @@ View PhotoInputModifier::apply(View content) const {
     result.dropDestination({
         .acceptedTypes = {FileType::image, FileType::pdf},
         .enabled = modifier.acceptsDrops,
+        .onTargeted = [target = modifier.dropTargeted](bool targeted) {
+          if (target) target->set(targeted);
+        },
         .onFiles = [input](const std::vector<PickedFile>& dropped) {
           if (dropped.empty()) input.report(unreadablePictureText);
           else input.load(dropped.front());

@@ -32,6 +32,8 @@ struct PhotoInputModifier {
   std::optional<Binding<bool>> showFiles{};
   bool crop = false;
   bool acceptsDrops = false;
+  // Follows whether a drag is over the view, for a drop zone the caller draws.
+  std::optional<Binding<bool>> dropTargeted{};
   // A picture arrived and is about to be delivered (also when the repeat guard then drops it).
   std::function<void()> onStart{};
   // Kept for the callers that pass one; no path of the input calls it.
@@ -41,9 +43,6 @@ struct PhotoInputModifier {
 
   View apply(View content) const;
 };
-
-// The picture redrawn to at most `maximumWidth` pixels wide, in its own proportion.
-ImageRef downscaledToWidth(const ImageRef& image, int maximumWidth);
 
 // The bytes of a chosen or dropped file; none when it cannot be read.
 std::optional<std::string> readPickedFile(const PickedFile& file);

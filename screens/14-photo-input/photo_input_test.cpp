@@ -13,16 +13,6 @@ namespace {
 
 using namespace views;
 
-TEST(DownscaledToWidthTest, WidePicturesShrinkInProportionNarrowOnesStay) {
-  const ImageRef wide = Image::decode(testing::patternBitmap(4000, 3000));
-  const ImageRef tall = Image::decode(testing::patternBitmap(1200, 4000));
-  const ImageRef scaled = downscaledToWidth(wide, 1600);
-  EXPECT_EQ(scaled->width(), 1600);
-  EXPECT_EQ(scaled->height(), 1200);
-  EXPECT_EQ(downscaledToWidth(tall, 1600), tall);
-  EXPECT_EQ(downscaledToWidth(nullptr, 1600), nullptr);
-}
-
 class PhotoInputTest : public AppModelTest {
 protected:
   void SetUp() override {

@@ -1,0 +1,44 @@
+#pragma once
+// What the student watches while a timetable photo is read: the picture with the
+// reading overlay (a week preview in its place once the week is being built), the four
+// steps with the current one marked, and how many classes were found. It only mirrors
+// the scan controller's `phase` and `found`; callers build it again when they change.
+// The timetable scan sheet shows it at the sheet sizes, the onboarding flow's timetable
+// step with `large`.
+//
+//   ScanLoaderView(photo, controller->phase.get(), controller->found.get(), false, scanStepTexts())
+
+#include <string>
+#include <vector>
+
+#include "model/class_item.h"
+#include "platform/graphics/geometry.h"
+#include "platform/image/image.h"
+#include "platform/ui/view/views.h"
+#include "screens/14-photo-input/scan_controller.h"
+
+namespace quorvel {
+
+// "Uploading your photo", "Reading your timetable", "Checking every class", "Building your week".
+const std::vector<std::string>& scanStepTexts();
+
+View ScanLoaderView(ImageRef photo, ScanPhase phase, std::vector<ClassItem> found, bool large,
+                    std::vector<std::string> steps);
+
+// The picture card's size for the phase: the picture's proportion (at least 0.2) fitted
+// into the phase's box.
+Size scanPhotoSize(const Image& photo, ScanPhase phase, bool large);
+
+// What the week preview spans: Monday to Friday at least, and whole hours around the classes.
+struct MiniWeekSpan {
+  int dayCount = 5;
+  int firstHour = 8;
+  int lastHour = 18;
+  friend bool operator==(const MiniWeekSpan&, const MiniWeekSpan&) = default;
+};
+MiniWeekSpan miniWeekSpan(const std::vector<ClassItem>& classes);
+
+// "Reading your timetable. Checking every class, step 3 of 4."
+std::string scanLoaderAccessibilityLabel(const std::vector<std::string>& steps, ScanPhase phase);
+
+}  // namespace quorvel
