@@ -203,13 +203,7 @@ describe('the kit, menu and feed pages', () => {
 
   test('the Today banner opens the Student Kit, whose tile opens its detail sheet', async () => {
     const { page } = opened;
-    // FIXME: on a phone the cafeteria page lays out wider than the window and pushes the
-    // tab bar aside, so the way back to Today goes through a desktop-sized window.
-    await page.setViewportSize(desktop);
-    await page.waitForSelector('nav.sidebar');
     await openTab(page, 'today');
-    await page.setViewportSize(phone);
-    await page.waitForSelector('nav.tabbar');
     await page.getByText('Student Kit', { exact: true }).click();
     await shows(page, 'What is worth setting up when you arrive, and why.');
     assert.equal(await page.locator('[aria-label^="Partner: "], [aria-label^="Guide: "]').count(), 8);
@@ -218,9 +212,7 @@ describe('the kit, menu and feed pages', () => {
     await shows(page, 'Official source');
     await page.click('[aria-label="Students riding a yellow tram in Lisbon"] [aria-label="Close"]');
     await gone(page, 'Bring your ID and a proof of enrollment issued by your university');
-    // FIXME: on a phone the kit's rows of two lay out wider than the window, which puts the
-    // bar's Back button outside it; the click goes to the button itself.
-    await page.locator('[aria-label="Back"]').dispatchEvent('click');
+    await page.click('[aria-label="Back"]');
     await gone(page, 'What is worth setting up when you arrive, and why.');
   });
 });

@@ -10,6 +10,32 @@ const now = '2025-03-10T11:00:00Z';
 
 const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
 const noSidewaysOverflow = (page) => page.evaluate(() => document.scrollingElement.scrollWidth <= window.innerWidth);
+// The elements of the window's root that reach past its left or right edge, unless a box
+// inside the window clips them (a sideways scroller, a collapsed label): the page does not
+// scroll sideways, so such an element is cut off where the student cannot reach it. The boxes
+// as large as the window itself clip at its edges and excuse nothing.
+const outsideTheWindow = (page) => page.evaluate(() => {
+  const root = document.querySelector('#q-root');
+  const inside = ({ left, right }) => left >= -0.5 && right <= window.innerWidth + 0.5;
+  const isWindow = ({ left, top, width, height }) =>
+    Math.abs(left) < 0.5 && Math.abs(top) < 0.5 && Math.abs(width - window.innerWidth) < 0.5 && Math.abs(height - window.innerHeight) < 0.5;
+  const clipped = (element) => {
+    for (let box = element.parentElement; box && box !== root; box = box.parentElement) {
+      const rect = box.getBoundingClientRect();
+      if (getComputedStyle(box).overflowX !== 'visible' && inside(rect) && !isWindow(rect)) return true;
+    }
+    return false;
+  };
+  return [...root.querySelectorAll('*')]
+    .filter((element) => {
+      const rect = element.getBoundingClientRect();
+      return rect.width > 0 && !inside(rect) && !clipped(element);
+    })
+    .map((element) => {
+      const { left, width } = element.getBoundingClientRect();
+      return `${element.tagName.toLowerCase()}.${[...element.classList].join('.')} at ${Math.round(left)}, ${Math.round(width)} wide: ${element.textContent.slice(0, 40)}`;
+    });
+});
 // The boxes of the first leaf elements of the tab's page whose text is each of `texts` (as
 // written, whatever case the page shows them in); null for a text not shown.
 const boxesOf = (page, texts) => page.evaluate((wanted) => {
@@ -49,6 +75,7 @@ describe('the today screen', () => {
     await shows(page, '1h 30m free');
     await shows(page, '11:30 \u2013 13:00');
     assert.equal(await page.locator('text=09:45 \u2013 10:00').count(), 0);
+    assert.deepEqual(await outsideTheWindow(page), [], 'every element stays within the 390 px window');
   });
 
   test('a tap on a class row opens its editor, and the sheet closes again', async () => {
