@@ -70,6 +70,10 @@ Date SystemClock::now() const {
   return Date::fromUnixSeconds(std::chrono::duration<double>(sinceEpoch).count());
 }
 
+double SystemClock::elapsedSeconds() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 ScheduledWork SystemClock::schedule(double delaySeconds, std::function<void()> work) {
   auto state = std::make_shared<ScheduledWorkState>();
   auto timer = std::make_shared<boost::asio::steady_timer>(MainQueue::shared().context());
@@ -113,6 +117,8 @@ Date ManualClock::now() const {
   std::lock_guard lock(impl->mutex);
   return impl->now;
 }
+
+double ManualClock::elapsedSeconds() const { return now().secondsSinceReferenceDate; }
 
 ScheduledWork ManualClock::schedule(double delaySeconds, std::function<void()> work) {
   auto state = std::make_shared<ScheduledWorkState>();

@@ -35,6 +35,9 @@ public:
   virtual ~Clock() = default;
 
   virtual Date now() const = 0;
+  // Seconds from an arbitrary start on a clock that is never set or pinned: what a
+  // debounce measures, so a pinned instant cannot hold it shut.
+  virtual double elapsedSeconds() const = 0;
   // Runs `work` on the main queue once `delaySeconds` have passed. Safe to call from any thread.
   virtual ScheduledWork schedule(double delaySeconds, std::function<void()> work) = 0;
   // Suspends the calling task; cancelling the task ends the sleep with a cancellation.
@@ -49,6 +52,7 @@ public:
 class SystemClock final : public Clock {
 public:
   Date now() const override;
+  double elapsedSeconds() const override;
   ScheduledWork schedule(double delaySeconds, std::function<void()> work) override;
 };
 
@@ -60,6 +64,7 @@ public:
   explicit PinnedClock(Date pinned) : pinned(pinned) {}
 
   Date now() const override { return pinned; }
+  double elapsedSeconds() const override { return delays.elapsedSeconds(); }
   ScheduledWork schedule(double delaySeconds, std::function<void()> work) override {
     return delays.schedule(delaySeconds, std::move(work));
   }
@@ -77,6 +82,8 @@ public:
   ~ManualClock() override;
 
   Date now() const override;
+  // Moves with `advance` and `setNow`, as the instant does.
+  double elapsedSeconds() const override;
   ScheduledWork schedule(double delaySeconds, std::function<void()> work) override;
 
   void advance(double seconds);

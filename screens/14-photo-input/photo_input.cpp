@@ -45,7 +45,9 @@ struct Input {
   }
 
   void deliver(ImageRef picture) const {
-    const double now = Clock::shared().now().secondsSinceReferenceDate;
+    // Elapsed time, not the instant: under a pinned instant every picture after the
+    // first would count as a repeat.
+    const double now = Clock::shared().elapsedSeconds();
     if (now - lastDelivery.get() <= repeatSeconds) {
       photoLog().info("ignored a repeated delivery");
       return;

@@ -111,7 +111,9 @@ export async function startBackend() {
 
 // One device: a quorvel process on a home and keychain of its own.
 // `options`: `now` (ISO 8601, pins the app's clock), `signedInAs` (an e-mail address to
-// sign in with before the app starts), `yearOfData`, `systemVersion`.
+// sign in with before the app starts), `school` (the slug of a verified school the
+// signed-in user belongs to), `yearOfData`, `systemVersion`, `ownerPassword` (what the
+// page's owner password prompt is checked against, in place of the user's login).
 export async function startDevice(backend, options = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-device-'));
   const home = join(folder, 'home');
@@ -127,11 +129,13 @@ export async function startDevice(backend, options = {}) {
   const seed = ['--home', home];
   if (options.yearOfData) seed.push('--year-of-data');
   if (options.signedInAs) seed.push(...backendArgs, '--email', options.signedInAs, '--code', await backend.codeFor(options.signedInAs));
+  if (options.signedInAs && options.school) seed.push('--school', options.school);
   if (seed.length > 2) execFileSync(setting('QUORVEL_SEED_PROGRAM'), seed, { env, stdio: 'inherit' });
 
   const args = ['--home', home, ...backendArgs, '--port', '0'];
   if (options.now) args.push('--now', options.now);
   if (options.systemVersion) args.push('--system-version', String(options.systemVersion));
+  if (options.ownerPassword) args.push('--test-owner-password', options.ownerPassword);
   let app = null;
   const device = {
     home,
