@@ -83,10 +83,22 @@ TEST(PinnedClockTest, NowStaysWhileDelaysPassInRealTime) {
     ran = true;
     MainQueue::shared().stop();
   });
+  const double elapsedBefore = clock.elapsedSeconds();
   MainQueue::shared().run();
   EXPECT_TRUE(ran);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
   EXPECT_EQ(clock.now(), pinned);
+  // Elapsed time passes under the pinned instant, so a debounce still opens.
+  EXPECT_GE(clock.elapsedSeconds() - elapsedBefore, 0.05);
+}
+
+TEST(ManualClockTest, ElapsedTimeMovesWithTheInstant) {
+  ManualClock clock(Date::fromUnixSeconds(1741604400));
+  const double start = clock.elapsedSeconds();
+  clock.advance(1.5);
+  EXPECT_DOUBLE_EQ(clock.elapsedSeconds() - start, 1.5);
+  clock.setNow(clock.now() + 10);
+  EXPECT_DOUBLE_EQ(clock.elapsedSeconds() - start, 11.5);
 }
 
 }  // namespace

@@ -111,8 +111,8 @@ export async function startBackend() {
 
 // One device: a quorvel process on a home and keychain of its own.
 // `options`: `now` (ISO 8601, pins the app's clock), `signedInAs` (an e-mail address to
-// sign in with before the app starts), `school` (the slug of a verified school the
-// signed-in user belongs to), `yearOfData`, `systemVersion`, `ownerPassword` (what the
+// sign in with before the app starts), `school` (the slug of a school the signed-in
+// user has chosen and verified), `yearOfData`, `systemVersion`, `ownerPassword` (what the
 // page's owner password prompt is checked against, in place of the user's login).
 export async function startDevice(backend, options = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-device-'));
@@ -129,8 +129,13 @@ export async function startDevice(backend, options = {}) {
   const seed = ['--home', home];
   if (options.yearOfData) seed.push('--year-of-data');
   if (options.signedInAs) seed.push(...backendArgs, '--email', options.signedInAs, '--code', await backend.codeFor(options.signedInAs));
-  if (options.signedInAs && options.school) seed.push('--school', options.school);
   if (seed.length > 2) execFileSync(setting('QUORVEL_SEED_PROGRAM'), seed, { env, stdio: 'inherit' });
+  if (options.signedInAs && options.school) {
+    if (!/^[a-z-]+$/.test(options.school) || options.signedInAs.includes("'")) throw new Error('an unusable school or address');
+    // Chosen and verified as the backend keeps it; the app takes it from the profile when it starts.
+    await backend.rows(`update public.profiles set university_id = (select id from public.universities where slug = '${options.school}'),
+      university_verified_at = now() where id = (select id from auth.users where email = '${options.signedInAs}')`);
+  }
 
   const args = ['--home', home, ...backendArgs, '--port', '0'];
   if (options.now) args.push('--now', options.now);

@@ -1,17 +1,14 @@
 // Prepares a device's home before `quorvel` starts on it, for the end-to-end tests and
 // the start-up benchmark: a year of planner data, and a user signed in through the
-// app's own backend client with a code the caller took from the outbox, a member of a
-// verified school when one is named (the locker code needs a school that offers it).
+// app's own backend client with a code the caller took from the outbox.
 //
 //   quorvel-seed-device --home DIR [--year-of-data]
-//                       [--backend-url URL --publishable-key KEY --email ADDRESS --code CODE
-//                        [--school SLUG]]
+//                       [--backend-url URL --publishable-key KEY --email ADDRESS --code CODE]
 // Exits 0 once everything asked for is stored, 1 when the sign-in failed.
 
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "app/model/app_model.h"
@@ -76,18 +73,11 @@ void seedYearOfData(AppModel& model) {
   model.exams.setItems(exams);
 }
 
-Awaitable<void> signIn(std::shared_ptr<AppModel> model, std::string email, std::string code,
-                       std::optional<std::string> school, int& status) {
+Awaitable<void> signIn(std::shared_ptr<AppModel> model, std::string email, std::string code, int& status) {
   try {
     co_await model->auth.verifyCode(code, email);
     model->onboarding.setOwner(model->auth.userID().get());
     model->onboarding.setSession(true);
-    if (school) {
-      OnboardingState state = model->onboarding.state();
-      state.schoolSlug = *school;
-      state.schoolVerified = true;
-      model->onboarding.setState(state);
-    }
     status = 0;
   } catch (const std::exception& error) {
     std::cerr << "quorvel-seed-device: sign-in failed: " << error.what() << '\n';
@@ -126,9 +116,7 @@ int main(int argc, char** argv) {
     // The data goes in before the sign-in, so nothing of it is queued for the backend.
     if (yearOfData) seedYearOfData(*model);
     if (options.contains("--email")) {
-      std::optional<std::string> school;
-      if (options.contains("--school")) school = options["--school"];
-      Task signedIn = Task::start(signIn(model, options["--email"], options["--code"], std::move(school), status));
+      Task signedIn = Task::start(signIn(model, options["--email"], options["--code"], status));
       MainQueue::shared().run();
     }
   }
