@@ -150,6 +150,7 @@ describe('adding and showing the student card', () => {
   test('a locker code is added through the password prompt: a wrong password opens nothing, the right one the code field', async () => {
     await page.getByText('Add code', { exact: true }).click();
     await answerPrompt(page, 'Save your locker code', 'not the password');
+    await page.waitForTimeout(500);
     assert.equal(await page.getByText('Type the code of your locker.').count(), 0);
 
     await page.getByText('Add code', { exact: true }).click();
@@ -165,7 +166,7 @@ describe('adding and showing the student card', () => {
   test('revealed, the code shows for 20 s; a second home with an empty keychain reveals it from the backup and keeps it', async () => {
     await page.click(byLabel('Show locker code'));
     await answerPrompt(page, 'Show your locker code', ownerPassword);
-    await page.locator(byLabel('Locker code shown')).getByText('4711').waitFor();
+    await page.locator(byLabel('Locker code shown')).filter({ hasText: '4711' }).waitFor();
     const revealedAt = Date.now();
 
     // The second home's flow runs while the first one's reveal lasts.
@@ -180,7 +181,7 @@ describe('adding and showing the student card', () => {
     assert.equal(await second.locator(byLabel('Hidden')).count(), 0, 'this home knows of no code yet');
     await second.click(byLabel('Show locker code'));
     await answerPrompt(second, 'Show your locker code', ownerPassword);
-    await second.locator(byLabel('Locker code shown')).getByText('4711').waitFor();
+    await second.locator(byLabel('Locker code shown')).filter({ hasText: '4711' }).waitFor();
 
     // Still shown on the first home until its 20 s are up, then hidden.
     const shownFor = Date.now() - revealedAt;
@@ -195,7 +196,7 @@ describe('adding and showing the student card', () => {
     await second.click(byLabel('Hide locker code'));
     await second.click(byLabel('Show locker code'));
     await answerPrompt(second, 'Show your locker code', ownerPassword);
-    await second.locator(byLabel('Locker code shown')).getByText('4711').waitFor();
+    await second.locator(byLabel('Locker code shown')).filter({ hasText: '4711' }).waitFor();
   });
 
   test('removing the card asks for the owner password first', async () => {
