@@ -14,6 +14,7 @@
 #include "backend/backend_configuration.h"
 #include "platform/container/container.h"
 #include "platform/localauth/owner_password_prompt.h"
+#include "platform/localauth/test_password_authentication.h"
 #include "platform/notifications/notification_overlay.h"
 #include "platform/openurl/url_opener.h"
 #include "platform/url/url.h"
@@ -61,15 +62,22 @@ int main(int argc, char** argv) {
   delegate.didFinishLaunching();
   // The owner proves who they are in the page, before a secret of theirs is shown or changed.
   OwnerPasswordPrompt passwordPrompt;
-  PamAuthentication owner;
-  owner.passwordPrompt = [&passwordPrompt](AuthRequest request) { return passwordPrompt.ask(std::move(request)); };
+  const auto ask = [&passwordPrompt](AuthRequest request) { return passwordPrompt.ask(std::move(request)); };
+  PamAuthentication pam;
+  pam.passwordPrompt = ask;
+  std::optional<TestPasswordAuthentication> testOwner;
+  if (settings.testOwnerPassword) {
+    testOwner.emplace(*settings.testOwnerPassword);
+    testOwner->passwordPrompt = ask;
+  }
+  DeviceOwnerAuthentication* owner = testOwner ? static_cast<DeviceOwnerAuthentication*>(&*testOwner) : &pam;
   WebHost host(
-      [shown = model.get(), &passwordPrompt, &owner](ViewContext&) {
+      [shown = model.get(), &passwordPrompt, owner](ViewContext&) {
         View window = views::ZStack(Alignment::top(),
                                     {QuorvelWindow(), NotificationOverlay(UserNotificationCenter::current())});
         return passwordPrompt.presented(std::move(window))
             .environment<AppModelKey>(shown)
-            .environment<OwnerAuthenticationKey>(&owner);
+            .environment<OwnerAuthenticationKey>(owner);
       },
                {.webRoot = QUORVEL_WEB_ROOT,
                 .port = settings.port,

@@ -41,6 +41,7 @@ std::variant<QuorvelSettings, std::string> parseQuorvelSettings(const std::vecto
          settings.pinnedNow = iso8601::parsePlain(value);
          return settings.pinnedNow.has_value();
        }},
+      {"--test-owner-password", [&](const std::string& value) { settings.testOwnerPassword = value; return !value.empty(); }},
   };
   for (std::size_t index = 0; index < arguments.size(); index += 2) {
     const auto option = options.find(arguments[index]);

@@ -156,7 +156,9 @@ export async function startBackend(options = {}) {
 
 // One device: a quorvel process on a home and keychain of its own.
 // `options`: `now` (ISO 8601, pins the app's clock), `signedInAs` (an e-mail address to
-// sign in with before the app starts), `yearOfData`, `systemVersion`.
+// sign in with before the app starts), `school` (the slug of a school the signed-in
+// user has chosen and verified), `yearOfData`, `systemVersion`, `ownerPassword` (what the
+// page's owner password prompt is checked against, in place of the user's login).
 export async function startDevice(backend, options = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-device-'));
   const home = join(folder, 'home');
@@ -174,10 +176,17 @@ export async function startDevice(backend, options = {}) {
   if (options.yearOfData) seed.push('--year-of-data', ...(options.now ? ['--now', options.now] : []));
   if (options.signedInAs) seed.push(...backendArgs, '--email', options.signedInAs, '--code', await backend.codeFor(options.signedInAs));
   if (seed.length > 2) execFileSync(setting('QUORVEL_SEED_PROGRAM'), seed, { env, stdio: 'inherit' });
+  if (options.signedInAs && options.school) {
+    if (!/^[a-z-]+$/.test(options.school) || options.signedInAs.includes("'")) throw new Error('an unusable school or address');
+    // Chosen and verified as the backend keeps it; the app takes it from the profile when it starts.
+    await backend.rows(`update public.profiles set university_id = (select id from public.universities where slug = '${options.school}'),
+      university_verified_at = now() where id = (select id from auth.users where email = '${options.signedInAs}')`);
+  }
 
   const args = ['--home', home, ...backendArgs, '--port', '0'];
   if (options.now) args.push('--now', options.now);
   if (options.systemVersion) args.push('--system-version', String(options.systemVersion));
+  if (options.ownerPassword) args.push('--test-owner-password', options.ownerPassword);
   let app = null;
   const device = {
     home,

@@ -1,10 +1,12 @@
 // The student card in headless Chromium against the real quorvel and backend: a drawn
 // photo of a card added through the loader and the corner editor, read into the name
-// and number, uploaded to the backend's `cards` bucket, then presented and its number
-// copied.
+// and number, a back added, both uploaded to the backend's `cards` bucket, then flipped,
+// presented and its number copied; the locker code behind the page's password prompt
+// (checked against the test's owner password), restored on a second home from the
+// account's backup; the card removed only after the owner authenticated.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -12,6 +14,10 @@ import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 
 const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
+const student = 'lin@example.com';
+const ownerPassword = 'owner-pass-7';
+// A school that offers the locker.
+const deviceOptions = { signedInAs: student, school: 'iscte', ownerPassword, now };
 const byLabel = (label) => `[aria-label="${label}"]`;
 // The box of an element once it has stopped moving.
 async function settledBox(element) {
@@ -33,11 +39,15 @@ describe('adding and showing the student card', () => {
   let opened;
   let page;
   let photos;
+  // The second home, with an empty keychain.
+  let other;
+  let otherOpened;
   before(async () => {
     photos = mkdtempSync(join(tmpdir(), 'quorvel-card-photos-'));
     execFileSync(process.env.QUORVEL_DRAW_CARD_PROGRAM, [join(photos, 'front.jpg')]);
+    copyFileSync(join(photos, 'front.jpg'), join(photos, 'back.jpg'));
     backend = await startBackend();
-    device = await startDevice(backend, { signedInAs: 'lin@example.com', now });
+    device = await startDevice(backend, deviceOptions);
     opened = await openDevice(device, desktop);
     page = opened.page;
     await opened.browser.context.grantPermissions(['clipboard-read', 'clipboard-write']);
@@ -45,6 +55,8 @@ describe('adding and showing the student card', () => {
     await shows(page, 'Add your student card');
   });
   after(async () => {
+    await otherOpened?.browser.stop();
+    await other?.dispose();
     await opened?.browser.stop();
     await device?.dispose();
     await backend?.stop();
@@ -52,10 +64,23 @@ describe('adding and showing the student card', () => {
   });
 
   // Chooses the drawn photo in the file dialog that `button` opens.
-  async function choosePhoto(button, file) {
-    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText(button, { exact: true }).click()]);
+  async function choosePhoto(button, file, on = page) {
+    const [chooser] = await Promise.all([on.waitForEvent('filechooser'), on.getByText(button, { exact: true }).click()]);
     await chooser.setFiles(join(photos, file));
   }
+  // Answers the page's owner password prompt titled `reason`: OK with `password`, or Cancel.
+  async function answerPrompt(on, reason, password) {
+    const prompt = on.locator('[role="alertdialog"]').filter({ hasText: reason });
+    await prompt.waitFor();
+    if (password === null) {
+      await prompt.getByText('Cancel', { exact: true }).click();
+    } else {
+      await prompt.locator('input').fill(password);
+      await prompt.getByText('OK', { exact: true }).click();
+    }
+    await prompt.waitFor({ state: 'detached' });
+  }
+  const lockerRows = () => backend.rows('select code from public.locker_codes');
 
   test('a photo goes through the loader to its found corners, one corner is dragged with the loupe, and "Use photo" reads the card', async () => {
     await choosePhoto('Choose a picture…', 'front.jpg');
@@ -90,7 +115,9 @@ describe('adding and showing the student card', () => {
 
     await page.getByText('Use photo', { exact: true }).click();
     await page.getByText('Add the back').waitFor();
-    await page.getByText('Skip', { exact: true }).click();
+    await choosePhoto('Choose a picture…', 'back.jpg');
+    await page.locator(byLabel('Card back preview')).waitFor();
+    await page.getByText('Use photo', { exact: true }).click();
 
     // The name and number read from the card fill the details.
     const values = () => page.$$eval('.tab-page input', (inputs) => inputs.map((input) => input.value));
@@ -99,12 +126,16 @@ describe('adding and showing the student card', () => {
     assert.equal(await page.locator(`${byLabel('Student number')} input`).inputValue(), '20231234');
 
     const objects = () => backend.rows("select name from storage.objects where bucket_id = 'cards' order by name");
-    for (let tries = 0; tries < 100 && (await objects()).length < 1; tries += 1) await page.waitForTimeout(100);
-    assert.equal((await objects()).length, 1);
+    for (let tries = 0; tries < 100 && (await objects()).length < 2; tries += 1) await page.waitForTimeout(100);
+    assert.equal((await objects()).length, 2, 'the front and the back were uploaded');
   });
 
-  test('the card is presented full screen, and its number is copied', async () => {
-    await page.getByText('Front only').waitFor();
+  test('the card flips to its back, is presented full screen, and its number is copied', async () => {
+    await page.getByText('Click the card to flip').waitFor();
+    await page.click(byLabel('Student card, front'));
+    await page.locator(byLabel('Student card, back')).waitFor();
+    await page.click(byLabel('Student card, back'));
+    await page.locator(byLabel('Student card, front')).waitFor();
     await page.getByText('Present', { exact: true }).click();
     const presented = page.locator(byLabel('Student card, presentation mode'));
     await presented.waitFor();
@@ -114,5 +145,74 @@ describe('adding and showing the student card', () => {
     await page.click(byLabel('Copy student number'));
     await shows(page, 'Copied');
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '20231234');
+  });
+
+  test('a locker code is added through the password prompt: a wrong password opens nothing, the right one the code field', async () => {
+    await page.getByText('Add code', { exact: true }).click();
+    await answerPrompt(page, 'Save your locker code', 'not the password');
+    await page.waitForTimeout(500);
+    assert.equal(await page.getByText('Type the code of your locker.').count(), 0);
+
+    await page.getByText('Add code', { exact: true }).click();
+    await answerPrompt(page, 'Save your locker code', ownerPassword);
+    const field = page.locator('[role="alertdialog"]').filter({ hasText: 'Type the code of your locker.' });
+    await field.locator('input').fill('4711');
+    await field.getByText('Save', { exact: true }).click();
+    await shows(page, 'Locker code saved');
+    await page.locator(byLabel('Hidden')).waitFor();
+    assert.deepEqual(await lockerRows(), [['4711']], 'the code was backed up to the account');
+  });
+
+  test('revealed, the code shows for 20 s; a second home with an empty keychain reveals it from the backup and keeps it', async () => {
+    await page.click(byLabel('Show locker code'));
+    await answerPrompt(page, 'Show your locker code', ownerPassword);
+    await page.locator(byLabel('Locker code shown')).filter({ hasText: '4711' }).waitFor();
+    const revealedAt = Date.now();
+
+    // The second home's flow runs while the first one's reveal lasts.
+    other = await startDevice(backend, deviceOptions);
+    otherOpened = await openDevice(other, desktop);
+    const second = otherOpened.page;
+    await second.click('nav [role="tab"][data-value="card"]');
+    await choosePhoto('Choose a picture…', 'front.jpg', second);
+    await second.getByText('Use photo', { exact: true }).click();
+    await second.getByText('Skip', { exact: true }).click();
+    await second.locator(byLabel('Show locker code')).waitFor();
+    assert.equal(await second.locator(byLabel('Hidden')).count(), 0, 'this home knows of no code yet');
+    await second.click(byLabel('Show locker code'));
+    await answerPrompt(second, 'Show your locker code', ownerPassword);
+    await second.locator(byLabel('Locker code shown')).filter({ hasText: '4711' }).waitFor();
+
+    // Still shown on the first home until its 20 s are up, then hidden.
+    const shownFor = Date.now() - revealedAt;
+    if (shownFor < 19000) assert.equal(await page.locator(byLabel('Locker code shown')).count(), 1, `hidden after ${shownFor} ms`);
+    await page.locator(byLabel('Locker code shown')).waitFor({ state: 'detached', timeout: 30000 });
+    const hiddenAfter = Date.now() - revealedAt;
+    assert.ok(hiddenAfter >= 19000 && hiddenAfter <= 25000, `the code was hidden after ${hiddenAfter} ms`);
+    await page.locator(byLabel('Hidden')).waitFor();
+
+    // The second home stored it: with the backup gone, it still reveals it.
+    await backend.rows('delete from public.locker_codes');
+    await second.click(byLabel('Hide locker code'));
+    await second.click(byLabel('Show locker code'));
+    await answerPrompt(second, 'Show your locker code', ownerPassword);
+    await second.locator(byLabel('Locker code shown')).filter({ hasText: '4711' }).waitFor();
+  });
+
+  test('removing the card asks for the owner password first', async () => {
+    const removeCard = async () => {
+      await page.getByText('Remove card', { exact: true }).click();
+      const question = page.locator('.dialog[role="dialog"]').filter({ hasText: 'Remove card?' });
+      await question.waitFor();
+      await question.getByText('Remove card', { exact: true }).click();
+    };
+    await removeCard();
+    await answerPrompt(page, 'Remove your student card', null);
+    assert.equal(await page.locator(byLabel('Student card, front')).count(), 1, 'a cancelled prompt keeps the card');
+
+    await removeCard();
+    await answerPrompt(page, 'Remove your student card', ownerPassword);
+    await shows(page, 'Add your student card');
+    assert.equal(await page.locator(byLabel('Student card, front')).count(), 0);
   });
 });
