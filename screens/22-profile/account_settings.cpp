@@ -1,6 +1,7 @@
 #include "screens/22-profile/account_settings.h"
 
 #include "platform/bundle/bundle.h"
+#include "screens/21-onboarding/school_logo.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/row_divider.h"
 #include "ui/theme/legal_page.h"
@@ -44,7 +45,7 @@ View schoolRow(AppModel& model) {
   if (!school) {
     content.push_back(Text("Not set").foregroundStyle(Theme::mutedColor()));
   } else {
-    // FIXME: the school's logo (24 points) goes before the name once the onboarding's `SchoolLogo` exists.
+    content.push_back(SchoolLogo(school, 24));
     content.push_back(Text(school->name).foregroundStyle(Theme::mutedColor()).lineLimit(1));
     if (state.schoolVerified.value_or(false))
       content.push_back(views::Image("checkmark.seal.fill").foregroundStyle(Theme::shared().accentColor()).accessibilityLabel("Verified"));

@@ -1,7 +1,8 @@
 // The onboarding in headless Chromium against the real quorvel and backend, on a device
 // nobody signed in on: a new student from the welcome page to the shell, with the code
 // read from the outbox; a wrong code and the resend countdown; a reload mid-flow; and
-// the finished account on a fresh home.
+// the school sheet from the profile (a school address verified with the mailed code, an
+// address at another domain, a school request); and the finished account on a fresh home.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
@@ -98,6 +99,46 @@ describe('the onboarding', () => {
       "select o.study, o.source, o.skipped::text from public.onboarding_answers o join auth.users a on a.id = o.user_id where a.email = :'email'",
       { email: address });
     assert.deepEqual([study, source, skipped], ['Master', 'A friend', 'false']);
+  });
+
+  test('the profile\'s School row, with the school\'s logo, opens the school sheet, which refuses an address at another domain', async () => {
+    const { page } = opened;
+    await page.click('nav [role="tab"][data-value="profile"]');
+    await shows(page, 'Sign out');
+    // The row reads "School", the logo (the initials, as no picture ships for it), the name.
+    await page.locator('button', { hasText: /^\s*School\s*NS\s*Nova SBE/ }).first().click();
+    await shows(page, 'Confirm an address at Nova SBE');
+    await field(page, 'School email').fill('ada@example.org');
+    await button(page, 'Send code').click();
+    await shows(page, 'That address does not belong to your school. Use one that ends in @novasbe.pt.');
+  });
+
+  test('a school address is verified with the code from the outbox', async () => {
+    const { page } = opened;
+    const schoolAddress = 'ada.lovelace@novasbe.pt';
+    await field(page, 'School email').fill(schoolAddress);
+    await button(page, 'Send code').click();
+    await shows(page, `We sent a 6 digit code to ${schoolAddress}.`);
+    await field(page, '6 digit code').fill(backend.mailedCode(schoolAddress));
+    await shows(page, 'An address at Nova SBE is linked to your account.');
+    const [[verified, linked]] = backend.sql(
+      "select (p.university_verified_at is not null)::text, (select v.email from public.verified_school_emails v where v.user_id = p.id) from public.profiles p join auth.users a on a.id = p.id where a.email = :'email'",
+      { email: address });
+    assert.deepEqual([verified, linked], ['true', schoolAddress]);
+  });
+
+  test('a school that is not listed is requested, and the sheet goes on without a school', async () => {
+    const { page } = opened;
+    await button(page, 'Change school').click();
+    await page.getByText("My school isn't listed").click();
+    await shows(page, 'Tell us which one is missing and we will add it.');
+    await field(page, 'School name').fill(' Escola de Música ');
+    await button(page, 'Send and continue').click();
+    await shows(page, 'No school selected');
+    const requests = backend.sql(
+      "select r.name from public.school_requests r join auth.users a on a.id = r.user_id where a.email = :'email'",
+      { email: address });
+    assert.deepEqual(requests, [['Escola de Música']]);
   });
 
   test('the finished account signing in on a fresh home goes straight to the shell', async () => {
