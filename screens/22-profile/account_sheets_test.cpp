@@ -201,7 +201,7 @@ protected:
 };
 
 TEST_F(AboutYouSheetTest, SavingCommitsTheAnswersAndDerivesTheEuroAreaFlag) {
-  const std::pair<std::string, bool> cases[] = {{"Portugal", false}, {"Brazil", true}, {"Croatia", false}};
+  const std::pair<std::string, bool> cases[] = {{"Portugal", false}, {"Croatia", false}, {"Brazil", true}};
   for (const auto& [country, outside] : cases) {
     saveCountry(country);
     EXPECT_EQ(model->onboarding.state().about.country, country);
