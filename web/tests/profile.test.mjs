@@ -146,6 +146,7 @@ describe('the profile tab', () => {
     await gone(page, 'Before every class.');
     await setSwitch(page, 'Class reminders', true);
     await shows(page, 'Stay on top of your classes');
+    assert.equal(await switchTitled(page, 'Class reminders').isChecked(), false, 'nothing changes before the answer');
     await page.getByRole('button', { name: 'Continue' }).click();
     await page.getByRole('button', { name: 'Allow', exact: true }).click();
     await gone(page, 'Stay on top of your classes');
