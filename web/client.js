@@ -16,7 +16,7 @@
   let socket = null;
   let sequence = 0;
   let acknowledged = 0;
-  // The newest input sequence sent per field; a frame older than it must not overwrite the field.
+  // The newest input sequence sent per field or switch; a frame older than it must not overwrite it.
   const pendingInput = new Map();
   const pings = [];
   let composing = false;
@@ -229,8 +229,11 @@
   const caretFixes = [];
   // Fields typed into whose value the host has not answered yet.
   const typedFields = new Set();
-  function holdsTypedField(element) {
+  // Switches flipped in the page whose new state the host has not answered yet.
+  const flippedSwitches = new Set();
+  function holdsPageValue(element) {
     for (const field of typedFields) if (element.contains(field)) return true;
+    for (const toggle of flippedSwitches) if (element.contains(toggle)) return true;
     return false;
   }
   function reconcileField(from, to) {
@@ -249,6 +252,17 @@
     }
   }
 
+  // A switch's live state is not its attribute either: once the host has answered the flip, the
+  // switch shows what the host drew, also when the host kept it as it was.
+  function reconcileSwitch(from, to) {
+    if ((pendingInput.get(idOf(from)) || 0) > acknowledged) {
+      to.checked = from.checked;
+      return;
+    }
+    flippedSwitches.delete(from);
+    from.checked = to.hasAttribute('checked');
+  }
+
   const morphOptions = {
     getNodeKey(node) {
       return node.nodeType === 1 ? node.getAttribute('data-id') || undefined : undefined;
@@ -259,8 +273,9 @@
         reconcileField(from, to);
         return true;
       }
-      // Equal markup needs no patch, unless it holds a field whose live value went its own way.
-      if (from.isEqualNode(to) && !holdsTypedField(from)) return false;
+      if (from.matches('.tg input')) reconcileSwitch(from, to);
+      // Equal markup needs no patch, unless it holds a field or switch whose live value went its own way.
+      if (from.isEqualNode(to) && !holdsPageValue(from)) return false;
       if (from.classList.contains('menu-pop')) {
         to.hidden = from.hidden;
         to.style.cssText = from.style.cssText;
@@ -810,7 +825,10 @@
   });
   document.addEventListener('change', (event) => {
     const element = event.target;
-    if (element.matches('.tg input')) send({ type: 'toggle', id: idOf(element), flag: element.checked });
+    if (element.matches('.tg input')) {
+      flippedSwitches.add(element);
+      pendingInput.set(idOf(element), send({ type: 'toggle', id: idOf(element), flag: element.checked }));
+    }
     else if (element.matches('select.pk-select, .dp input')) send({ type: 'select', id: idOf(element), value: element.value });
     else if (element.matches('input.importer')) sendFiles(idOf(element), element.files);
   });

@@ -12,7 +12,10 @@ using namespace views;
 
 constexpr double cornerRadius = 26;
 
-View edge(Fill fill) { return RoundedRectangle(cornerRadius).strokeBorder(std::move(fill), {.width = 1}); }
+// The edge lies over the whole panel; it only draws, so the controls under it keep their touches.
+View edge(Fill fill) {
+  return RoundedRectangle(cornerRadius).strokeBorder(std::move(fill), {.width = 1}).allowsHitTesting(false);
+}
 
 }  // namespace
 

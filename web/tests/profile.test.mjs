@@ -3,7 +3,7 @@
 // switches, a new photo through the crop editor, deleting the timetable, signing out
 // and deleting the account.
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync, existsSync, statSync } from 'node:fs';
+import { readFileSync, existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
@@ -24,7 +24,9 @@ const openProfile = async (page) => {
 // The colour the "Edit" button's title is drawn in: the accent.
 const accentOfEdit = (page) => page.locator('button', { hasText: /^Edit$/ }).first()
   .evaluate((button) => getComputedStyle(button.querySelector('.t') ?? button).color);
-const pageScheme = (page) => page.$eval('[data-scheme]', (root) => root.dataset.scheme);
+// The scheme the tab is drawn in: the page root keeps the device's, the app's choice sits inside it.
+const pageScheme = (page) => page.getByRole('button', { name: 'Sign out' })
+  .evaluate((button) => button.closest('[data-scheme]').dataset.scheme);
 
 // Waits until `read` gives something `accepts` takes, and returns it.
 async function eventually(read, accepts, what) {
@@ -37,20 +39,14 @@ async function eventually(read, accepts, what) {
   }
 }
 
-// Every file under `folder`, with its path.
-function filesUnder(folder) {
-  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
-    const path = join(folder, entry.name);
-    return entry.isDirectory() ? filesUnder(path) : [path];
-  });
-}
-
-// A value of the device's shared defaults suite, where the widgets read the theme keys;
-// each entry is stored as { kind: value }.
+// The values of the device's shared defaults suite, where the widgets read the theme keys:
+// the file named after the app group, each entry stored as { kind: value }.
 function sharedSuite(home) {
-  const suite = filesUnder(join(home, 'defaults')).find((path) => readFileSync(path, 'utf8').includes('quorvel.profile.v1'));
-  const entries = suite ? JSON.parse(readFileSync(suite, 'utf8')) : {};
-  return Object.fromEntries(Object.entries(entries).map(([key, entry]) => [key, entry && typeof entry === 'object' ? Object.values(entry)[0] : entry]));
+  const group = process.env.QUORVEL_APP_GROUP;
+  if (!group) throw new Error('QUORVEL_APP_GROUP is not set; the test runs under ctest');
+  const suite = join(home, 'defaults', `${group}.json`);
+  const entries = existsSync(suite) ? JSON.parse(readFileSync(suite, 'utf8')) : {};
+  return Object.fromEntries(Object.entries(entries).map(([key, entry]) => [key, Object.values(entry)[0]]));
 }
 
 // A 1600 × 1200 picture in three stripes (blue, red, green), as a 24-bit BMP.
@@ -126,7 +122,9 @@ describe('the profile tab', () => {
     await eventually(() => accentOfEdit(page), (colour) => colour === 'rgb(93, 179, 138)', 'the sage accent');
     assert.notEqual(coral, 'rgb(93, 179, 138)');
     await page.click('[aria-label="High contrast"]');
-    const contrast = await eventually(() => accentOfEdit(page), (colour) => colour !== 'rgb(93, 179, 138)', 'the palette accent');
+    // A title being redrawn has no colour yet; the palette's accent is a drawn one other than sage.
+    const contrast = await eventually(() => accentOfEdit(page), (colour) => colour.startsWith('rgb') && colour !== 'rgb(93, 179, 138)',
+      'the palette accent');
     await eventually(() => sharedSuite(device.home)['quorvel.colorTheme.v1'], (value) => value === 'highContrast', 'the stored colour theme');
     await shows(page, 'The High contrast theme sets its own accent');
 
@@ -148,6 +146,7 @@ describe('the profile tab', () => {
     await gone(page, 'Before every class.');
     await setSwitch(page, 'Class reminders', true);
     await shows(page, 'Stay on top of your classes');
+    assert.equal(await switchTitled(page, 'Class reminders').isChecked(), false, 'nothing changes before the answer');
     await page.getByRole('button', { name: 'Continue' }).click();
     await page.getByRole('button', { name: 'Allow', exact: true }).click();
     await gone(page, 'Stay on top of your classes');
@@ -192,6 +191,8 @@ describe('the profile tab', () => {
     await page.getByRole('button', { name: 'Choose' }).click();
     await gone(page, 'Move and scale');
     await shows(page, 'Change photo');
+    // The seeded account has no name yet, and Save needs one.
+    await page.getByRole('textbox', { name: 'Name' }).fill('Ada Lovelace');
     await page.getByRole('button', { name: 'Save' }).click();
     await gone(page, 'Change photo');
 
@@ -204,7 +205,8 @@ describe('the profile tab', () => {
 
     await page.reload();
     await openProfile(page);
-    await page.waitForSelector('#profile-avatar img, [id$="profile-avatar"] img');
+    // A view's identity reaches the page as a step of its element's data-id.
+    await page.waitForSelector('[data-id*="#profile-avatar"] img');
   });
 
   test('deleting the schedule empties the timetable here and in the account', async () => {

@@ -154,8 +154,8 @@ ViewSession::Outcome ViewSession::handle(const UiEvent& event) {
   auto found = resolved.byPath.find(event.target);
   if (found == resolved.byPath.end()) return refused("no view with id \"" + event.target + "\" is on screen");
   Outcome outcome = dispatch(event, *found->second);
-  // The page must learn what became of its text, even when the setter kept nothing of it.
-  if (outcome.accepted && event.kind == UiEventKind::input) {
+  // The page must learn what became of its text or switch, even when the setter kept nothing of it.
+  if (outcome.accepted && (event.kind == UiEventKind::input || event.kind == UiEventKind::toggle)) {
     mustSendPage = true;
     invalidate();
   }
