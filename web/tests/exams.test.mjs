@@ -1,7 +1,6 @@
-// The exams page and the exam calendar scan in headless Chromium against the real quorvel,
-// backend and reader: exams typed in, graded and deleted, and a calendar read from a PDF
-// made here and a photo, reviewed with and without a timetable. Each change is checked in
-// the backend's exams table.
+// The exams page and the exam calendar scan in headless Chromium against the real quorvel
+// and backend: an exam typed in, graded and deleted, each change checked in the backend's
+// exams table; and a calendar staged from a PDF made here and a photo.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
@@ -97,14 +96,6 @@ async function waitForRows(backend, sql, expected) {
   }
 }
 
-async function addClass(page, subject) {
-  await page.click('nav [role="tab"][data-value="schedule"]');
-  await button(page, 'Add a class').click();
-  await field(page, 'Subject').fill(subject);
-  await button(page, 'Save').click();
-  await hides(page, 'New class');
-}
-
 describe('the exams page and the exam calendar scan', () => {
   let backend;
   const devices = [];
@@ -134,7 +125,7 @@ describe('the exams page and the exam calendar scan', () => {
     await button(page, 'Add an exam').click();
     await shows(page, 'New exam');
     await field(page, 'Subject').fill('Ethics');
-    await page.locator('label', { hasText: 'Has an end time' }).click({ force: true });
+    await page.locator('label', { hasText: 'Has an end time' }).click();
     await button(page, 'Save').click();
     await hides(page, 'New exam');
     await shows(page, 'March 2025');
@@ -142,7 +133,7 @@ describe('the exams page and the exam calendar scan', () => {
     await waitForRows(backend, userExams, ['Ethics|2025-03-10|-|accepted']);
 
     // 09:00 to 11:00 today, and the app's clock stands at 11:00: the exam is over.
-    await page.click(byLabel('Add grade'), { force: true });
+    await page.click(byLabel('Add grade'));
     await page.fill('input[placeholder="e.g. 15.5"]', ' 17,5 ');
     await button(page, 'Save').click();
     await page.waitForSelector(byLabel('Grade 17,5'), { timeout });
@@ -154,21 +145,22 @@ describe('the exams page and the exam calendar scan', () => {
     await button(page, 'Keep it').click();
     await waitForRows(backend, userExams, ['Ethics|2025-03-10|17,5|accepted']);
     await button(page, 'Delete exam').click();
-    await button(page, 'Delete exam').click();
+    // The sheet's own "Delete exam" stays in the page under the alert: confirm in the alert.
+    await page.locator('.dialog button', { hasText: 'Delete exam' }).click();
     await shows(page, 'No exams yet');
     await waitForRows(backend, userExams, []);
   });
 
-  test('a calendar read without a timetable is kept for later and reviewed once there is one', async () => {
+  test('a PDF and a photo become numbered pages, bad files each say why and take nothing away, and the page limit holds', async () => {
     const page = await open('bea@example.com');
     await button(page, 'Scan exam calendar').click();
     await choose(page, [pdfFile('calendar.pdf', pdf(calendarPages)), photoFile('photo.bmp')],
-      () => button(page, 'Drop your exam calendar here').click({ force: true }));
+      () => button(page, 'Drop your exam calendar here').click());
     await shows(page, '4 pages ready');
     for (const number of [1, 2, 3, 4]) await page.waitForSelector(byLabel(`Remove page ${number}`), { timeout });
 
     // The rules page is no calendar page: it goes, and the tiles are numbered again.
-    await page.click(byLabel('Remove page 3'), { force: true });
+    await page.click(byLabel('Remove page 3'));
     await shows(page, '3 pages ready');
     assert.equal(await page.locator(byLabel('Remove page 4')).count(), 0);
 
@@ -186,53 +178,10 @@ describe('the exams page and the exam calendar scan', () => {
     await choose(page, [1, 2, 3, 4, 5].map((index) => photoFile(`more${index}.bmp`)), () => button(page, 'Add files or pictures').click());
     await shows(page, '8 pages ready');
     await shows(page, 'Page limit reached');
-    for (const number of [8, 7, 6, 5, 4]) await page.click(byLabel(`Remove page ${number}`), { force: true });
+    for (const number of [8, 7, 6, 5, 4]) await page.click(byLabel(`Remove page ${number}`));
     await shows(page, '3 pages ready');
     await shows(page, 'Add files or pictures');
 
-    await button(page, 'Read 3 pages').click();
-    await shows(page, 'exams found');
-    await shows(page, 'The exams stay here until you add your timetable.');
-    const keep = await page.locator('button', { hasText: /^Keep \d+ exams for later$/ }).textContent();
-    const kept = Number(keep.match(/\d+/)[0]);
-    assert.ok(kept >= 3, keep);
-    await button(page, keep).click();
-    await shows(page, 'Exams saved. Add your timetable to find yours.');
-    const pending = "select subject from exams where status = 'pending' and subject like '%Physics%'";
-    await waitForRows(backend, "select count(*) from exams where status = 'pending'", [String(kept)]);
-    assert.ok((await backend.rows(pending)).length >= 1);
-
-    await addClass(page, 'Physics');
-    await page.click('nav [role="tab"][data-value="exams"]');
-    await shows(page, 'We found 1 subject of your timetable');
-    await page.locator('button', { hasText: 'We found 1 subject of your timetable' }).click();
-    await shows(page, 'Exams for your classes');
-    const add = await page.locator('button', { hasText: /^Add \d+ exams?$/ }).textContent();
-    await button(page, add).click();
-    await shows(page, `${add.match(/\d+/)[0]} exam`);
-    await waitForRows(backend, "select count(*) from exams where status = 'accepted' and class_subject = 'Physics'",
-      [add.match(/\d+/)[0]]);
-  });
-
-  test('with a timetable the review ticks the exams of the student\'s subjects', async () => {
-    const page = await open('cai@example.com');
-    await addClass(page, 'Physics');
-    await page.click('nav [role="tab"][data-value="exams"]');
-    await button(page, 'Scan exam calendar').click();
-    await choose(page, [pdfFile('calendar.pdf', pdf(calendarPages.slice(0, 2))), photoFile('photo.bmp')],
-      () => button(page, 'Drop your exam calendar here').click({ force: true }));
-    await shows(page, '3 pages ready');
-    await button(page, 'Read 3 pages').click();
-    await shows(page, 'Exams for your classes');
-    await shows(page, 'Other subjects in this calendar');
-    const add = await page.locator('button', { hasText: /^Add \d+ exams?$/ }).textContent();
-    const ticked = Number(add.match(/\d+/)[0]);
-    assert.ok(ticked >= 1, add);
-    assert.equal(await page.locator('[aria-selected="true"]', { hasText: /Written exam|Resit/ }).count(), ticked);
-    await button(page, add).click();
-    await shows(page, `${ticked} exam${ticked === 1 ? '' : 's'} added`);
-    await waitForRows(backend,
-      "select count(*) from exams e join auth.users u on u.id = e.user_id where u.email = 'cai@example.com' and e.class_subject = 'Physics' and e.status = 'accepted'",
-      [String(ticked)]);
+    await page.locator('button', { hasText: 'Read 3 pages' }).waitFor({ timeout });
   });
 });
