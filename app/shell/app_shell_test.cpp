@@ -42,8 +42,8 @@ TEST_F(AppShellTest, ClickingATabSelectsItThroughTheModelAndShowsItsScreen) {
   EXPECT_TRUE(shell.shows("What is worth setting up when you arrive, and why."));
   clickTab(shell, "exams");
   EXPECT_EQ(model->tab.get(), AppTab::exams);
-  EXPECT_TRUE(shell.shows("MacExamsScreen"));
-  EXPECT_FALSE(shell.shows("FriendsScreen"));
+  EXPECT_TRUE(shell.shows("No exams yet"));
+  EXPECT_FALSE(shell.shows("Free together"));
   // Selecting a tab closes the Student Kit page.
   EXPECT_FALSE(shell.shows("What is worth setting up when you arrive, and why."));
   clickTab(shell, "card");

@@ -15,6 +15,7 @@ using Plain = AppSheet::Plain;
 struct RoutedSheet {
   AppSheet sheet;
   // A text the sheet's screen shows (a placeholder names its screen).
+  // None for the code sheets, which show only their spinner until the code lookup answers.
   const char* screen;
   std::optional<std::string> title;
 };
@@ -26,32 +27,32 @@ std::vector<RoutedSheet> everySheet() {
       {{AppSheet::EditClass{.item = physics}}, "Add another time", "Edit class"},
       {{AppSheet::Scan{}}, "Choose a picture…", "Scan a timetable"},
       {{AppSheet::Scan{.mode = ScanMode::replace}}, "Choose a picture…", "Scan a timetable"},
-      {{AppSheet::FriendCode{.code = "ABC"}}, "FriendCodeConfirmSheet", "Add friend"},
-      {{AppSheet::FriendDetail{.friendID = "NOBODY"}}, "FriendDetailSheet", "Friend"},
+      {{AppSheet::FriendCode{.code = "ABC"}}, nullptr, "Add friend"},
+      {{AppSheet::FriendDetail{.friendID = "NOBODY"}}, "Remove Friend", "Friend"},
       {{AppSheet::Invitation{.meetupID = "M"}}, "InvitationDetailSheet", "Invitation"},
       {{AppSheet::Meet{}}, "MeetInviteSheet", "Invite to meet"},
-      {{AppSheet::Classmates{.subject = "Physics"}}, "ClassmatesSheet", "Physics"},
+      {{AppSheet::Classmates{.subject = "Physics"}}, "Manage what you share", "Physics"},
       {{AppSheet::Classmates{.subject = "Physics", .window = EventWindow{.start = "10:00", .end = "11:00"}}},
-       "ClassmatesSheet", "Friends here"},
+       "None of your friends have this event in their calendar.", "Friends here"},
       {{AppSheet::Kit{.cardID = "airalo"}}, "Get online before you land", std::nullopt},
       {{AppSheet::ChangeDay{.item = physics}}, "Physics \u00B7 Monday, January 1", "Change this day"},
       {{AppSheet::Event{.isNew = true}}, "Note for yourself", "New event"},
       {{AppSheet::Event{}}, "Delete event", "Edit event"},
-      {{AppSheet::ScanExams{}}, "ScanExamsSheet", "Scan exam calendar"},
-      {{AppSheet::ScanExams{.entry = ExamScanEntry::reviewPending}}, "ScanExamsSheet", "Your exams"},
-      {{AppSheet::Exam{.isNew = true}}, "ExamSheet", "New exam"},
-      {{AppSheet::Exam{}}, "ExamSheet", "Exam"},
+      {{AppSheet::ScanExams{}}, "Choose PDFs or pictures", "Scan exam calendar"},
+      {{AppSheet::ScanExams{.entry = ExamScanEntry::reviewPending}}, "Keep 0 exams for later", "Your exams"},
+      {{AppSheet::Exam{.isNew = true}}, "When and where", "New exam"},
+      {{AppSheet::Exam{}}, "Delete exam", "Exam"},
       {{AppSheet::Occurrence{}}, "Monday, January 1", "Class"},
       {{AppSheet::Occurrence{.occurrence = Occurrence{.eventID = "E1"}}}, "Monday, January 1", "Event"},
-      {{Plain::invite}, "InviteSheet", "Invite a friend"},
-      {{Plain::myCode}, "MyCodeSheet", "My QR code"},
-      {{Plain::scanFriend}, "ScanFriendSheet", "Scan a code"},
+      {{Plain::invite}, "If they already use Quorvel, the invitation reaches them in the app. If not, we email them one.", "Invite a friend"},
+      {{Plain::myCode}, nullptr, "My QR code"},
+      {{Plain::scanFriend}, "Scanning is not available here", "Scan a code"},
       {{Plain::notificationsPrompt}, "Not now", "Stay on top of your classes"},
       {{Plain::aboutYou}, "Select a country", "About you"},
       {{Plain::editProfile}, "Add photo", "Edit profile"},
       {{Plain::deleteAccount}, "Delete everything", "Delete account?"},
       {{Plain::planSettings}, "Days without class", "Schedule dates"},
-      {{Plain::blockedUsers}, "BlockedUsersSheet", "Blocked users"},
+      {{Plain::blockedUsers}, "Block an email address", "Blocked users"},
       {{Plain::school}, "No school selected", "School"},
       {{Plain::scanEvent}, "EventPictureSheet", "Event from a picture"},
   };
@@ -62,7 +63,9 @@ class SheetRouterTest : public ShellTest {};
 TEST_F(SheetRouterTest, EverySheetHasItsScreenAndTitle) {
   for (const RoutedSheet& routed : everySheet()) {
     ViewTester tester([&](ViewContext&) { return sheetContent(routed.sheet).environment<AppModelKey>(model.get()); });
-    EXPECT_TRUE(tester.shows(routed.screen)) << routed.sheet.id();
+    if (routed.screen) {
+      EXPECT_TRUE(tester.shows(routed.screen)) << routed.sheet.id();
+    }
     EXPECT_EQ(title(routed.sheet), routed.title) << routed.sheet.id();
   }
 }
