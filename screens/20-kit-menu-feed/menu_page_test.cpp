@@ -13,9 +13,8 @@ namespace {
 
 // Days of the pinned week (Monday 2025-03-10).
 std::string dayOf(int fromMonday) {
-  char key[11];
-  std::snprintf(key, sizeof key, "2025-03-%02d", 10 + fromMonday);
-  return key;
+  const int day = 10 + fromMonday;
+  return "2025-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
 }
 
 MenuDish dish(std::string date, MenuDish::Kind kind, int position, std::string namePT, std::optional<std::string> nameEN = {}) {
