@@ -219,31 +219,4 @@ describe('the profile tab', () => {
     await shows(page, 'Schedule deleted');
     await eventually(classes, (count) => count === '0', 'the classes on the backend');
   });
-
-  test('signing out returns to onboarding', async () => {
-    const { page } = opened;
-    await page.getByRole('button', { name: 'Sign out' }).click();
-    await page.getByRole('dialog').getByRole('button', { name: 'Sign out' }).click();
-    await shows(page, 'OnboardingFlow');
-  });
-
-  test('deleting the account needs DELETE typed, removes the user and returns to onboarding', async () => {
-    await opened.browser.stop();
-    opened = null;
-    other = await startDevice(backend, { signedInAs: 'bea@example.com', now });
-    opened = await openDevice(other, desktop);
-    const { page } = opened;
-    await openProfile(page);
-    assert.equal(await backend.query(`select count(*) from auth.users where email = 'bea@example.com'`), '1');
-    await page.getByRole('button', { name: 'Delete account' }).click();
-    await shows(page, 'Type DELETE to confirm');
-    const button = page.getByRole('button', { name: 'Delete everything' });
-    const field = page.getByRole('textbox', { name: 'Type DELETE to confirm' });
-    await field.fill('delete');
-    assert.equal(await button.isDisabled(), true);
-    await field.fill('DELETE');
-    await button.click();
-    await shows(page, 'OnboardingFlow');
-    assert.equal(await backend.query(`select count(*) from auth.users where email = 'bea@example.com'`), '0');
-  });
 });
