@@ -14,8 +14,18 @@ const now = '2025-03-10T11:00:00Z';
 const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
 const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
 const switchTitled = (page, title) => page.locator('label.tg', { hasText: title }).locator('input[role="switch"]');
-// The switch is drawn over its input, so a click goes to the drawing as a finger's would.
-const setSwitch = (page, title, on) => switchTitled(page, title).setChecked(on, { force: true });
+// Clicks a switch once it can be used (a switch waits, disabled, for what it shows to be known),
+// then waits for the app's answer rather than taking the click's own effect for it.
+const clickSwitch = async (page, title) => {
+  const input = switchTitled(page, title);
+  await eventually(() => input.isEnabled(), (enabled) => enabled, `the switch "${title}" enabled`);
+  await input.click();
+};
+const setSwitch = async (page, title, on) => {
+  const input = switchTitled(page, title);
+  if ((await input.isChecked()) !== on) await clickSwitch(page, title);
+  await eventually(() => input.isChecked(), (checked) => checked === on, `the switch "${title}"`);
+};
 const segment = (page, title) => page.locator('.seg-item', { hasText: title });
 const openProfile = async (page) => {
   await page.click('nav [role="tab"][data-value="profile"]');
@@ -144,14 +154,14 @@ describe('the profile tab', () => {
     const { page } = opened;
     await setSwitch(page, 'Class reminders', false);
     await gone(page, 'Before every class.');
-    await setSwitch(page, 'Class reminders', true);
+    await clickSwitch(page, 'Class reminders');
     await shows(page, 'Stay on top of your classes');
-    assert.equal(await switchTitled(page, 'Class reminders').isChecked(), false, 'nothing changes before the answer');
+    await eventually(() => switchTitled(page, 'Class reminders').isChecked(), (checked) => !checked, 'the switch off before the answer');
     await page.getByRole('button', { name: 'Continue' }).click();
     await page.getByRole('button', { name: 'Allow', exact: true }).click();
     await gone(page, 'Stay on top of your classes');
     await shows(page, 'Before every class. A class can set its own when you edit it.');
-    assert.equal(await switchTitled(page, 'Class reminders').isChecked(), true);
+    await eventually(() => switchTitled(page, 'Class reminders').isChecked(), (checked) => checked, 'the switch on after the answer');
     const pending = await eventually(() => {
       const file = join(device.home, 'notifications.json');
       return existsSync(file) ? JSON.parse(readFileSync(file, 'utf8')).pending ?? [] : [];

@@ -98,7 +98,7 @@ describe('the week on two devices of one student', () => {
       assert.ok(Math.abs(box.y - top) <= 2, `a card starts at the 09 line (${box.y} against ${top})`);
       assert.ok(Math.abs(box.height - 1.5 * hourHeight) <= 3, `a card is an hour and a half tall (${box.height} against ${hourHeight})`);
     }
-    await page.locator(sheet).waitFor({ state: 'detached' });
+    await page.locator(sheet).first().waitFor({ state: 'detached' });
 
     for (let tries = 0; tries < 100 && (await classRows()).length < 2; tries += 1) await page.waitForTimeout(100);
     assert.deepEqual(await classRows(), [
@@ -112,16 +112,20 @@ describe('the week on two devices of one student', () => {
 
   test('editing a class moves its card, here, in the table and on the second device', async () => {
     const [page, other] = pages;
-    const before = await boxOf(page, card('Wednesday', '09:00', '10:30'));
     await page.click(card('Wednesday', '09:00', '10:30'));
     await setTime(page, 'Start', '11:00');
     await setTime(page, 'End', '12:30');
     await page.getByRole('button', { name: 'Save', exact: true }).click();
+    await page.locator(sheet).first().waitFor({ state: 'detached' });
 
+    // Measured against the grid's own lines, so a scroll of the week between the two
+    // readings cannot move the goalposts.
     const moved = await boxOf(page, card('Wednesday', '11:00', '12:30'));
-    const { hourHeight } = await hourScale(page, '09');
-    assert.ok(Math.abs(moved.y - before.y - 2 * hourHeight) <= 4, 'the card moved two hours down');
-    assert.ok(Math.abs(moved.x - before.x) <= 1, 'in the same column');
+    const { top } = await hourScale(page, '11');
+    assert.ok(Math.abs(moved.y - top) <= 2, `the card now starts at the 11 line (${moved.y} against ${top})`);
+    const column = await dayColumn(page, 'Wed');
+    const middle = moved.x + moved.width / 2;
+    assert.ok(middle > column.x && middle < column.x + column.width, 'in the Wednesday column still');
     for (let tries = 0; tries < 100 && (await classRows())[1]?.[2] !== '11:00:00'; tries += 1) await page.waitForTimeout(100);
     assert.deepEqual((await classRows())[1], ['Linear Algebra', '2', '11:00:00', '12:30:00']);
     await boxOf(other, card('Wednesday', '11:00', '12:30'));
