@@ -40,9 +40,12 @@ endfunction()
 
 # A test file of web/tests/ in headless Chromium against quorvel and the real backend,
 # on the test cluster that the quorvel_postgres fixture starts and stops; ENVIRONMENT
-# adds settings of its own. Nothing is registered on a machine without node.
+# adds settings of its own, TIMEOUT (seconds, 300 unless given) suits a long program. Nothing is registered on a machine without node.
 function(quorvel_app_browser_test name file)
-  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   find_program(QUORVEL_NODE node)
   if(NOT QUORVEL_NODE)
     return()
@@ -50,7 +53,7 @@ function(quorvel_app_browser_test name file)
   add_test(NAME ${name}
     COMMAND ${QUORVEL_NODE} --test --test-concurrency=1 ${PROJECT_SOURCE_DIR}/web/tests/${file}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/web)
-  set_tests_properties(${name} PROPERTIES LABELS browser TIMEOUT 300
+  set_tests_properties(${name} PROPERTIES LABELS browser TIMEOUT ${ARG_TIMEOUT}
     FIXTURES_REQUIRED quorvel_postgres
     ENVIRONMENT "QUORVEL_PROGRAM=$<TARGET_FILE:quorvel>;QUORVEL_SEED_PROGRAM=$<TARGET_FILE:quorvel-seed-device>;QUORVEL_BACKEND_PROGRAM=$<TARGET_FILE:quorvel-backend>;QUORVEL_LOCAL_POSTGRES=${PROJECT_SOURCE_DIR}/scripts/local-postgres;QUORVEL_PUBLISHABLE_KEY=${QUORVEL_PUBLISHABLE_KEY};${ARG_ENVIRONMENT}")
 endfunction()
