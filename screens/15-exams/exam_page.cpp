@@ -1,7 +1,6 @@
 #include "screens/15-exams/exam_page.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 #include "platform/foundation/uuid.h"
@@ -25,20 +24,6 @@ struct PreparedPDF {
   int totalPages = 0;
 };
 
-int rounded(double value) { return static_cast<int>(std::lround(value)); }
-
-double fittingScale(const Image& image, double edge) {
-  const double longer = std::max(image.width(), image.height());
-  return longer > 1 ? std::min(edge / longer, 1.0) : 1.0;
-}
-
-ImageRef scaledBy(const ImageRef& image, double scale) {
-  const int width = std::max(rounded(image->width() * scale), 1);
-  const int height = std::max(rounded(image->height() * scale), 1);
-  if (width == image->width() && height == image->height()) return image;
-  return image->resized(width, height);
-}
-
 std::vector<int> chosenPages(const PdfDocument& document) {
   const int count = document.pageCount();
   std::vector<int> chosen;
@@ -60,7 +45,7 @@ std::optional<PreparedPage> drawnPage(const PdfDocument& document, int index) {
     if (!picture) continue;
     std::optional<std::string> jpeg = picture->jpegData(quality);
     if (!jpeg || jpeg->size() > examPageByteLimit) continue;
-    return PreparedPage{std::move(*jpeg), scaleImageToEdge(picture, examThumbnailEdge)};
+    return PreparedPage{std::move(*jpeg), picture->scaledToEdge(examThumbnailEdge)};
   }
   return std::nullopt;
 }
@@ -83,16 +68,12 @@ PreparedPDF preparedPDF(const std::string& bytes) {
 
 }  // namespace
 
-ImageRef scaleImageToEdge(const ImageRef& image, double largestSide) {
-  return scaledBy(image, fittingScale(*image, largestSide));
-}
-
 std::optional<ExamPage> ExamPage::make(const ImageRef& image) {
   if (!image) return std::nullopt;
   for (const auto& [edge, quality] : examPageLadder) {
-    std::optional<std::string> jpeg = scaledBy(image, fittingScale(*image, edge))->jpegData(quality);
+    std::optional<std::string> jpeg = image->scaledToEdge(edge)->jpegData(quality);
     if (!jpeg || jpeg->size() > examPageByteLimit) continue;
-    return ExamPage{.id = makeUUID(), .jpeg = std::move(*jpeg), .thumbnail = scaleImageToEdge(image, examThumbnailEdge)};
+    return ExamPage{.id = makeUUID(), .jpeg = std::move(*jpeg), .thumbnail = image->scaledToEdge(examThumbnailEdge)};
   }
   return std::nullopt;
 }

@@ -33,13 +33,10 @@ struct ExamPage {
 };
 
 inline constexpr std::size_t examPageByteLimit = 2'400'000;
-inline constexpr double examThumbnailEdge = 260;
+inline constexpr int examThumbnailEdge = 260;
 // (longest side in pixels, JPEG quality), tried in this order.
-inline constexpr std::array<std::pair<double, double>, 4> examPageLadder{
+inline constexpr std::array<std::pair<int, double>, 4> examPageLadder{
     {{1800, 0.82}, {1600, 0.75}, {1400, 0.70}, {1200, 0.65}}};
-
-// The picture redrawn so that its longer side is at most `largestSide`, never enlarged.
-ImageRef scaleImageToEdge(const ImageRef& image, double largestSide);
 
 struct ExamInputError : std::runtime_error {
   enum class Case { unreadablePDF, lockedPDF, emptyPDF };

@@ -58,11 +58,10 @@ TEST(ExamPageTest, APhotoIsScaledToTheFirstStepThatFitsAndNeverEnlarged) {
 }
 
 TEST(ExamPageTest, TheThumbnailKeepsTheProportionOfThePhoto) {
-  ImageRef thumbnail = scaleImageToEdge(Image::decode(patternBitmap(1300, 650)), 260);
+  ImageRef thumbnail = ExamPage::make(Image::decode(patternBitmap(1300, 650)))->thumbnail;
   EXPECT_EQ(thumbnail->width(), 260);
   EXPECT_EQ(thumbnail->height(), 130);
-  ImageRef small = Image::decode(patternBitmap(100, 50));
-  EXPECT_EQ(scaleImageToEdge(small, 260)->width(), 100);
+  EXPECT_EQ(ExamPage::make(Image::decode(patternBitmap(100, 50)))->thumbnail->width(), 100);
 }
 
 TEST(ExamPageTest, TheCalendarCheckCountsDayAndMonthDates) {
