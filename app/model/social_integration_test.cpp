@@ -86,7 +86,7 @@ protected:
     settings.home = student.home->path();
     settings.backend->sessionItem.account += "-" + student.address;
     settings.friendDirectory = student.directory.get();
-    student.model = AppModel::create(std::move(settings));
+    student.model = createModel(std::move(settings));
     runTask(student->auth.sendCode(student.address));
     runTask(student->auth.verifyCode(service.latestCodeFor(student.address), student.address));
     student->onboarding.setSession(true);

@@ -73,7 +73,7 @@ protected:
     AppModelTest::SetUp();
     AppModelSettings settings =
         settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
-    model = AppModel::create(std::move(settings));
+    model = createModel(std::move(settings));
     const std::string address = "week" + std::to_string(std::random_device{}()) + "@uni.example";
     runTask(model->auth.sendCode(address));
     runTask(model->auth.verifyCode(backend->latestCodeFor(address), address));

@@ -37,7 +37,7 @@ protected:
 
   void SetUp() override {
     FriendsTest::SetUp();
-    model = AppModel::create(settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey()));
+    model = createModel(settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey()));
     const std::string tag = std::to_string(std::random_device{}());
     address = "ada" + tag + "@uni.example";
     runTask(model->auth.sendCode(address));

@@ -53,28 +53,32 @@ struct Invite {
 };
 
 Awaitable<void> invite(Invite sheet) {
-  const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
-  if (!model) co_return;
-  const InviteOutcome outcome = co_await model->inviteByEmail(normalised(sheet.email.get()));
-  if (const auto* failed = std::get_if<InviteOutcome::Failed>(&outcome.value)) {
-    sheet.message.set(failed->message);
-    sheet.phase.set({.kind = Phase::Kind::idle});
+  {
+    const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
+    if (!model) co_return;
+    const InviteOutcome outcome = co_await model->inviteByEmail(normalised(sheet.email.get()));
+    if (const auto* failed = std::get_if<InviteOutcome::Failed>(&outcome.value)) {
+      sheet.message.set(failed->message);
+      sheet.phase.set({.kind = Phase::Kind::idle});
+      sheet.updateHeight();
+      co_return;
+    }
+    if (const auto* waiting = std::get_if<InviteOutcome::NoAccount>(&outcome.value)) {
+      sheet.phase.set({.kind = Phase::Kind::noAccount, .address = normalised(sheet.email.get()), .contacted = waiting->contacted});
+      sheet.updateHeight();
+      co_return;
+    }
+    sheet.phase.set({.kind = Phase::Kind::sent, .name = std::get<InviteOutcome::Sent>(outcome.value).name});
     sheet.updateHeight();
-    co_return;
   }
-  if (const auto* waiting = std::get_if<InviteOutcome::NoAccount>(&outcome.value)) {
-    sheet.phase.set({.kind = Phase::Kind::noAccount, .address = normalised(sheet.email.get()), .contacted = waiting->contacted});
-    sheet.updateHeight();
-    co_return;
-  }
-  sheet.phase.set({.kind = Phase::Kind::sent, .name = std::get<InviteOutcome::Sent>(outcome.value).name});
-  sheet.updateHeight();
+  // The pause before closing is the sheet's own: it does not keep the model.
   try {
     co_await Clock::shared().sleep(closeDelay);
   } catch (const std::exception&) {
     // A cancelled wait looks at the phase at once.
   }
-  if (*sheet.onScreen && sheet.phase.get().kind == Phase::Kind::sent) closeFriendSheet(*model);
+  const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
+  if (model && *sheet.onScreen && sheet.phase.get().kind == Phase::Kind::sent) closeFriendSheet(*model);
 }
 
 void send(const Invite& sheet) {

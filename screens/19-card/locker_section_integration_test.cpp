@@ -41,7 +41,7 @@ protected:
   std::shared_ptr<AppModel> modelOn(const std::filesystem::path& home) {
     AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
     settings.home = home;
-    return AppModel::create(std::move(settings));
+    return createModel(std::move(settings));
   }
 
   // Signs in and joins a verified school that offers the locker.

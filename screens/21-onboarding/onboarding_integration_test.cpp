@@ -39,7 +39,7 @@ protected:
   std::shared_ptr<AppModel> modelOn(const std::filesystem::path& home) {
     AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
     settings.home = home;
-    return AppModel::create(std::move(settings));
+    return createModel(std::move(settings));
   }
 
   std::unique_ptr<ViewTester> showFlow(AppModel& device) {

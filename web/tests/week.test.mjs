@@ -33,8 +33,9 @@ async function boxOf(page, selector) {
 // The hour line of `hour` ("09"), at the middle of its label on the time axis, and the
 // height of one hour.
 async function hourScale(page, hour) {
+  // The day bar's dates are two digits too: only the time axis counts.
   const labels = await page.$$eval('.tab-page .t', (texts) => texts
-    .filter((text) => /^\d\d$/.test(text.textContent))
+    .filter((text) => /^\d\d$/.test(text.textContent) && !text.closest('[role="radiogroup"]'))
     .map((text) => ({ hour: Number(text.textContent), middle: text.getBoundingClientRect().top + text.getBoundingClientRect().height / 2 })));
   const at = labels.find((label) => label.hour === Number(hour));
   const next = labels.find((label) => label.hour === Number(hour) + 1);

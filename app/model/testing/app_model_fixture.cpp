@@ -1,5 +1,11 @@
 #include "app/model/testing/app_model_fixture.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
 #include "backend/auth_session.h"
 #include "platform/keychain/keychain.h"
 #include "platform/runtime/main_queue.h"
@@ -14,9 +20,28 @@ void AppModelTest::SetUp() {
 
 void AppModelTest::TearDown() {
   model.reset();
-  // Tasks that ended with the model finish their last steps before the next test.
-  MainQueue::shared().runReady();
+  // Tasks that ended with the model finish their last steps, and replies still on their
+  // way arrive, before the next test; every model has then let go of this test's parts.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto alive = [&] {
+    return std::any_of(createdModels.begin(), createdModels.end(), [](const auto& each) { return !each.expired(); });
+  };
+  while (true) {
+    const std::size_t ran = MainQueue::shared().runReady();
+    if (!alive()) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "a model of this test is still held 30 s after its end";
+      break;
+    }
+    if (ran == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   BackendTest::TearDown();
+}
+
+std::shared_ptr<AppModel> AppModelTest::createModel(AppModelSettings settings) {
+  std::shared_ptr<AppModel> created = AppModel::create(std::move(settings));
+  createdModels.push_back(created);
+  return created;
 }
 
 AppModelSettings AppModelTest::settingsFor(const std::string& projectURL, const std::string& publishableKey) {
@@ -30,7 +55,7 @@ AppModelSettings AppModelTest::settingsFor(const std::string& projectURL, const 
 }
 
 std::shared_ptr<AppModel> AppModelTest::makeModel(const std::string& projectURL, const std::string& publishableKey) {
-  return AppModel::create(settingsFor(projectURL, publishableKey));
+  return createModel(settingsFor(projectURL, publishableKey));
 }
 
 std::shared_ptr<AppModel> AppModelTest::signedInModel(const ScriptedService& service) {
@@ -38,7 +63,7 @@ std::shared_ptr<AppModel> AppModelTest::signedInModel(const ScriptedService& ser
   keychain::save(sessionItem, encodeAuthSession(session));
   AppModelSettings settings = settingsFor(service.url());
   settings.friendDirectory = &directory;
-  std::shared_ptr<AppModel> signedIn = AppModel::create(std::move(settings));
+  std::shared_ptr<AppModel> signedIn = createModel(std::move(settings));
   signedIn->onboarding.setSession(true);
   return signedIn;
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/model/app_model.h"
 #include "app/model/testing/scripted_service.h"
@@ -35,6 +36,10 @@ protected:
                                const std::string& publishableKey = "test-key");
   std::shared_ptr<AppModel> makeModel(const std::string& projectURL = "http://127.0.0.1:9",
                                       const std::string& publishableKey = "test-key");
+  // A model on `settings` that this test waits for at its end: work still in flight holds
+  // a model past its test, and it must not wake in the next one on this test's clock,
+  // home and theme.
+  std::shared_ptr<AppModel> createModel(AppModelSettings settings);
   // A model signed in as `signedInUserID` (a stored session far from expiry and the
   // session flag set) that talks to `service` and fills `directory`.
   std::shared_ptr<AppModel> signedInModel(const ScriptedService& service);
@@ -44,6 +49,9 @@ protected:
   std::unique_ptr<Theme> theme;
   FriendDirectory directory;
   std::shared_ptr<AppModel> model;
+
+private:
+  std::vector<std::weak_ptr<AppModel>> createdModels;
 };
 
 }  // namespace quorvel
