@@ -17,7 +17,7 @@ struct Settings {
   unsigned short listenPort = 54321;
   std::filesystem::path dataFolder;
   std::string jwtSecret;
-  // Signs the photo links of chat pushes; generated like the token secret.
+  // Signs the storage links (the photo links of chat pushes among them); generated like the token secret.
   std::string linkSecret;
   std::chrono::seconds avatarLinkLifetime{86400};
   // The address devices reach the service at; the listening address when not given.
