@@ -69,8 +69,10 @@ struct Gateway::Impl {
         rest(pool, catalogue, gatekeeper, settings.replyLimit),
         links(settings.linkSecret),
         storage(pool, gatekeeper, links, settings.storageFolder()),
-        hub(context.get_executor(), pool, catalogue, liveSessions),
-        realtime(hub, catalogue, gatekeeper),
+        hub(context.get_executor(), pool, catalogue, liveSessions,
+            RealtimeLimits{settings.realtimeBatchRows, settings.realtimeParallelChecks}),
+        realtime(hub, catalogue, gatekeeper,
+                 ChannelCaps{settings.realtimeChannelsPerSocket, settings.realtimeChannelsPerUser}),
         extension(makeExtension(ServiceParts{
             .executor = context.get_executor(),
             .pool = pool,
