@@ -60,6 +60,8 @@ public:
   // same secrets), as a second server behind one address would run, and returns
   // its port; it stops with the backend.
   unsigned short addGateway();
+  // The processes addGateway started, in order.
+  const std::vector<int>& otherProcessIds() const { return otherGateways; }
   // The gateway's process, for what /proc tells of it.
   int processId() const { return gatewayProcess; }
   HttpClient client() const { return HttpClient(gatewayPort); }
