@@ -278,7 +278,11 @@ int main(int argc, char** argv)
         PQclear(PQexec(connection.get(), "set timezone = 'UTC'"));
         if (PQenterPipelineMode(connection.get()) != 1)
             throw std::runtime_error("Could not enter pipeline mode");
-        constexpr size_t queryIndex = 3; // after begin, set role and set_config
+        // The query follows the gateway's opening statements.
+        const size_t queryIndex =
+            openingStatements(Identity{.role = "authenticated", .claims = nlohmann::json::parse(claims)},
+                              AccessMode::ReadOnly, {.method = "GET", .path = selectPath})
+                .size();
 
         auto selectThroughGateway = std::make_shared<GatewayCall>(
             backend.port(), http::verb::get, targetOf(selectPath, selectQuery), session, "");
@@ -299,9 +303,9 @@ int main(int argc, char** argv)
                                      + rpcDirect->send(queryIndex));
 
         measure("rest_select/gateway", [selectThroughGateway] { return selectThroughGateway->send(); });
-        measure("rest_select/libpq", [selectDirect] { return selectDirect->send(queryIndex); });
+        measure("rest_select/libpq", [selectDirect, queryIndex] { return selectDirect->send(queryIndex); });
         measure("rpc/gateway", [rpcThroughGateway] { return rpcThroughGateway->send(); });
-        measure("rpc/libpq", [rpcDirect] { return rpcDirect->send(queryIndex); });
+        measure("rpc/libpq", [rpcDirect, queryIndex] { return rpcDirect->send(queryIndex); });
 
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

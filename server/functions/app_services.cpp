@@ -7,15 +7,12 @@ namespace asio = boost::asio;
 AppServices::AppServices(const ServiceParts& parts)
     : settings(parts.settings),
       functions(parts.pool, parts.settings, parts.gatekeeper, parts.codes, parts.outbox),
-      avatarLinks(parts.pool, parts.settings.linkSecret, parts.settings.avatarLinkLifetime,
-                  parts.settings.storageFolder()),
-      push(parts.executor, parts.pool, parts.gatekeeper, avatarLinks, parts.baseUrl) {}
+      push(parts.executor, parts.pool, parts.gatekeeper, parts.links, parts.settings.avatarLinkLifetime,
+           parts.baseUrl) {}
 
 asio::awaitable<std::optional<HttpResponse>> AppServices::handle(const HttpRequest& request) {
   if (auto remainder = request.segmentsAfter({"functions", "v1"}))
     co_return co_await functions.handle(request, *remainder);
-  if (auto remainder = request.segmentsAfter({"storage", "v1", "object", "sign"}))
-    co_return co_await avatarLinks.handle(request, *remainder);
   co_return std::nullopt;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 // The app's own part of the service, beside the hosted service's protocols: the
-// edge functions (/functions/v1), the signed links to photos in chat pushes
-// (/storage/v1/object/sign) and the push relay (/push/v1/device) with its sweeping.
+// edge functions (/functions/v1) and the push relay (/push/v1/device) with its
+// sweeping, whose chat pushes carry signed links to the sender's photo.
 //
 //   Gateway gateway(context, settings,
 //                   [](const ServiceParts& parts) { return std::make_unique<AppServices>(parts); });
 
-#include "server/functions/avatar_link.h"
 #include "server/functions/functions_api.h"
 #include "server/functions/push_relay.h"
 #include "server/gateway/gateway_extension.h"
@@ -28,7 +27,6 @@ public:
 private:
   const Settings& settings;
   FunctionsApi functions;
-  AvatarLinks avatarLinks;
   PushRelay push;
 };
 

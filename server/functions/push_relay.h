@@ -14,11 +14,11 @@
 // device joins, for at most the push lifetime setting; older ones are swept
 // away at a fixed interval, whether or not their device ever comes back.
 
-#include "server/functions/avatar_link.h"
 #include "server/gateway/gatekeeper.h"
 #include "server/gateway/http_message.h"
 #include "server/gateway/pg_pool.h"
 #include "server/gateway/row_change.h"
+#include "server/gateway/signed_links.h"
 #include "server/gateway/websocket_connection.h"
 
 #include <boost/asio/any_io_executor.hpp>
@@ -38,10 +38,12 @@ constexpr std::string_view pushDevicePath = "/push/v1/device";
 
 class PushRelay {
 public:
-  // `baseUrl` gives the service's own address, for the photo links of chat pushes.
-  PushRelay(boost::asio::any_io_executor executor, PgPool& pool, const Gatekeeper& gatekeeper, const AvatarLinks& links,
-            std::function<std::string()> baseUrl)
-      : executor(executor), pool(pool), gatekeeper(gatekeeper), links(links), baseUrl(std::move(baseUrl)) {}
+  // Chat pushes carry a link to the sender's photo, valid for `linkLifetime`, at the
+  // service's own address that `baseUrl` gives.
+  PushRelay(boost::asio::any_io_executor executor, PgPool& pool, const Gatekeeper& gatekeeper, const SignedLinks& links,
+            std::chrono::seconds linkLifetime, std::function<std::string()> baseUrl)
+      : executor(executor), pool(pool), gatekeeper(gatekeeper), links(links), linkLifetime(linkLifetime),
+        baseUrl(std::move(baseUrl)) {}
 
   boost::asio::awaitable<void> serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade);
   // A row change of public.push_outbox: hands new pushes to their device when it is joined.
@@ -59,7 +61,8 @@ private:
   boost::asio::any_io_executor executor;
   PgPool& pool;
   const Gatekeeper& gatekeeper;
-  const AvatarLinks& links;
+  const SignedLinks& links;
+  std::chrono::seconds linkLifetime;
   std::function<std::string()> baseUrl;
   std::multimap<std::string, std::shared_ptr<WebSocketConnection>> joined;
   std::shared_ptr<Sweeper> sweeper;

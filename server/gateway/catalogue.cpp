@@ -49,7 +49,8 @@ select c.relname, c.relrowsecurity,
        (select coalesce(json_agg(json_build_object('permissive', p.permissive = 'PERMISSIVE',
                                                    'roles', p.roles, 'condition', p.qual)), '[]')
           from pg_policies p
-         where p.schemaname = 'public' and p.tablename = c.relname and p.cmd in ('SELECT', 'ALL'))
+         where p.schemaname = 'public' and p.tablename = c.relname and p.cmd in ('SELECT', 'ALL')),
+       has_table_privilege('authenticated', c.oid, 'select')
   from pg_class c
  where c.relnamespace = 'public'::regnamespace and c.relkind in ('r', 'v', 'p')
  order by c.relname
@@ -107,6 +108,7 @@ Catalogue Catalogue::load(const std::string& databaseUrl) {
     for (const auto& policy : jsonAt(tables.get(), row, 6))
       table.selectPolicies.push_back({policy["permissive"], policy["roles"].get<std::vector<std::string>>(),
                                       policy["condition"].is_null() ? "false" : policy["condition"]});
+    table.selectGranted = PQgetvalue(tables.get(), row, 7)[0] == 't';
     catalogue.allTables.push_back(std::move(table));
   }
 

@@ -35,6 +35,8 @@ struct TableInfo {
   std::vector<ForeignKey> foreignKeys;
   bool rowSecurity = false;
   bool published = false;
+  // Signed-in users may select from it (their grants), before any policy.
+  bool selectGranted = false;
   std::vector<PolicyInfo> selectPolicies;
 
   const ColumnInfo* column(const std::string& name) const;

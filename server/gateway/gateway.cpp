@@ -67,9 +67,12 @@ struct Gateway::Impl {
         outbox(settings.outboxFolder(), settings.printCodes),
         auth(pool, settings, gatekeeper, sessions, liveSessions, codes, outbox),
         rest(pool, catalogue, gatekeeper, settings.replyLimit),
-        storage(pool, gatekeeper, settings.storageFolder()),
-        hub(context.get_executor(), pool, catalogue, liveSessions),
-        realtime(hub, catalogue, gatekeeper),
+        links(settings.linkSecret),
+        storage(pool, gatekeeper, links, settings.storageFolder()),
+        hub(context.get_executor(), pool, catalogue, liveSessions,
+            RealtimeLimits{settings.realtimeBatchRows, settings.realtimeParallelChecks}),
+        realtime(hub, catalogue, gatekeeper,
+                 ChannelCaps{settings.realtimeChannelsPerSocket, settings.realtimeChannelsPerUser}),
         extension(makeExtension(ServiceParts{
             .executor = context.get_executor(),
             .pool = pool,
@@ -77,6 +80,7 @@ struct Gateway::Impl {
             .gatekeeper = gatekeeper,
             .codes = codes,
             .outbox = outbox,
+            .links = links,
             .baseUrl =
                 [this] {
                   return this->settings.publicUrl.value_or("http://" + this->settings.listenHost + ":" +
@@ -105,7 +109,7 @@ struct Gateway::Impl {
   size_t bodyLimitFor(const HttpRequest& head) const {
     const auto& segments = head.segments;
     bool upload = segments.size() >= 5 && segments[0] == "storage" && segments[1] == "v1" && segments[2] == "object" &&
-                  segments[3] != "list" && (head.method == "POST" || head.method == "PUT");
+                  segments[3] != "list" && segments[3] != "sign" && (head.method == "POST" || head.method == "PUT");
     bool scan =
         segments.size() == 3 && segments[0] == "functions" && segments[1] == "v1" && segments[2].starts_with("scan-");
     if (!upload && !scan) return settings.jsonBodyLimit;
@@ -126,10 +130,9 @@ struct Gateway::Impl {
   asio::awaitable<HttpResponse> routeToFamily(const HttpRequest& request) {
     if (auto remainder = request.segmentsAfter({"auth", "v1"})) co_return co_await auth.handle(request, *remainder);
     if (auto remainder = request.segmentsAfter({"rest", "v1"})) co_return co_await rest.handle(request, *remainder);
-    // Before storage: the extension serves paths inside it too (signed photo links).
-    if (std::optional<HttpResponse> answer = co_await extension->handle(request)) co_return std::move(*answer);
     if (auto remainder = request.segmentsAfter({"storage", "v1"}))
       co_return co_await storage.handle(request, *remainder);
+    if (std::optional<HttpResponse> answer = co_await extension->handle(request)) co_return std::move(*answer);
     co_return HttpResponse::json(404, nlohmann::json{{"message", "No such path: " + request.path()}});
   }
 
@@ -144,6 +147,7 @@ struct Gateway::Impl {
   Outbox outbox;
   AuthApi auth;
   RestApi rest;
+  SignedLinks links;
   StorageApi storage;
   RealtimeHub hub;
   RealtimeService realtime;

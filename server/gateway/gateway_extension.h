@@ -14,6 +14,7 @@
 #include "server/gateway/pg_pool.h"
 #include "server/gateway/row_change.h"
 #include "server/gateway/settings.h"
+#include "server/gateway/signed_links.h"
 #include "server/gateway/websocket_connection.h"
 
 #include <boost/asio/any_io_executor.hpp>
@@ -34,6 +35,7 @@ struct ServiceParts {
   const Gatekeeper& gatekeeper;
   const OneTimeCodes& codes;
   Outbox& outbox;
+  const SignedLinks& links;
   // The address devices reach the service at: the public URL, else the listening address.
   std::function<std::string()> baseUrl;
 };

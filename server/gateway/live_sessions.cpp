@@ -37,6 +37,37 @@ asio::awaitable<bool> LiveSessions::exists(std::string sessionId, Freshness fres
   co_return live;
 }
 
+asio::awaitable<std::unordered_set<std::string>> LiveSessions::live(std::vector<std::string> sessionIds) {
+  auto now = Clock::now();
+  forgetOldAnswers(now);
+  std::sort(sessionIds.begin(), sessionIds.end());
+  sessionIds.erase(std::unique(sessionIds.begin(), sessionIds.end()), sessionIds.end());
+  std::unordered_set<std::string> found;
+  nlohmann::json unknown = nlohmann::json::array();
+  for (std::string& sessionId : sessionIds) {
+    if (!uuidText(sessionId)) continue;
+    auto known = answers.find(sessionId);
+    if (known == answers.end() || now - known->second.checkedAt >= cacheLifetime) unknown.push_back(sessionId);
+    else if (known->second.exists) found.insert(std::move(sessionId));
+  }
+  if (unknown.empty()) co_return found;
+  auto transaction = co_await Transaction::beginAsService(pool);
+  PgResult rows = co_await transaction.queryAndCommit(
+      {"select coalesce(json_agg(id), '[]')::text from auth.sessions "
+       "where id in (select value::uuid from json_array_elements_text($1::json))",
+       unknown.dump()});
+  std::unordered_set<std::string> existing = nlohmann::json::parse(rows.text(0, 0)).get<std::unordered_set<std::string>>();
+  auto checkedAt = Clock::now();
+  for (const auto& sessionId : unknown) {
+    std::string id = sessionId.get<std::string>(), lower = id;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool exists = existing.contains(lower);
+    answers[id] = Answer{exists, checkedAt};
+    if (exists) found.insert(std::move(id));
+  }
+  co_return found;
+}
+
 void LiveSessions::ended(const std::vector<std::string>& sessionIds) {
   for (const std::string& sessionId : sessionIds) answers[sessionId] = Answer{false, Clock::now()};
 }

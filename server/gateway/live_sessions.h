@@ -15,6 +15,7 @@
 #include <chrono>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quorvel::server {
@@ -28,6 +29,9 @@ public:
   LiveSessions(PgPool& pool, Clock::duration cacheLifetime) : pool(pool), cacheLifetime(cacheLifetime) {}
 
   boost::asio::awaitable<bool> exists(std::string sessionId, Freshness freshness);
+  // The sessions among these that still exist, as cached; one query asks after
+  // all those not known lately.
+  boost::asio::awaitable<std::unordered_set<std::string>> live(std::vector<std::string> sessionIds);
   // Sessions this gateway has just ended.
   void ended(const std::vector<std::string>& sessionIds);
 

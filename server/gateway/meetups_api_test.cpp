@@ -3,7 +3,7 @@
 // blocks, and carry photo links that work without headers; the friends and
 // chat channels deliver changes only to those who may see them.
 
-#include "server/gateway/crypto.h"
+#include "server/gateway/jwt.h"
 #include "server/gateway/testing/social_helpers.h"
 
 #include <gtest/gtest.h>
@@ -122,10 +122,9 @@ TEST(MeetupPushes, PhotoLinksFailWhenAlteredOrExpired) {
   ASSERT_TRUE(chat);
   std::string link = targetOf((*chat)["avatar_url"]);
   std::smatch parts;
-  ASSERT_TRUE(std::regex_match(
-      link, parts, std::regex(R"((/storage/v1/object/sign/avatars/)(.+)\?expires=(\d+)&signature=([0-9a-f]+))")))
+  ASSERT_TRUE(std::regex_match(link, parts, std::regex(R"((/storage/v1/object/sign/avatars/)(.+)\?token=([\w.-]+))")))
       << link;
-  std::string base = parts[1], name = parts[2], expires = parts[3], signature = parts[4];
+  std::string base = parts[1], name = parts[2], token = parts[3];
   EXPECT_EQ(name, ann.id + "/avatar.jpg");
 
   std::ifstream secretFile(backend().dataFolder() / "link_secret");
@@ -133,31 +132,29 @@ TEST(MeetupPushes, PhotoLinksFailWhenAlteredOrExpired) {
   std::getline(secretFile, secret);
   auto now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  std::string past = std::to_string(now - 1);
-  std::string flipped = signature;
-  flipped[0] = flipped[0] == 'a' ? 'b' : 'a';
+  std::string flipped = token;
+  char& middle = flipped[flipped.rfind('.') + 5];
+  middle = middle == 'A' ? 'B' : 'A';
+  JwtCodec links(secret);
+  const std::string url = "avatars/" + name;
 
   struct Case {
     const char* why;
     std::string target;
   };
   for (const Case& item : std::vector<Case>{
-           {"an altered signature", base + name + "?expires=" + expires + "&signature=" + flipped},
-           {"a later expiry",
-            base + name + "?expires=" + std::to_string(std::stoll(expires) + 3600) + "&signature=" + signature},
-           {"another object", base + cid.id + "/avatar.jpg?expires=" + expires + "&signature=" + signature},
-           {"no signature", base + name + "?expires=" + expires},
+           {"an altered signature", base + name + "?token=" + flipped},
+           {"another object", base + cid.id + "/avatar.jpg?token=" + token},
+           {"no token", base + name},
            {"an expired link, correctly signed",
-            base + name + "?expires=" + past + "&signature=" + hmacSha256Hex(secret, "avatars/" + name + "\n" + past)},
+            base + name + "?token=" + links.sign({{"url", url}, {"iat", now - 60}, {"exp", now - 1}})},
        }) {
     auto reply = testing::HttpClient(backend().port()).send("GET", item.target);
     EXPECT_EQ(reply.status, 400u) << item.why << ": " << reply.body;
     EXPECT_EQ(reply.body.find("photo"), std::string::npos) << item.why;
   }
-  std::string fresh = std::to_string(now + 600);
   auto signedByUs = testing::HttpClient(backend().port())
-                        .send("GET", base + name + "?expires=" + fresh +
-                                         "&signature=" + hmacSha256Hex(secret, "avatars/" + name + "\n" + fresh));
+                        .send("GET", base + name + "?token=" + links.sign({{"url", url}, {"exp", now + 600}}));
   EXPECT_EQ(signedByUs.status, 200u) << "the secret signs links as the service does";
 }
 

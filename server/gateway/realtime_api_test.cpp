@@ -1,11 +1,14 @@
 // Realtime channels over a real WebSocket: joining, the row changes a
-// subscriber may see and only those, heartbeats, leaving and token updates.
+// subscriber may see and only those, many subscribers and many rows at once,
+// the caps on channels, heartbeats, leaving and token updates.
 
 #include "server/gateway/jwt.h"
 #include "server/gateway/testing/backend_fixture.h"
 #include "server/gateway/testing/websocket_client.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace quorvel::server {
 namespace {
@@ -15,7 +18,8 @@ using testing::WebSocketClient;
 
 Backend& backend() {
   // The app never watches reminders; publishing them gives the tests an owned table to watch.
-  static Backend backend({"--auth-requests-per-minute", "100000"},
+  static Backend backend({"--auth-requests-per-minute", "100000", "--realtime-channels-per-socket", "40",
+                          "--realtime-channels-per-user", "6"},
                          "alter publication quorvel_realtime add table public.meetup_reminders");
   return backend;
 }
@@ -328,6 +332,106 @@ TEST(Realtime, AnUnknownProtocolVersionIsClosed) {
 TEST(Realtime, ConnectionWithoutThePublishableKeyIsClosed) {
   WebSocketClient socket(backend().port(), "/realtime/v1/websocket?vsn=1.0.0");
   EXPECT_TRUE(socket.closed());
+}
+
+TEST(Realtime, ChannelsAreCappedPerConnectionAndPerUser) {
+  std::vector<testing::Session> users;
+  for (int index = 0; index < 7; ++index) users.push_back(backend().signIn("rt-cap-" + std::to_string(index) + "@example.com"));
+  auto first = connect(), second = connect();
+  auto join = [&](WebSocketClient& socket, const std::string& topic, const testing::Session& user, int ref) {
+    socket.send(joinFrame(topic, user.accessToken, std::to_string(ref)));
+    return replyTo(socket, std::to_string(ref))["payload"];
+  };
+  // Six users with six channels each, and four of the seventh's: forty on one connection.
+  int ref = 100;
+  for (int index = 0; index < 40; ++index)
+    ASSERT_EQ(join(first, "realtime:cap-" + std::to_string(index), users[index / 6], ++ref)["status"], "ok") << index;
+  auto refused = join(first, "realtime:cap-40", users[6], ++ref);
+  EXPECT_EQ(refused["status"], "error");
+  EXPECT_EQ(refused["response"]["reason"], "ChannelRateLimitReached: Too many channels on this connection");
+  EXPECT_EQ(join(first, "realtime:cap-39", users[6], ++ref)["status"], "ok") << "joining a joined topic again replaces it";
+
+  EXPECT_EQ(join(second, "realtime:more-1", users[6], ++ref)["status"], "ok");
+  EXPECT_EQ(join(second, "realtime:more-2", users[6], ++ref)["status"], "ok");
+  refused = join(second, "realtime:more-3", users[6], ++ref);
+  EXPECT_EQ(refused["status"], "error");
+  EXPECT_EQ(refused["response"]["reason"], "ChannelRateLimitReached: Too many channels for this user");
+  first.send({{"topic", "realtime:cap-39"}, {"event", "phx_leave"}, {"payload", nlohmann::json::object()}, {"ref", "9"}});
+  EXPECT_EQ(replyTo(first, "9")["payload"]["status"], "ok");
+  EXPECT_EQ(join(second, "realtime:more-3", users[6], ++ref)["status"], "ok") << "a channel left is a channel free";
+}
+
+TEST(Realtime, EverySubscriberOfABatchGetsItsOwnRowsAndOnlyThose) {
+  // Seventy subscribers of a table whose policy calls a function: more than one
+  // round trip of checks, each switching between the subscribers' claims.
+  constexpr int count = 70;
+  std::vector<testing::Session> users;
+  for (int index = 0; index < count; ++index)
+    users.push_back(backend().signIn("rt-batch-" + std::to_string(index) + "@example.com"));
+  auto even = connect(), odd = connect();
+  for (int index = 0; index < count; ++index) {
+    WebSocketClient& socket = index % 2 ? odd : even;
+    const std::string ref = std::to_string(index + 1);
+    socket.send(joinFrame("realtime:feed-" + std::to_string(index), users[index].accessToken, ref, "notifications"));
+    ASSERT_EQ(replyTo(socket, ref)["payload"]["status"], "ok") << index;
+  }
+  nlohmann::json everyone = nlohmann::json::array(), everyFourth = nlohmann::json::array();
+  for (int index = 0; index < count; ++index) {
+    everyone.push_back(users[index].userId);
+    if (index % 4 == 0) everyFourth.push_back(users[index].userId);
+  }
+  const std::string insert =
+      "insert into public.notifications (user_id, category, payload) "
+      "select value::uuid, $2, '{}' from json_array_elements_text($1::json)";
+  backend().sql(insert, {everyFourth.dump(), "first"});
+  backend().sql(insert, {everyone.dump(), "last"});
+
+  for (WebSocketClient* socket : {&even, &odd}) {
+    std::map<std::string, std::vector<std::string>> received;  // topic → categories, in order
+    size_t ended = 0;
+    while (ended < count / 2) {
+      auto message = awaitMessage(*socket, [](const nlohmann::json& m) { return m["event"] == "postgres_changes"; });
+      if (message.is_null()) break;
+      const std::string topic = message["topic"];
+      const int index = std::stoi(topic.substr(topic.rfind('-') + 1));
+      EXPECT_EQ(message["payload"]["data"]["record"]["user_id"], users[index].userId) << topic;
+      received[topic].push_back(message["payload"]["data"]["record"]["category"]);
+      ended += received[topic].back() == "last";
+    }
+    for (const auto& [topic, categories] : received) {
+      const int index = std::stoi(topic.substr(topic.rfind('-') + 1));
+      const std::vector<std::string> expected =
+          index % 4 == 0 ? std::vector<std::string>{"first", "last"} : std::vector<std::string>{"last"};
+      EXPECT_EQ(categories, expected) << topic;
+    }
+    EXPECT_EQ(received.size(), static_cast<size_t>(count / 2));
+  }
+}
+
+TEST(Realtime, AThousandRowInsertArrivesWholeAndInOrderBeforeALaterChange) {
+  auto owner = backend().signIn("rt-bulk@example.com");
+  auto later = backend().signIn("rt-bulk-later@example.com");
+  auto bulk = connect(), other = connect();
+  bulk.send(joinFrame("realtime:bulk", owner.accessToken, "1"));
+  ASSERT_EQ(replyTo(bulk, "1")["payload"]["status"], "ok");
+  other.send(joinFrame("realtime:later", later.accessToken, "1"));
+  ASSERT_EQ(replyTo(other, "1")["payload"]["status"], "ok");
+
+  constexpr int rows = 1000;
+  backend().sql(
+      "insert into public.meetup_reminders (user_id, meetup_id, leads) "
+      "select $1::uuid, gen_random_uuid(), array[n] from generate_series(1, $2::int) n",
+      {owner.userId, std::to_string(rows)});
+  const std::string meetup = newMeetup();
+  writeReminder(later, "POST", meetup);
+  auto change = awaitMessage(other, [](const nlohmann::json& m) { return m["event"] == "postgres_changes"; });
+  EXPECT_EQ(change["payload"]["data"]["record"]["meetup_id"], meetup) << "only the later user's own change";
+
+  for (int lead = 1; lead <= rows; ++lead) {
+    auto message = awaitMessage(bulk, [](const nlohmann::json& m) { return m["event"] == "postgres_changes"; });
+    ASSERT_FALSE(message.is_null()) << "row " << lead << " did not arrive";
+    ASSERT_EQ(message["payload"]["data"]["record"]["leads"], nlohmann::json::array({lead}));
+  }
 }
 
 TEST(Realtime, HeartbeatIsAnswered) {

@@ -24,10 +24,24 @@ nlohmann::json objectOr(const nlohmann::json& value) { return value.is_object() 
 
 }  // namespace
 
-void RealtimeHub::add(std::shared_ptr<RealtimeChannel> channel) { channels.push_back(std::move(channel)); }
+void RealtimeHub::add(std::shared_ptr<RealtimeChannel> channel) {
+  std::string userId = channel->identity.claims.value("sub", "");
+  ++channelsPerUser[userId];
+  const RealtimeChannel* key = channel.get();
+  channels[key] = Joined{std::move(channel), std::move(userId)};
+}
 
 void RealtimeHub::remove(const RealtimeChannel& channel) {
-  std::erase_if(channels, [&](const auto& joined) { return joined.get() == &channel; });
+  auto joined = channels.find(&channel);
+  if (joined == channels.end()) return;
+  auto count = channelsPerUser.find(joined->second.userId);
+  if (count != channelsPerUser.end() && --count->second == 0) channelsPerUser.erase(count);
+  channels.erase(joined);
+}
+
+size_t RealtimeHub::channelsOf(const std::string& userId) const {
+  auto count = channelsPerUser.find(userId);
+  return count == channelsPerUser.end() ? 0 : count->second;
 }
 
 void RealtimeHub::publish(RowChange change) {
@@ -39,12 +53,16 @@ void RealtimeHub::publish(RowChange change) {
 
 asio::awaitable<void> RealtimeHub::deliverPending() {
   while (!pending.empty()) {
-    RowChange change = std::move(pending.front());
-    pending.pop_front();
+    std::vector<RowChange> batch;
+    do {
+      batch.push_back(std::move(pending.front()));
+      pending.pop_front();
+    } while (!pending.empty() && batch.size() < limits.rowsPerBatch && pending.front().table == batch.front().table &&
+             pending.front().schema == batch.front().schema);
     try {
-      co_await deliver(change);
+      co_await deliver(std::move(batch));
     } catch (const std::exception& failure) {
-      logLine("[realtime] delivering a " + change.table + " change failed: " + failure.what());
+      logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
     }
   }
   delivering = false;
@@ -68,38 +86,69 @@ asio::awaitable<void> RealtimeHub::readBack(RowChange& change, const TableInfo& 
   change.record = result.rows() == 1 ? nlohmann::json::parse(result.text(0, 0)) : change.recordKey;
 }
 
-asio::awaitable<void> RealtimeHub::deliver(RowChange change) {
-  const TableInfo* table = change.schema == "public" ? catalogue.table(change.table) : nullptr;
+asio::awaitable<void> RealtimeHub::deliver(std::vector<RowChange> batch) {
+  const RowChange& first = batch.front();
+  const TableInfo* table = first.schema == "public" ? catalogue.table(first.table) : nullptr;
   if (!table) co_return;
-  if (change.truncated) co_await readBack(change, *table);
-  // Channels may join or leave while a check waits for the database.
-  std::vector<std::shared_ptr<RealtimeChannel>> audience = channels;
-  const nlohmann::json& row = change.type == "DELETE" ? change.oldRecord : change.record;
-  for (const auto& channel : audience) {
-    nlohmann::json ids = nlohmann::json::array();
-    for (const ChangeSubscription& subscription : channel->subscriptions)
-      if (subscription.matches(change.table, change.type, row)) ids.push_back(subscription.id);
-    if (ids.empty()) continue;
-    if (channel->expiredAt(std::chrono::system_clock::now())) {
-      channel->close("Token has expired");
-      remove(*channel);
-      continue;
+  for (RowChange& change : batch)
+    if (change.truncated) co_await readBack(change, *table);
+  std::vector<nlohmann::json> rows;
+  for (const RowChange& change : batch) rows.push_back(change.type == "DELETE" ? change.oldRecord : change.record);
+
+  // The channels that asked for any of these changes, with the subscription ids per change.
+  // Channels may join or leave, and tokens change, while the checks wait for the database.
+  struct Candidate {
+    std::shared_ptr<RealtimeChannel> channel;
+    std::vector<nlohmann::json> ids;
+  };
+  std::vector<Candidate> candidates;
+  std::vector<std::shared_ptr<RealtimeChannel>> expired;
+  const auto now = std::chrono::system_clock::now();
+  for (const auto& [key, joined] : channels) {
+    Candidate candidate{joined.channel, std::vector<nlohmann::json>(batch.size(), nlohmann::json::array())};
+    bool asked = false;
+    for (size_t index = 0; index < batch.size(); ++index)
+      for (const ChangeSubscription& subscription : joined.channel->subscriptions)
+        if (subscription.matches(table->name, batch[index].type, rows[index])) {
+          candidate.ids[index].push_back(subscription.id);
+          asked = true;
+        }
+    if (!asked) continue;
+    if (joined.channel->expiredAt(now)) expired.push_back(joined.channel);
+    else candidates.push_back(std::move(candidate));
+  }
+  for (const auto& channel : expired) {
+    channel->close("Token has expired");
+    remove(*channel);
+  }
+  if (candidates.empty()) co_return;
+
+  std::vector<Identity> subscribers;
+  std::vector<std::string> sessionIds;
+  for (const Candidate& candidate : candidates) {
+    subscribers.push_back(candidate.channel->identity);
+    sessionIds.push_back(subscribers.back().claims.value("session_id", ""));
+  }
+  const std::unordered_set<std::string> live = co_await sessions.live(sessionIds);
+  const std::vector<std::vector<bool>> shown = co_await visibility.visibleTo(subscribers, *table, rows);
+
+  const nlohmann::json columns = columnsOf(*table);
+  for (size_t index = 0; index < batch.size(); ++index) {
+    const RowChange& change = batch[index];
+    nlohmann::json data = {{"schema", change.schema},
+                           {"table", change.table},
+                           {"commit_timestamp", change.commitTimestamp},
+                           {"type", change.type},
+                           {"columns", columns},
+                           {"record", objectOr(change.record)},
+                           {"old_record", objectOr(change.oldRecord)},
+                           {"errors", nullptr}};
+    for (size_t at = 0; at < candidates.size(); ++at) {
+      const Candidate& candidate = candidates[at];
+      if (candidate.ids[index].empty() || !shown[at][index] || !live.contains(sessionIds[at])) continue;
+      if (!channels.contains(candidate.channel.get())) continue;
+      candidate.channel->push("postgres_changes", {{"ids", candidate.ids[index]}, {"data", data}});
     }
-    Identity subscriber = channel->identity;  // a new access token may replace it meanwhile
-    std::string sessionId = subscriber.claims.value("session_id", "");
-    if (!co_await sessions.exists(sessionId, Freshness::Cached)) continue;
-    if (!co_await visibility.visibleTo(subscriber, *table, row)) continue;
-    if (std::find(channels.begin(), channels.end(), channel) == channels.end()) continue;
-    channel->push("postgres_changes", {{"ids", ids},
-                                       {"data",
-                                        {{"schema", change.schema},
-                                         {"table", change.table},
-                                         {"commit_timestamp", change.commitTimestamp},
-                                         {"type", change.type},
-                                         {"columns", columnsOf(*table)},
-                                         {"record", objectOr(change.record)},
-                                         {"old_record", objectOr(change.oldRecord)},
-                                         {"errors", nullptr}}}});
   }
 }
 

@@ -36,9 +36,9 @@ std::string textOf(const nlohmann::json& entry, const char* key, const char* fal
 
 class Session {
 public:
-  Session(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper,
+  Session(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper, ChannelCaps caps,
           std::shared_ptr<WebSocketConnection> connection, PhoenixSerializer serializer)
-      : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper), connection(std::move(connection)),
+      : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper), caps(caps), connection(std::move(connection)),
         serializer(serializer) {}
 
   std::optional<PhoenixFrame> read(const std::string& text) const { return PhoenixFrame::parse(text, serializer); }
@@ -81,6 +81,10 @@ private:
     try {
       channel->identity = identityOf(token);
       channel->subscriptions = subscriptionsOf(frame.payload);
+      if (joined.size() >= caps.perSocket)
+        throw JoinRefusal{"ChannelRateLimitReached: Too many channels on this connection"};
+      if (hub.channelsOf(channel->identity.claims.value("sub", "")) >= caps.perUser)
+        throw JoinRefusal{"ChannelRateLimitReached: Too many channels for this user"};
     } catch (const JoinRefusal& refusal) {
       co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", refusal.reason}}));
     }
@@ -166,6 +170,7 @@ private:
   RealtimeHub& hub;
   const Catalogue& catalogue;
   const Gatekeeper& gatekeeper;
+  const ChannelCaps caps;
   std::shared_ptr<WebSocketConnection> connection;
   const PhoenixSerializer serializer;
   std::map<std::string, std::shared_ptr<RealtimeChannel>> joined;
@@ -184,7 +189,7 @@ asio::awaitable<void> RealtimeService::serve(std::shared_ptr<WebSocketConnection
     connection->close();
     co_return;
   }
-  Session session(hub, catalogue, gatekeeper, connection, *serializer);
+  Session session(hub, catalogue, gatekeeper, caps, connection, *serializer);
   while (auto text = co_await connection->receive()) {
     if (auto frame = session.read(*text)) co_await session.handle(*frame);
   }

@@ -1,6 +1,7 @@
 #pragma once
-// One realtime WebSocket connection speaking Phoenix channels v1.0.0: joins
-// with postgres_changes subscriptions, leaves, heartbeats and token updates.
+// One realtime WebSocket connection speaking Phoenix channels (1.0.0 objects
+// or 2.0.0 arrays): joins with postgres_changes subscriptions, leaves,
+// heartbeats and token updates, within caps on the channels joined.
 // Only a signed-in user's valid access token can join, and every change is
 // checked against the subscriber's policies before it is sent.
 
@@ -19,10 +20,16 @@ namespace quorvel::server {
 
 constexpr std::string_view realtimePath = "/realtime/v1/websocket";
 
+// How many channels one connection, and one user through this gateway, may have joined.
+struct ChannelCaps {
+  size_t perSocket = 100;
+  size_t perUser = 200;
+};
+
 class RealtimeService {
 public:
-  RealtimeService(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper)
-      : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper) {}
+  RealtimeService(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper, ChannelCaps caps)
+      : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper), caps(caps) {}
 
   // Serves the connection until the peer goes; a connection without the
   // publishable key (query parameter or header "apikey") is closed at once.
@@ -32,6 +39,7 @@ private:
   RealtimeHub& hub;
   const Catalogue& catalogue;
   const Gatekeeper& gatekeeper;
+  const ChannelCaps caps;
 };
 
 }  // namespace quorvel::server

@@ -4,13 +4,25 @@
 #include "server/gateway/pg_error.h"
 #include "server/gateway/transaction.h"
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
 #include <algorithm>
+#include <map>
+#include <regex>
 
 namespace quorvel::server {
 
 namespace asio = boost::asio;
 
 namespace {
+
+// Subscribers whose claims differ only here are asked in one round trip.
+constexpr size_t subscribersPerRoundTrip = 64;
 
 bool appliesTo(const PolicyInfo& policy, const std::string& role) {
   return std::any_of(policy.roles.begin(), policy.roles.end(),
@@ -30,30 +42,148 @@ std::string policyCondition(const TableInfo& table, const std::string& role) {
   return restrictive.empty() ? permissive : "(" + permissive + ") and " + restrictive;
 }
 
-}  // namespace
-
-std::string visibilityQuery(const TableInfo& table, const std::string& role) {
-  std::string privilege = "has_table_privilege($2, 'select')";
-  if (!table.rowSecurity) return "select " + privilege + " and $1::jsonb is not null";
-  std::string name = quoteIdentifier(table.name);
-  return "select " + privilege + " and exists (select from jsonb_populate_record(null::public." + name +
-         ", $1::jsonb) as " + name + " where " + policyCondition(table, role) + ")";
+// The owner columns of one condition as PostgreSQL renders it:
+// "(( SELECT auth.uid() AS uid) = user_id)", or such comparisons joined by OR.
+std::optional<std::vector<std::string>> ownersOf(std::string condition, const TableInfo& table) {
+  static const std::regex comparison(R"(\(\( SELECT auth\.uid\(\) AS uid\) = ([a-z_][a-z0-9_]*)\))");
+  if (condition.size() >= 2 && condition.starts_with("((") && condition.ends_with("))") &&
+      condition.find(" OR ") != std::string::npos)
+    condition = condition.substr(1, condition.size() - 2);
+  std::vector<std::string> columns;
+  size_t at = 0;
+  while (true) {
+    std::smatch match;
+    std::string rest = condition.substr(at);
+    if (!std::regex_search(rest, match, comparison, std::regex_constants::match_continuous)) return std::nullopt;
+    const ColumnInfo* column = table.column(match[1]);
+    if (!column || column->type != "uuid") return std::nullopt;
+    columns.push_back(match[1]);
+    at += static_cast<size_t>(match.length(0));
+    if (at == condition.size()) return columns;
+    if (condition.compare(at, 4, " OR ") != 0) return std::nullopt;
+    at += 4;
+  }
 }
 
-asio::awaitable<bool> RowVisibility::visibleTo(const Identity& identity, const TableInfo& table,
-                                               const nlohmann::json& record) {
-  if (!record.is_object()) co_return false;
-  // Locals, not temporaries: g++ 12 mishandles temporaries inside co_await expressions.
-  RequestContext context{"GET", "/realtime/v1/websocket"};
-  PgStatement check(visibilityQuery(table, identity.role), record.dump(), "public." + quoteIdentifier(table.name));
-  try {
-    auto transaction = co_await Transaction::begin(pool, identity, AccessMode::ReadOnly, context);
-    auto result = co_await transaction.queryAndCommit(std::move(check));
-    co_return result.rows() == 1 && result.text(0, 0) == "t";
-  } catch (const PgError& failure) {
-    logLine("[realtime] could not check a " + table.name + " row: " + failure.what());
-    co_return false;
+bool ownedBy(const nlohmann::json& row, const std::vector<std::string>& columns, const std::string& user) {
+  return std::any_of(columns.begin(), columns.end(), [&](const std::string& column) {
+    auto value = row.find(column);
+    return value != row.end() && value->is_string() && value->get<std::string>() == user;
+  });
+}
+
+// Runs work(0) … work(count - 1), at most `parallel` at a time, and waits for all.
+// `work` catches what it throws.
+template <typename Work>
+asio::awaitable<void> boundedForEach(size_t count, size_t parallel, Work work) {
+  auto executor = co_await asio::this_coro::executor;
+  size_t next = 0, running = 0;
+  asio::steady_timer allDone(executor, asio::steady_timer::time_point::max());
+  auto worker = [&]() -> asio::awaitable<void> {
+    while (next < count) co_await work(next++);
+    if (--running == 0) allDone.cancel();
+  };
+  for (size_t started = 0; started < std::min(count, parallel); ++started) {
+    ++running;
+    asio::co_spawn(executor, worker(), asio::detached);
   }
+  if (running == 0) co_return;
+  boost::system::error_code ignored;
+  co_await allDone.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ownerColumns(const TableInfo& table, const std::string& role) {
+  if (!table.rowSecurity || !table.selectGranted) return std::nullopt;
+  std::vector<std::string> columns;
+  for (const PolicyInfo& policy : table.selectPolicies) {
+    if (!appliesTo(policy, role)) continue;
+    if (!policy.permissive) return std::nullopt;
+    auto owners = ownersOf(policy.condition, table);
+    if (!owners) return std::nullopt;
+    columns.insert(columns.end(), owners->begin(), owners->end());
+  }
+  if (columns.empty()) return std::nullopt;
+  return columns;
+}
+
+std::string visibilityQuery(const TableInfo& table, const std::string& role) {
+  std::string condition = "true";
+  if (table.rowSecurity) {
+    std::string name = quoteIdentifier(table.name);
+    condition = "exists (select from jsonb_populate_record(null::public." + name + ", r.value) as " + name +
+                " where " + policyCondition(table, role) + ")";
+  }
+  return "select coalesce(json_agg(r.ordinality - 1), '[]')::text from jsonb_array_elements($1::jsonb) "
+         "with ordinality r where has_table_privilege($2, 'select') and jsonb_typeof(r.value) = 'object' and " +
+         condition;
+}
+
+asio::awaitable<std::vector<std::vector<bool>>> RowVisibility::visibleTo(const std::vector<Identity>& subscribers,
+                                                                         const TableInfo& table,
+                                                                         const std::vector<nlohmann::json>& rows) {
+  std::vector<std::vector<bool>> shown(subscribers.size(), std::vector<bool>(rows.size(), false));
+  // Alike subscribers (several channels of one token) share one answer.
+  std::map<std::pair<std::string, std::string>, std::vector<size_t>> alike;
+  for (size_t index = 0; index < subscribers.size(); ++index)
+    alike[{subscribers[index].role, subscribers[index].claims.dump()}].push_back(index);
+
+  struct Group {
+    const Identity* identity;
+    std::vector<size_t> members;
+  };
+  std::map<std::string, std::vector<Group>> byRole;
+  std::map<std::string, std::optional<std::vector<std::string>>> ownersByRole;
+  for (auto& [key, members] : alike) {
+    const Identity& identity = subscribers[members.front()];
+    auto known = ownersByRole.find(identity.role);
+    if (known == ownersByRole.end()) known = ownersByRole.emplace(identity.role, ownerColumns(table, identity.role)).first;
+    if (const auto& owners = known->second) {
+      std::string user = identity.claims.value("sub", "");
+      for (size_t row = 0; row < rows.size(); ++row) {
+        bool owned = !user.empty() && rows[row].is_object() && ownedBy(rows[row], *owners, user);
+        for (size_t member : members) shown[member][row] = owned;
+      }
+      continue;
+    }
+    byRole[identity.role].push_back({&identity, std::move(members)});
+  }
+  if (byRole.empty()) co_return shown;
+
+  std::vector<std::vector<const Group*>> chunks;
+  for (const auto& [role, groups] : byRole)
+    for (size_t first = 0; first < groups.size(); first += subscribersPerRoundTrip) {
+      chunks.emplace_back();
+      for (size_t at = first; at < std::min(groups.size(), first + subscribersPerRoundTrip); ++at)
+        chunks.back().push_back(&groups[at]);
+    }
+  const std::string rowsText = nlohmann::json(rows).dump();
+  const std::string qualified = "public." + quoteIdentifier(table.name);
+  co_await boundedForEach(chunks.size(), parallelChecks, [&](size_t index) -> asio::awaitable<void> {
+    const std::vector<const Group*>& chunk = chunks[index];
+    const std::string check = visibilityQuery(table, chunk.front()->identity->role);
+    // The first subscriber's claims come with the opening; each later one switches them.
+    std::vector<PgStatement> statements;
+    for (const Group* group : chunk) {
+      if (group != chunk.front())
+        statements.emplace_back("select set_config('request.jwt.claims', $1, true)", group->identity->claims.dump());
+      statements.emplace_back(check, rowsText, qualified);
+    }
+    try {
+      RequestContext context{"GET", "/realtime/v1/websocket"};
+      auto transaction = co_await Transaction::begin(pool, *chunk.front()->identity, AccessMode::ReadOnly, context);
+      std::vector<PgResult> results = co_await transaction.queryAllAndCommit(std::move(statements));
+      // Each subscriber's check follows the switch to its claims: the answers stand at 0, 2, 4, …
+      for (size_t at = 0; at < chunk.size(); ++at)
+        for (size_t row : nlohmann::json::parse(results[2 * at].text(0, 0)).get<std::vector<size_t>>())
+          if (row < rows.size())
+            for (size_t member : chunk[at]->members) shown[member][row] = true;
+    } catch (const std::exception& failure) {
+      logLine("[realtime] could not check " + table.name + " rows: " + failure.what());
+    }
+  });
+  co_return shown;
 }
 
 }  // namespace quorvel::server

@@ -1,11 +1,18 @@
 #pragma once
-// Decides whether a subscriber may see one changed row: the table's select
-// policies for the subscriber's role are evaluated against the row's values,
-// in a transaction as that role with the subscriber's claims, exactly as a
-// select would apply them. This works for deleted rows too, which a select by
-// primary key could no longer find.
+// Decides which changed rows each subscriber may see: the table's select
+// policies for the subscriber's role, evaluated against the rows' values
+// exactly as a select would apply them. This works for deleted rows too, which
+// a select by primary key could no longer find.
 //
-//   bool shown = co_await visibility.visibleTo(identity, *catalogue.table("classes"), change.record);
+// All subscribers of a batch of changes are decided at once. Tables whose
+// policies only compare the signed-in user with owner columns are decided in
+// process. For the others, subscribers with the same claims are asked once,
+// and the rest go to the database in chunks, each one transaction and one
+// round trip that switches the claims between subscribers, a bounded number of
+// chunks at a time.
+//
+//   auto shown = co_await visibility.visibleTo(subscribers, *catalogue.table("classes"), rows);
+//   if (shown[subscriber][row]) ...
 
 #include "server/gateway/catalogue.h"
 #include "server/gateway/identity.h"
@@ -15,21 +22,33 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <vector>
+
 namespace quorvel::server {
 
 class RowVisibility {
 public:
-  RowVisibility(PgPool& pool) : pool(pool) {}
+  RowVisibility(PgPool& pool, size_t parallelChecks) : pool(pool), parallelChecks(std::max<size_t>(1, parallelChecks)) {}
 
-  // False for a null record: a row whose values are unknown is never shown.
-  boost::asio::awaitable<bool> visibleTo(const Identity& identity, const TableInfo& table,
-                                         const nlohmann::json& record);
+  // shown[s][r]: whether subscribers[s] may see rows[r]. A row that is not an
+  // object (its values unknown) is never shown, nor is a row whose check failed.
+  boost::asio::awaitable<std::vector<std::vector<bool>>> visibleTo(const std::vector<Identity>& subscribers,
+                                                                   const TableInfo& table,
+                                                                   const std::vector<nlohmann::json>& rows);
 
 private:
   PgPool& pool;
+  size_t parallelChecks;
 };
 
-// The check as SQL for one role; $1 is the row as JSON, $2 the qualified table name.
+// The columns that name a row's owner when the table's select policies for the
+// role admit exactly the rows where the signed-in user is in one of them; none
+// when the policies ask anything else, which only the database can answer.
+std::optional<std::vector<std::string>> ownerColumns(const TableInfo& table, const std::string& role);
+
+// The check as SQL for one role: $1 is a JSON array of rows, $2 the qualified
+// table name; the answer is the JSON array of the positions of the rows shown.
 // Policy texts come from the catalogue (the database's own rendering), never from a request.
 std::string visibilityQuery(const TableInfo& table, const std::string& role);
 

@@ -113,6 +113,10 @@ Settings parseSettings(const std::vector<std::string>& arguments) {
     else if (option == "--database-wait-timeout")
       settings.databaseWaitTimeout = std::chrono::seconds(positive(option, value));
     else if (option == "--reply-limit") settings.replyLimit = positive(option, value);
+    else if (option == "--realtime-channels-per-socket") settings.realtimeChannelsPerSocket = positive(option, value);
+    else if (option == "--realtime-channels-per-user") settings.realtimeChannelsPerUser = positive(option, value);
+    else if (option == "--realtime-batch-rows") settings.realtimeBatchRows = positive(option, value);
+    else if (option == "--realtime-parallel-checks") settings.realtimeParallelChecks = positive(option, value);
     else if (option == "--push-sweep-interval")
       settings.pushSweepInterval = std::chrono::seconds(positive(option, value));
     else if (option == "--scan-body-limit") settings.scanBodyLimit = number(option, value);

@@ -17,7 +17,7 @@ struct Settings {
   unsigned short listenPort = 54321;
   std::filesystem::path dataFolder;
   std::string jwtSecret;
-  // Signs the photo links of chat pushes; generated like the token secret.
+  // Signs the storage links (the photo links of chat pushes among them); generated like the token secret.
   std::string linkSecret;
   std::chrono::seconds avatarLinkLifetime{86400};
   // The address devices reach the service at; the listening address when not given.
@@ -51,6 +51,12 @@ struct Settings {
   // answered 503, and the largest REST reply.
   std::chrono::seconds databaseWaitTimeout{10};
   size_t replyLimit = 16 * 1024 * 1024;
+  // Realtime: the channels one connection, and one user through this gateway, may
+  // join; the most row changes decided together; visibility round trips at once.
+  size_t realtimeChannelsPerSocket = 100;
+  size_t realtimeChannelsPerUser = 200;
+  size_t realtimeBatchRows = 100;
+  size_t realtimeParallelChecks = 4;
   // How often pushes older than their lifetime are dropped.
   std::chrono::seconds pushSweepInterval{300};
   // The scan functions: body size, exam pages, readings per user and day, reader threads.

@@ -45,6 +45,9 @@ nlohmann::json objectMetadata(const std::string& contentType, const std::string&
 
 const StorageError objectNotFound{404, "not_found", "Object not found"};
 
+// Ten years: the expiry stays a date the link's token can carry.
+constexpr long longestLinkLifetime = 10L * 365 * 24 * 3600;
+
 }  // namespace
 
 fs::path StorageApi::fileOf(const std::string& bucket, const std::string& name) const {
@@ -62,6 +65,9 @@ void StorageApi::removeFiles(const std::string& bucket, const std::vector<std::s
 }
 
 asio::awaitable<HttpResponse> StorageApi::handle(const HttpRequest& request, const std::vector<std::string>& segments) {
+  // A signed link is its own permission: it needs neither the key nor a token.
+  if (request.method == "GET" && segments.size() >= 2 && segments[0] == "object" && segments[1] == "sign")
+    co_return co_await serveSigned(request, segments);
   Admission admission = co_await gatekeeper.admit(request);
   if (!admission.identity) {
     if (admission.refusal == Admission::Refusal::NoApiKey)
@@ -77,7 +83,8 @@ asio::awaitable<HttpResponse> StorageApi::handle(const HttpRequest& request, con
       co_return co_await list(request, *admission.identity, segments[2]);
     }
     bool authenticatedRoute = request.method == "GET" && segments[1] == "authenticated";
-    size_t bucketAt = authenticatedRoute ? 2 : 1;
+    bool signRoute = request.method == "POST" && segments[1] == "sign";
+    size_t bucketAt = authenticatedRoute || signRoute ? 2 : 1;
     if (segments.size() <= bucketAt || !validBucketName(segments[bucketAt]))
       throw StorageError(400, "InvalidBucketName", "Invalid bucket name");
     const std::string& bucket = segments[bucketAt];
@@ -86,6 +93,7 @@ asio::awaitable<HttpResponse> StorageApi::handle(const HttpRequest& request, con
     auto name =
         objectName(std::vector<std::string>(segments.begin() + static_cast<long>(bucketAt) + 1, segments.end()));
     if (!name) throw StorageError(400, "InvalidKey", "Invalid object name");
+    if (signRoute) co_return co_await sign(request, *admission.identity, bucket, *name);
     if (request.method == "POST" || request.method == "PUT")
       co_return co_await upload(request, *admission.identity, bucket, *name);
     if (request.method == "GET") co_return co_await download(request, *admission.identity, bucket, *name);
@@ -164,6 +172,11 @@ asio::awaitable<HttpResponse> StorageApi::download(const HttpRequest& request, c
        "where bucket_id = $1 and name = $2",
        bucket, name});
   if (row.rows() == 0) throw objectNotFound;
+  co_return objectReply(request, bucket, name, row);
+}
+
+HttpResponse StorageApi::objectReply(const HttpRequest& request, const std::string& bucket, const std::string& name,
+                                     const PgResult& row) const {
   std::ifstream input(fileOf(bucket, name), std::ios::binary);
   if (!input) throw objectNotFound;
   std::ostringstream bytes;
@@ -174,7 +187,51 @@ asio::awaitable<HttpResponse> StorageApi::download(const HttpRequest& request, c
   if (auto download = request.queryValue("download"))
     response.headers.emplace_back("Content-Disposition",
                                   "attachment; filename=\"" + objectName(*download).value_or("download") + "\"");
-  co_return response;
+  return response;
+}
+
+asio::awaitable<HttpResponse> StorageApi::sign(const HttpRequest& request, const Identity& identity,
+                                               const std::string& bucket, const std::string& name) {
+  auto body = parseClientJson(request.body.empty() ? "{}" : request.body);
+  auto expiresIn = body.is_object() ? body.find("expiresIn") : body.end();
+  if (!body.is_object() || expiresIn == body.end() || !expiresIn->is_number_integer() || *expiresIn < 1 ||
+      *expiresIn > longestLinkLifetime)
+    throw StorageError(400, "InvalidRequest",
+                       "The body needs \"expiresIn\": seconds from 1 to " + std::to_string(longestLinkLifetime));
+  RequestContext context{request.method, request.path()};
+  auto transaction = co_await Transaction::begin(pool, identity, AccessMode::ReadOnly, context);
+  PgResult row = co_await transaction.queryAndCommit(
+      {"select from storage.objects where bucket_id = $1 and name = $2", bucket, name});
+  if (row.rows() == 0) throw objectNotFound;
+  std::string link = links.linkTo(bucket, name, std::chrono::seconds(expiresIn->get<long>()));
+  co_return HttpResponse::json(200, nlohmann::json{{"signedURL", link}});
+}
+
+asio::awaitable<HttpResponse> StorageApi::serveSigned(const HttpRequest& request,
+                                                      const std::vector<std::string>& segments) {
+  const StorageError invalid(400, "InvalidSignature", "The link is not valid");
+  try {
+    if (segments.size() < 4 || !validBucketName(segments[2])) throw invalid;
+    const std::string& bucket = segments[2];
+    auto name = objectName(std::vector<std::string>(segments.begin() + 3, segments.end()));
+    auto token = request.queryValue("token");
+    if (!name || !token) throw invalid;
+    SignedLinks::Check check = links.check(*token, bucket, *name);
+    if (check.expired) throw StorageError(400, "ExpiredToken", "The link has expired");
+    if (!check.valid) throw invalid;
+    // The link stands for its maker's read: the row is looked up by the service.
+    auto transaction = co_await Transaction::beginAsService(pool);
+    PgResult row = co_await transaction.queryAndCommit(
+        {"select metadata->>'mimetype', metadata->>'cacheControl' from storage.objects "
+         "where bucket_id = $1 and name = $2",
+         bucket, *name});
+    if (row.rows() == 0) throw objectNotFound;
+    co_return objectReply(request, bucket, *name, row);
+  } catch (const StorageError& error) {
+    co_return error.response();
+  } catch (const PgError&) {
+    co_return StorageError(500, "InternalError", "The object could not be read").response();
+  }
 }
 
 asio::awaitable<HttpResponse> StorageApi::remove(const HttpRequest& request, const Identity& identity,

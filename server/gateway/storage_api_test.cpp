@@ -1,9 +1,12 @@
 // Objects through /storage/v1: upload, replace, the x-upsert conflict,
-// download (with ?download=) and removal by prefixes.
+// download (with ?download=), removal by prefixes, folder listing and signed links.
 
+#include "server/gateway/jwt.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <sys/stat.h>
 
@@ -108,6 +111,88 @@ TEST(StorageApi, ListsAFoldersFilesAndSubfoldersThePoliciesShow) {
     auto reply = http.send("POST", "/storage/v1/object/list/cards", Backend::as(jo), body.dump());
     EXPECT_EQ(reply.status, 400u) << body << " " << reply.body;
   }
+}
+
+TEST(StorageApi, SignedLinksServeAReadableObjectWithoutHeadersUntilTheyExpire) {
+  auto lea = backend().signIn("lea.sign@example.com");
+  auto max = backend().signIn("max.sign@example.com");
+  auto http = backend().client();
+  const std::string front = lea.userId + "/front.jpg", back = lea.userId + "/back.jpg";
+  for (const std::string& name : {front, back})
+    ASSERT_EQ(http.send("POST", "/storage/v1/object/cards/" + name, uploadHeaders(lea, ""), "card " + name).status,
+              200u);
+  auto sign = [&](const Headers& as, const std::string& name, const std::string& body) {
+    return http.send("POST", "/storage/v1/object/sign/cards/" + name, as, body);
+  };
+
+  auto signedReply = sign(Backend::as(lea), front, R"({"expiresIn": 60})");
+  ASSERT_EQ(signedReply.status, 200u) << signedReply.body;
+  const std::string link = signedReply.json()["signedURL"];
+  ASSERT_TRUE(link.starts_with("/object/sign/cards/" + lea.userId + "/front.jpg?token=")) << link;
+  auto served = testing::HttpClient(backend().port()).send("GET", "/storage/v1" + link);
+  EXPECT_EQ(served.status, 200u) << served.body;
+  EXPECT_EQ(served.body, "card " + front);
+  EXPECT_EQ(served.header("Content-Type").value_or(""), "image/jpeg");
+
+  struct Refused {
+    const char* why;
+    Headers as;
+    std::string body;
+    unsigned status;
+  };
+  for (const Refused& test : std::vector<Refused>{
+           {"another user's object", Backend::as(max), R"({"expiresIn": 60})", 404},
+           {"signed out", Backend::anonymous(), R"({"expiresIn": 60})", 404},
+           {"no lifetime", Backend::as(lea), "{}", 400},
+           {"a lifetime in text", Backend::as(lea), R"({"expiresIn": "60"})", 400},
+           {"no lifetime at all", Backend::as(lea), R"({"expiresIn": 0})", 400},
+           {"not an object", Backend::as(lea), "[60]", 400},
+       }) {
+    auto reply = sign(test.as, front, test.body);
+    EXPECT_EQ(reply.status, test.status) << test.why << ": " << reply.body;
+    EXPECT_FALSE(reply.json().contains("signedURL")) << test.why;
+  }
+  EXPECT_EQ(sign(Backend::as(lea), lea.userId + "/none.jpg", R"({"expiresIn": 60})").status, 404u);
+
+  const std::string token = link.substr(link.find("?token=") + 7);
+  std::string flipped = token;
+  char& middle = flipped[flipped.rfind('.') + 5];
+  middle = middle == 'A' ? 'B' : 'A';
+  std::ifstream secretFile(backend().dataFolder() / "link_secret");
+  std::string secret;
+  std::getline(secretFile, secret);
+  auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const nlohmann::json claims{{"url", "cards/" + front}, {"iat", now - 120}, {"exp", now - 60}};
+  const std::string base = "/storage/v1/object/sign/cards/";
+  struct Forged {
+    const char* why;
+    std::string target;
+  };
+  for (const Forged& test : std::vector<Forged>{
+           {"an altered signature", base + front + "?token=" + flipped},
+           {"another object", base + back + "?token=" + token},
+           {"no token", base + front},
+           {"an expired link, correctly signed", base + front + "?token=" + JwtCodec(secret).sign(claims)},
+           {"signed with the access-token secret",
+            base + front + "?token=" + backend().signToken({{"url", "cards/" + front}, {"exp", now + 600}})},
+       }) {
+    auto reply = testing::HttpClient(backend().port()).send("GET", test.target);
+    EXPECT_EQ(reply.status, 400u) << test.why << ": " << reply.body;
+    EXPECT_EQ(reply.body.find("card "), std::string::npos) << test.why;
+  }
+  nlohmann::json fresh = claims;
+  fresh["exp"] = now + 600;
+  EXPECT_EQ(testing::HttpClient(backend().port()).send("GET", base + front + "?token=" + JwtCodec(secret).sign(fresh)).status,
+            200u)
+      << "the link secret signs links as the service does";
+
+  ASSERT_EQ(http.send("DELETE", "/storage/v1/object/cards", Backend::as(lea),
+                      nlohmann::json{{"prefixes", {front}}}.dump())
+                .status,
+            200u);
+  EXPECT_EQ(testing::HttpClient(backend().port()).send("GET", "/storage/v1" + link).status, 404u)
+      << "a link ends with its object";
 }
 
 TEST(StorageApi, MalformedRemovalsAreRefused) {

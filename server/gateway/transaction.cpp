@@ -82,6 +82,13 @@ asio::awaitable<PgResult> Transaction::queryAndCommit(PgStatement statement) {
   co_return std::move(results.front());
 }
 
+asio::awaitable<std::vector<PgResult>> Transaction::queryAllAndCommit(std::vector<PgStatement> statements) {
+  statements.emplace_back("commit");
+  auto results = co_await run(std::move(statements));
+  results.pop_back();
+  co_return results;
+}
+
 asio::awaitable<void> Transaction::commit() {
   if (opening.empty()) co_await lease->query({"commit"});
 }

@@ -43,6 +43,8 @@ public:
   boost::asio::awaitable<PgResult> query(PgStatement statement);
   // Runs the last statement and commits in the same round trip.
   boost::asio::awaitable<PgResult> queryAndCommit(PgStatement statement);
+  // Runs the statements and commits, all in one round trip; one result per statement.
+  boost::asio::awaitable<std::vector<PgResult>> queryAllAndCommit(std::vector<PgStatement> statements);
   boost::asio::awaitable<void> commit();
   boost::asio::awaitable<void> rollback();
 

@@ -96,6 +96,58 @@ void runToEnd(const std::vector<std::string>& arguments, const fs::path& log) {
   }
 }
 
+GatewayEnd stopProcess(int process, std::chrono::seconds grace) {
+  kill(process, SIGTERM);
+  GatewayEnd end;
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  while (waitpid(process, &end.status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      std::cerr << "quorvel-backend did not stop within its grace period after SIGTERM; killed\n";
+      kill(process, SIGKILL);
+      waitpid(process, &end.status, 0);
+      end.killed = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return end;
+}
+
+// Forks the gateway with its output in `log`, and waits until it listens: its process and port.
+std::pair<int, unsigned short> startGateway(const std::vector<std::string>& arguments, const fs::path& log,
+                                            const std::optional<DescriptorLimit>& descriptorLimit) {
+  pid_t parent = getpid();
+  pid_t process = fork();
+  if (process == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    if (descriptorLimit) {
+      rlimit limit{descriptorLimit->soft, descriptorLimit->hard};
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(1);
+    }
+    execWithLog(arguments, log);
+  }
+
+  const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+))");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream input(log);
+    std::stringstream text;
+    text << input.rdbuf();
+    std::smatch match;
+    std::string contents = text.str();
+    if (std::regex_search(contents, match, listening))
+      return {process, static_cast<unsigned short>(std::stoi(match[1]))};
+    int status = 0;
+    if (waitpid(process, &status, WNOHANG) == process)
+      throw std::runtime_error("quorvel-backend stopped while starting: " + contents);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(process, SIGKILL);
+  waitpid(process, nullptr, 0);
+  throw std::runtime_error("quorvel-backend did not start within 60 s");
+}
+
 }  // namespace
 
 Backend::Backend(std::vector<std::string> extraArguments, const std::string& setupSql,
@@ -123,44 +175,23 @@ Backend::Backend(std::vector<std::string> extraArguments, const std::string& set
   runToEnd(migrate, log);
   if (!setupSql.empty()) execute(ownerUrl, setupSql, {});
 
-  pid_t parent = getpid();
-  gatewayProcess = fork();
-  if (gatewayProcess == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(1);
-    if (descriptorLimit) {
-      rlimit limit{descriptorLimit->soft, descriptorLimit->hard};
-      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(1);
-    }
-    execWithLog(arguments, log);
-  }
+  gatewayArguments = arguments;
+  gatewayDescriptorLimit = descriptorLimit;
+  std::tie(gatewayProcess, gatewayPort) = startGateway(arguments, log, descriptorLimit);
+}
 
-  const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+))");
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream input(log);
-    std::stringstream text;
-    text << input.rdbuf();
-    std::smatch match;
-    std::string contents = text.str();
-    if (std::regex_search(contents, match, listening)) {
-      gatewayPort = static_cast<unsigned short>(std::stoi(match[1]));
-      return;
-    }
-    int status = 0;
-    if (waitpid(gatewayProcess, &status, WNOHANG) == gatewayProcess) {
-      gatewayProcess = -1;
-      throw std::runtime_error("quorvel-backend stopped while starting: " + contents);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  throw std::runtime_error("quorvel-backend did not start within 60 s");
+unsigned short Backend::addGateway() {
+  fs::path log = folder / ("gateway-" + std::to_string(otherGateways.size() + 2) + ".log");
+  auto [process, port] = startGateway(gatewayArguments, log, gatewayDescriptorLimit);
+  otherGateways.push_back(process);
+  return port;
 }
 
 Backend::~Backend() {
   // The shutdown suite checks that a terminated gateway ends by itself; here a
   // gateway that outlives its grace period must not hold up the whole run.
   if (gatewayProcess > 0) stopGateway(std::chrono::seconds(20));
+  for (int process : otherGateways) stopProcess(process, std::chrono::seconds(20));
   try {
     execute(maintenanceUrl, "drop database if exists " + databaseName + " with (force)", {});
   } catch (const std::exception&) {
@@ -173,19 +204,7 @@ Backend::~Backend() {
 bool GatewayEnd::clean() const { return !killed && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
 GatewayEnd Backend::stopGateway(std::chrono::seconds grace) {
-  kill(gatewayProcess, SIGTERM);
-  GatewayEnd end;
-  const auto deadline = std::chrono::steady_clock::now() + grace;
-  while (waitpid(gatewayProcess, &end.status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      std::cerr << "quorvel-backend did not stop within its grace period after SIGTERM; killed\n";
-      kill(gatewayProcess, SIGKILL);
-      waitpid(gatewayProcess, &end.status, 0);
-      end.killed = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  GatewayEnd end = stopProcess(gatewayProcess, grace);
   gatewayProcess = -1;
   return end;
 }

@@ -56,6 +56,12 @@ public:
   static Backend& shared();
 
   unsigned short port() const { return gatewayPort; }
+  // Starts another gateway process on the same database and data folder (so the
+  // same secrets), as a second server behind one address would run, and returns
+  // its port; it stops with the backend.
+  unsigned short addGateway();
+  // The processes addGateway started, in order.
+  const std::vector<int>& otherProcessIds() const { return otherGateways; }
   // The gateway's process, for what /proc tells of it.
   int processId() const { return gatewayProcess; }
   HttpClient client() const { return HttpClient(gatewayPort); }
@@ -88,8 +94,11 @@ private:
   std::string ownerUrl;
   std::string databaseUrl;
   std::filesystem::path folder;
+  std::vector<std::string> gatewayArguments;
+  std::optional<DescriptorLimit> gatewayDescriptorLimit;
   int gatewayProcess = -1;
   unsigned short gatewayPort = 0;
+  std::vector<int> otherGateways;
 };
 
 }  // namespace quorvel::server::testing

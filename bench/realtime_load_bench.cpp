@@ -1,0 +1,361 @@
+// Many signed-in students at once against quorvel-backend on loopback, each
+// with one realtime socket on the friends, schedule and chat channels and one
+// kept-alive HTTP connection, doing the app's mix for a while: reading the
+// timetable, now and then changing a class, and chatting in meetups of five.
+// Prints the p50 and p99 latency of requests and of change delivery (from
+// just before the write to the change on each subscriber's socket), errors,
+// deliveries missed, and each gateway's memory.
+//
+//   realtime_load_bench [--students N] [--seconds S] [--gateways 1|2] [--write-percent P] [--chat-percent P]
+//                       [--parallel-checks N]
+//
+// Each student acts every 0.5 to 2.5 s: a class change with the write share, a
+// chat message with the chat share (defaults 10 % and 5 %), else a timetable read.
+//
+// Students, sessions, friendships, meetups and classes are written straight
+// into the database beforehand, so that set-up is not what is measured.
+
+#include "server/gateway/testing/backend_fixture.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using quorvel::server::testing::Backend;
+using Clock = std::chrono::steady_clock;
+
+struct Student {
+    std::string id;
+    std::string token;
+    std::string meetup;
+    std::vector<std::string> classes;
+    unsigned short port = 0;
+};
+
+struct Figures {
+    std::vector<double> requests;   // milliseconds
+    std::vector<double> deliveries; // milliseconds
+    long errors = 0;
+    long expectedDeliveries = 0;
+    std::map<std::string, std::string> firstErrors;
+};
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long long ticks(Clock::time_point at) { return at.time_since_epoch().count(); }
+
+double percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())))];
+}
+
+double residentMegabytes(int process, const char* field)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(line.find_first_of("0123456789"))) / 1024;
+    return 0;
+}
+
+nlohmann::json joinFrame(const std::string& topic, const std::string& table, const std::string& token, int ref)
+{
+    return {{"topic", topic},
+            {"event", "phx_join"},
+            {"ref", std::to_string(ref)},
+            {"join_ref", std::to_string(ref)},
+            {"payload",
+             {{"config", {{"postgres_changes", {{{"event", "*"}, {"schema", "public"}, {"table", table}}}}}},
+              {"access_token", token}}}};
+}
+
+class Simulation {
+public:
+    Simulation(std::vector<Student> students, std::chrono::seconds duration, int writePercent, int chatPercent)
+        : students(std::move(students)), duration(duration), writePercent(writePercent), chatPercent(chatPercent)
+    {
+    }
+
+    Figures run()
+    {
+        warmUpEnd = Clock::now() + std::chrono::seconds(10); // to connect and join
+        end = warmUpEnd + duration;
+        for (size_t index = 0; index < students.size(); ++index)
+            asio::co_spawn(context, student(index), asio::detached);
+        context.run();
+        return std::move(figures);
+    }
+
+private:
+    void failed(const std::string& what, const std::string& detail)
+    {
+        ++figures.errors;
+        figures.firstErrors.emplace(what, detail);
+    }
+
+    asio::awaitable<void> student(size_t index)
+    {
+        const Student& self = students[index];
+        beast::tcp_stream stream(context);
+        beast::websocket::stream<beast::tcp_stream> socket(context);
+        const asio::ip::tcp::endpoint gateway(asio::ip::make_address("127.0.0.1"), self.port);
+        try {
+            co_await stream.async_connect(gateway, asio::use_awaitable);
+            co_await beast::get_lowest_layer(socket).async_connect(gateway, asio::use_awaitable);
+            co_await socket.async_handshake("127.0.0.1", "/realtime/v1/websocket?apikey=" + Backend::publishableKey()
+                                                             + "&vsn=1.0.0",
+                                            asio::use_awaitable);
+            int ref = 0;
+            for (const auto& [topic, table] : std::vector<std::pair<std::string, std::string>>{
+                     {"realtime:friends", "friendships"},
+                     {"realtime:schedule", "classes"},
+                     {"realtime:chat", "meetup_messages"}})
+                co_await socket.async_write(asio::buffer(joinFrame(topic, table, self.token, ++ref).dump()),
+                                            asio::use_awaitable);
+        } catch (const std::exception& failure) {
+            failed("connect", failure.what());
+            co_return;
+        }
+        asio::co_spawn(context, listen(socket), asio::detached);
+        co_await act(index, stream);
+        // Deliveries still under way get a few seconds; then the socket closes.
+        asio::steady_timer grace(context, std::chrono::seconds(5));
+        co_await grace.async_wait(asio::use_awaitable);
+        beast::error_code ignored;
+        beast::get_lowest_layer(socket).socket().close(ignored);
+        stream.socket().close(ignored);
+        asio::steady_timer unwind(context, std::chrono::milliseconds(100));
+        co_await unwind.async_wait(asio::use_awaitable);
+    }
+
+    asio::awaitable<void> listen(beast::websocket::stream<beast::tcp_stream>& socket)
+    {
+        beast::flat_buffer buffer;
+        while (true) {
+            beast::error_code error;
+            co_await socket.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+            if (error)
+                co_return;
+            auto message = nlohmann::json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
+            buffer.consume(buffer.size());
+            if (!message.is_object())
+                continue;
+            if (message["event"] == "phx_reply" && message["payload"]["status"] != "ok")
+                failed("join", message.dump());
+            if (message["event"] != "postgres_changes")
+                continue;
+            const auto& record = message["payload"]["data"]["record"];
+            std::string marker = record.value("notes", record.value("body", ""));
+            if (marker.rfind("t:", 0) != 0)
+                continue;
+            Clock::time_point sent{Clock::duration(std::stoll(marker.substr(2)))};
+            figures.deliveries.push_back(millisecondsSince(sent));
+        }
+    }
+
+    asio::awaitable<void> act(size_t index, beast::tcp_stream& stream)
+    {
+        const Student& self = students[index];
+        std::mt19937 random(static_cast<unsigned>(index));
+        std::uniform_int_distribution<int> think(500, 2500), choice(0, 99);
+        asio::steady_timer timer(context, warmUpEnd);
+        co_await timer.async_wait(asio::use_awaitable); // every student connected and joined
+        beast::flat_buffer buffer;
+        while (Clock::now() < end) {
+            timer.expires_after(std::chrono::milliseconds(think(random)));
+            co_await timer.async_wait(asio::use_awaitable);
+            http::request<http::string_body> request;
+            const int pick = choice(random);
+            const auto start = Clock::now();
+            const std::string marker = "t:" + std::to_string(ticks(start));
+            const bool write = pick < writePercent, chat = !write && pick < writePercent + chatPercent;
+            if (!write && !chat) {
+                request = {http::verb::get, "/rest/v1/classes?select=*&order=day.asc,start_time.asc", 11};
+            } else if (write) {
+                request = {http::verb::patch, "/rest/v1/classes?id=eq." + self.classes[pick % self.classes.size()], 11};
+                request.body() = nlohmann::json{{"notes", marker}}.dump();
+                figures.expectedDeliveries += 1; // the writer's own schedule channel
+            } else {
+                request = {http::verb::post, "/rest/v1/rpc/send_meetup_message", 11};
+                request.body() = nlohmann::json{{"p_meetup", self.meetup}, {"p_body", marker}}.dump();
+                figures.expectedDeliveries += 5; // every member of the meetup, the sender too
+            }
+            request.set(http::field::host, "127.0.0.1");
+            request.set("apikey", Backend::publishableKey());
+            request.set(http::field::authorization, "Bearer " + self.token);
+            request.set(http::field::content_type, "application/json");
+            request.keep_alive(true);
+            request.prepare_payload();
+            http::response<http::string_body> response;
+            try {
+                co_await http::async_write(stream, request, asio::use_awaitable);
+                co_await http::async_read(stream, buffer, response, asio::use_awaitable);
+            } catch (const std::exception& failure) {
+                failed("request", failure.what());
+                co_return;
+            }
+            figures.requests.push_back(millisecondsSince(start));
+            if (response.result_int() >= 300) {
+                failed(std::string(request.method_string()) + " " + std::to_string(response.result_int()),
+                       response.body());
+                if (write || chat)
+                    figures.expectedDeliveries -= write ? 1 : 5;
+            }
+        }
+    }
+
+    asio::io_context context;
+    std::vector<Student> students;
+    std::chrono::seconds duration;
+    int writePercent, chatPercent;
+    Clock::time_point warmUpEnd, end;
+    Figures figures;
+};
+
+// Students in groups of five: friends with each other, each group with one
+// meetup that its first member organised and the other four accepted.
+std::vector<Student> seed(Backend& backend, int count)
+{
+    const auto rows = backend.sql(
+        "with made as (insert into auth.users (email, email_confirmed_at) "
+        "  select 'load' || n || '@example.com', now() from generate_series(1, $1::int) n returning id, email), "
+        "numbered as (select id, (regexp_replace(email, '\\D', '', 'g'))::int as n from made), "
+        "sessions as (insert into auth.sessions (user_id) select id from numbered returning id, user_id) "
+        "select u.id::text, s.id::text from numbered u join sessions s on s.user_id = u.id order by u.n",
+        {std::to_string(count)});
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::vector<Student> students;
+    for (int index = 0; index < count; ++index) {
+        const std::string id = *rows[index][0];
+        students.push_back({id,
+                            backend.signToken({{"sub", id},
+                                               {"role", "authenticated"},
+                                               {"aud", "authenticated"},
+                                               {"email", "load" + std::to_string(index + 1) + "@example.com"},
+                                               {"session_id", *rows[index][1]},
+                                               {"is_anonymous", false},
+                                               {"iat", now},
+                                               {"exp", now + 3600}}),
+                            "",
+                            {},
+                            0});
+    }
+    for (int first = 0; first + 5 <= count; first += 5) {
+        nlohmann::json group = nlohmann::json::array();
+        for (int member = first; member < first + 5; ++member)
+            group.push_back(students[member].id);
+        const auto meetup = backend.sql(
+            "with members as (select value::uuid as id, ordinality from json_array_elements_text($1::json) with "
+            "ordinality), "
+            "friends as (insert into public.friendships (requester_id, addressee_id, status) "
+            "  select a.id, b.id, 'accepted' from members a join members b on a.ordinality < b.ordinality), "
+            "meetup as (insert into public.meetups (organizer_id, place, starts_at) "
+            "  select id, 'Library', now() + interval '1 day' from members where ordinality = 1 returning id), "
+            "invited as (insert into public.meetup_invitees (meetup_id, user_id, status, answered_at) "
+            "  select meetup.id, members.id, 'accepted', now() from meetup, members where ordinality > 1) "
+            "select id::text from meetup",
+            {group.dump()});
+        for (int member = first; member < first + 5; ++member)
+            students[member].meetup = *meetup[0][0];
+    }
+    const auto classes = backend.sql(
+        "with made as (insert into public.classes (id, user_id, subject, day, start_time, end_time) "
+        "  select gen_random_uuid(), u.id, 'Subject ' || k, 1 + k % 5, make_time(8 + k, 0, 0), make_time(9 + k, 0, 0) "
+        "    from auth.users u cross join generate_series(0, 7) k where u.email like 'load%' returning id, user_id) "
+        "select user_id::text, json_agg(id)::text from made group by user_id",
+        {});
+    std::map<std::string, std::vector<std::string>> byUser;
+    for (const auto& row : classes)
+        byUser[*row[0]] = nlohmann::json::parse(*row[1]).get<std::vector<std::string>>();
+    for (Student& student : students)
+        student.classes = byUser[student.id];
+    return students;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int count = 1000, seconds = 60, gateways = 1, writePercent = 10, chatPercent = 5;
+    std::vector<std::string> gatewayOptions{"--max-connections", "8192", "--max-connections-per-address", "8192"};
+    for (int index = 1; index + 1 < argc; index += 2) {
+        std::string option = argv[index];
+        int value = std::stoi(argv[index + 1]);
+        if (option == "--students")
+            count = value;
+        else if (option == "--seconds")
+            seconds = value;
+        else if (option == "--gateways")
+            gateways = std::clamp(value, 1, 2);
+        else if (option == "--write-percent")
+            writePercent = std::clamp(value, 0, 100);
+        else if (option == "--parallel-checks")
+            gatewayOptions.insert(gatewayOptions.end(), {"--realtime-parallel-checks", std::to_string(value)});
+        else if (option == "--chat-percent")
+            chatPercent = std::clamp(value, 0, 100 - writePercent);
+    }
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    try {
+        Backend backend(gatewayOptions);
+        std::vector<Student> students = seed(backend, count);
+        std::vector<unsigned short> ports{backend.port()};
+        if (gateways == 2)
+            ports.push_back(backend.addGateway());
+        for (size_t index = 0; index < students.size(); ++index)
+            students[index].port = ports[index % ports.size()];
+
+        Figures figures = Simulation(std::move(students), std::chrono::seconds(seconds), writePercent, chatPercent).run();
+        std::printf("%d students, %d s, %d gateway%s, %d %% writes, %d %% chat\n", count, seconds, gateways,
+                    gateways == 1 ? "" : "s", writePercent, chatPercent);
+        std::printf("requests: %zu, p50 %.1f ms, p99 %.1f ms\n", figures.requests.size(),
+                    percentile(figures.requests, 0.5), percentile(figures.requests, 0.99));
+        std::printf("change deliveries: %zu of %ld, p50 %.1f ms, p99 %.1f ms\n", figures.deliveries.size(),
+                    figures.expectedDeliveries, percentile(figures.deliveries, 0.5),
+                    percentile(figures.deliveries, 0.99));
+        std::printf("errors: %ld\n", figures.errors);
+        for (const auto& [what, detail] : figures.firstErrors)
+            std::printf("  %s: %.200s\n", what.c_str(), detail.c_str());
+        std::vector<int> processes{backend.processId()};
+        processes.insert(processes.end(), backend.otherProcessIds().begin(), backend.otherProcessIds().end());
+        for (int process : processes)
+            std::printf("gateway %d: resident %.0f MB, peak %.0f MB\n", process, residentMegabytes(process, "VmRSS:"),
+                        residentMegabytes(process, "VmHWM:"));
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "realtime_load_bench: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,141 @@
+// Two gateway processes on one database, as several servers behind one address
+// would run: a change made through one reaches realtime subscribers on the
+// other, and sessions and the code-guess limit hold across both.
+
+#include "server/gateway/testing/backend_fixture.h"
+#include "server/gateway/testing/websocket_client.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::server {
+namespace {
+
+using testing::Backend;
+using testing::WebSocketClient;
+
+Backend& backend() { return Backend::shared(); }
+
+unsigned short secondPort() {
+  static const unsigned short port = backend().addGateway();
+  return port;
+}
+
+WebSocketClient connect(unsigned short port) {
+  return WebSocketClient(port, "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0");
+}
+
+nlohmann::json joinClasses(const std::string& token) {
+  return {{"topic", "realtime:classes"},
+          {"event", "phx_join"},
+          {"ref", "1"},
+          {"join_ref", "1"},
+          {"payload",
+           {{"config", {{"postgres_changes", {{{"event", "*"}, {"schema", "public"}, {"table", "classes"}}}}}},
+            {"access_token", token}}}};
+}
+
+nlohmann::json nextChange(WebSocketClient& socket) {
+  while (auto message = socket.next())
+    if ((*message)["event"] == "postgres_changes") return *message;
+  ADD_FAILURE() << "no change arrived";
+  return nullptr;
+}
+
+nlohmann::json lesson(const std::string& subject) {
+  return {{"id", *backend().sql("select gen_random_uuid()::text")[0][0]},
+          {"subject", subject},
+          {"day", 3},
+          {"start_time", "08:00"},
+          {"end_time", "09:30"}};
+}
+
+TEST(TwoGateways, AChangeThroughOneReachesSubscribersOfBothOnce) {
+  auto ann = backend().signIn("two.ann@example.com");
+  auto bob = backend().signIn("two.bob@example.com");
+  auto annHere = connect(backend().port()), annThere = connect(secondPort()), bobThere = connect(secondPort());
+  for (auto [socket, session] : {std::pair{&annHere, &ann}, std::pair{&annThere, &ann}, std::pair{&bobThere, &bob}}) {
+    socket->send(joinClasses(session->accessToken));
+    auto reply = socket->next();
+    ASSERT_TRUE(reply);
+    ASSERT_EQ((*reply)["payload"]["status"], "ok") << *reply;
+  }
+
+  auto http = backend().client();
+  for (const std::string subject : {"Optics", "Acoustics"}) {
+    auto written = http.send("POST", "/rest/v1/classes", Backend::as(ann), lesson(subject).dump());
+    ASSERT_EQ(written.status, 201u) << written.body;
+  }
+  // Each socket gets each change once, in order: a second copy would come before the second change.
+  for (WebSocketClient* socket : {&annHere, &annThere})
+    for (const std::string subject : {"Optics", "Acoustics"}) {
+      auto change = nextChange(*socket);
+      EXPECT_EQ(change["payload"]["data"]["record"]["subject"], subject);
+      EXPECT_EQ(change["payload"]["data"]["record"]["user_id"], ann.userId);
+    }
+
+  // Bob's own change, through the other gateway, is the first he hears of.
+  ASSERT_EQ(testing::HttpClient(secondPort()).send("POST", "/rest/v1/classes", Backend::as(bob), lesson("Own").dump()).status,
+            201u);
+  auto own = nextChange(bobThere);
+  EXPECT_EQ(own["payload"]["data"]["record"]["user_id"], bob.userId);
+  // And Ann's own later change is the next she hears of.
+  ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(ann), lesson("Later").dump()).status, 201u);
+  for (WebSocketClient* socket : {&annHere, &annThere})
+    EXPECT_EQ(nextChange(*socket)["payload"]["data"]["record"]["subject"], "Later") << "Ann hears nothing of Bob's";
+}
+
+TEST(TwoGateways, ASessionEndedThroughOneIsEndedOnTheOther) {
+  auto cem = backend().signIn("two.cem@example.com");
+  auto here = backend().client();
+  testing::HttpClient there(secondPort());
+  EXPECT_EQ(there.send("GET", "/rest/v1/classes", Backend::as(cem)).status, 200u) << "one secret signs for both";
+  ASSERT_EQ(here.send("POST", "/auth/v1/logout?scope=global", Backend::as(cem)).status, 204u);
+  auto gone = there.send("GET", "/auth/v1/user", Backend::as(cem));
+  EXPECT_EQ(gone.status, 403u);
+  EXPECT_EQ(gone.json()["error_code"], "session_not_found") << gone.body;
+  auto socket = connect(secondPort());
+  socket.send(joinClasses(cem.accessToken));
+  auto reply = socket.next();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ((*reply)["payload"]["status"], "error") << *reply;
+
+  // A refresh token works once, whichever gateway takes it, and reusing it ends the session on both.
+  auto eda = backend().signIn("two.eda@example.com");
+  auto refreshed = here.send("POST", "/auth/v1/token?grant_type=refresh_token", Backend::anonymous(),
+                             nlohmann::json{{"refresh_token", eda.refreshToken}}.dump());
+  ASSERT_EQ(refreshed.status, 200u) << refreshed.body;
+  auto reused = there.send("POST", "/auth/v1/token?grant_type=refresh_token", Backend::anonymous(),
+                           nlohmann::json{{"refresh_token", eda.refreshToken}}.dump());
+  EXPECT_GE(reused.status, 400u) << reused.body;
+  testing::Session current = eda;
+  current.accessToken = refreshed.json()["access_token"];
+  auto ended = here.send("GET", "/auth/v1/user", Backend::as(current));
+  EXPECT_EQ(ended.status, 403u);
+  EXPECT_EQ(ended.json()["error_code"], "session_not_found") << ended.body;
+}
+
+TEST(TwoGateways, WrongCodeGuessesThroughEitherCountTogether) {
+  const std::string email = "two.dee@example.com";
+  auto here = backend().client();
+  testing::HttpClient there(secondPort());
+  ASSERT_EQ(here.send("POST", "/auth/v1/otp", Backend::anonymous(),
+                      nlohmann::json{{"email", email}, {"create_user", true}}.dump())
+                .status,
+            200u);
+  const std::string code = backend().latestCodeFor(email);
+  const std::string wrong = code == "000000" ? "111111" : "000000";
+  auto guess = [&](testing::HttpClient& http, const std::string& token) {
+    return http.send("POST", "/auth/v1/verify", Backend::anonymous(),
+                     nlohmann::json{{"type", "email"}, {"email", email}, {"token", token}}.dump());
+  };
+  // Five free guesses, shared out between the two.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    auto reply = guess(attempt % 2 ? there : here, wrong);
+    EXPECT_EQ(reply.status, 403u) << attempt << ": " << reply.body;
+  }
+  auto locked = guess(there, code);
+  EXPECT_EQ(locked.status, 429u) << "the other gateway knows of the first one's wrong guesses: " << locked.body;
+}
+
+}  // namespace
+}  // namespace quorvel::server
