@@ -2,6 +2,7 @@
 // 16, 24 and 32 bits with or without channel masks, bottom-up or top-down. Bitmaps
 // count as opaque, so an alpha channel is dropped.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -74,7 +75,9 @@ std::optional<Header> readHeader(std::string_view bytes) {
     const std::size_t colours = used > 0 && used <= (1u << bits) ? used : (1u << bits);
     const std::size_t entrySize = core ? 3 : 4;
     std::size_t at = 14 + infoSize;
-    for (std::size_t index = 0; index < colours && at + 3 <= bytes.size(); ++index, at += entrySize)
+    // The palette ends where the pixels begin, whatever count the header claims.
+    const std::size_t end = header.pixelsAt > at ? std::min<std::size_t>(bytes.size(), header.pixelsAt) : bytes.size();
+    for (std::size_t index = 0; index < colours && at + 3 <= end; ++index, at += entrySize)
       header.palette.push_back({static_cast<unsigned char>(bytes[at]), static_cast<unsigned char>(bytes[at + 1]),
                                 static_cast<unsigned char>(bytes[at + 2])});
     if (header.palette.empty()) return std::nullopt;
