@@ -1,6 +1,7 @@
 // JPEG on libjpeg-turbo. The library reports a fatal error by calling back, so each
 // call runs behind a jump point that the callback returns to; the work after the jump
-// point lives in its own function, so nothing of it is left half-built by the jump.
+// point lives in its own function that owns no memory (its caller does), so the jump
+// skips no destructor.
 
 #include <csetjmp>
 #include <cstdio>

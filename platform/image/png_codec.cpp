@@ -44,7 +44,9 @@ void roundTo8Bits(const std::vector<unsigned char>& wide, std::vector<unsigned c
   }
 }
 
-bool readPng(png_structp png, png_infop info, PngSource& source, DecodedPicture& picture, std::vector<unsigned char>& wide) {
+// Everything that owns memory is the caller's: a jump back from libpng skips this frame.
+bool readPng(png_structp png, png_infop info, PngSource& source, DecodedPicture& picture, std::vector<unsigned char>& wide,
+             std::vector<png_bytep>& rowPointers) {
   png_set_read_fn(png, &source, readFromBytes);
   png_set_sig_bytes(png, 8);
   png_read_info(png, info);
@@ -67,7 +69,7 @@ bool readPng(png_structp png, png_infop info, PngSource& source, DecodedPicture&
   if (png_get_rowbytes(png, info) != stride) return false;
   std::vector<unsigned char>& rows = bitDepth == 16 ? wide : picture.pixels;
   rows.resize(stride * height);
-  std::vector<png_bytep> rowPointers(height);
+  rowPointers.resize(height);
   for (png_uint_32 row = 0; row < height; ++row) rowPointers[row] = rows.data() + stride * row;
   png_read_image(png, rowPointers.data());
   png_read_end(png, nullptr);
@@ -98,11 +100,12 @@ std::optional<DecodedPicture> decodePng(std::string_view bytes) {
   PngSource source{.bytes = bytes};
   DecodedPicture picture;
   std::vector<unsigned char> wide;
+  std::vector<png_bytep> rowPointers;
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return std::nullopt;
   }
-  const bool read = readPng(png, info, source, picture, wide);
+  const bool read = readPng(png, info, source, picture, wide, rowPointers);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!read) return std::nullopt;
   return picture;
