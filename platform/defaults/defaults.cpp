@@ -154,6 +154,9 @@ struct Defaults::Impl {
     }
     Json updated = cachedValues;
     modify(updated);
+    // Stores set what they hold again as they load it: a write that changes nothing
+    // leaves the file (and the other processes' copies of it) as it is.
+    if (updated == cachedValues) return;
     std::string text;
     try {
       text = updated.dump();

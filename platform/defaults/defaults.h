@@ -7,10 +7,11 @@
 // Each suite is one JSON file in the container. Every write re-reads the file under
 // an advisory lock, changes its key and renames a new file over the old one, so the
 // app and the widget process do not lose each other's keys and a crash mid-save
-// loses nothing. Reads see another process's writes (the file is re-read when it
-// changed). A file that is not valid JSON is moved aside, never overwritten; one that
-// cannot be read at the moment (no file descriptor left) is tried again at the next
-// use, and a write that cannot read it first is dropped. Nothing here throws.
+// loses nothing; a write that changes no value leaves the file alone. Reads see
+// another process's writes (the file is re-read when it changed). A file that is not
+// valid JSON is moved aside, never overwritten; one that cannot be read at the moment
+// (no file descriptor left) is tried again at the next use, and a write that cannot
+// read it first is dropped. Nothing here throws.
 //
 //   Defaults::shared().setData("quorvel.schedule.v1", json.dump());
 //   std::optional<std::string> stored = Defaults::shared().data("quorvel.schedule.v1");

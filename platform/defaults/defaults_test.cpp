@@ -73,6 +73,24 @@ TEST_F(DefaultsTest, ValuesSurviveANewInstanceAndTheFileIsPlainJson) {
   EXPECT_EQ(nlohmann::json::parse(*contents)["quorvel.owner.v1"]["string"], "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
 }
 
+TEST_F(DefaultsTest, AWriteThatChangesNothingLeavesTheFileAlone) {
+  Defaults suite("test.suite");
+  suite.setData("quorvel.schedule.v1", "[1]");
+  suite.setBoolean("quorvel.flag.v1", true);
+  // A second name for the file as written, so its inode cannot be reused by a later file.
+  const std::filesystem::path written = suite.filePath() + ".as-written";
+  std::filesystem::create_hard_link(suite.filePath(), written);
+  suite.setData("quorvel.schedule.v1", "[1]");
+  suite.setBoolean("quorvel.flag.v1", true);
+  suite.modifyData("quorvel.schedule.v1", [](const std::optional<std::string>& stored) { return stored; });
+  suite.remove("quorvel.absent.v1");
+  EXPECT_TRUE(std::filesystem::equivalent(suite.filePath(), written));
+  // A real change still replaces the file.
+  suite.setData("quorvel.schedule.v1", "[2]");
+  EXPECT_FALSE(std::filesystem::equivalent(suite.filePath(), written));
+  EXPECT_EQ(Defaults("test.suite").data("quorvel.schedule.v1"), "[2]");
+}
+
 TEST_F(DefaultsTest, SeesWritesOfAnotherProcess) {
   Defaults suite("test.suite");
   suite.setString("mine", "1");

@@ -5,36 +5,17 @@
 #include <vector>
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "platform/image/picture_codecs.h"
 
 namespace quorvel {
 
 namespace {
 
-bool mayBeTransparent(std::string_view bytes) {
-  return bytes.starts_with("\x89PNG") || (bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP");
-}
-
 // Eight-bit BGR, transparent parts laid on white: what a picture with an alpha channel
 // looks like on a page.
-cv::Mat opaqueOnWhite(const cv::Mat& decoded) {
-  cv::Mat eightBit = decoded;
-  if (decoded.depth() != CV_8U) decoded.convertTo(eightBit, CV_8U, decoded.depth() == CV_16U ? 1.0 / 257 : 1.0);
-  cv::Mat bgr;
-  switch (eightBit.channels()) {
-    case 1: cv::cvtColor(eightBit, bgr, cv::COLOR_GRAY2BGR); return bgr;
-    case 3: return eightBit;
-    default: break;
-  }
-  cv::Mat bgra;
-  if (eightBit.channels() == 2) {
-    std::vector<cv::Mat> planes;
-    cv::split(eightBit, planes);
-    cv::merge(std::vector<cv::Mat>{planes[0], planes[0], planes[0], planes[1]}, bgra);
-  } else {
-    bgra = eightBit;
-  }
+cv::Mat opaqueOnWhite(const cv::Mat& bgra) {
   cv::Mat colour, alpha;
   cv::cvtColor(bgra, colour, cv::COLOR_BGRA2BGR);
   cv::extractChannel(bgra, alpha, 3);
@@ -45,8 +26,30 @@ cv::Mat opaqueOnWhite(const cv::Mat& decoded) {
   colour.convertTo(source, CV_32FC3);
   const cv::Mat white(source.size(), CV_32FC3, cv::Scalar(255, 255, 255));
   cv::Mat blended = source.mul(weight) + white.mul(cv::Scalar(1, 1, 1) - weight);
+  cv::Mat bgr;
   blended.convertTo(bgr, CV_8UC3);
   return bgr;
+}
+
+// The picture turned upright as its EXIF orientation says (1 to 8: as is, mirrored,
+// half a turn, flipped, transposed, a quarter turn clockwise, transversed, a quarter
+// turn counter-clockwise).
+cv::Mat uprightByExif(cv::Mat picture, int orientation) {
+  cv::Mat turned;
+  switch (orientation) {
+    case 2: cv::flip(picture, turned, 1); return turned;
+    case 3: cv::flip(picture, turned, -1); return turned;
+    case 4: cv::flip(picture, turned, 0); return turned;
+    case 5: cv::transpose(picture, turned); return turned;
+    case 6: cv::rotate(picture, turned, cv::ROTATE_90_CLOCKWISE); return turned;
+    case 7: cv::transpose(picture, turned); cv::flip(turned, turned, -1); return turned;
+    case 8: cv::rotate(picture, turned, cv::ROTATE_90_COUNTERCLOCKWISE); return turned;
+    default: return picture;
+  }
+}
+
+codecs::BgrPixels bgrPixels(const cv::Mat& bgr) {
+  return {.data = bgr.data, .width = bgr.cols, .height = bgr.rows, .stride = bgr.step[0]};
 }
 
 }  // namespace
@@ -59,16 +62,11 @@ Image::Image(std::unique_ptr<Pixels> pixels) : pixels(std::move(pixels)) {}
 Image::~Image() = default;
 
 ImageRef Image::decode(std::string_view bytes) {
-  if (bytes.empty()) return nullptr;
-  try {
-    const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
-    // Only the formats with an alpha channel are read unchanged: that read skips the EXIF turn.
-    cv::Mat decoded = cv::imdecode(encoded, mayBeTransparent(bytes) ? cv::IMREAD_UNCHANGED : cv::IMREAD_COLOR);
-    if (decoded.empty()) return nullptr;
-    return ImageRef(new Image(std::make_unique<Pixels>(Pixels{opaqueOnWhite(decoded)})));
-  } catch (const cv::Exception&) {
-    return nullptr;  // the decoder refuses some damaged files by throwing
-  }
+  std::optional<codecs::DecodedPicture> decoded = codecs::decodePicture(bytes);
+  if (!decoded) return nullptr;
+  const cv::Mat wrapped(decoded->height, decoded->width, decoded->hasAlpha ? CV_8UC4 : CV_8UC3, decoded->pixels.data());
+  cv::Mat bgr = decoded->hasAlpha ? opaqueOnWhite(wrapped) : wrapped.clone();
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{uprightByExif(std::move(bgr), decoded->exifOrientation)})));
 }
 
 int Image::width() const { return pixels->bgr.cols; }
@@ -76,14 +74,9 @@ int Image::height() const { return pixels->bgr.rows; }
 
 std::optional<std::string> Image::jpegData(double quality) const {
   const int percent = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
-  std::vector<unsigned char> encoded;
-  try {
-    if (!cv::imencode(".jpg", pixels->bgr, encoded, {cv::IMWRITE_JPEG_QUALITY, percent})) return std::nullopt;
-  } catch (const cv::Exception&) {
-    return std::nullopt;
-  }
-  if (encoded.empty()) return std::nullopt;
-  return std::string(encoded.begin(), encoded.end());
+  std::optional<std::string> encoded = codecs::encodeJpeg(bgrPixels(pixels->bgr), percent);
+  if (encoded && encoded->empty()) return std::nullopt;
+  return encoded;
 }
 
 ImageRef Image::fromGrayPixels(int width, int height, std::string_view pixels) {
@@ -104,15 +97,7 @@ std::string Image::grayPixels() const {
   return bytes;
 }
 
-std::optional<std::string> Image::pngData() const {
-  std::vector<unsigned char> encoded;
-  try {
-    if (!cv::imencode(".png", pixels->bgr, encoded)) return std::nullopt;
-  } catch (const cv::Exception&) {
-    return std::nullopt;
-  }
-  return std::string(encoded.begin(), encoded.end());
-}
+std::optional<std::string> Image::pngData() const { return codecs::encodePng(bgrPixels(pixels->bgr)); }
 
 ImageRef Image::resized(int width, int height) const {
   if (width < 1 || height < 1) return nullptr;

@@ -29,9 +29,9 @@ struct PixelPoint {
 
 class Image {
 public:
-  // Any format the decoder reads (JPEG, PNG, ...), turned upright by its EXIF
-  // orientation and drawn opaque on white, so transparent parts come out white. Null
-  // for empty or damaged bytes and for files that are no picture.
+  // JPEG, PNG, WebP, BMP or TIFF (a JPEG turned upright by its EXIF orientation),
+  // drawn opaque on white, so transparent parts come out white. Null for empty or
+  // damaged bytes and for files that are no picture.
   static ImageRef decode(std::string_view bytes);
 
   ~Image();
