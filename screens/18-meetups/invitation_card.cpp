@@ -41,7 +41,7 @@ Awaitable<void> answer(std::weak_ptr<AppModel> weakModel, std::string meetupID, 
 
 }  // namespace
 
-std::string signedInUserID(const AppModel& model) {
+std::string currentUserID(const AppModel& model) {
   const std::optional<std::string>& id = model.auth.userID().get();
   return id ? text::lowercased(*id) : std::string();
 }
@@ -106,7 +106,7 @@ View InvitationCard::body() const {
     const bool answerDue = needsAnswer(meetup, now);
     const auto unread = model.chat.unread().find(meetup.id);
     const int unreadCount = unread == model.chat.unread().end() ? 0 : unread->second;
-    const std::string myID = signedInUserID(model);
+    const std::string myID = currentUserID(model);
 
     View place = Text(meetup.place);
     place.font(Font::system(TextStyle::body).weight(FontWeight::semibold)).foregroundStyle(Theme::foregroundColor()).lineLimit(2);

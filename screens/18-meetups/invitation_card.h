@@ -36,7 +36,7 @@ struct InvitationCard {
 };
 
 // The signed-in user's id in lower case; empty when nobody is signed in.
-std::string signedInUserID(const AppModel& model);
+std::string currentUserID(const AppModel& model);
 
 // Nothing for 0 or less; "99+" from 100 on.
 View UnreadBadge(int count);

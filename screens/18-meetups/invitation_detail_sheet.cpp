@@ -234,7 +234,7 @@ View InvitationDetailSheet(std::string meetupID) {
     AppModel& model = appModel(context);
     const Detail detail{.weakModel = model.weak_from_this(),
                         .meetupID = meetupID,
-                        .myID = signedInUserID(model),
+                        .myID = currentUserID(model),
                         .loading = context.state("loading", true),
                         .chatOpen = context.state("chatOpen", false),
                         .report = context.state("report", std::optional<ReportTarget>()),

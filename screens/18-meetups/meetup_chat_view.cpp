@@ -200,7 +200,7 @@ View MeetupChatView(Meetup meetup) {
     const auto found = threads.find(meetup.id);
     static const std::vector<ChatMessage> noMessages;
     const std::vector<ChatMessage>& thread = found == threads.end() ? noMessages : found->second;
-    const std::string myID = signedInUserID(model);
+    const std::string myID = currentUserID(model);
     const std::map<std::string, ChatSender> participants = participantsOf(meetup);
     const std::set<std::string> blockedIDs = model.blockedAccountIDs();
     const PageCommands pasteboard = context.pageCommands();
