@@ -1,0 +1,185 @@
+// Three students who are friends, Ana, Bea and Cyd, on three devices in three browser
+// contexts against the real backend: Ana proposes a meetup from free together, Bea
+// accepts and Cyd declines it live, and the three talk in its chat (optimistic sending,
+// live arrival, the unread badge, older pages and a refused text).
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+
+const phone = { width: 430, height: 900 };
+
+// 07:00 local time on a Monday at least two days ahead: the backend takes only starts
+// after its own clock, and the day's free windows then all lie ahead.
+function pinnedMonday() {
+  const day = new Date(Date.now() + 2 * 86400000);
+  while (day.getDay() !== 1) day.setDate(day.getDate() + 1);
+  day.setHours(7, 0, 0, 0);
+  return day.toISOString();
+}
+const now = pinnedMonday();
+
+const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout: 30000 });
+const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text, { timeout: 30000 });
+const button = (page, name) => page.getByRole('button', { name, exact: true }).first();
+const segment = (page, name) => page.locator(`[role="radiogroup"] >> text=/^${name}/`).first();
+
+async function openMeetings(page) {
+  await page.click('nav [role="tab"][data-value="friends"]');
+  await segment(page, 'Meetings').click();
+}
+
+// The time input of the sheet's picker titled `title`.
+const timeInput = (page, title) => page.locator(`:is(label, .row, div):has(> :text-is("${title}")) input[type="time"]`).first();
+
+async function setTime(page, title, time) {
+  const input = timeInput(page, title);
+  await input.fill(time);
+  await page.waitForFunction(([label, wanted]) => {
+    const inputs = [...document.querySelectorAll('input[type="time"]')];
+    return inputs.some((element) => element.value === wanted && element.closest('*:not(input)')?.textContent.includes(label));
+  }, [title, time], { timeout: 30000 });
+}
+
+describe('meetups and chat on three devices', () => {
+  let backend;
+  const devices = {};
+  const pages = {};
+  const opened = [];
+  const people = { ana: 'Ana Silva', bea: 'Bea Santos', cyd: 'Cyd Moreau' };
+  const ids = {};
+  let meetupID;
+
+  before(async () => {
+    backend = await startBackend();
+    for (const [key, name] of Object.entries(people)) {
+      const session = await backend.session(`${key}@example.com`);
+      ids[key] = session.userId;
+      backend.sql(`update public.profiles set name = :'name' where id = :'id'`, { name, id: session.userId });
+    }
+    for (const [first, second] of [['ana', 'bea'], ['ana', 'cyd'], ['bea', 'cyd']]) {
+      backend.sql(`insert into public.friendships (requester_id, addressee_id, status) values (:'a', :'b', 'accepted')`,
+        { a: ids[first], b: ids[second] });
+    }
+    // Bea has a class on Mondays from 10:00 to 11:00.
+    backend.sql(`insert into public.classes (id, user_id, subject, day, start_time, end_time)
+      values (gen_random_uuid(), :'id', 'Statistics', 0, '10:00', '11:00')`, { id: ids.bea });
+    for (const key of Object.keys(people)) {
+      devices[key] = await startDevice(backend, { signedInAs: `${key}@example.com`, now });
+      const { browser, page } = await openDevice(devices[key], phone);
+      opened.push(browser);
+      pages[key] = page;
+    }
+  });
+  after(async () => {
+    for (const browser of opened) await browser.stop();
+    for (const device of Object.values(devices)) await device?.dispose();
+    await backend?.stop();
+  });
+
+  test('Ana proposes from free together, with a warning for the friend in class', async () => {
+    const ana = pages.ana;
+    await ana.click('nav [role="tab"][data-value="friends"]');
+    await segment(ana, 'Free together').click();
+    await button(ana, 'Suggest').click();
+    await shows(ana, 'Invite to meet');
+    await ana.getByLabel('Place', { exact: true }).fill('Library café');
+    await setTime(ana, 'Starts · Monday', '10:00');
+    await shows(ana, 'Heads up');
+    await shows(ana, 'Bea is not free from 10:00 to 11:00.');
+    await button(ana, 'Invite').click();
+    await shows(ana, 'In class at this time');
+    await button(ana, 'Done').click();
+    await shows(ana, 'Sent to Bea, Cyd');
+    const stored = backend.sql(`select id from public.meetups where organizer_id = :'id'`, { id: ids.ana });
+    assert.equal(stored.length, 1);
+    meetupID = stored[0][0];
+    await button(ana, 'See invitation').click();
+    await shows(ana, 'Invited · 2 no reply yet');
+    await button(ana, 'Close').click();
+    await gone(ana, 'Invited · 2 no reply yet');
+  });
+
+  test('Bea accepts and Cyd declines live, and Ana sees both answers', async () => {
+    const { bea, cyd, ana } = pages;
+    await openMeetings(bea);
+    await shows(bea, '1 waiting for your answer');
+    await shows(bea, 'From Ana');
+    await button(bea, 'Accept').click();
+    await shows(bea, 'Accepted');
+    await gone(bea, '1 waiting for your answer');
+
+    await openMeetings(cyd);
+    await shows(cyd, '1 waiting for your answer');
+    await button(cyd, 'Decline').click();
+    await shows(cyd, 'Declined');
+
+    await openMeetings(ana);
+    await ana.getByText('Library café', { exact: true }).first().click();
+    await shows(ana, 'Invited · 1 accepted · 1 declined');
+    assert.deepEqual(backend.sql(`select status from public.meetup_invitees where meetup_id = :'id' order by status`, { id: meetupID }),
+      [['accepted'], ['declined']]);
+  });
+
+  test('a chat message shows dimmed, then confirmed, and arrives live; opening the chat clears the badge', async () => {
+    const { ana, bea, cyd } = pages;
+    await button(ana, 'Chat').click();
+    await shows(ana, 'No messages yet');
+
+    await bea.getByText('Library café', { exact: true }).first().click();
+    await button(bea, 'Chat').click();
+    await shows(bea, 'Say something about the plan.');
+    // Every opacity the new bubble is drawn with, as the page shows them.
+    await bea.evaluate(() => {
+      window.bubbleOpacities = [];
+      const look = () => {
+        for (const element of document.querySelectorAll('*')) {
+          if (element.children.length === 0 && element.textContent === 'On my way') {
+            let node = element;
+            let opacity = 1;
+            while (node) {
+              opacity *= Number(getComputedStyle(node).opacity);
+              node = node.parentElement;
+            }
+            window.bubbleOpacities.push(Math.round(opacity * 100) / 100);
+          }
+        }
+      };
+      new MutationObserver(look).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+    });
+    await bea.getByLabel('Message', { exact: true }).fill('On my way');
+    await button(bea, 'Send').click();
+    await bea.waitForFunction(() => window.bubbleOpacities.includes(1), null, { timeout: 30000 });
+    const seen = await bea.evaluate(() => window.bubbleOpacities);
+    assert.ok(seen.includes(0.6), `dimmed while it is sent: ${seen}`);
+    await shows(ana, 'On my way');
+
+    await shows(cyd, '1 unread messages');
+    await cyd.getByText('Library café', { exact: true }).first().click();
+    await button(cyd, 'Chat').click();
+    await shows(cyd, 'On my way');
+    await cyd.goBack().catch(() => {});
+    await button(cyd, 'Close').click().catch(() => {});
+    await gone(cyd, '1 unread messages');
+  });
+
+  test('more than 40 messages bring "Earlier messages", and a filtered text comes back', async () => {
+    const { bea, ana } = pages;
+    backend.sql(`insert into public.meetup_messages (meetup_id, sender_id, body, created_at)
+      select :'meetup', :'sender', 'Old message ' || n, now() - make_interval(secs => 1000 - n) from generate_series(1, 45) n`,
+      { meetup: meetupID, sender: ids.cyd });
+    await button(ana, 'Invitation').click().catch(() => {});
+    await button(ana, 'Chat').click();
+    await shows(ana, 'Earlier messages');
+    await shows(ana, 'Old message 45');
+    assert.ok(!(await ana.evaluate(() => document.body.textContent.includes('Old message 3 '))));
+    await button(ana, 'Earlier messages').click();
+    await shows(ana, 'Old message 1');
+    await gone(ana, 'Earlier messages');
+
+    await bea.getByLabel('Message', { exact: true }).fill('oh shit, late');
+    await button(bea, 'Send').click();
+    await shows(bea, "That message can't be sent. Please reword it.");
+    await bea.waitForFunction(() => document.querySelector('[aria-label="Message"]')?.value === 'oh shit, late'
+      || [...document.querySelectorAll('textarea, input')].some((field) => field.value === 'oh shit, late'), null, { timeout: 30000 });
+  });
+});
