@@ -8,36 +8,44 @@ import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 
 const phone = { width: 430, height: 900 };
 
-// 07:00 local time on a Monday at least two days ahead: the backend takes only starts
-// after its own clock, and the day's free windows then all lie ahead.
-function pinnedMonday() {
-  const day = new Date(Date.now() + 2 * 86400000);
-  while (day.getDay() !== 1) day.setDate(day.getDate() + 1);
-  day.setHours(7, 0, 0, 0);
-  return day.toISOString();
-}
-const now = pinnedMonday();
+// The devices' clocks stay at the real start of the test, as the backend judges starts
+// and sessions by its own clock; the meetup is planned for tomorrow, whose free
+// windows all lie ahead.
+const now = new Date().toISOString().replace(/\.\d{3}Z$/, 'Z');
+const tomorrow = new Date(Date.now() + 86400000);
+const weekdayIndex = (tomorrow.getDay() + 6) % 7;
+const weekday = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'][weekdayIndex];
 
-const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout: 30000 });
-const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text, { timeout: 30000 });
+// Waits for the page to show (or no longer show) `text`; a timeout names the text and what the page shows.
+async function waitText(page, text, present) {
+  try {
+    await page.waitForFunction(([expected, wanted]) => document.body.textContent.includes(expected) === wanted, [text, present],
+      { timeout: 30000 });
+  } catch (error) {
+    const shown = await page.evaluate(() => document.body.innerText).catch(() => '');
+    throw new Error(`${present ? 'never showed' : 'still shows'} "${text}"; the page shows:\n${shown}`, { cause: error });
+  }
+}
+const shows = (page, text) => waitText(page, text, true);
+const gone = (page, text) => waitText(page, text, false);
 const button = (page, name) => page.getByRole('button', { name, exact: true }).first();
 const segment = (page, name) => page.locator(`[role="radiogroup"] >> text=/^${name}/`).first();
 
-async function openMeetings(page) {
+// The friends tab in `mode` ("Free together", "Meetings"), once the friends have loaded.
+async function openFriends(page, mode) {
   await page.click('nav [role="tab"][data-value="friends"]');
-  await segment(page, 'Meetings').click();
+  await shows(page, 'Free together');
+  await segment(page, mode).click();
 }
 
-// The time input of the sheet's picker titled `title`.
-const timeInput = (page, title) => page.locator(`:is(label, .row, div):has(> :text-is("${title}")) input[type="time"]`).first();
+// The text field labelled `label`.
+const field = (page, label) => page.locator(`[aria-label="${label}"] :is(input, textarea)`).first();
 
-async function setTime(page, title, time) {
-  const input = timeInput(page, title);
-  await input.fill(time);
-  await page.waitForFunction(([label, wanted]) => {
-    const inputs = [...document.querySelectorAll('input[type="time"]')];
-    return inputs.some((element) => element.value === wanted && element.closest('*:not(input)')?.textContent.includes(label));
-  }, [title, time], { timeout: 30000 });
+// The sheet's time pickers, in order: the start, then the end.
+async function setTime(page, index, time) {
+  await page.locator('input[type="time"]').nth(index).fill(time);
+  await page.waitForFunction(([at, wanted]) => document.querySelectorAll('input[type="time"]')[at]?.value === wanted, [index, time],
+    { timeout: 30000 });
 }
 
 describe('meetups and chat on three devices', () => {
@@ -60,9 +68,9 @@ describe('meetups and chat on three devices', () => {
       backend.sql(`insert into public.friendships (requester_id, addressee_id, status) values (:'a', :'b', 'accepted')`,
         { a: ids[first], b: ids[second] });
     }
-    // Bea has a class on Mondays from 10:00 to 11:00.
+    // Bea has a class tomorrow from 10:00 to 11:00.
     backend.sql(`insert into public.classes (id, user_id, subject, day, start_time, end_time)
-      values (gen_random_uuid(), :'id', 'Statistics', 0, '10:00', '11:00')`, { id: ids.bea });
+      values (gen_random_uuid(), :'id', 'Statistics', :day, '10:00', '11:00')`, { id: ids.bea, day: weekdayIndex });
     for (const key of Object.keys(people)) {
       devices[key] = await startDevice(backend, { signedInAs: `${key}@example.com`, now });
       const { browser, page } = await openDevice(devices[key], phone);
@@ -78,12 +86,14 @@ describe('meetups and chat on three devices', () => {
 
   test('Ana proposes from free together, with a warning for the friend in class', async () => {
     const ana = pages.ana;
-    await ana.click('nav [role="tab"][data-value="friends"]');
-    await segment(ana, 'Free together').click();
+    await openFriends(ana, 'Free together');
+    await ana.locator(`[role="radiogroup"] >> text="${weekday.slice(0, 3)}"`).first().click();
+    await shows(ana, '08:00 – 10:00');
     await button(ana, 'Suggest').click();
     await shows(ana, 'Invite to meet');
-    await ana.getByLabel('Place', { exact: true }).fill('Library café');
-    await setTime(ana, 'Starts · Monday', '10:00');
+    await shows(ana, `Starts · ${weekday}`);
+    await field(ana, 'Place').fill('Library café');
+    await setTime(ana, 0, '10:00');
     await shows(ana, 'Heads up');
     await shows(ana, 'Bea is not free from 10:00 to 11:00.');
     await button(ana, 'Invite').click();
@@ -101,19 +111,19 @@ describe('meetups and chat on three devices', () => {
 
   test('Bea accepts and Cyd declines live, and Ana sees both answers', async () => {
     const { bea, cyd, ana } = pages;
-    await openMeetings(bea);
+    await openFriends(bea, 'Meetings');
     await shows(bea, '1 waiting for your answer');
     await shows(bea, 'From Ana');
     await button(bea, 'Accept').click();
     await shows(bea, 'Accepted');
     await gone(bea, '1 waiting for your answer');
 
-    await openMeetings(cyd);
+    await openFriends(cyd, 'Meetings');
     await shows(cyd, '1 waiting for your answer');
     await button(cyd, 'Decline').click();
     await shows(cyd, 'Declined');
 
-    await openMeetings(ana);
+    await openFriends(ana, 'Meetings');
     await ana.getByText('Library café', { exact: true }).first().click();
     await shows(ana, 'Invited · 1 accepted · 1 declined');
     assert.deepEqual(backend.sql(`select status from public.meetup_invitees where meetup_id = :'id' order by status`, { id: meetupID }),
@@ -146,7 +156,7 @@ describe('meetups and chat on three devices', () => {
       };
       new MutationObserver(look).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
     });
-    await bea.getByLabel('Message', { exact: true }).fill('On my way');
+    await bea.locator('[aria-label="Message"] :is(input, textarea)').first().fill('On my way');
     await button(bea, 'Send').click();
     await bea.waitForFunction(() => window.bubbleOpacities.includes(1), null, { timeout: 30000 });
     const seen = await bea.evaluate(() => window.bubbleOpacities);
@@ -176,7 +186,7 @@ describe('meetups and chat on three devices', () => {
     await shows(ana, 'Old message 1');
     await gone(ana, 'Earlier messages');
 
-    await bea.getByLabel('Message', { exact: true }).fill('oh shit, late');
+    await bea.locator('[aria-label="Message"] :is(input, textarea)').first().fill('oh shit, late');
     await button(bea, 'Send').click();
     await shows(bea, "That message can't be sent. Please reword it.");
     await bea.waitForFunction(() => document.querySelector('[aria-label="Message"]')?.value === 'oh shit, late'
