@@ -142,34 +142,30 @@ describe('meetups and chat on three devices', () => {
     await bea.evaluate(() => {
       window.bubbleOpacities = [];
       const look = () => {
-        for (const element of document.querySelectorAll('*')) {
-          if (element.children.length === 0 && element.textContent === 'On my way') {
-            let node = element;
-            let opacity = 1;
-            while (node) {
-              opacity *= Number(getComputedStyle(node).opacity);
-              node = node.parentElement;
-            }
-            window.bubbleOpacities.push(Math.round(opacity * 100) / 100);
-          }
+        for (const element of document.querySelectorAll('span.t')) {
+          if (element.firstChild?.nodeValue === 'On my way') window.bubbleOpacities.push(Number(getComputedStyle(element).opacity));
         }
       };
       new MutationObserver(look).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
     });
     await bea.locator('[aria-label="Message"] :is(input, textarea)').first().fill('On my way');
     await button(bea, 'Send').click();
-    await bea.waitForFunction(() => window.bubbleOpacities.includes(1), null, { timeout: 30000 });
+    await bea.waitForFunction(() => window.bubbleOpacities.includes(1), null, { timeout: 30000 }).catch(() => {});
     const seen = await bea.evaluate(() => window.bubbleOpacities);
+    assert.ok(seen.includes(1), `confirmed: ${seen}`);
     assert.ok(seen.includes(0.6), `dimmed while it is sent: ${seen}`);
     await shows(ana, 'On my way');
 
-    await shows(cyd, '1 unread messages');
+    const badge = cyd.locator('[aria-label="1 unread messages"]').first();
+    await badge.waitFor({ state: 'attached', timeout: 30000 });
     await cyd.getByText('Library café', { exact: true }).first().click();
-    await button(cyd, 'Chat').click();
+    // The chat row's name carries its unread badge.
+    await cyd.getByRole('button', { name: /^Chat/ }).first().click();
     await shows(cyd, 'On my way');
-    await cyd.goBack().catch(() => {});
-    await button(cyd, 'Close').click().catch(() => {});
-    await gone(cyd, '1 unread messages');
+    await button(cyd, 'Back').click();
+    await button(cyd, 'Close').click();
+    await gone(cyd, 'Invited · 1 accepted · 1 declined');
+    await cyd.locator('[aria-label="1 unread messages"]').waitFor({ state: 'detached', timeout: 30000 });
   });
 
   test('more than 40 messages bring "Earlier messages", and a filtered text comes back', async () => {
@@ -177,7 +173,7 @@ describe('meetups and chat on three devices', () => {
     backend.sql(`insert into public.meetup_messages (meetup_id, sender_id, body, created_at)
       select :'meetup', :'sender', 'Old message ' || n, now() - make_interval(secs => 1000 - n) from generate_series(1, 45) n`,
       { meetup: meetupID, sender: ids.cyd });
-    await button(ana, 'Invitation').click().catch(() => {});
+    await button(ana, 'Back').click();
     await button(ana, 'Chat').click();
     await shows(ana, 'Earlier messages');
     await shows(ana, 'Old message 45');
