@@ -148,7 +148,7 @@ describe('meetups and chat on three devices', () => {
       };
       new MutationObserver(look).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
     });
-    await bea.locator('[aria-label="Message"] :is(input, textarea)').first().fill('On my way');
+    await field(bea, 'Message').fill('On my way');
     await button(bea, 'Send').click();
     await bea.waitForFunction(() => window.bubbleOpacities.includes(1), null, { timeout: 30000 }).catch(() => {});
     const seen = await bea.evaluate(() => window.bubbleOpacities);
@@ -182,10 +182,23 @@ describe('meetups and chat on three devices', () => {
     await shows(ana, 'Old message 1');
     await gone(ana, 'Earlier messages');
 
-    await bea.locator('[aria-label="Message"] :is(input, textarea)').first().fill('oh shit, late');
+    await field(bea, 'Message').fill('oh shit, late');
     await button(bea, 'Send').click();
     await shows(bea, "That message can't be sent. Please reword it.");
     await bea.waitForFunction(() => document.querySelector('[aria-label="Message"]')?.value === 'oh shit, late'
       || [...document.querySelectorAll('textarea, input')].some((field) => field.value === 'oh shit, late'), null, { timeout: 30000 });
+  });
+
+  test('a message written while the service is away offers a retry and is sent once it is back', async () => {
+    const { bea } = pages;
+    await backend.stopService();
+    await field(bea, 'Message').fill('Are you still there?');
+    await button(bea, 'Send').click();
+    await shows(bea, 'Not sent. Tap to retry');
+    await backend.startService();
+    await bea.getByText('Not sent. Tap to retry', { exact: true }).click();
+    await gone(bea, 'Not sent. Tap to retry');
+    await shows(bea, 'Are you still there?');
+    assert.deepEqual(backend.sql(`select count(*) from public.meetup_messages where body = 'Are you still there?'`), [['1']]);
   });
 });
