@@ -198,6 +198,27 @@ TEST_F(MeetupsTest, TheInvitationSheetShowsWhatTheMeetupNeeds) {
   EXPECT_TRUE(requested->exists(ViewTester::label("Send"))) << "the chat opened";
 }
 
+TEST_F(MeetupsTest, TheWideSheetsHaveNoChromeAndSwapInTheChat) {
+  Meetup plan = meetup("m", 3);
+  plan.invitees = {invitee("b", "Ben")};
+  model->meetups.setItems({plan});
+  auto sheet = show([] { return InvitationDetailSheet("m"); }, true);
+  EXPECT_FALSE(sheet->exists(ViewTester::label("Close"))) << "no navigation chrome";
+  sheet->tap(ViewTester::text("Chat"));
+  EXPECT_TRUE(sheet->exists(ViewTester::label("Send")));
+  EXPECT_FALSE(sheet->shows("Will you go?")) << "the chat takes the sheet's place";
+  sheet->tap(ViewTester::text("Invitation"));
+  EXPECT_TRUE(sheet->shows("Will you go?"));
+  EXPECT_FALSE(sheet->exists(ViewTester::label("Send")));
+
+  setPeople({friendAccount("ana", "Ana Maria")}, {"ana"});
+  auto meet = show([] { return MeetInviteSheet(MeetDraft{.friendIDs = {"ana"}}); }, true);
+  EXPECT_TRUE(meet->shows("Send invitation"));
+  EXPECT_FALSE(meet->exists(ViewTester::label("Done"))) << "no toolbar";
+  meet->tap(ViewTester::text("Send invitation"));
+  EXPECT_TRUE(meet->shows("Add a place so they know where to go."));
+}
+
 TEST_F(MeetupsTest, ChatRowsGroupBySenderGapAndDay) {
   const Date evening = day(2025, 3, 9, 23, 59);
   const std::vector<ChatMessage> thread{message("1", "a", evening - 700), message("2", "a", evening - 400),
