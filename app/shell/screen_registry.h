@@ -32,6 +32,8 @@
 #include "screens/17-friend-sheets/classmates_sheet.h"
 #include "screens/17-friend-sheets/friend_detail_sheet.h"
 #include "screens/17-friend-sheets/invite_sheet.h"
+#include "screens/17-friend-sheets/meet_invite_sheet.h"
+#include "screens/18-meetups/invitation_detail_sheet.h"
 #include "screens/18-meetups/invitations_view.h"
 #include "screens/19-card/card_screen.h"
 #include "screens/20-kit-menu-feed/kit_detail_sheet.h"
@@ -53,8 +55,6 @@ View CalendarScreen();
 View MacExamsScreen();
 
 // The sheets, one per `AppSheet` case.
-View InvitationDetailSheet(std::string meetupID);
-View MeetInviteSheet(MeetDraft draft);
 View EventPictureSheet();
 
 }  // namespace quorvel

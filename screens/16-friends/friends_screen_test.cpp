@@ -32,7 +32,7 @@ TEST_F(FriendsScreenTest, NobodyInTheStoreShowsOnlyTheEmptyState) {
 
   auto invitations = screen({.mode = FriendsRoute::Mode::invitations});
   EXPECT_TRUE(invitations->shows("Friends")) << "the invitations column keeps its header";
-  EXPECT_TRUE(invitations->shows("InvitationsView"));
+  EXPECT_TRUE(invitations->shows("No invitations yet"));
 }
 
 TEST_F(FriendsScreenTest, FriendRowsTellWhatEachFriendDoesNow) {
@@ -139,17 +139,17 @@ TEST_F(FriendsScreenTest, TheLayoutFollowsTheWidthFromOneThousandAndThirteenHund
   EXPECT_TRUE(tab->shows("Rui wants to share schedules with you"));
   EXPECT_TRUE(tab->shows("Your friends have paused sharing, so there is nothing to compare right now.")) << "two panes";
   EXPECT_TRUE(tab->shows("Sharing"));
-  EXPECT_FALSE(tab->shows("InvitationsView"));
+  EXPECT_FALSE(tab->shows("No invitations yet"));
   tab->select(ViewTester::label("View"), "1");
-  EXPECT_TRUE(tab->shows("InvitationsView")) << "the side pane shows the meetings";
+  EXPECT_TRUE(tab->shows("No invitations yet")) << "the side pane shows the meetings";
 
   widen(*tab, 1300);
-  EXPECT_TRUE(tab->shows("InvitationsView"));
+  EXPECT_TRUE(tab->shows("No invitations yet"));
   EXPECT_TRUE(tab->shows("Free together")) << "the pane titles of three panes";
   EXPECT_TRUE(tab->shows("Your friends have paused sharing, so there is nothing to compare right now."));
 
   widen(*tab, 1299);
-  EXPECT_TRUE(tab->shows("InvitationsView")) << "the side pane comes back on the meetings";
+  EXPECT_TRUE(tab->shows("No invitations yet")) << "the side pane comes back on the meetings";
 }
 
 TEST_F(FriendsScreenTest, MeetingsLabelsCarryTheCount) {

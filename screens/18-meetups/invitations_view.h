@@ -1,8 +1,9 @@
 #pragma once
-// The list of meetup invitations with its own tabs "Received", "Sent" and "Past",
-// built from the app model alone; the friends tab shows it in its meetings mode and
-// pane. Until the meetups screens build it, the shell's registry places a
-// placeholder (app/shell/registry/invitations_view.cpp).
+// Every meetup the student takes part in, as invitation cards in three sections:
+// "Received" (not started, others'), "Sent" (not started, the student's own) and
+// "Past" (started), or an empty state that offers to invite friends. A projection of
+// the meetup store, read from the app model in the environment; the friends tab shows
+// it in its meetings mode and pane.
 //
 //   InvitationsView()
 

@@ -75,7 +75,7 @@ export async function startBackend(options = {}) {
   await run(program, ['--database', withDatabase(ownerUrl), ...common, '--migrate-only']);
   const serving = ['--database', withDatabase(gatewayUrl), ...common, '--auth-requests-per-minute', '100000'];
   if (options.fastTrackUrl) serving.push('--fasttrack-url', options.fastTrackUrl);
-  const gateway = startAndWaitFor(program, serving, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
+  let gateway = startAndWaitFor(program, serving, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
   const url = (await gateway.matched)[1];
   return {
     url,
@@ -145,6 +145,15 @@ export async function startBackend(options = {}) {
       for (const [name, value] of Object.entries(variables)) args.push('-v', `${name}=${value}`);
       const stdout = execFileSync('psql', args, { input: statement, encoding: 'utf8' });
       return stdout.split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
+    },
+    // The service goes away and comes back on the same address, its database kept.
+    async stopService() {
+      await stopChild(gateway.child);
+    },
+    async startService() {
+      const again = serving.map((value) => (value === '127.0.0.1:0' ? url.replace('http://', '') : value));
+      gateway = startAndWaitFor(program, again, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
+      await gateway.matched;
     },
     async stop() {
       await stopChild(gateway.child);

@@ -1,0 +1,102 @@
+// Render plus diff of a meetup chat with 200 messages of three people over three days
+// on the real app model. Each iteration turns the last message between sending and
+// sent, as the confirmation of a sent message does, which redraws the whole thread
+// (groups, day headers, bubbles). Goal: under 2 ms.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/render_counters.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/model/app_model.h"
+#include "app/model/app_model_key.h"
+#include "bench/comparing_reporter.h"
+#include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/time/calendar.h"
+#include "platform/ui/host/view_session.h"
+#include "platform/ui/testing/view_tester.h"
+#include "platform/ui/view/views.h"
+#include "screens/18-meetups/meetup_chat_view.h"
+
+namespace quorvel {
+namespace {
+
+const char* const people[] = {"a0000000-0000-4000-8000-000000000001", "b0000000-0000-4000-8000-000000000002",
+                              "c0000000-0000-4000-8000-000000000003"};
+
+Meetup seedChat(AppModel& model, Date now) {
+  const Meetup meetup{.id = "m0000000-0000-4000-8000-000000000000",
+                      .organizerID = people[0],
+                      .organizerName = "Ana Silva",
+                      .place = "Library café",
+                      .startsAt = now + 86400,
+                      .invitees = {{.userID = people[1], .name = "Bea Santos", .status = MeetStatus::accepted},
+                                   {.userID = people[2], .name = "Cyd Moreau", .status = MeetStatus::pending}}};
+  model.meetups.setItems({meetup});
+  std::vector<ChatMessage> thread;
+  for (int index = 0; index < 200; ++index) {
+    // Runs of one to three messages per sender, a few minutes apart, over three days.
+    const Date at = now - (200 - index) * 1300.0;
+    thread.push_back(ChatMessage{.id = "msg-" + std::to_string(1000 + index),
+                                 .senderID = people[(index / 3 + index % 2) % 3],
+                                 .body = "Message number " + std::to_string(index) + ", about the plan for tomorrow",
+                                 .createdAt = at,
+                                 .cursor = "c" + std::to_string(index)});
+  }
+  model.chat.replacePage(meetup.id, thread, true);
+  return meetup;
+}
+
+void RenderAndDiffTheChat(benchmark::State& state) {
+  TemporaryContainer home;
+  const std::filesystem::path config = home.path() / "config";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quorvel-no-bus", 1);
+  const Date monday = *Calendar::current().date(2025, 3, 10, 10, 15);
+  ScopedManualClock clock(monday);
+  AppModelSettings settings;
+  settings.home = home.path();
+  settings.backend = BackendConfiguration{"http://127.0.0.1:9", "bench-key", {"app.quorvel.session", "bench"}};
+  settings.clock = &*clock;
+  {
+    std::shared_ptr<AppModel> model = AppModel::create(settings);
+    const Meetup meetup = seedChat(*model, monday);
+    Environment environment = Environment::forDevice({390, 844}, false);
+    environment.set<AppModelKey>(model.get());
+    ViewTester tester([meetup](ViewContext&) { return views::NavigationStack(MeetupChatView(meetup)); }, environment);
+    ViewSession& session = tester.viewSession();
+    const std::string last = "msg-1199";
+    bool sending = false;
+    for (auto _ : state) {
+      sending = !sending;
+      model->chat.setState(meetup.id, last, sending ? ChatMessage::State::sending : ChatMessage::State::sent);
+      session.render();
+      MainQueue::shared().runReady();
+    }
+    reportRenderSize(state, session.tree(), tester.page().app.size());
+  }
+  MainQueue::shared().runReady();
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+BENCHMARK(RenderAndDiffTheChat)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+}  // namespace
+}  // namespace quorvel
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  quorvel::ComparingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto& times = reporter.fastestNanoseconds;
+  if (const auto ours = times.find("RenderAndDiffTheChat"); ours != times.end())
+    std::printf("\nmeetup chat, 200 messages (fastest of 5): render and diff %.3f ms, goal under 2 ms\n", ours->second / 1e6);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,271 @@
+#include "screens/18-meetups/meetup_chat_view.h"
+
+#include <map>
+
+#include "app/model/app_model.h"
+#include "app/model/app_model_key.h"
+#include "platform/foundation/uuid.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/task.h"
+#include "platform/text/graphemes.h"
+#include "platform/text/splitting.h"
+#include "platform/time/calendar.h"
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/view/views.h"
+#include "screens/16-friends/block_user_task.h"
+#include "screens/17-friend-sheets/report_sheet.h"
+#include "screens/18-meetups/account_for_user.h"
+#include "screens/18-meetups/chat_bubble.h"
+#include "screens/18-meetups/invitation_card.h"
+#include "ui/kit/button_styles.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+
+using namespace views;
+
+namespace {
+
+constexpr std::size_t draftLimit = 1000;
+constexpr double groupGap = 300;
+constexpr std::string_view bottomTarget = "bottom";
+
+using ScrollProxy = std::function<void(const std::string&, ScrollAnchor, bool)>;
+
+struct Chat {
+  std::weak_ptr<AppModel> weakModel;
+  std::string meetupID;
+  State<std::string> draft;
+  State<bool> focused;
+  State<std::optional<ReportTarget>> report;
+  State<std::optional<BlockedUser>> blockTarget;
+  State<std::optional<std::string>> blockMessageID;
+};
+
+Awaitable<void> openChat(std::weak_ptr<AppModel> weakModel, std::string meetupID) {
+  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->openChat(std::move(meetupID));
+}
+
+Awaitable<void> loadOlder(std::weak_ptr<AppModel> weakModel, std::string meetupID) {
+  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->loadOlderMessages(std::move(meetupID));
+}
+
+Awaitable<void> sendMessage(std::weak_ptr<AppModel> weakModel, std::string meetupID, std::string text) {
+  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->sendChatMessage(std::move(meetupID), std::move(text));
+}
+
+Awaitable<void> retryMessage(std::weak_ptr<AppModel> weakModel, std::string meetupID, std::string messageID) {
+  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->retryChatMessage(std::move(meetupID), std::move(messageID));
+}
+
+Awaitable<void> unblockSender(std::weak_ptr<AppModel> weakModel, BlockedUser user) {
+  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->unblock(std::move(user));
+}
+
+Awaitable<void> blockSender(std::weak_ptr<AppModel> weakModel, std::string id, std::string name) {
+  co_await blockUserTask(std::move(weakModel), std::move(id), std::move(name));
+}
+
+// The composer's focus lets the keyboard rise first; the wait ends early when cancelled.
+Awaitable<void> scrollAfterFocus(ScrollProxy scroll) {
+  try {
+    co_await Clock::shared().sleep(0.25);
+  } catch (const std::exception&) {
+  }
+  scroll(std::string(bottomTarget), ScrollAnchor::bottom, true);
+}
+
+bool canSend(const std::string& draft) { return !text::trimmed(draft, text::TrimSet::whitespaceAndNewlines).empty(); }
+
+void send(const Chat& chat) {
+  const std::string text = text::graphemePrefix(chat.draft.get(), draftLimit);
+  if (!canSend(text)) return;
+  chat.draft.set("");
+  Task::start(sendMessage(chat.weakModel, chat.meetupID, text));
+}
+
+std::map<std::string, ChatSender> participantsOf(const Meetup& meetup) {
+  std::map<std::string, ChatSender> people;
+  people.insert_or_assign(meetup.organizerID, ChatSender{meetup.organizerName, accountForUser(meetup.organizerID, meetup.organizerName)});
+  for (const MeetInvitee& invitee : meetup.invitees)
+    people.insert_or_assign(invitee.userID, ChatSender{invitee.name, accountForUser(invitee.userID, invitee.name)});
+  return people;
+}
+
+View bubbleRow(const Chat& chat, const ChatMessage& message, ChatRowPlacement placement, const std::string& myID,
+               const std::map<std::string, ChatSender>& participants, const std::set<std::string>& blockedIDs, const PageCommands& pasteboard) {
+  const auto known = participants.find(message.senderID);
+  const std::optional<ChatSender> sender = known == participants.end() ? std::nullopt : std::optional<ChatSender>(known->second);
+  const std::optional<BlockedUser> person =
+      sender ? std::optional<BlockedUser>(BlockedUser{.id = message.senderID, .name = sender->name, .isAccount = true}) : std::nullopt;
+  const std::string messageID = message.id;
+  ChatBubble bubble{
+      .message = message,
+      .mine = message.senderID == myID,
+      .startsGroup = placement.startsGroup,
+      .sender = sender,
+      .senderBlocked = blockedIDs.contains(message.senderID),
+      .retry = [chat, messageID] { Task::start(retryMessage(chat.weakModel, chat.meetupID, messageID)); },
+      .report =
+          [chat, person, message] {
+            if (person)
+              chat.report.set(ReportTarget{.id = makeUUID(),
+                                           .userID = person->id,
+                                           .name = person->name,
+                                           .meetupID = chat.meetupID,
+                                           .messageID = message.id,
+                                           .messagePreview = message.body});
+          },
+      .block =
+          [chat, person, messageID] {
+            if (!person) return;
+            chat.blockTarget.set(person);
+            chat.blockMessageID.set(messageID);
+          },
+      .confirmingBlock = Binding<bool>([chat, messageID] { return chat.blockMessageID.get() == messageID && chat.blockTarget.get().has_value(); },
+                                       [chat](bool confirming) {
+                                         if (confirming) return;
+                                         chat.blockTarget.set(std::nullopt);
+                                         chat.blockMessageID.set(std::nullopt);
+                                       }),
+      .blockConfirmed =
+          [chat] {
+            if (const std::optional<BlockedUser>& target = chat.blockTarget.get())
+              Task::start(blockSender(chat.weakModel, target->id, target->name));
+          },
+      .unblock =
+          [chat, person] {
+            if (person) Task::start(unblockSender(chat.weakModel, *person));
+          },
+      .pasteboard = pasteboard,
+  };
+  View drawn = bubble.body();
+  drawn.padding(Edges::top, placement.startsGroup ? 10 : 2);
+  View row = placement.dayHeader ? VStack(0, HorizontalAlignment::center, {DaySeparator(message.createdAt), std::move(drawn)}) : std::move(drawn);
+  row.id(message.id);
+  return row;
+}
+
+View composer(const Chat& chat) {
+  View field = TextField("Message", chat.draft.binding(), TextFieldOptions{.lineLimit = 5});
+  field.accessibilityLabel("Message")
+      .focused(chat.focused.binding())
+      .padding(EdgeInsets{9, 14, 9, 14})
+      .background(Theme::elevatedColor(), Shape::roundedRectangle(20))
+      .overlay(RoundedRectangle(20).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}));
+  const bool sendable = canSend(chat.draft.get());
+  View arrow = views::Image("arrow.up").font(Font::system(16, FontWeight::bold));
+  arrow.foregroundStyle(Theme::accentForegroundColor())
+      .frame({.width = 38, .height = 38})
+      .background(Theme::shared().accentColor().opacity(sendable ? 1 : 0.35), Shape::circle());
+  View button = Button(std::move(arrow), [chat] { send(chat); });
+  buttonStyle(button, "custom");
+  button.accessibilityLabel("Send").disabled(!sendable);
+  View bar = HStack(8, VerticalAlignment::bottom, {std::move(field), std::move(button)});
+  bar.padding(EdgeInsets{8, 12, 8, 12}).background(Material::bar);
+  return bar;
+}
+
+}  // namespace
+
+std::vector<ChatRowPlacement> chatRowPlacements(const std::vector<ChatMessage>& thread) {
+  const Calendar calendar = Calendar::current();
+  std::vector<ChatRowPlacement> placements;
+  placements.reserve(thread.size());
+  for (std::size_t index = 0; index < thread.size(); ++index) {
+    if (index == 0) {
+      placements.push_back({.dayHeader = true, .startsGroup = true});
+      continue;
+    }
+    const ChatMessage& previous = thread[index - 1];
+    const ChatMessage& message = thread[index];
+    const bool otherDay = !calendar.isSameDay(previous.createdAt, message.createdAt);
+    placements.push_back({.dayHeader = otherDay,
+                          .startsGroup = previous.senderID != message.senderID || message.createdAt - previous.createdAt > groupGap || otherDay});
+  }
+  return placements;
+}
+
+View MeetupChatView(Meetup meetup) {
+  return Component([meetup = std::move(meetup)](ViewContext& context) {
+    AppModel& model = appModel(context);
+    const Chat chat{.weakModel = model.weak_from_this(),
+                    .meetupID = meetup.id,
+                    .draft = context.state("draft", std::string()),
+                    .focused = context.state("focused", false),
+                    .report = context.state("report", std::optional<ReportTarget>()),
+                    .blockTarget = context.state("blockTarget", std::optional<BlockedUser>()),
+                    .blockMessageID = context.state("blockMessageID", std::optional<std::string>())};
+    const MeetupChatStore::Threads& threads = model.chat.threads();
+    const auto found = threads.find(meetup.id);
+    static const std::vector<ChatMessage> noMessages;
+    const std::vector<ChatMessage>& thread = found == threads.end() ? noMessages : found->second;
+    const std::string myID = currentUserID(model);
+    const std::map<std::string, ChatSender> participants = participantsOf(meetup);
+    const std::set<std::string> blockedIDs = model.blockedAccountIDs();
+    const PageCommands pasteboard = context.pageCommands();
+
+    Views rows;
+    rows.reserve(thread.size() + 2);
+    if (model.chat.hasOlder().contains(meetup.id)) {
+      View earlier = buttonStyle(Button("Earlier messages", [chat] { Task::start(loadOlder(chat.weakModel, chat.meetupID)); }),
+                                 TextButtonStyle{.color = Theme::shared().accentColor()});
+      earlier.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).padding(Edges::vertical, 10);
+      rows.push_back(std::move(earlier));
+    }
+    const std::vector<ChatRowPlacement> placements = chatRowPlacements(thread);
+    for (std::size_t index = 0; index < thread.size(); ++index)
+      rows.push_back(bubbleRow(chat, thread[index], placements[index], myID, participants, blockedIDs, pasteboard));
+    View bottom = Rectangle().fill(Color::clear());
+    bottom.frame({.height = 1}).id(std::string(bottomTarget));
+    rows.push_back(std::move(bottom));
+
+    View stack = LazyVStack(0, std::move(rows));
+    stack.padding(EdgeInsets{8, 14, 8, 14});
+    View list = ScrollView(Axis::vertical, {std::move(stack)});
+    list.scrollIndicators(true).defaultScrollAnchorBottom().scrollDismissesKeyboard();
+    if (thread.empty()) {
+      View over = model.chat.loaded().contains(meetup.id)
+                      ? VStack(8, HorizontalAlignment::center,
+                               {views::Image("bubble.left.and.bubble.right").font(Font::system(40)).foregroundStyle(Theme::mutedColor()),
+                                Text("No messages yet").font(Font::system(TextStyle::title3).bold()),
+                                Text("Say something about the plan.").foregroundStyle(Theme::mutedColor())})
+                      : ProgressView();
+      list.overlay(std::move(over));
+    }
+
+    const ScrollProxy scroll = context.scrollProxy();
+    const std::weak_ptr<AppModel> weakModel = chat.weakModel;
+    const std::string meetupID = meetup.id;
+    const auto rejected = model.rejectedDraft.get().find(meetup.id);
+    const std::optional<std::string> refused =
+        rejected == model.rejectedDraft.get().end() ? std::nullopt : std::optional<std::string>(rejected->second);
+    AppModel* owner = &model;
+    list.safeAreaInset(Edge::bottom, composer(chat))
+        .navigationTitle(meetup.place)
+        .task("open", [weakModel, meetupID] { return openChat(weakModel, meetupID); })
+        .onChange(context.environment().scenePhase,
+                  [weakModel, meetupID](const ScenePhase& before, const ScenePhase& phase) {
+                    if (phase == ScenePhase::active && before != ScenePhase::active) Task::start(openChat(weakModel, meetupID));
+                  })
+        .onDisappear([weakModel, meetupID] {
+          const std::shared_ptr<AppModel> model = weakModel.lock();
+          if (model && model->chat.openMeetup() == meetupID) model->chat.setOpenMeetup(std::nullopt);
+        })
+        .onChange(refused,
+                  [owner, chat](const std::optional<std::string>&, const std::optional<std::string>& text) {
+                    if (!text) return;
+                    if (chat.draft.get().empty()) chat.draft.set(*text);
+                    owner->rejectedDraft.mutate([&](std::map<std::string, std::string>& drafts) { drafts.erase(chat.meetupID); });
+                  })
+        .onChange(thread.empty() ? std::string() : thread.back().id,
+                  [scroll](const std::string&, const std::string&) { scroll(std::string(bottomTarget), ScrollAnchor::bottom, true); })
+        .onChange(chat.focused.get(), [scroll](const bool&, const bool& focused) {
+          if (focused) Task::start(scrollAfterFocus(scroll));
+        });
+    reportSheet(list, chat.report);
+    return list;
+  });
+}
+
+}  // namespace quorvel
