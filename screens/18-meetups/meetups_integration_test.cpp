@@ -40,7 +40,7 @@ protected:
     // The backend judges starts by the real time.
     const Date now = Date::fromUnixSeconds(static_cast<double>(std::time(nullptr)));
     clock->setNow(now);
-    model = AppModel::create(settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey()));
+    model = createModel(settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey()));
     model->clock->setDate(now);
     const std::string tag = std::to_string(std::random_device{}());
     const std::string address = "ada" + tag + "@uni.example";
