@@ -75,7 +75,8 @@ View sidePanelLayer(AppModel& model, bool wide) {
     }
   }
   View stack = ZStack(std::move(layer));
-  stack.animation(sidePanelAnimation(), onScreen ? onScreen->id() : std::string());
+  // Parked panels alone still span the window: without one on screen, clicks go to the page.
+  stack.allowsHitTesting(onScreen.has_value()).animation(sidePanelAnimation(), onScreen ? onScreen->id() : std::string());
   return stack;
 }
 

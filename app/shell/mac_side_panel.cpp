@@ -79,7 +79,6 @@ View MacSidePanel(AppSheet sheet, bool shown) {
     layers.environment<AppModelKey>(&model)
         .environment<PanelHiddenKey>(!shown)
         .opacity(shown ? 1 : 0)
-        .allowsHitTesting(shown)
         .accessibilityHidden(!shown)
         .animation(sidePanelAnimation(), shown ? "shown" : "hidden");
     // Always there, so that parking and showing the panel keep its content's identity (and
@@ -92,7 +91,8 @@ View MacSidePanel(AppSheet sheet, bool shown) {
         .opacity(0)
         .accessibilityHidden()
         .disabled(!answers);
-    layers.background(std::move(escape));
+    // After the background, whose wrapper spans the window too: a parked panel takes no clicks.
+    layers.background(std::move(escape)).allowsHitTesting(shown);
     return layers;
   });
 }

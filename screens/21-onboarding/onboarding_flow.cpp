@@ -8,6 +8,7 @@
 #include "platform/text/case_mapping.h"
 #include "platform/text/splitting.h"
 #include "platform/ui/view/view_context.h"
+#include "screens/14-photo-input/photo_input.h"
 #include "screens/21-onboarding/onboarding_flow_state.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/logo_mark.h"
@@ -33,7 +34,7 @@ View currentPage(const OnboardingFlowState& flow) {
     case 3: return schoolPage(flow);
     case 4: return namePage(flow);
     case 5: return aboutPage(flow);
-    default: return timetablePage(flow);
+    default: return flow.photo.get() ? timetableReadingPage(flow) : timetablePage(flow);
   }
 }
 
@@ -73,6 +74,8 @@ Awaitable<void> completeOnboarding(OnboardingFlowState flow, OnboardingOutcome o
     co_await model->finishOnboarding(std::move(outcome));
   } catch (...) {
     if (isCancellation(std::current_exception())) throw;
+    // The timetable step shows its photo page again, where a new picture or "I'll do it later" saves again.
+    flow.photo.set(nullptr);
     flow.alertInfo.set(AlertInfo{"Could not save your account", AuthService::errorMessage(std::current_exception())});
   }
 }
@@ -122,7 +125,7 @@ std::string OnboardingFlowState::normalizedEmail() const {
   return text::lowercased(text::trimmed(email.get(), text::TrimSet::spacesAndTabs));
 }
 
-bool OnboardingFlowState::canGoBack() const { return step.get() >= 1 && step.get() != schoolStep; }
+bool OnboardingFlowState::canGoBack() const { return step.get() >= 1 && step.get() != schoolStep && !photo.get(); }
 
 void OnboardingFlowState::moveTo(int target) const {
   // Two moves started in one run of the main loop both aim at the same step.
@@ -152,6 +155,13 @@ void OnboardingFlowState::finish(std::vector<ClassItem> classes) const {
 void OnboardingFlowState::leaveAbout(bool skip) const {
   aboutSkipped.set(skip);
   advance();
+}
+
+bool OnboardingFlowState::acceptsPhotoDrops() const { return step.get() >= timetableStep && !photo.get(); }
+
+void OnboardingFlowState::receivePhoto(ImageRef picture) const {
+  model->scanConsent.grant(ScanConsent::Kind::schedule);
+  withAnimation(pageAnimation, [&] { photo.set(std::move(picture)); });
 }
 
 std::optional<AlertInfo> OnboardingFlowState::suspendedAlert(const std::exception_ptr& error) const {
@@ -185,13 +195,19 @@ View OnboardingFlow() {
         .emailError = context.state("emailError", std::optional<std::string>()),
         .codeError = context.state("codeError", std::optional<std::string>()),
         .alertInfo = context.state("alertInfo", std::optional<AlertInfo>()),
+        .scan = context.state("scan", ScanController::create()).get(),
         .resendAt = context.state("resendAt", std::optional<Date>()),
         .now = context.state("now", Clock::shared().now()),
         .about = context.state("about", AboutAnswers{}),
         .aboutSkipped = context.state("aboutSkipped", false),
+        .photo = context.state("photo", ImageRef()),
+        .showCamera = context.state("showCamera", false),
+        .showLibrary = context.state("showLibrary", false),
+        .showFiles = context.state("showFiles", false),
+        .dropping = context.state("dropping", false),
     };
     View page = currentPage(flow);
-    page.transition(pageTransition(flow.forward.get())).id(std::to_string(flow.step.get()) + "-0");
+    page.transition(pageTransition(flow.forward.get())).id(std::to_string(flow.step.get()) + (flow.photo.get() ? "-1" : "-0"));
 
     const std::optional<AlertInfo> alert = flow.alertInfo.get();
     Binding<bool> alertShown([alertInfo = flow.alertInfo] { return alertInfo.get().has_value(); },
@@ -212,7 +228,14 @@ View OnboardingFlow() {
         .alert(alert ? alert->title : "", alertShown, {DialogButton{.title = "OK", .role = DialogButton::Role::cancel}},
                alert ? alert->message : "")
         .task("resume", [flow] { return resumeSignedInAccount(flow); });
-    return root;
+    // The start, failure and problem callbacks have nothing to do here.
+    return PhotoInputModifier{.showCamera = flow.showCamera.binding(),
+                              .showLibrary = flow.showLibrary.binding(),
+                              .showFiles = flow.showFiles.binding(),
+                              .acceptsDrops = flow.acceptsPhotoDrops(),
+                              .dropTargeted = flow.dropping.binding(),
+                              .onImage = [flow](ImageRef picture) { flow.receivePhoto(std::move(picture)); }}
+        .apply(std::move(root));
   });
 }
 

@@ -12,8 +12,10 @@
 #include "app/model/app_model.h"
 #include "model/class_item.h"
 #include "platform/foundation/date.h"
+#include "platform/image/image.h"
 #include "platform/ui/view/view_state.h"
 #include "platform/ui/view/views.h"
+#include "screens/14-photo-input/scan_controller.h"
 #include "stores/onboarding_state.h"
 
 namespace quorvel {
@@ -43,14 +45,22 @@ struct OnboardingFlowState {
   State<std::optional<std::string>> emailError;
   State<std::optional<std::string>> codeError;
   State<std::optional<AlertInfo>> alertInfo;
+  std::shared_ptr<ScanController> scan;
   State<std::optional<Date>> resendAt;
   State<Date> now;
   State<AboutAnswers> about;
   State<bool> aboutSkipped;
+  // The timetable photo of step 6: while one is set, the reading page shows.
+  State<ImageRef> photo;
+  State<bool> showCamera;
+  State<bool> showLibrary;
+  State<bool> showFiles;
+  // A dragged file hovers over the drop zone.
+  State<bool> dropping;
 
   // `email` without spaces and tabs at either end, lower-cased: what is sent, shown and matched.
   std::string normalizedEmail() const;
-  // The school step is never left backwards.
+  // The school step is never left backwards, nor the timetable step while a photo is read.
   bool canGoBack() const;
   // One run of the main loop later, with the page animation.
   void advance() const;
@@ -67,6 +77,10 @@ struct OnboardingFlowState {
   std::optional<std::string> schoolHint(const SchoolInfo& school) const;
 
   void leaveAbout(bool skip) const;
+  // Drops are taken only on the timetable step's photo page.
+  bool acceptsPhotoDrops() const;
+  // Records the timetable consent, then shows the reading page for `picture`.
+  void receivePhoto(ImageRef picture) const;
 
   // The alert of a suspended account, or the backend's sentence for the error.
   std::optional<AlertInfo> suspendedAlert(const std::exception_ptr& error) const;
@@ -79,5 +93,6 @@ View schoolPage(const OnboardingFlowState& flow);
 View namePage(const OnboardingFlowState& flow);
 View aboutPage(const OnboardingFlowState& flow);
 View timetablePage(const OnboardingFlowState& flow);
+View timetableReadingPage(const OnboardingFlowState& flow);
 
 }  // namespace quorvel

@@ -1,19 +1,24 @@
 // The onboarding flow and the school sheet against the real gateway and database: a new
 // student signs in with the code from the outbox, gets the school of the address's
 // domain, and finishes with "I'll do it later"; a wrong code, the resend countdown, a
-// finished account on a fresh home, the school sheet's verification and a school request.
+// finished account on a fresh home, the school sheet's verification and a school request;
+// a timetable photo of the last step read by the backend's reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "app/model/testing/app_model_fixture.h"
 #include "backend/school_records.h"
+#include "platform/image/image.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
+#include "screens/14-photo-input/scan_controller.h"
 #include "screens/21-onboarding/onboarding_flow.h"
 #include "screens/21-onboarding/onboarding_test_support.h"
 #include "screens/21-onboarding/school_sheet.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "server/reader/testing/fixture_pictures.h"
 
 namespace quorvel {
 namespace {
@@ -68,22 +73,34 @@ protected:
     clock->advance(0.25);
   }
 
-  // Signs the flow in and goes through every step to "I'll do it later".
+  // Signs the flow in and goes through every step up to the timetable photo.
+  void reachTimetableStep(ViewTester& flow, const std::string& typed) {
+    askForCode(flow, typed);
+    typeCode(flow, backend->latestCodeFor(address));
+    ASSERT_TRUE(waitFor(flow, "Where do you study?"));
+    flow.tap(ViewTester::text("Continue"));
+    ASSERT_TRUE(waitFor(flow, "What should we call you?"));
+    flow.type(ViewTester::label("First name"), "  Ada ");
+    flow.tap(ViewTester::text("Continue"));
+    ASSERT_TRUE(waitFor(flow, "A little about you"));
+    flow.tap(ViewTester::text("Master"));
+    flow.tap(ViewTester::text("Skip for now"));
+    ASSERT_TRUE(waitFor(flow, "Add your schedule"));
+  }
+
+  // ... and on to the app with "I'll do it later".
   void finishOnboarding(AppModel& device, const std::string& typed) {
     auto flow = showFlow(device);
-    askForCode(*flow, typed);
-    typeCode(*flow, backend->latestCodeFor(address));
-    ASSERT_TRUE(waitFor(*flow, "Where do you study?"));
-    flow->tap(ViewTester::text("Continue"));
-    ASSERT_TRUE(waitFor(*flow, "What should we call you?"));
-    flow->type(ViewTester::label("First name"), "  Ada ");
-    flow->tap(ViewTester::text("Continue"));
-    ASSERT_TRUE(waitFor(*flow, "A little about you"));
-    flow->tap(ViewTester::text("Master"));
-    flow->tap(ViewTester::text("Skip for now"));
-    ASSERT_TRUE(waitFor(*flow, "Add your schedule"));
+    reachTimetableStep(*flow, typed);
     flow->tap(ViewTester::text("I'll do it later"));
     ASSERT_TRUE(settleUntil(*flow, [&] { return device.onboarding.session(); }));
+  }
+
+  // The number the reading page shows once the classes are found, "N classes found".
+  static bool showsClassesFound(ViewTester& flow) {
+    for (const std::string& text : flow.shownTexts())
+      if (text.ends_with(" found")) return true;
+    return false;
   }
 
   std::string userOf(const std::string& email) const {
@@ -140,6 +157,54 @@ TEST_F(OnboardingIntegrationTest, ANewStudentGoesFromWelcomeToTheAppWithTheSchoo
   EXPECT_EQ(answers.at(0).at(2), "false");
   EXPECT_EQ(model->profile.profile().name, "Ada");
   EXPECT_TRUE(model->schedule.classes().empty());
+}
+
+TEST_F(OnboardingIntegrationTest, ATimetablePhotoIsReadOnTheLastStepOnlyAndItsClassesEndTheOnboarding) {
+  const server::reader::testing::TimetableFixture timetable =
+      server::reader::testing::timetableFixtures(server::reader::testing::Wear::Clean).front();
+  const UploadedFile picture{"Timetable.png", "image/png", timetable.image};
+  // White, with no text on it: the reader finds no classes.
+  const ImageRef blank = Image::fromGrayPixels(900, 600, std::string(900 * 600, '\xff'));
+  const UploadedFile wall{"Wall.png", "image/png", blank->pngData().value()};
+  auto flow = showFlow(*model);
+  flow->tap(ViewTester::text("Continue with email"));
+  ASSERT_TRUE(waitFor(*flow, "What's your email?"));
+  EXPECT_THROW(flow->dropFiles(ViewTester::text("What's your email?"), {picture}), std::exception) << "no drops before the last step";
+  EXPECT_FALSE(model->scanConsent.dates().contains("schedule"));
+  flow->tap(ViewTester::label("Back"));
+  ASSERT_TRUE(waitFor(*flow, "Continue with email"));
+  reachTimetableStep(*flow, address);
+  EXPECT_FALSE(model->scanConsent.dates().contains("schedule"));
+
+  flow->dropFiles(ViewTester::text("Drop a photo here"), {wall});
+  EXPECT_TRUE(model->scanConsent.dates().contains("schedule")) << "a dropped picture records the consent";
+  ASSERT_TRUE(waitFor(*flow, "We couldn't read your timetable"));
+  EXPECT_TRUE(flow->shows("We could not find any classes in this photo. Try a clearer, straight-on photo of your timetable."));
+  flow->tap(ViewTester::text("OK"));
+  ASSERT_TRUE(waitFor(*flow, "Add your schedule"));
+  EXPECT_FALSE(model->onboarding.session());
+
+  // Past the photo input's guard against the same picture twice.
+  clock->advance(2);
+  flow->tap(ViewTester::text("Choose a picture…"));
+  flow->chooseFiles({picture});
+  ASSERT_TRUE(waitFor(*flow, "Uploading your photo"));
+  EXPECT_FALSE(flow->exists(ViewTester::label("Back"))) << "no way back while the photo is read";
+  ASSERT_TRUE(settleUntil(*flow, [&] { return showsClassesFound(*flow); }));
+  clock->advance(0.65);
+  flow->settle();
+  clock->advance(buildingSeconds(timetable.truth.size()) + 1);
+  ASSERT_TRUE(settleUntil(*flow, [&] { return model->onboarding.session(); }));
+
+  std::vector<std::string> read;
+  for (const ClassItem& item : model->schedule.classes()) read.push_back(item.subject);
+  // The reader's own accuracy is measured by its benchmark; here most classes come through.
+  std::size_t matched = 0;
+  for (const server::reader::ReadClass& truth : timetable.truth)
+    matched += std::count(read.begin(), read.end(), truth.subject) > 0 ? 1 : 0;
+  EXPECT_GE(matched * 2, timetable.truth.size());
+  ASSERT_TRUE(model->toast.get().has_value());
+  EXPECT_TRUE(model->toast.get()->text.starts_with("We found " + std::to_string(read.size()) + " classes."));
 }
 
 TEST_F(OnboardingIntegrationTest, AWrongCodeShowsTheBackendsSentenceAndTheCountdownRunsSixtySeconds) {

@@ -1,7 +1,10 @@
 // Steps 4 to 6 of the onboarding: the first name, the optional questions about the
 // student and the first timetable. Nothing is sent before the final save, which takes
 // the name, the answers and the classes together.
+#include "platform/runtime/task.h"
 #include "platform/text/splitting.h"
+#include "screens/14-photo-input/mac_drop_zone.h"
+#include "screens/14-photo-input/scan_loader_view.h"
 #include "screens/21-onboarding/about_you_form.h"
 #include "screens/21-onboarding/onboarding_flow_state.h"
 #include "screens/21-onboarding/onboarding_page.h"
@@ -28,18 +31,18 @@ View privacyNote() {
       .tint(Theme::shared().accentColor());
 }
 
-// Where a dropped picture would land. FIXME: the timetable reader (its scan controller and
-// progress page) plugs in here: it takes pictures dropped on this zone or chosen with a
-// photo button, and the reading page then stands in for this one.
-View timetableDropZone() {
-  return VStack(8, HorizontalAlignment::center, {
-      views::Image("photo.on.rectangle").font(Font::system(32, FontWeight::regular)).foregroundStyle(Theme::mutedColor()),
-      Text("Drop a photo here").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
-      Text("or choose a file below").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
-  })
-      .frame({.maxWidth = infinity, .minHeight = 240})
-      .background(Theme::surfaceColor(), Shape::roundedRectangle(18))
-      .border(Theme::borderColor(), 1, Shape::roundedRectangle(18));
+// Tied to the reading page: a reading cancelled because the page went away shows nothing.
+Awaitable<void> readTimetable(OnboardingFlowState flow, ImageRef photo) {
+  const std::optional<std::vector<ClassItem>> classes = co_await flow.scan->scan(std::move(photo), *flow.model);
+  if (classes) {
+    // The reading page stays on screen while the final save runs.
+    flow.finish(*classes);
+    co_return;
+  }
+  co_await checkCancellation();
+  flow.photo.set(nullptr);
+  flow.alertInfo.set(AlertInfo{"We couldn't read your timetable",
+                               flow.scan->failure.get().value_or(std::string(unreadableTimetableText))});
 }
 
 }  // namespace
@@ -71,7 +74,13 @@ View aboutPage(const OnboardingFlowState& flow) {
 }
 
 View timetablePage(const OnboardingFlowState& flow) {
+  View choose = Button(HStack(8, VerticalAlignment::center, {views::Image("photo"), Text("Choose a picture…")}), [flow] {
+    // Recorded before the picker opens, even when the student then cancels it.
+    flow.model->scanConsent.grant(ScanConsent::Kind::schedule);
+    flow.showLibrary.set(true);
+  });
   View footer = VStack(4, HorizontalAlignment::center, {
+      buttonStyle(std::move(choose), PrimaryButtonStyle{.minHeight = 56, .fullWidth = true}),
       buttonStyle(Button("I'll do it later", [flow] { flow.finish({}); }),
                   TextButtonStyle{.color = Theme::shared().accentColor(), .fullWidth = true}),
       Text("By choosing an option, you accept that we use AI to read your timetable and build it in the app.")
@@ -82,9 +91,19 @@ View timetablePage(const OnboardingFlowState& flow) {
   return OnboardingPage{.title = "Add your schedule",
                         .caption = "Choose a photo of your timetable. We will read it for you and you can fix anything that looks off.",
                         .onBack = [flow] { flow.back(); },
-                        .content = timetableDropZone(),
+                        .content = MacDropZone{.dropping = flow.dropping.get(),
+                                               .minHeight = 240,
+                                               .title = "Drop a photo here",
+                                               .subtitle = "or choose a file below"}
+                                       .body(),
                         .footer = std::move(footer)}
       .body();
+}
+
+View timetableReadingPage(const OnboardingFlowState& flow) {
+  View page = ScanLoaderView(flow.photo.get(), flow.scan->phase.get(), flow.scan->found.get(), true, scanStepTexts());
+  page.padding(Edges::horizontal, 32).task("reading", [flow] { return readTimetable(flow, flow.photo.get()); });
+  return page;
 }
 
 }  // namespace quorvel

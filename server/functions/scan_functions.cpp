@@ -78,6 +78,10 @@ asio::awaitable<HttpResponse> countedReading(EdgeServices& services, const Funct
     reply = co_await services.readers.run(std::move(read));
   } catch (const reader::UnreadablePicture& unreadable) {
     failure = functionError(400, "unreadable");
+  } catch (const reader::ReadingTimedOut& late) {
+    // A loaded service, not the picture: the apps say so (the timetable in its one sentence).
+    logLine(std::string("[scan] the ") + kind + " reading ran out of time");
+    failure = functionError(502, "busy");
   } catch (const std::exception& broken) {
     logLine(std::string("[scan] the ") + kind + " reading failed: " + broken.what());
     failure = functionError(502, "unreadable_reply");

@@ -77,7 +77,12 @@ std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::t
   std::vector<Word> words = recognizeWords(ink, layout, "eng", deadline);
   std::string languages = readingLanguages(words);
   if (languages == "eng" || Clock::now() >= deadline) return words;
-  return recognizeWords(ink, layout, languages, deadline);
+  try {
+    return recognizeWords(ink, layout, languages, deadline);
+  } catch (const ReadingTimedOut&) {
+    // The English reading stands when the page's own language takes too long.
+    return words;
+  }
 }
 
 enum class Shades {
@@ -145,6 +150,10 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages) {
       ++reading.pages;
     } catch (const UnreadablePicture& error) {
       refused = error;
+    } catch (const ReadingTimedOut&) {
+      if (reading.pages == 0) throw;
+      reading.truncated = true;
+      break;
     }
   }
   if (reading.pages == 0 && refused) throw *refused;

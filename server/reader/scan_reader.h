@@ -20,6 +20,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The reading ran out of its time before the text was read: a busy machine, not a
+// picture without text.
+class ReadingTimedOut : public std::runtime_error {
+public:
+    ReadingTimedOut() : std::runtime_error("the reading ran out of time") {}
+};
+
 // One weekly class; `day` 0 = Monday … 6 = Sunday, times "HH:mm".
 struct ReadClass {
     std::string subject;
@@ -74,7 +81,9 @@ struct ExamReading {
 };
 
 // Each throws UnreadablePicture for bytes that are not a decodable image or
-// are too small; a picture with nothing readable gives an empty list.
+// are too small, and ReadingTimedOut when the text was not read in time; a
+// picture with nothing readable gives an empty list. The exam pages read in
+// time are kept (`truncated`) when a later one runs out of time.
 TimetableReading readTimetable(std::string_view imageBytes);
 // `today` ("yyyy-MM-dd") anchors relative and year-less dates.
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today);

@@ -1,12 +1,14 @@
 // The readers on drawn pictures with known truth, and on bad input.
 #include "server/reader/scan_reader.h"
 #include "server/reader/testing/fixture_pictures.h"
+#include "server/reader/text_recognizer.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -234,6 +236,19 @@ TEST(BadInput, EightPagesOfNoiseAndPagesBeyondTheLimit) {
   ExamReading partly = readExamPages(broken);
   EXPECT_EQ(partly.pages, 1) << "the unreadable pages are skipped when one can be read";
   EXPECT_FALSE(partly.exams.empty());
+}
+
+// A reading that runs out of time reads nothing at all: it is a failure of its own,
+// never an empty page.
+TEST(BadInput, AReadingPastItsDeadlineFailsAsTimedOut) {
+  const std::vector<testing::TimetableFixture> fixtures = testing::timetableFixtures(Wear::Clean);
+  const std::string& png = fixtures.front().image;
+  cv::Mat page = cv::imdecode(std::vector<uchar>(png.begin(), png.end()), cv::IMREAD_GRAYSCALE);
+  ASSERT_FALSE(page.empty());
+  const auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  EXPECT_THROW(recognizeWords(page, PageLayout::Sparse, "eng", past), ReadingTimedOut);
+  const auto ahead = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  EXPECT_FALSE(recognizeWords(page, PageLayout::Sparse, "eng", ahead).empty()) << "the engine reads on after a timed-out reading";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "server/reader/text_recognizer.h"
 
+#include "server/reader/scan_reader.h"
+
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 
@@ -71,7 +73,12 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
   tesseract::ETEXT_DESC monitor;
   monitor.set_deadline_msecs(int(std::max<long long>(1, left.count())));
   std::vector<Word> words;
-  if (engine.Recognize(&monitor) == 0) {
+  const bool recognized = engine.Recognize(&monitor) == 0;
+  if (!recognized && std::chrono::steady_clock::now() >= deadline) {
+    engine.Clear();
+    throw ReadingTimedOut();
+  }
+  if (recognized) {
     std::unique_ptr<tesseract::ResultIterator> at(engine.GetIterator());
     if (at) {
       do {

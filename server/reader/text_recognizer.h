@@ -18,8 +18,8 @@ enum class PageLayout {
 };
 
 // The words of `ink` (8-bit, ink dark on white), in page pixels, read in `languages`
-// ("eng", "deu+eng", as `readingLanguages` gives). Gives what was read until `deadline`
-// when reading takes longer.
+// ("eng", "deu+eng", as `readingLanguages` gives). Throws ReadingTimedOut when the
+// engine gives up at `deadline`, as it then keeps none of the words.
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
                                  std::chrono::steady_clock::time_point deadline);
 

@@ -2,8 +2,13 @@
 // nobody signed in on: a new student from the welcome page to the shell, with the code
 // read from the outbox; a wrong code and the resend countdown; a reload mid-flow; and
 // the school sheet from the profile (a school address verified with the mailed code, an
-// address at another domain, a school request); and the finished account on a fresh home.
+// address at another domain, a school request); the finished account on a fresh home; and
+// a second student whose dropped timetable photo is read into the week.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 
@@ -13,6 +18,15 @@ const now = '2025-03-10T11:00:00Z';
 const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
 const field = (page, label) => page.locator(`input[aria-label="${label}"], [aria-label="${label}"] input`).first();
 const button = (page, title) => page.locator(`button:has-text("${title}")`).first();
+
+// Drops one file (its bytes as Base64) on the drop destination around the view showing `text`.
+const drop = (page, text, { name, type, bytes }) => page.evaluate(([anchor, file]) => {
+  const element = [...document.querySelectorAll('[data-drop] *')].find((node) => node.textContent === anchor);
+  const content = Uint8Array.from(atob(file.base64), (character) => character.charCodeAt(0));
+  const transfer = new DataTransfer();
+  transfer.items.add(new File([content], file.name, { type: file.type }));
+  element.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+}, [text, { name, type, base64: bytes.toString('base64') }]);
 
 async function typeCode(page, code) {
   const boxes = field(page, '6 digit verification code');
@@ -159,6 +173,55 @@ describe('the onboarding', () => {
       await opened?.browser.stop();
       opened = null;
       await fresh.dispose();
+    }
+  });
+
+  test('a timetable photo dropped on the last step is read in four steps, and its classes are the new week', async () => {
+    const other = 'bea@novasbe.pt';
+    const folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-onboarding-'));
+    const fresh = await startDevice(backend, { now });
+    try {
+      const picture = join(folder, 'Timetable.png');
+      const subjects = execFileSync(process.env.QUORVEL_TIMETABLE_PICTURE_PROGRAM, [picture], { encoding: 'utf8' }).trim().split('\n');
+      opened = await openDevice(fresh, desktop);
+      const { page } = opened;
+      await button(page, 'Continue with email').click();
+      await field(page, 'Email').fill(other);
+      await button(page, 'Send code').click();
+      await shows(page, 'Check your inbox');
+      await typeCode(page, backend.mailedCode(other));
+      await shows(page, 'Where do you study?');
+      await button(page, 'Continue').click();
+      await shows(page, 'What should we call you?');
+      await field(page, 'First name').fill('Bea');
+      await button(page, 'Continue').click();
+      await shows(page, 'A little about you');
+      await button(page, 'Skip for now').click();
+      await shows(page, 'Drop a photo here');
+      // A step can pass between two polls of a loaded machine: every text the page shows is kept.
+      await page.evaluate(() => {
+        window.seenTexts = new Set();
+        new MutationObserver(() => window.seenTexts.add(document.body.textContent)).observe(document.body, { subtree: true, childList: true, characterData: true });
+      });
+      await drop(page, 'Drop a photo here', { name: 'Timetable.png', type: 'image/png', bytes: readFileSync(picture) });
+      await page.waitForSelector('nav[role="tablist"]', { timeout: 60_000 });
+      for (const step of ['Uploading your photo', 'Reading your timetable', 'Checking every class', 'Building your week']) {
+        assert.ok(await page.evaluate((text) => [...window.seenTexts].some((seen) => seen.includes(text)), step), step);
+      }
+      const stored = async () => backend.sql(
+        "select c.subject from public.classes c join auth.users a on a.id = c.user_id where a.email = :'email'", { email: other }).map(([subject]) => subject);
+      for (let attempt = 0; attempt < 100 && (await stored()).length === 0; attempt += 1) await new Promise((wait) => setTimeout(wait, 200));
+      // The reader's own accuracy is measured by its benchmark; here most subjects come through.
+      const rows = await stored();
+      const read = subjects.filter((subject) => rows.includes(subject));
+      assert.ok(read.length >= subjects.length / 2, `${subjects.join(', ')} in ${rows.join(', ')}`);
+      await page.click('nav [role="tab"][data-value="schedule"]');
+      await shows(page, read[0]);
+    } finally {
+      await opened?.browser.stop();
+      opened = null;
+      await fresh.dispose();
+      rmSync(folder, { recursive: true, force: true });
     }
   });
 });

@@ -1,6 +1,11 @@
 // The timetable scan in headless Chromium against the real quorvel, backend and reader:
-// the consent step, a refused file and a picture the reader finds no timetable in.
+// a student drops a picture of a timetable on the scan sheet, watches it being read,
+// checks the classes found and adds them to the week.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 
@@ -23,6 +28,23 @@ const drop = (page, text, file) => page.evaluate(([anchor, { name, type, base64 
   element.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
 }, [text, file]);
 
+// The photo input takes no picture within 1.5 s of the last one it took (a double
+// delivery): a picture is dropped only once that much has passed since the app logged
+// taking the one before, and counts as taken when the app logs it.
+let lastDelivery = 0;
+const delivered = (device) => device.log().split('PhotoInput: delivering').length;
+async function dropPicture(page, device, text, file) {
+  const wait = lastDelivery + 1_600 - Date.now();
+  if (wait > 0) await new Promise((resume) => setTimeout(resume, wait));
+  const before = delivered(device);
+  await drop(page, text, file);
+  for (let attempt = 0; delivered(device) === before; attempt += 1) {
+    assert.ok(attempt < 1_500, `the app did not take ${file.name}`);
+    await new Promise((resume) => setTimeout(resume, 20));
+  }
+  lastDelivery = Date.now();
+}
+
 // A white picture with a few grey bars and no timetable in it, drawn by the page.
 const blankPicture = (page) => page.evaluate(async () => {
   const canvas = new OffscreenCanvas(900, 600);
@@ -39,7 +61,14 @@ describe('the timetable scan', () => {
   let backend;
   let device;
   let opened;
+  let folder;
+  let timetable;
+  let subjects;
   before(async () => {
+    folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-scan-'));
+    const path = join(folder, 'Timetable.png');
+    subjects = execFileSync(process.env.QUORVEL_TIMETABLE_PICTURE_PROGRAM, [path], { encoding: 'utf8' }).trim().split('\n');
+    timetable = { name: 'Timetable.png', type: 'image/png', base64: readFileSync(path).toString('base64') };
     backend = await startBackend();
     device = await startDevice(backend, { signedInAs: 'ada@example.com', now });
     opened = await openDevice(device, desktop);
@@ -48,6 +77,7 @@ describe('the timetable scan', () => {
     await opened?.browser.stop();
     await device?.dispose();
     await backend?.stop();
+    if (folder) rmSync(folder, { recursive: true, force: true });
   });
 
   test('without consent the consent step comes first, and a dropped PDF is refused in words', async () => {
@@ -63,12 +93,60 @@ describe('the timetable scan', () => {
 
   test('a picture without a timetable ends on the failure page', async () => {
     const { page } = opened;
-    await drop(page, 'Drop a photo here', await blankPicture(page));
+    await dropPicture(page, device, 'Drop a photo here', await blankPicture(page));
     await shows(page, 'Uploading your photo');
     await shows(page, 'Try again');
     assert.ok(await page.getByText('The photo could not be read', { exact: false }).count() +
       await page.getByText('We could not find any classes in this photo', { exact: false }).count() > 0);
     await press(page, 'Try again');
     await shows(page, 'Drop a photo here');
+  });
+
+  test('a dropped timetable is read in four steps and its classes become the week and the backend rows', async () => {
+    const { page } = opened;
+    // A step can pass between two polls of a loaded machine: every text the page ever shows is kept.
+    await page.evaluate(() => {
+      window.seenTexts = new Set();
+      new MutationObserver(() => window.seenTexts.add(document.body.textContent)).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
+    await dropPicture(page, device, 'Drop a photo here', timetable);
+    await shows(page, 'Classes found');
+    for (const step of ['Uploading your photo', 'Reading your timetable', 'Checking every class', 'Building your week']) {
+      assert.ok(await page.evaluate((text) => [...window.seenTexts].some((seen) => seen.includes(text)), step), step);
+    }
+    await press(page, 'Create schedule');
+    await absent(page, 'Classes found');
+    await shows(page, subjects[0]);
+    const rows = async () => (await backend.rows('select subject from public.classes order by subject')).map(([subject]) => subject);
+    for (let attempt = 0; attempt < 100 && (await rows()).length === 0; attempt += 1) await new Promise((wait) => setTimeout(wait, 200));
+    // The reader's own accuracy is measured by its benchmark; here most subjects come through as shown.
+    const stored = await rows();
+    const read = subjects.filter((subject) => stored.includes(subject));
+    assert.ok(read.length >= subjects.length / 2, `${subjects.join(', ')} in ${stored.join(', ')}`);
+  });
+
+  test('add mode marks the classes already in the week', async () => {
+    const { page } = opened;
+    await page.getByRole('button', { name: 'Add classes from a picture' }).first().click();
+    await shows(page, 'Its classes will be added to your week.');
+    await dropPicture(page, device, 'Drop a photo here', timetable);
+    await shows(page, 'Classes found');
+    await shows(page, 'Already in your week');
+    await shows(page, 'Nothing new to add');
+    await press(page, 'Cancel');
+    await absent(page, 'Classes found');
+  });
+
+  test('closing the sheet while it reads parks it with the badge, and reopening shows the results', async () => {
+    const { page } = opened;
+    await page.getByRole('button', { name: 'Add classes from a picture' }).first().click();
+    await shows(page, 'Drop a photo here');
+    await dropPicture(page, device, 'Drop a photo here', timetable);
+    await shows(page, 'Uploading your photo');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('nav [role="tab"][data-value="schedule"] .badge');
+    await page.getByRole('button', { name: 'Add classes from a picture' }).first().click();
+    await shows(page, 'Classes found');
+    await shows(page, 'Already in your week');
   });
 });
