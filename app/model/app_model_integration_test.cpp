@@ -105,7 +105,7 @@ protected:
   std::shared_ptr<AppModel> modelOn(const Backend& service, const std::string& device = "") {
     AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(service.port()), Backend::publishableKey());
     if (!device.empty()) settings.backend->sessionItem.account += "-" + device;
-    return AppModel::create(std::move(settings));
+    return createModel(std::move(settings));
   }
 
   static void signIn(AppModel& device, const Backend& service, const std::string& address) {
@@ -205,7 +205,7 @@ TEST_F(AppModelIntegrationTest, ASecondDeviceFollowsThroughTheChannelAndAnOverla
       settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
   secondSettings.home = secondHome.path();
   secondSettings.backend->sessionItem.account += "-second";
-  std::shared_ptr<AppModel> second = AppModel::create(std::move(secondSettings));
+  std::shared_ptr<AppModel> second = createModel(std::move(secondSettings));
   ASSERT_TRUE(second->schedule.classes().empty()) << "the second device starts from its own home";
   signIn(*second, *backend, address);
   second->startScheduleLive();
@@ -385,7 +385,7 @@ protected:
     AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
     settings.home = home.path();
     settings.backend->sessionItem.account += "-" + device;
-    return AppModel::create(std::move(settings));
+    return createModel(std::move(settings));
   }
 
   void SetUp() override {
