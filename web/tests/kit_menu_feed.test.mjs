@@ -67,7 +67,9 @@ describe('the kit, menu and feed pages', () => {
     const { page } = opened;
     await page.waitForSelector('nav [role="tab"][data-value="menu"]');
     await openTab(page, 'menu');
-    await shows(page, 'Chickpea curry');
+    // Today's menu card on the Today page lists the dishes too: wait for the week's grid.
+    await page.waitForFunction(() => [...document.querySelectorAll('.grid')]
+      .some((grid) => grid.textContent.includes('Monday') && grid.textContent.includes('Chickpea curry')));
     const cards = await page.evaluate(() => {
       const grid = [...document.querySelectorAll('.grid')].find((candidate) => candidate.textContent.includes('Monday'));
       return [...grid.children].map((cell) => cell.textContent);
