@@ -396,6 +396,9 @@ public:
   Awaitable<void> pullPlan();
   // Keeps the local data and its owner; the backend session ends shortly after.
   void signOut();
+  // From a sign-out until its backend session has ended: the account is still known then,
+  // but it is on its way out and nothing may take it up again.
+  bool isSigningOut() const { return signOutsRunning > 0; }
   Awaitable<void> signOutBackend(std::optional<std::string> token);
   // True when the account is gone (or there was none); false leaves everything as it was.
   Awaitable<bool> deleteAccount();
@@ -461,6 +464,7 @@ private:
   static Awaitable<void> replanRemindersOf(std::shared_ptr<AppModel> model);
   // Re-plans hand their lists to the scheduler one after another, so the latest list stands.
   Task lastReminderHandOver;
+  int signOutsRunning = 0;
 
   void installCallbacks();
   // The Student Kit, feed, card and cafeteria requests, each through its setter.

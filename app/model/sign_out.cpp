@@ -27,6 +27,7 @@ Awaitable<bool> invoked(BackendClient& client, std::string function) {
 
 void AppModel::signOut() {
   const std::optional<std::string> token = pushToken.get();
+  ++signOutsRunning;
   stopLiveUpdates();
   onboarding.setSession(false);
   selectTab(AppTab::today);
@@ -39,6 +40,11 @@ Awaitable<void> AppModel::signOutBackend(std::optional<std::string> token) {
 }
 
 Awaitable<void> AppModel::signOutBackendOf(std::shared_ptr<AppModel> model, std::optional<std::string> token) {
+  // Counted down however the task ends, a cancellation included.
+  struct Running {
+    AppModel& model;
+    ~Running() { --model.signOutsRunning; }
+  } running{*model};
   if (token) co_await bestEffort(model->auth.unregisterDevice(*token));
   co_await model->auth.signOut();
 }
@@ -61,6 +67,7 @@ Awaitable<bool> AppModel::deleteAccountOf(std::shared_ptr<AppModel> model) {
 }
 
 void AppModel::tearDownLocalSession() {
+  ++signOutsRunning;
   stopLiveUpdates();
   onboarding.setSession(false);
   resetLocalData();

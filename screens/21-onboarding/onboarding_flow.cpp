@@ -44,10 +44,12 @@ Transition pageTransition(bool forward) {
   return Transition::asymmetric(Transition::move(incoming), Transition::move(outgoing).combined(Transition::opacity()));
 }
 
-// A signed-in account that never finished the onboarding goes on at the school step.
+// A signed-in account that never finished the onboarding goes on at the school step; one
+// that is signing out shows the flow while its session ends, and stays out.
 Awaitable<void> resumeSignedInAccount(OnboardingFlowState flow) {
   AppModel& model = *flow.model;
-  if (!model.auth.userID().get() || model.onboarding.session() || flow.step.get() != 0) co_return;
+  if (!model.auth.userID().get() || model.isSigningOut() || model.onboarding.session() || flow.step.get() != 0)
+    co_return;
   flow.email.set(model.auth.email().get().value_or(""));
   const std::weak_ptr<AppModel> weakModel = model.weak_from_this();
   std::optional<AccountRestore> restored;

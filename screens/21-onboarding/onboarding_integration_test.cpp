@@ -239,6 +239,17 @@ TEST_F(OnboardingIntegrationTest, AFinishedAccountOnAFreshHomeGoesStraightToTheA
   EXPECT_FALSE(flow->shows("Where do you study?"));
 }
 
+TEST_F(OnboardingIntegrationTest, ASignedOutAccountStaysOutWhileItsSessionEnds) {
+  finishOnboarding(*model, address);
+  model->signOut();
+  // The flow is back at once, before the backend has heard of the sign-out.
+  auto flow = showFlow(*model);
+  ASSERT_TRUE(settleUntil(*flow, [&] { return !model->auth.userID().get(); }));
+  EXPECT_TRUE(waitFor(*flow, "Your schedule, beautifully simple."));
+  EXPECT_FALSE(model->onboarding.session()) << "the finished account was taken up again";
+  EXPECT_FALSE(flow->shows("Where do you study?"));
+}
+
 TEST_F(OnboardingIntegrationTest, AnUnfinishedSignedInAccountResumesAtTheSchoolStepWithItsSchool) {
   runTask(model->auth.sendCode(address));
   runTask(model->auth.verifyCode(backend->latestCodeFor(address), address));

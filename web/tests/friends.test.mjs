@@ -1,8 +1,10 @@
 // Two students, Ana and Bea, on two devices in two browser contexts against the real
-// backend: Ana's code and its QR, and e-mail invitations to an account and to an
-// unknown address.
+// backend: Ana's code and its QR, e-mail invitations to an account and to an unknown
+// address, Bea's request by Ana's typed code that Ana accepts live, and the Busy cards of
+// a friend who shares free time only.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
+import { randomUUID } from 'node:crypto';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -20,6 +22,8 @@ const codePattern = /^[23456789ABCDEFGHJKMNPQRSTUVWXYZ]{5} [23456789ABCDEFGHJKMN
 const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout: 30000 });
 const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text, { timeout: 30000 });
 const button = (page, name) => page.getByRole('button', { name, exact: true }).first();
+// A text field by its label, which the field's frame may carry.
+const field = (page, label) => page.locator(`input[aria-label="${label}"], [aria-label="${label}"] input`).first();
 
 async function openFriends(page) {
   await page.click('nav [role="tab"][data-value="friends"]');
@@ -40,11 +44,18 @@ describe('friends on two devices', () => {
   let bea;
   let anaPage;
   let beaPage;
+  let anaCode;
   const opened = [];
   const folder = mkdtempSync(join(tmpdir(), 'quorvel-friends-test-'));
 
   before(async () => {
     backend = await startBackend();
+    // Each has a Monday class on the backend, as a timetable saved from another device.
+    for (const [email, subject, start, end] of [['ana@example.com', 'Linear Algebra', '13:00', '14:30'],
+      ['bea@example.com', 'Organic Chemistry', '10:00', '12:00']]) {
+      const student = await backend.session(email);
+      await student.call('POST', '/rest/v1/classes', { id: randomUUID(), subject, day: 0, start_time: start, end_time: end });
+    }
     ana = await startDevice(backend, { signedInAs: 'ana@example.com', now });
     bea = await startDevice(backend, { signedInAs: 'bea@example.com', now });
     for (const device of [ana, bea]) {
@@ -79,6 +90,7 @@ describe('friends on two devices', () => {
     const fresh = await shownCode(anaPage);
     assert.notEqual(fresh, code);
     assert.match(fresh, codePattern);
+    anaCode = fresh;
     await button(anaPage, 'Close').click();
     await gone(anaPage, 'Reset code');
   });
@@ -98,5 +110,32 @@ describe('friends on two devices', () => {
     await shows(anaPage, 'nobody.yet@example.com');
     await button(anaPage, 'Done').click();
     await gone(anaPage, "This person doesn't have an account yet");
+  });
+
+  test('a code typed in lower case with a hyphen sends a request, which the other device sees live and accepts', async () => {
+    await beaPage.getByText("Enter a friend's code", { exact: true }).click();
+    await shows(beaPage, 'Scan a code');
+    await field(beaPage, 'Code').fill(anaCode.toLowerCase().replace(' ', '-'));
+    await beaPage.locator('[aria-label="Send request"]').click();
+    await shows(beaPage, 'Request sent to ana');
+    // The sheet closes by itself.
+    await gone(beaPage, 'Request sent to ana');
+
+    await shows(anaPage, 'bea');
+    await button(anaPage, 'Accept').click();
+    // Each list shows the other with what they are doing now (Monday, 11:00).
+    await shows(anaPage, 'Busy until 12:00');
+    await shows(beaPage, 'Free now until 13:00');
+    await gone(anaPage, 'Nobody here yet');
+    await gone(beaPage, 'Nobody here yet');
+  });
+
+  test("a friend who shares free time only shows Busy cards without the subjects", async () => {
+    // Ana shares "Free time only", as every account starts.
+    await beaPage.getByRole('button', { name: /^ana/ }).first().click();
+    await shows(beaPage, 'Busy');
+    assert.equal(await beaPage.getByText('Linear Algebra').count(), 0);
+    await button(beaPage, 'Close').click();
+    await gone(beaPage, 'Busy');
   });
 });

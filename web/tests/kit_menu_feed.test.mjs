@@ -67,7 +67,9 @@ describe('the kit, menu and feed pages', () => {
     const { page } = opened;
     await page.waitForSelector('nav [role="tab"][data-value="menu"]');
     await openTab(page, 'menu');
-    await shows(page, 'Chickpea curry');
+    // Today's menu card on the Today page lists the dishes too: wait for the week's grid.
+    await page.waitForFunction(() => [...document.querySelectorAll('.grid')]
+      .some((grid) => grid.textContent.includes('Monday') && grid.textContent.includes('Chickpea curry')));
     const cards = await page.evaluate(() => {
       const grid = [...document.querySelectorAll('.grid')].find((candidate) => candidate.textContent.includes('Monday'));
       return [...grid.children].map((cell) => cell.textContent);
@@ -163,11 +165,60 @@ describe('the kit, menu and feed pages', () => {
     await row(page, meetupText).click();
     await page.waitForFunction(() => document.querySelector('nav [role="tab"][aria-selected="true"]')?.getAttribute('data-value') === 'friends');
     assert.equal(await selectedTab(page), 'friends');
+    // The meetup opens as its invitation in a panel over the tab; closing it gives the tab back.
+    const closeInvitation = page.locator('[data-id*="#invitation-"][aria-label="Close"]');
+    await closeInvitation.click();
+    await closeInvitation.waitFor({ state: 'detached' });
     const readOnServer = async () => {
       const rows = await ada.call('GET', '/rest/v1/notifications?select=id,read,payload');
       return rows.find((entry) => entry.payload.kind === 'meetup')?.read;
     };
     for (let tries = 0; tries < 50 && !(await readOnServer()); tries++) await new Promise((done) => setTimeout(done, 100));
     assert.equal(await readOnServer(), true);
+  });
+
+  test('a removed row stays removed after a reload', async () => {
+    const { page } = opened;
+    await openTab(page, 'notifications');
+    await shows(page, 'bob wants to share schedules with you');
+    await row(page, 'bob wants to share schedules with you').hover();
+    await row(page, 'bob wants to share schedules with you').locator('[aria-label="Remove"]').click();
+    await gone(page, 'bob wants to share schedules with you');
+    const onServer = async () => (await ada.call('GET', '/rest/v1/notifications?select=id,payload')).length;
+    for (let tries = 0; tries < 50 && (await onServer()) > 1; tries++) await new Promise((done) => setTimeout(done, 100));
+    assert.equal(await onServer(), 1);
+    await opened.browser.stop();
+    await device.restart();
+    opened = await openDevice(device, desktop);
+    await openTab(opened.page, 'notifications');
+    await shows(opened.page, meetupText);
+    assert.equal(await opened.page.locator('text=bob wants to share schedules with you').count(), 0);
+  });
+
+  test("on a phone, today's menu card lists today's dishes and opens the cafeteria tab", async () => {
+    const { page } = opened;
+    // The feed's columns are wider than a phone: the phone opens on Today.
+    await openTab(page, 'today');
+    await page.setViewportSize(phone);
+    await page.waitForSelector('nav.tabbar');
+    await shows(page, "Today's menu");
+    await shows(page, 'Shredded cod with potatoes and egg · Chickpea curry · Chicken wrap');
+    await page.getByText("Today's menu", { exact: true }).click();
+    await shows(page, 'Cafeteria menu');
+  });
+
+  test('the Today banner opens the Student Kit, whose tile opens its detail sheet', async () => {
+    const { page } = opened;
+    await openTab(page, 'today');
+    await page.getByText('Student Kit', { exact: true }).click();
+    await shows(page, 'What is worth setting up when you arrive, and why.');
+    assert.equal(await page.locator('[aria-label^="Partner: "], [aria-label^="Guide: "]').count(), 8);
+    await page.click('[aria-label^="Guide: Free public transport for students up to 23"]');
+    await shows(page, 'Bring your ID and a proof of enrollment issued by your university');
+    await shows(page, 'Official source');
+    await page.click('[aria-label="Students riding a yellow tram in Lisbon"] [aria-label="Close"]');
+    await gone(page, 'Bring your ID and a proof of enrollment issued by your university');
+    await page.click('[aria-label="Back"]');
+    await gone(page, 'What is worth setting up when you arrive, and why.');
   });
 });

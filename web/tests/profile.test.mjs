@@ -27,6 +27,8 @@ const setSwitch = async (page, title, on) => {
   await eventually(() => input.isChecked(), (checked) => checked === on, `the switch "${title}"`);
 };
 const segment = (page, title) => page.locator('.seg-item', { hasText: title });
+// The onboarding's first page.
+const welcome = 'Your schedule, beautifully simple.';
 const openProfile = async (page) => {
   await page.click('nav [role="tab"][data-value="profile"]');
   await shows(page, 'Sign out');
@@ -228,5 +230,37 @@ describe('the profile tab', () => {
     await page.getByRole('dialog').getByRole('button', { name: 'Delete schedule' }).click();
     await shows(page, 'Schedule deleted');
     await eventually(classes, (count) => count === '0', 'the classes on the backend');
+  });
+
+  test('signing out returns to onboarding', async () => {
+    const { page } = opened;
+    await page.getByRole('button', { name: 'Sign out' }).click();
+    await page.getByRole('dialog').getByRole('button', { name: 'Sign out' }).click();
+    await shows(page, welcome);
+    // Once the backend session has ended, the device knows no account, and the welcome page stays.
+    await eventually(() => backend.query(`select count(*) from auth.sessions where user_id = ${userOf('ada@example.com')}`),
+      (count) => count === '0', 'the ended session');
+    assert.equal(await page.getByText('Where do you study?').count(), 0);
+    await shows(page, welcome);
+  });
+
+  test('deleting the account needs DELETE typed, removes the user and returns to onboarding', async () => {
+    await opened.browser.stop();
+    opened = null;
+    other = await startDevice(backend, { signedInAs: 'bea@example.com', now });
+    opened = await openDevice(other, desktop);
+    const { page } = opened;
+    await openProfile(page);
+    assert.equal(await backend.query(`select count(*) from auth.users where email = 'bea@example.com'`), '1');
+    await page.getByRole('button', { name: 'Delete account' }).click();
+    await shows(page, 'Type DELETE to confirm');
+    const button = page.getByRole('button', { name: 'Delete everything' });
+    const field = page.getByRole('textbox', { name: 'Type DELETE to confirm' });
+    await field.fill('delete');
+    assert.equal(await button.isDisabled(), true);
+    await field.fill('DELETE');
+    await button.click();
+    await shows(page, welcome);
+    assert.equal(await backend.query(`select count(*) from auth.users where email = 'bea@example.com'`), '0');
   });
 });

@@ -123,6 +123,26 @@ TEST(StartedWorkTest, ReadsItsCapturesAfterARenderReplacedTheViews) {
   EXPECT_THAT(read, ::testing::UnorderedElementsAre("task" + tail, "refresh" + tail, "intent" + tail));
 }
 
+TEST(StartedWorkTest, AViewStateThatItsTaskSetsAtOnceIsDrawn) {
+  // The view appears in a render run from the main queue, as in the app, and its task sets
+  // the state made in that render before it ever waits.
+  Observed<bool> shown{false};
+  ViewTester tester([&shown](ViewContext& context) {
+    if (!shown.get()) return VStack({});
+    const State<bool> ready = context.state("ready", false);
+    View text = Text(ready.get() ? "Ready" : "Checking");
+    text.task([ready]() -> Awaitable<void> {
+      ready.set(true);
+      co_return;
+    });
+    return VStack({std::move(text)});
+  });
+  shown.set(true);
+  tester.settle();
+  EXPECT_TRUE(tester.shows("Ready"));
+  EXPECT_FALSE(tester.shows("Checking"));
+}
+
 TEST(ImplicitAnimationTest, AnimatesOnlyTheRenderWhoseValueChanged) {
   ScopedManualClock clock;
   Observed<bool> expanded{false};

@@ -1,5 +1,8 @@
 #include "platform/ui/resolve/lifecycle_tracker.h"
 
+#include <boost/asio/post.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
 #include <limits>
 
 #include "platform/runtime/clock.h"
@@ -11,7 +14,15 @@ namespace {
 
 void post(std::function<void()> work) { MainQueue::shared().post(std::move(work)); }
 
-Task startTask(const Lifecycle& hooks) { return Task::start(hooks.task); }
+// The render that starts a task has yet to watch what it read: a value the task set at once
+// would change unseen, and a view state made in that render would keep its first value.
+Awaitable<void> afterThisRender(std::function<Awaitable<void>()> work) {
+  co_await boost::asio::post(co_await boost::asio::this_coro::executor, boost::asio::use_awaitable);
+  co_await checkCancellation();
+  co_await work();
+}
+
+Task startTask(const Lifecycle& hooks) { return Task::start(afterThisRender(hooks.task)); }
 
 }  // namespace
 
