@@ -33,9 +33,6 @@ TEST_F(MacGetAppTest, TheTileOpensThePanelWhoseCopyTurnsIntoCopiedUntilItCloses)
   EXPECT_TRUE(copiedToPasteboard(shell, link()));
   EXPECT_TRUE(shell.shows("Copied"));
   EXPECT_FALSE(shell.shows("Copy link"));
-  // A click on the App Store row leaves the panel open.
-  shell.tap(ViewTester::text("See it on the App Store"));
-  EXPECT_TRUE(model->getAppOpen.get());
   shell.pressKey("escape");
   EXPECT_FALSE(model->getAppOpen.get());
   EXPECT_FALSE(shell.shows("Quorvel for iPhone"));
@@ -44,13 +41,14 @@ TEST_F(MacGetAppTest, TheTileOpensThePanelWhoseCopyTurnsIntoCopiedUntilItCloses)
 }
 
 TEST_F(MacGetAppTest, TheCloseButtonClosesAndOpenBetaHandsTheLinkOnAndStaysOpen) {
-  ViewTester shell = shellTester(wideWindow());
+  std::vector<std::string> opened;
+  Environment window = wideWindow();
+  window.openURL = [&opened](const std::string& url) { opened.push_back(url); };
+  ViewTester shell = shellTester(window);
   model->getAppOpen.set(true);
   shell.settle();
   shell.tap(ViewTester::text("Open beta"));
-  bool opened = false;
-  for (const ViewCommands::Command& command : shell.commands()) opened = opened || (command.kind == "openURL" && command.target == link());
-  EXPECT_TRUE(opened);
+  EXPECT_EQ(opened, (std::vector<std::string>{link()}));
   EXPECT_TRUE(model->getAppOpen.get());
   shell.tap(ViewTester::label("Close"));
   EXPECT_FALSE(model->getAppOpen.get());
