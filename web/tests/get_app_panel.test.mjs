@@ -86,8 +86,7 @@ describe('the phone-app panel', () => {
     await page.getByText('iPhone app').click();
     await shows(page, 'Quorvel for iPhone');
     await shows(page, 'Copy link');
-    // A click on the dimmed backdrop, beside the card, closes it too.
-    await page.mouse.click(40, desktop.height - 40);
+    await page.keyboard.press('Escape');
     await hides(page, 'Quorvel for iPhone');
   });
 
