@@ -1,5 +1,6 @@
 #include "app/shell/app_delegate.h"
 
+#include "app/shell/menu_bar_item.h"
 #include "platform/runtime/main_queue.h"
 
 namespace quorvel {
@@ -37,7 +38,11 @@ void AppDelegate::setOnRoute(std::function<void(const NotificationRoute&)> handl
   fillSlot(onRoute, std::move(handler), bufferedRoute);
 }
 
-void AppDelegate::didFinishLaunching() { UserNotificationCenter::current().delegate = this; }
+void AppDelegate::didFinishLaunching() {
+  UserNotificationCenter::current().delegate = this;
+  assertOnMainQueue();
+  MenuBarItem::shared().install();
+}
 
 void AppDelegate::didRegisterForRemoteNotifications(const std::string& tokenHex) {
   deliverOrBuffer(onDeviceToken, tokenHex, bufferedToken);

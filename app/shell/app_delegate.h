@@ -31,7 +31,8 @@ public:
   static const std::optional<std::string>& pendingToken() { return bufferedToken; }
   static const std::optional<NotificationRoute>& pendingRoute() { return bufferedRoute; }
 
-  // Makes this delegate the delegate of the current notification centre.
+  // Makes this delegate the delegate of the current notification centre, then loads the
+  // menu-bar plug-in.
   void didFinishLaunching();
   void didRegisterForRemoteNotifications(const std::string& tokenHex);
 

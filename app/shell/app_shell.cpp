@@ -1,6 +1,8 @@
 #include "app/shell/app_shell.h"
 
 #include "app/model/app_model_key.h"
+#include "app/shell/mac_get_app_button.h"
+#include "app/shell/mac_get_app_panel.h"
 #include "app/shell/mac_panel_dock.h"
 #include "app/shell/mac_side_panel.h"
 #include "app/shell/screen_registry.h"
@@ -55,9 +57,18 @@ View adaptiveTabView(AppModel& model, int dotStep, double pageHeight) {
                                    if (std::optional<AppTab> tab = appTabFromRawValue(raw)) model.selectTab(*tab);
                                  });
   const DynamicColor tint = Theme::shared().sidebarTintColor();
-  View view = TabView(std::move(selection), std::move(tabs));
+  View foot = model.getAppButtonDismissed() ? EmptyView() : MacGetAppButton(13);
+  View view = TabView(std::move(selection), std::move(tabs), std::move(foot));
   view.tint(tint).id(tint.description());
   return view;
+}
+
+// The phone-app panel over everything, while it is open.
+View getAppLayer(const AppModel& model) {
+  const bool open = model.getAppOpen.get();
+  View layer = ZStack({open ? MacGetAppPanel().zIndex(20) : EmptyView()});
+  layer.animation(Animation::easeOut(0.2), open ? "open" : "closed");
+  return layer;
 }
 
 View sidePanelLayer(AppModel& model, bool wide) {
@@ -155,6 +166,7 @@ View AppShell() {
     View shell = ZStack(Alignment::bottom(), {std::move(stack), std::move(toast)});
     shell = ZStack({std::move(shell), sidePanelLayer(model, wide)});
     shell.overlay(MacPanelDock(), Alignment::bottomTrailing());
+    shell = ZStack({std::move(shell), getAppLayer(model)});
 
     const std::string promptKey = std::string(model.onboarding.state().notifPending ? "true" : "false") + "-" +
                                   std::string(rawValue(model.tab.get()));

@@ -16,6 +16,7 @@
 #include "platform/localauth/owner_password_prompt.h"
 #include "platform/localauth/test_password_authentication.h"
 #include "platform/notifications/notification_overlay.h"
+#include "platform/openurl/desktop_browser.h"
 #include "platform/openurl/url_opener.h"
 #include "platform/url/url.h"
 #include "platform/push/device_token.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/host/serve_until_stopped.h"
 #include "platform/ui/host/web_host.h"
 #include "platform/ui/view/views.h"
+#include "platform/ui/view/window_scenes.h"
 #include "screens/19-card/owner_authentication_key.h"
 
 int main(int argc, char** argv) {
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
                     }});
   // Work that ends after an awaited call (Fast Track) opens its web address through the pages.
   setURLOpener([&host](const std::string& url) { host.openInBrowser(url); });
+  // A window is a connected page; a new one is the app's address in the desktop's browser.
+  WindowScenes::install([&host] { return host.hasConnectedPage(); }, [&host] { openInDesktopBrowser(host.address()); });
   setRemoteNotificationsDelegate(
       [&delegate](const std::string& token) { delegate.didRegisterForRemoteNotifications(deviceTokenHex(token)); });
   host.start();
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
   serveUntilStopped(host);
 
   UserNotificationCenter::current().delegate = nullptr;
+  WindowScenes::install({}, {});
   model.reset();
   // Work that ended with the model finishes its last steps before the clock goes.
   MainQueue::shared().runReady();

@@ -2,11 +2,13 @@
 
 #include "app/model/app_model_key.h"
 #include "app/shell/app_shell.h"
+#include "app/shell/menu_bar_item.h"
 #include "app/shell/root_tasks.h"
 #include "app/shell/screen_registry.h"
 #include "platform/defaults/defaults.h"
 #include "platform/notifications/user_notification_center.h"
 #include "platform/notifycenter/notification_center.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
@@ -37,6 +39,15 @@ std::function<Awaitable<void>()> startUpTask(std::weak_ptr<AppModel> weakModel,
   return [weakModel, operation]() -> Awaitable<void> {
     if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await ((*model).*operation)();
   };
+}
+
+// Posts the menu-bar summary at once and then every 5 s, for as long as the root view shows.
+Awaitable<void> publishMenuBar(std::weak_ptr<AppModel> weakModel) {
+  if (const std::shared_ptr<AppModel> model = weakModel.lock()) MenuBarItem::shared().menuBarObserveActions(*model);
+  while (true) {
+    MenuBarItem::shared().menuBarUpdate();
+    co_await Clock::shared().sleep(menuBarUpdateInterval);
+  }
 }
 
 // A view carries one task, so each further task takes a layer of its own.
@@ -101,7 +112,8 @@ View RootView() {
     const auto permission = static_cast<int>(UserNotificationCenter::current().authorizationStatus());
     tasks = withTask(std::move(tasks), "notification-status-" + std::to_string(permission),
                      startUpTask(weakModel, &AppModel::refreshNotificationStatus));
-    return withTask(std::move(tasks), "startup-session", startUpTask(weakModel, &AppModel::bootstrapSession));
+    tasks = withTask(std::move(tasks), "startup-session", startUpTask(weakModel, &AppModel::bootstrapSession));
+    return withTask(std::move(tasks), "menu-bar", [weakModel] { return publishMenuBar(weakModel); });
   });
 }
 

@@ -23,6 +23,7 @@
 #include "screens/11-week/week_screen.h"
 #include "screens/14-photo-input/scan_schedule_sheet.h"
 #include "screens/15-exams/exam_sheet.h"
+#include "screens/15-exams/mac_exams_screen.h"
 #include "screens/15-exams/scan_exams_sheet.h"
 #include "screens/16-friends/friend_code_confirm_sheet.h"
 #include "screens/16-friends/friends_screen.h"
@@ -52,7 +53,6 @@ namespace quorvel {
 
 // The tab screens.
 View CalendarScreen();
-View MacExamsScreen();
 
 // The sheets, one per `AppSheet` case.
 View EventPictureSheet();

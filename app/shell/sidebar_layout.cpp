@@ -1,5 +1,6 @@
 #include "app/shell/sidebar_layout.h"
 
+#include "app/shell/mac_get_app_button.h"
 #include "app/shell/screen_registry.h"
 #include "app/shell/tab_screens.h"
 #include "platform/ui/view/views.h"
@@ -44,8 +45,9 @@ View sidebarLayout(AppModel& model, double pageHeight) {
   for (AppTab tab : shownTabs(model)) rows.push_back(sidebarRow(model, tab));
   View list = ScrollView(Axis::vertical, {VStack(2, HorizontalAlignment::leading, std::move(rows))
                                               .padding(EdgeInsets{56, 10, 0, 10})});
-  // FIXME: the button offering the phone app joins the column's foot once it is built.
-  View column = VStack(0, HorizontalAlignment::leading, {list.scrollIndicators(true)});
+  Views columnParts{list.scrollIndicators(true)};
+  if (!model.getAppButtonDismissed()) columnParts.push_back(MacGetAppButton(13).padding(EdgeInsets{0, 10, 10, 10}));
+  View column = VStack(0, HorizontalAlignment::leading, std::move(columnParts));
   column.frame({.width = 230, .maxHeight = infinity}).background(Theme::surfaceColor());
   View screen = tabScreen(model.tab.get(), model);
   screen.tint(Theme::shared().accentColor()).frame({.maxWidth = infinity, .maxHeight = infinity});

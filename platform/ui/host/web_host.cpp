@@ -432,6 +432,12 @@ void WebHost::openInBrowser(const std::string& url) {
     if (connection->session) connection->session->openInBrowser(url);
 }
 
+bool WebHost::hasConnectedPage() const {
+  for (const auto& connection : impl->connections)
+    if (connection->session && !connection->closed) return true;
+  return false;
+}
+
 std::uint16_t WebHost::port() const { return impl->boundPort; }
 const std::string& WebHost::token() const { return impl->settings.token; }
 std::string WebHost::address() const { return "http://127.0.0.1:" + std::to_string(port()) + "/" + token() + "/"; }

@@ -48,6 +48,8 @@ public:
   // Asks the open pages to open a web address in a new browser tab: work that ends after
   // an awaited call can no longer open one from the page's own event.
   void openInBrowser(const std::string& url);
+  // Whether a page is connected now: the app has a window.
+  bool hasConnectedPage() const;
 
   std::uint16_t port() const;
   const std::string& token() const;

@@ -44,12 +44,21 @@ void content(NodeRendering& rendering) {
         }
         bar += "</button>";
       }
-      bar += "</nav>";
-      if (resolved.environment->isWide) out += bar;
+      const bool foot = resolved.environment->isWide && tabs->hasSidebarBottomBar() && !resolved.children.empty();
+      const std::size_t pages = resolved.children.size() - (foot ? 1 : 0);
+      if (resolved.environment->isWide) {
+        out += bar;
+        if (foot) {
+          out += "<div class=\"sidebar-foot\" style=\"margin-top:auto\">";
+          rendering.renderChild(resolved.children.back());
+          out += "</div>";
+        }
+        out += "</nav>";
+      }
       out += "<div class=\"tab-page\">";
-      rendering.renderChildren(resolved);
+      for (std::size_t index = 0; index < pages; ++index) rendering.renderChild(resolved.children[index]);
       out += "</div>";
-      if (!resolved.environment->isWide) out += bar;
+      if (!resolved.environment->isWide) out += bar + "</nav>";
       break;
     }
     case NodeKind::navigationStack: {

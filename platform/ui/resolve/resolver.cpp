@@ -209,13 +209,23 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
       const auto* tabs = node.payloadAs<TabViewPayload>();
       const std::string selected = tabs->selection.get();
       out.children.clear();
-      for (const Tab& tab : tabs->tabs) {
-        if (tab.value != selected) continue;
-        resizeChildren(out.children, 1);
+      const Tab* shown = nullptr;
+      for (const Tab& tab : tabs->tabs)
+        if (tab.value == selected) shown = &tab;
+      // The selected tab's screen, then the sidebar's bottom bar where a sidebar shows.
+      const bool foot = scope.environment->isWide && tabs->hasSidebarBottomBar();
+      resizeChildren(out.children, (shown ? 1 : 0) + (foot ? 1 : 0));
+      if (shown) {
         out.children[0].path.assign(path);
         out.children[0].path += "/tab:";
-        out.children[0].path += tab.value;
-        resolveNode(out.children[0], tab.content, scope, tree);
+        out.children[0].path += shown->value;
+        resolveNode(out.children[0], shown->content, scope, tree);
+      }
+      if (foot) {
+        ResolvedNode& bar = out.children.back();
+        bar.path.assign(path);
+        bar.path += "/sidebar-foot";
+        resolveNode(bar, tabs->sidebarBottomBar, scope, tree);
       }
       break;
     }

@@ -264,8 +264,11 @@ struct ProgressPayload final : Payload {
 struct TabViewPayload final : Payload {
   Binding<std::string> selection;
   std::vector<Tab> tabs;
-  TabViewPayload(Binding<std::string> selection, std::vector<Tab> tabs)
-      : selection(std::move(selection)), tabs(std::move(tabs)) {}
+  // An empty view when the sidebar has no bottom bar.
+  View sidebarBottomBar;
+  TabViewPayload(Binding<std::string> selection, std::vector<Tab> tabs, View sidebarBottomBar = View())
+      : selection(std::move(selection)), tabs(std::move(tabs)), sidebarBottomBar(std::move(sidebarBottomBar)) {}
+  bool hasSidebarBottomBar() const { return sidebarBottomBar.kind() != NodeKind::empty; }
 };
 struct PresentationPayload final : Payload {
   Binding<bool> isPresented;

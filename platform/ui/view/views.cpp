@@ -339,6 +339,11 @@ View TabView(Binding<std::string> selection, std::vector<Tab> tabs) {
   return makeNode(NodeKind::tabView, {}, makeViewValue<TabViewPayload>(std::move(selection), std::move(tabs)));
 }
 
+View TabView(Binding<std::string> selection, std::vector<Tab> tabs, View sidebarBottomBar) {
+  return makeNode(NodeKind::tabView, {},
+                  makeViewValue<TabViewPayload>(std::move(selection), std::move(tabs), std::move(sidebarBottomBar)));
+}
+
 View NavigationStack(View root) { return makeNode(NodeKind::navigationStack, {std::move(root)}); }
 
 View Menu(View label, Views items, bool keepsOpen) {

@@ -189,6 +189,9 @@ View Form(Views sections);
 
 // Tab bar at the bottom in compact windows, a sidebar of tab rows in wide ones.
 View TabView(Binding<std::string> selection, std::vector<Tab> tabs);
+// The same, with `sidebarBottomBar` at the foot of the sidebar in wide windows (the
+// platform's sidebar bottom bar); the tab bar of compact windows does not show it.
+View TabView(Binding<std::string> selection, std::vector<Tab> tabs, View sidebarBottomBar);
 View NavigationStack(View root);
 // A button that opens a list of items in a popup; with `keepsOpen` choosing an item leaves it open.
 View Menu(View label, Views items, bool keepsOpen = false);
