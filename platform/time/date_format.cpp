@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
@@ -71,9 +72,23 @@ struct CachedFormatter {
   std::unique_ptr<icu::Calendar> utcFields;
   std::unique_ptr<icu::Calendar> wallTime;
   bool patternHasZone = false;
+  // Texts parsed before and what they gave: screens parse the same stored day keys on
+  // every render, and an ICU parse costs microseconds. The formatter is fixed to one
+  // pattern, locale and zone, so an answer never goes stale; the memo is emptied when full.
+  std::unordered_map<std::string, std::optional<Date>> memo;
+  static constexpr std::size_t memoLimit = 4096;
 
-  std::optional<Date> parse(const icu::UnicodeString& text) {
+  std::optional<Date> parse(std::string_view text) {
     std::scoped_lock lock(mutex);
+    std::string key(text);
+    if (auto found = memo.find(key); found != memo.end()) return found->second;
+    if (memo.size() >= memoLimit) memo.clear();
+    std::optional<Date> result = parseWithICU(icu::UnicodeString::fromUTF8(text));
+    memo.emplace(std::move(key), result);
+    return result;
+  }
+
+  std::optional<Date> parseWithICU(const icu::UnicodeString& text) {
     icu::SimpleDateFormat& parser = patternHasZone ? *formatter : *utcParser;
     icu::ParsePosition position(0);
     UDate parsed = parser.parse(text, position);
@@ -221,9 +236,7 @@ std::string DateFormat::format(Date date) const {
   return toUTF8(text);
 }
 
-std::optional<Date> DateFormat::parse(std::string_view text) const {
-  return impl->formatter()->parse(icu::UnicodeString::fromUTF8(text));
-}
+std::optional<Date> DateFormat::parse(std::string_view text) const { return impl->formatter()->parse(text); }
 
 std::string DateFormat::pattern() const { return impl->formatter()->pattern; }
 

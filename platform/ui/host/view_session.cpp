@@ -93,9 +93,15 @@ void ViewSession::render() {
   frame.animation = Transaction::take(transactionSeen);
   frame.commands = commands->take();
   frame.acknowledged = acknowledged;
-  const bool changed = nextPage != lastPage;
+  const bool appChanged = nextPage.app != lastPage.app;
+  const bool layerChanged = nextPage.layer != lastPage.layer;
+  const bool changed = appChanged || layerChanged || nextPage.scheme != lastPage.scheme;
   if (changed) std::swap(lastPage, nextPage);
-  if (changed || mustSendPage) frame.page = &lastPage;
+  if (changed || mustSendPage) {
+    frame.page = &lastPage;
+    frame.appChanged = appChanged || mustSendPage;
+    frame.layerChanged = layerChanged || mustSendPage;
+  }
   mustSendPage = false;
   if (!frame.page && frame.commands.empty() && !frame.animation) return;
   frame.number = ++frames;
