@@ -724,8 +724,9 @@
     acknowledged = Math.max(acknowledged, frame.ack);
     frameAnimation = frame.animation || null;
     stats.frames += 1;
-    // A frame carries only the parts that changed: the app's views, the presentations, or both.
-    if (frame.app !== undefined || frame.layer !== undefined) {
+    // A page frame always names the scheme, and carries only the parts of the page that
+    // changed: the app's views, the presentations, or both.
+    if (frame.scheme !== undefined) {
       const anchoredScrolls = [...document.querySelectorAll('.sc[data-anchor="bottom"]')].filter(
         (scroll) => scroll.scrollHeight - scroll.scrollTop - scroll.clientHeight < 2);
       if (frameAnimation) {
