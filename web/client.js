@@ -724,9 +724,7 @@
     acknowledged = Math.max(acknowledged, frame.ack);
     frameAnimation = frame.animation || null;
     stats.frames += 1;
-    // A page frame always names the scheme, and carries only the parts of the page that
-    // changed: the app's views, the presentations, or both.
-    if (frame.scheme !== undefined) {
+    if (frame.app !== undefined) {
       const anchoredScrolls = [...document.querySelectorAll('.sc[data-anchor="bottom"]')].filter(
         (scroll) => scroll.scrollHeight - scroll.scrollTop - scroll.clientHeight < 2);
       if (frameAnimation) {
@@ -735,8 +733,8 @@
       }
       // Setting it again would restyle the whole page.
       if (frame.scheme && root.getAttribute('data-scheme') !== frame.scheme) root.setAttribute('data-scheme', frame.scheme);
-      if (frame.app !== undefined) morphInto(app, frame.app);
-      if (frame.layer !== undefined) morphInto(layer, frame.layer);
+      morphInto(app, frame.app);
+      morphInto(layer, frame.layer);
       playMotions();
       playContent();
       for (const fix of caretFixes.splice(0)) {

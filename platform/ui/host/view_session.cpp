@@ -93,15 +93,9 @@ void ViewSession::render() {
   frame.animation = Transaction::take(transactionSeen);
   frame.commands = commands->take();
   frame.acknowledged = acknowledged;
-  const bool appChanged = nextPage.app != lastPage.app;
-  const bool layerChanged = nextPage.layer != lastPage.layer;
-  const bool changed = appChanged || layerChanged || nextPage.scheme != lastPage.scheme;
+  const bool changed = nextPage != lastPage;
   if (changed) std::swap(lastPage, nextPage);
-  if (changed || mustSendPage) {
-    frame.page = &lastPage;
-    frame.appChanged = appChanged || mustSendPage;
-    frame.layerChanged = layerChanged || mustSendPage;
-  }
+  if (changed || mustSendPage) frame.page = &lastPage;
   mustSendPage = false;
   if (!frame.page && frame.commands.empty() && !frame.animation) return;
   frame.number = ++frames;

@@ -35,11 +35,6 @@ struct ViewFrame {
   std::uint64_t number = 0;
   // Absent when the HTML did not change; points into the session, valid while `onFrame` runs.
   const RenderedPage* page = nullptr;
-  // Which parts of `page` the page must patch: the ones that changed, or both when the
-  // page must hear the whole of it. Opening a sheet leaves the app's views as they were,
-  // and the page need not parse and compare them again.
-  bool appChanged = false;
-  bool layerChanged = false;
   // The last event sequence number this frame includes.
   std::uint64_t acknowledged = 0;
   // The `withAnimation` curve of the change this frame shows.

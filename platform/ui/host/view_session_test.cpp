@@ -76,14 +76,10 @@ TEST(ViewSessionCacheTest, FramesFromTheCacheMatchAFullRenderForEveryChange) {
   });
   ViewSession session([&](ViewContext&) { return Screen(model); }, Environment{});
   std::optional<RenderedPage> sent;
-  bool appChanged = false;
-  bool layerChanged = false;
   int frames = 0;
   session.onFrame = [&](const ViewFrame& frame) {
     ++frames;
     if (frame.page) sent = *frame.page;
-    appChanged = frame.appChanged;
-    layerChanged = frame.layerChanged;
   };
   const auto tapLabel = [&session](const std::string& label) {
     for (const auto& [path, node] : session.tree().byPath)
@@ -142,38 +138,10 @@ TEST(ViewSessionCacheTest, FramesFromTheCacheMatchAFullRenderForEveryChange) {
       EXPECT_EQ(sent->app, full.app);
       EXPECT_EQ(sent->layer, full.layer);
       EXPECT_EQ(sent->scheme, full.scheme);
-      // The page patches only what changed: a sheet shown over the rows leaves them alone.
-      EXPECT_EQ(appChanged, full.app != previous.app);
-      EXPECT_EQ(layerChanged, full.layer != previous.layer);
     }
     EXPECT_LE(frames, 1);
     previous = full;
   }
-}
-
-// The page starts from nothing, and a ping asks for everything again (after a reconnect,
-// or when the page doubts what it shows): such frames carry both parts, changed or not.
-TEST(ViewSessionTest, TheFirstFrameAndAPingCarryTheWholePage) {
-  Observed<bool> shown{false};
-  ViewSession session([&](ViewContext&) {
-    View root = Text("Rows");
-    root.sheet(Binding<bool>([&] { return shown.get(); }, [&](bool value) { shown.set(value); }), [] { return Text("Sheet"); });
-    return root;
-  }, Environment{});
-  std::vector<std::pair<bool, bool>> parts;
-  session.onFrame = [&](const ViewFrame& frame) {
-    ASSERT_NE(frame.page, nullptr);
-    parts.emplace_back(frame.appChanged, frame.layerChanged);
-  };
-  session.render();
-  UiEvent ping;
-  ping.kind = UiEventKind::ping;
-  ASSERT_TRUE(session.handle(ping).accepted);
-  MainQueue::shared().runReady();
-  shown.set(true);
-  MainQueue::shared().runReady();
-  const std::vector<std::pair<bool, bool>> expected{{true, true}, {true, true}, {false, true}};
-  EXPECT_EQ(parts, expected);
 }
 
 TEST(ViewSessionTest, AnAnimationBegunBeforeASessionExistedIsNotItsFirstFrames) {

@@ -103,8 +103,8 @@ std::optional<std::string> readFile(const std::string& path) {
 nlohmann::json frameJson(const ViewFrame& frame) {
   nlohmann::json json{{"type", "frame"}, {"n", frame.number}, {"ack", frame.acknowledged}};
   if (frame.page) {
-    if (frame.appChanged) json["app"] = frame.page->app;
-    if (frame.layerChanged) json["layer"] = frame.page->layer;
+    json["app"] = frame.page->app;
+    json["layer"] = frame.page->layer;
     json["scheme"] = frame.page->scheme;
   }
   if (frame.animation)
