@@ -392,13 +392,19 @@
 
   // Layout the page decides after CSS: shrink-to-fit text, view-that-fits, sheet resting heights.
   function fitTexts(root) {
-    for (const text of root.querySelectorAll('[data-fit]')) {
-      text.style.fontSize = '';
+    // Every text is reset, then every text measured, then the overflowing ones scaled: a
+    // measure after a write lays the page out again, so one text at a time cost one layout
+    // of the whole page per text (a week of class cards took hundreds of milliseconds).
+    const fitted = [...root.querySelectorAll('[data-fit]')];
+    for (const text of fitted) text.style.fontSize = '';
+    const scaled = [];
+    for (const text of fitted) {
       const overflow = text.scrollWidth / Math.max(1, text.clientWidth);
       if (overflow <= 1) continue;
       const scale = Math.max(Number(text.getAttribute('data-fit')), 1 / overflow);
-      text.style.fontSize = `${parseFloat(getComputedStyle(text).fontSize) * scale}px`;
+      scaled.push({ text, size: parseFloat(getComputedStyle(text).fontSize) * scale });
     }
+    for (const { text, size } of scaled) text.style.fontSize = `${size}px`;
     for (const fits of root.querySelectorAll('.vtf')) {
       const vertical = fits.classList.contains('vtf-v');
       const variants = [...fits.children];

@@ -1,9 +1,11 @@
 #include "platform/time/calendar.h"
 
+#include <cstdint>
 #include <mutex>
 
 #include <unicode/unistr.h>
 
+#include "platform/time/device_settings.h"
 #include "platform/time/gregorian_calendar.h"
 
 namespace quorvel {
@@ -71,7 +73,19 @@ int daysInMonthLocked(icu::Calendar& calendar, int year, int month) {
 Calendar::Calendar(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 
 Calendar Calendar::current() {
-  return Calendar(std::make_unique<Impl>(makeGregorianCalendar(icu::TimeZone::createDefault(), icu::Locale::getDefault())));
+  // Building an ICU calendar looks up the locale's week data, which costs tens of
+  // microseconds, and screens ask for the current calendar per row and render; a copy
+  // of one kept until the device's zone or locale changes costs a fraction of that.
+  static std::mutex mutex;
+  static std::unique_ptr<icu::Calendar> kept;
+  static std::uint64_t keptGeneration = 0;
+  std::scoped_lock lock(mutex);
+  const std::uint64_t generation = deviceSettingsGeneration();
+  if (!kept || keptGeneration != generation) {
+    kept = makeGregorianCalendar(icu::TimeZone::createDefault(), icu::Locale::getDefault());
+    keptGeneration = generation;
+  }
+  return Calendar(std::make_unique<Impl>(std::unique_ptr<icu::Calendar>(kept->clone())));
 }
 
 Calendar Calendar::named(const std::string& timeZoneId, const std::string& localeId) {

@@ -23,6 +23,18 @@ TEST_F(CalendarTest, CurrentFollowsTheDeviceZone) {
   EXPECT_EQ(Calendar::current().timeZoneId(), "Asia/Tokyo");
 }
 
+// The current calendar is copied from one kept per device setting: a change of locale
+// must bring its week data, and a calendar taken before keeps its own.
+TEST_F(CalendarTest, CurrentFollowsTheDeviceLocalesWeekData) {
+  const Calendar american = Calendar::current();
+  EXPECT_EQ(american.firstWeekday(), 1);
+  setDeviceTimeZoneAndLocale("Europe/Berlin", "de_DE");
+  EXPECT_EQ(Calendar::current().firstWeekday(), 2);
+  EXPECT_EQ(american.firstWeekday(), 1);
+  setDeviceTimeZoneAndLocale("Europe/Berlin", "en_US");
+  EXPECT_EQ(Calendar::current().firstWeekday(), 1);
+}
+
 TEST_F(CalendarTest, AddingDaysKeepsTheClockTimeAcrossDaylightSavingChanges) {
   Date beforeSpring = *calendar.date(2025, 3, 29, 9, 0);
   Date afterSpring = calendar.addingDays(1, beforeSpring);

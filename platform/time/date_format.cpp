@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
@@ -71,9 +72,35 @@ struct CachedFormatter {
   std::unique_ptr<icu::Calendar> utcFields;
   std::unique_ptr<icu::Calendar> wallTime;
   bool patternHasZone = false;
+  // Texts parsed and instants formatted before, and what they gave: screens parse the
+  // same stored day keys and print the same days on every render, and each ICU call
+  // costs microseconds. The formatter is fixed to one pattern, locale and zone, so an
+  // answer never goes stale; a memo is emptied when it is full.
+  std::unordered_map<std::string, std::optional<Date>> parsedTexts;
+  std::unordered_map<double, std::string> formattedInstants;
+  static constexpr std::size_t memoLimit = 4096;
 
-  std::optional<Date> parse(const icu::UnicodeString& text) {
+  std::optional<Date> parse(std::string_view text) {
     std::scoped_lock lock(mutex);
+    std::string key(text);
+    if (auto found = parsedTexts.find(key); found != parsedTexts.end()) return found->second;
+    if (parsedTexts.size() >= memoLimit) parsedTexts.clear();
+    std::optional<Date> result = parseWithICU(icu::UnicodeString::fromUTF8(text));
+    parsedTexts.emplace(std::move(key), result);
+    return result;
+  }
+
+  std::string format(Date date) {
+    std::scoped_lock lock(mutex);
+    const double key = date.unixSeconds();
+    if (auto found = formattedInstants.find(key); found != formattedInstants.end()) return found->second;
+    if (formattedInstants.size() >= memoLimit) formattedInstants.clear();
+    icu::UnicodeString text;
+    formatter->format(toUDate(date), text);
+    return formattedInstants.emplace(key, toUTF8(text)).first->second;
+  }
+
+  std::optional<Date> parseWithICU(const icu::UnicodeString& text) {
     icu::SimpleDateFormat& parser = patternHasZone ? *formatter : *utcParser;
     icu::ParsePosition position(0);
     UDate parsed = parser.parse(text, position);
@@ -213,17 +240,9 @@ DateFormat& DateFormat::operator=(const DateFormat& other) {
 
 DateFormat::~DateFormat() = default;
 
-std::string DateFormat::format(Date date) const {
-  std::shared_ptr<CachedFormatter> entry = impl->formatter();
-  std::scoped_lock lock(entry->mutex);
-  icu::UnicodeString text;
-  entry->formatter->format(toUDate(date), text);
-  return toUTF8(text);
-}
+std::string DateFormat::format(Date date) const { return impl->formatter()->format(date); }
 
-std::optional<Date> DateFormat::parse(std::string_view text) const {
-  return impl->formatter()->parse(icu::UnicodeString::fromUTF8(text));
-}
+std::optional<Date> DateFormat::parse(std::string_view text) const { return impl->formatter()->parse(text); }
 
 std::string DateFormat::pattern() const { return impl->formatter()->pattern; }
 

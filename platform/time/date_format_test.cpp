@@ -78,6 +78,24 @@ TEST_F(DateFormatTest, FollowsAChangeOfTheDeviceZone) {
   EXPECT_EQ(copy.format(instant), "2025-03-05");
 }
 
+// Answers are kept per pattern, locale and zone: asking again gives the first answer,
+// and a zone change gives that zone's, also for texts and instants asked before.
+TEST_F(DateFormatTest, AskingAgainGivesTheSameAnswerInTheZoneOfTheTime) {
+  const Date instant = utc("2025-03-04T23:30:00Z");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(text(dayFormatter.parse("2025-03-04")), "2025-03-03T23:00:00Z");
+    EXPECT_FALSE(dayFormatter.parse("2025-02-30"));
+    EXPECT_EQ(dayFormatter.format(instant), "2025-03-05");
+  }
+  setDeviceTimeZoneAndLocale("America/New_York", "en_US");
+  EXPECT_EQ(text(dayFormatter.parse("2025-03-04")), "2025-03-04T05:00:00Z");
+  EXPECT_FALSE(dayFormatter.parse("2025-02-30"));
+  EXPECT_EQ(dayFormatter.format(instant), "2025-03-04");
+  setDeviceTimeZoneAndLocale("Europe/Berlin", "en_US");
+  EXPECT_EQ(text(dayFormatter.parse("2025-03-04")), "2025-03-03T23:00:00Z");
+  EXPECT_EQ(dayFormatter.format(instant), "2025-03-05");
+}
+
 TEST_F(DateFormatTest, ANamedZoneStaysPut) {
   DateFormat inUtc = DateFormat::fixedInTimeZone("yyyy-MM-dd HH:mm", "en_US_POSIX", "UTC");
   Date instant = utc("2025-03-04T23:30:00Z");
