@@ -21,6 +21,7 @@
 #include "screens/11-week/occurrence_sheet.h"
 #include "screens/11-week/plan_settings_sheet.h"
 #include "screens/11-week/week_screen.h"
+#include "screens/13-calendar/calendar_screen.h"
 #include "screens/14-photo-input/scan_schedule_sheet.h"
 #include "screens/15-exams/exam_sheet.h"
 #include "screens/15-exams/scan_exams_sheet.h"
@@ -49,7 +50,6 @@
 namespace quorvel {
 
 // The tab screens.
-View CalendarScreen();
 View MacExamsScreen();
 
 // The sheets, one per `AppSheet` case.

@@ -102,6 +102,13 @@ struct DaySources {
 std::vector<DayEntry> buildDayEntries(Date day, const DaySources& sources, const CalendarFilter& filter,
                                       const std::function<DynamicColor(const std::optional<std::string>&)>& examColor);
 
+// The day's class and event occurrences that `filter` lets through, in the engine's order.
+std::vector<Occurrence> calendarOccurrences(const AppModel& model, Date day, const CalendarFilter& filter);
+
+// The short status of an occurrence ("Cancelled", "Changed", "Until Fri 17:00", ...);
+// none for an ordinary class.
+std::optional<std::string> statusText(const Occurrence& occurrence);
+
 // The same from the model's planner, exams, meetups and device calendar.
 std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter);
 

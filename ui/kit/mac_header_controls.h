@@ -1,0 +1,21 @@
+#pragma once
+// The two capsule header buttons beside `GlassIconButton`: one opens its content in a
+// popover under it, the other opens a menu of items. Both wear a `MacHeaderLabel`
+// (30 pt symbol square) whose title slides out on hover and is also the tooltip.
+//
+//   MacHeaderPopover("line.3.horizontal.decrease", "Filter", Theme::foregroundColor(), [] { return panel(); })
+//   MacHeaderMenu("calendar", "View · Month", Theme::foregroundColor(), false, items)
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/view/view.h"
+
+namespace quorvel {
+
+View MacHeaderPopover(std::string symbol, std::string title, DynamicColor tint, std::function<View()> content);
+
+// With `keepsOpen` the menu stays open after an item is chosen.
+View MacHeaderMenu(std::string symbol, std::string title, DynamicColor tint, bool keepsOpen, Views items);
+
+}  // namespace quorvel
