@@ -145,12 +145,6 @@ std::optional<std::string> statusText(const Occurrence& occurrence) {
   return std::nullopt;
 }
 
-std::string minuteText(int minutes) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
-  return text;
-}
-
 std::string spokenDayText(Date day) {
   static const DateFormat spoken = DateFormat::skeleton("EEEEMMMMd");
   return spoken.format(day);

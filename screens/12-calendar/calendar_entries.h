@@ -18,6 +18,7 @@
 #include "model/exam.h"
 #include "model/occurrence.h"
 #include "platform/graphics/color.h"
+#include "screens/10-today/today_texts.h"
 #include "services/calendar/apple_calendar_service.h"
 #include "stores/meetup.h"
 
@@ -76,8 +77,6 @@ struct DayEntry {
   friend bool operator==(const DayEntry&, const DayEntry&) = default;
 };
 
-// "%02d:%02d" of a minute of the day: 1440 is "24:00".
-std::string minuteText(int minutes);
 // A day as accessibility speaks it: full weekday, day number and full month, no year
 // ("Monday, March 3").
 std::string spokenDayText(Date day);

@@ -63,12 +63,12 @@ View CalendarScreenParts::headerControls() const {
   const bool atDefaults = current == CalendarFilter{};
   View filterButton = MacHeaderPopover("line.3.horizontal.decrease", atDefaults ? "Filter" : "Filter · on",
                                        atDefaults ? Theme::foregroundColor() : Theme::shared().accentColor(),
-                                       [parts = *this] { return parts.filterPanel(); });
-  filterButton.accessibilityLabel("Filter").accessibilityValue(atDefaults ? "Off" : "On");
+                                       [parts = *this] { return parts.filterPanel(); },
+                                       {.label = "Filter", .value = atDefaults ? "Off" : "On"});
 
   const CalendarKindInfo& info = kindInfo(kind.get());
-  View viewButton = MacHeaderMenu(info.symbol, "View · " + info.title, Theme::foregroundColor(), false, viewMenuItems());
-  viewButton.accessibilityLabel("Change view, now " + info.title);
+  View viewButton = MacHeaderMenu(info.symbol, "View · " + info.title, Theme::foregroundColor(), false, viewMenuItems(),
+                                  {.label = "Change view, now " + info.title});
 
   auto stepBy = [parts = *this](int count) {
     return [parts, count] { withAnimation(Animation::easeOut(0.2), [&] { parts.step(count); }); };

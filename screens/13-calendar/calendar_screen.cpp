@@ -104,6 +104,17 @@ View CalendarScreenParts::headerBar() const {
   return bar;
 }
 
+namespace {
+
+Awaitable<void> showAppleCalendar(std::weak_ptr<AppModel> weakModel) {
+  const std::shared_ptr<AppModel> owner = weakModel.lock();
+  if (!owner) co_return;
+  if (!co_await owner->ensureCalendarAccess()) co_return;
+  owner->appleCal->mutateSettings([](AppleCalendarSettings& stored) { stored.showApple = true; });
+}
+
+}  // namespace
+
 View CalendarScreenParts::appleBannerBlock() const {
   const AppleCalendarSettings& settings = model->appleCal->settings();
   const EventAuthorizationStatus access = model->appleCal->access();
@@ -117,14 +128,7 @@ View CalendarScreenParts::appleBannerBlock() const {
                   .foregroundStyle(Theme::mutedColor());
   const std::weak_ptr<AppModel> weakModel = model->weak_from_this();
   View show = buttonStyle(Button("Show",
-                                 [weakModel] {
-                                   Task::start([weakModel]() -> Awaitable<void> {
-                                     const std::shared_ptr<AppModel> owner = weakModel.lock();
-                                     if (!owner) co_return;
-                                     if (!co_await owner->ensureCalendarAccess()) co_return;
-                                     owner->appleCal->mutateSettings([](AppleCalendarSettings& stored) { stored.showApple = true; });
-                                   });
-                                 }),
+                                 [weakModel] { Task::start(showAppleCalendar(weakModel)); }),
                           TextButtonStyle{.color = Theme::shared().accentColor(), .fullWidth = false});
   View later = buttonStyle(Button("Not now",
                                   [model = model] {
@@ -233,6 +237,18 @@ void handleSwipe(const CalendarScreenParts& parts, Point translation) {
   withAnimation(Animation::easeOut(0.2), [&] { parts.step(count); });
 }
 
+Awaitable<void> applyCalendarFocus(CalendarScreenParts parts) {
+  const std::optional<Date> requested = parts.model->calendarFocus.get();
+  if (!requested) co_return;
+  parts.model->calendarFocus.set(std::nullopt);
+  parts.apply(focused(parts.position(), *requested));
+}
+
+Awaitable<void> loadDeviceEvents(CalendarScreenParts parts) {
+  parts.model->appleCal->load(parts.shownMonth());
+  co_return;
+}
+
 std::string loadKey(const CalendarScreenParts& parts) {
   const AppleCalendarSettings& settings = parts.model->appleCal->settings();
   std::string key = std::to_string(parts.shownMonth().secondsSinceReferenceDate) + (settings.showApple ? "|on" : "|off") +
@@ -268,10 +284,13 @@ View CalendarScreen() {
           if (drag.phase == DragPhase::ended) handleSwipe(parts, drag.translation);
         },
         30);
-    content.background(Theme::backgroundColor()).navigationBarHidden(true);
+    content.id("calendar-page").background(Theme::backgroundColor()).navigationBarHidden(true);
     content.safeAreaInset(Edge::top, headerInGridColumn ? EmptyView() : parts.headerBar(), 0);
-
+    // A view holds one task, so the focus and the device-calendar load sit on two views.
     const std::optional<Date> focus = model.calendarFocus.get();
+    content.task("focus-" + (focus ? std::to_string(focus->secondsSinceReferenceDate) : std::string("none")),
+                 [parts] { return applyCalendarFocus(parts); });
+
     const Binding<bool> showsAppleDetail([detail = parts.appleDetail] { return detail.get().has_value(); },
                                          [detail = parts.appleDetail](bool shown) {
                                            if (!shown) detail.set(std::nullopt);
@@ -281,18 +300,8 @@ View CalendarScreen() {
         .onAppear([model = &model] {
           if (model->calendarMode.get() == CalendarMode::exams) model->calendarMode.set(CalendarMode::month);
         })
-        .task("focus-" + (focus ? std::to_string(focus->secondsSinceReferenceDate) : std::string("none")),
-              [parts]() -> Awaitable<void> {
-                const std::optional<Date> requested = parts.model->calendarFocus.get();
-                if (!requested) co_return;
-                parts.model->calendarFocus.set(std::nullopt);
-                parts.apply(focused(parts.position(), *requested));
-              })
         .task("load-" + loadKey(parts),
-              [parts]() -> Awaitable<void> {
-                parts.model->appleCal->load(parts.shownMonth());
-                co_return;
-              })
+              [parts] { return loadDeviceEvents(parts); })
         .sheet(showsAppleDetail, [detail = parts.appleDetail]() -> View {
           const std::optional<ExternalEvent>& event = detail.get();
           return event ? AppleEventSheet(event->event) : EmptyView();

@@ -23,28 +23,33 @@ MacHeaderLabel faceOf(std::string symbol, std::string title, DynamicColor tint, 
 
 }  // namespace
 
-View MacHeaderPopover(std::string symbol, std::string title, DynamicColor tint, std::function<View()> content) {
+View MacHeaderPopover(std::string symbol, std::string title, DynamicColor tint, std::function<View()> content,
+                      HeaderControlSpeech speech) {
   return Component([symbol = std::move(symbol), title = std::move(title), tint = std::move(tint),
-                    content = std::move(content)](ViewContext& context) {
+                    content = std::move(content), speech = std::move(speech)](ViewContext& context) {
     State<bool> showing = context.state("showing", false);
     View button = Button(faceOf(symbol, title, tint, std::nullopt).body(), [showing] { showing.set(!showing.get()); });
-    button.help(title);
+    button.help(title).accessibilityLabel(speech.label.value_or(title));
+    if (!speech.value.empty()) button.accessibilityValue(speech.value);
     View styled = GlassRefresh(adaptiveButtonStyle(std::move(button), false));
     styled.popover(showing.binding(), content);
     return styled;
   });
 }
 
-View MacHeaderMenu(std::string symbol, std::string title, DynamicColor tint, bool keepsOpen, Views items) {
+View MacHeaderMenu(std::string symbol, std::string title, DynamicColor tint, bool keepsOpen, Views items,
+                   HeaderControlSpeech speech) {
   return Component([symbol = std::move(symbol), title = std::move(title), tint = std::move(tint), keepsOpen,
-                    items = std::move(items)](ViewContext& context) {
+                    items = std::move(items), speech = std::move(speech)](ViewContext& context) {
     State<bool> hovering = context.state("hovering", false);
     // The capsule is the menu's own face, so a click anywhere on it opens the menu; the
     // label follows the control's hover because the menu takes the pointer.
     View face = faceOf(symbol, title, tint, hovering.get()).body();
     face.padding(7).glassEffect();
     View menu = GlassRefresh(Menu(std::move(face), items, keepsOpen));
-    menu.help(title).onHover([hovering](bool inside) { hovering.set(inside); });
+    menu.help(title).accessibilityLabel(speech.label.value_or(title));
+    if (!speech.value.empty()) menu.accessibilityValue(speech.value);
+    menu.onHover([hovering](bool inside) { hovering.set(inside); });
     return menu;
   });
 }

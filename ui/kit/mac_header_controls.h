@@ -7,15 +7,24 @@
 //   MacHeaderMenu("calendar", "View · Month", Theme::foregroundColor(), false, items)
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/ui/view/view.h"
 
 namespace quorvel {
 
-View MacHeaderPopover(std::string symbol, std::string title, DynamicColor tint, std::function<View()> content);
+// What assistive technology reads for a control: its label (the title when none) and its value.
+struct HeaderControlSpeech {
+  std::optional<std::string> label{};
+  std::string value{};
+};
+
+View MacHeaderPopover(std::string symbol, std::string title, DynamicColor tint, std::function<View()> content,
+                      HeaderControlSpeech speech = {});
 
 // With `keepsOpen` the menu stays open after an item is chosen.
-View MacHeaderMenu(std::string symbol, std::string title, DynamicColor tint, bool keepsOpen, Views items);
+View MacHeaderMenu(std::string symbol, std::string title, DynamicColor tint, bool keepsOpen, Views items,
+                   HeaderControlSpeech speech = {});
 
 }  // namespace quorvel
