@@ -53,7 +53,9 @@ View rowLabel(const RowFace& face) {
   View row = HStack(16, VerticalAlignment::center,
                     {std::move(bar), std::move(time), VStack(2, HorizontalAlignment::leading, std::move(texts)), Spacer(),
                      std::move(symbol)});
-  row.foregroundStyle(Theme::foregroundColor()).padding(EdgeInsets{.top = 14, .leading = 16, .bottom = 14, .trailing = 16});
+  row.foregroundStyle(Theme::foregroundColor())
+      .padding(EdgeInsets{.top = 14, .leading = 16, .bottom = 14, .trailing = 16})
+      .frame({.maxWidth = infinity});
   return row;
 }
 

@@ -56,7 +56,17 @@ CalendarEvent newEventOn(Date day) {
 
 }  // namespace
 
-Views CalendarScreenParts::header() const { return {headerControls(), headerTitle(), newEventButtons()}; }
+Views CalendarScreenParts::header() const {
+  Views parts{headerControls(), headerTitle()};
+  // Without new-event buttons the title keeps no gap on its trailing side, as with a
+  // trailing group of no width.
+  if (showsNewEventButtons()) parts.push_back(newEventButtons());
+  return parts;
+}
+
+bool CalendarScreenParts::showsNewEventButtons() const {
+  return !(wide && kind.get() == CalendarViewKind::month && !hasNothingToShow());
+}
 
 View CalendarScreenParts::headerControls() const {
   const CalendarFilter& current = filter.get();
@@ -95,11 +105,6 @@ View CalendarScreenParts::headerTitle() const {
 }
 
 View CalendarScreenParts::newEventButtons() const {
-  if (wide && kind.get() == CalendarViewKind::month && !hasNothingToShow()) {
-    View none = EmptyView();
-    none.frame({.width = 0, .height = 0});
-    return none;
-  }
   return HStack(8, VerticalAlignment::center,
                 {GlassIconButton("photo.on.rectangle", "Event from a picture", 44, true,
                                  [model = model] { model->presentSheet(AppSheet{AppSheet::Plain::scanEvent}); }),

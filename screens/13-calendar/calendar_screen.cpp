@@ -86,7 +86,9 @@ bool CalendarScreenParts::hasNothingToShow() const {
 View CalendarScreenParts::headerBar() const {
   Views content;
   if (!hasNothingToShow()) {
-    content.push_back(ControlsAndTitleLayout(16, header()));
+    View layout = ControlsAndTitleLayout(16, header());
+    layout.frame({.maxWidth = infinity});
+    content.push_back(std::move(layout));
   } else {
     content.push_back(Spacer());
   }
@@ -160,8 +162,9 @@ View emptyState(const CalendarScreenParts& parts) {
                                        [model] { model->presentSheet(AppSheet{AppSheet::Plain::scanEvent}); }}},
                              .action = [model] { model->presentSheet(AppSheet{AppSheet::Scan{ScanMode::replace}}); }}
                   .body();
-  view.frame({.maxWidth = infinity, .maxHeight = infinity});
-  return view;
+  View page = VStack({std::move(view)});
+  page.frame({.maxWidth = infinity, .maxHeight = infinity});
+  return page;
 }
 
 View compactMonth(const CalendarScreenParts& parts) {
@@ -192,7 +195,11 @@ View mainContent(const CalendarScreenParts& parts) {
         scroller.scrollIndicators(false);
         return scroller;
       }
-      return GeometryReader([parts](Size size) { return parts.monthWithAgenda(size.width); });
+      // A scroll view is as tall as the page, never as its content: its measured size
+      // bounds the grid column, whose height sizes the rows.
+      View page = ScrollView(Axis::vertical, {parts.monthWithAgenda(parts.pageSize.get())});
+      page.scrollIndicators(false).onGeometryChange([pageSize = parts.pageSize](Size size) { pageSize.set(size); });
+      return page;
     }
     case CalendarViewKind::full: {
       View weekdays = parts.weekdayRow();
@@ -267,6 +274,7 @@ View CalendarScreen() {
         .wide = context.environment().isWide,
         .today = Calendar::current().startOfDay(model.clock->date()),
         .pageColor = Theme::backgroundColor().resolved(context.environment().colorTraits()),
+        .windowHeight = context.environment().windowSize.height,
         .selected = context.state("selected", std::optional<Date>{}),
         .month = context.state("month", std::optional<Date>{}),
         .filter = context.state("filter", CalendarFilter::load()),
@@ -274,12 +282,15 @@ View CalendarScreen() {
         .appleDetail = context.state("appleDetail", std::optional<ExternalEvent>{}),
         .showLibrary = context.state("showLibrary", false),
         .gridAreaHeight = context.state("gridAreaHeight", 0.0),
+        .pageSize = context.state("pageSize", Size{}),
         .headerExpansion = context.state("headerExpansion", std::make_shared<HeaderExpansion>()).get(),
     };
     const bool headerInGridColumn = parts.wide && parts.kind.get() == CalendarViewKind::month && !parts.hasNothingToShow();
 
-    View content = mainContent(parts);
-    content.onDrag(
+    // The page's own container carries the swipe and the tasks: a component's result
+    // takes no modifiers of its own on the page.
+    View content = ZStack(Alignment::top(), {mainContent(parts)});
+    content.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()}).onDrag(
         [parts](const DragValue& drag) {
           if (drag.phase == DragPhase::ended) handleSwipe(parts, drag.translation);
         },

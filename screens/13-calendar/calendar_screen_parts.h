@@ -25,6 +25,7 @@ struct CalendarScreenParts {
   Date today;
   // The page's background in the current appearance, for the header's fade.
   Color pageColor;
+  double windowHeight = 0;
   State<std::optional<Date>> selected;
   State<std::optional<Date>> month;
   State<CalendarFilter> filter;
@@ -32,6 +33,8 @@ struct CalendarScreenParts {
   State<std::optional<ExternalEvent>> appleDetail;
   State<bool> showLibrary;
   State<double> gridAreaHeight;
+  // The wide month's page, measured; zero before the first measurement.
+  State<Size> pageSize;
   std::shared_ptr<HeaderExpansion> headerExpansion;
 
   // Navigation, through the pure moves of `CalendarPosition`.
@@ -59,6 +62,7 @@ struct CalendarScreenParts {
   Views header() const;
   View headerControls() const;
   View headerTitle() const;
+  bool showsNewEventButtons() const;
   View newEventButtons() const;
   View filterPanel() const;
   Views viewMenuItems() const;
@@ -78,7 +82,7 @@ struct CalendarScreenParts {
 
   // Day agenda (day_agenda.cpp).
   View daySection(Date day) const;
-  View monthWithAgenda(double width) const;
+  View monthWithAgenda(Size size) const;
 
   // Rows (agenda_row_views.cpp).
   View rowView(const AgendaRow& row) const;

@@ -56,20 +56,25 @@ View CalendarScreenParts::daySection(Date day) const {
     row.id(agendaRowID(rows[position]));
     cardRows.push_back(std::move(row));
   }
-  View card = cardSurface(VStack(0, HorizontalAlignment::center, std::move(cardRows)), Theme::surfaceColor(), 20);
+  View rowsStack = VStack(0, HorizontalAlignment::center, std::move(cardRows));
+  rowsStack.frame({.maxWidth = infinity});
+  View card = cardSurface(std::move(rowsStack), Theme::surfaceColor(), 20);
   card.padding(Edges::horizontal, 20);
-  return VStack(0, HorizontalAlignment::leading, {std::move(header), std::move(card)});
+  View section = VStack(0, HorizontalAlignment::leading, {std::move(header), std::move(card)});
+  section.frame({.maxWidth = infinity, .alignment = Alignment::leading()});
+  return section;
 }
 
-View CalendarScreenParts::monthWithAgenda(double width) const {
+View CalendarScreenParts::monthWithAgenda(Size size) const {
+  const double agendaWidth = std::max(0.3 * size.width, 340.0);
   View weekdays = weekdayRow();
   weekdays.padding(EdgeInsets{.leading = 20, .bottom = 4, .trailing = 20});
   View grid = monthGrid();
   grid.padding(Edges::horizontal, 20);
   View column = VStack(0, HorizontalAlignment::center, {headerBar(), std::move(weekdays), std::move(grid), Spacer()});
-  column.padding(Edges::bottom, 16)
-      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
-      .onGeometryChange([height = gridAreaHeight](Size size) { height.set(size.height); });
+  column.padding(Edges::bottom, 16).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()});
+  if (size.height > 0) column.frame({.height = size.height});
+  column.onGeometryChange([height = gridAreaHeight](Size measured) { height.set(measured.height); });
 
   const Calendar calendar = Calendar::current();
   Views agenda{appleBannerBlock()};
@@ -79,9 +84,10 @@ View CalendarScreenParts::monthWithAgenda(double width) const {
     agenda.push_back(std::move(section));
   }
   View agendaStack = VStack(0, HorizontalAlignment::center, std::move(agenda));
-  agendaStack.padding(EdgeInsets{.top = 22, .bottom = 24});
+  agendaStack.padding(EdgeInsets{.top = 22, .bottom = 24}).frame({.width = agendaWidth});
   View scroller = ScrollView(Axis::vertical, {std::move(agendaStack)});
-  scroller.scrollIndicators(false).frame({.width = std::max(0.3 * width, 340.0)});
+  scroller.scrollIndicators(false).frame({.width = agendaWidth});
+  if (size.height > 0) scroller.frame({.height = size.height});
   return HStack(0, VerticalAlignment::top, {std::move(column), std::move(scroller)});
 }
 

@@ -112,7 +112,9 @@ View CalendarScreenParts::weekdayRow() const {
 
 View CalendarScreenParts::monthGrid() const {
   const std::vector<std::optional<Date>> cells = monthGridCells(shownMonth());
-  const double rowHeight = monthRowHeight(gridAreaHeight.get(), monthGridRowCount(cells.size()));
+  // The column never counts as taller than the window, whatever its content made it.
+  const double rowHeight =
+      monthRowHeight(std::min(gridAreaHeight.get(), windowHeight), monthGridRowCount(cells.size()));
   Views content;
   for (const std::optional<Date>& cell : cells) {
     if (!cell) {

@@ -31,9 +31,8 @@ View MacHeaderPopover(std::string symbol, std::string title, DynamicColor tint, 
     View button = Button(faceOf(symbol, title, tint, std::nullopt).body(), [showing] { showing.set(!showing.get()); });
     button.help(title).accessibilityLabel(speech.label.value_or(title));
     if (!speech.value.empty()) button.accessibilityValue(speech.value);
-    View styled = GlassRefresh(adaptiveButtonStyle(std::move(button), false));
-    styled.popover(showing.binding(), content);
-    return styled;
+    button.popover(showing.binding(), content);
+    return GlassRefresh(adaptiveButtonStyle(std::move(button), false));
   });
 }
 
@@ -46,11 +45,11 @@ View MacHeaderMenu(std::string symbol, std::string title, DynamicColor tint, boo
     // label follows the control's hover because the menu takes the pointer.
     View face = faceOf(symbol, title, tint, hovering.get()).body();
     face.padding(7).glassEffect();
-    View menu = GlassRefresh(Menu(std::move(face), items, keepsOpen));
+    View menu = Menu(std::move(face), items, keepsOpen);
     menu.help(title).accessibilityLabel(speech.label.value_or(title));
     if (!speech.value.empty()) menu.accessibilityValue(speech.value);
     menu.onHover([hovering](bool inside) { hovering.set(inside); });
-    return menu;
+    return GlassRefresh(std::move(menu));
   });
 }
 

@@ -19,8 +19,8 @@ const leaf = (page, text) => page.locator('.tab-page *:not(:has(*))', { hasText:
 const openTab = (page, tab) => page.click(`nav [role="tab"][data-value="${tab}"]`);
 
 async function chooseView(page, current, kind) {
-  await page.click(byLabel(`Change view, now ${current}`));
-  await page.locator('.menu-pop:not([hidden]) button', { hasText: new RegExp(`^${kind}$`) }).click();
+  await page.click(`${byLabel(`Change view, now ${current}`)} .menu-label`);
+  await page.locator('.menu-pop:not([hidden])').getByRole('button', { name: kind, exact: true }).click();
   await page.waitForSelector(byLabel(`Change view, now ${kind}`));
 }
 
