@@ -195,11 +195,7 @@ View mainContent(const CalendarScreenParts& parts) {
         scroller.scrollIndicators(false);
         return scroller;
       }
-      // A scroll view is as tall as the page, never as its content: its measured size
-      // bounds the grid column, whose height sizes the rows.
-      View page = ScrollView(Axis::vertical, {parts.monthWithAgenda(parts.pageSize.get())});
-      page.scrollIndicators(false).onGeometryChange([pageSize = parts.pageSize](Size size) { pageSize.set(size); });
-      return page;
+      return GeometryReader([parts](Size size) { return parts.monthWithAgenda(size.width); });
     }
     case CalendarViewKind::full: {
       View weekdays = parts.weekdayRow();
@@ -282,7 +278,6 @@ View CalendarScreen() {
         .appleDetail = context.state("appleDetail", std::optional<ExternalEvent>{}),
         .showLibrary = context.state("showLibrary", false),
         .gridAreaHeight = context.state("gridAreaHeight", 0.0),
-        .pageSize = context.state("pageSize", Size{}),
         .headerExpansion = context.state("headerExpansion", std::make_shared<HeaderExpansion>()).get(),
     };
     const bool headerInGridColumn = parts.wide && parts.kind.get() == CalendarViewKind::month && !parts.hasNothingToShow();

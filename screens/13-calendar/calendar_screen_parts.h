@@ -25,6 +25,7 @@ struct CalendarScreenParts {
   Date today;
   // The page's background in the current appearance, for the header's fade.
   Color pageColor;
+  // Bounds the grid column's measured height, which its own content can stretch.
   double windowHeight = 0;
   State<std::optional<Date>> selected;
   State<std::optional<Date>> month;
@@ -33,8 +34,6 @@ struct CalendarScreenParts {
   State<std::optional<ExternalEvent>> appleDetail;
   State<bool> showLibrary;
   State<double> gridAreaHeight;
-  // The wide month's page, measured; zero before the first measurement.
-  State<Size> pageSize;
   std::shared_ptr<HeaderExpansion> headerExpansion;
 
   // Navigation, through the pure moves of `CalendarPosition`.
@@ -82,7 +81,7 @@ struct CalendarScreenParts {
 
   // Day agenda (day_agenda.cpp).
   View daySection(Date day) const;
-  View monthWithAgenda(Size size) const;
+  View monthWithAgenda(double width) const;
 
   // Rows (agenda_row_views.cpp).
   View rowView(const AgendaRow& row) const;

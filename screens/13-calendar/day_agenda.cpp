@@ -65,15 +65,14 @@ View CalendarScreenParts::daySection(Date day) const {
   return section;
 }
 
-View CalendarScreenParts::monthWithAgenda(Size size) const {
-  const double agendaWidth = std::max(0.3 * size.width, 340.0);
+View CalendarScreenParts::monthWithAgenda(double width) const {
+  const double agendaWidth = std::max(0.3 * width, 340.0);
   View weekdays = weekdayRow();
   weekdays.padding(EdgeInsets{.leading = 20, .bottom = 4, .trailing = 20});
   View grid = monthGrid();
   grid.padding(Edges::horizontal, 20);
   View column = VStack(0, HorizontalAlignment::center, {headerBar(), std::move(weekdays), std::move(grid), Spacer()});
   column.padding(Edges::bottom, 16).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()});
-  if (size.height > 0) column.frame({.height = size.height});
   column.onGeometryChange([height = gridAreaHeight](Size measured) { height.set(measured.height); });
 
   const Calendar calendar = Calendar::current();
@@ -87,7 +86,6 @@ View CalendarScreenParts::monthWithAgenda(Size size) const {
   agendaStack.padding(EdgeInsets{.top = 22, .bottom = 24}).frame({.width = agendaWidth});
   View scroller = ScrollView(Axis::vertical, {std::move(agendaStack)});
   scroller.scrollIndicators(false).frame({.width = agendaWidth});
-  if (size.height > 0) scroller.frame({.height = size.height});
   return HStack(0, VerticalAlignment::top, {std::move(column), std::move(scroller)});
 }
 

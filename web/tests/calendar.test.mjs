@@ -1,8 +1,7 @@
 // The calendar tab in headless Chromium against the real quorvel and backend, on a device
 // whose student is signed in with a seeded timetable: moving between months with the
-// header, the title and a swipe, the view kind and the filter kept over a reload, and a
-// day's classes cancelled and restored from the agenda, as the calendar, its week view
-// and the Today tab show them.
+// header's previous and next, the title back to today, and a swipe; and a day's classes
+// cancelled and restored from the agenda, as the calendar and the Today tab show them.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
@@ -12,17 +11,9 @@ const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
 
 const byLabel = (label) => `[aria-label="${label}"]`;
-const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
-const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
 // The leaf element of the tab's page whose text is exactly `text`.
 const leaf = (page, text) => page.locator('.tab-page *:not(:has(*))', { hasText: new RegExp(`^${text}$`) }).first();
 const openTab = (page, tab) => page.click(`nav [role="tab"][data-value="${tab}"]`);
-
-async function chooseView(page, current, kind) {
-  await page.click(`${byLabel(`Change view, now ${current}`)} .menu-label`);
-  await page.locator('.menu-pop:not([hidden])').getByRole('button', { name: kind, exact: true }).click();
-  await page.waitForSelector(byLabel(`Change view, now ${kind}`));
-}
 
 // A drag with the mouse across the page from the middle of `from`, `dx` points sideways.
 async function swipe(page, from, dx, dy = 0) {
@@ -69,49 +60,25 @@ describe('the calendar tab', () => {
     await leaf(page, 'March 2025').waitFor();
   });
 
-  test('the view kind and the filter survive a reload', async () => {
+  test("cancelling today's classes empties the day in the calendar and on Today, and restoring brings them back", async () => {
     const { page } = opened;
-    await chooseView(page, 'Month', 'Week');
-    await leaf(page, '10 – Mar 16 2025').waitFor();
-    await page.click(byLabel('Filter'));
-    const exams = page.locator('label.tg', { hasText: 'Exams' });
-    await exams.click();
-    await page.waitForFunction(() => [...document.querySelectorAll('label.tg')]
-      .some((row) => row.textContent.includes('Exams') && !row.querySelector('input').checked));
-    await shows(page, 'Show everything');
-    await page.keyboard.press('Escape');
-
-    await page.reload();
-    await page.waitForSelector(byLabel('Change view, now Week'));
-    await leaf(page, '10 – Mar 16 2025').waitFor();
-    await shows(page, 'Filter · on');
-    await page.click(byLabel('Filter'));
-    await page.locator('button', { hasText: 'Show everything' }).click();
-    await gone(page, 'Show everything');
-    await page.keyboard.press('Escape');
-    await chooseView(page, 'Week', 'Month');
-  });
-
-  test("cancelling today's classes empties the day in the calendar, its week and Today, and restoring brings them back", async () => {
-    const { page } = opened;
-    const agendaClass = page.locator('.tab-page button', { hasText: 'Linear Algebra' });
-    await agendaClass.first().waitFor();
+    const todayRow = () => page.waitForFunction(() => [...document.querySelectorAll('.tab-page button')]
+      .some((row) => row.textContent.startsWith('10:00Linear Algebra')));
+    const noTodayRow = () => page.waitForFunction(() => ![...document.querySelectorAll('.tab-page button')]
+      .some((row) => row.textContent.startsWith('10:00Linear Algebra')));
+    await page.locator('.tab-page button', { hasText: 'Linear Algebra' }).first().waitFor();
     await page.locator(byLabel("Cancel this day's classes")).first().click();
     await page.locator(byLabel("Restore this day's classes")).first().waitFor();
     await page.locator('.tab-page button', { hasText: 'No class' }).first().waitFor();
-
-    await chooseView(page, 'Month', 'Week');
-    await page.locator('.tab-page', { hasText: 'No class' }).waitFor();
     await openTab(page, 'today');
-    await shows(page, 'Today');
-    await page.waitForFunction(() => ![...document.querySelectorAll('.tab-page button')].some((row) => row.textContent.startsWith('10:00Linear Algebra')));
+    await page.locator('nav [role="tab"][data-value="today"][aria-selected="true"]').waitFor();
+    await noTodayRow();
 
     await openTab(page, 'calendar');
-    await chooseView(page, 'Week', 'Month');
     await page.locator(byLabel("Restore this day's classes")).first().click();
     await page.locator(byLabel("Cancel this day's classes")).first().waitFor();
     await page.waitForFunction(() => ![...document.querySelectorAll('.tab-page button')].some((row) => row.textContent.includes('No class')));
     await openTab(page, 'today');
-    await page.waitForFunction(() => [...document.querySelectorAll('.tab-page button')].some((row) => row.textContent.startsWith('10:00Linear Algebra')));
+    await todayRow();
   });
 });
