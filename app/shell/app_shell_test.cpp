@@ -186,7 +186,7 @@ TEST_F(AppShellTest, TheOwnSidebarListsTheTabsWithTheUnreadCountAndSelectsByRow)
   EXPECT_TRUE(shell.shows("12"));
   shell.tap(ViewTester::label("Calendar"));
   EXPECT_EQ(model->tab.get(), AppTab::calendar);
-  EXPECT_TRUE(shell.shows("CalendarScreen"));
+  EXPECT_TRUE(shell.shows("Nothing to show yet"));
   offerMenu();
   shell.settle();
   EXPECT_TRUE(shell.exists(ViewTester::label("Cafeteria")));

@@ -21,6 +21,7 @@
 #include "screens/11-week/occurrence_sheet.h"
 #include "screens/11-week/plan_settings_sheet.h"
 #include "screens/11-week/week_screen.h"
+#include "screens/13-calendar/calendar_screen.h"
 #include "screens/14-photo-input/scan_schedule_sheet.h"
 #include "screens/15-exams/exam_sheet.h"
 #include "screens/15-exams/mac_exams_screen.h"
@@ -50,9 +51,6 @@
 #include "screens/22-profile/profile_screen.h"
 
 namespace quorvel {
-
-// The tab screens.
-View CalendarScreen();
 
 // The sheets, one per `AppSheet` case.
 View EventPictureSheet();

@@ -53,22 +53,6 @@ bool passesFilter(const Occurrence& occurrence, const CalendarFilter& filter) {
   return !filter.hideNotGoing;
 }
 
-std::optional<std::string> statusTag(const Occurrence& occurrence) {
-  if (occurrence.reason) {
-    switch (occurrence.reason->kind) {
-      case SkipReason::Kind::skipped: return "Skipped";
-      case SkipReason::Kind::cancelled: return "Cancelled";
-      case SkipReason::Kind::optional: return "Not going";
-      case SkipReason::Kind::dayOff:
-        return occurrence.reason->label.empty() ? "No class" : "No class · " + occurrence.reason->label;
-    }
-  }
-  if (occurrence.modified) return "Changed";
-  if (occurrence.eventID && occurrence.item.span) return "Until " + occurrence.item.span->endLabel();
-  if (occurrence.eventID) return "Event";
-  return std::nullopt;
-}
-
 DayEntry dayOffEntry(const Occurrence& occurrence, Date day) {
   const std::string& label = occurrence.reason->label;
   return DayEntry{.id = "off-" + dayFormatter().format(day),
@@ -98,7 +82,7 @@ DayEntry occurrenceEntry(const Occurrence& occurrence) {
                   .startMin = startMin,
                   .endMin = endMin,
                   .off = occurrence.skipped,
-                  .tag = statusTag(occurrence),
+                  .tag = statusText(occurrence),
                   .timeText = timeText};
 }
 
@@ -145,10 +129,20 @@ DayEntry externalEntry(const ExternalEvent& event, Date day) {
 
 }  // namespace
 
-std::string minuteText(int minutes) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
-  return text;
+std::optional<std::string> statusText(const Occurrence& occurrence) {
+  if (occurrence.reason) {
+    switch (occurrence.reason->kind) {
+      case SkipReason::Kind::skipped: return "Skipped";
+      case SkipReason::Kind::cancelled: return "Cancelled";
+      case SkipReason::Kind::optional: return "Not going";
+      case SkipReason::Kind::dayOff:
+        return occurrence.reason->label.empty() ? "No class" : "No class · " + occurrence.reason->label;
+    }
+  }
+  if (occurrence.modified) return "Changed";
+  if (occurrence.eventID && occurrence.item.span) return "Until " + occurrence.item.span->endLabel();
+  if (occurrence.eventID) return "Event";
+  return std::nullopt;
 }
 
 std::string spokenDayText(Date day) {
@@ -244,6 +238,13 @@ std::vector<DayEntry> buildDayEntries(Date day, const DaySources& sources, const
   if (filter.apple)
     for (const ExternalEvent& event : sources.external) entries.push_back(externalEntry(event, day));
   return entries;
+}
+
+std::vector<Occurrence> calendarOccurrences(const AppModel& model, Date day, const CalendarFilter& filter) {
+  std::vector<Occurrence> kept;
+  for (Occurrence& occurrence : expandOccurrences(day, model.schedule.classes(), model.schedule.overrides.snapshot()))
+    if (passesFilter(occurrence, filter)) kept.push_back(std::move(occurrence));
+  return kept;
 }
 
 std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter) {

@@ -18,6 +18,7 @@
 #include "model/exam.h"
 #include "model/occurrence.h"
 #include "platform/graphics/color.h"
+#include "screens/10-today/today_texts.h"
 #include "services/calendar/apple_calendar_service.h"
 #include "stores/meetup.h"
 
@@ -76,8 +77,6 @@ struct DayEntry {
   friend bool operator==(const DayEntry&, const DayEntry&) = default;
 };
 
-// "%02d:%02d" of a minute of the day: 1440 is "24:00".
-std::string minuteText(int minutes);
 // A day as accessibility speaks it: full weekday, day number and full month, no year
 // ("Monday, March 3").
 std::string spokenDayText(Date day);
@@ -101,6 +100,13 @@ struct DaySources {
 // by its matched class subject.
 std::vector<DayEntry> buildDayEntries(Date day, const DaySources& sources, const CalendarFilter& filter,
                                       const std::function<DynamicColor(const std::optional<std::string>&)>& examColor);
+
+// The day's class and event occurrences that `filter` lets through, in the engine's order.
+std::vector<Occurrence> calendarOccurrences(const AppModel& model, Date day, const CalendarFilter& filter);
+
+// The short status of an occurrence ("Cancelled", "Changed", "Until Fri 17:00", ...);
+// none for an ordinary class.
+std::optional<std::string> statusText(const Occurrence& occurrence);
 
 // The same from the model's planner, exams, meetups and device calendar.
 std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter);

@@ -9,6 +9,7 @@
 #include "ui/kit/glass_chip.h"
 #include "ui/kit/glass_container.h"
 #include "ui/kit/glass_icon_button.h"
+#include "ui/kit/glass_pair_button.h"
 #include "ui/kit/mac_page_height.h"
 #include "ui/kit/sheet_buttons.h"
 
@@ -169,6 +170,23 @@ TEST_F(GlassControlsTest, ThePageHeightIsZeroUntilTheShellWritesIt) {
   EXPECT_TRUE(outside.shows("Page 0"));
   ViewTester inside([&](ViewContext&) { return VStack({reader()}).environment<MacPageHeightKey>(712); });
   EXPECT_TRUE(inside.shows("Page 712"));
+}
+
+TEST(GlassPairButtonTest, EachHalfRunsItsOwnActionAndSaysItsLabel) {
+  int back = 0;
+  int forward = 0;
+  ViewTester pair([&](ViewContext&) {
+    return views::VStack({GlassPairButton("chevron.left", "chevron.right", "Previous week", "Next week", [&] { ++back; },
+                                          [&] { ++forward; })});
+  });
+  pair.tap(ViewTester::label("Previous week"));
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(forward, 0);
+  pair.tap(ViewTester::label("Next week"));
+  pair.tap(ViewTester::label("Next week"));
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(forward, 2);
+  EXPECT_EQ(pair.find(ViewTester::label("Next week")).node->style.rare().help, "Next week");
 }
 
 }  // namespace
