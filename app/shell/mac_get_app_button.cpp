@@ -41,11 +41,11 @@ View MacGetAppButton(double radius) {
         .padding(EdgeInsets{0, 16, 0, 30})
         .frame({.maxWidth = infinity, .minHeight = 58})
         .background(Theme::foregroundColor(), Shape::roundedRectangle(radius));
-    View tile = Button(std::move(label), [&model] { model.getAppOpen.set(true); });
-    buttonStyle(tile, "custom");
-    tile.overlay(cross(model), Alignment::topTrailing())
-        .padding(EdgeInsets{0, 10, 10, 10})
-        .help("Get Quorvel on your iPhone");
+    View button = Button(std::move(label), [&model] { model.getAppOpen.set(true); });
+    buttonStyle(button, "custom");
+    // The cross lies beside the tile's button, not inside it: a page cannot hold a button in a button.
+    View tile = ZStack(Alignment::topTrailing(), {std::move(button), cross(model)});
+    tile.padding(EdgeInsets{0, 10, 10, 10}).help("Get Quorvel on your iPhone");
     return tile;
   });
 }

@@ -37,12 +37,12 @@ describe('the shell', () => {
   test('clicking a tab moves the selection and shows its screen', async () => {
     const { page } = opened;
     await page.click('nav [role="tab"][data-value="calendar"]');
-    await shows(page, 'CalendarScreen');
+    await shows(page, 'Nothing to show yet');
     assert.equal(await selectedTab(page), 'Calendar');
     await page.click('nav [role="tab"][data-value="profile"]');
     await shows(page, 'Sign out');
     assert.equal(await selectedTab(page), 'Profile');
-    assert.equal(await page.locator('text=CalendarScreen').count(), 0);
+    assert.equal(await page.locator('text=Nothing to show yet').count(), 0);
   });
 
   test('a portrait window gets the tab bar instead of the sidebar', async () => {
