@@ -7,7 +7,6 @@
 
 #include "bench/render_counters.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -91,12 +90,5 @@ BENCHMARK(RenderAndDiffTheChat)->Unit(benchmark::kMillisecond)->Repetitions(5);
 }  // namespace quorvel
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  quorvel::ComparingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto& times = reporter.fastestNanoseconds;
-  if (const auto ours = times.find("RenderAndDiffTheChat"); ours != times.end())
-    std::printf("\nmeetup chat, 200 messages (fastest of 5): render and diff %.3f ms, goal under 2 ms\n", ours->second / 1e6);
-  benchmark::Shutdown();
-  return 0;
+  return quorvel::runRenderBenchmark(argc, argv, "RenderAndDiffTheChat", "meetup chat, 200 messages");
 }

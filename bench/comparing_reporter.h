@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,5 +41,17 @@ private:
     }
   }
 };
+
+// The main of a render benchmark: runs it, then prints the fastest repetition of `name`
+// against the 2 ms goal of a render plus diff, under `title`.
+inline int runRenderBenchmark(int argc, char** argv, const std::string& name, const std::string& title) {
+  benchmark::Initialize(&argc, argv);
+  ComparingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (const auto ours = reporter.fastestNanoseconds.find(name); ours != reporter.fastestNanoseconds.end())
+    std::printf("\n%s (fastest of 5): render and diff %.3f ms, goal under 2 ms\n", title.c_str(), ours->second / 1e6);
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace quorvel

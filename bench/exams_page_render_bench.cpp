@@ -7,7 +7,6 @@
 
 #include "bench/render_counters.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -94,12 +93,5 @@ BENCHMARK(RenderAndDiffTheExamsPage)->Unit(benchmark::kMillisecond)->Repetitions
 }  // namespace quorvel
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  quorvel::ComparingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto& times = reporter.fastestNanoseconds;
-  if (const auto ours = times.find("RenderAndDiffTheExamsPage"); ours != times.end())
-    std::printf("\nexams page, 150 rows (fastest of 5): render and diff %.3f ms, goal under 2 ms\n", ours->second / 1e6);
-  benchmark::Shutdown();
-  return 0;
+  return quorvel::runRenderBenchmark(argc, argv, "RenderAndDiffTheExamsPage", "exams page, 150 rows");
 }

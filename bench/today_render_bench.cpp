@@ -8,7 +8,6 @@
 
 #include "bench/render_counters.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -143,12 +142,5 @@ BENCHMARK(RenderAndDiffTheWideDashboard)->Unit(benchmark::kMillisecond)->Repetit
 }  // namespace quorvel
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  quorvel::ComparingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto& times = reporter.fastestNanoseconds;
-  if (const auto ours = times.find("RenderAndDiffTheWideDashboard"); ours != times.end())
-    std::printf("\nwide Today dashboard, a full week (fastest of 5): render and diff %.3f ms, goal under 2 ms\n", ours->second / 1e6);
-  benchmark::Shutdown();
-  return 0;
+  return quorvel::runRenderBenchmark(argc, argv, "RenderAndDiffTheWideDashboard", "wide Today dashboard, a full week");
 }
