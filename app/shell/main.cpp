@@ -12,6 +12,7 @@
 #include "app/shell/app_delegate.h"
 #include "app/shell/quorvel_window.h"
 #include "backend/backend_configuration.h"
+#include "platform/calendar/calendar_access_prompt.h"
 #include "platform/container/container.h"
 #include "platform/localauth/owner_password_prompt.h"
 #include "platform/localauth/test_password_authentication.h"
@@ -75,8 +76,8 @@ int main(int argc, char** argv) {
   DeviceOwnerAuthentication* owner = testOwner ? static_cast<DeviceOwnerAuthentication*>(&*testOwner) : &pam;
   WebHost host(
       [shown = model.get(), &passwordPrompt, owner](ViewContext&) {
-        View window = views::ZStack(Alignment::top(),
-                                    {QuorvelWindow(), NotificationOverlay(UserNotificationCenter::current())});
+        View window = views::ZStack(Alignment::top(), {QuorvelWindow(), NotificationOverlay(UserNotificationCenter::current()),
+                                                       CalendarAccessPrompt(shown->appleCal->store())});
         return passwordPrompt.presented(std::move(window))
             .environment<AppModelKey>(shown)
             .environment<OwnerAuthenticationKey>(owner);

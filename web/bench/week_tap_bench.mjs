@@ -16,12 +16,15 @@ try {
   const card = 'button[aria-label*=" to "]';
   await page.waitForSelector(card);
   // The first card of the grid; between taps the sheet is closed and has left the page, so
-  // no tap waits for the one before it to go.
+  // no tap waits for the one before it to go. A tap counts as done once the sheet's own
+  // texts, its title and its last button, are on the page, not at the first patch (the
+  // card's pressed look or the sheet's empty frame).
+  const sheetTexts = ['Edit class', 'Delete class'];
   const opening = [];
   for (let round = 0; round < taps; round += 1) {
-    opening.push(...(await tapLatencies(page, { buttons: [`.tab-page ${card}`], watched: 'body', taps: 1 })));
+    opening.push(...(await tapLatencies(page, { buttons: [`.tab-page ${card}`], watched: 'body', taps: 1, shows: sheetTexts })));
     await page.click('button[aria-label="Close"]:visible');
-    await page.waitForFunction(() => !document.body.textContent.includes('Edit class'));
+    await page.waitForFunction((texts) => !texts.some((text) => document.body.textContent.includes(text)), sheetTexts);
     await page.waitForTimeout(400);
   }
   console.log(`class card tap to opened sheet over ${opening.length} taps: ${summary(opening)}`);

@@ -172,10 +172,14 @@ export async function startDevice(backend, options = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-device-'));
   const home = join(folder, 'home');
   mkdirSync(home);
+  // The device calendar of this device alone, never the machine user's: a test writes its
+  // fixture calendars here, and the app's own export lands here too.
+  const calendars = join(folder, 'calendars');
   // The keychain of this device alone, in files, whatever desktop keyring the machine has.
   const env = {
     ...process.env,
     QUORVEL_HOME: home,
+    QUORVEL_CALENDARS: calendars,
     XDG_CONFIG_HOME: join(folder, 'config'),
     DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/quorvel-no-bus',
   };
@@ -199,6 +203,8 @@ export async function startDevice(backend, options = {}) {
   let app = null;
   const device = {
     home,
+    // The calendar root: one folder per calendar (`displayname`, `color`, one `.ics` per event).
+    calendars,
     address: null,
     pid: () => app?.child.pid,
     log: () => (app ? app.log.join('') : ''),

@@ -1,0 +1,105 @@
+// The device calendar in headless Chromium against the real quorvel and backend: the
+// calendar tab's banner asks for access in the page; once it is granted, the events of a
+// calendar folder another program wrote show in the month grid and the day's agenda next
+// to the classes, and an event that program adds later shows without a reload; the
+// calendars sheet of the profile turns that calendar off again.
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+
+const desktop = { width: 1200, height: 800 };
+// Monday 10 March 2025, 12:00 in Berlin.
+const now = '2025-03-10T11:00:00Z';
+
+const openTab = (page, tab) => page.click(`nav [role="tab"][data-value="${tab}"]`);
+const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+const showsNot = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+const byLabel = (label) => `[aria-label="${label}"]`;
+// What a day's cell of the month grid tells of its entries.
+const cellSummary = (page, day) => page.locator(`.tab-page button${byLabel(day)}`).first().getAttribute('aria-valuetext');
+// The wall-clock time of an instant where quorvel runs, which is where this test runs.
+const localTime = (instant) => new Date(instant).toLocaleTimeString('en-GB', { hour: '2-digit', minute: '2-digit', hour12: false });
+
+// One calendar folder as calendar programs write it: its name and colour files, and one
+// `.ics` file per event.
+function writeCalendar(root, folder, title, events) {
+  const calendar = join(root, folder);
+  mkdirSync(calendar, { recursive: true });
+  writeFileSync(join(calendar, 'displayname'), title);
+  writeFileSync(join(calendar, 'color'), '#2E8B57');
+  for (const [uid, lines] of Object.entries(events))
+    writeFileSync(join(calendar, `${uid}.ics`), ['BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Fixture//EN', 'BEGIN:VEVENT',
+      `UID:${uid}`, 'DTSTAMP:20250301T090000Z', ...lines, 'END:VEVENT', 'END:VCALENDAR', ''].join('\r\n'));
+}
+
+describe('the device calendar beside the planner', () => {
+  let backend;
+  let device;
+  let opened;
+  before(async () => {
+    backend = await startBackend();
+    device = await startDevice(backend, { signedInAs: 'iris@example.com', yearOfData: true, now });
+    writeCalendar(device.calendars, 'personal', 'Personal', {
+      // Today, in UTC as the file keeps it.
+      dentist: ['SUMMARY:Dentist appointment', 'DTSTART:20250310T140000Z', 'DTEND:20250310T150000Z', 'LOCATION:Main Street 4'],
+    });
+    opened = await openDevice(device, desktop);
+  });
+  after(async () => {
+    await opened?.browser.stop();
+    await device?.dispose();
+    await backend?.stop();
+  });
+
+  test('"Show" asks for access in the page, and once it is allowed the calendar shows the folder\'s event', async () => {
+    const { page } = opened;
+    await openTab(page, 'calendar');
+    await shows(page, 'See your Apple Calendar here');
+    // Nothing of the device calendar is read before the student allows it.
+    assert.equal(await page.evaluate(() => document.body.textContent.includes('Dentist appointment')), false);
+    await page.getByRole('button', { name: 'Show', exact: true }).click();
+    const prompt = page.locator('[role="alertdialog"]');
+    await prompt.getByText('\u201CQuorvel\u201D Would Like Full Access to Your Calendar').waitFor();
+    await prompt.getByText('Allow Full Access', { exact: true }).click();
+    await prompt.waitFor({ state: 'detached' });
+    await showsNot(page, 'See your Apple Calendar here');
+    // Today's agenda lists it at its local hour, and today's cell counts it.
+    await page.locator(`.tab-page ${byLabel(`Dentist appointment, ${localTime('2025-03-10T14:00:00Z')}, from Personal`)}`).waitFor();
+    assert.equal(await cellSummary(page, 'Monday, March 10'), '3 classes, 1 from Apple Calendar');
+  });
+
+  test('an event another program adds to the folder shows on its day without a reload', async () => {
+    const { page } = opened;
+    writeCalendar(device.calendars, 'personal', 'Personal', {
+      'sports-day': ['SUMMARY:Sports day', 'DTSTART;VALUE=DATE:20250312', 'DTEND;VALUE=DATE:20250313'],
+    });
+    await page.waitForFunction((cell) => document.querySelector(cell)?.getAttribute('aria-valuetext')?.endsWith('1 from Apple Calendar'),
+      `.tab-page button${byLabel('Wednesday, March 12')}`);
+    await page.click(`.tab-page button${byLabel('Wednesday, March 12')}`);
+    await page.locator(`.tab-page ${byLabel('Sports day, All day, from Personal')}`).waitFor();
+  });
+
+  test('the calendars sheet turns the calendar off, and its events leave the calendar', async () => {
+    const { page } = opened;
+    await openTab(page, 'profile');
+    const choose = page.locator('button', { hasText: 'Choose calendars' });
+    await choose.getByText('1 of 1', { exact: true }).waitFor();
+    await choose.click();
+    const personal = page.getByRole('switch', { name: 'Personal', exact: true });
+    assert.equal(await personal.isChecked(), true);
+    await personal.click();
+    // The sheet's row of the calendar, by its folder's name.
+    await page.waitForFunction(() => document.querySelector('.tg[data-id$="#personal"] input[role="switch"]')?.checked === false);
+    await page.keyboard.press('Escape');
+    await choose.getByText('0 of 1', { exact: true }).waitFor();
+
+    await openTab(page, 'calendar');
+    await page.click(`.tab-page button${byLabel('Monday, March 10')}`);
+    await page.waitForFunction((cell) => document.querySelector(cell)?.getAttribute('aria-valuetext') === '3 classes',
+      `.tab-page button${byLabel('Monday, March 10')}`);
+    await showsNot(page, 'Dentist appointment');
+    await showsNot(page, 'Sports day');
+  });
+});
