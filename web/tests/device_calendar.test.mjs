@@ -40,12 +40,19 @@ describe('the device calendar beside the planner', () => {
   let opened;
   before(async () => {
     backend = await startBackend();
-    device = await startDevice(backend, { signedInAs: 'iris@example.com', yearOfData: true, now });
+    device = await startDevice(backend, { signedInAs: 'iris@example.com', now });
     writeCalendar(device.calendars, 'personal', 'Personal', {
       // Today, in UTC as the file keeps it.
       dentist: ['SUMMARY:Dentist appointment', 'DTSTART:20250310T140000Z', 'DTEND:20250310T150000Z', 'LOCATION:Main Street 4'],
     });
     opened = await openDevice(device, desktop);
+    // One class, so the calendar has a month to show rather than its empty state.
+    const { page } = opened;
+    await openTab(page, 'schedule');
+    await page.getByText('Add a class').click();
+    await page.locator(`${byLabel('Subject')} input`).fill('Statistics');
+    await page.getByRole('button', { name: 'Save', exact: true }).click();
+    await page.locator(`.tab-page button${byLabel('Statistics, Monday 10:00 to 11:00')}`).waitFor();
   });
   after(async () => {
     await opened?.browser.stop();
@@ -67,7 +74,7 @@ describe('the device calendar beside the planner', () => {
     await showsNot(page, 'See your Apple Calendar here');
     // Today's agenda lists it at its local hour, and today's cell counts it.
     await page.locator(`.tab-page ${byLabel(`Dentist appointment, ${localTime('2025-03-10T14:00:00Z')}, from Personal`)}`).waitFor();
-    assert.equal(await cellSummary(page, 'Monday, March 10'), '3 classes, 1 from Apple Calendar');
+    assert.equal(await cellSummary(page, 'Monday, March 10'), '1 class, 1 from Apple Calendar');
   });
 
   test('an event another program adds to the folder shows on its day without a reload', async () => {
@@ -97,7 +104,7 @@ describe('the device calendar beside the planner', () => {
 
     await openTab(page, 'calendar');
     await page.click(`.tab-page button${byLabel('Monday, March 10')}`);
-    await page.waitForFunction((cell) => document.querySelector(cell)?.getAttribute('aria-valuetext') === '3 classes',
+    await page.waitForFunction((cell) => document.querySelector(cell)?.getAttribute('aria-valuetext') === '1 class',
       `.tab-page button${byLabel('Monday, March 10')}`);
     await showsNot(page, 'Dentist appointment');
     await showsNot(page, 'Sports day');

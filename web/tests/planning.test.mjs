@@ -175,11 +175,12 @@ describe('dated changes to the plan on two devices of one student', () => {
       ['Field trip', '2025-03-11', '09:00:00', '17:00:00', '1'],
     ]);
     await rowsAre(other, 'today', ['00:00Open day', '14:00Statistics', '16:00Economics']);
-    // The two-day event is on both of its days in the month, on the second device too.
-    for (const day of ['Tuesday, March 11', 'Wednesday, March 12']) {
+    // The two-day event is on both of its days in the month, on the second device too: from
+    // its start time on the first, from midnight on the last.
+    for (const [day, row] of [['Tuesday, March 11', '09:00Field trip'], ['Wednesday, March 12', '00:00Field trip']]) {
       await openTab(other, 'calendar');
       await other.click(`.tab-page button${byLabel(day)}`);
-      await agendaRow(other, '09:00Field trip|Field trip').waitFor();
+      await agendaRow(other, row).waitFor();
     }
 
     await openOccurrence(page, '00:00Open day', `One-off event on ${monday}.`);
