@@ -194,7 +194,7 @@ describe('dated changes to the plan on two devices of one student', () => {
   test('days without class empty their classes, not their events, until the stretch is removed', async () => {
     const ranges = () => backend.rows('select label, start_date, end_date from day_off_ranges');
     await openPlanSettings(page);
-    await page.locator(`${byLabel('Name')} input, input${byLabel('Name')}`).first().fill('Reading week');
+    await page.locator(`${byLabel('Name')} input`).fill('Reading week');
     await dateField(page, 'From').fill('2025-03-10');
     await dateField(page, 'To').fill('2025-03-14');
     await page.getByRole('button', { name: 'Add days without class' }).click();
