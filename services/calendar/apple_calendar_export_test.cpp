@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "model/day_key.h"
 #include "model/occurrences.h"
 #include "platform/container/container.h"
@@ -60,6 +62,18 @@ protected:
     return found;
   }
 
+  // The identity of each exported file: every write replaces the file (atomically, by
+  // renaming a new one over it), so a file that keeps its identity was not written again.
+  std::map<std::string, ino_t> identities() const {
+    std::map<std::string, ino_t> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root / "Quorvel")) {
+      struct stat status {};
+      if (entry.path().extension() == ".ics" && ::stat(entry.path().c_str(), &status) == 0)
+        found[entry.path().filename().string()] = status.st_ino;
+    }
+    return found;
+  }
+
   // The occurrence engine's classes from the export's first day to the term's end, at
   // their weekly times, as "title start end" lines.
   std::multiset<std::string> engineOccurrences() const {
@@ -80,17 +94,21 @@ protected:
 TEST_F(AppleCalendarExportTest, WritesEachClassOnceAndLeavesUnchangedOnesAlone) {
   service->exportItems(items());
   const std::map<std::string, std::string> first = files();
+  const std::map<std::string, ino_t> firstIdentities = identities();
   EXPECT_EQ(first.size(), 3u);
 
   service->exportItems(items());
   EXPECT_EQ(files(), first);
+  EXPECT_EQ(identities(), firstIdentities) << "a second export writes no file";
 
   classes[0].room = "R9";
   service->exportItems(items());
   const std::map<std::string, std::string> changed = files();
+  const std::map<std::string, ino_t> changedIdentities = identities();
   ASSERT_GE(changed.size(), 3u);
   int kept = 0;
-  for (const auto& [name, text] : first) kept += changed.contains(name) && changed.at(name) == text;
+  for (const auto& [name, text] : first)
+    kept += changed.contains(name) && changed.at(name) == text && changedIdentities.at(name) == firstIdentities.at(name);
   EXPECT_EQ(kept, 2);  // only Algebra's series was rewritten
   int withNewRoom = 0;
   for (const auto& [name, text] : changed) withNewRoom += text.find("LOCATION:R9") != std::string::npos;
