@@ -101,8 +101,9 @@ async function addClass(page, subject) {
   await page.click('nav [role="tab"][data-value="schedule"]');
   await button(page, 'Add a class').click();
   await field(page, 'Subject').fill(subject);
-  await button(page, 'Save').click();
-  await hides(page, 'New class');
+  await page.getByRole('button', { name: 'Save', exact: true }).click();
+  // The schedule's own "New class" button stays: the sheet is gone with its field.
+  await field(page, 'Subject').waitFor({ state: 'detached', timeout });
 }
 
 // The calendar's two pages and a photo without text, read by the backend.
