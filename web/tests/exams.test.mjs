@@ -213,11 +213,14 @@ describe('the exams page and the exam calendar scan', () => {
     await page.click('nav [role="tab"][data-value="exams"]');
     await readCalendar(page);
     await shows(page, 'Exams for your classes');
-    await shows(page, 'Other subjects in this calendar');
+    await button(page, 'Other subjects in this calendar (2)').click();
     await shows(page, 'Medieval Latin');
     await shows(page, 'Baroque Painting');
     await button(page, 'Add 2 exams').waitFor({ timeout });
-    assert.equal(await page.locator('[aria-selected="true"]', { hasText: 'Physics' }).count(), 2);
+    // Ticked: the two Physics exams, both in Room 1.05; the other subjects' are not.
+    const ticked = '[aria-selected="true"]:not([role="tab"])';
+    assert.equal(await page.locator(ticked).count(), 2);
+    assert.equal(await page.locator(ticked, { hasText: 'Room 1.05' }).count(), 2);
     await button(page, 'Add 2 exams').click();
     await shows(page, '2 exams added');
     await page.waitForSelector('nav [role="tab"][data-value="calendar"][aria-selected="true"]', { timeout });
