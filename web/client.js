@@ -584,23 +584,34 @@
     return items.some((item) => fileAccepted(types, item.kind, item.type)) ? { element: target, types } : null;
   }
   const dragDepth = new Map();
+  // While a drag stays over a destination the host hears of it every 250 ms, so that a
+  // highlight whose leave never comes (the drag ended outside the page) clears by itself.
+  const dragReported = new Map();
+  function reportDrag(element) {
+    dragReported.set(element, performance.now());
+    send({ type: 'dropTarget', id: idOf(element), flag: true });
+  }
   document.addEventListener('dragenter', (event) => {
     const target = dropTargetFor(event);
     if (!target) return;
     event.preventDefault();
     const depth = (dragDepth.get(target.element) || 0) + 1;
     dragDepth.set(target.element, depth);
-    if (depth === 1) send({ type: 'dropTarget', id: idOf(target.element), flag: true });
+    // Also when a drag that ended outside the page left its count behind.
+    reportDrag(target.element);
   });
   const carriesFiles = (event) => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
   document.addEventListener('dragover', (event) => {
     if (!carriesFiles(event)) return;
     // A file let go anywhere else must not replace the page.
     event.preventDefault();
-    if (event.dataTransfer) event.dataTransfer.dropEffect = dropTargetFor(event) ? 'copy' : 'none';
+    const target = dropTargetFor(event);
+    if (event.dataTransfer) event.dataTransfer.dropEffect = target ? 'copy' : 'none';
+    if (target && dragDepth.has(target.element) && performance.now() - dragReported.get(target.element) >= 250) reportDrag(target.element);
   });
   function leaveDropTarget(element) {
     dragDepth.delete(element);
+    dragReported.delete(element);
     send({ type: 'dropTarget', id: idOf(element), flag: false });
   }
   document.addEventListener('dragleave', (event) => {

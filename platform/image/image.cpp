@@ -4,58 +4,48 @@
 #include <cmath>
 #include <vector>
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
+#include "platform/image/image_module.h"
 #include "platform/image/picture_codecs.h"
+#include "platform/runtime/module_entry.h"
 
 namespace quorvel {
 
 namespace {
 
-// Eight-bit BGR, transparent parts laid on white: what a picture with an alpha channel
-// looks like on a page.
-cv::Mat opaqueOnWhite(const cv::Mat& bgra) {
-  cv::Mat colour, alpha;
-  cv::cvtColor(bgra, colour, cv::COLOR_BGRA2BGR);
-  cv::extractChannel(bgra, alpha, 3);
-  cv::Mat weight;
-  cv::cvtColor(alpha, weight, cv::COLOR_GRAY2BGR);
-  weight.convertTo(weight, CV_32FC3, 1.0 / 255);
-  cv::Mat source;
-  colour.convertTo(source, CV_32FC3);
-  const cv::Mat white(source.size(), CV_32FC3, cv::Scalar(255, 255, 255));
-  cv::Mat blended = source.mul(weight) + white.mul(cv::Scalar(1, 1, 1) - weight);
-  cv::Mat bgr;
-  blended.convertTo(bgr, CV_8UC3);
-  return bgr;
+// Opened on the first call that resizes, turns, blends or filters; null when it cannot
+// be loaded (logged), and then such calls give no image.
+const ImageModule* imageModule() {
+  static const auto* module =
+      static_cast<const ImageModule*>(moduleTable(QUORVEL_IMAGE_MODULE, "quorvelImageModule", "Image"));
+  return module;
 }
 
-// The picture turned upright as its EXIF orientation says (1 to 8: as is, mirrored,
-// half a turn, flipped, transposed, a quarter turn clockwise, transversed, a quarter
-// turn counter-clockwise).
-cv::Mat uprightByExif(cv::Mat picture, int orientation) {
-  cv::Mat turned;
-  switch (orientation) {
-    case 2: cv::flip(picture, turned, 1); return turned;
-    case 3: cv::flip(picture, turned, -1); return turned;
-    case 4: cv::flip(picture, turned, 0); return turned;
-    case 5: cv::transpose(picture, turned); return turned;
-    case 6: cv::rotate(picture, turned, cv::ROTATE_90_CLOCKWISE); return turned;
-    case 7: cv::transpose(picture, turned); cv::flip(turned, turned, -1); return turned;
-    case 8: cv::rotate(picture, turned, cv::ROTATE_90_COUNTERCLOCKWISE); return turned;
-    default: return picture;
+codecs::BgrPixels bgrPixels(const ImagePixels& bgr) {
+  return {.data = reinterpret_cast<const unsigned char*>(bgr.bytes.data()),
+          .width = bgr.width,
+          .height = bgr.height,
+          .stride = static_cast<std::size_t>(bgr.width) * 3};
+}
+
+std::size_t pixelCount(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+
+// Channel by channel from one layout to another: `order` names, for each channel of
+// the result, the channel of the source it copies, or -1 for an opaque 255.
+template <int From, int To>
+std::string reordered(std::string_view source, std::size_t pixels, const int (&order)[To]) {
+  std::string result(pixels * To, '\0');
+  for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
+    for (int channel = 0; channel < To; ++channel) {
+      result[pixel * To + channel] = order[channel] < 0 ? static_cast<char>(0xFF) : source[pixel * From + order[channel]];
+    }
   }
-}
-
-codecs::BgrPixels bgrPixels(const cv::Mat& bgr) {
-  return {.data = bgr.data, .width = bgr.cols, .height = bgr.rows, .stride = bgr.step[0]};
+  return result;
 }
 
 }  // namespace
 
 struct Image::Pixels {
-  cv::Mat bgr;  // 8-bit, three channels: what the JPEG encoder takes
+  ImagePixels bgr;  // 8-bit, three channels: what the JPEG encoder takes
 };
 
 Image::Image(std::unique_ptr<Pixels> pixels) : pixels(std::move(pixels)) {}
@@ -64,13 +54,21 @@ Image::~Image() = default;
 ImageRef Image::decode(std::string_view bytes) {
   std::optional<codecs::DecodedPicture> decoded = codecs::decodePicture(bytes);
   if (!decoded) return nullptr;
-  const cv::Mat wrapped(decoded->height, decoded->width, decoded->hasAlpha ? CV_8UC4 : CV_8UC3, decoded->pixels.data());
-  cv::Mat bgr = decoded->hasAlpha ? opaqueOnWhite(wrapped) : wrapped.clone();
-  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{uprightByExif(std::move(bgr), decoded->exifOrientation)})));
+  ImagePixels picture{.width = decoded->width,
+                      .height = decoded->height,
+                      .channels = decoded->hasAlpha ? 4 : 3,
+                      .bytes = std::string(decoded->pixels.begin(), decoded->pixels.end())};
+  if (decoded->hasAlpha || decoded->exifOrientation != 1) {
+    const ImageModule* module = imageModule();
+    if (!module) return nullptr;
+    if (decoded->hasAlpha) picture = module->opaqueOnWhite(picture);
+    if (decoded->exifOrientation != 1) picture = module->turned(picture, decoded->exifOrientation);
+  }
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(picture)})));
 }
 
-int Image::width() const { return pixels->bgr.cols; }
-int Image::height() const { return pixels->bgr.rows; }
+int Image::width() const { return pixels->bgr.width; }
+int Image::height() const { return pixels->bgr.height; }
 
 std::optional<std::string> Image::jpegData(double quality) const {
   const int percent = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
@@ -80,98 +78,76 @@ std::optional<std::string> Image::jpegData(double quality) const {
 }
 
 ImageRef Image::fromGrayPixels(int width, int height, std::string_view pixels) {
-  if (width < 1 || height < 1 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    return nullptr;
-  const cv::Mat gray(height, width, CV_8UC1, const_cast<char*>(pixels.data()));
-  cv::Mat bgr;
-  cv::cvtColor(gray, bgr, cv::COLOR_GRAY2BGR);
+  if (width < 1 || height < 1 || pixels.size() != pixelCount(width, height)) return nullptr;
+  const int order[] = {0, 0, 0};
+  ImagePixels bgr{.width = width, .height = height, .channels = 3, .bytes = reordered<1, 3>(pixels, pixels.size(), order)};
   return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(bgr)})));
 }
 
 std::string Image::grayPixels() const {
-  cv::Mat gray;
-  cv::cvtColor(pixels->bgr, gray, cv::COLOR_BGR2GRAY);
-  std::string bytes;
-  bytes.reserve(gray.total());
-  for (int row = 0; row < gray.rows; ++row) bytes.append(gray.ptr<char>(row), static_cast<std::size_t>(gray.cols));
-  return bytes;
+  const ImageModule* module = imageModule();
+  return module ? module->grey(pixels->bgr).bytes : std::string();
 }
 
 std::optional<std::string> Image::pngData() const { return codecs::encodePng(bgrPixels(pixels->bgr)); }
 
 ImageRef Image::resized(int width, int height) const {
-  if (width < 1 || height < 1) return nullptr;
-  cv::Mat scaled;
-  // Area averaging keeps downscaled photos free of moiré; it also enlarges acceptably.
-  cv::resize(pixels->bgr, scaled, cv::Size(width, height), 0, 0, cv::INTER_AREA);
-  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(scaled)})));
+  const ImageModule* module = imageModule();
+  if (width < 1 || height < 1 || !module) return nullptr;
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{module->resizedByArea(pixels->bgr, width, height)})));
 }
 
 ImageRef Image::drawnInto(int canvasWidth, int canvasHeight, double x, double y, double width, double height) const {
-  if (canvasWidth < 1 || canvasHeight < 1 || !(width >= 1) || !(height >= 1)) return nullptr;
-  // Area averaging to about the drawn size first, so a reduction stays free of moiré;
-  // the affine step then places it to the fraction of a pixel.
-  cv::Mat scaled;
-  cv::resize(pixels->bgr, scaled, cv::Size(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))), 0, 0,
-             cv::INTER_AREA);
-  const double scaleX = width / scaled.cols;
-  const double scaleY = height / scaled.rows;
-  // Pixel centres: a source pixel's centre lands at its edge's image plus half a drawn pixel.
-  const cv::Matx23d placement(scaleX, 0, x + 0.5 * scaleX - 0.5, 0, scaleY, y + 0.5 * scaleY - 0.5);
-  cv::Mat canvas;
-  cv::warpAffine(scaled, canvas, placement, cv::Size(canvasWidth, canvasHeight), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                 cv::Scalar(0, 0, 0));
-  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(canvas)})));
+  const ImageModule* module = imageModule();
+  if (canvasWidth < 1 || canvasHeight < 1 || !(width >= 1) || !(height >= 1) || !module) return nullptr;
+  return ImageRef(
+      new Image(std::make_unique<Pixels>(Pixels{module->drawnInto(pixels->bgr, canvasWidth, canvasHeight, x, y, width, height)})));
 }
 
 std::string Image::rgbaPixels() const {
-  cv::Mat rgba;
-  cv::cvtColor(pixels->bgr, rgba, cv::COLOR_BGR2RGBA);
-  std::string bytes;
-  bytes.reserve(rgba.total() * 4);
-  for (int row = 0; row < rgba.rows; ++row) bytes.append(rgba.ptr<char>(row), static_cast<std::size_t>(rgba.cols) * 4);
-  return bytes;
+  const int order[] = {2, 1, 0, -1};
+  return reordered<3, 4>(pixels->bgr.bytes, pixelCount(width(), height()), order);
 }
 
 ImageRef Image::fromRgbaPixels(int width, int height, std::string_view pixels) {
-  if (width < 1 || height < 1 ||
-      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
-    return nullptr;
-  const cv::Mat rgba(height, width, CV_8UC4, const_cast<char*>(pixels.data()));
-  cv::Mat bgr;
-  cv::cvtColor(rgba, bgr, cv::COLOR_RGBA2BGR);
+  if (width < 1 || height < 1 || pixels.size() != pixelCount(width, height) * 4) return nullptr;
+  const int order[] = {2, 1, 0};
+  ImagePixels bgr{.width = width, .height = height, .channels = 3, .bytes = reordered<4, 3>(pixels, pixelCount(width, height), order)};
   return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(bgr)})));
 }
 
 ImageRef Image::perspectiveCorrected(PixelPoint topLeft, PixelPoint topRight, PixelPoint bottomLeft,
                                      PixelPoint bottomRight) const {
-  const int height = pixels->bgr.rows;
-  // OpenCV counts rows from the top.
-  const auto fromTop = [height](PixelPoint point) {
-    return cv::Point2f(static_cast<float>(point.x), static_cast<float>(height - point.y));
-  };
-  const cv::Point2f source[] = {fromTop(topLeft), fromTop(topRight), fromTop(bottomRight), fromTop(bottomLeft)};
-  const double top = cv::norm(source[1] - source[0]), bottom = cv::norm(source[2] - source[3]);
-  const double left = cv::norm(source[3] - source[0]), right = cv::norm(source[2] - source[1]);
-  const int outputWidth = static_cast<int>(std::lround((top + bottom) / 2));
-  const int outputHeight = static_cast<int>(std::lround((left + right) / 2));
-  if (outputWidth < 1 || outputHeight < 1) return nullptr;
-  const float w = static_cast<float>(outputWidth), h = static_cast<float>(outputHeight);
-  const cv::Point2f target[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-  cv::Mat straightened;
-  try {
-    cv::warpPerspective(pixels->bgr, straightened, cv::getPerspectiveTransform(source, target),
-                        cv::Size(outputWidth, outputHeight), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-  } catch (const cv::Exception&) {
-    return nullptr;  // three corners on one line have no transform
+  const double height = pixels->bgr.height;
+  // Corners counted from the top left, clockwise from the top-left one.
+  const PixelPoint points[] = {topLeft, topRight, bottomRight, bottomLeft};
+  float corners[8];
+  for (int index = 0; index < 4; ++index) {
+    corners[index * 2] = static_cast<float>(points[index].x);
+    corners[index * 2 + 1] = static_cast<float>(height - points[index].y);
   }
-  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(straightened)})));
+  const auto side = [&corners](int from, int to) {
+    return std::hypot(double(corners[to * 2]) - corners[from * 2], double(corners[to * 2 + 1]) - corners[from * 2 + 1]);
+  };
+  const int outputWidth = static_cast<int>(std::lround((side(0, 1) + side(3, 2)) / 2));
+  const int outputHeight = static_cast<int>(std::lround((side(0, 3) + side(1, 2)) / 2));
+  const ImageModule* module = imageModule();
+  if (outputWidth < 1 || outputHeight < 1 || !module) return nullptr;
+  std::optional<ImagePixels> straightened = module->perspectiveCorrected(pixels->bgr, corners, outputWidth, outputHeight);
+  if (!straightened) return nullptr;
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(*straightened)})));
 }
 
 ImageRef Image::cropped(int x, int y, int width, int height) const {
-  const cv::Rect inside = cv::Rect(x, y, width, height) & cv::Rect(0, 0, pixels->bgr.cols, pixels->bgr.rows);
-  if (inside.empty()) return nullptr;
-  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{pixels->bgr(inside).clone()})));
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min(x + width, this->width()), bottom = std::min(y + height, this->height());
+  if (width <= 0 || height <= 0 || right <= left || bottom <= top) return nullptr;
+  ImagePixels part{.width = right - left, .height = bottom - top, .channels = 3};
+  const std::size_t row = static_cast<std::size_t>(this->width()) * 3;
+  part.bytes.reserve(static_cast<std::size_t>(part.width) * part.height * 3);
+  for (int at = top; at < bottom; ++at)
+    part.bytes.append(pixels->bgr.bytes, at * row + static_cast<std::size_t>(left) * 3, static_cast<std::size_t>(part.width) * 3);
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(part)})));
 }
 
 ImageRef Image::downscaledToWidth(int maximumWidth) const {
@@ -186,21 +162,17 @@ ImageRef Image::scaledToEdge(int longestSide) const {
 }
 
 ImageRef Image::oriented(ImageOrientation orientation) const {
-  cv::Mat turned;
-  switch (orientation) {
-    case ImageOrientation::up: turned = pixels->bgr.clone(); break;
-    case ImageOrientation::down: cv::rotate(pixels->bgr, turned, cv::ROTATE_180); break;
-    case ImageOrientation::right: cv::rotate(pixels->bgr, turned, cv::ROTATE_90_CLOCKWISE); break;
-    case ImageOrientation::left: cv::rotate(pixels->bgr, turned, cv::ROTATE_90_COUNTERCLOCKWISE); break;
-  }
-  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(turned)})));
+  // The orientations are numbered as the EXIF ones they match.
+  if (orientation == ImageOrientation::up) return ImageRef(new Image(std::make_unique<Pixels>(Pixels{pixels->bgr})));
+  const ImageModule* module = imageModule();
+  if (!module) return nullptr;
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{module->turned(pixels->bgr, static_cast<int>(orientation))})));
 }
 
 ImageRef Image::unsharpMasked(double radius, double intensity) const {
-  cv::Mat blurred, sharpened;
-  cv::GaussianBlur(pixels->bgr, blurred, cv::Size(), radius);
-  cv::addWeighted(pixels->bgr, 1 + intensity, blurred, -intensity, 0, sharpened);
-  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(sharpened)})));
+  const ImageModule* module = imageModule();
+  if (!module) return nullptr;
+  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{module->unsharpMasked(pixels->bgr, radius, intensity)})));
 }
 
 }  // namespace quorvel

@@ -1,22 +1,17 @@
 #include "platform/pdf/pdf_document.h"
 
 #include <cmath>
-#include <mutex>
 
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-global.h>
-#include <poppler/cpp/poppler-page-renderer.h>
-#include <poppler/cpp/poppler-page.h>
+#include "platform/pdf/pdf_module.h"
+#include "platform/runtime/module_entry.h"
 
 namespace quorvel {
 
 namespace {
 
-// Poppler reports every damaged object on stderr; the caller learns of failures from
-// the results instead.
-void silencePoppler() {
-  static std::once_flag once;
-  std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
+const PdfModule* pdfModule() {
+  static const auto* module = static_cast<const PdfModule*>(moduleTable(QUORVEL_PDF_MODULE, "quorvelPdfModule", "PDF"));
+  return module;
 }
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
@@ -27,33 +22,31 @@ PdfOpenFailure::PdfOpenFailure(Reason reason)
     : std::runtime_error(reason == Reason::locked ? "the PDF is locked" : "the PDF cannot be read"), reason(reason) {}
 
 PdfDocument::PdfDocument(std::string_view bytes) : data(bytes) {
-  silencePoppler();
-  document.reset(poppler::document::load_from_raw_data(data.data(), static_cast<int>(data.size())));
+  const PdfModule* module = pdfModule();
+  if (!module) throw PdfOpenFailure(PdfOpenFailure::Reason::unreadable);
+  PdfModuleOpening opening = PdfModuleOpening::unreadable;
+  document = module->open(data, opening);
+  if (opening == PdfModuleOpening::locked) throw PdfOpenFailure(PdfOpenFailure::Reason::locked);
   if (!document) throw PdfOpenFailure(PdfOpenFailure::Reason::unreadable);
-  if (document->is_locked()) throw PdfOpenFailure(PdfOpenFailure::Reason::locked);
 }
 
-PdfDocument::~PdfDocument() = default;
+// A document exists only once the module was loaded.
+PdfDocument::~PdfDocument() {
+  if (document) pdfModule()->close(document);
+}
 
-int PdfDocument::pageCount() const { return document->pages(); }
+int PdfDocument::pageCount() const { return pdfModule()->pageCount(*document); }
 
 std::string PdfDocument::pageText(int index) const {
   if (index < 0 || index >= pageCount()) return {};
-  std::unique_ptr<poppler::page> page(document->create_page(index));
-  if (!page) return {};
-  const poppler::byte_array utf8 = page->text().to_utf8();
-  return std::string(utf8.begin(), utf8.end());
+  return pdfModule()->pageText(*document, index);
 }
 
 std::optional<PdfPageSize> PdfDocument::pageSize(int index) const {
   if (index < 0 || index >= pageCount()) return std::nullopt;
-  std::unique_ptr<poppler::page> page(document->create_page(index));
-  if (!page) return std::nullopt;
-  const poppler::rectf box = page->page_rect(poppler::crop_box);
-  if (box.width() <= 0 || box.height() <= 0) return std::nullopt;
-  const poppler::page::orientation_enum turn = page->orientation();
-  const bool sideways = turn == poppler::page::landscape || turn == poppler::page::seascape;
-  return sideways ? PdfPageSize{box.height(), box.width()} : PdfPageSize{box.width(), box.height()};
+  PdfPageSize size;
+  if (!pdfModule()->pageSize(*document, index, size.width, size.height)) return std::nullopt;
+  return size;
 }
 
 ImageRef PdfDocument::render(int index, double scale) const {
@@ -62,28 +55,10 @@ ImageRef PdfDocument::render(int index, double scale) const {
   const int width = rounded(size->width * scale);
   const int height = rounded(size->height * scale);
   if (width < 1 || height < 1) return nullptr;
-  std::unique_ptr<poppler::page> page(document->create_page(index));
-  poppler::page_renderer renderer;
-  renderer.set_paper_color(0xFFFFFFFF);
-  renderer.set_image_format(poppler::image::format_argb32);
-  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-  const poppler::image drawn = renderer.render_page(page.get(), 72 * scale, 72 * scale);
-  if (!drawn.is_valid() || drawn.width() < 1 || drawn.height() < 1) return nullptr;
-  // ARGB32 is B, G, R, A in memory on a little-endian machine; rows may be padded.
-  std::string rgba(static_cast<std::size_t>(drawn.width()) * drawn.height() * 4, '\0');
-  for (int row = 0; row < drawn.height(); ++row) {
-    const unsigned char* from = reinterpret_cast<const unsigned char*>(drawn.const_data()) +
-                                static_cast<std::size_t>(row) * drawn.bytes_per_row();
-    char* to = rgba.data() + static_cast<std::size_t>(row) * drawn.width() * 4;
-    for (int column = 0; column < drawn.width(); ++column) {
-      to[column * 4 + 0] = static_cast<char>(from[column * 4 + 2]);
-      to[column * 4 + 1] = static_cast<char>(from[column * 4 + 1]);
-      to[column * 4 + 2] = static_cast<char>(from[column * 4 + 0]);
-      to[column * 4 + 3] = static_cast<char>(0xFF);
-    }
-  }
-  ImageRef picture = Image::fromRgbaPixels(drawn.width(), drawn.height(), rgba);
+  int drawnWidth = 0, drawnHeight = 0;
+  std::string rgba;
+  if (!pdfModule()->render(*document, index, 72 * scale, drawnWidth, drawnHeight, rgba)) return nullptr;
+  ImageRef picture = Image::fromRgbaPixels(drawnWidth, drawnHeight, rgba);
   if (!picture) return nullptr;
   // Poppler sizes the picture by its own rounding; the caller was promised its sizes.
   if (picture->width() != width || picture->height() != height) picture = picture->resized(width, height);

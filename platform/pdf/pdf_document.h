@@ -2,13 +2,13 @@
 // A PDF file opened from its bytes with poppler: its page count, the text of a page and
 // a page drawn as a picture on white. A document that cannot be parsed, or that is locked
 // with a password, is refused when it is opened. One document is used by one thread at a
-// time; the exam pages open and draw theirs on the worker pool.
+// time; the exam pages open and draw theirs on the worker pool. Poppler is a module the
+// first document loads; when it cannot be loaded every document is unreadable.
 //
 //   PdfDocument document(bytes);                       // throws PdfOpenFailure
 //   for (int index = 0; index < document.pageCount(); ++index) text(document.pageText(index));
 //   ImageRef picture = document.render(0, 1800.0 / document.pageSize(0)->longerSide());
 
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,11 +16,9 @@
 
 #include "platform/image/image.h"
 
-namespace poppler {
-class document;
-}
-
 namespace quorvel {
+
+struct PdfModuleDocument;
 
 struct PdfOpenFailure : std::runtime_error {
   enum class Reason { unreadable, locked };
@@ -55,7 +53,7 @@ public:
 
 private:
   std::string data;
-  std::unique_ptr<poppler::document> document;
+  PdfModuleDocument* document = nullptr;
 };
 
 }  // namespace quorvel

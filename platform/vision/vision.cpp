@@ -2,11 +2,7 @@
 
 #include "platform/vision/vision.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
-
-#include "platform/runtime/log.h"
+#include "platform/runtime/module_entry.h"
 #include "platform/vision/vision_module.h"
 
 namespace quorvel {
@@ -15,18 +11,8 @@ namespace {
 
 // The module's table; none when it cannot be loaded (then every request finds nothing).
 const VisionModule* visionModule() {
-  static std::once_flag loading;
-  static const VisionModule* module = nullptr;
-  std::call_once(loading, [] {
-    void* handle = dlopen(QUORVEL_VISION_MODULE, RTLD_NOW | RTLD_LOCAL);
-    const auto entry = handle ? reinterpret_cast<decltype(&quorvelVisionModule)>(dlsym(handle, "quorvelVisionModule")) : nullptr;
-    if (entry) {
-      module = entry();
-      return;
-    }
-    const char* problem = dlerror();
-    Log("app.quorvel", "Vision").error(std::string("could not load the vision module: ") + (problem ? problem : "no entry point"));
-  });
+  static const auto* module =
+      static_cast<const VisionModule*>(moduleTable(QUORVEL_VISION_MODULE, "quorvelVisionModule", "Vision"));
   return module;
 }
 

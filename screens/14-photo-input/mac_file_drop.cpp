@@ -1,6 +1,9 @@
 #include "screens/14-photo-input/mac_file_drop.h"
 
+#include <memory>
+
 #include "app/model/app_model_key.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/log.h"
 #include "platform/ui/view/view_context.h"
 #include "ui/theme/theme.h"
@@ -12,6 +15,21 @@ namespace {
 using namespace views;
 
 constexpr double failureToastSeconds = 4.5;
+// A drag the page last reported longer ago than this has left without saying so.
+constexpr double unseenSeconds = 1.0;
+constexpr double expiryCheckSeconds = 0.3;
+
+// When the page last reported the drag over the view: pending for a second after each
+// report. A delay rather than an instant, so that it also runs out under a pinned clock.
+struct LastSeen {
+  ScheduledWork window;
+
+  void renew() {
+    window.cancel();
+    window = Clock::shared().schedule(unseenSeconds, [] {});
+  }
+  bool isRecent() const { return window.isPending(); }
+};
 
 const Log& dropLog() {
   static const Log log{"app.quorvel", "PhotoInput"};
@@ -37,20 +55,28 @@ View highlight(const std::string& label) {
 View MacFileDrop::apply(View content) const {
   return Component([drop = *this, content = std::move(content)](ViewContext& context) {
     State<bool> targeted = context.state("targeted", false);
+    // Held by pointer: a report of the drag renews it without drawing the view again.
+    const std::shared_ptr<LastSeen> lastSeen = context.state("lastSeen", std::make_shared<LastSeen>()).get();
     AppModel* model = context.environment().value<AppModelKey>();
+    const auto setTargeted = [targeted, target = drop.externalTarget](bool now) {
+      if (targeted.get() == now) return;
+      targeted.set(now);
+      if (target) target->set(now);
+    };
     View view = content;
     view.dropDestination({
         .acceptedTypes = {FileType::any},
         .enabled = drop.enabled,
-        .onTargeted = [targeted, target = drop.externalTarget](bool now) {
-          if (now) dropLog().info("drop entered");
-          targeted.set(now);
-          if (target) target->set(now);
+        .onTargeted = [targeted, lastSeen, setTargeted](bool now) {
+          if (now) {
+            if (!targeted.get()) dropLog().info("drop entered");
+            lastSeen->renew();
+          }
+          setTargeted(now);
         },
-        .onFiles = [drop, targeted, model](const std::vector<PickedFile>& files) {
+        .onFiles = [drop, model, setTargeted](const std::vector<PickedFile>& files) {
           dropLog().info("perform drop");
-          targeted.set(false);
-          if (drop.externalTarget) drop.externalTarget->set(false);
+          setTargeted(false);
           std::vector<std::filesystem::path> copies;
           for (const PickedFile& file : files) copies.emplace_back(file.path);
           dropLog().info("drop gave " + std::to_string(copies.size()) + " file(s)");
@@ -64,8 +90,16 @@ View MacFileDrop::apply(View content) const {
         },
     });
     const bool highlighted = targeted.get() && drop.enabled && !drop.externalTarget;
-    view.overlay(highlighted ? highlight(drop.label) : EmptyView())
-        .animation(Animation::easeOut(0.15), highlighted ? "targeted" : "idle");
+    View overlay = highlighted ? highlight(drop.label) : EmptyView();
+    // A drag whose leaving the page never reports clears by itself, 1.0 to 1.3 s after
+    // its last report.
+    overlay.task(targeted.get() ? "targeted" : "idle", [targeted, lastSeen, setTargeted]() -> Awaitable<void> {
+      while (targeted.get()) {
+        co_await Clock::shared().sleep(expiryCheckSeconds);
+        if (!lastSeen->isRecent()) setTargeted(false);
+      }
+    });
+    view.overlay(std::move(overlay)).animation(Animation::easeOut(0.15), highlighted ? "targeted" : "idle");
     return view;
   });
 }

@@ -8,6 +8,7 @@
 #include "platform/runtime/log.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
+#include "screens/14-photo-input/mac_file_drop.h"
 #include "screens/22-profile/avatar_crop_view.h"
 
 namespace quorvel {
@@ -159,18 +160,17 @@ View PhotoInputModifier::apply(View content) const {
         input.report(unreadablePictureText);
       }
     });
-    result.dropDestination({
-        .acceptedTypes = {FileType::image, FileType::pdf},
-        .enabled = modifier.acceptsDrops,
-        .onTargeted = [target = modifier.dropTargeted](bool targeted) {
-          if (target) target->set(targeted);
-        },
-        .onFiles = [input](const std::vector<PickedFile>& dropped) {
-          if (dropped.empty()) input.report(unreadablePictureText);
-          else input.load(dropped.front());
-        },
-    });
-    return result;
+    // The first dropped file is read; one that is no picture is refused in words there.
+    return MacFileDrop{.enabled = modifier.acceptsDrops,
+                       .label = "Drop a photo",
+                       .externalTarget = modifier.dropTargeted,
+                       .onFail = [input] { input.report(unreadablePictureText); },
+                       .onURLs =
+                           [input](std::vector<std::filesystem::path> dropped) {
+                             const std::filesystem::path& first = dropped.front();
+                             input.load(PickedFile{.name = first.filename().string(), .path = first.string()});
+                           }}
+        .apply(std::move(result));
   });
 }
 

@@ -84,6 +84,42 @@ TEST_F(PhotoInputTest, AFileThatIsNoPictureIsReportedAsAToastAndToTheCaller) {
   EXPECT_FALSE(model->toast.get()) << "shown for 4.5 s";
 }
 
+// Without a drop zone of the caller's the input draws its own dashed "Drop a photo"
+// highlight while files are dragged over it. The page reports the drag now and then while
+// it stays; the highlight ends on leaving, on dropping, and by itself when the reports stop
+// (a drag that left without the page saying so), 1.0 to 1.3 s after the last one.
+TEST_F(PhotoInputTest, ADragOverTheViewIsHighlightedUntilItLeavesDropsOrGoesSilent) {
+  const struct {
+    const char* what;
+    std::function<void()> end;
+    double stillShownFor;
+  } endings[] = {
+      {"leaving", [this] { tester->dragFilesOver(ViewTester::text("Drop here"), false); }, 0},
+      {"dropping", [this] { tester->dropFiles(ViewTester::text("Drop here"), {picture(40, 40)}); }, 0},
+      {"no more reports", [] {}, 0.95},
+  };
+  for (const auto& ending : endings) {
+    clock->advance(2);  // past the repeat guard of the picture dropped before
+    tester->dragFilesOver(ViewTester::text("Drop here"), true);
+    EXPECT_TRUE(tester->shows("Drop a photo")) << ending.what;
+    // Reports 0.8 s apart keep the highlight for longer than a second.
+    for (int report = 0; report < 3; ++report) {
+      clock->advance(0.8);
+      tester->dragFilesOver(ViewTester::text("Drop here"), true);
+    }
+    tester->settle();
+    EXPECT_TRUE(tester->shows("Drop a photo")) << ending.what << ": still reported";
+    ending.end();
+    clock->advance(ending.stillShownFor);
+    tester->settle();
+    EXPECT_EQ(tester->shows("Drop a photo"), ending.stillShownFor > 0) << ending.what;
+    clock->advance(0.4);
+    tester->settle();
+    EXPECT_FALSE(tester->shows("Drop a photo")) << ending.what;
+  }
+  EXPECT_EQ(delivered.size(), 1u) << "the dropped picture";
+}
+
 TEST_F(PhotoInputTest, TheCameraDeliversItsPhotoAndClosesOnCancel) {
   cameraShown.set(true);
   tester->settle();

@@ -37,6 +37,7 @@ struct SourceRow {
 
 const std::vector<SourceRow>& sourceRows() {
   static const std::vector<SourceRow> rows = {
+      {"camera", "Take a photo", "Photograph your printed or on-screen timetable, straight on.", Source::camera},
       {"photo.on.rectangle", "Choose a picture…", "Use a picture you already have. You can also drop it on the window.",
        Source::library}};
   return rows;
@@ -106,10 +107,11 @@ struct Sheet {
     mode.set(chosen);
     setPhase(Phase::source);
   }
-  // The camera has no row of its own here: both sources open the picture importer.
-  void chooseSource(Source) const {
+  // The camera row takes a photo (the page offers its picture picker where the device has
+  // no camera); the other opens the picture importer.
+  void chooseSource(Source source) const {
     grantConsent();
-    showLibrary.set(true);
+    (source == Source::camera ? showCamera : showLibrary).set(true);
   }
   void receivePhoto(ImageRef image) const {
     problem.set(std::nullopt);

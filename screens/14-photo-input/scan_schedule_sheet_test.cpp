@@ -119,6 +119,22 @@ TEST_F(ScanScheduleSheetTest, AHandedOverPhotoIsReadAtOnceAndAddModeMarksWhatThe
   EXPECT_EQ(model->toast.get()->text, "We found 2 classes. 1 need a quick check.");
 }
 
+// On a phone-sized window the sources are rows: the camera's photo is read like a chosen one.
+TEST_F(ScanScheduleSheetTest, TheCameraRowTakesAPhotoThatIsReadAtOnce) {
+  signIn();
+  service.reply(std::string(scanPath), std::string(twoMathsClasses));
+  open(ScanMode::replace);
+  EXPECT_TRUE(tester->shows("Choose a picture…"));
+  tester->tap(ViewTester::text("Take a photo"));
+  EXPECT_TRUE(model->scanConsent.dates().contains("schedule"));
+  tester->takePhoto(ViewTester::identity("camera"), photoFile());
+  EXPECT_FALSE(tester->exists(ViewTester::identity("camera"))) << "the camera closes with its photo";
+  finishReading(2);
+  EXPECT_TRUE(tester->shows("Classes found"));
+  tester->tap(ViewTester::text("Create schedule"));
+  EXPECT_EQ(model->schedule.classes().size(), 2u);
+}
+
 TEST_F(ScanScheduleSheetTest, AReplyWithoutClassesShowsTheFailureAndTryAgainGoesBack) {
   signIn();
   service.reply(std::string(scanPath), R"({"scan_id": "s", "has_colors": false, "remaining": 4, "classes": []})");

@@ -2,9 +2,10 @@
 // A few threads for the picture readings, which are synchronous and take
 // seconds: a reading runs there while the gateway's loop serves everyone else,
 // and the awaiting request resumes on its own loop with the result or the
-// reading's exception.
+// reading's exception. The work is told when it was handed in, so that the time it
+// waited for a free thread counts against its own budget.
 //
-//   auto reading = co_await readers.run([&] { return reader::readTimetable(bytes); });
+//   auto reading = co_await readers.run([&](auto asked) { return reader::readTimetable(bytes, asked); });
 
 #include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>
@@ -12,6 +13,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include <chrono>
 #include <exception>
 #include <type_traits>
 
@@ -27,17 +29,20 @@ public:
   // `work` runs on a worker thread; what it refers to must outlive the await.
   // Plain handlers rather than a coroutine on the pool: g++ 12 destroys the
   // captures of a lambda coroutine twice.
+  using HandedIn = std::chrono::steady_clock::time_point;
+
   template <typename Work>
-  boost::asio::awaitable<std::invoke_result_t<Work&>> run(Work work) {
-    using Result = std::invoke_result_t<Work&>;
+  boost::asio::awaitable<std::invoke_result_t<Work&, HandedIn>> run(Work work) {
+    using Result = std::invoke_result_t<Work&, HandedIn>;
     return boost::asio::async_initiate<const boost::asio::use_awaitable_t<>, void(std::exception_ptr, Result)>(
         [this](auto handler, Work work) {
           auto resume = boost::asio::get_associated_executor(handler);
-          boost::asio::post(workers, [handler = std::move(handler), work = std::move(work), resume]() mutable {
+          const HandedIn handedIn = std::chrono::steady_clock::now();
+          boost::asio::post(workers, [handler = std::move(handler), work = std::move(work), resume, handedIn]() mutable {
             std::exception_ptr failure;
             Result result{};
             try {
-              result = work();
+              result = work(handedIn);
             } catch (...) {
               failure = std::current_exception();
             }

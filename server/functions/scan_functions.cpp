@@ -65,7 +65,8 @@ const json& member(const json& body, const char* key) {
 }
 
 // Counts the reading, runs `read` on a reader thread and answers with its
-// fields plus the reading's id and the readings left today.
+// fields plus the reading's id and the readings left today. `read` is given the
+// moment it was handed to the readers: its time budget runs from then.
 template <typename Read>
 asio::awaitable<HttpResponse> countedReading(EdgeServices& services, const FunctionCall& call, const char* kind,
                                              int dailyLimit, Read read) {
@@ -135,8 +136,8 @@ json examJson(const reader::ReadExam& exam) {
 asio::awaitable<HttpResponse> scanSchedule(EdgeServices& services, const FunctionCall& call) {
   const json& image = member(call.body, "image");
   if (auto refused = refusal(services, call, isPicture(image))) co_return *refused;
-  auto read = [&image] {
-    reader::TimetableReading reading = reader::readTimetable(pictureBytes(image));
+  auto read = [&image](reader::ReadingAsked asked) {
+    reader::TimetableReading reading = reader::readTimetable(pictureBytes(image), asked);
     json classes = json::array();
     for (const reader::ReadClass& item : reading.classes) classes.push_back(classJson(item));
     return json{{"has_colors", reading.hasColors}, {"classes", std::move(classes)}};
@@ -153,9 +154,9 @@ asio::awaitable<HttpResponse> scanEvent(EdgeServices& services, const FunctionCa
     if (!given.is_string() || !isDay(given.get<std::string>())) co_return functionError(400, "invalid_today");
     today = given.get<std::string>();
   }
-  auto read = [&image, today] {
+  auto read = [&image, today](reader::ReadingAsked asked) {
     json events = json::array();
-    for (const reader::ReadEvent& event : reader::readEventPoster(pictureBytes(image), today))
+    for (const reader::ReadEvent& event : reader::readEventPoster(pictureBytes(image), today, asked))
       events.push_back(eventJson(event));
     return json{{"events", std::move(events)}};
   };
@@ -169,11 +170,11 @@ asio::awaitable<HttpResponse> scanExams(EdgeServices& services, const FunctionCa
   const size_t maxPages = services.settings.scanMaxPages;
   if (images.size() > maxPages)
     co_return HttpResponse::json(400, json{{"error", "too_many_pages"}, {"max_pages", maxPages}});
-  auto read = [&images] {
+  auto read = [&images](reader::ReadingAsked asked) {
     std::vector<std::string> pages;
     pages.reserve(images.size());
     for (const json& page : images) pages.push_back(pictureBytes(page));
-    reader::ExamReading reading = reader::readExamPages(pages);
+    reader::ExamReading reading = reader::readExamPages(pages, asked);
     json exams = json::array();
     for (const reader::ReadExam& exam : reading.exams) exams.push_back(examJson(exam));
     return json{{"exams", std::move(exams)}, {"pages", reading.pages}, {"truncated", reading.truncated}};

@@ -113,7 +113,12 @@ void peelSubject(ReadExam& exam) {
   for (std::size_t at = 0; at < end; ++at) exam.subject += (at ? " " : "") + words[at];
 }
 
-// A line of a table with a header: each word goes to the column it starts under.
+void append(std::string& text, const std::string& word) { text += (text.empty() ? "" : " ") + word; }
+
+// A line of a table with a header: each word goes to the column it starts under. Cells
+// set apart by spaces rather than in columns drift from their headings (a long date
+// pushes the rest right); when two cells fall under one heading and the line has one
+// cell per heading, the cells take the headings in order.
 std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<HeaderColumn>& header) {
   std::map<Field, std::string> fields;
   for (const Word& word : line.words) {
@@ -121,8 +126,14 @@ std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<Header
     for (const HeaderColumn& column : header) {
       if (word.box.centerX() >= column.left - line.wordHeight()) field = column.field;
     }
-    std::string& text = fields[field];
-    text += (text.empty() ? "" : " ") + word.text;
+    append(fields[field], word.text);
+  }
+  const std::vector<TextLine> cells = splitPhrases(line, 1.2);
+  if (fields.size() < header.size() && cells.size() == header.size()) {
+    fields.clear();
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+      for (const Word& word : cells[index].words) append(fields[header[index].field], word.text);
+    }
   }
   std::string dateText = fields[Field::Date];
   std::vector<FoundDate> dates = findDates(dateText);

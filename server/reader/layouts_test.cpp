@@ -130,6 +130,31 @@ TEST(ExamLayout, TypeAndRoomUnderAnUnreadHeadingAreTakenFromTheSubject) {
   EXPECT_EQ(exams[0].code, "PHY3100");
 }
 
+// Cells one after the other at wide gaps, as a calendar typed with spaces sets them.
+std::vector<Word> cellsAt(const std::vector<std::string>& cells, int y) {
+  std::vector<Word> words;
+  int x = 10;
+  for (const std::string& cell : cells) {
+    append(words, wordsAt(cell, x, y));
+    x = words.back().box.x + words.back().box.width + 40;
+  }
+  return words;
+}
+
+// The long date and times push every cell right of its heading: the cells take the
+// headings in order.
+TEST(ExamLayout, CellsSetApartBySpacesTakeTheHeadingsInOrder) {
+  std::vector<Word> page = cellsAt({"Date", "Time", "Code", "Course", "Type", "Room"}, 10);
+  append(page, cellsAt({"12/05/2025", "09:00-11:00", "PHY101", "Physics", "Written exam", "Room 1.05"}, 50));
+  append(page, cellsAt({"14/05/2025", "14:00-16:00", "LAT210", "Medieval Latin", "Oral exam", "Room 2.10"}, 90));
+  std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+  ASSERT_EQ(exams.size(), 2u);
+  ReadExam first{"PHY101", "Physics", "Written exam", "2025-05-12", "09:00", "11:00", "Room 1.05", "", false, ""};
+  EXPECT_EQ(exams[0], first);
+  ReadExam second{"LAT210", "Medieval Latin", "Oral exam", "2025-05-14", "14:00", "16:00", "Room 2.10", "", false, ""};
+  EXPECT_EQ(exams[1], second);
+}
+
 TEST(ExamLayout, YearlessDatesAreFlagged) {
   std::vector<ReadExam> exams = readExamLayout({wordsAt("3 June   MATH101 Calculus", 10, 10)}, 2031);
   ASSERT_EQ(exams.size(), 1u);

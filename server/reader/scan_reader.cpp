@@ -101,6 +101,13 @@ cv::Mat withoutLines(const Page& page, Shades shades) {
   return clean;
 }
 
+// The deadline of a reading asked for at `asked`; none is left to begin with once it has passed.
+Clock::time_point deadlineOf(ReadingAsked asked, Clock::duration budget) {
+  Clock::time_point deadline = asked + budget;
+  if (Clock::now() >= deadline) throw ReadingTimedOut();
+  return deadline;
+}
+
 std::chrono::year_month_day currentDay() {
   return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
 }
@@ -118,14 +125,14 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 
 }  // namespace
 
-TimetableReading readTimetable(std::string_view imageBytes) {
-  Clock::time_point deadline = Clock::now() + singlePictureBudget;
+TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) {
+  Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   Page page = preparePage(imageBytes);
   return readTimetableLayout(readInLanguage(withoutLines(page, Shades::Ink), PageLayout::Sparse, deadline), page.cells);
 }
 
-std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today) {
-  Clock::time_point deadline = Clock::now() + singlePictureBudget;
+std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
+  Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   Page page = preparePage(imageBytes);
   // Posters keep their lines: the strokes of large letters are long enough to pass for them.
   std::optional<ReadEvent> event = readPosterLayout(readInLanguage(page.gray, PageLayout::Blocks, deadline), parseDay(today));
@@ -133,8 +140,8 @@ std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::s
   return {*event};
 }
 
-ExamReading readExamPages(const std::vector<std::string>& pageImages) {
-  Clock::time_point end = Clock::now() + examPagesBudget;
+ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsked asked) {
+  Clock::time_point end = deadlineOf(asked, examPagesBudget);
   ExamReading reading;
   std::vector<std::vector<Word>> pages;
   std::optional<UnreadablePicture> refused;

@@ -6,6 +6,7 @@
 //   TimetableReading reading = readTimetable(jpegBytes);
 //   for (const ReadClass& item : reading.classes) ...
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -80,13 +81,19 @@ struct ExamReading {
     bool truncated = false; // pages were left unread (too many, or out of time)
 };
 
+// When a reading was asked for. Its time budget runs from then, so a reading that
+// waited behind others for a reader thread has only what is left of it.
+using ReadingAsked = std::chrono::steady_clock::time_point;
+
 // Each throws UnreadablePicture for bytes that are not a decodable image or
-// are too small, and ReadingTimedOut when the text was not read in time; a
-// picture with nothing readable gives an empty list. The exam pages read in
-// time are kept (`truncated`) when a later one runs out of time.
-TimetableReading readTimetable(std::string_view imageBytes);
+// are too small, and ReadingTimedOut when the text was not read in time
+// (also when the budget was spent before the reading began); a picture with
+// nothing readable gives an empty list. The exam pages read in time are kept
+// (`truncated`) when a later one runs out of time.
+TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked = std::chrono::steady_clock::now());
 // `today` ("yyyy-MM-dd") anchors relative and year-less dates.
-std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today);
-ExamReading readExamPages(const std::vector<std::string>& pageImages);
+std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today,
+                                       ReadingAsked asked = std::chrono::steady_clock::now());
+ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsked asked = std::chrono::steady_clock::now());
 
 } // namespace quorvel::server::reader

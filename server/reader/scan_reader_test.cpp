@@ -251,5 +251,25 @@ TEST(BadInput, AReadingPastItsDeadlineFailsAsTimedOut) {
   EXPECT_FALSE(recognizeWords(page, PageLayout::Sparse, "eng", ahead).empty()) << "the engine reads on after a timed-out reading";
 }
 
+// The budget of a reading runs from when it was asked for: one that waited behind
+// others for a reader thread until its budget was spent times out before it begins,
+// and never comes back as a picture without text.
+TEST(BadInput, AReadingAskedForLongerAgoThanItsBudgetTimesOut) {
+  const std::string timetable = timetables(Wear::Clean).front().image;
+  const std::string examPage = testing::examFixtures(Wear::Clean).front().image;
+  const auto longAgo = std::chrono::steady_clock::now() - std::chrono::minutes(3);
+  const struct {
+    const char* what;
+    std::function<void(ReadingAsked)> read;
+  } readings[] = {
+      {"timetable", [&](ReadingAsked asked) { readTimetable(timetable, asked); }},
+      {"event poster", [&](ReadingAsked asked) { readEventPoster(timetable, "2025-03-10", asked); }},
+      {"exam pages", [&](ReadingAsked asked) { readExamPages({examPage, examPage}, asked); }},
+  };
+  for (const auto& reading : readings) EXPECT_THROW(reading.read(longAgo), ReadingTimedOut) << reading.what;
+  EXPECT_FALSE(readTimetable(timetable, std::chrono::steady_clock::now() - std::chrono::seconds(5)).classes.empty())
+      << "a short wait leaves the rest of the budget";
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader

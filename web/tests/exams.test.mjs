@@ -1,6 +1,7 @@
-// The exams page and the exam calendar scan in headless Chromium against the real quorvel
-// and backend: an exam typed in, graded and deleted, each change checked in the backend's
-// exams table; and a calendar staged from a PDF made here and a photo.
+// The exams page and the exam calendar scan in headless Chromium against the real quorvel,
+// backend and reader: an exam typed in, graded and deleted; a calendar staged from a PDF
+// made here and a photo; and that calendar read, reviewed with and without a timetable.
+// Each change is checked in the backend's exams table.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
@@ -96,6 +97,27 @@ async function waitForRows(backend, sql, expected) {
   }
 }
 
+async function addClass(page, subject) {
+  await page.click('nav [role="tab"][data-value="schedule"]');
+  await button(page, 'Add a class').click();
+  await field(page, 'Subject').fill(subject);
+  await page.getByRole('button', { name: 'Save', exact: true }).click();
+  // The schedule's own "New class" button stays: the sheet is gone with its field.
+  await field(page, 'Subject').waitFor({ state: 'detached', timeout });
+}
+
+// The calendar's two pages and a photo without text, read by the backend.
+async function readCalendar(page) {
+  await button(page, 'Scan exam calendar').click();
+  await choose(page, [pdfFile('calendar.pdf', pdf(calendarPages.slice(0, 2))), photoFile('photo.bmp')],
+    () => button(page, 'Drop your exam calendar here').click());
+  await shows(page, '3 pages ready');
+  await button(page, 'Read 3 pages').click();
+}
+
+const examsOf = (email, status) => `select e.subject, to_char(e.date, 'YYYY-MM-DD'), coalesce(e.class_subject, '-') from exams e
+  join auth.users u on u.id = e.user_id where u.email = '${email}' and e.status = '${status}' order by e.date`;
+
 describe('the exams page and the exam calendar scan', () => {
   let backend;
   const devices = [];
@@ -183,5 +205,45 @@ describe('the exams page and the exam calendar scan', () => {
     await shows(page, 'Add files or pictures');
 
     await page.locator('button', { hasText: 'Read 3 pages' }).waitFor({ timeout });
+  });
+
+  test('with a timetable the review ticks the exams of the student\'s subjects, and adding them opens the calendar on exams', async () => {
+    const page = await open('cai@example.com');
+    await addClass(page, 'Physics');
+    await page.click('nav [role="tab"][data-value="exams"]');
+    await readCalendar(page);
+    await shows(page, 'Exams for your classes');
+    await button(page, 'Other subjects in this calendar (2)').click();
+    await shows(page, 'Medieval Latin');
+    await shows(page, 'Baroque Painting');
+    await button(page, 'Add 2 exams').waitFor({ timeout });
+    // Ticked: the two Physics exams, both in Room 1.05; the other subjects' are not.
+    const ticked = '[aria-selected="true"]:not([role="tab"])';
+    assert.equal(await page.locator(ticked).count(), 2);
+    assert.equal(await page.locator(ticked, { hasText: 'Room 1.05' }).count(), 2);
+    await button(page, 'Add 2 exams').click();
+    await shows(page, '2 exams added');
+    await page.waitForSelector('nav [role="tab"][data-value="calendar"][aria-selected="true"]', { timeout });
+    await waitForRows(backend, examsOf('cai@example.com', 'accepted'),
+      ['Physics|2025-05-12|Physics', 'Physics|2025-06-03|Physics']);
+  });
+
+  test('without a timetable the exams are kept for later, and found once the subject is in the week', async () => {
+    const page = await open('dan@example.com');
+    await readCalendar(page);
+    await shows(page, 'The exams stay here until you add your timetable.');
+    await button(page, 'Keep 4 exams for later').click();
+    await shows(page, 'Exams saved. Add your timetable to find yours.');
+    await waitForRows(backend, examsOf('dan@example.com', 'pending'), ['Physics|2025-05-12|-', 'Medieval Latin|2025-05-14|-',
+      'Physics|2025-06-03|-', 'Baroque Painting|2025-06-05|-']);
+
+    await addClass(page, 'Physics');
+    await page.click('nav [role="tab"][data-value="exams"]');
+    await page.locator('button', { hasText: 'We found 1 subject of your timetable' }).click();
+    await shows(page, 'Exams for your classes');
+    await button(page, 'Add 2 exams').click();
+    await shows(page, '2 exams added');
+    await waitForRows(backend, examsOf('dan@example.com', 'accepted'),
+      ['Physics|2025-05-12|Physics', 'Physics|2025-06-03|Physics']);
   });
 });

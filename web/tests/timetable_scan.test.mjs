@@ -28,6 +28,15 @@ const drop = (page, text, file) => page.evaluate(([anchor, { name, type, base64 
   element.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
 }, [text, file]);
 
+// Drags one picture into the drop destination around the view showing `text`, and lets
+// the drag end outside the page: no leave and no drop follow.
+const dragInto = (page, text) => page.evaluate((anchor) => {
+  const element = [...document.querySelectorAll('[data-drop] *')].find((node) => node.textContent === anchor);
+  const transfer = new DataTransfer();
+  transfer.items.add(new File([new Uint8Array(4)], 'Timetable.png', { type: 'image/png' }));
+  element.dispatchEvent(new DragEvent('dragenter', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+}, text);
+
 // The photo input takes no picture within 1.5 s of the last one it took (a double
 // delivery): a picture is dropped only once that much has passed since the app logged
 // taking the one before, and counts as taken when the app logs it.
@@ -89,6 +98,14 @@ describe('the timetable scan', () => {
     await drop(page, 'Drop a photo here', { name: 'Exams.pdf', type: 'application/pdf', base64: Buffer.from('%PDF-1.7 exams').toString('base64') });
     await shows(page, 'That file is not a picture we can read. PDFs can only be used in Exams.');
     await shows(page, 'Drop a photo here');
+
+    // A drag over the zone lights it up; one that ends outside the page, without a leave,
+    // clears by itself, and the next drag lights it up again.
+    for (let drag = 0; drag < 2; drag += 1) {
+      await dragInto(page, 'Drop a photo here');
+      await shows(page, 'Drop it to scan');
+      await shows(page, 'Drop a photo here');
+    }
   });
 
   test('a picture without a timetable ends on the failure page', async () => {
