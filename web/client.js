@@ -271,11 +271,13 @@
       // A field's live value is not an attribute, so an unchanged element may still need its value put back.
       if (from.classList.contains('tf')) {
         reconcileField(from, to);
+        noteFitted(from);
         return true;
       }
       if (from.matches('.tg input')) reconcileSwitch(from, to);
       // Equal markup needs no patch, unless it holds a field or switch whose live value went its own way.
       if (from.isEqualNode(to) && !holdsPageValue(from)) return false;
+      noteFitted(from);
       if (from.classList.contains('menu-pop')) {
         to.hidden = from.hidden;
         to.style.cssText = from.style.cssText;
@@ -304,7 +306,10 @@
       return true;
     },
     onNodeAdded(node) {
-      if (node.nodeType === 1) playEnter(node);
+      if (node.nodeType === 1) {
+        playEnter(node);
+        noteFitted(node);
+      }
       return node;
     },
   };
@@ -391,40 +396,80 @@
   }
 
   // Layout the page decides after CSS: shrink-to-fit text, view-that-fits, sheet resting heights.
-  function fitTexts(root) {
+  // Only what a patch added or changed is fitted again, and what the window or a patch around it
+  // resized (the observer below): fitting every text of the page laid the whole page out again
+  // on every frame, whatever the frame changed.
+  const fitted = '[data-fit], .vtf, textarea.tf[data-max-lines]';
+  const fitPending = new Set();
+  // The room each fitted text and view-that-fits was last fitted in.
+  const fittedIn = new WeakMap();
+  const fitWatched = new WeakSet();
+  function noteFitted(element) {
+    if (element.matches(fitted)) fitPending.add(element);
+  }
+  function fitTexts(elements) {
     // Every text is reset, then every text measured, then the overflowing ones scaled: a
     // measure after a write lays the page out again, so one text at a time cost one layout
     // of the whole page per text (a week of class cards took hundreds of milliseconds).
-    const fitted = [...root.querySelectorAll('[data-fit]')];
-    for (const text of fitted) text.style.fontSize = '';
+    const texts = elements.filter((element) => element.hasAttribute('data-fit'));
+    for (const text of texts) text.style.fontSize = '';
     const scaled = [];
-    for (const text of fitted) {
+    for (const text of texts) {
+      fittedIn.set(text, text.clientWidth);
       const overflow = text.scrollWidth / Math.max(1, text.clientWidth);
       if (overflow <= 1) continue;
       const scale = Math.max(Number(text.getAttribute('data-fit')), 1 / overflow);
       scaled.push({ text, size: parseFloat(getComputedStyle(text).fontSize) * scale });
     }
     for (const { text, size } of scaled) text.style.fontSize = `${size}px`;
-    for (const fits of root.querySelectorAll('.vtf')) {
+    for (const fits of elements.filter((element) => element.classList.contains('vtf'))) {
       const vertical = fits.classList.contains('vtf-v');
       const variants = [...fits.children];
       variants.forEach((variant) => { variant.style.display = 'none'; });
       for (const [index, variant] of variants.entries()) {
         variant.style.display = '';
-        const fitsHere = vertical ? variant.scrollHeight <= fits.clientHeight : variant.scrollWidth <= fits.clientWidth;
-        if (fitsHere || index === variants.length - 1) break;
+        const room = vertical ? fits.clientHeight : fits.clientWidth;
+        const fitsHere = vertical ? variant.scrollHeight <= room : variant.scrollWidth <= room;
+        if (fitsHere || index === variants.length - 1) {
+          fittedIn.set(fits, room);
+          break;
+        }
         variant.style.display = 'none';
       }
     }
+    for (const area of elements.filter((element) => element.tagName === 'TEXTAREA')) {
+      area.style.height = 'auto';
+      const lineHeight = parseFloat(getComputedStyle(area).lineHeight) || 20;
+      area.style.height = `${Math.min(area.scrollHeight, lineHeight * Number(area.getAttribute('data-max-lines')))}px`;
+    }
+    for (const element of elements) {
+      if (fitWatched.has(element)) continue;
+      fitWatched.add(element);
+      fitObserver.observe(element);
+    }
+  }
+  // A fitted view the patch left alone but whose room changed (a window resize, a column a
+  // patch widened) is fitted again. A text keeps the width it was fitted in when its font
+  // shrinks, so only a change of its width (or of the room a view-that-fits has) counts.
+  const fitObserver = new ResizeObserver((entries) => {
+    const refit = [];
+    for (const { target } of entries) {
+      if (!target.isConnected) {
+        fitObserver.unobserve(target);
+        fitWatched.delete(target);
+        continue;
+      }
+      const vertical = target.classList.contains('vtf-v');
+      const room = vertical ? target.clientHeight : target.clientWidth;
+      if (target.matches('[data-fit], .vtf') && Math.abs(room - (fittedIn.get(target) ?? -2)) > 1) refit.push(target);
+    }
+    if (refit.length) fitTexts(refit);
+  });
+  function fitSheets(root) {
     for (const sheet of root.querySelectorAll('.sheet[data-detents]')) {
       const resting = sheet.getAttribute('data-detents').split(',').pop() || 'large';
       sheet.setAttribute('data-resting', /^\d/.test(resting) ? 'fixed' : resting);
       sheet.style.height = resting === 'medium' ? '50%' : /^\d/.test(resting) ? `${resting}px` : '';
-    }
-    for (const area of root.querySelectorAll('textarea.tf[data-max-lines]')) {
-      area.style.height = 'auto';
-      const lineHeight = parseFloat(getComputedStyle(area).lineHeight) || 20;
-      area.style.height = `${Math.min(area.scrollHeight, lineHeight * Number(area.getAttribute('data-max-lines')))}px`;
     }
   }
 
@@ -760,7 +805,9 @@
       }
       observeNew(document.body);
       queueFrames();
-      fitTexts(document.body);
+      fitTexts([...fitPending].filter((element) => element.isConnected));
+      fitPending.clear();
+      fitSheets(document.body);
       mountEffects(document.body);
       mountCameras(document.body);
       openImporters();

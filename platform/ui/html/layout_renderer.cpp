@@ -86,9 +86,10 @@ void open(NodeRendering& rendering) {
       break;
     }
     case NodeKind::measuredLayout: {
-      const auto& placement = node.payloadAs<MeasuredLayoutPayload>()->placement;
-      element.addClass(placement ? "ml placed" : "ml");
-      if (placement) element.css("height:" + cssPixels(placement->height) + ";");
+      const auto* layout = node.payloadAs<MeasuredLayoutPayload>();
+      element.addClass(layout->placement ? "ml placed" : "ml");
+      if (layout->placement)
+        element.css("height:" + cssPixels(layout->placement->height) + ";--ml-ideal:" + cssPixels(layout->idealWidth) + ";");
       break;
     }
     default: break;

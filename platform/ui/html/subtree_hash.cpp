@@ -232,6 +232,7 @@ public:
       case NodeKind::menu: add(node.payloadAs<MenuPayload>()->keepsOpen); return;
       case NodeKind::measuredLayout: {
         const auto& placement = node.payloadAs<MeasuredLayoutPayload>()->placement;
+        add(node.payloadAs<MeasuredLayoutPayload>()->idealWidth);
         add(placement.has_value());
         if (placement) {
           add(placement->height), add(static_cast<std::uint64_t>(placement->children.size()));

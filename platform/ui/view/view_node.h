@@ -295,6 +295,9 @@ struct MenuPayload final : Payload {
 struct MeasuredLayoutPayload final : Payload {
   // Absent until the page has reported every size the placement needs.
   std::optional<LayoutPlacement> placement;
+  // The children's ideal widths side by side: the width a placed layout, whose children
+  // no longer take room in the page, still asks of a parent that fits its content.
+  double idealWidth = 0;
 };
 struct GlassEffectContainerPayload final : Payload {
   std::optional<double> spacing;

@@ -115,15 +115,24 @@ View MeasuredLayout(LayoutPlacer place, Views children) {
     std::vector<Size> childSizes;
     for (const std::optional<Size>& size : sizes.children)
       if (size) childSizes.push_back(*size);
-    if (sizes.width && sizes.children.size() == children.size() && childSizes.size() == children.size())
+    if (sizes.width && sizes.children.size() == children.size() && childSizes.size() == children.size()) {
       payload->placement = place(*sizes.width, childSizes);
+      for (const Size& size : childSizes) payload->idealWidth += size.width;
+    }
     Views slots;
     slots.reserve(children.size());
     for (std::size_t index = 0; index < children.size(); ++index) {
+      // A slot held to a narrower width than its ideal reports that width, which says
+      // nothing of its ideal: taken as the ideal, the child would be placed narrower at
+      // each report, down to nothing.
+      std::optional<double> heldTo;
+      if (payload->placement && index < payload->placement->children.size()) heldTo = payload->placement->children[index].maxWidth;
       View slot = VStack({children[index]});
-      slot.onGeometryChange([measured, index, count = children.size()](Size size) {
+      slot.onGeometryChange([measured, index, heldTo, count = children.size()](Size size) {
         MeasuredSizes next = measured.get();
         next.children.resize(count);
+        const std::optional<Size>& known = next.children[index];
+        if (heldTo && known && size.width >= *heldTo - 0.5 && known->width > size.width) size.width = known->width;
         next.children[index] = size;
         measured.set(std::move(next));
       });
