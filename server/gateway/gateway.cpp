@@ -6,6 +6,7 @@
 #include "server/gateway/http_server.h"
 #include "server/gateway/log.h"
 #include "server/gateway/migrations.h"
+#include "server/gateway/pg_error.h"
 #include "server/gateway/realtime_service.h"
 #include "server/gateway/rest_api.h"
 #include "server/gateway/storage_api.h"
@@ -48,6 +49,18 @@ HttpResponse busy(const PoolBusy& failure) {
                           {"message", "The service is busy: " + std::string(failure.what()) + ". Try again shortly."},
                           {"details", nullptr},
                           {"hint", nullptr}});
+  response.headers.emplace_back("Retry-After", "1");
+  return response;
+}
+
+// The database restarted or is down: the request did not happen, and may be sent again.
+HttpResponse unavailable(const DatabaseUnavailable& failure) {
+  logLine(std::string("[gateway] the database is unavailable: ") + failure.what());
+  HttpResponse response =
+      HttpResponse::json(503, nlohmann::json{{"code", "PGRST001"},
+                                             {"message", "The database is unavailable. Try again shortly."},
+                                             {"details", nullptr},
+                                             {"hint", nullptr}});
   response.headers.emplace_back("Retry-After", "1");
   return response;
 }
@@ -124,6 +137,8 @@ struct Gateway::Impl {
       co_return co_await routeToFamily(request);
     } catch (const PoolBusy& failure) {
       co_return busy(failure);
+    } catch (const DatabaseUnavailable& failure) {
+      co_return unavailable(failure);
     }
   }
 

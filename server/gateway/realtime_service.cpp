@@ -1,5 +1,6 @@
 #include "server/gateway/realtime_service.h"
 
+#include "server/gateway/pg_error.h"
 #include "server/gateway/phoenix_frame.h"
 
 #include <map>
@@ -93,7 +94,15 @@ private:
     joined[frame.topic] = channel;
     hub.add(channel);
     std::string text = token.get<std::string>();
-    Admission live = co_await gatekeeper.admitToken(text, Freshness::Now);
+    Admission live;
+    try {
+      live = co_await gatekeeper.admitToken(text, Freshness::Now);
+    } catch (const DatabaseUnavailable&) {
+      // The session cannot be asked after: refused for now, and the client joins again.
+      leave(frame.topic);
+      co_return answer(PhoenixFrame::reply(
+          frame, "error", {{"reason", "DatabaseUnavailable: the database does not answer; join again shortly"}}));
+    }
     if (!live.identity) {
       leave(frame.topic);
       co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", "InvalidJWTToken: " + live.problem}}));
@@ -149,7 +158,12 @@ private:
     Admission admission;
     if (token.is_string()) {
       std::string text = token.get<std::string>();
-      admission = co_await gatekeeper.admitToken(text, Freshness::Now);
+      try {
+        admission = co_await gatekeeper.admitToken(text, Freshness::Now);
+      } catch (const DatabaseUnavailable&) {
+        // Undecided: the channel keeps the token it has, which still expires as it would.
+        co_return;
+      }
     }
     if (admission.identity && admission.identity->signedIn()) {
       channel.identity = *admission.identity;
