@@ -84,8 +84,9 @@ struct Gateway::Impl {
         storage(pool, gatekeeper, links, settings.storageFolder()),
         hub(context.get_executor(), pool, catalogue, liveSessions,
             RealtimeLimits{settings.realtimeBatchRows, settings.realtimeParallelChecks}),
-        realtime(hub, catalogue, gatekeeper,
-                 ChannelCaps{settings.realtimeChannelsPerSocket, settings.realtimeChannelsPerUser}),
+        channelLocks(context.get_executor(), settings.databaseUrl, settings.realtimeChannelsPerUser),
+        realtime(hub, channelLocks, catalogue, gatekeeper,
+                 ChannelCaps{settings.realtimeChannelsPerSocket}),
         extension(makeExtension(ServiceParts{
             .executor = context.get_executor(),
             .pool = pool,
@@ -165,6 +166,7 @@ struct Gateway::Impl {
   SignedLinks links;
   StorageApi storage;
   RealtimeHub hub;
+  ChannelLocks channelLocks;
   RealtimeService realtime;
   std::unique_ptr<GatewayExtension> extension;
   ChangeFeed feed;
@@ -190,6 +192,7 @@ void Gateway::stop() {
   impl->server.stop();
   impl->extension->stop();
   impl->feed.stop();
+  impl->channelLocks.close();
   impl->pool.close();
 }
 
