@@ -160,9 +160,11 @@ public:
   Awaitable<MeetupMessageSendResult> sendMeetupMessage(std::string meetupID, std::string body);
   Awaitable<std::vector<MeetupUnreadRow>> meetupUnreadCounts();
   Awaitable<void> markMeetupRead(std::string meetupID);
-  // Follows new chat messages of every meetup the user may read until the task is
-  // cancelled; `onInsert` gets each message with its meetup id in lower case.
-  static Awaitable<void> watchMeetupChat(BackendClient& client,
+  // Follows new chat messages of these meetups until the task is cancelled; `onInsert`
+  // gets each message with its meetup id in lower case. The channel names the meetups, so
+  // the service weighs a message only for the members who watch its meetup (its read
+  // policy still decides, whatever ids are asked for). No ids: nothing is joined.
+  static Awaitable<void> watchMeetupChat(BackendClient& client, std::vector<std::string> meetupIDs,
                                          std::function<void(MeetupMessageRow, std::string)> onInsert);
   Awaitable<std::vector<NotificationRow>> fetchNotifications();
   // Best effort: signed out (or with no ids, or an id that is not a UUID) nothing is sent.

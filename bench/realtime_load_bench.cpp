@@ -36,6 +36,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -86,14 +87,18 @@ double residentMegabytes(int process, const char* field)
     return 0;
 }
 
-nlohmann::json joinFrame(const std::string& topic, const std::string& table, const std::string& token, int ref)
+nlohmann::json joinFrame(const std::string& topic, const std::string& table, const std::string& filter,
+                         const std::string& token, int ref)
 {
+    nlohmann::json binding = {{"event", "*"}, {"schema", "public"}, {"table", table}};
+    if (!filter.empty())
+        binding["filter"] = filter;
     return {{"topic", topic},
             {"event", "phx_join"},
             {"ref", std::to_string(ref)},
             {"join_ref", std::to_string(ref)},
             {"payload",
-             {{"config", {{"postgres_changes", {{{"event", "*"}, {"schema", "public"}, {"table", table}}}}}},
+             {{"config", {{"postgres_changes", {binding}}}},
               {"access_token", token}}}};
 }
 
@@ -134,11 +139,13 @@ private:
                                                              + "&vsn=1.0.0",
                                             asio::use_awaitable);
             int ref = 0;
-            for (const auto& [topic, table] : std::vector<std::pair<std::string, std::string>>{
-                     {"realtime:friends", "friendships"},
-                     {"realtime:schedule", "classes"},
-                     {"realtime:chat", "meetup_messages"}})
-                co_await socket.async_write(asio::buffer(joinFrame(topic, table, self.token, ++ref).dump()),
+            // The chat channel names the student's meetups, as the app's does; no meetup, no channel.
+            std::vector<std::tuple<std::string, std::string, std::string>> channels{
+                {"realtime:friends", "friendships", ""}, {"realtime:schedule", "classes", ""}};
+            if (!self.meetup.empty())
+                channels.emplace_back("realtime:chat", "meetup_messages", "meetup_id=in.(" + self.meetup + ")");
+            for (const auto& [topic, table, filter] : channels)
+                co_await socket.async_write(asio::buffer(joinFrame(topic, table, filter, self.token, ++ref).dump()),
                                             asio::use_awaitable);
         } catch (const std::exception& failure) {
             failed("connect", failure.what());

@@ -204,6 +204,8 @@ public:
   Observed<std::optional<std::string>> pushToken;
   Observed<bool> openingFastTrack{false};
   Observed<Task> chatLive;
+  // The meetups the chat channel follows, sorted; none while live updates are off.
+  std::optional<std::vector<std::string>> chatLiveMeetups;
   Observed<std::optional<std::string>> chatRequest;
   Observed<Task> scheduleQueue;
   Observed<Task> scheduleLive;
@@ -361,6 +363,7 @@ public:
   // schedule channel of the schedule sync; each start does nothing while one runs.
   Awaitable<void> startLiveSync();
   void startFriendsLive();
+  // Follows the chat of the meetups in the store; started again when that list changes.
   void startChatLive();
   // Keeps the device token and registers it with the backend when signed in; a failed
   // registration is tried again at the next live sync.

@@ -11,6 +11,8 @@ namespace {
 
 using LiveSubscriptionsTest = AppModelTest;
 
+Meetup meetupWithID(std::string id) { return Meetup{.id = std::move(id), .place = "Library"}; }
+
 TEST_F(LiveSubscriptionsTest, SignedOutNothingStartsAndNothingIsRegistered) {
   ScriptedService service;
   model = signedInModel(service);
@@ -28,6 +30,8 @@ TEST_F(LiveSubscriptionsTest, SignedOutNothingStartsAndNothingIsRegistered) {
 TEST_F(LiveSubscriptionsTest, EachStartRegistersTheTokenAndRefreshesButOpensEachChannelOnce) {
   ScriptedService service;
   model = signedInModel(service);
+  // A meetup, so that there is a chat to follow.
+  model->meetups.setItems({meetupWithID("0b4cf6a2-37c1-4f0e-9d55-2a7c1e9b8d10")});
   runTask(model->startLiveSync());
   EXPECT_EQ(service.countTo("/rest/v1/rpc/register_device"), 0) << "no token yet";
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 1);
@@ -59,6 +63,29 @@ TEST_F(LiveSubscriptionsTest, EachStartRegistersTheTokenAndRefreshesButOpensEach
   EXPECT_TRUE(model->friendsLive.get() && !(model->friendsLive.get() == friends));
   EXPECT_TRUE(model->chatLive.get() && !(model->chatLive.get() == chat));
   EXPECT_TRUE(model->scheduleLive.get() && !(model->scheduleLive.get() == schedule));
+}
+
+TEST_F(LiveSubscriptionsTest, TheChatChannelFollowsTheMeetupsInTheStore) {
+  ScriptedService service;
+  model = signedInModel(service);
+  const Meetup library = meetupWithID("0b4cf6a2-37c1-4f0e-9d55-2a7c1e9b8d10");
+  const Meetup gym = meetupWithID("7d1e0c55-9a3b-4c2d-8e6f-1b2a3c4d5e6f");
+  model->meetups.setItems({library});
+  runTask(model->startLiveSync());
+  const Task first = model->chatLive.get();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(model->chatLiveMeetups, std::vector<std::string>{library.id});
+
+  model->startChatLive();
+  EXPECT_TRUE(model->chatLive.get() == first) << "the same meetups keep their channel";
+  model->meetups.setItems({gym, library});
+  model->startChatLive();
+  EXPECT_TRUE(first.isCancelled()) << "a channel for the old list ends";
+  EXPECT_TRUE(model->chatLive.get() && !(model->chatLive.get() == first));
+  EXPECT_EQ(model->chatLiveMeetups, (std::vector<std::string>{library.id, gym.id}));
+
+  model->stopLiveUpdates();
+  EXPECT_EQ(model->chatLiveMeetups, std::nullopt);
 }
 
 }  // namespace

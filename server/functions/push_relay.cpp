@@ -85,6 +85,9 @@ asio::awaitable<void> PushRelay::sweep(std::shared_ptr<Sweeper> sweeper, PgPool&
       logLine(std::string("[push] could not drop the expired pushes: ") + failure.what());
     } catch (const PoolBusy& failure) {
       logLine(std::string("[push] could not drop the expired pushes: ") + failure.what());
+    } catch (const DatabaseUnavailable& failure) {
+      // The next sweep tries again; a restarting database must not end the sweeping.
+      logLine(std::string("[push] could not drop the expired pushes: ") + failure.what());
     }
   }
 }
@@ -101,6 +104,9 @@ asio::awaitable<void> PushRelay::deliver(std::string token) {
     auto transaction = co_await Transaction::beginAsService(pool);
     pushes = co_await transaction.queryAndCommit({takePushes, token});
   } catch (const PgError& failure) {
+    logLine(std::string("[push] could not take the queued pushes: ") + failure.what());
+    co_return;
+  } catch (const DatabaseUnavailable& failure) {
     logLine(std::string("[push] could not take the queued pushes: ") + failure.what());
     co_return;
   }
@@ -147,6 +153,11 @@ asio::awaitable<void> PushRelay::serve(std::shared_ptr<WebSocketConnection> conn
       known = co_await registered(given);
     } catch (const PgError& failure) {
       logLine(std::string("[push] could not check a device: ") + failure.what());
+    } catch (const DatabaseUnavailable& failure) {
+      // Not a refusal: the device connects again later and is checked then.
+      logLine(std::string("[push] could not check a device: ") + failure.what());
+      connection->close();
+      co_return;
     }
     if (!known) {
       nlohmann::json refused = message("error");

@@ -6,6 +6,7 @@
 #include "server/gateway/http_server.h"
 #include "server/gateway/log.h"
 #include "server/gateway/migrations.h"
+#include "server/gateway/pg_error.h"
 #include "server/gateway/realtime_service.h"
 #include "server/gateway/rest_api.h"
 #include "server/gateway/storage_api.h"
@@ -52,6 +53,18 @@ HttpResponse busy(const PoolBusy& failure) {
   return response;
 }
 
+// The database restarted or is down: the request did not happen, and may be sent again.
+HttpResponse unavailable(const DatabaseUnavailable& failure) {
+  logLine(std::string("[gateway] the database is unavailable: ") + failure.what());
+  HttpResponse response =
+      HttpResponse::json(503, nlohmann::json{{"code", "PGRST001"},
+                                             {"message", "The database is unavailable. Try again shortly."},
+                                             {"details", nullptr},
+                                             {"hint", nullptr}});
+  response.headers.emplace_back("Retry-After", "1");
+  return response;
+}
+
 }  // namespace
 
 struct Gateway::Impl {
@@ -71,8 +84,9 @@ struct Gateway::Impl {
         storage(pool, gatekeeper, links, settings.storageFolder()),
         hub(context.get_executor(), pool, catalogue, liveSessions,
             RealtimeLimits{settings.realtimeBatchRows, settings.realtimeParallelChecks}),
-        realtime(hub, catalogue, gatekeeper,
-                 ChannelCaps{settings.realtimeChannelsPerSocket, settings.realtimeChannelsPerUser}),
+        channelLocks(context.get_executor(), settings.databaseUrl, settings.realtimeChannelsPerUser),
+        realtime(hub, channelLocks, catalogue, gatekeeper,
+                 ChannelCaps{settings.realtimeChannelsPerSocket}),
         extension(makeExtension(ServiceParts{
             .executor = context.get_executor(),
             .pool = pool,
@@ -124,6 +138,8 @@ struct Gateway::Impl {
       co_return co_await routeToFamily(request);
     } catch (const PoolBusy& failure) {
       co_return busy(failure);
+    } catch (const DatabaseUnavailable& failure) {
+      co_return unavailable(failure);
     }
   }
 
@@ -150,6 +166,7 @@ struct Gateway::Impl {
   SignedLinks links;
   StorageApi storage;
   RealtimeHub hub;
+  ChannelLocks channelLocks;
   RealtimeService realtime;
   std::unique_ptr<GatewayExtension> extension;
   ChangeFeed feed;
@@ -175,6 +192,7 @@ void Gateway::stop() {
   impl->server.stop();
   impl->extension->stop();
   impl->feed.stop();
+  impl->channelLocks.close();
   impl->pool.close();
 }
 

@@ -5,6 +5,8 @@
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <stdexcept>
 
 namespace quorvel::server {
@@ -43,11 +45,11 @@ struct PgConnection::Impl {
       int status = PQflush(connection);
       if (status == 0) co_return;
       if (status < 0)
-        throw std::runtime_error(std::string("Could not send to the database: ") + PQerrorMessage(connection));
+        throw DatabaseUnavailable(std::string("Could not send to the database: ") + PQerrorMessage(connection));
       throwIfCancelled();
       co_await socket.async_wait(asio::posix::stream_descriptor::wait_write, asio::use_awaitable);
       if (!PQconsumeInput(connection))
-        throw std::runtime_error(std::string("Lost the database connection: ") + PQerrorMessage(connection));
+        throw DatabaseUnavailable(std::string("Lost the database connection: ") + PQerrorMessage(connection));
     }
   }
 
@@ -57,7 +59,7 @@ struct PgConnection::Impl {
       throwIfCancelled();
       co_await socket.async_wait(asio::posix::stream_descriptor::wait_read, asio::use_awaitable);
       if (!PQconsumeInput(connection))
-        throw std::runtime_error(std::string("Lost the database connection: ") + PQerrorMessage(connection));
+        throw DatabaseUnavailable(std::string("Lost the database connection: ") + PQerrorMessage(connection));
     }
     co_return PQgetResult(connection);
   }
@@ -70,7 +72,7 @@ PgConnection::PgConnection(asio::any_io_executor executor, const std::string& ur
     std::string message = PQerrorMessage(impl->connection);
     PQfinish(impl->connection);
     impl->connection = nullptr;
-    throw std::runtime_error("Could not connect to the database: " + message);
+    throw DatabaseUnavailable("Could not connect to the database: " + message);
   }
   PQclear(PQexec(impl->connection, "set timezone = 'UTC'"));
   if (PQsetnonblocking(impl->connection, 1) != 0 || PQenterPipelineMode(impl->connection) != 1)
@@ -90,6 +92,17 @@ bool PgConnection::broken() const {
   return impl->cancelled || PQstatus(impl->connection) != CONNECTION_OK;
 }
 
+bool PgConnection::closedByServer() {
+  if (broken()) return true;
+  // An idle connection has nothing to read unless the server said goodbye (a
+  // restart or shutdown ends every session with an error and closes it).
+  pollfd descriptor{PQsocket(impl->connection), POLLIN, 0};
+  if (::poll(&descriptor, 1, 0) <= 0) return false;
+  if (!PQconsumeInput(impl->connection) || PQstatus(impl->connection) != CONNECTION_OK) return true;
+  char byte = 0;
+  return ::recv(descriptor.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 void PgConnection::cancel() {
   impl->cancelled = true;
   boost::system::error_code ignored;
@@ -103,10 +116,10 @@ asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<
     for (const auto& parameter : statement.parameters) values.push_back(parameter ? parameter->c_str() : nullptr);
     if (!PQsendQueryParams(impl->connection, statement.sql.c_str(), static_cast<int>(values.size()), nullptr,
                            values.data(), nullptr, nullptr, 0))
-      throw std::runtime_error(std::string("Could not queue a statement: ") + PQerrorMessage(impl->connection));
+      throw DatabaseUnavailable(std::string("Could not queue a statement: ") + PQerrorMessage(impl->connection));
   }
   if (!PQpipelineSync(impl->connection))
-    throw std::runtime_error(std::string("Could not end a pipeline: ") + PQerrorMessage(impl->connection));
+    throw DatabaseUnavailable(std::string("Could not end a pipeline: ") + PQerrorMessage(impl->connection));
   co_await impl->flush();
 
   std::vector<PgResult> results;
@@ -121,6 +134,7 @@ asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<
   PgResult sync(co_await impl->next());
   if (PQresultStatus(sync.native()) != PGRES_PIPELINE_SYNC)
     throw std::runtime_error("The database answered out of step with the pipeline");
+  if (failure && connectionLost(failure->sqlState)) throw DatabaseUnavailable(failure->what());
   if (failure) throw *failure;
   co_return results;
 }

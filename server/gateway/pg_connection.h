@@ -19,6 +19,7 @@ namespace quorvel::server {
 class PgConnection {
 public:
   // Connects (blocking; the database is local) and enters pipeline mode.
+  // Failures to connect or to reach the database later are DatabaseUnavailable.
   PgConnection(boost::asio::any_io_executor executor, const std::string& url);
   ~PgConnection();
   PgConnection(const PgConnection&) = delete;
@@ -32,6 +33,8 @@ public:
   bool insideTransaction() const;
   // Broken when the database went away, or once cancelled.
   bool broken() const;
+  // For an idle connection: whether the server has closed it since its last use.
+  bool closedByServer();
   // Ends the wait of the statements running now, and of any later ones, with
   // operation_aborted: for stopping the service while a request waits for the database.
   void cancel();

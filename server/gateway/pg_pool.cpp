@@ -12,6 +12,8 @@ struct PgPool::Waiter {
   Waiter(asio::any_io_executor executor, std::chrono::steady_clock::duration waitLimit) : timer(executor, waitLimit) {}
   asio::steady_timer timer;
   std::unique_ptr<PgConnection> connection;
+  // Handed the place of a connection that broke: opens its own.
+  bool mayOpen = false;
 };
 
 PgLease::PgLease(PgPool& pool, std::unique_ptr<PgConnection> connection)
@@ -32,17 +34,22 @@ PgPool::~PgPool() = default;
 asio::awaitable<PgLease> PgPool::acquire() {
   if (closed) throw boost::system::system_error(asio::error::operation_aborted);
   std::unique_ptr<PgConnection> connection;
+  // Connections the server closed while idle (it restarted) are dropped, not handed out.
+  while (!idle.empty() && idle.back()->closedByServer()) {
+    idle.pop_back();
+    --open;
+  }
   if (!idle.empty()) {
     connection = std::move(idle.back());
     idle.pop_back();
   } else if (open < capacity) {
-    connection = std::make_unique<PgConnection>(executor, databaseUrl);
-    ++open;
+    connection = openConnection();
   } else {
     auto waiter = std::make_shared<Waiter>(executor, waitLimit);
     waiters.push_back(waiter);
     boost::system::error_code ignored;
     co_await waiter->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+    if (waiter->mayOpen && !closed) waiter->connection = openConnection();
     if (!waiter->connection) {
       if (closed) throw boost::system::system_error(asio::error::operation_aborted);
       std::erase(waiters, waiter);
@@ -58,6 +65,13 @@ asio::awaitable<PgLease> PgPool::acquire() {
   co_return lease;
 }
 
+std::unique_ptr<PgConnection> PgPool::openConnection() {
+  // Counted only once it stands: a database that is down leaves the place free.
+  auto connection = std::make_unique<PgConnection>(executor, databaseUrl);
+  ++open;
+  return connection;
+}
+
 void PgPool::close() {
   closed = true;
   for (const auto& waiter : waiters) waiter->timer.cancel();
@@ -71,11 +85,11 @@ void PgPool::giveBack(std::unique_ptr<PgConnection> connection) {
     --open;
     connection.reset();
     if (!waiters.empty()) {
-      // Let the first waiter open a fresh connection in place of the broken one.
+      // The first waiter opens a fresh connection in place of the broken one,
+      // in its own coroutine: connecting may fail, and this runs in destructors.
       auto waiter = waiters.front();
       waiters.pop_front();
-      waiter->connection = std::make_unique<PgConnection>(executor, databaseUrl);
-      ++open;
+      waiter->mayOpen = true;
       waiter->timer.cancel();
     }
     return;

@@ -58,6 +58,7 @@ public:
 private:
   friend class PgLease;
   void giveBack(std::unique_ptr<PgConnection> connection);
+  std::unique_ptr<PgConnection> openConnection();
 
   struct Waiter;
   boost::asio::any_io_executor executor;

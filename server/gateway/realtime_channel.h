@@ -36,6 +36,9 @@ struct RealtimeChannel {
   nlohmann::json joinRef;
   Identity identity;
   std::vector<ChangeSubscription> subscriptions;
+  // The user whose slot (see ChannelLocks) this channel holds, while it holds one.
+  std::optional<std::string> lockedFor;
+  int lockSlot = 0;
 
   std::string name() const { return topic.substr(topic.find(':') + 1); }
   bool expiredAt(std::chrono::system_clock::time_point now) const;

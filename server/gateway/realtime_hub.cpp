@@ -25,24 +25,11 @@ nlohmann::json objectOr(const nlohmann::json& value) { return value.is_object() 
 }  // namespace
 
 void RealtimeHub::add(std::shared_ptr<RealtimeChannel> channel) {
-  std::string userId = channel->identity.claims.value("sub", "");
-  ++channelsPerUser[userId];
   const RealtimeChannel* key = channel.get();
-  channels[key] = Joined{std::move(channel), std::move(userId)};
+  channels[key] = Joined{std::move(channel)};
 }
 
-void RealtimeHub::remove(const RealtimeChannel& channel) {
-  auto joined = channels.find(&channel);
-  if (joined == channels.end()) return;
-  auto count = channelsPerUser.find(joined->second.userId);
-  if (count != channelsPerUser.end() && --count->second == 0) channelsPerUser.erase(count);
-  channels.erase(joined);
-}
-
-size_t RealtimeHub::channelsOf(const std::string& userId) const {
-  auto count = channelsPerUser.find(userId);
-  return count == channelsPerUser.end() ? 0 : count->second;
-}
+void RealtimeHub::remove(const RealtimeChannel& channel) { channels.erase(&channel); }
 
 void RealtimeHub::publish(RowChange change) {
   pending.push_back(std::move(change));

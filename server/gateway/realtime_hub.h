@@ -36,17 +36,13 @@ public:
         sessions(sessions), limits(limits) {}
 
   long nextSubscriptionId() { return ++lastSubscriptionId; }
-  // Counted for the user the channel joined as.
   void add(std::shared_ptr<RealtimeChannel> channel);
   void remove(const RealtimeChannel& channel);
-  // The channels this user has joined through this gateway.
-  size_t channelsOf(const std::string& userId) const;
   void publish(RowChange change);
 
 private:
   struct Joined {
     std::shared_ptr<RealtimeChannel> channel;
-    std::string userId;
   };
 
   boost::asio::awaitable<void> deliverPending();
@@ -61,7 +57,6 @@ private:
   LiveSessions& sessions;
   const RealtimeLimits limits;
   std::unordered_map<const RealtimeChannel*, Joined> channels;
-  std::unordered_map<std::string, size_t> channelsPerUser;
   std::deque<RowChange> pending;
   bool delivering = false;
   long lastSubscriptionId = 0;

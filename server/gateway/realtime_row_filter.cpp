@@ -2,6 +2,8 @@
 
 #include "server/gateway/rest_error.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace quorvel::server {
@@ -54,6 +56,11 @@ RowFilter RowFilter::parse(const std::string& text, const TableInfo& table) {
   }
   if (condition.negated || !comparable(condition.op))
     throw RowFilterError("filter \"" + text + "\" uses an operator other than eq, neq, lt, lte, gt, gte or in");
+  // Ids compare as the database compares them, whatever case the filter writes them in;
+  // rows carry them in lower case.
+  if (table.column(column)->type == "uuid")
+    for (std::string& value : condition.values)
+      std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
   return RowFilter(std::move(condition));
 }
 

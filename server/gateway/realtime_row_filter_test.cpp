@@ -32,6 +32,8 @@ TEST(RealtimeRowFilter, PassesTheRowsItsConditionHolds) {
            {"day=gt.2025-03-10", false},
            {"done=eq.false", true},
            {"meetup_id=in.(b2,a1)", true},
+           {"meetup_id=in.(B2,A1)", true},  // ids in any case, as the database compares them
+           {"meetup_id=eq.A1", true},
            {"meetup_id=in.(b2,\"a1,x\")", false},
        }) {
     EXPECT_EQ(RowFilter::parse(test.filter, remindersTable()).accepts(row), test.passes) << test.filter;

@@ -1,5 +1,6 @@
 #include "server/gateway/realtime_service.h"
 
+#include "server/gateway/pg_error.h"
 #include "server/gateway/phoenix_frame.h"
 
 #include <map>
@@ -36,15 +37,15 @@ std::string textOf(const nlohmann::json& entry, const char* key, const char* fal
 
 class Session {
 public:
-  Session(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper, ChannelCaps caps,
-          std::shared_ptr<WebSocketConnection> connection, PhoenixSerializer serializer)
-      : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper), caps(caps), connection(std::move(connection)),
-        serializer(serializer) {}
+  Session(RealtimeHub& hub, ChannelLocks& locks, const Catalogue& catalogue, const Gatekeeper& gatekeeper,
+          ChannelCaps caps, std::shared_ptr<WebSocketConnection> connection, PhoenixSerializer serializer)
+      : hub(hub), locks(locks), catalogue(catalogue), gatekeeper(gatekeeper), caps(caps),
+        connection(std::move(connection)), serializer(serializer) {}
 
   std::optional<PhoenixFrame> read(const std::string& text) const { return PhoenixFrame::parse(text, serializer); }
 
   ~Session() {
-    for (const auto& [topic, channel] : joined) hub.remove(*channel);
+    for (const auto& [topic, channel] : joined) forget(*channel);
   }
 
   asio::awaitable<void> handle(const PhoenixFrame& frame) {
@@ -54,7 +55,12 @@ public:
     auto channel = joined.find(frame.topic);
     if (channel == joined.end()) co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", "unmatched topic"}}));
     if (frame.event == "phx_leave") {
-      leave(frame.topic);
+      // The lock is given back before the reply, so a join that follows it anywhere counts without it.
+      std::shared_ptr<RealtimeChannel> left = channel->second;
+      joined.erase(channel);
+      hub.remove(*left);
+      if (left->lockedFor) co_await locks.releaseNow(*left->lockedFor, left->lockSlot);
+      left->lockedFor.reset();
       answer(PhoenixFrame::reply(frame, "ok", nlohmann::json::object()));
       co_return answer({frame.topic, "phx_close", nlohmann::json::object(), frame.ref, frame.joinRef});
     }
@@ -83,8 +89,6 @@ private:
       channel->subscriptions = subscriptionsOf(frame.payload);
       if (joined.size() >= caps.perSocket)
         throw JoinRefusal{"ChannelRateLimitReached: Too many channels on this connection"};
-      if (hub.channelsOf(channel->identity.claims.value("sub", "")) >= caps.perUser)
-        throw JoinRefusal{"ChannelRateLimitReached: Too many channels for this user"};
     } catch (const JoinRefusal& refusal) {
       co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", refusal.reason}}));
     }
@@ -93,10 +97,35 @@ private:
     joined[frame.topic] = channel;
     hub.add(channel);
     std::string text = token.get<std::string>();
-    Admission live = co_await gatekeeper.admitToken(text, Freshness::Now);
+    Admission live;
+    bool full = false;
+    try {
+      live = co_await gatekeeper.admitToken(text, Freshness::Now);
+      // Counted on every gateway at once: each joined channel holds one of its user's slots.
+      // Frames are handled one at a time, so the channel is still joined when this ends.
+      if (live.identity) {
+        const std::string user = channel->identity.claims.value("sub", "");
+        std::optional<int> slot = co_await locks.take(user);
+        full = !slot;
+        if (slot) {
+          channel->lockSlot = *slot;
+          channel->lockedFor = user;
+        }
+      }
+    } catch (const DatabaseUnavailable&) {
+      // The session cannot be asked after: refused for now, and the client joins again.
+      leave(frame.topic);
+      co_return answer(PhoenixFrame::reply(
+          frame, "error", {{"reason", "DatabaseUnavailable: the database does not answer; join again shortly"}}));
+    }
     if (!live.identity) {
       leave(frame.topic);
       co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", "InvalidJWTToken: " + live.problem}}));
+    }
+    if (full) {
+      leave(frame.topic);
+      co_return answer(
+          PhoenixFrame::reply(frame, "error", {{"reason", "ChannelRateLimitReached: Too many channels for this user"}}));
     }
     // Each binding comes back as the client sent it, with its id: clients compare them.
     nlohmann::json granted = requestedBindings(frame.payload);
@@ -149,7 +178,12 @@ private:
     Admission admission;
     if (token.is_string()) {
       std::string text = token.get<std::string>();
-      admission = co_await gatekeeper.admitToken(text, Freshness::Now);
+      try {
+        admission = co_await gatekeeper.admitToken(text, Freshness::Now);
+      } catch (const DatabaseUnavailable&) {
+        // Undecided: the channel keeps the token it has, which still expires as it would.
+        co_return;
+      }
     }
     if (admission.identity && admission.identity->signedIn()) {
       channel.identity = *admission.identity;
@@ -163,11 +197,18 @@ private:
   void leave(const std::string& topic) {
     auto channel = joined.find(topic);
     if (channel == joined.end()) return;
-    hub.remove(*channel->second);
+    forget(*channel->second);
     joined.erase(channel);
   }
 
+  void forget(RealtimeChannel& channel) {
+    hub.remove(channel);
+    if (channel.lockedFor) locks.release(*channel.lockedFor, channel.lockSlot);
+    channel.lockedFor.reset();
+  }
+
   RealtimeHub& hub;
+  ChannelLocks& locks;
   const Catalogue& catalogue;
   const Gatekeeper& gatekeeper;
   const ChannelCaps caps;
@@ -189,7 +230,7 @@ asio::awaitable<void> RealtimeService::serve(std::shared_ptr<WebSocketConnection
     connection->close();
     co_return;
   }
-  Session session(hub, catalogue, gatekeeper, caps, connection, *serializer);
+  Session session(hub, locks, catalogue, gatekeeper, caps, connection, *serializer);
   while (auto text = co_await connection->receive()) {
     if (auto frame = session.read(*text)) co_await session.handle(*frame);
   }

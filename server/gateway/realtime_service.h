@@ -6,6 +6,7 @@
 // checked against the subscriber's policies before it is sent.
 
 #include "server/gateway/catalogue.h"
+#include "server/gateway/channel_locks.h"
 #include "server/gateway/gatekeeper.h"
 #include "server/gateway/http_message.h"
 #include "server/gateway/realtime_hub.h"
@@ -20,16 +21,16 @@ namespace quorvel::server {
 
 constexpr std::string_view realtimePath = "/realtime/v1/websocket";
 
-// How many channels one connection, and one user through this gateway, may have joined.
+// How many channels one connection may have joined; ChannelLocks caps them per user.
 struct ChannelCaps {
   size_t perSocket = 100;
-  size_t perUser = 200;
 };
 
 class RealtimeService {
 public:
-  RealtimeService(RealtimeHub& hub, const Catalogue& catalogue, const Gatekeeper& gatekeeper, ChannelCaps caps)
-      : hub(hub), catalogue(catalogue), gatekeeper(gatekeeper), caps(caps) {}
+  RealtimeService(RealtimeHub& hub, ChannelLocks& locks, const Catalogue& catalogue, const Gatekeeper& gatekeeper,
+                  ChannelCaps caps)
+      : hub(hub), locks(locks), catalogue(catalogue), gatekeeper(gatekeeper), caps(caps) {}
 
   // Serves the connection until the peer goes; a connection without the
   // publishable key (query parameter or header "apikey") is closed at once.
@@ -37,6 +38,7 @@ public:
 
 private:
   RealtimeHub& hub;
+  ChannelLocks& locks;
   const Catalogue& catalogue;
   const Gatekeeper& gatekeeper;
   const ChannelCaps caps;

@@ -1,6 +1,7 @@
 // Two gateway processes on one database, as several servers behind one address
 // would run: a change made through one reaches realtime subscribers on the
-// other, and sessions and the code-guess limit hold across both.
+// other, and sessions, the code-guess limit and the channel cap of a user hold
+// across both.
 
 #include "server/gateway/testing/backend_fixture.h"
 #include "server/gateway/testing/websocket_client.h"
@@ -13,7 +14,10 @@ namespace {
 using testing::Backend;
 using testing::WebSocketClient;
 
-Backend& backend() { return Backend::shared(); }
+Backend& backend() {
+  static Backend backend({"--auth-requests-per-minute", "100000", "--realtime-channels-per-user", "3"});
+  return backend;
+}
 
 unsigned short secondPort() {
   static const unsigned short port = backend().addGateway();
@@ -24,11 +28,12 @@ WebSocketClient connect(unsigned short port) {
   return WebSocketClient(port, "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0");
 }
 
-nlohmann::json joinClasses(const std::string& token) {
-  return {{"topic", "realtime:classes"},
+nlohmann::json joinClasses(const std::string& token, const std::string& topic = "realtime:classes",
+                           const std::string& ref = "1") {
+  return {{"topic", topic},
           {"event", "phx_join"},
-          {"ref", "1"},
-          {"join_ref", "1"},
+          {"ref", ref},
+          {"join_ref", ref},
           {"payload",
            {{"config", {{"postgres_changes", {{{"event", "*"}, {"schema", "public"}, {"table", "classes"}}}}}},
             {"access_token", token}}}};
@@ -135,6 +140,45 @@ TEST(TwoGateways, WrongCodeGuessesThroughEitherCountTogether) {
   }
   auto locked = guess(there, code);
   EXPECT_EQ(locked.status, 429u) << "the other gateway knows of the first one's wrong guesses: " << locked.body;
+}
+
+TEST(TwoGateways, AUsersChannelCapCountsTheChannelsOnBoth) {
+  auto fay = backend().signIn("two.fay@example.com");
+  auto here = connect(backend().port()), there = connect(secondPort());
+  int ref = 0;
+  auto join = [&](WebSocketClient& socket, const std::string& topic) {
+    const std::string sent = std::to_string(++ref);
+    socket.send(joinClasses(fay.accessToken, topic, sent));
+    while (auto message = socket.next())
+      if ((*message)["event"] == "phx_reply" && (*message)["ref"] == sent) return *message;
+    ADD_FAILURE() << "no reply to the join of " << topic;
+    return nlohmann::json();
+  };
+  struct Join {
+    WebSocketClient* socket;
+    const char* topic;
+    bool admitted;
+  };
+  // The cap is three: two here and one there fill it, and then neither admits another.
+  for (const Join& step : std::vector<Join>{{&here, "realtime:a", true},
+                                            {&here, "realtime:b", true},
+                                            {&there, "realtime:c", true},
+                                            {&there, "realtime:d", false},
+                                            {&here, "realtime:e", false}}) {
+    auto reply = join(*step.socket, step.topic);
+    EXPECT_EQ(reply["payload"]["status"], step.admitted ? "ok" : "error") << step.topic << ": " << reply;
+    if (!step.admitted) {
+      EXPECT_EQ(reply["payload"]["response"]["reason"], "ChannelRateLimitReached: Too many channels for this user");
+    }
+  }
+  // Leaving one here makes room there.
+  here.send({{"topic", "realtime:a"}, {"event", "phx_leave"}, {"payload", nlohmann::json::object()}, {"ref", "left"}});
+  bool left = false;
+  while (auto message = here.next())
+    if ((left = (*message)["event"] == "phx_reply" && (*message)["ref"] == "left")) break;
+  ASSERT_TRUE(left);
+  EXPECT_EQ(join(there, "realtime:d")["payload"]["status"], "ok");
+  EXPECT_EQ(join(here, "realtime:e")["payload"]["status"], "error");
 }
 
 }  // namespace

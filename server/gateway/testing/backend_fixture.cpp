@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -208,6 +209,12 @@ GatewayEnd Backend::stopGateway(std::chrono::seconds grace) {
   gatewayProcess = -1;
   return end;
 }
+
+void Backend::stopDatabase() {
+  if (std::system(QUORVEL_LOCAL_POSTGRES " stop") != 0) throw std::runtime_error("Could not stop the local cluster");
+}
+
+void Backend::startDatabase() { localPostgresUrl(); }
 
 Backend& Backend::shared() {
   // Suites sign in far more often than the per-caller limit allows.

@@ -71,6 +71,11 @@ public:
   // Stops the gateway as the system does, with SIGTERM, and waits for it to end; past
   // `grace` it is killed, so that a hung shutdown fails its test instead of the whole run.
   GatewayEnd stopGateway(std::chrono::seconds grace);
+  // Stops and starts the shared local cluster, as an operator restarting
+  // PostgreSQL would; only for suites that run alone (RUN_SERIAL).
+  static void stopDatabase();
+  static void startDatabase();
+
   // The database as its owner, a superuser.
   const std::string& ownerDatabaseUrl() const { return ownerUrl; }
 
