@@ -1,5 +1,6 @@
 #include "screens/14-photo-input/photo_input.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -8,6 +9,7 @@
 #include "platform/runtime/log.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
+#include "screens/14-photo-input/mac_file_drop.h"
 #include "screens/22-profile/avatar_crop_view.h"
 
 namespace quorvel {
@@ -159,18 +161,16 @@ View PhotoInputModifier::apply(View content) const {
         input.report(unreadablePictureText);
       }
     });
-    result.dropDestination({
-        .acceptedTypes = {FileType::image, FileType::pdf},
-        .enabled = modifier.acceptsDrops,
-        .onTargeted = [target = modifier.dropTargeted](bool targeted) {
-          if (target) target->set(targeted);
-        },
-        .onFiles = [input](const std::vector<PickedFile>& dropped) {
-          if (dropped.empty()) input.report(unreadablePictureText);
-          else input.load(dropped.front());
-        },
-    });
-    return result;
+    // Of what is dropped, the first file is read; whether it is a picture is decided there.
+    return MacFileDrop{.enabled = modifier.acceptsDrops,
+                       .label = "Drop a photo",
+                       .externalTarget = modifier.dropTargeted,
+                       .onFail = [input] { input.report(unreadablePictureText); },
+                       .onURLs =
+                           [input](std::vector<std::filesystem::path> files) {
+                             input.load({.name = files.front().filename().string(), .path = files.front().string()});
+                           }}
+        .apply(std::move(result));
   });
 }
 
