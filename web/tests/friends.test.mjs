@@ -246,7 +246,11 @@ describe('friends on two devices', () => {
     await anaPage.click('nav [role="tab"][data-value="profile"]');
     await anaPage.getByText('Blocked users', { exact: true }).click();
     await shows(anaPage, 'Block an email address');
-    await shows(anaPage, 'bea@example.com');
+    const unblock = anaPage.getByRole('button', { name: 'Unblock', exact: true });
+    // Bea's account, under her name.
+    await eventually(() => unblock.count(), (count) => count === 1, 'the blocked entries');
+    const entry = (text) => anaPage.locator('.h', { hasText: text, has: unblock }).last().getByRole('button', { name: 'Unblock' });
+    assert.equal(await entry('bea').count(), 1);
     const address = field(anaPage, 'Email address');
     await address.fill('not an address');
     await address.press('Enter');
@@ -263,13 +267,11 @@ describe('friends on two devices', () => {
     assert.deepEqual(blockedAddresses(), [['pest@example.com']]);
 
     // One Unblock per entry.
-    const unblock = anaPage.getByRole('button', { name: 'Unblock', exact: true });
     assert.equal(await unblock.count(), 2);
-    const entry = (text) => anaPage.locator('.h', { hasText: text, has: unblock }).last().getByRole('button', { name: 'Unblock' });
     await entry('pest@example.com').click();
     await gone(anaPage, 'pest@example.com');
     await eventually(() => blockedAddresses(), (rows) => rows.length === 0, 'the blocked addresses');
-    await entry('bea@example.com').click();
+    await entry('bea').click();
     await shows(anaPage, 'Nobody blocked');
     assert.deepEqual(backend.sql(`select count(*) from public.user_blocks`), [['0']]);
   });
