@@ -12,8 +12,8 @@
 #include "app/shell/app_delegate.h"
 #include "app/shell/quorvel_window.h"
 #include "backend/backend_configuration.h"
+#include "model/shared_storage.h"
 #include "platform/calendar/calendar_access_prompt.h"
-#include "platform/container/container.h"
 #include "platform/localauth/owner_password_prompt.h"
 #include "platform/localauth/test_password_authentication.h"
 #include "platform/notifications/notification_overlay.h"
@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
                {.webRoot = QUORVEL_WEB_ROOT,
                 .port = settings.port,
                 .systemVersion = settings.systemVersion,
-                .appGroupFolder = container::appGroupContainer().string(),
+                // Where the app keeps the files it shares with the widgets, the friends' photos among them.
+                .appGroupFolder = appGroupFolderURL().string(),
                 .openAppURL =
                     [weakModel = std::weak_ptr<AppModel>(model)](const std::string& text) {
                       const std::shared_ptr<AppModel> shown = weakModel.lock();

@@ -1,5 +1,6 @@
 #include "screens/14-photo-input/photo_input.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 

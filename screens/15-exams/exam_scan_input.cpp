@@ -18,6 +18,13 @@ namespace {
 
 using Phase = ScanExamsSheetState::Phase;
 
+// Files handed over by path (dropped, or from the app model), named as they are on disk.
+std::vector<PickedFile> pickedFilesAt(const std::vector<std::filesystem::path>& paths) {
+  std::vector<PickedFile> files;
+  for (const std::filesystem::path& path : paths) files.push_back({.name = path.filename().string(), .path = path.string()});
+  return files;
+}
+
 constexpr const char* consentText =
     "By choosing an option and continuing, you accept that we use AI to read your exam calendar and add your exams to the "
     "app. Quorvel does not keep your pages.";
@@ -161,9 +168,9 @@ void ScanExamsSheetState::importFinished(const FileImportResult& result) const {
   }
 }
 
-void ScanExamsSheetState::filesDropped(const std::vector<PickedFile>& files) const {
+void ScanExamsSheetState::filesDropped(const std::vector<std::filesystem::path>& files) const {
   model->scanConsent.grant(ScanConsent::Kind::exams);
-  addFiles(files);
+  addFiles(pickedFilesAt(files));
 }
 
 void ScanExamsSheetState::dropFailed() const { inputError.set("That file could not be opened. Try Add files, or another file."); }
@@ -175,9 +182,7 @@ void ScanExamsSheetState::takePendingFiles() const {
   const Phase current = phase.get();
   if (current != Phase::source && current != Phase::staging) return;
   model->scanConsent.grant(ScanConsent::Kind::exams);
-  std::vector<PickedFile> files;
-  for (const std::filesystem::path& path : taken) files.push_back({.name = path.filename().string(), .path = path.string()});
-  addFiles(files);
+  addFiles(pickedFilesAt(taken));
 }
 
 void ScanExamsSheetState::addFiles(const std::vector<PickedFile>& files) const {

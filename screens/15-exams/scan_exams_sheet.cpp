@@ -2,6 +2,7 @@
 
 #include "app/model/app_model_key.h"
 #include "platform/ui/view/view_context.h"
+#include "screens/14-photo-input/mac_file_drop.h"
 #include "screens/14-photo-input/photo_input.h"
 #include "screens/15-exams/exam_scan_loader.h"
 #include "screens/15-exams/scan_exams_state.h"
@@ -137,19 +138,16 @@ View ScanExamsSheet(ExamScanEntry entry) {
         .onChange<Phase>(phase, [sheet](const Phase&, const Phase& next) { sheet.phaseChanged(next); })
         .fileImporter(sheet.showFiles.binding(), {FileType::pdf, FileType::image}, true,
                       [sheet](const FileImportResult& result) { sheet.importFinished(result); })
-        .dropDestination(DropDestination{
-            .acceptedTypes = {FileType::pdf, FileType::image},
-            .enabled = takesInput && sheet.pages.get().size() < static_cast<std::size_t>(ScanExamsSheetState::pageLimit),
-            .onTargeted = [sheet, phase](bool targeted) {
-              if (phase == Phase::source) sheet.dropping.set(targeted);
-            },
-            .onFiles = [sheet](const std::vector<PickedFile>& files) {
-              if (files.empty()) sheet.dropFailed();
-              else sheet.filesDropped(files);
-            }})
         .onChange<std::vector<std::filesystem::path>>(sheet.model->pendingExamFiles.get(),
                                                        [sheet](const auto&, const auto&) { sheet.takePendingFiles(); })
         .task(phase == Phase::processing ? "processing" : "idle", [sheet] { return runExamScan(sheet); });
+    // In the source phase the sheet's own drop zone shows the drag; later the drop draws its highlight.
+    view = MacFileDrop{.enabled = takesInput && sheet.pages.get().size() < static_cast<std::size_t>(ScanExamsSheetState::pageLimit),
+                       .label = "Drop PDFs or pictures",
+                       .externalTarget = phase == Phase::source ? std::optional(sheet.dropping.binding()) : std::nullopt,
+                       .onFail = [sheet] { sheet.dropFailed(); },
+                       .onURLs = [sheet](std::vector<std::filesystem::path> files) { sheet.filesDropped(files); }}
+               .apply(std::move(view));
     return PhotoInputModifier{.showCamera = sheet.showCamera.binding(),
                               .showLibrary = sheet.showLibrary.binding(),
                               .onImage = [sheet](ImageRef photo) { sheet.addPictures({std::move(photo)}); }}

@@ -5,6 +5,7 @@
 // review (exam_scan_review.cpp) and the save (exam_scan_save.cpp). A value of handles
 // to the view state, copied into every closure; everything runs on the main queue.
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -70,7 +71,7 @@ struct ScanExamsSheetState {
   View wideSource() const;
   void chooseFiles() const;
   void importFinished(const FileImportResult& result) const;
-  void filesDropped(const std::vector<PickedFile>& files) const;
+  void filesDropped(const std::vector<std::filesystem::path>& files) const;
   void dropFailed() const;
   void takePendingFiles() const;
   void addFiles(const std::vector<PickedFile>& files) const;

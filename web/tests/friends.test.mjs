@@ -1,7 +1,8 @@
 // Two students, Ana and Bea, on two devices in two browser contexts against the real
 // backend: Ana's code and its QR, e-mail invitations to an account and to an unknown
-// address, Bea's request by Ana's typed code that Ana accepts live, and the Busy cards of
-// a friend who shares free time only.
+// address, Bea's request by Ana's typed code that Ana accepts live, the Busy cards of a
+// friend who shares free time only, free time together by day, the friends tab's panes by
+// window width, reporting and blocking a friend, and the blocked users sheet.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
@@ -28,6 +29,25 @@ const field = (page, label) => page.locator(`input[aria-label="${label}"], [aria
 async function openFriends(page) {
   await page.click('nav [role="tab"][data-value="friends"]');
 }
+
+// Waits until `read` gives something `accepts` takes, and returns it.
+async function eventually(read, accepts, what, timeout = 30000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await read();
+    if (accepts(value)) return value;
+    if (Date.now() > deadline) throw new Error(`${what}: still ${JSON.stringify(value)}`);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+}
+
+// The shared free windows the page lists, as "HH:mm – HH:mm".
+const windowsShown = (page) => page.evaluate(() => [...document.querySelectorAll('.t')]
+  .map((text) => text.textContent.trim()).filter((text) => /^\d\d:\d\d \u2013 \d\d:\d\d$/.test(text)));
+// The options of the tab's "View" bar: three in one column, two in the side pane, none with three panes.
+const viewOptions = (page) => page.locator('[role="radiogroup"][aria-label="View"] .seg-item').allTextContents();
+// A friend's row in the list: the friend's name, then what they are doing (a chip is the name alone).
+const friendRow = (page, name) => page.getByRole('button', { name: new RegExp(`^${name}.+`) }).first();
 
 // The code as the sheet shows it, in two groups of five.
 async function shownCode(page) {
@@ -137,5 +157,122 @@ describe('friends on two devices', () => {
     assert.equal(await beaPage.getByText('Linear Algebra').count(), 0);
     await button(beaPage, 'Close').click();
     await gone(beaPage, 'Busy');
+  });
+
+  test('free time together follows the chosen day and the chosen friends', async () => {
+    await beaPage.locator('[role="radiogroup"][aria-label="View"] .seg-item', { hasText: 'Free together' }).click();
+    // Monday: Bea is in class 10:00–12:00, Ana 13:00–14:30.
+    await eventually(() => windowsShown(beaPage), (shown) => shown.length === 3, 'the windows on Monday');
+    assert.deepEqual(await windowsShown(beaPage), ['08:00 \u2013 10:00', '12:00 \u2013 13:00', '14:30 \u2013 19:00']);
+    await shows(beaPage, '1 of 1 free');
+
+    await beaPage.locator('[role="radiogroup"][aria-label="Day"] .seg-item', { hasText: 'Tue' }).click();
+    await eventually(() => windowsShown(beaPage), (shown) => shown.length === 1, 'the windows on Tuesday');
+    assert.deepEqual(await windowsShown(beaPage), ['08:00 \u2013 19:00']);
+
+    // Without Ana chosen there is nobody to compare with.
+    await beaPage.getByRole('button', { name: 'ana', exact: true }).click();
+    await shows(beaPage, 'No common free time on this day. Try another day or fewer friends.');
+    // The list leaves with a fade.
+    await eventually(() => windowsShown(beaPage), (shown) => shown.length === 0, 'the windows without Ana');
+    await beaPage.getByRole('button', { name: 'ana', exact: true }).click();
+    await gone(beaPage, 'No common free time on this day.');
+    await beaPage.locator('[role="radiogroup"][aria-label="View"] .seg-item', { hasText: 'Friends' }).click();
+    await shows(beaPage, 'What friends can see');
+  });
+
+  test('the tab lays out one, two or three panes by the width it has', async () => {
+    const seen = new Set();
+    for (const width of [1150, 1450, 1700]) {
+      await anaPage.setViewportSize({ width, height: 900 });
+      // The tab's width: the window's right of the desktop sidebar.
+      const sidebar = await anaPage.locator('nav.sidebar').boundingBox();
+      const tabWidth = width - (sidebar.x + sidebar.width);
+      const panes = tabWidth >= 1300 ? 3 : tabWidth >= 1000 ? 2 : 1;
+      seen.add(panes);
+      const expected = { 1: ['Friends', 'Free together', 'Meetings'], 2: ['Free together', 'Meetings'], 3: [] }[panes];
+      await eventually(() => viewOptions(anaPage), (options) => JSON.stringify(options) === JSON.stringify(expected),
+        `the View bar ${tabWidth} wide`);
+      if (panes === 1) continue;
+      // The comparison stands beside the friend list.
+      await eventually(() => windowsShown(anaPage), (shown) => shown.length === 3, `the windows beside the list ${tabWidth} wide`);
+      const row = await friendRow(anaPage, 'bea').boundingBox();
+      const firstWindow = await anaPage.getByText(/^08:00 \u2013 10:00$/).first().boundingBox();
+      assert.ok(firstWindow.x >= row.x + row.width, `the windows (${firstWindow.x}) right of the list (${row.x + row.width})`);
+      if (panes === 3) {
+        const meetings = await anaPage.getByText('Meetings', { exact: true }).first().boundingBox();
+        assert.ok(meetings.x >= firstWindow.x + firstWindow.width, 'the meetings pane right of the comparison');
+      }
+    }
+    assert.deepEqual([...seen].sort(), [1, 2, 3]);
+    await anaPage.setViewportSize(phone);
+    await eventually(() => viewOptions(anaPage), (options) => options.length === 3, 'one column again');
+  });
+
+  test('a report about a friend reaches the service', async () => {
+    await friendRow(beaPage, 'ana').click();
+    await button(beaPage, 'Report').click();
+    await shows(beaPage, 'Why are you reporting ana?');
+    await shows(beaPage, 'ana is not told it was you.');
+    await button(beaPage, 'Harassment or bullying').click();
+    await beaPage.getByRole('textbox').last().fill('Keeps sending me messages.');
+    await button(beaPage, 'Send').click();
+    await shows(beaPage, 'Report sent. Thank you.');
+    await gone(beaPage, 'Why are you reporting ana?');
+    const reports = backend.sql(`select r.reason, r.details from public.user_reports r
+      join auth.users reporter on reporter.id = r.reporter_id join auth.users reported on reported.id = r.reported_id
+      where reporter.email = 'bea@example.com' and reported.email = 'ana@example.com'`);
+    assert.deepEqual(reports, [['harassment', 'Keeps sending me messages.']]);
+    await button(beaPage, 'Close').click();
+    await gone(beaPage, 'Remove Friend');
+  });
+
+  test('blocking a friend ends the friendship on both devices', async () => {
+    await friendRow(anaPage, 'bea').click();
+    await button(anaPage, 'Block').click();
+    await shows(anaPage, 'Block bea?');
+    // The confirmation's "Block", above the sheet's own.
+    await anaPage.getByRole('button', { name: 'Block', exact: true }).last().click();
+    await shows(anaPage, 'bea is blocked');
+    await eventually(() => friendRow(anaPage, 'bea').count(), (count) => count === 0, "bea in Ana's list");
+    // Bea's device loses Ana too, and with nobody left shows the empty tab.
+    await shows(beaPage, 'Nobody here yet');
+    assert.equal(await friendRow(beaPage, 'ana').count(), 0);
+    assert.deepEqual(backend.sql(`select count(*) from public.friendships f join auth.users a on a.id in (f.requester_id, f.addressee_id)
+      join auth.users b on b.id in (f.requester_id, f.addressee_id) where a.email = 'ana@example.com' and b.email = 'bea@example.com'`), [['0']]);
+  });
+
+  test('the blocked users sheet blocks and unblocks an address and unblocks the friend', async () => {
+    await anaPage.click('nav [role="tab"][data-value="profile"]');
+    await anaPage.getByText('Blocked users', { exact: true }).click();
+    await shows(anaPage, 'Block an email address');
+    const unblock = anaPage.getByRole('button', { name: 'Unblock', exact: true });
+    // Bea's account, under her name.
+    await eventually(() => unblock.count(), (count) => count === 1, 'the blocked entries');
+    const entry = (text) => anaPage.locator('.h', { hasText: text, has: unblock }).last().getByRole('button', { name: 'Unblock' });
+    assert.equal(await entry('bea').count(), 1);
+    const address = field(anaPage, 'Email address');
+    await address.fill('not an address');
+    await address.press('Enter');
+    await shows(anaPage, 'Enter a valid email address.');
+    assert.equal(await address.inputValue(), 'not an address');
+
+    await address.fill('  Pest@Example.com ');
+    await anaPage.getByRole('button', { name: 'Block', exact: true }).click();
+    await shows(anaPage, 'pest@example.com');
+    await eventually(() => address.inputValue(), (value) => value === '', 'the emptied field');
+    await shows(anaPage, 'Works even if that person has no account yet');
+    const blockedAddresses = () => backend.sql(`select b.email from public.email_blocks b join auth.users u on u.id = b.blocker_id
+      where u.email = 'ana@example.com'`);
+    assert.deepEqual(blockedAddresses(), [['pest@example.com']]);
+
+    // One Unblock per entry.
+    assert.equal(await unblock.count(), 2);
+    await entry('pest@example.com').click();
+    await gone(anaPage, 'pest@example.com');
+    await eventually(() => blockedAddresses(), (rows) => rows.length === 0, 'the blocked addresses');
+    await entry('bea').click();
+    await shows(anaPage, 'Nobody blocked');
+    assert.deepEqual(backend.sql(`select count(*) from public.user_blocks`), [['0']]);
   });
 });

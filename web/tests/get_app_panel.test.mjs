@@ -76,7 +76,7 @@ describe('the phone-app panel', () => {
     assert.equal(read.data, link);
   });
 
-  test('"Copy link" puts the link on the clipboard and reads "Copied"; Escape closes the panel', async () => {
+  test('"Copy link" puts the link on the clipboard and reads "Copied"; Escape or a click beside the card closes the panel', async () => {
     const { page } = opened;
     await page.getByText('Copy link').click();
     await shows(page, 'Copied');
@@ -86,7 +86,8 @@ describe('the phone-app panel', () => {
     await page.getByText('iPhone app').click();
     await shows(page, 'Quorvel for iPhone');
     await shows(page, 'Copy link');
-    await page.keyboard.press('Escape');
+    // The backdrop spans the window, over the sidebar too: its lower-left corner closes the panel.
+    await page.mouse.click(3, desktop.height - 3);
     await hides(page, 'Quorvel for iPhone');
   });
 

@@ -16,6 +16,7 @@ const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
 
 const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
 const field = (page, label) => page.locator(`input[aria-label="${label}"], [aria-label="${label}"] input`).first();
 const button = (page, title) => page.locator(`button:has-text("${title}")`).first();
 
@@ -117,6 +118,10 @@ describe('the onboarding', () => {
 
   test('the profile\'s School row, with the school\'s logo, opens the school sheet, which refuses an address at another domain', async () => {
     const { page } = opened;
+    // The schedule tab asks about notifications first, over the dimmed window.
+    await shows(page, 'Stay on top of your classes');
+    await button(page, 'Not now').click();
+    await gone(page, 'Stay on top of your classes');
     await page.click('nav [role="tab"][data-value="profile"]');
     await shows(page, 'Sign out');
     // The row reads "School", the logo (the initials, as no picture ships for it), the name.
@@ -215,6 +220,9 @@ describe('the onboarding', () => {
       const rows = await stored();
       const read = subjects.filter((subject) => rows.includes(subject));
       assert.ok(read.length >= subjects.length / 2, `${subjects.join(', ')} in ${rows.join(', ')}`);
+      await shows(page, 'Stay on top of your classes');
+      await button(page, 'Not now').click();
+      await gone(page, 'Stay on top of your classes');
       await page.click('nav [role="tab"][data-value="schedule"]');
       await shows(page, read[0]);
     } finally {

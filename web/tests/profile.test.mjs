@@ -1,7 +1,7 @@
 // The profile tab in headless Chromium against the real quorvel and backend: the
 // appearance and colour themes, the reminders behind the permission prompt, the push
-// switches, a new photo through the crop editor, deleting the timetable, signing out
-// and deleting the account.
+// switches, a new photo through the crop editor and on a friend's device, the rows of the
+// settings groups, deleting the timetable, signing out and deleting the account.
 import assert from 'node:assert/strict';
 import { readFileSync, existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -102,15 +102,19 @@ describe('the profile tab', () => {
   let backend;
   let device;
   let other;
+  let friend;
   let opened;
+  let friendOpened;
   before(async () => {
     backend = await startBackend();
     device = await startDevice(backend, { signedInAs: 'ada@example.com', now, yearOfData: true });
   });
   after(async () => {
     await opened?.browser.stop();
+    await friendOpened?.browser.stop();
     await device?.dispose();
     await other?.dispose();
+    await friend?.dispose();
     await backend?.stop();
   });
 
@@ -150,6 +154,33 @@ describe('the profile tab', () => {
     await opened.page.click('[aria-label="Standard"]');
     await eventually(() => accentOfEdit(opened.page), (colour) => colour === 'rgb(93, 179, 138)', 'the stored accent again');
     await eventually(() => sharedSuite(device.home)['quorvel.colorTheme.v1'], (value) => value === 'standard', 'the stored colour theme');
+  });
+
+  test('the settings rows spread their controls along the row', async () => {
+    const { page } = opened;
+    // A switch keeps to the trailing edge of its row, its title to the leading one.
+    for (const title of ['Class reminders', 'Event reminders', 'Friend requests']) {
+      const row = await page.locator('label.tg', { hasText: title }).boundingBox();
+      const control = await switchTitled(page, title).boundingBox();
+      const text = await page.locator('label.tg', { hasText: title }).locator('.tg-label').boundingBox();
+      assert.ok(row.x + row.width - (control.x + control.width) <= 20, `the "${title}" switch at the row's end`);
+      assert.ok(text.x - row.x <= 20, `the "${title}" title at the row's start`);
+    }
+    // The five swatches and the colour well spread across the whole row, evenly.
+    const boxes = await page.locator('[aria-label="Coral"]').evaluate((coral) => {
+      const row = coral.parentElement.getBoundingClientRect();
+      const labels = ['Coral', 'Sky', 'Sage', 'Amber', 'Rose'];
+      const swatches = labels.map((label) => document.querySelector(`[aria-label="${label}"]`).getBoundingClientRect());
+      const well = coral.parentElement.lastElementChild.getBoundingClientRect();
+      return { row: { x: row.x, right: row.right, width: row.width }, swatches: swatches.map((box) => ({ x: box.x, right: box.right })),
+        well: { x: well.x, right: well.right } };
+    });
+    assert.ok(boxes.row.width > 400, `the swatch row is ${boxes.row.width} wide`);
+    assert.ok(Math.abs(boxes.swatches[0].x - boxes.row.x) < 1, 'Coral at the start');
+    assert.ok(Math.abs(boxes.well.right - boxes.row.right) < 1, 'the colour well at the end');
+    const starts = [...boxes.swatches.map((box) => box.x), boxes.well.x];
+    const gaps = starts.slice(1).map((x, index) => x - starts[index]);
+    assert.ok(gaps.every((gap) => Math.abs(gap - gaps[0]) < 2 && gap > 60), `uneven or tight swatches: ${gaps}`);
   });
 
   test('turning reminders on asks for the permission first, then plans the reminders', async () => {
@@ -219,6 +250,23 @@ describe('the profile tab', () => {
     await openProfile(page);
     // A view's identity reaches the page as a step of its element's data-id.
     await page.waitForSelector('[data-id*="#profile-avatar"] img');
+  });
+
+  test("the new photo shows on a friend's device", async () => {
+    friend = await startDevice(backend, { signedInAs: 'cyd@example.com', now });
+    backend.sql(`insert into public.friendships (requester_id, addressee_id, status)
+      select a.id, c.id, 'accepted' from auth.users a, auth.users c where a.email = 'ada@example.com' and c.email = 'cyd@example.com'`);
+    friendOpened = await openDevice(friend, desktop);
+    const { page } = friendOpened;
+    await page.click('nav [role="tab"][data-value="friends"]');
+    const row = page.getByRole('button', { name: /^Ada Lovelace/ }).first();
+    await row.waitFor({ timeout: 30000 });
+    // The friend's row draws the photo the service keeps, not the initials.
+    const picture = row.locator('img');
+    await picture.waitFor({ timeout: 30000 });
+    await page.waitForFunction((image) => image.complete && image.naturalWidth > 0, await picture.elementHandle());
+    await friendOpened.browser.stop();
+    friendOpened = null;
   });
 
   test('deleting the schedule empties the timetable here and in the account', async () => {

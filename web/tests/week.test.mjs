@@ -44,7 +44,8 @@ async function hourScale(page, hour) {
 }
 
 // The day bar's segment of `weekday` ("Mon").
-const dayColumn = (page, weekday) => boxOf(page, `.tab-page [role="radiogroup"] >> text="${weekday}"`);
+// A weekday's segment of the day bar, whose name is short or whole as the bar's width allows.
+const dayColumn = (page, weekday) => boxOf(page, `.tab-page [role="radiogroup"] >> text=/^${weekday}([a-z]*day)?$/`);
 
 async function setTime(page, field, time) {
   const [hour, minute] = time.split(':');

@@ -181,6 +181,33 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AppGroupImageByEscapedName", [] { return AppGroupImage("friend 7+1.jpg"); }, R"(src="app-group/friend%207%2B1.jpg")"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A stack grows to what it is offered, as on the platform, when something in it does: a row
+// with a spacer, a view framed to any width, a grid, a button with such a label; up and down,
+// a z-stack's layers. The stacks carry their gap as a tag, and the expected markup names the
+// classes the stack ends up with.
+INSTANTIATE_TEST_SUITE_P(
+    Growing, HtmlRendererCases,
+    ::testing::Values(
+        Case{"AColumnHoldingASpreadRowGrowsAcross",
+             [] { return VStack(3, HorizontalAlignment::leading, {Text("Accent"), HStack({Text("a"), Spacer(), Text("b")})}); },
+             R"(<div class="fw v" style="gap:3px;align-items:flex-start;">)"},
+        Case{"AFixedWidthStopsTheGrowth",
+             [] { return VStack(3, HorizontalAlignment::leading, {HStack({Text("a"), Spacer()}).frame({.width = 100})}); },
+             R"(<div class="v" style="gap:3px;align-items:flex-start;">)"},
+        Case{"AColumnOfRowButtonsGrows",
+             [] { return VStack(4, HorizontalAlignment::center, {Button(Text("Row").frame({.maxWidth = infinity}), [] {})}); },
+             R"(<div class="fw v" style="gap:4px;">)"},
+        Case{"AColumnAroundAGridGrows", [] { return VStack(5, HorizontalAlignment::center, {LazyVGrid({GridColumn{GridColumn::Kind::adaptive, 156}}, {Text("a")})}); },
+             R"(<div class="fw v" style="gap:5px;">)"},
+        Case{"AColumnOfTextKeepsToItsContent", [] { return VStack(6, HorizontalAlignment::center, {Text("a"), Text("b")}); }, R"(<div class="v" style="gap:6px;">)"},
+        Case{"AColumnWithASpacerDoesNotGrowAcross", [] { return VStack(7, HorizontalAlignment::center, {Spacer(), Text("a")}); }, R"(<div class="v" style="gap:7px;">)"},
+        Case{"AZStackOverAGreedyLayerGrowsBothWays",
+             [] { return ZStack(Alignment::top(), {Rectangle().fill(Color::black()), Text("a")}); },
+             R"(<div class="fw fh z" style="justify-items:center;align-items:flex-start;">)"},
+        Case{"AFrameUpToAWidthIsMarkedAsSuch", [] { return VStack(8, HorizontalAlignment::center, {Text("a")}).frame({.maxWidth = 420}); },
+             R"(<div class="b fw fwm" style="max-width:420px;)"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 TEST(HtmlRendererTest, GlassNeedsTheNewerSystemVersionAndFallsBackToAMaterial) {
   auto make = [] { return Text("chip").glassEffect(); };
   Environment newer;

@@ -25,20 +25,43 @@ std::string gridColumns(const GridPayload& grid) {
   return columns;
 }
 
+bool isStack(NodeKind kind) {
+  return kind == NodeKind::vstack || kind == NodeKind::lazyVStack || kind == NodeKind::hstack || kind == NodeKind::zstack;
+}
+
 // Whether the view takes all the width (height) it is offered: a modifier's box around such a
-// view (its padding, say) does too, as it does on the platform.
+// view (its padding, say) does too, as it does on the platform. So does a stack with such a
+// child, or a row with a spacer, across: a column holding a row of spread swatches is as wide
+// as its parent lets it be.
 bool grows(const ResolvedNode& resolved, Axis axis) {
   const Style& style = resolved.node->style;
+  const NodeKind kind = resolved.node->kind;
   const bool horizontal = axis == Axis::horizontal;
   if (horizontal ? style.width : style.height) return false;
-  if ((horizontal ? style.maxWidth : style.maxHeight) || resolved.node->kind == NodeKind::shape) return true;
-  return resolved.node->kind == NodeKind::box && resolved.children.size() == 1 && grows(resolved.children.front(), axis);
+  if ((horizontal ? style.maxWidth : style.maxHeight) || kind == NodeKind::shape) return true;
+  // A grid's columns share the width it is offered.
+  if (horizontal && kind == NodeKind::grid) return true;
+  // A component or group lays its views out in its parent, so it grows as they do; a button
+  // is as wide as its label.
+  const bool transparent = kind == NodeKind::component || kind == NodeKind::group;
+  const bool labelled = kind == NodeKind::button || kind == NodeKind::link;
+  if (kind == NodeKind::box || labelled || (transparent && resolved.children.size() == 1))
+    return resolved.children.size() == 1 && grows(resolved.children.front(), axis);
+  // Up and down only a z-stack's layers pass it on: a screen's background that fills the window
+  // fills it through the layers around it.
+  const bool passesOn = transparent || (horizontal ? isStack(kind) : kind == NodeKind::zstack);
+  if (!passesOn) return false;
+  for (const ResolvedNode& child : resolved.children)
+    if ((kind == NodeKind::hstack && child.node->kind == NodeKind::spacer) || grows(child, axis)) return true;
+  return false;
 }
 
 void open(NodeRendering& rendering) {
   const Node& node = rendering.node;
   Element& element = rendering.element;
   const auto* stack = node.payloadAs<StackPayload>();
+  if (isStack(node.kind) && !node.style.maxWidth && grows(rendering.resolved, Axis::horizontal)) element.addClass("fw");
+  if (node.kind == NodeKind::zstack && !node.style.maxHeight && grows(rendering.resolved, Axis::vertical)) element.addClass("fh");
   switch (node.kind) {
     case NodeKind::vstack:
     case NodeKind::lazyVStack:

@@ -30,7 +30,10 @@ void applyFrame(Element& element, const Style& style, bool flexContainerColumn) 
   if (style.minHeight) element.css("min-height:" + cssPixels(*style.minHeight) + ";");
   if (style.maxWidth) {
     element.addClass("fw");
-    if (std::isfinite(*style.maxWidth)) element.css("max-width:" + cssPixels(*style.maxWidth) + ";");
+    if (std::isfinite(*style.maxWidth)) {
+      element.addClass("fwm");
+      element.css("max-width:" + cssPixels(*style.maxWidth) + ";");
+    }
   }
   if (style.maxHeight) {
     element.addClass("fh");
