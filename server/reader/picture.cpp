@@ -127,25 +127,42 @@ cv::Mat paperBrightness(const cv::Mat& small, int reach) {
   return paper;
 }
 
-// Boxes of the small page that are a dark ground rather than ink: wide, filled, and
-// much darker than the paper around them. Strokes of letters, even bold ones, are
-// too narrow or too sparse to count.
-std::vector<cv::Rect> darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
+// The parts of the small page that are a dark ground rather than ink, with the light
+// letters on them: wide, filled, and much darker than the paper around them. A dark
+// header row and a dark first column meet in one ground; strokes of letters, even
+// bold ones, are too narrow or too sparse to count.
+cv::Mat darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
   cv::Mat scaled;
   small.convertTo(scaled, CV_32F);
   cv::Mat paperShades;
   paper.convertTo(paperShades, CV_32F);
   cv::Mat dark = scaled < paperShades * 0.55;
   cv::morphologyEx(dark, dark, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  int longest = std::max(small.cols, small.rows);
+  // Runs of dark longer than any word: the margins of a ground around its letters.
+  cv::Mat runs, across, down;
+  cv::morphologyEx(dark, across, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {longest / 12, 1}));
+  cv::morphologyEx(dark, down, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {1, longest / 12}));
+  cv::bitwise_or(across, down, runs);
   cv::Mat labels, stats, centroids;
   int count = cv::connectedComponentsWithStats(dark, labels, stats, centroids, 8, CV_32S);
-  int longest = std::max(small.cols, small.rows);
-  std::vector<cv::Rect> grounds;
+  cv::Mat grounds = cv::Mat::zeros(small.size(), CV_8U);
+  cv::Mat letters = cv::getStructuringElement(cv::MORPH_RECT, {9, 9});
   for (int label = 1; label < count; ++label) {
     cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
                  stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
     double area = stats.at<int>(label, cv::CC_STAT_AREA);
-    if (box.width >= longest / 12 && box.height >= 6 && area >= 0.6 * box.area()) grounds.push_back(box);
+    if (std::max(box.width, box.height) < longest / 12 || std::min(box.width, box.height) < 6) continue;
+    cv::Mat mask = labels(box) == label;
+    bool filled = area >= 0.6 * box.area();
+    if (!filled && cv::countNonZero(runs(box) & mask) < 0.5 * area) continue;
+    if (filled) {
+      grounds(box).setTo(255);
+      continue;
+    }
+    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, letters);
+    cv::Mat target = grounds(box);
+    cv::bitwise_or(target, mask, target);
   }
   return grounds;
 }
@@ -218,12 +235,10 @@ cv::Mat readingShades(const cv::Mat& gray) {
   // Wider than the thickest strokes of a title, narrower than a header row is long.
   int reach = std::max(5, std::max(small.cols, small.rows) / 24) | 1;
   cv::Mat turned = gray.clone();
-  for (cv::Rect box : darkGrounds(small, paperBrightness(small, reach))) {
-    cv::Rect full = cv::Rect(box.x * shrink, box.y * shrink, box.width * shrink, box.height * shrink) &
-                    cv::Rect(0, 0, gray.cols, gray.rows);
-    cv::Mat region = turned(full);
-    cv::bitwise_not(region, region);
-  }
+  cv::Mat grounds;
+  cv::resize(darkGrounds(small, paperBrightness(small, reach)), grounds, gray.size(), 0, 0, cv::INTER_NEAREST);
+  cv::Mat inverted = 255 - gray;
+  inverted.copyTo(turned, grounds);
   cv::resize(turned, small, small.size(), 0, 0, cv::INTER_AREA);
   cv::Mat paper;
   cv::resize(paperBrightness(small, reach), paper, gray.size(), 0, 0, cv::INTER_LINEAR);

@@ -38,14 +38,18 @@ struct Page {
 };
 
 // Turns the page upright when it was photographed a quarter or half turn round:
-// the rows of text tell a quarter turn, the engine's orientation which way up.
+// the rows of text tell a quarter turn, the engine's orientation which way up. The
+// engine also mends a quarter turn the rows got wrong, as a desk's edge or a wide
+// margin can outweigh a few lines of text.
 void setUpright(Page& page) {
   if (liesSideways(page.gray)) {
     cv::rotate(page.color, page.color, cv::ROTATE_90_CLOCKWISE);
     cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
   }
-  if (uprightTurn(255 - inkOf(readingShades(page.gray))) != 180) return;
-  cv::rotate(page.color, page.color, cv::ROTATE_180);
+  int turn = uprightTurn(255 - inkOf(readingShades(page.gray)));
+  if (turn == 0) return;
+  cv::rotate(page.color, page.color,
+             turn == 90 ? cv::ROTATE_90_COUNTERCLOCKWISE : turn == 180 ? cv::ROTATE_180 : cv::ROTATE_90_CLOCKWISE);
   cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
 }
 

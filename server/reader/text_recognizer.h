@@ -23,9 +23,9 @@ enum class PageLayout {
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
                                  std::chrono::steady_clock::time_point deadline);
 
-// The quarter turn (0, 90, 180 or 270 degrees clockwise) that sets the text of `ink`
-// (8-bit, ink dark on white) upright, from the engine's orientation detection; 0 when
-// it finds too little text to tell.
+// The quarter turn (0, 90, 180 or 270 degrees clockwise) the text of `ink` (8-bit,
+// ink dark on white) lies turned by, so that turning it back as far sets it upright,
+// from the engine's orientation detection; 0 when it finds too little text to tell.
 int uprightTurn(const cv::Mat& ink);
 
 }  // namespace quorvel::server::reader
