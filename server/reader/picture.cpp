@@ -153,7 +153,16 @@ cv::Mat darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
                  stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
     double area = stats.at<int>(label, cv::CC_STAT_AREA);
     if (std::max(box.width, box.height) < longest / 12 || std::min(box.width, box.height) < 6) continue;
-    cv::Mat mask = labels(box) == label;
+    // Inside a ground wider than the paper's reach the paper itself looks dark: the
+    // holes it leaves in the ground are filled.
+    cv::Mat mask(box.height + 2, box.width + 2, CV_8U, cv::Scalar(0));
+    cv::Mat inner = mask(cv::Rect(1, 1, box.width, box.height));
+    inner.setTo(255, labels(box) == label);
+    cv::Mat outside = mask.clone();
+    cv::floodFill(outside, cv::Point(0, 0), cv::Scalar(128));
+    mask = inner.clone();
+    mask.setTo(255, outside(cv::Rect(1, 1, box.width, box.height)) == 0);
+    area = cv::countNonZero(mask);
     bool filled = area >= 0.6 * box.area();
     if (!filled && cv::countNonZero(runs(box) & mask) < 0.5 * area) continue;
     if (filled) {
@@ -235,13 +244,18 @@ cv::Mat readingShades(const cv::Mat& gray) {
   // Wider than the thickest strokes of a title, narrower than a header row is long.
   int reach = std::max(5, std::max(small.cols, small.rows) / 24) | 1;
   cv::Mat turned = gray.clone();
+  cv::Mat smallGrounds = darkGrounds(small, paperBrightness(small, reach));
   cv::Mat grounds;
-  cv::resize(darkGrounds(small, paperBrightness(small, reach)), grounds, gray.size(), 0, 0, cv::INTER_NEAREST);
+  cv::resize(smallGrounds, grounds, gray.size(), 0, 0, cv::INTER_NEAREST);
   cv::Mat inverted = 255 - gray;
   inverted.copyTo(turned, grounds);
   cv::resize(turned, small, small.size(), 0, 0, cv::INTER_AREA);
+  // A ground turned over is rarely as light as the paper: it is measured on its own,
+  // in a window just wider than its letters, or its letters would sit on gray.
+  cv::Mat smallPaper = paperBrightness(small, reach);
+  paperBrightness(small, 7).copyTo(smallPaper, smallGrounds);
   cv::Mat paper;
-  cv::resize(paperBrightness(small, reach), paper, gray.size(), 0, 0, cv::INTER_LINEAR);
+  cv::resize(smallPaper, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
   cv::Mat shades;
   cv::divide(turned, paper, shades, 255.0);
   return shades;

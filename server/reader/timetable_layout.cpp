@@ -27,9 +27,10 @@ std::string trimmed(std::string text) {
 }
 
 // A dot, bullet or dash between spaces joins a class's fields in one run, "CM · Amphi
-// A", as the engine reads the dot: a comma for what follows.
+// A", as the engine reads the dot, and a photo turns commas into full stops: a comma
+// for what follows.
 std::string withRunSeparatorsAsCommas(std::string text) {
-  for (std::string_view separator : {" \u00b7 ", " \u2022 ", " - ", " \u2013 ", " \u2014 ", " . ", " + ", " * ", " « ", " » "}) {
+  for (std::string_view separator : {" \u00b7 ", " \u2022 ", " - ", " \u2013 ", " \u2014 ", " . ", " + ", " * ", " « ", " » ", ". "}) {
     for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at)) {
       text.replace(at, separator.size(), ", ");
     }
@@ -480,10 +481,11 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
 namespace {
 
 // A type and a room read as one run with their dot lost, "CM Amphi A" or "Raum 2.14
-// Übung": the two, in their order; the part alone otherwise.
+// Übung": the two, in their order; the part alone otherwise. Split from the right, as
+// "Lab 4 Lab" is a room and a type.
 std::vector<std::string> typeAndRoomApart(const std::string& part) {
-  if (isClassType(part) || looksLikeRoom(part)) return {part};
-  for (std::size_t space = part.find(' '); space != std::string::npos; space = part.find(' ', space + 1)) {
+  if (isClassType(part)) return {part};
+  for (std::size_t space = part.rfind(' '); space != std::string::npos && space > 0; space = part.rfind(' ', space - 1)) {
     std::string first = part.substr(0, space), second = part.substr(space + 1);
     if ((isClassType(first) && looksLikeRoom(second)) || (looksLikeRoom(first) && isClassType(second))) {
       return {first, second};
