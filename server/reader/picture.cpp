@@ -154,14 +154,21 @@ cv::Mat darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
     double area = stats.at<int>(label, cv::CC_STAT_AREA);
     if (std::max(box.width, box.height) < longest / 12 || std::min(box.width, box.height) < 6) continue;
     // Inside a ground wider than the paper's reach the paper itself looks dark: the
-    // holes it leaves in the ground are filled.
-    cv::Mat mask(box.height + 2, box.width + 2, CV_8U, cv::Scalar(0));
-    cv::Mat inner = mask(cv::Rect(1, 1, box.width, box.height));
-    inner.setTo(255, labels(box) == label);
-    cv::Mat outside = mask.clone();
-    cv::floodFill(outside, cv::Point(0, 0), cv::Scalar(128));
-    mask = inner.clone();
-    mask.setTo(255, outside(cv::Rect(1, 1, box.width, box.height)) == 0);
+    // holes it leaves in the ground are filled. A hole larger than the ground around
+    // it is paper, as the page lying on a dark desk.
+    // A ground that is not one filled block lies inside the page: dark reaching the
+    // picture's edge is the desk the page was photographed on.
+    bool onEdge = box.x == 0 || box.y == 0 || box.br().x == small.cols || box.br().y == small.rows;
+    if (onEdge && area < 0.6 * box.area()) continue;
+    cv::Mat mask = labels(box) == label;
+    cv::Mat holeLabels, holeStats, holeCentroids;
+    int holes = cv::connectedComponentsWithStats(mask == 0, holeLabels, holeStats, holeCentroids, 4, CV_32S);
+    for (int hole = 1; hole < holes; ++hole) {
+      int left = holeStats.at<int>(hole, cv::CC_STAT_LEFT), top = holeStats.at<int>(hole, cv::CC_STAT_TOP);
+      bool enclosed = left > 0 && top > 0 && left + holeStats.at<int>(hole, cv::CC_STAT_WIDTH) < box.width &&
+                      top + holeStats.at<int>(hole, cv::CC_STAT_HEIGHT) < box.height;
+      if (enclosed && holeStats.at<int>(hole, cv::CC_STAT_AREA) < area) mask.setTo(255, holeLabels == hole);
+    }
     area = cv::countNonZero(mask);
     bool filled = area >= 0.6 * box.area();
     if (!filled && cv::countNonZero(runs(box) & mask) < 0.5 * area) continue;
