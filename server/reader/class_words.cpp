@@ -22,7 +22,7 @@ constexpr std::string_view examWords[] = {
     "rattrapage"};
 
 constexpr std::string_view roomWords[] = {
-    "room", "rm", "raum", "salle", "sala", "aula", "hall", "hs", "horsaal", "amphi", "amphitheatre",
+    "room", "rm", "raum", "salle", "sala", "aula", "hall", "hs", "horsaal", "amphi", "amphitheatre", "anfiteatro", "labor",
     "building", "gebaude", "bldg", "auditorium", "edificio", "lab", "online"};
 
 bool startsWithWord(const std::string& text, std::string_view word) {

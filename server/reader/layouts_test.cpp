@@ -80,6 +80,51 @@ TEST(TimetableLayout, AMisreadWeekdayKeepsItsColumn) {
   EXPECT_EQ(reading.classes[1].day, 2);
 }
 
+TEST(TimetableLayout, PhoneAppCardsWithTheTimeAboveTheSubject) {
+  std::vector<Word> words;
+  append(words, wordsAt("Martes", 10, 10));
+  append(words, wordsAt("09:00 – 11:00", 20, 50));
+  append(words, wordsAt("Química", 20, 80));
+  append(words, wordsAt("Aula B2 · Seminario", 20, 110));
+  // The photo lost the dash between the times and the dot between room and type.
+  append(words, wordsAt("12:00 13:00", 20, 160));
+  append(words, wordsAt("Geografía", 20, 190));
+  append(words, wordsAt("Sala 4 Laboratorio", 20, 220));
+  append(words, wordsAt("Viernes", 10, 270));
+  append(words, wordsAt("13:00 - 15:00", 20, 310));
+  append(words, wordsAt("Álgebra", 20, 340));
+  append(words, wordsAt("Aula 12 + Teoría", 20, 370));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 3u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Química", "Aula B2", "Seminario", 1, "09:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Geografía", "Sala 4", "Laboratorio", 1, "12:00", "13:00", false, {}}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Álgebra", "Aula 12", "Teoría", 4, "13:00", "15:00", false, {}}));
+}
+
+TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
+  // Hours of 120 px from x = 200, their labels centred; days in rows of 100 px from y = 60.
+  std::vector<Word> words;
+  for (int hour = 8; hour < 13; ++hour) append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 230 + (hour - 8) * 120, 20));
+  append(words, wordsAt("Montag", 10, 60));
+  append(words, wordsAt("Dienstag", 10, 160));
+  append(words, wordsAt("Mittwoch", 10, 260));
+  // Unruled: Monday 09:00–10:00 from the column its text starts in.
+  append(words, wordsAt("Chemie", 330, 60));
+  append(words, wordsAt("Raum 2.14", 330, 84));
+  // Ruled: Wednesday's cell spans 08:00–10:00 and carries its colour.
+  append(words, wordsAt("Mechanik", 210, 260));
+  append(words, wordsAt("HS 1 · Übung", 210, 284));
+  std::vector<TableCell> cells = {{{200, 250, 240, 100}, "#FFD6A5"}};
+  // Tuesday with its own times in the cell.
+  append(words, wordsAt("Physik", 570, 160));
+  append(words, wordsAt("11:15-12:45", 570, 184));
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 3u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Chemie", "Raum 2.14", "", 0, "09:00", "10:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Physik", "", "", 1, "11:15", "12:45", false, {}}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Mechanik", "HS 1", "Übung", 2, "08:00", "10:00", false, "#FFD6A5"}));
+}
+
 TEST(TimetableLayout, NothingReadableGivesNoClasses) {
   EXPECT_TRUE(readTimetableLayout({}, {}).classes.empty());
   EXPECT_TRUE(readTimetableLayout(wordsAt("Weekly timetable of the second term", 10, 10), {}).classes.empty());
@@ -89,6 +134,9 @@ TEST(ClassText, PartsBecomeSubjectRoomAndType) {
   EXPECT_EQ(splitClassText({"Linear", "Algebra", "Room 4", "Seminar"}), (ClassText{"Linear Algebra", "Room 4", "Seminar"}));
   EXPECT_EQ(splitClassText({"Lecture", "Physics"}), (ClassText{"Physics", "", "Lecture"}));
   EXPECT_EQ(splitClassText({"B12"}), (ClassText{"B12", "", ""}));
+  // A type and a room in one run, in either order.
+  EXPECT_EQ(splitClassText({"Droit", "CM Amphi A"}), (ClassText{"Droit", "Amphi A", "CM"}));
+  EXPECT_EQ(splitClassText({"Analysis", "Raum 2.14 Übung"}), (ClassText{"Analysis", "Raum 2.14", "Übung"}));
 }
 
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {

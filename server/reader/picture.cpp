@@ -127,25 +127,58 @@ cv::Mat paperBrightness(const cv::Mat& small, int reach) {
   return paper;
 }
 
-// Boxes of the small page that are a dark ground rather than ink: wide, filled, and
-// much darker than the paper around them. Strokes of letters, even bold ones, are
-// too narrow or too sparse to count.
-std::vector<cv::Rect> darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
+// The parts of the small page that are a dark ground rather than ink, with the light
+// letters on them: wide, filled, and much darker than the paper around them. A dark
+// header row and a dark first column meet in one ground; strokes of letters, even
+// bold ones, are too narrow or too sparse to count.
+cv::Mat darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
   cv::Mat scaled;
   small.convertTo(scaled, CV_32F);
   cv::Mat paperShades;
   paper.convertTo(paperShades, CV_32F);
   cv::Mat dark = scaled < paperShades * 0.55;
   cv::morphologyEx(dark, dark, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  int longest = std::max(small.cols, small.rows);
+  // Runs of dark longer than any word: the margins of a ground around its letters.
+  cv::Mat runs, across, down;
+  cv::morphologyEx(dark, across, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {longest / 12, 1}));
+  cv::morphologyEx(dark, down, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {1, longest / 12}));
+  cv::bitwise_or(across, down, runs);
   cv::Mat labels, stats, centroids;
   int count = cv::connectedComponentsWithStats(dark, labels, stats, centroids, 8, CV_32S);
-  int longest = std::max(small.cols, small.rows);
-  std::vector<cv::Rect> grounds;
+  cv::Mat grounds = cv::Mat::zeros(small.size(), CV_8U);
+  cv::Mat letters = cv::getStructuringElement(cv::MORPH_RECT, {9, 9});
   for (int label = 1; label < count; ++label) {
     cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
                  stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
     double area = stats.at<int>(label, cv::CC_STAT_AREA);
-    if (box.width >= longest / 12 && box.height >= 6 && area >= 0.6 * box.area()) grounds.push_back(box);
+    if (std::max(box.width, box.height) < longest / 12 || std::min(box.width, box.height) < 6) continue;
+    // Inside a ground wider than the paper's reach the paper itself looks dark: the
+    // holes it leaves in the ground are filled. A hole larger than the ground around
+    // it is paper, as the page lying on a dark desk.
+    // A ground that is not one filled block lies inside the page: dark reaching the
+    // picture's edge is the desk the page was photographed on.
+    bool onEdge = box.x == 0 || box.y == 0 || box.br().x == small.cols || box.br().y == small.rows;
+    if (onEdge && area < 0.6 * box.area()) continue;
+    cv::Mat mask = labels(box) == label;
+    cv::Mat holeLabels, holeStats, holeCentroids;
+    int holes = cv::connectedComponentsWithStats(mask == 0, holeLabels, holeStats, holeCentroids, 4, CV_32S);
+    for (int hole = 1; hole < holes; ++hole) {
+      int left = holeStats.at<int>(hole, cv::CC_STAT_LEFT), top = holeStats.at<int>(hole, cv::CC_STAT_TOP);
+      bool enclosed = left > 0 && top > 0 && left + holeStats.at<int>(hole, cv::CC_STAT_WIDTH) < box.width &&
+                      top + holeStats.at<int>(hole, cv::CC_STAT_HEIGHT) < box.height;
+      if (enclosed && holeStats.at<int>(hole, cv::CC_STAT_AREA) < area) mask.setTo(255, holeLabels == hole);
+    }
+    area = cv::countNonZero(mask);
+    bool filled = area >= 0.6 * box.area();
+    if (!filled && cv::countNonZero(runs(box) & mask) < 0.5 * area) continue;
+    if (filled) {
+      grounds(box).setTo(255);
+      continue;
+    }
+    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, letters);
+    cv::Mat target = grounds(box);
+    cv::bitwise_or(target, mask, target);
   }
   return grounds;
 }
@@ -218,15 +251,18 @@ cv::Mat readingShades(const cv::Mat& gray) {
   // Wider than the thickest strokes of a title, narrower than a header row is long.
   int reach = std::max(5, std::max(small.cols, small.rows) / 24) | 1;
   cv::Mat turned = gray.clone();
-  for (cv::Rect box : darkGrounds(small, paperBrightness(small, reach))) {
-    cv::Rect full = cv::Rect(box.x * shrink, box.y * shrink, box.width * shrink, box.height * shrink) &
-                    cv::Rect(0, 0, gray.cols, gray.rows);
-    cv::Mat region = turned(full);
-    cv::bitwise_not(region, region);
-  }
+  cv::Mat smallGrounds = darkGrounds(small, paperBrightness(small, reach));
+  cv::Mat grounds;
+  cv::resize(smallGrounds, grounds, gray.size(), 0, 0, cv::INTER_NEAREST);
+  cv::Mat inverted = 255 - gray;
+  inverted.copyTo(turned, grounds);
   cv::resize(turned, small, small.size(), 0, 0, cv::INTER_AREA);
+  // A ground turned over is rarely as light as the paper: it is measured on its own,
+  // in a window just wider than its letters, or its letters would sit on gray.
+  cv::Mat smallPaper = paperBrightness(small, reach);
+  paperBrightness(small, 7).copyTo(smallPaper, smallGrounds);
   cv::Mat paper;
-  cv::resize(paperBrightness(small, reach), paper, gray.size(), 0, 0, cv::INTER_LINEAR);
+  cv::resize(smallPaper, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
   cv::Mat shades;
   cv::divide(turned, paper, shades, 255.0);
   return shades;

@@ -37,19 +37,47 @@ struct Page {
   cv::Mat lines;
 };
 
-// Turns the page upright when it was photographed a quarter or half turn round:
-// the rows of text tell a quarter turn, the engine's orientation which way up.
-void setUpright(Page& page) {
-  if (liesSideways(page.gray)) {
-    cv::rotate(page.color, page.color, cv::ROTATE_90_CLOCKWISE);
-    cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
+// The band of rows, a quarter of the page high, that holds the most ink: enough text
+// to tell which way up it reads, at a quarter of the cost of the page.
+cv::Mat inkiestBand(const cv::Mat& shades) {
+  cv::Mat rows;
+  cv::reduce(inkOf(shades), rows, 1, cv::REDUCE_SUM, CV_64F);
+  int height = std::max(1, shades.rows / 4);
+  double best = -1, sum = 0;
+  int top = 0;
+  for (int y = 0; y < shades.rows; ++y) {
+    sum += rows.at<double>(y);
+    if (y >= height) sum -= rows.at<double>(y - height);
+    if (y + 1 >= height && sum > best) best = sum, top = y + 1 - height;
   }
-  if (uprightTurn(255 - inkOf(readingShades(page.gray))) != 180) return;
-  cv::rotate(page.color, page.color, cv::ROTATE_180);
-  cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
+  return shades(cv::Rect(0, top, shades.cols, std::min(height, shades.rows - top))).clone();
 }
 
-Page preparePage(std::string_view bytes) {
+// Turns the page upright when it was photographed a quarter or half turn round:
+// the rows of text tell a quarter turn, the engine's orientation which way up. The
+// engine also mends a quarter turn the rows got wrong, as a desk's edge or a wide
+// margin can outweigh a few lines of text. When the print is too small for it to
+// tell, the page reads better one way up than the other.
+void setUpright(Page& page, Clock::time_point deadline) {
+  auto turn = [&page](cv::RotateFlags flags) {
+    cv::rotate(page.color, page.color, flags);
+    cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
+  };
+  if (liesSideways(page.gray)) turn(cv::ROTATE_90_CLOCKWISE);
+  cv::Mat shades = readingShades(page.gray);
+  std::optional<int> degrees = uprightTurn(255 - inkOf(shades));
+  if (degrees == 90) turn(cv::ROTATE_90_COUNTERCLOCKWISE);
+  else if (degrees == 180) turn(cv::ROTATE_180);
+  else if (degrees == 270) turn(cv::ROTATE_90_CLOCKWISE);
+  if (degrees) return;
+  double angle = straighteningAngle(page.gray);
+  cv::Mat band = inkiestBand(std::abs(angle) >= 0.2 ? rotated(shades, angle) : shades);
+  cv::Mat halfTurned;
+  cv::rotate(band, halfTurned, cv::ROTATE_180);
+  if (sureLetters(halfTurned, deadline) > sureLetters(band, deadline)) turn(cv::ROTATE_180);
+}
+
+Page preparePage(std::string_view bytes, Clock::time_point deadline) {
   Page page;
   page.color = decodePicture(bytes, workingSide);
   int longest = std::max(page.color.cols, page.color.rows);
@@ -58,7 +86,7 @@ Page preparePage(std::string_view bytes) {
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }
   cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
-  setUpright(page);
+  setUpright(page, deadline);
   double angle = straighteningAngle(page.gray);
   if (std::abs(angle) >= 0.2) {
     page.color = rotated(page.color, angle);
@@ -127,13 +155,13 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 
 TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
-  Page page = preparePage(imageBytes);
+  Page page = preparePage(imageBytes, deadline);
   return readTimetableLayout(readInLanguage(withoutLines(page, Shades::Ink), PageLayout::Sparse, deadline), page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
-  Page page = preparePage(imageBytes);
+  Page page = preparePage(imageBytes, deadline);
   // Posters keep their lines: the strokes of large letters are long enough to pass for them.
   std::optional<ReadEvent> event = readPosterLayout(readInLanguage(page.gray, PageLayout::Blocks, deadline), parseDay(today));
   if (!event) return {};
@@ -151,8 +179,8 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsk
       break;
     }
     try {
-      Page page = preparePage(pageImages[index]);
       Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
+      Page page = preparePage(pageImages[index], deadline);
       pages.push_back(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Blocks, deadline));
       ++reading.pages;
     } catch (const UnreadablePicture& error) {

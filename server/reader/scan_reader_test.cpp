@@ -1,5 +1,6 @@
 // The readers on drawn pictures with known truth, and on bad input.
 #include "server/reader/scan_reader.h"
+#include "server/reader/picture.h"
 #include "server/reader/testing/fixture_pictures.h"
 #include "server/reader/text_recognizer.h"
 
@@ -84,6 +85,25 @@ TEST(ReadTimetable, TextThatIsNotBlackOnWhite) {
     TimetableReading reading = readTimetable(fixture.image);
     EXPECT_GE(testing::scoreTimetable(reading.classes, fixture.truth).share(), 0.9) << fixture.name;
     EXPECT_FALSE(reading.hasColors) << fixture.name;
+  }
+}
+
+// A dark header row that meets a dark first column is one ground: its light labels
+// come out dark on white, and the dark text on the paper stays as it was.
+TEST(ReadingShades, LightLabelsOnAnLShapedDarkGround) {
+  cv::Mat page(1400, 2000, CV_8U, cv::Scalar(255));
+  page(cv::Rect(100, 100, 1800, 60)).setTo(40);
+  page(cv::Rect(100, 100, 220, 1200)).setTo(40);
+  cv::putText(page, "Montag", {130, 300}, cv::FONT_HERSHEY_SIMPLEX, 1.2, cv::Scalar(250), 3);
+  cv::putText(page, "09:00", {600, 145}, cv::FONT_HERSHEY_SIMPLEX, 1.2, cv::Scalar(250), 3);
+  cv::putText(page, "Chemie", {600, 300}, cv::FONT_HERSHEY_SIMPLEX, 1.2, cv::Scalar(20), 3);
+  cv::Mat shades = readingShades(page);
+  auto darkShare = [&](cv::Rect box) { return double(cv::countNonZero(shades(box) < 128)) / box.area(); };
+  for (cv::Rect ground : {cv::Rect(1200, 110, 600, 40), cv::Rect(110, 700, 200, 500)}) {
+    EXPECT_LT(darkShare(ground), 0.02) << ground;
+  }
+  for (cv::Rect text : {cv::Rect(130, 270, 150, 35), cv::Rect(600, 115, 110, 35), cv::Rect(600, 270, 150, 35)}) {
+    EXPECT_GT(darkShare(text), 0.15) << text;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <omp.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -36,7 +37,7 @@ constexpr float orientationConfidence = 2.0f;
 
 }  // namespace
 
-int uprightTurn(const cv::Mat& ink) {
+std::optional<int> uprightTurn(const cv::Mat& ink) {
   omp_set_max_active_levels(0);
   thread_local std::unique_ptr<tesseract::TessBaseAPI> engine;
   if (!engine) {
@@ -55,7 +56,7 @@ int uprightTurn(const cv::Mat& ink) {
   const char* script = nullptr;
   bool found = engine->DetectOrientationScript(&degrees, &confidence, &script, &scriptConfidence);
   engine->Clear();
-  if (!found || confidence < orientationConfidence) return 0;
+  if (!found || confidence < orientationConfidence) return std::nullopt;
   return degrees;
 }
 
@@ -91,6 +92,17 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
   }
   engine.Clear();
   return words;
+}
+
+double sureLetters(const cv::Mat& ink, std::chrono::steady_clock::time_point deadline) {
+  double letters = 0;
+  for (const Word& word : recognizeWords(ink, PageLayout::Sparse, "eng", deadline)) {
+    if (word.confidence < unsureConfidence) continue;
+    int alphanumeric = 0;
+    for (unsigned char c : word.text) alphanumeric += std::isalnum(c) || c >= 0x80;
+    if (alphanumeric >= 2) letters += alphanumeric * word.confidence / 100;
+  }
+  return letters;
 }
 
 }  // namespace quorvel::server::reader

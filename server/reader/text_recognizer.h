@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,15 @@ enum class PageLayout {
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
                                  std::chrono::steady_clock::time_point deadline);
 
-// The quarter turn (0, 90, 180 or 270 degrees clockwise) that sets the text of `ink`
-// (8-bit, ink dark on white) upright, from the engine's orientation detection; 0 when
-// it finds too little text to tell.
-int uprightTurn(const cv::Mat& ink);
+// The quarter turn (0, 90, 180 or 270 degrees clockwise) the text of `ink` (8-bit,
+// ink dark on white) lies turned by, so that turning it back as far sets it upright,
+// from the engine's orientation detection; none when it finds too little text to tell,
+// as with the small print of a photographed table.
+std::optional<int> uprightTurn(const cv::Mat& ink);
+
+// How much of `ink` (8-bit, ink dark on white) reads as sure English-like words: the
+// letters of the words read with confidence, weighted by it. Text upside down reads
+// as a few unsure scraps. Throws ReadingTimedOut at `deadline`.
+double sureLetters(const cv::Mat& ink, std::chrono::steady_clock::time_point deadline);
 
 }  // namespace quorvel::server::reader

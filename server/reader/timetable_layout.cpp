@@ -26,7 +26,20 @@ std::string trimmed(std::string text) {
   return text.substr(first, last - first);
 }
 
-std::vector<std::string> splitAtCommas(const std::string& text) {
+// A dot, bullet or dash between spaces joins a class's fields in one run, "CM · Amphi
+// A", as the engine reads the dot, and a photo turns commas into full stops: a comma
+// for what follows.
+std::string withRunSeparatorsAsCommas(std::string text) {
+  for (std::string_view separator : {" \u00b7 ", " \u2022 ", " - ", " \u2013 ", " \u2014 ", " . ", " + ", " * ", " « ", " » ", ". "}) {
+    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at)) {
+      text.replace(at, separator.size(), ", ");
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> splitAtCommas(const std::string& run) {
+  std::string text = withRunSeparatorsAsCommas(run);
   std::vector<std::string> parts;
   std::size_t at = 0;
   while (at <= text.size()) {
@@ -282,31 +295,182 @@ std::vector<ReadClass> readGrid(const std::vector<Word>& words, const std::vecto
 }
 
 // "Mon 09:00–10:30 Mathematics, Room 101, Lecture"; a line with only a weekday name
-// sets the day of the lines under it.
+// sets the day of the lines under it. A line with only a time range starts a card of
+// a phone app: the subject, room and type follow on the lines under it.
 std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
   std::vector<ReadClass> classes;
   std::optional<int> currentDay;
+  struct Pending {
+    ReadClass item;
+    std::vector<std::string> parts;
+  };
+  std::optional<Pending> card;
+  auto finishCard = [&] {
+    if (!card) return;
+    ClassText fields = splitClassText(card->parts);
+    if (!fields.subject.empty()) {
+      card->item.subject = fields.subject, card->item.room = fields.room, card->item.type = fields.type;
+      classes.push_back(card->item);
+    }
+    card.reset();
+  };
   for (const TextLine& line : lines) {
     std::optional<int> day = weekdayFromWord(line.words.front().text);
     std::string text = line.text();
     std::vector<FoundTime> times = findTimes(text);
+    if (times.size() == 2 && !times[0].end && !times[1].end && splitAtCommas(withoutTimes(text, times)).empty()) {
+      // A card's range whose dash the photo lost: "12:00 13:00".
+      times = {{times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
+    }
     if (times.empty() || !times.front().end) {
-      if (day && (line.words.size() == 1 || isFullWeekdayName(line.words.front().text))) currentDay = day;
+      if (day && (line.words.size() == 1 || isFullWeekdayName(line.words.front().text))) {
+        finishCard();
+        currentDay = day;
+      } else if (card) {
+        for (std::string& part : splitAtCommas(text)) card->parts.push_back(part);
+        card->item.flagged = card->item.flagged || line.confidence() < unsureConfidence;
+      }
       continue;
     }
+    finishCard();
     std::string rest = withoutTimes(text, {times.front()});
     if (day) rest = rest.substr(std::min(rest.size(), line.words.front().text.size()));
-    ClassText fields = splitClassText(splitAtCommas(rest));
-    if (fields.subject.empty()) continue;
     ReadClass item;
     item.day = day.value_or(currentDay.value_or(0));
     item.flagged = (!day && !currentDay) || line.confidence() < unsureConfidence;
-    item.subject = fields.subject;
-    item.room = fields.room;
-    item.type = fields.type;
     item.start = formatClockTime(times.front().start);
     item.end = formatClockTime(*times.front().end);
     if (day) currentDay = day;
+    std::vector<std::string> parts = splitAtCommas(rest);
+    if (parts.empty()) {
+      card = Pending{item, {}};
+      continue;
+    }
+    ClassText fields = splitClassText(parts);
+    if (fields.subject.empty()) continue;
+    item.subject = fields.subject;
+    item.room = fields.room;
+    item.type = fields.type;
+    classes.push_back(item);
+  }
+  finishCard();
+  return classes;
+}
+
+// The times a line holds, each with the words it was read from.
+std::vector<std::pair<FoundTime, Box>> timesWithPlaces(const TextLine& line) {
+  std::vector<std::pair<FoundTime, Box>> placed;
+  std::string text = line.text();
+  for (const FoundTime& time : findTimes(text)) {
+    std::optional<Box> box;
+    std::size_t at = 0;
+    for (const Word& word : line.words) {
+      if (at < time.position + time.length && time.position < at + word.text.size()) {
+        box = box ? box->united(word.box) : word.box;
+      }
+      at += word.text.size() + 1;
+    }
+    if (box) placed.push_back({time, *box});
+  }
+  return placed;
+}
+
+// Days down the side and times across the top: a line of at least three single times
+// over lines that start with weekday names, one under another. A class spans the
+// hours of the columns its cell covers; without ruling, those its text covers.
+std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::vector<TextLine>& lines,
+                                    const std::vector<TableCell>& cells) {
+  const TextLine* header = nullptr;
+  std::vector<std::pair<int, int>> marks;  // left edge of a column, its minutes
+  for (const TextLine& line : lines) {
+    std::vector<std::pair<FoundTime, Box>> times = timesWithPlaces(line);
+    if (times.size() < 3 || std::any_of(times.begin(), times.end(), [](auto& time) { return time.first.end; })) continue;
+    header = &line;
+    for (std::size_t index = 0; index < times.size(); ++index) {
+      const Box& box = times[index].second;
+      const TableCell* cell = cellAround(cells, box);
+      int left = cell ? cell->box.x
+                      : index == 0 ? box.centerX() - (times[1].second.centerX() - box.centerX()) / 2
+                                   : (times[index - 1].second.centerX() + box.centerX()) / 2;
+      marks.push_back({left, times[index].first.start});
+    }
+    break;
+  }
+  if (!header) return {};
+  std::vector<std::pair<int, Box>> days;  // weekday, its label
+  for (const TextLine& line : lines) {
+    if (line.box.y <= header->box.bottom() || line.words.front().box.right() > marks.front().first) continue;
+    if (auto day = weekdayFromWord(line.words.front().text)) days.push_back({*day, line.words.front().box});
+  }
+  if (days.size() < 2) return {};
+  int step = marks.size() > 1 ? marks[1].second - marks[0].second : 60;
+  auto columnAtX = [&](int x) {
+    std::size_t found = 0;
+    for (std::size_t index = 0; index < marks.size(); ++index) {
+      if (x >= marks[index].first) found = index;
+    }
+    return found;
+  };
+  auto columnEnd = [&](std::size_t column) {
+    return column + 1 < marks.size() ? marks[column + 1].second : marks[column].second + step;
+  };
+  auto dayAtY = [&](int y) {
+    std::optional<int> found;
+    for (const auto& [day, label] : days) {
+      if (y >= label.y - label.height) found = day;
+    }
+    return found;
+  };
+  // The classes' blocks: their cells, or the words of a day's row that overlap.
+  std::map<const TableCell*, std::vector<Word>> byCell;
+  std::map<int, std::vector<Word>> loose;
+  for (const Word& word : words) {
+    if (word.box.y <= header->box.bottom() || word.box.x < marks.front().first || !dayAtY(word.box.y)) continue;
+    const TableCell* cell = cellAround(cells, word.box);
+    if (cell && cell->box.x >= marks.front().first - 4) byCell[cell].push_back(word);
+    else loose[*dayAtY(word.box.y)].push_back(word);
+  }
+  std::vector<Block> blocks;
+  for (auto& [cell, cellWords] : byCell) blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex});
+  for (auto& [day, rowWords] : loose) {
+    std::sort(rowWords.begin(), rowWords.end(), [](const Word& a, const Word& b) { return a.box.x < b.box.x; });
+    std::vector<std::vector<Word>> groups;
+    int reach = 0;
+    for (const Word& word : rowWords) {
+      if (groups.empty() || word.box.x > reach + word.box.height) groups.emplace_back();
+      groups.back().push_back(word);
+      reach = groups.back().size() == 1 ? word.box.right() : std::max(reach, word.box.right());
+    }
+    for (std::vector<Word>& group : groups) {
+      TextLine all = lineOf(group);
+      blocks.push_back({all.box, groupLines(std::move(group)), std::nullopt});
+    }
+  }
+  std::vector<ReadClass> classes;
+  for (const Block& block : blocks) {
+    std::optional<int> day = dayAtY(block.box.y);
+    if (!day) continue;
+    ReadClass item;
+    item.day = *day;
+    item.colorHex = block.colorHex;
+    std::vector<std::string> parts;
+    std::optional<FoundTime> span;
+    for (const TextLine& line : block.lines) {
+      std::string text = line.text();
+      std::vector<FoundTime> ranges;
+      for (const FoundTime& time : findTimes(text)) {
+        if (time.end) ranges.push_back(time);
+      }
+      if (!span && !ranges.empty()) span = ranges.front();
+      for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
+      item.flagged = item.flagged || line.confidence() < unsureConfidence;
+    }
+    ClassText fields = splitClassText(parts);
+    if (fields.subject.empty()) continue;
+    item.subject = fields.subject, item.room = fields.room, item.type = fields.type;
+    std::size_t first = columnAtX(block.box.x + 2), last = columnAtX(block.box.right() - 2);
+    item.start = formatClockTime(span ? span->start : marks[first].second);
+    item.end = formatClockTime(span ? *span->end : columnEnd(std::max(first, last)));
     classes.push_back(item);
   }
   return classes;
@@ -314,7 +478,29 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
 
 }  // namespace
 
-ClassText splitClassText(const std::vector<std::string>& parts) {
+namespace {
+
+// A type and a room read as one run with their dot lost, "CM Amphi A" or "Raum 2.14
+// Übung": the two, in their order; the part alone otherwise. Split from the right, as
+// "Lab 4 Lab" is a room and a type.
+std::vector<std::string> typeAndRoomApart(const std::string& part) {
+  if (isClassType(part)) return {part};
+  for (std::size_t space = part.rfind(' '); space != std::string::npos && space > 0; space = part.rfind(' ', space - 1)) {
+    std::string first = part.substr(0, space), second = part.substr(space + 1);
+    if ((isClassType(first) && looksLikeRoom(second)) || (looksLikeRoom(first) && isClassType(second))) {
+      return {first, second};
+    }
+  }
+  return {part};
+}
+
+}  // namespace
+
+ClassText splitClassText(const std::vector<std::string>& runs) {
+  std::vector<std::string> parts;
+  for (const std::string& run : runs) {
+    for (std::string& part : typeAndRoomApart(run)) parts.push_back(std::move(part));
+  }
   ClassText fields;
   for (const std::string& part : parts) {
     if (fields.type.empty() && isClassType(part)) {
@@ -338,7 +524,8 @@ TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::
   if (auto header = findHeader(lines)) {
     reading.classes = readGrid(words, cells, lines, header->first, header->second);
   } else {
-    reading.classes = readList(lines);
+    reading.classes = readDaysDown(words, lines, cells);
+    if (reading.classes.empty()) reading.classes = readList(lines);
   }
   std::sort(reading.classes.begin(), reading.classes.end(), [](const ReadClass& a, const ReadClass& b) {
     return std::tie(a.day, a.start, a.subject) < std::tie(b.day, b.start, b.subject);
