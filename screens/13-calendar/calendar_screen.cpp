@@ -210,12 +210,10 @@ View mainContent(const CalendarScreenParts& parts) {
     case CalendarViewKind::day: {
       std::vector<DayEntry> dayList = parts.entries(parts.selectedDay());
       sortDayEntries(dayList);
-      return VStack(0, HorizontalAlignment::center,
-                    {CalendarDayView(parts.selectedDay(), std::move(dayList), parts.filtered(), open, 64, 36)});
+      return CalendarDayView(parts.selectedDay(), std::move(dayList), parts.filtered(), open, 64, 36);
     }
     case CalendarViewKind::list:
-      return VStack(0, HorizontalAlignment::center,
-                    {CalendarListView(parts.shownMonth(), parts.today, entriesOf, parts.filtered(), open)});
+      return CalendarListView(parts.shownMonth(), parts.today, entriesOf, parts.filtered(), open);
     case CalendarViewKind::week:
       return CalendarWeekView(weekDays(parts.position(), parts.today), entriesOf, open,
                               [parts](Date day) { parts.show(day, CalendarViewKind::day); }, 44, 64);
