@@ -169,12 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
                return button;
              },
              R"(<div class="pop-host layers"><button class="btn btn-plain" type="button" data-id="r/b"><span class="t">Filter</span></button><div class="popover" data-id="r/b/pop0")"},
-        Case{"APaddedRowWithAGrowingChildReachesAcross",
-             [] {
-               View row = HStack({Text("a"), Text("b").frame({.maxWidth = infinity})});
-               return VStack({row.frame({.minHeight = 44}).padding(8)});
-             },
-             R"(<div class="v"><div class="b fw" style="padding:8px 8px 8px 8px;"><div class="b fw" style="min-height:44px;)"},
         Case{"MenuKeepsItsItemsInAPopup", [] { return Menu(Image("ellipsis"), {Button("Edit", [] {})}); },
              R"(<div class="menu-pop v" role="menu" hidden>)"},
         Case{"AMenuThatStaysOpen", [] { return Menu(Image("line.3.horizontal.decrease"), {Button("Classes", [] {})}, true); },

@@ -1,6 +1,5 @@
 // Stacks, boxes, grids and measured layouts: flexbox and grid containers.
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/html/node_renderer.h"
@@ -27,23 +26,13 @@ std::string gridColumns(const GridPayload& grid) {
 }
 
 // Whether the view takes all the width (height) it is offered: a modifier's box around such a
-// view (its padding, say) does too, as it does on the platform. So does a stack with a child
-// that takes the width, so that a padded row reaching across the window reaches across it
-// (the page's stacks already stretch such rows of their own).
+// view (its padding, say) does too, as it does on the platform.
 bool grows(const ResolvedNode& resolved, Axis axis) {
   const Style& style = resolved.node->style;
   const bool horizontal = axis == Axis::horizontal;
   if (horizontal ? style.width : style.height) return false;
   if ((horizontal ? style.maxWidth : style.maxHeight) || resolved.node->kind == NodeKind::shape) return true;
-  switch (resolved.node->kind) {
-    case NodeKind::box: return resolved.children.size() == 1 && grows(resolved.children.front(), axis);
-    case NodeKind::hstack:
-    case NodeKind::vstack:
-    case NodeKind::zstack:
-      return horizontal && std::any_of(resolved.children.begin(), resolved.children.end(),
-                                       [](const ResolvedNode& child) { return grows(child, Axis::horizontal); });
-    default: return false;
-  }
+  return resolved.node->kind == NodeKind::box && resolved.children.size() == 1 && grows(resolved.children.front(), axis);
 }
 
 void open(NodeRendering& rendering) {
