@@ -8,6 +8,7 @@
 #include "bench/render_counters.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
@@ -91,8 +92,10 @@ void RenderAndDiffYearView(benchmark::State& state) {
   CalendarBench bench;
   AppModel& model = *bench.model;
   bench.run(state, [&model](ViewContext&) {
+    // As the calendar screen loads them: one snapshot of the plan per render.
+    auto plan = std::make_shared<const PlanSnapshot>(model.schedule.overrides.snapshot());
     return CalendarYearView(
-        2025, [&model](Date day) { return static_cast<int>(dayEntries(model, day, CalendarFilter{}).size()); },
+        2025, [&model, plan](Date day) { return static_cast<int>(dayEntries(model, day, CalendarFilter{}, *plan).size()); },
         [](Date) {}, [](Date) {});
   });
 }
@@ -113,9 +116,10 @@ void RenderAndDiffFullMonth(benchmark::State& state) {
   AppModel& model = *bench.model;
   bench.run(state, [&model](ViewContext&) {
     const Date today = model.clock->dayStart(0);
+    auto plan = std::make_shared<const PlanSnapshot>(model.schedule.overrides.snapshot());
     return CalendarFullMonth(
         *dayFormatter().parse("2025-03-01"), today, today,
-        [&model](Date day) { return dayEntries(model, day, CalendarFilter{}); }, [](Date) {});
+        [&model, plan](Date day) { return dayEntries(model, day, CalendarFilter{}, *plan); }, [](Date) {});
   });
 }
 BENCHMARK(RenderAndDiffFullMonth)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -931,6 +931,12 @@
         for (const popup of open) popup.hidden = true;
         return;
       }
+      // Escape closes an open popover before the sheet under it, as on the platform.
+      const popovers = document.querySelectorAll('.popover[data-id]');
+      if (popovers.length) {
+        for (const popover of popovers) send({ type: 'dismiss', id: popover.getAttribute('data-id') });
+        return;
+      }
       const scrims = layer.querySelectorAll('[data-dismiss]');
       if (scrims.length) send({ type: 'dismiss', id: idOf(scrims[scrims.length - 1]) });
     }

@@ -236,7 +236,10 @@ View CalendarDayView(Date day, std::vector<DayEntry> entries, bool filtered,
     parts.push_back(std::move(scroll));
 
     View root = VStack(0, HorizontalAlignment::center, std::move(parts));
-    root.id(dayKey).transition(Transition::opacity());
+    // As tall as the page, so that the hours scroll under the untimed rows.
+    root.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
+        .id(dayKey)
+        .transition(Transition::opacity());
     return root;
   });
 }

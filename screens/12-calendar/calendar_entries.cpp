@@ -248,8 +248,12 @@ std::vector<Occurrence> calendarOccurrences(const AppModel& model, Date day, con
 }
 
 std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter) {
+  return dayEntries(model, day, filter, model.schedule.overrides.snapshot());
+}
+
+std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter, const PlanSnapshot& plan) {
   DaySources sources{
-      .occurrences = expandOccurrences(day, model.schedule.classes(), model.schedule.overrides.snapshot()),
+      .occurrences = expandOccurrences(day, model.schedule.classes(), plan),
       .exams = model.exams.examsOn(day),
       .meetups = model.meetups.meetupsOnDay(day),
       .external = model.appleCal->events(day),

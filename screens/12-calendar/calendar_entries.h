@@ -17,6 +17,7 @@
 
 #include "model/exam.h"
 #include "model/occurrence.h"
+#include "model/plan_snapshot.h"
 #include "platform/graphics/color.h"
 #include "screens/10-today/today_texts.h"
 #include "services/calendar/apple_calendar_service.h"
@@ -110,5 +111,8 @@ std::optional<std::string> statusText(const Occurrence& occurrence);
 
 // The same from the model's planner, exams, meetups and device calendar.
 std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter);
+// The same with the planner's overrides, events and days off as `plan` holds them: a view that
+// loads many days (a year has 365) takes one snapshot of the plan for all of them.
+std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter, const PlanSnapshot& plan);
 
 }  // namespace quorvel

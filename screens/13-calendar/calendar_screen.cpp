@@ -1,6 +1,7 @@
 #include "screens/13-calendar/calendar_screen.h"
 
 #include <cmath>
+#include <memory>
 
 #include "app/model/app_model_key.h"
 #include "app/model/app_sheet.h"
@@ -99,8 +100,9 @@ View CalendarScreenParts::headerBar() const {
       .fill(LinearGradient{{{pageColor, 0}, {pageColor, 0.78}, {pageColor.opacity(0), 1.0}}})
       .padding(Edges::bottom, -16)
       .allowsHitTesting(false);
+  // The bar reaches across the page or column, so that its three slots get their width.
   bar.environment<HeaderExpansionKey>(headerExpansion)
-      .frame({.minHeight = 44})
+      .frame({.maxWidth = infinity, .minHeight = 44})
       .padding(EdgeInsets{.top = 30, .leading = 20, .bottom = 8, .trailing = 20})
       .background(std::move(backdrop));
   return bar;
@@ -186,7 +188,9 @@ View mainContent(const CalendarScreenParts& parts) {
     return scroller;
   }
   if (parts.hasNothingToShow()) return emptyState(parts);
-  auto entriesOf = [parts](Date day) { return parts.entries(day); };
+  // The views load a day at a time, up to a year of them: one snapshot of the plan serves them all.
+  auto plan = std::make_shared<const PlanSnapshot>(model.schedule.overrides.snapshot());
+  auto entriesOf = [parts, plan](Date day) { return dayEntries(*parts.model, day, parts.filter.get(), *plan); };
   auto open = [parts](const DayEntry& entry) { parts.openEntry(entry); };
   switch (parts.kind.get()) {
     case CalendarViewKind::month: {
@@ -210,19 +214,17 @@ View mainContent(const CalendarScreenParts& parts) {
     case CalendarViewKind::day: {
       std::vector<DayEntry> dayList = parts.entries(parts.selectedDay());
       sortDayEntries(dayList);
-      return VStack(0, HorizontalAlignment::center,
-                    {CalendarDayView(parts.selectedDay(), std::move(dayList), parts.filtered(), open, 64, 36)});
+      return CalendarDayView(parts.selectedDay(), std::move(dayList), parts.filtered(), open, 64, 36);
     }
     case CalendarViewKind::list:
-      return VStack(0, HorizontalAlignment::center,
-                    {CalendarListView(parts.shownMonth(), parts.today, entriesOf, parts.filtered(), open)});
+      return CalendarListView(parts.shownMonth(), parts.today, entriesOf, parts.filtered(), open);
     case CalendarViewKind::week:
       return CalendarWeekView(weekDays(parts.position(), parts.today), entriesOf, open,
                               [parts](Date day) { parts.show(day, CalendarViewKind::day); }, 44, 64);
     case CalendarViewKind::year: {
       const int year = Calendar::current().components(parts.shownMonth()).year;
       return CalendarYearView(
-          year, [parts](Date day) { return static_cast<int>(parts.entries(day).size()); },
+          year, [entriesOf](Date day) { return static_cast<int>(entriesOf(day).size()); },
           [parts](Date day) { parts.show(day, CalendarViewKind::month); },
           [parts](Date day) { parts.show(day, CalendarViewKind::month); });
     }

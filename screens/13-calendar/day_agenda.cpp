@@ -85,7 +85,8 @@ View CalendarScreenParts::monthWithAgenda(double width) const {
   View agendaStack = VStack(0, HorizontalAlignment::center, std::move(agenda));
   agendaStack.padding(EdgeInsets{.top = 22, .bottom = 24}).frame({.width = agendaWidth});
   View scroller = ScrollView(Axis::vertical, {std::move(agendaStack)});
-  scroller.scrollIndicators(false).frame({.width = agendaWidth});
+  // As tall as the page, so that the agenda scrolls on its own beside the grid.
+  scroller.scrollIndicators(false).frame({.width = agendaWidth, .maxHeight = infinity});
   return HStack(0, VerticalAlignment::top, {std::move(column), std::move(scroller)});
 }
 

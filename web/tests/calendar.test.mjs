@@ -1,7 +1,10 @@
 // The calendar tab in headless Chromium against the real quorvel and backend, on a device
 // whose student is signed in with a seeded timetable: moving between months with the
-// header's previous and next, the title back to today, and a swipe; and a day's classes
-// cancelled and restored from the agenda, as the calendar and the Today tab show them.
+// header's previous and next, the title back to today, and a swipe; the header's row; the
+// five views of the seeded month, picked from the header's view menu; the view kind and the
+// filter kept over a reload; a year tile and an entry opened; the wide month's agenda
+// scrolling on its own; and a day's classes cancelled and restored from the agenda, as the
+// calendar, its week view and the Today tab show them.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
@@ -14,6 +17,36 @@ const byLabel = (label) => `[aria-label="${label}"]`;
 // The leaf element of the tab's page whose text is exactly `text`.
 const leaf = (page, text) => page.locator('.tab-page *:not(:has(*))', { hasText: new RegExp(`^${text}$`) }).first();
 const openTab = (page, tab) => page.click(`nav [role="tab"][data-value="${tab}"]`);
+const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+
+// Picks `kind` from the header's view menu with real clicks, which land only if the open menu
+// lies above the page under it.
+async function chooseView(page, current, kind) {
+  await page.click(`${byLabel(`Change view, now ${current}`)} .menu-label`);
+  await page.locator('.menu-pop:not([hidden])').getByRole('button', { name: kind, exact: true }).click();
+  await page.waitForSelector(byLabel(`Change view, now ${kind}`));
+}
+
+// The header's title and controls (new-event buttons among them) as the page lays them out.
+function headerBoxesOf(titleText) {
+  const box = (element) => {
+    const { left, right, top, bottom } = element.getBoundingClientRect();
+    return { left, right, top, bottom };
+  };
+  const titleLeaf = [...document.querySelectorAll('.tab-page .ml *:not(:has(*))')].find((leaf) => leaf.textContent === titleText);
+  const controls = ['[aria-label="Date range"]', '[aria-label="Filter"]', '[aria-label^="Change view"]', '[aria-label^="Previous"]',
+    '[aria-label^="Next"]', '[aria-label="Event from a picture"]', '[aria-label="New event"]']
+    .map((selector) => document.querySelector(`.tab-page .ml ${selector}`)).filter(Boolean);
+  return { title: titleLeaf && box(titleLeaf), controls: controls.map((control) => ({ label: control.getAttribute('aria-label'), ...box(control) })) };
+}
+
+// Whether the title overlaps none of the header's controls and stands on their row.
+function headerIsClear(titleText) {
+  const { title, controls } = headerBoxesOf(titleText);
+  return Boolean(title) && controls.length >= 5 && controls.every((control) =>
+    (title.right <= control.left || control.right <= title.left) && title.top < control.bottom && control.top < title.bottom);
+}
 
 // A drag with the mouse across the page from the middle of `from`, `dx` points sideways.
 async function swipe(page, from, dx, dy = 0) {
@@ -60,7 +93,105 @@ describe('the calendar tab', () => {
     await leaf(page, 'March 2025').waitFor();
   });
 
-  test("cancelling today's classes empties the day in the calendar and on Today, and restoring brings them back", async () => {
+  test('the header keeps its title clear of every control, and its view menu opens each of the five views of the seeded month', async () => {
+    const { page } = opened;
+    // What each view shows of the seeded March: its period title and entries of the seeded timetable.
+    const views = [
+      { kind: 'Full month', title: 'March 2025', shown: byLabel('Wednesday, March 12') },
+      { kind: 'Day', title: 'Monday, March 10', shown: byLabel('Linear Algebra, 10:00–11:30, R101 · Lecture') },
+      { kind: 'List', title: 'March', shown: byLabel('Wednesday, March 12') },
+      { kind: 'Week', title: '10 – Mar 16 2025', shown: byLabel('Philosophy, 13:00–14:30') },
+      { kind: 'Year', title: '2025', shown: byLabel('Wednesday, March 12, 3 things') },
+      { kind: 'Month', title: 'March 2025', shown: byLabel('Wednesday, March 12') },
+    ];
+    let current = 'Month';
+    for (const view of views) {
+      await chooseView(page, current, view.kind);
+      current = view.kind;
+      await leaf(page, view.title).waitFor();
+      await page.locator(view.shown).first().waitFor();
+      if (view.kind === 'Full month') {
+        assert.match(await page.getAttribute(byLabel('Wednesday, March 12'), 'aria-valuetext'), /^Databases, Networks, Philosophy/);
+      }
+      // The title is centred in the room the controls leave: once the page has placed it (with
+      // the pointer off the header, whose labels widen under it), it overlaps none of them.
+      await page.mouse.move(5, 790);
+      const inPage = (call) => `(() => { ${headerBoxesOf}\n${headerIsClear}\nreturn ${call}(${JSON.stringify(view.title)}); })()`;
+      const clear = await page.waitForFunction(inPage('headerIsClear'), null, { timeout: 10000 }).then(() => true, () => false);
+      const boxes = await page.evaluate(inPage('headerBoxesOf'));
+      assert.ok(clear, `${view.kind}: the title and the header's controls overlap: ${JSON.stringify(boxes)}`);
+    }
+  });
+
+  test('the view kind and the filter survive a reload', async () => {
+    const { page } = opened;
+    await chooseView(page, 'Month', 'Week');
+    await leaf(page, '10 – Mar 16 2025').waitFor();
+    await page.click(byLabel('Filter'));
+    const exams = page.locator('label.tg', { hasText: 'Exams' });
+    await exams.click();
+    await page.waitForFunction(() => [...document.querySelectorAll('label.tg')]
+      .some((row) => row.textContent.includes('Exams') && !row.querySelector('input').checked));
+    await shows(page, 'Show everything');
+    await page.keyboard.press('Escape');
+    await page.locator('.popover').waitFor({ state: 'detached' });
+
+    await page.reload();
+    await page.waitForSelector(byLabel('Change view, now Week'));
+    await leaf(page, '10 – Mar 16 2025').waitFor();
+    await shows(page, 'Filter · on');
+    await page.click(byLabel('Filter'));
+    await page.waitForFunction(() => [...document.querySelectorAll('label.tg')]
+      .some((row) => row.textContent.includes('Exams') && !row.querySelector('input').checked));
+    await page.locator('button', { hasText: 'Show everything' }).click();
+    await gone(page, 'Show everything');
+    await page.waitForSelector(`${byLabel('Filter')}[aria-valuetext="Off"]`);
+    await page.keyboard.press('Escape');
+    await page.locator('.popover').waitFor({ state: 'detached' });
+    await chooseView(page, 'Week', 'Month');
+  });
+
+  test('a year tile opens its month, and an entry of the list opens its sheet', async () => {
+    const { page } = opened;
+    await chooseView(page, 'Month', 'Year');
+    await page.click(byLabel('Wednesday, April 16, 3 things'));
+    await page.waitForSelector(byLabel('Change view, now Month'));
+    await leaf(page, 'April 2025').waitFor();
+    await page.locator(`${byLabel('Wednesday, April 16')}[aria-selected="true"]`).waitFor();
+    await leaf(page, 'April 2025').click();
+    await leaf(page, 'March 2025').waitFor();
+
+    await chooseView(page, 'Month', 'List');
+    await page.locator(byLabel('Linear Algebra, 10:00–11:30, R101 · Lecture')).first().click();
+    // The class's sheet for that day, over the page.
+    const sheetNote = page.locator(':text-is("Only Monday, March 3. Your weekly schedule stays the same.")');
+    await sheetNote.waitFor();
+    await page.locator(':text-is("Class")').first().waitFor();
+    await page.click(byLabel('Close'));
+    await sheetNote.waitFor({ state: 'detached' });
+    await chooseView(page, 'List', 'Month');
+  });
+
+  test("the wide month's agenda scrolls on its own, beside the grid", async () => {
+    const { page } = opened;
+    const agenda = page.locator('.sc-v', { hasText: 'Tuesday, March 11' }).last();
+    await agenda.waitFor();
+    const sizes = await agenda.evaluate((scroll) => ({ client: scroll.clientHeight, content: scroll.scrollHeight, top: scroll.getBoundingClientRect().top }));
+    assert.ok(sizes.content > sizes.client, `the agenda (${sizes.client} high) holds more than it shows (${sizes.content})`);
+    const gridTop = async () => (await page.locator(byLabel('Wednesday, March 12')).boundingBox()).y;
+    const before = await gridTop();
+    const box = await agenda.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel(0, 300);
+    await agenda.evaluate((scroll) => new Promise((resolve) => {
+      const check = () => (scroll.scrollTop > 0 ? resolve() : requestAnimationFrame(check));
+      check();
+    }));
+    assert.equal(await gridTop(), before, 'the grid stays where it was');
+    await agenda.evaluate((scroll) => { scroll.scrollTop = 0; });
+  });
+
+  test("cancelling today's classes empties the day in the calendar, its week and Today, and restoring brings them back", async () => {
     const { page } = opened;
     const todayRow = () => page.waitForFunction(() => [...document.querySelectorAll('.tab-page button')]
       .some((row) => row.textContent.startsWith('10:00Linear Algebra')));
@@ -70,6 +201,10 @@ describe('the calendar tab', () => {
     await page.locator(byLabel("Cancel this day's classes")).first().click();
     await page.locator(byLabel("Restore this day's classes")).first().waitFor();
     await page.locator('.tab-page button', { hasText: 'No class' }).first().waitFor();
+    await chooseView(page, 'Month', 'Week');
+    await page.locator('.tab-page', { hasText: 'No class' }).waitFor();
+    await page.locator(byLabel('Linear Algebra, 10:00–11:30')).waitFor({ state: 'detached' });
+    await chooseView(page, 'Week', 'Month');
     await openTab(page, 'today');
     await page.locator('nav [role="tab"][data-value="today"][aria-selected="true"]').waitFor();
     await noTodayRow();

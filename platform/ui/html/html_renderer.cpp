@@ -190,6 +190,15 @@ void HtmlRenderer::renderChildren(std::string& out, const ResolvedNode& resolved
   for (const ResolvedNode& child : resolved.children) renderNode(out, child, inherited);
 }
 
+void HtmlRenderer::renderPopover(std::string& out, const ResolvedNode& carrier, const Inherited& inherited) {
+  if (carrier.children.empty()) return;
+  out += "<div class=\"popover\"";
+  attribute(out, "data-id", carrier.path);
+  out += " data-enter=\"o:0;s:0.96;ax:0.5;ay:0\" data-exit=\"o:0\">";
+  renderChildren(out, carrier, inherited);
+  out += "</div>";
+}
+
 void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited) {
   if (resolved.node->identity.empty()) return renderFresh(out, resolved, inherited);
   const double none = -1;
@@ -310,10 +319,16 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
   const bool hasSafeArea = std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) {
     return attached.role == AttachedRole::safeAreaTop || attached.role == AttachedRole::safeAreaBottom;
   });
-  const bool hasLayers = std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) {
-    return attached.role == AttachedRole::background || attached.role == AttachedRole::overlay ||
-           attached.role == AttachedRole::popover;
-  });
+  const bool hasPopover = std::any_of(node.attached.begin(), node.attached.end(),
+                                      [](const Node::Attached& attached) { return attached.role == AttachedRole::popover; });
+  // A control's popover hangs beside it in a host of their own, not inside it: the page would
+  // close the control at the first button of the popover, and every tap in the popover would
+  // also be a tap on the control.
+  const bool popoverBeside = hasPopover && (std::string_view(element.tag) == "button" || std::string_view(element.tag) == "a");
+  const bool hasLayers = (hasPopover && !popoverBeside) ||
+                         std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) {
+                           return attached.role == AttachedRole::background || attached.role == AttachedRole::overlay;
+                         });
   if (hasLayers) element.addClass("layers");
 
   if (renderer.size) renderer.size(rendering);
@@ -335,6 +350,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
       if (resolved.roleOf(index) == AttachedRole::safeAreaTop) renderNode(out, resolved.attached[index], inherited);
   }
 
+  if (popoverBeside) out += "<div class=\"pop-host layers\">";
   openTag(out, element);
   if (!rendering.isVoid) {
     for (std::size_t index = 0; index < resolved.attached.size(); ++index) {
@@ -359,15 +375,16 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
         out += "<div class=\"menu-pop ctx-pop v\" role=\"menu\" hidden>";
         renderNode(out, resolved.attached[index], childInherited);
         out += "</div>";
-      } else if (role == AttachedRole::popover && !resolved.attached[index].children.empty()) {
-        out += "<div class=\"popover\"";
-        attribute(out, "data-id", resolved.attached[index].path);
-        out += " data-enter=\"o:0;s:0.96;ax:0.5;ay:0\" data-exit=\"o:0\">";
-        renderChildren(out, resolved.attached[index], childInherited);
-        out += "</div>";
+      } else if (role == AttachedRole::popover && !popoverBeside) {
+        renderPopover(out, resolved.attached[index], childInherited);
       }
     }
     closeTag(out, element);
+  }
+  if (popoverBeside) {
+    for (std::size_t index = 0; index < resolved.attached.size(); ++index)
+      if (resolved.roleOf(index) == AttachedRole::popover) renderPopover(out, resolved.attached[index], childInherited);
+    out += "</div>";
   }
 
   for (std::size_t index = 0; index < resolved.attached.size(); ++index) {

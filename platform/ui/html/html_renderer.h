@@ -42,6 +42,8 @@ private:
   void renderFresh(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   void renderChildren(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   void renderPresentation(const ResolvedNode& carrier, AttachedRole role, const Inherited& inherited);
+  // A popover while it is shown (its carrier has the content); nothing while it is not.
+  void renderPopover(std::string& out, const ResolvedNode& carrier, const Inherited& inherited);
 
   const std::unordered_map<std::string, Animation>* animations = nullptr;
   std::string layer;

@@ -162,6 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
              [] { return DatePicker("Starts", Binding<std::string>::constant("09:15"), DatePickerComponents::hourAndMinute); },
              R"(<input type="time" value="09:15">)"},
         Case{"DeterminateProgress", [] { return ProgressView(0.4); }, R"(<progress max="1" value="0.4"></progress>)"},
+        Case{"APopoverHangsBesideItsButton",
+             [] {
+               View button = Button("Filter", [] {});
+               button.popover(Binding<bool>::constant(true), [] { return Button("Show everything", [] {}); });
+               return button;
+             },
+             R"(<div class="pop-host layers"><button class="btn btn-plain" type="button" data-id="r/b"><span class="t">Filter</span></button><div class="popover" data-id="r/b/pop0")"},
         Case{"MenuKeepsItsItemsInAPopup", [] { return Menu(Image("ellipsis"), {Button("Edit", [] {})}); },
              R"(<div class="menu-pop v" role="menu" hidden>)"},
         Case{"AMenuThatStaysOpen", [] { return Menu(Image("line.3.horizontal.decrease"), {Button("Classes", [] {})}, true); },
