@@ -59,7 +59,8 @@ async function stopChild(child) {
 let databases = 0;
 
 // A fresh database, migrated by its owner, served by the gateway's own login on a free port.
-// `options`: `fastTrackUrl`, the cafeteria's Fast Track link the service hands out.
+// `options`: `fastTrackUrl`, the cafeteria's Fast Track link the service hands out;
+// `scanEventDailyLimit`, how many event pictures a student may have read a day.
 export async function startBackend(options = {}) {
   const localPostgres = setting('QUORVEL_LOCAL_POSTGRES');
   const program = setting('QUORVEL_BACKEND_PROGRAM');
@@ -75,6 +76,7 @@ export async function startBackend(options = {}) {
   await run(program, ['--database', withDatabase(ownerUrl), ...common, '--migrate-only']);
   const serving = ['--database', withDatabase(gatewayUrl), ...common, '--auth-requests-per-minute', '100000'];
   if (options.fastTrackUrl) serving.push('--fasttrack-url', options.fastTrackUrl);
+  if (options.scanEventDailyLimit) serving.push('--scan-event-daily-limit', String(options.scanEventDailyLimit));
   let gateway = startAndWaitFor(program, serving, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
   const url = (await gateway.matched)[1];
   return {
