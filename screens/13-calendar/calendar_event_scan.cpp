@@ -40,7 +40,7 @@ Awaitable<void> readPage(CalendarScreenParts parts, ExamPage page) {
   const std::shared_ptr<AppModel> owner = parts.model->shared_from_this();
   std::exception_ptr error;
   try {
-    // Named, not a temporary of the awaited call: g++ 12 destroys those twice when the call throws.
+    // A named closure: g++ 12 destroys one written inside the co_await twice.
     std::function<void()> onUploaded = [phase = parts.readingPhase] { Task::start(markReading(phase)); };
     std::vector<ScanEventRow> events = co_await readEventPage(*owner, page, std::move(onUploaded));
     if (events.size() == 1) {

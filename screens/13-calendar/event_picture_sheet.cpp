@@ -97,7 +97,7 @@ Awaitable<void> readPicture(EventPictureSheetState sheet) {
   }
   std::exception_ptr error;
   try {
-    // Named, not a temporary of the awaited call: g++ 12 destroys those twice when the call throws.
+    // A named closure: g++ 12 destroys one written inside the co_await twice.
     std::function<void()> onUploaded = [step = sheet.step] { Task::start(markUploaded(step)); };
     std::vector<ScanEventRow> found = co_await readEventPage(*sheet.model, *page, std::move(onUploaded));
     sheet.events.set(std::move(found));
