@@ -59,8 +59,7 @@ async function stopChild(child) {
 let databases = 0;
 
 // A fresh database, migrated by its owner, served by the gateway's own login on a free port.
-// `options`: `fastTrackUrl`, the cafeteria's Fast Track link the service hands out;
-// `scanEventDailyLimit`, how many event pictures a student may have read a day.
+// `options`: `fastTrackUrl`, the cafeteria's Fast Track link the service hands out.
 export async function startBackend(options = {}) {
   const localPostgres = setting('QUORVEL_LOCAL_POSTGRES');
   const program = setting('QUORVEL_BACKEND_PROGRAM');
@@ -76,7 +75,6 @@ export async function startBackend(options = {}) {
   await run(program, ['--database', withDatabase(ownerUrl), ...common, '--migrate-only']);
   const serving = ['--database', withDatabase(gatewayUrl), ...common, '--auth-requests-per-minute', '100000'];
   if (options.fastTrackUrl) serving.push('--fasttrack-url', options.fastTrackUrl);
-  if (options.scanEventDailyLimit) serving.push('--scan-event-daily-limit', String(options.scanEventDailyLimit));
   let gateway = startAndWaitFor(program, serving, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
   const url = (await gateway.matched)[1];
   return {
@@ -174,10 +172,14 @@ export async function startDevice(backend, options = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-device-'));
   const home = join(folder, 'home');
   mkdirSync(home);
+  // The device calendar of this device alone, never the machine user's: a test writes its
+  // fixture calendars here, and the app's own export lands here too.
+  const calendars = join(folder, 'calendars');
   // The keychain of this device alone, in files, whatever desktop keyring the machine has.
   const env = {
     ...process.env,
     QUORVEL_HOME: home,
+    QUORVEL_CALENDARS: calendars,
     XDG_CONFIG_HOME: join(folder, 'config'),
     DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/quorvel-no-bus',
   };
@@ -201,6 +203,8 @@ export async function startDevice(backend, options = {}) {
   let app = null;
   const device = {
     home,
+    // The calendar root: one folder per calendar (`displayname`, `color`, one `.ics` per event).
+    calendars,
     address: null,
     pid: () => app?.child.pid,
     log: () => (app ? app.log.join('') : ''),
