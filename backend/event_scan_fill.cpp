@@ -53,7 +53,7 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 
 }  // namespace
 
-FilledEvent filledFromScan(const CalendarEvent& base, const ScanEventRow& row) {
+FilledEvent applyScannedEvent(const ScanEventRow& row, const CalendarEvent& base) {
   CalendarEvent event = base;
   if (!row.title.empty()) event.title = row.title;
   if (!row.location.empty()) event.room = row.location;

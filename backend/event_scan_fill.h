@@ -3,7 +3,7 @@
 // the student what to check before saving. Only the title, room, days, times and notes
 // come from the picture; everything else stays the base event's.
 //
-//   FilledEvent filled = filledFromScan(baseEvent, reply.events.front());
+//   FilledEvent filled = applyScannedEvent(reply.events.front(), baseEvent);
 //   model.pendingEventNotice = filled.note;
 
 #include <string>
@@ -19,6 +19,6 @@ struct FilledEvent {
   friend bool operator==(const FilledEvent&, const FilledEvent&) = default;
 };
 
-FilledEvent filledFromScan(const CalendarEvent& base, const ScanEventRow& row);
+FilledEvent applyScannedEvent(const ScanEventRow& row, const CalendarEvent& base);
 
 }  // namespace quorvel

@@ -50,6 +50,15 @@ TEST(EventScanFill, DaysAndTimes) {
        "2025-04-02", "09:00", "10:00", std::nullopt, "We could not find the time. Set it before saving."},
       {"several days without times", with([](auto& r) { r.date = "2025-04-02", r.endDate = "2025-04-04"; }),
        "2025-04-02", "00:00", "23:59", "2025-04-04", "Filled in from your picture. Check it before saving."},
+      {"one-digit clock parts", with([](auto& r) { r.date = "2025-04-02", r.start = "9:5"; }), "2025-04-02", "9:5",
+       "10:05", std::nullopt, "Filled in from your picture. Check it before saving."},
+      {"several days ending at a time", with([](auto& r) { r.date = "2025-04-02", r.endDate = "2025-04-04", r.end = "15:00"; }),
+       "2025-04-02", "00:00", "15:00", "2025-04-04", "Filled in from your picture. Check it before saving."},
+      {"several days starting and ending at one time",
+       with([](auto& r) { r.date = "2025-04-02", r.endDate = "2025-04-04", r.start = "08:00", r.end = "08:00"; }),
+       "2025-04-02", "08:00", "08:00", "2025-04-04", "Filled in from your picture. Check it before saving."},
+      {"past midnight on an unknown day", with([](auto& r) { r.start = "23:00", r.end = "01:00"; }), "2025-03-10",
+       "23:00", "01:00", "2025-03-11", "We could not find the day. Set it before saving."},
       {"a day that is no day key", with([](auto& r) { r.date = "next friday", r.start = "18:00", r.end = "20:00"; }),
        "2025-03-10", "18:00", "20:00", std::nullopt, "Filled in from your picture. Check it before saving."},
       {"uncertain with a reason",
@@ -61,7 +70,7 @@ TEST(EventScanFill, DaysAndTimes) {
        "2025-03-10", "18:00", "19:00", std::nullopt, "We could not find the day. Set it before saving."},
   };
   for (const Case& expected : cases) {
-    const FilledEvent filled = filledFromScan(baseEvent(), expected.row);
+    const FilledEvent filled = applyScannedEvent(expected.row, baseEvent());
     EXPECT_EQ(filled.event.date, expected.date) << expected.what;
     EXPECT_EQ(filled.event.start, expected.start) << expected.what;
     EXPECT_EQ(filled.event.end, expected.end) << expected.what;
@@ -73,7 +82,7 @@ TEST(EventScanFill, DaysAndTimes) {
 
 TEST(EventScanFill, TitleRoomAndNotes) {
   ScanEventRow row = titled("");
-  const FilledEvent empty = filledFromScan(baseEvent(), row);
+  const FilledEvent empty = applyScannedEvent(row, baseEvent());
   EXPECT_EQ(empty.event.title, "New event");
   EXPECT_EQ(empty.event.room, "");
   EXPECT_EQ(empty.event.notes, "kept");
@@ -82,14 +91,14 @@ TEST(EventScanFill, TitleRoomAndNotes) {
   row.location = "Aula Magna";
   row.description = "Stands and talks";
   row.url = "https://fair.example";
-  const FilledEvent both = filledFromScan(baseEvent(), row);
+  const FilledEvent both = applyScannedEvent(row, baseEvent());
   EXPECT_EQ(both.event.title, "Fair");
   EXPECT_EQ(both.event.room, "Aula Magna");
   EXPECT_EQ(both.event.notes, "Stands and talks\nhttps://fair.example");
 
   row.description = std::string(700, 'x');
   row.url.clear();
-  EXPECT_EQ(filledFromScan(baseEvent(), row).event.notes, std::string(500, 'x'));
+  EXPECT_EQ(applyScannedEvent(row, baseEvent()).event.notes, std::string(500, 'x'));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #pragma once
 // The screens the shell and the sheet router place, each with the arguments it takes.
-// Until a screen is built its entry is a placeholder that names it, one file each in
-// registry/, so building a screen replaces its declaration here and its file there.
 // Each screen reads the app model (and, where it needs it, the wide flag) from the
 // environment.
 //
@@ -22,6 +20,7 @@
 #include "screens/11-week/plan_settings_sheet.h"
 #include "screens/11-week/week_screen.h"
 #include "screens/13-calendar/calendar_screen.h"
+#include "screens/13-calendar/event_picture_sheet.h"
 #include "screens/14-photo-input/scan_schedule_sheet.h"
 #include "screens/15-exams/exam_sheet.h"
 #include "screens/15-exams/mac_exams_screen.h"
@@ -49,10 +48,3 @@
 #include "screens/22-profile/edit_profile_sheet.h"
 #include "screens/22-profile/notifications_prompt.h"
 #include "screens/22-profile/profile_screen.h"
-
-namespace quorvel {
-
-// The sheets, one per `AppSheet` case.
-View EventPictureSheet();
-
-}  // namespace quorvel

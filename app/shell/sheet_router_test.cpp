@@ -54,7 +54,7 @@ std::vector<RoutedSheet> everySheet() {
       {{Plain::planSettings}, "Days without class", "Schedule dates"},
       {{Plain::blockedUsers}, "Block an email address", "Blocked users"},
       {{Plain::school}, "No school selected", "School"},
-      {{Plain::scanEvent}, "EventPictureSheet", "Event from a picture"},
+      {{Plain::scanEvent}, "Drop a picture here", "Event from a picture"},
   };
 }
 

@@ -279,6 +279,12 @@ View CalendarScreen() {
         .kind = context.state("kind", storedCalendarViewKind()),
         .appleDetail = context.state("appleDetail", std::optional<ExternalEvent>{}),
         .showLibrary = context.state("showLibrary", false),
+        .showCamera = context.state("showCamera", false),
+        .readingPhoto = context.state("readingPhoto", ImageRef{}),
+        .readingPhase = context.state("readingPhase", EventScanPhase::uploading),
+        .readingFound = context.state("readingFound", std::optional<ScanEventRow>{}),
+        .foundEvents = context.state("foundEvents", std::vector<ScanEventRow>{}),
+        .choosingEvent = context.state("choosingEvent", false),
         .gridAreaHeight = context.state("gridAreaHeight", 0.0),
         .headerExpansion = context.state("headerExpansion", std::make_shared<HeaderExpansion>()).get(),
     };
@@ -314,7 +320,7 @@ View CalendarScreen() {
           const std::optional<ExternalEvent>& event = detail.get();
           return event ? AppleEventSheet(event->event) : EmptyView();
         });
-    return screen;
+    return parts.attachEventScan(std::move(screen));
   });
 }
 

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "app/model/app_model.h"
+#include "backend/scan_replies.h"
 #include "platform/ui/view/view_state.h"
 #include "platform/ui/view/views.h"
 #include "screens/12-calendar/calendar_entries.h"
 #include "screens/13-calendar/agenda_rows.h"
 #include "screens/13-calendar/calendar_navigation.h"
+#include "screens/13-calendar/event_scan_loader.h"
+#include "screens/15-exams/exam_page.h"
 #include "ui/kit/header_expansion.h"
 
 namespace quorvel {
@@ -33,6 +36,13 @@ struct CalendarScreenParts {
   State<CalendarViewKind> kind;
   State<std::optional<ExternalEvent>> appleDetail;
   State<bool> showLibrary;
+  // The picture read in place: the loader shows exactly while `readingPhoto` is set.
+  State<bool> showCamera;
+  State<ImageRef> readingPhoto;
+  State<EventScanPhase> readingPhase;
+  State<std::optional<ScanEventRow>> readingFound;
+  State<std::vector<ScanEventRow>> foundEvents;
+  State<bool> choosingEvent;
   State<double> gridAreaHeight;
   std::shared_ptr<HeaderExpansion> headerExpansion;
 
@@ -85,6 +95,14 @@ struct CalendarScreenParts {
 
   // Rows (agenda_row_views.cpp).
   View rowView(const AgendaRow& row) const;
+
+  // An event read from a picture in place (calendar_event_scan.cpp).
+  void readPicture(ImageRef picture) const;
+  void takePendingEventPhoto(const ImageRef& handed) const;
+  void openScannedEvent(const ScanEventRow& event) const;
+  View readingOverlay() const;
+  std::vector<DialogButton> chooseEventActions() const;
+  View attachEventScan(View screen) const;
 };
 
 }  // namespace quorvel

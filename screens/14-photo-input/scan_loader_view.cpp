@@ -75,29 +75,37 @@ View miniWeek(const std::vector<ClassItem>& classes, bool large) {
   });
 }
 
-View stepMarker(int index, int current) {
-  if (index < current) {
-    return ZStack({Circle().fill(Theme::shared().accentColor()),
-                   views::Image("checkmark").font(Font::system(13)).fontWeight(FontWeight::heavy).foregroundStyle(Theme::accentForegroundColor())})
-        .frame({.width = 24, .height = 24})
-        .transition(Transition::scale(0.00001).combined(Transition::opacity()))
-        .id("done");
+View stepMarker(ScanStepState state) {
+  switch (state) {
+    case ScanStepState::done:
+      return ZStack({Circle().fill(Theme::shared().accentColor()),
+                     views::Image("checkmark").font(Font::system(13)).fontWeight(FontWeight::heavy).foregroundStyle(Theme::accentForegroundColor())})
+          .frame({.width = 24, .height = 24})
+          .transition(Transition::scale(0.00001).combined(Transition::opacity()))
+          .id("done");
+    case ScanStepState::active:
+      return ProgressView().controlSize(ControlSize::small).tint(Theme::shared().accentColor()).frame({.width = 24, .height = 24}).id("current");
+    case ScanStepState::pending: break;
   }
-  if (index == current) return ProgressView().controlSize(ControlSize::small).tint(Theme::shared().accentColor()).frame({.width = 24, .height = 24}).id("current");
   return Circle().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1.5}).frame({.width = 24, .height = 24}).id("pending");
 }
 
-View stepRow(const std::string& label, int index, int current) {
-  return HStack(12, VerticalAlignment::center, {
-                    stepMarker(index, current),
-                    Text(label).font(Font::system(TextStyle::body)).foregroundStyle(index <= current ? Theme::foregroundColor() : Theme::mutedColor()),
-                })
-      .animation(Animation::spring(0.4, 0.7), std::to_string(current));
+ScanStepState stepState(int index, int current) {
+  if (index < current) return ScanStepState::done;
+  return index == current ? ScanStepState::active : ScanStepState::pending;
 }
 
 std::string foundText(std::size_t count) { return std::to_string(count) + (count == 1 ? " class" : " classes") + " found"; }
 
 }  // namespace
+
+View ScanStepRow(const std::string& label, ScanStepState state, const std::string& animationKey) {
+  return HStack(12, VerticalAlignment::center, {
+                    stepMarker(state),
+                    Text(label).font(Font::system(TextStyle::body)).foregroundStyle(state == ScanStepState::pending ? Theme::mutedColor() : Theme::foregroundColor()),
+                })
+      .animation(Animation::spring(0.4, 0.7), animationKey);
+}
 
 const std::vector<std::string>& scanStepTexts() {
   static const std::vector<std::string> steps = {"Uploading your photo", "Reading your timetable", "Checking every class",
@@ -149,7 +157,7 @@ View ScanLoaderView(ImageRef photo, ScanPhase phase, std::vector<ClassItem> foun
     area.frame({.height = large ? 300.0 : 210.0, .maxWidth = infinity}).animation(Animation::spring(0.6, 0.78), std::to_string(current));
 
     Views rows;
-    for (std::size_t index = 0; index < steps.size(); ++index) rows.push_back(stepRow(steps[index], static_cast<int>(index), current));
+    for (std::size_t index = 0; index < steps.size(); ++index) rows.push_back(ScanStepRow(steps[index], stepState(static_cast<int>(index), current), std::to_string(current)));
     View list = VStack(12, HorizontalAlignment::leading, std::move(rows));
     list.frame({.maxWidth = 280, .alignment = Alignment::leading()});
 

@@ -25,6 +25,12 @@ const std::vector<std::string>& scanStepTexts();
 View ScanLoaderView(ImageRef photo, ScanPhase phase, std::vector<ClassItem> found, bool large,
                     std::vector<std::string> steps);
 
+// One row of a scan's checklist: a tick on the accent (done), a spinner (active) or an
+// empty ring (pending) before the step's text, muted while pending. The event scan
+// loader draws its steps with it too. Its changes animate whenever `animationKey` changes.
+enum class ScanStepState { done, active, pending };
+View ScanStepRow(const std::string& label, ScanStepState state, const std::string& animationKey);
+
 // The picture card's size for the phase: the picture's proportion (at least 0.2) fitted
 // into the phase's box.
 Size scanPhotoSize(const Image& photo, ScanPhase phase, bool large);

@@ -38,4 +38,8 @@ void PageCommands::lightImpact() const {
   if (auto live = target.lock()) live->add({"haptic", "light", {}, false});
 }
 
+void PageCommands::successNotification() const {
+  if (auto live = target.lock()) live->add({"haptic", "success", {}, false});
+}
+
 }  // namespace quorvel

@@ -1,0 +1,153 @@
+// An event read from a picture in place on the calendar tab: a picture handed over by
+// the app model, or chosen after a "scan-event" link, is read while the loader covers
+// the screen; one event opens the event sheet, several are offered in "Which event?",
+// and a failure ends in a toast. The reading is not tied to the screen: leaving the tab
+// does not stop it, and no reading cancels another.
+#include "backend/event_scan_fill.h"
+#include "model/day_key.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/task.h"
+#include "platform/time/date_format.h"
+#include "screens/13-calendar/calendar_screen_parts.h"
+#include "screens/13-calendar/event_scan_request.h"
+#include "screens/14-photo-input/photo_input.h"
+
+namespace quorvel {
+
+using namespace views;
+
+namespace {
+
+constexpr double foundPause = 1.5;
+constexpr double unpreparedToastSeconds = 3.4;
+constexpr double failedToastSeconds = 3.6;
+constexpr double libraryDelay = 0.4;
+
+Awaitable<void> markReading(State<EventScanPhase> phase) {
+  phase.set(EventScanPhase::reading);
+  co_return;
+}
+
+// A cancelled pause counts as over.
+Awaitable<void> pauseOnFound() {
+  try {
+    co_await Clock::shared().sleep(foundPause);
+  } catch (const CancellationError&) {
+  }
+}
+
+Awaitable<void> readPage(CalendarScreenParts parts, ExamPage page) {
+  const std::shared_ptr<AppModel> owner = parts.model->shared_from_this();
+  std::exception_ptr error;
+  try {
+    // A named closure: g++ 12 destroys one written inside the co_await twice.
+    std::function<void()> onUploaded = [phase = parts.readingPhase] { Task::start(markReading(phase)); };
+    std::vector<ScanEventRow> events = co_await readEventPage(*owner, page, std::move(onUploaded));
+    if (events.size() == 1) {
+      parts.readingFound.set(events.front());
+      parts.readingPhase.set(EventScanPhase::found);
+      co_await pauseOnFound();
+      parts.readingPhoto.set(nullptr);
+      parts.openScannedEvent(events.front());
+    } else {
+      parts.readingPhoto.set(nullptr);
+      parts.foundEvents.set(std::move(events));
+      parts.choosingEvent.set(true);
+    }
+    co_return;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  parts.readingPhoto.set(nullptr);
+  if (std::optional<std::string> text = eventScanFailureText(error)) owner->flashToast(std::move(*text), failedToastSeconds);
+}
+
+Awaitable<void> openLibraryLater(CalendarScreenParts parts) {
+  co_await Clock::shared().sleep(libraryDelay);
+  parts.model->scanConsent.grant(ScanConsent::Kind::event);
+  parts.showLibrary.set(true);
+}
+
+// Clearing the flag changes this task's key, which cancels it: the wait runs on its own.
+Awaitable<void> openPendingEventScan(CalendarScreenParts parts) {
+  if (!parts.model->eventScanPending.get()) co_return;
+  parts.model->eventScanPending.set(false);
+  Task::start(openLibraryLater(parts));
+  co_return;
+}
+
+// "12 Mar" as the locale arranges it; none for a missing or malformed day.
+std::optional<std::string> shortDayLabel(const std::optional<std::string>& day) {
+  if (!day) return std::nullopt;
+  const std::optional<Date> date = dayFormatter().parse(*day);
+  if (!date) return std::nullopt;
+  static const DateFormat format = DateFormat::skeleton("dMMM");
+  return format.format(*date);
+}
+
+}  // namespace
+
+void CalendarScreenParts::readPicture(ImageRef picture) const {
+  std::optional<ExamPage> page = ExamPage::make(picture);
+  if (!page) {
+    model->flashToast(std::string(unreadableEventPictureText), unpreparedToastSeconds);
+    return;
+  }
+  readingPhase.set(EventScanPhase::uploading);
+  readingFound.set(std::nullopt);
+  readingPhoto.set(std::move(picture));
+  Task::start(readPage(*this, std::move(*page)));
+}
+
+void CalendarScreenParts::takePendingEventPhoto(const ImageRef& handed) const {
+  if (!handed) return;
+  // The slot is emptied before the reading starts.
+  if (model->pendingEventPhoto.get()) model->pendingEventPhoto.set(nullptr);
+  readPicture(handed);
+}
+
+void CalendarScreenParts::openScannedEvent(const ScanEventRow& event) const {
+  CalendarEvent base = model->blankEvent();
+  base.date = dayFormatter().format(selectedDay());
+  const FilledEvent filled = applyScannedEvent(event, base);
+  model->pendingEventNotice.set(filled.note);
+  model->presentSheet(AppSheet{AppSheet::Event{.event = filled.event, .isNew = true}});
+}
+
+View CalendarScreenParts::readingOverlay() const {
+  const ImageRef& photo = readingPhoto.get();
+  if (!photo) return EmptyView();
+  View loader = EventScanLoader(photo, readingPhase.get(), readingFound.get(), false);
+  loader.transition(Transition::opacity()).id("event-scan-loader");
+  return loader;
+}
+
+std::vector<DialogButton> CalendarScreenParts::chooseEventActions() const {
+  std::vector<DialogButton> buttons;
+  for (const ScanEventRow& event : foundEvents.get()) {
+    std::string title = event.title.empty() ? std::string("Event") : event.title;
+    if (std::optional<std::string> day = shortDayLabel(event.date)) title += " \u00B7 " + *day;
+    buttons.push_back({.title = std::move(title), .action = [parts = *this, event] { parts.openScannedEvent(event); }});
+  }
+  buttons.push_back({.title = "Cancel", .role = DialogButton::Role::cancel, .action = [] {}});
+  return buttons;
+}
+
+View CalendarScreenParts::attachEventScan(View screen) const {
+  const bool reading = readingPhoto.get() != nullptr;
+  // The screen already carries a task; the pending scan keeps its own on a layer around it.
+  View layer = ZStack({std::move(screen)});
+  layer.overlay(readingOverlay(), Alignment::center())
+      .animation(Animation::easeInOut(0.25), reading ? "reading" : "idle")
+      .onChange<ImageRef>(model->pendingEventPhoto.get(),
+                          [parts = *this](const ImageRef&, const ImageRef& handed) { parts.takePendingEventPhoto(handed); })
+      .confirmationDialog("Which event?", choosingEvent.binding(), chooseEventActions(), "We found several events in this picture.")
+      .task(model->eventScanPending.get() ? "event-scan-pending" : "event-scan-idle",
+            [parts = *this] { return openPendingEventScan(parts); });
+  return PhotoInputModifier{.showCamera = showCamera.binding(),
+                            .showLibrary = showLibrary.binding(),
+                            .onImage = [parts = *this](ImageRef picture) { parts.readPicture(std::move(picture)); }}
+      .apply(std::move(layer));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,128 @@
+// An event read from a poster in headless Chromium against the real quorvel, backend and
+// reader: a student drops a poster on the event picture sheet, watches it being read,
+// adds the event found and saves it, and it is in the calendar's agenda; a
+// picture without text ends on the failure page.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+
+const desktop = { width: 1200, height: 800 };
+// Monday 8 March 2027, 12:00 in Berlin: the poster's concert is that Friday.
+const now = '2027-03-08T11:00:00Z';
+
+const byLabel = (label) => `[aria-label="${label}"]`;
+const shows = (page, text, timeout = 60_000) =>
+  page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout });
+const absent = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+// Presses a button of the sheet; the side panel's drawing over it takes no part in the test.
+const press = (page, name) => page.getByRole('button', { name, exact: true }).last().dispatchEvent('click');
+
+// Drops one file (its bytes as Base64) on the drop destination around the view showing `text`.
+const drop = (page, text, file) => page.evaluate(([anchor, { name, type, base64 }]) => {
+  const element = [...document.querySelectorAll('[data-drop] *')].find((node) => node.textContent === anchor);
+  const bytes = Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
+  const transfer = new DataTransfer();
+  transfer.items.add(new File([bytes], name, { type }));
+  element.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+}, [text, file]);
+
+// The photo input takes no picture within 1.5 s of the last one it took: a picture is
+// dropped only once that much has passed since the app logged taking the one before.
+let lastDelivery = 0;
+const delivered = (device) => device.log().split('PhotoInput: delivering').length;
+async function dropPicture(page, device, file) {
+  const wait = lastDelivery + 1_600 - Date.now();
+  if (wait > 0) await new Promise((resume) => setTimeout(resume, wait));
+  const before = delivered(device);
+  await drop(page, 'Drop a picture here', file);
+  for (let attempt = 0; delivered(device) === before; attempt += 1) {
+    assert.ok(attempt < 1_500, `the app did not take ${file.name}`);
+    await new Promise((resume) => setTimeout(resume, 20));
+  }
+  lastDelivery = Date.now();
+}
+
+// A white picture with a few grey bars and no event in it, drawn by the page.
+const blankPicture = (page) => page.evaluate(async () => {
+  const canvas = new OffscreenCanvas(900, 600);
+  const context = canvas.getContext('2d');
+  context.fillStyle = '#fff';
+  context.fillRect(0, 0, 900, 600);
+  context.fillStyle = '#bbb';
+  for (let bar = 0; bar < 4; bar += 1) context.fillRect(100, 100 + bar * 110, 700, 40);
+  const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+  return { name: 'Wall.png', type: 'image/png', base64: btoa(String.fromCharCode(...bytes)) };
+});
+
+describe('an event from a picture', () => {
+  let backend;
+  let device;
+  let opened;
+  let folder;
+  let poster;
+  let truth;
+  before(async () => {
+    folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-poster-'));
+    const path = join(folder, 'Poster.png');
+    const [title, date, start, end, place] = execFileSync(process.env.QUORVEL_POSTER_PICTURE_PROGRAM, [path], { encoding: 'utf8' })
+      .split('\n');
+    truth = { title, date, start, end, place };
+    poster = { name: 'Poster.png', type: 'image/png', base64: readFileSync(path).toString('base64') };
+    backend = await startBackend();
+    device = await startDevice(backend, { signedInAs: 'iris@example.com', yearOfData: true, now });
+    opened = await openDevice(device, desktop);
+    await opened.page.click('nav [role="tab"][data-value="calendar"]');
+    await opened.page.locator('.tab-page *:not(:has(*))', { hasText: /^March 2027$/ }).first().waitFor();
+  });
+  after(async () => {
+    await opened?.browser.stop();
+    await device?.dispose();
+    await backend?.stop();
+    if (folder) rmSync(folder, { recursive: true, force: true });
+  });
+
+  test('a dropped poster is read in steps, its event fills the event sheet, and saving puts it in the calendar', async () => {
+    const { page } = opened;
+    // A step can pass between two polls of a loaded machine: every text the page ever shows is kept.
+    await page.evaluate(() => {
+      window.seenTexts = new Set();
+      new MutationObserver(() => window.seenTexts.add(document.body.textContent)).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
+    await page.locator(byLabel('New event from a picture')).first().dispatchEvent('click');
+    await shows(page, 'Choose a picture of an invitation, a poster or a message. We will read the event and fill in the form for you.');
+    await dropPicture(page, device, poster);
+    await shows(page, 'Event found');
+    for (const step of ['Sending your picture', 'Reading the picture']) {
+      assert.ok(await page.evaluate((text) => [...window.seenTexts].some((seen) => seen.includes(text)), step), step);
+    }
+    await shows(page, truth.title);
+    await shows(page, `${truth.start} \u2013 ${truth.end}`);
+    await shows(page, 'Friday, March 12');
+    await shows(page, truth.place);
+
+    await press(page, 'Add to calendar');
+    await shows(page, 'Filled in from your picture. Check it before saving.');
+    await page.waitForFunction((title) => [...document.querySelectorAll('input')].some((field) => field.value === title), truth.title);
+    await press(page, 'Save');
+    await absent(page, 'Filled in from your picture. Check it before saving.');
+
+    await page.locator(byLabel('Friday, March 12')).first().dispatchEvent('click');
+    await page.locator('.tab-page button', { hasText: truth.title }).first().waitFor();
+  });
+
+  test('a picture without text ends on the failure page, and "Try again" goes back to the drop zone', async () => {
+    const { page } = opened;
+    await page.locator(byLabel('New event from a picture')).first().dispatchEvent('click');
+    await shows(page, 'Drop a picture here');
+    await dropPicture(page, device, await blankPicture(page));
+    await shows(page, 'The picture could not be read. Try a clearer one.');
+    await press(page, 'Try again');
+    await shows(page, 'Drop a picture here');
+    await press(page, 'Cancel');
+    await absent(page, 'Drop a picture here');
+  });
+});
