@@ -95,11 +95,17 @@ protected:
     service.sql("update public.profiles set name = $1 where id = $2", {name, student.id});
   }
 
-  // Starts the live sync and waits until the three channels are joined.
+  // Starts the live sync and waits until the friends' and the schedule's channels are
+  // joined; the chat's joins once the student has a meetup to hear of.
   static void goLive(Student& student) {
     runTask(student->startLiveSync());
-    ASSERT_TRUE(turnUntil([&] { return student->auth.client().realtime().joinedChannelCount() == 3; }))
+    ASSERT_TRUE(turnUntil([&] { return student->auth.client().realtime().joinedChannelCount() == 2; }))
         << student.name << "'s channels did not join";
+  }
+
+  // Waits until the student's chat channel has joined for the meetups now known.
+  static bool chatJoined(Student& student) {
+    return turnUntil([&] { return student->auth.client().realtime().joinedChannelCount() == 3; });
   }
 
   // Lets the pending friends refresh of the debounce run, until the condition holds.
@@ -221,6 +227,7 @@ TEST_F(SocialIntegrationTest, MeetupAnswersAndChatMessagesTravelLive) {
     return answerOf(ben) == MeetStatus::accepted && answerOf(cleo) == MeetStatus::declined;
   })) << "the answers did not reach Ana live: " << describe(*ana->meetups.meetup(meetupID));
 
+  for (Student* student : {&ana, &ben, &cleo}) ASSERT_TRUE(chatJoined(*student)) << student->name << "'s chat did not join";
   runTask(ana->openChat(meetupID));
   runTask(cleo->openChat("elsewhere"));
   ben->chat.replacePage(meetupID, {}, false);

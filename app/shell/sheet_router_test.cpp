@@ -64,7 +64,7 @@ TEST_F(SheetRouterTest, EverySheetHasItsScreenAndTitle) {
   for (const RoutedSheet& routed : everySheet()) {
     ViewTester tester([&](ViewContext&) { return sheetContent(routed.sheet).environment<AppModelKey>(model.get()); });
     if (routed.screen) {
-      EXPECT_TRUE(tester.shows(routed.screen)) << routed.sheet.id();
+      EXPECT_TRUE(tester.shows(routed.screen)) << routed.sheet.id() << tester.page().app;
     }
     EXPECT_EQ(title(routed.sheet), routed.title) << routed.sheet.id();
   }

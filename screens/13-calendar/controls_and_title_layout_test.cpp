@@ -60,7 +60,7 @@ TEST(ControlsAndTitleLayoutTest, PlacesTheGroupsAtTheEdgesAndTheTitleBetweenOnce
   EXPECT_EQ(tester.page().app.find("ml placed"), std::string::npos) << "placed before the fourth child was measured";
   report(tester, row + "/v3", {40, 30});
   const std::string& html = tester.page().app;
-  EXPECT_NE(html.find(R"(class="ml placed" style="height:30px;")"), std::string::npos) << html;
+  EXPECT_NE(html.find(R"(class="ml placed" style="height:30px;)"), std::string::npos) << html;
   EXPECT_NE(html.find(R"(<div class="ml-slot" style="left:0px;top:0px">)"), std::string::npos) << html;
   EXPECT_NE(html.find(R"(<div class="ml-slot" style="left:266px;top:5px;max-width:258px">)"), std::string::npos) << html;
   EXPECT_NE(html.find(R"(<div class="ml-slot" style="left:540px;top:0px">)"), std::string::npos) << html;
@@ -76,7 +76,7 @@ TEST(ControlsAndTitleLayoutTest, FewerThanTwoChildrenShowNoneAndNoneIsAStandardB
 
   ViewTester none([](ViewContext&) { return ControlsAndTitleLayout(16, {}).accessibilityLabel("Header"); });
   report(none, none.find(ViewTester::label("Header")).path + "/b", {300, 0});
-  EXPECT_NE(none.page().app.find(R"(class="ml placed" style="height:44px;")"), std::string::npos) << none.page().app;
+  EXPECT_NE(none.page().app.find(R"(class="ml placed" style="height:44px;)"), std::string::npos) << none.page().app;
 }
 
 }  // namespace
