@@ -50,7 +50,7 @@ protected:
   void runUntil(const std::function<bool()>& done, const char* what) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     runMainQueueUntil([&] {
-      clock->advance(0.05);
+      advanceClockAlongRealTime(0.05);
       screen->settle();
       if (std::chrono::steady_clock::now() > deadline) {
         ADD_FAILURE() << "waiting for " << what;

@@ -46,7 +46,7 @@ protected:
   void waitFor(const std::string& text) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     runMainQueueUntil([&] {
-      clock->advance(0.1);
+      advanceClockAlongRealTime(0.1);
       tester->settle();
       if (std::chrono::steady_clock::now() > deadline) {
         std::string shown;

@@ -40,7 +40,7 @@ protected:
     std::vector<ExamPage> pages{ExamPage{.id = "one", .jpeg = "jpeg one"}, ExamPage{.id = "two", .jpeg = "jpeg two"}};
     Task::start(storeResult(controller->scan(std::move(pages), *model), result), [&](std::exception_ptr) { done = true; });
     runMainQueueUntil([&] {
-      clock->advance(0.1);
+      advanceClockAlongRealTime(0.1);
       return done;
     });
     return result ? *result : std::nullopt;

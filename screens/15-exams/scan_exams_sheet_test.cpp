@@ -52,7 +52,7 @@ protected:
   void waitFor(const std::string& text) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     runMainQueueUntil([&] {
-      clock->advance(0.1);
+      advanceClockAlongRealTime(0.1);
       tester->settle();
       if (std::chrono::steady_clock::now() > deadline) {
         std::string shown;

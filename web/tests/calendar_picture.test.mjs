@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { blankPicture, dropPicture } from './picture_drops.mjs';
 
 const desktop = { width: 1200, height: 800 };
 // Monday 8 March 2027, 12:00 in Berlin: the poster's concert is that Friday.
@@ -20,43 +21,6 @@ const shows = (page, text, timeout = 60_000) =>
 const absent = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
 // Presses a button of the sheet; the side panel's drawing over it takes no part in the test.
 const press = (page, name) => page.getByRole('button', { name, exact: true }).last().dispatchEvent('click');
-
-// Drops one file (its bytes as Base64) on the drop destination around the view showing `text`.
-const drop = (page, text, file) => page.evaluate(([anchor, { name, type, base64 }]) => {
-  const element = [...document.querySelectorAll('[data-drop] *')].find((node) => node.textContent === anchor);
-  const bytes = Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
-  const transfer = new DataTransfer();
-  transfer.items.add(new File([bytes], name, { type }));
-  element.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-}, [text, file]);
-
-// The photo input takes no picture within 1.5 s of the last one it took: a picture is
-// dropped only once that much has passed since the app logged taking the one before.
-let lastDelivery = 0;
-const delivered = (device) => device.log().split('PhotoInput: delivering').length;
-async function dropPicture(page, device, file) {
-  const wait = lastDelivery + 1_600 - Date.now();
-  if (wait > 0) await new Promise((resume) => setTimeout(resume, wait));
-  const before = delivered(device);
-  await drop(page, 'Drop a picture here', file);
-  for (let attempt = 0; delivered(device) === before; attempt += 1) {
-    assert.ok(attempt < 1_500, `the app did not take ${file.name}`);
-    await new Promise((resume) => setTimeout(resume, 20));
-  }
-  lastDelivery = Date.now();
-}
-
-// A white picture with a few grey bars and no event in it, drawn by the page.
-const blankPicture = (page) => page.evaluate(async () => {
-  const canvas = new OffscreenCanvas(900, 600);
-  const context = canvas.getContext('2d');
-  context.fillStyle = '#fff';
-  context.fillRect(0, 0, 900, 600);
-  context.fillStyle = '#bbb';
-  for (let bar = 0; bar < 4; bar += 1) context.fillRect(100, 100 + bar * 110, 700, 40);
-  const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-  return { name: 'Wall.png', type: 'image/png', base64: btoa(String.fromCharCode(...bytes)) };
-});
 
 describe('an event from a picture', () => {
   let backend;
@@ -94,7 +58,7 @@ describe('an event from a picture', () => {
     });
     await page.locator(byLabel('New event from a picture')).first().dispatchEvent('click');
     await shows(page, 'Choose a picture of an invitation, a poster or a message. We will read the event and fill in the form for you.');
-    await dropPicture(page, device, poster);
+    await dropPicture(page, device, 'Drop a picture here', poster);
     await shows(page, 'Event found');
     for (const step of ['Sending your picture', 'Reading the picture']) {
       assert.ok(await page.evaluate((text) => [...window.seenTexts].some((seen) => seen.includes(text)), step), step);
@@ -118,7 +82,7 @@ describe('an event from a picture', () => {
     const { page } = opened;
     await page.locator(byLabel('New event from a picture')).first().dispatchEvent('click');
     await shows(page, 'Drop a picture here');
-    await dropPicture(page, device, await blankPicture(page));
+    await dropPicture(page, device, 'Drop a picture here', await blankPicture(page));
     await shows(page, 'The picture could not be read. Try a clearer one.');
     await press(page, 'Try again');
     await shows(page, 'Drop a picture here');

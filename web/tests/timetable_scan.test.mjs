@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { blankPicture, drop, dropPicture } from './picture_drops.mjs';
 
 const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
@@ -19,15 +20,6 @@ const absent = (page, text) => page.waitForFunction((expected) => !document.body
 // Presses a button of the sheet; the side panel's drawing over it takes no part in the test.
 const press = (page, name) => page.getByRole('button', { name, exact: true }).last().dispatchEvent('click');
 
-// Drops one file (its bytes as Base64) on the drop destination around the view showing `text`.
-const drop = (page, text, file) => page.evaluate(([anchor, { name, type, base64 }]) => {
-  const element = [...document.querySelectorAll('[data-drop] *')].find((node) => node.textContent === anchor);
-  const bytes = Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
-  const transfer = new DataTransfer();
-  transfer.items.add(new File([bytes], name, { type }));
-  element.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-}, [text, file]);
-
 // Drags one picture into the drop destination around the view showing `text`, and lets
 // the drag end outside the page: no leave and no drop follow.
 const dragInto = (page, text) => page.evaluate((anchor) => {
@@ -36,35 +28,6 @@ const dragInto = (page, text) => page.evaluate((anchor) => {
   transfer.items.add(new File([new Uint8Array(4)], 'Timetable.png', { type: 'image/png' }));
   element.dispatchEvent(new DragEvent('dragenter', { dataTransfer: transfer, bubbles: true, cancelable: true }));
 }, text);
-
-// The photo input takes no picture within 1.5 s of the last one it took (a double
-// delivery): a picture is dropped only once that much has passed since the app logged
-// taking the one before, and counts as taken when the app logs it.
-let lastDelivery = 0;
-const delivered = (device) => device.log().split('PhotoInput: delivering').length;
-async function dropPicture(page, device, text, file) {
-  const wait = lastDelivery + 1_600 - Date.now();
-  if (wait > 0) await new Promise((resume) => setTimeout(resume, wait));
-  const before = delivered(device);
-  await drop(page, text, file);
-  for (let attempt = 0; delivered(device) === before; attempt += 1) {
-    assert.ok(attempt < 1_500, `the app did not take ${file.name}`);
-    await new Promise((resume) => setTimeout(resume, 20));
-  }
-  lastDelivery = Date.now();
-}
-
-// A white picture with a few grey bars and no timetable in it, drawn by the page.
-const blankPicture = (page) => page.evaluate(async () => {
-  const canvas = new OffscreenCanvas(900, 600);
-  const context = canvas.getContext('2d');
-  context.fillStyle = '#fff';
-  context.fillRect(0, 0, 900, 600);
-  context.fillStyle = '#bbb';
-  for (let bar = 0; bar < 4; bar += 1) context.fillRect(100, 100 + bar * 110, 700, 40);
-  const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-  return { name: 'Wall.png', type: 'image/png', base64: btoa(String.fromCharCode(...bytes)) };
-});
 
 describe('the timetable scan', () => {
   let backend;

@@ -68,4 +68,12 @@ std::shared_ptr<AppModel> AppModelTest::signedInModel(const ScriptedService& ser
   return signedIn;
 }
 
+void AppModelTest::advanceClockAlongRealTime(double step) {
+  const auto realNow = std::chrono::steady_clock::now();
+  const double allowed = std::chrono::duration<double>(realNow - lastClockStep).count() * 10;
+  if (allowed <= 0) return;
+  clock->advance(std::min(step, allowed));
+  lastClockStep = realNow;
+}
+
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 //   class NavigationTest : public AppModelTest {};
 //   TEST_F(NavigationTest, ...) { model->presentSheet(...); clock->advance(0.5); }
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ protected:
   // A model signed in as `signedInUserID` (a stored session far from expiry and the
   // session flag set) that talks to `service` and fills `directory`.
   std::shared_ptr<AppModel> signedInModel(const ScriptedService& service);
+  // Moves the test clock on by `step`, but never faster than ten times real time: a
+  // request in flight to a loopback service times out on this clock, and a loaded
+  // machine must not let the test's own steps run out its time.
+  void advanceClockAlongRealTime(double step);
 
   TemporaryContainer container;
   ScopedManualClock clock{appModelTestNow};
@@ -52,6 +57,7 @@ protected:
 
 private:
   std::vector<std::weak_ptr<AppModel>> createdModels;
+  std::chrono::steady_clock::time_point lastClockStep = std::chrono::steady_clock::now();
 };
 
 }  // namespace quorvel
