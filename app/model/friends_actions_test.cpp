@@ -170,6 +170,8 @@ TEST_F(FriendsActionsTest, FriendCodeStatusWordsBecomeTheSheetsOutcomes) {
     EXPECT_EQ(runTask(model->addFriendByCode("QRV-1234")), expected) << reply;
   }
   EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/request_friend_by_code").front(), R"({"p_code":"QRV-1234"})");
+  // The refreshes run after their answers.
+  runMainQueueUntil([&] { return service.countTo("/rest/v1/rpc/list_friends") >= 3; });
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 3) << "only sent and accepted read the friends again";
   EXPECT_EQ(model->onboarding.state().invitedFriend, true);
 
@@ -212,6 +214,8 @@ TEST_F(FriendsActionsTest, InvitationStatusWordsBecomeTheSheetsOutcomes) {
     service.reply("/functions/v1/friends", one.reply);
     const int before = service.countTo("/rest/v1/rpc/list_friends");
     EXPECT_EQ(runTask(model->inviteByEmail("ben@uni.example")), one.expected) << one.reply;
+    // The refresh runs after the answer; waiting for it keeps it out of the next case's count.
+    if (one.refreshes) runMainQueueUntil([&] { return service.countTo("/rest/v1/rpc/list_friends") > before; });
     EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends") - before, one.refreshes ? 1 : 0) << one.reply;
   }
   EXPECT_EQ(service.bodiesTo("/functions/v1/friends").front(), R"({"action":"invite","email":"ben@uni.example"})");
