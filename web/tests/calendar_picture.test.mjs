@@ -15,9 +15,19 @@ const desktop = { width: 1200, height: 800 };
 // Monday 8 March 2027, 12:00 in Berlin: the poster's concert is that Friday.
 const now = '2027-03-08T11:00:00Z';
 
+// The reader's own budget for one picture is 100 s; on a machine running every test at once a
+// reading takes well over the minute a page step is given.
+const readingTimeout = 120_000;
 const byLabel = (label) => `[aria-label="${label}"]`;
-const shows = (page, text, timeout = 60_000) =>
-  page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout });
+// On a timeout the page's text is in the message, so a run that failed under load says where it stood.
+const shows = async (page, text, timeout = 60_000) => {
+  try {
+    await page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout });
+  } catch (error) {
+    error.message += `\nThe page showed: ${await page.evaluate(() => document.body.innerText)}`;
+    throw error;
+  }
+};
 const absent = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
 // Presses a button of the sheet; the side panel's drawing over it takes no part in the test.
 const press = (page, name) => page.getByRole('button', { name, exact: true }).last().dispatchEvent('click');
@@ -59,7 +69,7 @@ describe('an event from a picture', () => {
     await page.locator(byLabel('New event from a picture')).first().dispatchEvent('click');
     await shows(page, 'Choose a picture of an invitation, a poster or a message. We will read the event and fill in the form for you.');
     await dropPicture(page, device, 'Drop a picture here', poster);
-    await shows(page, 'Event found');
+    await shows(page, 'Event found', readingTimeout);
     for (const step of ['Sending your picture', 'Reading the picture']) {
       assert.ok(await page.evaluate((text) => [...window.seenTexts].some((seen) => seen.includes(text)), step), step);
     }
@@ -83,7 +93,7 @@ describe('an event from a picture', () => {
     await page.locator(byLabel('New event from a picture')).first().dispatchEvent('click');
     await shows(page, 'Drop a picture here');
     await dropPicture(page, device, 'Drop a picture here', await blankPicture(page));
-    await shows(page, 'The picture could not be read. Try a clearer one.');
+    await shows(page, 'The picture could not be read. Try a clearer one.', readingTimeout);
     await press(page, 'Try again');
     await shows(page, 'Drop a picture here');
     await press(page, 'Cancel');

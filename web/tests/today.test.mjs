@@ -68,7 +68,8 @@ describe('the today screen', () => {
     await shows(page, 'In class');
     await shows(page, 'Ends at 11:30');
     // The timeline may come a frame after the card on a loaded machine.
-    await page.waitForFunction(() => [...document.querySelectorAll('.tab-page button')].some((button) => button.textContent.startsWith('13:00Physics')));
+    await page.waitForFunction(() => ['08:15Analysis I', '10:00Linear Algebra', '13:00Physics']
+      .every((start) => [...document.querySelectorAll('.tab-page button')].some((button) => button.textContent.startsWith(start))));
     const rows = await page.$$eval('.tab-page button', (buttons) => buttons.map((button) => button.textContent));
     const order = ['08:15Analysis I', '10:00Linear Algebra', '13:00Physics'].map((start) => rows.findIndex((row) => row.startsWith(start)));
     assert.ok(order.every((index) => index >= 0), `every class of the day has its row: ${rows.join(' | ')}`);
