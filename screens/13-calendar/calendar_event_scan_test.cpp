@@ -48,16 +48,12 @@ protected:
   }
   // Runs the main queue, the test clock moving in small steps, until `done` holds.
   void runUntil(const std::function<bool()>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    runMainQueueUntil([&] {
-      advanceClockAlongRealTime(0.05);
-      screen->settle();
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "waiting for " << what;
-        return true;
-      }
-      return done();
-    });
+    runAlongRealTimeUntil(
+        [&] {
+          screen->settle();
+          return done();
+        },
+        0.05, std::chrono::seconds(60), [&] { return std::string("waiting for ") + what; });
   }
   void handOver() {
     model->pendingEventPhoto.set(poster());

@@ -44,18 +44,16 @@ protected:
     tester = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(EventPictureSheet(), *model, false); });
   }
   void waitFor(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    runMainQueueUntil([&] {
-      advanceClockAlongRealTime(0.1);
-      tester->settle();
-      if (std::chrono::steady_clock::now() > deadline) {
-        std::string shown;
-        for (const std::string& each : tester->shownTexts()) shown += each + " | ";
-        ADD_FAILURE() << "waiting for " << text << ", shown: " << shown;
-        return true;
-      }
-      return tester->shows(text);
-    });
+    runAlongRealTimeUntil(
+        [&] {
+          tester->settle();
+          return tester->shows(text);
+        },
+        0.1, std::chrono::seconds(60), [&] {
+          std::string shown;
+          for (const std::string& each : tester->shownTexts()) shown += each + " | ";
+          return "waiting for " + text + ", shown: " + shown;
+        });
   }
   void choosePoster() {
     tester->tap(ViewTester::text("Choose a picture\u2026"));

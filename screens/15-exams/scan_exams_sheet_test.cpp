@@ -50,18 +50,16 @@ protected:
   }
   // Until every PDF is prepared and the view has caught up.
   void waitFor(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    runMainQueueUntil([&] {
-      advanceClockAlongRealTime(0.1);
-      tester->settle();
-      if (std::chrono::steady_clock::now() > deadline) {
-        std::string shown;
-        for (const std::string& each : tester->shownTexts()) shown += each + " | ";
-        ADD_FAILURE() << "waiting for " << text << ", shown: " << shown;
-        return true;
-      }
-      return tester->shows(text);
-    });
+    runAlongRealTimeUntil(
+        [&] {
+          tester->settle();
+          return tester->shows(text);
+        },
+        0.1, std::chrono::seconds(90), [&] {
+          std::string shown;
+          for (const std::string& each : tester->shownTexts()) shown += each + " | ";
+          return "waiting for " + text + ", shown: " + shown;
+        });
   }
   void chooseFiles(std::vector<UploadedFile> files) {
     tester->tap(ViewTester::text("Choose PDFs or pictures"));

@@ -9,6 +9,7 @@
 #include "backend/auth_session.h"
 #include "platform/keychain/keychain.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 
@@ -74,6 +75,18 @@ void AppModelTest::advanceClockAlongRealTime(double step) {
   if (allowed <= 0) return;
   clock->advance(std::min(step, allowed));
   lastClockStep = realNow;
+}
+
+void AppModelTest::runAlongRealTimeUntil(const std::function<bool()>& done, double step, std::chrono::seconds limit,
+                                         const std::function<std::string()>& describe) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  runMainQueueUntil([&] {
+    advanceClockAlongRealTime(step);
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() <= deadline) return false;
+    ADD_FAILURE() << describe();
+    return true;
+  });
 }
 
 }  // namespace quorvel

@@ -8,6 +8,7 @@
 //   TEST_F(NavigationTest, ...) { model->presentSheet(...); clock->advance(0.5); }
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ protected:
   // request in flight to a loopback service times out on this clock, and a loaded
   // machine must not let the test's own steps run out its time.
   void advanceClockAlongRealTime(double step);
+  // Runs the main queue, the clock moving along real time by `step`, until `done` holds;
+  // past `limit` of real time the test fails with what `describe` tells.
+  void runAlongRealTimeUntil(const std::function<bool()>& done, double step, std::chrono::seconds limit,
+                             const std::function<std::string()>& describe);
 
   TemporaryContainer container;
   ScopedManualClock clock{appModelTestNow};
