@@ -4,73 +4,25 @@
 // screens show what came back.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <random>
-#include <thread>
-
-#include "app/model/testing/app_model_fixture.h"
-#include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "screens/16-friends/friends_screen.h"
 #include "screens/16-friends/my_code_sheet.h"
 #include "screens/16-friends/scan_friend_sheet.h"
-#include "screens/16-friends/testing/friends_test_support.h"
+#include "screens/16-friends/testing/friends_backend_test.h"
 #include "screens/17-friend-sheets/blocked_users_sheet.h"
 #include "screens/17-friend-sheets/friend_detail_sheet.h"
 #include "screens/17-friend-sheets/invite_sheet.h"
-#include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {
 namespace {
 
-using server::testing::Backend;
-using server::testing::Session;
-
-class FriendsIntegrationTest : public FriendsTest {
+class FriendsIntegrationTest : public FriendsBackendTest {
 protected:
-  static void SetUpTestSuite() { backend = new Backend({"--auth-requests-per-minute", "100000"}); }
-  static void TearDownTestSuite() {
-    delete backend;
-    backend = nullptr;
-  }
-
   void SetUp() override {
-    FriendsTest::SetUp();
-    model = createModel(settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey()));
-    const std::string tag = std::to_string(std::random_device{}());
-    address = "ada" + tag + "@uni.example";
-    runTask(model->auth.sendCode(address));
-    runTask(model->auth.verifyCode(backend->latestCodeFor(address), address));
-    model->onboarding.setSession(true);
-    ASSERT_TRUE(model->isSignedIn());
-    user = text::lowercased(*model->auth.userID().get());
-    other = backend->signIn("bea" + tag + "@uni.example");
+    FriendsBackendTest::SetUp();
+    signInBoth();
   }
-
-  nlohmann::json rpc(const Session& session, const std::string& name, const nlohmann::json& parameters = nlohmann::json::object()) {
-    server::testing::Headers headers = Backend::as(session);
-    headers.emplace_back("Content-Type", "application/json");
-    const auto reply = backend->client().send("POST", "/rest/v1/rpc/" + name, headers, parameters.dump());
-    EXPECT_LT(reply.status, 300u) << reply.body;
-    return reply.json();
-  }
-
-  // Turns the main queue until the condition holds, then lets the tester draw.
-  void waitFor(ViewTester& tester, const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (true) {
-      tester.settle();
-      if (condition()) return;
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << ::testing::PrintToString(tester.shownTexts());
-      if (MainQueue::shared().runReady() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-
-  static inline Backend* backend = nullptr;
-  std::string address;
-  std::string user;
-  Session other;
 };
 
 TEST_F(FriendsIntegrationTest, MyCodeShowsTheBackendsCodeAndResetGivesANewOne) {

@@ -5,62 +5,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
-#include <random>
-#include <thread>
 
-#include "app/model/testing/app_model_fixture.h"
-#include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
-#include "screens/16-friends/testing/friends_test_support.h"
+#include "screens/16-friends/testing/friends_backend_test.h"
 #include "screens/17-friend-sheets/meet_invite_sheet.h"
 #include "screens/18-meetups/invitation_detail_sheet.h"
 #include "screens/18-meetups/invitations_view.h"
 #include "screens/18-meetups/meetup_chat_view.h"
-#include "server/gateway/testing/backend_fixture.h"
 
 namespace quorvel {
 namespace {
 
-using server::testing::Backend;
-using server::testing::Session;
-
-class MeetupsIntegrationTest : public FriendsTest {
+class MeetupsIntegrationTest : public FriendsBackendTest {
 protected:
-  static void SetUpTestSuite() { backend = new Backend({"--auth-requests-per-minute", "100000"}); }
-  static void TearDownTestSuite() {
-    delete backend;
-    backend = nullptr;
-  }
-
   void SetUp() override {
-    FriendsTest::SetUp();
+    FriendsBackendTest::SetUp();
     // The backend judges starts by the real time.
     const Date now = Date::fromUnixSeconds(static_cast<double>(std::time(nullptr)));
     clock->setNow(now);
-    model = createModel(settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey()));
+    signInBoth();
+    if (HasFatalFailure()) return;
     model->clock->setDate(now);
-    const std::string tag = std::to_string(std::random_device{}());
-    const std::string address = "ada" + tag + "@uni.example";
-    runTask(model->auth.sendCode(address));
-    runTask(model->auth.verifyCode(backend->latestCodeFor(address), address));
-    model->onboarding.setSession(true);
-    ASSERT_TRUE(model->isSignedIn());
-    user = text::lowercased(*model->auth.userID().get());
-    other = backend->signIn("bea" + tag + "@uni.example");
     backend->sql("update public.profiles set name = 'Bea Santos' where id = $1", {other.userId});
     backend->sql("insert into public.friendships (requester_id, addressee_id, status) values ($1, $2, 'accepted')", {user, other.userId});
     runTask(model->refreshFriends());
-  }
-
-  nlohmann::json rpc(const Session& session, const std::string& name, const nlohmann::json& parameters = nlohmann::json::object()) {
-    server::testing::Headers headers = Backend::as(session);
-    headers.emplace_back("Content-Type", "application/json");
-    const auto reply = backend->client().send("POST", "/rest/v1/rpc/" + name, headers, parameters.dump());
-    EXPECT_LT(reply.status, 300u) << reply.body;
-    return reply.json();
   }
 
   // Bea invites the student to a meetup two days ahead; its id.
@@ -81,20 +51,6 @@ protected:
         .at(0)
         .value_or("");
   }
-
-  void waitFor(ViewTester& tester, const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (true) {
-      tester.settle();
-      if (condition()) return;
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << ::testing::PrintToString(tester.shownTexts());
-      if (MainQueue::shared().runReady() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-
-  static inline Backend* backend = nullptr;
-  std::string user;
-  Session other;
 };
 
 TEST_F(MeetupsIntegrationTest, AProposalFromTheSheetReachesTheFriend) {
