@@ -11,6 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { drop } from './picture_drops.mjs';
 
 const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
@@ -19,15 +20,6 @@ const shows = (page, text) => page.waitForFunction((expected) => document.body.t
 const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
 const field = (page, label) => page.locator(`input[aria-label="${label}"], [aria-label="${label}"] input`).first();
 const button = (page, title) => page.locator(`button:has-text("${title}")`).first();
-
-// Drops one file (its bytes as Base64) on the drop destination around the view showing `text`.
-const drop = (page, text, { name, type, bytes }) => page.evaluate(([anchor, file]) => {
-  const element = [...document.querySelectorAll('[data-drop] *')].find((node) => node.textContent === anchor);
-  const content = Uint8Array.from(atob(file.base64), (character) => character.charCodeAt(0));
-  const transfer = new DataTransfer();
-  transfer.items.add(new File([content], file.name, { type: file.type }));
-  element.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-}, [text, { name, type, base64: bytes.toString('base64') }]);
 
 async function typeCode(page, code) {
   const boxes = field(page, '6 digit verification code');
@@ -208,8 +200,9 @@ describe('the onboarding', () => {
         window.seenTexts = new Set();
         new MutationObserver(() => window.seenTexts.add(document.body.textContent)).observe(document.body, { subtree: true, childList: true, characterData: true });
       });
-      await drop(page, 'Drop a photo here', { name: 'Timetable.png', type: 'image/png', bytes: readFileSync(picture) });
-      await page.waitForSelector('nav[role="tablist"]', { timeout: 60_000 });
+      await drop(page, 'Drop a photo here', { name: 'Timetable.png', type: 'image/png', base64: readFileSync(picture).toString('base64') });
+      // The reader's budget for one picture is 100 s, and a loaded machine needs much of it.
+      await page.waitForSelector('nav[role="tablist"]', { timeout: 120_000 });
       for (const step of ['Uploading your photo', 'Reading your timetable', 'Checking every class', 'Building your week']) {
         assert.ok(await page.evaluate((text) => [...window.seenTexts].some((seen) => seen.includes(text)), step), step);
       }
