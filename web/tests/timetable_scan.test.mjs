@@ -13,6 +13,9 @@ import { blankPicture, drop, dropPicture } from './picture_drops.mjs';
 const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
 
+// The reader's own budget for one picture is 100 s; on a machine running every test at once a
+// reading takes well over the minute a page step is given.
+const readingTimeout = 120_000;
 const shows = (page, text, timeout = 60_000) =>
   page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout });
 const absent = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
@@ -90,7 +93,7 @@ describe('the timetable scan', () => {
       new MutationObserver(() => window.seenTexts.add(document.body.textContent)).observe(document.body, { subtree: true, childList: true, characterData: true });
     });
     await dropPicture(page, device, 'Drop a photo here', timetable);
-    await shows(page, 'Classes found');
+    await shows(page, 'Classes found', readingTimeout);
     for (const step of ['Uploading your photo', 'Reading your timetable', 'Checking every class', 'Building your week']) {
       assert.ok(await page.evaluate((text) => [...window.seenTexts].some((seen) => seen.includes(text)), step), step);
     }
@@ -110,7 +113,7 @@ describe('the timetable scan', () => {
     await page.getByRole('button', { name: 'Add classes from a picture' }).first().click();
     await shows(page, 'Its classes will be added to your week.');
     await dropPicture(page, device, 'Drop a photo here', timetable);
-    await shows(page, 'Classes found');
+    await shows(page, 'Classes found', readingTimeout);
     await shows(page, 'Already in your week');
     await shows(page, 'Nothing new to add');
     await press(page, 'Cancel');
@@ -126,7 +129,7 @@ describe('the timetable scan', () => {
     await page.keyboard.press('Escape');
     await page.waitForSelector('nav [role="tab"][data-value="schedule"] .badge');
     await page.getByRole('button', { name: 'Add classes from a picture' }).first().click();
-    await shows(page, 'Classes found');
+    await shows(page, 'Classes found', readingTimeout);
     await shows(page, 'Already in your week');
   });
 });
