@@ -1,6 +1,7 @@
 #include "server/reader/class_words.h"
 #include "server/reader/clock_times.h"
 #include "server/reader/course_codes.h"
+#include "server/reader/text_recognizer.h"
 #include "server/reader/weekday_names.h"
 #include "server/reader/written_dates.h"
 
@@ -147,6 +148,38 @@ TEST(ClassWords, TypesRoomsAndExamKinds) {
   EXPECT_FALSE(looksLikeRoom("Mathematics"));
   EXPECT_FALSE(looksLikeRoom("Linear Algebra II"));
   EXPECT_FALSE(isExamType("Linear Algebra exam"));
+}
+
+// Letters as the engine places them: each 12 px wide and 20 px high, `gaps` the
+// pixels before each letter after the first.
+std::vector<Word> lettersOf(const std::vector<std::string>& letters, const std::vector<int>& gaps) {
+  std::vector<Word> placed;
+  int x = 0;
+  for (std::size_t at = 0; at < letters.size(); ++at) {
+    if (at > 0) x += 12 + gaps[at - 1];
+    placed.push_back({letters[at], {x, 0, 12, 20}});
+  }
+  return placed;
+}
+
+TEST(SpacedText, ASpaceTheEngineDroppedBetweenLettersAndDigits) {
+  struct Case {
+    std::vector<std::string> letters;
+    std::vector<int> gaps;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"H", "S", "1", "2"}, {2, 9, 2}, "HS 12"},        // a room, its space read too narrow
+      {{"H", "S", "1", "2"}, {2, 3, 2}, "HS12"},         // set close: one word
+      {{"M", "A", "T", "2", "0"}, {2, 2, 4, 2}, "MAT20"},  // a course code
+      {{"1", "2", "A"}, {2, 12}, "12A"},                // digits then a letter: never split
+      {{"R", "o", "o", "m"}, {2, 12, 2}, "Room"},        // a wide gap within a word of letters
+      {{"Ü", "1"}, {10}, "Ü 1"},                        // a letter beyond ASCII
+  };
+  for (const Case& item : cases) {
+    EXPECT_EQ(spacedText(lettersOf(item.letters, item.gaps)), item.text) << item.text;
+  }
+  EXPECT_EQ(spacedText({}), "");
 }
 
 }  // namespace

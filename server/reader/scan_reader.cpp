@@ -2,6 +2,7 @@
 
 #include "server/reader/exam_layout.h"
 #include "server/reader/page_language.h"
+#include "server/reader/paper_sheet.h"
 #include "server/reader/picture.h"
 #include "server/reader/poster_layout.h"
 #include "server/reader/table_grid.h"
@@ -22,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 // timetable photo, small enough to read in seconds.
 constexpr int workingSide = 2200;
 constexpr int smallestWorkingSide = 2000;
+// Photos are decoded larger, so that the sheet cut out of them keeps the detail the
+// phone caught.
+constexpr int decodingSide = 4400;
 // The reading budgets stay well inside the functions' limits (150 s, and 210 s for
 // up to eight exam pages), leaving time for the upload and the reply.
 constexpr auto singlePictureBudget = std::chrono::seconds(100);
@@ -79,9 +83,15 @@ void setUpright(Page& page, Clock::time_point deadline) {
 
 Page preparePage(std::string_view bytes, Clock::time_point deadline) {
   Page page;
-  page.color = decodePicture(bytes, workingSide);
+  page.color = decodePicture(bytes, decodingSide);
+  if (std::optional<std::array<cv::Point2f, 4>> corners = sheetCorners(page.color)) {
+    page.color = cutOutSheet(page.color, *corners);
+  }
   int longest = std::max(page.color.cols, page.color.rows);
-  if (longest < smallestWorkingSide) {
+  if (longest > workingSide) {
+    double scale = double(workingSide) / longest;
+    cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_AREA);
+  } else if (longest < smallestWorkingSide) {
     double scale = double(smallestWorkingSide) / longest;
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }

@@ -7,6 +7,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -32,10 +33,30 @@ tesseract::TessBaseAPI& engineOfThisThread(const std::string& languages) {
   return *engine;
 }
 
+bool isDigit(const std::string& letter) { return letter.size() == 1 && std::isdigit(static_cast<unsigned char>(letter[0])); }
+bool isLetter(const std::string& letter) {
+  return !letter.empty() && (std::isalpha(static_cast<unsigned char>(letter[0])) || static_cast<unsigned char>(letter[0]) >= 0x80);
+}
+
 // Below this the engine's orientation is a guess; upright pages score far above it.
 constexpr float orientationConfidence = 2.0f;
 
 }  // namespace
+
+std::string spacedText(const std::vector<Word>& letters) {
+  std::string text;
+  for (std::size_t at = 0; at < letters.size(); ++at) {
+    if (at > 0) {
+      const Word& before = letters[at - 1];
+      const Word& letter = letters[at];
+      int height = std::max(before.box.height, letter.box.height);
+      bool letterThenDigit = isLetter(before.text) && isDigit(letter.text);
+      if (letterThenDigit && (letter.box.x - before.box.right()) * 3 > height) text += ' ';
+    }
+    text += letters[at].text;
+  }
+  return text;
+}
 
 std::optional<int> uprightTurn(const cv::Mat& ink) {
   omp_set_max_active_levels(0);
@@ -80,14 +101,35 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
     throw ReadingTimedOut();
   }
   if (recognized) {
+    // Letter by letter, to find the spaces the engine dropped within its words.
     std::unique_ptr<tesseract::ResultIterator> at(engine.GetIterator());
+    std::optional<Word> word;
+    std::vector<Word> letters;
+    auto finishWord = [&] {
+      if (!word) return;
+      std::string joined;
+      for (const Word& letter : letters) joined += letter.text;
+      if (joined == word->text) word->text = spacedText(letters);
+      words.push_back(std::move(*word));
+      word.reset();
+      letters.clear();
+    };
     if (at) {
       do {
-        std::unique_ptr<char[]> text(at->GetUTF8Text(tesseract::RIL_WORD));
         int x1, y1, x2, y2;
-        if (!text || !at->BoundingBox(tesseract::RIL_WORD, &x1, &y1, &x2, &y2)) continue;
-        words.push_back({text.get(), {x1, y1, x2 - x1, y2 - y1}, at->Confidence(tesseract::RIL_WORD)});
-      } while (at->Next(tesseract::RIL_WORD));
+        if (at->IsAtBeginningOf(tesseract::RIL_WORD)) {
+          finishWord();
+          std::unique_ptr<char[]> text(at->GetUTF8Text(tesseract::RIL_WORD));
+          if (text && at->BoundingBox(tesseract::RIL_WORD, &x1, &y1, &x2, &y2)) {
+            word = Word{text.get(), {x1, y1, x2 - x1, y2 - y1}, at->Confidence(tesseract::RIL_WORD)};
+          }
+        }
+        std::unique_ptr<char[]> letter(at->GetUTF8Text(tesseract::RIL_SYMBOL));
+        if (word && letter && at->BoundingBox(tesseract::RIL_SYMBOL, &x1, &y1, &x2, &y2)) {
+          letters.push_back({letter.get(), {x1, y1, x2 - x1, y2 - y1}});
+        }
+      } while (at->Next(tesseract::RIL_SYMBOL));
+      finishWord();
     }
   }
   engine.Clear();

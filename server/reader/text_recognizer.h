@@ -24,6 +24,12 @@ enum class PageLayout {
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
                                  std::chrono::steady_clock::time_point deadline);
 
+// The letters of one word read by the engine joined again, with a space where it ran
+// two words into one: a gap between a letter and a digit wider than a third of the
+// letters' height, as "HS 12" read as "HS12". Course codes set close ("MAT2001") stay
+// whole.
+std::string spacedText(const std::vector<Word>& letters);
+
 // The quarter turn (0, 90, 180 or 270 degrees clockwise) the text of `ink` (8-bit,
 // ink dark on white) lies turned by, so that turning it back as far sets it upright,
 // from the engine's orientation detection; none when it finds too little text to tell,

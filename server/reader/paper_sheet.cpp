@@ -1,0 +1,111 @@
+#include "server/reader/paper_sheet.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace quorvel::server::reader {
+namespace {
+
+// The sheet is looked for on a copy this size: its edge is the strongest in the picture.
+constexpr double searchSide = 640;
+// A sheet smaller than this share of the picture is a card or a label on the page.
+constexpr double smallestSheetShare = 0.25;
+// Just outside a sheet's edge the desk is at most this bright against the paper just
+// inside; on a scan the paper goes on past a table's frame at the same brightness.
+constexpr double deskContrast = 0.8;
+
+double length(cv::Point2f a, cv::Point2f b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The four points clockwise from the top left: smallest and largest sum of the
+// coordinates, smallest and largest difference.
+std::array<cv::Point2f, 4> clockwise(const std::vector<cv::Point>& quad) {
+  std::array<cv::Point2f, 4> corners;
+  auto bySum = [](cv::Point a, cv::Point b) { return a.x + a.y < b.x + b.y; };
+  auto byDifference = [](cv::Point a, cv::Point b) { return a.x - a.y < b.x - b.y; };
+  corners[0] = *std::min_element(quad.begin(), quad.end(), bySum);
+  corners[2] = *std::max_element(quad.begin(), quad.end(), bySum);
+  corners[1] = *std::max_element(quad.begin(), quad.end(), byDifference);
+  corners[3] = *std::min_element(quad.begin(), quad.end(), byDifference);
+  return corners;
+}
+
+// The median brightness of the pixels of `gray` on the outline `quad` grown or shrunk
+// by `offset` pixels about its centre.
+double brightnessAlong(const cv::Mat& gray, const std::vector<cv::Point>& quad, double offset) {
+  cv::Point2f centre(0, 0);
+  for (cv::Point corner : quad) centre += cv::Point2f(corner) * 0.25f;
+  std::vector<cv::Point> moved;
+  for (cv::Point corner : quad) {
+    cv::Point2f away = cv::Point2f(corner) - centre;
+    float distance = float(std::hypot(away.x, away.y));
+    moved.push_back(cv::Point(cv::Point2f(corner) + away * float(offset / std::max(1.0f, distance))));
+  }
+  cv::Mat outline = cv::Mat::zeros(gray.size(), CV_8U);
+  cv::polylines(outline, moved, true, cv::Scalar(255), 3);
+  std::vector<unsigned char> shades;
+  for (int y = 0; y < gray.rows; ++y) {
+    for (int x = 0; x < gray.cols; ++x) {
+      if (outline.at<unsigned char>(y, x)) shades.push_back(gray.at<unsigned char>(y, x));
+    }
+  }
+  if (shades.empty()) return 0;
+  std::nth_element(shades.begin(), shades.begin() + shades.size() / 2, shades.end());
+  return shades[shades.size() / 2];
+}
+
+}  // namespace
+
+std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
+  double scale = std::min(1.0, searchSide / std::max(color.cols, color.rows));
+  cv::Mat small, gray;
+  cv::resize(color, small, cv::Size(), scale, scale, cv::INTER_AREA);
+  cv::cvtColor(small, gray, cv::COLOR_BGR2GRAY);
+  cv::GaussianBlur(gray, gray, {5, 5}, 0);
+  cv::Mat edges;
+  cv::Canny(gray, edges, 30, 90);
+  // Closes the gaps a blurred or shaded edge leaves, so the sheet's outline is one curve.
+  cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  std::vector<std::vector<cv::Point>> contours;
+  cv::findContours(edges, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+  double pictureArea = double(gray.cols) * gray.rows;
+  std::optional<std::vector<cv::Point>> best;
+  double bestArea = smallestSheetShare * pictureArea;
+  for (const std::vector<cv::Point>& contour : contours) {
+    std::vector<cv::Point> hull, quad;
+    cv::convexHull(contour, hull);
+    double area = cv::contourArea(hull);
+    if (area <= bestArea) continue;
+    cv::approxPolyDP(hull, quad, 0.02 * cv::arcLength(hull, true), true);
+    if (quad.size() != 4 || !cv::isContourConvex(quad)) continue;
+    best = quad;
+    bestArea = area;
+  }
+  if (!best) return std::nullopt;
+  // The whole picture's frame is no sheet: nothing lies around it.
+  if (bestArea > 0.97 * pictureArea) return std::nullopt;
+  double margin = std::max(3.0, 0.01 * std::max(gray.cols, gray.rows));
+  double outside = brightnessAlong(gray, *best, margin), inside = brightnessAlong(gray, *best, -margin);
+  if (outside > deskContrast * inside) return std::nullopt;
+  std::array<cv::Point2f, 4> corners = clockwise(*best);
+  for (int side = 0; side < 4; ++side) {
+    if (length(corners[side], corners[(side + 1) % 4]) < 0.2 * searchSide) return std::nullopt;
+  }
+  for (cv::Point2f& corner : corners) corner *= float(1 / scale);
+  return corners;
+}
+
+cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners) {
+  int width = int(std::max(length(corners[0], corners[1]), length(corners[3], corners[2])));
+  int height = int(std::max(length(corners[0], corners[3]), length(corners[1], corners[2])));
+  std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(width), 0),
+                                       cv::Point2f(float(width), float(height)), cv::Point2f(0, float(height))};
+  cv::Mat sheet;
+  cv::warpPerspective(color, sheet, cv::getPerspectiveTransform(corners.data(), square.data()), {width, height},
+                      cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+  return sheet;
+}
+
+}  // namespace quorvel::server::reader

@@ -1,0 +1,21 @@
+#pragma once
+// Finds the sheet of paper in a photo of it lying on a desk, and cuts it out square:
+// the slant of the phone (perspective and a small turn) undone, the desk around it
+// gone, so that ruled lines run straight and the rows of text lie level.
+
+#include <opencv2/core.hpp>
+
+#include <array>
+#include <optional>
+
+namespace quorvel::server::reader {
+
+// The corners of the sheet in `color`, clockwise from the top left of the picture;
+// none when no four-sided sheet much lighter than what lies around it fills a good
+// part of the picture, as on a scan, a screenshot or a photo taken close up.
+std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color);
+
+// The sheet within `corners` of `color`, squared up at the size it is seen at.
+cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners);
+
+}  // namespace quorvel::server::reader
