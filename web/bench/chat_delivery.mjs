@@ -1,9 +1,10 @@
 // How long a chat message takes from one student's Send to the other student's
 // screen: two devices (quorvel processes) in two headless Chromium contexts
 // against quorvel-backend on loopback, both with the meetup's chat open. Ana
-// sends 50 messages one after another; each is timed from just before her
-// click to the moment its text appears in Bea's page (seen there by a
-// MutationObserver on the same machine clock). Prints the median, p90, p95 and
+// sends 50 messages one after another; each is timed from her press on Send
+// (the page's own pointerdown, once the button is enabled, so the driver's
+// checks before a click are not counted) to the moment its text appears in
+// Bea's page (seen there by a MutationObserver on the same machine clock). Prints the median, p90, p95 and
 // slowest against the 300 ms goal; it reports, it does not judge.
 //
 //   cmake --build --preset default --target chat_delivery_bench
@@ -70,13 +71,18 @@ try {
   await send.click();
   await showsText(bea, 'Warm-up');
 
+  await ana.evaluate(() => {
+    document.addEventListener('pointerdown', () => { window.pressedAt = Date.now(); }, true);
+  });
   const times = [];
   for (let index = 1; index <= count; index += 1) {
     await message.fill(`Bench message ${index}.`);
-    const sentAt = Date.now();
+    await ana.waitForFunction(() => [...document.querySelectorAll('button[aria-label="Send"]')].some((button) => !button.disabled),
+      null, { timeout: 60000 });
     await send.click();
     await bea.waitForFunction((at) => window.arrivals[at] !== undefined, String(index), { timeout: 60000 });
-    times.push((await bea.evaluate((at) => window.arrivals[at], String(index))) - sentAt);
+    const pressedAt = await ana.evaluate(() => window.pressedAt);
+    times.push((await bea.evaluate((at) => window.arrivals[at], String(index))) - pressedAt);
   }
   times.sort((a, b) => a - b);
   const median = times.length % 2 ? times[(times.length - 1) / 2] : (times[times.length / 2 - 1] + times[times.length / 2]) / 2;
