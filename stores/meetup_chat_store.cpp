@@ -30,7 +30,7 @@ bool holds(const std::vector<ChatMessage>& thread, const std::string& id) {
 template <class Change>
 void MeetupChatStore::changeThread(const std::string& meetupID, Change&& change) {
   storedThreads.mutate([&](Threads& threads) { change(threads[meetupID]); });
-  scheduleSummary();
+  writeSummary();
 }
 
 int MeetupChatStore::totalUnread() const {
@@ -41,7 +41,7 @@ int MeetupChatStore::totalUnread() const {
 void MeetupChatStore::setThreads(Threads threads) {
   assertOnMainQueue();
   storedThreads.set(std::move(threads));
-  scheduleSummary();
+  writeSummary();
 }
 
 void MeetupChatStore::setUnread(const Counts& counts) {
@@ -50,7 +50,7 @@ void MeetupChatStore::setUnread(const Counts& counts) {
   for (const auto& [meetupID, count] : counts)
     if (count > 0 && meetupID != storedOpenMeetup.get()) kept.emplace(meetupID, count);
   storedUnread.set(std::move(kept));
-  scheduleSummary();
+  writeSummary();
 }
 
 void MeetupChatStore::replacePage(const std::string& meetupID, const std::vector<ChatMessage>& page, bool moreOlder) {
@@ -131,40 +131,30 @@ void MeetupChatStore::remove(const std::string& meetupID, const std::string& mes
     storedThreads.mutate([&](Threads& threads) {
       std::erase_if(threads[meetupID], [&](const ChatMessage& message) { return message.id == messageID; });
     });
-  scheduleSummary();
+  writeSummary();
 }
 
 void MeetupChatStore::bumpUnread(const std::string& meetupID) {
   assertOnMainQueue();
   storedUnread.mutate([&](Counts& counts) { ++counts[meetupID]; });
-  scheduleSummary();
+  writeSummary();
 }
 
 void MeetupChatStore::clearUnread(const std::string& meetupID) {
   assertOnMainQueue();
   storedUnread.mutate([&](Counts& counts) { counts.erase(meetupID); });
-  scheduleSummary();
+  writeSummary();
 }
 
 void MeetupChatStore::clear() {
   assertOnMainQueue();
-  storedThreads.set({});
+  setThreads({});
   storedUnread.set({});
+  writeSummary();
   storedLoaded.set({});
   storedHasOlder.set({});
   storedOpenMeetup.set(std::nullopt);
-  summaryWaiting = false;
   sharedDefaults().remove(summaryKey);
-}
-
-void MeetupChatStore::scheduleSummary() {
-  if (summaryWaiting) return;
-  summaryWaiting = true;
-  MainQueue::shared().post([this, alive = lifetime.watch()] {
-    if (!alive || !summaryWaiting) return;
-    summaryWaiting = false;
-    writeSummary();
-  });
 }
 
 void MeetupChatStore::writeSummary() const {

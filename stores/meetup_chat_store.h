@@ -4,9 +4,7 @@
 // messages may exist, and which chat is on screen. The app model is its only writer.
 // Messages are never stored; after every change of `threads` or `unread` the store
 // writes each meetup's chat summary under "quorvel.chatsummary.v1" for the widgets,
-// but only when the summary changed. The write waits for the main queue's next turn,
-// once for a burst of changes, so the redraw of a change never waits for the disk.
-// Main queue only.
+// but only when the summary changed. Main queue only.
 //
 //   chat.append(meetupID, localMessage);                 // shown at once, "sending"
 //   chat.confirm(meetupID, localMessage.id, fromBackend); // replaced by the backend's copy
@@ -23,7 +21,6 @@
 #include <vector>
 
 #include "platform/observation/observed.h"
-#include "platform/runtime/lifetime.h"
 #include "stores/chat_message.h"
 #include "stores/w_chat_summary.h"
 
@@ -69,15 +66,12 @@ public:
   void remove(const std::string& meetupID, const std::string& messageID);
   void bumpUnread(const std::string& meetupID);
   void clearUnread(const std::string& meetupID);
-  // Sign-out: empties everything and removes the stored summary (a write still waiting is dropped).
+  // Sign-out: empties everything and removes the stored summary.
   void clear();
-  // The summary of what the store holds now, written at once.
   void writeSummary() const;
 
 private:
   void setOlderFlag(const std::string& meetupID, bool moreOlder);
-  // Writes the summary on the main queue's next turn, unless a write is waiting already.
-  void scheduleSummary();
   // An in-place change of one thread: always notifies, then the summary follows.
   template <class Change>
   void changeThread(const std::string& meetupID, Change&& change);
@@ -87,8 +81,6 @@ private:
   Observed<std::set<std::string>> storedLoaded;
   Observed<std::set<std::string>> storedHasOlder;
   Observed<std::optional<std::string>> storedOpenMeetup;
-  bool summaryWaiting = false;
-  Lifetime lifetime;
 };
 
 }  // namespace quorvel

@@ -1,7 +1,6 @@
 #include "stores/meetup_chat_store.h"
 
 #include "platform/observation/testing/notification_counter.h"
-#include "platform/runtime/main_queue.h"
 #include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
@@ -97,8 +96,6 @@ TEST_F(MeetupChatStoreTest, SummaryKeepsTheLastDeliveredMessageForTheWidgets) {
   chat.replacePage("m", {message("a", 200, State::sent, "first"), message("b", 300, State::sent, "second")}, false);
   chat.append("m", message("tmp", 400, State::sending, "draft"));
   chat.bumpUnread("only-count");
-  EXPECT_EQ((*stored("quorvel.chatsummary.v1"))["old"]["unread"], 3) << "the write waits for the main queue's next turn";
-  MainQueue::shared().runReady();
   EXPECT_EQ(*stored("quorvel.chatsummary.v1"), Json::parse(R"({
     "m": {"unread": 0, "lastBody": "second", "lastSender": "u-second", "lastAt": 300},
     "old": {"unread": 0, "lastBody": "bye", "lastSender": "u9", "lastAt": 100},
@@ -106,18 +103,15 @@ TEST_F(MeetupChatStoreTest, SummaryKeepsTheLastDeliveredMessageForTheWidgets) {
 
   // A thread of local messages only keeps the stored last message.
   chat.setThreads({{"m", {message("tmp", 500, State::failed)}}});
-  MainQueue::shared().runReady();
   EXPECT_EQ((*stored("quorvel.chatsummary.v1"))["m"]["lastBody"], "second");
 }
 
 TEST_F(MeetupChatStoreTest, AnUnchangedSummaryIsNotWritten) {
   chat.replacePage("m", {message("a", 200)}, false);
-  MainQueue::shared().runReady();
   sharedDefaults().setData("quorvel.chatsummary.v1", R"({"m":{"unread":0,"lastBody":"hi","lastSender":"u-hi","lastAt":200}})");
   const std::size_t reloadsBefore = clock->pendingCount();
   chat.append("m", message("tmp", 300, State::sending));
   chat.clearUnread("m");
-  MainQueue::shared().runReady();
   EXPECT_EQ(sharedDefaults().data("quorvel.chatsummary.v1"),
             R"({"m":{"unread":0,"lastBody":"hi","lastSender":"u-hi","lastAt":200}})");
   EXPECT_EQ(clock->pendingCount(), reloadsBefore);
@@ -126,7 +120,6 @@ TEST_F(MeetupChatStoreTest, AnUnchangedSummaryIsNotWritten) {
 TEST_F(MeetupChatStoreTest, AnUnreadableSummaryCountsAsEmpty) {
   store("quorvel.chatsummary.v1", R"({"m":{"lastBody":"no count"}})");
   chat.bumpUnread("m");
-  MainQueue::shared().runReady();
   EXPECT_EQ(*stored("quorvel.chatsummary.v1"), Json::parse(R"({"m":{"unread":1}})"));
 }
 
@@ -134,33 +127,12 @@ TEST_F(MeetupChatStoreTest, ClearEmptiesEverythingAndRemovesTheSummary) {
   chat.replacePage("m", {message("a", 1)}, true);
   chat.bumpUnread("m");
   chat.setOpenMeetup("m");
-  MainQueue::shared().runReady();
-  chat.bumpUnread("m");  // its write still waits when the student signs out
   chat.clear();
-  MainQueue::shared().runReady();
   EXPECT_TRUE(chat.threads().empty());
   EXPECT_TRUE(chat.unread().empty());
   EXPECT_TRUE(chat.loaded().empty());
   EXPECT_TRUE(chat.hasOlder().empty());
   EXPECT_EQ(chat.openMeetup(), std::nullopt);
-  EXPECT_FALSE(sharedDefaults().data("quorvel.chatsummary.v1").has_value());
-}
-
-TEST_F(MeetupChatStoreTest, ABurstOfChangesWritesTheSummaryOnce) {
-  chat.replacePage("m", {message("a", 200)}, false);
-  MainQueue::shared().runReady();
-  for (int index = 0; index < 5; ++index) chat.merge("m", {message("n" + std::to_string(index), 300 + index, State::sent, "n" + std::to_string(index))});
-  EXPECT_EQ((*stored("quorvel.chatsummary.v1"))["m"]["lastBody"], "hi") << "nothing written during the burst";
-  MainQueue::shared().runReady();
-  EXPECT_EQ((*stored("quorvel.chatsummary.v1"))["m"]["lastBody"], "n4");
-}
-
-TEST_F(MeetupChatStoreTest, AStoreGoneBeforeItsTurnWritesNothing) {
-  {
-    MeetupChatStore gone;
-    gone.bumpUnread("m");
-  }
-  MainQueue::shared().runReady();
   EXPECT_FALSE(sharedDefaults().data("quorvel.chatsummary.v1").has_value());
 }
 
