@@ -67,8 +67,10 @@ View ChatBubble::body() const {
     }
   }
   bubble.contextMenu(std::move(menu));
-  bubble.confirmationDialog("Block " + senderWord.value_or("this person") + "?", confirmingBlock, blockConfirmationActions(blockConfirmed),
-                            blockConfirmationMessage("They will not be able to send you friend requests. You will still see their messages in this chat."));
+  // A hidden confirmation draws nothing; only the bubble that shows one pays for building it.
+  if (confirmingBlock.get())
+    bubble.confirmationDialog("Block " + senderWord.value_or("this person") + "?", confirmingBlock, blockConfirmationActions(blockConfirmed),
+                              blockConfirmationMessage("They will not be able to send you friend requests. You will still see their messages in this chat."));
   column.push_back(std::move(bubble));
   if (message.state == ChatMessage::State::failed) {
     View failure = Button(Label("Not sent. Tap to retry", "exclamationmark.circle.fill"), retry);

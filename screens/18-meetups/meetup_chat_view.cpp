@@ -41,6 +41,9 @@ struct Chat {
   State<std::optional<BlockedUser>> blockTarget;
   State<std::optional<std::string>> blockMessageID;
 };
+// One per render, shared by every closure of the rows: copying the pointer is cheaper
+// than copying the chat's states into each of them.
+using ChatRef = std::shared_ptr<const Chat>;
 
 Awaitable<void> openChat(std::weak_ptr<AppModel> weakModel, std::string meetupID) {
   if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->openChat(std::move(meetupID));
@@ -92,53 +95,46 @@ std::map<std::string, ChatSender> participantsOf(const Meetup& meetup) {
   return people;
 }
 
-View bubbleRow(const Chat& chat, const ChatMessage& message, ChatRowPlacement placement, const std::string& myID,
+View bubbleRow(const ChatRef& chat, const ChatMessage& message, ChatRowPlacement placement, const std::string& myID,
                const std::map<std::string, ChatSender>& participants, const std::set<std::string>& blockedIDs, const PageCommands& pasteboard) {
   const auto known = participants.find(message.senderID);
   const std::optional<ChatSender> sender = known == participants.end() ? std::nullopt : std::optional<ChatSender>(known->second);
-  const std::optional<BlockedUser> person =
-      sender ? std::optional<BlockedUser>(BlockedUser{.id = message.senderID, .name = sender->name, .isAccount = true}) : std::nullopt;
-  const std::string messageID = message.id;
-  ChatBubble bubble{
-      .message = message,
-      .mine = message.senderID == myID,
-      .startsGroup = placement.startsGroup,
-      .sender = sender,
-      .senderBlocked = blockedIDs.contains(message.senderID),
-      .retry = [chat, messageID] { Task::start(retryMessage(chat.weakModel, chat.meetupID, messageID)); },
-      .report =
-          [chat, person, message] {
-            if (person)
-              chat.report.set(ReportTarget{.id = makeUUID(),
-                                           .userID = person->id,
-                                           .name = person->name,
-                                           .meetupID = chat.meetupID,
-                                           .messageID = message.id,
-                                           .messagePreview = message.body});
-          },
-      .block =
-          [chat, person, messageID] {
-            if (!person) return;
-            chat.blockTarget.set(person);
-            chat.blockMessageID.set(messageID);
-          },
-      .confirmingBlock = Binding<bool>([chat, messageID] { return chat.blockMessageID.get() == messageID && chat.blockTarget.get().has_value(); },
-                                       [chat](bool confirming) {
-                                         if (confirming) return;
-                                         chat.blockTarget.set(std::nullopt);
-                                         chat.blockMessageID.set(std::nullopt);
-                                       }),
-      .blockConfirmed =
-          [chat] {
-            if (const std::optional<BlockedUser>& target = chat.blockTarget.get())
-              Task::start(blockSender(chat.weakModel, target->id, target->name));
-          },
-      .unblock =
-          [chat, person] {
-            if (person) Task::start(unblockSender(chat.weakModel, *person));
-          },
-      .pasteboard = pasteboard,
-  };
+  const bool mine = message.senderID == myID;
+  ChatBubble bubble{.message = message, .mine = mine, .startsGroup = placement.startsGroup, .sender = sender,
+                    .senderBlocked = blockedIDs.contains(message.senderID), .pasteboard = pasteboard};
+  // Only a failed bubble offers the retry, and only others' bubbles report, block or
+  // unblock: the other rows carry no closures for them.
+  if (message.state == ChatMessage::State::failed)
+    bubble.retry = [chat, messageID = message.id] { Task::start(retryMessage(chat->weakModel, chat->meetupID, messageID)); };
+  if (!mine && sender) {
+    const auto person = std::make_shared<const BlockedUser>(BlockedUser{.id = message.senderID, .name = sender->name, .isAccount = true});
+    bubble.report = [chat, person, messageID = message.id, preview = message.body] {
+      chat->report.set(ReportTarget{.id = makeUUID(),
+                                    .userID = person->id,
+                                    .name = person->name,
+                                    .meetupID = chat->meetupID,
+                                    .messageID = messageID,
+                                    .messagePreview = preview});
+    };
+    bubble.block = [chat, person, messageID = message.id] {
+      chat->blockTarget.set(*person);
+      chat->blockMessageID.set(messageID);
+    };
+    bubble.unblock = [chat, person] { Task::start(unblockSender(chat->weakModel, *person)); };
+  }
+  // Read here, so every row follows the pending block; only the bubble that asked for
+  // it gets the live binding and the confirmation's action.
+  if (chat->blockMessageID.get() == message.id && chat->blockTarget.get().has_value()) {
+    bubble.confirmingBlock = Binding<bool>([chat, messageID = message.id] { return chat->blockMessageID.get() == messageID && chat->blockTarget.get().has_value(); },
+                                           [chat](bool confirming) {
+                                             if (confirming) return;
+                                             chat->blockTarget.set(std::nullopt);
+                                             chat->blockMessageID.set(std::nullopt);
+                                           });
+    bubble.blockConfirmed = [chat] {
+      if (const std::optional<BlockedUser>& target = chat->blockTarget.get()) Task::start(blockSender(chat->weakModel, target->id, target->name));
+    };
+  }
   View drawn = bubble.body();
   drawn.padding(Edges::top, placement.startsGroup ? 10 : 2);
   View row = placement.dayHeader ? VStack(0, HorizontalAlignment::center, {DaySeparator(message.createdAt), std::move(drawn)}) : std::move(drawn);
@@ -172,14 +168,23 @@ std::vector<ChatRowPlacement> chatRowPlacements(const std::vector<ChatMessage>& 
   const Calendar calendar = Calendar::current();
   std::vector<ChatRowPlacement> placements;
   placements.reserve(thread.size());
+  // The previous message's day as [start, end): the calendar is asked once per day of the
+  // thread, not twice per message.
+  Date dayStart;
+  Date dayEnd;
   for (std::size_t index = 0; index < thread.size(); ++index) {
+    const ChatMessage& message = thread[index];
+    const bool sameDay = index > 0 && dayStart <= message.createdAt && message.createdAt < dayEnd;
+    if (!sameDay) {
+      dayStart = calendar.startOfDay(message.createdAt);
+      dayEnd = calendar.startOfDay(calendar.addingDays(1, dayStart));
+    }
     if (index == 0) {
       placements.push_back({.dayHeader = true, .startsGroup = true});
       continue;
     }
     const ChatMessage& previous = thread[index - 1];
-    const ChatMessage& message = thread[index];
-    const bool otherDay = !calendar.isSameDay(previous.createdAt, message.createdAt);
+    const bool otherDay = !sameDay;
     placements.push_back({.dayHeader = otherDay,
                           .startsGroup = previous.senderID != message.senderID || message.createdAt - previous.createdAt > groupGap || otherDay});
   }
@@ -189,13 +194,14 @@ std::vector<ChatRowPlacement> chatRowPlacements(const std::vector<ChatMessage>& 
 View MeetupChatView(Meetup meetup) {
   return Component([meetup = std::move(meetup)](ViewContext& context) {
     AppModel& model = appModel(context);
-    const Chat chat{.weakModel = model.weak_from_this(),
-                    .meetupID = meetup.id,
-                    .draft = context.state("draft", std::string()),
-                    .focused = context.state("focused", false),
-                    .report = context.state("report", std::optional<ReportTarget>()),
-                    .blockTarget = context.state("blockTarget", std::optional<BlockedUser>()),
-                    .blockMessageID = context.state("blockMessageID", std::optional<std::string>())};
+    const ChatRef shared = std::make_shared<const Chat>(Chat{.weakModel = model.weak_from_this(),
+                                                             .meetupID = meetup.id,
+                                                             .draft = context.state("draft", std::string()),
+                                                             .focused = context.state("focused", false),
+                                                             .report = context.state("report", std::optional<ReportTarget>()),
+                                                             .blockTarget = context.state("blockTarget", std::optional<BlockedUser>()),
+                                                             .blockMessageID = context.state("blockMessageID", std::optional<std::string>())});
+    const Chat& chat = *shared;
     const MeetupChatStore::Threads& threads = model.chat.threads();
     const auto found = threads.find(meetup.id);
     static const std::vector<ChatMessage> noMessages;
@@ -215,7 +221,7 @@ View MeetupChatView(Meetup meetup) {
     }
     const std::vector<ChatRowPlacement> placements = chatRowPlacements(thread);
     for (std::size_t index = 0; index < thread.size(); ++index)
-      rows.push_back(bubbleRow(chat, thread[index], placements[index], myID, participants, blockedIDs, pasteboard));
+      rows.push_back(bubbleRow(shared, thread[index], placements[index], myID, participants, blockedIDs, pasteboard));
     View bottom = Rectangle().fill(Color::clear());
     bottom.frame({.height = 1}).id(std::string(bottomTarget));
     rows.push_back(std::move(bottom));

@@ -228,6 +228,14 @@ TEST_F(MeetupsTest, ChatRowsGroupBySenderGapAndDay) {
   const std::vector<ChatRowPlacement> expected{{true, true}, {false, false}, {false, true}, {false, true}, {true, true}};
   EXPECT_EQ(placements, expected) << "300 s keeps the group, more starts one; midnight starts a day";
 
+  // A message written here sits at the end until the thread is sorted again, whatever its time.
+  std::vector<ChatMessage> unsorted = thread;
+  unsorted.push_back(message("6", "b", evening - 60));
+  unsorted.push_back(message("7", "b", evening + 180));
+  const std::vector<ChatRowPlacement> back = chatRowPlacements(unsorted);
+  EXPECT_EQ(back[5], (ChatRowPlacement{true, true})) << "back on the day before";
+  EXPECT_EQ(back[6], (ChatRowPlacement{true, true})) << "and forward to the next again";
+
   EXPECT_EQ(daySeparatorText(appModelTestNow - 3600, appModelTestNow), "Today");
   EXPECT_EQ(daySeparatorText(appModelTestNow - 86400, appModelTestNow), "Yesterday");
   EXPECT_EQ(daySeparatorText(day(2026, 10, 14), appModelTestNow), "Wednesday 14 Oct");
@@ -269,6 +277,26 @@ TEST_F(MeetupsTest, BubblesShowSenderStateAndTheirMenu) {
   bubble.confirmingBlock = Binding<bool>::constant(true);
   ViewTester stranger([&](ViewContext&) { return bubble.body(); });
   EXPECT_TRUE(stranger.shows("Block this person?"));
+}
+
+TEST_F(MeetupsTest, OnlyTheBubbleThatAskedShowsTheBlockConfirmation) {
+  Meetup plan = meetup("m", 3);
+  plan.invitees = {invitee("b", "Ben Costa")};
+  model->meetups.setItems({plan});
+  auto chat = show([plan] { return MeetupChatView(plan); });
+  model->chat.replacePage("m", {message("1", "org", appModelTestNow - 60), message("2", "b", appModelTestNow - 30)}, false);
+  chat->settle();
+  EXPECT_EQ(chat->findAll(ViewTester::text("Block")).size(), 2u) << "each of the others' bubbles offers a block";
+
+  chat->tap(ViewTester::text("Block"));
+  EXPECT_TRUE(chat->shows("Block Olga?"));
+  EXPECT_EQ(chat->findAll(ViewTester::text("Block Olga?")).size(), 1u);
+  EXPECT_FALSE(chat->shows("Block Ben?"));
+  chat->tap(ViewTester::text("Cancel"));
+  EXPECT_FALSE(chat->shows("Block Olga?")) << "dismissing clears the pending block";
+
+  chat->tap(ViewTester::text("Block"));
+  EXPECT_TRUE(chat->shows("Block Olga?")) << "the same bubble asks again";
 }
 
 TEST_F(MeetupsTest, TheChatShowsItsThreadAndGivesARefusedTextBack) {

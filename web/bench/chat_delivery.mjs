@@ -1,9 +1,10 @@
 // How long a chat message takes from one student's Send to the other student's
 // screen: two devices (quorvel processes) in two headless Chromium contexts
 // against quorvel-backend on loopback, both with the meetup's chat open. Ana
-// sends 50 messages one after another; each is timed from just before her
-// click to the moment its text appears in Bea's page (seen there by a
-// MutationObserver on the same machine clock). Prints the median, p90 and
+// sends 50 messages one after another; each is timed from her press on Send
+// (the page's own pointerdown, once the button is enabled, so the driver's
+// checks before a click are not counted) to the moment its text appears in
+// Bea's page (seen there by a MutationObserver on the same machine clock). Prints the median, p90, p95 and
 // slowest against the 300 ms goal; it reports, it does not judge.
 //
 //   cmake --build --preset default --target chat_delivery_bench
@@ -33,6 +34,8 @@ try {
   }
   backend.sql(`insert into public.friendships (requester_id, addressee_id, status) values (:'a', :'b', 'accepted')`,
     { a: ids.ana, b: ids.bea });
+  // Fifty messages in well under a minute: the sender's limit (20 a minute) would refuse most.
+  backend.sql(`update private.settings set value = '1000' where key = 'chat_rate_limit'`);
   // The meetup is there before the devices start, as one agreed on earlier.
   backend.sql(`with made as (insert into public.meetups (organizer_id, place, starts_at)
       values (:'ana', 'Bench café', now() + interval '1 day') returning id)
@@ -68,20 +71,25 @@ try {
   await send.click();
   await showsText(bea, 'Warm-up');
 
+  await ana.evaluate(() => {
+    document.addEventListener('pointerdown', () => { window.pressedAt = Date.now(); }, true);
+  });
   const times = [];
   for (let index = 1; index <= count; index += 1) {
     await message.fill(`Bench message ${index}.`);
-    const sentAt = Date.now();
+    await ana.waitForFunction(() => [...document.querySelectorAll('button[aria-label="Send"]')].some((button) => !button.disabled),
+      null, { timeout: 60000 });
     await send.click();
     await bea.waitForFunction((at) => window.arrivals[at] !== undefined, String(index), { timeout: 60000 });
-    times.push((await bea.evaluate((at) => window.arrivals[at], String(index))) - sentAt);
+    const pressedAt = await ana.evaluate(() => window.pressedAt);
+    times.push((await bea.evaluate((at) => window.arrivals[at], String(index))) - pressedAt);
   }
   times.sort((a, b) => a - b);
   const median = times.length % 2 ? times[(times.length - 1) / 2] : (times[times.length / 2 - 1] + times[times.length / 2]) / 2;
   console.log(`chat message from Send on one device to the other's page, ${times.length} messages:`);
-  console.log(`  median ${median} ms, p90 ${percentile(times, 0.9)} ms, slowest ${times.at(-1)} ms (goal: median under ${goalMs} ms)`);
+  console.log(`  median ${median} ms, p90 ${percentile(times, 0.9)} ms, p95 ${percentile(times, 0.95)} ms, slowest ${times.at(-1)} ms (goal: median under ${goalMs} ms)`);
 } finally {
-  for (const browser of opened) await browser.close();
+  for (const browser of opened) await browser.stop();
   for (const device of devices) await device.dispose();
   await backend.stop();
 }
