@@ -1,7 +1,10 @@
 // Render plus diff of a 3,000-node view tree: resolve the tree with its state,
 // render the HTML and compare it with the last frame, as one observed change costs;
 // beside Preact building the same rows and rendering them to HTML in Node, in the
-// same run. The ratio of the fastest repetitions is printed at the end.
+// same run. The ratios of the fastest repetitions are printed at the end, in wall time
+// and in CPU time: on a shared machine the peer, which sleeps between its renders, is
+// scheduled ahead of a benchmark that renders without a pause, so the wall times of a
+// busy machine favour it, while the CPU each side spends does not depend on the load.
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/comparing_reporter.h"
 #include "platform/observation/observed.h"
@@ -117,6 +123,7 @@ public:
   struct Render {
     double nanoseconds = 0;
     std::size_t htmlBytes = 0;
+    double cpuNanoseconds = 0;
   };
   // Renders the screen with row `highlighted` marked; nothing when the peer is not there.
   std::optional<Render> render(int highlighted) {
@@ -124,7 +131,8 @@ public:
     std::fprintf(requests, "render %d\n", highlighted);
     std::fflush(requests);
     Render result;
-    if (std::fscanf(replies, "%lf %zu", &result.nanoseconds, &result.htmlBytes) != 2) return std::nullopt;
+    if (std::fscanf(replies, "%lf %zu %lf", &result.nanoseconds, &result.htmlBytes, &result.cpuNanoseconds) != 3)
+      return std::nullopt;
     return result;
   }
 
@@ -149,6 +157,7 @@ PreactPeer& warmPeer() {
 void PreactRenderToStringThreeThousandNodes(benchmark::State& state) {
   PreactPeer& peer = warmPeer();
   std::size_t bytes = 0;
+  double cpuNanoseconds = 0;
   int next = 0;
   for (auto _ : state) {
     const std::optional<PreactPeer::Render> render = peer.render(++next % 250);
@@ -158,8 +167,11 @@ void PreactRenderToStringThreeThousandNodes(benchmark::State& state) {
     }
     state.SetIterationTime(render->nanoseconds / 1e9);
     bytes = render->htmlBytes;
+    cpuNanoseconds += render->cpuNanoseconds;
   }
   state.counters["html_bytes"] = static_cast<double>(bytes);
+  // The CPU column of a manually timed benchmark is this side's, waiting on the pipe.
+  if (state.iterations() > 0) state.counters["peer_cpu_ms"] = cpuNanoseconds / 1e6 / static_cast<double>(state.iterations());
 }
 BENCHMARK(PreactRenderToStringThreeThousandNodes)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -196,12 +208,31 @@ void RenderTheHtml(benchmark::State& state) {
 }
 BENCHMARK(RenderTheHtml)->Unit(benchmark::kMillisecond);
 
+// Also keeps the least CPU time of each repetition: ours as the benchmark measures it, the
+// peer's as it reports it.
+class CpuComparingReporter : public ComparingReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ComparingReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const auto peerCpu = run.counters.find("peer_cpu_ms");
+      // Every benchmark here reports in milliseconds.
+      const double milliseconds = peerCpu != run.counters.end() ? peerCpu->second.value : run.GetAdjustedCPUTime();
+      auto [entry, added] = fastestCpuMilliseconds.try_emplace(run.run_name.function_name, milliseconds);
+      if (!added) entry->second = std::min(entry->second, milliseconds);
+    }
+  }
+
+  std::map<std::string, double> fastestCpuMilliseconds;
+};
+
 }  // namespace
 }  // namespace quorvel
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  quorvel::ComparingReporter reporter;
+  quorvel::CpuComparingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto& times = reporter.fastestNanoseconds;
   const auto ours = times.find("RenderAndDiffThreeThousandNodes");
@@ -210,6 +241,12 @@ int main(int argc, char** argv) {
     std::printf("\n250 rows of 12 nodes (fastest of 5): render and diff %.2f ms, Preact renderToString %.2f ms: "
                 "ours %.2fx as fast\n",
                 ours->second / 1e6, peer->second / 1e6, peer->second / ours->second);
+  const auto& cpu = reporter.fastestCpuMilliseconds;
+  const auto oursCpu = cpu.find("RenderAndDiffThreeThousandNodes");
+  const auto peerCpu = cpu.find("PreactRenderToStringThreeThousandNodes");
+  if (oursCpu != cpu.end() && peerCpu != cpu.end())
+    std::printf("in CPU time (fastest of 5): render and diff %.2f ms, Preact renderToString %.2f ms: ours %.2fx as fast\n",
+                oursCpu->second, peerCpu->second, peerCpu->second / oursCpu->second);
   benchmark::Shutdown();
   return 0;
 }

@@ -2,8 +2,9 @@
 // (row, number, icon, a column of two texts, badge, spacer, button with its label,
 // a stateful chevron component) and renders them to HTML with renderToString.
 // The benchmark starts it once and sends one line per iteration, "render N" with the
-// highlighted row; it answers with the nanoseconds that render took and the size of
-// the HTML, so the pipe between the two is not timed.
+// highlighted row; it answers with the nanoseconds that render took, the size of the
+// HTML and the CPU nanoseconds the process spent on it (its collector's threads
+// included), so the pipe between the two is not timed.
 import { createInterface } from 'node:readline';
 import { h } from 'preact';
 import { useState } from 'preact/hooks';
@@ -39,8 +40,10 @@ const lines = createInterface({ input: process.stdin });
 for await (const line of lines) {
   const [command, value] = line.split(' ');
   if (command !== 'render') break;
+  const cpuBefore = process.cpuUsage();
   const started = process.hrtime.bigint();
   const html = renderToString(h(Screen, { highlighted: Number(value) }));
   const elapsed = process.hrtime.bigint() - started;
-  process.stdout.write(`${elapsed} ${html.length}\n`);
+  const cpu = process.cpuUsage(cpuBefore);
+  process.stdout.write(`${elapsed} ${html.length} ${(cpu.user + cpu.system) * 1000}\n`);
 }

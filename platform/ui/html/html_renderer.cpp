@@ -5,7 +5,7 @@
 
 #include "platform/ui/html/modifier_css.h"
 #include "platform/ui/html/node_renderer.h"
-#include "platform/ui/html/subtree_hash.h"
+#include "platform/ui/resolve/subtree_hash.h"
 #include "platform/ui/view/css_format.h"
 #include "platform/ui/view/views.h"
 

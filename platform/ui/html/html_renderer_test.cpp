@@ -314,6 +314,13 @@ TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
          return HStack({TextField("Code", Binding<std::string>([&fieldText] { return fieldText.get(); }, [](std::string) {}))});
        }},
       {"overlay", [base] { return base().overlay(Text("!"), Alignment::topTrailing()); }},
+      // An identified view inside the row: the row's fingerprint takes in the inner one's.
+      {"nested identified view", [] {
+         return HStack(8, VerticalAlignment::center, {Text("Physics").id("subject"), Image("clock"), Spacer(), Button("Open", [] {})});
+       }},
+      {"nested identified view changed", [] {
+         return HStack(8, VerticalAlignment::center, {Text("Chemistry").id("subject"), Image("clock"), Spacer(), Button("Open", [] {})});
+       }},
       {"inherited line limit", base, [](View& parent) { parent.lineLimit(1); }},
       {"inherited strikethrough", base, [](View& parent) { parent.strikethrough(true, Color::systemRed()); }},
   };
@@ -343,6 +350,23 @@ TEST(HtmlRendererCacheTest, ARowPrintedFromTheCacheReadsAsIfPrintedAfresh) {
   fieldText.set("345");
   cached.settle();
   EXPECT_NE(cached.page().app.find(R"(value="345")"), std::string::npos) << cached.page().app;
+}
+
+// Identified views inside identified views: a change deep inside reaches the page through
+// every cached level, and the page reads as if printed afresh.
+TEST(HtmlRendererCacheTest, AChangeInsideNestedIdentifiedViewsReachesThePage) {
+  Observed<std::string> subject{std::string("Physics")};
+  const auto screen = [](const std::string& text) {
+    return VStack({HStack({VStack({Text(text).id("subject"), Text("Room 4")}).id("inner"), Spacer()}).id("row"), Text("After")});
+  };
+  ViewTester cached([&](ViewContext&) { return screen(subject.get()); });
+  EXPECT_NE(cached.page().app.find("Physics"), std::string::npos) << cached.page().app;
+  for (const char* text : {"Chemistry", "Physics", "Biology"}) {
+    subject.set(text);
+    cached.settle();
+    ViewTester fresh([&](ViewContext&) { return screen(text); });
+    EXPECT_EQ(cached.page().app, fresh.page().app) << text;
+  }
 }
 
 TEST(HtmlRendererTest, DynamicColoursResolveWithTheSchemeOfEachNode) {

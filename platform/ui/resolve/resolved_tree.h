@@ -3,6 +3,7 @@
 // shown expanded, every node given its identity path and environment. The HTML
 // renderer draws it, events find their closures in it, and the test API queries it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,6 +34,11 @@ struct ResolvedNode {
   std::vector<std::pair<AttachedRole, const ResolvedNode*>> toolbarItems;
   // The destination pushed onto this stack, if one is shown.
   const ResolvedNode* pushedPage = nullptr;
+  // What the subtree's HTML is printed from, set as it is resolved (`subtree_hash.h`);
+  // a subtree that draws into the presentation layer or gathers a navigation bar does
+  // not print in place and has none.
+  std::uint64_t fingerprint = 0;
+  bool printsInPlace = false;
 
   AttachedRole roleOf(std::size_t attachedIndex) const { return node->attached[attachedIndex].role; }
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/ui/resolve/subtree_hash.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 
@@ -240,6 +241,7 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
       resolveChildren(out, node, scope, tree);
   }
   resolveAttached(out, node, scope, tree);
+  fingerprintSubtree(out, parentScope.environment);
 }
 
 void Resolver::resolveChildren(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree) {
@@ -292,6 +294,8 @@ void Resolver::resolvePresentation(ResolvedNode& carrier, const Node::Attached& 
   clearForReuse(carrier);
   carrier.environment = scope.environment;
   carrier.enabled = scope.enabled;
+  // What a presentation shows is printed into the layer, and its carrier nowhere.
+  carrier.printsInPlace = false;
   if (!presentation->isPresented.get()) {
     carrier.children.clear();
     return;

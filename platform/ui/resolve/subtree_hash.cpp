@@ -1,4 +1,4 @@
-#include "platform/ui/html/subtree_hash.h"
+#include "platform/ui/resolve/subtree_hash.h"
 
 #include <bit>
 #include <functional>
@@ -97,69 +97,71 @@ public:
         add(rare.animation), add(rare.contentMargins), add(rare.rowInsets), add(rare.rowBackground), add(rare.navigationTitle);
   }
 
-  // A modifier that is set adds its own mark, then its value; most views set a few, and
-  // an unset one costs a test.
-  void mark(int field) { add(static_cast<std::uint64_t>(static_cast<std::uint64_t>(field) * 0x9e3779b97f4a7c15ULL)); }
-
+  // A modifier that is set adds its value and its bit in one word of the ones that are set,
+  // added last; most views set a few, and an unset one costs a test.
   void add(const Style& style) {
-    if (style.padding != EdgeInsets{}) mark(1), add(style.padding);
-    if (style.width) mark(2), add(*style.width);
-    if (style.height) mark(3), add(*style.height);
-    if (style.minWidth) mark(4), add(*style.minWidth);
-    if (style.maxWidth) mark(5), add(*style.maxWidth);
-    if (style.minHeight) mark(6), add(*style.minHeight);
-    if (style.maxHeight) mark(7), add(*style.maxHeight);
-    if (style.frameAlignment) mark(8), add(*style.frameAlignment);
-    if (style.fixedWidth) mark(9);
-    if (style.fixedHeight) mark(10);
-    if (style.fillsContainerHeight) mark(11);
-    if (style.font) mark(12), add(*style.font);
-    if (style.weight) mark(13), add(*style.weight);
-    if (style.lineLimit != 0) mark(14), add(style.lineLimit);
-    if (style.strikethrough) mark(15);
-    if (style.underline) mark(16);
-    if (style.uppercase) mark(17);
-    if (style.monospacedDigits) mark(18);
-    if (style.foreground) mark(19), add(*style.foreground);
-    if (style.background) mark(20), add(*style.background);
-    if (style.background || (style.rareStyle && style.rareStyle->borderFill)) mark(21), add(style.backgroundShape), add(style.borderWidth);
-    if (style.clipped) mark(22);
-    if (style.opacity) mark(23), add(*style.opacity);
-    if (style.offsetX != 0 || style.offsetY != 0) mark(24), add(style.offsetX), add(style.offsetY);
-    if (style.rotationDegrees != 0) mark(25), add(style.rotationDegrees);
-    if (style.rotation3DDegrees != 0) mark(26), add(style.rotation3DDegrees);
-    if (style.perspective != 1) mark(27), add(style.perspective);
-    if (style.scale != 1) mark(28), add(style.scale);
-    if (style.transformAnchor != UnitPoint::center()) mark(29), add(style.transformAnchor);
-    if (!style.hitTesting) mark(30);
-    if (style.compositingGroup) mark(31);
-    if (!style.accessibilityLabel.empty()) mark(32), add(style.accessibilityLabel);
-    if (style.accessibilityHidden) mark(33);
-    if (style.accessibilityCombine) mark(34);
-    if (style.accessibilityHeader) mark(35);
-    if (style.accessibilityLive) mark(36);
-    if (style.scrollIndicatorsHidden) mark(37);
-    if (style.bounceBasedOnSize) mark(38);
-    if (style.dismissesKeyboardOnScroll) mark(39);
-    if (style.anchorBottom) mark(40);
-    if (style.contentBackgroundHidden) mark(41);
-    if (style.rowSeparatorHidden) mark(42);
-    if (style.navigationBarHidden) mark(43);
-    if (style.rareStyle) mark(44), add(*style.rareStyle);
-    mark(0);
+    std::uint64_t present = 0;
+    const auto has = [&present](int field) { present |= std::uint64_t{1} << field; };
+    if (style.padding != EdgeInsets{}) has(1), add(style.padding);
+    if (style.width) has(2), add(*style.width);
+    if (style.height) has(3), add(*style.height);
+    if (style.minWidth) has(4), add(*style.minWidth);
+    if (style.maxWidth) has(5), add(*style.maxWidth);
+    if (style.minHeight) has(6), add(*style.minHeight);
+    if (style.maxHeight) has(7), add(*style.maxHeight);
+    if (style.frameAlignment) has(8), add(*style.frameAlignment);
+    if (style.fixedWidth) has(9);
+    if (style.fixedHeight) has(10);
+    if (style.fillsContainerHeight) has(11);
+    if (style.font) has(12), add(*style.font);
+    if (style.weight) has(13), add(*style.weight);
+    if (style.lineLimit != 0) has(14), add(style.lineLimit);
+    if (style.strikethrough) has(15);
+    if (style.underline) has(16);
+    if (style.uppercase) has(17);
+    if (style.monospacedDigits) has(18);
+    if (style.foreground) has(19), add(*style.foreground);
+    if (style.background) has(20), add(*style.background);
+    if (style.background || (style.rareStyle && style.rareStyle->borderFill)) has(21), add(style.backgroundShape), add(style.borderWidth);
+    if (style.clipped) has(22);
+    if (style.opacity) has(23), add(*style.opacity);
+    if (style.offsetX != 0 || style.offsetY != 0) has(24), add(style.offsetX), add(style.offsetY);
+    if (style.rotationDegrees != 0) has(25), add(style.rotationDegrees);
+    if (style.rotation3DDegrees != 0) has(26), add(style.rotation3DDegrees);
+    if (style.perspective != 1) has(27), add(style.perspective);
+    if (style.scale != 1) has(28), add(style.scale);
+    if (style.transformAnchor != UnitPoint::center()) has(29), add(style.transformAnchor);
+    if (!style.hitTesting) has(30);
+    if (style.compositingGroup) has(31);
+    if (!style.accessibilityLabel.empty()) has(32), add(style.accessibilityLabel);
+    if (style.accessibilityHidden) has(33);
+    if (style.accessibilityCombine) has(34);
+    if (style.accessibilityHeader) has(35);
+    if (style.accessibilityLive) has(36);
+    if (style.scrollIndicatorsHidden) has(37);
+    if (style.bounceBasedOnSize) has(38);
+    if (style.dismissesKeyboardOnScroll) has(39);
+    if (style.anchorBottom) has(40);
+    if (style.contentBackgroundHidden) has(41);
+    if (style.rowSeparatorHidden) has(42);
+    if (style.navigationBarHidden) has(43);
+    if (style.rareStyle) has(44), add(*style.rareStyle);
+    add(present);
   }
 
   void add(const Handlers& handlers) {
-    if (handlers.tap) mark(1);
-    if (handlers.geometry) mark(2);
-    if (handlers.hover) mark(3);
-    if (handlers.drag) mark(4), add(handlers.dragMinimumDistance);
-    if (handlers.visible) mark(5);
-    if (handlers.shortcutAction) mark(6), add(handlers.shortcut);
-    if (handlers.magnify) mark(7), add(handlers.magnifyMinimumDelta);
-    if (handlers.drop) mark(8), add(handlers.drop->acceptedTypes), add(handlers.drop->enabled);
-    if (handlers.frame) mark(9);
-    mark(0);
+    std::uint64_t present = 0;
+    const auto has = [&present](int field) { present |= std::uint64_t{1} << field; };
+    if (handlers.tap) has(1);
+    if (handlers.geometry) has(2);
+    if (handlers.hover) has(3);
+    if (handlers.drag) has(4), add(handlers.dragMinimumDistance);
+    if (handlers.visible) has(5);
+    if (handlers.shortcutAction) has(6), add(handlers.shortcut);
+    if (handlers.magnify) has(7), add(handlers.magnifyMinimumDelta);
+    if (handlers.drop) has(8), add(handlers.drop->acceptedTypes), add(handlers.drop->enabled);
+    if (handlers.frame) has(9);
+    add(present);
   }
 
   // What the printers read of a kind's payload, bindings included.
@@ -258,12 +260,21 @@ bool drawsIntoTheLayer(AttachedRole role) {
   }
 }
 
-// `parentEnvironment`: the environment the caller has already added; a node that shares it adds a mark only.
-bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unordered_map<std::string, Animation>& animations,
-                const Environment* parentEnvironment) {
+void addEnvironment(Hasher& hasher, const Environment& environment) {
+  hasher.add(environment.colorScheme), hasher.add(environment.standardThemeTrait), hasher.add(environment.widgetRenderingMode),
+      hasher.add(environment.controlSize);
+  hasher.add(environment.isWide), hasher.add(environment.systemVersion);
+}
+
+}  // namespace
+
+void fingerprintSubtree(ResolvedNode& resolved, const Environment* parentEnvironment) {
   const Node& node = *resolved.node;
-  if (node.kind == NodeKind::navigationStack || node.kind == NodeKind::tabView) return false;
+  resolved.fingerprint = 0;
+  resolved.printsInPlace = false;
+  if (node.kind == NodeKind::navigationStack || node.kind == NodeKind::tabView) return;
   const Environment& environment = *resolved.environment;
+  Hasher hasher;
   // The small facts of a node go in as one word: each word added waits for the one before,
   // so a node costs what the number of its words costs.
   const auto flag = [](bool value, int bit) { return static_cast<std::uint64_t>(value) << bit; };
@@ -276,40 +287,49 @@ bool addSubtree(Hasher& hasher, const ResolvedNode& resolved, const std::unorder
   hasher.add(node.style);
   hasher.addPayload(node);
   if (node.handlers) hasher.add(*node.handlers);
-  if (&environment != parentEnvironment) {
-    hasher.add(environment.colorScheme), hasher.add(environment.standardThemeTrait), hasher.add(environment.widgetRenderingMode),
-        hasher.add(environment.controlSize);
-    hasher.add(environment.isWide), hasher.add(environment.systemVersion);
+  // A node that shares its parent's environment adds the flag above only.
+  if (&environment != parentEnvironment) addEnvironment(hasher, environment);
+  for (const ResolvedNode& child : resolved.children) {
+    if (!child.printsInPlace) return;
+    hasher.add(child.fingerprint);
   }
-  if (!animations.empty()) {
-    auto running = animations.find(resolved.path);
-    hasher.add(running != animations.end());
-    if (running != animations.end()) hasher.add(running->second);
-  }
-  for (const ResolvedNode& child : resolved.children)
-    if (!addSubtree(hasher, child, animations, &environment)) return false;
   for (std::size_t index = 0; index < resolved.attached.size(); ++index) {
     const Node::Attached& attached = node.attached[index];
     hasher.add(attached.role), hasher.add(attached.alignment), hasher.add(attached.spacing);
     const ResolvedNode& view = resolved.attached[index];
     if (drawsIntoTheLayer(attached.role) || attached.role == AttachedRole::popover) {
       // Shown presentations draw elsewhere; a hidden one draws nothing.
-      if (!view.children.empty()) return false;
+      if (!view.children.empty()) return;
       continue;
     }
-    if (!addSubtree(hasher, view, animations, &environment)) return false;
+    if (!view.printsInPlace) return;
+    hasher.add(view.fingerprint);
   }
-  return true;
+  resolved.fingerprint = hasher.value;
+  resolved.printsInPlace = true;
 }
-
-}  // namespace
 
 std::optional<std::uint64_t> subtreeFingerprint(const ResolvedNode& resolved,
                                                 const std::unordered_map<std::string, Animation>& animations,
                                                 std::span<const double> context) {
+  if (!resolved.printsInPlace) return std::nullopt;
   Hasher hasher;
   for (double value : context) hasher.add(value);
-  if (!addSubtree(hasher, resolved, animations, nullptr)) return std::nullopt;
+  // The subtree's own fingerprint leaves out the environment it shares with its parent.
+  addEnvironment(hasher, *resolved.environment);
+  hasher.add(resolved.fingerprint);
+  // The animations running inside the subtree, in any order: a sum of one word each.
+  std::uint64_t running = 0;
+  std::uint64_t count = 0;
+  for (const auto& [path, animation] : animations) {
+    if (!path.starts_with(resolved.path)) continue;
+    if (path.size() != resolved.path.size() && path[resolved.path.size()] != '/') continue;
+    Hasher entry;
+    entry.add(path), entry.add(animation);
+    running += entry.value;
+    ++count;
+  }
+  hasher.add(count), hasher.add(running);
   return hasher.value;
 }
 
