@@ -35,7 +35,7 @@ const char* const subjects[] = {"Analysis I", "Linear Algebra", "Physics", "Prog
                                 "Algorithms", "Signals", "Ethics", "German", "Operations Research"};
 
 // A full timetable (three classes a day) and a year of its life: 200 events, 40 exams,
-// a change every week, from the first of this year's months on.
+// a change every week but the first, from the first of this year's months on.
 void seedYearOfData(AppModel& model) {
   const Calendar calendar = Calendar::current();
   const Date start = calendar.startOfDay(Clock::shared().now());
@@ -62,7 +62,8 @@ void seedYearOfData(AppModel& model) {
                                    .end = "18:30",
                                    .room = "Library"});
   model.schedule.overrides.setEvents(events);
-  for (int week = 0; week < 52; ++week)
+  // From the second week on: the pinned day and its week stay as the timetable has them.
+  for (int week = 1; week < 52; ++week)
     model.schedule.overrides.markSkipped(classes[static_cast<std::size_t>(week % 15)].id, calendar.addingDays(week * 7 + week % 5, start));
 
   std::vector<Exam> exams;
@@ -89,7 +90,8 @@ Awaitable<void> uploadPlan(AuthService& auth, PlanSnapshot plan, std::vector<Cla
   for (DayOffRange& range : plan.ranges) co_await auth.upsertRange(std::move(range));
 }
 
-Awaitable<void> signIn(std::shared_ptr<AppModel> model, std::string email, std::string code, bool withPlan, int& status) {
+Awaitable<void> signIn(std::shared_ptr<AppModel> model, std::string email, std::string code, bool withPlan,
+                       Clock* pinnedClock, int& status) {
   try {
     co_await model->auth.verifyCode(code, email);
     model->onboarding.setOwner(model->auth.userID().get());
@@ -97,7 +99,11 @@ Awaitable<void> signIn(std::shared_ptr<AppModel> model, std::string email, std::
     if (withPlan) {
       PlanSnapshot plan = model->schedule.overrides.snapshot();
       std::vector<ClassItem> classes = model->schedule.classes();
+      // On the real clock: pinned to a later day than today, the client would take the
+      // session the service just gave out for expired and renew it before every request.
+      Clock::install(nullptr);
       co_await uploadPlan(model->auth, std::move(plan), std::move(classes));
+      Clock::install(pinnedClock);
     }
     status = 0;
   } catch (const std::exception& error) {
@@ -149,7 +155,8 @@ int main(int argc, char** argv) {
     // `signIn` sends it up in one go.
     if (yearOfData) seedYearOfData(*model);
     if (options.contains("--email")) {
-      Task signedIn = Task::start(signIn(model, options["--email"], options["--code"], yearOfData, status));
+      Task signedIn = Task::start(signIn(model, options["--email"], options["--code"], yearOfData,
+                                        pinnedClock ? &*pinnedClock : nullptr, status));
       MainQueue::shared().run();
     }
   }
