@@ -226,7 +226,8 @@ View mainContent(const CalendarScreenParts& parts) {
     case CalendarViewKind::year: {
       const int year = Calendar::current().components(parts.shownMonth()).year;
       return CalendarYearView(
-          year, [entriesOf](Date day) { return static_cast<int>(entriesOf(day).size()); },
+          year,
+          [parts, plan](Date day) { return static_cast<int>(dayEntryCount(*parts.model, day, parts.filter.get(), *plan)); },
           [parts](Date day) { parts.show(day, CalendarViewKind::month); },
           [parts](Date day) { parts.show(day, CalendarViewKind::month); });
     }
