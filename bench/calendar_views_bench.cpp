@@ -92,10 +92,10 @@ void RenderAndDiffYearView(benchmark::State& state) {
   CalendarBench bench;
   AppModel& model = *bench.model;
   bench.run(state, [&model](ViewContext&) {
-    // As the calendar screen loads them: one snapshot of the plan per render.
+    // As the calendar screen counts them: one snapshot of the plan per render.
     auto plan = std::make_shared<const PlanSnapshot>(model.schedule.overrides.snapshot());
     return CalendarYearView(
-        2025, [&model, plan](Date day) { return static_cast<int>(dayEntries(model, day, CalendarFilter{}, *plan).size()); },
+        2025, [&model, plan](Date day) { return static_cast<int>(dayEntryCount(model, day, CalendarFilter{}, *plan)); },
         [](Date) {}, [](Date) {});
   });
 }

@@ -53,6 +53,11 @@ bool passesFilter(const Occurrence& occurrence, const CalendarFilter& filter) {
   return !filter.hideNotGoing;
 }
 
+// A class of a day off: one entry stands for every such class of the day.
+bool isDayOffClass(const Occurrence& occurrence) {
+  return !occurrence.eventID && occurrence.reason && occurrence.reason->kind == SkipReason::Kind::dayOff;
+}
+
 DayEntry dayOffEntry(const Occurrence& occurrence, Date day) {
   const std::string& label = occurrence.reason->label;
   return DayEntry{.id = "off-" + dayFormatter().format(day),
@@ -222,8 +227,7 @@ std::vector<DayEntry> buildDayEntries(Date day, const DaySources& sources, const
   std::vector<DayEntry> occurrences;
   for (const Occurrence& occurrence : sources.occurrences) {
     if (!passesFilter(occurrence, filter)) continue;
-    if (!occurrence.eventID && occurrence.reason && occurrence.reason->kind == SkipReason::Kind::dayOff) {
-      // One entry stands for every class of a day off.
+    if (isDayOffClass(occurrence)) {
       if (!dayOffMade) entries.push_back(dayOffEntry(occurrence, day));
       dayOffMade = true;
       continue;
@@ -240,6 +244,24 @@ std::vector<DayEntry> buildDayEntries(Date day, const DaySources& sources, const
   return entries;
 }
 
+std::size_t countDayEntries(const DaySources& sources, const CalendarFilter& filter) {
+  std::size_t count = 0;
+  bool dayOffCounted = false;
+  for (const Occurrence& occurrence : sources.occurrences) {
+    if (!passesFilter(occurrence, filter)) continue;
+    if (isDayOffClass(occurrence)) {
+      if (!dayOffCounted) ++count;
+      dayOffCounted = true;
+      continue;
+    }
+    ++count;
+  }
+  if (filter.exams) count += sources.exams.size();
+  if (filter.meetups) count += sources.meetups.size();
+  if (filter.apple) count += sources.external.size();
+  return count;
+}
+
 std::vector<Occurrence> calendarOccurrences(const AppModel& model, Date day, const CalendarFilter& filter) {
   std::vector<Occurrence> kept;
   for (Occurrence& occurrence : expandOccurrences(day, model.schedule.classes(), model.schedule.overrides.snapshot()))
@@ -251,13 +273,21 @@ std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const Calendar
   return dayEntries(model, day, filter, model.schedule.overrides.snapshot());
 }
 
+DaySources daySources(const AppModel& model, Date day, const CalendarFilter& filter, const PlanSnapshot& plan) {
+  DaySources sources;
+  if (filter.classes || filter.events) sources.occurrences = expandOccurrences(day, model.schedule.classes(), plan);
+  if (filter.exams) sources.exams = model.exams.examsOn(day);
+  if (filter.meetups) sources.meetups = model.meetups.meetupsOnDay(day);
+  if (filter.apple) sources.external = model.appleCal->events(day);
+  return sources;
+}
+
+std::size_t dayEntryCount(const AppModel& model, Date day, const CalendarFilter& filter, const PlanSnapshot& plan) {
+  return countDayEntries(daySources(model, day, filter, plan), filter);
+}
+
 std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter, const PlanSnapshot& plan) {
-  DaySources sources{
-      .occurrences = expandOccurrences(day, model.schedule.classes(), plan),
-      .exams = model.exams.examsOn(day),
-      .meetups = model.meetups.meetupsOnDay(day),
-      .external = model.appleCal->events(day),
-  };
+  const DaySources sources = daySources(model, day, filter, plan);
   return buildDayEntries(day, sources, filter,
                          [&model](const std::optional<std::string>& subject) { return model.examColor(subject); });
 }

@@ -8,6 +8,7 @@
 //   std::vector<DayEntry> entries = dayEntries(model, day, filter);
 //   sortDayEntries(entries);
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -102,6 +103,9 @@ struct DaySources {
 std::vector<DayEntry> buildDayEntries(Date day, const DaySources& sources, const CalendarFilter& filter,
                                       const std::function<DynamicColor(const std::optional<std::string>&)>& examColor);
 
+// How many entries `buildDayEntries` makes of the same day, without making them.
+std::size_t countDayEntries(const DaySources& sources, const CalendarFilter& filter);
+
 // The day's class and event occurrences that `filter` lets through, in the engine's order.
 std::vector<Occurrence> calendarOccurrences(const AppModel& model, Date day, const CalendarFilter& filter);
 
@@ -114,5 +118,8 @@ std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const Calendar
 // The same with the planner's overrides, events and days off as `plan` holds them: a view that
 // loads many days (a year has 365) takes one snapshot of the plan for all of them.
 std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter, const PlanSnapshot& plan);
+// The number of those entries, as the year view's heat map counts a day: the sources the
+// filter leaves out are not read, and no entry is made.
+std::size_t dayEntryCount(const AppModel& model, Date day, const CalendarFilter& filter, const PlanSnapshot& plan);
 
 }  // namespace quorvel

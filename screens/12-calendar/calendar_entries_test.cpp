@@ -156,6 +156,13 @@ TEST_F(CalendarEntriesTest, TheMiddleAndLastDayOfAnEventAndADayOffStandForTheirD
   EXPECT_EQ(wednesdayEntries[1].timeText, "→ 10:00");
   EXPECT_EQ(wednesdayEntries[1].timeLabel(), "→ 10:00");
 
+  // However many classes the day off takes, the count has one entry for them, as the list has.
+  std::vector<ClassItem> classes = model->schedule.classes();
+  classes.push_back(lesson("C-WED2", "Ethics", 2, "11:00", "12:00", "", ""));
+  model->schedule.setClasses(classes);
+  ASSERT_EQ(dayEntries(*model, wednesday, CalendarFilter{}).size(), 2u);
+  EXPECT_EQ(dayEntryCount(*model, wednesday, CalendarFilter{}, model->schedule.overrides.snapshot()), 2u);
+
   model->schedule.overrides.setRanges({DayOffRange{.id = "R1", .start = "2025-03-12", .end = "2025-03-12"}});
   EXPECT_EQ(dayEntries(*model, wednesday, CalendarFilter{})[0].title, "No class") << "a range without a label";
 }
@@ -215,6 +222,10 @@ TEST_F(CalendarEntriesTest, EachSwitchOfTheFilterRemovesItsSourcesOnly) {
     filter.*check.field = check.value;
     EXPECT_EQ(ids(dayEntries(*model, monday, filter)), check.monday) << check.name;
     EXPECT_EQ(ids(dayEntries(*model, wednesday, filter)), check.wednesday) << check.name;
+    // The year view's count of the same days.
+    const PlanSnapshot plan = model->schedule.overrides.snapshot();
+    EXPECT_EQ(dayEntryCount(*model, monday, filter, plan), check.monday.size()) << check.name;
+    EXPECT_EQ(dayEntryCount(*model, wednesday, filter, plan), check.wednesday.size()) << check.name;
   }
 }
 

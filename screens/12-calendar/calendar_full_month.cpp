@@ -80,7 +80,9 @@ View dayCell(Date date, int day, std::vector<DayEntry> list, bool isToday, bool 
   buttonStyle(cell, "plain");
   cell.accessibilityLabel(spokenDayText(date)).accessibilityValue(accessibilityValue(list, overlapping));
   if (isSelected) cell.accessibilitySelected();
-  cell.frame({.maxWidth = infinity, .maxHeight = infinity});
+  // The button fills the cell, so a tap anywhere in it picks the day; a plain button's page
+  // element centres its label, so the label, however few chips it holds, is set at the top.
+  cell.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()});
   return cell;
 }
 
@@ -132,8 +134,10 @@ View CalendarFullMonth(Date month, Date today, Date selected, std::function<std:
                                                     calendar.isSameDay(*date, selected), rowHeight, onPick)
                                           : emptyCell());
                 }
+                // Equal shares of the height rather than fixed heights: rows made for a taller
+                // grid must not hold the grid at that height once it is given less.
                 View line = HStack(0, VerticalAlignment::center, std::move(rowCells));
-                line.frame({.height = rowHeight});
+                line.frame({.maxWidth = infinity, .maxHeight = infinity}).clipped();
                 rows.push_back(std::move(line));
               }
               return VStack(0, HorizontalAlignment::center, std::move(rows));

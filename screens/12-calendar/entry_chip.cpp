@@ -24,14 +24,17 @@ View chipBackground(const DayEntry& entry) {
 
 View EntryChip(const DayEntry& entry) {
   const bool strong = isStrong(entry.kind);
-  View chip = Text(entry.title);
-  chip.font(Font::system(10, strong ? FontWeight::heavy : FontWeight::semibold)).lineLimit(1);
+  View title = Text(entry.title);
+  title.font(Font::system(10, strong ? FontWeight::heavy : FontWeight::semibold)).lineLimit(1);
   // The text is muted whenever it is struck, so the line takes the text's colour.
-  if (entry.off && entry.kind != DayEntry::Kind::dayOff) chip.strikethrough();
-  chip.foregroundStyle(entry.off ? Theme::mutedColor()
-                       : strong  ? DynamicColor(Color::white())
-                                 : Theme::foregroundColor())
-      .padding(EdgeInsets{0, 4, 0, 1})
+  if (entry.off && entry.kind != DayEntry::Kind::dayOff) title.strikethrough();
+  title.foregroundStyle(entry.off ? Theme::mutedColor()
+                        : strong  ? DynamicColor(Color::white())
+                                  : Theme::foregroundColor());
+  // The frame goes on a row around the text: framed itself, the text would be laid out as
+  // a flexible box on the page and lose its one-line limit.
+  View chip = HStack(0, VerticalAlignment::center, {std::move(title)});
+  chip.padding(EdgeInsets{0, 4, 0, 1})
       .frame({.maxWidth = infinity, .minHeight = 15, .maxHeight = 15, .alignment = Alignment::leading()})
       .background(chipBackground(entry))
       .clipShape(Shape::roundedRectangle(4))

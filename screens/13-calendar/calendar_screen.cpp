@@ -208,7 +208,9 @@ View mainContent(const CalendarScreenParts& parts) {
                                      [parts](Date day) { parts.show(day, CalendarViewKind::day); });
       month.padding(Edges::bottom, 8);
       View page = VStack(0, HorizontalAlignment::center, {std::move(weekdays), std::move(month)});
-      page.padding(Edges::horizontal, 20);
+      // The month fills what the header leaves; the page sizes a stack by its content otherwise.
+      page.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
+          .padding(Edges::horizontal, 20);
       return page;
     }
     case CalendarViewKind::day: {
@@ -224,7 +226,8 @@ View mainContent(const CalendarScreenParts& parts) {
     case CalendarViewKind::year: {
       const int year = Calendar::current().components(parts.shownMonth()).year;
       return CalendarYearView(
-          year, [entriesOf](Date day) { return static_cast<int>(entriesOf(day).size()); },
+          year,
+          [parts, plan](Date day) { return static_cast<int>(dayEntryCount(*parts.model, day, parts.filter.get(), *plan)); },
           [parts](Date day) { parts.show(day, CalendarViewKind::month); },
           [parts](Date day) { parts.show(day, CalendarViewKind::month); });
     }

@@ -59,6 +59,60 @@ async function swipe(page, from, dx, dy = 0) {
   await page.mouse.up();
 }
 
+// What is wrong with the full month as the page lays it out, measured against the page's own
+// landmarks: the tab's page, the weekday header above the grid and the grid's own cells.
+// The seeded month is March 2025 (six rows, the 1st a Saturday).
+function fullMonthProblems() {
+  const problems = [];
+  const near = (a, b, slack = 1.5) => Math.abs(a - b) <= slack;
+  const tabPage = document.querySelector('.tab-page').getBoundingClientRect();
+  const weekdays = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'];
+  const cells = [];
+  for (let day = 1; day <= 31; day += 1) {
+    const column = (day + 4) % 7;
+    const button = document.querySelector(`.tab-page [aria-label="${weekdays[column]}, March ${day}"]`);
+    if (!button) return [`no cell for March ${day}`];
+    const number = [...button.querySelectorAll('*')].find((element) => element.childElementCount === 0 && element.textContent === String(day))
+      ?? [...button.querySelectorAll('*')].find((element) => [...element.childNodes].some((node) => node.nodeType === 3 && node.textContent === String(day)));
+    cells.push({ day, column, row: Math.floor((day + 4) / 7), box: button.getBoundingClientRect(), number: number?.getBoundingClientRect(), button });
+  }
+  const headers = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'].map((name) =>
+    [...document.querySelectorAll('.tab-page *')].find((element) => element.childElementCount === 0 && element.textContent === name)?.getBoundingClientRect());
+  if (headers.some((header) => !header)) return ['no weekday header'];
+
+  const width = cells[0].box.width;
+  for (const cell of cells) {
+    const { box } = cell;
+    const header = headers[cell.column];
+    if (!near(box.left + box.width / 2, header.left + header.width / 2)) problems.push(`March ${cell.day} is not under its weekday: ${box.left}–${box.right}, header ${header.left}–${header.right}`);
+    if (!near(box.width, width)) problems.push(`March ${cell.day} is ${box.width} wide, March 1 ${width}`);
+    const first = cells.find((other) => other.row === cell.row);
+    if (!near(box.top, first.box.top) || !near(box.bottom, first.box.bottom)) problems.push(`March ${cell.day} is not level with March ${first.day}`);
+    if (!cell.number || !first.number || !near(cell.number.top, first.number.top)) problems.push(`the number of March ${cell.day} stands at ${cell.number?.top}, that of March ${first.day} at ${first.number?.top}`);
+    else if (cell.number.top < box.top || cell.number.top > box.top + 8) problems.push(`the number of March ${cell.day} is not at the top of its cell (${cell.number.top}, cell ${box.top})`);
+    // Every chip: one line inside its 15 pt, within its cell.
+    for (const element of cell.button.querySelectorAll('*')) {
+      const text = [...element.childNodes].find((node) => node.nodeType === 3 && node.textContent.trim() && node.textContent !== String(cell.day));
+      if (!text || element.closest('[aria-hidden="true"]')) continue;
+      const chip = element.getBoundingClientRect();
+      const range = document.createRange();
+      range.selectNodeContents(text);
+      const lines = new Set([...range.getClientRects()].filter((line) => line.bottom > chip.top + 1 && line.top < chip.bottom - 1).map((line) => Math.round(line.top)));
+      if (lines.size !== 1) problems.push(`"${text.textContent}" on March ${cell.day} shows ${lines.size} lines`);
+      if (chip.height > 15.5 && !/^\+\d+$/.test(text.textContent)) problems.push(`"${text.textContent}" on March ${cell.day} is ${chip.height} high`);
+      if (chip.left < box.left - 0.5 || chip.right > box.right + 0.5) problems.push(`"${text.textContent}" on March ${cell.day} sticks out of its cell`);
+    }
+  }
+  // The grid spans the page less the same inset on either side, and its rows reach down to
+  // the page's foot, less the month's own bottom padding (8 pt), without passing it.
+  const left = cells.find((cell) => cell.column === 0).box.left;
+  const right = cells.find((cell) => cell.column === 6).box.right;
+  if (!near(left - tabPage.left, tabPage.right - right) || left - tabPage.left > 25) problems.push(`the grid spans ${left}–${right} of the page's ${tabPage.left}–${tabPage.right}`);
+  const bottom = cells[cells.length - 1].box.bottom;
+  if (bottom > tabPage.bottom + 0.5 || bottom < tabPage.bottom - 10) problems.push(`the last row ends at ${bottom}, the page at ${tabPage.bottom}`);
+  return problems;
+}
+
 describe('the calendar tab', () => {
   let backend;
   let device;
@@ -123,6 +177,20 @@ describe('the calendar tab', () => {
     }
   });
 
+  test('the full month fills the page at a desktop and a phone size: columns under their weekdays, days at the top of level rows, chips on one line', async () => {
+    const { page } = opened;
+    await chooseView(page, 'Month', 'Full month');
+    for (const viewport of [desktop, { width: 1600, height: 1000 }, { width: 390, height: 844 }, desktop]) {
+      await page.setViewportSize(viewport);
+      const inPage = `(() => { ${fullMonthProblems}\nreturn fullMonthProblems(); })()`;
+      const laidOut = await page.waitForFunction(`${inPage}.length === 0`, null, { timeout: 10000 }).then(() => true, () => false);
+      const problems = await page.evaluate(inPage);
+      assert.ok(laidOut, `${viewport.width}×${viewport.height}: ${problems.join('; ')}`);
+    }
+    await page.waitForSelector('nav.sidebar');
+    await chooseView(page, 'Full month', 'Month');
+  });
+
   test('the view kind and the filter survive a reload', async () => {
     const { page } = opened;
     await chooseView(page, 'Month', 'Week');
@@ -163,8 +231,8 @@ describe('the calendar tab', () => {
 
     await chooseView(page, 'Month', 'List');
     await page.locator(byLabel('Linear Algebra, 10:00–11:30, R101 · Lecture')).first().click();
-    // The class's sheet for that day, over the page.
-    const sheetNote = page.locator(':text-is("Only Monday, March 3. Your weekly schedule stays the same.")');
+    // The class's sheet for that day, over the page: the term's first Monday.
+    const sheetNote = page.locator(':text-is("Only Monday, March 10. Your weekly schedule stays the same.")');
     await sheetNote.waitFor();
     await page.locator(':text-is("Class")').first().waitFor();
     await page.click(byLabel('Close'));

@@ -5,7 +5,8 @@
 //   quorvel-seed-device --home DIR [--year-of-data] [--now ISO8601]
 //                       [--backend-url URL --publishable-key KEY --email ADDRESS --code CODE]
 // With `--now` the year starts on that day, the one the app's pinned clock shows.
-// Exits 0 once everything asked for is stored, 1 when the sign-in failed.
+// Exits 0 once everything asked for is stored (the year's plan on the backend too when
+// signed in), 1 when the sign-in or that upload failed.
 
 #include <cstdlib>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "app/model/app_model.h"
 #include "backend/backend_configuration.h"
 #include "model/day_key.h"
+#include "model/plan_snapshot.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
@@ -33,7 +35,7 @@ const char* const subjects[] = {"Analysis I", "Linear Algebra", "Physics", "Prog
                                 "Algorithms", "Signals", "Ethics", "German", "Operations Research"};
 
 // A full timetable (three classes a day) and a year of its life: 200 events, 40 exams,
-// a change every week, from the first of this year's months on.
+// a change every week but the first, from the first of this year's months on.
 void seedYearOfData(AppModel& model) {
   const Calendar calendar = Calendar::current();
   const Date start = calendar.startOfDay(Clock::shared().now());
@@ -60,7 +62,8 @@ void seedYearOfData(AppModel& model) {
                                    .end = "18:30",
                                    .room = "Library"});
   model.schedule.overrides.setEvents(events);
-  for (int week = 0; week < 52; ++week)
+  // From the second week on: the pinned day and its week stay as the timetable has them.
+  for (int week = 1; week < 52; ++week)
     model.schedule.overrides.markSkipped(classes[static_cast<std::size_t>(week % 15)].id, calendar.addingDays(week * 7 + week % 5, start));
 
   std::vector<Exam> exams;
@@ -76,14 +79,35 @@ void seedYearOfData(AppModel& model) {
   model.exams.setItems(exams);
 }
 
-Awaitable<void> signIn(std::shared_ptr<AppModel> model, std::string email, std::string code, int& status) {
+// A signed-in device takes its plan (changes, events, days off, term) from the backend
+// each time it starts, so the seeded plan goes up too, as the app would have sent it;
+// the classes and exams the app sends up itself.
+Awaitable<void> uploadPlan(AuthService& auth, PlanSnapshot plan, std::vector<ClassItem> classes) {
+  co_await auth.replaceSchedule(std::move(classes));
+  co_await auth.saveTerm(plan.term);
+  for (CalendarEvent& event : plan.events) co_await auth.upsertEvent(std::move(event));
+  for (ClassOverride& change : plan.overrides) co_await auth.upsertOverride(std::move(change));
+  for (DayOffRange& range : plan.ranges) co_await auth.upsertRange(std::move(range));
+}
+
+Awaitable<void> signIn(std::shared_ptr<AppModel> model, std::string email, std::string code, bool withPlan,
+                       Clock* pinnedClock, int& status) {
   try {
     co_await model->auth.verifyCode(code, email);
     model->onboarding.setOwner(model->auth.userID().get());
     model->onboarding.setSession(true);
+    if (withPlan) {
+      PlanSnapshot plan = model->schedule.overrides.snapshot();
+      std::vector<ClassItem> classes = model->schedule.classes();
+      // On the real clock: pinned to a later day than today, the client would take the
+      // session the service just gave out for expired and renew it before every request.
+      Clock::install(nullptr);
+      co_await uploadPlan(model->auth, std::move(plan), std::move(classes));
+      Clock::install(pinnedClock);
+    }
     status = 0;
   } catch (const std::exception& error) {
-    std::cerr << "quorvel-seed-device: sign-in failed: " << error.what() << '\n';
+    std::cerr << "quorvel-seed-device: sign-in or upload failed: " << error.what() << '\n';
     status = 1;
   }
   MainQueue::shared().stop();
@@ -127,10 +151,12 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     std::shared_ptr<AppModel> model = AppModel::create({.home = options["--home"], .backend = backend});
-    // The data goes in before the sign-in, so nothing of it is queued for the backend.
+    // The data goes in before the sign-in, so nothing of it is queued for the backend:
+    // `signIn` sends it up in one go.
     if (yearOfData) seedYearOfData(*model);
     if (options.contains("--email")) {
-      Task signedIn = Task::start(signIn(model, options["--email"], options["--code"], status));
+      Task signedIn = Task::start(signIn(model, options["--email"], options["--code"], yearOfData,
+                                        pinnedClock ? &*pinnedClock : nullptr, status));
       MainQueue::shared().run();
     }
   }
