@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { blankPicture, dropPicture } from './picture_drops.mjs';
-import { drawPoster, keepShownTexts, posterNow as now, readingTimeout, shows, storedEventIs, wasShown } from './poster_events.mjs';
+import { drawPoster, eventReadings, keepShownTexts, posterNow as now, readingTimeout, shows, storedEventIs, wasShown } from './poster_events.mjs';
 
 const desktop = { width: 1200, height: 800 };
 const byLabel = (label) => `[aria-label="${label}"]`;
@@ -65,6 +65,7 @@ describe('an event from a picture', () => {
     await page.locator('.tab-page button', { hasText: truth.title }).first().waitFor();
     // Saved like any event the student saves: the backend holds it too.
     await storedEventIs(backend, truth);
+    assert.equal(eventReadings(backend), '1', 'the poster was read once');
   });
 
   test('a picture without text ends on the failure page, and "Try again" goes back to the drop zone', async () => {

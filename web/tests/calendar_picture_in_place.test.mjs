@@ -13,7 +13,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { choosePicture, dropPicture } from './picture_drops.mjs';
-import { drawPoster, keepShownTexts, posterNow as now, readingTimeout, shows, storedEventIs, wasShown } from './poster_events.mjs';
+import { drawPoster, eventReadings, keepShownTexts, posterNow as now, readingTimeout, shows, storedEventIs, wasShown } from './poster_events.mjs';
 
 const desktop = { width: 1200, height: 800 };
 const student = 'juno@example.com';
@@ -23,25 +23,33 @@ const press = (page, name) => page.getByRole('button', { name, exact: true }).la
 const fieldHolds = (page, value) => page.waitForFunction(
   (wanted) => [...document.querySelectorAll('input')].some((field) => field.value === wanted), value);
 
-// The window goes to the background and comes back, as when the student runs the shortcut
-// from elsewhere, until the app has taken the route and opened its photo library. A page
-// whose two visibility reports reach the app in one frame shows it no change, and the
-// route waits for the next round.
+// The shortcut leaves its route, and the window goes to the background and comes back,
+// as when the student runs the shortcut from elsewhere, until the app has taken the route
+// and opened the file dialog of its photo library, which this answers with the dialog. A
+// page whose two visibility reports reach the app in one frame shows it no change; the
+// route, written again, waits for the next round.
 async function runScanEventShortcut(page, device) {
-  execFileSync(process.env.QUORVEL_WRITE_ROUTE_PROGRAM, ['--now', now, 'do/scan-event'],
-    { env: { ...process.env, QUORVEL_HOME: device.home } });
-  const importer = page.locator('input.importer');
-  for (let round = 0; !(await importer.count()); round += 1) {
-    assert.ok(round < 20, 'the photo library did not open');
-    for (const state of ['hidden', 'visible']) {
-      await page.evaluate((shown) => {
-        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => shown });
-        document.dispatchEvent(new Event('visibilitychange'));
-      }, state);
-      await page.waitForTimeout(300);
+  let dialog = null;
+  const opened = (chooser) => { dialog = chooser; };
+  page.on('filechooser', opened);
+  try {
+    for (let round = 0; !dialog; round += 1) {
+      assert.ok(round < 20, 'the photo library did not open');
+      execFileSync(process.env.QUORVEL_WRITE_ROUTE_PROGRAM, ['--now', now, 'do/scan-event'],
+        { env: { ...process.env, QUORVEL_HOME: device.home } });
+      for (const state of ['hidden', 'visible']) {
+        await page.evaluate((shown) => {
+          Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => shown });
+          document.dispatchEvent(new Event('visibilitychange'));
+        }, state);
+        await page.waitForTimeout(300);
+      }
+      for (let wait = 0; !dialog && wait < 50; wait += 1) await page.waitForTimeout(100);
     }
-    await importer.waitFor({ state: 'attached', timeout: 5_000 }).catch(() => {});
+  } finally {
+    page.off('filechooser', opened);
   }
+  return dialog;
 }
 
 describe('an event from a picture, read in place', () => {
@@ -70,9 +78,9 @@ describe('an event from a picture, read in place', () => {
   test('a poster chosen after the shortcut is read under the loader, its event opens filled in, and saved it is in the agenda and the backend', async () => {
     const { page } = opened;
     await keepShownTexts(page);
-    await runScanEventShortcut(page, device);
+    const dialog = await runScanEventShortcut(page, device);
     await page.locator('nav [role="tab"][data-value="calendar"][aria-selected="true"]').waitFor();
-    await choosePicture(page, device, poster);
+    await choosePicture(dialog, device, poster);
     await shows(page, 'Filled in from your picture. Check it before saving.', readingTimeout);
     // The loader's steps, and the event it found, went by over the calendar.
     for (const step of ['Sending your picture', 'Reading the picture', 'Event found']) {
@@ -86,6 +94,7 @@ describe('an event from a picture, read in place', () => {
     await page.locator(byLabel('Friday, March 12')).first().dispatchEvent('click');
     await page.locator('.tab-page button', { hasText: truth.title }).first().waitFor();
     await storedEventIs(backend, truth);
+    assert.equal(eventReadings(backend), '1', 'the poster was read once');
   });
 
   test("the day's limit reached, a reading ends in its words: a toast in place, the failure page on the sheet", async () => {
@@ -96,8 +105,7 @@ describe('an event from a picture, read in place', () => {
       on conflict (user_id, kind, day) do update set used = excluded.used`, { email: student });
     const limitText = "You have reached today's limit of 15 pictures. Try again tomorrow.";
 
-    await runScanEventShortcut(page, device);
-    await choosePicture(page, device, poster);
+    await choosePicture(await runScanEventShortcut(page, device), device, poster);
     await shows(page, limitText);
     await absent(page, limitText);
 

@@ -31,9 +31,9 @@ async function handOver(device, file, give) {
 }
 export const dropPicture = (page, device, text, file) => handOver(device, file, () => drop(page, text, file));
 
-// Picks the file in the file dialog the app has opened for its photo library.
-export const choosePicture = (page, device, { name, type, base64 }) => handOver(device, { name }, () =>
-  page.setInputFiles('input.importer', { name, mimeType: type, buffer: Buffer.from(base64, 'base64') }));
+// Picks the file in the file dialog (Playwright's file chooser) the app has opened.
+export const choosePicture = (chooser, device, { name, type, base64 }) => handOver(device, { name }, () =>
+  chooser.setFiles({ name, mimeType: type, buffer: Buffer.from(base64, 'base64') }));
 
 // A white picture with a few grey bars and nothing to read in it, drawn by the page.
 export const blankPicture = (page) => page.evaluate(async () => {

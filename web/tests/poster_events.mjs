@@ -56,3 +56,6 @@ export async function storedEventIs(backend, { title, date, start, end }) {
     await new Promise((resume) => setTimeout(resume, 250));
   }
 }
+
+// The event readings the service counted today for everyone: one per picture sent.
+export const eventReadings = (backend) => backend.sql(`select coalesce(sum(used), 0) from public.scan_usage where kind = 'event'`)[0][0];
