@@ -73,7 +73,8 @@ describe('an event from a picture', () => {
     await page.locator(byLabel('New event from a picture')).first().dispatchEvent('click');
     await shows(page, 'Drop a picture here');
     await dropPicture(page, device, 'Drop a picture here', await blankPicture(page));
-    await shows(page, 'The picture could not be read. Try a clearer one.', readingTimeout);
+    // Nothing readable in it: the reader finds no event there.
+    await shows(page, 'We could not find an event in this picture. Try another one, or fill it in yourself.', readingTimeout);
     await press(page, 'Try again');
     await shows(page, 'Drop a picture here');
     await press(page, 'Cancel');
