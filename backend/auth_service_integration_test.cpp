@@ -59,6 +59,20 @@ TEST_F(AuthServiceIntegrationTest, AMailedCodeSignsInAndTheSessionSurvivesAResta
   EXPECT_EQ(platformUUIDText(profile.id), user);
 }
 
+TEST_F(AuthServiceIntegrationTest, ADeviceClockAheadOfTheServiceCountsTheSessionOnItsOwnClock) {
+  // A day ahead: by the service's own expiry the new token would look spent at once, and
+  // every request would refresh it until the service's refresh limit refused them all.
+  ScopedManualClock clock(Date::fromUnixSeconds(
+      double(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()) + 86'400));
+  auto auth = signedIn(freshAddress());
+  const std::optional<AuthSession> first = runTask(auth->client().auth().validSession());
+  ASSERT_TRUE(first);
+  EXPECT_GT(first->expiresAt - AuthClient::refreshMarginSeconds, clock->now().unixSeconds());
+  const std::optional<AuthSession> second = runTask(auth->client().auth().validSession());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->accessToken, first->accessToken) << "the session was refreshed though it had just begun";
+}
+
 TEST_F(AuthServiceIntegrationTest, TheServicesRefusalsBecomeTheirMessages) {
   const std::string address = freshAddress();
   auto auth = service();

@@ -29,10 +29,12 @@ AuthSession decodeAuthSession(std::string_view body, double nowUnixSeconds) {
   AuthSession session;
   session.accessToken = json::requireText(reply, "access_token");
   session.refreshToken = json::requireText(reply, "refresh_token");
-  if (reply.contains("expires_at") && !reply["expires_at"].is_null())
-    session.expiresAt = requireNumber(reply, "expires_at");
-  else
+  // The lifetime counts on this device's clock, which may differ from the service's:
+  // only a stored session, which has no lifetime, keeps the end it was given.
+  if (reply.contains("expires_in") && !reply["expires_in"].is_null())
     session.expiresAt = nowUnixSeconds + requireNumber(reply, "expires_in");
+  else
+    session.expiresAt = requireNumber(reply, "expires_at");
   session.user = decodeAuthUser(json::requireMember(reply, "user"));
   return session;
 }

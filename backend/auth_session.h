@@ -28,7 +28,8 @@ struct AuthSession {
 };
 
 // A session reply: "access_token", "refresh_token", "user" with a UUID "id" are required;
-// "expires_at" is used when present, else "expires_in" counted from `nowUnixSeconds`.
+// "expires_in" counted from `nowUnixSeconds` is used when present, else "expires_at" (a
+// stored session).
 // Throws `json::DecodingError` for anything else.
 AuthSession decodeAuthSession(std::string_view body, double nowUnixSeconds);
 AuthUser decodeAuthUser(const nlohmann::ordered_json& user);

@@ -281,6 +281,9 @@ describe('the calendar tab', () => {
     await page.locator(byLabel("Restore this day's classes")).first().click();
     await page.locator(byLabel("Cancel this day's classes")).first().waitFor();
     await page.waitForFunction(() => ![...document.querySelectorAll('.tab-page button')].some((row) => row.textContent.includes('No class')));
+    await chooseView(page, 'Month', 'Week');
+    await page.locator(byLabel('Linear Algebra, 10:00–11:30')).first().waitFor();
+    await chooseView(page, 'Week', 'Month');
     await openTab(page, 'today');
     await todayRow();
   });

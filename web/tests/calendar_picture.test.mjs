@@ -1,33 +1,18 @@
 // An event read from a poster in headless Chromium against the real quorvel, backend and
 // reader: a student drops a poster on the event picture sheet, watches it being read,
-// adds the event found and saves it, and it is in the calendar's agenda; a
-// picture without text ends on the failure page.
+// adds the event found and saves it, and it is in the calendar's agenda and in the
+// backend; a picture without text ends on the failure page.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { blankPicture, dropPicture } from './picture_drops.mjs';
+import { drawPoster, eventReadings, keepShownTexts, posterNow as now, readingTimeout, shows, storedEventIs, wasShown } from './poster_events.mjs';
 
 const desktop = { width: 1200, height: 800 };
-// Monday 8 March 2027, 12:00 in Berlin: the poster's concert is that Friday.
-const now = '2027-03-08T11:00:00Z';
-
-// The reader's own budget for one picture is 100 s; on a machine running every test at once a
-// reading takes well over the minute a page step is given.
-const readingTimeout = 120_000;
 const byLabel = (label) => `[aria-label="${label}"]`;
-// On a timeout the page's text is in the message, so a run that failed under load says where it stood.
-const shows = async (page, text, timeout = 60_000) => {
-  try {
-    await page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout });
-  } catch (error) {
-    error.message += `\nThe page showed: ${await page.evaluate(() => document.body.innerText)}`;
-    throw error;
-  }
-};
 const absent = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
 // Presses a button of the sheet; the side panel's drawing over it takes no part in the test.
 const press = (page, name) => page.getByRole('button', { name, exact: true }).last().dispatchEvent('click');
@@ -41,11 +26,7 @@ describe('an event from a picture', () => {
   let truth;
   before(async () => {
     folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-poster-'));
-    const path = join(folder, 'Poster.png');
-    const [title, date, start, end, place] = execFileSync(process.env.QUORVEL_POSTER_PICTURE_PROGRAM, [path], { encoding: 'utf8' })
-      .split('\n');
-    truth = { title, date, start, end, place };
-    poster = { name: 'Poster.png', type: 'image/png', base64: readFileSync(path).toString('base64') };
+    ({ poster, truth } = drawPoster(folder));
     backend = await startBackend();
     device = await startDevice(backend, { signedInAs: 'iris@example.com', yearOfData: true, now });
     opened = await openDevice(device, desktop);
@@ -61,17 +42,13 @@ describe('an event from a picture', () => {
 
   test('a dropped poster is read in steps, its event fills the event sheet, and saving puts it in the calendar', async () => {
     const { page } = opened;
-    // A step can pass between two polls of a loaded machine: every text the page ever shows is kept.
-    await page.evaluate(() => {
-      window.seenTexts = new Set();
-      new MutationObserver(() => window.seenTexts.add(document.body.textContent)).observe(document.body, { subtree: true, childList: true, characterData: true });
-    });
+    await keepShownTexts(page);
     await page.locator(byLabel('New event from a picture')).first().dispatchEvent('click');
     await shows(page, 'Choose a picture of an invitation, a poster or a message. We will read the event and fill in the form for you.');
     await dropPicture(page, device, 'Drop a picture here', poster);
     await shows(page, 'Event found', readingTimeout);
     for (const step of ['Sending your picture', 'Reading the picture']) {
-      assert.ok(await page.evaluate((text) => [...window.seenTexts].some((seen) => seen.includes(text)), step), step);
+      assert.ok(await wasShown(page, step), step);
     }
     await shows(page, truth.title);
     await shows(page, `${truth.start} \u2013 ${truth.end}`);
@@ -86,6 +63,9 @@ describe('an event from a picture', () => {
 
     await page.locator(byLabel('Friday, March 12')).first().dispatchEvent('click');
     await page.locator('.tab-page button', { hasText: truth.title }).first().waitFor();
+    // Saved like any event the student saves: the backend holds it too.
+    await storedEventIs(backend, truth);
+    assert.equal(eventReadings(backend), '1', 'the poster was read once');
   });
 
   test('a picture without text ends on the failure page, and "Try again" goes back to the drop zone', async () => {
@@ -93,7 +73,8 @@ describe('an event from a picture', () => {
     await page.locator(byLabel('New event from a picture')).first().dispatchEvent('click');
     await shows(page, 'Drop a picture here');
     await dropPicture(page, device, 'Drop a picture here', await blankPicture(page));
-    await shows(page, 'The picture could not be read. Try a clearer one.', readingTimeout);
+    // Nothing readable in it: the reader finds no event there.
+    await shows(page, 'We could not find an event in this picture. Try another one, or fill it in yourself.', readingTimeout);
     await press(page, 'Try again');
     await shows(page, 'Drop a picture here');
     await press(page, 'Cancel');
