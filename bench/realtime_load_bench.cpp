@@ -34,6 +34,10 @@
 #include <boost/beast/websocket.hpp>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <linux/close_range.h>
 
 #include <algorithm>
 #include <chrono>
@@ -135,6 +139,21 @@ std::vector<std::tuple<std::string, std::string, std::string>> channelsOf(const 
     return channels;
 }
 
+// scripts/local-postgres with one command, without the students' sockets: a
+// shell and a postmaster given thousands of inherited descriptors fail to start.
+void localPostgres(const char* command)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        close_range(3, ~0U, 0);
+        execl(QUORVEL_LOCAL_POSTGRES, QUORVEL_LOCAL_POSTGRES, command, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "realtime_load_bench: scripts/local-postgres %s failed\n", command);
+}
+
 struct Restart {
     std::chrono::seconds at{0}; // into the measured time; 0 for none
     std::chrono::seconds down{3};
@@ -159,9 +178,9 @@ public:
         if (restart.at.count() > 0)
             operatorAtWork = std::thread([this] {
                 std::this_thread::sleep_until(warmUpEnd + restart.at);
-                Backend::stopDatabase();
+                localPostgres("stop");
                 std::this_thread::sleep_for(restart.down);
-                Backend::startDatabase();
+                localPostgres("start");
             });
         context.run();
         if (operatorAtWork.joinable())
