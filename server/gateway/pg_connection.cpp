@@ -168,8 +168,12 @@ asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<
     results.push_back(std::move(result));
   }
   PgResult sync(co_await impl->next());
-  if (PQresultStatus(sync.native()) != PGRES_PIPELINE_SYNC)
+  if (PQresultStatus(sync.native()) != PGRES_PIPELINE_SYNC) {
+    // A server shutting down ends the session in the middle of a pipeline.
+    if (PQstatus(impl->connection) != CONNECTION_OK || (failure && connectionLost(failure->sqlState)))
+      throw DatabaseUnavailable(failure ? failure->what() : "Lost the database connection in the middle of a pipeline");
     throw std::runtime_error("The database answered out of step with the pipeline");
+  }
   if (failure && connectionLost(failure->sqlState)) throw DatabaseUnavailable(failure->what());
   // A table changed under a prepared statement ("cached plan must not change result type"):
   // the texts are prepared afresh from now on.
