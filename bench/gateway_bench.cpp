@@ -3,10 +3,12 @@
 // PostgreSQL with libpq, in one run against one fresh database.
 //
 // Both sides do the same database work in the same single round trip: the
-// gateway pipelines `begin read only; <the role's time-outs>; set local role …;
-// set_config(claims …); <query>; commit`, so the direct side pipelines exactly
+// gateway pipelines `begin read only; select <the role's time-outs>,
+// set_config(claims …), set_config('role', …); <query>; commit`, so the direct side pipelines exactly
 // those statements, the opening and the query text produced by the gateway's
-// own code, with the claims of the same signed-in user.
+// own code, with the claims of the same signed-in user. The direct side runs
+// twice: sending the texts each time, and with the statements that take
+// parameters prepared once, as the gateway prepares them on each connection.
 
 #include "server/gateway/catalogue.h"
 #include "server/gateway/rest_query.h"
@@ -77,26 +79,50 @@ private:
     http::response<http::string_body> response;
 };
 
-// The gateway's round trip, sent by hand on one blocking connection in pipeline mode.
+// The gateway's round trip, sent by hand on one blocking connection in pipeline
+// mode; with a name prefix, the statements with parameters are prepared once
+// beforehand, as the gateway prepares them once per connection.
 class DirectCall {
 public:
-    DirectCall(PGconn* connection, std::vector<PgStatement> statements)
+    DirectCall(PGconn* connection, std::vector<PgStatement> statements, const std::string& prefix)
         : connection(connection), statements(std::move(statements))
     {
         for (const PgStatement& statement : this->statements) {
             values.emplace_back();
             for (const auto& parameter : statement.parameters)
                 values.back().push_back(parameter ? parameter->c_str() : nullptr);
+            names.emplace_back();
+            if (prefix.empty() || statement.parameters.empty())
+                continue;
+            names.back() = prefix + std::to_string(names.size());
+            if (!PQsendPrepare(connection, names.back().c_str(), statement.sql.c_str(),
+                               static_cast<int>(statement.parameters.size()), nullptr)
+                || !PQpipelineSync(connection))
+                fail("prepare");
+            for (PGresult* result = PQgetResult(connection); result; result = PQgetResult(connection)) {
+                bool prepared = PQresultStatus(result) == PGRES_COMMAND_OK;
+                PQclear(result);
+                if (!prepared)
+                    fail("prepare " + statement.sql);
+            }
+            PGresult* sync = PQgetResult(connection);
+            PQclear(sync);
         }
     }
 
     // The first column of the first row of the query's result.
     const std::string& send(size_t queryIndex)
     {
-        for (size_t index = 0; index < statements.size(); ++index)
-            if (!PQsendQueryParams(connection, statements[index].sql.c_str(), static_cast<int>(values[index].size()),
-                                   nullptr, values[index].data(), nullptr, nullptr, 0))
+        for (size_t index = 0; index < statements.size(); ++index) {
+            const int count = static_cast<int>(values[index].size());
+            bool queued = names[index].empty()
+                              ? PQsendQueryParams(connection, statements[index].sql.c_str(), count, nullptr,
+                                                  values[index].data(), nullptr, nullptr, 0)
+                              : PQsendQueryPrepared(connection, names[index].c_str(), count, values[index].data(),
+                                                    nullptr, nullptr, 0);
+            if (!queued)
                 fail("queue");
+        }
         if (!PQpipelineSync(connection))
             fail("sync");
         for (size_t index = 0; index < statements.size(); ++index) {
@@ -128,6 +154,7 @@ private:
     PGconn* connection;
     std::vector<PgStatement> statements;
     std::vector<std::vector<const char*>> values;
+    std::vector<std::string> names; // empty for a statement sent unprepared
     std::string answer;
 };
 
@@ -286,31 +313,40 @@ int main(int argc, char** argv)
 
         auto selectThroughGateway = std::make_shared<GatewayCall>(
             backend.port(), http::verb::get, targetOf(selectPath, selectQuery), session, "");
-        auto selectDirect = std::make_shared<DirectCall>(
-            connection.get(),
-            inTransaction(claims, "GET", selectPath, sql.select(*universities, parseTableQuery(selectQuery))));
+        const auto selectStatements =
+            inTransaction(claims, "GET", selectPath, sql.select(*universities, parseTableQuery(selectQuery)));
+        const auto rpcStatements =
+            inTransaction(claims, "POST", rpcPath, sql.call(*lockerCode, nlohmann::json::object(), TableQuery{}));
+        auto selectDirect = std::make_shared<DirectCall>(connection.get(), selectStatements, "");
+        auto selectPrepared = std::make_shared<DirectCall>(connection.get(), selectStatements, "select_");
         auto rpcThroughGateway =
             std::make_shared<GatewayCall>(backend.port(), http::verb::post, rpcPath, session, "{}");
-        auto rpcDirect = std::make_shared<DirectCall>(
-            connection.get(), inTransaction(claims, "POST", rpcPath, sql.call(*lockerCode, nlohmann::json::object(), TableQuery{})));
+        auto rpcDirect = std::make_shared<DirectCall>(connection.get(), rpcStatements, "");
+        auto rpcPrepared = std::make_shared<DirectCall>(connection.get(), rpcStatements, "rpc_");
 
         // The same answers, or the comparison means nothing.
         std::string selected = selectThroughGateway->send();
-        if (selected != selectDirect->send(queryIndex) || selected.find("nova-sbe") == std::string::npos)
+        if (selected != selectDirect->send(queryIndex) || selected != selectPrepared->send(queryIndex)
+            || selected.find("nova-sbe") == std::string::npos)
             throw std::runtime_error("The select answers differ: " + selected + " / " + selectDirect->send(queryIndex));
-        if (rpcThroughGateway->send() != rpcDirect->send(queryIndex) || rpcDirect->send(queryIndex) != "\"B-17\"")
+        if (rpcThroughGateway->send() != rpcDirect->send(queryIndex) || rpcDirect->send(queryIndex) != "\"B-17\""
+            || rpcPrepared->send(queryIndex) != "\"B-17\"")
             throw std::runtime_error("The RPC answers differ: " + rpcThroughGateway->send() + " / "
                                      + rpcDirect->send(queryIndex));
 
         measure("rest_select/gateway", [selectThroughGateway] { return selectThroughGateway->send(); });
         measure("rest_select/libpq", [selectDirect, queryIndex] { return selectDirect->send(queryIndex); });
+        measure("rest_select/libpq_prepared", [selectPrepared, queryIndex] { return selectPrepared->send(queryIndex); });
         measure("rpc/gateway", [rpcThroughGateway] { return rpcThroughGateway->send(); });
         measure("rpc/libpq", [rpcDirect, queryIndex] { return rpcDirect->send(queryIndex); });
+        measure("rpc/libpq_prepared", [rpcPrepared, queryIndex] { return rpcPrepared->send(queryIndex); });
 
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         reporter.printRatio("REST select", "rest_select/gateway", "rest_select/libpq");
         reporter.printRatio("RPC", "rpc/gateway", "rpc/libpq");
+        reporter.printRatio("REST select, libpq prepared", "rest_select/gateway", "rest_select/libpq_prepared");
+        reporter.printRatio("RPC, libpq prepared", "rpc/gateway", "rpc/libpq_prepared");
         benchmark::Shutdown();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "gateway_bench: %s\n", failure.what());

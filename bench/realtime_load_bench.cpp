@@ -7,7 +7,13 @@
 // deliveries missed, and each gateway's memory.
 //
 //   realtime_load_bench [--students N] [--seconds S] [--gateways 1|2] [--write-percent P] [--chat-percent P]
-//                       [--parallel-checks N]
+//                       [--parallel-checks N] [--restart-database-at S [--down-seconds D]]
+//
+// With --restart-database-at, the local PostgreSQL cluster is stopped S seconds
+// into the measured time and started again D seconds later (default 3): the
+// answers while it is down are counted apart (they should be 503), sockets that
+// close and joins that are refused are opened and sent again, and at the end
+// every acknowledged write is looked for in the database.
 //
 // Each student acts every 0.5 to 2.5 s: a class change with the write share, a
 // chat message with the chat share (defaults 10 % and 5 %), else a timetable read.
@@ -28,6 +34,10 @@
 #include <boost/beast/websocket.hpp>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <linux/close_range.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,7 +45,9 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -55,12 +67,24 @@ struct Student {
     unsigned short port = 0;
 };
 
+// The writes to one class: the last one acknowledged, and those answered 503
+// since, which may or may not have committed before the database went away.
+struct ClassWrites {
+    std::string acknowledged;
+    std::vector<std::string> uncertain;
+};
+
 struct Figures {
     std::vector<double> requests;   // milliseconds
     std::vector<double> deliveries; // milliseconds
     long errors = 0;
     long expectedDeliveries = 0;
+    long unavailable = 0; // 503 answers
+    long reconnects = 0;  // sockets opened again after they closed
+    long joinsRetried = 0;
     std::map<std::string, std::string> firstErrors;
+    std::map<std::string, ClassWrites> classWrites;
+    std::vector<std::string> acknowledgedMessages;
 };
 
 double millisecondsSince(Clock::time_point start)
@@ -102,10 +126,45 @@ nlohmann::json joinFrame(const std::string& topic, const std::string& table, con
               {"access_token", token}}}};
 }
 
+using WebSocket = beast::websocket::stream<beast::tcp_stream>;
+
+// The channels a student joins: the chat channel names the student's meetups,
+// as the app's does; no meetup, no channel.
+std::vector<std::tuple<std::string, std::string, std::string>> channelsOf(const Student& student)
+{
+    std::vector<std::tuple<std::string, std::string, std::string>> channels{{"realtime:friends", "friendships", ""},
+                                                                            {"realtime:schedule", "classes", ""}};
+    if (!student.meetup.empty())
+        channels.emplace_back("realtime:chat", "meetup_messages", "meetup_id=in.(" + student.meetup + ")");
+    return channels;
+}
+
+// scripts/local-postgres with one command, without the students' sockets: a
+// shell and a postmaster given thousands of inherited descriptors fail to start.
+void localPostgres(const char* command)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        close_range(3, ~0U, 0);
+        execl(QUORVEL_LOCAL_POSTGRES, QUORVEL_LOCAL_POSTGRES, command, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "realtime_load_bench: scripts/local-postgres %s failed\n", command);
+}
+
+struct Restart {
+    std::chrono::seconds at{0}; // into the measured time; 0 for none
+    std::chrono::seconds down{3};
+};
+
 class Simulation {
 public:
-    Simulation(std::vector<Student> students, std::chrono::seconds duration, int writePercent, int chatPercent)
-        : students(std::move(students)), duration(duration), writePercent(writePercent), chatPercent(chatPercent)
+    Simulation(std::vector<Student> students, std::chrono::seconds duration, int writePercent, int chatPercent,
+               Restart restart)
+        : students(std::move(students)), duration(duration), writePercent(writePercent), chatPercent(chatPercent),
+          restart(restart), sockets(this->students.size())
     {
     }
 
@@ -115,7 +174,17 @@ public:
         end = warmUpEnd + duration;
         for (size_t index = 0; index < students.size(); ++index)
             asio::co_spawn(context, student(index), asio::detached);
+        std::thread operatorAtWork;
+        if (restart.at.count() > 0)
+            operatorAtWork = std::thread([this] {
+                std::this_thread::sleep_until(warmUpEnd + restart.at);
+                localPostgres("stop");
+                std::this_thread::sleep_for(restart.down);
+                localPostgres("start");
+            });
         context.run();
+        if (operatorAtWork.joinable())
+            operatorAtWork.join();
         return std::move(figures);
     }
 
@@ -126,57 +195,102 @@ private:
         figures.firstErrors.emplace(what, detail);
     }
 
+    // A socket with the student's channels joined (the replies come to listen).
+    asio::awaitable<std::unique_ptr<WebSocket>> openSocket(size_t index)
+    {
+        const Student& self = students[index];
+        auto socket = std::make_unique<WebSocket>(context);
+        const asio::ip::tcp::endpoint gateway(asio::ip::make_address("127.0.0.1"), self.port);
+        co_await beast::get_lowest_layer(*socket).async_connect(gateway, asio::use_awaitable);
+        co_await socket->async_handshake("127.0.0.1",
+                                         "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0",
+                                         asio::use_awaitable);
+        int ref = 0;
+        for (const auto& [topic, table, filter] : channelsOf(self))
+            co_await socket->async_write(asio::buffer(joinFrame(topic, table, filter, self.token, ++ref).dump()),
+                                         asio::use_awaitable);
+        co_return socket;
+    }
+
     asio::awaitable<void> student(size_t index)
     {
         const Student& self = students[index];
         beast::tcp_stream stream(context);
-        beast::websocket::stream<beast::tcp_stream> socket(context);
         const asio::ip::tcp::endpoint gateway(asio::ip::make_address("127.0.0.1"), self.port);
         try {
             co_await stream.async_connect(gateway, asio::use_awaitable);
-            co_await beast::get_lowest_layer(socket).async_connect(gateway, asio::use_awaitable);
-            co_await socket.async_handshake("127.0.0.1", "/realtime/v1/websocket?apikey=" + Backend::publishableKey()
-                                                             + "&vsn=1.0.0",
-                                            asio::use_awaitable);
-            int ref = 0;
-            // The chat channel names the student's meetups, as the app's does; no meetup, no channel.
-            std::vector<std::tuple<std::string, std::string, std::string>> channels{
-                {"realtime:friends", "friendships", ""}, {"realtime:schedule", "classes", ""}};
-            if (!self.meetup.empty())
-                channels.emplace_back("realtime:chat", "meetup_messages", "meetup_id=in.(" + self.meetup + ")");
-            for (const auto& [topic, table, filter] : channels)
-                co_await socket.async_write(asio::buffer(joinFrame(topic, table, filter, self.token, ++ref).dump()),
-                                            asio::use_awaitable);
+            sockets[index] = co_await openSocket(index);
         } catch (const std::exception& failure) {
             failed("connect", failure.what());
             co_return;
         }
-        asio::co_spawn(context, listen(socket), asio::detached);
+        asio::co_spawn(context, listen(index), asio::detached);
         co_await act(index, stream);
         // Deliveries still under way get a few seconds; then the socket closes.
         asio::steady_timer grace(context, std::chrono::seconds(5));
         co_await grace.async_wait(asio::use_awaitable);
         beast::error_code ignored;
-        beast::get_lowest_layer(socket).socket().close(ignored);
+        beast::get_lowest_layer(*sockets[index]).socket().close(ignored);
         stream.socket().close(ignored);
         asio::steady_timer unwind(context, std::chrono::milliseconds(100));
         co_await unwind.async_wait(asio::use_awaitable);
     }
 
-    asio::awaitable<void> listen(beast::websocket::stream<beast::tcp_stream>& socket)
+    asio::awaitable<void> pause(std::chrono::milliseconds length)
+    {
+        asio::steady_timer timer(context, length);
+        co_await timer.async_wait(asio::use_awaitable);
+    }
+
+    // A join refused while the database was away is sent again a second later.
+    asio::awaitable<void> joinAgain(size_t index, int ref)
+    {
+        co_await pause(std::chrono::seconds(1));
+        const Student& self = students[index];
+        const auto channels = channelsOf(self);
+        if (ref < 1 || ref > static_cast<int>(channels.size()) || !sockets[index])
+            co_return;
+        const auto& [topic, table, filter] = channels[static_cast<size_t>(ref - 1)];
+        beast::error_code ignored;
+        co_await sockets[index]->async_write(asio::buffer(joinFrame(topic, table, filter, self.token, ref).dump()),
+                                             asio::redirect_error(asio::use_awaitable, ignored));
+    }
+
+    asio::awaitable<void> listen(size_t index)
     {
         beast::flat_buffer buffer;
         while (true) {
             beast::error_code error;
-            co_await socket.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
-            if (error)
-                co_return;
+            co_await sockets[index]->async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+            if (error) {
+                // Closed under the student while the run goes on: open it again, as the app does.
+                if (Clock::now() >= end)
+                    co_return;
+                ++figures.reconnects;
+                buffer.clear();
+                while (Clock::now() < end) {
+                    co_await pause(std::chrono::seconds(1));
+                    try {
+                        sockets[index] = co_await openSocket(index);
+                        break;
+                    } catch (const std::exception&) {
+                    }
+                }
+                continue;
+            }
             auto message = nlohmann::json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
             buffer.consume(buffer.size());
             if (!message.is_object())
                 continue;
-            if (message["event"] == "phx_reply" && message["payload"]["status"] != "ok")
-                failed("join", message.dump());
+            if (message["event"] == "phx_reply" && message["payload"]["status"] != "ok") {
+                const std::string reason = message["payload"]["response"].value("reason", "");
+                if (restart.at.count() > 0 && reason.starts_with("DatabaseUnavailable") && Clock::now() < end) {
+                    ++figures.joinsRetried;
+                    asio::co_spawn(context, joinAgain(index, std::stoi(message.value("ref", "0"))), asio::detached);
+                } else {
+                    failed("join", message.dump());
+                }
+            }
             if (message["event"] != "postgres_changes")
                 continue;
             const auto& record = message["payload"]["data"]["record"];
@@ -204,10 +318,11 @@ private:
             const auto start = Clock::now();
             const std::string marker = "t:" + std::to_string(ticks(start));
             const bool write = pick < writePercent, chat = !write && pick < writePercent + chatPercent;
+            const std::string& classId = self.classes[static_cast<size_t>(pick) % self.classes.size()];
             if (!write && !chat) {
                 request = {http::verb::get, "/rest/v1/classes?select=*&order=day.asc,start_time.asc", 11};
             } else if (write) {
-                request = {http::verb::patch, "/rest/v1/classes?id=eq." + self.classes[pick % self.classes.size()], 11};
+                request = {http::verb::patch, "/rest/v1/classes?id=eq." + classId, 11};
                 request.body() = nlohmann::json{{"notes", marker}}.dump();
                 figures.expectedDeliveries += 1; // the writer's own schedule channel
             } else {
@@ -230,7 +345,17 @@ private:
                 co_return;
             }
             figures.requests.push_back(millisecondsSince(start));
-            if (response.result_int() >= 300) {
+            if (response.result_int() < 300) {
+                if (write)
+                    figures.classWrites[classId] = {marker, {}};
+                else if (chat)
+                    figures.acknowledgedMessages.push_back(marker);
+            } else if (response.result_int() == 503 && restart.at.count() > 0) {
+                ++figures.unavailable;
+                if (write)
+                    figures.classWrites[classId].uncertain.push_back(marker);
+                figures.expectedDeliveries -= write ? 1 : chat ? 5 : 0;
+            } else {
                 failed(std::string(request.method_string()) + " " + std::to_string(response.result_int()),
                        response.body());
                 if (write || chat)
@@ -243,9 +368,37 @@ private:
     std::vector<Student> students;
     std::chrono::seconds duration;
     int writePercent, chatPercent;
+    Restart restart;
+    std::vector<std::unique_ptr<WebSocket>> sockets;
     Clock::time_point warmUpEnd, end;
     Figures figures;
 };
+
+// The acknowledged writes missing from the database: a class whose notes are
+// neither its last acknowledged write nor one answered 503 since, and chat
+// messages acknowledged but not stored.
+long lostWrites(const Backend& backend, const Figures& figures)
+{
+    nlohmann::json ids = nlohmann::json::array();
+    for (const auto& [id, writes] : figures.classWrites)
+        ids.push_back(id);
+    long lost = 0;
+    for (const auto& row : backend.sql("select id::text, notes from public.classes "
+                                       "where id in (select value::uuid from json_array_elements_text($1::json))",
+                                       {ids.dump()})) {
+        const ClassWrites& writes = figures.classWrites.at(*row[0]);
+        const std::string& notes = *row[1];
+        bool kept = notes == writes.acknowledged
+                    || std::find(writes.uncertain.begin(), writes.uncertain.end(), notes) != writes.uncertain.end();
+        lost += kept ? 0 : 1;
+    }
+    std::set<std::string> stored;
+    for (const auto& row : backend.sql("select body from public.meetup_messages where body like 't:%'"))
+        stored.insert(*row[0]);
+    for (const std::string& marker : figures.acknowledgedMessages)
+        lost += stored.contains(marker) ? 0 : 1;
+    return lost;
+}
 
 // Students in groups of five: friends with each other, each group with one
 // meetup that its first member organised and the other four accepted.
@@ -313,6 +466,7 @@ std::vector<Student> seed(Backend& backend, int count)
 int main(int argc, char** argv)
 {
     int count = 1000, seconds = 60, gateways = 1, writePercent = 10, chatPercent = 5;
+    Restart restart;
     std::vector<std::string> gatewayOptions{"--max-connections", "8192", "--max-connections-per-address", "8192"};
     for (int index = 1; index + 1 < argc; index += 2) {
         std::string option = argv[index];
@@ -329,6 +483,10 @@ int main(int argc, char** argv)
             gatewayOptions.insert(gatewayOptions.end(), {"--realtime-parallel-checks", std::to_string(value)});
         else if (option == "--chat-percent")
             chatPercent = std::clamp(value, 0, 100 - writePercent);
+        else if (option == "--restart-database-at")
+            restart.at = std::chrono::seconds(std::max(0, value));
+        else if (option == "--down-seconds")
+            restart.down = std::chrono::seconds(std::max(1, value));
     }
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
@@ -344,7 +502,8 @@ int main(int argc, char** argv)
         for (size_t index = 0; index < students.size(); ++index)
             students[index].port = ports[index % ports.size()];
 
-        Figures figures = Simulation(std::move(students), std::chrono::seconds(seconds), writePercent, chatPercent).run();
+        Figures figures =
+            Simulation(std::move(students), std::chrono::seconds(seconds), writePercent, chatPercent, restart).run();
         std::printf("%d students, %d s, %d gateway%s, %d %% writes, %d %% chat\n", count, seconds, gateways,
                     gateways == 1 ? "" : "s", writePercent, chatPercent);
         std::printf("requests: %zu, p50 %.1f ms, p99 %.1f ms\n", figures.requests.size(),
@@ -352,6 +511,14 @@ int main(int argc, char** argv)
         std::printf("change deliveries: %zu of %ld, p50 %.1f ms, p99 %.1f ms\n", figures.deliveries.size(),
                     figures.expectedDeliveries, percentile(figures.deliveries, 0.5),
                     percentile(figures.deliveries, 0.99));
+        if (restart.at.count() > 0) {
+            std::printf("database stopped at %ld s for %ld s: %ld answers 503, %ld sockets opened again, %ld joins sent "
+                        "again\n",
+                        static_cast<long>(restart.at.count()), static_cast<long>(restart.down.count()),
+                        figures.unavailable, figures.reconnects, figures.joinsRetried);
+            std::printf("acknowledged writes lost: %ld of %zu\n", lostWrites(backend, figures),
+                        figures.classWrites.size() + figures.acknowledgedMessages.size());
+        }
         std::printf("errors: %ld\n", figures.errors);
         for (const auto& [what, detail] : figures.firstErrors)
             std::printf("  %s: %.200s\n", what.c_str(), detail.c_str());

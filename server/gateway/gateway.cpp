@@ -33,7 +33,7 @@ Settings withinDescriptorLimit(Settings settings) {
     rlimit raised{limit.rlim_max, limit.rlim_max};
     if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
   }
-  rlim_t reserved = descriptorsBesideConnections + settings.databaseConnections;
+  rlim_t reserved = descriptorsBesideConnections + settings.databaseConnections + settings.realtimeParallelChecks;
   size_t fitting = limit.rlim_cur > reserved + 1 ? static_cast<size_t>(limit.rlim_cur - reserved) : 1;
   if (settings.maxConnections > fitting) {
     logLine("[gateway] " + std::to_string(limit.rlim_cur) + " descriptors leave room for " + std::to_string(fitting) +
@@ -72,6 +72,8 @@ struct Gateway::Impl {
       : settings(withinDescriptorLimit(std::move(givenSettings))),
         catalogue(Catalogue::load(settings.databaseUrl)),
         pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections, settings.databaseWaitTimeout),
+        realtimePool(context.get_executor(), settings.databaseUrl, settings.realtimeParallelChecks,
+                     settings.databaseWaitTimeout),
         codec(settings.jwtSecret),
         liveSessions(pool, settings.sessionCacheLifetime),
         gatekeeper(codec, settings.publishableKey, liveSessions),
@@ -82,7 +84,7 @@ struct Gateway::Impl {
         rest(pool, catalogue, gatekeeper, settings.replyLimit),
         links(settings.linkSecret),
         storage(pool, gatekeeper, links, settings.storageFolder()),
-        hub(context.get_executor(), pool, catalogue, liveSessions,
+        hub(context.get_executor(), realtimePool, catalogue, liveSessions,
             RealtimeLimits{settings.realtimeBatchRows, settings.realtimeParallelChecks}),
         channelLocks(context.get_executor(), settings.databaseUrl, settings.realtimeChannelsPerUser),
         realtime(hub, channelLocks, catalogue, gatekeeper,
@@ -155,6 +157,8 @@ struct Gateway::Impl {
   Settings settings;
   Catalogue catalogue;
   PgPool pool;
+  // The realtime hub's own connections for its checks.
+  PgPool realtimePool;
   JwtCodec codec;
   LiveSessions liveSessions;
   Gatekeeper gatekeeper;
@@ -194,6 +198,7 @@ void Gateway::stop() {
   impl->feed.stop();
   impl->channelLocks.close();
   impl->pool.close();
+  impl->realtimePool.close();
 }
 
 }  // namespace quorvel::server

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace quorvel::server {
 
@@ -29,10 +30,18 @@ PgError errorOf(const PGresult* result) {
 
 }  // namespace
 
+// Statements with parameters are prepared once per connection and then only
+// bound and run: the server parses and plans each text once, not per request.
+// Beyond this many texts (they follow the shape of a request, not its values)
+// the rest go unprepared.
+constexpr size_t preparedLimit = 256;
+
 struct PgConnection::Impl {
   PGconn* connection = nullptr;
   asio::posix::stream_descriptor socket;
   bool cancelled = false;
+  std::unordered_map<std::string, std::string> prepared;  // SQL text -> statement name
+  long lastName = 0;
 
   explicit Impl(asio::any_io_executor executor) : socket(executor) {}
 
@@ -110,12 +119,31 @@ void PgConnection::cancel() {
 }
 
 asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<PgStatement>& statements) {
-  for (const PgStatement& statement : statements) {
+  // The names this pipeline prepares, known once their preparation succeeded.
+  std::unordered_map<std::string, std::string> preparing;
+  std::vector<const std::string*> preparedHere(statements.size(), nullptr);
+  for (size_t index = 0; index < statements.size(); ++index) {
+    const PgStatement& statement = statements[index];
     std::vector<const char*> values;
     values.reserve(statement.parameters.size());
     for (const auto& parameter : statement.parameters) values.push_back(parameter ? parameter->c_str() : nullptr);
-    if (!PQsendQueryParams(impl->connection, statement.sql.c_str(), static_cast<int>(values.size()), nullptr,
-                           values.data(), nullptr, nullptr, 0))
+    const int count = static_cast<int>(values.size());
+    const std::string* name = nullptr;
+    if (!statement.parameters.empty()) {
+      if (auto known = impl->prepared.find(statement.sql); known != impl->prepared.end()) name = &known->second;
+      else if (auto queued = preparing.find(statement.sql); queued != preparing.end()) name = &queued->second;
+      else if (impl->prepared.size() + preparing.size() < preparedLimit) {
+        auto added = preparing.emplace(statement.sql, "quorvel_" + std::to_string(++impl->lastName)).first;
+        name = &added->second;
+        preparedHere[index] = &added->first;
+        if (!PQsendPrepare(impl->connection, name->c_str(), statement.sql.c_str(), count, nullptr))
+          throw DatabaseUnavailable(std::string("Could not queue a statement: ") + PQerrorMessage(impl->connection));
+      }
+    }
+    bool queued = name ? PQsendQueryPrepared(impl->connection, name->c_str(), count, values.data(), nullptr, nullptr, 0)
+                       : PQsendQueryParams(impl->connection, statement.sql.c_str(), count, nullptr, values.data(),
+                                           nullptr, nullptr, 0);
+    if (!queued)
       throw DatabaseUnavailable(std::string("Could not queue a statement: ") + PQerrorMessage(impl->connection));
   }
   if (!PQpipelineSync(impl->connection))
@@ -125,6 +153,14 @@ asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<
   std::vector<PgResult> results;
   std::optional<PgError> failure;
   for (size_t index = 0; index < statements.size(); ++index) {
+    if (const std::string* sql = preparedHere[index]) {
+      PgResult preparation;
+      while (PGresult* piece = co_await impl->next()) preparation = PgResult(piece);
+      if (PQresultStatus(preparation.native()) == PGRES_COMMAND_OK)
+        impl->prepared.emplace(*sql, preparing.at(*sql));
+      else if (PQresultStatus(preparation.native()) == PGRES_FATAL_ERROR && !failure)
+        failure = errorOf(preparation.native());
+    }
     PgResult result;
     while (PGresult* piece = co_await impl->next()) result = PgResult(piece);
     ExecStatusType status = PQresultStatus(result.native());
@@ -132,9 +168,16 @@ asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<
     results.push_back(std::move(result));
   }
   PgResult sync(co_await impl->next());
-  if (PQresultStatus(sync.native()) != PGRES_PIPELINE_SYNC)
+  if (PQresultStatus(sync.native()) != PGRES_PIPELINE_SYNC) {
+    // A server shutting down ends the session in the middle of a pipeline.
+    if (PQstatus(impl->connection) != CONNECTION_OK || (failure && connectionLost(failure->sqlState)))
+      throw DatabaseUnavailable(failure ? failure->what() : "Lost the database connection in the middle of a pipeline");
     throw std::runtime_error("The database answered out of step with the pipeline");
+  }
   if (failure && connectionLost(failure->sqlState)) throw DatabaseUnavailable(failure->what());
+  // A table changed under a prepared statement ("cached plan must not change result type"):
+  // the texts are prepared afresh from now on.
+  if (failure && failure->sqlState == "0A000") impl->prepared.clear();
   if (failure) throw *failure;
   co_return results;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // One asynchronous libpq connection in pipeline mode: a batch of statements
-// goes out in a single round trip and their results come back in order.
+// goes out in a single round trip and their results come back in order. A
+// statement with parameters is prepared on its first use on the connection
+// (in the same round trip) and reused after.
 //
 //   auto results = co_await connection.pipeline({{"begin", {}}, {"select $1", {"x"}}});
 

@@ -49,7 +49,20 @@ asio::awaitable<PgLease> PgPool::acquire() {
     waiters.push_back(waiter);
     boost::system::error_code ignored;
     co_await waiter->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
-    if (waiter->mayOpen && !closed) waiter->connection = openConnection();
+    if (waiter->mayOpen && !closed) {
+      std::exception_ptr failure;
+      try {
+        waiter->connection = openConnection();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      // The database is away: the place goes on to the next waiter, which fails
+      // as quickly, instead of every later waiter waiting out its limit.
+      if (failure) {
+        offerPlace();
+        std::rethrow_exception(failure);
+      }
+    }
     if (!waiter->connection) {
       if (closed) throw boost::system::system_error(asio::error::operation_aborted);
       std::erase(waiters, waiter);
@@ -79,19 +92,22 @@ void PgPool::close() {
   for (PgConnection* connection : leased) connection->cancel();
 }
 
+void PgPool::offerPlace() {
+  if (waiters.empty()) return;
+  auto waiter = waiters.front();
+  waiters.pop_front();
+  waiter->mayOpen = true;
+  waiter->timer.cancel();
+}
+
 void PgPool::giveBack(std::unique_ptr<PgConnection> connection) {
   leased.erase(connection.get());
   if (closed || connection->broken()) {
     --open;
     connection.reset();
-    if (!waiters.empty()) {
-      // The first waiter opens a fresh connection in place of the broken one,
-      // in its own coroutine: connecting may fail, and this runs in destructors.
-      auto waiter = waiters.front();
-      waiters.pop_front();
-      waiter->mayOpen = true;
-      waiter->timer.cancel();
-    }
+    // The first waiter opens a fresh connection in place of the broken one,
+    // in its own coroutine: connecting may fail, and this runs in destructors.
+    offerPlace();
     return;
   }
   if (!waiters.empty()) {

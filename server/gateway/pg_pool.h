@@ -58,6 +58,8 @@ public:
 private:
   friend class PgLease;
   void giveBack(std::unique_ptr<PgConnection> connection);
+  // Lets the first waiter open a connection of its own in a free place.
+  void offerPlace();
   std::unique_ptr<PgConnection> openConnection();
 
   struct Waiter;

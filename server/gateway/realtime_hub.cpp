@@ -33,26 +33,41 @@ void RealtimeHub::remove(const RealtimeChannel& channel) { channels.erase(&chann
 
 void RealtimeHub::publish(RowChange change) {
   pending.push_back(std::move(change));
-  if (delivering) return;
-  delivering = true;
-  asio::co_spawn(executor, deliverPending(), asio::detached);
+  startDecisions();
 }
 
-asio::awaitable<void> RealtimeHub::deliverPending() {
-  while (!pending.empty()) {
+void RealtimeHub::startDecisions() {
+  while (!pending.empty() && inFlight.size() < limits.batchesInFlight) {
     std::vector<RowChange> batch;
     do {
       batch.push_back(std::move(pending.front()));
       pending.pop_front();
     } while (!pending.empty() && batch.size() < limits.rowsPerBatch && pending.front().table == batch.front().table &&
              pending.front().schema == batch.front().schema);
-    try {
-      co_await deliver(std::move(batch));
-    } catch (const std::exception& failure) {
-      logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
-    }
+    auto decision = std::make_shared<Decision>();
+    inFlight.push_back(decision);
+    asio::co_spawn(executor, decideInTurn(std::move(batch), std::move(decision)), asio::detached);
   }
-  delivering = false;
+}
+
+asio::awaitable<void> RealtimeHub::decideInTurn(std::vector<RowChange> batch, std::shared_ptr<Decision> decision) {
+  try {
+    decision->messages = co_await decide(std::move(batch));
+  } catch (const std::exception& failure) {
+    logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
+  }
+  decision->done = true;
+  sendDecided();
+  startDecisions();
+}
+
+void RealtimeHub::sendDecided() {
+  while (!inFlight.empty() && inFlight.front()->done) {
+    for (Message& message : inFlight.front()->messages)
+      // A channel that left while its batch was decided gets nothing more.
+      if (channels.contains(message.channel.get())) message.channel->push("postgres_changes", std::move(message.payload));
+    inFlight.pop_front();
+  }
 }
 
 asio::awaitable<void> RealtimeHub::readBack(RowChange& change, const TableInfo& table) {
@@ -73,34 +88,38 @@ asio::awaitable<void> RealtimeHub::readBack(RowChange& change, const TableInfo& 
   change.record = result.rows() == 1 ? nlohmann::json::parse(result.text(0, 0)) : change.recordKey;
 }
 
-asio::awaitable<void> RealtimeHub::deliver(std::vector<RowChange> batch) {
+asio::awaitable<std::vector<RealtimeHub::Message>> RealtimeHub::decide(std::vector<RowChange> batch) {
+  std::vector<Message> messages;
   const RowChange& first = batch.front();
   const TableInfo* table = first.schema == "public" ? catalogue.table(first.table) : nullptr;
-  if (!table) co_return;
+  if (!table) co_return messages;
   for (RowChange& change : batch)
     if (change.truncated) co_await readBack(change, *table);
   std::vector<nlohmann::json> rows;
   for (const RowChange& change : batch) rows.push_back(change.type == "DELETE" ? change.oldRecord : change.record);
 
-  // The channels that asked for any of these changes, with the subscription ids per change.
-  // Channels may join or leave, and tokens change, while the checks wait for the database.
+  // The channels that asked for any of these changes: per channel, the rows it
+  // asked for and the subscription ids per row. Channels may join or leave, and
+  // tokens change, while the checks wait for the database.
   struct Candidate {
     std::shared_ptr<RealtimeChannel> channel;
+    std::vector<size_t> rows;
     std::vector<nlohmann::json> ids;
   };
   std::vector<Candidate> candidates;
   std::vector<std::shared_ptr<RealtimeChannel>> expired;
   const auto now = std::chrono::system_clock::now();
   for (const auto& [key, joined] : channels) {
-    Candidate candidate{joined.channel, std::vector<nlohmann::json>(batch.size(), nlohmann::json::array())};
-    bool asked = false;
-    for (size_t index = 0; index < batch.size(); ++index)
+    Candidate candidate{joined.channel, {}, {}};
+    for (size_t index = 0; index < batch.size(); ++index) {
+      nlohmann::json ids = nlohmann::json::array();
       for (const ChangeSubscription& subscription : joined.channel->subscriptions)
-        if (subscription.matches(table->name, batch[index].type, rows[index])) {
-          candidate.ids[index].push_back(subscription.id);
-          asked = true;
-        }
-    if (!asked) continue;
+        if (subscription.matches(table->name, batch[index].type, rows[index])) ids.push_back(subscription.id);
+      if (ids.empty()) continue;
+      candidate.rows.push_back(index);
+      candidate.ids.push_back(std::move(ids));
+    }
+    if (candidate.rows.empty()) continue;
     if (joined.channel->expiredAt(now)) expired.push_back(joined.channel);
     else candidates.push_back(std::move(candidate));
   }
@@ -108,35 +127,44 @@ asio::awaitable<void> RealtimeHub::deliver(std::vector<RowChange> batch) {
     channel->close("Token has expired");
     remove(*channel);
   }
-  if (candidates.empty()) co_return;
+  if (candidates.empty()) co_return messages;
 
-  std::vector<Identity> subscribers;
-  std::vector<std::string> sessionIds;
-  for (const Candidate& candidate : candidates) {
-    subscribers.push_back(candidate.channel->identity);
-    sessionIds.push_back(subscribers.back().claims.value("session_id", ""));
+  std::vector<VisibilityAsk> asks;
+  for (const Candidate& candidate : candidates) asks.push_back({&candidate.channel->identity, candidate.rows});
+  const std::vector<std::vector<bool>> shown = co_await visibility.visibleTo(asks, *table, rows);
+  // Sessions are asked after only for those who would be sent something.
+  std::vector<std::string> sessionIds(candidates.size());
+  std::vector<std::string> asked;
+  for (size_t at = 0; at < candidates.size(); ++at) {
+    sessionIds[at] = candidates[at].channel->identity.claims.value("session_id", "");
+    if (std::find(shown[at].begin(), shown[at].end(), true) != shown[at].end()) asked.push_back(sessionIds[at]);
   }
-  const std::unordered_set<std::string> live = co_await sessions.live(sessionIds);
-  const std::vector<std::vector<bool>> shown = co_await visibility.visibleTo(subscribers, *table, rows);
+  if (asked.empty()) co_return messages;
+  const std::unordered_set<std::string> live = co_await sessions.live(std::move(asked));
 
   const nlohmann::json columns = columnsOf(*table);
-  for (size_t index = 0; index < batch.size(); ++index) {
-    const RowChange& change = batch[index];
-    nlohmann::json data = {{"schema", change.schema},
-                           {"table", change.table},
-                           {"commit_timestamp", change.commitTimestamp},
-                           {"type", change.type},
-                           {"columns", columns},
-                           {"record", objectOr(change.record)},
-                           {"old_record", objectOr(change.oldRecord)},
-                           {"errors", nullptr}};
-    for (size_t at = 0; at < candidates.size(); ++at) {
-      const Candidate& candidate = candidates[at];
-      if (candidate.ids[index].empty() || !shown[at][index] || !live.contains(sessionIds[at])) continue;
-      if (!channels.contains(candidate.channel.get())) continue;
-      candidate.channel->push("postgres_changes", {{"ids", candidate.ids[index]}, {"data", data}});
+  std::vector<nlohmann::json> data(batch.size());
+  for (size_t at = 0; at < candidates.size(); ++at) {
+    const Candidate& candidate = candidates[at];
+    if (!live.contains(sessionIds[at])) continue;
+    for (size_t position = 0; position < candidate.rows.size(); ++position) {
+      const size_t index = candidate.rows[position];
+      if (!shown[at][index]) continue;
+      const RowChange& change = batch[index];
+      if (data[index].is_null())
+        data[index] = {{"schema", change.schema},
+                       {"table", change.table},
+                       {"commit_timestamp", change.commitTimestamp},
+                       {"type", change.type},
+                       {"columns", columns},
+                       {"record", objectOr(change.record)},
+                       {"old_record", objectOr(change.oldRecord)},
+                       {"errors", nullptr}};
+      messages.push_back({candidate.channel, {{"ids", candidate.ids[position]}, {"data", data[index]}}});
     }
   }
+  // Each channel's messages stand in commit order, as its rows do.
+  co_return messages;
 }
 
 }  // namespace quorvel::server

@@ -140,15 +140,15 @@ asio::awaitable<HttpResponse> RestApi::table(const HttpRequest& request, const I
   Preferences preferences = preferencesOf(request);
   if (request.method == "GET" || request.method == "HEAD") {
     PgStatement statement = withinLimit(sql.select(*table, query), replyLimit);
+    // The read, its count when asked, and the commit go in one round trip.
+    std::vector<PgStatement> statements;
+    statements.push_back(std::move(statement));
+    if (preferences.count) statements.push_back(sql.count(*table, query));
     auto transaction = co_await Transaction::begin(pool, identity, AccessMode::ReadOnly, context);
-    PgResult result = co_await transaction.query(std::move(statement));
+    std::vector<PgResult> results = co_await transaction.queryAllAndCommit(std::move(statements));
+    const PgResult& result = results.front();
     std::optional<long> total;
-    if (preferences.count) {
-      PgStatement counting = sql.count(*table, query);
-      PgResult counted = co_await transaction.query(std::move(counting));
-      total = std::stol(std::string(counted.text(0, 0)));
-    }
-    co_await transaction.commit();
+    if (preferences.count) total = std::stol(std::string(results[1].text(0, 0)));
     requireWithinLimit(result, replyLimit);
     long count = std::stol(std::string(result.text(0, 1)));
     if (single && count != 1) throw notSingle(count);

@@ -120,45 +120,49 @@ std::string visibilityQuery(const TableInfo& table, const std::string& role) {
          condition;
 }
 
-asio::awaitable<std::vector<std::vector<bool>>> RowVisibility::visibleTo(const std::vector<Identity>& subscribers,
+asio::awaitable<std::vector<std::vector<bool>>> RowVisibility::visibleTo(const std::vector<VisibilityAsk>& asks,
                                                                          const TableInfo& table,
                                                                          const std::vector<nlohmann::json>& rows) {
-  std::vector<std::vector<bool>> shown(subscribers.size(), std::vector<bool>(rows.size(), false));
-  // Alike subscribers (several channels of one token) share one answer.
-  std::map<std::pair<std::string, std::string>, std::vector<size_t>> alike;
-  for (size_t index = 0; index < subscribers.size(); ++index)
-    alike[{subscribers[index].role, subscribers[index].claims.dump()}].push_back(index);
-
+  std::vector<std::vector<bool>> shown(asks.size(), std::vector<bool>(rows.size(), false));
+  std::map<std::string, std::optional<std::vector<std::string>>> ownersByRole;
+  // Alike subscribers (several channels of one token) share one answer, for all the rows any of them asked for.
   struct Group {
     const Identity* identity;
     std::vector<size_t> members;
+    std::vector<size_t> rows;
   };
-  std::map<std::string, std::vector<Group>> byRole;
-  std::map<std::string, std::optional<std::vector<std::string>>> ownersByRole;
-  for (auto& [key, members] : alike) {
-    const Identity& identity = subscribers[members.front()];
+  std::map<std::pair<std::string, std::string>, Group> alike;
+  for (size_t index = 0; index < asks.size(); ++index) {
+    const Identity& identity = *asks[index].identity;
     auto known = ownersByRole.find(identity.role);
     if (known == ownersByRole.end()) known = ownersByRole.emplace(identity.role, ownerColumns(table, identity.role)).first;
     if (const auto& owners = known->second) {
-      std::string user = identity.claims.value("sub", "");
-      for (size_t row = 0; row < rows.size(); ++row) {
-        bool owned = !user.empty() && rows[row].is_object() && ownedBy(rows[row], *owners, user);
-        for (size_t member : members) shown[member][row] = owned;
-      }
+      auto subject = identity.claims.find("sub");
+      if (subject == identity.claims.end() || !subject->is_string()) continue;
+      const std::string& user = subject->get_ref<const std::string&>();
+      for (size_t row : asks[index].rows)
+        shown[index][row] = !user.empty() && rows[row].is_object() && ownedBy(rows[row], *owners, user);
       continue;
     }
-    byRole[identity.role].push_back({&identity, std::move(members)});
+    Group& group = alike.try_emplace({identity.role, identity.claims.dump()}, Group{&identity, {}, {}}).first->second;
+    group.members.push_back(index);
+    group.rows.insert(group.rows.end(), asks[index].rows.begin(), asks[index].rows.end());
   }
-  if (byRole.empty()) co_return shown;
+  if (alike.empty()) co_return shown;
 
+  std::map<std::string, std::vector<Group*>> byRole;
+  for (auto& [key, group] : alike) {
+    std::sort(group.rows.begin(), group.rows.end());
+    group.rows.erase(std::unique(group.rows.begin(), group.rows.end()), group.rows.end());
+    byRole[group.identity->role].push_back(&group);
+  }
   std::vector<std::vector<const Group*>> chunks;
   for (const auto& [role, groups] : byRole)
     for (size_t first = 0; first < groups.size(); first += subscribersPerRoundTrip) {
       chunks.emplace_back();
       for (size_t at = first; at < std::min(groups.size(), first + subscribersPerRoundTrip); ++at)
-        chunks.back().push_back(&groups[at]);
+        chunks.back().push_back(groups[at]);
     }
-  const std::string rowsText = nlohmann::json(rows).dump();
   const std::string qualified = "public." + quoteIdentifier(table.name);
   co_await boundedForEach(chunks.size(), parallelChecks, [&](size_t index) -> asio::awaitable<void> {
     const std::vector<const Group*>& chunk = chunks[index];
@@ -168,7 +172,9 @@ asio::awaitable<std::vector<std::vector<bool>>> RowVisibility::visibleTo(const s
     for (const Group* group : chunk) {
       if (group != chunk.front())
         statements.emplace_back("select set_config('request.jwt.claims', $1, true)", group->identity->claims.dump());
-      statements.emplace_back(check, rowsText, qualified);
+      nlohmann::json asked = nlohmann::json::array();
+      for (size_t row : group->rows) asked.push_back(rows[row]);
+      statements.emplace_back(check, asked.dump(), qualified);
     }
     try {
       RequestContext context{"GET", "/realtime/v1/websocket"};
@@ -176,13 +182,20 @@ asio::awaitable<std::vector<std::vector<bool>>> RowVisibility::visibleTo(const s
       std::vector<PgResult> results = co_await transaction.queryAllAndCommit(std::move(statements));
       // Each subscriber's check follows the switch to its claims: the answers stand at 0, 2, 4, …
       for (size_t at = 0; at < chunk.size(); ++at)
-        for (size_t row : nlohmann::json::parse(results[2 * at].text(0, 0)).get<std::vector<size_t>>())
-          if (row < rows.size())
-            for (size_t member : chunk[at]->members) shown[member][row] = true;
+        for (size_t position : nlohmann::json::parse(results[2 * at].text(0, 0)).get<std::vector<size_t>>())
+          if (position < chunk[at]->rows.size())
+            for (size_t member : chunk[at]->members) shown[member][chunk[at]->rows[position]] = true;
     } catch (const std::exception& failure) {
       logLine("[realtime] could not check " + table.name + " rows: " + failure.what());
     }
   });
+  // A member sees only what it asked for, though its group asked for more.
+  for (const auto& [key, group] : alike)
+    for (size_t member : group.members) {
+      std::vector<bool> own(rows.size(), false);
+      for (size_t row : asks[member].rows) own[row] = shown[member][row];
+      shown[member] = std::move(own);
+    }
   co_return shown;
 }
 

@@ -4,14 +4,14 @@
 // exactly as a select would apply them. This works for deleted rows too, which
 // a select by primary key could no longer find.
 //
-// All subscribers of a batch of changes are decided at once. Tables whose
-// policies only compare the signed-in user with owner columns are decided in
-// process. For the others, subscribers with the same claims are asked once,
-// and the rest go to the database in chunks, each one transaction and one
-// round trip that switches the claims between subscribers, a bounded number of
-// chunks at a time.
+// All subscribers of a batch of changes are decided at once, each only for the
+// rows it asked for. Tables whose policies only compare the signed-in user
+// with owner columns are decided in process. For the others, subscribers with
+// the same claims are asked once, and the rest go to the database in chunks,
+// each one transaction and one round trip that switches the claims between
+// subscribers, a bounded number of chunks at a time.
 //
-//   auto shown = co_await visibility.visibleTo(subscribers, *catalogue.table("classes"), rows);
+//   auto shown = co_await visibility.visibleTo({{&identity, {0, 2}}}, *catalogue.table("classes"), rows);
 //   if (shown[subscriber][row]) ...
 
 #include "server/gateway/catalogue.h"
@@ -27,13 +27,20 @@
 
 namespace quorvel::server {
 
+// One subscriber, and the positions of the rows it asked for.
+struct VisibilityAsk {
+  const Identity* identity;
+  std::vector<size_t> rows;
+};
+
 class RowVisibility {
 public:
   RowVisibility(PgPool& pool, size_t parallelChecks) : pool(pool), parallelChecks(std::max<size_t>(1, parallelChecks)) {}
 
-  // shown[s][r]: whether subscribers[s] may see rows[r]. A row that is not an
-  // object (its values unknown) is never shown, nor is a row whose check failed.
-  boost::asio::awaitable<std::vector<std::vector<bool>>> visibleTo(const std::vector<Identity>& subscribers,
+  // shown[s][r]: whether asks[s] asked for rows[r] and may see it. A row that is not
+  // an object (its values unknown) is never shown, nor is a row whose check failed.
+  // The identities must outlive the call.
+  boost::asio::awaitable<std::vector<std::vector<bool>>> visibleTo(const std::vector<VisibilityAsk>& asks,
                                                                    const TableInfo& table,
                                                                    const std::vector<nlohmann::json>& rows);
 

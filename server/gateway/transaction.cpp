@@ -11,16 +11,21 @@ Transaction::Transaction(PgLease lease, std::vector<PgStatement> opening)
 
 namespace {
 
-// The time-outs set for the role (`alter role … set statement_timeout`), for
-// this database or all: a session that only switches role would not get them.
-constexpr const char* roleTimeouts =
-    "select count(set_config(t.name, t.value, true)) from ("
+// Everything a request's transaction starts with, in one statement: the
+// time-outs set for the role (`alter role … set statement_timeout`, for this
+// database or all), which a session that only switches role would not get;
+// the claims, method and path; last the role itself. The time-outs are read
+// while still the login, which may read the catalogue.
+constexpr const char* requestOpening =
+    "select (select count(set_config(t.name, t.value, true)) from ("
     "  select split_part(c.setting, '=', 1) as name, substr(c.setting, strpos(c.setting, '=') + 1) as value"
     "    from pg_catalog.pg_db_role_setting s cross join lateral unnest(s.setconfig) as c(setting)"
-    "   where s.setrole = $1::regrole"
+    "   where s.setrole = $1::text::regrole"
     "     and s.setdatabase in (0, (select d.oid from pg_catalog.pg_database d where d.datname = current_database()))"
     "     and split_part(c.setting, '=', 1) in ('statement_timeout', 'lock_timeout', 'idle_in_transaction_session_timeout')"
-    "   order by s.setdatabase) t";
+    "   order by s.setdatabase) t), "
+    "set_config('request.jwt.claims', $2, true), set_config('request.method', $3, true), "
+    "set_config('request.path', $4, true), set_config('role', $1::text, true)";
 
 std::vector<PgStatement> serviceOpening() {
   std::vector<PgStatement> statements;
@@ -37,12 +42,7 @@ std::vector<PgStatement> openingStatements(const Identity& identity, AccessMode 
   const std::string role = identity.signedIn() ? "authenticated" : "anon";
   std::vector<PgStatement> statements;
   statements.emplace_back(mode == AccessMode::ReadOnly ? "begin read only" : "begin");
-  statements.emplace_back(roleTimeouts, role);
-  statements.emplace_back("set local role " + role);
-  statements.emplace_back(
-      "select set_config('request.jwt.claims', $1, true), set_config('request.method', $2, true), "
-      "set_config('request.path', $3, true)",
-      identity.claims.dump(), context.method, context.path);
+  statements.emplace_back(requestOpening, role, identity.claims.dump(), context.method, context.path);
   return statements;
 }
 

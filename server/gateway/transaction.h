@@ -2,8 +2,10 @@
 // One request's database work, in one transaction, as the request's role with
 // its claims set, so that row-level security decides what it reaches:
 //
-//   begin [read only]; set local role authenticated;
-//   select set_config('request.jwt.claims', $claims, true), ...; <statements>; commit
+//   begin [read only];
+//   select <the role's time-outs>, set_config('request.jwt.claims', $claims, true), ...,
+//          set_config('role', 'authenticated', true);
+//   <statements>; commit
 //
 // The opening statements travel in the same round trip as the first statement.
 // A transaction that is neither committed nor rolled back ends with its lease
