@@ -1,7 +1,9 @@
 // The app's own figures with a year of data in its home and a student signed in:
 // quorvel's start to the first complete page in Chromium (the shell's first screen
 // shown), its resident memory after that page, and tab switches from tap to patched
-// page. Runs under the bench target, which names the programs:
+// page. The page notes the moment it has painted its first complete page; the driver's
+// own wait for the same page, which adds its polling and round trips, is shown beside it.
+// Runs under the bench target, which names the programs:
 //   cmake --build --preset default --target shell_bench
 import { readFileSync } from 'node:fs';
 import { openDevice, startBackend, startDevice } from '../tests/app_harness.mjs';
@@ -11,6 +13,27 @@ import { summary, tapLatencies } from './tap_latency.mjs';
 const starts = Number(process.env.QUORVEL_STARTS || 10);
 const taps = Number(process.env.QUORVEL_TAPS || 200);
 const desktop = { width: 1200, height: 800 };
+
+// Complete once the Today screen's next-class card shows the class the pinned Monday is in.
+const complete = () => document.body.textContent.includes('In class');
+
+// In the page: the wall-clock time once the frame that first holds the complete page has
+// been painted (the task after that frame's animation-frame callbacks and rendering).
+function noteCompletePage(isComplete) {
+  const noted = () => {
+    const after = new MessageChannel();
+    after.port1.onmessage = () => { window.__completePageAt = performance.timeOrigin + performance.now(); };
+    after.port2.postMessage(null);
+  };
+  const watch = new MutationObserver(() => {
+    if (!document.body || !isComplete()) return;
+    watch.disconnect();
+    requestAnimationFrame(noted);
+  });
+  watch.observe(document, { childList: true, subtree: true, characterData: true });
+}
+
+const wallClock = () => performance.timeOrigin + performance.now();
 
 const residentMegabytes = (pid) => {
   const status = readFileSync(`/proc/${pid}/status`, 'utf8');
@@ -22,20 +45,24 @@ const device = await startDevice(backend, { signedInAs: 'bench@example.com', yea
 const browser = await startBrowser(desktop);
 try {
   const startTimes = [];
+  const seenByDriver = [];
   const memory = [];
   const page = await browser.context.newPage();
+  await page.addInitScript(`(${noteCompletePage})(${complete})`);
   for (let run = 0; run < starts; run += 1) {
     await device.stop();
     await page.goto('about:blank');
-    const started = performance.now();
+    const started = wallClock();
     const address = await device.start();
     await page.goto(address);
-    // Complete once the Today screen's next-class card shows the class the pinned Monday is in.
-    await page.waitForFunction(() => document.body.textContent.includes('In class'), null, { polling: 'raf' });
-    startTimes.push(performance.now() - started);
+    await page.waitForFunction(complete, null, { polling: 'raf' });
+    seenByDriver.push(wallClock() - started);
+    const painted = await page.waitForFunction(() => window.__completePageAt);
+    startTimes.push((await painted.jsonValue()) - started);
     memory.push(residentMegabytes(device.pid()));
   }
   console.log(`quorvel start to first complete page over ${starts} starts: ${summary(startTimes)}`);
+  console.log(`  the same page as the driver's wait saw it: ${summary(seenByDriver)}`);
   console.log(`resident memory after the first page: max ${Math.max(...memory).toFixed(1)} MB`);
 
   const samples = await tapLatencies(page, {

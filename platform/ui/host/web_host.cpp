@@ -6,7 +6,6 @@
 #include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -92,12 +91,16 @@ std::string randomToken() {
   return token;
 }
 
+// In one read of the file's own size: the page's fonts are most of a megabyte each.
 std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) return std::nullopt;
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
+  const std::streamsize size = file.tellg();
+  if (size < 0) return std::nullopt;
+  std::string content(static_cast<std::size_t>(size), '\0');
+  file.seekg(0);
+  if (!file.read(content.data(), size)) return std::nullopt;
+  return content;
 }
 
 nlohmann::json frameJson(const ViewFrame& frame) {
