@@ -24,6 +24,13 @@ const openTab = (page, value) => page.click(`nav [role="tab"][data-value="${valu
 const selectedTab = (page) => page.$eval('nav [role="tab"][aria-selected="true"]', (tab) => tab.getAttribute('data-value'));
 const row = (page, text) => page.locator(`[aria-label*="${text}"]`).first();
 
+// Until `check` holds, or 30 s have passed: the app writes to the backend in the background,
+// and a machine running every test at once can take far longer than usual.
+async function eventually(check, timeout = 30_000) {
+  const end = Date.now() + timeout;
+  while (!(await check()) && Date.now() < end) await new Promise((done) => setTimeout(done, 100));
+}
+
 describe('the kit, menu and feed pages', () => {
   const now = lastWeekdayAtEleven();
   let backend;
@@ -173,7 +180,7 @@ describe('the kit, menu and feed pages', () => {
       const rows = await ada.call('GET', '/rest/v1/notifications?select=id,read,payload');
       return rows.find((entry) => entry.payload.kind === 'meetup')?.read;
     };
-    for (let tries = 0; tries < 50 && !(await readOnServer()); tries++) await new Promise((done) => setTimeout(done, 100));
+    await eventually(readOnServer);
     assert.equal(await readOnServer(), true);
   });
 
@@ -185,7 +192,7 @@ describe('the kit, menu and feed pages', () => {
     await row(page, 'bob wants to share schedules with you').locator('[aria-label="Remove"]').click();
     await gone(page, 'bob wants to share schedules with you');
     const onServer = async () => (await ada.call('GET', '/rest/v1/notifications?select=id,payload')).length;
-    for (let tries = 0; tries < 50 && (await onServer()) > 1; tries++) await new Promise((done) => setTimeout(done, 100));
+    await eventually(async () => (await onServer()) <= 1);
     assert.equal(await onServer(), 1);
     await opened.browser.stop();
     await device.restart();
