@@ -156,8 +156,12 @@ describe('the exams page and the exam calendar scan', () => {
 
     // 09:00 to 11:00 today, and the app's clock stands at 11:00: the exam is over.
     await page.click(byLabel('Add grade'));
-    await page.fill('input[placeholder="e.g. 15.5"]', ' 17,5 ');
-    await button(page, 'Save').click();
+    // On a machine running every test at once the grade alert can still be moving in when
+    // it is pressed: its field and button are waited for and pressed without a stable box.
+    const grade = page.locator('input[placeholder="e.g. 15.5"]');
+    await grade.waitFor({ timeout });
+    await grade.fill(' 17,5 ');
+    await button(page, 'Save').dispatchEvent('click');
     await page.waitForSelector(byLabel('Grade 17,5'), { timeout });
     await waitForRows(backend, userExams, ['Ethics|2025-03-10|17,5|accepted']);
 
@@ -168,7 +172,7 @@ describe('the exams page and the exam calendar scan', () => {
     await waitForRows(backend, userExams, ['Ethics|2025-03-10|17,5|accepted']);
     await button(page, 'Delete exam').click();
     // The sheet's own "Delete exam" stays in the page under the alert: confirm in the alert.
-    await page.locator('.dialog button', { hasText: 'Delete exam' }).click();
+    await page.locator('.dialog button', { hasText: 'Delete exam' }).dispatchEvent('click');
     await shows(page, 'No exams yet');
     await waitForRows(backend, userExams, []);
   });
