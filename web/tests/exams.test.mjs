@@ -5,20 +5,13 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { waitForText } from './page_waits.mjs';
 
 const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
 const timeout = 120_000;
 
-// On a timeout the page's text is in the message, so a run that failed says where the page stood.
-const shows = async (page, text) => {
-  try {
-    await page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout });
-  } catch (error) {
-    error.message += `\nThe page showed: ${await page.evaluate(() => document.body.innerText)}`;
-    throw error;
-  }
-};
+const shows = (page, text) => waitForText(page, text, timeout);
 const hides = (page, text) =>
   page.waitForFunction((expected) => !document.body.textContent.includes(expected), text, { timeout });
 const byLabel = (label) => `[aria-label="${label}"]`;

@@ -12,6 +12,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { waitForText } from './page_waits.mjs';
 
 const run = promisify(execFile);
 // Phone-sized windows: the sheets bring their own close buttons.
@@ -20,15 +21,7 @@ const phone = { width: 430, height: 900 };
 const now = '2025-03-10T11:00:00Z';
 const codePattern = /^[23456789ABCDEFGHJKMNPQRSTUVWXYZ]{5} [23456789ABCDEFGHJKMNPQRSTUVWXYZ]{5}$/;
 
-// On a timeout the page's text is in the message, so a run that failed under load says where it stood.
-const shows = async (page, text) => {
-  try {
-    await page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout: 30000 });
-  } catch (error) {
-    error.message += `\nThe page showed: ${await page.evaluate(() => document.body.innerText)}`;
-    throw error;
-  }
-};
+const shows = (page, text) => waitForText(page, text, 30000);
 const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text, { timeout: 30000 });
 const button = (page, name) => page.getByRole('button', { name, exact: true }).first();
 // A text field by its label, which the field's frame may carry.

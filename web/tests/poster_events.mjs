@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { waitForText } from './page_waits.mjs';
 
 // Monday 8 March 2027, 12:00 in Berlin: the poster's concert is that Friday.
 export const posterNow = '2027-03-08T11:00:00Z';
@@ -25,15 +26,7 @@ export function drawPoster(folder) {
   };
 }
 
-// On a timeout the page's text is in the message, so a run that failed under load says where it stood.
-export async function shows(page, text, timeout = 60_000) {
-  try {
-    await page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout });
-  } catch (error) {
-    error.message += `\nThe page showed: ${await page.evaluate(() => document.body.innerText)}`;
-    throw error;
-  }
-}
+export const shows = (page, text, timeout = 60_000) => waitForText(page, text, timeout);
 
 // A step can pass between two polls of a loaded machine: from here on every text the page
 // shows is kept, and `wasShown` asks whether one of them held `text`.

@@ -1,0 +1,10 @@
+// Waiting for the page in headless Chromium: a text shown, with the page's own text in the
+// message on a timeout, so a run that failed under load says where the page stood.
+export async function waitForText(page, text, timeout) {
+  try {
+    await page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout });
+  } catch (error) {
+    error.message += `\nThe page showed: ${await page.evaluate(() => document.body.innerText)}`;
+    throw error;
+  }
+}
