@@ -35,7 +35,9 @@ View rowList(const std::vector<Exam>& exams, bool tint, Date today, std::size_t 
   for (std::size_t index = 0; index < exams.size() && index < limit; ++index) {
     if (index > 0) rows.push_back(RowDivider(20));
     View row = ExamRow{.exam = exams[index], .tint = tint, .today = today}.body();
-    row.id(exams[index].id);
+    // An exam made here comes back from the backend with its id in lower case: the row keeps
+    // its identity, and an open grade alert its state, through that.
+    row.id(text::lowercased(exams[index].id));
     rows.push_back(std::move(row));
   }
   return cardSurface(VStack(0, HorizontalAlignment::leading, std::move(rows)), Theme::surfaceColor(), 20);

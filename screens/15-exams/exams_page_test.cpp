@@ -71,6 +71,23 @@ TEST_F(ExamsPageTest, AcceptedExamsAllInThePastSayThereIsNothingUpcoming) {
   EXPECT_TRUE(tester->shows("Past exams (1)"));
 }
 
+TEST_F(ExamsPageTest, AnOpenGradeAlertStaysWhenTheBackendsCopyOfTheExamComesBackInLowerCase) {
+  // Today from 09:00 to 11:00: over, so it takes a grade, and still listed under its month.
+  Exam ethics = exam("4474A20F-9396-4BCD-B959-917E6CC92994", "Ethics", "2025-03-10");
+  ethics.end = "11:00";
+  model->exams.setItems({ethics});
+  show();
+  tester->tap(ViewTester::label("Add grade"));
+  ASSERT_TRUE(tester->exists(ViewTester::label("e.g. 15.5")));
+
+  ethics.id = "4474a20f-9396-4bcd-b959-917e6cc92994";
+  model->exams.setItems({ethics});
+  ASSERT_TRUE(tester->exists(ViewTester::label("e.g. 15.5"))) << "the row kept its identity and its alert";
+  tester->type(ViewTester::label("e.g. 15.5"), "17,5");
+  tester->tap(ViewTester::text("Save"));
+  EXPECT_EQ(model->exams.items().front().grade, "17,5");
+}
+
 TEST_F(ExamsPageTest, OnlyPendingExamsShowTheNoticeByTimetable) {
   model->exams.setItems({exam("p1", "Calculus", "2025-05-01", Exam::Status::pending, "MAT1"),
                          exam("p2", "calculus ", "2025-05-02", Exam::Status::pending, "mat1"),

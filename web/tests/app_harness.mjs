@@ -230,8 +230,19 @@ export async function startDevice(backend, options = {}) {
 }
 
 // A browser context of its own for the device, with its page opened at its first frame.
+// The device behind each page, so a wait that fails can say what its app refused or reported.
+const devicesOfPages = new WeakMap();
+
 export async function openDevice(device, viewport = { width: 390, height: 844 }) {
   const browser = await startBrowser(viewport);
   const page = await openPage(browser, device.address);
+  devicesOfPages.set(page, device);
   return { browser, page };
+}
+
+// The last lines of the page's app log that tell of refused input or errors.
+export function appTroublesOf(page, count = 20) {
+  const device = devicesOfPages.get(page);
+  if (!device) return [];
+  return device.log().split('\n').filter((line) => /refused|error/i.test(line)).slice(-count);
 }
