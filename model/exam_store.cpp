@@ -1,6 +1,7 @@
 #include "model/exam_store.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -24,6 +25,14 @@ bool inExamOrder(const Exam& first, const Exam& second) {
   const std::string_view secondStart = second.start ? std::string_view(*second.start) : missingStart;
   if (const auto order = text::plainCompare(firstStart, secondStart); order != 0) return order < 0;
   return text::plainCompare(first.subject, second.subject) < 0;
+}
+
+// An exam made here is stored under its id in upper case until the backend's copy, in lower
+// case, replaces it; a sheet or link that took the id before then still means the same exam.
+bool sameID(std::string_view first, std::string_view second) {
+  return first.size() == second.size() && std::equal(first.begin(), first.end(), second.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
 }
 
 // What makes a scanned exam the same as a stored one; untrimmed on purpose, as scans
@@ -66,7 +75,7 @@ void ExamStore::setItems(std::vector<Exam> items) {
 
 std::optional<Exam> ExamStore::exam(std::string_view id) const {
   const std::vector<Exam>& exams = storedItems.get();
-  const auto found = std::find_if(exams.begin(), exams.end(), [&](const Exam& exam) { return exam.id == id; });
+  const auto found = std::find_if(exams.begin(), exams.end(), [&](const Exam& exam) { return sameID(exam.id, id); });
   if (found == exams.end()) return std::nullopt;
   return *found;
 }
@@ -75,7 +84,7 @@ void ExamStore::upsert(const Exam& exam) {
   assertOnMainQueue();
   const Exam stored = exam;  // `exam` may be an element of the list about to change
   storedItems.mutate([&](std::vector<Exam>& exams) {
-    const auto found = std::find_if(exams.begin(), exams.end(), [&](const Exam& candidate) { return candidate.id == stored.id; });
+    const auto found = std::find_if(exams.begin(), exams.end(), [&](const Exam& candidate) { return sameID(candidate.id, stored.id); });
     if (found != exams.end())
       *found = stored;
     else
@@ -87,14 +96,14 @@ void ExamStore::upsert(const Exam& exam) {
 
 void ExamStore::remove(const std::vector<std::string>& ids) {
   assertOnMainQueue();
-  const std::set<std::string, std::less<>> wanted(ids.begin(), ids.end());
+  std::set<std::string, std::less<>> wanted;
+  for (const std::string& id : ids) wanted.insert(text::lowercased(id));
+  const auto isWanted = [&](const Exam& exam) { return wanted.contains(text::lowercased(exam.id)); };
   std::vector<std::string> removed;
   for (const Exam& exam : storedItems.get())
-    if (wanted.contains(exam.id)) removed.push_back(exam.id);
+    if (isWanted(exam)) removed.push_back(exam.id);
   if (removed.empty()) return;
-  storedItems.mutate([&](std::vector<Exam>& exams) {
-    std::erase_if(exams, [&](const Exam& exam) { return wanted.contains(exam.id); });
-  });
+  storedItems.mutate([&](std::vector<Exam>& exams) { std::erase_if(exams, isWanted); });
   save();
   if (onRemove) onRemove(removed);
 }

@@ -121,10 +121,30 @@ TEST_F(ExamStoreTest, RemoveReportsWhatWasRemovedAndNothingElse) {
   EXPECT_TRUE(stored().has_value());
 }
 
-TEST_F(ExamStoreTest, FindsAnExamByItsExactId) {
+TEST_F(ExamStoreTest, FindsAnExamByItsId) {
   store.setItems({exam("E1", "2025-01-20", "09:00", "Physics", Exam::Status::pending)});
   EXPECT_EQ(store.exam("E1")->status, Exam::Status::pending);
-  EXPECT_EQ(store.exam("e1"), std::nullopt);
+  EXPECT_EQ(store.exam("E2"), std::nullopt);
+}
+
+// A sheet opened on an exam made here holds its upper-case id; meanwhile the backend's copy,
+// in lower case, may have replaced it in the store.
+TEST_F(ExamStoreTest, AnIdTakenBeforeTheBackendsLowerCaseCopyCameStillFindsEditsAndRemovesTheExam) {
+  const std::string made = "4474A20F-9396-4BCD-B959-917E6CC92994";
+  const std::string fromBackend = "4474a20f-9396-4bcd-b959-917e6cc92994";
+  store.setItems({exam(fromBackend, "2025-01-20"), exam("E2", "2025-01-21")});
+  installCallbacks();
+
+  EXPECT_EQ(store.exam(made)->id, fromBackend);
+  Exam graded = exam(made, "2025-01-20");
+  graded.grade = "17,5";
+  store.upsert(graded);
+  ASSERT_EQ(store.items().size(), 2u) << "edited in place, not added a second time";
+  EXPECT_EQ(store.items()[0].grade, "17,5");
+
+  store.remove({fromBackend});
+  EXPECT_EQ(ids(store.items()), std::vector<std::string>{"E2"});
+  EXPECT_EQ(removals, (std::vector<std::vector<std::string>>{{made}}));
 }
 
 Exam scanned(std::string id, Exam::Status status, std::optional<std::string> classSubject = std::nullopt) {
