@@ -313,8 +313,10 @@ View CalendarScreen() {
                                            if (!shown) detail.set(std::nullopt);
                                          });
     View screen = NavigationStack(std::move(content));
+    // Leaving the tab, not coming to it, ends the exams mode: whoever opens the tab on the
+    // exams (saved scanned exams, an "exams" link) sets the mode just before the tab shows.
     screen
-        .onAppear([model = &model] {
+        .onDisappear([model = &model] {
           if (model->calendarMode.get() == CalendarMode::exams) model->calendarMode.set(CalendarMode::month);
         })
         .task("load-" + loadKey(parts),

@@ -9,6 +9,7 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "model/day_key.h"
 #include "platform/defaults/defaults.h"
+#include "platform/observation/observed.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
 #include "screens/12-calendar/calendar_entries.h"
@@ -163,6 +164,34 @@ TEST_F(CalendarScreenTest, TheViewKindAndTheFilterOutliveTheScreen) {
   EXPECT_FALSE(tester().exists(ViewTester::text("Show everything")));
   tester().dismissPresentation();
   EXPECT_EQ(tester().find(ViewTester::label("Filter")).node->style.rare().accessibilityValue, "Off");
+}
+
+// The exams mode set as the tab opens holds while the tab shows; leaving the tab ends it.
+TEST_F(CalendarScreenTest, TheExamsModeHoldsUntilTheTabIsLeft) {
+  Exam physics = exam("E-PHY", "Physics", "2025-05-12");
+  physics.status = Exam::Status::accepted;
+  model->exams.setItems({physics});
+  Observed<bool> shown{false};
+  ViewTester tab([&](ViewContext&) {
+    if (!shown.get()) return views::Text("Another tab");
+    View view = CalendarScreen();
+    view.environment<AppModelKey>(model.get());
+    return view;
+  });
+  tab.settle();
+  model->calendarMode.set(CalendarMode::exams);
+  shown.set(true);
+  tab.settle();
+  EXPECT_EQ(model->calendarMode.get(), CalendarMode::exams);
+  EXPECT_TRUE(tab.shows("May 2025"));
+  EXPECT_TRUE(tab.shows("Physics"));
+
+  shown.set(false);
+  tab.settle();
+  EXPECT_EQ(model->calendarMode.get(), CalendarMode::month);
+  shown.set(true);
+  tab.settle();
+  EXPECT_FALSE(tab.shows("May 2025")) << "back on the month of today";
 }
 
 TEST_F(CalendarScreenTest, CancellingADaysClassesAndRestoringThem) {

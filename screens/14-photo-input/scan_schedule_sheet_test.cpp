@@ -1,11 +1,14 @@
 #include "screens/14-photo-input/scan_schedule_sheet.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/ui/testing/view_tester.h"
+#include "platform/ui/view/view_node.h"
 #include "screens/11-week/testing/week_test_support.h"
 #include "screens/14-photo-input/scan_controller.h"
 
@@ -52,6 +55,17 @@ protected:
     const auto found = model->panelWork.get().find("scan");
     if (found == model->panelWork.get().end()) return std::nullopt;
     return found->second;
+  }
+
+  // The address of the picture the reading shows.
+  std::string shownPicture() const {
+    std::string url;
+    const std::function<void(const ResolvedNode&)> visit = [&](const ResolvedNode& node) {
+      if (const auto* image = node.node->payloadAs<ImagePayload>(); image && url.empty()) url = image->url;
+      for (const ResolvedNode& child : node.children) visit(child);
+    };
+    visit(tester->find(ViewTester::identity("photo-card")));
+    return url;
   }
 
   ScriptedService service;
@@ -162,6 +176,24 @@ TEST_F(ScanScheduleSheetTest, ReplaceModeMarksNothingAndReplacesTheWeek) {
   tester->tap(ViewTester::text("Replace current schedule"));
   ASSERT_EQ(model->schedule.classes().size(), 2u);
   EXPECT_EQ(model->schedule.classes()[0].room, "B2");
+}
+
+TEST_F(ScanScheduleSheetTest, APictureDroppedWhileAReadingRunsStartsNoSecondReading) {
+  signIn();
+  service.reply(std::string(scanPath), std::string(twoMathsClasses));
+  model->pendingScanPhoto.set(photo());
+  open(ScanMode::replace, true);
+  runMainQueueUntil([&] {
+    tester->settle();
+    return service.countTo(std::string(scanPath)) == 1;
+  });
+  const std::string first = shownPicture();
+  tester->dropFiles(ViewTester::text("Uploading your photo"), {{"Other.bmp", "image/bmp", ::quorvel::testing::patternBitmap(600, 800)}});
+  EXPECT_NE(shownPicture(), first) << "the dropped picture reached the sheet";
+  finishReading(2);
+  EXPECT_TRUE(tester->shows("Classes found"));
+  EXPECT_TRUE(tester->shows("2 classes found. Check the details before saving."));
+  EXPECT_EQ(service.countTo(std::string(scanPath)), 1) << "the running reading finished, and no other started";
 }
 
 TEST_F(ScanScheduleSheetTest, APdfIsRefusedInWordsUnderTheDropZoneAndThePhaseStays) {

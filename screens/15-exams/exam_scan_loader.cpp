@@ -109,6 +109,16 @@ View ExamScanLoader::body() const {
     if (loader.phase == ExamScanPhase::checking) cards.push_back(checkBadge());
     View stack = ZStack(Alignment::center(), std::move(cards));
     stack.frame({.height = 260, .maxWidth = infinity}).animation(Animation::spring(0.5, 0.65), loader.phase == ExamScanPhase::checking ? "checking" : "reading");
+    // On the stack, not on the loader: a view holds one task, and the loader's is the cycling.
+    stack.task("decode", [pages = loader.pages, pictures]() -> Awaitable<void> {
+      std::map<std::string, ImageRef> decoded = pictures.get();
+      for (std::size_t index = 0; index < pages.size() && index < drawnPages; ++index) {
+        if (decoded.contains(pages[index].id)) continue;
+        if (ImageRef picture = Image::decode(pages[index].jpeg)) decoded[pages[index].id] = std::move(picture);
+      }
+      pictures.set(std::move(decoded));
+      co_return;
+    });
 
     Views column{std::move(stack)};
     if (count >= 2) {
@@ -142,15 +152,6 @@ View ExamScanLoader::body() const {
                             std::to_string(loader.steps.size()) + ".");
     const PageCommands haptics = context.pageCommands();
     loaderView.onChange<int>(position, [haptics](const int&, const int&) { haptics.lightImpact(); });
-    loaderView.task("decode", [pages = loader.pages, pictures]() -> Awaitable<void> {
-      std::map<std::string, ImageRef> decoded = pictures.get();
-      for (std::size_t index = 0; index < pages.size() && index < drawnPages; ++index) {
-        if (decoded.contains(pages[index].id)) continue;
-        if (ImageRef picture = Image::decode(pages[index].jpeg)) decoded[pages[index].id] = std::move(picture);
-      }
-      pictures.set(std::move(decoded));
-      co_return;
-    });
     const bool cycling = cycles(loader.phase) && count >= 2 && !context.environment().reduceMotion;
     loaderView.task(std::string("cycle-") + std::to_string(position), [cycling, current, count, perPage = loader.perPage] {
       return cycling ? cyclePages(current, count, perPage) : []() -> Awaitable<void> { co_return; }();

@@ -228,6 +228,11 @@ describe('the exams page and the exam calendar scan', () => {
     await button(page, 'Add 2 exams').click();
     await shows(page, '2 exams added');
     await page.waitForSelector('nav [role="tab"][data-value="calendar"][aria-selected="true"]', { timeout });
+    // The calendar in its exams mode lists the two under their months: the exams page inside the calendar's own.
+    await page.waitForFunction(() => ['2025-05', '2025-06'].every((month) => {
+      const rows = document.querySelector(`[data-id*="#calendar-page"] [data-id*="#month-${month}"]`);
+      return rows?.textContent.includes('Physics') && rows.textContent.includes('Room 1.05');
+    }), null, { timeout });
     await waitForRows(backend, examsOf('cai@example.com', 'accepted'),
       ['Physics|2025-05-12|Physics', 'Physics|2025-06-03|Physics']);
   });

@@ -36,6 +36,20 @@ const openProfile = async (page) => {
 // The colour the "Edit" button's title is drawn in: the accent.
 const accentOfEdit = (page) => page.locator('button', { hasText: /^Edit$/ }).first()
   .evaluate((button) => getComputedStyle(button.querySelector('.t') ?? button).color);
+// The colour themes past Standard, as the cards name them, with their stored keys and dark accents.
+const colorThemes = [
+  { label: 'Monochrome', key: 'monochrome', accent: 'rgb(245, 245, 245)' },
+  { label: 'Soft', key: 'soft', accent: 'rgb(229, 155, 118)' },
+  { label: 'Red\u2013green safe', key: 'redGreenSafe', accent: 'rgb(127, 190, 243)' },
+  { label: 'Blue\u2013yellow safe', key: 'blueYellowSafe', accent: 'rgb(236, 61, 105)' },
+  { label: 'High contrast', key: 'highContrast', accent: 'rgb(255, 214, 10)' },
+];
+// The names of the theme cards, in the order the grid shows them.
+const colorThemeCards = (page) => page.locator('[aria-label="Standard"]').evaluate((standard) => {
+  let grid = standard.parentElement;
+  while (grid && grid.querySelectorAll('[aria-label]').length < 6) grid = grid.parentElement;
+  return [...grid.querySelectorAll('[aria-label]')].map((card) => card.getAttribute('aria-label'));
+});
 // The scheme the tab is drawn in: the page root keeps the device's, the app's choice sits inside it.
 const pageScheme = (page) => page.getByRole('button', { name: 'Sign out' })
   .evaluate((button) => button.closest('[data-scheme]').dataset.scheme);
@@ -59,6 +73,12 @@ function sharedSuite(home) {
   const suite = join(home, 'defaults', `${group}.json`);
   const entries = existsSync(suite) ? JSON.parse(readFileSync(suite, 'utf8')) : {};
   return Object.fromEntries(Object.entries(entries).map(([key, entry]) => [key, Object.values(entry)[0]]));
+}
+
+// The timetable the device keeps: the JSON list stored as data under the schedule key, or null.
+function storedClasses(home) {
+  const stored = sharedSuite(home)['quorvel.schedule.v1'];
+  return stored === undefined ? null : JSON.parse(Buffer.from(stored, 'base64').toString('utf8'));
 }
 
 // A 1600 × 1200 picture in three stripes (blue, red, green), as a 24-bit BMP.
@@ -137,12 +157,17 @@ describe('the profile tab', () => {
     await page.click('[aria-label="Sage"]');
     await eventually(() => accentOfEdit(page), (colour) => colour === 'rgb(93, 179, 138)', 'the sage accent');
     assert.notEqual(coral, 'rgb(93, 179, 138)');
-    await page.click('[aria-label="High contrast"]');
-    // A title being redrawn has no colour yet; the palette's accent is a drawn one other than sage.
-    const contrast = await eventually(() => accentOfEdit(page), (colour) => colour.startsWith('rgb') && colour !== 'rgb(93, 179, 138)',
-      'the palette accent');
-    await eventually(() => sharedSuite(device.home)['quorvel.colorTheme.v1'], (value) => value === 'highContrast', 'the stored colour theme');
-    await shows(page, 'The High contrast theme sets its own accent');
+    // Every colour theme the settings offer, each with its stored key and the accent it draws in the dark.
+    assert.deepEqual((await colorThemeCards(page)).sort(), ['Standard', ...colorThemes.map(({ label }) => label)].sort());
+    let contrast;
+    for (const { label, key, accent } of colorThemes) {
+      await page.click(`[aria-label="${label}"]`);
+      // A title being redrawn has no colour yet: wait for the palette's own.
+      const drawn = await eventually(() => accentOfEdit(page), (colour) => colour === accent, `the ${label} accent`);
+      await eventually(() => sharedSuite(device.home)['quorvel.colorTheme.v1'], (value) => value === key, `the stored ${label} theme`);
+      await shows(page, `The ${label} theme sets its own accent`);
+      if (key === 'highContrast') contrast = drawn;
+    }
 
     await opened.browser.stop();
     await device.restart();
@@ -269,15 +294,17 @@ describe('the profile tab', () => {
     friendOpened = null;
   });
 
-  test('deleting the schedule empties the timetable here and in the account', async () => {
+  test('deleting the schedule empties the timetable on the device and in the account', async () => {
     const { page } = opened;
     const classes = () => backend.query(`select count(*) from public.classes where user_id = ${userOf('ada@example.com')}`);
     await eventually(classes, (count) => Number(count) > 0, 'the seeded timetable');
+    assert.ok(storedClasses(device.home)?.length > 0, 'the seeded timetable on the device');
     await page.getByRole('button', { name: 'Delete schedule' }).click();
     await shows(page, 'Delete your whole schedule?');
     await page.getByRole('dialog').getByRole('button', { name: 'Delete schedule' }).click();
     await shows(page, 'Schedule deleted');
     await eventually(classes, (count) => count === '0', 'the classes on the backend');
+    await eventually(() => storedClasses(device.home), (list) => Array.isArray(list) && list.length === 0, 'the classes on the device');
   });
 
   test('signing out returns to onboarding', async () => {
