@@ -152,14 +152,17 @@ TEST(ViewTesterPresentations, ADisabledAlertButtonIsDrawnDisabledAndTakesNoTap) 
   ViewTester tester([&](ViewContext&) {
     return Text("Plan").alert(
         "Replace?", Binding<bool>([&] { return shown.get(); }, [&](bool value) { shown.set(value); }),
-        {DialogButton{.title = "Replace", .role = DialogButton::Role::destructive, .action = [&] { ++replaces; },
+        {DialogButton{.title = "Replace",
+                      .role = DialogButton::Role::destructive,
+                      .action = [&] { ++replaces; },
                       .disabled = typed.get() != "RESET"},
          DialogButton{"Cancel", DialogButton::Role::cancel, {}}},
         "Type RESET to continue.",
-        AlertField{.placeholder = "Type RESET",
-                   .text = Binding<std::string>([&] { return typed.get(); }, [&](std::string text) { typed.set(text); }),
-                   .capitalization = TextFieldOptions::Capitalization::all,
-                   .autocorrection = false});
+        AlertField{
+            .placeholder = "Type RESET",
+            .text = Binding<std::string>([&] { return typed.get(); }, [&](std::string text) { typed.set(text); }),
+            .capitalization = TextFieldOptions::Capitalization::all,
+            .autocorrection = false});
   });
   // The opening tag of the element that holds `marker`, in the layer that draws presentations.
   const auto tagAround = [&](const std::string& marker, const std::string& element) {
