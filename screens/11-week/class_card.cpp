@@ -195,6 +195,7 @@ std::string ClassCard::accessibilityText(const ClassItem& item) {
 View ClassCard::body() const {
   return Component([card = *this](ViewContext& context) {
     const Environment& environment = context.environment();
+    const State<int> taps = context.state("taps", 0);
     const State<bool> breathe = context.state("breathe", false);
     const State<double> nameWidth = context.state("nameWidth", 0.0);
     const Palette palette = paletteFor(card.item, environment.colorScheme);
@@ -226,11 +227,17 @@ View ClassCard::body() const {
         breathe.set(false);
       }
     };
-    // FIXME: a soft impact haptic plays once per tap when the platform layer has haptics.
-    View button = buttonStyle(Button(std::move(face), card.onOpen), PressStyle{});
+    // The counter moves before the owner hears of the tap; its change plays the haptic.
+    View button = buttonStyle(Button(std::move(face),
+                                     [taps, onOpen = card.onOpen] {
+                                       taps.set(taps.get() + 1);
+                                       if (onOpen) onOpen();
+                                     }),
+                              PressStyle{});
     button.accessibilityLabel(accessibilityText(card.item))
         .onAppear([startBreathing, isNow = card.isNow] { startBreathing(isNow); })
-        .onChange<bool>(card.isNow, [startBreathing](const bool&, const bool& isNow) { startBreathing(isNow); });
+        .onChange<bool>(card.isNow, [startBreathing](const bool&, const bool& isNow) { startBreathing(isNow); })
+        .onChange<int>(taps.get(), [page = context.pageCommands()](const int&, const int&) { page.softImpact(); });
     return button;
   });
 }

@@ -1,8 +1,11 @@
 #include "screens/11-week/class_card.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/testing/view_tester.h"
+#include "platform/ui/view/view_commands.h"
 #include "platform/ui/view/text_measurer.h"
 #include "screens/11-week/testing/week_test_support.h"
 
@@ -114,10 +117,16 @@ TEST_F(ClassCardViewTest, AFlaggedCardIsMarkedByStyle) {
   EXPECT_TRUE(tester.exists(ViewTester::label("Statistics, Tuesday 09:00 to 10:30, B12, needs review")));
 }
 
-TEST_F(ClassCardViewTest, EachTapOpensOnce) {
-  tester.tap(ViewTester::label("Statistics, Tuesday 09:00 to 10:30, B12"));
-  tester.tap(ViewTester::label("Statistics, Tuesday 09:00 to 10:30, B12"));
-  EXPECT_EQ(taps, 2);
+TEST_F(ClassCardViewTest, EachTapOpensOnceAndPlaysOneSoftImpact) {
+  const auto softImpacts = [this] {
+    return std::count(tester.commands().begin(), tester.commands().end(), ViewCommands::Command{"haptic", "soft", {}, false});
+  };
+  EXPECT_EQ(softImpacts(), 0) << "showing the card plays nothing";
+  for (int tap = 1; tap <= 2; ++tap) {
+    tester.tap(ViewTester::label("Statistics, Tuesday 09:00 to 10:30, B12"));
+    EXPECT_EQ(taps, tap);
+    EXPECT_EQ(softImpacts(), tap);
+  }
 }
 
 TEST_F(ClassCardViewTest, TheSubjectIsResizedOnceItsWidthIsMeasured) {

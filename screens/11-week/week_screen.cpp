@@ -249,14 +249,20 @@ View WeekScreen() {
     View screenView = NavigationStack(std::move(root));
     screenView
         .alert("Replace your whole schedule?", screen.confirmReplace.binding(),
-               {{"Replace schedule", DialogButton::Role::destructive,
-                 [screen] {
-                   if (confirmsReset(screen.resetText.get())) screen.scan(ScanMode::replace);
-                 }},
+               {{.title = "Replace schedule",
+                 .role = DialogButton::Role::destructive,
+                 .action =
+                     [screen] {
+                       if (confirmsReset(screen.resetText.get())) screen.scan(ScanMode::replace);
+                     },
+                 .disabled = !confirmsReset(screen.resetText.get())},
                 {"Cancel", DialogButton::Role::cancel, [] {}}},
                "The classes you have now will be replaced by the ones read from the picture you choose. Type RESET to "
                "continue.",
-               AlertField{.placeholder = "Type RESET", .text = screen.resetText.binding()})
+               AlertField{.placeholder = "Type RESET",
+                          .text = screen.resetText.binding(),
+                          .capitalization = TextFieldOptions::Capitalization::all,
+                          .autocorrection = false})
         .dropDestination(photoDrop(&model, !hasClasses && !model.sheet.get()))
         .onAppear([day = screen.day, initialDay = screen.initialDay()] { day.set(initialDay); });
     return screenView;

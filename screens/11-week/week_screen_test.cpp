@@ -122,21 +122,38 @@ TEST_F(WeekScreenTest, TheWideDayBarNamesDaysInFullFrom104PointsEach) {
   EXPECT_EQ(segmentTitles("Week, today is Monday").front(), "Mon");
 }
 
-TEST_F(WeekScreenTest, ReplacingAsksForResetTypedExactly) {
+TEST_F(WeekScreenTest, ReplacingIsEnabledOnlyByResetTypedExactly) {
   store({lesson("mon", "Maths", 0, "09:00", "10:00")});
+  const auto confirmEnabled = [this] { return tester().find(ViewTester::text("Replace schedule")).enabled; };
+  tester().tap(ViewTester::label("Replace schedule"));
+  EXPECT_TRUE(tester().shows("Replace your whole schedule?"));
+  const auto* field = tester().find(ViewTester::label("Type RESET")).node->payloadAs<TextFieldPayload>();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->options.capitalization, TextFieldOptions::Capitalization::all);
+  EXPECT_FALSE(field->options.autocorrection);
+  EXPECT_FALSE(confirmEnabled()) << "the field opens empty";
+
   struct Case {
     const char* typed;
-    bool replaces;
+    bool enables;
   };
-  const Case cases[] = {{"Reset", false}, {"RESET.", false}, {" RESET\t", true}};
+  const Case cases[] = {{"Reset", false}, {"RESET.", false}, {"RESE", false}, {" RESET\t", true}, {"RESET", true}};
   for (const Case& testCase : cases) {
-    model->sheet.set(std::nullopt);
-    tester().tap(ViewTester::label("Replace schedule"));
-    EXPECT_TRUE(tester().shows("Replace your whole schedule?"));
     tester().type(ViewTester::label("Type RESET"), testCase.typed);
-    tester().tap(ViewTester::text("Replace schedule"));
-    EXPECT_EQ(model->sheet.get() == AppSheet{AppSheet::Scan{ScanMode::replace}}, testCase.replaces) << testCase.typed;
+    EXPECT_EQ(confirmEnabled(), testCase.enables) << testCase.typed;
+    if (!testCase.enables) {
+      EXPECT_THROW(tester().tap(ViewTester::text("Replace schedule")), std::logic_error) << testCase.typed;
+      EXPECT_EQ(model->sheet.get(), std::nullopt) << testCase.typed;
+    }
   }
+  tester().tap(ViewTester::text("Replace schedule"));
+  EXPECT_EQ(model->sheet.get(), AppSheet{AppSheet::Scan{ScanMode::replace}});
+  EXPECT_FALSE(tester().shows("Replace your whole schedule?"));
+
+  model->sheet.set(std::nullopt);
+  tester().tap(ViewTester::label("Replace schedule"));
+  EXPECT_EQ(tester().find(ViewTester::label("Type RESET")).node->payloadAs<TextFieldPayload>()->text.get(), "");
+  EXPECT_FALSE(confirmEnabled()) << "the field is empty again when the alert reopens";
   EXPECT_EQ(model->schedule.classes().size(), 1u) << "the screen itself removes nothing";
 }
 

@@ -93,7 +93,9 @@ View dialogContent(const PresentationPayload& presentation, bool isAlert) {
   if (!presentation.message.empty()) rows.push_back(Text(presentation.message).font(Font::system(TextStyle::footnote)));
   if (presentation.field) {
     const View::AlertField& field = *presentation.field;
-    rows.push_back(field.secure ? SecureField(field.placeholder, field.text) : TextField(field.placeholder, field.text));
+    rows.push_back(field.secure ? SecureField(field.placeholder, field.text)
+                                : TextField(field.placeholder, field.text,
+                                            {.capitalization = field.capitalization, .autocorrection = field.autocorrection}));
   }
   Views buttons;
   bool hasCancel = false;
@@ -105,7 +107,7 @@ View dialogContent(const PresentationPayload& presentation, bool isAlert) {
     buttons.push_back(Button(button.title, [isPresented = presentation.isPresented, action = button.action] {
       isPresented.set(false);
       if (action) action();
-    }, role));
+    }, role).disabled(button.disabled));
   }
   if (buttons.empty()) buttons.push_back(Button("OK", [isPresented = presentation.isPresented] { isPresented.set(false); }));
   else if (!isAlert && !hasCancel)

@@ -145,6 +145,55 @@ TEST(ViewTesterPresentations, AnAlertWithAFieldTakesTextAndItsButtonRunsOnce) {
   EXPECT_FALSE(tester.exists(ViewTester::text("Reset")));
 }
 
+TEST(ViewTesterPresentations, ADisabledAlertButtonIsDrawnDisabledAndTakesNoTap) {
+  Observed<bool> shown{true};
+  Observed<std::string> typed{std::string()};
+  int replaces = 0;
+  ViewTester tester([&](ViewContext&) {
+    return Text("Plan").alert(
+        "Replace?", Binding<bool>([&] { return shown.get(); }, [&](bool value) { shown.set(value); }),
+        {DialogButton{.title = "Replace",
+                      .role = DialogButton::Role::destructive,
+                      .action = [&] { ++replaces; },
+                      .disabled = typed.get() != "RESET"},
+         DialogButton{"Cancel", DialogButton::Role::cancel, {}}},
+        "Type RESET to continue.",
+        AlertField{
+            .placeholder = "Type RESET",
+            .text = Binding<std::string>([&] { return typed.get(); }, [&](std::string text) { typed.set(text); }),
+            .capitalization = TextFieldOptions::Capitalization::all,
+            .autocorrection = false});
+  });
+  // The opening tag of the element that holds `marker`, in the layer that draws presentations.
+  const auto tagAround = [&](const std::string& marker, const std::string& element) {
+    const std::string& html = tester.page().layer;
+    const std::size_t at = html.find(marker);
+    if (at == std::string::npos) return std::string();
+    const std::size_t start = html.rfind("<" + element, at);
+    return html.substr(start, html.find('>', start) - start + 1);
+  };
+
+  ASSERT_TRUE(tagAround(">Replace<", "button").starts_with("<button")) << tester.page().layer;
+  ASSERT_TRUE(tagAround(">Cancel<", "button").starts_with("<button")) << tester.page().layer;
+  EXPECT_FALSE(tester.find(ViewTester::text("Replace")).enabled);
+  EXPECT_NE(tagAround(">Replace<", "button").find(" disabled"), std::string::npos) << tagAround(">Replace<", "button");
+  EXPECT_EQ(tagAround(">Cancel<", "button").find(" disabled"), std::string::npos) << "only the one button is disabled";
+  EXPECT_THROW(tester.tap(ViewTester::text("Replace")), std::logic_error);
+  EXPECT_EQ(replaces, 0);
+  EXPECT_TRUE(tester.shows("Replace?")) << "a refused tap leaves the alert open";
+
+  const std::string field = tagAround("placeholder=\"Type RESET\"", "input");
+  EXPECT_NE(field.find("autocapitalize=\"characters\""), std::string::npos) << field;
+  EXPECT_NE(field.find("spellcheck=\"false\""), std::string::npos) << field;
+
+  tester.type(ViewTester::label("Type RESET"), "RESET");
+  EXPECT_TRUE(tester.find(ViewTester::text("Replace")).enabled);
+  EXPECT_EQ(tagAround(">Replace<", "button").find(" disabled"), std::string::npos) << tagAround(">Replace<", "button");
+  tester.tap(ViewTester::text("Replace"));
+  EXPECT_EQ(replaces, 1);
+  EXPECT_FALSE(shown.get());
+}
+
 TEST(ViewTesterNavigation, TabSelectionAndAPushedDestination) {
   Observed<std::string> tab{std::string("today")};
   Observed<bool> pushed{false};

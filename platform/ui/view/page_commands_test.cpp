@@ -22,15 +22,17 @@ TEST(PageCommandsTest, ClosuresSendTheClipboardWakeLockAndHapticCommandsInOrder)
         Button("Keep on", [page] { page.setIdleTimerDisabled(true); }),
         Button("Let dim", [page] { page.setIdleTimerDisabled(false); }),
         Button("Buzz", [page] { page.lightImpact(); }),
+        Button("Tap", [page] { page.softImpact(); }),
         Button("Cheer", [page] { page.successNotification(); }),
     });
   });
-  for (const char* title : {"Copy", "Keep on", "Let dim", "Buzz", "Cheer"}) tester.tap(ViewTester::text(title));
+  for (const char* title : {"Copy", "Keep on", "Let dim", "Buzz", "Tap", "Cheer"}) tester.tap(ViewTester::text(title));
   const std::vector<ViewCommands::Command> expected = {
       {"copy", "20231234", {}, false},
       {"idleTimer", "disabled", {}, false},
       {"idleTimer", "enabled", {}, false},
       {"haptic", "light", {}, false},
+      {"haptic", "soft", {}, false},
       {"haptic", "success", {}, false},
   };
   EXPECT_EQ(tester.commands(), expected);

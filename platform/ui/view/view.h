@@ -153,17 +153,40 @@ struct PressFeedback {
   friend bool operator==(const PressFeedback&, const PressFeedback&) = default;
 };
 
+struct TextFieldOptions {
+  enum class Keyboard : std::uint8_t { standard, email, ascii, numberPad, decimalPad };
+  enum class Capitalization : std::uint8_t { never, words, sentences, all };
+  Keyboard keyboard = Keyboard::standard;
+  // "one-time-code", "email", "name" ...
+  std::string contentType;
+  Capitalization capitalization = Capitalization::sentences;
+  bool autocorrection = true;
+  // "done", "send", "search", "go", "next".
+  std::string submitLabel;
+  bool secure = false;
+  // More than 1 makes a field that grows up to this many lines.
+  int lineLimit = 1;
+  HorizontalAlignment alignment = HorizontalAlignment::leading;
+  // The placeholder's colour; the page's own when absent.
+  std::optional<DynamicColor> placeholderColor{};
+};
+
 struct DialogButton {
   enum class Role : std::uint8_t { standard, cancel, destructive };
   std::string title;
   Role role = Role::standard;
   std::function<void()> action;
+  // Drawn dimmed and takes no tap while its owner's condition fails (a typed confirmation).
+  bool disabled = false;
 };
 
 struct AlertField {
   std::string placeholder;
   Binding<std::string> text;
   bool secure = false;
+  // How the keyboard capitalises and corrects what is typed; a secure field does neither.
+  TextFieldOptions::Capitalization capitalization = TextFieldOptions::Capitalization::sentences;
+  bool autocorrection = true;
 };
 
 class View {

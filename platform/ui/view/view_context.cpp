@@ -38,6 +38,10 @@ void PageCommands::lightImpact() const {
   if (auto live = target.lock()) live->add({"haptic", "light", {}, false});
 }
 
+void PageCommands::softImpact() const {
+  if (auto live = target.lock()) live->add({"haptic", "soft", {}, false});
+}
+
 void PageCommands::successNotification() const {
   if (auto live = target.lock()) live->add({"haptic", "success", {}, false});
 }

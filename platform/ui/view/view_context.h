@@ -36,6 +36,8 @@ public:
   void setIdleTimerDisabled(bool disabled) const;
   // The light impact of a new feedback generator, at once.
   void lightImpact() const;
+  // The soft impact of a new feedback generator, at full intensity, at once.
+  void softImpact() const;
   // The success notification of a new feedback generator, at once.
   void successNotification() const;
 

@@ -47,24 +47,6 @@ struct PickerOption {
 
 enum class PickerStyle : std::uint8_t { segmented, menu, inline_, wheel };
 
-struct TextFieldOptions {
-  enum class Keyboard : std::uint8_t { standard, email, ascii, numberPad, decimalPad };
-  enum class Capitalization : std::uint8_t { never, words, sentences, all };
-  Keyboard keyboard = Keyboard::standard;
-  // "one-time-code", "email", "name" ...
-  std::string contentType;
-  Capitalization capitalization = Capitalization::sentences;
-  bool autocorrection = true;
-  // "done", "send", "search", "go", "next".
-  std::string submitLabel;
-  bool secure = false;
-  // More than 1 makes a field that grows up to this many lines.
-  int lineLimit = 1;
-  HorizontalAlignment alignment = HorizontalAlignment::leading;
-  // The placeholder's colour; the page's own when absent.
-  std::optional<DynamicColor> placeholderColor{};
-};
-
 struct Tab {
   std::string value;
   std::string title;
