@@ -121,6 +121,8 @@ TEST_F(AppCommandMenusTest, TheKeysThePageGetsPerformTheirCommandsInEveryWindow)
       window.pressKey(row.key);
       EXPECT_EQ(model->tab.get(), row.tab) << row.key << (device.isWide ? " wide" : " compact");
     }
+    // The page has Ctrl+R too; its refresh needs a backend, which the browser flow has.
+    EXPECT_NO_THROW(window.pressKey("cmd+r"));
     EXPECT_THROW(window.pressKey("cmd+n"), std::logic_error) << "the browser keeps Ctrl+N for its windows";
     EXPECT_THROW(window.pressKey("cmd+2"), std::logic_error);
   }

@@ -102,10 +102,24 @@ describe('the shell', () => {
 
   test('the keys the browser leaves the page reach the commands; the others are in the Go menu', async () => {
     const { page } = opened;
+    // Whether the page took each chord from the browser; the page's own handler sits on the
+    // document, so it has run when the event reaches the window.
+    await page.evaluate(() => {
+      window.claimedChords = {};
+      window.addEventListener('keydown', (event) => {
+        if (event.ctrlKey && event.key.length === 1) window.claimedChords[`${event.shiftKey ? 'Shift+' : ''}${event.key.toUpperCase()}`] = event.defaultPrevented;
+      });
+    });
     for (const [key, tab] of [['Control+,', 'Profile'], ['Control+Shift+B', 'Notifications'], ['Control+Shift+K', 'Student card']]) {
       await page.keyboard.press(key);
       await page.waitForFunction((expected) => document.querySelector('nav [role="tab"][aria-selected="true"] .tab-title')?.textContent === expected, tab);
     }
+    // Ctrl+R refreshes friends and notifications instead of reloading the page; Ctrl+N and
+    // Ctrl+1 are left to the browser.
+    for (const key of ['Control+R', 'Control+N', 'Control+1']) await page.keyboard.press(key);
+    assert.deepEqual(await page.evaluate(() => window.claimedChords),
+      { ',': true, 'Shift+B': true, 'Shift+K': true, R: true, N: false, 1: false });
+    assert.equal(await selectedTab(page), 'Student card', 'the keys the browser keeps do nothing in the page');
     const menuBar = page.locator('[aria-label="Menu bar"]');
     await menuBar.locator('.menu-label', { hasText: 'Go' }).click();
     const go = menuBar.locator('.menu-pop:not([hidden])');
