@@ -6,6 +6,7 @@
 
 #include "app/model/testing/app_model_fixture.h"
 #include "screens/11-week/testing/week_test_support.h"
+#include "screens/14-photo-input/mac_file_drop.h"
 
 namespace quorvel {
 namespace {
@@ -49,6 +50,21 @@ TEST_F(MacExamsScreenTest, ADropWhileNoSheetShowsStartsTheExamScanWithTheDropped
   EXPECT_EQ(contents(pending[0]), calendarFiles[0].bytes);
   EXPECT_EQ(contents(pending[1]), calendarFiles[1].bytes);
   EXPECT_FALSE(tester->shows("Drop PDFs or pictures of your exam calendar")) << "the drop ends the highlight";
+}
+
+// The page hands no failure handler to its drop: a drop that gives no file says so in a
+// toast, and nothing opens.
+TEST_F(MacExamsScreenTest, ADropThatGivesNoFileShowsTheFailureToastForFourAndAHalfSeconds) {
+  show();
+  tester->dropFiles(ViewTester::text("No exams yet"), {});
+  ASSERT_TRUE(model->toast.get());
+  EXPECT_EQ(model->toast.get()->text, fileDropFailureText);
+  EXPECT_EQ(model->sheet.get(), std::nullopt);
+  EXPECT_TRUE(model->pendingExamFiles.get().empty());
+  clock->advance(4.4);
+  EXPECT_TRUE(model->toast.get());
+  clock->advance(0.2);
+  EXPECT_FALSE(model->toast.get());
 }
 
 TEST_F(MacExamsScreenTest, WhileASheetShowsTheDropZoneTakesNothing) {

@@ -1,11 +1,13 @@
 // The exams page and the exam calendar scan in headless Chromium against the real quorvel,
 // backend and reader: an exam typed in, graded and deleted; a calendar staged from a PDF
-// made here and a photo; and that calendar read, reviewed with and without a timetable.
+// made here and a photo, or dropped on the page; and that calendar read, reviewed with and
+// without a timetable.
 // Each change is checked in the backend's exams table.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { waitForText } from './page_waits.mjs';
+import { drop } from './picture_drops.mjs';
 
 const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
@@ -209,6 +211,28 @@ describe('the exams page and the exam calendar scan', () => {
     await shows(page, 'Add files or pictures');
 
     await page.locator('button', { hasText: 'Read 3 pages' }).waitFor({ timeout });
+  });
+
+  test('the list keeps to a centred column 900 wide, and a calendar dropped on the page opens the scan with its pages', async () => {
+    const page = await open('eve@example.com');
+    // The column and the page around it, from the empty list's text outwards.
+    const { column, around } = await page.getByText('No exams yet').evaluate((text) => {
+      let element = text;
+      while (element && Math.round(element.getBoundingClientRect().width) !== 900) element = element.parentElement;
+      if (!element) return {};
+      let outer = element.parentElement;
+      while (outer && Math.round(outer.getBoundingClientRect().width) <= 900) outer = outer.parentElement;
+      const box = (node) => { const { left, right } = node.getBoundingClientRect(); return { left, right }; };
+      return { column: box(element), around: box(outer) };
+    });
+    assert.ok(column, 'no 900-wide column around the exams list');
+    assert.ok(around.right - around.left > 900, 'the window leaves the page no more than 900');
+    assert.ok(Math.abs((column.left - around.left) - (around.right - column.right)) <= 1, `not centred: ${JSON.stringify({ column, around })}`);
+
+    const calendar = pdf(calendarPages.slice(0, 2));
+    await drop(page, 'No exams yet', { name: 'calendar.pdf', type: 'application/pdf', base64: calendar.toString('base64') });
+    await shows(page, '2 pages ready');
+    await button(page, 'Read 2 pages').waitFor({ timeout });
   });
 
   test('with a timetable the review ticks the exams of the student\'s subjects, and adding them opens the calendar on exams', async () => {

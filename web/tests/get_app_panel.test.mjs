@@ -86,8 +86,18 @@ describe('the phone-app panel', () => {
     await page.getByText('iPhone app').click();
     await shows(page, 'Quorvel for iPhone');
     await shows(page, 'Copy link');
-    // The backdrop spans the window, over the sidebar too: its lower-left corner closes the panel.
-    await page.mouse.click(3, desktop.height - 3);
+    // A click inside the card, on the App Store row, leaves the panel open: the copy after
+    // it, handled in order, still finds its button.
+    await page.getByText('See it on the App Store').click();
+    await page.getByText('Copy link').click();
+    await shows(page, 'Copied');
+    // The backdrop spans the window, over the sidebar too: the sidebar's lower-left corner,
+    // beside the tile that opened the panel, closes it.
+    const sidebar = await page.locator('nav.sidebar').boundingBox();
+    const corner = { x: sidebar.x + 3, y: sidebar.y + sidebar.height - 3 };
+    const under = await page.evaluate(({ x, y }) => Boolean(document.elementFromPoint(x, y).closest('nav.sidebar')), corner);
+    assert.equal(under, false, 'the sidebar lies above the backdrop at its lower-left corner');
+    await page.mouse.click(corner.x, corner.y);
     await hides(page, 'Quorvel for iPhone');
   });
 
