@@ -150,7 +150,7 @@ TEST_F(AppleCalendarSheetsTest, TheViewerEditsAndDeletesOnlyWhereItsCalendarIsTh
   // Only closing, deleting or the sheet's own dismissal end it: the viewer stays on the
   // saved event's details.
   EXPECT_EQ(dismissals, 1) << "saving leaves the viewer open";
-  EXPECT_TRUE(writable->shows("Event Details"));
+  EXPECT_FALSE(writable->exists(ViewTester::text("Save"))) << "back to the details";
   EXPECT_TRUE(writable->shows("Dentist (check-up)"));
   EXPECT_TRUE(writable->exists(ViewTester::text("Edit")));
   events = eventsOfTheDay();
