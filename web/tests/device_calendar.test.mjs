@@ -98,7 +98,7 @@ describe('the device calendar beside the planner', () => {
     assert.equal(await access.isChecked(), false);
     await access.click();
     await page.waitForFunction((input) => input.checked, await access.elementHandle());
-    await page.getByRole('button', { name: 'Done', exact: true }).click();
+    await page.getByText('Done', { exact: true }).click();
     await access.waitFor({ state: 'detached' });
 
     // Back in the app the access is read again: the banner offers the calendar once more,
