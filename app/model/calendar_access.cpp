@@ -10,10 +10,10 @@ Awaitable<bool> AppModel::ensureCalendarAccess() {
   if (status == EventAuthorizationStatus::notDetermined || status == EventAuthorizationStatus::writeOnly) {
     if (co_await service->requestAccess()) co_return true;
   }
-  // The app's own settings page is the profile, where the calendar switches live.
-  std::weak_ptr<AppModel> weakModel = weak_from_this();
-  flashToast("Turn on calendar access in Settings", 4.0, "Settings", [weakModel] {
-    if (std::shared_ptr<AppModel> model = weakModel.lock()) model->selectTab(AppTab::profile);
+  // There is no system settings app: the device calendar keeps the app's page.
+  std::weak_ptr<AppleCalendarService> weakService = service;
+  flashToast("Turn on calendar access in Settings", 4.0, "Settings", [weakService] {
+    if (std::shared_ptr<AppleCalendarService> shown = weakService.lock()) shown->store().openSettingsPage();
   });
   co_return false;
 }

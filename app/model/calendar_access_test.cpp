@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "platform/calendar/calendar_access_prompt.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/ui/testing/view_tester.h"
 
 namespace quorvel {
 namespace {
@@ -70,10 +72,35 @@ TEST_F(CalendarAccessTest, TheRefusalToastStaysFourSecondsAndLeadsToTheSettings)
   ASSERT_TRUE(model->toast.get()) << "the earlier toast's hide was cancelled";
   EXPECT_EQ(model->toast.get()->text, "Turn on calendar access in Settings");
 
+  const AppTab shownTab = model->tab.get();
   model->toast.get()->action();
-  EXPECT_EQ(model->tab.get(), AppTab::profile) << "the app's settings page";
+  EXPECT_TRUE(store().isShowingSettingsPage()) << "the app's page of the calendar settings";
+  EXPECT_EQ(model->tab.get(), shownTab);
   clock->advance(0.11);
   EXPECT_FALSE(model->toast.get());
+}
+
+// The way back from "Don't Allow": the toast's "Settings" opens the calendar's settings
+// page, and once access is turned on there the next check answers true without asking.
+TEST_F(CalendarAccessTest, AccessTurnedOnThroughTheToastsSettingsIsGrantedWithoutAPrompt) {
+  store().setAuthorizationStatus(EventAuthorizationStatus::notDetermined);
+  const auto refused = ask();
+  store().answerAccessPrompt(false);
+  MainQueue::shared().runReady();
+  ASSERT_EQ(*refused, false);
+  ASSERT_EQ(*ask(), false) << "denied stays denied";
+
+  ViewTester window{[this](ViewContext&) { return CalendarAccessPrompt(store()); }};
+  model->toast.get()->action();
+  window.settle();
+  window.toggle(ViewTester::text("Full Calendar Access"), true);
+  window.tap(ViewTester::text("Done"));
+  EXPECT_FALSE(store().isShowingSettingsPage());
+  model->toast.set(std::nullopt);
+  EXPECT_EQ(*ask(), true);
+  EXPECT_FALSE(store().isAskingForAccess());
+  EXPECT_FALSE(model->toast.get());
+  EXPECT_EQ(model->appleCal->access(), EventAuthorizationStatus::fullAccess);
 }
 
 TEST_F(CalendarAccessTest, FullAccessLeavesAShowingToastAloneAndAGrantMadeMeanwhileIsReadFirst) {

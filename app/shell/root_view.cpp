@@ -112,6 +112,13 @@ View RootView() {
     const auto permission = static_cast<int>(UserNotificationCenter::current().authorizationStatus());
     tasks = withTask(std::move(tasks), "notification-status-" + std::to_string(permission),
                      startUpTask(weakModel, &AppModel::refreshNotificationStatus));
+    // The device calendar's access likewise, as it is answered on the calendar's settings page.
+    const auto calendarAccess = static_cast<int>(model.appleCal->store().authorizationStatus());
+    tasks = withTask(std::move(tasks), "calendar-access-" + std::to_string(calendarAccess),
+                     [weakModel]() -> Awaitable<void> {
+                       if (const std::shared_ptr<AppModel> shown = weakModel.lock()) shown->appleCal->refreshAccess();
+                       co_return;
+                     });
     tasks = withTask(std::move(tasks), "startup-session", startUpTask(weakModel, &AppModel::bootstrapSession));
     return withTask(std::move(tasks), "menu-bar", [weakModel] { return publishMenuBar(weakModel); });
   });

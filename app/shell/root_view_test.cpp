@@ -124,6 +124,15 @@ TEST_F(RootViewTest, APermissionChangedOnTheSettingsPageIsReadAgain) {
   (*notificationCenter)->setAuthorizationStatus(AuthorizationStatus::authorized);
   root.settle();
   EXPECT_EQ(model->notificationStatus.get(), AuthorizationStatus::authorized);
+
+  // And the device calendar's, which its own settings page changes.
+  EventStore& calendar = model->appleCal->store();
+  calendar.setAuthorizationStatus(EventAuthorizationStatus::denied);
+  root.settle();
+  EXPECT_EQ(model->appleCal->access(), EventAuthorizationStatus::denied);
+  calendar.setAuthorizationStatus(EventAuthorizationStatus::fullAccess);
+  root.settle();
+  EXPECT_EQ(model->appleCal->access(), EventAuthorizationStatus::fullAccess);
 }
 
 TEST_F(RootViewTest, WithoutItsOwnDefaultsTheProfilesLeadStandsForClassesEventsAndMeetups) {

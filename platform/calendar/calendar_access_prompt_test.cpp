@@ -45,5 +45,39 @@ TEST(CalendarAccessPromptTest, ShowsWhileARequestWaitsAndItsButtonsAnswerIt) {
   }
 }
 
+// After "Don't Allow" the settings page is the way back: its switch grants full access
+// and takes it back, each answer kept for the next start, until the page is closed.
+TEST(CalendarAccessPromptTest, TheSettingsPageGrantsAndTakesBackFullAccessUntilItIsClosed) {
+  TemporaryContainer home;
+  const auto accessFile = home.path() / "calendar-access.json";
+  EventStore store(home.path() / "calendars", accessFile);
+  store.setAuthorizationStatus(EventAuthorizationStatus::denied);
+  ViewTester page{[&store](ViewContext&) { return CalendarAccessPrompt(store); }};
+  page.settle();
+  EXPECT_FALSE(page.exists(ViewTester::text("Full Calendar Access")));
+
+  store.openSettingsPage();
+  page.settle();
+  page.toggle(ViewTester::text("Full Calendar Access"), true);
+  EXPECT_EQ(store.authorizationStatus(), EventAuthorizationStatus::fullAccess);
+  EXPECT_EQ(EventStore(home.path() / "calendars", accessFile).authorizationStatus(), EventAuthorizationStatus::fullAccess);
+  page.toggle(ViewTester::text("Full Calendar Access"), false);
+  EXPECT_EQ(store.authorizationStatus(), EventAuthorizationStatus::denied);
+  EXPECT_EQ(EventStore(home.path() / "calendars", accessFile).authorizationStatus(), EventAuthorizationStatus::denied);
+  page.tap(ViewTester::text("Done"));
+  EXPECT_FALSE(store.isShowingSettingsPage());
+  EXPECT_FALSE(page.exists(ViewTester::text("Full Calendar Access")));
+
+  // Write-only access is not full access: the switch turns it into full access.
+  store.setAuthorizationStatus(EventAuthorizationStatus::writeOnly);
+  store.openSettingsPage();
+  page.settle();
+  page.toggle(ViewTester::text("Full Calendar Access"), true);
+  EXPECT_EQ(store.authorizationStatus(), EventAuthorizationStatus::fullAccess);
+  page.dismissPresentation();
+  EXPECT_FALSE(store.isShowingSettingsPage()) << "swiped away";
+  EXPECT_FALSE(page.shows(promptTitle)) << "the page asks nothing";
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -295,6 +295,7 @@ struct EventStore::Staged {
   std::optional<NewStoreEvent> save{};
   std::optional<StoreEvent> removal{};
   RemovalSpan span = RemovalSpan::thisEvent;
+  std::optional<StoreEvent> edit{};
 };
 
 // The inotify descriptor on the root and its calendar folders. The read in flight
@@ -483,6 +484,11 @@ void EventStore::save(const NewStoreEvent& event) {
   staged.push_back(std::make_unique<Staged>(Staged{.save = event}));
 }
 
+void EventStore::save(const StoreEvent& edited) {
+  assertOnMainQueue();
+  staged.push_back(std::make_unique<Staged>(Staged{.edit = edited}));
+}
+
 void EventStore::remove(const StoreEvent& occurrence, RemovalSpan span) {
   assertOnMainQueue();
   staged.push_back(std::make_unique<Staged>(Staged{.removal = occurrence, .span = span}));
@@ -548,13 +554,33 @@ bool applyRemoval(const fs::path& root, const StoreEvent& occurrence, RemovalSpa
   return excludeOne(*file, *parsed, occurrence);
 }
 
+bool applyEdit(const fs::path& root, const StoreEvent& edited) {
+  const std::optional<fs::path> file = itemPath(root, edited.calendarItemIdentifier);
+  if (!file) return false;
+  const std::optional<std::string> text = container::readFile(*file);
+  std::optional<ParsedFile> parsed = text ? parseEventFile(*text) : std::nullopt;
+  if (!parsed) return false;
+  icalcomponent_set_summary(parsed->vevent, edited.title.c_str());
+  if (edited.location.empty()) {
+    if (icalproperty* location = icalcomponent_get_first_property(parsed->vevent, ICAL_LOCATION_PROPERTY)) {
+      icalcomponent_remove_property(parsed->vevent, location);
+      icalproperty_free(location);
+    }
+  } else {
+    icalcomponent_set_location(parsed->vevent, edited.location.c_str());
+  }
+  return container::writeFileAtomically(*file, icalcomponent_as_ical_string(parsed->calendar->pointer));
+}
+
 }  // namespace
 
 bool EventStore::commit() {
   assertOnMainQueue();
   bool allWritten = true;
   for (const std::unique_ptr<Staged>& change : std::exchange(staged, {})) {
-    const bool written = change->save ? writeNew(root, *change->save) : applyRemoval(root, *change->removal, change->span);
+    const bool written = change->save   ? writeNew(root, *change->save)
+                         : change->edit ? applyEdit(root, *change->edit)
+                                        : applyRemoval(root, *change->removal, change->span);
     allWritten = allWritten && written;
   }
   announceChange();

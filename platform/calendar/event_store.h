@@ -4,8 +4,8 @@
 // per event), read with recurrences expanded, written through staged saves and
 // removals that one `commit` makes visible together. Changes by this store and by
 // other programs (inotify on the folders) reach `observeChanges` observers on the main
-// queue. The user's answer to the access prompt is kept in a file of its own. Main
-// queue only.
+// queue. The user's answer to the access prompt is kept in a file of its own, and the
+// settings page changes it afterwards. Main queue only.
 //
 //   EventStore store(calendarRoot(), container::appGroupContainer() / "calendar-access.json");
 //   for (const StoreEvent& event : store.events(monthStart, monthEnd, {"personal"})) show(event);
@@ -22,6 +22,7 @@
 #include "platform/graphics/color.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
+#include "platform/settings/permission_page.h"
 
 namespace quorvel {
 
@@ -95,6 +96,14 @@ public:
   bool isAskingForAccess() const { return asking.get(); }
   void answerAccessPrompt(bool allow);
 
+  // The app's own page of the calendar settings, where the system's settings app has
+  // one: a panel in the page with the switch that grants full access or takes it back,
+  // the one way back from "Don't Allow". Observed.
+  bool isShowingSettingsPage() const { return settingsPage.isShowing(); }
+  void openSettingsPage() { settingsPage.open(); }
+  void closeSettingsPage() { settingsPage.close(); }
+  PermissionPage& permissionPage() { return settingsPage; }
+
   // Every calendar folder of the root, by folder name.
   std::vector<EventCalendar> calendars() const;
   // Makes a calendar folder titled `title` and commits it at once; none when the
@@ -108,6 +117,10 @@ public:
 
   // Staged until `commit`.
   void save(const NewStoreEvent& event);
+  // The title and location of an event read from the store, written into its own file
+  // in place (for a repeating event, into the whole series): it keeps its identifiers
+  // and everything else the file holds.
+  void save(const StoreEvent& edited);
   void remove(const StoreEvent& occurrence, RemovalSpan span);
   // Writes every staged change; false when one could not be written (the others are).
   bool commit();
@@ -127,6 +140,7 @@ private:
   std::filesystem::path accessFile;
   Observed<EventAuthorizationStatus> status{EventAuthorizationStatus::notDetermined};
   Observed<bool> asking{false};
+  PermissionPage settingsPage;
   std::vector<std::unique_ptr<Staged>> staged;
   std::shared_ptr<Observable> changed = std::make_shared<Observable>();
   std::unique_ptr<Watch> watch;

@@ -226,6 +226,44 @@ TEST_F(EventStoreTest, RemovesOneOccurrenceOrTheRestOfASeries) {
   for (const fs::directory_entry& entry : fs::directory_iterator(root / "uni")) EXPECT_NE(entry.path().extension(), ".ics");
 }
 
+// An edit rewrites the event's own file: same file, same identifier, and what this
+// store does not show (an alarm, the organiser) stays as the other program wrote it.
+TEST_F(EventStoreTest, AnEditChangesTitleAndLocationInPlaceAndKeepsTheRestOfTheFile) {
+  addEvent("personal", "dentist.ics",
+           "BEGIN:VEVENT\r\nUID:dentist-1\r\nDTSTAMP:20250301T090000Z\r\nSUMMARY:Dentist\r\nLOCATION:Main Street 4\r\n"
+           "ORGANIZER:mailto:clinic@example.com\r\nDTSTART:20250310T140000Z\r\nDTEND:20250310T150000Z\r\n"
+           "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Dentist\r\nTRIGGER:-PT30M\r\nEND:VALARM\r\nEND:VEVENT\r\n");
+  EventStore store(root, accessFile);
+  std::vector<StoreEvent> events = read(store, at(2025, 3, 10), at(2025, 3, 11));
+  ASSERT_EQ(events.size(), 1u);
+
+  StoreEvent edited = events[0];
+  edited.title = "Dentist (check-up)";
+  edited.location = "Market Square 1";
+  store.save(edited);
+  EXPECT_EQ(read(store, at(2025, 3, 10), at(2025, 3, 11))[0].title, "Dentist") << "staged until the commit";
+  EXPECT_TRUE(store.commit());
+  events = read(store, at(2025, 3, 10), at(2025, 3, 11));
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], edited);
+  const std::string text = container::readFile(root / "personal" / "dentist.ics").value_or("");
+  EXPECT_NE(text.find("ORGANIZER:mailto:clinic@example.com"), std::string::npos);
+  EXPECT_NE(text.find("TRIGGER:-PT30M"), std::string::npos);
+
+  // An empty location takes the property away.
+  edited.location = "";
+  store.save(edited);
+  EXPECT_TRUE(store.commit());
+  EXPECT_EQ(read(store, at(2025, 3, 10), at(2025, 3, 11)), std::vector<StoreEvent>{edited});
+  EXPECT_EQ(container::readFile(root / "personal" / "dentist.ics").value_or("").find("LOCATION"), std::string::npos);
+
+  // Gone meanwhile: nothing is written and the commit says so.
+  fs::remove(root / "personal" / "dentist.ics");
+  store.save(edited);
+  EXPECT_FALSE(store.commit());
+  EXPECT_FALSE(fs::exists(root / "personal" / "dentist.ics"));
+}
+
 TEST_F(EventStoreTest, NeverTouchesFilesOutsideItsCalendarFolders) {
   container::writeFileAtomically(root / "outside.ics", "keep");
   EventStore store(root, accessFile);
@@ -233,6 +271,9 @@ TEST_F(EventStoreTest, NeverTouchesFilesOutsideItsCalendarFolders) {
   store.remove(forged, RemovalSpan::thisEvent);
   EXPECT_FALSE(store.commit());
   EXPECT_TRUE(fs::exists(root / "outside.ics"));
+  store.save(forged);
+  EXPECT_FALSE(store.commit());
+  EXPECT_EQ(container::readFile(root / "outside.ics"), "keep");
   EXPECT_TRUE(store.events(at(2025, 1, 1), at(2025, 2, 1), {"..", "../calendars/personal"}).empty());
   store.save({.calendarIdentifier = "..", .title = "x", .start = at(2025, 1, 1), .end = at(2025, 1, 1, 1)});
   EXPECT_FALSE(store.commit());

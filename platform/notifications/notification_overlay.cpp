@@ -45,16 +45,16 @@ View BadgeChip(int count) {
 }
 
 // The settings page of the app's notifications: allowing is the one thing it changes.
-View SettingsPage(UserNotificationCenter& center) {
+PermissionPageContent SettingsPage(UserNotificationCenter& center) {
   Binding<bool> allowed([&center] { return center.authorizationStatus() != AuthorizationStatus::notDetermined &&
                                            center.authorizationStatus() != AuthorizationStatus::denied; },
                         [&center](bool allow) {
                           center.setAuthorizationStatus(allow ? AuthorizationStatus::authorized : AuthorizationStatus::denied);
                         });
-  return NavigationStack(Form({Section(EmptyView(), {Toggle("Allow Notifications", allowed)},
-                                       Text("Quorvel can send reminders, meetup news and messages from friends."))}))
-      .navigationTitle("Notifications")
-      .toolbarItem(View::ToolbarPlacement::confirmation, Button("Done", [&center] { center.closeSettingsPage(); }));
+  return {.title = "Notifications",
+          .switchLabel = "Allow Notifications",
+          .footer = "Quorvel can send reminders, meetup news and messages from friends.",
+          .allowed = std::move(allowed)};
 }
 
 }  // namespace
@@ -81,11 +81,7 @@ View NotificationOverlay(UserNotificationCenter& center) {
                           .padding(EdgeInsets{10, 0, 0, 12})
                           .allowsHitTesting(false),
                       Alignment::topTrailing());
-    Binding<bool> settingsShown([&center] { return center.isShowingSettingsPage(); },
-                                [&center](bool shown) {
-                                  if (!shown) center.closeSettingsPage();
-                                });
-    overlay.sheet(settingsShown, [&center] { return SettingsPage(center); }, {.detents = {"medium"}});
+    presentPermissionPage(overlay, center.permissionPage(), [&center] { return SettingsPage(center); });
     return overlay.alert("\u201CQuorvel\u201D Would Like to Send You Notifications", asking,
                          {View::DialogButton{"Don\u2019t Allow", View::DialogButton::Role::cancel, [&center] { center.answerAuthorizationPrompt(false); }},
                           View::DialogButton{"Allow", View::DialogButton::Role::standard, [&center] { center.answerAuthorizationPrompt(true); }}},

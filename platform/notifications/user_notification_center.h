@@ -21,6 +21,7 @@
 #include "platform/notifications/notification_request.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
+#include "platform/settings/permission_page.h"
 
 namespace quorvel {
 
@@ -99,9 +100,10 @@ public:
   // The app's own page of the notification settings, where the system's settings app
   // has one: a panel in the page with the switch that allows notifications or stops
   // them. Observed.
-  bool isShowingSettingsPage() const { return showingSettingsPage.get(); }
-  void openSettingsPage() { showingSettingsPage.set(true); }
-  void closeSettingsPage() { showingSettingsPage.set(false); }
+  bool isShowingSettingsPage() const { return settingsPage.isShowing(); }
+  void openSettingsPage() { settingsPage.open(); }
+  void closeSettingsPage() { settingsPage.close(); }
+  PermissionPage& permissionPage() { return settingsPage; }
 
 private:
   struct Wait;
@@ -115,7 +117,7 @@ private:
   std::filesystem::path file;
   Observed<AuthorizationStatus> status{AuthorizationStatus::notDetermined};
   Observed<bool> asking{false};
-  Observed<bool> showingSettingsPage{false};
+  PermissionPage settingsPage;
   Observed<std::vector<NotificationRequest>> pending;
   // When each pending request falls due; requests added after their minute never do.
   std::vector<std::pair<std::string, Date>> dueDates;

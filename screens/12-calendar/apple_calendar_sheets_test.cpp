@@ -147,16 +147,22 @@ TEST_F(AppleCalendarSheetsTest, TheViewerEditsAndDeletesOnlyWhereItsCalendarIsTh
   writable->tap(ViewTester::text("Edit"));
   writable->type(ViewTester::label("Title"), "Dentist (check-up)");
   writable->tap(ViewTester::text("Save"));
-  EXPECT_EQ(dismissals, 2) << "saving ends the viewer";
+  // Only closing, deleting or the sheet's own dismissal end it: the viewer stays on the
+  // saved event's details.
+  EXPECT_EQ(dismissals, 1) << "saving leaves the viewer open";
+  EXPECT_FALSE(writable->exists(ViewTester::text("Save"))) << "back to the details";
+  EXPECT_TRUE(writable->shows("Dentist (check-up)"));
+  EXPECT_TRUE(writable->exists(ViewTester::text("Edit")));
   events = eventsOfTheDay();
   ASSERT_EQ(events.size(), 1u);
   const auto edited = byTitle("Dentist (check-up)");
   EXPECT_EQ(edited->location, "Room 4");
   EXPECT_EQ(edited->startDate, Date::fromUnixSeconds(1741597200));
+  EXPECT_EQ(edited->eventIdentifier, "single") << "the same event, edited in place";
 
-  const auto again = show([&] { return AppleEventSheet(edited); });
-  again->tap(ViewTester::text("Delete Event"));
-  EXPECT_EQ(dismissals, 3);
+  // Still open on the saved event, a delete removes that one and ends the viewer.
+  writable->tap(ViewTester::text("Delete Event"));
+  EXPECT_EQ(dismissals, 2);
   EXPECT_TRUE(eventsOfTheDay().empty());
 }
 

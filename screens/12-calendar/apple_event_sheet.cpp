@@ -37,18 +37,6 @@ std::optional<EventCalendar> currentCalendar(const EventStore& store, const Stor
   return std::nullopt;
 }
 
-void replaceEvent(EventStore& store, const StoreEvent& event, const std::string& title, const std::string& location) {
-  store.remove(event, RemovalSpan::thisEvent);
-  store.save(NewStoreEvent{.calendarIdentifier = event.calendar.calendarIdentifier,
-                           .title = title,
-                           .location = location.empty() ? std::nullopt : std::optional<std::string>(location),
-                           .notes = event.notes.empty() ? std::nullopt : std::optional<std::string>(event.notes),
-                           .start = *event.startDate,
-                           .end = *event.endDate,
-                           .url = event.url});
-  store.commit();
-}
-
 View deleteButton(std::string title, std::function<void()> remove) {
   return Button(std::move(title), std::move(remove), ButtonRole::destructive);
 }
@@ -59,39 +47,42 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
   return Component([event = std::move(event), onDone = std::move(onDone)](ViewContext& context) {
     const std::shared_ptr<AppleCalendarService> service = appModel(context).appleCal;
     EventStore& store = service->store();
-    const std::optional<EventCalendar> calendar = currentCalendar(store, *event);
+    // The event as this viewer last saved it: saving keeps the viewer open on it.
+    State<StoreEvent> shown = context.state("shown", *event);
+    const StoreEvent& current = shown.get();
+    const std::optional<EventCalendar> calendar = currentCalendar(store, current);
     const bool writable = calendar && calendar->allowsContentModifications;
     const bool editable =
-        writable && !event->hasRecurrenceRules && !event->isAllDay && event->startDate && event->endDate;
+        writable && !current.hasRecurrenceRules && !current.isAllDay && current.startDate && current.endDate;
     State<bool> editing = context.state("editing", false);
-    State<std::string> title = context.state("title", event->title);
-    State<std::string> location = context.state("location", event->location);
+    State<std::string> title = context.state("title", current.title);
+    State<std::string> location = context.state("location", current.location);
 
     Views sections;
     if (editing.get()) {
       sections.push_back(
           Section(EmptyView(), {TextField("Title", title.binding()), TextField("Location", location.binding())}));
     } else {
-      View heading = Text(event->title);
+      View heading = Text(current.title);
       heading.font(Font::system(TextStyle::title3).weight(FontWeight::semibold));
-      Views about{std::move(heading), detailRow("When", whenText(*event))};
-      if (!event->location.empty()) about.push_back(detailRow("Location", event->location));
-      View dot = Circle().fill(event->calendar.color);
+      Views about{std::move(heading), detailRow("When", whenText(current))};
+      if (!current.location.empty()) about.push_back(detailRow("Location", current.location));
+      View dot = Circle().fill(current.calendar.color);
       dot.frame({.width = 10, .height = 10});
       about.push_back(LabeledContent(
-          "Calendar", HStack(6, VerticalAlignment::center, {std::move(dot), Text(event->calendar.title)})));
-      if (!event->notes.empty()) about.push_back(detailRow("Notes", event->notes));
+          "Calendar", HStack(6, VerticalAlignment::center, {std::move(dot), Text(current.calendar.title)})));
+      if (!current.notes.empty()) about.push_back(detailRow("Notes", current.notes));
       sections.push_back(Section(EmptyView(), std::move(about)));
     }
     if (writable && !editing.get()) {
       std::vector<std::pair<std::string, RemovalSpan>> removals = {{"Delete Event", RemovalSpan::thisEvent}};
-      if (event->hasRecurrenceRules)
+      if (current.hasRecurrenceRules)
         removals = {{"Delete This Event", RemovalSpan::thisEvent},
                     {"Delete All Future Events", RemovalSpan::futureEvents}};
       Views buttons;
       for (const auto& [label, span] : removals)
-        buttons.push_back(deleteButton(label, [service, event, span = span, onDone] {
-          service->store().remove(*event, span);
+        buttons.push_back(deleteButton(label, [service, shown, span = span, onDone] {
+          service->store().remove(shown.get(), span);
           service->store().commit();
           onDone();
         }));
@@ -102,11 +93,21 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
     form.navigationTitle(editing.get() ? "Edit Event" : "Event Details")
         .toolbarItem(View::ToolbarPlacement::leading, QuorCloseButton(onDone));
     if (editable && !editing.get()) {
-      form.toolbarItem(View::ToolbarPlacement::trailing, Button("Edit", [editing] { editing.set(true); }));
+      form.toolbarItem(View::ToolbarPlacement::trailing, Button("Edit", [editing, shown, title, location] {
+                         title.set(shown.get().title);
+                         location.set(shown.get().location);
+                         editing.set(true);
+                       }));
     } else if (editing.get()) {
-      form.toolbarItem(View::ToolbarPlacement::trailing, Button("Save", [service, event, title, location, onDone] {
-                         replaceEvent(service->store(), *event, title.get(), location.get());
-                         onDone();
+      // Only closing, deleting or the sheet's own dismissal end the viewer: a save goes
+      // back to the event's details.
+      form.toolbarItem(View::ToolbarPlacement::trailing, Button("Save", [service, shown, title, location, editing] {
+                         StoreEvent edited = shown.get();
+                         edited.title = title.get();
+                         edited.location = location.get();
+                         service->store().save(edited);
+                         if (service->store().commit()) shown.set(std::move(edited));
+                         editing.set(false);
                        }));
     }
     return NavigationStack(std::move(form));

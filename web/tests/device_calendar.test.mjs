@@ -1,8 +1,9 @@
 // The device calendar in headless Chromium against the real quorvel and backend: the
-// calendar tab's banner asks for access in the page; once it is granted, the events of a
-// calendar folder another program wrote show in the month grid and the day's agenda next
-// to the classes, and an event that program adds later shows without a reload; the
-// calendars sheet of the profile turns that calendar off again.
+// calendar tab's banner asks for access in the page; refused, the toast leads to the
+// calendar's settings page, where access is granted; then the events of a calendar folder
+// another program wrote show in the month grid and the day's agenda next to the classes,
+// and an event that program adds later shows without a reload; the calendars sheet of the
+// profile turns that calendar off again.
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -34,6 +35,24 @@ function writeCalendar(root, folder, title, events) {
       `UID:${uid}`, 'DTSTAMP:20250301T090000Z', ...lines, 'END:VEVENT', 'END:VCALENDAR', ''].join('\r\n'));
 }
 
+// Presses "Settings" in the access toast. The toast stays 4 s, and under load the press can
+// come after it went: then the profile's switch asks again, which shows the toast anew.
+async function openCalendarSettings(page) {
+  const settingsPage = page.getByRole('switch', { name: 'Full Calendar Access', exact: true });
+  for (let attempt = 1; ; attempt++) {
+    try {
+      await page.getByRole('button', { name: 'Settings', exact: true }).click({ timeout: 3000 });
+      await settingsPage.waitFor({ timeout: 5000 });
+      return;
+    } catch (error) {
+      if (await settingsPage.count()) return;
+      if (attempt === 5) throw error;
+    }
+    await openTab(page, 'profile');
+    await page.getByRole('switch', { name: 'Show Apple Calendar events', exact: true }).click();
+  }
+}
+
 describe('the device calendar beside the planner', () => {
   let backend;
   let device;
@@ -60,7 +79,7 @@ describe('the device calendar beside the planner', () => {
     await backend?.stop();
   });
 
-  test('"Show" asks for access in the page, and once it is allowed the calendar shows the folder\'s event', async () => {
+  test('"Show" asks for access in the page; after "Don\u2019t Allow" the toast\'s "Settings" opens the calendar\'s settings page, where access is turned on, and then the calendar shows the folder\'s event', async () => {
     const { page } = opened;
     await openTab(page, 'calendar');
     await shows(page, 'See your Apple Calendar here');
@@ -69,9 +88,26 @@ describe('the device calendar beside the planner', () => {
     await page.getByRole('button', { name: 'Show', exact: true }).click();
     const prompt = page.locator('[role="alertdialog"]');
     await prompt.getByText('\u201CQuorvel\u201D Would Like Full Access to Your Calendar').waitFor();
-    await prompt.getByText('Allow Full Access', { exact: true }).click();
+    await prompt.getByText('Don\u2019t Allow', { exact: true }).click();
     await prompt.waitFor({ state: 'detached' });
+    // Refused, the banner goes (denied access hides it) and the toast tells the way back.
     await showsNot(page, 'See your Apple Calendar here');
+    await openCalendarSettings(page);
+
+    const access = page.getByRole('switch', { name: 'Full Calendar Access', exact: true });
+    assert.equal(await access.isChecked(), false);
+    await access.click();
+    await page.waitForFunction((input) => input.checked, await access.elementHandle());
+    await page.getByText('Done', { exact: true }).click();
+    await access.waitFor({ state: 'detached' });
+
+    // Back in the app the access is read again: the banner offers the calendar once more,
+    // and "Show" now turns it on without a prompt.
+    await openTab(page, 'calendar');
+    await shows(page, 'See your Apple Calendar here');
+    await page.getByRole('button', { name: 'Show', exact: true }).click();
+    await showsNot(page, 'See your Apple Calendar here');
+    assert.equal(await prompt.count(), 0);
     // Today's agenda lists it at its local hour, and today's cell counts it.
     await page.locator(`.tab-page ${byLabel(`Dentist appointment, ${localTime('2025-03-10T14:00:00Z')}, from Personal`)}`).waitFor();
     assert.equal(await cellSummary(page, 'Monday, March 10'), '1 class, 1 from Apple Calendar');
