@@ -7,9 +7,10 @@ import http from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { openPage, startBrowser, startHost } from './fixture.mjs';
+import { openPage, refusalsAfter, startBrowser, startHost } from './fixture.mjs';
 
 const byLabel = (label) => `[aria-label="${label}"]`;
+
 // A 1×1 PNG.
 const dot = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
 
@@ -165,7 +166,7 @@ describe('what the page handles itself', () => {
       }));
       socket.close();
     }, dropZone);
-    const refusals = host.log.filter((line) => line.includes('refused')).slice(before);
+    const refusals = await refusalsAfter(host, before, 3);
     assert.deepEqual(refusals.map((line) => line.replace(/.*refused: /, '')), [
       'files larger than the limit',
       'a malformed message from the page: the file message is shorter than its files',
@@ -245,6 +246,6 @@ describe('what the page handles itself', () => {
     const before = host.log.filter((line) => line.includes('refused')).length;
     for (const path of ['app-group/..%2F..%2Fetc%2Fpasswd', 'app-group/%2e%2e', 'app-group/link.png', 'app-group/missing.png', 'app-group/%zz'])
       assert.equal((await get(path)).status, 404, path);
-    assert.equal(host.log.filter((line) => line.includes('refused')).length - before, 5);
+    assert.equal((await refusalsAfter(host, before, 5)).length, 5);
   });
 });

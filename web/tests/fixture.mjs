@@ -43,6 +43,15 @@ export async function startHost(options = []) {
   };
 }
 
+// The host's refusals logged after its first `before` ones, once at least `count` have come
+// through its output pipe, which can trail its answers on a busy machine (10 s at most).
+export async function refusalsAfter(host, before, count) {
+  const refusals = () => host.log.filter((line) => line.includes('refused')).slice(before);
+  for (const deadline = Date.now() + 10000; refusals().length < count && Date.now() < deadline;)
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  return refusals();
+}
+
 export async function startBrowser(viewport = { width: 390, height: 844 }) {
   const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {

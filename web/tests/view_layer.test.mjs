@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import { after, before, describe, test } from 'node:test';
-import { openPage, startBrowser, startHost } from './fixture.mjs';
+import { openPage, refusalsAfter, startBrowser, startHost } from './fixture.mjs';
 
 const byLabel = (label) => `[aria-label="${label}"]`;
 
@@ -139,7 +139,7 @@ describe('the view layer in a browser', () => {
     assert.equal(await status({ host: url.hostname, port: url.port, path: `${url.pathname}ws`, headers: { ...upgrade, Origin: 'http://evil.example' } }), 403);
     assert.equal(await status({ host: url.hostname, port: url.port, path: `${url.pathname}ws`, headers: { ...upgrade, Origin: url.origin } }), 101);
 
-    const refusals = host.log.filter((line) => line.includes('refused')).slice(refusalsBefore);
+    const refusals = await refusalsAfter(host, refusalsBefore, messages.length + 3);
     assert.equal(refusals.length, messages.length + 3, refusals.join('\n'));
     // The page still works and its state is as it was.
     assert.equal(await page.textContent(byLabel('tap count')), taps);
