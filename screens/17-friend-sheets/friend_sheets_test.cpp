@@ -92,6 +92,18 @@ TEST_F(FriendSheetsTest, TheInviteSheetChecksTheAddressAndKeepsItsHeight) {
   EXPECT_TRUE(sheet->shows("Enter a valid email address."));
 }
 
+// The sheet that ended on a taller step must not hand that height to the next invitation,
+// which would open tall and shrink under the student's finger.
+TEST_F(FriendSheetsTest, AClosedInviteSheetLeavesTheHeightOfItsFirstStepForTheNext) {
+  model->presentSheet(AppSheet{AppSheet::Plain::invite});
+  AppModel* shown = model.get();
+  auto screen = show([shown] { return shown->sheet.get() ? InviteSheet() : views::EmptyView(); });
+  model->inviteSheetHeight.set(inviteSheetHeight(true, false, false));
+  model->sheet.set(std::nullopt);
+  screen->settle();
+  EXPECT_EQ(model->inviteSheetHeight.get(), inviteSheetHeight(false, false, false));
+}
+
 TEST_F(FriendSheetsTest, TheReportSheetNeedsAReasonAndCutsTheDetails) {
   auto sheet = show([] { return ReportSheet(ReportTarget::person("u1", "Rui Costa")); });
   EXPECT_TRUE(sheet->shows("Why are you reporting Rui?"));

@@ -217,7 +217,12 @@ View InviteSheet() {
           if (sheet.phase.get().kind == Phase::Kind::idle) sheet.focused.set(true);
           sheet.updateHeight();
         })
-        .onDisappear([onScreen] { *onScreen = false; });
+        .onDisappear([onScreen, weakModel = sheet.weakModel] {
+          *onScreen = false;
+          // The next invitation opens on its first step: the sheet must not open at the
+          // height of the step this one ended on and then shrink under the student's finger.
+          if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->inviteSheetHeight.set(inviteSheetHeight(false, false, false));
+        });
     if (context.environment().isWide) return form;
     AppModel* owner = &model;
     form.navigationTitle("Invite a friend").toolbarItem(View::ToolbarPlacement::cancellation, closeToolbarItem([owner] {
