@@ -230,8 +230,10 @@ View ClassCard::body() const {
     // The counter moves before the owner hears of the tap; its change plays the haptic.
     View button = buttonStyle(Button(std::move(face),
                                      [taps, onOpen = card.onOpen] {
+                                       // Setting the counter can redraw the card and end this very closure.
+                                       const std::function<void()> open = onOpen;
                                        taps.set(taps.get() + 1);
-                                       if (onOpen) onOpen();
+                                       if (open) open();
                                      }),
                               PressStyle{});
     button.accessibilityLabel(accessibilityText(card.item))

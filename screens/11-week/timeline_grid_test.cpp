@@ -35,7 +35,7 @@ TEST(TimelineHourRangeTest, CoversEightToSevenAtLeastAndWidensToWholeHours) {
 class TimelineGridTest : public AppModelTest {
 protected:
   std::vector<ClassItem> classes;
-  std::vector<const ClassItem*> opened;
+  std::vector<ClassItem> opened;
   std::optional<double> hourOverride;
   bool wide = false;
   std::optional<Rect> dayBar;
@@ -43,12 +43,12 @@ protected:
   int timelineDay = 0;
 
   View grid() {
-    View view = WeekGrid(classes, days, 0, dayBar, [this](const ClassItem& item) { opened.push_back(&item); });
+    View view = WeekGrid(classes, days, 0, dayBar, [this](const ClassItem& item) { opened.push_back(item); });
     if (hourOverride) view.environment<HourHeightKey>(hourOverride);
     return shownWith(std::move(view), *model, wide);
   }
   View timeline() {
-    View view = DayTimeline(classes, timelineDay, 0, dayBar, [this](const ClassItem& item) { opened.push_back(&item); });
+    View view = DayTimeline(classes, timelineDay, 0, dayBar, [this](const ClassItem& item) { opened.push_back(item); });
     if (hourOverride) view.environment<HourHeightKey>(hourOverride);
     return shownWith(std::move(view), *model, wide);
   }
@@ -91,7 +91,7 @@ TEST_F(TimelineGridTest, BlocksGoToTheColumnOfTheirWeekdayAndTapsOpenTheirClass)
   EXPECT_FALSE(tester.exists(ViewTester::identity("sat")));
   tester.tap(ViewTester::label("Maths, Wednesday 09:00 to 10:30"));
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0]->id, "wed");
+  EXPECT_EQ(opened[0].id, "wed");
 }
 
 TEST_F(TimelineGridTest, WideColumnsShareTheWidthWithTheAxisOrFollowTheDayBar) {
