@@ -1,7 +1,6 @@
 #include "model/exam_store.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 
@@ -29,11 +28,7 @@ bool inExamOrder(const Exam& first, const Exam& second) {
 
 // An exam made here is stored under its id in upper case until the backend's copy, in lower
 // case, replaces it; a sheet or link that took the id before then still means the same exam.
-bool sameID(std::string_view first, std::string_view second) {
-  return first.size() == second.size() && std::equal(first.begin(), first.end(), second.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
-}
+bool sameID(std::string_view first, std::string_view second) { return text::lowercased(first) == text::lowercased(second); }
 
 // What makes a scanned exam the same as a stored one; untrimmed on purpose, as scans
 // and the stored exams they came from are compared exactly.
