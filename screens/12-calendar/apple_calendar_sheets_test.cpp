@@ -166,5 +166,56 @@ TEST_F(AppleCalendarSheetsTest, TheViewerEditsAndDeletesOnlyWhereItsCalendarIsTh
   EXPECT_TRUE(eventsOfTheDay().empty());
 }
 
+TEST_F(AppleCalendarSheetsTest, TheViewerEditsARecurringSeriesAndAnAllDayEventAndKeepsWhatTheyAre) {
+  folder("personal", "Personal", "#FF0000");
+  event("personal", "weekly", "Choir", "RRULE:FREQ=WEEKLY;COUNT=3\r\n");
+  container::writeFileAtomically(root() / "personal" / "holiday.ics",
+                                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:holiday\r\nSUMMARY:Open day\r\n"
+                                 "DTSTART;VALUE=DATE:20250310\r\nDTEND;VALUE=DATE:20250311\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  grant();
+  const Date monday = Date::fromUnixSeconds(1741564800);  // 2025-03-10 00:00 UTC
+  const auto titlesOverThreeWeeks = [&] {
+    std::vector<std::string> titles;
+    for (const StoreEvent& found : model->appleCal->store().events(monday, monday + 21 * 86400, {"personal"}))
+      titles.push_back(found.title + (found.isAllDay ? " (all day)" : ""));
+    std::sort(titles.begin(), titles.end());
+    return titles;
+  };
+  const auto opened = [&](const std::string& title) {
+    for (const StoreEvent& found : eventsOfTheDay())
+      if (found.title == title) return std::make_shared<const StoreEvent>(found);
+    throw std::runtime_error("no event " + title);
+  };
+
+  const auto choir = opened("Choir");
+  const auto series = show([&] { return AppleEventSheet(choir); });
+  series->tap(ViewTester::text("Edit"));
+  EXPECT_TRUE(series->shows("Changes apply to every event in the series."));
+  series->type(ViewTester::label("Location"), "Aula");
+  series->type(ViewTester::label("Title"), "Chamber choir");
+  series->tap(ViewTester::text("Save"));
+  EXPECT_TRUE(series->shows("Chamber choir"));
+  EXPECT_TRUE(series->shows("Aula"));
+
+  const auto openDay = opened("Open day");
+  const auto allDay = show([&] { return AppleEventSheet(openDay); });
+  EXPECT_FALSE(allDay->shows("Changes apply to every event in the series."));
+  allDay->tap(ViewTester::text("Edit"));
+  EXPECT_FALSE(allDay->shows("Changes apply to every event in the series."));
+  allDay->type(ViewTester::label("Title"), "Open day (faculty)");
+  allDay->tap(ViewTester::text("Save"));
+  const std::vector<std::string> shown = allDay->shownTexts();
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& text) { return text.ends_with(" · All day"); }));
+
+  EXPECT_EQ(titlesOverThreeWeeks(), (std::vector<std::string>{"Chamber choir", "Chamber choir", "Chamber choir",
+                                                               "Open day (faculty) (all day)"}))
+      << "every week of the series renamed, the rule and the whole day kept";
+  for (const StoreEvent& found : eventsOfTheDay()) {
+    if (!found.isAllDay) {
+      EXPECT_EQ(found.location, "Aula");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

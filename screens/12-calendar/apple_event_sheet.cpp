@@ -52,16 +52,16 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
     const StoreEvent& current = shown.get();
     const std::optional<EventCalendar> calendar = currentCalendar(store, current);
     const bool writable = calendar && calendar->allowsContentModifications;
-    const bool editable =
-        writable && !current.hasRecurrenceRules && !current.isAllDay && current.startDate && current.endDate;
     State<bool> editing = context.state("editing", false);
     State<std::string> title = context.state("title", current.title);
     State<std::string> location = context.state("location", current.location);
 
     Views sections;
     if (editing.get()) {
-      sections.push_back(
-          Section(EmptyView(), {TextField("Title", title.binding()), TextField("Location", location.binding())}));
+      // The event's file holds the whole series, so a change to a title or a place is the series'.
+      View footer = current.hasRecurrenceRules ? Text("Changes apply to every event in the series.") : EmptyView();
+      sections.push_back(Section(EmptyView(), {TextField("Title", title.binding()), TextField("Location", location.binding())},
+                                 std::move(footer)));
     } else {
       View heading = Text(current.title);
       heading.font(Font::system(TextStyle::title3).weight(FontWeight::semibold));
@@ -92,7 +92,7 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
     View form = Form(std::move(sections));
     form.navigationTitle(editing.get() ? "Edit Event" : "Event Details")
         .toolbarItem(View::ToolbarPlacement::leading, QuorCloseButton(onDone));
-    if (editable && !editing.get()) {
+    if (writable && !editing.get()) {
       form.toolbarItem(View::ToolbarPlacement::trailing, Button("Edit", [editing, shown, title, location] {
                          title.set(shown.get().title);
                          location.set(shown.get().location);
