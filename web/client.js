@@ -821,8 +821,9 @@
   }
 
   // Input events.
-  document.addEventListener('click', (event) => {
-    const element = event.target;
+  document.addEventListener('click', (event) => activate(event.target, event));
+  // What a click on `element` does; `event` is none for a press the browser gave no click.
+  function activate(element, event) {
     const menuLabel = element.closest('.menu-label');
     if (menuLabel) {
       const popup = menuLabel.parentElement.querySelector(':scope > .menu-pop');
@@ -852,13 +853,13 @@
       return;
     }
     const tappable = element.closest('button[data-id], [data-tap]');
-    if (tappable && tappable.tagName === 'A') event.preventDefault();
+    if (tappable && tappable.tagName === 'A' && event) event.preventDefault();
     if (tappable && !tappable.disabled && !tappable.hasAttribute('data-disabled')) {
       send({ type: 'tap', id: idOf(tappable) });
       const popup = tappable.closest('.menu-pop');
       if (popup && !popup.hasAttribute('data-keeps-open')) popup.hidden = true;
     }
-  });
+  }
 
   document.addEventListener('contextmenu', (event) => {
     const owner = event.target.closest('[data-context-menu]');
@@ -1052,6 +1053,30 @@
     event.preventDefault();
   }, true);
   document.addEventListener('pointerdown', () => { suppressClick = false; }, true);
+
+  // A press belongs to the view it began on, as a touch does on the platform. A frame that
+  // moves or redraws the view between press and release (a sheet settling, a field's blur)
+  // leaves the browser's click on a neighbour or nowhere; the press is the view's tap then.
+  const pressSlop = 10;
+  let press = null;
+  document.addEventListener('pointerdown', (event) => {
+    const pressed = event.button > 0 ? null : event.target.closest('button[data-id], [data-tap]');
+    press = pressed ? { id: idOf(pressed), target: event.target, x: event.clientX, y: event.clientY } : null;
+  }, true);
+  document.addEventListener('pointerup', (event) => {
+    const begun = press;
+    press = null;
+    if (!begun || suppressClick || gesture || Math.hypot(event.clientX - begun.x, event.clientY - begun.y) > pressSlop) return;
+    const released = event.target.closest && event.target.closest('button[data-id], [data-tap]');
+    // The browser's own click follows.
+    if (begun.target.isConnected && released && idOf(released) === begun.id) return;
+    const pressed = begun.target.isConnected ? begun.target : document.querySelector(`[data-id="${CSS.escape(begun.id)}"]`);
+    const tappable = pressed && pressed.closest('button[data-id], [data-tap]');
+    if (!tappable || idOf(tappable) !== begun.id) return;
+    activate(pressed, null);
+    suppressClick = true;
+    setTimeout(() => { suppressClick = false; });
+  }, true);
 
   // Pinches: two fingers on the view, or a trackpad pinch (a wheel with the control key).
   const pinch = { element: null, pointers: new Map(), startDistance: 0, last: 1, trackpadScale: 1, trackpadEnd: 0 };

@@ -30,6 +30,35 @@ describe('the view layer in a browser', () => {
     await page.close();
   });
 
+  test('a press is the tap of the view it began on, wherever a frame moved that view before the release', async () => {
+    const page = await openPage(browser, host.address);
+    const taps = async () => Number((await page.textContent(byLabel('tap count'))).match(/\d+/)[0]);
+    const pressWhile = async (change, releaseOffset = 0) => {
+      const box = await page.locator(byLabel('count')).boundingBox();
+      const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.evaluate(change, byLabel('count'));
+      if (releaseOffset) await page.mouse.move(x, y + releaseOffset);
+      await page.mouse.up();
+      await page.evaluate((selector) => { document.querySelector(selector).style.transform = ''; }, byLabel('count'));
+      await page.evaluate(() => window.__quorvel.ping());
+    };
+    const before = await taps();
+    const refused = host.log.filter((line) => line.includes('refused')).length;
+    // The button slides away under a still pointer: the release lands on its neighbour.
+    await pressWhile((selector) => { document.querySelector(selector).style.transform = 'translateY(-60px)'; });
+    assert.equal(await taps(), before + 1);
+    // The button is drawn again as a new element: the browser gives no click at all.
+    await pressWhile((selector) => { const button = document.querySelector(selector); button.replaceWith(button.cloneNode(true)); });
+    assert.equal(await taps(), before + 2);
+    // A pointer that moved off the button before the release taps nothing, as on the platform.
+    await pressWhile(() => {}, 60);
+    assert.equal(await taps(), before + 2);
+    assert.deepEqual(await refusalsAfter(host, refused, 0), []);
+    await page.close();
+  });
+
   test('a field whose setter filters keeps every keystroke and the caret', async () => {
     const page = await openPage(browser, host.address);
     const field = `${byLabel('digits')} input, input${byLabel('digits')}, ${byLabel('digits')} .tf`;
