@@ -85,11 +85,11 @@ View blockSection(const Blocked& sheet) {
                                           .autocorrection = false,
                                           .submitLabel = "done"});
   field.accessibilityLabel("Email address").focused(sheet.emailFocused.binding()).onSubmit([sheet] { submit(sheet); });
-  if (sheet.email.get().empty()) {
-    View sample = Text(std::string(sampleAddress));
-    sample.foregroundStyle(Theme::mutedColor()).allowsHitTesting(false).accessibilityHidden();
-    field.overlay(std::move(sample), Alignment::leading());
-  }
+  // The sample is hidden, not removed, once something is typed: a field whose views around it
+  // change is drawn as a new field, and would lose its focus and what it was being sent.
+  View sample = Text(std::string(sampleAddress));
+  sample.foregroundStyle(Theme::mutedColor()).opacity(sheet.email.get().empty() ? 1 : 0).allowsHitTesting(false).accessibilityHidden();
+  field.overlay(std::move(sample), Alignment::leading());
   field.padding(Edges::horizontal, 16).frame({.height = 50}).background(secondarySystemGroupedBackground(), Shape::capsule());
 
   const bool canBlock = sheet.canBlock();

@@ -128,6 +128,10 @@ TEST_F(FriendSheetsTest, TheReportSheetNeedsAReasonAndCutsTheDetails) {
 TEST_F(FriendSheetsTest, TheBlockedListChecksTheAddressBeforeSending) {
   auto sheet = show([] { return BlockedUsersSheet(); });
   EXPECT_TRUE(sheet->shows("Nobody blocked"));
+  // The field stays the same view from the first keystroke on, so the page keeps typing into it.
+  const std::string fieldPath = sheet->find(ViewTester::label("Email address")).path;
+  sheet->type(ViewTester::label("Email address"), "n");
+  EXPECT_EQ(sheet->find(ViewTester::label("Email address")).path, fieldPath);
   EXPECT_TRUE(sheet->shows("Works even if that person has no account yet: they will be blocked as soon as they join."));
   sheet->type(ViewTester::label("Email address"), "   ");
   sheet->submit(ViewTester::label("Email address"));
