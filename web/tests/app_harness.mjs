@@ -208,6 +208,7 @@ export async function startDevice(backend, options = {}) {
     address: null,
     pid: () => app?.child.pid,
     log: () => (app ? app.log.join('') : ''),
+    pageErrors: [],
     async start() {
       app = startAndWaitFor(setting('QUORVEL_PROGRAM'), args, /serving (\S+)/, { env });
       device.address = (await app.matched)[1];
@@ -237,6 +238,8 @@ export async function openDevice(device, viewport = { width: 390, height: 844 })
   const browser = await startBrowser(viewport);
   const page = await openPage(browser, device.address);
   devicesOfPages.set(page, device);
+  // What the page itself got wrong joins what its app refused.
+  page.on('pageerror', (error) => device.pageErrors.push(`page error: ${error.message}`));
   return { browser, page };
 }
 
@@ -244,5 +247,6 @@ export async function openDevice(device, viewport = { width: 390, height: 844 })
 export function appTroublesOf(page, count = 20) {
   const device = devicesOfPages.get(page);
   if (!device) return [];
-  return device.log().split('\n').filter((line) => /refused|error/i.test(line)).slice(-count);
+  const logged = device.log().split('\n').filter((line) => /refused|error/i.test(line));
+  return [...logged, ...device.pageErrors].slice(-count);
 }
