@@ -89,10 +89,12 @@ describe('the kit controls', () => {
   test('the progress ring animates to its value when it comes on screen and when the value changes', async () => {
     await page.click(byLabel('replay'));
     const growing = await sampleArc(1600);
-    assert.ok(growing.some((value) => value < 0.02), `the new ring starts empty: ${growing}`);
+    // Until the host's answer to the tap arrives, the samples show the ring it replaces.
+    const fresh = growing.findIndex((value) => value < 0.02);
+    assert.ok(fresh >= 0, `the new ring starts empty: ${growing}`);
     assert.ok(growing.some((value) => value > 0.05 && value < 0.35), `the arc passes between: ${growing}`);
     assert.ok(Math.abs(growing.at(-1) - 0.4) < 0.001, `the arc ends at 40 %: ${growing}`);
-    for (let index = 1; index < growing.length; index += 1) assert.ok(growing[index] >= growing[index - 1] - 1e-6, `the arc only grows: ${growing}`);
+    for (let index = fresh + 1; index < growing.length; index += 1) assert.ok(growing[index] >= growing[index - 1] - 1e-6, `the arc only grows: ${growing}`);
 
     await page.click(byLabel('advance'));
     const gliding = await sampleArc(1000);
