@@ -232,6 +232,37 @@ TEST(PosterLayout, TallestTextIsTheTitleAndTheRestIsFoundByForm) {
   EXPECT_EQ(event->uncertainReason, "Check the date.");
 }
 
+// Boxes as the engine gives them for a two-line title on a colour band: the band
+// comes as a word of spaces over both lines.
+TEST(PosterLayout, ATwoLineTitleOverABandKeepsItsLinesInOrder) {
+  using namespace std::chrono;
+  std::vector<Word> words = {{"Robotics", {82, 90, 350, 62}, 95}, {" ", {32, 32, 1036, 274}, 95},
+                             {"Workshop", {76, 182, 403, 78}, 95}};
+  append(words, wordsAt("18:00 – 20:00", 76, 420, 30));
+  std::optional<ReadEvent> event = readPosterLayout(words, year{2027} / 4 / 1);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->title, "Robotics Workshop");
+  EXPECT_EQ(event->start, "18:00");
+}
+
+TEST(PosterLayout, PlaceLabelsOfEveryLanguage) {
+  using namespace std::chrono;
+  struct Case {
+    const char* line;
+    const char* location;
+  };
+  const Case cases[] = {{"Where: Main Hall", "Main Hall"}, {"Lieu : Salle B12", "Salle B12"}, {"Lieu: Amphi A", "Amphi A"},
+                        {"Ort : Raum 1", "Raum 1"},        {"Lugar: Aula 21", "Aula 21"},    {"Lloc :Aula 12", "Aula 12"},
+                        {"at Main Hall", "Main Hall"},     {"Lieutenant: none", ""},         {"Lieu :", ""}};
+  for (const Case& item : cases) {
+    std::vector<Word> words = wordsAt("Open Day", 10, 10, 60);
+    append(words, wordsAt(item.line, 10, 100, 24));
+    std::optional<ReadEvent> event = readPosterLayout(words, year{2027} / 5 / 5);
+    ASSERT_TRUE(event) << item.line;
+    EXPECT_EQ(event->location, item.location) << item.line;
+  }
+}
+
 TEST(PosterLayout, RelativeDaysCountFromToday) {
   using namespace std::chrono;
   year_month_day today = year{2027} / 5 / 5;  // a Wednesday
