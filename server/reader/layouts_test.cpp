@@ -137,6 +137,10 @@ TEST(ClassText, PartsBecomeSubjectRoomAndType) {
   // A type and a room in one run, in either order.
   EXPECT_EQ(splitClassText({"Droit", "CM Amphi A"}), (ClassText{"Droit", "Amphi A", "CM"}));
   EXPECT_EQ(splitClassText({"Analysis", "Raum 2.14 Übung"}), (ClassText{"Analysis", "Raum 2.14", "Übung"}));
+  // A room word that also names a type, with its number.
+  EXPECT_EQ(splitClassText({"Databases", "Lab 4", "Tutorial"}), (ClassText{"Databases", "Lab 4", "Tutorial"}));
+  EXPECT_EQ(splitClassText({"Databases", "Lab 4 Lab"}), (ClassText{"Databases", "Lab 4", "Lab"}));
+  EXPECT_EQ(splitClassText({"Chemie", "Lab"}), (ClassText{"Chemie", "", "Lab"}));
 }
 
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {

@@ -482,11 +482,13 @@ namespace {
 
 // A type and a room read as one run with their dot lost, "CM Amphi A" or "Raum 2.14
 // Übung": the two, in their order; the part alone otherwise. Split from the right, as
-// "Lab 4 Lab" is a room and a type.
+// "Lab 4 Lab" is a room and a type. A word that names a room as well as a type is the
+// room when its number follows: "Lab 4" is one room.
 std::vector<std::string> typeAndRoomApart(const std::string& part) {
   if (isClassType(part)) return {part};
   for (std::size_t space = part.rfind(' '); space != std::string::npos && space > 0; space = part.rfind(' ', space - 1)) {
     std::string first = part.substr(0, space), second = part.substr(space + 1);
+    if (isClassType(first) && isRoomWord(first)) continue;
     if ((isClassType(first) && looksLikeRoom(second)) || (looksLikeRoom(first) && isClassType(second))) {
       return {first, second};
     }
