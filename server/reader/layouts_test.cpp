@@ -215,6 +215,40 @@ TEST(ExamLayout, YearlessDatesAreFlagged) {
   EXPECT_FALSE(exams[0].flagReason.empty());
 }
 
+// A date without its year takes it from its own page: its dated rows first, then the
+// session's title; the other pages and this year only when the page gives none.
+TEST(ExamLayout, YearlessDatesTakeTheYearOfTheirPage) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Word>> pages;
+    std::string date;  // of the year-less row, which is the last of the last page
+  };
+  auto page = [](std::initializer_list<const char*> lines) {
+    std::vector<Word> words;
+    int y = 10;
+    for (const char* line : lines) append(words, wordsAt(line, 10, y)), y += 40;
+    return words;
+  };
+  const Case cases[] = {
+      {"session title", {page({"Convocatoria de octubre 2027", "03/10   PRO391 Programacion"})}, "2027-10-03"},
+      {"title in another language", {page({"Session de janvier 2026", "12/01   Analyse"})}, "2026-01-12"},
+      {"dated rows before the title",
+       {page({"Exams October 2027", "2028-10-02   Physics", "2028-10-04   Chemistry", "5 October   Biology"})},
+       "2028-10-05"},
+      {"own page before the others",
+       {page({"2029-05-02   Physics", "2029-05-03   Chemistry"}), page({"Exams June 2027", "4 June   Biology"})},
+       "2027-06-04"},
+      {"other pages when its own gives none", {page({"2029-05-02   Physics"}), page({"4 June   Biology"})}, "2029-06-04"},
+      {"a year without a month is no title", {page({"Room 2027 exams", "4 June   Biology"})}, "2031-06-04"},
+  };
+  for (const Case& item : cases) {
+    std::vector<ReadExam> exams = readExamLayout(item.pages, 2031);
+    ASSERT_FALSE(exams.empty()) << item.name;
+    EXPECT_EQ(exams.back().date, item.date) << item.name;
+    EXPECT_TRUE(exams.back().flagged) << item.name;
+  }
+}
+
 TEST(PosterLayout, TallestTextIsTheTitleAndTheRestIsFoundByForm) {
   using namespace std::chrono;
   std::vector<Word> words = wordsAt("Spring Concert", 10, 10, 80);
