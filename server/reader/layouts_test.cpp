@@ -66,6 +66,35 @@ TEST(TimetableLayout, GridCellsTakeTheirDayFromTheColumnAndTimesFromTheSide) {
   EXPECT_TRUE(reading.hasColors);
 }
 
+// A narrow cell wraps a class's own range over two lines; the range is the class's
+// time, and neither half is left in its subject.
+TEST(TimetableLayout, ARangeWrappedOverTwoLinesOfACell) {
+  struct Case {
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{"9:00 AM –", "10:30 AM"}, {"9:00 AM – 10:30", "AM"}, {"9h00 -", "10h30"}};
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    append(words, wordsAt("Lundi", 150, 10));
+    append(words, wordsAt("Mardi", 350, 10));
+    std::vector<TableCell> cells;
+    for (int hour = 8; hour < 12; ++hour) {
+      int y = 50 + (hour - 8) * 60;
+      append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
+      cells.push_back({{0, y, 100, 60}, {}});
+    }
+    append(words, wordsAt("Physique", 310, 118));
+    append(words, wordsAt(item.first, 310, 142));
+    append(words, wordsAt(item.second, 310, 166));
+    append(words, wordsAt("Salle B12", 310, 190));
+    cells.push_back({{300, 110, 200, 120}, {}});
+    TimetableReading reading = readTimetableLayout(words, cells);
+    ASSERT_EQ(reading.classes.size(), 1u) << item.first;
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Physique", "Salle B12", "", 1, "09:00", "10:30", false, {}})) << item.first;
+  }
+}
+
 TEST(TimetableLayout, AMisreadWeekdayKeepsItsColumn) {
   std::vector<Word> words;
   append(words, wordsAt("Lunes", 150, 10));
