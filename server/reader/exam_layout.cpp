@@ -184,14 +184,50 @@ std::optional<Row> rowByForm(const TextLine& line) {
   return row;
 }
 
+// The year of a session's title, "Convocatoria de octubre 2027": a month name and a
+// year on a line that holds no date.
+std::optional<int> sessionYear(const TextLine& line) {
+  if (!findDates(line.text()).empty()) return std::nullopt;
+  bool month = false;
+  std::optional<int> year;
+  for (const Word& word : line.words) {
+    month = month || monthFromWord(foldWord(word.text)).has_value();
+    std::string digits = foldWord(word.text);
+    if (digits.size() == 4 && digits.find_first_not_of("0123456789") == std::string::npos && digits.starts_with("20")) {
+      year = std::stoi(digits);
+    }
+  }
+  return month ? year : std::nullopt;
+}
+
+// The year most dates in `years` give; none when none gives one.
+std::optional<int> mostSeen(const std::map<int, int>& years) {
+  std::optional<int> usual;
+  int count = 0;
+  for (auto [year, seen] : years) {
+    if (seen > count) usual = year, count = seen;
+  }
+  return usual;
+}
+
 }  // namespace
 
 std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages, int thisYear) {
+  // A date printed without its year takes it from the dated rows of its own page, then
+  // from the page's session title, then from the other pages.
+  struct PageYears {
+    std::map<int, int> seen;
+    std::optional<int> session;
+  };
   std::vector<Row> rows;
+  std::vector<std::size_t> pageOfRow;
+  std::vector<PageYears> pageYears(pages.size());
   std::map<int, int> yearsSeen;
-  for (const std::vector<Word>& words : pages) {
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    const std::vector<Word>& words = pages[page];
     std::optional<std::vector<HeaderColumn>> header;
     for (const TextLine& line : groupLines(words)) {
+      if (!pageYears[page].session) pageYears[page].session = sessionYear(line);
       if (auto found = headerOf(line)) {
         header = found;
         continue;
@@ -214,22 +250,22 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
       peelSubject(row->exam);
       row->exam.flagged = line.confidence() < unsureConfidence;
       if (row->exam.flagged) row->exam.flagReason = "Some words were hard to read.";
-      if (row->date.year) ++yearsSeen[*row->date.year];
+      if (row->date.year) ++yearsSeen[*row->date.year], ++pageYears[page].seen[*row->date.year];
       rows.push_back(*row);
+      pageOfRow.push_back(page);
     }
   }
-  int usualYear = thisYear;
-  int mostSeen = 0;
-  for (auto [year, count] : yearsSeen) {
-    if (count > mostSeen) usualYear = year, mostSeen = count;
-  }
+  int usualYear = mostSeen(yearsSeen).value_or(thisYear);
   std::vector<ReadExam> exams;
-  for (Row& row : rows) {
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    Row& row = rows[index];
+    const PageYears& years = pageYears[pageOfRow[index]];
     if (!row.date.year) {
       row.exam.flagged = true;
       row.exam.flagReason = "The year is not printed; check the date.";
+      row.date.year = mostSeen(years.seen).value_or(years.session.value_or(usualYear));
     }
-    row.exam.date = formatDay(row.date.year.value_or(usualYear), row.date.month, row.date.day);
+    row.exam.date = formatDay(*row.date.year, row.date.month, row.date.day);
     if (row.exam.subject.empty() && !row.exam.code.empty()) row.exam.subject = row.exam.code;
     if (row.exam.subject.empty()) continue;
     exams.push_back(row.exam);

@@ -11,7 +11,7 @@
 namespace quorvel::server::reader {
 
 // `pages` holds the words of each page; `thisYear` is the year of dates printed without one
-// when no other date of the pages gives it.
+// when no other date of the pages, nor a page's session title, gives it.
 std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages, int thisYear);
 
 }  // namespace quorvel::server::reader

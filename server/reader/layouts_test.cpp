@@ -66,6 +66,35 @@ TEST(TimetableLayout, GridCellsTakeTheirDayFromTheColumnAndTimesFromTheSide) {
   EXPECT_TRUE(reading.hasColors);
 }
 
+// A narrow cell wraps a class's own range over two lines; the range is the class's
+// time, and neither half is left in its subject.
+TEST(TimetableLayout, ARangeWrappedOverTwoLinesOfACell) {
+  struct Case {
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{"9:00 AM –", "10:30 AM"}, {"9:00 AM – 10:30", "AM"}, {"9h00 -", "10h30"}};
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    append(words, wordsAt("Lundi", 150, 10));
+    append(words, wordsAt("Mardi", 350, 10));
+    std::vector<TableCell> cells;
+    for (int hour = 8; hour < 12; ++hour) {
+      int y = 50 + (hour - 8) * 60;
+      append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
+      cells.push_back({{0, y, 100, 60}, {}});
+    }
+    append(words, wordsAt("Physique", 310, 118));
+    append(words, wordsAt(item.first, 310, 142));
+    append(words, wordsAt(item.second, 310, 166));
+    append(words, wordsAt("Salle B12", 310, 190));
+    cells.push_back({{300, 110, 200, 120}, {}});
+    TimetableReading reading = readTimetableLayout(words, cells);
+    ASSERT_EQ(reading.classes.size(), 1u) << item.first;
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Physique", "Salle B12", "", 1, "09:00", "10:30", false, {}})) << item.first;
+  }
+}
+
 TEST(TimetableLayout, AMisreadWeekdayKeepsItsColumn) {
   std::vector<Word> words;
   append(words, wordsAt("Lunes", 150, 10));
@@ -137,6 +166,10 @@ TEST(ClassText, PartsBecomeSubjectRoomAndType) {
   // A type and a room in one run, in either order.
   EXPECT_EQ(splitClassText({"Droit", "CM Amphi A"}), (ClassText{"Droit", "Amphi A", "CM"}));
   EXPECT_EQ(splitClassText({"Analysis", "Raum 2.14 Übung"}), (ClassText{"Analysis", "Raum 2.14", "Übung"}));
+  // A room word that also names a type, with its number.
+  EXPECT_EQ(splitClassText({"Databases", "Lab 4", "Tutorial"}), (ClassText{"Databases", "Lab 4", "Tutorial"}));
+  EXPECT_EQ(splitClassText({"Databases", "Lab 4 Lab"}), (ClassText{"Databases", "Lab 4", "Lab"}));
+  EXPECT_EQ(splitClassText({"Chemie", "Lab"}), (ClassText{"Chemie", "", "Lab"}));
 }
 
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
@@ -211,6 +244,40 @@ TEST(ExamLayout, YearlessDatesAreFlagged) {
   EXPECT_FALSE(exams[0].flagReason.empty());
 }
 
+// A date without its year takes it from its own page: its dated rows first, then the
+// session's title; the other pages and this year only when the page gives none.
+TEST(ExamLayout, YearlessDatesTakeTheYearOfTheirPage) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Word>> pages;
+    std::string date;  // of the year-less row, which is the last of the last page
+  };
+  auto page = [](std::initializer_list<const char*> lines) {
+    std::vector<Word> words;
+    int y = 10;
+    for (const char* line : lines) append(words, wordsAt(line, 10, y)), y += 40;
+    return words;
+  };
+  const Case cases[] = {
+      {"session title", {page({"Convocatoria de octubre 2027", "03/10   PRO391 Programacion"})}, "2027-10-03"},
+      {"title in another language", {page({"Session de janvier 2026", "12/01   Analyse"})}, "2026-01-12"},
+      {"dated rows before the title",
+       {page({"Exams October 2027", "2028-10-02   Physics", "2028-10-04   Chemistry", "5 October   Biology"})},
+       "2028-10-05"},
+      {"own page before the others",
+       {page({"2029-05-02   Physics", "2029-05-03   Chemistry"}), page({"Exams June 2027", "4 June   Biology"})},
+       "2027-06-04"},
+      {"other pages when its own gives none", {page({"2029-05-02   Physics"}), page({"4 June   Biology"})}, "2029-06-04"},
+      {"a year without a month is no title", {page({"Room 2027 exams", "4 June   Biology"})}, "2031-06-04"},
+  };
+  for (const Case& item : cases) {
+    std::vector<ReadExam> exams = readExamLayout(item.pages, 2031);
+    ASSERT_FALSE(exams.empty()) << item.name;
+    EXPECT_EQ(exams.back().date, item.date) << item.name;
+    EXPECT_TRUE(exams.back().flagged) << item.name;
+  }
+}
+
 TEST(PosterLayout, TallestTextIsTheTitleAndTheRestIsFoundByForm) {
   using namespace std::chrono;
   std::vector<Word> words = wordsAt("Spring Concert", 10, 10, 80);
@@ -230,6 +297,37 @@ TEST(PosterLayout, TallestTextIsTheTitleAndTheRestIsFoundByForm) {
   EXPECT_EQ(event->description, "Free entry for students.");
   EXPECT_TRUE(event->uncertain);
   EXPECT_EQ(event->uncertainReason, "Check the date.");
+}
+
+// Boxes as the engine gives them for a two-line title on a colour band: the band
+// comes as a word of spaces over both lines.
+TEST(PosterLayout, ATwoLineTitleOverABandKeepsItsLinesInOrder) {
+  using namespace std::chrono;
+  std::vector<Word> words = {{"Robotics", {82, 90, 350, 62}, 95}, {" ", {32, 32, 1036, 274}, 95},
+                             {"Workshop", {76, 182, 403, 78}, 95}};
+  append(words, wordsAt("18:00 – 20:00", 76, 420, 30));
+  std::optional<ReadEvent> event = readPosterLayout(words, year{2027} / 4 / 1);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->title, "Robotics Workshop");
+  EXPECT_EQ(event->start, "18:00");
+}
+
+TEST(PosterLayout, PlaceLabelsOfEveryLanguage) {
+  using namespace std::chrono;
+  struct Case {
+    const char* line;
+    const char* location;
+  };
+  const Case cases[] = {{"Where: Main Hall", "Main Hall"}, {"Lieu : Salle B12", "Salle B12"}, {"Lieu: Amphi A", "Amphi A"},
+                        {"Ort : Raum 1", "Raum 1"},        {"Lugar: Aula 21", "Aula 21"},    {"Lloc :Aula 12", "Aula 12"},
+                        {"at Main Hall", "Main Hall"},     {"Lieutenant: none", ""},         {"Lieu :", ""}};
+  for (const Case& item : cases) {
+    std::vector<Word> words = wordsAt("Open Day", 10, 10, 60);
+    append(words, wordsAt(item.line, 10, 100, 24));
+    std::optional<ReadEvent> event = readPosterLayout(words, year{2027} / 5 / 5);
+    ASSERT_TRUE(event) << item.line;
+    EXPECT_EQ(event->location, item.location) << item.line;
+  }
 }
 
 TEST(PosterLayout, RelativeDaysCountFromToday) {

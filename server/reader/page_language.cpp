@@ -14,36 +14,47 @@ struct LanguageWord {
 };
 
 // Names of days and months that belong to one language, and common words of one
-// language only. Words several languages share ("aula", "de", "la") are left out.
+// language only. Words several languages share ("aula", "de", "la") are left out, but
+// for a month name two languages share ("octubre"), which counts a little for each.
 constexpr LanguageWord languageWords[] = {
     {"monday", "eng", 3}, {"tuesday", "eng", 3}, {"wednesday", "eng", 3}, {"thursday", "eng", 3},
     {"friday", "eng", 3}, {"room", "eng", 1}, {"lecture", "eng", 1}, {"the", "eng", 1}, {"and", "eng", 1},
+    {"january", "eng", 2}, {"february", "eng", 2}, {"march", "eng", 2}, {"june", "eng", 2}, {"july", "eng", 2},
+    {"october", "eng", 2}, {"december", "eng", 2}, {"course", "eng", 1}, {"time", "eng", 1},
     {"montag", "deu", 3}, {"dienstag", "deu", 3}, {"mittwoch", "deu", 3}, {"donnerstag", "deu", 3},
     {"freitag", "deu", 3}, {"samstag", "deu", 3}, {"sonntag", "deu", 3}, {"mo", "deu", 1}, {"di", "deu", 1},
     {"mi", "deu", 1}, {"do", "deu", 1}, {"marz", "deu", 3}, {"juni", "deu", 2}, {"juli", "deu", 2},
     {"oktober", "deu", 2}, {"dezember", "deu", 2}, {"januar", "deu", 2}, {"raum", "deu", 1}, {"uhr", "deu", 1},
     {"und", "deu", 1}, {"der", "deu", 1}, {"die", "deu", 1}, {"das", "deu", 1}, {"vorlesung", "deu", 1},
     {"ubung", "deu", 1}, {"klausur", "deu", 1}, {"prufung", "deu", 1}, {"datum", "deu", 1}, {"zeit", "deu", 1},
-    {"fur", "deu", 1}, {"ort", "deu", 1},
+    {"fur", "deu", 1}, {"ort", "deu", 1}, {"februar", "deu", 2}, {"fach", "deu", 1},
     {"lundi", "fra", 3}, {"mardi", "fra", 3}, {"mercredi", "fra", 3}, {"jeudi", "fra", 3}, {"vendredi", "fra", 3},
     {"samedi", "fra", 3}, {"dimanche", "fra", 3}, {"janvier", "fra", 2}, {"fevrier", "fra", 2}, {"avril", "fra", 2},
     {"juin", "fra", 2}, {"juillet", "fra", 2}, {"aout", "fra", 2}, {"salle", "fra", 1}, {"cours", "fra", 1},
     {"et", "fra", 1}, {"les", "fra", 1}, {"du", "fra", 1}, {"des", "fra", 1}, {"heure", "fra", 1}, {"lieu", "fra", 1},
+    {"septembre", "fra", 2}, {"octobre", "fra", 2}, {"decembre", "fra", 2}, {"mars", "fra", 2},
+    {"matiere", "fra", 1}, {"epreuve", "fra", 1},
     {"lunes", "spa", 3}, {"martes", "spa", 3}, {"miercoles", "spa", 3}, {"jueves", "spa", 3}, {"viernes", "spa", 3},
     {"enero", "spa", 2}, {"febrero", "spa", 2}, {"marzo", "spa", 1}, {"mayo", "spa", 2}, {"junio", "spa", 2},
     {"julio", "spa", 2}, {"clase", "spa", 1}, {"los", "spa", 1}, {"las", "spa", 1}, {"y", "spa", 1},
     {"fecha", "spa", 1}, {"asignatura", "spa", 1}, {"practica", "spa", 1},
+    {"septiembre", "spa", 2}, {"noviembre", "spa", 2}, {"diciembre", "spa", 2}, {"octubre", "spa", 1},
     {"lunedi", "ita", 3}, {"martedi", "ita", 3}, {"mercoledi", "ita", 3}, {"giovedi", "ita", 3},
     {"venerdi", "ita", 3}, {"gennaio", "ita", 2}, {"febbraio", "ita", 2}, {"aprile", "ita", 2}, {"maggio", "ita", 2},
     {"giugno", "ita", 2}, {"luglio", "ita", 2}, {"lezione", "ita", 1}, {"il", "ita", 1}, {"della", "ita", 1},
     {"esame", "ita", 1}, {"ore", "ita", 1},
+    {"settembre", "ita", 2}, {"ottobre", "ita", 2}, {"dicembre", "ita", 2}, {"insegnamento", "ita", 1},
     {"segunda-feira", "por", 3}, {"terca-feira", "por", 3}, {"quarta-feira", "por", 3}, {"quinta-feira", "por", 3},
     {"sexta-feira", "por", 3}, {"segunda", "por", 2}, {"terca", "por", 2}, {"quarta", "por", 2},
     {"quinta", "por", 2}, {"sexta", "por", 2}, {"janeiro", "por", 2}, {"fevereiro", "por", 2}, {"marco", "por", 2}, {"maio", "por", 2},
     {"junho", "por", 2}, {"julho", "por", 2}, {"exame", "por", 1}, {"os", "por", 1}, {"ate", "por", 1},
+    {"setembro", "por", 2}, {"outubro", "por", 2}, {"novembro", "por", 2}, {"dezembro", "por", 2},
+    {"unidade", "por", 1},
     {"dilluns", "cat", 3}, {"dimarts", "cat", 3}, {"dimecres", "cat", 3}, {"dijous", "cat", 3},
     {"divendres", "cat", 3}, {"gener", "cat", 2}, {"febrer", "cat", 2}, {"marc", "cat", 2}, {"maig", "cat", 2},
     {"juny", "cat", 2}, {"juliol", "cat", 2}, {"horari", "cat", 1}, {"dels", "cat", 1},
+    {"setembre", "cat", 2}, {"desembre", "cat", 2}, {"agost", "cat", 2}, {"octubre", "cat", 1},
+    {"assignatura", "cat", 1}, {"tipus", "cat", 1}, {"codi", "cat", 1},
 };
 
 }  // namespace

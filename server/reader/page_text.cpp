@@ -53,7 +53,9 @@ std::vector<TextLine> groupLines(std::vector<Word> words) {
   std::vector<std::vector<Word>> groups;
   std::vector<Box> spans;
   for (Word& word : words) {
-    if (word.text.empty()) continue;
+    // The engine gives a band of colour behind a title as a word of spaces; kept, it
+    // would join the title's lines into one.
+    if (word.text.find_first_not_of(' ') == std::string::npos) continue;
     std::size_t best = groups.size();
     int bestOverlap = 0;
     for (std::size_t index = 0; index < groups.size(); ++index) {

@@ -46,7 +46,7 @@ struct TextLine {
 TextLine lineOf(std::vector<Word> words);
 
 // Lines top to bottom: a word joins the line it overlaps vertically by more than half
-// of the smaller height.
+// of the smaller height. Words of spaces only are left out.
 std::vector<TextLine> groupLines(std::vector<Word> words);
 
 // Splits a line where the gap between two words is wider than `gapFactor` times the

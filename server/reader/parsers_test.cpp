@@ -1,11 +1,14 @@
 #include "server/reader/class_words.h"
 #include "server/reader/clock_times.h"
 #include "server/reader/course_codes.h"
+#include "server/reader/page_language.h"
 #include "server/reader/text_recognizer.h"
 #include "server/reader/weekday_names.h"
 #include "server/reader/written_dates.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace quorvel::server::reader {
 namespace {
@@ -32,6 +35,32 @@ TEST(WeekdayNames, OnlyFullNamesCountAsFull) {
   EXPECT_TRUE(isFullWeekdayName("terça-feira"));
   EXPECT_FALSE(isFullWeekdayName("Do"));
   EXPECT_FALSE(isFullWeekdayName("mar"));
+}
+
+// Exam tables name no weekday: the month of the session's title and the column
+// headings tell the language.
+TEST(PageLanguage, FromTheWordsOfAnEnglishReading) {
+  struct Case {
+    const char* text;
+    const char* languages;
+  };
+  const Case cases[] = {
+      {"Convocatoria de octubre 2027 Fecha Hora Cedigo Asignatura Tipo Aula", "spa+eng"},
+      {"Convocatoria d'octubre 2027 Data Hora Codi Assignatura Tipus Aula", "cat+eng"},
+      {"Sessione di settembre 2027 Data Ora Codice Insegnamento Tipo Aula", "ita+eng"},
+      {"Epoca de outubro 2027 Data Hora Codigo Unidade Tipo Sala", "por+eng"},
+      {"Session de decembre 2027 Date Heure Code Matiere Epreuve Salle", "fra+eng"},
+      {"Prufungen Februar 2027 Datum Zeit Code Fach Art Raum", "deu+eng"},
+      {"Exams October 2027 Date Time Code Course Type Room", "eng"},
+      {"2027-10-03 13:30 PRO391 Aula 1.5", "eng"},
+      {"Parcial Examen Aula 21 Tipo", "eng"},
+  };
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    std::istringstream stream(item.text);
+    for (std::string text; stream >> text;) words.push_back({.text = text, .box = {}, .confidence = 90});
+    EXPECT_EQ(readingLanguages(words), item.languages) << item.text;
+  }
 }
 
 TEST(ClockTimes, SingleTimesInTheirPrintedForms) {

@@ -90,10 +90,12 @@ std::optional<std::string> placeOf(const std::string& text) {
     if (folded.compare(0, label.size(), label) != 0) continue;
     std::size_t after = label.size();
     if (after < folded.size() && std::isalpha(static_cast<unsigned char>(folded[after]))) continue;
-    bool colon = after < folded.size() && folded[after] == ':';
+    // French sets a space before the colon: "Lieu : Salle B12".
+    std::size_t mark = folded.find_first_not_of(' ', after);
+    bool colon = mark != std::string::npos && folded[mark] == ':';
     if (!colon && label != "at") continue;
     // Folding keeps the length of ASCII labels, so the offset holds in the original.
-    std::string place = text.substr(after + (colon ? 1 : 0));
+    std::string place = text.substr(colon ? mark + 1 : after);
     std::size_t first = place.find_first_not_of(" :");
     if (first == std::string::npos) return std::nullopt;
     return place.substr(first);
@@ -140,7 +142,9 @@ std::optional<ReadEvent> readPosterLayout(const std::vector<Word>& words, year_m
   bool titleDone = false;
   for (const TextLine& line : lines) {
     std::string text = line.text();
-    bool titleLine = !titleDone && line.wordHeight() * 100 >= tallest * 80;
+    // A title line without descenders ("Robotics" over "Workshop") stands a fifth
+    // lower than one with them.
+    bool titleLine = !titleDone && line.wordHeight() * 100 >= tallest * 70;
     if (titleLine) {
       event.title += (event.title.empty() ? "" : " ") + text;
       if (line.confidence() < unsureConfidence) uncertain.push_back("the title");

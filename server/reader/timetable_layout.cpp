@@ -2,6 +2,7 @@
 
 #include "server/reader/class_words.h"
 #include "server/reader/clock_times.h"
+#include "server/reader/text_folding.h"
 #include "server/reader/weekday_names.h"
 
 #include <algorithm>
@@ -243,6 +244,23 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
   return blocks;
 }
 
+// The texts of a block's lines, a time range wrapped over two lines of a narrow cell
+// joined again: "9:00 AM –" over "10:00 AM", or "8:00 AM – 9:00" over "AM".
+std::vector<std::string> blockTexts(const Block& block) {
+  std::vector<std::string> texts;
+  bool open = false;  // the last line ends in a dash
+  for (const TextLine& line : block.lines) {
+    std::string text = line.text();
+    std::string first = foldWord(line.words.front().text);
+    bool meridiem = first == "am" || first == "pm" || first == "a.m" || first == "p.m";
+    if (!texts.empty() && (open || meridiem)) texts.back() += " " + text;
+    else texts.push_back(text);
+    const std::string& last = line.words.back().text;
+    open = last == "-" || last == "\u2013" || last == "\u2014" || last.ends_with("-") || last.ends_with("\u2013");
+  }
+  return texts;
+}
+
 std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Column>& columns, const TimeAxis& axis) {
   const Column* column = columnAt(columns, block.box.centerX());
   if (!column) return std::nullopt;
@@ -251,8 +269,7 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   item.colorHex = block.colorHex;
   std::vector<std::string> parts;
   std::optional<FoundTime> span;
-  for (const TextLine& line : block.lines) {
-    std::string text = line.text();
+  for (const std::string& text : blockTexts(block)) {
     std::vector<FoundTime> times = findTimes(text);
     std::vector<FoundTime> ranges;
     for (const FoundTime& time : times) {
@@ -260,8 +277,8 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
     }
     if (!span && !ranges.empty()) span = ranges.front();
     for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
-    item.flagged = item.flagged || line.confidence() < unsureConfidence;
   }
+  for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
   ClassText fields = splitClassText(parts);
   if (fields.subject.empty()) return std::nullopt;
   item.subject = fields.subject;
@@ -455,16 +472,15 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     item.colorHex = block.colorHex;
     std::vector<std::string> parts;
     std::optional<FoundTime> span;
-    for (const TextLine& line : block.lines) {
-      std::string text = line.text();
+    for (const std::string& text : blockTexts(block)) {
       std::vector<FoundTime> ranges;
       for (const FoundTime& time : findTimes(text)) {
         if (time.end) ranges.push_back(time);
       }
       if (!span && !ranges.empty()) span = ranges.front();
       for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
-      item.flagged = item.flagged || line.confidence() < unsureConfidence;
     }
+    for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
     ClassText fields = splitClassText(parts);
     if (fields.subject.empty()) continue;
     item.subject = fields.subject, item.room = fields.room, item.type = fields.type;
@@ -482,11 +498,13 @@ namespace {
 
 // A type and a room read as one run with their dot lost, "CM Amphi A" or "Raum 2.14
 // Übung": the two, in their order; the part alone otherwise. Split from the right, as
-// "Lab 4 Lab" is a room and a type.
+// "Lab 4 Lab" is a room and a type. A word that names a room as well as a type is the
+// room when its number follows: "Lab 4" is one room.
 std::vector<std::string> typeAndRoomApart(const std::string& part) {
   if (isClassType(part)) return {part};
   for (std::size_t space = part.rfind(' '); space != std::string::npos && space > 0; space = part.rfind(' ', space - 1)) {
     std::string first = part.substr(0, space), second = part.substr(space + 1);
+    if (isClassType(first) && isRoomWord(first)) continue;
     if ((isClassType(first) && looksLikeRoom(second)) || (looksLikeRoom(first) && isClassType(second))) {
       return {first, second};
     }
