@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <set>
 
 #include "model/day_key.h"
@@ -64,6 +65,7 @@ void ExamStore::markUploaded(const std::vector<std::string>& ids, bool held) {
 
 void ExamStore::setItems(std::vector<Exam> items) {
   assertOnMainQueue();
+  ++revision;
   storedItems.set(std::move(items));
   save();
 }
@@ -78,6 +80,7 @@ std::optional<Exam> ExamStore::exam(std::string_view id) const {
 void ExamStore::upsert(const Exam& exam) {
   assertOnMainQueue();
   const Exam stored = exam;  // `exam` may be an element of the list about to change
+  ++revision;
   storedItems.mutate([&](std::vector<Exam>& exams) {
     const auto found = std::find_if(exams.begin(), exams.end(), [&](const Exam& candidate) { return sameID(candidate.id, stored.id); });
     if (found != exams.end())
@@ -98,6 +101,7 @@ void ExamStore::remove(const std::vector<std::string>& ids) {
   for (const Exam& exam : storedItems.get())
     if (isWanted(exam)) removed.push_back(exam.id);
   if (removed.empty()) return;
+  ++revision;
   storedItems.mutate([&](std::vector<Exam>& exams) { std::erase_if(exams, isWanted); });
   save();
   if (onRemove) onRemove(removed);
@@ -142,11 +146,21 @@ ExamMergeCounts ExamStore::mergeScanned(const std::vector<Exam>& exams) {
   return counts;
 }
 
+const std::vector<std::size_t>& ExamStore::examOrder() const {
+  if (orderRevision == revision) return order;
+  const std::vector<Exam>& items = storedItems.get();
+  order.resize(items.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t first, std::size_t second) { return inExamOrder(items[first], items[second]); });
+  orderRevision = revision;
+  return order;
+}
+
 std::vector<Exam> ExamStore::withStatus(Exam::Status status) const {
+  const std::vector<Exam>& items = storedItems.get();
   std::vector<Exam> exams;
-  for (const Exam& exam : storedItems.get())
-    if (exam.status == status) exams.push_back(exam);
-  std::stable_sort(exams.begin(), exams.end(), inExamOrder);
+  for (const std::size_t position : examOrder())
+    if (items[position].status == status) exams.push_back(items[position]);
   return exams;
 }
 

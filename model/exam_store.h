@@ -13,6 +13,8 @@
 //   exams.onUpsert = [weak](const std::vector<Exam>& changed) { ... };
 //   for (const Exam& exam : exams.upcoming(now)) ...
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -84,9 +86,16 @@ public:
 private:
   void save() const;
   std::vector<Exam> withStatus(Exam::Status status) const;
+  // The positions of the stored exams in exam order. The lists are asked for on every
+  // render of a page, so the order is sorted once per write of the list.
+  const std::vector<std::size_t>& examOrder() const;
 
   Observed<std::vector<Exam>> storedItems;
   Observed<std::set<std::string>> storedUploaded;
+  // Grows with every write of the list; `order` holds for `orderRevision`.
+  std::uint64_t revision = 0;
+  mutable std::optional<std::uint64_t> orderRevision;
+  mutable std::vector<std::size_t> order;
 };
 
 }  // namespace quorvel

@@ -32,6 +32,8 @@ ScheduleStore::ScheduleStore() {
 
 void ScheduleStore::setClasses(std::vector<ClassItem> classes) {
   assertOnMainQueue();
+  // Before the observers are told, so none of them reads a stale derived value.
+  ++revision;
   storedClasses.set(std::move(classes));
   save();
 }
@@ -39,6 +41,7 @@ void ScheduleStore::setClasses(std::vector<ClassItem> classes) {
 void ScheduleStore::upsert(const ClassItem& item) {
   assertOnMainQueue();
   const ClassItem changed = item;
+  ++revision;
   storedClasses.mutate([&](std::vector<ClassItem>& classes) {
     const auto existing = std::find_if(classes.begin(), classes.end(), [&](const ClassItem& stored) { return stored.id == changed.id; });
     if (existing != classes.end())
@@ -52,6 +55,7 @@ void ScheduleStore::upsert(const ClassItem& item) {
 
 void ScheduleStore::remove(std::string id) {
   assertOnMainQueue();
+  ++revision;
   storedClasses.mutate([&](std::vector<ClassItem>& classes) {
     std::erase_if(classes, [&](const ClassItem& stored) { return stored.id == id; });
   });
@@ -75,6 +79,7 @@ void ScheduleStore::importClasses(const std::vector<ClassItem>& list, ImportMode
   std::vector<ClassItem> added;
   for (const ClassItem& item : list)
     if (!existing.contains(importSignature(item))) added.push_back(item);
+  ++revision;
   storedClasses.mutate([&](std::vector<ClassItem>& classes) { classes.insert(classes.end(), added.begin(), added.end()); });
   save();
   if (!added.empty() && onUpsert) onUpsert(added);

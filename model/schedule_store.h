@@ -9,6 +9,7 @@
 //   schedule.onUpsert = [weak](const std::vector<ClassItem>& changed) { ... };
 //   for (const ClassItem& item : schedule.classesOn(today)) ...
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
   const std::vector<ClassItem>& classes() const { return storedClasses.get(); }
   // Observers are told only of a difference; the list is saved either way; no callback.
   void setClasses(std::vector<ClassItem> classes);
+  // Grows with every write of the list, so what is derived from it can tell it is stale.
+  std::uint64_t classesRevision() const { return revision; }
 
   // Replaces the first class with the item's id in place, else appends it.
   void upsert(const ClassItem& item);
@@ -62,6 +65,7 @@ private:
   void pruneOverridesToCurrentClasses();
 
   Observed<std::vector<ClassItem>> storedClasses;
+  std::uint64_t revision = 0;
 };
 
 }  // namespace quorvel

@@ -499,6 +499,15 @@ private:
 
   // Photo uploads run one after another, so the photo chosen last is the one stored.
   Task lastPhotoUpload;
+
+  // What `examColor` found per subject (none: the accent), for one revision of the
+  // timetable: the exam lists ask for every row on every render.
+  struct ExamColorCache {
+    std::optional<std::uint64_t> classesRevision;
+    std::vector<std::vector<std::string>> classTokens;
+    std::map<std::string, std::optional<Color>, std::less<>> colours;
+  };
+  mutable ExamColorCache examColors;
 };
 
 }  // namespace quorvel

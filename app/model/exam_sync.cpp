@@ -29,10 +29,24 @@ std::vector<std::string> AppModel::matchExamSubject() const {
 
 DynamicColor AppModel::examColor(const std::optional<std::string>& subject) const {
   if (!subject) return Theme::shared().accentColor();
-  const std::vector<std::string> wanted = ExamMatcher::tokens(*subject);
-  for (const ClassItem& item : schedule.classes())
-    if (ExamMatcher::tokens(item.subject) == wanted) return item.displayColor();
-  return Theme::shared().accentColor();
+  // Read on every call, so a render that asks follows the timetable's changes.
+  const std::vector<ClassItem>& classes = schedule.classes();
+  if (examColors.classesRevision != schedule.classesRevision()) {
+    examColors.classesRevision = schedule.classesRevision();
+    examColors.colours.clear();
+    examColors.classTokens.clear();
+    for (const ClassItem& item : classes) examColors.classTokens.push_back(ExamMatcher::tokens(item.subject));
+  }
+  auto found = examColors.colours.find(*subject);
+  if (found == examColors.colours.end()) {
+    std::optional<Color> colour;
+    const std::vector<std::string> wanted = ExamMatcher::tokens(*subject);
+    for (std::size_t index = 0; index < classes.size() && !colour; ++index)
+      if (examColors.classTokens[index] == wanted) colour = classes[index].displayColor();
+    found = examColors.colours.emplace(*subject, colour).first;
+  }
+  // The accent is read each time: the student may pick another one.
+  return found->second ? DynamicColor(*found->second) : Theme::shared().accentColor();
 }
 
 int AppModel::examMatchCount() const {

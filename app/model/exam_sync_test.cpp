@@ -45,6 +45,45 @@ TEST_F(ExamSyncTest, ExamsTakeTheColourOfTheFirstClassWithTheSameTokensElseTheAc
   for (const auto& [subject, colour] : cases) EXPECT_EQ(model->examColor(subject), colour) << subject.value_or("none");
 }
 
+// The colours are remembered between calls: every way the timetable changes must show.
+TEST_F(ExamSyncTest, AnExamsColourFollowsEveryChangeOfTheTimetable) {
+  const DynamicColor accent = Theme::shared().accentColor();
+  EXPECT_EQ(model->examColor("Physics"), accent) << "no timetable yet";
+
+  ClassItem physics = lesson("C-1", "Physics", SubjectColor::sky);
+  model->schedule.setClasses({physics});
+  EXPECT_EQ(model->examColor("Physics"), physics.displayColor()) << "a new timetable";
+  EXPECT_EQ(model->examColor("Physics"), physics.displayColor()) << "asked again";
+
+  physics.color = SubjectColor::rose;
+  model->schedule.upsert(physics);
+  EXPECT_EQ(model->examColor("Physics"), physics.displayColor()) << "the class got another colour";
+
+  physics.customHex = "#123456";
+  model->schedule.upsert(physics);
+  EXPECT_EQ(model->examColor("Physics"), physics.displayColor()) << "a colour of the student's own";
+  EXPECT_EQ(model->examColor("Chemistry"), accent);
+
+  const ClassItem chemistry = lesson("C-2", "Chemistry", SubjectColor::sage);
+  model->schedule.upsert(chemistry);
+  EXPECT_EQ(model->examColor("Chemistry"), chemistry.displayColor()) << "a new class";
+
+  physics.subject = "Physics Lab";
+  model->schedule.upsert(physics);
+  EXPECT_EQ(model->examColor("Physics"), accent) << "the class was renamed";
+  EXPECT_EQ(model->examColor("Physics Lab"), physics.displayColor());
+
+  model->schedule.remove("C-2");
+  EXPECT_EQ(model->examColor("Chemistry"), accent) << "the class was removed";
+
+  const ClassItem biology = lesson("C-3", "Biology", SubjectColor::coral);
+  model->schedule.importClasses({biology}, ImportMode::add);
+  EXPECT_EQ(model->examColor("biology"), biology.displayColor()) << "an imported class";
+  model->schedule.importClasses({chemistry}, ImportMode::replace);
+  EXPECT_EQ(model->examColor("Biology"), accent) << "a replaced timetable";
+  EXPECT_EQ(model->examColor("Chemistry"), chemistry.displayColor());
+}
+
 TEST_F(ExamSyncTest, CountsDistinctPendingExamsThatMatchTheTimetable) {
   EXPECT_TRUE(model->matchExamSubject().empty());
   model->exams.setItems({pendingExam("E-1", "M1", "Maths")});

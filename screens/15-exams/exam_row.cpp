@@ -1,5 +1,8 @@
 #include "screens/15-exams/exam_row.h"
 
+#include <map>
+#include <memory>
+
 #include "app/model/app_model_key.h"
 #include "model/clock_time.h"
 #include "model/day_key.h"
@@ -20,13 +23,48 @@ struct Badge {
   std::string month;
 };
 
-Badge badgeOf(const std::string& date) {
+Badge formattedBadge(const std::string& date) {
   const std::optional<Date> parsed = dayFormatter().parse(date);
   if (!parsed) return {};
   static const DateFormat weekday = DateFormat::skeleton("EEE");
   static const DateFormat day = DateFormat::skeleton("d");
   static const DateFormat month = DateFormat::skeleton("MMM");
   return {weekday.format(*parsed), day.format(*parsed), month.format(*parsed)};
+}
+
+// A badge depends on its date text alone, and the lists redraw every row each minute:
+// each date is formatted once. Few dates hold exams; the bound only guards against a
+// list that never repeats one. Main queue only, as rendering is.
+const Badge& badgeOf(const std::string& date) {
+  static std::map<std::string, Badge, std::less<>> badges;
+  if (const auto found = badges.find(date); found != badges.end()) return found->second;
+  if (badges.size() >= 1024) badges.clear();
+  return badges.emplace(date, formattedBadge(date)).first->second;
+}
+
+// The exam's day, parsed once for everything a row derives from it.
+std::optional<Date> examDayOf(const Exam& exam) {
+  const std::optional<Date> date = dayFormatter().parse(exam.date);
+  if (!date) return std::nullopt;
+  return Calendar::current().startOfDay(*date);
+}
+
+bool gradableOn(const Exam& exam, const std::optional<Date>& examDay, Date todayStart, int minutesNow) {
+  if (!examDay || exam.status != Exam::Status::accepted) return false;
+  if (*examDay < todayStart) return true;
+  if (*examDay > todayStart) return false;
+  const std::optional<std::string>& time = exam.end ? exam.end : exam.start;
+  if (!time) return false;
+  return minutesNow >= minutesSinceMidnight(*time);
+}
+
+std::optional<std::string> daysLeftOn(const std::optional<Date>& examDay, Date todayStart) {
+  if (!examDay) return std::nullopt;
+  const int days = Calendar::current().daysBetween(todayStart, *examDay);
+  if (days < 0) return std::nullopt;
+  if (days == 0) return "Today";
+  if (days == 1) return "Tomorrow";
+  return "in " + std::to_string(days) + " days";
 }
 
 std::string timeText(const Exam& exam) {
@@ -41,10 +79,10 @@ View caption(std::string text) {
 }
 
 View dateBadge(const Exam& exam) {
-  Badge badge = badgeOf(exam.date);
-  View day = Text(std::move(badge.day));
+  const Badge& badge = badgeOf(exam.date);
+  View day = Text(badge.day);
   day.font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).monospacedDigit();
-  View stack = VStack(0, HorizontalAlignment::center, {caption(std::move(badge.weekday)), std::move(day), caption(std::move(badge.month))});
+  View stack = VStack(0, HorizontalAlignment::center, {caption(badge.weekday), std::move(day), caption(badge.month)});
   stack.frame({.width = 42});
   return stack;
 }
@@ -117,64 +155,52 @@ View gradeControl(const std::optional<std::string>& shown, State<std::string> dr
 }  // namespace
 
 bool ExamRow::gradable(const Exam& exam, Date today, int minutesNow) {
-  const std::optional<Date> date = dayFormatter().parse(exam.date);
-  if (!date || exam.status != Exam::Status::accepted) return false;
-  const Calendar calendar = Calendar::current();
-  const Date examDay = calendar.startOfDay(*date);
-  const Date todayStart = calendar.startOfDay(today);
-  if (examDay < todayStart) return true;
-  if (examDay > todayStart) return false;
-  const std::optional<std::string>& time = exam.end ? exam.end : exam.start;
-  if (!time) return false;
-  return minutesNow >= minutesSinceMidnight(*time);
+  return gradableOn(exam, examDayOf(exam), Calendar::current().startOfDay(today), minutesNow);
 }
 
 std::optional<std::string> ExamRow::daysLeftText(const Exam& exam, Date today) {
-  const std::optional<Date> date = dayFormatter().parse(exam.date);
-  if (!date) return std::nullopt;
-  const Calendar calendar = Calendar::current();
-  const int days = calendar.daysBetween(calendar.startOfDay(today), calendar.startOfDay(*date));
-  if (days < 0) return std::nullopt;
-  if (days == 0) return "Today";
-  if (days == 1) return "Tomorrow";
-  return "in " + std::to_string(days) + " days";
+  return daysLeftOn(examDayOf(exam), Calendar::current().startOfDay(today));
 }
 
 View ExamRow::body() const {
-  return Component([row = *this](ViewContext& context) {
+  // One copy of the row, shared by the body and its actions.
+  return Component([row = std::make_shared<const ExamRow>(*this)](ViewContext& context) {
+    const Exam& exam = row->exam;
     AppModel* model = &appModel(context);
     const State<bool> adding = context.state("addingGrade", false);
     const State<std::string> draft = context.state("gradeDraft", std::string());
-    const bool canGrade = gradable(row.exam, row.today, model->clock->minutesNow());
-    const std::optional<std::string> daysLeft = daysLeftText(row.exam, row.today);
-    View bar = Capsule().fill(row.tint ? Fill(model->examColor(row.exam.classSubject)) : Fill(Theme::mutedColor().opacity(0.4)));
+    const std::optional<Date> examDay = examDayOf(exam);
+    const Date todayStart = Calendar::current().startOfDay(row->today);
+    const bool canGrade = gradableOn(exam, examDay, todayStart, model->clock->minutesNow());
+    const std::optional<std::string> daysLeft = daysLeftOn(examDay, todayStart);
+    View bar = Capsule().fill(row->tint ? Fill(model->examColor(exam.classSubject)) : Fill(Theme::mutedColor().opacity(0.4)));
     bar.frame({.width = 3, .height = 44});
     View line = HStack(14, VerticalAlignment::center,
-                       {dateBadge(row.exam), std::move(bar), details(row.exam), Spacer(0),
-                        statusColumn(row.exam, daysLeft, canGrade)});
+                       {dateBadge(exam), std::move(bar), details(exam), Spacer(0),
+                        statusColumn(exam, daysLeft, canGrade)});
     line.foregroundStyle(Theme::foregroundColor())
         .padding(EdgeInsets{.top = 12, .leading = 16, .bottom = 12, .trailing = canGrade ? 8.0 : 16.0})
         .frame({.maxWidth = infinity, .alignment = Alignment::leading()});
-    View edit = buttonStyle(Button(std::move(line), [model, exam = row.exam] {
-      model->presentSheet(AppSheet{AppSheet::Exam{.exam = exam, .isNew = false}});
+    View edit = buttonStyle(Button(std::move(line), [model, row] {
+      model->presentSheet(AppSheet{AppSheet::Exam{.exam = row->exam, .isNew = false}});
     }), PressStyle{});
     edit.accessibilityCombine().accessibilityHint("Edit this exam");
     Views items{std::move(edit)};
     if (canGrade) {
-      View control = gradeControl(Exam::cleanGrade(row.exam.grade), draft, adding);
+      View control = gradeControl(Exam::cleanGrade(exam.grade), draft, adding);
       control.padding(Edges::trailing, 16);
       items.push_back(std::move(control));
     }
     View result = HStack(0, VerticalAlignment::center, std::move(items));
     result.alert("Grade", adding.binding(),
                  {{"Save", DialogButton::Role::standard,
-                   [model, exam = row.exam, draft] {
-                     Exam graded = exam;
+                   [model, row, draft] {
+                     Exam graded = row->exam;
                      graded.grade = Exam::cleanGrade(draft.get());
                      model->exams.upsert(graded);
                    }},
                   {"Cancel", DialogButton::Role::cancel, [] {}}},
-                 row.exam.subject, AlertField{.placeholder = "e.g. 15.5", .text = draft.binding()});
+                 exam.subject, AlertField{.placeholder = "e.g. 15.5", .text = draft.binding()});
     return result;
   });
 }

@@ -1,6 +1,6 @@
 #include "screens/15-exams/exams_page.h"
 
-#include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,7 @@ const Animation& sectionSpring() {
   return spring;
 }
 
-View rowList(const std::vector<Exam>& exams, bool tint, Date today, std::size_t limit = SIZE_MAX) {
+View rowList(std::span<const Exam> exams, bool tint, Date today, std::size_t limit = SIZE_MAX) {
   Views rows;
   for (std::size_t index = 0; index < exams.size() && index < limit; ++index) {
     if (index > 0) rows.push_back(RowDivider(20));
@@ -118,15 +118,18 @@ void addUpcoming(Views& column, AppModel* model, const std::vector<Exam>& upcomi
       column.push_back(std::move(none));
     }
   }
-  std::map<std::string, std::vector<Exam>> months;
-  for (const Exam& exam : upcoming) months[exam.date.substr(0, 7)].push_back(exam);
-  for (const auto& [key, exams] : months) {
+  // The list is in date order, so the exams of a month follow each other.
+  for (std::size_t first = 0; first < upcoming.size();) {
+    const std::string key = upcoming[first].date.substr(0, 7);
+    std::size_t end = first + 1;
+    while (end < upcoming.size() && upcoming[end].date.compare(0, 7, key) == 0) ++end;
     View header = SectionLabel(monthHeader(key));
     header.padding(Edges::top, 8);
     column.push_back(std::move(header));
-    View rows = rowList(exams, true, today);
+    View rows = rowList(std::span<const Exam>(upcoming).subspan(first, end - first), true, today);
     rows.padding(Edges::horizontal, 20).id("month-" + key);
     column.push_back(std::move(rows));
+    first = end;
   }
 }
 
