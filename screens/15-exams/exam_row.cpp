@@ -1,5 +1,6 @@
 #include "screens/15-exams/exam_row.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "model/clock_time.h"
 #include "model/day_key.h"
 #include "platform/time/calendar.h"
+#include "platform/time/device_settings.h"
 #include "platform/ui/view/view_context.h"
 #include "ui/kit/button_styles.h"
 #include "ui/theme/theme.h"
@@ -32,11 +34,16 @@ Badge formattedBadge(const std::string& date) {
   return {weekday.format(*parsed), day.format(*parsed), month.format(*parsed)};
 }
 
-// A badge depends on its date text alone, and the lists redraw every row each minute:
-// each date is formatted once. Few dates hold exams; the bound only guards against a
-// list that never repeats one. Main queue only, as rendering is.
+// A badge depends on its date text and the device's locale alone, and the lists redraw
+// every row each minute: each date is formatted once per locale. Few dates hold exams; the
+// bound only guards against a list that never repeats one. Main queue only, as rendering is.
 const Badge& badgeOf(const std::string& date) {
   static std::map<std::string, Badge, std::less<>> badges;
+  static std::uint64_t generation = deviceSettingsGeneration();
+  if (generation != deviceSettingsGeneration()) {
+    generation = deviceSettingsGeneration();
+    badges.clear();
+  }
   if (const auto found = badges.find(date); found != badges.end()) return found->second;
   if (badges.size() >= 1024) badges.clear();
   return badges.emplace(date, formattedBadge(date)).first->second;

@@ -4,6 +4,7 @@
 
 #include "app/model/testing/app_model_fixture.h"
 #include "model/day_key.h"
+#include "platform/time/device_settings.h"
 #include "screens/11-week/testing/week_test_support.h"
 
 namespace quorvel {
@@ -106,6 +107,17 @@ TEST_F(ExamRowTest, AnUpcomingExamShowsItsTimesAndDaysAndOpensTheSheet) {
   tester->tap(ViewTester::text("Calculus"));
   ASSERT_TRUE(model->sheet.get());
   EXPECT_EQ(model->sheet.get()->id(), "exam-E1");
+}
+
+TEST_F(ExamRowTest, TheDateBadgeFollowsTheDevicesLocale) {
+  const std::string zone = deviceTimeZoneId();
+  const std::string locale = deviceLocaleId();
+  EXPECT_TRUE(show(examOn("2025-03-12", "09:00", "11:00"))->shows("Mar"));
+  setDeviceTimeZoneAndLocale(zone, "de_DE");
+  const std::vector<std::string> german = show(examOn("2025-03-12", "09:00", "11:00"))->shownTexts();
+  setDeviceTimeZoneAndLocale(zone, locale);
+  EXPECT_NE(std::find(german.begin(), german.end(), "Mi"), german.end()) << "a badge formatted before the change is not shown again";
+  EXPECT_NE(std::find(german.begin(), german.end(), "M\u00e4r"), german.end());
 }
 
 }  // namespace
