@@ -821,6 +821,7 @@
   }
 
   // Input events.
+  const tappableSelector = 'button[data-id], [data-tap]';
   document.addEventListener('click', (event) => activate(event.target, event));
   // What a click on `element` does; `event` is none for a press the browser gave no click.
   function activate(element, event) {
@@ -852,7 +853,7 @@
       send({ type: 'dismiss', id: idOf(dismisser) });
       return;
     }
-    const tappable = element.closest('button[data-id], [data-tap]');
+    const tappable = element.closest(tappableSelector);
     if (tappable && tappable.tagName === 'A' && event) event.preventDefault();
     if (tappable && !tappable.disabled && !tappable.hasAttribute('data-disabled')) {
       send({ type: 'tap', id: idOf(tappable) });
@@ -1052,7 +1053,6 @@
     event.stopImmediatePropagation();
     event.preventDefault();
   }, true);
-  document.addEventListener('pointerdown', () => { suppressClick = false; }, true);
 
   // A press belongs to the view it began on, as a touch does on the platform. A frame that
   // moves or redraws the view between press and release (a sheet settling, a field's blur)
@@ -1060,18 +1060,19 @@
   const pressSlop = 10;
   let press = null;
   document.addEventListener('pointerdown', (event) => {
-    const pressed = event.button > 0 ? null : event.target.closest('button[data-id], [data-tap]');
+    suppressClick = false;
+    const pressed = event.button > 0 ? null : event.target.closest(tappableSelector);
     press = pressed ? { id: idOf(pressed), target: event.target, x: event.clientX, y: event.clientY } : null;
   }, true);
   document.addEventListener('pointerup', (event) => {
     const begun = press;
     press = null;
     if (!begun || suppressClick || gesture || Math.hypot(event.clientX - begun.x, event.clientY - begun.y) > pressSlop) return;
-    const released = event.target.closest && event.target.closest('button[data-id], [data-tap]');
+    const released = event.target.closest && event.target.closest(tappableSelector);
     // The browser's own click follows.
     if (begun.target.isConnected && released && idOf(released) === begun.id) return;
     const pressed = begun.target.isConnected ? begun.target : document.querySelector(`[data-id="${CSS.escape(begun.id)}"]`);
-    const tappable = pressed && pressed.closest('button[data-id], [data-tap]');
+    const tappable = pressed && pressed.closest(tappableSelector);
     if (!tappable || idOf(tappable) !== begun.id) return;
     activate(pressed, null);
     suppressClick = true;

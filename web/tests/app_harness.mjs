@@ -230,10 +230,10 @@ export async function startDevice(backend, options = {}) {
   return device;
 }
 
-// A browser context of its own for the device, with its page opened at its first frame.
 // The device behind each page, so a wait that fails can say what its app refused or reported.
 const devicesOfPages = new WeakMap();
 
+// A browser context of its own for the device, with its page opened at its first frame.
 export async function openDevice(device, viewport = { width: 390, height: 844 }) {
   const browser = await startBrowser(viewport);
   const page = await openPage(browser, device.address);
@@ -243,7 +243,7 @@ export async function openDevice(device, viewport = { width: 390, height: 844 })
   return { browser, page };
 }
 
-// The last lines of the page's app log that tell of refused input or errors.
+// The last lines of the page's app log that tell of refused input or errors, then the page's own errors.
 export function appTroublesOf(page, count = 20) {
   const device = devicesOfPages.get(page);
   if (!device) return [];
