@@ -96,18 +96,16 @@
     return { duration: animation.duration * 1000, delay: (animation.delay || 0) * 1000, easing: animation.easing, fill: 'both' };
   }
 
-  function playEnter(root) {
-    const entering = root.matches && root.matches('[data-enter]') ? [root] : [];
-    if (root.querySelectorAll) entering.push(...root.querySelectorAll('[data-enter]'));
-    for (const element of entering) {
-      const animation = animationFor(element);
-      const from = element.getAttribute('data-enter');
-      if (!animation || !from) continue;
-      const keyframe = effectKeyframe(from);
-      const to = { opacity: getComputedStyle(element).opacity, transform: 'none' };
-      if (keyframe.transformOrigin) to.transformOrigin = keyframe.transformOrigin;
-      element.animate([keyframe, to], { ...timing(animation), fill: 'none' });
-    }
+  // The patch tells of every element it adds, descendants included, so each plays only its own.
+  function playEnter(element) {
+    const from = element.getAttribute('data-enter');
+    if (!from) return;
+    const animation = animationFor(element);
+    if (!animation) return;
+    const keyframe = effectKeyframe(from);
+    const to = { opacity: getComputedStyle(element).opacity, transform: 'none' };
+    if (keyframe.transformOrigin) to.transformOrigin = keyframe.transformOrigin;
+    element.animate([keyframe, to], { ...timing(animation), fill: 'none' });
   }
 
   // A removed view stays, as a copy in the exit layer at the same place, until its exit ends.
