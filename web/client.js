@@ -266,6 +266,8 @@
       return node.nodeType === 1 ? node.getAttribute('data-id') || undefined : undefined;
     },
     onBeforeElUpdated(from, to) {
+      // A view the host left as a stub did not change since the last frame.
+      if (to.hasAttribute('data-keep')) return false;
       // A field's live value is not an attribute, so an unchanged element may still need its value put back.
       if (from.classList.contains('tf')) {
         reconcileField(from, to);
@@ -789,6 +791,8 @@
       if (frame.scheme && root.getAttribute('data-scheme') !== frame.scheme) root.setAttribute('data-scheme', frame.scheme);
       morphInto(app, frame.app);
       morphInto(layer, frame.layer);
+      // A stub the page had no view for stands for nothing: the host sends the whole page again.
+      if (app.querySelector('[data-keep]') || layer.querySelector('[data-keep]')) send({ type: 'ping' });
       playMotions();
       playContent();
       for (const fix of caretFixes.splice(0)) {

@@ -30,6 +30,30 @@ describe('the view layer in a browser', () => {
     await page.close();
   });
 
+  test('views a frame left unchanged stay as they were, and one the page lost comes back whole', async () => {
+    const page = await openPage(browser, host.address);
+    const taps = async () => Number((await page.textContent(byLabel('tap count'))).match(/\d+/)[0]);
+    const tapCount = async () => {
+      const expected = `Taps: ${(await taps()) + 1}`;
+      await page.click(byLabel('count'));
+      await page.waitForFunction((text) => document.body.textContent.includes(text), expected);
+    };
+    await page.evaluate((selector) => { document.querySelector(selector).marked = 'yes'; }, byLabel('digits'));
+    await tapCount();
+    // The field and the buttons did not change: the frame left them as they were, contents and all.
+    assert.equal(await page.$eval(byLabel('digits'), (field) => field.marked), 'yes');
+    assert.equal(await page.textContent(byLabel('count')), 'Count');
+    assert.equal(await page.textContent(byLabel('show sheet')), 'Show sheet');
+    assert.equal(await page.locator('[data-keep]').count(), 0);
+
+    // A view gone from the page (here removed by hand) cannot be kept: the page asks for all of it again.
+    await page.evaluate((selector) => document.querySelector(selector).remove(), byLabel('show sheet'));
+    await tapCount();
+    await page.waitForFunction((selector) => document.querySelector(selector)?.textContent === 'Show sheet', byLabel('show sheet'));
+    assert.equal(await page.locator('[data-keep]').count(), 0);
+    await page.close();
+  });
+
   test('a press is the tap of the view it began on, wherever a frame moved that view before the release', async () => {
     const page = await openPage(browser, host.address);
     const taps = async () => Number((await page.textContent(byLabel('tap count'))).match(/\d+/)[0]);

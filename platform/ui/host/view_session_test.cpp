@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,28 @@ View Screen(Observed<ScreenState>& model) {
   }).sheet(sheet, [] { return Text("Details"); });
 }
 
+// The page a browser that showed `shown` builds from `delta`: each stub stands for the
+// element of that id in `shown`.
+std::string filledIn(const std::string& delta, const std::string& shown) {
+  const std::optional<MarkupIndex> index = MarkupIndex::of(shown);
+  if (!index) return "(the shown page cannot be indexed)";
+  static const std::regex stub(R"re(<([a-z0-9-]+) data-id="([^"]*)" data-keep>(</\1>)?)re");
+  std::string page;
+  std::size_t copied = 0;
+  for (auto match = std::sregex_iterator(delta.begin(), delta.end(), stub); match != std::sregex_iterator(); ++match) {
+    page.append(delta, copied, match->position() - copied);
+    const MarkupIndex::Element* element = index->find(shown, (*match)[2].str());
+    if (!element) return "(a stub for \"" + (*match)[2].str() + "\", which the shown page does not have)";
+    page.append(shown, element->start, element->end - element->start);
+    copied = match->position() + match->length();
+  }
+  return page + delta.substr(copied);
+}
+
 // Each change is applied to a session that keeps printing from its cache; every frame
 // must carry exactly the page a renderer that never printed before draws from the same
-// tree, and a frame must come exactly when that page differs from the one before.
+// tree, and a frame must come exactly when that page differs from the one before. Its
+// delta, with each stub filled in from the page sent before, must be that page too.
 TEST(ViewSessionCacheTest, FramesFromTheCacheMatchAFullRenderForEveryChange) {
   Observed<ScreenState> model{ScreenState{}};
   model.mutate([](ScreenState& state) {
@@ -76,10 +96,12 @@ TEST(ViewSessionCacheTest, FramesFromTheCacheMatchAFullRenderForEveryChange) {
   });
   ViewSession session([&](ViewContext&) { return Screen(model); }, Environment{});
   std::optional<RenderedPage> sent;
+  std::optional<RenderedPage> delta;
   int frames = 0;
   session.onFrame = [&](const ViewFrame& frame) {
     ++frames;
     if (frame.page) sent = *frame.page;
+    if (frame.delta) delta = *frame.delta;
   };
   const auto tapLabel = [&session](const std::string& label) {
     for (const auto& [path, node] : session.tree().byPath)
@@ -121,12 +143,14 @@ TEST(ViewSessionCacheTest, FramesFromTheCacheMatchAFullRenderForEveryChange) {
 
   session.render();
   ASSERT_TRUE(sent.has_value());
+  EXPECT_FALSE(delta.has_value()) << "the first page goes whole";
   const std::unordered_map<std::string, Animation> noAnimations;
   RenderedPage previous = HtmlRenderer().render(session.tree(), noAnimations);
   EXPECT_EQ(*sent, previous);
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
     sent.reset();
+    delta.reset();
     frames = 0;
     change.apply();
     MainQueue::shared().runReady();
@@ -138,10 +162,41 @@ TEST(ViewSessionCacheTest, FramesFromTheCacheMatchAFullRenderForEveryChange) {
       EXPECT_EQ(sent->app, full.app);
       EXPECT_EQ(sent->layer, full.layer);
       EXPECT_EQ(sent->scheme, full.scheme);
+      ASSERT_TRUE(delta.has_value());
+      EXPECT_EQ(filledIn(delta->app, previous.app), full.app);
+      EXPECT_EQ(filledIn(delta->layer, previous.layer), full.layer);
+      EXPECT_EQ(delta->scheme, full.scheme);
     }
     EXPECT_LE(frames, 1);
     previous = full;
   }
+}
+
+TEST(ViewSessionTest, AChangeToOneRowSendsThatRowAndAPageAskedForAgainGoesWhole) {
+  Observed<ScreenState> model{ScreenState{}};
+  model.mutate([](ScreenState& state) {
+    for (int id = 0; id < 40; ++id) state.rows.push_back({id, "Class " + std::to_string(id)});
+  });
+  ViewSession session([&](ViewContext&) { return Screen(model); }, Environment{});
+  std::vector<std::pair<std::size_t, std::optional<std::string>>> frames;
+  session.onFrame = [&](const ViewFrame& frame) {
+    if (frame.page) frames.emplace_back(frame.page->app.size(), frame.delta ? std::optional(frame.delta->app) : std::nullopt);
+  };
+  session.render();
+  model.mutate([](ScreenState& state) { state.rows[20].title = "Chemistry"; });
+  MainQueue::shared().runReady();
+  UiEvent ping;
+  ping.kind = UiEventKind::ping;
+  ASSERT_TRUE(session.handle(ping).accepted);
+  MainQueue::shared().runReady();
+
+  ASSERT_EQ(frames.size(), 3u);
+  ASSERT_TRUE(frames[1].second.has_value());
+  const std::string& rowChange = *frames[1].second;
+  EXPECT_NE(rowChange.find("Chemistry"), std::string::npos);
+  EXPECT_EQ(rowChange.find("Class 19"), std::string::npos) << "an unchanged row went in full";
+  EXPECT_LT(rowChange.size() * 4, frames[1].first);
+  EXPECT_FALSE(frames[2].second.has_value()) << "the page asked for the whole page again";
 }
 
 TEST(ViewSessionTest, AnAnimationBegunBeforeASessionExistedIsNotItsFirstFrames) {

@@ -105,10 +105,10 @@ std::optional<std::string> readFile(const std::string& path) {
 
 nlohmann::json frameJson(const ViewFrame& frame) {
   nlohmann::json json{{"type", "frame"}, {"n", frame.number}, {"ack", frame.acknowledged}};
-  if (frame.page) {
-    json["app"] = frame.page->app;
-    json["layer"] = frame.page->layer;
-    json["scheme"] = frame.page->scheme;
+  if (const RenderedPage* page = frame.delta ? frame.delta : frame.page) {
+    json["app"] = page->app;
+    json["layer"] = page->layer;
+    json["scheme"] = page->scheme;
   }
   if (frame.animation)
     json["animation"] = {{"duration", frame.animation->playDuration()}, {"easing", frame.animation->cssEasing()},
