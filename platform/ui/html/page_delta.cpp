@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 
 namespace quorvel {
 
@@ -13,6 +14,8 @@ constexpr std::string_view idAttribute = " data-id=\"";
 bool isVoidElement(std::string_view name) {
   static constexpr std::array<std::string_view, 13> voids{"area", "base", "br",   "col",   "embed", "hr",  "img",
                                                           "input", "link", "meta", "source", "track", "wbr"};
+  // Most elements are divs and spans, which no void element's name shares a first letter with.
+  if (name[0] == 'd' || (name[0] == 's' && name != "source")) return false;
   return std::find(voids.begin(), voids.end(), name) != voids.end();
 }
 
@@ -21,14 +24,7 @@ bool isNameCharacter(char character) {
          (character >= '0' && character <= '9') || character == '-';
 }
 
-std::uint64_t hashOf(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char character : text) {
-    hash ^= static_cast<unsigned char>(character);
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
+std::uint64_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 std::string_view idOf(std::string_view html, const MarkupIndex::Element& element) {
   return html.substr(element.idStart, element.idLength);
@@ -56,6 +52,13 @@ std::optional<MarkupIndex> MarkupIndex::of(std::string_view html) {
     if (name == "a") return &openLinks;
     return nullptr;
   };
+  // Where the next id is written: found once per id over the whole HTML, not per tag.
+  const auto idAfter = [html](std::size_t from) -> std::size_t {
+    if (from >= html.size()) return std::string_view::npos;
+    const void* found = memmem(html.data() + from, html.size() - from, idAttribute.data(), idAttribute.size());
+    return found ? static_cast<const char*>(found) - html.data() : std::string_view::npos;
+  };
+  std::size_t nextId = idAfter(0);
   std::size_t at = 0;
   while (at < html.size()) {
     const void* found = std::memchr(html.data() + at, '<', html.size() - at);
@@ -77,13 +80,14 @@ std::optional<MarkupIndex> MarkupIndex::of(std::string_view html) {
     while (nameEnd < tagEnd && isNameCharacter(html[nameEnd])) ++nameEnd;
     const std::string_view name = html.substr(tagStart + 1, nameEnd - tagStart - 1);
     if (name.empty()) return std::nullopt;
-    const std::string_view tag = html.substr(tagStart, tagEnd - tagStart);
-    const bool closesItself = isVoidElement(name) || tag.back() == '/';
+    const bool closesItself = isVoidElement(name) || html[tagEnd - 1] == '/';
     std::int64_t keyed = -1;
-    if (const std::size_t idAt = tag.find(idAttribute); idAt != std::string_view::npos) {
-      const std::size_t idStart = tagStart + idAt + idAttribute.size();
+    if (nextId < tagEnd) {
+      if (nextId < tagStart) return std::nullopt;
+      const std::size_t idStart = nextId + idAttribute.size();
       const std::size_t idEnd = html.find('"', idStart);
       if (idEnd == std::string_view::npos || idEnd > tagEnd) return std::nullopt;
+      nextId = idAfter(idEnd);
       keyed = static_cast<std::int64_t>(index.keyed.size());
       index.keyed.push_back({.start = static_cast<std::uint32_t>(tagStart),
                              .end = static_cast<std::uint32_t>(at),
