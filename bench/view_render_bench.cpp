@@ -176,7 +176,7 @@ void PreactRenderToStringThreeThousandNodes(benchmark::State& state) {
 BENCHMARK(PreactRenderToStringThreeThousandNodes)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 
-// The parts of one render, measured apart.
+// The three parts of one render, measured apart.
 void BuildTheViewValues(benchmark::State& state) {
   int next = 0;
   for (auto _ : state) benchmark::DoNotOptimize(Screen(++next % 250));
@@ -207,24 +207,6 @@ void RenderTheHtml(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(renderer.render(tree, noAnimations));
 }
 BENCHMARK(RenderTheHtml)->Unit(benchmark::kMillisecond);
-
-// What the page is sent: the new HTML indexed, and every unchanged row left as a stub.
-void StubTheUnchangedViews(benchmark::State& state) {
-  ViewStateStore store;
-  Resolver resolver(store, std::make_shared<ViewCommands>());
-  const std::unordered_map<std::string, Animation> noAnimations;
-  HtmlRenderer renderer;
-  const std::string before = renderer.render(resolver.resolve(Screen(3), Environment{}), noAnimations).app;
-  const std::string after = renderer.render(resolver.resolve(Screen(4), Environment{}), noAnimations).app;
-  const std::optional<MarkupIndex> beforeIndex = MarkupIndex::of(before);
-  std::string delta;
-  for (auto _ : state) {
-    const std::optional<MarkupIndex> afterIndex = MarkupIndex::of(after);
-    benchmark::DoNotOptimize(stubUnchanged(*beforeIndex, before, *afterIndex, after, delta));
-  }
-  state.counters["delta_bytes"] = static_cast<double>(delta.size());
-}
-BENCHMARK(StubTheUnchangedViews)->Unit(benchmark::kMillisecond);
 
 // Also keeps the least CPU time of each repetition: ours as the benchmark measures it, the
 // peer's as it reports it.

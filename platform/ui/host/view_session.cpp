@@ -96,32 +96,14 @@ void ViewSession::render() {
   const bool changed = nextPage != lastPage;
   if (changed) {
     std::swap(lastPage, nextPage);
-    // A page never sent, or asked for again, goes whole; the others as deltas.
-    if (!mustSendPage && frames > 0 && makeDelta()) frame.delta = &delta;
-    else {
-      appIndex = MarkupIndex::of(lastPage.app);
-      layerIndex = MarkupIndex::of(lastPage.layer);
-    }
+    // A page never sent, or asked for again, goes whole.
+    if (!mustSendPage && frames > 0 && renderer.writeDelta(lastPage, delta)) frame.delta = &delta;
   }
   if (changed || mustSendPage) frame.page = &lastPage;
   mustSendPage = false;
   if (!frame.page && frame.commands.empty() && !frame.animation) return;
   frame.number = ++frames;
   if (onFrame) onFrame(frame);
-}
-
-bool ViewSession::makeDelta() {
-  std::optional<MarkupIndex> nextAppIndex = MarkupIndex::of(lastPage.app);
-  std::optional<MarkupIndex> nextLayerIndex = MarkupIndex::of(lastPage.layer);
-  const bool stubbable = appIndex && layerIndex && nextAppIndex && nextLayerIndex;
-  if (stubbable) {
-    stubUnchanged(*appIndex, nextPage.app, *nextAppIndex, lastPage.app, delta.app);
-    stubUnchanged(*layerIndex, nextPage.layer, *nextLayerIndex, lastPage.layer, delta.layer);
-    delta.scheme = lastPage.scheme;
-  }
-  appIndex = std::move(nextAppIndex);
-  layerIndex = std::move(nextLayerIndex);
-  return stubbable;
 }
 
 void ViewSession::forgetMeasurementsOffScreen() {

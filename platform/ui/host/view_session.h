@@ -22,7 +22,6 @@
 #include "platform/runtime/log.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/html/html_renderer.h"
-#include "platform/ui/html/page_delta.h"
 #include "platform/ui/resolve/lifecycle_tracker.h"
 #include "platform/ui/resolve/resolver.h"
 #include "platform/ui/host/ui_event.h"
@@ -37,8 +36,8 @@ struct ViewFrame {
   // Absent when the HTML did not change; points into the session, valid while `onFrame` runs.
   const RenderedPage* page = nullptr;
   // The same page with each keyed view that did not change since the last frame left as a
-  // stub the page keeps (`page_delta.h`); absent when the page must go whole: the first
-  // page, one the page asked for again, or markup a stub could be mistaken in.
+  // stub the page keeps (`HtmlRenderer::writeDelta`); absent when the page must go whole:
+  // the first page, one the page asked for again, or markup a stub could be mistaken in.
   const RenderedPage* delta = nullptr;
   // The last event sequence number this frame includes.
   std::uint64_t acknowledged = 0;
@@ -86,9 +85,6 @@ private:
   void invalidate();
   void forgetMeasurementsOffScreen();
   void applyFocus();
-  // Fills `delta` from `nextPage` (the page the browser shows) to `lastPage`; false when
-  // either cannot be stubbed.
-  bool makeDelta();
   Outcome dispatch(const UiEvent& event, const ResolvedNode& target);
   Outcome receiveFiles(const UiEvent& event, const ResolvedNode& target);
 
@@ -103,9 +99,6 @@ private:
   RenderedPage lastPage;
   // Where the next render draws; swapped with `lastPage` when it differs.
   RenderedPage nextPage;
-  // The keyed views of `lastPage`'s app and layer, the next delta's "before".
-  std::optional<MarkupIndex> appIndex;
-  std::optional<MarkupIndex> layerIndex;
   RenderedPage delta;
   std::unordered_map<std::string, Size> reportedSizes;
   std::unordered_map<std::string, Rect> reportedFrames;

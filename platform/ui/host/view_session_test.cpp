@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/observation/observed.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/ui/testing/page_stubs.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 
@@ -65,24 +65,6 @@ View Screen(Observed<ScreenState>& model) {
       Text(state.heading).font(Font::system(TextStyle::title3)),
       ScrollView(Axis::vertical, {LazyVStack(0, std::move(rows))}),
   }).sheet(sheet, [] { return Text("Details"); });
-}
-
-// The page a browser that showed `shown` builds from `delta`: each stub stands for the
-// element of that id in `shown`.
-std::string filledIn(const std::string& delta, const std::string& shown) {
-  const std::optional<MarkupIndex> index = MarkupIndex::of(shown);
-  if (!index) return "(the shown page cannot be indexed)";
-  static const std::regex stub(R"re(<([a-z0-9-]+) data-id="([^"]*)" data-keep>(</\1>)?)re");
-  std::string page;
-  std::size_t copied = 0;
-  for (auto match = std::sregex_iterator(delta.begin(), delta.end(), stub); match != std::sregex_iterator(); ++match) {
-    page.append(delta, copied, match->position() - copied);
-    const MarkupIndex::Element* element = index->find(shown, (*match)[2].str());
-    if (!element) return "(a stub for \"" + (*match)[2].str() + "\", which the shown page does not have)";
-    page.append(shown, element->start, element->end - element->start);
-    copied = match->position() + match->length();
-  }
-  return page + delta.substr(copied);
 }
 
 // Each change is applied to a session that keeps printing from its cache; every frame
@@ -197,6 +179,26 @@ TEST(ViewSessionTest, AChangeToOneRowSendsThatRowAndAPageAskedForAgainGoesWhole)
   EXPECT_EQ(rowChange.find("Class 19"), std::string::npos) << "an unchanged row went in full";
   EXPECT_LT(rowChange.size() * 4, frames[1].first);
   EXPECT_FALSE(frames[2].second.has_value()) << "the page asked for the whole page again";
+}
+
+// A browser closes a button at the next button inside it, so such a page is not what it
+// reads as, and a stub in it could stand for less than it replaces.
+TEST(ViewSessionTest, APageWithAButtonInAButtonGoesWhole) {
+  Observed<int> count{0};
+  ViewSession session([&](ViewContext&) {
+    return VStack({
+        Text("Taps " + std::to_string(count.get())),
+        Button(HStack({Text("Outer"), Button("Inner", [] {})}), [] {}).id("nested"),
+    });
+  }, Environment{});
+  std::vector<bool> deltas;
+  session.onFrame = [&](const ViewFrame& frame) {
+    if (frame.page) deltas.push_back(frame.delta != nullptr);
+  };
+  session.render();
+  count.set(1);
+  MainQueue::shared().runReady();
+  EXPECT_EQ(deltas, (std::vector<bool>{false, false}));
 }
 
 TEST(ViewSessionTest, AnAnimationBegunBeforeASessionExistedIsNotItsFirstFrames) {

@@ -172,6 +172,11 @@ RenderedPage HtmlRenderer::render(const ResolvedTree& tree, const std::unordered
 void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& running, RenderedPage& page) {
   animations = &running;
   ++renders;
+  app = &page.app;
+  kept.clear();
+  openControls = 0;
+  controlsOpened = 0;
+  nestedControls = 0;
   layer.clear();
   page.app.clear();
   page.app.reserve(lastAppSize + lastAppSize / 8 + 4096);
@@ -184,6 +189,33 @@ void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std
   layer.clear();
   lastAppSize = page.app.size();
   std::erase_if(printed, [this](const auto& entry) { return entry.second.render != renders; });
+}
+
+bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta) const {
+  if (nestedControls > 0) return false;
+  const auto stubbed = [this](const std::string& html, bool inLayer, std::string& out) {
+    out.clear();
+    std::size_t copied = 0;
+    for (const KeptView& view : kept) {
+      if (view.inLayer != inLayer) continue;
+      out.append(html, copied, view.offset - copied);
+      out += '<';
+      out += view.element.tag;
+      attribute(out, "data-id", *view.path);
+      out += " data-keep>";
+      if (!view.element.isVoid) {
+        out += "</";
+        out += view.element.tag;
+        out += '>';
+      }
+      copied = view.offset + view.length;
+    }
+    out.append(html, copied);
+  };
+  stubbed(page.app, false, delta.app);
+  stubbed(page.layer, true, delta.layer);
+  delta.scheme = page.scheme;
+  return true;
 }
 
 void HtmlRenderer::renderChildren(std::string& out, const ResolvedNode& resolved, const Inherited& inherited) {
@@ -200,7 +232,10 @@ void HtmlRenderer::renderPopover(std::string& out, const ResolvedNode& carrier, 
 }
 
 void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited) {
-  if (resolved.node->identity.empty()) return renderFresh(out, resolved, inherited);
+  if (resolved.node->identity.empty()) {
+    renderFresh(out, resolved, inherited);
+    return;
+  }
   const double none = -1;
   const auto code = [](auto value) { return static_cast<double>(static_cast<int>(value)); };
   const double context[] = {
@@ -214,21 +249,38 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
       inherited.scheme ? code(*inherited.scheme) : none, inherited.renderingMode ? code(*inherited.renderingMode) : none,
   };
   const std::optional<std::uint64_t> fingerprint = subtreeFingerprint(resolved, *animations, context);
-  if (!fingerprint) return renderFresh(out, resolved, inherited);
+  if (!fingerprint) {
+    renderFresh(out, resolved, inherited);
+    return;
+  }
   auto [entry, added] = printed.try_emplace(resolved.path);
   CachedHtml& cached = entry->second;
   cached.render = renders;
+  // Only the page's two buffers are sent; a view that moved between them is new to the one it is in.
+  const bool inLayer = &out == &layer;
+  const bool sent = inLayer || &out == app;
   if (!added && cached.fingerprint == *fingerprint) {
+    if (sent && cached.element.tag && cached.inLayer == inLayer)
+      kept.push_back({.inLayer = inLayer, .offset = out.size(), .length = cached.html.size(), .path = &entry->first, .element = cached.element});
+    cached.inLayer = inLayer;
+    if (cached.opensControls && openControls > 0) ++nestedControls;
+    nestedControls += cached.nestedControls;
     out += cached.html;
     return;
   }
   const std::size_t start = out.size();
-  renderFresh(out, resolved, inherited);
+  const int openedBefore = controlsOpened;
+  const int nestedBefore = nestedControls;
+  cached.element = renderFresh(out, resolved, inherited);
   cached.fingerprint = *fingerprint;
   cached.html.assign(out, start);
+  cached.inLayer = inLayer;
+  cached.opensControls = controlsOpened != openedBefore;
+  cached.nestedControls = nestedControls - nestedBefore;
 }
 
-void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, const Inherited& parentInherited) {
+HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved,
+                                                       const Inherited& parentInherited) {
   const Node& node = *resolved.node;
   const Style& style = node.style;
   Inherited inherited = parentInherited;
@@ -260,7 +312,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
       if (!resolved.attached[index].children.empty()) renderPresentation(resolved.attached[index], role, inherited);
     }
     if (wraps) closeTag(out, element);
-    return;
+    return {};
   }
 
   PooledElement pooled;
@@ -352,6 +404,13 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
 
   if (popoverBeside) out += "<div class=\"pop-host layers\">";
   openTag(out, element);
+  const std::string_view tag = element.tag;
+  const bool isControl = !rendering.isVoid && (tag == "button" || tag == "a");
+  if (isControl) {
+    if (openControls > 0) ++nestedControls;
+    ++openControls;
+    ++controlsOpened;
+  }
   if (!rendering.isVoid) {
     for (std::size_t index = 0; index < resolved.attached.size(); ++index) {
       if (resolved.roleOf(index) != AttachedRole::background) continue;
@@ -381,6 +440,7 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
     }
     closeTag(out, element);
   }
+  if (isControl) --openControls;
   if (popoverBeside) {
     for (std::size_t index = 0; index < resolved.attached.size(); ++index)
       if (resolved.roleOf(index) == AttachedRole::popover) renderPopover(out, resolved.attached[index], childInherited);
@@ -394,7 +454,12 @@ void HtmlRenderer::renderFresh(std::string& out, const ResolvedNode& resolved, c
          role == AttachedRole::confirmationDialog || role == AttachedRole::fileImporter) && !resolved.attached[index].children.empty())
       renderPresentation(resolved.attached[index], role, inherited);
   }
-  if (hasSafeArea) out += "</div>";
+  if (hasSafeArea) {
+    out += "</div>";
+    return {};
+  }
+  if (popoverBeside || !element.keyed) return {};
+  return {element.tag, rendering.isVoid};
 }
 
 }  // namespace quorvel

@@ -5,11 +5,15 @@
 //
 // A view with an explicit identity (a `ForEach` row) keeps the HTML it printed last
 // time, with the fingerprint of what it printed it from; while the fingerprint stays
-// the same the view is not printed again, so a change to one row prints one row.
+// the same the view is not printed again, so a change to one row prints one row. The
+// page a browser is sent leaves such views as stubs (`writeDelta`), so it also parses
+// and patches one row.
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/runtime/log.h"
 #include "platform/ui/resolve/resolved_tree.h"
@@ -33,29 +37,64 @@ public:
   // allocated and given back on every render.
   void render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& animations, RenderedPage& page);
 
+  // Writes `page`, which the last render drew, into `delta` with each keyed view that
+  // printed as one element the same as in the render before it left as a stub,
+  // `<tag data-id="…" data-keep></tag>`; a browser showing the render before keeps
+  // those elements as they are. False when the page holds a button in a button or a
+  // link in a link: a browser parses those into other trees, where a stub could stand
+  // for less than the element it replaces.
+  bool writeDelta(const RenderedPage& page, RenderedPage& delta) const;
+
   struct Inherited;
 
 private:
   // The renderers of the node families print children through the renderer.
   friend struct NodeRendering;
+  // The one element a view printed as, carrying its identity path; no tag when it printed
+  // as none, or as more than one.
+  struct PrintedElement {
+    const char* tag = nullptr;
+    bool isVoid = false;
+  };
   void renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
-  void renderFresh(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
+  PrintedElement renderFresh(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   void renderChildren(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   void renderPresentation(const ResolvedNode& carrier, AttachedRole role, const Inherited& inherited);
   // A popover while it is shown (its carrier has the content); nothing while it is not.
   void renderPopover(std::string& out, const ResolvedNode& carrier, const Inherited& inherited);
 
   const std::unordered_map<std::string, Animation>* animations = nullptr;
+  const std::string* app = nullptr;
   std::string layer;
   std::size_t lastAppSize = 0;
   struct CachedHtml {
     std::uint64_t fingerprint = 0;
     std::string html;
     std::uint64_t render = 0;
+    PrintedElement element;
+    bool inLayer = false;
+    // Buttons and links it opens, and how many of them inside another.
+    bool opensControls = false;
+    int nestedControls = 0;
   };
   // By identity path; a view the last render did not print is dropped.
   std::unordered_map<std::string, CachedHtml> printed;
   std::uint64_t renders = 0;
+  // The views the last render printed from the cache, where it wrote them.
+  struct KeptView {
+    bool inLayer = false;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    const std::string* path = nullptr;
+    PrintedElement element;
+  };
+  std::vector<KeptView> kept;
+  int openControls = 0;
+  int controlsOpened = 0;
+  int nestedControls = 0;
+  // Presentations met while one is drawn, drawn after it, so each writes straight into the layer.
+  bool presenting = false;
+  std::vector<std::pair<const ResolvedNode*, AttachedRole>> metWhilePresenting;
   Log log{"app.quorvel", "ViewLayer"};
 };
 

@@ -246,14 +246,20 @@ TEST(HtmlRendererTest, InteractiveViewsCarryTheirIdentityPath) {
   EXPECT_EQ(html.find(R"(<span class="t" data-id)"), std::string::npos);
 }
 
+// Each presentation lies above the one it was presented from, and the next presentation
+// of the root above both.
 TEST(HtmlRendererTest, APresentationInsideAPresentationIsLayeredAboveIt) {
   ViewTester tester([](ViewContext&) {
-    return Text("root").sheet(Binding<bool>::constant(true), [] {
-      return Text("outer").fullScreenCover(Binding<bool>::constant(true), [] { return Text("inner"); });
-    });
+    return Text("root")
+        .sheet(Binding<bool>::constant(true), [] {
+          return Text("outer").fullScreenCover(Binding<bool>::constant(true), [] { return Text("inner"); });
+        })
+        .fullScreenCover(Binding<bool>::constant(true), [] { return Text("second"); });
   });
   const std::string& layer = tester.page().layer;
   EXPECT_LT(layer.find("pres-sheet"), layer.find("pres-cover"));
+  EXPECT_LT(layer.find("outer"), layer.find("inner"));
+  EXPECT_LT(layer.find("inner"), layer.find("second")) << layer;
 }
 
 TEST(HtmlRendererTest, ARepeatingImplicitAnimationAsksThePageToRepeatIt) {

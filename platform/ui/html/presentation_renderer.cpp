@@ -22,10 +22,14 @@ std::string fileAccept(const std::vector<FileType>& types) {
 
 void HtmlRenderer::renderPresentation(const ResolvedNode& carrier, AttachedRole role, const Inherited& inherited) {
   if (role == AttachedRole::destination || role == AttachedRole::popover) return;
+  // A presentation inside this one goes after it, above it, and before the ones this one's
+  // presenter meets next.
+  if (presenting) {
+    metWhilePresenting.emplace_back(&carrier, role);
+    return;
+  }
+  presenting = true;
   const auto* presentation = carrier.node->payloadAs<PresentationPayload>();
-  // Presentations inside this one append to the layer while it renders; this one goes before them.
-  const std::size_t position = layer.size();
-  std::string html;
   Inherited inner;
   inner.parentAxis = Axis::vertical;
   inner.scheme = carrier.environment->colorScheme;
@@ -36,56 +40,59 @@ void HtmlRenderer::renderPresentation(const ResolvedNode& carrier, AttachedRole 
       const View::SheetOptions& sheet = presentation->sheet;
       std::string detents;
       for (const std::string& detent : sheet.detents) detents += (detents.empty() ? "" : ",") + detent;
-      html += "<div class=\"pres pres-sheet\"";
-      html += scheme;
-      attribute(html, "data-id", carrier.path);
-      html += " data-enter=\"o:0\" data-exit=\"o:0\">";
-      html += sheet.interactiveDismissDisabled ? "<div class=\"scrim\"></div>" : "<div class=\"scrim\" data-dismiss></div>";
-      html += "<div class=\"sheet v\" role=\"dialog\" aria-modal=\"true\"";
-      attribute(html, "data-detents", detents);
-      if (!sheet.interactiveDismissDisabled) html += " data-sheet-drag";
-      if (sheet.background) attribute(html, "style", "background:" + cssBackground(*sheet.background, carrier.environment->colorTraits()));
-      html += " data-enter=\"m:bottom\" data-exit=\"m:bottom\">";
-      if (sheet.showsDragIndicator) html += "<div class=\"grabber\"></div>";
-      html += "<div class=\"sheet-body v\">";
-      renderChildren(html, carrier, inner);
-      html += "</div></div></div>";
+      layer += "<div class=\"pres pres-sheet\"";
+      layer += scheme;
+      attribute(layer, "data-id", carrier.path);
+      layer += " data-enter=\"o:0\" data-exit=\"o:0\">";
+      layer += sheet.interactiveDismissDisabled ? "<div class=\"scrim\"></div>" : "<div class=\"scrim\" data-dismiss></div>";
+      layer += "<div class=\"sheet v\" role=\"dialog\" aria-modal=\"true\"";
+      attribute(layer, "data-detents", detents);
+      if (!sheet.interactiveDismissDisabled) layer += " data-sheet-drag";
+      if (sheet.background) attribute(layer, "style", "background:" + cssBackground(*sheet.background, carrier.environment->colorTraits()));
+      layer += " data-enter=\"m:bottom\" data-exit=\"m:bottom\">";
+      if (sheet.showsDragIndicator) layer += "<div class=\"grabber\"></div>";
+      layer += "<div class=\"sheet-body v\">";
+      renderChildren(layer, carrier, inner);
+      layer += "</div></div></div>";
       break;
     }
     case AttachedRole::fileImporter: {
-      html += "<input type=\"file\" class=\"importer\" hidden";
-      attribute(html, "data-id", carrier.path);
+      layer += "<input type=\"file\" class=\"importer\" hidden";
+      attribute(layer, "data-id", carrier.path);
       const std::string accept = fileAccept(presentation->allowedTypes);
-      if (!accept.empty()) attribute(html, "accept", accept);
-      if (presentation->allowsMultipleSelection) html += " multiple";
-      html += '>';
+      if (!accept.empty()) attribute(layer, "accept", accept);
+      if (presentation->allowsMultipleSelection) layer += " multiple";
+      layer += '>';
       break;
     }
     case AttachedRole::fullScreenCover:
-      html += "<div class=\"pres pres-cover v\" role=\"dialog\" aria-modal=\"true\"";
-      html += scheme;
-      attribute(html, "data-id", carrier.path);
-      html += " data-enter=\"m:bottom\" data-exit=\"m:bottom\">";
-      renderChildren(html, carrier, inner);
-      html += "</div>";
+      layer += "<div class=\"pres pres-cover v\" role=\"dialog\" aria-modal=\"true\"";
+      layer += scheme;
+      attribute(layer, "data-id", carrier.path);
+      layer += " data-enter=\"m:bottom\" data-exit=\"m:bottom\">";
+      renderChildren(layer, carrier, inner);
+      layer += "</div>";
       break;
     case AttachedRole::alert:
     case AttachedRole::confirmationDialog: {
       const bool alert = role == AttachedRole::alert;
-      html += alert ? "<div class=\"pres pres-alert\"" : "<div class=\"pres pres-dialog\"";
-      html += scheme;
-      attribute(html, "data-id", carrier.path);
-      html += " data-enter=\"o:0\" data-exit=\"o:0\">";
-      html += alert ? "<div class=\"scrim\"></div>" : "<div class=\"scrim\" data-dismiss></div>";
-      html += alert ? "<div class=\"alert v\" role=\"alertdialog\" aria-modal=\"true\" data-enter=\"s:1.1\">"
+      layer += alert ? "<div class=\"pres pres-alert\"" : "<div class=\"pres pres-dialog\"";
+      layer += scheme;
+      attribute(layer, "data-id", carrier.path);
+      layer += " data-enter=\"o:0\" data-exit=\"o:0\">";
+      layer += alert ? "<div class=\"scrim\"></div>" : "<div class=\"scrim\" data-dismiss></div>";
+      layer += alert ? "<div class=\"alert v\" role=\"alertdialog\" aria-modal=\"true\" data-enter=\"s:1.1\">"
                     : "<div class=\"dialog v\" role=\"dialog\" aria-modal=\"true\" data-enter=\"m:bottom\" data-exit=\"m:bottom\">";
-      renderChildren(html, carrier, inner);
-      html += "</div></div>";
+      renderChildren(layer, carrier, inner);
+      layer += "</div></div>";
       break;
     }
-    default: return;
+    default: break;
   }
-  layer.insert(position, html);
+  presenting = false;
+  std::vector<std::pair<const ResolvedNode*, AttachedRole>> inside;
+  inside.swap(metWhilePresenting);
+  for (const auto& [nested, nestedRole] : inside) renderPresentation(*nested, nestedRole, inherited);
 }
 
 }  // namespace quorvel
