@@ -88,7 +88,7 @@ TEST_F(EmptyStateViewTest, QuietButtonsAreGlassFromSystem26AndBorderedBefore) {
     const auto found = buttons(tester);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0]->node->style.rare().pressFeedback, PrimaryButtonStyle::pressFeedback());
-    EXPECT_FALSE(resolvedNodes(*found[0], [](const Node& node) { return node.style.minHeight == 44; }).empty());
+    EXPECT_FALSE(resolvedNodes(*found[0], [](const Node& node) { return node.style.placement().minHeight == 44; }).empty());
     for (std::size_t index = 1; index < found.size(); ++index) {
       EXPECT_EQ(found[index]->node->payloadAs<ButtonPayload>()->style, style) << version;
       EXPECT_EQ(found[index]->node->controlSize, ControlSize::large);

@@ -82,7 +82,7 @@ TEST_F(LogoMarkTest, StrokesTheDrawingInTheAccentInsideATenthOfPadding) {
   EXPECT_EQ(mark.stroke.join, LineJoin::round);
   EXPECT_EQ(*mark.strokeFill, Fill(DynamicColor(Color::hex(0x5DB38A))));
   EXPECT_EQ(mark.shape.path->boxSize(), (Size{80, 80}));
-  EXPECT_EQ(marks.front()->node->style.width, 80);
+  EXPECT_EQ(marks.front()->node->style.placement().width, 80);
   EXPECT_TRUE(tester.exists(ViewTester::label("Quorvel")));
   const Style& square = tester.find(ViewTester::label("Quorvel")).node->style;
   EXPECT_EQ(square.width, 100);

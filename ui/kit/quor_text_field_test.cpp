@@ -91,8 +91,8 @@ TEST_F(QuorTextFieldTest, TypingChangesOnlyTheTextAndReturnSubmits) {
 
 TEST_F(QuorTextFieldTest, TheBoxIsAtLeast48HighAndRounded) {
   const Style& style = field().node->style;
-  EXPECT_EQ(style.minHeight, 48);
-  EXPECT_FALSE(style.height.has_value());
+  EXPECT_EQ(style.placement().minHeight, 48);
+  EXPECT_FALSE(style.placement().height.has_value());
   EXPECT_EQ(style.padding.leading, 16);
   EXPECT_EQ(style.padding.trailing, 16);
   EXPECT_EQ(style.backgroundShape, Shape::roundedRectangle(14));

@@ -103,13 +103,22 @@ public:
     std::uint64_t present = 0;
     const auto has = [&present](int field) { present |= std::uint64_t{1} << field; };
     if (style.padding != EdgeInsets{}) has(1), add(style.padding);
-    if (style.width) has(2), add(*style.width);
-    if (style.height) has(3), add(*style.height);
-    if (style.minWidth) has(4), add(*style.minWidth);
-    if (style.maxWidth) has(5), add(*style.maxWidth);
-    if (style.minHeight) has(6), add(*style.minHeight);
-    if (style.maxHeight) has(7), add(*style.maxHeight);
-    if (style.frameAlignment) has(8), add(*style.frameAlignment);
+    if (style.placementStyle) {
+      const PlacementStyle& placement = *style.placementStyle;
+      if (placement.width) has(2), add(*placement.width);
+      if (placement.height) has(3), add(*placement.height);
+      if (placement.minWidth) has(4), add(*placement.minWidth);
+      if (placement.maxWidth) has(5), add(*placement.maxWidth);
+      if (placement.minHeight) has(6), add(*placement.minHeight);
+      if (placement.maxHeight) has(7), add(*placement.maxHeight);
+      if (placement.frameAlignment) has(8), add(*placement.frameAlignment);
+      if (placement.offsetX != 0 || placement.offsetY != 0) has(24), add(placement.offsetX), add(placement.offsetY);
+      if (placement.rotationDegrees != 0) has(25), add(placement.rotationDegrees);
+      if (placement.rotation3DDegrees != 0) has(26), add(placement.rotation3DDegrees);
+      if (placement.perspective != 1) has(27), add(placement.perspective);
+      if (placement.scale != 1) has(28), add(placement.scale);
+      if (placement.transformAnchor != UnitPoint::center()) has(29), add(placement.transformAnchor);
+    }
     if (style.fixedWidth) has(9);
     if (style.fixedHeight) has(10);
     if (style.fillsContainerHeight) has(11);
@@ -125,12 +134,6 @@ public:
     if (style.background || (style.rareStyle && style.rareStyle->borderFill)) has(21), add(style.backgroundShape), add(style.borderWidth);
     if (style.clipped) has(22);
     if (style.opacity) has(23), add(*style.opacity);
-    if (style.offsetX != 0 || style.offsetY != 0) has(24), add(style.offsetX), add(style.offsetY);
-    if (style.rotationDegrees != 0) has(25), add(style.rotationDegrees);
-    if (style.rotation3DDegrees != 0) has(26), add(style.rotation3DDegrees);
-    if (style.perspective != 1) has(27), add(style.perspective);
-    if (style.scale != 1) has(28), add(style.scale);
-    if (style.transformAnchor != UnitPoint::center()) has(29), add(style.transformAnchor);
     if (!style.hitTesting) has(30);
     if (style.compositingGroup) has(31);
     if (!style.accessibilityLabel.empty()) has(32), add(style.accessibilityLabel);
