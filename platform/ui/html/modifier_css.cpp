@@ -67,13 +67,13 @@ void applyDecoration(Element& element, const Style& style, const Environment& en
     }
   }
   const Shape* radiusShape = nullptr;
-  if (style.background || style.rare().borderFill) radiusShape = &style.backgroundShape;
+  if (style.background || style.rare().borderFill) radiusShape = &style.outline().backgroundShape;
   if (style.rare().clipShape) radiusShape = &*style.rare().clipShape;
   if (radiusShape && isBoxShape(*radiusShape)) {
     const std::string radius = radiusShape->cssRadius();
     if (!radius.empty()) element.css("border-radius:" + radius + ";");
   }
-  if (style.rare().borderFill) shadows.add("inset 0 0 0 " + cssPixels(style.borderWidth) + " " + cssColor(*style.rare().borderFill, environment.colorTraits()));
+  if (style.rare().borderFill) shadows.add("inset 0 0 0 " + cssPixels(style.outline().borderWidth) + " " + cssColor(*style.rare().borderFill, environment.colorTraits()));
   if (style.rare().clipShape) {
     if (style.rare().clipShape->kind == Shape::Kind::path) element.css("clip-path:path('" + style.rare().clipShape->svgOutline({}) + "');");
     else element.css("overflow:hidden;");

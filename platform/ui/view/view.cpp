@@ -246,7 +246,7 @@ View& View::background(Fill fill, Shape shape) {
   if (node->style.background) boxFor(effects);
   Style& style = boxFor(decoration).style;
   style.background = makeViewValue<Fill>(std::move(fill));
-  style.backgroundShape = std::move(shape);
+  style.mutableOutline().backgroundShape = std::move(shape);
   return *this;
 }
 
@@ -266,8 +266,9 @@ View& View::border(Fill fill, double width, Shape shape) {
   if (node->style.rare().borderFill) boxFor(effects);
   Style& style = boxFor(decoration).style;
   style.mutableRare().borderFill = std::move(fill);
-  style.borderWidth = width;
-  if (!style.background) style.backgroundShape = std::move(shape);
+  OutlineStyle& outline = style.mutableOutline();
+  outline.borderWidth = width;
+  if (!style.background) outline.backgroundShape = std::move(shape);
   return *this;
 }
 

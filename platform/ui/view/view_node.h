@@ -83,6 +83,12 @@ struct PlacementStyle {
   UnitPoint transformAnchor;
 };
 
+// The outline a background and a border are drawn in, for the views that have either.
+struct OutlineStyle {
+  Shape backgroundShape;
+  double borderWidth = 0;
+};
+
 struct Style {
   EdgeInsets padding;
 
@@ -90,12 +96,11 @@ struct Style {
   // Held apart and shared by copies of the node: a fill is large and most views have none.
   std::shared_ptr<const Fill> foreground;
   std::shared_ptr<const Fill> background;
-  Shape backgroundShape;
-  double borderWidth = 0;
   std::optional<double> opacity;
   std::string accessibilityLabel;
   // Shared by copies of the node until one of them changes it.
   std::shared_ptr<PlacementStyle> placementStyle;
+  std::shared_ptr<OutlineStyle> outlineStyle;
   std::shared_ptr<RareStyle> rareStyle;
 
   int lineLimit = 0;
@@ -128,6 +133,12 @@ struct Style {
     if (!placementStyle) placementStyle = makeViewValue<PlacementStyle>();
     else if (placementStyle.use_count() > 1) placementStyle = makeViewValue<PlacementStyle>(*placementStyle);
     return *placementStyle;
+  }
+  const OutlineStyle& outline() const;
+  OutlineStyle& mutableOutline() {
+    if (!outlineStyle) outlineStyle = makeViewValue<OutlineStyle>();
+    else if (outlineStyle.use_count() > 1) outlineStyle = makeViewValue<OutlineStyle>(*outlineStyle);
+    return *outlineStyle;
   }
   const RareStyle& rare() const;
   RareStyle& mutableRare() {
@@ -173,6 +184,8 @@ inline const RareStyle noRareStyle{};
 inline const RareStyle& Style::rare() const { return rareStyle ? *rareStyle : noRareStyle; }
 inline const PlacementStyle noPlacementStyle{};
 inline const PlacementStyle& Style::placement() const { return placementStyle ? *placementStyle : noPlacementStyle; }
+inline const OutlineStyle noOutlineStyle{};
+inline const OutlineStyle& Style::outline() const { return outlineStyle ? *outlineStyle : noOutlineStyle; }
 
 struct Payload {
   virtual ~Payload() = default;
