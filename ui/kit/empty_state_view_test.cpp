@@ -106,7 +106,7 @@ TEST_F(EmptyStateViewTest, ThePageHeightLessTwoHundredIsTheMinimumHeight) {
     ViewTester tester = show({.symbol = "calendar", .title = "No events", .message = "Add one."}, testCase.pageHeight);
     const auto frames = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::box; });
     ASSERT_FALSE(frames.empty());
-    const Style& panel = frames.front()->node->style;
+    const PlacementStyle& panel = frames.front()->node->style.placement();
     EXPECT_EQ(panel.minHeight, testCase.minHeight) << testCase.pageHeight;
     EXPECT_EQ(panel.maxWidth, infinity);
     EXPECT_EQ(panel.frameAlignment, Alignment::center());
