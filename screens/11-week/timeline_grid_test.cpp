@@ -142,7 +142,7 @@ TEST_F(TimelineGridTest, TheNowMarkerShowsOnlyTodayWithinTheHours) {
     });
   };
   ASSERT_NE(marker(), nullptr);
-  EXPECT_EQ(marker()->node->style.offsetY, 4 * 60) << "its top edge at 12:00 of a day from 08:00";
+  EXPECT_EQ(marker()->node->style.placement().offsetY, 4 * 60) << "its top edge at 12:00 of a day from 08:00";
   timelineDay = 1;
   testing::rerender(tester);
   EXPECT_EQ(marker(), nullptr);

@@ -39,14 +39,14 @@ DrawnCard drawnCard(const ResolvedNode& card) {
   DrawnCard drawn;
   for (const ResolvedNode* node = &card; node; node = node->children.empty() ? nullptr : &node->children.front()) {
     const Style& style = node->node->style;
-    if (style.scale != 1) drawn.scale = style.scale;
-    if (style.rotationDegrees != 0) drawn.rotation = style.rotationDegrees;
-    if (style.offsetX != 0) drawn.offsetX = style.offsetX;
-    if (style.offsetY != 0) drawn.offsetY = style.offsetY;
+    if (style.placement().scale != 1) drawn.scale = style.placement().scale;
+    if (style.placement().rotationDegrees != 0) drawn.rotation = style.placement().rotationDegrees;
+    if (style.placement().offsetX != 0) drawn.offsetX = style.placement().offsetX;
+    if (style.placement().offsetY != 0) drawn.offsetY = style.placement().offsetY;
     if (style.opacity) drawn.opacity = *style.opacity;
     if (style.rare().zIndex) drawn.zIndex = *style.rare().zIndex;
-    if (!drawn.width && style.width) drawn.width = style.width;
-    if (!drawn.height && style.height) drawn.height = style.height;
+    if (!drawn.width && style.placement().width) drawn.width = style.placement().width;
+    if (!drawn.height && style.placement().height) drawn.height = style.placement().height;
     if (const auto* image = node->node->payloadAs<ImagePayload>()) drawn.url = image->url;
   }
   return drawn;
@@ -128,7 +128,7 @@ protected:
   std::vector<double> dotWidths() const {
     std::vector<double> widths;
     visit(*tester->viewSession().tree().root, [&](const ResolvedNode& node) {
-      if (node.node->style.height == 6.0 && node.node->style.width) widths.push_back(*node.node->style.width);
+      if (node.node->style.placement().height == 6.0 && node.node->style.placement().width) widths.push_back(*node.node->style.placement().width);
     });
     return widths;
   }

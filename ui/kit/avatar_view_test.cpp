@@ -34,11 +34,11 @@ TEST_F(AvatarViewTest, InitialsAreAThirdOfTheSizeOnTheFriendsTint) {
     EXPECT_EQ(initials.text, "AM");
     EXPECT_EQ(initials.style.font->size, testCase.fontSize) << testCase.size;
     EXPECT_EQ(initials.style.font->fontWeight, FontWeight::semibold);
-    EXPECT_EQ(initials.style.width, testCase.size);
-    EXPECT_EQ(initials.style.height, testCase.size);
+    EXPECT_EQ(initials.style.placement().width, testCase.size);
+    EXPECT_EQ(initials.style.placement().height, testCase.size);
     ASSERT_TRUE(initials.style.background);
     EXPECT_EQ(*initials.style.background, Fill(color(SubjectColor::sage, 0.2)));
-    EXPECT_EQ(initials.style.backgroundShape, Shape::circle());
+    EXPECT_EQ(initials.style.outline().backgroundShape, Shape::circle());
     EXPECT_TRUE(ofKind(tester, NodeKind::image).empty());
     EXPECT_TRUE(tester.shownTexts().empty()) << "the avatar is hidden from accessibility";
   }

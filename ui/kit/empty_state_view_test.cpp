@@ -88,7 +88,7 @@ TEST_F(EmptyStateViewTest, QuietButtonsAreGlassFromSystem26AndBorderedBefore) {
     const auto found = buttons(tester);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0]->node->style.rare().pressFeedback, PrimaryButtonStyle::pressFeedback());
-    EXPECT_FALSE(resolvedNodes(*found[0], [](const Node& node) { return node.style.minHeight == 44; }).empty());
+    EXPECT_FALSE(resolvedNodes(*found[0], [](const Node& node) { return node.style.placement().minHeight == 44; }).empty());
     for (std::size_t index = 1; index < found.size(); ++index) {
       EXPECT_EQ(found[index]->node->payloadAs<ButtonPayload>()->style, style) << version;
       EXPECT_EQ(found[index]->node->controlSize, ControlSize::large);
@@ -106,7 +106,7 @@ TEST_F(EmptyStateViewTest, ThePageHeightLessTwoHundredIsTheMinimumHeight) {
     ViewTester tester = show({.symbol = "calendar", .title = "No events", .message = "Add one."}, testCase.pageHeight);
     const auto frames = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::box; });
     ASSERT_FALSE(frames.empty());
-    const Style& panel = frames.front()->node->style;
+    const PlacementStyle& panel = frames.front()->node->style.placement();
     EXPECT_EQ(panel.minHeight, testCase.minHeight) << testCase.pageHeight;
     EXPECT_EQ(panel.maxWidth, infinity);
     EXPECT_EQ(panel.frameAlignment, Alignment::center());

@@ -82,9 +82,9 @@ TEST_F(LogoMarkTest, StrokesTheDrawingInTheAccentInsideATenthOfPadding) {
   EXPECT_EQ(mark.stroke.join, LineJoin::round);
   EXPECT_EQ(*mark.strokeFill, Fill(DynamicColor(Color::hex(0x5DB38A))));
   EXPECT_EQ(mark.shape.path->boxSize(), (Size{80, 80}));
-  EXPECT_EQ(marks.front()->node->style.width, 80);
+  EXPECT_EQ(marks.front()->node->style.placement().width, 80);
   EXPECT_TRUE(tester.exists(ViewTester::label("Quorvel")));
-  const Style& square = tester.find(ViewTester::label("Quorvel")).node->style;
+  const PlacementStyle& square = tester.find(ViewTester::label("Quorvel")).node->style.placement();
   EXPECT_EQ(square.width, 100);
   EXPECT_EQ(square.height, 100);
 

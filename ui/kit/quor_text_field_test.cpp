@@ -91,11 +91,11 @@ TEST_F(QuorTextFieldTest, TypingChangesOnlyTheTextAndReturnSubmits) {
 
 TEST_F(QuorTextFieldTest, TheBoxIsAtLeast48HighAndRounded) {
   const Style& style = field().node->style;
-  EXPECT_EQ(style.minHeight, 48);
-  EXPECT_FALSE(style.height.has_value());
+  EXPECT_EQ(style.placement().minHeight, 48);
+  EXPECT_FALSE(style.placement().height.has_value());
   EXPECT_EQ(style.padding.leading, 16);
   EXPECT_EQ(style.padding.trailing, 16);
-  EXPECT_EQ(style.backgroundShape, Shape::roundedRectangle(14));
+  EXPECT_EQ(style.outline().backgroundShape, Shape::roundedRectangle(14));
   ASSERT_TRUE(style.background);
   EXPECT_EQ(*style.background, Fill(Theme::surfaceColor()));
   const auto borders = resolvedNodes(field(), [](const Node& node) { return node.kind == NodeKind::shape; });

@@ -37,8 +37,8 @@ bool grows(const ResolvedNode& resolved, Axis axis) {
   const Style& style = resolved.node->style;
   const NodeKind kind = resolved.node->kind;
   const bool horizontal = axis == Axis::horizontal;
-  if (horizontal ? style.width : style.height) return false;
-  if ((horizontal ? style.maxWidth : style.maxHeight) || kind == NodeKind::shape) return true;
+  if (horizontal ? style.placement().width : style.placement().height) return false;
+  if ((horizontal ? style.placement().maxWidth : style.placement().maxHeight) || kind == NodeKind::shape) return true;
   // A grid's columns share the width it is offered.
   if (horizontal && kind == NodeKind::grid) return true;
   // A component or group lays its views out in its parent, so it grows as they do; a button
@@ -60,8 +60,8 @@ void open(NodeRendering& rendering) {
   const Node& node = rendering.node;
   Element& element = rendering.element;
   const auto* stack = node.payloadAs<StackPayload>();
-  if (isStack(node.kind) && !node.style.maxWidth && grows(rendering.resolved, Axis::horizontal)) element.addClass("fw");
-  if (node.kind == NodeKind::zstack && !node.style.maxHeight && grows(rendering.resolved, Axis::vertical)) element.addClass("fh");
+  if (isStack(node.kind) && !node.style.placement().maxWidth && grows(rendering.resolved, Axis::horizontal)) element.addClass("fw");
+  if (node.kind == NodeKind::zstack && !node.style.placement().maxHeight && grows(rendering.resolved, Axis::vertical)) element.addClass("fh");
   switch (node.kind) {
     case NodeKind::vstack:
     case NodeKind::lazyVStack:
@@ -92,8 +92,8 @@ void open(NodeRendering& rendering) {
       element.addClass("b");
       const Style& style = node.style;
       const auto& children = rendering.resolved.children;
-      if (children.size() == 1 && !style.width && !style.maxWidth && grows(children.front(), Axis::horizontal)) element.addClass("fw");
-      if (children.size() == 1 && !style.height && !style.maxHeight && grows(children.front(), Axis::vertical)) element.addClass("fh");
+      if (children.size() == 1 && !style.placement().width && !style.placement().maxWidth && grows(children.front(), Axis::horizontal)) element.addClass("fw");
+      if (children.size() == 1 && !style.placement().height && !style.placement().maxHeight && grows(children.front(), Axis::vertical)) element.addClass("fh");
       rendering.columnContainer = true;
       rendering.childInherited.parentAxis = Axis::vertical;
       break;

@@ -24,23 +24,24 @@ std::string materialClass(Material material) {
 bool isBoxShape(const Shape& shape) { return shape.kind != Shape::Kind::path; }
 
 void applyFrame(Element& element, const Style& style, bool flexContainerColumn) {
-  if (style.width) element.css("width:" + cssPixels(*style.width) + ";flex-shrink:0;");
-  if (style.height) element.css("height:" + cssPixels(*style.height) + ";flex-shrink:0;");
-  if (style.minWidth) element.css("min-width:" + cssPixels(*style.minWidth) + ";");
-  if (style.minHeight) element.css("min-height:" + cssPixels(*style.minHeight) + ";");
-  if (style.maxWidth) {
+  const PlacementStyle& frame = style.placement();
+  if (frame.width) element.css("width:" + cssPixels(*frame.width) + ";flex-shrink:0;");
+  if (frame.height) element.css("height:" + cssPixels(*frame.height) + ";flex-shrink:0;");
+  if (frame.minWidth) element.css("min-width:" + cssPixels(*frame.minWidth) + ";");
+  if (frame.minHeight) element.css("min-height:" + cssPixels(*frame.minHeight) + ";");
+  if (frame.maxWidth) {
     element.addClass("fw");
-    if (std::isfinite(*style.maxWidth)) {
+    if (std::isfinite(*frame.maxWidth)) {
       element.addClass("fwm");
-      element.css("max-width:" + cssPixels(*style.maxWidth) + ";");
+      element.css("max-width:" + cssPixels(*frame.maxWidth) + ";");
     }
   }
-  if (style.maxHeight) {
+  if (frame.maxHeight) {
     element.addClass("fh");
-    if (std::isfinite(*style.maxHeight)) element.css("max-height:" + cssPixels(*style.maxHeight) + ";");
+    if (std::isfinite(*frame.maxHeight)) element.css("max-height:" + cssPixels(*frame.maxHeight) + ";");
   }
-  if (style.frameAlignment) {
-    const Alignment alignment = *style.frameAlignment;
+  if (frame.frameAlignment) {
+    const Alignment alignment = *frame.frameAlignment;
     if (flexContainerColumn) {
       element.css(std::string("justify-content:") + align(alignment.vertical) + ";align-items:" + justify(alignment.horizontal) + ";");
     } else {
@@ -66,13 +67,13 @@ void applyDecoration(Element& element, const Style& style, const Environment& en
     }
   }
   const Shape* radiusShape = nullptr;
-  if (style.background || style.rare().borderFill) radiusShape = &style.backgroundShape;
+  if (style.background || style.rare().borderFill) radiusShape = &style.outline().backgroundShape;
   if (style.rare().clipShape) radiusShape = &*style.rare().clipShape;
   if (radiusShape && isBoxShape(*radiusShape)) {
     const std::string radius = radiusShape->cssRadius();
     if (!radius.empty()) element.css("border-radius:" + radius + ";");
   }
-  if (style.rare().borderFill) shadows.add("inset 0 0 0 " + cssPixels(style.borderWidth) + " " + cssColor(*style.rare().borderFill, environment.colorTraits()));
+  if (style.rare().borderFill) shadows.add("inset 0 0 0 " + cssPixels(style.outline().borderWidth) + " " + cssColor(*style.rare().borderFill, environment.colorTraits()));
   if (style.rare().clipShape) {
     if (style.rare().clipShape->kind == Shape::Kind::path) element.css("clip-path:path('" + style.rare().clipShape->svgOutline({}) + "');");
     else element.css("overflow:hidden;");
@@ -91,6 +92,7 @@ void applyDecoration(Element& element, const Style& style, const Environment& en
 }
 
 void applyEffects(Element& element, const Style& style, ShadowList& shadows, bool hasBox) {
+  const PlacementStyle& placement = style.placement();
   std::string filters;
   if (style.rare().shadow) {
     const Shadow& shadow = *style.rare().shadow;
@@ -104,20 +106,20 @@ void applyEffects(Element& element, const Style& style, ShadowList& shadows, boo
   if (!shadows.value.empty()) element.css("box-shadow:" + shadows.value + ";");
   if (style.opacity) element.css("opacity:" + cssNumber(*style.opacity) + ";");
   std::string transform;
-  if (style.offsetX != 0 || style.offsetY != 0)
-    transform += "translate(" + cssPixels(style.offsetX) + "," + cssPixels(style.offsetY) + ") ";
-  if (style.rotation3DDegrees != 0)
-    transform += "perspective(" + cssPixels(600 / std::max(style.perspective, 0.01)) + ") rotateY(" + cssNumber(style.rotation3DDegrees) + "deg) ";
-  if (style.rotationDegrees != 0) transform += "rotate(" + cssNumber(style.rotationDegrees) + "deg) ";
-  if (style.scale != 1) transform += "scale(" + cssNumber(style.scale) + ") ";
+  if (placement.offsetX != 0 || placement.offsetY != 0)
+    transform += "translate(" + cssPixels(placement.offsetX) + "," + cssPixels(placement.offsetY) + ") ";
+  if (placement.rotation3DDegrees != 0)
+    transform += "perspective(" + cssPixels(600 / std::max(placement.perspective, 0.01)) + ") rotateY(" + cssNumber(placement.rotation3DDegrees) + "deg) ";
+  if (placement.rotationDegrees != 0) transform += "rotate(" + cssNumber(placement.rotationDegrees) + "deg) ";
+  if (placement.scale != 1) transform += "scale(" + cssNumber(placement.scale) + ") ";
   if (style.rare().position) {
     element.css("position:absolute;left:" + cssPixels(style.rare().position->x) + ";top:" + cssPixels(style.rare().position->y) + ";");
     transform = "translate(-50%,-50%) " + transform;
   }
   if (!transform.empty()) {
     element.css("transform:" + transform + ";");
-    if (style.transformAnchor != UnitPoint::center())
-      element.css("transform-origin:" + cssNumber(style.transformAnchor.x * 100) + "% " + cssNumber(style.transformAnchor.y * 100) + "%;");
+    if (placement.transformAnchor != UnitPoint::center())
+      element.css("transform-origin:" + cssNumber(placement.transformAnchor.x * 100) + "% " + cssNumber(placement.transformAnchor.y * 100) + "%;");
   }
   if (style.rare().zIndex) element.css("z-index:" + cssNumber(*style.rare().zIndex) + ";position:relative;");
   if (!style.hitTesting) element.css("pointer-events:none;");

@@ -65,7 +65,7 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
       return;
     default: {
       double radius = outline.cornerRadius;
-      if (outline.kind == Shape::Kind::capsule) radius = style.height ? *style.height / 2 : 9999;
+      if (outline.kind == Shape::Kind::capsule) radius = style.placement().height ? *style.placement().height / 2 : 9999;
       out += "<svg class=\"shp-svg\"><rect style=\"x:" + in + ";y:" + in + ";width:" + shrink + ";height:" + shrink +
              ";rx:" + cssPixels(std::max(0.0, radius - inset)) + ";" + trim + "\"" + paint + "/></svg>";
     }
@@ -108,8 +108,8 @@ void size(NodeRendering& rendering) {
     if (minimum > 0) element.css("min-height:" + cssPixels(minimum) + ";");
   }
   if (node.kind == NodeKind::shape) {
-    if (!style.width && !(style.maxWidth)) element.addClass("fw");
-    if (!style.height && !(style.maxHeight)) element.addClass("fh");
+    if (!style.placement().width && !(style.placement().maxWidth)) element.addClass("fw");
+    if (!style.placement().height && !(style.placement().maxHeight)) element.addClass("fh");
   }
 }
 

@@ -22,7 +22,6 @@ struct ResolvedNode {
   std::string path;
   // Owned by the tree (`ResolvedTree::environments`).
   const Environment* environment = nullptr;
-  bool enabled = true;
   std::vector<ResolvedNode> children;
   // One entry per `node->attached`, in the same order; presentations not shown have no children.
   std::vector<ResolvedNode> attached;
@@ -30,7 +29,6 @@ struct ResolvedNode {
   const Handlers* fieldHandlers = nullptr;
   // Navigation stacks: the title and toolbar items of the page on top.
   std::string barTitle;
-  bool barHidden = false;
   std::vector<std::pair<AttachedRole, const ResolvedNode*>> toolbarItems;
   // The destination pushed onto this stack, if one is shown.
   const ResolvedNode* pushedPage = nullptr;
@@ -39,6 +37,10 @@ struct ResolvedNode {
   // not print in place and has none.
   std::uint64_t fingerprint = 0;
   bool printsInPlace = false;
+  // The flags sit together at the end, with no padding between them.
+  bool enabled = true;
+  // Navigation stacks: the page on top hides the bar.
+  bool barHidden = false;
 
   AttachedRole roleOf(std::size_t attachedIndex) const { return node->attached[attachedIndex].role; }
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/resolve/resolver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <string_view>
@@ -127,7 +128,7 @@ ResolvedTree Resolver::resolve(const View& root, const Environment& environment)
 void Resolver::resolve(const View& root, const Environment& environment, ResolvedTree& tree) {
   if (!tree.root) tree.root = std::make_unique<ResolvedNode>();
   tree.environments.clear();
-  tree.byPath.clear();
+  while (!tree.byPath.empty()) spareTargets.push_back(tree.byPath.extract(tree.byPath.begin()));
   tree.lifecycleNodes.clear();
   tree.focusFields.clear();
   tree.shortcuts.clear();
@@ -186,7 +187,7 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
     scope.page->barTitle = node.style.rare().navigationTitle;
   if (scope.page && node.style.navigationBarHidden) scope.page->barHidden = true;
 
-  if (takesEvents(node)) tree.byPath.emplace(path, &out);
+  if (takesEvents(node)) addTarget(tree, out);
   if (node.lifecycleHooks || !node.style.rare().animationValue.empty()) tree.lifecycleNodes.push_back(&out);
   if (node.kind == NodeKind::textField && ((node.handlers && node.handlers->focusBinding) ||
                                            (out.fieldHandlers && out.fieldHandlers->focusBinding)))
@@ -246,9 +247,33 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
   fingerprintSubtree(out, parentScope.environment);
 }
 
+void Resolver::addTarget(ResolvedTree& tree, const ResolvedNode& resolved) {
+  if (spareTargets.empty()) {
+    tree.byPath.emplace(resolved.path, &resolved);
+    return;
+  }
+  auto entry = std::move(spareTargets.back());
+  spareTargets.pop_back();
+  entry.key() = resolved.path;
+  entry.mapped() = &resolved;
+  auto inserted = tree.byPath.insert(std::move(entry));
+  if (!inserted.inserted) spareTargets.push_back(std::move(inserted.node));
+}
+
+bool Resolver::idsRepeat(const Node& node) {
+  idHashes.clear();
+  for (const View& child : node.children)
+    if (const std::string& identity = child.content().identity; !identity.empty())
+      idHashes.push_back(std::hash<std::string_view>{}(identity));
+  if (idHashes.size() < 2) return false;
+  std::sort(idHashes.begin(), idHashes.end());
+  return std::adjacent_find(idHashes.begin(), idHashes.end()) != idHashes.end();
+}
+
 void Resolver::resolveChildren(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree) {
   resizeChildren(out.children, node.children.size());
-  // Only containers with explicit ids pay for the duplicate check.
+  // Only containers whose ids' hashes repeat pay for the exact duplicate check.
+  const bool checksIds = idsRepeat(node);
   std::unordered_set<std::string_view> seenIds;
   for (std::size_t index = 0; index < node.children.size(); ++index) {
     const View& child = node.children[index];
@@ -256,7 +281,7 @@ void Resolver::resolveChildren(ResolvedNode& out, const Node& node, const Scope&
     std::string& path = out.children[index].path;
     path.assign(out.path);
     path += '/';
-    if (!identity.empty() && seenIds.insert(identity).second) {
+    if (!identity.empty() && (!checksIds || seenIds.insert(identity).second)) {
       path += '#';
       path += identity;
     } else {
@@ -303,7 +328,7 @@ void Resolver::resolvePresentation(ResolvedNode& carrier, const Node::Attached& 
     return;
   }
   if (!presentation->sheet.id.empty()) carrier.path += ":" + presentation->sheet.id;
-  tree.byPath.emplace(carrier.path, &carrier);
+  addTarget(tree, carrier);
 
   auto environment = std::make_shared<Environment>(*scope.environment);
   environment->dismiss = [isPresented = presentation->isPresented] { isPresented.set(false); };

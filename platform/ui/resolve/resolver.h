@@ -4,6 +4,9 @@
 // its identity path ("r/v0/#item-4/t1": kind and position, or the explicit id).
 
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/runtime/log.h"
 #include "platform/ui/resolve/resolved_tree.h"
@@ -29,9 +32,16 @@ private:
   void resolveChildren(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree);
   void resolveAttached(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree);
   void resolvePresentation(ResolvedNode& carrier, const Node::Attached& attached, const Scope& scope, ResolvedTree& tree);
+  // Enters `resolved` in `tree.byPath`, in an entry the last render gave back when there is one.
+  void addTarget(ResolvedTree& tree, const ResolvedNode& resolved);
+  // Whether two children of `node` have the same explicit id.
+  bool idsRepeat(const Node& node);
 
   ViewStateStore& store;
   std::shared_ptr<ViewCommands> commands;
+  // The entries of the last render's `byPath`, with the memory of their paths.
+  std::vector<std::unordered_map<std::string, const ResolvedNode*>::node_type> spareTargets;
+  std::vector<std::size_t> idHashes;
   Log log{"app.quorvel", "ViewLayer"};
 };
 

@@ -3,17 +3,22 @@
 #include <bit>
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace quorvel {
 
 namespace {
 
+// Words go into two lanes in turn, so that each waits for the word two before it, not one:
+// a node's words take half the time to mix.
 class Hasher {
 public:
-  std::uint64_t value = 0x84222325cbf29ce4ULL;
-
-  void add(std::uint64_t word) { value = (value ^ word) * 0x100000001b3ULL + (value >> 29); }
+  void add(std::uint64_t word) {
+    current = mix(current, word);
+    std::swap(current, other);
+  }
+  std::uint64_t value() const { return mix(mix(0x84222325cbf29ce4ULL, current), other); }
   void add(double number) { add(std::bit_cast<std::uint64_t>(number == 0 ? 0.0 : number)); }
   void add(bool flag) { add(static_cast<std::uint64_t>(flag ? 0x9e37 : 0x79b9)); }
   void add(int number) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(number))); }
@@ -65,7 +70,10 @@ public:
     if (shape.path) add(shape.path->boxSize()), add(shape.path->svgData());
   }
   void add(const Font& font) {
-    add(font.style), add(font.size), add(font.fontWeight), add(font.design), add(font.italic), add(font.monospacedDigits);
+    const auto field = [](auto item, int shift) { return static_cast<std::uint64_t>(item) << shift; };
+    add(field(font.style.has_value(), 0) | field(font.style.value_or(TextStyle{}), 8) | field(font.fontWeight, 16) |
+        field(font.design, 24) | field(font.italic, 32) | field(font.monospacedDigits, 40));
+    add(font.size);
   }
   void add(const StrokeStyle& stroke) {
     add(stroke.width), add(stroke.cap), add(stroke.join), add(stroke.miterLimit), add(stroke.dash), add(stroke.dashPhase);
@@ -103,13 +111,22 @@ public:
     std::uint64_t present = 0;
     const auto has = [&present](int field) { present |= std::uint64_t{1} << field; };
     if (style.padding != EdgeInsets{}) has(1), add(style.padding);
-    if (style.width) has(2), add(*style.width);
-    if (style.height) has(3), add(*style.height);
-    if (style.minWidth) has(4), add(*style.minWidth);
-    if (style.maxWidth) has(5), add(*style.maxWidth);
-    if (style.minHeight) has(6), add(*style.minHeight);
-    if (style.maxHeight) has(7), add(*style.maxHeight);
-    if (style.frameAlignment) has(8), add(*style.frameAlignment);
+    if (style.placementStyle) {
+      const PlacementStyle& placement = *style.placementStyle;
+      if (placement.width) has(2), add(*placement.width);
+      if (placement.height) has(3), add(*placement.height);
+      if (placement.minWidth) has(4), add(*placement.minWidth);
+      if (placement.maxWidth) has(5), add(*placement.maxWidth);
+      if (placement.minHeight) has(6), add(*placement.minHeight);
+      if (placement.maxHeight) has(7), add(*placement.maxHeight);
+      if (placement.frameAlignment) has(8), add(*placement.frameAlignment);
+      if (placement.offsetX != 0 || placement.offsetY != 0) has(24), add(placement.offsetX), add(placement.offsetY);
+      if (placement.rotationDegrees != 0) has(25), add(placement.rotationDegrees);
+      if (placement.rotation3DDegrees != 0) has(26), add(placement.rotation3DDegrees);
+      if (placement.perspective != 1) has(27), add(placement.perspective);
+      if (placement.scale != 1) has(28), add(placement.scale);
+      if (placement.transformAnchor != UnitPoint::center()) has(29), add(placement.transformAnchor);
+    }
     if (style.fixedWidth) has(9);
     if (style.fixedHeight) has(10);
     if (style.fillsContainerHeight) has(11);
@@ -122,15 +139,9 @@ public:
     if (style.monospacedDigits) has(18);
     if (style.foreground) has(19), add(*style.foreground);
     if (style.background) has(20), add(*style.background);
-    if (style.background || (style.rareStyle && style.rareStyle->borderFill)) has(21), add(style.backgroundShape), add(style.borderWidth);
+    if (style.background || (style.rareStyle && style.rareStyle->borderFill)) has(21), add(style.outline().backgroundShape), add(style.outline().borderWidth);
     if (style.clipped) has(22);
     if (style.opacity) has(23), add(*style.opacity);
-    if (style.offsetX != 0 || style.offsetY != 0) has(24), add(style.offsetX), add(style.offsetY);
-    if (style.rotationDegrees != 0) has(25), add(style.rotationDegrees);
-    if (style.rotation3DDegrees != 0) has(26), add(style.rotation3DDegrees);
-    if (style.perspective != 1) has(27), add(style.perspective);
-    if (style.scale != 1) has(28), add(style.scale);
-    if (style.transformAnchor != UnitPoint::center()) has(29), add(style.transformAnchor);
     if (!style.hitTesting) has(30);
     if (style.compositingGroup) has(31);
     if (!style.accessibilityLabel.empty()) has(32), add(style.accessibilityLabel);
@@ -248,6 +259,11 @@ public:
       default: return;
     }
   }
+
+private:
+  static std::uint64_t mix(std::uint64_t lane, std::uint64_t word) { return (lane ^ word) * 0x100000001b3ULL + (lane >> 29); }
+  std::uint64_t current = 0x84222325cbf29ce4ULL;
+  std::uint64_t other = 0x9e3779b97f4a7c15ULL;
 };
 
 bool drawsIntoTheLayer(AttachedRole role) {
@@ -275,8 +291,7 @@ void fingerprintSubtree(ResolvedNode& resolved, const Environment* parentEnviron
   if (node.kind == NodeKind::navigationStack || node.kind == NodeKind::tabView) return;
   const Environment& environment = *resolved.environment;
   Hasher hasher;
-  // The small facts of a node go in as one word: each word added waits for the one before,
-  // so a node costs what the number of its words costs.
+  // The small facts of a node go in as one word: a node costs what the number of its words costs.
   const auto flag = [](bool value, int bit) { return static_cast<std::uint64_t>(value) << bit; };
   hasher.add(static_cast<std::uint64_t>(node.kind) | flag(!node.text.empty(), 8) | flag(!node.identity.empty(), 9) |
              flag(node.handlers != nullptr, 10) | flag(node.lifecycleHooks && node.lifecycleHooks->refresh, 11) |
@@ -305,7 +320,7 @@ void fingerprintSubtree(ResolvedNode& resolved, const Environment* parentEnviron
     if (!view.printsInPlace) return;
     hasher.add(view.fingerprint);
   }
-  resolved.fingerprint = hasher.value;
+  resolved.fingerprint = hasher.value();
   resolved.printsInPlace = true;
 }
 
@@ -326,11 +341,11 @@ std::optional<std::uint64_t> subtreeFingerprint(const ResolvedNode& resolved,
     if (path.size() != resolved.path.size() && path[resolved.path.size()] != '/') continue;
     Hasher entry;
     entry.add(path), entry.add(animation);
-    running += entry.value;
+    running += entry.value();
     ++count;
   }
   hasher.add(count), hasher.add(running);
-  return hasher.value;
+  return hasher.value();
 }
 
 }  // namespace quorvel

@@ -25,8 +25,10 @@ bool isTransparent(NodeKind kind) {
 }
 
 bool hasFrame(const Style& style) {
-  return style.width || style.height || style.minWidth || style.maxWidth || style.minHeight || style.maxHeight ||
-         style.frameAlignment;
+  if (!style.placementStyle) return false;
+  const PlacementStyle& frame = *style.placementStyle;
+  return frame.width || frame.height || frame.minWidth || frame.maxWidth || frame.minHeight || frame.maxHeight ||
+         frame.frameAlignment;
 }
 
 // Whether applying a modifier of `stage` to `node` needs a box around what is there.
@@ -103,14 +105,14 @@ View& View::padding(EdgeInsets insets) {
 }
 
 View& View::frame(const FrameLayout& layout) {
-  Style& style = boxFor(frameStage).style;
-  style.width = layout.width;
-  style.height = layout.height;
-  style.minWidth = layout.minWidth;
-  style.maxWidth = layout.maxWidth;
-  style.minHeight = layout.minHeight;
-  style.maxHeight = layout.maxHeight;
-  style.frameAlignment = layout.alignment;
+  PlacementStyle& frame = boxFor(frameStage).style.mutablePlacement();
+  frame.width = layout.width;
+  frame.height = layout.height;
+  frame.minWidth = layout.minWidth;
+  frame.maxWidth = layout.maxWidth;
+  frame.minHeight = layout.minHeight;
+  frame.maxHeight = layout.maxHeight;
+  frame.frameAlignment = layout.alignment;
   return *this;
 }
 
@@ -132,9 +134,9 @@ View& View::aspectRatio(double widthOverHeight) {
 }
 
 View& View::offset(double x, double y) {
-  Style& style = boxFor(effects).style;
-  style.offsetX += x;
-  style.offsetY += y;
+  PlacementStyle& placement = boxFor(effects).style.mutablePlacement();
+  placement.offsetX += x;
+  placement.offsetY += y;
   return *this;
 }
 
@@ -157,7 +159,7 @@ View& View::safeAreaInset(Edge edge, View bar, double spacing) {
 
 View& View::containerRelativeFrame(Axis axis) {
   if (axis == Axis::vertical) boxFor(frameStage).style.fillsContainerHeight = true;
-  else boxFor(frameStage).style.maxWidth = infinity;
+  else boxFor(frameStage).style.mutablePlacement().maxWidth = infinity;
   return *this;
 }
 
@@ -244,7 +246,7 @@ View& View::background(Fill fill, Shape shape) {
   if (node->style.background) boxFor(effects);
   Style& style = boxFor(decoration).style;
   style.background = makeViewValue<Fill>(std::move(fill));
-  style.backgroundShape = std::move(shape);
+  style.mutableOutline().backgroundShape = std::move(shape);
   return *this;
 }
 
@@ -264,8 +266,9 @@ View& View::border(Fill fill, double width, Shape shape) {
   if (node->style.rare().borderFill) boxFor(effects);
   Style& style = boxFor(decoration).style;
   style.mutableRare().borderFill = std::move(fill);
-  style.borderWidth = width;
-  if (!style.background) style.backgroundShape = std::move(shape);
+  OutlineStyle& outline = style.mutableOutline();
+  outline.borderWidth = width;
+  if (!style.background) outline.backgroundShape = std::move(shape);
   return *this;
 }
 
@@ -308,23 +311,23 @@ View& View::saturation(double amount) {
 }
 
 View& View::rotationEffect(double degrees, UnitPoint anchor) {
-  Style& style = boxFor(effects).style;
-  style.rotationDegrees += degrees;
-  style.transformAnchor = anchor;
+  PlacementStyle& placement = boxFor(effects).style.mutablePlacement();
+  placement.rotationDegrees += degrees;
+  placement.transformAnchor = anchor;
   return *this;
 }
 
 View& View::rotation3DEffect(double degrees, Axis, double perspective) {
-  Style& style = boxFor(effects).style;
-  style.rotation3DDegrees = degrees;
-  style.perspective = perspective;
+  PlacementStyle& placement = boxFor(effects).style.mutablePlacement();
+  placement.rotation3DDegrees = degrees;
+  placement.perspective = perspective;
   return *this;
 }
 
 View& View::scaleEffect(double scale, UnitPoint anchor) {
-  Style& style = boxFor(effects).style;
-  style.scale *= scale;
-  style.transformAnchor = anchor;
+  PlacementStyle& placement = boxFor(effects).style.mutablePlacement();
+  placement.scale *= scale;
+  placement.transformAnchor = anchor;
   return *this;
 }
 

@@ -47,16 +47,17 @@ private:
 
 class ViewContext {
 public:
+  // A context lives for one body's call, inside the render that holds what it refers to.
   ViewContext(const Environment& environment, const std::string& path, ViewStateStore& store,
-              std::shared_ptr<ViewCommands> commands)
-      : currentEnvironment(environment), identityPath(path), store(store), commands(std::move(commands)) {}
+              const std::shared_ptr<ViewCommands>& commands)
+      : currentEnvironment(environment), identityPath(path), store(store), commands(commands) {}
 
   const Environment& environment() const { return currentEnvironment; }
   const std::string& path() const { return identityPath; }
 
   template <class T>
   State<T> state(const std::string& name, const T& initial) {
-    return State<T>(store.slot<T>(identityPath + "#" + name, initial));
+    return State<T>(store.slot<T>(identityPath, name, initial));
   }
 
   // Scrolls the nearest scroll view so the view with identity `id` shows at `anchor`.
@@ -69,7 +70,7 @@ private:
   const Environment& currentEnvironment;
   const std::string& identityPath;
   ViewStateStore& store;
-  std::shared_ptr<ViewCommands> commands;
+  const std::shared_ptr<ViewCommands>& commands;
 };
 
 }  // namespace quorvel

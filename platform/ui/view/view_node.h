@@ -69,31 +69,11 @@ struct RareStyle {
   std::string navigationTitle;
 };
 
-struct Style {
-  ModifierStage stage = ModifierStage::inherited;
-
-  EdgeInsets padding;
+// The frame and the transforms of a view, kept apart like the rare modifiers: most views
+// have neither, and a node the size of its common fields is cheaper to build, walk and drop.
+struct PlacementStyle {
   std::optional<double> width, height, minWidth, maxWidth, minHeight, maxHeight;
   std::optional<Alignment> frameAlignment;
-  bool fixedWidth = false;
-  bool fixedHeight = false;
-  bool fillsContainerHeight = false;
-
-  std::optional<Font> font;
-  std::optional<FontWeight> weight;
-  int lineLimit = 0;
-  bool strikethrough = false;
-  bool underline = false;
-  bool uppercase = false;
-  bool monospacedDigits = false;
-
-  // Held apart and shared by copies of the node: a fill is large and most views have none.
-  std::shared_ptr<const Fill> foreground;
-  std::shared_ptr<const Fill> background;
-  Shape backgroundShape;
-  double borderWidth = 0;
-  bool clipped = false;
-  std::optional<double> opacity;
   double offsetX = 0;
   double offsetY = 0;
   double rotationDegrees = 0;
@@ -101,27 +81,65 @@ struct Style {
   double perspective = 1;
   double scale = 1;
   UnitPoint transformAnchor;
+};
+
+// The outline a background and a border are drawn in, for the views that have either.
+struct OutlineStyle {
+  Shape backgroundShape;
+  double borderWidth = 0;
+};
+
+struct Style {
+  EdgeInsets padding;
+
+  std::optional<Font> font;
+  // Held apart and shared by copies of the node: a fill is large and most views have none.
+  std::shared_ptr<const Fill> foreground;
+  std::shared_ptr<const Fill> background;
+  std::optional<double> opacity;
+  std::string accessibilityLabel;
+  // Shared by copies of the node until one of them changes it.
+  std::shared_ptr<PlacementStyle> placementStyle;
+  std::shared_ptr<OutlineStyle> outlineStyle;
+  std::shared_ptr<RareStyle> rareStyle;
+
+  int lineLimit = 0;
+  std::optional<FontWeight> weight;
+  ModifierStage stage = ModifierStage::inherited;
+  bool fixedWidth = false;
+  bool fixedHeight = false;
+  bool fillsContainerHeight = false;
+  bool strikethrough = false;
+  bool underline = false;
+  bool uppercase = false;
+  bool monospacedDigits = false;
+  bool clipped = false;
   bool hitTesting = true;
   bool compositingGroup = false;
-
-  std::string accessibilityLabel;
   bool accessibilityHidden = false;
   bool accessibilityCombine = false;
   bool accessibilityHeader = false;
   bool accessibilityLive = false;
-
-
   bool scrollIndicatorsHidden = false;
   bool bounceBasedOnSize = false;
   bool dismissesKeyboardOnScroll = false;
   bool anchorBottom = false;
   bool contentBackgroundHidden = false;
   bool rowSeparatorHidden = false;
-
   bool navigationBarHidden = false;
-  // Shared by copies of the node until one of them changes it.
-  std::shared_ptr<RareStyle> rareStyle;
 
+  const PlacementStyle& placement() const;
+  PlacementStyle& mutablePlacement() {
+    if (!placementStyle) placementStyle = makeViewValue<PlacementStyle>();
+    else if (placementStyle.use_count() > 1) placementStyle = makeViewValue<PlacementStyle>(*placementStyle);
+    return *placementStyle;
+  }
+  const OutlineStyle& outline() const;
+  OutlineStyle& mutableOutline() {
+    if (!outlineStyle) outlineStyle = makeViewValue<OutlineStyle>();
+    else if (outlineStyle.use_count() > 1) outlineStyle = makeViewValue<OutlineStyle>(*outlineStyle);
+    return *outlineStyle;
+  }
   const RareStyle& rare() const;
   RareStyle& mutableRare() {
     if (!rareStyle) rareStyle = makeViewValue<RareStyle>();
@@ -164,6 +182,10 @@ struct Handlers {
 
 inline const RareStyle noRareStyle{};
 inline const RareStyle& Style::rare() const { return rareStyle ? *rareStyle : noRareStyle; }
+inline const PlacementStyle noPlacementStyle{};
+inline const PlacementStyle& Style::placement() const { return placementStyle ? *placementStyle : noPlacementStyle; }
+inline const OutlineStyle noOutlineStyle{};
+inline const OutlineStyle& Style::outline() const { return outlineStyle ? *outlineStyle : noOutlineStyle; }
 
 struct Payload {
   virtual ~Payload() = default;

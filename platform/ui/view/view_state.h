@@ -52,14 +52,17 @@ public:
   // The slot `key` (identity path and name), made from `initial` if this is its first render.
   template <class T>
   std::shared_ptr<TypedStateSlot<T>> slot(const std::string& key, const T& initial) {
-    auto& entry = slots[key];
-    entry.generation = generation;
-    auto typed = std::dynamic_pointer_cast<TypedStateSlot<T>>(entry.slot);
-    if (!typed) {
-      typed = std::make_shared<TypedStateSlot<T>>(initial);
-      entry.slot = typed;
-    }
-    return typed;
+    auto found = slots.find(key);
+    return slotIn(found != slots.end() ? found->second : slots[key], initial);
+  }
+  // The same for the key `path` + "#" + `name`, spelled out in a buffer the store keeps, so a
+  // render that finds its slots allocates nothing.
+  template <class T>
+  std::shared_ptr<TypedStateSlot<T>> slot(const std::string& path, const std::string& name, const T& initial) {
+    keyBuffer.assign(path);
+    keyBuffer += '#';
+    keyBuffer += name;
+    return slot(keyBuffer, initial);
   }
 
   void beginRender() { ++generation; }
@@ -72,8 +75,19 @@ private:
     std::shared_ptr<StateSlot> slot;
     std::uint64_t generation = 0;
   };
+  template <class T>
+  std::shared_ptr<TypedStateSlot<T>> slotIn(Entry& entry, const T& initial) {
+    entry.generation = generation;
+    auto typed = std::dynamic_pointer_cast<TypedStateSlot<T>>(entry.slot);
+    if (!typed) {
+      typed = std::make_shared<TypedStateSlot<T>>(initial);
+      entry.slot = typed;
+    }
+    return typed;
+  }
   std::unordered_map<std::string, Entry> slots;
   std::uint64_t generation = 0;
+  std::string keyBuffer;
 };
 
 }  // namespace quorvel

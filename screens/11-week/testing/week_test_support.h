@@ -87,11 +87,11 @@ struct Block {
 
 inline Block blockOf(const ViewTester& tester, const std::string& id) {
   const ResolvedNode& block = tester.find(ViewTester::identity(id));
-  Block found{.x = block.node->style.offsetX, .y = block.node->style.offsetY, .path = block.path};
-  const ResolvedNode* framed = findNode(block, [](const ResolvedNode& node) { return node.node->style.width.has_value(); });
+  Block found{.x = block.node->style.placement().offsetX, .y = block.node->style.placement().offsetY, .path = block.path};
+  const ResolvedNode* framed = findNode(block, [](const ResolvedNode& node) { return node.node->style.placement().width.has_value(); });
   if (framed) {
-    found.width = *framed->node->style.width;
-    found.height = framed->node->style.height.value_or(0);
+    found.width = *framed->node->style.placement().width;
+    found.height = framed->node->style.placement().height.value_or(0);
   }
   return found;
 }
