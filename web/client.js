@@ -813,6 +813,7 @@
       mountEffects(document.body);
       mountCameras(document.body);
       openImporters();
+      showPendingMenu();
       showBadgeInTitle();
       stats.patches += 1;
       stats.lastPatchAt = performance.now();
@@ -864,15 +865,35 @@
     }
   }
 
+  // The host builds a context menu's items only once it is asked to open; the popup shows
+  // where the pointer asked for it when the frame with the items comes.
+  let pendingMenu = null;
+  function showContextMenu(popup, x, y) {
+    for (const open of document.querySelectorAll('.menu-pop:not([hidden])')) if (open !== popup) open.hidden = true;
+    popup.style.left = `${x}px`;
+    popup.style.top = `${y}px`;
+    popup.hidden = false;
+  }
+  function showPendingMenu() {
+    if (!pendingMenu) return;
+    const owner = document.querySelector(`[data-id="${CSS.escape(pendingMenu.id)}"]`);
+    const popup = owner && owner.querySelector(':scope > .ctx-pop');
+    if (popup) showContextMenu(popup, pendingMenu.x, pendingMenu.y);
+    if (popup || !owner || acknowledged >= pendingMenu.seq) pendingMenu = null;
+  }
   document.addEventListener('contextmenu', (event) => {
     const owner = event.target.closest('[data-context-menu]');
-    const popup = owner && owner.querySelector(':scope > .ctx-pop');
-    if (!popup) return;
+    if (!owner) return;
     event.preventDefault();
+    const popup = owner.querySelector(':scope > .ctx-pop');
+    if (popup) {
+      pendingMenu = null;
+      showContextMenu(popup, event.clientX, event.clientY);
+      return;
+    }
     for (const open of document.querySelectorAll('.menu-pop:not([hidden])')) open.hidden = true;
-    popup.style.left = `${event.clientX}px`;
-    popup.style.top = `${event.clientY}px`;
-    popup.hidden = false;
+    const id = owner.getAttribute('data-id');
+    pendingMenu = { id, x: event.clientX, y: event.clientY, seq: send({ type: 'contextMenu', id }) };
   });
 
   function sendInput(field) {

@@ -55,18 +55,21 @@ View ChatBubble::body() const {
       .padding(EdgeInsets{8, 13, 8, 13})
       .background(mine ? Theme::shared().accentColor() : Theme::elevatedColor(), Shape::roundedRectangle(18))
       .opacity(message.state == ChatMessage::State::sending ? 0.6 : 1);
-  Views menu{Button(Label("Copy", "doc.on.doc"), [pasteboard = pasteboard, text = message.body] {
-    if (pasteboard) pasteboard->copyString(text);
-  })};
-  if (!mine) {
-    menu.push_back(Button(Label("Report message", "flag"), report));
-    if (senderBlocked) {
-      menu.push_back(Button(Label("Unblock", "hand.raised.slash"), unblock));
-    } else {
-      menu.push_back(Button(Label("Block", "hand.raised"), block, ButtonRole::destructive));
+  bubble.contextMenu([pasteboard = pasteboard, text = message.body, mine = mine, senderBlocked = senderBlocked, report = report,
+                      unblock = unblock, block = block] {
+    Views menu{Button(Label("Copy", "doc.on.doc"), [pasteboard, text] {
+      if (pasteboard) pasteboard->copyString(text);
+    })};
+    if (!mine) {
+      menu.push_back(Button(Label("Report message", "flag"), report));
+      if (senderBlocked) {
+        menu.push_back(Button(Label("Unblock", "hand.raised.slash"), unblock));
+      } else {
+        menu.push_back(Button(Label("Block", "hand.raised"), block, ButtonRole::destructive));
+      }
     }
-  }
-  bubble.contextMenu(std::move(menu));
+    return menu;
+  });
   // A hidden confirmation draws nothing; only the bubble that shows one pays for building it.
   if (confirmingBlock.get())
     bubble.confirmationDialog("Block " + senderWord.value_or("this person") + "?", confirmingBlock, blockConfirmationActions(blockConfirmed),

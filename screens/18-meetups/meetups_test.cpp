@@ -172,6 +172,7 @@ TEST_F(MeetupsTest, TheInvitationSheetShowsWhatTheMeetupNeeds) {
   EXPECT_TRUE(sheet->shows("Invited \u00B7 1 accepted \u00B7 1 no reply yet"));
   EXPECT_FALSE(sheet->shows("Reminders")) << "declined: no reminders";
 
+  sheet->openContextMenu(ViewTester::text("From"));
   sheet->tap(ViewTester::text("Block"));
   EXPECT_TRUE(sheet->shows("Block Olga?"));
   EXPECT_TRUE(sheet->shows("Olga will not be able to send you friend requests. You will still see them on this invitation."));
@@ -253,6 +254,8 @@ TEST_F(MeetupsTest, BubblesShowSenderStateAndTheirMenu) {
                     .confirmingBlock = Binding<bool>([&] { return confirming; }, [&](bool value) { confirming = value; })};
   ViewTester drawn([&](ViewContext&) { return bubble.body(); });
   EXPECT_TRUE(drawn.shows("Ana \u00B7 Blocked"));
+  EXPECT_FALSE(drawn.shows("Unblock")) << "the menu is built when it opens";
+  drawn.openContextMenu(ViewTester::text("text 1"));
   EXPECT_TRUE(drawn.shows("Unblock"));
   drawn.tap(ViewTester::text("Not sent. Tap to retry"));
   EXPECT_TRUE(retried);
@@ -268,6 +271,7 @@ TEST_F(MeetupsTest, BubblesShowSenderStateAndTheirMenu) {
   bubble.message.state = ChatMessage::State::sending;
   ViewTester mine([&](ViewContext&) { return bubble.body(); });
   EXPECT_FALSE(mine.shows("Ana \u00B7 Blocked")) << "no name on the student's own";
+  mine.openContextMenu(ViewTester::text("text 1"));
   EXPECT_TRUE(mine.shows("Copy"));
   EXPECT_FALSE(mine.shows("Report message"));
   EXPECT_FALSE(mine.shows("Not sent. Tap to retry"));

@@ -1,5 +1,6 @@
 #include "platform/ui/host/view_session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/runtime/clock.h"
@@ -299,6 +300,14 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       if (!presentation) return refused("the view \"" + event.target + "\" is not a presentation");
       if (presentation->sheet.interactiveDismissDisabled) return refused("the sheet \"" + event.target + "\" cannot be dismissed by hand");
       presentation->isPresented.set(false);
+      return {};
+    }
+    case UiEventKind::contextMenu: {
+      const bool hasMenu = std::any_of(node.attached.begin(), node.attached.end(),
+                                       [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; });
+      if (!hasMenu) return refused("the view \"" + event.target + "\" has no context menu");
+      resolver.openContextMenu(target.path);
+      invalidate();
       return {};
     }
     case UiEventKind::refresh: {

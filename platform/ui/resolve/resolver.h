@@ -22,6 +22,10 @@ public:
   // nodes of the old tree are drawn over, so no pointer into it stays valid.
   void resolve(const View& root, const Environment& environment, ResolvedTree& tree);
 
+  // The view at `ownerPath` shows its context menu: the renders from now on build its items.
+  // One menu is open at a time; the others build none.
+  void openContextMenu(std::string ownerPath) { openMenuOwner = std::move(ownerPath); }
+
 private:
   struct Scope;
   // `out.path` is set already.
@@ -29,9 +33,12 @@ private:
   void resolveChildren(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree);
   void resolveAttached(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree);
   void resolvePresentation(ResolvedNode& carrier, const Node::Attached& attached, const Scope& scope, ResolvedTree& tree);
+  void resolveContextMenu(ResolvedNode& owner, ResolvedNode& menu, const Node::Attached& attached, const Scope& scope,
+                          ResolvedTree& tree);
 
   ViewStateStore& store;
   std::shared_ptr<ViewCommands> commands;
+  std::string openMenuOwner;
   Log log{"app.quorvel", "ViewLayer"};
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/testing/view_tester.h"
 
+#include <algorithm>
+
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/view/views.h"
 
@@ -242,6 +244,14 @@ void ViewTester::takePhoto(const Query& query, UploadedFile photo) {
 }
 
 void ViewTester::cancelCamera(const Query& query) { send(event(UiEventKind::dismiss, nearest(query, isCamera, "is a camera").path)); }
+
+void ViewTester::openContextMenu(const Query& query) {
+  const auto hasMenu = [](const Node& node) {
+    return std::any_of(node.attached.begin(), node.attached.end(),
+                       [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; });
+  };
+  send(event(UiEventKind::contextMenu, nearest(query, hasMenu, "has a context menu").path));
+}
 
 void ViewTester::pullToRefresh(const Query& query) { send(event(UiEventKind::refresh, find(query).path)); }
 

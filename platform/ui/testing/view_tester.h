@@ -64,6 +64,8 @@ public:
   void cancelCamera(const Query& query);
   // Pulls the view down to refresh it.
   void pullToRefresh(const Query& query);
+  // A secondary click on the view, or the nearest view around it with a context menu: its items show.
+  void openContextMenu(const Query& query);
   // Brings the view into the visible part of its scroll view.
   void scrollIntoView(const Query& query);
   // The page measured the view at `size`.
