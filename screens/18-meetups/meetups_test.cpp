@@ -30,7 +30,8 @@ protected:
     return MeetInvitee{.userID = std::move(id), .name = std::move(name), .status = status};
   }
   static ChatMessage message(std::string id, std::string sender, Date at, ChatMessage::State state = ChatMessage::State::sent) {
-    return ChatMessage{.id = std::move(id), .senderID = std::move(sender), .body = "text " + id, .createdAt = at, .state = state};
+    std::string body = "text " + id;  // before `id` is moved into the message
+    return ChatMessage{.id = std::move(id), .senderID = std::move(sender), .body = std::move(body), .createdAt = at, .state = state};
   }
   Date day(int year, int month, int dayOfMonth, int hour = 12, int minute = 0) {
     return *Calendar::current().date(year, month, dayOfMonth, hour, minute);
@@ -290,8 +291,13 @@ TEST_F(MeetupsTest, OnlyTheBubbleThatAskedShowsTheBlockConfirmation) {
   auto chat = show([plan] { return MeetupChatView(plan); });
   model->chat.replacePage("m", {message("1", "org", appModelTestNow - 60), message("2", "b", appModelTestNow - 30)}, false);
   chat->settle();
-  EXPECT_EQ(chat->findAll(ViewTester::text("Block")).size(), 2u) << "each of the others' bubbles offers a block";
+  EXPECT_TRUE(chat->findAll(ViewTester::text("Block")).empty()) << "a closed menu builds no items";
+  for (const char* body : {"text 2", "text 1"}) {
+    chat->openContextMenu(ViewTester::text(body));
+    EXPECT_EQ(chat->findAll(ViewTester::text("Block")).size(), 1u) << "each of the others' bubbles offers a block: " << body;
+  }
 
+  // Olga's menu is the one open.
   chat->tap(ViewTester::text("Block"));
   EXPECT_TRUE(chat->shows("Block Olga?"));
   EXPECT_EQ(chat->findAll(ViewTester::text("Block Olga?")).size(), 1u);
@@ -299,6 +305,8 @@ TEST_F(MeetupsTest, OnlyTheBubbleThatAskedShowsTheBlockConfirmation) {
   chat->tap(ViewTester::text("Cancel"));
   EXPECT_FALSE(chat->shows("Block Olga?")) << "dismissing clears the pending block";
 
+  EXPECT_FALSE(chat->exists(ViewTester::text("Block"))) << "the tap closed the menu";
+  chat->openContextMenu(ViewTester::text("text 1"));
   chat->tap(ViewTester::text("Block"));
   EXPECT_TRUE(chat->shows("Block Olga?")) << "the same bubble asks again";
 }

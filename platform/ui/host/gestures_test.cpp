@@ -10,8 +10,9 @@ namespace {
 
 using namespace views;
 
-TEST(ContextMenuTest, ItsItemsAreBuiltWhenItOpensAndActLikeButtons) {
+TEST(ContextMenuTest, ItsItemsAreBuiltWhileItIsOpenAndActLikeButtons) {
   Observed<std::string> chosen{std::string()};
+  Observed<bool> nightShown{true};
   int builds = 0;
   const auto menu = [&](const std::string& name) {
     return [&, name] {
@@ -23,10 +24,9 @@ TEST(ContextMenuTest, ItsItemsAreBuiltWhenItOpensAndActLikeButtons) {
     };
   };
   ViewTester tester([&](ViewContext&) {
-    return VStack({
-        Text("Hello there").padding(8).contextMenu(menu("hello")),
-        Text("Good night").padding(8).contextMenu(menu("night")),
-    });
+    Views rows{Text("Chose " + chosen.get()), Text("Hello there").padding(8).contextMenu(menu("hello"))};
+    if (nightShown.get()) rows.push_back(Text("Good night").padding(8).contextMenu(menu("night")));
+    return VStack(std::move(rows));
   });
   const auto popups = [&] {
     const std::string& html = tester.page().app;
@@ -49,12 +49,41 @@ TEST(ContextMenuTest, ItsItemsAreBuiltWhenItOpensAndActLikeButtons) {
   tester.tap(ViewTester::text("Report hello"));
   EXPECT_EQ(chosen.get(), "report hello");
 
-  // One menu is open at a time.
+  // The tap closed the menu: the renders after it build no items.
+  EXPECT_TRUE(tester.shows("Chose report hello"));
+  EXPECT_EQ(popups(), 0u) << tester.page().app;
+  EXPECT_FALSE(tester.exists(ViewTester::text("Report hello")));
+  const int buildsWhenClosed = builds;
+  chosen.set("nothing yet");
+  tester.settle();
+  EXPECT_TRUE(tester.shows("Chose nothing yet"));
+  EXPECT_EQ(builds, buildsWhenClosed);
+
+  // One menu is open at a time; the page's word that it hid the first comes after it asked for
+  // the second, and leaves the second open.
+  tester.openContextMenu(ViewTester::text("Hello there"));
   tester.openContextMenu(ViewTester::text("Good night"));
   EXPECT_EQ(popups(), 1u);
   EXPECT_FALSE(tester.exists(ViewTester::text("Copy hello")));
   tester.tap(ViewTester::text("Copy night"));
   EXPECT_EQ(chosen.get(), "copy night");
+  EXPECT_EQ(popups(), 0u);
+
+  // An owner that goes away takes its open menu along: it comes back closed.
+  tester.openContextMenu(ViewTester::text("Good night"));
+  EXPECT_TRUE(tester.exists(ViewTester::text("Report night")));
+  nightShown.set(false);
+  tester.settle();
+  EXPECT_FALSE(tester.exists(ViewTester::text("Good night")));
+  nightShown.set(true);
+  tester.settle();
+  EXPECT_TRUE(tester.exists(ViewTester::text("Good night")));
+  EXPECT_EQ(popups(), 0u) << tester.page().app;
+  const int buildsWhenBack = builds;
+  chosen.set("still nothing");
+  tester.settle();
+  EXPECT_EQ(builds, buildsWhenBack);
+
   EXPECT_THROW(tester.openContextMenu(ViewTester::text("nothing")), ViewNotFound);
 }
 

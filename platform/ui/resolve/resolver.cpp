@@ -144,7 +144,15 @@ void Resolver::resolve(const View& root, const Environment& environment, Resolve
   scope.enabled = environment.isEnabled;
   tree.root->keep = root;
   tree.root->path.assign("r");
+  openMenuDrawn = false;
   resolveNode(*tree.root, root, scope, tree);
+  if (!openMenuDrawn) openMenuOwner.clear();
+}
+
+bool Resolver::closeContextMenu(const std::string& ownerPath) {
+  if (openMenuOwner.empty() || openMenuOwner != ownerPath) return false;
+  openMenuOwner.clear();
+  return true;
 }
 
 namespace {
@@ -310,6 +318,7 @@ void Resolver::resolveContextMenu(ResolvedNode& owner, ResolvedNode& menu, const
     menu.attached.clear();
     return;
   }
+  openMenuDrawn = true;
   menu.keep = views::Group(items->items());
   resolveNode(menu, menu.keep, scope, tree);
 }

@@ -23,8 +23,12 @@ public:
   void resolve(const View& root, const Environment& environment, ResolvedTree& tree);
 
   // The view at `ownerPath` shows its context menu: the renders from now on build its items.
-  // One menu is open at a time; the others build none.
+  // One menu is open at a time; the others build none. A render without the owner (or without
+  // its menu) closes it, so a view that comes back later does not come back with it open.
   void openContextMenu(std::string ownerPath) { openMenuOwner = std::move(ownerPath); }
+  // The page hid the menu of `ownerPath`. A late word about a menu another has replaced since
+  // changes nothing. Says whether a menu closed.
+  bool closeContextMenu(const std::string& ownerPath);
 
 private:
   struct Scope;
@@ -39,6 +43,8 @@ private:
   ViewStateStore& store;
   std::shared_ptr<ViewCommands> commands;
   std::string openMenuOwner;
+  // Whether this render met the open menu's owner.
+  bool openMenuDrawn = false;
   Log log{"app.quorvel", "ViewLayer"};
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/testing/view_tester.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/view/views.h"
@@ -159,6 +160,12 @@ void ViewTester::tap(const Query& query) {
            (node.kind == NodeKind::link && views::opensInApp(node.payloadAs<LinkPayload>()->url));
   };
   send(event(UiEventKind::tap, nearest(query, takesTaps, "takes taps").path));
+  // The page hides a shown context menu on any click, and says so after the tap it carried.
+  if (!shownMenuOwner.empty()) {
+    UiEvent closed = event(UiEventKind::contextMenu, std::exchange(shownMenuOwner, std::string()));
+    closed.flag = false;
+    send(std::move(closed));
+  }
 }
 
 void ViewTester::type(const Query& query, const std::string& text) {
@@ -250,7 +257,16 @@ void ViewTester::openContextMenu(const Query& query) {
     return std::any_of(node.attached.begin(), node.attached.end(),
                        [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; });
   };
-  send(event(UiEventKind::contextMenu, nearest(query, hasMenu, "has a context menu").path));
+  UiEvent opened = event(UiEventKind::contextMenu, nearest(query, hasMenu, "has a context menu").path);
+  opened.flag = true;
+  send(opened);
+  // The page hides the menu it showed before, and says so only after asking for this one.
+  const std::string hidden = std::exchange(shownMenuOwner, opened.target);
+  if (!hidden.empty() && hidden != opened.target) {
+    UiEvent closed = event(UiEventKind::contextMenu, hidden);
+    closed.flag = false;
+    send(std::move(closed));
+  }
 }
 
 void ViewTester::pullToRefresh(const Query& query) { send(event(UiEventKind::refresh, find(query).path)); }
