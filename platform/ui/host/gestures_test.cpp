@@ -24,8 +24,9 @@ TEST(ContextMenuTest, ItsItemsAreBuiltWhileItIsOpenAndActLikeButtons) {
     };
   };
   ViewTester tester([&](ViewContext&) {
-    Views rows{Text("Chose " + chosen.get()), Text("Hello there").padding(8).contextMenu(menu("hello"))};
-    if (nightShown.get()) rows.push_back(Text("Good night").padding(8).contextMenu(menu("night")));
+    // With ids, as a list's rows have: the renderer keeps their HTML while their fingerprint holds.
+    Views rows{Text("Chose " + chosen.get()), Text("Hello there").padding(8).contextMenu(menu("hello")).id("hello")};
+    if (nightShown.get()) rows.push_back(Text("Good night").padding(8).contextMenu(menu("night")).id("night"));
     return VStack(std::move(rows));
   });
   const auto popups = [&] {

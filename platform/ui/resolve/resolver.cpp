@@ -316,6 +316,9 @@ void Resolver::resolveContextMenu(ResolvedNode& owner, ResolvedNode& menu, const
     menu.enabled = scope.enabled;
     menu.children.clear();
     menu.attached.clear();
+    // Fingerprinted as well: the one left from when it was open (or none, on a first render)
+    // would keep the owner printing its old popup, or printing afresh at every render.
+    fingerprintSubtree(menu, scope.environment);
     return;
   }
   openMenuDrawn = true;
