@@ -1,6 +1,5 @@
 #include "platform/ui/host/view_session.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/runtime/clock.h"
@@ -308,14 +307,10 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       presentation->isPresented.set(false);
       return {};
     }
-    case UiEventKind::contextMenu: {
-      const bool hasMenu = std::any_of(node.attached.begin(), node.attached.end(),
-                                       [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; });
-      if (!hasMenu) return refused("the view \"" + event.target + "\" has no context menu");
-      resolver.openContextMenu(target.path);
+    case UiEventKind::contextMenu:
+      if (!resolver.openContextMenu(target)) return refused("the view \"" + event.target + "\" has no context menu");
       invalidate();
       return {};
-    }
     case UiEventKind::refresh: {
       if (!node.lifecycleHooks || !node.lifecycleHooks->refresh) return refused("the view \"" + event.target + "\" does not refresh");
       Task& running = refreshes[target.path];

@@ -149,6 +149,12 @@ void Resolver::resolve(const View& root, const Environment& environment, Resolve
   if (!openMenuDrawn) openMenuOwner.clear();
 }
 
+bool Resolver::openContextMenu(const ResolvedNode& owner) {
+  if (!hasContextMenu(*owner.node)) return false;
+  openMenuOwner = owner.path;
+  return true;
+}
+
 bool Resolver::closeContextMenu(const std::string& ownerPath) {
   if (openMenuOwner.empty() || openMenuOwner != ownerPath) return false;
   openMenuOwner.clear();

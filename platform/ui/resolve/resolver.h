@@ -22,10 +22,11 @@ public:
   // nodes of the old tree are drawn over, so no pointer into it stays valid.
   void resolve(const View& root, const Environment& environment, ResolvedTree& tree);
 
-  // The view at `ownerPath` shows its context menu: the renders from now on build its items.
-  // One menu is open at a time; the others build none. A render without the owner (or without
-  // its menu) closes it, so a view that comes back later does not come back with it open.
-  void openContextMenu(std::string ownerPath) { openMenuOwner = std::move(ownerPath); }
+  // `owner` shows its context menu: the renders from now on build its items. One menu is open
+  // at a time; the others build none. A render without the owner (or without its menu) closes
+  // it, so a view that comes back later does not come back with it open. False, changing
+  // nothing, when `owner` has no context menu.
+  bool openContextMenu(const ResolvedNode& owner);
   // The page hid the menu of `ownerPath`. A late word about a menu another has replaced since
   // changes nothing. Says whether a menu closed.
   bool closeContextMenu(const std::string& ownerPath);
