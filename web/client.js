@@ -813,6 +813,7 @@
       mountEffects(document.body);
       mountCameras(document.body);
       openImporters();
+      showPendingMenu();
       showBadgeInTitle();
       stats.patches += 1;
       stats.lastPatchAt = performance.now();
@@ -820,6 +821,18 @@
     frameAnimation = null;
     runCommands(frame.commands);
     while (pings.length && pings[0].seq <= acknowledged) pings.shift().resolve(stats.frames);
+  }
+
+  // A context menu the page hides closes at the host too, which then stops building its items.
+  // The word goes out after the tap the same click carried, since that tap needs the items.
+  function hideMenu(popup) {
+    popup.hidden = true;
+    if (!popup.classList.contains('ctx-pop')) return;
+    const id = popup.parentElement.getAttribute('data-id');
+    queueMicrotask(() => send({ type: 'contextMenu', id, flag: false }));
+  }
+  function hideMenus(except) {
+    for (const open of document.querySelectorAll('.menu-pop:not([hidden])')) if (open !== except) hideMenu(open);
   }
 
   // Input events.
@@ -830,7 +843,7 @@
     const menuLabel = element.closest('.menu-label');
     if (menuLabel) {
       const popup = menuLabel.parentElement.querySelector(':scope > .menu-pop');
-      for (const open of document.querySelectorAll('.menu-pop:not([hidden])')) if (open !== popup) open.hidden = true;
+      hideMenus(popup);
       popup.hidden = !popup.hidden;
       // A popup hangs from its label's trailing edge; near the window's leading edge (a menu
       // bar's menus) it would leave the window, so it hangs from the leading edge instead.
@@ -840,7 +853,7 @@
       }
       return;
     }
-    if (!element.closest('.menu')) for (const open of document.querySelectorAll('.menu-pop:not([hidden])')) open.hidden = true;
+    if (!element.closest('.menu')) hideMenus();
     // A tap outside a popover closes it, as it does on the platform.
     for (const popover of document.querySelectorAll('.popover[data-id]')) {
       if (!popover.parentElement.contains(element)) send({ type: 'dismiss', id: popover.getAttribute('data-id') });
@@ -860,19 +873,39 @@
     if (tappable && !tappable.disabled && !tappable.hasAttribute('data-disabled')) {
       send({ type: 'tap', id: idOf(tappable) });
       const popup = tappable.closest('.menu-pop');
-      if (popup && !popup.hasAttribute('data-keeps-open')) popup.hidden = true;
+      if (popup && !popup.hidden && !popup.hasAttribute('data-keeps-open')) hideMenu(popup);
     }
   }
 
+  // The host builds a context menu's items only once it is asked to open; the popup shows
+  // where the pointer asked for it when the frame with the items comes.
+  let pendingMenu = null;
+  function showContextMenu(popup, x, y) {
+    hideMenus(popup);
+    popup.style.left = `${x}px`;
+    popup.style.top = `${y}px`;
+    popup.hidden = false;
+  }
+  function showPendingMenu() {
+    if (!pendingMenu) return;
+    const owner = document.querySelector(`[data-id="${CSS.escape(pendingMenu.id)}"]`);
+    const popup = owner && owner.querySelector(':scope > .ctx-pop');
+    if (popup) showContextMenu(popup, pendingMenu.x, pendingMenu.y);
+    if (popup || !owner || acknowledged >= pendingMenu.seq) pendingMenu = null;
+  }
   document.addEventListener('contextmenu', (event) => {
     const owner = event.target.closest('[data-context-menu]');
-    const popup = owner && owner.querySelector(':scope > .ctx-pop');
-    if (!popup) return;
+    if (!owner) return;
     event.preventDefault();
-    for (const open of document.querySelectorAll('.menu-pop:not([hidden])')) open.hidden = true;
-    popup.style.left = `${event.clientX}px`;
-    popup.style.top = `${event.clientY}px`;
-    popup.hidden = false;
+    const popup = owner.querySelector(':scope > .ctx-pop');
+    if (popup) {
+      pendingMenu = null;
+      showContextMenu(popup, event.clientX, event.clientY);
+      return;
+    }
+    hideMenus();
+    const id = owner.getAttribute('data-id');
+    pendingMenu = { id, x: event.clientX, y: event.clientY, seq: send({ type: 'contextMenu', id, flag: true }) };
   });
 
   function sendInput(field) {
@@ -932,7 +965,7 @@
     if (name === 'escape') {
       const open = document.querySelectorAll('.menu-pop:not([hidden])');
       if (open.length) {
-        for (const popup of open) popup.hidden = true;
+        for (const popup of open) hideMenu(popup);
         return;
       }
       // Escape closes an open popover before the sheet under it, as on the platform.

@@ -22,9 +22,11 @@ View Banner(UserNotificationCenter& center, const DeliveredNotification& notific
       .background(Material::regular, Shape::roundedRectangle(16))
       .shadow(Color::black().opacity(0.18), 12, 0, 4)
       .accessibilityLabel("Notification: " + content.title)
-      .contextMenu({
-          Button("Notification Settings", [&center, identifier] { center.openSettings(identifier); }),
-          Button("Close", [&center, identifier] { center.dismissBanner(identifier); }),
+      .contextMenu([&center, identifier] {
+        return Views{
+            Button("Notification Settings", [&center, identifier] { center.openSettings(identifier); }),
+            Button("Close", [&center, identifier] { center.dismissBanner(identifier); }),
+        };
       })
       .transition(Transition::move(Edge::top));
 }

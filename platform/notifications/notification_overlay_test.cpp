@@ -35,6 +35,7 @@ TEST_F(NotificationOverlayTest, APresentedNotificationShowsAsABannerThatOpensOnA
 TEST_F(NotificationOverlayTest, ABannerHidesByItselfAndOffersTheAppsSettings) {
   center.deliver(reminder("a", CalendarTrigger{}));
   page.settle();
+  page.openContextMenu(ViewTester::text("Physics"));
   page.tap(ViewTester::text("Notification Settings"));
   ASSERT_EQ(delegate.settingsFrom.size(), 1u);
   ASSERT_TRUE(delegate.settingsFrom[0]);

@@ -29,10 +29,13 @@ View DaySeparator(Date date) {
   return header;
 }
 
-View ChatBubble::body() const {
+View ChatBubble::body() const& { return ChatBubble(*this).body(); }
+
+View ChatBubble::body() && {
   const std::optional<std::string> senderWord = sender ? firstWord(sender->name) : std::nullopt;
   const bool showsSender = !mine && startsGroup && sender;
   Views row;
+  row.reserve(3);
   if (mine) {
     row.push_back(Spacer(56));
   } else if (showsSender) {
@@ -44,6 +47,7 @@ View ChatBubble::body() const {
   }
 
   Views column;
+  column.reserve(3);
   if (showsSender) {
     View name = Text(senderWord.value_or(sender->name) + (senderBlocked ? " \u00B7 Blocked" : ""));
     name.font(Font::system(TextStyle::caption2).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor()).padding(Edges::leading, 4);
@@ -55,18 +59,23 @@ View ChatBubble::body() const {
       .padding(EdgeInsets{8, 13, 8, 13})
       .background(mine ? Theme::shared().accentColor() : Theme::elevatedColor(), Shape::roundedRectangle(18))
       .opacity(message.state == ChatMessage::State::sending ? 0.6 : 1);
-  Views menu{Button(Label("Copy", "doc.on.doc"), [pasteboard = pasteboard, text = message.body] {
-    if (pasteboard) pasteboard->copyString(text);
-  })};
-  if (!mine) {
-    menu.push_back(Button(Label("Report message", "flag"), report));
-    if (senderBlocked) {
-      menu.push_back(Button(Label("Unblock", "hand.raised.slash"), unblock));
-    } else {
-      menu.push_back(Button(Label("Block", "hand.raised"), block, ButtonRole::destructive));
+  // The menu takes what it needs from the bubble, which is not drawn again: a chat draws
+  // hundreds of bubbles, and copying their actions cost more than drawing them.
+  bubble.contextMenu([pasteboard = std::move(pasteboard), text = std::move(message.body), mine = mine, senderBlocked = senderBlocked,
+                      report = std::move(report), blockOrUnblock = senderBlocked ? std::move(unblock) : std::move(block)] {
+    Views menu{Button(Label("Copy", "doc.on.doc"), [pasteboard, text] {
+      if (pasteboard) pasteboard->copyString(text);
+    })};
+    if (!mine) {
+      menu.push_back(Button(Label("Report message", "flag"), report));
+      if (senderBlocked) {
+        menu.push_back(Button(Label("Unblock", "hand.raised.slash"), blockOrUnblock));
+      } else {
+        menu.push_back(Button(Label("Block", "hand.raised"), blockOrUnblock, ButtonRole::destructive));
+      }
     }
-  }
-  bubble.contextMenu(std::move(menu));
+    return menu;
+  });
   // A hidden confirmation draws nothing; only the bubble that shows one pays for building it.
   if (confirmingBlock.get())
     bubble.confirmationDialog("Block " + senderWord.value_or("this person") + "?", confirmingBlock, blockConfirmationActions(blockConfirmed),

@@ -45,7 +45,9 @@ struct ChatBubble {
   // Where "Copy" puts the text.
   std::optional<PageCommands> pasteboard;
 
-  View body() const;
+  View body() const&;
+  // The same, moving the bubble's text and actions into its views instead of copying them.
+  View body() &&;
 };
 
 }  // namespace quorvel

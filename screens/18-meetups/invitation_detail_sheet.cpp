@@ -73,23 +73,25 @@ void personMenu(View& row, const Detail& detail, const std::set<std::string>& bl
                 const std::string& name, const std::string& source) {
   if (detail.isMe(userID)) return;
   const BlockedUser person{.id = userID, .name = name, .isAccount = true};
-  Views items;
-  if (blockedIDs.contains(userID)) {
-    items.push_back(Button(Label("Unblock", "hand.raised.slash"),
-                           [weakModel = detail.weakModel, person] { Task::start(unblock(weakModel, person)); }));
-  } else {
-    items.push_back(Button(
-        Label("Block", "hand.raised"),
-        [detail, person, source] {
-          detail.blockTarget.set(person);
-          detail.blockSource.set(source);
-        },
-        ButtonRole::destructive));
-  }
-  items.push_back(Button(Label("Report", "flag"), [detail, userID, name] {
-    detail.report.set(ReportTarget{.id = makeUUID(), .userID = userID, .name = name, .meetupID = detail.meetupID});
-  }));
-  row.contextMenu(std::move(items));
+  row.contextMenu([detail, person, source, blocked = blockedIDs.contains(userID)] {
+    Views items;
+    if (blocked) {
+      items.push_back(Button(Label("Unblock", "hand.raised.slash"),
+                             [weakModel = detail.weakModel, person] { Task::start(unblock(weakModel, person)); }));
+    } else {
+      items.push_back(Button(
+          Label("Block", "hand.raised"),
+          [detail, person, source] {
+            detail.blockTarget.set(person);
+            detail.blockSource.set(source);
+          },
+          ButtonRole::destructive));
+    }
+    items.push_back(Button(Label("Report", "flag"), [detail, userID = person.id, name = person.name] {
+      detail.report.set(ReportTarget{.id = makeUUID(), .userID = userID, .name = name, .meetupID = detail.meetupID});
+    }));
+    return items;
+  });
 
   const std::string first = firstWord(name).value_or(name);
   const Binding<bool> shown([detail, source] { return detail.blockSource.get() == source && detail.blockTarget.get().has_value(); },

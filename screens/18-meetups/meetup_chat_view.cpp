@@ -98,9 +98,10 @@ std::map<std::string, ChatSender> participantsOf(const Meetup& meetup) {
 View bubbleRow(const ChatRef& chat, const ChatMessage& message, ChatRowPlacement placement, const std::string& myID,
                const std::map<std::string, ChatSender>& participants, const std::set<std::string>& blockedIDs, const PageCommands& pasteboard) {
   const auto known = participants.find(message.senderID);
-  const std::optional<ChatSender> sender = known == participants.end() ? std::nullopt : std::optional<ChatSender>(known->second);
+  const ChatSender* sender = known == participants.end() ? nullptr : &known->second;
   const bool mine = message.senderID == myID;
-  ChatBubble bubble{.message = message, .mine = mine, .startsGroup = placement.startsGroup, .sender = sender,
+  ChatBubble bubble{.message = message, .mine = mine, .startsGroup = placement.startsGroup,
+                    .sender = sender ? std::optional<ChatSender>(*sender) : std::nullopt,
                     .senderBlocked = blockedIDs.contains(message.senderID), .pasteboard = pasteboard};
   // Only a failed bubble offers the retry, and only others' bubbles report, block or
   // unblock: the other rows carry no closures for them.
@@ -135,7 +136,7 @@ View bubbleRow(const ChatRef& chat, const ChatMessage& message, ChatRowPlacement
       if (const std::optional<BlockedUser>& target = chat->blockTarget.get()) Task::start(blockSender(chat->weakModel, target->id, target->name));
     };
   }
-  View drawn = bubble.body();
+  View drawn = std::move(bubble).body();
   drawn.padding(Edges::top, placement.startsGroup ? 10 : 2);
   View row = placement.dayHeader ? VStack(0, HorizontalAlignment::center, {DaySeparator(message.createdAt), std::move(drawn)}) : std::move(drawn);
   row.id(message.id);

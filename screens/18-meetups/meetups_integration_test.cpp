@@ -91,6 +91,7 @@ TEST_F(MeetupsIntegrationTest, AnInvitationIsAnsweredFromItsCardAndItsSheet) {
   detail->select(ViewTester::label("Your answer"), "1");
   // The refresh that followed the first answer may still land; the sheet follows the store.
   waitFor(*detail, [&] { return myAnswer(meetupID) == "declined" && !detail->shows("Reminders") && detail->shows("Declined"); });
+  detail->openContextMenu(ViewTester::text("From"));
   EXPECT_TRUE(detail->exists(ViewTester::text("Block"))) << "the organiser can be blocked";
 }
 

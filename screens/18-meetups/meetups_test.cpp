@@ -30,7 +30,8 @@ protected:
     return MeetInvitee{.userID = std::move(id), .name = std::move(name), .status = status};
   }
   static ChatMessage message(std::string id, std::string sender, Date at, ChatMessage::State state = ChatMessage::State::sent) {
-    return ChatMessage{.id = std::move(id), .senderID = std::move(sender), .body = "text " + id, .createdAt = at, .state = state};
+    std::string body = "text " + id;  // before `id` is moved into the message
+    return ChatMessage{.id = std::move(id), .senderID = std::move(sender), .body = std::move(body), .createdAt = at, .state = state};
   }
   Date day(int year, int month, int dayOfMonth, int hour = 12, int minute = 0) {
     return *Calendar::current().date(year, month, dayOfMonth, hour, minute);
@@ -172,6 +173,7 @@ TEST_F(MeetupsTest, TheInvitationSheetShowsWhatTheMeetupNeeds) {
   EXPECT_TRUE(sheet->shows("Invited \u00B7 1 accepted \u00B7 1 no reply yet"));
   EXPECT_FALSE(sheet->shows("Reminders")) << "declined: no reminders";
 
+  sheet->openContextMenu(ViewTester::text("From"));
   sheet->tap(ViewTester::text("Block"));
   EXPECT_TRUE(sheet->shows("Block Olga?"));
   EXPECT_TRUE(sheet->shows("Olga will not be able to send you friend requests. You will still see them on this invitation."));
@@ -253,6 +255,8 @@ TEST_F(MeetupsTest, BubblesShowSenderStateAndTheirMenu) {
                     .confirmingBlock = Binding<bool>([&] { return confirming; }, [&](bool value) { confirming = value; })};
   ViewTester drawn([&](ViewContext&) { return bubble.body(); });
   EXPECT_TRUE(drawn.shows("Ana \u00B7 Blocked"));
+  EXPECT_FALSE(drawn.shows("Unblock")) << "the menu is built when it opens";
+  drawn.openContextMenu(ViewTester::text("text 1"));
   EXPECT_TRUE(drawn.shows("Unblock"));
   drawn.tap(ViewTester::text("Not sent. Tap to retry"));
   EXPECT_TRUE(retried);
@@ -268,6 +272,7 @@ TEST_F(MeetupsTest, BubblesShowSenderStateAndTheirMenu) {
   bubble.message.state = ChatMessage::State::sending;
   ViewTester mine([&](ViewContext&) { return bubble.body(); });
   EXPECT_FALSE(mine.shows("Ana \u00B7 Blocked")) << "no name on the student's own";
+  mine.openContextMenu(ViewTester::text("text 1"));
   EXPECT_TRUE(mine.shows("Copy"));
   EXPECT_FALSE(mine.shows("Report message"));
   EXPECT_FALSE(mine.shows("Not sent. Tap to retry"));
@@ -286,8 +291,13 @@ TEST_F(MeetupsTest, OnlyTheBubbleThatAskedShowsTheBlockConfirmation) {
   auto chat = show([plan] { return MeetupChatView(plan); });
   model->chat.replacePage("m", {message("1", "org", appModelTestNow - 60), message("2", "b", appModelTestNow - 30)}, false);
   chat->settle();
-  EXPECT_EQ(chat->findAll(ViewTester::text("Block")).size(), 2u) << "each of the others' bubbles offers a block";
+  EXPECT_TRUE(chat->findAll(ViewTester::text("Block")).empty()) << "a closed menu builds no items";
+  for (const char* body : {"text 2", "text 1"}) {
+    chat->openContextMenu(ViewTester::text(body));
+    EXPECT_EQ(chat->findAll(ViewTester::text("Block")).size(), 1u) << "each of the others' bubbles offers a block: " << body;
+  }
 
+  // Olga's menu is the one open.
   chat->tap(ViewTester::text("Block"));
   EXPECT_TRUE(chat->shows("Block Olga?"));
   EXPECT_EQ(chat->findAll(ViewTester::text("Block Olga?")).size(), 1u);
@@ -295,6 +305,8 @@ TEST_F(MeetupsTest, OnlyTheBubbleThatAskedShowsTheBlockConfirmation) {
   chat->tap(ViewTester::text("Cancel"));
   EXPECT_FALSE(chat->shows("Block Olga?")) << "dismissing clears the pending block";
 
+  EXPECT_FALSE(chat->exists(ViewTester::text("Block"))) << "the tap closed the menu";
+  chat->openContextMenu(ViewTester::text("text 1"));
   chat->tap(ViewTester::text("Block"));
   EXPECT_TRUE(chat->shows("Block Olga?")) << "the same bubble asks again";
 }

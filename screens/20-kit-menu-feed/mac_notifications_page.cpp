@@ -128,9 +128,11 @@ View feedRow(const FeedPage& page, const Notif& item) {
         model.openTarget(item.target);
       })
       .onHover([hovered = page.hovered, id = item.id](bool inside) { hover(hovered, id, inside); })
-      .contextMenu({
-          Button(Label(readTitle(item), "checkmark.circle"), [&model = page.model, item] { toggleRead(model, item); }),
-          Button(Label("Remove", "trash"), [&model = page.model, id = item.id] { removeItem(model, id); }, ButtonRole::destructive),
+      .contextMenu([&model = page.model, item] {
+        return Views{
+            Button(Label(readTitle(item), "checkmark.circle"), [&model, item] { toggleRead(model, item); }),
+            Button(Label("Remove", "trash"), [&model, id = item.id] { removeItem(model, id); }, ButtonRole::destructive),
+        };
       })
       .accessibilityCombine()
       .accessibilityLabel(std::string(item.read ? "" : "Unread. ") + item.text + ". " + item.ago);

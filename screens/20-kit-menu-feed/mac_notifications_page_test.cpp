@@ -135,9 +135,13 @@ TEST_F(MacNotificationsPageTest, TheContextMenuMarksAndRemoves) {
   model->feed.onRemove = [&](const std::string& id) { removed.push_back(id); };
   std::unique_ptr<ViewTester> page = show();
   EXPECT_TRUE(page->shows("EARLIER") || page->shows("Earlier"));
+  EXPECT_FALSE(page->exists(ViewTester::text("Mark as unread"))) << "a closed menu builds no items";
+  page->openContextMenu(ViewTester::label("Item a. 2h ago"));
   page->tap(ViewTester::text("Mark as unread"));
   EXPECT_FALSE(model->feed.items()[0].read);
   EXPECT_TRUE(page->exists(ViewTester::label("Mark all read")));
+  page->openContextMenu(ViewTester::label("Unread. Item a. 2h ago"));
+  EXPECT_TRUE(page->shows("Mark as read")) << "the reopened menu is built from the row as it is now";
   page->tap(ViewTester::text("Remove"));
   EXPECT_EQ(removed, std::vector<std::string>{"a"});
   EXPECT_TRUE(page->shows("You're all caught up"));

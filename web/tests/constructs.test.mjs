@@ -229,6 +229,13 @@ describe('what the page handles itself', () => {
     await page.click('.ctx-pop:not([hidden]) >> text=Report');
     await shows('Message, menu chose report');
     assert.equal(await page.isVisible(`${byLabel('message')} .ctx-pop`), false);
+    // The host heard the menu close and builds its items no more.
+    await page.waitForSelector(`${byLabel('message')} .ctx-pop`, { state: 'detached' });
+    // Escape closes it as well.
+    await page.mouse.click(box.x + 10, box.y + 5, { button: 'right' });
+    await page.waitForSelector('.ctx-pop:not([hidden])');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector(`${byLabel('message')} .ctx-pop`, { state: 'detached' });
   });
 
   test('app-group files are served by plain name only', async () => {

@@ -166,7 +166,9 @@ struct ConstructsFixture {
         }),
         Text("Message, menu chose " + menuChoice.get())
             .accessibilityLabel("message")
-            .contextMenu({Button("Copy", [this] { menuChoice.set("copy"); }), Button("Report", [this] { menuChoice.set("report"); })}),
+            .contextMenu([this] {
+              return Views{Button("Copy", [this] { menuChoice.set("copy"); }), Button("Report", [this] { menuChoice.set("report"); })};
+            }),
         // A staircase: each child 24 further right than the one before, and 8 below it.
         MeasuredLayout([](double, const std::vector<Size>& sizes) {
           LayoutPlacement placement;

@@ -10,21 +10,82 @@ namespace {
 
 using namespace views;
 
-TEST(ContextMenuTest, ItsItemsWaitInAClosedPopupAndActLikeButtons) {
+TEST(ContextMenuTest, ItsItemsAreBuiltWhileItIsOpenAndActLikeButtons) {
   Observed<std::string> chosen{std::string()};
+  Observed<bool> nightShown{true};
+  int builds = 0;
+  const auto menu = [&](const std::string& name) {
+    return [&, name] {
+      ++builds;
+      return Views{
+          Button(Label("Copy " + name, "doc.on.doc"), [&, name] { chosen.set("copy " + name); }),
+          Button("Report " + name, [&, name] { chosen.set("report " + name); }, ButtonRole::destructive),
+      };
+    };
+  };
   ViewTester tester([&](ViewContext&) {
-    return Text("Hello there").padding(8).contextMenu({
-        Button(Label("Copy", "doc.on.doc"), [&] { chosen.set("copy"); }),
-        Button("Report", [&] { chosen.set("report"); }, ButtonRole::destructive),
-    });
+    // With ids, as a list's rows have: the renderer keeps their HTML while their fingerprint holds.
+    Views rows{Text("Chose " + chosen.get()), Text("Hello there").padding(8).contextMenu(menu("hello")).id("hello")};
+    if (nightShown.get()) rows.push_back(Text("Good night").padding(8).contextMenu(menu("night")).id("night"));
+    return VStack(std::move(rows));
   });
+  const auto popups = [&] {
+    const std::string& html = tester.page().app;
+    std::size_t count = 0;
+    for (std::size_t at = html.find("ctx-pop"); at != std::string::npos; at = html.find("ctx-pop", at + 1)) ++count;
+    return count;
+  };
+  // Closed, a menu is a mark on its view and nothing more.
+  EXPECT_NE(tester.page().app.find(R"(data-context-menu="")"), std::string::npos) << tester.page().app;
+  EXPECT_EQ(popups(), 0u) << tester.page().app;
+  EXPECT_FALSE(tester.exists(ViewTester::text("Report hello")));
+  EXPECT_EQ(builds, 0);
+
+  tester.openContextMenu(ViewTester::text("Hello there"));
   const std::string& html = tester.page().app;
-  EXPECT_NE(html.find(R"(data-context-menu="")"), std::string::npos) << html;
   const std::size_t popup = html.find(R"(<div class="menu-pop ctx-pop v" role="menu" hidden>)");
   ASSERT_NE(popup, std::string::npos) << html;
-  EXPECT_GT(html.find("Report"), popup);
-  tester.tap(ViewTester::text("Report"));
-  EXPECT_EQ(chosen.get(), "report");
+  EXPECT_GT(html.find("Report hello"), popup);
+  EXPECT_EQ(popups(), 1u);
+  tester.tap(ViewTester::text("Report hello"));
+  EXPECT_EQ(chosen.get(), "report hello");
+
+  // The tap closed the menu: the renders after it build no items.
+  EXPECT_TRUE(tester.shows("Chose report hello"));
+  EXPECT_EQ(popups(), 0u) << tester.page().app;
+  EXPECT_FALSE(tester.exists(ViewTester::text("Report hello")));
+  const int buildsWhenClosed = builds;
+  chosen.set("nothing yet");
+  tester.settle();
+  EXPECT_TRUE(tester.shows("Chose nothing yet"));
+  EXPECT_EQ(builds, buildsWhenClosed);
+
+  // One menu is open at a time; the page's word that it hid the first comes after it asked for
+  // the second, and leaves the second open.
+  tester.openContextMenu(ViewTester::text("Hello there"));
+  tester.openContextMenu(ViewTester::text("Good night"));
+  EXPECT_EQ(popups(), 1u);
+  EXPECT_FALSE(tester.exists(ViewTester::text("Copy hello")));
+  tester.tap(ViewTester::text("Copy night"));
+  EXPECT_EQ(chosen.get(), "copy night");
+  EXPECT_EQ(popups(), 0u);
+
+  // An owner that goes away takes its open menu along: it comes back closed.
+  tester.openContextMenu(ViewTester::text("Good night"));
+  EXPECT_TRUE(tester.exists(ViewTester::text("Report night")));
+  nightShown.set(false);
+  tester.settle();
+  EXPECT_FALSE(tester.exists(ViewTester::text("Good night")));
+  nightShown.set(true);
+  tester.settle();
+  EXPECT_TRUE(tester.exists(ViewTester::text("Good night")));
+  EXPECT_EQ(popups(), 0u) << tester.page().app;
+  const int buildsWhenBack = builds;
+  chosen.set("still nothing");
+  tester.settle();
+  EXPECT_EQ(builds, buildsWhenBack);
+
+  EXPECT_THROW(tester.openContextMenu(ViewTester::text("nothing")), ViewNotFound);
 }
 
 TEST(MagnifyTest, EveryChangeAndTheEndReachTheViewWhichKeepsItsOwnClamping) {

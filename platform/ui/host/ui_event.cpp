@@ -24,6 +24,7 @@ constexpr KindName kindNames[] = {
     {"ping", UiEventKind::ping, false},      {"magnify", UiEventKind::magnify, true},
     {"dropTarget", UiEventKind::dropTarget, true}, {"filesFailed", UiEventKind::filesFailed, true},
     {"files", UiEventKind::files, true},     {"frame", UiEventKind::frame, true},
+    {"contextMenu", UiEventKind::contextMenu, true},
 };
 
 double number(const nlohmann::json& object, const char* key) {

@@ -15,7 +15,7 @@ namespace quorvel {
 
 enum class UiEventKind : std::uint8_t {
   tap, input, submit, toggle, select, focus, blur, geometry, hover, drag, dismiss, key, visible, refresh, device, ping,
-  magnify, dropTarget, files, filesFailed, frame,
+  magnify, dropTarget, files, filesFailed, frame, contextMenu,
 };
 
 // One file of a `files` event, as the page read it.

@@ -155,6 +155,12 @@ ViewSession::Outcome ViewSession::handle(const UiEvent& event) {
     }
     return refused("no view answers the key \"" + event.value + "\"");
   }
+  // A menu the page hid is closed whether or not its owner is still on screen: the tap on one of
+  // its items may have taken the owner away.
+  if (event.kind == UiEventKind::contextMenu && !event.flag) {
+    if (resolver.closeContextMenu(event.target)) invalidate();
+    return {};
+  }
   auto found = resolved.byPath.find(event.target);
   if (found == resolved.byPath.end()) return refused("no view with id \"" + event.target + "\" is on screen");
   Outcome outcome = dispatch(event, *found->second);
@@ -301,6 +307,10 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       presentation->isPresented.set(false);
       return {};
     }
+    case UiEventKind::contextMenu:
+      if (!resolver.openContextMenu(target)) return refused("the view \"" + event.target + "\" has no context menu");
+      invalidate();
+      return {};
     case UiEventKind::refresh: {
       if (!node.lifecycleHooks || !node.lifecycleHooks->refresh) return refused("the view \"" + event.target + "\" does not refresh");
       Task& running = refreshes[target.path];

@@ -79,6 +79,11 @@ std::string fileTypeNames(const std::vector<FileType>& types) {
   return names;
 }
 
+bool hasContextMenu(const Node& node) {
+  return std::any_of(node.attached.begin(), node.attached.end(),
+                     [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; });
+}
+
 bool isLayoutTransparent(NodeKind kind) {
   return kind == NodeKind::group || kind == NodeKind::component || kind == NodeKind::empty;
 }
@@ -116,9 +121,7 @@ const NodeRenderer& rendererFor(NodeKind kind) {
     const char* size = controlSizeClass(resolved.environment->controlSize);
     if (*size) element.addClass(size);
   }
-  if (!node.attached.empty() &&
-      std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; }))
-    attribute(element.attributes, "data-context-menu", "");
+  if (hasContextMenu(node)) attribute(element.attributes, "data-context-menu", "");
   if (inherited.scheme != resolved.environment->colorScheme) {
     attribute(element.attributes, "data-scheme", resolved.environment->colorScheme == ColorScheme::dark ? "dark" : "light");
     childInherited.scheme = resolved.environment->colorScheme;
@@ -327,7 +330,7 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
                            node.kind == NodeKind::toggle || node.kind == NodeKind::picker ||
                            node.kind == NodeKind::datePicker || node.kind == NodeKind::colorPicker ||
                            node.kind == NodeKind::tabView;
-  element.keyed = interactive || !node.identity.empty() || style.rare().transition.has_value();
+  element.keyed = interactive || hasContextMenu(node) || !node.identity.empty() || style.rare().transition.has_value();
 
   NodeRendering rendering{*this, out, resolved, node, inherited, childInherited, element, log};
   const NodeRenderer& renderer = rendererFor(node.kind);
@@ -430,7 +433,8 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
                ";align-items:" + align(alignment.vertical) + "\">";
         renderNode(out, resolved.attached[index], childInherited);
         out += "</div>";
-      } else if (role == AttachedRole::contextMenu) {
+      } else if (role == AttachedRole::contextMenu && !resolved.attached[index].children.empty()) {
+        // Only an open menu has items; the page shows it where the pointer asked for it.
         out += "<div class=\"menu-pop ctx-pop v\" role=\"menu\" hidden>";
         renderNode(out, resolved.attached[index], childInherited);
         out += "</div>";

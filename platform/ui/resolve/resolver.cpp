@@ -68,12 +68,19 @@ bool isPresentation(AttachedRole role) {
   }
 }
 
+bool hasContextMenu(const Node& node) {
+  for (const Node::Attached& attached : node.attached)
+    if (attached.role == AttachedRole::contextMenu) return true;
+  return false;
+}
+
 bool isToolbar(AttachedRole role) {
   return role == AttachedRole::toolbarLeading || role == AttachedRole::toolbarTrailing ||
          role == AttachedRole::toolbarPrincipal;
 }
 
 bool takesEvents(const Node& node) {
+  if (hasContextMenu(node)) return true;
   switch (node.kind) {
     case NodeKind::textField: case NodeKind::toggle: case NodeKind::picker: case NodeKind::datePicker:
     case NodeKind::colorPicker: case NodeKind::tabView: case NodeKind::camera:
@@ -138,7 +145,21 @@ void Resolver::resolve(const View& root, const Environment& environment, Resolve
   scope.enabled = environment.isEnabled;
   tree.root->keep = root;
   tree.root->path.assign("r");
+  openMenuDrawn = false;
   resolveNode(*tree.root, root, scope, tree);
+  if (!openMenuDrawn) openMenuOwner.clear();
+}
+
+bool Resolver::openContextMenu(const ResolvedNode& owner) {
+  if (!hasContextMenu(*owner.node)) return false;
+  openMenuOwner = owner.path;
+  return true;
+}
+
+bool Resolver::closeContextMenu(const std::string& ownerPath) {
+  if (openMenuOwner.empty() || openMenuOwner != ownerPath) return false;
+  openMenuOwner.clear();
+  return true;
 }
 
 namespace {
@@ -306,11 +327,34 @@ void Resolver::resolveAttached(ResolvedNode& out, const Node& node, const Scope&
     view.path += std::to_string(index);
     if (isPresentation(attached.role)) {
       resolvePresentation(view, attached, scope, tree);
+    } else if (attached.role == AttachedRole::contextMenu) {
+      resolveContextMenu(out, view, attached, scope, tree);
     } else {
       resolveNode(view, attached.view, scope, tree);
       if (isToolbar(attached.role) && scope.page) scope.page->toolbarItems.emplace_back(attached.role, &view);
     }
   }
+}
+
+void Resolver::resolveContextMenu(ResolvedNode& owner, ResolvedNode& menu, const Node::Attached& attached,
+                                  const Scope& scope, ResolvedTree& tree) {
+  const auto* items = attached.view.content().payloadAs<ContextMenuPayload>();
+  if (owner.path != openMenuOwner || !items || !items->items) {
+    // A closed menu: a carrier without items, which draws nothing.
+    menu.node = &attached.view.content();
+    clearForReuse(menu);
+    menu.environment = scope.environment;
+    menu.enabled = scope.enabled;
+    menu.children.clear();
+    menu.attached.clear();
+    // Fingerprinted as well: the one left from when it was open (or none, on a first render)
+    // would keep the owner printing its old popup, or printing afresh at every render.
+    fingerprintSubtree(menu, scope.environment);
+    return;
+  }
+  openMenuDrawn = true;
+  menu.keep = views::Group(items->items());
+  resolveNode(menu, menu.keep, scope, tree);
 }
 
 void Resolver::resolvePresentation(ResolvedNode& carrier, const Node::Attached& attached, const Scope& scope,

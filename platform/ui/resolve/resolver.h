@@ -25,6 +25,15 @@ public:
   // nodes of the old tree are drawn over, so no pointer into it stays valid.
   void resolve(const View& root, const Environment& environment, ResolvedTree& tree);
 
+  // `owner` shows its context menu: the renders from now on build its items. One menu is open
+  // at a time; the others build none. A render without the owner (or without its menu) closes
+  // it, so a view that comes back later does not come back with it open. False, changing
+  // nothing, when `owner` has no context menu.
+  bool openContextMenu(const ResolvedNode& owner);
+  // The page hid the menu of `ownerPath`. A late word about a menu another has replaced since
+  // changes nothing. Says whether a menu closed.
+  bool closeContextMenu(const std::string& ownerPath);
+
 private:
   struct Scope;
   // `out.path` is set already.
@@ -36,12 +45,17 @@ private:
   void addTarget(ResolvedTree& tree, const ResolvedNode& resolved);
   // Whether two children of `node` have the same explicit id.
   bool idsRepeat(const Node& node);
+  void resolveContextMenu(ResolvedNode& owner, ResolvedNode& menu, const Node::Attached& attached, const Scope& scope,
+                          ResolvedTree& tree);
 
   ViewStateStore& store;
   std::shared_ptr<ViewCommands> commands;
   // The entries of the last render's `byPath`, with the memory of their paths.
   std::vector<std::unordered_map<std::string, const ResolvedNode*>::node_type> spareTargets;
   std::vector<std::size_t> idHashes;
+  std::string openMenuOwner;
+  // Whether this render met the open menu's owner.
+  bool openMenuDrawn = false;
   Log log{"app.quorvel", "ViewLayer"};
 };
 

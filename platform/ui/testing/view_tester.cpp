@@ -1,5 +1,8 @@
 #include "platform/ui/testing/view_tester.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/view/views.h"
 
@@ -157,6 +160,12 @@ void ViewTester::tap(const Query& query) {
            (node.kind == NodeKind::link && views::opensInApp(node.payloadAs<LinkPayload>()->url));
   };
   send(event(UiEventKind::tap, nearest(query, takesTaps, "takes taps").path));
+  // The page hides a shown context menu on any click, and says so after the tap it carried.
+  if (!shownMenuOwner.empty()) {
+    UiEvent closed = event(UiEventKind::contextMenu, std::exchange(shownMenuOwner, std::string()));
+    closed.flag = false;
+    send(std::move(closed));
+  }
 }
 
 void ViewTester::type(const Query& query, const std::string& text) {
@@ -242,6 +251,23 @@ void ViewTester::takePhoto(const Query& query, UploadedFile photo) {
 }
 
 void ViewTester::cancelCamera(const Query& query) { send(event(UiEventKind::dismiss, nearest(query, isCamera, "is a camera").path)); }
+
+void ViewTester::openContextMenu(const Query& query) {
+  const auto hasMenu = [](const Node& node) {
+    return std::any_of(node.attached.begin(), node.attached.end(),
+                       [](const Node::Attached& attached) { return attached.role == AttachedRole::contextMenu; });
+  };
+  UiEvent opened = event(UiEventKind::contextMenu, nearest(query, hasMenu, "has a context menu").path);
+  opened.flag = true;
+  send(opened);
+  // The page hides the menu it showed before, and says so only after asking for this one.
+  const std::string hidden = std::exchange(shownMenuOwner, opened.target);
+  if (!hidden.empty() && hidden != opened.target) {
+    UiEvent closed = event(UiEventKind::contextMenu, hidden);
+    closed.flag = false;
+    send(std::move(closed));
+  }
+}
 
 void ViewTester::pullToRefresh(const Query& query) { send(event(UiEventKind::refresh, find(query).path)); }
 

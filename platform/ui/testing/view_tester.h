@@ -64,6 +64,9 @@ public:
   void cancelCamera(const Query& query);
   // Pulls the view down to refresh it.
   void pullToRefresh(const Query& query);
+  // A secondary click on the view, or the nearest view around it with a context menu: its items
+  // show. As on the page, the next tap, on one of the items or anywhere else, closes it.
+  void openContextMenu(const Query& query);
   // Brings the view into the visible part of its scroll view.
   void scrollIntoView(const Query& query);
   // The page measured the view at `size`.
@@ -98,6 +101,8 @@ private:
   std::vector<ViewCommands::Command> sentCommands;
   std::unordered_map<const ResolvedNode*, const ResolvedNode*> parents;
   std::uint64_t sequence = 0;
+  // The view whose context menu the page shows, if any.
+  std::string shownMenuOwner;
 };
 
 }  // namespace quorvel

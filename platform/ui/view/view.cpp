@@ -562,10 +562,12 @@ View& View::dropDestination(DropDestination destination) {
   return *this;
 }
 
-View& View::contextMenu(Views items) {
+View& View::contextMenu(std::function<Views()> items) {
   auto group = makeViewValue<Node>();
   group->kind = NodeKind::group;
-  group->children = std::move(items);
+  auto payload = makeViewValue<ContextMenuPayload>();
+  payload->items = std::move(items);
+  group->payload = std::move(payload);
   mutableNode().attached.push_back({AttachedRole::contextMenu, View(std::move(group)), {}});
   return *this;
 }

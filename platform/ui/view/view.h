@@ -326,8 +326,9 @@ public:
   View& onScrollVisible(std::function<void()> action);
   // Files dragged onto the view from the desktop.
   View& dropDestination(DropDestination destination);
-  // A secondary click (or a long press) opens `items` as a menu at the pointer.
-  View& contextMenu(Views items);
+  // A secondary click (or a long press) opens the menu `items` builds at the pointer. The
+  // items are built only while the menu is open, not with every render of the view.
+  View& contextMenu(std::function<Views()> items);
 
   // Presentations.
   View& sheet(Binding<bool> isPresented, std::function<View()> content, SheetOptions options = {});

@@ -321,6 +321,10 @@ struct MeasuredLayoutPayload final : Payload {
   // no longer take room in the page, still asks of a parent that fits its content.
   double idealWidth = 0;
 };
+// The items of a context menu, built when the menu opens.
+struct ContextMenuPayload final : Payload {
+  std::function<Views()> items;
+};
 struct GlassEffectContainerPayload final : Payload {
   std::optional<double> spacing;
 };
