@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <random>
+#include <thread>
 
 #include "backend/fast_track.h"
 #include "backend/menu_row.h"
@@ -161,9 +162,13 @@ TEST_F(AuthServiceIntegrationTest, OnlyARefusedTokenEndsTheSessionAndOtherFailur
            {"OAuth form", 400, R"({"error":"invalid_grant","error_description":"Invalid Refresh Token"})", true},
        }) {
     std::atomic<int> refreshes = 0;
+    // The first reply waits until the second ask has joined the refresh: answered at once,
+    // the background refresh could end first, and the ask would rightly send its own.
+    std::atomic<bool> replyHeld = true;
     LoopbackServer service([&](LoopbackConnection& connection) {
       while (auto request = connection.readRequest()) {
         if (request->target.starts_with("/auth/v1/token")) ++refreshes;
+        while (replyHeld) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         connection.respond(item.status, item.body, {{"Content-Type", "application/json"}});
       }
     });
@@ -176,7 +181,17 @@ TEST_F(AuthServiceIntegrationTest, OnlyARefusedTokenEndsTheSessionAndOtherFailur
     AuthService auth(configurationFor(service.url(""), Backend::publishableKey()));
     // The due background refresh starts; asking for the session joins it and sees its end.
     clock->advance(0);
-    EXPECT_THROW(runTask(auth.client().auth().refreshSession()), AuthError) << item.what;
+    std::exception_ptr askError;
+    bool asked = false;
+    Task::start([&]() -> Awaitable<void> { co_await auth.client().auth().refreshSession(); },
+                [&](std::exception_ptr error) {
+                  askError = error;
+                  asked = true;
+                });
+    MainQueue::shared().runReady();
+    replyHeld = false;
+    runMainQueueUntil([&] { return asked; });
+    EXPECT_THROW(std::rethrow_exception(askError), AuthError) << item.what;
     MainQueue::shared().runReady();
     EXPECT_EQ(refreshes, 1) << item.what;
     EXPECT_EQ(auth.userID().get().has_value(), !item.ends) << item.what;
