@@ -422,20 +422,23 @@
       scaled.push({ text, size: parseFloat(getComputedStyle(text).fontSize) * scale });
     }
     for (const { text, size } of scaled) text.style.fontSize = `${size}px`;
-    for (const fits of elements.filter((element) => element.classList.contains('vtf'))) {
-      const vertical = fits.classList.contains('vtf-v');
-      const variants = [...fits.children];
-      variants.forEach((variant) => { variant.style.display = 'none'; });
-      for (const [index, variant] of variants.entries()) {
-        variant.style.display = '';
+    // Views that fit try their variants in rounds: each round shows the next variant of every
+    // view still undecided, then measures them all, so a frame costs one layout per variant
+    // tried, not one per variant of every view.
+    let undecided = elements.filter((element) => element.classList.contains('vtf') && element.children.length > 0);
+    for (let index = 0; undecided.length > 0; index += 1) {
+      for (const fits of undecided) {
+        for (const [position, variant] of [...fits.children].entries()) variant.style.display = position === index ? '' : 'none';
+      }
+      undecided = undecided.filter((fits) => {
+        const vertical = fits.classList.contains('vtf-v');
+        const variant = fits.children[index];
         const room = vertical ? fits.clientHeight : fits.clientWidth;
         const fitsHere = vertical ? variant.scrollHeight <= room : variant.scrollWidth <= room;
-        if (fitsHere || index === variants.length - 1) {
-          fittedIn.set(fits, room);
-          break;
-        }
-        variant.style.display = 'none';
-      }
+        if (!fitsHere && index < fits.children.length - 1) return true;
+        fittedIn.set(fits, room);
+        return false;
+      });
     }
     for (const area of elements.filter((element) => element.tagName === 'TEXTAREA')) {
       area.style.height = 'auto';

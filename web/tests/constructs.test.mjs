@@ -209,6 +209,12 @@ describe('what the page handles itself', () => {
     assert.equal(row.width, 350);
   });
 
+  test('each view that fits shows the first variant that fits its width, the last when none does', async () => {
+    const shown = await page.$$eval('.vtf', (views) => views.map((view) =>
+      [...view.children].filter((variant) => getComputedStyle(variant).display !== 'none').map((variant) => variant.textContent)));
+    assert.deepEqual(shown, [['Wednesday, March 4'], ['Wed, Mar 4'], ['3/4']]);
+  });
+
   test('app routes open in the app and web addresses in a new tab', async () => {
     await page.click(byLabel('agenda link'));
     await shows('Route quorvel://calendar?day=2026-03-02');

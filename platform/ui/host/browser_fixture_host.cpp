@@ -180,6 +180,8 @@ struct ConstructsFixture {
           return placement;
         }, {HStack(8, VerticalAlignment::center, {Text("Filter"), Text("View")}), Text("March 2026"), Text("New event")})
             .frame({.width = 350}),
+        // Each takes the first date form that fits its width, the last when none does.
+        VStack(4, HorizontalAlignment::leading, {dateThatFits(300), dateThatFits(100), dateThatFits(10)}),
         HStack(12, VerticalAlignment::center, {
             Button("Camera", [this] { cameraShown.set(true); }).accessibilityLabel("camera"),
             Button("Choose", [this] { importerShown.set(true); }).accessibilityLabel("choose"),
@@ -202,6 +204,12 @@ struct ConstructsFixture {
         .onDrag([this](const DragValue& value) {
           if (value.phase == DragPhase::ended && value.start.x < 24 && value.translation.x > 70) swipes.set(swipes.get() + 1);
         }, 20);
+  }
+
+  static View dateThatFits(double width) {
+    Views forms;
+    for (const char* form : {"Wednesday, March 4", "Wed, Mar 4", "3/4"}) forms.push_back(Text(form).lineLimit(1).fixedSize());
+    return ViewThatFits(Axis::horizontal, std::move(forms)).frame({.width = width, .alignment = Alignment::leading()});
   }
 
   static std::string format(double value) {
