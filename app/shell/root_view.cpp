@@ -8,6 +8,7 @@
 #include "platform/defaults/defaults.h"
 #include "platform/notifications/user_notification_center.h"
 #include "platform/notifycenter/notification_center.h"
+#include "platform/observation/derived_value.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
@@ -106,7 +107,13 @@ View RootView() {
           if (now == ScenePhase::active) Task::start(refreshOnActivation(weakModel));
         })
         .task(BadgeKey::of(model).id(), badgeTask(weakModel));
-    View tasks = withTask(std::move(root), ReminderKey::of(model).id(), reminderTask(weakModel));
+    // The reminder key is made from a year of classes and plans, so it is kept until one of them changes.
+    const State<std::shared_ptr<DerivedValue<std::string>>> reminderKey = context.state(
+        "reminder-key", std::make_shared<DerivedValue<std::string>>([weakModel] {
+          const std::shared_ptr<AppModel> shown = weakModel.lock();
+          return shown ? ReminderKey::of(*shown).id() : std::string();
+        }));
+    View tasks = withTask(std::move(root), reminderKey.get()->get(), reminderTask(weakModel));
     tasks = withTask(std::move(tasks), ExportKey::of(model).id(), exportTask(weakModel));
     // Read again whenever the permission changes, as on the return from the settings page.
     const auto permission = static_cast<int>(UserNotificationCenter::current().authorizationStatus());

@@ -8,6 +8,7 @@
 #include "app/shell/testing/shell_test_fixture.h"
 #include "platform/defaults/defaults.h"
 #include "platform/notifycenter/notification_center.h"
+#include "platform/runtime/testing/run_task.h"
 #include "platform/time/calendar.h"
 #include "services/calendar/apple_calendar_service.h"
 #include "ui/theme/theme.h"
@@ -165,6 +166,44 @@ TEST_F(RootViewTest, TheRemindersAndTheExportRestartOnlyWhenTheirOwnInputsChange
   EXPECT_NE(ReminderKey::of(*model).id(), reminders);
   model->onboarding.setSession(true);
   EXPECT_NE(ExportKey::of(*model).id(), exported) << "the session flag is part of the export's key";
+}
+
+// The reminder key is kept between renders; the rendered shell must still re-plan when a
+// class changes, and only then.
+TEST_F(RootViewTest, TheShownShellReplansRemindersWhenAClassChangesAndNotForTheFeed) {
+  (*notificationCenter)->setAuthorizationStatus(AuthorizationStatus::authorized);
+  ViewTester root = shellTester(compactWindow());
+  root.settle();
+  int plans = 0;
+  TrackingScope pending;
+  (*notificationCenter)->pendingNotificationRequests();
+  pending.end();
+  const std::vector<Subscription> counting = pending.watch([&] { ++plans; });
+  const auto reminded = [this] {
+    std::set<std::string> titles;
+    for (const NotificationRequest& request : (*notificationCenter)->pendingNotificationRequests())
+      titles.insert(request.content.title);
+    return titles;
+  };
+  // A plan is made on the worker pool, so the test waits for the planning the render started.
+  const auto settlePlanning = [&] {
+    root.settle();
+    runMainQueueUntil([&] { return model->reminderTask.get().isFinished(); });
+    root.settle();
+  };
+  model->schedule.upsert(ClassItem{.id = "C1", .subject = "Maths", .day = 2, .start = "09:00", .end = "10:00"});
+  settlePlanning();
+  EXPECT_EQ(reminded(), std::set<std::string>{"Maths"}) << "the new class has its reminder";
+  const int afterClass = plans;
+  EXPECT_GT(afterClass, 0);
+
+  model->feed.setItems({Notif{.id = "a"}});
+  settlePlanning();
+  EXPECT_EQ(plans, afterClass) << "the feed plans no reminder";
+
+  model->schedule.remove("C1");
+  settlePlanning();
+  EXPECT_TRUE(reminded().empty());
 }
 
 // The export waits 0.7 s after the last change of what it would write; a change during
