@@ -156,11 +156,11 @@ const std::vector<std::size_t>& ExamStore::examOrder() const {
   return order;
 }
 
-std::vector<Exam> ExamStore::withStatus(Exam::Status status) const {
+std::vector<Exam> ExamStore::withStatus(Exam::Status status, const std::function<bool(const Exam&)>& keep) const {
   const std::vector<Exam>& items = storedItems.get();
   std::vector<Exam> exams;
   for (const std::size_t position : examOrder())
-    if (items[position].status == status) exams.push_back(items[position]);
+    if (items[position].status == status && (!keep || keep(items[position]))) exams.push_back(items[position]);
   return exams;
 }
 
@@ -170,22 +170,17 @@ std::vector<Exam> ExamStore::accepted() const { return withStatus(Exam::Status::
 
 std::vector<Exam> ExamStore::examsOn(Date date) const {
   const std::string key = dayFormatter().format(date);
-  std::vector<Exam> exams = accepted();
-  std::erase_if(exams, [&](const Exam& exam) { return exam.date != key; });
-  return exams;
+  return withStatus(Exam::Status::accepted, [&](const Exam& exam) { return exam.date == key; });
 }
 
 std::vector<Exam> ExamStore::upcoming(Date date) const {
   const std::string key = dayFormatter().format(date);
-  std::vector<Exam> exams = accepted();
-  std::erase_if(exams, [&](const Exam& exam) { return exam.date < key; });
-  return exams;
+  return withStatus(Exam::Status::accepted, [&](const Exam& exam) { return exam.date >= key; });
 }
 
 std::vector<Exam> ExamStore::past(Date date) const {
   const std::string key = dayFormatter().format(date);
-  std::vector<Exam> exams = accepted();
-  std::erase_if(exams, [&](const Exam& exam) { return exam.date >= key; });
+  std::vector<Exam> exams = withStatus(Exam::Status::accepted, [&](const Exam& exam) { return exam.date < key; });
   std::reverse(exams.begin(), exams.end());
   return exams;
 }

@@ -85,7 +85,8 @@ public:
 
 private:
   void save() const;
-  std::vector<Exam> withStatus(Exam::Status status) const;
+  // In exam order, the ones of that status that `keep` (when given) lets through.
+  std::vector<Exam> withStatus(Exam::Status status, const std::function<bool(const Exam&)>& keep = {}) const;
   // The positions of the stored exams in exam order. The lists are asked for on every
   // render of a page, so the order is sorted once per write of the list.
   const std::vector<std::size_t>& examOrder() const;

@@ -54,8 +54,6 @@ OverridesStore::OverridesStore() {
   setTerm(loadStored<Term>(termKey).value_or(Term{}));
 }
 
-PlanSnapshot OverridesStore::snapshot() const { return PlanSnapshot{items(), events(), ranges(), term()}; }
-
 void OverridesStore::setItems(std::vector<ClassOverride> items) {
   assertOnMainQueue();
   storedItems.set(std::move(items));

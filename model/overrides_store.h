@@ -20,6 +20,7 @@
 #include "model/day_off_range.h"
 #include "model/plan_snapshot.h"
 #include "model/term.h"
+#include "platform/observation/derived_value.h"
 #include "platform/observation/observed.h"
 #include "platform/foundation/date.h"
 
@@ -38,8 +39,9 @@ public:
   const std::vector<CalendarEvent>& events() const { return storedEvents.get(); }
   const std::vector<DayOffRange>& ranges() const { return storedRanges.get(); }
   const Term& term() const { return storedTerm.get(); }
-  // All four, each read as an observer reads it.
-  PlanSnapshot snapshot() const;
+  // All four, each read as an observer reads it. Kept until one of them changes: a
+  // calendar asks for it once per day it shows.
+  const PlanSnapshot& snapshot() const { return plan.get(); }
 
   // Whole values: observers are told only of a difference; the value is saved either way.
   void setItems(std::vector<ClassOverride> items);
@@ -91,6 +93,7 @@ private:
   Observed<std::vector<CalendarEvent>> storedEvents;
   Observed<std::vector<DayOffRange>> storedRanges;
   Observed<Term> storedTerm;
+  DerivedValue<PlanSnapshot> plan{[this] { return PlanSnapshot{items(), events(), ranges(), term()}; }};
 };
 
 }  // namespace quorvel

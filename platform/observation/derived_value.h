@@ -7,6 +7,7 @@
 //   DerivedValue<std::string> planKey([&model] { return keyOf(model.schedule.classes()); });
 //   const std::string& key = planKey.get();
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -23,24 +24,31 @@ public:
   DerivedValue(const DerivedValue&) = delete;
   DerivedValue& operator=(const DerivedValue&) = delete;
 
-  const T& get() {
-    if (!value) {
+  const T& get() const {
+    // Compared rather than watched: an observer told of a change before this value would
+    // otherwise still read the old one.
+    if (!value || changedSinceComputed()) {
       TrackingScope reads;
       value = compute();
       reads.end();
-      sources = reads.reads();
-      watcher.watch(reads);
+      sources.clear();
+      for (const Observable* source : reads.reads()) sources.emplace_back(source, source->changeCount());
     }
     if (TrackingScope* reader = TrackingScope::current())
-      for (const Observable* source : sources) reader->record(source);
+      for (const auto& [source, changes] : sources) reader->record(source);
     return *value;
   }
 
 private:
+  bool changedSinceComputed() const {
+    for (const auto& [source, changes] : sources)
+      if (source->changeCount() != changes) return true;
+    return false;
+  }
+
   std::function<T()> compute;
-  std::optional<T> value;
-  std::vector<const Observable*> sources;
-  ReadWatcher watcher{[this] { value.reset(); }};
+  mutable std::optional<T> value;
+  mutable std::vector<std::pair<const Observable*, std::uint64_t>> sources;
 };
 
 }  // namespace quorvel

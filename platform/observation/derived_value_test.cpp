@@ -46,5 +46,16 @@ TEST(DerivedValueTest, AReaderFollowsWhatTheComputationReadEvenWhenItWasKept) {
   EXPECT_EQ(doubled.get(), 10);
 }
 
+TEST(DerivedValueTest, AnObserverToldBeforeItReadsTheNewValue) {
+  Observed<int> classes{3};
+  DerivedValue<int> doubled([&] { return classes.get() * 2; });
+  int seen = 0;
+  // Subscribed before the value was ever computed, so told of the change first.
+  const Subscription early = classes.observe([&] { seen = doubled.get(); });
+  doubled.get();
+  classes.set(4);
+  EXPECT_EQ(seen, 8);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -12,6 +12,7 @@ thread_local TrackingScope* currentScope = nullptr;
 
 struct Observable::Observers {
   std::uint64_t nextId = 1;
+  std::uint64_t notifications = 0;
   std::vector<std::pair<std::uint64_t, std::shared_ptr<std::function<void()>>>> entries;
 };
 
@@ -46,10 +47,13 @@ Subscription Observable::observe(std::function<void()> observer) const {
 
 void Observable::notify() const {
   assertOnMainQueue();
+  ++observers->notifications;
   // Observers may subscribe or unsubscribe while being told, so tell a copy of the list.
   const auto entries = observers->entries;
   for (const auto& [id, observer] : entries) (*observer)();
 }
+
+std::uint64_t Observable::changeCount() const { return observers->notifications; }
 
 void Observable::recordRead() const {
   if (currentScope) currentScope->record(this);

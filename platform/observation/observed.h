@@ -50,6 +50,9 @@ public:
 
   Subscription observe(std::function<void()> observer) const;
   void notify() const;
+  // How many times observers were told of a change; a reader that kept something made
+  // from the value compares it to tell whether that still holds.
+  std::uint64_t changeCount() const;
   // Records this value as read by the current tracking scope, if any.
   void recordRead() const;
 
