@@ -161,7 +161,7 @@ Views CalendarScreenParts::viewMenuItems() const {
     const std::string dayKey = dayFormatter().format(day);
     items.push_back(Divider());
     items.push_back(heading("This day"));
-    const PlanSnapshot snapshot = model->schedule.overrides.snapshot();
+    const PlanSnapshot& snapshot = model->schedule.overrides.snapshot();
     if (const DayOffRange* range = snapshot.rangeContaining(dayKey)) {
       const std::string label = range->label.empty() ? "no class" : range->label;
       items.push_back(Button(Label("Remove \"" + label + "\"", "arrow.uturn.backward"),
@@ -183,7 +183,7 @@ Views CalendarScreenParts::dayActions(Date day) const {
                       [parts = *this, day] { parts.createEventFromPicture(day); }),
       GlassIconButton("plus", "New event", 44, false, [parts = *this, day] { parts.createEventOn(day); }),
   };
-  const PlanSnapshot snapshot = model->schedule.overrides.snapshot();
+  const PlanSnapshot& snapshot = model->schedule.overrides.snapshot();
   if (const DayOffRange* range = snapshot.rangeContaining(dayKey)) {
     buttons.push_back(GlassIconButton("arrow.uturn.backward", "Restore this day's classes", 44, false,
                                       [model = model, id = range->id] { model->schedule.overrides.removeRange(id); }));

@@ -15,10 +15,10 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/container/container.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/ui/host/frame_message.h"
 #include "platform/ui/host/upload_folder.h"
 #include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/views.h"
@@ -101,25 +101,6 @@ std::optional<std::string> readFile(const std::string& path) {
   file.seekg(0);
   if (!file.read(content.data(), size)) return std::nullopt;
   return content;
-}
-
-nlohmann::json frameJson(const ViewFrame& frame) {
-  nlohmann::json json{{"type", "frame"}, {"n", frame.number}, {"ack", frame.acknowledged}};
-  if (const RenderedPage* page = frame.delta ? frame.delta : frame.page) {
-    json["app"] = page->app;
-    json["layer"] = page->layer;
-    json["scheme"] = page->scheme;
-  }
-  if (frame.animation)
-    json["animation"] = {{"duration", frame.animation->playDuration()}, {"easing", frame.animation->cssEasing()},
-                         {"delay", frame.animation->delay}, {"repeat", frame.animation->repeatMode()}};
-  if (!frame.commands.empty()) {
-    nlohmann::json commands = nlohmann::json::array();
-    for (const auto& command : frame.commands)
-      commands.push_back({{"kind", command.kind}, {"target", command.target}, {"anchor", command.anchor}, {"animated", command.animated}});
-    json["commands"] = std::move(commands);
-  }
-  return json;
 }
 
 }  // namespace
@@ -358,7 +339,7 @@ Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::re
     };
     connection->session = std::make_unique<ViewSession>(root, environment);
     connection->session->onFrame = [weakConnection](const ViewFrame& frame) {
-      if (auto live = weakConnection.lock()) live->send(frameJson(frame).dump());
+      if (auto live = weakConnection.lock()) live->send(frameMessage(frame));
     };
     beast::flat_buffer buffer;
     for (;;) {
