@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
-import { waitForText } from './page_waits.mjs';
+import { eventually, waitForText } from './page_waits.mjs';
 
 const run = promisify(execFile);
 // Phone-sized windows: the sheets bring their own close buttons.
@@ -29,17 +29,6 @@ const field = (page, label) => page.locator(`input[aria-label="${label}"], [aria
 
 async function openFriends(page) {
   await page.click('nav [role="tab"][data-value="friends"]');
-}
-
-// Waits until `read` gives something `accepts` takes, and returns it.
-async function eventually(read, accepts, what, timeout = 30000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await read();
-    if (accepts(value)) return value;
-    if (Date.now() > deadline) throw new Error(`${what}: still ${JSON.stringify(value)}`);
-    await new Promise((resolve) => setTimeout(resolve, 200));
-  }
 }
 
 // The shared free windows the page lists, as "HH:mm – HH:mm".

@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { eventually } from './page_waits.mjs';
 
 const phone = { width: 430, height: 900 };
 
@@ -199,6 +200,9 @@ describe('meetups and chat on three devices', () => {
     await bea.getByText('Not sent. Tap to retry', { exact: true }).click();
     await gone(bea, 'Not sent. Tap to retry');
     await shows(bea, 'Are you still there?');
-    assert.deepEqual(backend.sql(`select count(*) from public.meetup_messages where body = 'Are you still there?'`), [['1']]);
+    // The retry line goes as the message is sent again, before the service has stored it.
+    const stored = () => backend.sql(`select count(*) from public.meetup_messages where body = 'Are you still there?'`);
+    await eventually(stored, (rows) => rows[0][0] !== '0', 'the message in the service');
+    assert.deepEqual(stored(), [['1']]);
   });
 });

@@ -13,3 +13,15 @@ export async function waitForText(page, text, timeout) {
     throw error;
   }
 }
+
+// Waits until `read` gives something `accepts` takes, and returns it: for what the page or
+// the service reaches after a while, such as a row that a send writes once it is answered.
+export async function eventually(read, accepts, what, timeout = 30000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await read();
+    if (accepts(value)) return value;
+    if (Date.now() > deadline) throw new Error(`${what}: still ${JSON.stringify(value)}`);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+}
