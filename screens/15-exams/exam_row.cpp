@@ -56,13 +56,16 @@ std::optional<Date> examDayOf(const Exam& exam) {
   return Calendar::current().startOfDay(*date);
 }
 
-bool gradableOn(const Exam& exam, const std::optional<Date>& examDay, Date todayStart, int minutesNow) {
+// `minutesNow` is asked only for an exam of today, so the row of another day's exam does
+// not depend on the clock's minute and is not drawn again as it moves.
+template <class MinutesNow>
+bool gradableOn(const Exam& exam, const std::optional<Date>& examDay, Date todayStart, const MinutesNow& minutesNow) {
   if (!examDay || exam.status != Exam::Status::accepted) return false;
   if (*examDay < todayStart) return true;
   if (*examDay > todayStart) return false;
   const std::optional<std::string>& time = exam.end ? exam.end : exam.start;
   if (!time) return false;
-  return minutesNow >= minutesSinceMidnight(*time);
+  return minutesNow() >= minutesSinceMidnight(*time);
 }
 
 std::optional<std::string> daysLeftOn(const std::optional<Date>& examDay, Date todayStart) {
@@ -162,7 +165,7 @@ View gradeControl(const std::optional<std::string>& shown, State<std::string> dr
 }  // namespace
 
 bool ExamRow::gradable(const Exam& exam, Date today, int minutesNow) {
-  return gradableOn(exam, examDayOf(exam), Calendar::current().startOfDay(today), minutesNow);
+  return gradableOn(exam, examDayOf(exam), Calendar::current().startOfDay(today), [minutesNow] { return minutesNow; });
 }
 
 std::optional<std::string> ExamRow::daysLeftText(const Exam& exam, Date today) {
@@ -170,15 +173,17 @@ std::optional<std::string> ExamRow::daysLeftText(const Exam& exam, Date today) {
 }
 
 View ExamRow::body() const {
-  // One copy of the row, shared by the body and its actions.
-  return Component([row = std::make_shared<const ExamRow>(*this)](ViewContext& context) {
+  // The lists redraw each minute: a row whose exam and day are the same keeps its views.
+  return EquatableComponent(*this, [](const ExamRow& inputs, ViewContext& context) {
+    // One copy of the row, shared by its actions.
+    const auto row = std::make_shared<const ExamRow>(inputs);
     const Exam& exam = row->exam;
     AppModel* model = &appModel(context);
     const State<bool> adding = context.state("addingGrade", false);
     const State<std::string> draft = context.state("gradeDraft", std::string());
     const std::optional<Date> examDay = examDayOf(exam);
     const Date todayStart = Calendar::current().startOfDay(row->today);
-    const bool canGrade = gradableOn(exam, examDay, todayStart, model->clock->minutesNow());
+    const bool canGrade = gradableOn(exam, examDay, todayStart, [model] { return model->clock->minutesNow(); });
     const std::optional<std::string> daysLeft = daysLeftOn(examDay, todayStart);
     View bar = Capsule().fill(row->tint ? Fill(model->examColor(exam.classSubject)) : Fill(Theme::mutedColor().opacity(0.4)));
     bar.frame({.width = 3, .height = 44});

@@ -24,6 +24,7 @@ struct ExamRow {
   Date today;
 
   View body() const;
+  friend bool operator==(const ExamRow&, const ExamRow&) = default;
 
   // The exam is accepted and over: an earlier day, or today at or after its end (else
   // its start); `minutesNow` is the app clock's minute of the day.

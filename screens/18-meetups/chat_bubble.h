@@ -28,6 +28,7 @@ View DaySeparator(Date date);
 struct ChatSender {
   std::string name;
   Account account;
+  friend bool operator==(const ChatSender&, const ChatSender&) = default;
 };
 
 struct ChatBubble {

@@ -95,14 +95,33 @@ std::map<std::string, ChatSender> participantsOf(const Meetup& meetup) {
   return people;
 }
 
-View bubbleRow(const ChatRef& chat, const ChatMessage& message, ChatRowPlacement placement, const std::string& myID,
-               const std::map<std::string, ChatSender>& participants, const std::set<std::string>& blockedIDs, const PageCommands& pasteboard) {
-  const auto known = participants.find(message.senderID);
-  const ChatSender* sender = known == participants.end() ? nullptr : &known->second;
-  const bool mine = message.senderID == myID;
-  ChatBubble bubble{.message = message, .mine = mine, .startsGroup = placement.startsGroup,
-                    .sender = sender ? std::optional<ChatSender>(*sender) : std::nullopt,
-                    .senderBlocked = blockedIDs.contains(message.senderID), .pasteboard = pasteboard};
+// What one row is drawn from. The chat's handle is not compared: each render makes a new
+// one around the same states, and a kept row's closures keep the one they were made with.
+struct BubbleRowInputs {
+  ChatRef chat;
+  ChatMessage message;
+  ChatRowPlacement placement;
+  bool mine = false;
+  std::optional<ChatSender> sender;
+  bool senderBlocked = false;
+  // The day a day header says "Today" or "Yesterday" from; a row without one does not depend on it.
+  Date today;
+  PageCommands pasteboard;
+
+  friend bool operator==(const BubbleRowInputs& one, const BubbleRowInputs& other) {
+    return one.chat->meetupID == other.chat->meetupID && one.message == other.message && one.placement == other.placement &&
+           one.mine == other.mine && one.sender == other.sender && one.senderBlocked == other.senderBlocked &&
+           one.today == other.today;
+  }
+};
+
+View bubbleRowBody(const BubbleRowInputs& inputs) {
+  const ChatRef& chat = inputs.chat;
+  const ChatMessage& message = inputs.message;
+  const bool mine = inputs.mine;
+  const std::optional<ChatSender>& sender = inputs.sender;
+  ChatBubble bubble{.message = message, .mine = mine, .startsGroup = inputs.placement.startsGroup, .sender = sender,
+                    .senderBlocked = inputs.senderBlocked, .pasteboard = inputs.pasteboard};
   // Only a failed bubble offers the retry, and only others' bubbles report, block or
   // unblock: the other rows carry no closures for them.
   if (message.state == ChatMessage::State::failed)
@@ -137,11 +156,28 @@ View bubbleRow(const ChatRef& chat, const ChatMessage& message, ChatRowPlacement
     };
   }
   View drawn = std::move(bubble).body();
-  drawn.padding(Edges::top, placement.startsGroup ? 10 : 2);
-  View row = placement.dayHeader ? VStack(0, HorizontalAlignment::center, {DaySeparator(message.createdAt), std::move(drawn)}) : std::move(drawn);
+  drawn.padding(Edges::top, inputs.placement.startsGroup ? 10 : 2);
+  if (!inputs.placement.dayHeader) return drawn;
+  return VStack(0, HorizontalAlignment::center, {DaySeparator(message.createdAt), std::move(drawn)});
+}
+
+// A message that is not changed keeps its row's views while the thread is drawn again.
+View bubbleRow(const ChatRef& chat, const ChatMessage& message, ChatRowPlacement placement, const std::string& myID,
+               const std::map<std::string, ChatSender>& participants, const std::set<std::string>& blockedIDs, const PageCommands& pasteboard) {
+  const auto known = participants.find(message.senderID);
+  BubbleRowInputs inputs{.chat = chat,
+                         .message = message,
+                         .placement = placement,
+                         .mine = message.senderID == myID,
+                         .sender = known == participants.end() ? std::nullopt : std::optional<ChatSender>(known->second),
+                         .senderBlocked = blockedIDs.contains(message.senderID),
+                         .today = placement.dayHeader ? Calendar::current().startOfDay(Clock::shared().now()) : Date(),
+                         .pasteboard = pasteboard};
+  View row = EquatableComponent(std::move(inputs), [](const BubbleRowInputs& inputs, ViewContext&) { return bubbleRowBody(inputs); });
   row.id(message.id);
   return row;
 }
+
 
 View composer(const Chat& chat) {
   View field = TextField("Message", chat.draft.binding(), TextFieldOptions{.lineLimit = 5});

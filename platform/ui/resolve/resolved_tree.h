@@ -6,14 +6,45 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/view/view.h"
 #include "platform/ui/view/view_node.h"
+#include "platform/ui/view/view_state.h"
 
 namespace quorvel {
+
+struct ResolvedNode;
+
+// What an equatable component's body was resolved from, and what its subtree entered in
+// the tree, so that a render finding all of it the same keeps the subtree as it is.
+struct KeptBody {
+  std::string path;
+  std::shared_ptr<const void> inputs;
+  bool (*sameInputs)(const void*, const void*) = nullptr;
+  // The body's environment: a copy of the one around it, which the subtree points to.
+  std::shared_ptr<const Environment> environment;
+  // The environments views inside wrote.
+  std::vector<std::shared_ptr<const Environment>> environments;
+  struct Source {
+    const Observable* observable;
+    std::weak_ptr<const void> lifetime;
+    std::uint64_t changes;
+  };
+  std::vector<Source> sources;
+  std::vector<const ResolvedNode*> targets;
+  std::vector<const ResolvedNode*> lifecycleNodes;
+  std::vector<const ResolvedNode*> focusFields;
+  std::vector<const ResolvedNode*> shortcuts;
+  std::vector<ViewStateStore::Reached> stateSlots;
+  std::uint64_t deviceSettings = 0;
+  // The context menu open then, and whether it was one of the subtree's.
+  std::string openMenuOwner;
+  bool drewOpenMenu = false;
+};
 
 struct ResolvedNode {
   const Node* node = nullptr;
@@ -37,6 +68,8 @@ struct ResolvedNode {
   // not print in place and has none.
   std::uint64_t fingerprint = 0;
   bool printsInPlace = false;
+  // Equatable components: what their body was made from.
+  std::shared_ptr<KeptBody> kept;
   // The flags sit together at the end, with no padding between them.
   bool enabled = true;
   // Navigation stacks: the page on top hides the bar.
@@ -44,6 +77,9 @@ struct ResolvedNode {
 
   AttachedRole roleOf(std::size_t attachedIndex) const { return node->attached[attachedIndex].role; }
 };
+
+// A kept subtree's nodes are pointed to from the tree, so moving a node must not copy them.
+static_assert(std::is_nothrow_move_constructible_v<ResolvedNode>);
 
 struct ResolvedTree {
   std::unique_ptr<ResolvedNode> root;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/time/device_settings.h"
 #include "platform/ui/resolve/subtree_hash.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
@@ -139,6 +140,7 @@ void Resolver::resolve(const View& root, const Environment& environment, Resolve
   tree.lifecycleNodes.clear();
   tree.focusFields.clear();
   tree.shortcuts.clear();
+  targetLog.clear();
   Scope scope;
   tree.environments.push_back(std::make_shared<const Environment>(environment));
   scope.environment = tree.environments.back().get();
@@ -186,6 +188,7 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
   const std::string& path = out.path;
   out.node = &node;
   clearForReuse(out);
+  if (out.kept && node.kind != NodeKind::component) out.kept.reset();
 
   Scope scope = parentScope;
   if (!node.environmentWrites.empty() || node.enabled == false || node.controlSize) {
@@ -204,9 +207,14 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
     scope.fieldHandlers = node.handlers.get();
   if (node.kind == NodeKind::textField) out.fieldHandlers = parentScope.fieldHandlers;
 
-  if (scope.page && !node.style.rare().navigationTitle.empty() && scope.page->barTitle.empty())
-    scope.page->barTitle = node.style.rare().navigationTitle;
-  if (scope.page && node.style.navigationBarHidden) scope.page->barHidden = true;
+  if (scope.page && !node.style.rare().navigationTitle.empty()) {
+    ++pageWrites;
+    if (scope.page->barTitle.empty()) scope.page->barTitle = node.style.rare().navigationTitle;
+  }
+  if (scope.page && node.style.navigationBarHidden) {
+    ++pageWrites;
+    scope.page->barHidden = true;
+  }
 
   if (takesEvents(node)) addTarget(tree, out);
   if (node.lifecycleHooks || !node.style.rare().animationValue.empty()) tree.lifecycleNodes.push_back(&out);
@@ -218,16 +226,12 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
   switch (node.kind) {
     case NodeKind::component: {
       const auto* component = node.payloadAs<ComponentPayload>();
-      ViewContext context(*scope.environment, path, store, commands);
-      out.children.resize(1);
-      ResolvedNode& body = out.children[0];
-      body.keep = component->body(context);
-      // A body with an id of its own is a new view, with fresh state, whenever the id changes.
-      const std::string& identity = body.keep.content().identity;
-      body.path.assign(path);
-      body.path += identity.empty() ? "/b" : "/#";
-      body.path += identity;
-      resolveNode(body, body.keep, scope, tree);
+      if (component->inputs) {
+        resolveEquatable(out, *component, scope, tree);
+      } else {
+        out.kept.reset();
+        resolveBody(out, *component, scope, tree);
+      }
       break;
     }
     case NodeKind::tabView: {
@@ -268,9 +272,93 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
   fingerprintSubtree(out, parentScope.environment);
 }
 
+void Resolver::resolveBody(ResolvedNode& out, const ComponentPayload& component, const Scope& scope, ResolvedTree& tree) {
+  ViewContext context(*scope.environment, out.path, store, commands);
+  out.children.resize(1);
+  ResolvedNode& body = out.children[0];
+  body.keep = component.body(context);
+  // A body with an id of its own is a new view, with fresh state, whenever the id changes.
+  const std::string& identity = body.keep.content().identity;
+  body.path.assign(out.path);
+  body.path += identity.empty() ? "/b" : "/#";
+  body.path += identity;
+  resolveNode(body, body.keep, scope, tree);
+}
+
+bool Resolver::canKeep(const ResolvedNode& out, const ComponentPayload& component, const Scope& scope) const {
+  if (!out.kept || out.children.size() != 1 || scope.fieldHandlers) return false;
+  const KeptBody& kept = *out.kept;
+  if (kept.path != out.path || kept.sameInputs != component.sameInputs || !kept.sameInputs(kept.inputs.get(), component.inputs.get()))
+    return false;
+  if (kept.deviceSettings != deviceSettingsGeneration() || kept.openMenuOwner != openMenuOwner) return false;
+  for (const KeptBody::Source& source : kept.sources)
+    if (source.lifetime.expired() || source.observable->changeCount() != source.changes) return false;
+  return kept.environment->sameValues(*scope.environment);
+}
+
+void Resolver::keep(const ResolvedNode& out, ResolvedTree& tree) {
+  const KeptBody& kept = *out.kept;
+  tree.environments.push_back(kept.environment);
+  tree.environments.insert(tree.environments.end(), kept.environments.begin(), kept.environments.end());
+  for (const ResolvedNode* target : kept.targets) addTarget(tree, *target);
+  tree.lifecycleNodes.insert(tree.lifecycleNodes.end(), kept.lifecycleNodes.begin(), kept.lifecycleNodes.end());
+  tree.focusFields.insert(tree.focusFields.end(), kept.focusFields.begin(), kept.focusFields.end());
+  tree.shortcuts.insert(tree.shortcuts.end(), kept.shortcuts.begin(), kept.shortcuts.end());
+  store.reachAgain(kept.stateSlots);
+  if (kept.drewOpenMenu) openMenuDrawn = true;
+  // Whoever reads this render still depends on what the subtree was made from.
+  if (TrackingScope* reader = TrackingScope::current())
+    for (const KeptBody::Source& source : kept.sources) reader->record(source.observable);
+}
+
+void Resolver::resolveEquatable(ResolvedNode& out, const ComponentPayload& component, const Scope& scope, ResolvedTree& tree) {
+  if (canKeep(out, component, scope)) {
+    keep(out, tree);
+    return;
+  }
+  std::shared_ptr<KeptBody> kept = out.kept ? std::move(out.kept) : std::make_shared<KeptBody>();
+  kept->path = out.path;
+  kept->inputs = component.inputs;
+  kept->sameInputs = component.sameInputs;
+  kept->environment = std::make_shared<const Environment>(*scope.environment);
+  const std::size_t environments = tree.environments.size(), targets = targetLog.size(),
+                    lifecycleNodes = tree.lifecycleNodes.size(), focusFields = tree.focusFields.size(),
+                    shortcuts = tree.shortcuts.size(), stateSlots = store.reached().size();
+  const std::uint64_t pageWritesBefore = pageWrites;
+  const bool menuDrawnBefore = openMenuDrawn;
+  Scope bodyScope = scope;
+  bodyScope.environment = kept->environment.get();
+
+  TrackingScope reads;
+  resolveBody(out, component, bodyScope, tree);
+  reads.end();
+
+  TrackingScope* reader = TrackingScope::current();
+  kept->sources.clear();
+  for (const Observable* source : reads.reads()) {
+    kept->sources.push_back({source, source->lifetime(), source->changeCount()});
+    if (reader) reader->record(source);
+  }
+  const auto since = [](const auto& all, std::size_t first, auto& into) { into.assign(all.begin() + first, all.end()); };
+  since(tree.environments, environments, kept->environments);
+  since(targetLog, targets, kept->targets);
+  since(tree.lifecycleNodes, lifecycleNodes, kept->lifecycleNodes);
+  since(tree.focusFields, focusFields, kept->focusFields);
+  since(tree.shortcuts, shortcuts, kept->shortcuts);
+  since(store.reached(), stateSlots, kept->stateSlots);
+  kept->deviceSettings = deviceSettingsGeneration();
+  kept->openMenuOwner = openMenuOwner;
+  kept->drewOpenMenu = openMenuDrawn && !menuDrawnBefore;
+  // What a subtree gave the page around it, a render that keeps it would not give again;
+  // and the field handlers it was given belong to this render's views.
+  tree.environments.push_back(kept->environment);
+  if (pageWrites != pageWritesBefore || scope.fieldHandlers) kept.reset();
+  out.kept = std::move(kept);
+}
+
 void Resolver::addTarget(ResolvedTree& tree, const ResolvedNode& resolved) {
   if (spareTargets.empty()) {
-    tree.byPath.emplace(resolved.path, &resolved);
+    if (tree.byPath.emplace(resolved.path, &resolved).second) targetLog.push_back(&resolved);
     return;
   }
   auto entry = std::move(spareTargets.back());
@@ -278,7 +366,8 @@ void Resolver::addTarget(ResolvedTree& tree, const ResolvedNode& resolved) {
   entry.key() = resolved.path;
   entry.mapped() = &resolved;
   auto inserted = tree.byPath.insert(std::move(entry));
-  if (!inserted.inserted) spareTargets.push_back(std::move(inserted.node));
+  if (inserted.inserted) targetLog.push_back(&resolved);
+  else spareTargets.push_back(std::move(inserted.node));
 }
 
 bool Resolver::idsRepeat(const Node& node) {
@@ -331,7 +420,10 @@ void Resolver::resolveAttached(ResolvedNode& out, const Node& node, const Scope&
       resolveContextMenu(out, view, attached, scope, tree);
     } else {
       resolveNode(view, attached.view, scope, tree);
-      if (isToolbar(attached.role) && scope.page) scope.page->toolbarItems.emplace_back(attached.role, &view);
+      if (isToolbar(attached.role) && scope.page) {
+        ++pageWrites;
+        scope.page->toolbarItems.emplace_back(attached.role, &view);
+      }
     }
   }
 }
@@ -389,7 +481,10 @@ void Resolver::resolvePresentation(ResolvedNode& carrier, const Node::Attached& 
     case AttachedRole::fileImporter: content = views::EmptyView(); break;
     case AttachedRole::destination:
       inner.page = &carrier;
-      if (scope.stack) scope.stack->pushedPage = &carrier;
+      if (scope.stack) {
+        ++pageWrites;
+        scope.stack->pushedPage = &carrier;
+      }
       content = presentation->content();
       break;
     default:

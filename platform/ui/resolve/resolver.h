@@ -38,6 +38,13 @@ private:
   struct Scope;
   // `out.path` is set already.
   void resolveNode(ResolvedNode& out, const View& view, const Scope& scope, ResolvedTree& tree);
+  void resolveBody(ResolvedNode& out, const ComponentPayload& component, const Scope& scope, ResolvedTree& tree);
+  // An equatable component: keeps the subtree its body made last time, or makes it afresh
+  // and notes what it was made from.
+  void resolveEquatable(ResolvedNode& out, const ComponentPayload& component, const Scope& scope, ResolvedTree& tree);
+  bool canKeep(const ResolvedNode& out, const ComponentPayload& component, const Scope& scope) const;
+  // Enters the kept subtree of `out` in `tree` again, as resolving it would have.
+  void keep(const ResolvedNode& out, ResolvedTree& tree);
   void resolveChildren(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree);
   void resolveAttached(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree);
   void resolvePresentation(ResolvedNode& carrier, const Node::Attached& attached, const Scope& scope, ResolvedTree& tree);
@@ -53,6 +60,10 @@ private:
   // The entries of the last render's `byPath`, with the memory of their paths.
   std::vector<std::unordered_map<std::string, const ResolvedNode*>::node_type> spareTargets;
   std::vector<std::size_t> idHashes;
+  // The targets this render entered, in order, and how many times a view wrote to the
+  // navigation page around it (its title, bar or toolbar), which a kept subtree would not.
+  std::vector<const ResolvedNode*> targetLog;
+  std::uint64_t pageWrites = 0;
   std::string openMenuOwner;
   // Whether this render met the open menu's owner.
   bool openMenuDrawn = false;

@@ -89,6 +89,19 @@ View tabs(std::string selected) {
                   Tab{.value = "today", .title = "Today", .content = Button("Start", [] {})}});
 }
 
+// A body kept from the last render: its targets, hooks, fields and shortcuts, and the
+// title it gives the page around it, are the tree's again.
+View keptRow(bool titled) {
+  View row = EquatableComponent(std::string("Physics"), [titled](const std::string& subject, ViewContext&) {
+    View line = VStack({Button(subject, [] {}), TextField("Note", Binding<std::string>::constant("")).focused(shown(false)),
+                        Component([](ViewContext&) { return Text("Inner").onAppear([] {}); })});
+    line.keyboardShortcut("p", [] {});
+    if (titled) line.navigationTitle("Physics");
+    return line;
+  });
+  return NavigationStack(VStack({Text("Courses"), std::move(row)}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ShapeChanges, ResolverReuseTest,
     ::testing::Values(
@@ -105,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screens{"bodyBecomesAPlainView",
                 [] { return VStack({Component([](ViewContext&) { return Text("Body").preferredColorScheme(ColorScheme::dark); })}); },
                 [] { return VStack({Text("Plain").overlay(Text("Badge"))}); }},
+        Screens{"keptBody", [] { return keptRow(false); }, [] { return keptRow(false); }},
+        Screens{"keptBodyThatTitlesThePage", [] { return keptRow(true); }, [] { return keptRow(true); }},
         Screens{"fewerChildren", [] { return VStack({Text("One"), Button("Two", [] {}), Text("Three").disabled()}); },
                 [] { return VStack({Text("One")}); }}),
     [](const ::testing::TestParamInfo<Screens>& info) { return info.param.name; });

@@ -7,6 +7,7 @@
 //   view.environment<HourHeightKey>(54);
 //   double hourHeight = context.environment().value<HourHeightKey>();
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -60,20 +61,35 @@ struct Environment {
       static const typename Key::Value fallback = Key::defaultValue();
       return fallback;
     }
-    return *static_cast<const typename Key::Value*>(found->second.get());
+    return *static_cast<const typename Key::Value*>(found->second.value.get());
   }
   template <class Key>
   void set(typename Key::Value newValue) {
-    custom[keyId<Key>()] = std::make_shared<typename Key::Value>(std::move(newValue));
+    using Value = typename Key::Value;
+    CustomValue& entry = custom[keyId<Key>()];
+    entry.value = std::make_shared<Value>(std::move(newValue));
+    if constexpr (std::equality_comparable<Value>)
+      entry.equal = [](const void* one, const void* other) { return *static_cast<const Value*>(one) == *static_cast<const Value*>(other); };
+    else
+      entry.equal = nullptr;
   }
 
+  // Whether `other` holds the same values, for a view that keeps what it made from this one.
+  // Closures cannot be compared: two count as the same when both are set or both are not. A
+  // key's value without equality is the same only as itself.
+  bool sameValues(const Environment& other) const;
+
 private:
+  struct CustomValue {
+    std::shared_ptr<const void> value;
+    bool (*equal)(const void*, const void*) = nullptr;
+  };
   template <class Key>
   static const void* keyId() {
     static const char tag = 0;
     return &tag;
   }
-  std::map<const void*, std::shared_ptr<const void>> custom;
+  std::map<const void*, CustomValue> custom;
 };
 
 }  // namespace quorvel

@@ -334,6 +334,9 @@ struct CameraPayload final : Payload {
 };
 struct ComponentPayload final : Payload {
   std::function<View(ViewContext&)> body;
+  // An equatable component's inputs and how two of their type compare; empty otherwise.
+  std::shared_ptr<const void> inputs;
+  bool (*sameInputs)(const void*, const void*) = nullptr;
 };
 
 struct Node {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/observation/observed.h"
 #include "platform/ui/view/binding.h"
@@ -48,7 +49,12 @@ private:
 };
 
 class ViewStateStore {
+  struct Entry;
+
 public:
+  // A slot reached in a render; stays valid while every render reaches it.
+  using Reached = Entry*;
+
   // The slot `key` (identity path and name), made from `initial` if this is its first render.
   template <class T>
   std::shared_ptr<TypedStateSlot<T>> slot(const std::string& key, const T& initial) {
@@ -65,7 +71,17 @@ public:
     return slot(keyBuffer, initial);
   }
 
-  void beginRender() { ++generation; }
+  void beginRender() {
+    ++generation;
+    reachedThisRender.clear();
+  }
+  // The slots this render reached so far, in order: a view that keeps what it made in an
+  // earlier render names the ones that holds with `reachAgain`, so they stay.
+  const std::vector<Reached>& reached() const { return reachedThisRender; }
+  void reachAgain(const std::vector<Reached>& slots) {
+    for (Entry* entry : slots) entry->generation = generation;
+    reachedThisRender.insert(reachedThisRender.end(), slots.begin(), slots.end());
+  }
   // Drops the slots the render did not reach.
   void endRender();
   std::size_t size() const { return slots.size(); }
@@ -77,6 +93,7 @@ private:
   };
   template <class T>
   std::shared_ptr<TypedStateSlot<T>> slotIn(Entry& entry, const T& initial) {
+    if (entry.generation != generation) reachedThisRender.push_back(&entry);
     entry.generation = generation;
     auto typed = std::dynamic_pointer_cast<TypedStateSlot<T>>(entry.slot);
     if (!typed) {
@@ -86,6 +103,7 @@ private:
     return typed;
   }
   std::unordered_map<std::string, Entry> slots;
+  std::vector<Reached> reachedThisRender;
   std::uint64_t generation = 0;
   std::string keyBuffer;
 };

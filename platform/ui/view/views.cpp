@@ -383,6 +383,15 @@ View Component(std::function<View(ViewContext&)> body) {
   return makeNode(NodeKind::component, {}, std::move(payload));
 }
 
+View equatableComponent(std::shared_ptr<const void> inputs, bool (*sameInputs)(const void*, const void*),
+                        std::function<View(ViewContext&)> body) {
+  auto payload = makeViewValue<ComponentPayload>();
+  payload->body = std::move(body);
+  payload->inputs = std::move(inputs);
+  payload->sameInputs = sameInputs;
+  return makeNode(NodeKind::component, {}, std::move(payload));
+}
+
 View GeometryReader(std::function<View(Size)> content, Size before) {
   return Component([content = std::move(content), before](ViewContext& context) {
     State<Size> size = context.state("size", before);

@@ -188,6 +188,15 @@ View Effect(std::string component, std::string parametersJson);
 
 // A view with state: `body` runs at each render with the context of this place in the tree.
 View Component(std::function<View(ViewContext&)> body);
+// A component that a render draws again only when something it was made from changed:
+// `inputs` (by ==), the environment, the device's zone and locale, or an observed value its
+// body or its views read. Otherwise the views its body made last time stay, neither resolved
+// nor printed again, which is what makes a list of a few hundred of them cheap to redraw.
+// So the body must show nothing else that changes.
+//
+//   EquatableComponent(row, [](const ExamRow& row, ViewContext& context) { ... })
+template <class Inputs, class Body>
+View EquatableComponent(Inputs inputs, Body body);
 // Reads the size offered to it; the first render gets `before` (the size to assume
 // before the first measurement).
 View GeometryReader(std::function<View(Size)> content, Size before = {});
@@ -207,6 +216,18 @@ Views ForEach(const std::vector<Item>& items, Key key, Make make) {
 
 // Runs `change` so that the render it causes animates with `animation`.
 void withAnimation(const Animation& animation, const std::function<void()>& change);
+
+View equatableComponent(std::shared_ptr<const void> inputs, bool (*sameInputs)(const void*, const void*),
+                        std::function<View(ViewContext&)> body);
+
+template <class Inputs, class Body>
+View EquatableComponent(Inputs inputs, Body body) {
+  auto kept = std::make_shared<const Inputs>(std::move(inputs));
+  auto run = [kept, body = std::move(body)](ViewContext& context) { return body(*kept, context); };
+  return equatableComponent(std::move(kept), [](const void* one, const void* other) {
+    return *static_cast<const Inputs*>(one) == *static_cast<const Inputs*>(other);
+  }, std::move(run));
+}
 
 }  // namespace views
 }  // namespace quorvel
