@@ -1,7 +1,8 @@
 // Render plus diff of a meetup chat with 200 messages of three people over three days
 // on the real app model. Each iteration turns the last message between sending and
-// sent, as the confirmation of a sent message does, which redraws the whole thread
-// (groups, day headers, bubbles). Goal: under 2 ms. The store's change itself (which
+// sent, as the confirmation of a sent message does: the thread is drawn again (groups,
+// day headers) and each bubble is checked, and kept unless its message changed. Goal:
+// under 2 ms. The store's change itself (which
 // saves the chat summary for the widgets) is kept out of the timed part and timed
 // apart, in ChangeTheLastMessageInTheStore.
 

@@ -1,7 +1,9 @@
 // Render plus diff of the exams page with 150 rows on the real app model: 100 upcoming
 // exams over four months, 50 past ones with the past section expanded, and a timetable
 // whose classes colour the rows. Each iteration moves the app clock by a minute, as its
-// tick does, which re-evaluates every row (days left, gradable). Goal: under 2 ms.
+// tick does: the page is drawn again and each row is checked, and kept unless what it
+// shows changed. Goal: under 2 ms. RedrawEveryExamRow switches the appearance instead,
+// which every row's body must run again for; it has no goal and shows that path's cost.
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +55,9 @@ void seedExams(AppModel& model, Date today) {
   model.exams.setItems(exams);
 }
 
-void RenderAndDiffTheExamsPage(benchmark::State& state) {
+// Renders the page with 150 rows and times `iterate` (one change and its render) in `state`.
+template <class Iterate>
+void timeTheExamsPage(benchmark::State& state, Iterate iterate) {
   TemporaryContainer home;
   const std::filesystem::path config = home.path() / "config";
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
@@ -74,10 +78,8 @@ void RenderAndDiffTheExamsPage(benchmark::State& state) {
     tester.tap(ViewTester::text("Past exams (50)"));
     ViewSession& session = tester.viewSession();
 
-    Date now = monday;
     for (auto _ : state) {
-      now = now + 60.0;
-      model->clock->setDate(now);
+      iterate(*model, session);
       session.render();
       MainQueue::shared().runReady();
     }
@@ -87,7 +89,20 @@ void RenderAndDiffTheExamsPage(benchmark::State& state) {
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
+
+void RenderAndDiffTheExamsPage(benchmark::State& state) {
+  timeTheExamsPage(state, [](AppModel& model, ViewSession&) { model.clock->setDate(model.clock->date() + 60.0); });
+}
 BENCHMARK(RenderAndDiffTheExamsPage)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void RedrawEveryExamRow(benchmark::State& state) {
+  timeTheExamsPage(state, [](AppModel&, ViewSession& session) {
+    Environment switched = session.environment();
+    switched.colorScheme = switched.colorScheme == ColorScheme::dark ? ColorScheme::light : ColorScheme::dark;
+    session.setEnvironment(std::move(switched));
+  });
+}
+BENCHMARK(RedrawEveryExamRow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 }  // namespace quorvel
