@@ -1,12 +1,16 @@
-# quorvel_library(<name> [UNITY] SOURCES ... DEPS ...): one static library per folder,
-# included from the project root ("platform/runtime/task.h"). UNITY compiles its
-# sources in batches (with QUORVEL_UNITY_BUILD), for folders whose files keep their
-# file-local names apart.
+# quorvel_library(<name> [UNITY] SOURCES ... DEPS ... PRECOMPILE ...): one static library
+# per folder, included from the project root ("platform/runtime/task.h"). UNITY compiles
+# its sources in batches (with QUORVEL_UNITY_BUILD), for folders whose files keep their
+# file-local names apart. PRECOMPILE names headers (from the root) that nearly every
+# source includes, parsed once for the library instead of once per source.
 function(quorvel_library name)
-  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;DEPS;PRECOMPILE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  foreach(header IN LISTS ARG_PRECOMPILE)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/${header})
+  endforeach()
   if(ARG_UNITY AND QUORVEL_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # In a batch every source but the batch file counts as a header to g++, which then
