@@ -320,6 +320,12 @@ public:
   Awaitable<void> refreshFriends();
   void applyFriendRows(const std::vector<FriendRow>& rows, const std::vector<FriendSlotRow>& slots,
                        const std::vector<FriendPlanRow>& plans);
+  // The friend list reads in the order they started: one that began before the last one
+  // shown (a periodic refresh sent just before a block) is older and is not shown.
+  struct FriendReads {
+    std::uint64_t started = 0;
+    std::uint64_t shown = 0;
+  } friendReads;
   // A change reported by the friends channel: friends and feed again 0.35 s after the last one.
   void scheduleFriendsRefresh();
   Awaitable<void> respondFriendRequest(std::string ref, bool accept);

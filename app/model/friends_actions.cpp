@@ -82,9 +82,13 @@ Awaitable<std::optional<FriendLists>> friendListsIfRead(AuthService& auth) {
 Awaitable<void> refreshFriendsOf(std::shared_ptr<AppModel> model, Date now) {
   if (!model->isSignedIn()) co_return;
   const auto [from, to] = planWindow(now);
+  const std::uint64_t read = ++model->friendReads.started;
   // The three reads run at once; without the plans the lists still count.
   auto [lists, plans] = co_await both(friendListsIfRead(model->auth), friendPlans(model->auth, from, to));
-  if (lists) model->applyFriendRows(lists->first, lists->second, plans);
+  if (lists && read > model->friendReads.shown) {
+    model->friendReads.shown = read;
+    model->applyFriendRows(lists->first, lists->second, plans);
+  }
   co_await model->refreshBlocked();
   co_await model->refreshMeetups();
   if (!model->isSignedIn()) co_return;
