@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/observation/kept_reads.h"
 #include "platform/ui/view/view.h"
 #include "platform/ui/view/view_node.h"
 #include "platform/ui/view/view_state.h"
@@ -29,12 +30,7 @@ struct KeptBody {
   std::shared_ptr<const Environment> environment;
   // The environments views inside wrote.
   std::vector<std::shared_ptr<const Environment>> environments;
-  struct Source {
-    const Observable* observable;
-    std::weak_ptr<const void> lifetime;
-    std::uint64_t changes;
-  };
-  std::vector<Source> sources;
+  KeptReads reads;
   std::vector<const ResolvedNode*> targets;
   std::vector<const ResolvedNode*> lifecycleNodes;
   std::vector<const ResolvedNode*> focusFields;

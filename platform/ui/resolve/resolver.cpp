@@ -291,9 +291,7 @@ bool Resolver::canKeep(const ResolvedNode& out, const ComponentPayload& componen
   if (kept.path != out.path || kept.sameInputs != component.sameInputs || !kept.sameInputs(kept.inputs.get(), component.inputs.get()))
     return false;
   if (kept.deviceSettings != deviceSettingsGeneration() || kept.openMenuOwner != openMenuOwner) return false;
-  for (const KeptBody::Source& source : kept.sources)
-    if (source.lifetime.expired() || source.observable->changeCount() != source.changes) return false;
-  return kept.environment->sameValues(*scope.environment);
+  return !kept.reads.changed() && kept.environment->sameValues(*scope.environment);
 }
 
 void Resolver::keep(const ResolvedNode& out, ResolvedTree& tree) {
@@ -307,8 +305,7 @@ void Resolver::keep(const ResolvedNode& out, ResolvedTree& tree) {
   store.reachAgain(kept.stateSlots);
   if (kept.drewOpenMenu) openMenuDrawn = true;
   // Whoever reads this render still depends on what the subtree was made from.
-  if (TrackingScope* reader = TrackingScope::current())
-    for (const KeptBody::Source& source : kept.sources) reader->record(source.observable);
+  kept.reads.recordInto(TrackingScope::current());
 }
 
 void Resolver::resolveEquatable(ResolvedNode& out, const ComponentPayload& component, const Scope& scope, ResolvedTree& tree) {
@@ -333,12 +330,8 @@ void Resolver::resolveEquatable(ResolvedNode& out, const ComponentPayload& compo
   resolveBody(out, component, bodyScope, tree);
   reads.end();
 
-  TrackingScope* reader = TrackingScope::current();
-  kept->sources.clear();
-  for (const Observable* source : reads.reads()) {
-    kept->sources.push_back({source, source->lifetime(), source->changeCount()});
-    if (reader) reader->record(source);
-  }
+  kept->reads.take(reads);
+  kept->reads.recordInto(TrackingScope::current());
   const auto since = [](const auto& all, std::size_t first, auto& into) { into.assign(all.begin() + first, all.end()); };
   since(tree.environments, environments, kept->environments);
   since(targetLog, targets, kept->targets);
