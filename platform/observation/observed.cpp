@@ -8,6 +8,7 @@ namespace quorvel {
 
 namespace {
 thread_local TrackingScope* currentScope = nullptr;
+std::uint64_t allChanges = 0;
 }
 
 struct Observable::Observers {
@@ -48,12 +49,15 @@ Subscription Observable::observe(std::function<void()> observer) const {
 void Observable::notify() const {
   assertOnMainQueue();
   ++observers->notifications;
+  ++allChanges;
   // Observers may subscribe or unsubscribe while being told, so tell a copy of the list.
   const auto entries = observers->entries;
   for (const auto& [id, observer] : entries) (*observer)();
 }
 
 std::uint64_t Observable::changeCount() const { return observers->notifications; }
+
+std::uint64_t Observable::changesSoFar() { return allChanges; }
 
 void Observable::recordRead() const {
   if (currentScope) currentScope->record(this);

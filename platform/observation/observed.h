@@ -53,6 +53,9 @@ public:
   // How many times observers were told of a change; a reader that kept something made
   // from the value compares it to tell whether that still holds.
   std::uint64_t changeCount() const;
+  // How many changes all observable values have told of so far: two readings around a call
+  // tell whether it changed anything.
+  static std::uint64_t changesSoFar();
   // Expires with this value, so a reader that kept its address can tell it from a later
   // value at the same address.
   std::weak_ptr<const void> lifetime() const { return observers; }

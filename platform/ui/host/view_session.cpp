@@ -107,8 +107,8 @@ void ViewSession::render() {
 }
 
 void ViewSession::forgetMeasurementsOffScreen() {
-  // A view that comes back starts with fresh state, so its first report must reach it
-  // even when it is the size it had before.
+  // A view that comes back starts with fresh state (but for the screens of a tab view's
+  // other tabs), so its first report must reach it even when it is the size it had before.
   const auto offScreen = [this](const auto& entry) { return !resolved.byPath.contains(entry.first); };
   std::erase_if(reportedSizes, offScreen);
   std::erase_if(reportedFrames, offScreen);

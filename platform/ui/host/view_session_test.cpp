@@ -222,6 +222,25 @@ TEST(ViewSessionTest, AnAnimationBegunBeforeASessionExistedIsNotItsFirstFrames) 
   EXPECT_EQ(earlierFrames[1], Animation::spring(0.5, 0.85));
 }
 
+TEST(ViewSessionTest, AnAnimatedChangeThatChangedNothingDoesNotAnimateTheNextRender) {
+  Observed<bool> shown{true};
+  Observed<int> count{0};
+  ViewSession session([&](ViewContext&) { return Text(std::string(shown.get() ? "Shown " : "Hidden ") + std::to_string(count.get())); },
+                      Environment{});
+  std::vector<std::optional<Animation>> frames;
+  session.onFrame = [&](const ViewFrame& frame) { frames.push_back(frame.animation); };
+  session.render();
+  // A view that animates its state to where it already is, as one that appears again does.
+  withAnimation(Animation::easeOut(0.9), [&] { shown.set(true); });
+  count.set(1);
+  MainQueue::shared().runReady();
+  withAnimation(Animation::easeOut(0.9), [&] { shown.set(false); });
+  MainQueue::shared().runReady();
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_FALSE(frames[1]);
+  EXPECT_EQ(frames[2], Animation::easeOut(0.9));
+}
+
 // Rows that keep what they made: a session whose rows are equatable components must send
 // the pages of one whose rows run their bodies at every render, while running only the
 // bodies of the rows that changed.

@@ -239,8 +239,11 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
       const std::string selected = tabs->selection.get();
       out.children.clear();
       const Tab* shown = nullptr;
-      for (const Tab& tab : tabs->tabs)
+      // The other tabs' screens are not built, but they keep their state for their return.
+      for (const Tab& tab : tabs->tabs) {
         if (tab.value == selected) shown = &tab;
+        else store.keepUnder(path + "/tab:" + tab.value);
+      }
       // The selected tab's screen, then the sidebar's bottom bar where a sidebar shows.
       const bool foot = scope.environment->isWide && tabs->hasSidebarBottomBar();
       resizeChildren(out.children, (shown ? 1 : 0) + (foot ? 1 : 0));

@@ -226,6 +226,51 @@ TEST(ViewTesterNavigation, TabSelectionAndAPushedDestination) {
   EXPECT_EQ(tester.viewSession().environment().idiom, Idiom::desktop);
 }
 
+TEST(ViewTesterNavigation, ATabKeepsItsScreensStateWhileAnotherShowsUntilItLeavesTheTabs) {
+  Observed<std::string> tab{std::string("today")};
+  Observed<bool> menuOffered{true};
+  Observed<std::string> tint{std::string("coral")};
+  const auto counter = [](std::string name) {
+    return Component([name](ViewContext& context) {
+      State<int> count = context.state("count", 0);
+      return Button(name + " " + std::to_string(count.get()), [count] { count.set(count.get() + 1); });
+    });
+  };
+  ViewTester tester([&](ViewContext&) {
+    std::vector<Tab> tabs{Tab{"today", "Today", "house", "", VStack({Text("Today screen"), counter("Classes")})},
+                          Tab{"friends", "Friends", "person.2", "", Text("Friends screen")}};
+    if (menuOffered.get()) tabs.push_back(Tab{"menu", "Menu", "fork.knife", "", counter("Dishes")});
+    return TabView(Binding<std::string>([&] { return tab.get(); }, [&](std::string value) { tab.set(value); }), std::move(tabs))
+        .accessibilityLabel("Tabs")
+        .id(tint.get());
+  });
+  tester.tap(ViewTester::text("Classes 0"));
+  tester.tap(ViewTester::text("Classes 1"));
+  tester.select(ViewTester::label("Tabs"), "menu");
+  tester.tap(ViewTester::text("Dishes 0"));
+  tester.select(ViewTester::label("Tabs"), "friends");
+  EXPECT_FALSE(tester.shows("Classes 2"));
+  tester.select(ViewTester::label("Tabs"), "today");
+  EXPECT_TRUE(tester.shows("Classes 2"));
+
+  // A tab that left the tab view comes back fresh; the others keep theirs.
+  menuOffered.set(false);
+  tester.settle();
+  menuOffered.set(true);
+  tester.settle();
+  tester.select(ViewTester::label("Tabs"), "menu");
+  EXPECT_TRUE(tester.shows("Dishes 0"));
+  tester.select(ViewTester::label("Tabs"), "today");
+  EXPECT_TRUE(tester.shows("Classes 2"));
+
+  // A tab view with a new identity is built anew, its tabs' state with it.
+  tester.select(ViewTester::label("Tabs"), "friends");
+  tint.set("teal");
+  tester.settle();
+  tester.select(ViewTester::label("Tabs"), "today");
+  EXPECT_TRUE(tester.shows("Classes 0"));
+}
+
 TEST(ViewTesterMeasurement, AMeasuredSizeSettlesAfterOneMoreRender) {
   ViewTester tester([](ViewContext& context) {
     State<Size> measured = context.state("measured", Size{0, 0});

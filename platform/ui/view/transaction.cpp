@@ -7,12 +7,20 @@ namespace quorvel {
 namespace {
 std::uint64_t generation = 0;
 Animation latest;
+Animation beforeLatest;
 }  // namespace
 
 void Transaction::begin(const Animation& animation) {
   assertOnMainQueue();
   ++generation;
+  beforeLatest = latest;
   latest = animation;
+}
+
+void Transaction::withdraw() {
+  assertOnMainQueue();
+  --generation;
+  latest = beforeLatest;
 }
 
 std::optional<Animation> Transaction::take(std::uint64_t& seenGeneration) {

@@ -1,8 +1,10 @@
 #pragma once
 // Per-view state, keyed by the identity path of the view that owns it. A slot
 // lives while its view stays on screen: the render that no longer reaches it
-// drops it, so a view that comes back starts fresh, as the platform does.
-// Slots are observable, so writing one re-renders the views that read it.
+// drops it, so a view that comes back starts fresh, as the platform does. The
+// screens of a tab view's other tabs are the exception: they keep their state
+// for their return. Slots are observable, so writing one re-renders the views
+// that read it.
 //
 //   State<bool> expanded = context.state("expanded", false);
 //   Button("More", [expanded] { expanded.set(!expanded.get()); })
@@ -74,7 +76,11 @@ public:
   void beginRender() {
     ++generation;
     reachedThisRender.clear();
+    keptUnder.clear();
   }
+  // Keeps the slots of the view at `path` and of every view under it through this render,
+  // although the render does not reach them.
+  void keepUnder(std::string path) { keptUnder.push_back(std::move(path)); }
   // The slots this render reached so far, in order: a view that keeps what it made in an
   // earlier render names the ones that holds with `reachAgain`, so they stay.
   const std::vector<Reached>& reached() const { return reachedThisRender; }
@@ -104,6 +110,7 @@ private:
   }
   std::unordered_map<std::string, Entry> slots;
   std::vector<Reached> reachedThisRender;
+  std::vector<std::string> keptUnder;
   std::uint64_t generation = 0;
   std::string keyBuffer;
 };

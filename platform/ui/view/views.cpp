@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/observation/observed.h"
 #include "platform/runtime/task.h"
 
 #include "platform/ui/view/transaction.h"
@@ -403,8 +404,10 @@ View GeometryReader(std::function<View(Size)> content, Size before) {
 }
 
 void withAnimation(const Animation& animation, const std::function<void()>& change) {
+  const std::uint64_t changesBefore = Observable::changesSoFar();
   Transaction::begin(animation);
   change();
+  if (Observable::changesSoFar() == changesBefore) Transaction::withdraw();
 }
 
 }  // namespace quorvel::views

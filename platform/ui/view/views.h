@@ -214,7 +214,8 @@ Views ForEach(const std::vector<Item>& items, Key key, Make make) {
   return views;
 }
 
-// Runs `change` so that the render it causes animates with `animation`.
+// Runs `change` so that the render it causes animates with `animation`; a change that
+// changes nothing animates nothing.
 void withAnimation(const Animation& animation, const std::function<void()>& change);
 
 View equatableComponent(std::shared_ptr<const void> inputs, bool (*sameInputs)(const void*, const void*),
