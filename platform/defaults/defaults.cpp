@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -75,6 +78,8 @@ struct Defaults::Impl {
   mutable std::string cachedPath;
   mutable FileIdentity cachedIdentity;
   mutable Json cachedValues = Json::object();
+  // A hash of the file's text that `cachedValues` were read from or saved as.
+  mutable std::optional<std::size_t> cachedTextHash;
 
   std::filesystem::path folder() const { return container::appGroupContainer() / "defaults"; }
   std::string path() const { return (folder() / (suiteName + ".json")).string(); }
@@ -88,35 +93,45 @@ struct Defaults::Impl {
     defaultsLog().error("suite file " + filePath + " is not valid JSON; kept as " + keptPath);
   }
 
-  // Re-reads the file when another process (or this one) replaced it. False when the
-  // file is there but could not be read just now (no file descriptor left, an I/O
-  // error): the values read last stay, and the next call tries again. Only a file
-  // that was read and is not a JSON object is moved aside.
-  bool refresh() const {
+  // Re-reads the file when another process (or this one) replaced it, or, `evenIfSameFile`,
+  // whatever its identity says; text the values were read from or saved as is not parsed
+  // again. False when the file is there but could not be read just now (no file descriptor
+  // left, an I/O error): the values read last stay, and the next call tries again. Only a
+  // file that was read and is not a JSON object is moved aside.
+  bool refresh(bool evenIfSameFile = false) const {
     const std::string filePath = path();
     const FileIdentity identity = identityOf(filePath);
-    if (filePath == cachedPath && identity == cachedIdentity) return true;
+    if (!evenIfSameFile && filePath == cachedPath && identity == cachedIdentity) return true;
     if (!identity.exists) {
       cachedPath = filePath;
       cachedIdentity = identity;
       cachedValues = Json::object();
+      cachedTextHash.reset();
       return true;
     }
     const std::optional<std::string> contents = container::readFile(filePath);
     if (!contents) {
       defaultsLog().error("could not read suite file " + filePath + "; trying again at the next use");
-      if (filePath != cachedPath) cachedValues = Json::object();
+      if (filePath != cachedPath) {
+        cachedValues = Json::object();
+        cachedTextHash.reset();
+      }
       cachedPath = filePath;
       cachedIdentity = {};
       return false;
     }
+    const std::size_t textHash = std::hash<std::string_view>{}(*contents);
+    const bool sameText = filePath == cachedPath && cachedTextHash == textHash;
     cachedPath = filePath;
     cachedIdentity = identity;
+    if (sameText) return true;
     Json parsed = Json::parse(*contents, nullptr, false);
     if (parsed.is_object()) {
       cachedValues = std::move(parsed);
+      cachedTextHash = textHash;
     } else {
       cachedValues = Json::object();
+      cachedTextHash.reset();
       keepInvalidFile(filePath);
       cachedIdentity = identityOf(filePath);
     }
@@ -147,8 +162,9 @@ struct Defaults::Impl {
     }
     const std::string filePath = path();
     FileLock lock(filePath + ".lock");
-    cachedIdentity = {};  // under the lock, always start from the file as it is now
-    if (!refresh()) {
+    // Under the lock, always from the file as it is now: its identity could be an older
+    // file's whose inode it took.
+    if (!refresh(true)) {
       defaultsLog().error("suite file " + filePath + " not changed: it could not be read");
       return;
     }
@@ -169,6 +185,7 @@ struct Defaults::Impl {
       return;
     }
     cachedValues = std::move(updated);
+    cachedTextHash = std::hash<std::string_view>{}(text);
     cachedPath = filePath;
     cachedIdentity = identityOf(filePath);
   }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +105,38 @@ TEST_F(DefaultsTest, SeesWritesOfAnotherProcess) {
   ::waitpid(child, &status, 0);
   EXPECT_EQ(suite.string("theirs"), "2");
   EXPECT_EQ(suite.string("mine"), "1");
+}
+
+// A file replaced so that it looks like the one read before (same inode, size and time, as
+// when a new file takes the old one's inode within one tick of the clock): a change still
+// starts from what it holds.
+TEST_F(DefaultsTest, AChangeStartsFromTheFileAsItIsEvenWhenItLooksUnchanged) {
+  Defaults suite("test.suite");
+  suite.setString("mine", "1");
+  suite.setString("theirs", "a");
+  EXPECT_EQ(suite.string("theirs"), "a");
+  const std::string path = suite.filePath();
+  struct stat before{};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  std::string text;
+  {
+    std::ifstream file(path);
+    text.assign(std::istreambuf_iterator<char>(file), {});
+  }
+  const std::size_t value = text.find("\"a\"");
+  ASSERT_NE(value, std::string::npos) << text;
+  text[value + 1] = 'b';
+  {
+    std::ofstream file(path, std::ios::in | std::ios::out);
+    file << text;
+  }
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+  suite.setString("mine", "2");
+  Defaults fresh("test.suite");
+  EXPECT_EQ(fresh.string("theirs"), "b");
+  EXPECT_EQ(fresh.string("mine"), "2");
 }
 
 TEST_F(DefaultsTest, TwoProcessesWritingAtOnceLoseNoKeys) {
