@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <sstream>
@@ -120,12 +121,19 @@ TEST(Overload, AWebSocketMessageOverItsLimitClosesOnlyItsOwnSocket) {
 // True when the gateway closed the connection at once: it was over a limit.
 bool refused(RawConnection& connection) { return connection.untilClosed(300ms).has_value(); }
 
-// How many of the connections the gateway kept open.
-size_t acceptedOf(const std::vector<std::unique_ptr<RawConnection>>& connections) {
+// How many of the connections the gateway kept open, counted after a moment and then again
+// until `settled` holds of the count (5 s at most): on a busy machine the gateway can take
+// longer than a moment to close all that it refuses.
+size_t acceptedOf(const std::vector<std::unique_ptr<RawConnection>>& connections,
+                  const std::function<bool(size_t)>& settled) {
   std::this_thread::sleep_for(300ms);
-  size_t accepted = 0;
-  for (const auto& connection : connections) accepted += connection->untilClosed(0ms) ? 0 : 1;
-  return accepted;
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (true) {
+    size_t accepted = 0;
+    for (const auto& connection : connections) accepted += connection->untilClosed(0ms) ? 0 : 1;
+    if (settled(accepted) || std::chrono::steady_clock::now() >= deadline) return accepted;
+    std::this_thread::sleep_for(100ms);
+  }
 }
 
 TEST(Overload, ConnectionsAreCappedPerAddressAndInAll) {
@@ -212,9 +220,10 @@ TEST(Overload, ConnectionsStayWithinTheDescriptorsSoTheDatabaseAndTheLoopKeepWor
     std::vector<std::unique_ptr<RawConnection>> held;
     for (int index = 0; index < 150; ++index)
       held.push_back(std::make_unique<RawConnection>(limited.port(), "127.0.0.2"));
-    size_t accepted = acceptedOf(held);
+    const size_t roomLeft = 128u - 16u;
+    size_t accepted = acceptedOf(held, [&](size_t open) { return test.allAccepted || open < roomLeft; });
     if (test.allAccepted) EXPECT_EQ(accepted, held.size()) << test.what << ": the soft limit was raised";
-    else EXPECT_LT(accepted, 128u - 16u) << test.what << ": room is left for the database and files";
+    else EXPECT_LT(accepted, roomLeft) << test.what << ": room is left for the database and files";
 
     double before = processorSeconds(limited.processId());
     std::this_thread::sleep_for(1s);
