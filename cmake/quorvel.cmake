@@ -1,32 +1,62 @@
+# quorvel_precompile(<target> headers...): precompiles headers named from the root, or
+# <system> ones, for the target's own sources.
+function(quorvel_precompile target)
+  foreach(header IN LISTS ARGN)
+    if(NOT header MATCHES "^<")
+      set(header ${PROJECT_SOURCE_DIR}/${header})
+    endif()
+    target_precompile_headers(${target} PRIVATE ${header})
+  endforeach()
+endfunction()
+
+# quorvel_unity(<target>): compiles the target's sources in batches (with
+# QUORVEL_UNITY_BUILD), so the headers and the templates they share are parsed and
+# generated once a batch; its files keep their file-local names apart.
+function(quorvel_unity target)
+  if(NOT QUORVEL_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # In a batch every source but the batch file counts as a header to g++, which then
+  # takes the anonymous-namespace types in coroutine frames for a header's mistake.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# What nearly every test includes, directly or through the headers it tests: GoogleTest,
+# the standard containers, JSON and the task type (which brings Asio's coroutines).
+set(QUORVEL_TEST_PRECOMPILE <gtest/gtest.h> <algorithm> <chrono> <filesystem> <functional>
+    <map> <memory> <optional> <set> <string> <variant> <vector> <nlohmann/json.hpp>
+    platform/runtime/task.h)
+
 # quorvel_library(<name> [UNITY] SOURCES ... DEPS ... PRECOMPILE ...): one static library
 # per folder, included from the project root ("platform/runtime/task.h"). UNITY compiles
-# its sources in batches (with QUORVEL_UNITY_BUILD), for folders whose files keep their
-# file-local names apart. PRECOMPILE names headers (from the root) that nearly every
-# source includes, parsed once for the library instead of once per source.
+# its sources in batches (quorvel_unity). PRECOMPILE names headers (from the root, or
+# <system> ones) that nearly every source includes, parsed once for the library instead
+# of once per source.
 function(quorvel_library name)
   cmake_parse_arguments(ARG "UNITY" "" "SOURCES;DEPS;PRECOMPILE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  foreach(header IN LISTS ARG_PRECOMPILE)
-    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/${header})
-  endforeach()
-  if(ARG_UNITY AND QUORVEL_UNITY_BUILD)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # In a batch every source but the batch file counts as a header to g++, which then
-    # takes the anonymous-namespace types in coroutine frames for a header's mistake.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
+  quorvel_precompile(${name} ${ARG_PRECOMPILE})
+  if(ARG_UNITY)
+    quorvel_unity(${name})
   endif()
 endfunction()
 
-# quorvel_test(<name> LABEL unit|integration|browser SOURCES ... DEPS ...):
+# quorvel_test(<name> [UNITY] LABEL unit|integration|browser SOURCES ... DEPS ...):
 # one GoogleTest program on the project's test main (pinned time zone and locale),
 # registered with CTest under its label. The unit programs are also the target
-# `unit_tests`, which is all the sanitizer build compiles.
+# `unit_tests`, which is all the sanitizer build compiles. UNITY compiles its sources in
+# batches (quorvel_unity). Each source takes GoogleTest and the headers that nearly every
+# test includes from one precompiled header, parsed once for all programs: the app model
+# fixture's for the programs built on it, the test main's for the others. g++ uses it
+# only where the program compiles with the same macros (-fopenmp and -pthread define
+# some), so libraries keep such flags of what they use to themselves.
 function(quorvel_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "quorvel_test(${name}) needs a LABEL")
   endif()
@@ -35,6 +65,16 @@ function(quorvel_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quorvel_test_main)
+  if(ARG_UNITY)
+    quorvel_unity(${name})
+  endif()
+  set(precompiled quorvel_test_main)
+  if(ARG_DEPS MATCHES "(^|;)app_(model|shell)_testing(;|$)")
+    set(precompiled app_model_testing)
+  endif()
+  # Once every folder is read, since those of some tests come before the app model's.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+    CALL target_precompile_headers [[${name}]] REUSE_FROM [[${precompiled}]])")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABEL STREQUAL "unit")

@@ -19,7 +19,6 @@ namespace quorvel {
 namespace {
 
 constexpr double friendsRefreshDelaySeconds = 0.35;
-constexpr double failureToastSeconds = 3.4;
 constexpr int defaultRequestLimit = 20;
 
 using FriendLists = std::pair<std::vector<FriendRow>, std::vector<FriendSlotRow>>;

@@ -18,7 +18,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr double failureToastSeconds = 3.4;
 constexpr double tooLateToastSeconds = 3.0;
 constexpr double overlapToastSeconds = 4.0;
 constexpr int minutesPerDay = 1440;

@@ -11,7 +11,6 @@ namespace quorvel {
 namespace {
 
 constexpr double confirmationToastSeconds = 2.4;
-constexpr double failureToastSeconds = 3.4;
 
 BlockedUser blockedUserOf(const BlockedUserRow& row) {
   if (row.userID)

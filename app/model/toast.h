@@ -16,4 +16,7 @@ struct Toast {
   std::function<void()> action;  // run on the main queue when the action button is pressed
 };
 
+// How long a toast that says a write or an action failed stays.
+inline constexpr double failureToastSeconds = 3.4;
+
 }  // namespace quorvel

@@ -7,7 +7,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr double failureToastSeconds = 3.4;
 constexpr std::string_view scheduleFailureText = "Your schedule is saved on this device but could not be synced.";
 constexpr std::string_view examFailureText = "Your exams are saved on this device but could not be synced.";
 

@@ -1,22 +1,18 @@
 #pragma once
-// Small texts the Today screen and its cards share: the first word of a name, as people
-// are greeted and listed (split at the space character, empty pieces dropped; none when
-// the name has no word), a minute of the day as "%02d:%02d", and a meetup's start in
-// the user's locale.
+// Small texts the Today screen and its cards share: a minute of the day as "%02d:%02d"
+// and a meetup's start in the user's locale. The first word of a name, as people are
+// greeted and listed, is the app model's firstWord, which this header brings along.
 //
 //   firstWord("Ana  Sousa")   -> "Ana"
 //   minuteText(630)           -> "10:30"
 //   meetupStartText(start)    -> "Tue 6:30 PM" in English, "ter., 18:30" in Portuguese
 
-#include <optional>
 #include <string>
-#include <string_view>
 
+#include "app/model/first_word.h"
 #include "platform/foundation/date.h"
 
 namespace quorvel {
-
-std::optional<std::string> firstWord(std::string_view name);
 
 std::string minuteText(int minute);
 

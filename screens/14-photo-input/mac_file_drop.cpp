@@ -14,7 +14,7 @@ namespace {
 
 using namespace views;
 
-constexpr double failureToastSeconds = 4.5;
+constexpr double fileDropToastSeconds = 4.5;
 // A drag the page last reported longer ago than this has left without saying so.
 constexpr double unseenSeconds = 1.0;
 constexpr double expiryCheckSeconds = 0.3;
@@ -85,7 +85,7 @@ View MacFileDrop::apply(View content) const {
           } else if (drop.onFail) {
             drop.onFail();
           } else if (model) {
-            model->flashToast(std::string(fileDropFailureText), failureToastSeconds);
+            model->flashToast(std::string(fileDropFailureText), fileDropToastSeconds);
           }
         },
     });

@@ -1,7 +1,6 @@
 #include "services/calendar/apple_calendar_service.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <ctime>
 
@@ -10,6 +9,7 @@
 #include "model/shared_storage.h"
 #include "platform/time/calendar.h"
 #include "platform/url/url.h"
+#include "services/calendar/export_item.h"
 #include "services/calendar/w_external.h"
 
 namespace quorvel {
@@ -26,8 +26,6 @@ constexpr std::size_t maximumDigestRecords = 400;
 std::string identifierOf(const StoreEvent& event) { return event.eventIdentifier.value_or(event.calendarItemIdentifier); }
 
 Date now() { return Date::fromUnixSeconds(static_cast<double>(std::time(nullptr))); }
-
-std::string wholeSeconds(Date date) { return std::to_string(static_cast<std::int64_t>(std::trunc(date.unixSeconds()))); }
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 
 namespace quorvel {
 
-namespace {
-
 std::string wholeSeconds(Date date) { return std::to_string(static_cast<std::int64_t>(std::trunc(date.unixSeconds()))); }
+
+namespace {
 
 std::string timeText(const ExportItem& item) {
   if (!item.weeklyUntil) return wholeSeconds(item.start) + "|" + wholeSeconds(item.end);

@@ -29,6 +29,9 @@ struct ExportItem {
   friend bool operator==(const ExportItem&, const ExportItem&) = default;
 };
 
+// The date's whole seconds since 1970, as signatures and event ids write it.
+std::string wholeSeconds(Date date);
+
 // The 64-bit FNV-1a hash of the bytes, in lower-case hexadecimal without leading zeros.
 std::string fnv1aHex(std::string_view bytes);
 
