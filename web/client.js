@@ -108,16 +108,22 @@
     element.animate([keyframe, to], { ...timing(animation), fill: 'none' });
   }
 
+  // A parked tab's screen is hidden and not laid out: it measures nothing (the host keeps
+  // what it measured for its return), and nothing in it plays.
+  const isParked = (element) => element.closest('.tab-parked') !== null;
+
   // A removed view stays, as a copy in the exit layer at the same place, until its exit ends.
   function playExit(node) {
     if (node.nodeType !== 1) return;
     const leaving = node.matches('[data-exit]') ? [node] : [];
-    leaving.push(...node.querySelectorAll('[data-exit]'));
+    leaving.push(...[...node.querySelectorAll('[data-exit]')].filter((element) => !isParked(element)));
     if (!leaving.length) return;
     const animation = animationFor(node);
     if (!animation) return;
     const rect = node.getBoundingClientRect();
     const copy = node.cloneNode(true);
+    // An animation in a hidden screen would never end, and keep the copy for good.
+    for (const parked of copy.querySelectorAll('.tab-parked')) parked.remove();
     copy.removeAttribute('data-id');
     for (const keyed of copy.querySelectorAll('[data-id]')) keyed.removeAttribute('data-id');
     copy.classList.add('exiting');
@@ -266,8 +272,13 @@
       return node.nodeType === 1 ? node.getAttribute('data-id') || undefined : undefined;
     },
     onBeforeElUpdated(from, to) {
-      // A view the host left as a stub did not change since the last frame.
-      if (to.hasAttribute('data-keep')) return false;
+      // A view the host left as a stub did not change since the last frame; a tab's screen
+      // the stub parks or shows again takes the stub's class, and keeps its layout.
+      if (to.hasAttribute('data-keep')) {
+        const shown = to.getAttribute('class');
+        if (shown !== null && from.getAttribute('class') !== shown) from.setAttribute('class', shown);
+        return false;
+      }
       // A field's live value is not an attribute, so an unchanged element may still need its value put back.
       if (from.classList.contains('tf')) {
         reconcileField(from, to);
@@ -325,7 +336,7 @@
   const resizeObserver = new ResizeObserver((entries) => {
     for (const entry of entries) {
       const id = idOf(entry.target);
-      if (!id) continue;
+      if (!id || isParked(entry.target)) continue;
       const box = entry.borderBoxSize && entry.borderBoxSize[0];
       const w = Math.round((box ? box.inlineSize : entry.contentRect.width) * 2) / 2;
       const h = Math.round((box ? box.blockSize : entry.contentRect.height) * 2) / 2;
@@ -341,7 +352,7 @@
   function reportFrames() {
     for (const element of document.querySelectorAll('[data-frame]')) {
       const id = element.getAttribute('data-id');
-      if (!id) continue;
+      if (!id || isParked(element)) continue;
       const box = element.getBoundingClientRect();
       const round = (value) => Math.round(value * 2) / 2;
       const frame = { fx: round(box.left), fy: round(box.top), w: round(box.width), h: round(box.height) };
@@ -462,6 +473,7 @@
         fitWatched.delete(target);
         continue;
       }
+      if (isParked(target)) continue;
       const vertical = target.classList.contains('vtf-v');
       const room = vertical ? target.clientHeight : target.clientWidth;
       if (target.matches('[data-fit], .vtf') && Math.abs(room - (fittedIn.get(target) ?? -2)) > 1) refit.push(target);

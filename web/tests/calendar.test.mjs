@@ -17,8 +17,8 @@ const byLabel = (label) => `[aria-label="${label}"]`;
 // The leaf element of the tab's page whose text is exactly `text`.
 const leaf = (page, text) => page.locator('.tab-page *:not(:has(*))', { hasText: new RegExp(`^${text}$`) }).first();
 const openTab = (page, tab) => page.click(`nav [role="tab"][data-value="${tab}"]`);
-const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
-const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+const shows = (page, text) => page.waitForFunction((expected) => shownText().includes(expected), text);
+const gone = (page, text) => page.waitForFunction((expected) => !shownText().includes(expected), text);
 
 // Picks `kind` from the header's view menu with real clicks, which land only if the open menu
 // lies above the page under it.

@@ -13,7 +13,7 @@ import { drawPoster, eventReadings, keepShownTexts, posterNow as now, readingTim
 
 const desktop = { width: 1200, height: 800 };
 const byLabel = (label) => `[aria-label="${label}"]`;
-const absent = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+const absent = (page, text) => page.waitForFunction((expected) => !shownText().includes(expected), text);
 // Presses a button of the sheet; the side panel's drawing over it takes no part in the test.
 const press = (page, name) => page.getByRole('button', { name, exact: true }).last().dispatchEvent('click');
 

@@ -18,7 +18,7 @@ import { drawPoster, eventReadings, keepShownTexts, posterNow as now, readingTim
 const desktop = { width: 1200, height: 800 };
 const student = 'juno@example.com';
 const byLabel = (label) => `[aria-label="${label}"]`;
-const absent = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+const absent = (page, text) => page.waitForFunction((expected) => !shownText().includes(expected), text);
 const press = (page, name) => page.getByRole('button', { name, exact: true }).last().dispatchEvent('click');
 const fieldHolds = (page, value) => page.waitForFunction(
   (wanted) => [...document.querySelectorAll('input')].some((field) => field.value === wanted), value);

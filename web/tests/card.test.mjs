@@ -31,7 +31,7 @@ async function settledBox(element) {
   }
   return box;
 }
-const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+const shows = (page, text) => page.waitForFunction((expected) => shownText().includes(expected), text);
 
 describe('adding and showing the student card', () => {
   let backend;

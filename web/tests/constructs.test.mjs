@@ -38,7 +38,7 @@ describe('what the page handles itself', () => {
     rmSync(folder, { recursive: true, force: true });
     rmSync(join(tmpdir(), `quorvel-outside-${process.pid}`), { force: true });
   });
-  const shows = (text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+  const shows = (text) => page.waitForFunction((expected) => shownText().includes(expected), text);
 
   test('two fingers pinch the view, and the end of the pinch is reported', async () => {
     await page.$eval(byLabel('zoom'), (box) => {

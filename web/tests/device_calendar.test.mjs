@@ -15,8 +15,8 @@ const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
 
 const openTab = (page, tab) => page.click(`nav [role="tab"][data-value="${tab}"]`);
-const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
-const showsNot = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+const shows = (page, text) => page.waitForFunction((expected) => shownText().includes(expected), text);
+const showsNot = (page, text) => page.waitForFunction((expected) => !shownText().includes(expected), text);
 const byLabel = (label) => `[aria-label="${label}"]`;
 // What a day's cell of the month grid tells of its entries.
 const cellSummary = (page, day) => page.locator(`.tab-page button${byLabel(day)}`).first().getAttribute('aria-valuetext');
@@ -84,7 +84,7 @@ describe('the device calendar beside the planner', () => {
     await openTab(page, 'calendar');
     await shows(page, 'See your Apple Calendar here');
     // Nothing of the device calendar is read before the student allows it.
-    assert.equal(await page.evaluate(() => document.body.textContent.includes('Dentist appointment')), false);
+    assert.equal(await page.evaluate(() => shownText().includes('Dentist appointment')), false);
     await page.getByRole('button', { name: 'Show', exact: true }).click();
     const prompt = page.locator('[role="alertdialog"]');
     await prompt.getByText('\u201CQuorvel\u201D Would Like Full Access to Your Calendar').waitFor();

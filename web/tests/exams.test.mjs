@@ -15,7 +15,7 @@ const timeout = 120_000;
 
 const shows = (page, text) => waitForText(page, text, timeout);
 const hides = (page, text) =>
-  page.waitForFunction((expected) => !document.body.textContent.includes(expected), text, { timeout });
+  page.waitForFunction((expected) => !shownText().includes(expected), text, { timeout });
 const byLabel = (label) => `[aria-label="${label}"]`;
 const button = (page, text) => page.locator('button', { hasText: text }).last();
 // The text field of a labelled row, whichever of the two carries the label.

@@ -52,6 +52,19 @@ export async function refusalsAfter(host, before, count) {
   return refusals();
 }
 
+// `shownText()` in the page: its text as a person sees it. The screens of the tabs not shown stay
+// in the page, hidden, for their return, so the body's own text holds theirs too.
+function shownTextInPage() {
+  window.shownText = () => {
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
+      acceptNode: (node) => (node.nodeType === 1 && node.classList.contains('tab-parked') ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT),
+    });
+    let text = '';
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) if (node.nodeType === 3) text += node.data;
+    return text;
+  };
+}
+
 export async function startBrowser(viewport = { width: 390, height: 844 }) {
   const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -60,6 +73,7 @@ export async function startBrowser(viewport = { width: 390, height: 844 }) {
     args: chromiumArgs,
     viewport,
   });
+  await context.addInitScript(shownTextInPage);
   return {
     context,
     async stop() {

@@ -22,7 +22,7 @@ const now = '2025-03-10T11:00:00Z';
 const codePattern = /^[23456789ABCDEFGHJKMNPQRSTUVWXYZ]{5} [23456789ABCDEFGHJKMNPQRSTUVWXYZ]{5}$/;
 
 const shows = (page, text) => waitForText(page, text, 30000);
-const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text, { timeout: 30000 });
+const gone = (page, text) => page.waitForFunction((expected) => !shownText().includes(expected), text, { timeout: 30000 });
 const button = (page, name) => page.getByRole('button', { name, exact: true }).first();
 // A text field by its label, which the field's frame may carry.
 const field = (page, label) => page.locator(`input[aria-label="${label}"], [aria-label="${label}"] input`).first();

@@ -11,8 +11,8 @@ const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
 const link = process.env.QUORVEL_BETA_INVITATION_URL;
 
-const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
-const hides = (page, text) => page.waitForFunction((gone) => !document.body.textContent.includes(gone), text);
+const shows = (page, text) => page.waitForFunction((expected) => shownText().includes(expected), text);
+const hides = (page, text) => page.waitForFunction((gone) => !shownText().includes(gone), text);
 
 // The pixels of a PNG, drawn on a canvas of the page.
 async function pixelsOf(page, png) {

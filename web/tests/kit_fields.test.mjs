@@ -27,7 +27,7 @@ describe('the kit fields in a browser', () => {
     await browser?.stop();
     await host?.stop();
   });
-  const shows = (text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+  const shows = (text) => page.waitForFunction((expected) => shownText().includes(expected), text);
   // The preview's page colour and its "Open" button's colour, once they settle on `expected`.
   const previewShows = async (expected) => {
     const read = () => page.$eval(preview, previewColours);

@@ -18,8 +18,8 @@ function lastWeekdayAtEleven() {
   return day;
 }
 
-const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
-const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+const shows = (page, text) => page.waitForFunction((expected) => shownText().includes(expected), text);
+const gone = (page, text) => page.waitForFunction((expected) => !shownText().includes(expected), text);
 const openTab = (page, value) => page.click(`nav [role="tab"][data-value="${value}"]`);
 const selectedTab = (page) => page.$eval('nav [role="tab"][aria-selected="true"]', (tab) => tab.getAttribute('data-value'));
 const row = (page, text) => page.locator(`[aria-label*="${text}"]`).first();

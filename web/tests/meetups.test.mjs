@@ -20,7 +20,7 @@ const weekday = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturd
 // Waits for the page to show (or no longer show) `text`; a timeout names the text and what the page shows.
 async function waitText(page, text, present) {
   try {
-    await page.waitForFunction(([expected, wanted]) => document.body.textContent.includes(expected) === wanted, [text, present],
+    await page.waitForFunction(([expected, wanted]) => shownText().includes(expected) === wanted, [text, present],
       { timeout: 30000 });
   } catch (error) {
     const shown = await page.evaluate(() => document.body.innerText).catch(() => '');
@@ -178,7 +178,7 @@ describe('meetups and chat on three devices', () => {
     await button(ana, 'Chat').click();
     await shows(ana, 'Earlier messages');
     await shows(ana, 'Old message 45');
-    assert.ok(!(await ana.evaluate(() => document.body.textContent.includes('Old message 3 '))));
+    assert.ok(!(await ana.evaluate(() => shownText().includes('Old message 3 '))));
     await button(ana, 'Earlier messages').click();
     await shows(ana, 'Old message 1');
     await gone(ana, 'Earlier messages');

@@ -16,8 +16,8 @@ import { drop } from './picture_drops.mjs';
 const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
 
-const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
-const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+const shows = (page, text) => page.waitForFunction((expected) => shownText().includes(expected), text);
+const gone = (page, text) => page.waitForFunction((expected) => !shownText().includes(expected), text);
 const field = (page, label) => page.locator(`input[aria-label="${label}"], [aria-label="${label}"] input`).first();
 const button = (page, title) => page.locator(`button:has-text("${title}")`).first();
 
@@ -198,7 +198,7 @@ describe('the onboarding', () => {
       // A step can pass between two polls of a loaded machine: every text the page shows is kept.
       await page.evaluate(() => {
         window.seenTexts = new Set();
-        new MutationObserver(() => window.seenTexts.add(document.body.textContent)).observe(document.body, { subtree: true, childList: true, characterData: true });
+        new MutationObserver(() => window.seenTexts.add(shownText())).observe(document.body, { subtree: true, childList: true, characterData: true });
       });
       await drop(page, 'Drop a photo here', { name: 'Timetable.png', type: 'image/png', base64: readFileSync(picture).toString('base64') });
       // The reader's budget for one picture is 100 s, and a loaded machine needs much of it.

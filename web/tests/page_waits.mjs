@@ -5,7 +5,7 @@ import { appTroublesOf } from './app_harness.mjs';
 // page stood.
 export async function waitForText(page, text, timeout) {
   try {
-    await page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout });
+    await page.waitForFunction((expected) => shownText().includes(expected), text, { timeout });
   } catch (error) {
     error.message += `\nThe page showed: ${await page.evaluate(() => document.body.innerText)}`;
     const troubles = appTroublesOf(page);

@@ -32,7 +32,7 @@ export const shows = (page, text, timeout = 60_000) => waitForText(page, text, t
 // shows is kept, and `wasShown` asks whether one of them held `text`.
 export const keepShownTexts = (page) => page.evaluate(() => {
   window.seenTexts = new Set();
-  new MutationObserver(() => window.seenTexts.add(document.body.textContent))
+  new MutationObserver(() => window.seenTexts.add(shownText()))
     .observe(document.body, { subtree: true, childList: true, characterData: true });
 });
 export const wasShown = (page, text) => page.evaluate((wanted) => [...window.seenTexts].some((seen) => seen.includes(wanted)), text);

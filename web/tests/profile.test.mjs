@@ -11,8 +11,8 @@ import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
 
-const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
-const gone = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+const shows = (page, text) => page.waitForFunction((expected) => shownText().includes(expected), text);
+const gone = (page, text) => page.waitForFunction((expected) => !shownText().includes(expected), text);
 const switchTitled = (page, title) => page.locator('label.tg', { hasText: title }).locator('input[role="switch"]');
 // Clicks a switch once it can be used (a switch waits, disabled, for what it shows to be known),
 // then waits for the app's answer rather than taking the click's own effect for it.
@@ -45,7 +45,8 @@ const colorThemes = [
   { label: 'High contrast', key: 'highContrast', accent: 'rgb(255, 214, 10)' },
 ];
 // The names of the theme cards, in the order the grid shows them.
-const colorThemeCards = (page) => page.locator('[aria-label="Standard"]').evaluate((standard) => {
+// In the app itself: the page it left can still be fading out in the exit layer.
+const colorThemeCards = (page) => page.locator('#q-app [aria-label="Standard"]').evaluate((standard) => {
   let grid = standard.parentElement;
   while (grid && grid.querySelectorAll('[aria-label]').length < 6) grid = grid.parentElement;
   return [...grid.querySelectorAll('[aria-label]')].map((card) => card.getAttribute('aria-label'));

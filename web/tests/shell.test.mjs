@@ -7,7 +7,7 @@ import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
 
-const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+const shows = (page, text) => page.waitForFunction((expected) => shownText().includes(expected), text);
 const selectedTab = (page) => page.$eval('nav [role="tab"][aria-selected="true"] .tab-title', (title) => title.textContent);
 
 describe('the shell', () => {
@@ -42,7 +42,25 @@ describe('the shell', () => {
     await page.click('nav [role="tab"][data-value="profile"]');
     await shows(page, 'Sign out');
     assert.equal(await selectedTab(page), 'Profile');
-    assert.equal(await page.locator('text=Nothing to show yet').count(), 0);
+    assert.ok(!(await page.evaluate(() => shownText())).includes('Nothing to show yet'));
+  });
+
+  test('a tab shown again is the screen the page kept, hidden while another showed', async () => {
+    const { page } = opened;
+    await page.click('nav [role="tab"][data-value="calendar"]');
+    await shows(page, 'Nothing to show yet');
+    await page.evaluate(() => { document.querySelector('.tab-page').keptForTheTest = true; });
+    await page.click('nav [role="tab"][data-value="profile"]');
+    await shows(page, 'Sign out');
+    const parked = page.locator('.tab-parked', { hasText: 'Nothing to show yet' });
+    assert.equal(await parked.count(), 1);
+    assert.equal(await parked.isVisible(), false);
+    await page.click('nav [role="tab"][data-value="calendar"]');
+    await shows(page, 'Nothing to show yet');
+    assert.equal(await page.evaluate(() => document.querySelector('.tab-page').keptForTheTest), true);
+    assert.equal(await page.locator('.tab-parked', { hasText: 'Sign out' }).count(), 1);
+    await page.click('nav [role="tab"][data-value="profile"]');
+    await shows(page, 'Sign out');
   });
 
   test('a portrait window gets the tab bar instead of the sidebar', async () => {
@@ -97,7 +115,7 @@ describe('the shell', () => {
     await shows(page, 'New class');
     assert.equal(await selectedTab(page), 'Schedule');
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => !document.body.textContent.includes('New class'));
+    await page.waitForFunction(() => !shownText().includes('New class'));
   });
 
   test('the keys the browser leaves the page reach the commands; the others are in the Go menu', async () => {

@@ -17,8 +17,8 @@ const now = '2025-03-10T11:00:00Z';
 // reading takes well over the minute a page step is given.
 const readingTimeout = 120_000;
 const shows = (page, text, timeout = 60_000) =>
-  page.waitForFunction((expected) => document.body.textContent.includes(expected), text, { timeout });
-const absent = (page, text) => page.waitForFunction((expected) => !document.body.textContent.includes(expected), text);
+  page.waitForFunction((expected) => shownText().includes(expected), text, { timeout });
+const absent = (page, text) => page.waitForFunction((expected) => !shownText().includes(expected), text);
 
 // Presses a button of the sheet; the side panel's drawing over it takes no part in the test.
 const press = (page, name) => page.getByRole('button', { name, exact: true }).last().dispatchEvent('click');
@@ -90,7 +90,7 @@ describe('the timetable scan', () => {
     // A step can pass between two polls of a loaded machine: every text the page ever shows is kept.
     await page.evaluate(() => {
       window.seenTexts = new Set();
-      new MutationObserver(() => window.seenTexts.add(document.body.textContent)).observe(document.body, { subtree: true, childList: true, characterData: true });
+      new MutationObserver(() => window.seenTexts.add(shownText())).observe(document.body, { subtree: true, childList: true, characterData: true });
     });
     await dropPicture(page, device, 'Drop a photo here', timetable);
     await shows(page, 'Classes found', readingTimeout);

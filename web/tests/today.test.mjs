@@ -8,7 +8,7 @@ import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 const phone = { width: 390, height: 844 };
 const now = '2025-03-10T11:00:00Z';
 
-const shows = (page, text) => page.waitForFunction((expected) => document.body.textContent.includes(expected), text);
+const shows = (page, text) => page.waitForFunction((expected) => shownText().includes(expected), text);
 const noSidewaysOverflow = (page) => page.evaluate(() => document.scrollingElement.scrollWidth <= window.innerWidth);
 // The elements of the window's root that reach past its left or right edge, unless a box
 // inside the window clips them (a sideways scroller, a collapsed label): the page does not
@@ -87,7 +87,7 @@ describe('the today screen', () => {
     await shows(page, 'Edit class');
     assert.ok(await page.$$eval('input', (fields) => fields.some((field) => field.value === 'Physics')), 'the editor holds the class');
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => !document.body.textContent.includes('Edit class'));
+    await page.waitForFunction(() => !shownText().includes('Edit class'));
   });
 
   test('at 1280 wide the dashboard stands beside the main column, and below 792 under it', async () => {

@@ -24,7 +24,7 @@ describe('the view layer in a browser', () => {
     const count = Number(before.match(/\d+/)[0]);
     await page.evaluate((selector) => { document.querySelector(selector).marked = 'yes'; }, byLabel('count'));
     await page.click(byLabel('count'));
-    await page.waitForFunction((expected) => document.body.textContent.includes(expected), `Taps: ${count + 1}`);
+    await page.waitForFunction((expected) => shownText().includes(expected), `Taps: ${count + 1}`);
     // The button is the same element: the patch changed the text, not the tree around it.
     assert.equal(await page.$eval(byLabel('count'), (button) => button.marked), 'yes');
     await page.close();
@@ -36,7 +36,7 @@ describe('the view layer in a browser', () => {
     const tapCount = async () => {
       const expected = `Taps: ${(await taps()) + 1}`;
       await page.click(byLabel('count'));
-      await page.waitForFunction((text) => document.body.textContent.includes(text), expected);
+      await page.waitForFunction((text) => shownText().includes(text), expected);
     };
     await page.evaluate((selector) => { document.querySelector(selector).marked = 'yes'; }, byLabel('digits'));
     await tapCount();
@@ -88,14 +88,14 @@ describe('the view layer in a browser', () => {
     const field = `${byLabel('digits')} input, input${byLabel('digits')}, ${byLabel('digits')} .tf`;
     await page.click(field);
     await page.keyboard.type('12a34b56', { delay: 0 });
-    await page.waitForFunction(() => document.body.textContent.includes('Code: 123456'));
+    await page.waitForFunction(() => shownText().includes('Code: 123456'));
     await page.evaluate(() => window.__quorvel.ping());
     assert.equal(await page.inputValue(field), '123456');
     assert.deepEqual(await page.$eval(field, (input) => [input.selectionStart, input.selectionEnd, document.activeElement === input]), [6, 6, true]);
 
     await page.$eval(field, (input) => input.setSelectionRange(2, 2));
     await page.keyboard.type('9x', { delay: 0 });
-    await page.waitForFunction(() => document.body.textContent.includes('Code: 1293456'));
+    await page.waitForFunction(() => shownText().includes('Code: 1293456'));
     await page.evaluate(() => window.__quorvel.ping());
     assert.equal(await page.inputValue(field), '1293456');
     assert.deepEqual(await page.$eval(field, (input) => [input.selectionStart, document.activeElement === input]), [3, true]);
@@ -106,21 +106,21 @@ describe('the view layer in a browser', () => {
     const page = await openPage(browser, host.address);
     await page.click(byLabel('show sheet'));
     await page.waitForSelector('.sheet .grabber');
-    await page.waitForFunction(() => document.body.textContent.includes('Sheet open'));
+    await page.waitForFunction(() => shownText().includes('Sheet open'));
     const grabber = await page.$('.sheet .grabber');
     const box = await grabber.boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.down();
     for (let step = 1; step <= 10; step += 1) await page.mouse.move(box.x + box.width / 2, box.y + step * 40);
     await page.mouse.up();
-    await page.waitForFunction(() => document.body.textContent.includes('Sheet closed'));
+    await page.waitForFunction(() => shownText().includes('Sheet closed'));
     await page.waitForFunction(() => document.getElementById('q-layer').children.length === 0);
     await page.close();
   });
 
   test('a measured size settles without another render', async () => {
     const page = await openPage(browser, host.address);
-    await page.waitForFunction(() => document.body.textContent.includes('Measured 150x40'));
+    await page.waitForFunction(() => shownText().includes('Measured 150x40'));
     const first = await page.evaluate(() => window.__quorvel.ping());
     const second = await page.evaluate(() => window.__quorvel.ping());
     // Only the ping's own frame came between the two: no measurement went round again.
@@ -131,11 +131,11 @@ describe('the view layer in a browser', () => {
   test('a view hears its frame in the window when it moves without resizing', async () => {
     const page = await openPage(browser, host.address);
     const left = await page.$eval(byLabel('framed'), (box) => Math.round(box.getBoundingClientRect().left));
-    await page.waitForFunction((expected) => document.body.textContent.includes(expected), `Framed at ${left},160`);
+    await page.waitForFunction((expected) => shownText().includes(expected), `Framed at ${left},160`);
     await page.click(byLabel('indent'));
-    await page.waitForFunction((expected) => document.body.textContent.includes(expected), `Framed at ${left + 40},160`);
+    await page.waitForFunction((expected) => shownText().includes(expected), `Framed at ${left + 40},160`);
     await page.click(byLabel('indent'));
-    await page.waitForFunction((expected) => document.body.textContent.includes(expected), `Framed at ${left},160`);
+    await page.waitForFunction((expected) => shownText().includes(expected), `Framed at ${left},160`);
     await page.close();
   });
 

@@ -99,6 +99,7 @@ void ViewSession::render() {
     // A page never sent, or asked for again, goes whole.
     if (!mustSendPage && frames > 0 && renderer.writeDelta(lastPage, delta)) frame.delta = &delta;
   }
+  if ((changed || mustSendPage) && !frame.delta) renderer.forgetParkedTabs();
   if (changed || mustSendPage) frame.page = &lastPage;
   mustSendPage = false;
   if (!frame.page && frame.commands.empty() && !frame.animation) return;

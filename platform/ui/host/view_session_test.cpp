@@ -182,6 +182,69 @@ TEST(ViewSessionTest, AChangeToOneRowSendsThatRowAndAPageAskedForAgainGoesWhole)
   EXPECT_FALSE(frames[2].second.has_value()) << "the page asked for the whole page again";
 }
 
+// The browser keeps the screens of the tabs not shown, hidden; a stub parks each, and a
+// screen shown again goes as one stub when it prints as the browser holds it. A page sent
+// whole holds no hidden screens, so nothing later stands for them.
+TEST(ViewSessionTest, ATabShownAgainUnchangedGoesAsAStubAndTheOthersStayParked) {
+  Observed<std::string> selected{std::string("a")};
+  Observed<int> version{1};
+  const auto screen = [&](const std::string& name) {
+    return Component([&, name](ViewContext&) { return Text("Screen " + name + " v" + std::to_string(version.get())); });
+  };
+  ViewSession session([&](ViewContext&) {
+    Binding<std::string> selection([&] { return selected.get(); }, [&](const std::string& value) { selected.set(value); });
+    return TabView(selection, {{"a", "A", "", "", screen("a")}, {"b", "B", "", "", screen("b")}});
+  }, Environment{});
+  struct Sent {
+    std::string page;
+    std::optional<std::string> delta;
+  };
+  std::vector<Sent> sent;
+  session.onFrame = [&](const ViewFrame& frame) {
+    if (frame.page) sent.push_back({frame.page->app, frame.delta ? std::optional(frame.delta->app) : std::nullopt});
+  };
+  const auto show = [&](const std::string& tab) {
+    selected.set(tab);
+    MainQueue::shared().runReady();
+    return sent.back();
+  };
+  const auto stub = [](const std::string& shownOrParked, const std::string& tab) {
+    return "class=\"" + shownOrParked + "\" data-id=\"r/b/tab:" + tab + "/page\" data-keep>";
+  };
+  session.render();
+
+  const Sent toB = show("b");
+  ASSERT_TRUE(toB.delta.has_value());
+  EXPECT_NE(toB.delta->find(stub("tab-parked", "a")), std::string::npos) << *toB.delta;
+  EXPECT_NE(toB.delta->find("Screen b v1"), std::string::npos);
+  EXPECT_EQ(toB.page.find("Screen a"), std::string::npos) << "a parked screen is not printed";
+
+  const Sent backToA = show("a");
+  ASSERT_TRUE(backToA.delta.has_value());
+  EXPECT_NE(backToA.delta->find(stub("tab-page", "a")), std::string::npos) << *backToA.delta;
+  EXPECT_EQ(backToA.delta->find("Screen a"), std::string::npos) << "an unchanged screen went in full";
+  EXPECT_NE(backToA.delta->find(stub("tab-parked", "b")), std::string::npos);
+  EXPECT_NE(backToA.page.find("Screen a v1"), std::string::npos);
+
+  // Changed while parked: shown again in full, into the element the browser kept.
+  show("b");
+  version.set(2);
+  MainQueue::shared().runReady();
+  const Sent changedA = show("a");
+  ASSERT_TRUE(changedA.delta.has_value());
+  EXPECT_NE(changedA.delta->find("Screen a v2"), std::string::npos) << *changedA.delta;
+
+  UiEvent ping;
+  ping.kind = UiEventKind::ping;
+  ASSERT_TRUE(session.handle(ping).accepted);
+  MainQueue::shared().runReady();
+  EXPECT_FALSE(sent.back().delta.has_value());
+  const Sent afterWhole = show("b");
+  ASSERT_TRUE(afterWhole.delta.has_value());
+  EXPECT_NE(afterWhole.delta->find("Screen b v2"), std::string::npos) << "the whole page held no parked b: " << *afterWhole.delta;
+  EXPECT_NE(afterWhole.delta->find(stub("tab-parked", "a")), std::string::npos);
+}
+
 // A browser closes a button at the next button inside it, so such a page is not what it
 // reads as, and a stub in it could stand for less than it replaces.
 TEST(ViewSessionTest, APageWithAButtonInAButtonGoesWhole) {

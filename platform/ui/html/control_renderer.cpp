@@ -62,7 +62,11 @@ void content(NodeRendering& rendering) {
       const auto* field = node.payloadAs<TextFieldPayload>();
       const TextFieldOptions& options = field->options;
       const bool multiline = options.lineLimit > 1;
-      out += multiline ? "<textarea class=\"tf\" rows=\"1\"" : "<input class=\"tf\"";
+      out += multiline ? "<textarea class=\"tf" : "<input class=\"tf";
+      // A class, not a match on the style attribute: any selector on that attribute makes the page
+      // restyle and lay out a whole subtree again when an inline style in it changes.
+      if (options.placeholderColor) out += " tf-ph";
+      out += multiline ? "\" rows=\"1\"" : "\"";
       if (!multiline) attribute(out, "type", options.secure ? "password" : options.keyboard == TextFieldOptions::Keyboard::email ? "email" : "text");
       attribute(out, "placeholder", field->placeholder);
       if (style.accessibilityLabel.empty()) attribute(out, "aria-label", field->placeholder);

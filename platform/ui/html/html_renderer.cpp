@@ -177,6 +177,7 @@ void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std
   ++renders;
   app = &page.app;
   kept.clear();
+  parkedTabs.clear();
   openControls = 0;
   controlsOpened = 0;
   nestedControls = 0;
@@ -192,6 +193,7 @@ void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std
   layer.clear();
   lastAppSize = page.app.size();
   std::erase_if(printed, [this](const auto& entry) { return entry.second.render != renders; });
+  std::erase_if(heldTabs, [this](const auto& entry) { return entry.second.render != renders; });
 }
 
 bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta) const {
@@ -204,6 +206,7 @@ bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta) con
       out.append(html, copied, view.offset - copied);
       out += '<';
       out += view.element.tag;
+      if (view.stubClass) attribute(out, "class", view.stubClass);
       attribute(out, "data-id", *view.path);
       out += " data-keep>";
       if (!view.element.isVoid) {
@@ -232,6 +235,53 @@ void HtmlRenderer::renderPopover(std::string& out, const ResolvedNode& carrier, 
   out += " data-enter=\"o:0;s:0.96;ax:0.5;ay:0\" data-exit=\"o:0\">";
   renderChildren(out, carrier, inherited);
   out += "</div>";
+}
+
+void HtmlRenderer::forgetParkedTabs() {
+  // No delta of this render is written after its page went whole.
+  kept.clear();
+  for (const std::string& path : parkedTabs) {
+    heldTabs.erase(path);
+  }
+  parkedTabs.clear();
+}
+
+void HtmlRenderer::renderTabPage(std::string& out, const ResolvedNode& screen, const Inherited& inherited,
+                                 const std::string& pagePath) {
+  auto& [path, held] = *heldTabs.try_emplace(pagePath).first;
+  held.render = renders;
+  const std::size_t start = out.size();
+  out += "<div class=\"tab-page\"";
+  attribute(out, "data-id", pagePath);
+  out += '>';
+  renderNode(out, screen, inherited);
+  out += "</div>";
+  const std::string_view page(out.data() + start, out.size() - start);
+  const bool inLayer = &out == &layer;
+  // The same as the browser holds (a tab shown again unchanged): one stub, and none inside it.
+  if ((inLayer || &out == app) && page == held.html) {
+    std::erase_if(kept, [&](const KeptView& view) { return view.inLayer == inLayer && view.offset >= start; });
+    kept.push_back({.inLayer = inLayer, .offset = start, .length = page.size(), .path = &path,
+                    .element = {.tag = "div"}, .stubClass = "tab-page"});
+    return;
+  }
+  held.html.assign(page);
+}
+
+void HtmlRenderer::renderParkedTab(std::string& out, const std::string& pagePath) {
+  const auto held = heldTabs.find(pagePath);
+  if (held == heldTabs.end()) return;
+  held->second.render = renders;
+  parkedTabs.push_back(pagePath);
+  // Empty in the page; the delta's stub tells the browser that holds it to keep what it showed.
+  const std::size_t start = out.size();
+  out += "<div class=\"tab-parked\"";
+  attribute(out, "data-id", pagePath);
+  out += "></div>";
+  const bool inLayer = &out == &layer;
+  if (inLayer || &out == app)
+    kept.push_back({.inLayer = inLayer, .offset = start, .length = out.size() - start, .path = &held->first,
+                    .element = {.tag = "div"}, .stubClass = "tab-parked"});
 }
 
 void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited) {
@@ -301,7 +351,7 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
     const bool wraps = hasInheritedStyle(style) || glassGroup;
     Element element;
     if (wraps) {
-      element.css("display:contents;");
+      element.addClass("dc");
       applyInheritedStyle(element, style, resolved.environment->colorTraits());
       if (glassGroup) {
         element.addClass("glass-group");

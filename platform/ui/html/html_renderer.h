@@ -40,10 +40,14 @@ public:
   // Writes `page`, which the last render drew, into `delta` with each keyed view that
   // printed as one element the same as in the render before it left as a stub,
   // `<tag data-id="…" data-keep></tag>`; a browser showing the render before keeps
-  // those elements as they are. False when the page holds a button in a button or a
+  // those elements as they are. Tab screens go the same way, with the class that shows
+  // or parks them (`class="tab-page"`, `class="tab-parked"`). False when the page holds a button in a button or a
   // link in a link: a browser parses those into other trees, where a stub could stand
   // for less than the element it replaces.
   bool writeDelta(const RenderedPage& page, RenderedPage& delta) const;
+  // The page a browser was sent whole holds no hidden tab screens: a later delta must not
+  // stand for them.
+  void forgetParkedTabs();
 
   struct Inherited;
 
@@ -57,6 +61,12 @@ private:
     bool isVoid = false;
   };
   void renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
+  // A tab view's pages, one element per tab in tab order: the selected tab's screen, and the
+  // other tabs' screens the browser still holds, which it keeps laid out but hidden ("parked")
+  // while the host builds only the selected one. A screen shown again that prints as the
+  // browser holds it goes as a stub, so switching back costs the page almost nothing.
+  void renderTabPage(std::string& out, const ResolvedNode& screen, const Inherited& inherited, const std::string& pagePath);
+  void renderParkedTab(std::string& out, const std::string& pagePath);
   PrintedElement renderFresh(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   void renderChildren(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   void renderPresentation(const ResolvedNode& carrier, AttachedRole role, const Inherited& inherited);
@@ -87,8 +97,19 @@ private:
     std::size_t length = 0;
     const std::string* path = nullptr;
     PrintedElement element;
+    // The class the stub gives the kept element: a tab page the page shows or hides.
+    const char* stubClass = nullptr;
   };
   std::vector<KeptView> kept;
+  // The tab pages the browser holds, shown or parked, since it was last sent a whole page: what
+  // it holds of each and the render that last printed it; one the last render did not print is dropped.
+  struct HeldTab {
+    std::string html;
+    std::uint64_t render = 0;
+  };
+  std::unordered_map<std::string, HeldTab> heldTabs;
+  // The pages this render printed as parked.
+  std::vector<std::string> parkedTabs;
   int openControls = 0;
   int controlsOpened = 0;
   int nestedControls = 0;

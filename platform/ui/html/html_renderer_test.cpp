@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"InfiniteMaxWidthFills", [] { return Text("a").frame({.maxWidth = infinity, .alignment = Alignment::leading()}); },
              R"(class="t fw" style="display:flex;justify-content:flex-start;align-items:center;")"},
         Case{"PaddingAroundATallViewTakesTheHeightToo", [] { return Rectangle().frame({.width = 1}).padding(Edges::vertical, 16); },
-             R"(<div class="b fh" style="padding:16px 0px 16px 0px;"><div class="shp fh" style="width:1px;)"},
+             R"(<div class="b fh" style="padding:16px 0px 16px 0px;"><div class="shp fh bg" style="width:1px;)"},
         Case{"PaddingAroundAViewOfItsOwnHeightTakesOnlyTheWidth", [] { return Rectangle().frame({.height = 1}).padding(Edges::leading, 16); },
-             R"(<div class="b fw" style="padding:0px 0px 0px 16px;"><div class="shp fw" style="height:1px;)"},
+             R"(<div class="b fw" style="padding:0px 0px 0px 16px;"><div class="shp fw bg" style="height:1px;)"},
         Case{"FixedFrameDoesNotShrink", [] { return Text("a").frame({.width = 34}); }, "width:34px;flex-shrink:0;"},
         Case{"FontAndTracking", [] { return Text("a").font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).tracking(-0.2); },
              "font-size:20px;font-weight:600;letter-spacing:-0.2px;"},
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
              R"(<button class="btn btn-custom" type="button" data-id="r/b"><span class="t" style="padding:0px 20px 0px 20px;">Save</span>)"},
         Case{"AGlassEffectContainerLaysOutAsItsContent",
              [] { return GlassEffectContainer(12, HStack(8, VerticalAlignment::center, {Text("a").glassEffect()})); },
-             R"(<div class="glass-group" style="display:contents;" data-glass-spacing="12"><div class="h" style="gap:8px;">)"},
+             R"(<div class="dc glass-group" data-glass-spacing="12"><div class="h" style="gap:8px;">)"},
         Case{"BorderedProminentButton",
              [] {
                View button = Button("Done", [] {});

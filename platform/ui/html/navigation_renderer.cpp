@@ -55,8 +55,15 @@ void content(NodeRendering& rendering) {
         }
         out += "</nav>";
       }
-      out += "<div class=\"tab-page\">";
-      for (std::size_t index = 0; index < pages; ++index) rendering.renderChild(resolved.children[index]);
+      // In tab order, so the page never moves a parked screen, which would lay it out anew.
+      out += "<div class=\"tab-pages\">";
+      for (const Tab& tab : tabs->tabs) {
+        const std::string pagePath = resolved.path + "/tab:" + tab.value;
+        if (pages > 0 && resolved.children[0].path == pagePath)
+          rendering.renderTabPage(resolved.children[0], pagePath + "/page");
+        else
+          rendering.renderParkedTab(pagePath + "/page");
+      }
       out += "</div>";
       if (!resolved.environment->isWide) out += bar + "</nav>";
       break;

@@ -58,6 +58,10 @@ struct NodeRendering {
   const Style& style() const { return node.style; }
   void renderChild(const ResolvedNode& child) { renderer.renderNode(out, child, childInherited); }
   void renderChildren(const ResolvedNode& parent) { renderer.renderChildren(out, parent, childInherited); }
+  void renderTabPage(const ResolvedNode& screen, const std::string& pagePath) {
+    renderer.renderTabPage(out, screen, childInherited, pagePath);
+  }
+  void renderParkedTab(const std::string& pagePath) { renderer.renderParkedTab(out, pagePath); }
 };
 
 struct NodeRenderer {

@@ -113,24 +113,30 @@ void size(NodeRendering& rendering) {
   }
 }
 
+// A shape CSS can draw is the element's own box, filled or outlined.
+void paintBox(Element& element, const ShapePayload& shape, const ColorTraits& traits) {
+  const std::string radius = shape.shape.cssRadius();
+  if (!radius.empty()) element.css("border-radius:" + radius + ";");
+  if (shape.shape.kind == Shape::Kind::circle) element.css("aspect-ratio:1;");
+  if (shape.strokeFill) {
+    const double width = shape.stroke.width;
+    const std::string color = cssColor(*shape.strokeFill, traits);
+    element.css(shape.strokeInside ? "box-shadow:inset 0 0 0 " + cssPixels(width) + " " + color + ";"
+                                   : "box-shadow:0 0 0 " + cssPixels(width / 2) + " " + color + ",inset 0 0 0 " +
+                                         cssPixels(width / 2) + " " + color + ";");
+  } else if (shape.fill) {
+    element.css("background:" + cssBackground(*shape.fill, traits) + ";");
+  }
+}
+
 void paint(NodeRendering& rendering) {
   if (rendering.node.kind != NodeKind::shape) return;
   const auto* shape = rendering.node.payloadAs<ShapePayload>();
-  if (!drawsWithCss(*shape)) return;
   Element& element = rendering.element;
-  const ColorTraits traits = rendering.resolved.environment->colorTraits();
-  const std::string radius = shape->shape.cssRadius();
-  if (!radius.empty()) element.css("border-radius:" + radius + ";");
-  if (shape->shape.kind == Shape::Kind::circle) element.css("aspect-ratio:1;");
-  if (shape->strokeFill) {
-    const double width = shape->stroke.width;
-    const std::string color = cssColor(*shape->strokeFill, traits);
-    element.css(shape->strokeInside ? "box-shadow:inset 0 0 0 " + cssPixels(width) + " " + color + ";"
-                                    : "box-shadow:0 0 0 " + cssPixels(width / 2) + " " + color + ",inset 0 0 0 " +
-                                          cssPixels(width / 2) + " " + color + ";");
-  } else if (shape->fill) {
-    element.css("background:" + cssBackground(*shape->fill, traits) + ";");
-  }
+  if (drawsWithCss(*shape)) paintBox(element, *shape, rendering.resolved.environment->colorTraits());
+  // The accented widget look recolours shapes painted with a background, its own or a modifier's;
+  // the page tells them by this class.
+  if (element.style.find("background:") != std::string::npos) element.addClass("bg");
 }
 
 void content(NodeRendering& rendering) {
