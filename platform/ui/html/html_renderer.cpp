@@ -177,7 +177,6 @@ void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std
   ++renders;
   app = &page.app;
   kept.clear();
-  parkedTabs.clear();
   openControls = 0;
   controlsOpened = 0;
   nestedControls = 0;
@@ -240,16 +239,14 @@ void HtmlRenderer::renderPopover(std::string& out, const ResolvedNode& carrier, 
 void HtmlRenderer::forgetParkedTabs() {
   // No delta of this render is written after its page went whole.
   kept.clear();
-  for (const std::string& path : parkedTabs) {
-    heldTabs.erase(path);
-  }
-  parkedTabs.clear();
+  std::erase_if(heldTabs, [](const auto& entry) { return entry.second.parked; });
 }
 
 void HtmlRenderer::renderTabPage(std::string& out, const ResolvedNode& screen, const Inherited& inherited,
                                  const std::string& pagePath) {
   auto& [path, held] = *heldTabs.try_emplace(pagePath).first;
   held.render = renders;
+  held.parked = false;
   const std::size_t start = out.size();
   out += "<div class=\"tab-page\"";
   attribute(out, "data-id", pagePath);
@@ -272,7 +269,7 @@ void HtmlRenderer::renderParkedTab(std::string& out, const std::string& pagePath
   const auto held = heldTabs.find(pagePath);
   if (held == heldTabs.end()) return;
   held->second.render = renders;
-  parkedTabs.push_back(pagePath);
+  held->second.parked = true;
   // Empty in the page; the delta's stub tells the browser that holds it to keep what it showed.
   const std::size_t start = out.size();
   out += "<div class=\"tab-parked\"";

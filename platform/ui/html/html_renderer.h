@@ -41,9 +41,9 @@ public:
   // printed as one element the same as in the render before it left as a stub,
   // `<tag data-id="…" data-keep></tag>`; a browser showing the render before keeps
   // those elements as they are. Tab screens go the same way, with the class that shows
-  // or parks them (`class="tab-page"`, `class="tab-parked"`). False when the page holds a button in a button or a
-  // link in a link: a browser parses those into other trees, where a stub could stand
-  // for less than the element it replaces.
+  // or parks them (`class="tab-page"`, `class="tab-parked"`). False when the page holds
+  // a button in a button or a link in a link: a browser parses those into other trees,
+  // where a stub could stand for less than the element it replaces.
   bool writeDelta(const RenderedPage& page, RenderedPage& delta) const;
   // The page a browser was sent whole holds no hidden tab screens: a later delta must not
   // stand for them.
@@ -102,14 +102,14 @@ private:
   };
   std::vector<KeptView> kept;
   // The tab pages the browser holds, shown or parked, since it was last sent a whole page: what
-  // it holds of each and the render that last printed it; one the last render did not print is dropped.
+  // it holds of each, the render that last printed it and whether that render parked it; one
+  // the last render did not print is dropped.
   struct HeldTab {
     std::string html;
     std::uint64_t render = 0;
+    bool parked = false;
   };
   std::unordered_map<std::string, HeldTab> heldTabs;
-  // The pages this render printed as parked.
-  std::vector<std::string> parkedTabs;
   int openControls = 0;
   int controlsOpened = 0;
   int nestedControls = 0;
