@@ -13,8 +13,9 @@
   // All files of one message together; the host refuses more.
   const uploadLimit = 25 * 1024 * 1024;
 
-  let socket = null;
-  let sequence = 0;
+  const connection = window.__quorvelConnection;
+  const socket = connection.socket;
+  let sequence = connection.reportSequence;
   let acknowledged = 0;
   // The newest input sequence sent per field or switch; a frame older than it must not overwrite it.
   const pendingInput = new Map();
@@ -36,7 +37,7 @@
 
   function send(message) {
     message.seq = ++sequence;
-    if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+    if (socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
     return message.seq;
   }
 
@@ -45,18 +46,8 @@
     return owner ? owner.getAttribute('data-id') : null;
   }
 
-  // Device report: size, pointer, appearance, motion, visibility, preferred languages.
   function reportDevice() {
-    send({
-      type: 'device',
-      w: window.innerWidth,
-      h: window.innerHeight,
-      pointer: window.matchMedia('(pointer: fine)').matches,
-      dark: window.matchMedia('(prefers-color-scheme: dark)').matches,
-      reduceMotion: window.matchMedia('(prefers-reduced-motion: reduce)').matches,
-      visible: document.visibilityState === 'visible',
-      languages: Array.from(navigator.languages || []),
-    });
+    send(connection.deviceReport());
   }
   let resizeQueued = false;
   window.addEventListener('resize', () => {
@@ -618,7 +609,7 @@
       message.set(new Uint8Array(content), offset);
       offset += content.byteLength;
     }
-    if (socket && socket.readyState === WebSocket.OPEN) socket.send(message);
+    if (socket.readyState === WebSocket.OPEN) socket.send(message);
   }
 
   // A file dialog the host asks for opens as soon as it is drawn; the tap that asked still counts as the person's.
@@ -1182,15 +1173,8 @@
     }, 150);
   }, { passive: false });
 
-  function connect() {
-    const url = new URL('ws', window.location.href);
-    url.protocol = url.protocol === 'https:' ? 'wss:' : 'ws:';
-    socket = new WebSocket(url);
-    socket.addEventListener('open', reportDevice);
-    socket.addEventListener('message', (message) => {
-      const frame = JSON.parse(message.data);
-      if (frame.type === 'frame') applyFrame(frame);
-    });
-  }
-  connect();
+  connection.receive((data) => {
+    const frame = JSON.parse(data);
+    if (frame.type === 'frame') applyFrame(frame);
+  });
 })();
