@@ -219,7 +219,9 @@ TEST_F(RealtimeFaults, ALostOrSilentConnectionIsReplacedAndTheChannelRejoined) {
     clock->advance(1);
     return server.acceptedConnections() > connected;
   });
-  EXPECT_GE(received.count("heartbeat"), 1);
+  // The server reads each connection on a thread of its own, so the heartbeat sent on the
+  // connection given up can be recorded after the next one was accepted.
+  runMainQueueUntil([&] { return received.count("heartbeat") >= 1; });
   for (int connection = 1; connection <= connected; ++connection)
     EXPECT_LE(received.count("heartbeat", connection), 1) << "a second heartbeat on an unanswering connection";
   channel.reset();

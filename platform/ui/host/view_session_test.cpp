@@ -467,6 +467,45 @@ TEST(EquatableComponentTest, KeptRowsPrintWhatRowsDrawnAfreshPrintAndOnlyChanged
   }
 }
 
+// The selected tab's screen is drawn over the last render's like any view, so a render
+// that leaves the tab as it was keeps its equatable rows; a screen shown again is built again.
+TEST(EquatableComponentTest, RowsOfTheSelectedTabAreKeptWhileItStaysSelected) {
+  Observed<std::string> selected{std::string("week")};
+  Observed<std::string> heading{std::string("Monday")};
+  int bodies = 0;
+  ViewSession session([&](ViewContext&) {
+    Views rows;
+    for (int id = 0; id < 3; ++id)
+      rows.push_back(EquatableComponent(id, [&bodies](const int& row, ViewContext&) {
+                       ++bodies;
+                       return Text("Class " + std::to_string(row));
+                     }).id("row-" + std::to_string(id)));
+    Binding<std::string> selection([&] { return selected.get(); }, [&](const std::string& value) { selected.set(value); });
+    return TabView(selection, {{"week", "Week", "", "", VStack({Text(heading.get()), VStack(std::move(rows))})},
+                               {"today", "Today", "", "", Text("Now")}});
+  }, Environment{});
+  std::string page;
+  session.onFrame = [&](const ViewFrame& frame) {
+    if (frame.page) page = frame.page->app;
+  };
+  session.render();
+  ASSERT_EQ(bodies, 3);
+
+  heading.set("Tuesday");
+  MainQueue::shared().runReady();
+  EXPECT_EQ(bodies, 3) << "the rows did not change";
+  EXPECT_NE(page.find("Tuesday"), std::string::npos) << page;
+  EXPECT_NE(page.find("Class 2"), std::string::npos) << page;
+
+  for (const char* tab : {"today", "week"}) {
+    selected.set(tab);
+    MainQueue::shared().runReady();
+  }
+  EXPECT_EQ(bodies, 6);
+  EXPECT_NE(page.find("Class 2"), std::string::npos) << page;
+  EXPECT_EQ(page.find("Now"), std::string::npos) << "the other tab is parked, not drawn";
+}
+
 // A kept row's closures are the ones of the render that made it: they must still work.
 TEST(EquatableComponentTest, AKeptRowAnswersTapsKeysAndTypingAfterRendersThatKeptIt) {
   Observed<ScreenState> model{ScreenState{{{1, "Physics"}, {2, "Algebra"}}}};

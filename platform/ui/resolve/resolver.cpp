@@ -237,7 +237,8 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
     case NodeKind::tabView: {
       const auto* tabs = node.payloadAs<TabViewPayload>();
       const std::string selected = tabs->selection.get();
-      out.children.clear();
+      // Drawn over the last render's screen like any child, so a render that leaves the
+      // selected tab as it was keeps what its equatable views kept.
       const Tab* shown = nullptr;
       // The other tabs' screens are not built, but they keep their state for their return.
       for (const Tab& tab : tabs->tabs) {
