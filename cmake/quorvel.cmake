@@ -11,7 +11,9 @@ endfunction()
 
 # quorvel_unity(<target>): compiles the target's sources in batches (with
 # QUORVEL_UNITY_BUILD), so the headers and the templates they share are parsed and
-# generated once a batch; its files keep their file-local names apart.
+# generated once a batch; its files keep their file-local names apart. A file's
+# `using namespace views` reaches the headers the batch's later files include, so a
+# header names the bitmap class `quorvel::Image`, which `views::Image` would hide.
 function(quorvel_unity target)
   if(NOT QUORVEL_UNITY_BUILD)
     return()

@@ -35,7 +35,7 @@ std::optional<QRModules> qrModules(std::string_view message);
 ImageRef drawQRCode(std::string_view message, double wantedSide);
 
 // The texts of the QR codes zxing finds in `image`, in its order; empty when there are none.
-std::vector<std::string> readQRCodes(const Image& image);
+std::vector<std::string> readQRCodes(const quorvel::Image& image);
 
 enum class BarcodeSymbology {
   aztec, codabar, code39, code93, code128, dataMatrix, ean8, ean13, itf, pdf417, qr, upce,
@@ -49,6 +49,6 @@ struct Barcode {
 };
 
 // Every barcode of every symbology zxing finds in `image`, in its order.
-std::vector<Barcode> readBarcodes(const Image& image);
+std::vector<Barcode> readBarcodes(const quorvel::Image& image);
 
 }  // namespace quorvel

@@ -57,10 +57,10 @@ struct RectangleRequest {
 };
 
 // Quadrilaterals of the photo, the most confident first.
-std::vector<RectangleObservation> detectRectangles(const Image& image, const RectangleRequest& request);
+std::vector<RectangleObservation> detectRectangles(const quorvel::Image& image, const RectangleRequest& request);
 // The outline of the one document that stands out from its background, at any angle of
 // its corners; none when nothing does.
-std::vector<RectangleObservation> detectDocumentSegmentation(const Image& image);
+std::vector<RectangleObservation> detectDocumentSegmentation(const quorvel::Image& image);
 
 // One recognised line: its best reading, with the words' places for `boundingBox`.
 struct RecognizedText {
@@ -81,7 +81,7 @@ struct RecognizedText {
 
 // The places of the lines of text, in the order the layout analysis finds them; no
 // character is read. Fast enough for a picture that is about to be sent for reading.
-std::vector<NormalizedRect> detectTextRectangles(const Image& image);
+std::vector<NormalizedRect> detectTextRectangles(const quorvel::Image& image);
 
 struct TextRecognitionRequest {
   // BCP-47 tags, in order of preference; empty is "en-US".
@@ -90,7 +90,7 @@ struct TextRecognitionRequest {
 
 // The lines of text, in reading order. Text at a quarter or half turn is read too: the
 // boxes then say which way it runs.
-std::vector<RecognizedText> recognizeText(const Image& image, const TextRecognitionRequest& request);
+std::vector<RecognizedText> recognizeText(const quorvel::Image& image, const TextRecognitionRequest& request);
 
 struct FaceObservation {
   NormalizedRect boundingBox;
@@ -98,6 +98,6 @@ struct FaceObservation {
   std::optional<double> roll;
 };
 
-std::vector<FaceObservation> detectFaceRectangles(const Image& image);
+std::vector<FaceObservation> detectFaceRectangles(const quorvel::Image& image);
 
 }  // namespace quorvel

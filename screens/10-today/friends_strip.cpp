@@ -12,6 +12,7 @@
 #include "ui/kit/avatar_view.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
+#include "screens/10-today/today_texts.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
@@ -20,7 +21,6 @@ namespace {
 
 using namespace views;
 
-Font footnoteMedium() { return Font::system(TextStyle::footnote).weight(FontWeight::medium); }
 Font bodySemibold() { return Font::system(TextStyle::body).weight(FontWeight::semibold); }
 
 View chevron() {

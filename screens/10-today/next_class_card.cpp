@@ -7,6 +7,7 @@
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/kit/progress_ring.h"
+#include "screens/10-today/today_texts.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
@@ -37,7 +38,6 @@ struct Running {
 
 bool isEvent(const ClassItem& item) { return item.id.starts_with("event-"); }
 
-Font footnoteMedium() { return Font::system(TextStyle::footnote).weight(FontWeight::medium); }
 
 View kickerText(const std::string& text) {
   return Text(text).font(footnoteMedium()).uppercased().tracking(1).foregroundStyle(Theme::shared().accentColor());

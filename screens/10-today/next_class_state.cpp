@@ -15,7 +15,6 @@ namespace quorvel {
 namespace {
 
 constexpr int minutesPerDay = 1440;
-constexpr int lookAheadDays = 7;
 
 int startMinute(const ClassItem& item) { return static_cast<int>(minutesSinceMidnight(item.start)); }
 int endMinute(const ClassItem& item) { return static_cast<int>(minutesSinceMidnight(item.end)); }

@@ -17,6 +17,9 @@
 
 namespace quorvel {
 
+// How many days after today the next class day is looked for.
+inline constexpr int lookAheadDays = 7;
+
 class AppModel;
 
 // The meetup happening now, as the next-class card shows it.

@@ -32,7 +32,6 @@ namespace {
 
 using namespace views;
 
-constexpr int lookAheadDays = 7;
 constexpr int nextDayLimit = 2;
 // Greets a student whose profile name has no word yet.
 constexpr std::string_view fallbackFirstName = "friend";

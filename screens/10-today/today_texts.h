@@ -1,7 +1,8 @@
 #pragma once
-// Small texts the Today screen and its cards share: a minute of the day as "%02d:%02d"
-// and a meetup's start in the user's locale. The first word of a name, as people are
-// greeted and listed, is the app model's firstWord, which this header brings along.
+// Small texts the Today screen and its cards share: a minute of the day as "%02d:%02d",
+// a meetup's start in the user's locale, and the medium footnote font of their secondary
+// lines. The first word of a name, as people are greeted and listed, is the app model's
+// firstWord, which this header brings along.
 //
 //   firstWord("Ana  Sousa")   -> "Ana"
 //   minuteText(630)           -> "10:30"
@@ -11,10 +12,13 @@
 
 #include "app/model/first_word.h"
 #include "platform/foundation/date.h"
+#include "platform/ui/view/font.h"
 
 namespace quorvel {
 
 std::string minuteText(int minute);
+
+inline Font footnoteMedium() { return Font::system(TextStyle::footnote).weight(FontWeight::medium); }
 
 // The abbreviated weekday, the hour (with the day-period marker where the locale uses
 // one) and the minute, in the user's locale, calendar and time zone.

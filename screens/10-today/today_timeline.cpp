@@ -7,6 +7,7 @@
 #include "platform/text/case_mapping.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/view/views.h"
+#include "screens/10-today/next_class_state.h"
 #include "screens/10-today/today_texts.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
@@ -19,7 +20,6 @@ namespace {
 
 using namespace views;
 
-constexpr int lookAheadDays = 7;
 constexpr int minimumGap = 30;
 
 bool isMiddle(const ClassItem& item) { return item.span && item.span->segment == EventSegment::middle; }

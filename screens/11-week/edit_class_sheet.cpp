@@ -12,7 +12,6 @@
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/task.h"
 #include "platform/text/case_mapping.h"
-#include "platform/text/graphemes.h"
 #include "platform/text/splitting.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/11-week/day_chips.h"
@@ -37,7 +36,6 @@ struct TimeSlot {
   friend bool operator==(const TimeSlot&, const TimeSlot&) = default;
 };
 
-constexpr std::size_t noteLimit = 500;
 
 std::vector<std::int64_t> defaultClassLeads(const Profile& profile) {
   if (profile.reminderDefaults) return profile.reminderDefaults->classes;
@@ -304,8 +302,7 @@ Views formSections(const Editor& editor, bool wide) {
                              Text("For tutoring or optional classes. It stays in your schedule but doesn't count as busy "
                                   "time, so you show as free. In the Calendar you can mark the days you do go.")));
   Binding<std::string> note([draft = editor.draft] { return draft.get().notes; }, [draft = editor.draft](std::string text) {
-    if (text::graphemeCount(text) > noteLimit) text = text::graphemePrefix(text, noteLimit);
-    draft.mutate([&](ClassItem& item) { item.notes = std::move(text); });
+    draft.mutate([&](ClassItem& item) { item.notes = limitedNote(std::move(text)); });
   });
   sections.push_back(Section(Text("Note for yourself"),
                              {TextField("e.g. Register on the course platform before the first class", std::move(note),

@@ -5,9 +5,7 @@
 #include "app/model/app_model_key.h"
 #include "model/clock_time.h"
 #include "model/day_key.h"
-#include "platform/runtime/clock.h"
 #include "platform/text/case_mapping.h"
-#include "platform/text/graphemes.h"
 #include "platform/text/splitting.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/11-week/occurrence_sheet.h"
@@ -24,9 +22,6 @@ using namespace views;
 namespace {
 
 constexpr int longestExtraDays = 30;
-constexpr std::size_t noteLimit = 500;
-
-std::string todayKey() { return dayFormatter().format(Clock::shared().now()); }
 
 struct EventEditor {
   AppModel* model;
@@ -205,8 +200,7 @@ Views eventSections(const EventEditor& editor) {
                              Text("Not going or cancelled stays in your calendar so the date is on record. Your friends "
                                   "see you as free.")));
   Binding<std::string> note([draft = editor.draft] { return draft.get().notes; }, [draft = editor.draft](std::string text) {
-    if (text::graphemeCount(text) > noteLimit) text = text::graphemePrefix(text, noteLimit);
-    draft.mutate([&](CalendarEvent& event) { event.notes = std::move(text); });
+    draft.mutate([&](CalendarEvent& event) { event.notes = limitedNote(std::move(text)); });
   });
   sections.push_back(Section(Text("Note for yourself"),
                              {TextField("e.g. Bring the printed slides", std::move(note), {.lineLimit = 6})

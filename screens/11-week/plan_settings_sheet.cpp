@@ -22,8 +22,6 @@ namespace {
 
 enum class TermSide { start, end };
 
-std::string todayKey() { return dayFormatter().format(Clock::shared().now()); }
-
 // Stores a changed term and tells the app model, which syncs it from there.
 void storeTerm(OverridesStore& overrides, const Term& term) {
   if (term == overrides.term()) return;

@@ -1,6 +1,9 @@
 #include "screens/11-week/plan_sheet_shell.h"
 
 #include "app/model/app_model_key.h"
+#include "model/day_key.h"
+#include "platform/runtime/clock.h"
+#include "platform/text/graphemes.h"
 #include "platform/ui/view/view_context.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/glass_refresh.h"
@@ -44,5 +47,13 @@ View PlanSheetShell::body() const {
     return NavigationStack(std::move(form));
   });
 }
+
+std::string limitedNote(std::string text) {
+  constexpr std::size_t noteLimit = 500;
+  if (text::graphemeCount(text) > noteLimit) text = text::graphemePrefix(text, noteLimit);
+  return text;
+}
+
+std::string todayKey() { return dayFormatter().format(Clock::shared().now()); }
 
 }  // namespace quorvel

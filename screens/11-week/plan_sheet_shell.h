@@ -34,4 +34,10 @@ struct PlanSheetShell {
 // The wide layout's last row: a full-width prominent button on a clear row.
 View wideConfirmSection(const std::string& title, std::function<void()> action);
 
+// The "Note for yourself" of a class or an event as typed, cut to its first 500 characters.
+std::string limitedNote(std::string text);
+
+// Today's day key ("2025-03-10") on the app clock, where a date field starts.
+std::string todayKey();
+
 }  // namespace quorvel

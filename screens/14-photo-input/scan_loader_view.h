@@ -33,7 +33,7 @@ View ScanStepRow(const std::string& label, ScanStepState state, const std::strin
 
 // The picture card's size for the phase: the picture's proportion (at least 0.2) fitted
 // into the phase's box.
-Size scanPhotoSize(const Image& photo, ScanPhase phase, bool large);
+Size scanPhotoSize(const quorvel::Image& photo, ScanPhase phase, bool large);
 
 // What the week preview spans: Monday to Friday at least, and whole hours around the classes.
 struct MiniWeekSpan {

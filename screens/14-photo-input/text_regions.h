@@ -28,7 +28,7 @@ public:
 
   Observed<std::vector<NormalizedRect>> boxes;
   // The identity of the picture whose boxes are held or being found; never dereferenced.
-  Observed<const Image*> source{nullptr};
+  Observed<const quorvel::Image*> source{nullptr};
 
   // Returns at once; the same picture again changes nothing.
   void analyze(const ImageRef& picture);

@@ -16,7 +16,7 @@ using namespace views;
 
 namespace {
 
-using Phase = ScanExamsSheetState::Phase;
+using ExamPhase = ScanExamsSheetState::Phase;
 
 // Files handed over by path (dropped, or from the app model), named as they are on disk.
 std::vector<PickedFile> pickedFilesAt(const std::vector<std::filesystem::path>& paths) {
@@ -25,7 +25,7 @@ std::vector<PickedFile> pickedFilesAt(const std::vector<std::filesystem::path>& 
   return files;
 }
 
-constexpr const char* consentText =
+constexpr const char* examConsentText =
     "By choosing an option and continuing, you accept that we use AI to read your exam calendar and add your exams to the "
     "app. Quorvel does not keep your pages.";
 constexpr const char* sourceHeader = "Add your exam calendar as a PDF, or as photos with one picture per page.";
@@ -76,8 +76,8 @@ Awaitable<void> addPDF(ScanExamsSheetState sheet, PickedFile file) {
   const bool staged = !pages.empty();
   sheet.pages.set(std::move(pages));
   // A reading started meanwhile keeps its phase; the pages wait in the staging list.
-  const Phase phase = sheet.phase.get();
-  if (phase == Phase::source || phase == Phase::staging) sheet.phase.set(staged ? Phase::staging : Phase::source);
+  const ExamPhase phase = sheet.phase.get();
+  if (phase == ExamPhase::source || phase == ExamPhase::staging) sheet.phase.set(staged ? ExamPhase::staging : ExamPhase::source);
 }
 
 View sourceOption(const std::string& symbol, const std::string& title, const std::string& subtitle) {
@@ -108,7 +108,7 @@ View sourceFooter(const ScanExamsSheetState& sheet) {
     View text = Text("Preparing your pages");
     return HStack(8, VerticalAlignment::center, {ProgressView(), std::move(text)});
   }
-  return Text(consentText);
+  return Text(examConsentText);
 }
 
 }  // namespace
@@ -179,8 +179,8 @@ void ScanExamsSheetState::takePendingFiles() const {
   if (model->pendingExamFiles.get().empty()) return;
   const std::vector<std::filesystem::path> taken = model->pendingExamFiles.get();
   model->pendingExamFiles.set({});
-  const Phase current = phase.get();
-  if (current != Phase::source && current != Phase::staging) return;
+  const ExamPhase current = phase.get();
+  if (current != ExamPhase::source && current != ExamPhase::staging) return;
   model->scanConsent.grant(ScanConsent::Kind::exams);
   addFiles(pickedFilesAt(taken));
 }
@@ -219,7 +219,7 @@ void ScanExamsSheetState::addPictures(const std::vector<ImageRef>& pictures) con
   inputError.set("");
   staged.insert(staged.end(), made.begin(), made.end());
   pages.set(std::move(staged));
-  phase.set(Phase::staging);
+  phase.set(ExamPhase::staging);
 }
 
 }  // namespace quorvel

@@ -19,14 +19,14 @@ using namespace views;
 
 namespace {
 
-using Selection = Binding<std::vector<std::string>>;
+using SelectionBinding = Binding<std::vector<std::string>>;
 
 bool contains(const std::vector<std::string>& ids, const std::string& id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 // The row knows whether its id was chosen when it was drawn.
-void toggle(const Selection& selection, const std::string& id, bool wasSelected) {
+void toggle(const SelectionBinding& selection, const std::string& id, bool wasSelected) {
   std::vector<std::string> chosen = selection.get();
   if (wasSelected) {
     std::erase(chosen, id);
@@ -36,7 +36,7 @@ void toggle(const Selection& selection, const std::string& id, bool wasSelected)
   selection.set(std::move(chosen));
 }
 
-View friendRow(const Account& account, const Selection& selection) {
+View friendRow(const Account& account, const SelectionBinding& selection) {
   const bool selected = contains(selection.get(), account.id);
   View mark = views::Image(selected ? "checkmark.circle.fill" : "circle").font(Font::system(20));
   mark.foregroundStyle(selected ? Theme::shared().accentColor() : Theme::mutedColor());
@@ -86,7 +86,7 @@ View controls(const MacFriendPicker& picker) {
     button.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::shared().accentColor());
     return button;
   };
-  const Selection selection = picker.selection;
+  const SelectionBinding selection = picker.selection;
   const std::vector<std::string> all = picker.friends;
   View counter = Text(std::to_string(selection.get().size()) + " of " + std::to_string(all.size()));
   counter.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor());

@@ -22,16 +22,16 @@ using namespace views;
 
 namespace {
 
-constexpr double closeDelay = 1.6;
+constexpr double sentCloseDelay = 1.6;
 
-struct Phase {
+struct InvitePhase {
   enum class Kind { sent, noAccount, idle, sending };
   Kind kind = Kind::idle;
   std::string name{};     // `sent`
   std::string address{};  // `noAccount`
   bool contacted = false;  // `noAccount`
 
-  friend bool operator==(const Phase&, const Phase&) = default;
+  friend bool operator==(const InvitePhase&, const InvitePhase&) = default;
 };
 
 std::string normalised(const std::string& typed) { return text::lowercased(text::trimmed(typed, text::TrimSet::spacesAndTabs)); }
@@ -40,14 +40,14 @@ struct Invite {
   std::weak_ptr<AppModel> weakModel;
   State<std::string> email;
   State<std::optional<std::string>> message;
-  State<Phase> phase;
+  State<InvitePhase> phase;
   State<bool> focused;
   std::shared_ptr<bool> onScreen;
 
   void updateHeight() const {
     if (const std::shared_ptr<AppModel> model = weakModel.lock()) {
-      const Phase::Kind kind = phase.get().kind;
-      model->inviteSheetHeight.set(inviteSheetHeight(kind == Phase::Kind::sent, kind == Phase::Kind::noAccount, message.get().has_value()));
+      const InvitePhase::Kind kind = phase.get().kind;
+      model->inviteSheetHeight.set(inviteSheetHeight(kind == InvitePhase::Kind::sent, kind == InvitePhase::Kind::noAccount, message.get().has_value()));
     }
   }
 };
@@ -59,43 +59,43 @@ Awaitable<void> invite(Invite sheet) {
     const InviteOutcome outcome = co_await model->inviteByEmail(normalised(sheet.email.get()));
     if (const auto* failed = std::get_if<InviteOutcome::Failed>(&outcome.value)) {
       sheet.message.set(failed->message);
-      sheet.phase.set({.kind = Phase::Kind::idle});
+      sheet.phase.set({.kind = InvitePhase::Kind::idle});
       sheet.updateHeight();
       co_return;
     }
     if (const auto* waiting = std::get_if<InviteOutcome::NoAccount>(&outcome.value)) {
-      sheet.phase.set({.kind = Phase::Kind::noAccount, .address = normalised(sheet.email.get()), .contacted = waiting->contacted});
+      sheet.phase.set({.kind = InvitePhase::Kind::noAccount, .address = normalised(sheet.email.get()), .contacted = waiting->contacted});
       sheet.updateHeight();
       co_return;
     }
-    sheet.phase.set({.kind = Phase::Kind::sent, .name = std::get<InviteOutcome::Sent>(outcome.value).name});
+    sheet.phase.set({.kind = InvitePhase::Kind::sent, .name = std::get<InviteOutcome::Sent>(outcome.value).name});
     sheet.updateHeight();
   }
   // The pause before closing is the sheet's own: it does not keep the model.
   try {
-    co_await Clock::shared().sleep(closeDelay);
+    co_await Clock::shared().sleep(sentCloseDelay);
   } catch (const std::exception&) {
     // A cancelled wait looks at the phase at once.
   }
   const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
-  if (model && *sheet.onScreen && sheet.phase.get().kind == Phase::Kind::sent) closeFriendSheet(*model);
+  if (model && *sheet.onScreen && sheet.phase.get().kind == InvitePhase::Kind::sent) closeFriendSheet(*model);
 }
 
 void send(const Invite& sheet) {
-  if (sheet.phase.get().kind == Phase::Kind::sending) return;
+  if (sheet.phase.get().kind == InvitePhase::Kind::sending) return;
   if (!isValidEmail(normalised(sheet.email.get()))) {
     sheet.message.set("Enter a valid email address.");
     sheet.updateHeight();
     return;
   }
   sheet.message.set(std::nullopt);
-  sheet.phase.set({.kind = Phase::Kind::sending});
+  sheet.phase.set({.kind = InvitePhase::Kind::sending});
   sheet.updateHeight();
   Task::start(invite(sheet));
 }
 
 Views inputSections(const Invite& sheet) {
-  const bool sending = sheet.phase.get().kind == Phase::Kind::sending;
+  const bool sending = sheet.phase.get().kind == InvitePhase::Kind::sending;
   const bool valid = isValidEmail(normalised(sheet.email.get()));
   const bool focused = sheet.focused.get();
   const State<std::string> email = sheet.email;
@@ -144,7 +144,7 @@ Views inputSections(const Invite& sheet) {
   return {Section(EmptyView(), {std::move(row)}, std::move(footer))};
 }
 
-Views sentSections(const Phase& phase) {
+Views sentSections(const InvitePhase& phase) {
   View stack = VStack(8, HorizontalAlignment::center, {
       views::Image("checkmark.circle.fill").font(Font::system(44)).foregroundStyle(Theme::shared().accentColor()),
       Text("Invitation sent to " + phase.name).font(Font::system(TextStyle::headline)),
@@ -157,7 +157,7 @@ Views sentSections(const Phase& phase) {
   return {Section(EmptyView(), {std::move(stack)})};
 }
 
-Views noAccountSections(const Invite& sheet, const Phase& phase, AppModel* model) {
+Views noAccountSections(const Invite& sheet, const InvitePhase& phase, AppModel* model) {
   View stack = VStack(8, HorizontalAlignment::center, {
       views::Image(phase.contacted ? "envelope.badge" : "person.crop.circle.badge.xmark")
           .font(Font::system(40))
@@ -177,7 +177,7 @@ Views noAccountSections(const Invite& sheet, const Phase& phase, AppModel* model
   done.frame({.maxWidth = infinity});
   View again = Button("Invite someone else", [sheet] {
     sheet.email.set("");
-    sheet.phase.set({.kind = Phase::Kind::idle});
+    sheet.phase.set({.kind = InvitePhase::Kind::idle});
     sheet.updateHeight();
   });
   again.frame({.maxWidth = infinity});
@@ -198,23 +198,23 @@ View InviteSheet() {
     const Invite sheet{.weakModel = model.weak_from_this(),
                        .email = context.state("email", std::string()),
                        .message = context.state("message", std::optional<std::string>()),
-                       .phase = context.state("phase", Phase{}),
+                       .phase = context.state("phase", InvitePhase{}),
                        .focused = context.state("focused", false),
                        .onScreen = context.state("onScreen", std::make_shared<bool>(true)).get()};
-    const Phase& phase = sheet.phase.get();
+    const InvitePhase& phase = sheet.phase.get();
     Views sections;
     switch (phase.kind) {
-      case Phase::Kind::idle:
-      case Phase::Kind::sending: sections = inputSections(sheet); break;
-      case Phase::Kind::sent: sections = sentSections(phase); break;
-      case Phase::Kind::noAccount: sections = noAccountSections(sheet, phase, &model); break;
+      case InvitePhase::Kind::idle:
+      case InvitePhase::Kind::sending: sections = inputSections(sheet); break;
+      case InvitePhase::Kind::sent: sections = sentSections(phase); break;
+      case InvitePhase::Kind::noAccount: sections = noAccountSections(sheet, phase, &model); break;
     }
     View form = Form(std::move(sections));
     const std::shared_ptr<bool> onScreen = sheet.onScreen;
     form.contentMargins(EdgeInsets{0, 0, 0, 0})
         .animation(Animation::easeOut(0.25), std::to_string(static_cast<int>(phase.kind)))
         .onAppear([sheet] {
-          if (sheet.phase.get().kind == Phase::Kind::idle) sheet.focused.set(true);
+          if (sheet.phase.get().kind == InvitePhase::Kind::idle) sheet.focused.set(true);
           sheet.updateHeight();
         })
         .onDisappear([onScreen, weakModel = sheet.weakModel] {

@@ -35,11 +35,11 @@ int statusRank(MeetStatus status) {
   return 1;
 }
 
-Awaitable<void> answer(std::weak_ptr<AppModel> weakModel, std::string meetupID, bool accept) {
+}  // namespace
+
+Awaitable<void> answerInvitationTask(std::weak_ptr<AppModel> weakModel, std::string meetupID, bool accept) {
   if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->answerInvitation(std::move(meetupID), accept);
 }
-
-}  // namespace
 
 std::string currentUserID(const AppModel& model) {
   const std::optional<std::string>& id = model.auth.userID().get();
@@ -165,9 +165,9 @@ View InvitationCard::body() const {
     if (answerDue) {
       const std::weak_ptr<AppModel> weakModel = model.weak_from_this();
       View row = HStack(8, VerticalAlignment::center,
-                        {buttonStyle(Button("Accept", [weakModel, id] { Task::start(answer(weakModel, id, true)); }),
+                        {buttonStyle(Button("Accept", [weakModel, id] { Task::start(answerInvitationTask(weakModel, id, true)); }),
                                      PrimaryButtonStyle{.minHeight = 44, .fullWidth = true}),
-                         buttonStyle(Button("Decline", [weakModel, id] { Task::start(answer(weakModel, id, false)); }),
+                         buttonStyle(Button("Decline", [weakModel, id] { Task::start(answerInvitationTask(weakModel, id, false)); }),
                                      TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = true})});
       row.padding(Edges::top, 14);
       stack.push_back(std::move(row));

@@ -7,10 +7,12 @@
 //
 //   InvitationCard{.meetup = meetup}.body()   // reads the app model from the environment
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/date.h"
+#include "platform/runtime/awaitable.h"
 #include "platform/ui/view/view.h"
 #include "stores/meetup.h"
 
@@ -34,6 +36,10 @@ struct InvitationCard {
   // The day word and start, then the start–end range: "Tomorrow · 18:30–19:30".
   static std::string timeText(const Meetup& meetup, Date now);
 };
+
+// The student's answer to an invitation, from a button of the card or the invitation sheet;
+// nothing once the app model is gone.
+Awaitable<void> answerInvitationTask(std::weak_ptr<AppModel> model, std::string meetupID, bool accept);
 
 // The signed-in user's id in lower case; empty when nobody is signed in.
 std::string currentUserID(const AppModel& model);

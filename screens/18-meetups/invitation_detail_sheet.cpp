@@ -48,10 +48,6 @@ Awaitable<void> refresh(std::weak_ptr<AppModel> weakModel, std::optional<State<b
   if (loading) loading->set(false);
 }
 
-Awaitable<void> answer(std::weak_ptr<AppModel> weakModel, std::string meetupID, bool accept) {
-  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->answerInvitation(std::move(meetupID), accept);
-}
-
 Awaitable<void> unblock(std::weak_ptr<AppModel> weakModel, BlockedUser user) {
   if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->unblock(std::move(user));
 }
@@ -171,7 +167,7 @@ Views sections(const Detail& detail, AppModel& model, const Meetup& meetup) {
 
   if (!meetup.isMine && !passed) {
     View picker = AnswerPicker(meetup.myStatus, [weakModel = detail.weakModel, id = meetup.id](bool accept) {
-      Task::start(answer(weakModel, id, accept));
+      Task::start(answerInvitationTask(weakModel, id, accept));
     });
     picker.listRowBackground(Color::clear()).listRowInsets({});
     const bool pending = meetup.myStatus == MeetStatus::pending;

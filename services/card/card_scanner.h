@@ -55,20 +55,20 @@ Awaitable<ScanResult> scan(ImageRef photo);
 // Correct with the given corners (no trim) and enhance; a null photo comes back unchanged.
 Awaitable<ImageRef> straighten(ImageRef photo, CardQuad quad);
 
-std::optional<CardQuad> detectQuad(const Image& bitmap);
+std::optional<CardQuad> detectQuad(const quorvel::Image& bitmap);
 // The observations whose sides, measured in pixels, have a ratio from 1.12 to 2.6,
 // scored by the area of their normalised bounding box.
 std::vector<QuadCandidate> quadCandidates(const std::vector<RectangleObservation>& observations, int width, int height);
 // The quad cut out and straightened, trimmed by 2.6 % of its smaller side when `trim`,
 // and turned upright.
-ImageRef correctPerspective(const Image& bitmap, const CardQuad& quad, bool trim);
+ImageRef correctPerspective(const quorvel::Image& bitmap, const CardQuad& quad, bool trim);
 // Which way the card must turn to be upright: from the reading direction of its text,
 // else from the first face's roll; none when neither tells.
-std::optional<ImageOrientation> uprightOrientation(const Image& bitmap);
+std::optional<ImageOrientation> uprightOrientation(const quorvel::Image& bitmap);
 
 // Evens out the lighting (only ever raised, by at most a quarter), stretches the
 // contrast with a gentle curve and sharpens; none for a picture under 9 pixels either way.
-ImageRef enhance(const Image& bitmap);
+ImageRef enhance(const quorvel::Image& bitmap);
 // Grids of tile values row by row, `columns` × `rows`; each cell of the result is the
 // maximum (dilate) or mean (blur) of the cells within `radius` rows and columns.
 std::vector<float> dilateGrid(const std::vector<float>& grid, int columns, int rows, int radius);
