@@ -26,6 +26,15 @@ function(quorvel_unity target)
   endif()
 endfunction()
 
+# quorvel_picture_code(<target>...): code that works through pixels. The sanitizer build
+# (Debug) compiles everything else without optimisation, which halves its compile time,
+# and these with -O1, so that reading pictures stays fast enough to test.
+function(quorvel_picture_code)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O1>)
+  endforeach()
+endfunction()
+
 # What nearly every test includes, directly or through the headers it tests: GoogleTest,
 # the standard containers, JSON and the task type (which brings Asio's coroutines).
 set(QUORVEL_TEST_PRECOMPILE <gtest/gtest.h> <algorithm> <chrono> <filesystem> <functional>

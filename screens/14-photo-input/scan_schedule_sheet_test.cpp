@@ -106,6 +106,8 @@ TEST_F(ScanScheduleSheetTest, TheModeQuestionLeadsToTheSourceStepWithConsentOnCh
 TEST_F(ScanScheduleSheetTest, AHandedOverPhotoIsReadAtOnceAndAddModeMarksWhatTheWeekHas) {
   signIn();
   service.reply(std::string(scanPath), std::string(twoMathsClasses));
+  // The added class syncs; a failed sync would put its own toast over the scan's.
+  service.reply("/rest/v1/classes", "[]");
   model->schedule.setClasses({lesson("M", "Maths", 0, "09:00", "10:00")});
   model->pendingScanPhoto.set(photo());
   open(ScanMode::add);
