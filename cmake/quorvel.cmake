@@ -57,25 +57,29 @@ function(quorvel_library name)
   endif()
 endfunction()
 
-# quorvel_test(<name> [UNITY] LABEL unit|integration|browser SOURCES ... DEPS ...):
+# quorvel_test(<name> [UNITY] LABEL unit|integration|browser SOURCES ... [APART ...] DEPS ...):
 # one GoogleTest program on the project's test main (pinned time zone and locale),
 # registered with CTest under its label. The unit programs are also the target
 # `unit_tests`, which is all the sanitizer build compiles. UNITY compiles its sources in
-# batches (quorvel_unity). Each source takes GoogleTest and the headers that nearly every
+# batches (quorvel_unity); APART names sources of the program that compile one by one,
+# since their file-local helpers share names with those of another of its sources. Each source takes GoogleTest and the headers that nearly every
 # test includes from one precompiled header, parsed once for all programs: the app model
 # fixture's for the programs built on it, the test main's for the others. g++ uses it
 # only where the program compiles with the same macros (-fopenmp and -pthread define
 # some), so libraries keep such flags of what they use to themselves.
 function(quorvel_test name)
-  cmake_parse_arguments(ARG "UNITY" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "LABEL;TIMEOUT" "SOURCES;APART;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "quorvel_test(${name}) needs a LABEL")
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${ARG_APART})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quorvel_test_main)
+  if(ARG_APART)
+    set_source_files_properties(${ARG_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   if(ARG_UNITY)
     quorvel_unity(${name})
   endif()

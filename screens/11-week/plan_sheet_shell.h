@@ -3,7 +3,8 @@
 // sections in a form, with the title, a close control and an optional confirm action.
 // Compact: a navigation stack with the title and the two controls in the toolbar. Wide:
 // the form alone, ending with a full-width confirm button. The app model and `isWide`
-// come from the environment.
+// come from the environment. Also what the sheets' fields share: the note's length limit
+// and today's day key.
 //
 //   PlanSheetShell{.title = "Change this day", .onConfirm = [=] { save(); }, .content = sections}.body()
 
