@@ -65,6 +65,8 @@ View AppCommandMenuBar(AppModel& model) {
       .background(Theme::surfaceColor())
       .overlay(Divider(), Alignment::bottom())
       .accessibilityLabel("Menu bar")
+      // Named, so that the page keeps it as it is while the screens change below it.
+      .id("menu-bar")
       // Its open menus hang over the page below it.
       .zIndex(100);
   return menuBar;

@@ -57,7 +57,8 @@ View adaptiveTabView(AppModel& model, int dotStep, double pageHeight) {
                                    if (std::optional<AppTab> tab = appTabFromRawValue(raw)) model.selectTab(*tab);
                                  });
   const DynamicColor tint = Theme::shared().sidebarTintColor();
-  View foot = model.getAppButtonDismissed() ? EmptyView() : MacGetAppButton(13);
+  // Named, so that the page keeps it as it is while the tabs switch around it.
+  View foot = model.getAppButtonDismissed() ? EmptyView() : MacGetAppButton(13).id("get-app-button");
   View view = TabView(std::move(selection), std::move(tabs), std::move(foot));
   view.tint(tint).id(tint.description());
   return view;

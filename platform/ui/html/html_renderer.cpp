@@ -191,7 +191,18 @@ void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std
   page.layer.swap(layer);
   layer.clear();
   lastAppSize = page.app.size();
-  std::erase_if(printed, [this](const auto& entry) { return entry.second.render != renders; });
+  // The views of a screen shown again from what the browser held were not visited, but are
+  // still what it shows.
+  for (auto entry = printed.begin(); entry != printed.end();) {
+    const std::string& path = entry->first;
+    const bool inReusedScreen = entry->second.render != renders &&
+        std::any_of(reusedScreens.begin(), reusedScreens.end(), [&](const std::string* screen) {
+          return path.size() > screen->size() && path.starts_with(*screen) && path[screen->size()] == '/';
+        });
+    if (inReusedScreen) entry->second.render = renders;
+    entry = entry->second.render == renders ? std::next(entry) : printed.erase(entry);
+  }
+  reusedScreens.clear();
   std::erase_if(heldTabs, [this](const auto& entry) { return entry.second.render != renders; });
 }
 
@@ -242,24 +253,63 @@ void HtmlRenderer::forgetParkedTabs() {
   std::erase_if(heldTabs, [](const auto& entry) { return entry.second.parked; });
 }
 
+std::optional<std::uint64_t> HtmlRenderer::fingerprintIn(const ResolvedNode& resolved, const Inherited& inherited) const {
+  const double none = -1;
+  const auto code = [](auto value) { return static_cast<double>(static_cast<int>(value)); };
+  const double context[] = {
+      code(inherited.lineLimit), code(inherited.strikethrough),
+      inherited.strikethroughColor ? inherited.strikethroughColor->red : none,
+      inherited.strikethroughColor ? inherited.strikethroughColor->green : none,
+      inherited.strikethroughColor ? inherited.strikethroughColor->blue : none,
+      inherited.strikethroughColor ? inherited.strikethroughColor->alpha : none,
+      code(inherited.underline), inherited.textAlignment ? code(*inherited.textAlignment) : none,
+      inherited.minimumScaleFactor.value_or(none), code(inherited.parentAxis), code(inherited.pinnedHeaders),
+      inherited.scheme ? code(*inherited.scheme) : none, inherited.renderingMode ? code(*inherited.renderingMode) : none,
+  };
+  return subtreeFingerprint(resolved, *animations, context);
+}
+
 void HtmlRenderer::renderTabPage(std::string& out, const ResolvedNode& screen, const Inherited& inherited,
                                  const std::string& pagePath) {
   auto& [path, held] = *heldTabs.try_emplace(pagePath).first;
   held.render = renders;
   held.parked = false;
+  const bool inLayer = &out == &layer;
+  const bool sent = inLayer || &out == app;
   const std::size_t start = out.size();
+  const auto stub = [&] {
+    kept.push_back({.inLayer = inLayer, .offset = start, .length = held.html.size(), .path = &path,
+                    .element = {.tag = "div"}, .stubClass = "tab-page"});
+  };
+  // A screen that returns made from what the browser holds of it is not printed again: on a
+  // tab switch, printing the screen only to find it unchanged was most of the host's work.
+  const std::optional<std::uint64_t> fingerprint = fingerprintIn(screen, inherited);
+  if (sent && fingerprint && !held.html.empty() && held.fingerprint == *fingerprint) {
+    out += held.html;
+    if (held.opensControls) {
+      if (openControls > 0) ++nestedControls;
+      ++controlsOpened;
+    }
+    nestedControls += held.nestedControls;
+    stub();
+    reusedScreens.push_back(&screen.path);
+    return;
+  }
+  const int openedBefore = controlsOpened;
+  const int nestedBefore = nestedControls;
   out += "<div class=\"tab-page\"";
   attribute(out, "data-id", pagePath);
   out += '>';
   renderNode(out, screen, inherited);
   out += "</div>";
+  held.fingerprint = fingerprint.value_or(0);
+  held.opensControls = controlsOpened != openedBefore;
+  held.nestedControls = nestedControls - nestedBefore;
   const std::string_view page(out.data() + start, out.size() - start);
-  const bool inLayer = &out == &layer;
   // The same as the browser holds (a tab shown again unchanged): one stub, and none inside it.
-  if ((inLayer || &out == app) && page == held.html) {
+  if (sent && page == held.html) {
     std::erase_if(kept, [&](const KeptView& view) { return view.inLayer == inLayer && view.offset >= start; });
-    kept.push_back({.inLayer = inLayer, .offset = start, .length = page.size(), .path = &path,
-                    .element = {.tag = "div"}, .stubClass = "tab-page"});
+    stub();
     return;
   }
   held.html.assign(page);
@@ -286,19 +336,7 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
     renderFresh(out, resolved, inherited);
     return;
   }
-  const double none = -1;
-  const auto code = [](auto value) { return static_cast<double>(static_cast<int>(value)); };
-  const double context[] = {
-      code(inherited.lineLimit), code(inherited.strikethrough),
-      inherited.strikethroughColor ? inherited.strikethroughColor->red : none,
-      inherited.strikethroughColor ? inherited.strikethroughColor->green : none,
-      inherited.strikethroughColor ? inherited.strikethroughColor->blue : none,
-      inherited.strikethroughColor ? inherited.strikethroughColor->alpha : none,
-      code(inherited.underline), inherited.textAlignment ? code(*inherited.textAlignment) : none,
-      inherited.minimumScaleFactor.value_or(none), code(inherited.parentAxis), code(inherited.pinnedHeaders),
-      inherited.scheme ? code(*inherited.scheme) : none, inherited.renderingMode ? code(*inherited.renderingMode) : none,
-  };
-  const std::optional<std::uint64_t> fingerprint = subtreeFingerprint(resolved, *animations, context);
+  const std::optional<std::uint64_t> fingerprint = fingerprintIn(resolved, inherited);
   if (!fingerprint) {
     renderFresh(out, resolved, inherited);
     return;
@@ -313,7 +351,10 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
     if (sent && cached.element.tag && cached.inLayer == inLayer)
       kept.push_back({.inLayer = inLayer, .offset = out.size(), .length = cached.html.size(), .path = &entry->first, .element = cached.element});
     cached.inLayer = inLayer;
-    if (cached.opensControls && openControls > 0) ++nestedControls;
+    if (cached.opensControls) {
+      if (openControls > 0) ++nestedControls;
+      ++controlsOpened;
+    }
     nestedControls += cached.nestedControls;
     out += cached.html;
     return;

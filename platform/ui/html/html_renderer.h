@@ -10,6 +10,7 @@
 // and patches one row.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -61,6 +62,8 @@ private:
     bool isVoid = false;
   };
   void renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
+  // What a subtree prints from where it prints, with what its parent passes down.
+  std::optional<std::uint64_t> fingerprintIn(const ResolvedNode& resolved, const Inherited& inherited) const;
   // A tab view's pages, one element per tab in tab order: the selected tab's screen, and the
   // other tabs' screens the browser still holds, which it keeps laid out but hidden ("parked")
   // while the host builds only the selected one. A screen shown again that prints as the
@@ -106,10 +109,16 @@ private:
   // the last render did not print is dropped.
   struct HeldTab {
     std::string html;
+    // What it was printed from, while that is known (`subtreeFingerprint`); 0 when it is not.
+    std::uint64_t fingerprint = 0;
     std::uint64_t render = 0;
     bool parked = false;
+    bool opensControls = false;
+    int nestedControls = 0;
   };
   std::unordered_map<std::string, HeldTab> heldTabs;
+  // The identity paths of the tab screens this render took whole from `heldTabs`.
+  std::vector<const std::string*> reusedScreens;
   int openControls = 0;
   int controlsOpened = 0;
   int nestedControls = 0;

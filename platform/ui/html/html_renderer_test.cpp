@@ -375,6 +375,40 @@ TEST(HtmlRendererCacheTest, AChangeInsideNestedIdentifiedViewsReachesThePage) {
   }
 }
 
+// A navigation stack prints a bar from what the views below it wrote: an identified stack
+// printed from the cache must still show each change of its title, toolbar or hidden bar.
+TEST(HtmlRendererCacheTest, AnIdentifiedStackShowsEachChangeOfTheBarItsPagesWrite) {
+  struct Page {
+    const char* title;
+    const char* toolbarText;
+    bool barHidden;
+    const char* body;
+  };
+  const std::vector<Page> pages{
+      {"Week", "Add", false, "Physics"},
+      {"Month", "Add", false, "Physics"},
+      {"Month", "New", false, "Physics"},
+      {"Month", "New", true, "Physics"},
+      {"Month", "New", true, "Chemistry"},
+      {"Week", "Add", false, "Physics"},
+  };
+  const auto screen = [](const Page& page) {
+    View content = VStack({Text(page.body)});
+    content.navigationTitle(page.title).toolbarItem(View::ToolbarPlacement::trailing, Button(page.toolbarText, [] {}));
+    if (page.barHidden) content.navigationBarHidden();
+    return VStack({NavigationStack(std::move(content)).id("stack"), Text("After")});
+  };
+  Observed<int> shown{0};
+  ViewTester cached([&](ViewContext&) { return screen(pages[static_cast<std::size_t>(shown.get())]); });
+  for (std::size_t index = 1; index < pages.size(); ++index) {
+    SCOPED_TRACE(index);
+    shown.set(static_cast<int>(index));
+    cached.settle();
+    ViewTester fresh([&](ViewContext&) { return screen(pages[index]); });
+    EXPECT_EQ(cached.page().app, fresh.page().app);
+  }
+}
+
 TEST(HtmlRendererTest, DynamicColoursResolveWithTheSchemeOfEachNode) {
   const DynamicColor muted{Color::hex(0x6E6E78), Color::hex(0xA3A3A3)};
   auto page = [&] {

@@ -288,7 +288,8 @@ void fingerprintSubtree(ResolvedNode& resolved, const Environment* parentEnviron
   const Node& node = *resolved.node;
   resolved.fingerprint = 0;
   resolved.printsInPlace = false;
-  if (node.kind == NodeKind::navigationStack || node.kind == NodeKind::tabView) return;
+  // A tab view prints what the browser holds of its other tabs, which no subtree tells.
+  if (node.kind == NodeKind::tabView) return;
   const Environment& environment = *resolved.environment;
   Hasher hasher;
   // The small facts of a node go in as one word: a node costs what the number of its words costs.
@@ -319,6 +320,18 @@ void fingerprintSubtree(ResolvedNode& resolved, const Environment* parentEnviron
     }
     if (!view.printsInPlace) return;
     hasher.add(view.fingerprint);
+  }
+  // A stack prints the bar its pages gathered from the views below: the title the first of
+  // them wrote, and their toolbar items in its bar rather than in place.
+  if (node.kind == NodeKind::navigationStack) {
+    if (resolved.pushedPage) return;
+    hasher.add(resolved.barHidden);
+    hasher.add(resolved.barTitle);
+    hasher.add(static_cast<std::uint64_t>(resolved.toolbarItems.size()));
+    for (const auto& [role, item] : resolved.toolbarItems) {
+      if (!item->printsInPlace) return;
+      hasher.add(role), hasher.add(item->fingerprint);
+    }
   }
   resolved.fingerprint = hasher.value();
   resolved.printsInPlace = true;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/ui/view/css_format.h"
 
@@ -27,6 +28,24 @@ double springSettleTime(double response, double damping) {
   return lastOutside + step;
 }
 
+// Views name their springs in their bodies, so the same few are made on every render;
+// finding when one settles takes a few thousand samples.
+double cachedSpringSettleTime(double response, double damping) {
+  struct Settled {
+    double response;
+    double damping;
+    double seconds;
+  };
+  constexpr std::size_t capacity = 16;
+  thread_local std::vector<Settled> settled;
+  for (const Settled& known : settled)
+    if (known.response == response && known.damping == damping) return known.seconds;
+  const double seconds = springSettleTime(response, damping);
+  if (settled.size() == capacity) settled.erase(settled.begin());
+  settled.push_back({response, damping, seconds});
+  return seconds;
+}
+
 }  // namespace
 
 Animation Animation::spring(double response, double dampingFraction) {
@@ -34,7 +53,7 @@ Animation Animation::spring(double response, double dampingFraction) {
   animation.curve = Curve::spring;
   animation.response = response;
   animation.damping = dampingFraction;
-  animation.duration = springSettleTime(response, dampingFraction);
+  animation.duration = cachedSpringSettleTime(response, dampingFraction);
   return animation;
 }
 
