@@ -60,8 +60,8 @@ struct ResolvedNode {
   // The destination pushed onto this stack, if one is shown.
   const ResolvedNode* pushedPage = nullptr;
   // What the subtree's HTML is printed from, set as it is resolved (`subtree_hash.h`);
-  // a subtree that draws into the presentation layer or gathers a navigation bar does
-  // not print in place and has none.
+  // a subtree that draws into the presentation layer, holds a tab view or a pushed
+  // navigation page does not print in place and has none.
   std::uint64_t fingerprint = 0;
   bool printsInPlace = false;
   // Equatable components: what their body was made from.

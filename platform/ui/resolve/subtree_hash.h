@@ -27,7 +27,7 @@ namespace quorvel {
 void fingerprintSubtree(ResolvedNode& resolved, const Environment* parentEnvironment);
 
 // The fingerprint the renderer keys a printed subtree by; absent where the subtree draws
-// into the presentation layer or gathers a navigation bar from below.
+// into the presentation layer, holds a tab view or a pushed navigation page.
 // `context`: what the parent passes down that the subtree prints with (inherited text
 // attributes, the axis it lays out on).
 std::optional<std::uint64_t> subtreeFingerprint(const ResolvedNode& resolved,
