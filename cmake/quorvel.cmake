@@ -62,11 +62,12 @@ endfunction()
 # registered with CTest under its label. The unit programs are also the target
 # `unit_tests`, which is all the sanitizer build compiles. UNITY compiles its sources in
 # batches (quorvel_unity); APART names sources of the program that compile one by one,
-# since their file-local helpers share names with those of another of its sources. Each source takes GoogleTest and the headers that nearly every
-# test includes from one precompiled header, parsed once for all programs: the app model
-# fixture's for the programs built on it, the test main's for the others. g++ uses it
-# only where the program compiles with the same macros (-fopenmp and -pthread define
-# some), so libraries keep such flags of what they use to themselves.
+# since their file-local helpers share names with those of another of its sources. Each
+# source takes GoogleTest and the headers that nearly every test includes from one
+# precompiled header, parsed once for all programs: the app model fixture's for the
+# programs built on it, the test main's for the others. g++ uses it only where the
+# program compiles with the same macros (-fopenmp and -pthread define some), so
+# libraries keep such flags of what they use to themselves.
 function(quorvel_test name)
   cmake_parse_arguments(ARG "UNITY" "LABEL;TIMEOUT" "SOURCES;APART;DEPS" ${ARGN})
   if(NOT ARG_LABEL)

@@ -269,6 +269,14 @@ std::optional<std::uint64_t> HtmlRenderer::fingerprintIn(const ResolvedNode& res
   return subtreeFingerprint(resolved, *animations, context);
 }
 
+void HtmlRenderer::countControlsOfReprinted(bool opensControls, int nestedInside) {
+  if (opensControls) {
+    if (openControls > 0) ++nestedControls;
+    ++controlsOpened;
+  }
+  nestedControls += nestedInside;
+}
+
 void HtmlRenderer::renderTabPage(std::string& out, const ResolvedNode& screen, const Inherited& inherited,
                                  const std::string& pagePath) {
   auto& [path, held] = *heldTabs.try_emplace(pagePath).first;
@@ -284,13 +292,9 @@ void HtmlRenderer::renderTabPage(std::string& out, const ResolvedNode& screen, c
   // A screen that returns made from what the browser holds of it is not printed again: on a
   // tab switch, printing the screen only to find it unchanged was most of the host's work.
   const std::optional<std::uint64_t> fingerprint = fingerprintIn(screen, inherited);
-  if (sent && fingerprint && !held.html.empty() && held.fingerprint == *fingerprint) {
+  if (sent && fingerprint && held.fingerprint == fingerprint) {
     out += held.html;
-    if (held.opensControls) {
-      if (openControls > 0) ++nestedControls;
-      ++controlsOpened;
-    }
-    nestedControls += held.nestedControls;
+    countControlsOfReprinted(held.opensControls, held.nestedControls);
     stub();
     reusedScreens.push_back(&screen.path);
     return;
@@ -302,7 +306,7 @@ void HtmlRenderer::renderTabPage(std::string& out, const ResolvedNode& screen, c
   out += '>';
   renderNode(out, screen, inherited);
   out += "</div>";
-  held.fingerprint = fingerprint.value_or(0);
+  held.fingerprint = fingerprint;
   held.opensControls = controlsOpened != openedBefore;
   held.nestedControls = nestedControls - nestedBefore;
   const std::string_view page(out.data() + start, out.size() - start);
@@ -351,11 +355,7 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
     if (sent && cached.element.tag && cached.inLayer == inLayer)
       kept.push_back({.inLayer = inLayer, .offset = out.size(), .length = cached.html.size(), .path = &entry->first, .element = cached.element});
     cached.inLayer = inLayer;
-    if (cached.opensControls) {
-      if (openControls > 0) ++nestedControls;
-      ++controlsOpened;
-    }
-    nestedControls += cached.nestedControls;
+    countControlsOfReprinted(cached.opensControls, cached.nestedControls);
     out += cached.html;
     return;
   }

@@ -64,6 +64,8 @@ private:
   void renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   // What a subtree prints from where it prints, with what its parent passes down.
   std::optional<std::uint64_t> fingerprintIn(const ResolvedNode& resolved, const Inherited& inherited) const;
+  // HTML put in again as printed before counts the buttons and links it opens, as printing it would.
+  void countControlsOfReprinted(bool opensControls, int nestedInside);
   // A tab view's pages, one element per tab in tab order: the selected tab's screen, and the
   // other tabs' screens the browser still holds, which it keeps laid out but hidden ("parked")
   // while the host builds only the selected one. A screen shown again that prints as the
@@ -109,8 +111,8 @@ private:
   // the last render did not print is dropped.
   struct HeldTab {
     std::string html;
-    // What it was printed from, while that is known (`subtreeFingerprint`); 0 when it is not.
-    std::uint64_t fingerprint = 0;
+    // What it was printed from, where that is known (`subtreeFingerprint`).
+    std::optional<std::uint64_t> fingerprint;
     std::uint64_t render = 0;
     bool parked = false;
     bool opensControls = false;
