@@ -43,7 +43,7 @@ ViewSession::ViewSession(RootBody root, Environment environment)
   // An animation begun before this session existed belongs to the changes of others.
   Transaction::take(transactionSeen);
   commands->onAdd = [this, alive = lifetime.watch()] {
-    if (alive) invalidate();
+    if (alive) schedule();
   };
 }
 
@@ -53,13 +53,34 @@ ViewSession::~ViewSession() {
 
 void ViewSession::invalidate() {
   dirty = true;
+  schedule();
+}
+
+void ViewSession::schedule() {
   if (scheduled) return;
   scheduled = true;
   MainQueue::shared().post([this, alive = lifetime.watch()] {
     if (!alive) return;
     scheduled = false;
-    renderIfNeeded();
+    if (dirty) render();
+    else sendCommands();
   });
+}
+
+void ViewSession::sendCommands() {
+  // A command alone (the haptic an onChange plays after the render) needs no render: the
+  // tree it would resolve again is the one the page already shows.
+  ViewFrame frame;
+  frame.commands = commands->take();
+  frame.animation = Transaction::take(transactionSeen);
+  frame.acknowledged = acknowledged;
+  send(frame);
+}
+
+void ViewSession::send(ViewFrame& frame) {
+  if (!frame.page && frame.commands.empty() && !frame.animation) return;
+  frame.number = ++frames;
+  if (onFrame) onFrame(frame);
 }
 
 void ViewSession::openInBrowser(const std::string& url) { commands->add({"openURL", url, {}, false}); }
@@ -67,10 +88,6 @@ void ViewSession::openInBrowser(const std::string& url) { commands->add({"openUR
 void ViewSession::setEnvironment(Environment environment) {
   currentEnvironment = std::move(environment);
   invalidate();
-}
-
-void ViewSession::renderIfNeeded() {
-  if (dirty) render();
 }
 
 void ViewSession::render() {
@@ -102,9 +119,7 @@ void ViewSession::render() {
   if ((changed || mustSendPage) && !frame.delta) renderer.forgetParkedTabs();
   if (changed || mustSendPage) frame.page = &lastPage;
   mustSendPage = false;
-  if (!frame.page && frame.commands.empty() && !frame.animation) return;
-  frame.number = ++frames;
-  if (onFrame) onFrame(frame);
+  send(frame);
 }
 
 void ViewSession::forgetMeasurementsOffScreen() {

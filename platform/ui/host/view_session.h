@@ -59,8 +59,6 @@ public:
 
   // Renders now and sends a frame if the page must change.
   void render();
-  // Renders if an observed value changed since the last render.
-  void renderIfNeeded();
   bool needsRender() const { return dirty; }
 
   struct Outcome {
@@ -83,6 +81,10 @@ public:
 
 private:
   void invalidate();
+  // Renders, or sends the waiting commands when nothing observed changed, on the next turn.
+  void schedule();
+  void sendCommands();
+  void send(ViewFrame& frame);
   void forgetMeasurementsOffScreen();
   void applyFocus();
   Outcome dispatch(const UiEvent& event, const ResolvedNode& target);

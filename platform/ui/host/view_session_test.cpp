@@ -304,6 +304,54 @@ TEST(ViewSessionTest, AnAnimatedChangeThatChangedNothingDoesNotAnimateTheNextRen
   EXPECT_EQ(frames[2], Animation::easeOut(0.9));
 }
 
+// The haptic a change plays is added after the render that showed the change, and a copy
+// can come with a change in the same action: neither needs a render of its own.
+TEST(ViewSessionTest, ACommandAfterARenderGoesAloneAndOneWithAChangeGoesWithItsRender) {
+  Observed<int> count{0};
+  std::function<void()> copyAndCount;
+  ViewSession session(
+      [&](ViewContext& context) {
+        const PageCommands page = context.pageCommands();
+        copyAndCount = [page, &count] {
+          page.copyString("copied");
+          count.set(count.get() + 1);
+        };
+        View text = Text(std::to_string(count.get()));
+        text.onChange<int>(count.get(), [page](const int&, const int&) { page.softImpact(); });
+        return text;
+      },
+      Environment{});
+  struct Sent {
+    bool page = false;
+    std::vector<std::string> commands;
+  };
+  std::vector<Sent> frames;
+  session.onFrame = [&](const ViewFrame& frame) {
+    Sent sent{.page = frame.page != nullptr};
+    for (const ViewCommands::Command& command : frame.commands) sent.commands.push_back(command.kind + " " + command.target);
+    frames.push_back(sent);
+  };
+  session.render();
+  count.set(1);
+  MainQueue::shared().runReady();
+  MainQueue::shared().runReady();
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_TRUE(frames[1].page);
+  EXPECT_TRUE(frames[1].commands.empty());
+  EXPECT_FALSE(frames[2].page);
+  EXPECT_EQ(frames[2].commands, std::vector<std::string>{"haptic soft"});
+  EXPECT_EQ(session.renderCount(), 2u) << "a haptic alone rendered the unchanged tree again";
+
+  copyAndCount();
+  MainQueue::shared().runReady();
+  MainQueue::shared().runReady();
+  ASSERT_EQ(frames.size(), 5u);
+  EXPECT_TRUE(frames[3].page);
+  EXPECT_EQ(frames[3].commands, std::vector<std::string>{"copy copied"});
+  EXPECT_EQ(frames[4].commands, std::vector<std::string>{"haptic soft"});
+  EXPECT_EQ(session.renderCount(), 3u);
+}
+
 // Rows that keep what they made: a session whose rows are equatable components must send
 // the pages of one whose rows run their bodies at every render, while running only the
 // bodies of the rows that changed.

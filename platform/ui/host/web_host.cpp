@@ -324,6 +324,9 @@ Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::re
     connection->socket.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     // Message sizes are checked while reading, so an oversized one is dropped, not the connection.
     connection->socket.read_message_max(0);
+    // A frame goes as one message in one write: split into the default 4 KB pieces, a sheet's
+    // frame waited for the main queue between pieces, behind whatever render came next.
+    connection->socket.auto_fragment(false);
     co_await connection->socket.async_accept(request, asio::use_awaitable);
     std::weak_ptr<Connection> weakConnection = connection;
     Environment environment;
