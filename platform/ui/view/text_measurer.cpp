@@ -2,8 +2,11 @@
 
 #include <hb.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/runtime/main_queue.h"
 
@@ -16,9 +19,26 @@ constexpr const char* regularFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 constexpr const char* boldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* monoFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
+// What shaping a text gave, in font units: widths scale with the size, so one shaping
+// serves every size a layout tries.
+struct Shaped {
+  double advance = 0;
+  unsigned glyphs = 0;
+};
+
+struct TransparentHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// Texts measured are the words of names on screen; a bound keeps a long session's typing
+// from growing it without end.
+constexpr std::size_t shapedLimit = 4096;
+
 struct LoadedFont {
   hb_font_t* font = nullptr;
   unsigned unitsPerEm = 1000;
+  std::unordered_map<std::string, Shaped, TransparentHash, std::equal_to<>> shaped;
 
   explicit LoadedFont(const char* path) {
     hb_blob_t* blob = hb_blob_create_from_file_or_fail(path);
@@ -33,6 +53,18 @@ struct LoadedFont {
   LoadedFont(const LoadedFont&) = delete;
   LoadedFont& operator=(const LoadedFont&) = delete;
 };
+
+Shaped shape(hb_buffer_t* buffer, hb_font_t* font, std::string_view text) {
+  hb_buffer_reset(buffer);
+  hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(font, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  Shaped shaped{.glyphs = count};
+  for (unsigned index = 0; index < count; ++index) shaped.advance += positions[index].x_advance;
+  return shaped;
+}
 
 }  // namespace
 
@@ -54,19 +86,16 @@ TextMeasurer::~TextMeasurer() = default;
 
 double TextMeasurer::width(std::string_view text, const Font& font, double tracking) {
   assertOnMainQueue();
-  const LoadedFont& loaded = font.design == FontDesign::monospaced ? faces->mono
-                             : cssWeight(font.fontWeight) >= 600   ? faces->bold
-                                                                   : faces->regular;
-  hb_buffer_t* buffer = faces->buffer;
-  hb_buffer_reset(buffer);
-  hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
-  hb_buffer_guess_segment_properties(buffer);
-  hb_shape(loaded.font, buffer, nullptr, 0);
-  unsigned count = 0;
-  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-  double advance = 0;
-  for (unsigned index = 0; index < count; ++index) advance += positions[index].x_advance;
-  return advance * font.size / loaded.unitsPerEm + tracking * count;
+  LoadedFont& loaded = font.design == FontDesign::monospaced ? faces->mono
+                       : cssWeight(font.fontWeight) >= 600   ? faces->bold
+                                                             : faces->regular;
+  auto found = loaded.shaped.find(text);
+  if (found == loaded.shaped.end()) {
+    if (loaded.shaped.size() >= shapedLimit) loaded.shaped.clear();
+    found = loaded.shaped.emplace(std::string(text), shape(faces->buffer, loaded.font, text)).first;
+  }
+  const Shaped& shaped = found->second;
+  return shaped.advance * font.size / loaded.unitsPerEm + tracking * shaped.glyphs;
 }
 
 }  // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quorvel {
 namespace {
 
@@ -14,6 +16,24 @@ TEST(TextMeasurerTest, WidthGrowsWithSizeWeightAndTracking) {
   EXPECT_NEAR(measurer.width("Mathematics", Font::system(15), 0.5), body + 11 * 0.5, 0.01);
   EXPECT_GT(measurer.width("Mathematics", Font::system(15)), measurer.width("Math", Font::system(15)));
   EXPECT_EQ(measurer.width("", Font::system(15)), 0);
+}
+
+// Widths are kept by face and text: a text measured in one weight and then in another, or
+// once more after thousands of others, must measure as it did the first time.
+TEST(TextMeasurerTest, AWidthMeasuredAgainIsTheWidthMeasuredFirst) {
+  TextMeasurer& measurer = TextMeasurer::shared();
+  const Font regular = Font::system(15);
+  const Font bold = Font::system(15, FontWeight::bold);
+  const double first = measurer.width("Thermodynamics", regular);
+  const double firstBold = measurer.width("Thermodynamics", bold);
+  EXPECT_NE(first, firstBold);
+  for (int index = 0; index < 5000; ++index) {
+    const std::string word = "Word" + std::to_string(index);
+    EXPECT_GT(measurer.width(word, regular), measurer.width("W", regular)) << word;
+  }
+  EXPECT_DOUBLE_EQ(measurer.width("Thermodynamics", regular), first);
+  EXPECT_DOUBLE_EQ(measurer.width("Thermodynamics", bold), firstBold);
+  EXPECT_NEAR(measurer.width("Thermodynamics", Font::system(7.5)), first / 2, 1e-9);
 }
 
 TEST(TextMeasurerTest, MonospacedGlyphsShareOneAdvance) {
