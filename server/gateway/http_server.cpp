@@ -34,9 +34,11 @@ namespace {
 constexpr auto firstAcceptPause = std::chrono::milliseconds(20);
 constexpr auto longestAcceptPause = std::chrono::seconds(1);
 
+// Sends are queued up to `queueLimit` bytes; a peer that lets more pile up is
+// cut off, so one that never reads costs the gateway no more than that.
 class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
 public:
-  explicit BeastWebSocket(tcp::socket socket) : stream(std::move(socket)) {}
+  BeastWebSocket(tcp::socket socket, size_t queueLimit) : stream(std::move(socket)), queueLimit(queueLimit) {}
 
   websocket::stream<beast::tcp_stream> stream;
 
@@ -53,6 +55,9 @@ public:
 
   void send(std::string text) override {
     if (gone || closing) return;
+    // One message alone always goes, however large.
+    if (!outgoing.empty() && queuedBytes + text.size() > queueLimit) return cutOff();
+    queuedBytes += text.size();
     outgoing.push_back(std::move(text));
     startWriting();
   }
@@ -64,6 +69,18 @@ public:
   }
 
 private:
+  // The write under way cannot finish, so no close frame could follow it: the socket goes at once,
+  // which ends the write and the read, and the read's end ends the connection's session.
+  void cutOff() {
+    logLine("[gateway] closed a WebSocket that fell " + std::to_string(queuedBytes) + " bytes behind");
+    gone = true;
+    // A write under way still reads the message at the front.
+    while (outgoing.size() > (writing ? 1u : 0u)) outgoing.pop_back();
+    queuedBytes = outgoing.empty() ? 0 : outgoing.front().size();
+    boost::system::error_code ignored;
+    beast::get_lowest_layer(stream).socket().close(ignored);
+  }
+
   void startWriting() {
     if (writing) return;
     writing = true;
@@ -76,7 +93,9 @@ private:
       self->stream.text(true);
       co_await self->stream.async_write(asio::buffer(self->outgoing.front()),
                                         asio::redirect_error(asio::use_awaitable, error));
+      self->queuedBytes -= self->outgoing.front().size();
       self->outgoing.pop_front();
+      if (self->gone) break;  // cut off while the write waited
     }
     if (!error && self->closing && !self->gone) {
       self->gone = true;
@@ -86,10 +105,13 @@ private:
     if (error) {
       self->gone = true;
       self->outgoing.clear();
+      self->queuedBytes = 0;
     }
     self->writing = false;
   }
 
+  const size_t queueLimit;
+  size_t queuedBytes = 0;
   std::deque<std::string> outgoing;
   bool writing = false;
   bool closing = false;
@@ -165,6 +187,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
         headerTimeout(settings.headerTimeout),
         requestTimeout(settings.requestTimeout),
         webSocketMessageLimit(settings.webSocketMessageLimit),
+        webSocketSendQueueLimit(settings.webSocketSendQueueLimit),
         bodyLimit(std::move(bodyLimit)),
         handler(std::move(handler)),
         webSocketPaths(std::move(webSocketPaths)),
@@ -196,6 +219,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
   std::chrono::seconds headerTimeout;
   std::chrono::seconds requestTimeout;
   size_t webSocketMessageLimit;
+  size_t webSocketSendQueueLimit;
   BodyLimit bodyLimit;
   HttpHandler handler;
   std::vector<std::string> webSocketPaths;
@@ -276,7 +300,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       if (websocket::is_upgrade(message) &&
           std::ranges::find(self->webSocketPaths, request->path()) != self->webSocketPaths.end()) {
         stream.expires_never();
-        auto connection = std::make_shared<BeastWebSocket>(stream.release_socket());
+        auto connection = std::make_shared<BeastWebSocket>(stream.release_socket(), self->webSocketSendQueueLimit);
         const OpenSocket openWebSocket(self->openSockets, beast::get_lowest_layer(connection->stream).socket());
         connection->stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         connection->stream.read_message_max(self->webSocketMessageLimit);

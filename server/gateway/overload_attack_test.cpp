@@ -311,6 +311,97 @@ TEST(Overload, AFriendsPlanHoldsAtMostItsCapPerList) {
   EXPECT_EQ(plan["events"].back()["date"], "2026-03-04");
 }
 
+// ---- Realtime ----------------------------------------------------------------
+
+// A masked client text frame, as every WebSocket client must send one.
+std::string clientTextFrame(const std::string& text) {
+  std::string frame = "\x81";
+  if (text.size() < 126) frame += static_cast<char>(0x80 | text.size());
+  else {
+    frame += static_cast<char>(0x80 | 126);
+    frame += static_cast<char>(text.size() >> 8);
+    frame += static_cast<char>(text.size() & 0xff);
+  }
+  frame += std::string(4, '\0');  // a mask of zeros leaves the bytes as they are
+  return frame + text;
+}
+
+json classRows(int first, int count, const std::string& notes) {
+  json rows = json::array();
+  for (int index = first; index < first + count; ++index) {
+    char id[37];
+    std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", index);
+    rows.push_back({{"id", id}, {"subject", "Row " + std::to_string(index)}, {"day", 1}, {"start_time", "09:00"},
+                    {"end_time", "10:00"}, {"notes", notes}});
+  }
+  return rows;
+}
+
+// Kilobytes of memory the process holds now.
+long residentKilobytes(int processId) {
+  std::ifstream input("/proc/" + std::to_string(processId) + "/status");
+  for (std::string line; std::getline(input, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+TEST(Overload, ARealtimeSubscriberThatNeverReadsIsCutOffAndTheOthersKeepTheirChanges) {
+  Backend limited({"--auth-requests-per-minute", "100000", "--websocket-send-queue-limit", "262144"});
+  auto attacker = limited.signIn("never.reads@example.com");
+  auto watcher = limited.signIn("reads.along@example.com");
+  const std::string target = "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0";
+
+  RawConnection silent(limited.port(), "127.0.0.2");
+  ASSERT_TRUE(silent.send("GET " + target +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n"));
+  auto joinOf = [](const std::string& topic, const std::string& token) {
+    return json{{"topic", topic},
+                {"event", "phx_join"},
+                {"payload",
+                 {{"config", {{"postgres_changes", {{{"event", "*"}, {"schema", "public"}, {"table", "classes"}}}}}},
+                  {"access_token", token}}},
+                {"ref", topic},
+                {"join_ref", topic}};
+  };
+  for (int channel = 0; channel < 100; ++channel)
+    ASSERT_TRUE(silent.send(clientTextFrame(joinOf("realtime:c" + std::to_string(channel), attacker.accessToken).dump())));
+
+  testing::WebSocketClient reader(limited.port(), target);
+  reader.send(joinOf("realtime:mine", watcher.accessToken));
+  auto joined = reader.next();
+  ASSERT_TRUE(joined && (*joined)["payload"]["status"] == "ok") << (joined ? joined->dump() : "no reply");
+
+  // Each row goes to the 100 channels the silent socket never reads: about 150 kB a row.
+  const long before = residentKilobytes(limited.processId());
+  auto http = limited.client();
+  const std::string notes(1000, 'n');
+  bool cutOff = false;
+  int written = 0;
+  const std::string heartbeat = clientTextFrame(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"h"})");
+  while (!cutOff && written < 2000) {
+    ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(attacker), classRows(written, 20, notes).dump()).status,
+              201u);
+    written += 20;
+    // A socket the gateway closed refuses bytes from the second send after its end.
+    cutOff = !silent.send(heartbeat);
+  }
+  const long grown = residentKilobytes(limited.processId()) - before;
+  RecordProperty("rows_until_cut_off", written);
+  RecordProperty("gateway_growth_kb", static_cast<int>(grown));
+  EXPECT_TRUE(cutOff) << "the silent socket was still open after " << written << " rows";
+  EXPECT_LT(grown, 100 * 1024) << "after " << written << " rows";
+
+  const json mine = {{"id", "10000000-0000-4000-8000-000000000001"}, {"subject", "Mine"}, {"day", 2},
+                     {"start_time", "09:00"}, {"end_time", "10:00"}};
+  ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(watcher), mine.dump()).status, 201u);
+  std::optional<json> change;
+  while ((change = reader.next()) && (*change)["event"] != "postgres_changes") {
+  }
+  ASSERT_TRUE(change) << "the reading subscriber got no change";
+  EXPECT_EQ((*change)["payload"]["data"]["record"]["subject"], "Mine");
+}
+
 TEST(Overload, AReadLargerThanTheReplyLimitIsRefusedInTheDatabase) {
   Backend small({"--reply-limit", "20000", "--auth-requests-per-minute", "100000"});
   auto user = small.signIn("replies@example.com");

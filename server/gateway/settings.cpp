@@ -105,6 +105,7 @@ Settings parseSettings(const std::vector<std::string>& arguments) {
     else if (option == "--body-limit") settings.bodyLimit = positive(option, value);
     else if (option == "--json-body-limit") settings.jsonBodyLimit = positive(option, value);
     else if (option == "--websocket-message-limit") settings.webSocketMessageLimit = positive(option, value);
+    else if (option == "--websocket-send-queue-limit") settings.webSocketSendQueueLimit = positive(option, value);
     else if (option == "--max-connections") settings.maxConnections = positive(option, value);
     else if (option == "--max-connections-per-address") settings.maxConnectionsPerAddress = positive(option, value);
     else if (option == "--header-timeout") settings.headerTimeout = std::chrono::seconds(positive(option, value));

@@ -40,6 +40,8 @@ struct Settings {
   size_t bodyLimit = 32 * 1024 * 1024;
   size_t jsonBodyLimit = 1024 * 1024;
   size_t webSocketMessageLimit = 64 * 1024;
+  // The bytes waiting to be sent on one WebSocket: a peer that falls further behind is closed.
+  size_t webSocketSendQueueLimit = 4 * 1024 * 1024;
   // Connections in all and from one address; how long a connection may take
   // to send the headers of its next request, and the whole request.
   size_t maxConnections = 1024;
