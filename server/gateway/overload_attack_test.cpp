@@ -283,6 +283,35 @@ TEST(Overload, ClientStatementsTimeOutAndAFullPoolAnswers503) {
       << "served again once connections are free";
 }
 
+TEST(Overload, OneAccountsSlowCallsLeaveTheRestOfThePoolToOthers) {
+  Backend shared({"--database-connections", "4", "--database-connections-per-account", "2", "--database-wait-timeout",
+                  "20", "--auth-requests-per-minute", "100000"},
+                 lingerFunction);
+  auto greedy = shared.signIn("greedy@example.com");
+  auto other = shared.signIn("patient@example.com");
+  std::vector<std::future<testing::HttpReply>> slow;
+  for (int call = 0; call < 6; ++call)
+    slow.push_back(std::async(std::launch::async, [&] {
+      return shared.client().send("POST", "/rest/v1/rpc/linger", Backend::as(greedy), json{{"p_seconds", 3}}.dump());
+    }));
+  // Until the greedy account's first calls hold their connections.
+  auto sleeping = [&] {
+    return std::stoi(*shared.sql("select count(*) from pg_stat_activity where query like '%linger%' and state = 'active' "
+                                 "and datname = current_database() and pid <> pg_backend_pid()")[0][0]);
+  };
+  for (auto deadline = std::chrono::steady_clock::now() + 10s; sleeping() < 2 && std::chrono::steady_clock::now() < deadline;)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_GE(sleeping(), 2);
+  const auto start = std::chrono::steady_clock::now();
+  auto read = shared.client().send("GET", "/rest/v1/profiles?select=id", Backend::as(other));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(read.status, 200u) << read.body;
+  RecordProperty("other_account_wait_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+  EXPECT_LT(waited, 1500ms) << "another account waited for the greedy one's calls";
+  EXPECT_LE(sleeping(), 2) << "the greedy account holds no more than its share";
+  for (auto& call : slow) EXPECT_EQ(call.get().status, 200u) << "the calls over the share wait their turn";
+}
+
 void insertEvents(const Backend& service, const std::string& userId, int count, int spanDays) {
   service.sql(
       "insert into public.calendar_events (id, user_id, date, title, start_time, end_time, span_days) "

@@ -111,6 +111,8 @@ Settings parseSettings(const std::vector<std::string>& arguments) {
     else if (option == "--header-timeout") settings.headerTimeout = std::chrono::seconds(positive(option, value));
     else if (option == "--request-timeout") settings.requestTimeout = std::chrono::seconds(positive(option, value));
     else if (option == "--database-connections") settings.databaseConnections = positive(option, value);
+    else if (option == "--database-connections-per-account")
+      settings.databaseConnectionsPerAccount = positive(option, value);
     else if (option == "--database-wait-timeout")
       settings.databaseWaitTimeout = std::chrono::seconds(positive(option, value));
     else if (option == "--reply-limit") settings.replyLimit = positive(option, value);

@@ -49,6 +49,8 @@ struct Settings {
   std::chrono::seconds headerTimeout{60};
   std::chrono::seconds requestTimeout{210};
   size_t databaseConnections = 16;
+  // How many of them one signed-in account's requests may hold at once.
+  size_t databaseConnectionsPerAccount = 4;
   // How long a request waits for a free database connection before it is
   // answered 503, and the largest REST reply.
   std::chrono::seconds databaseWaitTimeout{10};
