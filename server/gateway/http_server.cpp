@@ -17,6 +17,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace quorvel::server {
@@ -229,10 +230,57 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
   size_t openConnections = 0;
   std::map<std::string, size_t> connectionsFrom;
 
-  bool hasRoomFor(const std::string& address) const {
-    if (openConnections >= maxConnections) return false;
+  // Connections waiting for the headers of their next request, by when they began to wait.
+  struct IdleConnection {
+    tcp::socket* socket;
+    std::string address;
+  };
+  std::map<unsigned long long, IdleConnection> idleConnections;
+  unsigned long long nextIdleKey = 0;
+
+  // Marks a connection idle while it waits for headers.
+  class IdleMark {
+  public:
+    IdleMark(Impl& server, tcp::socket& socket, const std::string& address) : server(server), key(server.nextIdleKey++) {
+      server.idleConnections.emplace(key, IdleConnection{&socket, address});
+    }
+    ~IdleMark() { server.idleConnections.erase(key); }
+    IdleMark(const IdleMark&) = delete;
+    IdleMark& operator=(const IdleMark&) = delete;
+
+  private:
+    Impl& server;
+    unsigned long long key;
+  };
+
+  bool addressHasRoom(const std::string& address) const {
     auto count = connectionsFrom.find(address);
     return count == connectionsFrom.end() || count->second < maxConnectionsPerAddress;
+  }
+
+  // At the cap, an idle connection makes room: of the address that holds the most
+  // connections, the one idle longest. A connection in the middle of a request is never dropped.
+  bool dropAnIdleConnection() {
+    auto chosen = idleConnections.end();
+    size_t chosenCount = 0;
+    for (auto idle = idleConnections.begin(); idle != idleConnections.end(); ++idle) {
+      size_t count = connectionsFrom[idle->second.address];
+      if (count > chosenCount) {
+        chosen = idle;
+        chosenCount = count;
+      }
+    }
+    if (chosen == idleConnections.end()) return false;
+    boost::system::error_code ignored;
+    chosen->second.socket->close(ignored);
+    idleConnections.erase(chosen);
+    return true;
+  }
+
+  bool hasRoomFor(const std::string& address) {
+    if (!addressHasRoom(address)) return false;
+    // A dropped connection's descriptor closes at once; its count goes when it has unwound.
+    return openConnections < maxConnections || dropAnIdleConnection();
   }
 
   asio::awaitable<void> acceptAll(std::shared_ptr<Impl> self) {
@@ -274,7 +322,12 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       parser.body_limit(boost::none);
       stream.expires_at(std::min(std::chrono::steady_clock::now() + self->headerTimeout, requestDeadline));
       boost::system::error_code error;
-      co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+      {
+        // Bytes already read belong to a request under way: not idle.
+        std::optional<IdleMark> idle;
+        if (buffer.size() == 0) idle.emplace(*self, stream.socket(), remoteAddress);
+        co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+      }
       if (error) co_return;
       auto request = toRequest(parser.get(), remoteAddress);
       if (!request) {

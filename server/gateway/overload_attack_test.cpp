@@ -151,8 +151,15 @@ TEST(Overload, ConnectionsAreCappedPerAddressAndInAll) {
     second.push_back(std::make_unique<RawConnection>(capped.port(), "127.0.0.3"));
     EXPECT_FALSE(refused(*second.back())) << "another address, connection " << index;
   }
+  // At the cap in all, a connection of another address takes the place of an idle one:
+  // the one idle longest of the address that holds the most.
   RawConnection seventh(capped.port(), "127.0.0.4");
-  EXPECT_TRUE(refused(seventh)) << "a seventh connection in all, from a third address";
+  EXPECT_FALSE(refused(seventh)) << "a seventh connection in all, from a third address";
+  EXPECT_TRUE(refused(*first.front())) << "the first idle connection of the busiest address made room";
+  for (size_t index = 1; index < first.size(); ++index)
+    EXPECT_FALSE(refused(*first[index])) << "connection " << index << " of the busiest address stays";
+  for (const auto& connection : second) EXPECT_FALSE(refused(*connection)) << "the other address keeps its own";
+  first.erase(first.begin());
 
   first.pop_back();
   std::optional<testing::HttpReply> answered;
@@ -167,6 +174,26 @@ TEST(Overload, ConnectionsAreCappedPerAddressAndInAll) {
   }
   ASSERT_TRUE(answered) << "a freed place is taken again";
   EXPECT_EQ(answered->status, 200u);
+}
+
+TEST(Overload, IdleConnectionsFillingTheCapMakeRoomForEveryOtherAddress) {
+  Backend capped({"--max-connections", "40", "--max-connections-per-address", "10"});
+  std::vector<std::unique_ptr<RawConnection>> idle;
+  for (int address = 2; address < 6; ++address)
+    for (int index = 0; index < 10; ++index)
+      idle.push_back(std::make_unique<RawConnection>(capped.port(), "127.0.0." + std::to_string(address)));
+  ASSERT_EQ(acceptedOf(idle, [](size_t open) { return open == 40; }), 40u) << "the cap is full of idle connections";
+  int served = 0;
+  for (int address = 10; address < 20; ++address) {
+    try {
+      auto reply = testing::HttpClient(capped.port(), "127.0.0." + std::to_string(address))
+                       .send("GET", "/rest/v1/universities?select=slug", Backend::anonymous());
+      served += reply.status == 200u ? 1 : 0;
+    } catch (const std::exception&) {
+    }
+  }
+  RecordProperty("other_addresses_served_of_10", served);
+  EXPECT_EQ(served, 10) << "addresses beside the idle ones were refused";
 }
 
 // Sends one byte every quarter second until the gateway closes the connection; how long that took.
