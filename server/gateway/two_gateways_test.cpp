@@ -119,6 +119,26 @@ TEST(TwoGateways, ASessionEndedThroughOneIsEndedOnTheOther) {
   EXPECT_EQ(ended.json()["error_code"], "session_not_found") << ended.body;
 }
 
+TEST(TwoGateways, TheSignInLimitOfAnAddressCountsTheRequestsToBoth) {
+  Backend limited({"--auth-requests-per-minute", "6"});
+  const unsigned short other = limited.addGateway();
+  auto ask = [&](unsigned short port, int index) {
+    return testing::HttpClient(port, "127.0.0.7")
+        .send("POST", "/auth/v1/otp", Backend::anonymous(),
+              nlohmann::json{{"email", "limit" + std::to_string(index) + "@example.com"}, {"create_user", true}}.dump())
+        .status;
+  };
+  int accepted = 0;
+  for (int index = 0; index < 12; ++index) accepted += ask(index % 2 ? other : limited.port(), index) == 200u ? 1 : 0;
+  RecordProperty("sign_in_requests_accepted_of_12", accepted);
+  EXPECT_EQ(accepted, 6) << "the limit of 6 a minute holds for both gateways together";
+  EXPECT_EQ(testing::HttpClient(limited.port(), "127.0.0.8")
+                .send("POST", "/auth/v1/otp", Backend::anonymous(), R"({"email":"else@example.com"})")
+                .status,
+            200u)
+      << "another address has its own count";
+}
+
 TEST(TwoGateways, WrongCodeGuessesThroughEitherCountTogether) {
   const std::string email = "two.dee@example.com";
   auto here = backend().client();

@@ -35,3 +35,29 @@ begin
   return json_build_object('status', 'sent');
 end
 $$;
+
+-- The sign-in limit (code requests and code checks per caller address and
+-- minute) is kept here, so that it holds across every gateway process on the
+-- database rather than once per process.
+create table private.auth_requests (
+  caller text not null,
+  at timestamptz not null default clock_timestamp()
+);
+create index auth_requests_caller_at on private.auth_requests (caller, at);
+create index auth_requests_at on private.auth_requests (at);
+
+-- Counts one request of the caller and says whether it is within p_limit a minute.
+create function private.take_auth_request(p_caller text, p_limit integer) returns boolean
+language plpgsql volatile security definer set search_path = '' as $$
+begin
+  perform pg_advisory_xact_lock(hashtextextended('auth-request:' || p_caller, 0));
+  delete from private.auth_requests where at <= clock_timestamp() - interval '1 minute';
+  if (select count(*) from private.auth_requests where caller = p_caller) >= p_limit then
+    return false;
+  end if;
+  insert into private.auth_requests (caller) values (p_caller);
+  return true;
+end
+$$;
+revoke execute on function private.take_auth_request(text, integer) from public, anon, authenticated;
+grant execute on function private.take_auth_request(text, integer) to service_role;
