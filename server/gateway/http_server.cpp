@@ -394,6 +394,8 @@ HttpServer::HttpServer(asio::io_context& context, const Settings& settings, Body
   tcp::endpoint endpoint(asio::ip::make_address(settings.listenHost), settings.listenPort);
   impl->acceptor.open(endpoint.protocol());
   impl->acceptor.set_option(tcp::acceptor::reuse_address(true));
+  if (settings.portSharing == PortSharing::Shared)
+    impl->acceptor.set_option(asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>(true));
   impl->acceptor.bind(endpoint);
   impl->acceptor.listen();
 }

@@ -11,6 +11,9 @@
 
 namespace quorvel::server {
 
+// Whether other processes may listen on the same port, the kernel sharing the connections out.
+enum class PortSharing { Exclusive, Shared };
+
 struct Settings {
   std::string databaseUrl;
   std::string listenHost = "127.0.0.1";
@@ -70,6 +73,10 @@ struct Settings {
   int scanEventDailyLimit = 15;
   int scanExamsDailyLimit = 5;
   size_t scanWorkers = 2;
+  // Gateway processes serving the one port, this one among them; each has its own
+  // database connections, realtime hub and change feed.
+  size_t processes = 1;
+  PortSharing portSharing = PortSharing::Exclusive;
   bool migrateOnly = false;
   // Local development: sign-in and school codes also appear on the console.
   bool printCodes = false;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <fstream>
+
 namespace quorvel::server {
 namespace {
 
@@ -199,6 +203,40 @@ TEST(TwoGateways, AUsersChannelCapCountsTheChannelsOnBoth) {
   ASSERT_TRUE(left);
   EXPECT_EQ(join(there, "realtime:d")["payload"]["status"], "ok");
   EXPECT_EQ(join(here, "realtime:e")["payload"]["status"], "error");
+}
+
+// The processes a process started, as /proc lists them.
+std::vector<int> childrenOf(int processId) {
+  std::ifstream input("/proc/" + std::to_string(processId) + "/task/" + std::to_string(processId) + "/children");
+  std::vector<int> children;
+  for (int child; input >> child;) children.push_back(child);
+  return children;
+}
+
+TEST(TwoGateways, ProcessesSharingOnePortServeItTogetherAndStopWithTheFirst) {
+  Backend shared({"--processes", "3", "--auth-requests-per-minute", "100000"});
+  const std::vector<int> siblings = childrenOf(shared.processId());
+  ASSERT_EQ(siblings.size(), 2u) << "the first process starts the other two";
+  auto ann = shared.signIn("shared.port@example.com");
+  // Connections spread over the processes: each socket, wherever it landed, hears each change once.
+  std::vector<std::unique_ptr<WebSocketClient>> sockets;
+  for (int index = 0; index < 6; ++index) {
+    sockets.push_back(std::make_unique<WebSocketClient>(
+        shared.port(), "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0"));
+    sockets.back()->send(joinClasses(ann.accessToken));
+    auto reply = sockets.back()->next();
+    ASSERT_TRUE(reply);
+    ASSERT_EQ((*reply)["payload"]["status"], "ok") << *reply;
+  }
+  for (int index = 0; index < 6; ++index)
+    ASSERT_EQ(shared.client().send("POST", "/rest/v1/classes", Backend::as(ann), lesson("Shared " + std::to_string(index)).dump()).status,
+              201u);
+  for (const auto& socket : sockets)
+    for (int index = 0; index < 6; ++index)
+      EXPECT_EQ(nextChange(*socket)["payload"]["data"]["record"]["subject"], "Shared " + std::to_string(index));
+
+  EXPECT_TRUE(shared.stopGateway(std::chrono::seconds(20)).clean());
+  for (int sibling : siblings) EXPECT_NE(kill(sibling, 0), 0) << "process " << sibling << " outlived the first";
 }
 
 }  // namespace
