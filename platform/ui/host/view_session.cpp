@@ -156,6 +156,7 @@ ViewSession::Outcome ViewSession::handle(const UiEvent& event) {
     Environment device = Environment::forDevice(event.size, event.hasPointer, currentEnvironment.systemVersion);
     device.colorScheme = event.dark ? ColorScheme::dark : ColorScheme::light;
     device.reduceMotion = event.reduceMotion;
+    device.windowFullScreen = event.fullScreen;
     device.scenePhase = event.visible ? ScenePhase::active : ScenePhase::background;
     device.dynamicTypeSize = currentEnvironment.dynamicTypeSize;
     device.openURL = currentEnvironment.openURL;
