@@ -126,11 +126,13 @@ View DesktopWindowChrome(View content) {
     const appkit::Window& window = *desktopMainWindow();
     const bool desktop = environment.idiom == Idiom::desktop;
     const bool toolbarShown = desktop && window.toolbar && window.toolbar->isVisible && !window.styleMask.fullScreen;
-    View body = content;
+    // A layer of its own: the content's handlers stay the content's.
+    View body = ZStack({content});
     if (desktop) body.opacity(window.alpha);
     if (toolbarShown) body = VStack(0, HorizontalAlignment::leading, {toolbarStrip(context.pageCommands()), std::move(body)});
     if (const std::optional<appkit::Alert>& alert = appkit::Application::shared().presentedAlert())
       body = ZStack(Alignment::top(), {std::move(body), alertBox(*alert)});
+    body = ZStack({std::move(body)});
     body.onAppear([report] { applyPageWindowReport(report); })
         .onChange<PageWindowReport>(report, [](const PageWindowReport&, const PageWindowReport& now) { applyPageWindowReport(now); });
     return body;
