@@ -1,7 +1,9 @@
 // A keystroke in a sheet's text field, from the input to the painted answer of the host,
 // beside the browser's own limit: the same change of the field's value made in the page
-// with no host to answer, timed the same way to the next paint. In Chromium against the
-// real quorvel with a year of data and a student signed in.
+// with no host to answer, timed the same way to the next paint. The page's glass
+// materials blur what lies behind them, which a browser without a GPU paints slowly: the
+// limit is also measured with a cheaper blur and with none, to show what the glass costs.
+// In Chromium against the real quorvel with a year of data and a student signed in.
 // Runs under the bench target, which names the programs:
 //   cmake --build --preset default --target keystroke_bench
 import { openDevice, startBackend, startDevice } from '../tests/app_harness.mjs';
@@ -49,12 +51,30 @@ try {
       field.value = field.value.slice(0, -1) + String.fromCharCode(97 + (index % 26));
       await painted();
     }
-    return { app, limit };
+    // The same value change under other glass: a smaller blur radius, and no blur at all.
+    const variants = {};
+    const glass = document.createElement('style');
+    document.head.appendChild(glass);
+    for (const [name, filter] of [['blur(8px) saturate(1.8)', 'blur(8px) saturate(1.8)'], ['no blur', 'none']]) {
+      glass.textContent = `.mat-ultrathin, .mat-thin, .mat-regular, .mat-thick, .mat-bar, .glass, .btn-glass, .btn-glassProminent,
+        .tabbar { backdrop-filter: ${filter} !important; -webkit-backdrop-filter: ${filter} !important; }`;
+      await painted();
+      variants[name] = [];
+      for (let index = 0; index < count; index += 1) {
+        const start = performance.now();
+        field.value = field.value.slice(0, -1) + String.fromCharCode(65 + (index % 26));
+        variants[name].push((await painted()) - start);
+      }
+    }
+    glass.remove();
+    return { app, limit, variants };
   }, keystrokes);
   const median = (samples) => [...samples].sort((a, b) => a - b)[Math.floor(samples.length / 2)];
   console.log(`keystroke in the class sheet's field to the host's painted answer over ${rounds.app.length} keystrokes: ${summary(rounds.app)}`);
   console.log(`  the same value change painted by the page alone: ${summary(rounds.limit)}`);
   console.log(`  ratio of the medians: ${(median(rounds.app) / median(rounds.limit)).toFixed(2)}`);
+  for (const [name, samples] of Object.entries(rounds.variants))
+    console.log(`  the same value change painted by the page alone with glass of ${name}: ${summary(samples)}`);
 } finally {
   await browser.stop();
   await device.dispose();
