@@ -204,8 +204,6 @@ public:
   Observed<std::optional<std::string>> pushToken;
   Observed<bool> openingFastTrack{false};
   Observed<Task> chatLive;
-  // The meetups the chat channel follows, sorted; none while live updates are off.
-  std::optional<std::vector<std::string>> chatLiveMeetups;
   Observed<std::optional<std::string>> chatRequest;
   Observed<Task> scheduleQueue;
   Observed<Task> scheduleLive;
@@ -356,6 +354,9 @@ public:
   Awaitable<void> retryChatMessage(std::string meetupID, std::string messageID);
   // Every insert of the chat channel; the meetup id is in lower case.
   void receiveChatMessage(const MeetupMessageRow& row, const std::string& meetupID);
+  // After the chat channel was joined again: the latest page of every loaded chat and
+  // the unread counts, for the messages that came while the connection was down.
+  Awaitable<void> catchUpChat();
   Awaitable<void> deliverChatMessage(std::string meetupID, ChatMessage message);
   // Blocks and reports (safety_actions.cpp). The backend calls the list `list_blocked`.
   Awaitable<void> refreshBlocked();
