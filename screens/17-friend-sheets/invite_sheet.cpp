@@ -8,7 +8,6 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 #include "platform/text/case_mapping.h"
-#include "platform/text/splitting.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 #include "screens/17-friend-sheets/friend_sheet_close.h"
@@ -34,7 +33,7 @@ struct InvitePhase {
   friend bool operator==(const InvitePhase&, const InvitePhase&) = default;
 };
 
-std::string normalised(const std::string& typed) { return text::lowercased(text::trimmed(typed, text::TrimSet::spacesAndTabs)); }
+std::string normalised(const std::string& typed) { return text::lowercased(trimmedEmail(typed)); }
 
 struct Invite {
   std::weak_ptr<AppModel> weakModel;
