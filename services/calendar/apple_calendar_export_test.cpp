@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "model/occurrences.h"
 #include "platform/container/container.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/clock.h"
 #include "platform/time/calendar.h"
 #include "services/calendar/apple_calendar_export_items.h"
 #include "services/calendar/apple_calendar_service.h"
@@ -28,7 +28,7 @@ protected:
   TemporaryContainer home;
   fs::path root = home.path() / "calendars";
   Calendar calendar = Calendar::current();
-  Date now = Date::fromUnixSeconds(static_cast<double>(std::time(nullptr)));
+  Date now = Clock::shared().now();
   Date today = calendar.startOfDay(now);
   Date monday = calendar.addingDays(-((calendar.weekday(today) + 5) % 7), today);
   std::vector<ClassItem> classes{
@@ -113,6 +113,22 @@ TEST_F(AppleCalendarExportTest, WritesEachClassOnceAndLeavesUnchangedOnesAlone) 
   int withNewRoom = 0;
   for (const auto& [name, text] : changed) withNewRoom += text.find("LOCATION:R9") != std::string::npos;
   EXPECT_EQ(withNewRoom, 1);
+}
+
+// The app's clock pinned to a day long before the machine's: items and the export
+// window both follow it.
+struct PinnedClock2025 {
+  ScopedManualClock clock{Date::fromUnixSeconds(1741600800)};  // Monday 10 March 2025, 11:00 in Berlin
+};
+
+class PinnedClockExportTest : private PinnedClock2025, public AppleCalendarExportTest {};
+
+TEST_F(PinnedClockExportTest, UnderAPinnedClockAnExportFindsWhatTheLastOneWrote) {
+  service->exportItems(items());
+  const std::map<std::string, std::string> first = files();
+  ASSERT_EQ(first.size(), 3u);
+  service->exportItems(items());
+  EXPECT_EQ(files(), first) << "no second copy of any class";
 }
 
 TEST_F(AppleCalendarExportTest, SignOutRemovesEveryExportedEventFromTodayOn) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <set>
-#include <ctime>
 
 #include "model/day_key.h"
 #include "model/hex_color.h"
 #include "model/shared_storage.h"
+#include "platform/runtime/clock.h"
 #include "platform/time/calendar.h"
 #include "platform/url/url.h"
 #include "services/calendar/export_item.h"
@@ -25,7 +25,9 @@ constexpr std::size_t maximumDigestRecords = 400;
 
 std::string identifierOf(const StoreEvent& event) { return event.eventIdentifier.value_or(event.calendarItemIdentifier); }
 
-Date now() { return Date::fromUnixSeconds(static_cast<double>(std::time(nullptr))); }
+// The app's clock, which the exported items are made with too: under a pinned clock the
+// window must find the events that an earlier export wrote.
+Date now() { return Clock::shared().now(); }
 
 }  // namespace
 
