@@ -155,8 +155,8 @@ public:
   Observed<std::map<std::string, std::string>> rejectedDraft;
   Observed<bool> kitOpen{false};
 
-  // Setting true is the request "open the feed": it falls back to false and the tab
-  // becomes notifications.
+  // True while the feed page lies over the tabs; setting it true also makes the tab
+  // notifications.
   bool feedOpen() const { return storedFeedOpen.get(); }
   void setFeedOpen(bool open);
   // Setting true opens the cafeteria tab when the school offers the menu, else nothing.

@@ -137,7 +137,8 @@ TEST_F(AppModelStateTest, RequestFlagsFallBackAndOpenTheirTab) {
     model->tab.set(AppTab::schedule);
     check.request(*model);
     EXPECT_EQ(model->tab.get(), check.opened.value_or(AppTab::schedule)) << check.name;
-    EXPECT_FALSE(model->feedOpen() || model->cardOpen() || model->menuOpen()) << check.name;
+    EXPECT_FALSE(model->cardOpen() || model->menuOpen()) << check.name;
+    EXPECT_EQ(model->feedOpen(), check.name == "feed") << check.name << ": the feed page stays until it is closed";
   }
 }
 
@@ -146,8 +147,13 @@ TEST_F(AppModelStateTest, OpeningTheFeedOnItsOwnTabNotifiesNoTabObserver) {
   NotificationCounter tabChanges([&] { model->tab.get(); });
   model->setFeedOpen(true);
   EXPECT_EQ(model->tab.get(), AppTab::notifications);
-  EXPECT_FALSE(model->feedOpen());
+  EXPECT_TRUE(model->feedOpen());
   EXPECT_EQ(tabChanges.count, 0);
+  model->selectTab(AppTab::today);
+  EXPECT_FALSE(model->feedOpen()) << "a tab switch closes the feed page";
+  model->setFeedOpen(true);
+  model->setCardOpen(true);
+  EXPECT_FALSE(model->feedOpen()) << "so does opening the card";
 }
 
 TEST_F(AppModelStateTest, EqualWritesNotifyNobodyButEveryToastNotifies) {
