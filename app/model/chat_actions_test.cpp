@@ -212,13 +212,15 @@ TEST_F(ChatActionsTest, CatchingUpAfterARejoinReadsTheLoadedChatsAndTheUnreadCou
 
   // While the connection was down three messages came, and one to a chat never opened.
   service.reply("/rest/v1/rpc/list_meetup_messages", page(5));
-  service.reply("/rest/v1/rpc/meetup_unread_counts", R"([{"meetup_id":"M-2","unread":4}])");
+  const std::string other = "7d1e0c55-9a3b-4c2d-8e6f-1b2a3c4d5e6f";
+  service.reply("/rest/v1/rpc/meetup_unread_counts", R"([{"meetup_id":"7D1E0C55-9A3B-4C2D-8E6F-1B2A3C4D5E6F","unread":4}])");
   runTask(model->catchUpChat());
   EXPECT_EQ(thread(*model).size(), 5u);
   EXPECT_EQ(thread(*model).back().id, messageID(5));
   EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/list_meetup_messages").back(), R"({"p_meetup":"m-1","p_limit":40})");
-  EXPECT_EQ(model->chat.unread().at("m-2"), 4);
-  EXPECT_FALSE(model->chat.threads().contains("m-2")) << "a chat never opened is only counted";
+  ASSERT_TRUE(model->chat.unread().contains(other));
+  EXPECT_EQ(model->chat.unread().at(other), 4);
+  EXPECT_FALSE(model->chat.threads().contains(other)) << "a chat never opened is only counted";
 }
 
 TEST_F(ChatActionsTest, LiveRowsAreStoredForLoadedChatsAndCountedForTheOthers) {
