@@ -431,6 +431,8 @@ public:
   void applyOnboarding(const OnboardingOutcome& outcome);
   // Links of the app's own scheme; dropped while the onboarding screens show.
   void handleDeepLink(const Url& url);
+  // The first stored exam whose id equals `id` exactly, as links and reminders name it.
+  std::optional<Exam> examWithID(std::string_view id) const;
   void handleProposeLink(const Url& url);
   void handleDeepLinkAction(const std::string& action);
   void consumePendingRoute();
