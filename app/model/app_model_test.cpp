@@ -9,6 +9,7 @@
 #include "platform/defaults/defaults.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/observation/testing/notification_counter.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {
@@ -90,6 +91,19 @@ void knowSchool(AppModel& model, std::optional<bool> verified, std::vector<std::
   state.schoolSlug = std::move(stateSlug);
   state.schoolVerified = verified;
   model.onboarding.setState(state);
+}
+
+TEST_F(AppModelStateTest, TheMenuCopiesBothNamesOfEachDishAnEmptyEnglishOneIncluded) {
+  ScriptedService service;
+  model = signedInModel(service);
+  knowSchool(*model, true, {"menu"});
+  service.reply("/rest/v1/cafeteria_menu", R"([{"date":"2025-03-10","kind":"soup","position":1,"name_pt":"Sopa","name_en":""},
+    {"date":"2025-03-10","kind":"main","position":1,"name_pt":"Bacalhau","name_en":"Cod"},
+    {"date":"2025-03-10","kind":"brunch","position":1,"name_pt":"Outro","name_en":"Other"}])");
+  runTask(model->refreshMenu());
+  ASSERT_EQ(model->menu.dishes().size(), 2u) << "an unknown kind is dropped";
+  EXPECT_EQ(model->menu.dishes()[0].nameEN, std::optional<std::string>("")) << "an empty English name stays empty";
+  EXPECT_EQ(model->menu.dishes()[1].nameEN, std::optional<std::string>("Cod"));
 }
 
 TEST_F(AppModelStateTest, RequestFlagsFallBackAndOpenTheirTab) {
