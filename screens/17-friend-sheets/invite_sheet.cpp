@@ -116,7 +116,8 @@ Views inputSections(const Invite& sheet) {
                      std::move(field)};
   if (!email.get().empty()) {
     View clear = Button(views::Image("xmark.circle.fill").font(Font::system(16)).foregroundStyle(Theme::mutedColor().opacity(0.7)),
-                        [email] { email.set(""); });
+                        // Clearing is an edit like any other: it takes the error with it.
+                        [typed] { typed.set(""); });
     buttonStyle(clear, "custom");
     clear.accessibilityLabel("Clear");
     capsuleItems.push_back(std::move(clear));
