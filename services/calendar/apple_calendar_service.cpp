@@ -315,16 +315,22 @@ void AppleCalendarService::exportItems(const std::vector<ExportItem>& items) {
     else removeEvent(groups.front().second);
   }
 
+  const auto unlessEmpty = [](const std::string& text) { return text.empty() ? std::nullopt : std::optional(text); };
   for (const ExportItem& item : items) {
     if (present.contains(item.key)) continue;
-    eventStore->save({.calendarIdentifier = own->calendarIdentifier,
-                      .title = item.title,
-                      .location = item.location.empty() ? std::nullopt : std::optional(item.location),
-                      .notes = item.notes.empty() ? std::nullopt : std::optional(item.notes),
-                      .start = item.start,
-                      .end = item.end,
-                      .url = markerURL(item.key, item.signature()),
-                      .weeklyUntil = item.weeklyUntil});
+    NewStoreEvent event{.calendarIdentifier = own->calendarIdentifier,
+                        .title = item.title,
+                        .location = unlessEmpty(item.location),
+                        .notes = unlessEmpty(item.notes),
+                        .start = item.start,
+                        .end = item.end,
+                        .url = markerURL(item.key, item.signature()),
+                        .weeklyUntil = item.weeklyUntil,
+                        .excludedStarts = item.excludedStarts};
+    for (const ExportInstance& instance : item.instances)
+      event.instances.push_back(
+          {.original = instance.original, .start = instance.start, .end = instance.end, .location = unlessEmpty(instance.location)});
+    eventStore->save(event);
   }
   eventStore->commit();
 }
