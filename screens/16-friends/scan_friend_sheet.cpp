@@ -166,6 +166,10 @@ View ScanFriendSheet() {
     View framed = CodeSheetChrome{.title = "Scan a code", .content = std::move(stack)}.body();
     const std::shared_ptr<bool> onScreen = sheet.onScreen;
     framed.task([camera = sheet.camera] { return markCameraUnsupported(camera); }).onDisappear([onScreen] { *onScreen = false; });
+    // A request that went through plays the success haptic; no other change of phase does.
+    framed.onChange<Phase>(phase, [page = context.pageCommands()](const Phase&, const Phase& now) {
+      if (now.kind == Phase::Kind::done && now.success) page.successNotification();
+    });
     return framed;
   });
 }
