@@ -5,7 +5,7 @@
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
 #include "platform/graphics/system_colors.h"
-#include "platform/runtime/clock.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/text/case_mapping.h"
 #include "platform/ui/view/view_context.h"
@@ -71,11 +71,8 @@ Awaitable<void> invite(Invite sheet) {
     sheet.updateHeight();
   }
   // The pause before closing is the sheet's own: it does not keep the model.
-  try {
-    co_await Clock::shared().sleep(sentCloseDelay);
-  } catch (const std::exception&) {
-    // A cancelled wait looks at the phase at once.
-  }
+  // A cancelled wait looks at the phase at once.
+  co_await pause(sentCloseDelay);
   const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
   if (model && *sheet.onScreen && sheet.phase.get().kind == InvitePhase::Kind::sent) closeFriendSheet(*model);
 }
