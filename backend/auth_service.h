@@ -160,12 +160,12 @@ public:
   Awaitable<MeetupMessageSendResult> sendMeetupMessage(std::string meetupID, std::string body);
   Awaitable<std::vector<MeetupUnreadRow>> meetupUnreadCounts();
   Awaitable<void> markMeetupRead(std::string meetupID);
-  // Follows new chat messages of these meetups until the task is cancelled; `onInsert`
-  // gets each message with its meetup id in lower case. The channel names the meetups, so
-  // the service weighs a message only for the members who watch its meetup (its read
-  // policy still decides, whatever ids are asked for). No ids: nothing is joined.
-  static Awaitable<void> watchMeetupChat(BackendClient& client, std::vector<std::string> meetupIDs,
-                                         std::function<void(MeetupMessageRow, std::string)> onInsert);
+  // Follows every new chat message the user may read, of every meetup (the service's read
+  // policy decides), on one channel until the task is cancelled; `onInsert` gets each
+  // message with its meetup id in lower case, and `onRejoin` is told each time the
+  // channel is joined again after a lost connection, when messages may have been missed.
+  static Awaitable<void> watchMeetupChat(BackendClient& client, std::function<void(MeetupMessageRow, std::string)> onInsert,
+                                         std::function<void()> onRejoin = {});
   Awaitable<std::vector<NotificationRow>> fetchNotifications();
   // Best effort: signed out (or with no ids, or an id that is not a UUID) nothing is sent.
   Awaitable<void> markNotificationsRead(std::vector<std::string> ids, bool read);

@@ -16,11 +16,7 @@ json::Json postParameters(const std::string& meetupID, const std::string& body) 
   return encode(SendMessageParams{meetupID, body});
 }
 json::Json meetupParameters(const std::string& meetupID) { return encode(MeetupIDParams{meetupID}); }
-PostgresChangeFilter chatInserts(const std::vector<std::string>& meetupIDs) {
-  std::string ids;
-  for (const std::string& id : meetupIDs) ids += (ids.empty() ? "" : ",") + id;
-  return {"INSERT", "public", "meetup_messages", "meetup_id=in.(" + ids + ")"};
-}
+const PostgresChangeFilter chatInserts{"INSERT", "public", "meetup_messages", ""};
 
 }  // namespace
 
@@ -49,13 +45,11 @@ Awaitable<void> AuthService::markMeetupRead(std::string meetupID) {
   co_await backend.rpc("mark_meetup_read", meetupParameters(meetupID));
 }
 
-Awaitable<void> AuthService::watchMeetupChat(BackendClient& client, std::vector<std::string> meetupIDs,
-                                             std::function<void(MeetupMessageRow, std::string)> onInsert) {
-  // Only ids go into the filter: anything else would change what the filter says.
-  std::erase_if(meetupIDs, [](const std::string& id) { return !isUUID(id); });
-  if (meetupIDs.empty()) co_return;
+Awaitable<void> AuthService::watchMeetupChat(BackendClient& client, std::function<void(MeetupMessageRow, std::string)> onInsert,
+                                             std::function<void()> onRejoin) {
   RealtimeChannel channel = client.realtime().channel("meetup-chat-" + makeUUID());
-  const AsyncStream<PostgresChange> inserts = channel.onPostgresChange(chatInserts(meetupIDs));
+  const AsyncStream<PostgresChange> inserts = channel.onPostgresChange(chatInserts);
+  if (onRejoin) channel.onRejoin(std::move(onRejoin));
   // A refused or unreachable subscription only means that no messages come (the client
   // goes on rejoining); a cancellation ends the watch, and the channel goes either way.
   bool listening = true;

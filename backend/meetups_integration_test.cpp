@@ -150,10 +150,9 @@ TEST_F(MeetupsIntegrationTest, TheChatPagesThroughTiesCountsUnreadAndArrivesLive
   const std::string other = proposed(ann, {&cid});
 
   std::vector<std::pair<MeetupMessageRow, std::string>> live;
-  // Bob asks for a chat he is not in as well: the read policy still keeps it from him.
+  // One channel for every chat: the read policy keeps the chat Bob is not in from him.
   Task watch = Task::start(AuthService::watchMeetupChat(
-      bob.auth->client(), {meetup, other},
-      [&](MeetupMessageRow row, std::string meetupID) { live.emplace_back(row, meetupID); }));
+      bob.auth->client(), [&](MeetupMessageRow row, std::string meetupID) { live.emplace_back(row, meetupID); }));
   runMainQueueUntil([&] { return bob.auth->client().realtime().joinedChannelCount() == 1; });
   // The subscription is in place once a message of Bob's own comes back.
   const MeetupMessageSendResult own = runTask(bob.auth->sendMeetupMessage(meetup, "ready"));

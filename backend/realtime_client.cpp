@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "backend/backend_errors.h"
 #include "model/json_fields.h"
@@ -36,6 +37,9 @@ struct ChannelState {
   std::vector<Binding> bindings;
   bool wanted = false;  // subscribed: the client keeps it joined
   bool joined = false;
+  bool everJoined = false;
+  // Told of each join after the first: changes made while it was away never arrived.
+  std::vector<std::function<void()>> rejoinActions;
   std::optional<std::string> joinRef;  // of the join under way or made
   int failures = 0;
   ScheduledWork rejoin;
@@ -177,6 +181,8 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
     channel.joined = true;
     channel.failures = 0;
     resolve(channel, nullptr);
+    if (std::exchange(channel.everJoined, true))
+      for (const std::function<void()>& action : channel.rejoinActions) MainQueue::shared().post(action);
   }
 
   void deliver(ChannelState& channel, const Json& payload) {
@@ -371,6 +377,12 @@ AsyncStream<PostgresChange> RealtimeChannel::onPostgresChange(PostgresChangeFilt
   }
   channel->bindings.push_back({std::move(filter), stream});
   return stream;
+}
+
+void RealtimeChannel::onRejoin(std::function<void()> action) {
+  assertOnMainQueue();
+  const auto self = client.lock();
+  if (ChannelState* channel = self ? self->find(id) : nullptr) channel->rejoinActions.push_back(std::move(action));
 }
 
 Awaitable<void> RealtimeChannel::subscribe() {

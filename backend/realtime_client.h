@@ -14,6 +14,7 @@
 // Destroying the handle (as cancelling the task that holds it does) leaves the channel
 // and ends its streams. Lives on the main queue.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,10 @@ public:
   const std::string& topic() const { return name; }
   // Registers a listener; only before `subscribe`.
   AsyncStream<PostgresChange> onPostgresChange(PostgresChangeFilter filter);
+  // Runs `action` on the main queue each time the channel is joined again after its
+  // first join (a new connection, a refused join tried again): what changed in between
+  // never arrived as changes, so the listener reads it afresh.
+  void onRejoin(std::function<void()> action);
   // Joins and waits for the service's answer: returns once joined, throws `RealtimeError`
   // when the join is refused and `TransportError` when the service cannot be reached or
   // leaves the join unanswered for `RealtimeClient::joinTimeoutSeconds`.

@@ -202,7 +202,10 @@ TEST_F(RealtimeFaults, ALostOrSilentConnectionIsReplacedAndTheChannelRejoined) {
   auto client = signedIn(server);
   std::optional<RealtimeChannel> channel = client->realtime().channel("friends-5");
   const AsyncStream<PostgresChange> changes = channel->onPostgresChange(friendships);
+  int rejoins = 0;
+  channel->onRejoin([&] { ++rejoins; });
   runTask(channel->subscribe());
+  EXPECT_EQ(rejoins, 0) << "the first join is no rejoin";
 
   // Each turn lets a second pass, for the back-off and the heartbeats.
   std::vector<PostgresChange> seen;
@@ -213,6 +216,8 @@ TEST_F(RealtimeFaults, ALostOrSilentConnectionIsReplacedAndTheChannelRejoined) {
   });
   EXPECT_EQ(seen.front().type, "INSERT") << "the rejoined channel delivers";
   EXPECT_GE(received.count("phx_join"), 2);
+  runMainQueueUntil([&] { return rejoins >= 1; });
+  EXPECT_LE(rejoins, received.count("phx_join") - 1) << "only a join after the first is told";
 
   const int connected = server.acceptedConnections();
   runMainQueueUntil([&] {

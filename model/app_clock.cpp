@@ -2,6 +2,7 @@
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/pause.h"
 #include "platform/time/calendar.h"
 
 namespace quorvel {
@@ -13,11 +14,8 @@ constexpr double tickSeconds = 20;
 Awaitable<void> tick(std::weak_ptr<AppClock> weakClock) {
   for (;;) {
     co_await checkCancellation();
-    try {
-      co_await Clock::shared().sleep(tickSeconds);
-    } catch (...) {
-      // A cancelled sleep ends the loop at the check above, after this tick.
-    }
+    // A cancelled pause ends the loop at the check above, after this tick.
+    co_await pause(tickSeconds);
     if (const std::shared_ptr<AppClock> clock = weakClock.lock()) clock->setDate(Clock::shared().now());
   }
 }

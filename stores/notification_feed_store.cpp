@@ -15,10 +15,7 @@ constexpr std::string_view feedKey = "quorvel.notifications.v1";
 
 NotificationFeedStore::NotificationFeedStore() {
   std::optional<std::vector<Notif>> stored = loadStoredArray<Notif>(feedKey);
-  if (!stored) return;
-  // Items leading to the Student Kit are not part of the feed any more.
-  std::erase_if(*stored, [](const Notif& item) { return std::holds_alternative<NotifTarget::Kit>(item.target.destination); });
-  setItems(std::move(*stored));
+  if (stored) setItems(std::move(*stored));
 }
 
 int NotificationFeedStore::unreadCount() const {

@@ -19,7 +19,7 @@ namespace quorvel {
 
 class NotificationFeedStore final {
 public:
-  // Loads the stored list without its Student Kit items and writes it back; a missing
+  // Loads the stored list and writes it back; a missing
   // or unreadable list leaves the feed empty and writes nothing.
   NotificationFeedStore();
   NotificationFeedStore(const NotificationFeedStore&) = delete;

@@ -125,17 +125,18 @@ TEST_F(FeedTest, StoredFormMatchesTheWidgetContract) {
     {"id":"b","type":"friends","text":"Hi","ago":"Yesterday","today":false,"read":true,"target":{"kit":{}},"createdAt":100.5}])"));
 }
 
-TEST_F(FeedTest, LoadingDropsKitItemsAndWritesTheRestBack) {
+// The Student Kit opens from the feed and from Profile, so its items stay in the feed.
+TEST_F(FeedTest, LoadingKeepsEveryItemKitItemsIncluded) {
   store("quorvel.notifications.v1", R"([
     {"id":"a","type":"free","text":"t","ago":"x","today":false,"read":false,"target":{"today":{"free":true}}},
     {"id":"k","type":"offer","text":"t","ago":"x","today":false,"read":false,"target":{"kit":{"ignored":1}}},
     {"id":"c","type":"friends","text":"t","ago":"x","today":true,"read":true,"target":{"calendar":{"date":"2025-03-12"},"note":1}},
     {"id":"f","type":"friends","text":"t","ago":"x","today":true,"read":true,"target":{"friends":{"detail":"u","free":true,"day":3}},"createdAt":5}])");
   NotificationFeedStore feed;
-  ASSERT_EQ(feed.items().size(), 3u);
+  ASSERT_EQ(feed.items().size(), 4u);
   EXPECT_EQ(feed.items()[0].target, (NotifTarget{NotifTarget::Today{true}}));
-  EXPECT_EQ(feed.items()[2].target, (NotifTarget{NotifTarget::Friends{"u", true, 3}}));
-  EXPECT_EQ(stored("quorvel.notifications.v1")->size(), 3u);
+  EXPECT_EQ(feed.items()[1].target, (NotifTarget{NotifTarget::Kit{}}));
+  EXPECT_EQ(feed.items()[3].target, (NotifTarget{NotifTarget::Friends{"u", true, 3}}));
 }
 
 TEST_F(FeedTest, AnUnreadableStoredListIsIgnoredWhole) {

@@ -71,24 +71,27 @@ AppModel::~AppModel() {
     task->cancel();
 }
 
+// The flag stays true while the feed page lies over the tabs; the page, a tab switch
+// and opening an item's target close it.
 void AppModel::setFeedOpen(bool open) {
   storedFeedOpen.set(open);
-  if (!open) return;
-  storedFeedOpen.set(false);
-  tab.set(AppTab::notifications);
+  if (open) tab.set(AppTab::notifications);
 }
 
 void AppModel::setMenuOpen(bool open) {
   storedMenuOpen.set(open);
   if (!open) return;
   storedMenuOpen.set(false);
-  if (menuAvailable()) tab.set(AppTab::menu);
+  if (!menuAvailable()) return;
+  storedFeedOpen.set(false);
+  tab.set(AppTab::menu);
 }
 
 void AppModel::setCardOpen(bool open) {
   storedCardOpen.set(open);
   if (!open) return;
   storedCardOpen.set(false);
+  storedFeedOpen.set(false);
   tab.set(AppTab::card);
 }
 

@@ -155,8 +155,8 @@ public:
   Observed<std::map<std::string, std::string>> rejectedDraft;
   Observed<bool> kitOpen{false};
 
-  // Setting true is the request "open the feed": it falls back to false and the tab
-  // becomes notifications.
+  // True while the feed page lies over the tabs; setting it true also makes the tab
+  // notifications.
   bool feedOpen() const { return storedFeedOpen.get(); }
   void setFeedOpen(bool open);
   // Setting true opens the cafeteria tab when the school offers the menu, else nothing.
@@ -204,8 +204,6 @@ public:
   Observed<std::optional<std::string>> pushToken;
   Observed<bool> openingFastTrack{false};
   Observed<Task> chatLive;
-  // The meetups the chat channel follows, sorted; none while live updates are off.
-  std::optional<std::vector<std::string>> chatLiveMeetups;
   Observed<std::optional<std::string>> chatRequest;
   Observed<Task> scheduleQueue;
   Observed<Task> scheduleLive;
@@ -356,6 +354,9 @@ public:
   Awaitable<void> retryChatMessage(std::string meetupID, std::string messageID);
   // Every insert of the chat channel; the meetup id is in lower case.
   void receiveChatMessage(const MeetupMessageRow& row, const std::string& meetupID);
+  // After the chat channel was joined again: the latest page of every loaded chat and
+  // the unread counts, for the messages that came while the connection was down.
+  Awaitable<void> catchUpChat();
   Awaitable<void> deliverChatMessage(std::string meetupID, ChatMessage message);
   // Blocks and reports (safety_actions.cpp). The backend calls the list `list_blocked`.
   Awaitable<void> refreshBlocked();
@@ -430,6 +431,8 @@ public:
   void applyOnboarding(const OnboardingOutcome& outcome);
   // Links of the app's own scheme; dropped while the onboarding screens show.
   void handleDeepLink(const Url& url);
+  // The first stored exam whose id equals `id` exactly, as links and reminders name it.
+  std::optional<Exam> examWithID(std::string_view id) const;
   void handleProposeLink(const Url& url);
   void handleDeepLinkAction(const std::string& action);
   void consumePendingRoute();

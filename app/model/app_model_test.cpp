@@ -9,6 +9,7 @@
 #include "platform/defaults/defaults.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/observation/testing/notification_counter.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {
@@ -92,6 +93,19 @@ void knowSchool(AppModel& model, std::optional<bool> verified, std::vector<std::
   model.onboarding.setState(state);
 }
 
+TEST_F(AppModelStateTest, TheMenuCopiesBothNamesOfEachDishAnEmptyEnglishOneIncluded) {
+  ScriptedService service;
+  model = signedInModel(service);
+  knowSchool(*model, true, {"menu"});
+  service.reply("/rest/v1/cafeteria_menu", R"([{"date":"2025-03-10","kind":"soup","position":1,"name_pt":"Sopa","name_en":""},
+    {"date":"2025-03-10","kind":"main","position":1,"name_pt":"Bacalhau","name_en":"Cod"},
+    {"date":"2025-03-10","kind":"brunch","position":1,"name_pt":"Outro","name_en":"Other"}])");
+  runTask(model->refreshMenu());
+  ASSERT_EQ(model->menu.dishes().size(), 2u) << "an unknown kind is dropped";
+  EXPECT_EQ(model->menu.dishes()[0].nameEN, std::optional<std::string>("")) << "an empty English name stays empty";
+  EXPECT_EQ(model->menu.dishes()[1].nameEN, std::optional<std::string>("Cod"));
+}
+
 TEST_F(AppModelStateTest, RequestFlagsFallBackAndOpenTheirTab) {
   struct Case {
     std::string name;
@@ -137,7 +151,8 @@ TEST_F(AppModelStateTest, RequestFlagsFallBackAndOpenTheirTab) {
     model->tab.set(AppTab::schedule);
     check.request(*model);
     EXPECT_EQ(model->tab.get(), check.opened.value_or(AppTab::schedule)) << check.name;
-    EXPECT_FALSE(model->feedOpen() || model->cardOpen() || model->menuOpen()) << check.name;
+    EXPECT_FALSE(model->cardOpen() || model->menuOpen()) << check.name;
+    EXPECT_EQ(model->feedOpen(), check.name == "feed") << check.name << ": the feed page stays until it is closed";
   }
 }
 
@@ -146,8 +161,13 @@ TEST_F(AppModelStateTest, OpeningTheFeedOnItsOwnTabNotifiesNoTabObserver) {
   NotificationCounter tabChanges([&] { model->tab.get(); });
   model->setFeedOpen(true);
   EXPECT_EQ(model->tab.get(), AppTab::notifications);
-  EXPECT_FALSE(model->feedOpen());
+  EXPECT_TRUE(model->feedOpen());
   EXPECT_EQ(tabChanges.count, 0);
+  model->selectTab(AppTab::today);
+  EXPECT_FALSE(model->feedOpen()) << "a tab switch closes the feed page";
+  model->setFeedOpen(true);
+  model->setCardOpen(true);
+  EXPECT_FALSE(model->feedOpen()) << "so does opening the card";
 }
 
 TEST_F(AppModelStateTest, EqualWritesNotifyNobodyButEveryToastNotifies) {

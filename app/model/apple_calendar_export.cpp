@@ -6,9 +6,8 @@
 namespace quorvel {
 
 std::vector<ExportItem> AppModel::appleCalendarExportItems() const {
-  const OverridesStore& plan = schedule.overrides;
   return quorvel::appleCalendarExportItems(
-      appleCal->settings(), {schedule.classes(), plan.term(), plan.events(), meetups.items()}, Clock::shared().now());
+      appleCal->settings(), {schedule.classes(), schedule.overrides.snapshot(), meetups.items()}, Clock::shared().now());
 }
 
 void AppModel::syncAppleCalendarExport() {

@@ -1,6 +1,7 @@
 #include "app/model/app_model.h"
 
 #include <algorithm>
+#include <set>
 
 #include "app/model/backend_timestamp.h"
 #include "backend/meetup_chat_records.h"
@@ -53,6 +54,20 @@ Awaitable<void> openChatOf(std::shared_ptr<AppModel> model, std::string meetupID
   co_await bestEffort(model->auth.markMeetupRead(meetupID));
 }
 
+// The latest page of every chat the store holds, as opening it would read it, then the
+// unread counts; the open chat is marked read again.
+Awaitable<void> catchUpChatOf(std::shared_ptr<AppModel> model) {
+  if (!model->isSignedIn()) co_return;
+  const std::set<std::string> loaded = model->chat.loaded();
+  for (const std::string& meetupID : loaded) {
+    const std::optional<std::vector<MeetupMessageRow>> page =
+        co_await bestEffort(model->auth.listMeetupMessages(meetupID, std::nullopt, pageSize));
+    if (page) model->chat.replacePage(meetupID, messagesOf(*page), page->size() >= pageSize);
+    if (model->chat.openMeetup() == meetupID) co_await bestEffort(model->auth.markMeetupRead(meetupID));
+  }
+  co_await model->refreshChatUnread();
+}
+
 Awaitable<void> loadOlderMessagesOf(std::shared_ptr<AppModel> model, std::string meetupID) {
   if (!model->isSignedIn() || !model->chat.hasOlder().contains(meetupID)) co_return;
   const auto thread = model->chat.threads().find(meetupID);
@@ -86,7 +101,8 @@ Awaitable<void> sendChatMessageOf(std::shared_ptr<AppModel> model, Clock& clock,
 
 Awaitable<void> retryChatMessageOf(std::shared_ptr<AppModel> model, std::string meetupID, std::string messageID) {
   const ChatMessage* found = findMessage(*model, meetupID, messageID);
-  if (!found) co_return;
+  // Only a failed message is sent again: a second tap while it is on its way sends nothing.
+  if (!found || found->state != ChatMessage::State::failed) co_return;
   ChatMessage message = *found;
   model->chat.markSending(meetupID, messageID);
   co_await model->deliverChatMessage(std::move(meetupID), std::move(message));
@@ -132,6 +148,8 @@ Awaitable<void> markReadOf(std::weak_ptr<AppModel> weakModel, std::string meetup
 }  // namespace
 
 Awaitable<void> AppModel::openChat(std::string meetupID) { return openChatOf(shared_from_this(), std::move(meetupID)); }
+
+Awaitable<void> AppModel::catchUpChat() { return catchUpChatOf(shared_from_this()); }
 
 Awaitable<void> AppModel::loadOlderMessages(std::string meetupID) {
   return loadOlderMessagesOf(shared_from_this(), std::move(meetupID));

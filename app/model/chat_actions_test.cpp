@@ -182,6 +182,47 @@ TEST_F(ChatActionsTest, AFailedSendIsKeptAndARetrySendsTheSameTextAgain) {
   EXPECT_EQ(service.countTo("/rest/v1/rpc/send_meetup_message"), 2) << "an unknown message is not retried";
 }
 
+TEST_F(ChatActionsTest, ARetryOfAMessageThatIsNotFailedSendsNothing) {
+  ScriptedService service;
+  model = signedInModel(service);
+  runTask(model->sendChatMessage(std::string(chatID), "Running late"));
+  const ChatMessage failed = thread(*model).front();
+  ASSERT_EQ(failed.state, ChatMessage::State::failed);
+  service.reply("/rest/v1/rpc/send_meetup_message", R"({"status":"sent","message":)" + messageJson(9, me) + "}");
+
+  // Two taps on the failed bubble: the second finds it on its way.
+  const Task first = Task::start(model->retryChatMessage(std::string(chatID), failed.id));
+  const Task second = Task::start(model->retryChatMessage(std::string(chatID), failed.id));
+  runMainQueueUntil([&] { return first.isFinished() && second.isFinished(); });
+  EXPECT_EQ(service.countTo("/rest/v1/rpc/send_meetup_message"), 2) << "the first send and one retry";
+  ASSERT_EQ(thread(*model).size(), 1u);
+  EXPECT_EQ(thread(*model).front().state, ChatMessage::State::sent);
+
+  runTask(model->retryChatMessage(std::string(chatID), messageID(9)));
+  EXPECT_EQ(service.countTo("/rest/v1/rpc/send_meetup_message"), 2) << "a sent message is not sent again";
+}
+
+TEST_F(ChatActionsTest, CatchingUpAfterARejoinReadsTheLoadedChatsAndTheUnreadCounts) {
+  ScriptedService service;
+  model = signedInModel(service);
+  service.reply("/rest/v1/rpc/list_meetup_messages", page(2));
+  runTask(model->openChat(std::string(chatID)));
+  model->chat.setOpenMeetup(std::nullopt);
+  ASSERT_EQ(thread(*model).size(), 2u);
+
+  // While the connection was down three messages came, and one to a chat never opened.
+  service.reply("/rest/v1/rpc/list_meetup_messages", page(5));
+  const std::string other = "7d1e0c55-9a3b-4c2d-8e6f-1b2a3c4d5e6f";
+  service.reply("/rest/v1/rpc/meetup_unread_counts", R"([{"meetup_id":"7D1E0C55-9A3B-4C2D-8E6F-1B2A3C4D5E6F","unread":4}])");
+  runTask(model->catchUpChat());
+  EXPECT_EQ(thread(*model).size(), 5u);
+  EXPECT_EQ(thread(*model).back().id, messageID(5));
+  EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/list_meetup_messages").back(), R"({"p_meetup":"m-1","p_limit":40})");
+  ASSERT_TRUE(model->chat.unread().contains(other));
+  EXPECT_EQ(model->chat.unread().at(other), 4);
+  EXPECT_FALSE(model->chat.threads().contains(other)) << "a chat never opened is only counted";
+}
+
 TEST_F(ChatActionsTest, LiveRowsAreStoredForLoadedChatsAndCountedForTheOthers) {
   ScriptedService service;
   model = signedInModel(service);

@@ -88,7 +88,7 @@ void AppModel::handleDeepLink(const Url& url) {
          calendarMode.set(CalendarMode::exams);
          selectTab(AppTab::calendar);
          if (!argument) return;
-         if (const std::optional<Exam> found = exams.exam(*argument))
+         if (const std::optional<Exam> found = examWithID(*argument))
            later(sheetDelaySeconds, AppSheet{AppSheet::Exam{.exam = *found, .isNew = false}});
        }},
       {"friends", [this] { showFriends(FriendsRoute{}); }},
@@ -200,6 +200,13 @@ void AppModel::consumePendingRoute() {
   const std::optional<std::string> route = takePendingRoute();
   if (!route) return;
   if (const std::optional<Url> url = Url::parse("quorvel://" + *route)) handleDeepLink(*url);
+}
+
+std::optional<Exam> AppModel::examWithID(std::string_view id) const {
+  const std::vector<Exam>& stored = exams.items();
+  const auto found = std::find_if(stored.begin(), stored.end(), [id](const Exam& exam) { return exam.id == id; });
+  if (found == stored.end()) return std::nullopt;
+  return *found;
 }
 
 }  // namespace quorvel

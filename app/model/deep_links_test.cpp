@@ -50,6 +50,7 @@ TEST_F(DeepLinkTest, EachRouteLeadsToItsPlace) {
       {"quorvel://calendar/2025-03-20", "calendar/month"},
       {"quorvel://exams", "calendar/exams"},
       {"quorvel://exam/E1", "calendar/exams/exam-E1"},
+      {"quorvel://exam/e1", "calendar/exams"},
       {"quorvel://friends", "friends/exams"},
       {"quorvel://profile", "profile/exams"},
       {"quorvel://card", "card/exams"},
@@ -220,6 +221,10 @@ TEST_F(DeepLinkTest, TappedNotificationsOpenTheirPlace) {
   EXPECT_EQ(model->friendsRoute.get(), (FriendsRoute{.mode = FriendsRoute::Mode::invitations, .invitation = "m1"}));
   model->openNotificationRoute(NotificationRoute{NotificationRoute::Friend{"f1"}});
   EXPECT_EQ(model->friendsRoute.get(), FriendsRoute{.detail = "f1"});
+  model->sheet.set(std::nullopt);
+  model->openNotificationRoute(NotificationRoute{NotificationRoute::Exam{"e1"}});
+  clock->advance(0.3);
+  EXPECT_EQ(model->sheet.get(), std::nullopt) << "an exam id matches exactly";
   model->openNotificationRoute(NotificationRoute{NotificationRoute::Exam{"E1"}});
   clock->advance(0.3);
   EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::Exam{.exam = exam, .isNew = false}}));

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "model/exam_matcher.h"
+#include "platform/runtime/pause.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/splitting.h"
 #include "ui/theme/theme.h"
@@ -66,12 +67,8 @@ int AppModel::examMatchCount() const {
 Awaitable<void> AppModel::announceExamMatches(double delay) { return announceLater(weak_from_this(), delays, delay); }
 
 Awaitable<void> AppModel::announceLater(std::weak_ptr<AppModel> weakModel, Clock& clock, double delay) {
-  try {
-    co_await clock.sleep(delay);
-  } catch (...) {
-    // The announcement is never cancelled on purpose; an ended wait still announces.
-    if (!isCancellation(std::current_exception())) throw;
-  }
+  // The announcement is never cancelled on purpose; an ended wait still announces.
+  co_await pause(delay, clock);
   const std::shared_ptr<AppModel> model = weakModel.lock();
   if (!model) co_return;
   const int count = model->examMatchCount();

@@ -4,7 +4,6 @@
 #include "platform/runtime/main_queue.h"
 #include "services/notifications/push_token_registration.h"
 
-#include <algorithm>
 
 namespace quorvel {
 
@@ -53,24 +52,22 @@ void AppModel::startFriendsLive() {
   }));
 }
 
+// One channel carries every chat the user may read, however many meetups there are.
 void AppModel::startChatLive() {
-  if (!isSignedIn()) return;
-  std::vector<std::string> watched;
-  for (const Meetup& meetup : meetups.items()) watched.push_back(meetup.id);
-  std::sort(watched.begin(), watched.end());
-  watched.erase(std::unique(watched.begin(), watched.end()), watched.end());
-  if (chatLiveMeetups == watched) return;
-  chatLive.get().cancel();
-  chatLiveMeetups = watched;
+  if (chatLive.get() || !isSignedIn()) return;
   const std::weak_ptr<AppModel> weakModel = weak_from_this();
-  chatLive.set(Task::start([weakModel, watched]() -> Awaitable<void> {
+  chatLive.set(Task::start([weakModel]() -> Awaitable<void> {
     std::shared_ptr<AppModel> model = weakModel.lock();
     if (!model) co_return;
     Awaitable<void> channel = AuthService::watchMeetupChat(
-        model->auth.client(), watched, [weakModel](MeetupMessageRow row, std::string meetupID) {
+        model->auth.client(),
+        [weakModel](MeetupMessageRow row, std::string meetupID) {
           MainQueue::shared().post([weakModel, row = std::move(row), meetupID = std::move(meetupID)] {
             if (const std::shared_ptr<AppModel> live = weakModel.lock()) live->receiveChatMessage(row, meetupID);
           });
+        },
+        [weakModel] {
+          if (const std::shared_ptr<AppModel> live = weakModel.lock()) Task::start(live->catchUpChat());
         });
     model.reset();
     co_await std::move(channel);

@@ -3,6 +3,8 @@
 // start, and fresh subscriptions after a stop.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/runtime/testing/run_task.h"
 
@@ -29,6 +31,10 @@ TEST_F(LiveSubscriptionsTest, SignedOutNothingStartsAndNothingIsRegistered) {
 
 TEST_F(LiveSubscriptionsTest, EachStartRegistersTheTokenAndRefreshesButOpensEachChannelOnce) {
   ScriptedService service;
+  // Both friend reads answer: when one of the two fails, the other is cancelled, and on a
+  // loaded machine that can be before it was sent.
+  service.reply("/rest/v1/rpc/list_friends", "[]");
+  service.reply("/rest/v1/rpc/friends_schedules", "[]");
   model = signedInModel(service);
   // A meetup, so that there is a chat to follow.
   model->meetups.setItems({meetupWithID("0b4cf6a2-37c1-4f0e-9d55-2a7c1e9b8d10")});
@@ -65,27 +71,28 @@ TEST_F(LiveSubscriptionsTest, EachStartRegistersTheTokenAndRefreshesButOpensEach
   EXPECT_TRUE(model->scheduleLive.get() && !(model->scheduleLive.get() == schedule));
 }
 
-TEST_F(LiveSubscriptionsTest, TheChatChannelFollowsTheMeetupsInTheStore) {
+TEST_F(LiveSubscriptionsTest, OneChatChannelServesEveryMeetupWhateverTheStoreHolds) {
   ScriptedService service;
   model = signedInModel(service);
-  const Meetup library = meetupWithID("0b4cf6a2-37c1-4f0e-9d55-2a7c1e9b8d10");
-  const Meetup gym = meetupWithID("7d1e0c55-9a3b-4c2d-8e6f-1b2a3c4d5e6f");
-  model->meetups.setItems({library});
   runTask(model->startLiveSync());
   const Task first = model->chatLive.get();
-  ASSERT_TRUE(first);
-  EXPECT_EQ(model->chatLiveMeetups, std::vector<std::string>{library.id});
+  ASSERT_TRUE(first) << "the channel runs without any meetup";
 
+  std::vector<Meetup> many;
+  for (int index = 0; index < 2000; ++index) {
+    char id[40];
+    std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", index);
+    many.push_back(meetupWithID(id));
+  }
+  model->meetups.setItems(many);
   model->startChatLive();
-  EXPECT_TRUE(model->chatLive.get() == first) << "the same meetups keep their channel";
-  model->meetups.setItems({gym, library});
-  model->startChatLive();
-  EXPECT_TRUE(first.isCancelled()) << "a channel for the old list ends";
-  EXPECT_TRUE(model->chatLive.get() && !(model->chatLive.get() == first));
-  EXPECT_EQ(model->chatLiveMeetups, (std::vector<std::string>{library.id, gym.id}));
+  service.reply("/rest/v1/rpc/list_meetups", "[]");
+  runTask(model->refreshMeetups());
+  EXPECT_TRUE(model->chatLive.get() == first && !first.isCancelled()) << "new meetups keep the one channel";
 
   model->stopLiveUpdates();
-  EXPECT_EQ(model->chatLiveMeetups, std::nullopt);
+  EXPECT_TRUE(first.isCancelled());
+  EXPECT_FALSE(model->chatLive.get());
 }
 
 }  // namespace

@@ -59,8 +59,6 @@ Awaitable<void> refreshMeetupsOf(std::shared_ptr<AppModel> model, Clock& clock) 
   std::vector<Meetup> meetups;
   for (const MeetupRow& row : *rows) meetups.push_back(meetupOf(row, now));
   model->meetups.setItems(std::move(meetups));
-  // While live updates run, the chat channel follows the meetups as they are now.
-  if (model->chatLiveMeetups) model->startChatLive();
   const std::optional<MeetupReminderStore::Leads> leads = co_await bestEffort(model->auth.fetchMeetupReminders());
   if (leads) model->meetupReminders.replaceAll(*leads);
   co_await model->refreshChatUnread();

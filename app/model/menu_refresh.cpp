@@ -23,7 +23,7 @@ std::vector<MenuDish> dishesOf(const std::vector<MenuRow>& rows) {
                       .kind = *kind,
                       .position = row.position,
                       .namePT = row.namePT,
-                      .nameEN = row.nameEN.empty() ? std::nullopt : std::optional(row.nameEN)});
+                      .nameEN = row.nameEN});
   }
   return dishes;
 }

@@ -4,6 +4,7 @@
 
 #include "model/day_key.h"
 #include "platform/foundation/overloaded.h"
+#include "platform/runtime/pause.h"
 #include "platform/text/case_mapping.h"
 
 namespace quorvel {
@@ -106,12 +107,8 @@ Awaitable<void> AppModel::showSheetAfter(double seconds, AppSheet shown) {
 
 Awaitable<void> AppModel::showSheetLater(std::weak_ptr<AppModel> weakModel, Clock& clock, double seconds,
                                          AppSheet shown) {
-  try {
-    co_await clock.sleep(seconds);
-  } catch (...) {
-    // A cancelled wait still shows the sheet: callers rely on the sheet appearing.
-    if (!isCancellation(std::current_exception())) throw;
-  }
+  // A cancelled wait still shows the sheet: callers rely on the sheet appearing.
+  co_await pause(seconds, clock);
   if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->sheet.set(std::move(shown));
 }
 

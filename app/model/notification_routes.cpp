@@ -26,7 +26,7 @@ void AppModel::openNotificationRoute(const NotificationRoute& route) {
                  [this](const NotificationRoute::Exam& reminded) {
                    selectTab(AppTab::calendar);
                    calendarMode.set(CalendarMode::exams);
-                   if (const std::optional<Exam> found = exams.exam(reminded.examID))
+                   if (const std::optional<Exam> found = examWithID(reminded.examID))
                      Task::start(showSheetAfter(examSheetDelaySeconds, AppSheet{AppSheet::Exam{.exam = *found, .isNew = false}}));
                  },
                  [this](const NotificationRoute::ClassChange& change) {

@@ -69,7 +69,6 @@ void AppModel::stopLiveUpdates() {
     live->get().cancel();
     live->set(Task());
   }
-  chatLiveMeetups.reset();
 }
 
 Awaitable<void> AppModel::pullSchedule() { return pullScheduleOf(shared_from_this()); }

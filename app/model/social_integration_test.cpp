@@ -1,14 +1,15 @@
 // Three students against the real gateway and database, each a model with a home, a
 // session and a friend directory of their own: a friend-code request reaches the
 // other model live and is accepted, "free time only" hides the subjects, meetup
-// answers and chat messages travel live, a block hides the blocked one's messages and
-// tells them nothing, and with the service stopped every action shows its failure and
+// answers and chat messages travel live, a block takes the blocked one from the lists,
+// keeps their chat messages and tells them nothing, and with the service stopped every action shows its failure and
 // keeps what the device holds.
 //
 // One process has one app-group container, so the models share the process's suite
 // after they are built; what each model holds is its own, which is what these read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <random>
@@ -95,17 +96,12 @@ protected:
     service.sql("update public.profiles set name = $1 where id = $2", {name, student.id});
   }
 
-  // Starts the live sync and waits until the friends' and the schedule's channels are
-  // joined; the chat's joins once the student has a meetup to hear of.
+  // Starts the live sync and waits until the friends', the chat's and the schedule's
+  // channels are joined; the one chat channel carries every meetup, present and to come.
   static void goLive(Student& student) {
     runTask(student->startLiveSync());
-    ASSERT_TRUE(turnUntil([&] { return student->auth.client().realtime().joinedChannelCount() == 2; }))
+    ASSERT_TRUE(turnUntil([&] { return student->auth.client().realtime().joinedChannelCount() == 3; }))
         << student.name << "'s channels did not join";
-  }
-
-  // Waits until the student's chat channel has joined for the meetups now known.
-  static bool chatJoined(Student& student) {
-    return turnUntil([&] { return student->auth.client().realtime().joinedChannelCount() == 3; });
   }
 
   // Lets the pending friends refresh of the debounce run, until the condition holds.
@@ -227,7 +223,6 @@ TEST_F(SocialIntegrationTest, MeetupAnswersAndChatMessagesTravelLive) {
     return answerOf(ben) == MeetStatus::accepted && answerOf(cleo) == MeetStatus::declined;
   })) << "the answers did not reach Ana live: " << describe(*ana->meetups.meetup(meetupID));
 
-  for (Student* student : {&ana, &ben, &cleo}) ASSERT_TRUE(chatJoined(*student)) << student->name << "'s chat did not join";
   runTask(ana->openChat(meetupID));
   runTask(cleo->openChat("elsewhere"));
   ben->chat.replacePage(meetupID, {}, false);
@@ -301,8 +296,10 @@ TEST_F(SocialIntegrationTest, ABlockHidesTheBlockedAndTellsThemNothing) {
     const std::vector<ChatMessage>& thread = ana->chat.threads().at(meetupID);
     return !thread.empty() && thread.back().body == later;
   }));
-  for (const ChatMessage& message : ana->chat.threads().at(meetupID))
-    EXPECT_NE(message.senderID, ben.id) << "Ben's message reached Ana";
+  // A blocked sender's messages stay in the chat; only their name line and menu change.
+  const std::vector<ChatMessage>& anasChat = ana->chat.threads().at(meetupID);
+  EXPECT_TRUE(std::any_of(anasChat.begin(), anasChat.end(), [&](const ChatMessage& message) { return message.senderID == ben.id; }))
+      << "Ben's message is missing from Ana's chat";
 
   // Ben learns nothing: his lists read as after a removal.
   runTask(ben->refreshFriends());

@@ -1,16 +1,19 @@
 #include "app/model/app_model.h"
 
+#include "platform/ui/view/views.h"
+
 namespace quorvel {
 
 namespace {
 
 constexpr double hideWindowSeconds = 5.0;
+const Animation bannerMotion = Animation::easeOut(0.3);
 constexpr std::string_view stillInProfileText = "You can still find the Student Kit in Profile whenever you need it.";
 
 }  // namespace
 
 void AppModel::hideStudentKit() {
-  kitHiding.set(true);
+  views::withAnimation(bannerMotion, [this] { kitHiding.set(true); });
   kitTask.get().cancel();
   const std::weak_ptr<AppModel> weakModel = weak_from_this();
   flashToast(std::string(stillInProfileText), hideWindowSeconds, "Undo", [weakModel] {
@@ -32,7 +35,7 @@ Awaitable<void> AppModel::dismissKitLater(std::weak_ptr<AppModel> weakModel, Clo
 
 void AppModel::undoHideStudentKit() {
   kitTask.get().cancel();
-  kitHiding.set(false);
+  views::withAnimation(bannerMotion, [this] { kitHiding.set(false); });
   toastTask.get().cancel();
   clearToast();
 }

@@ -157,6 +157,8 @@ View AppShell() {
     Views pages{systemVersion >= 18 ? adaptiveTabView(model, dotStep.get(), pageHeight.get())
                                     : sidebarLayout(model, pageHeight.get())};
     if (model.kitOpen.get()) pages.push_back(StudentKitPage().transition(Transition::move(Edge::trailing)));
+    if (model.feedOpen())
+      pages.push_back(NotificationsPage().id("notifications-page").transition(Transition::move(Edge::trailing)));
     View stack = ZStack(std::move(pages));
     // In full screen the desktop's menu strip hides, and the tabs reach the window's top edge.
     if (wide && windowFullScreen.get()) stack.padding(Edges::top, -menuBarHeight);
@@ -165,7 +167,7 @@ View AppShell() {
     stack = ZStack({std::move(stack)});
     bool anyReading = false;
     for (const auto& [tab, reading] : model.scanBadges.get()) anyReading = anyReading || reading;
-    stack.animation(kitMotion, model.kitOpen.get() ? "open" : "closed")
+    stack.animation(kitMotion, std::string(model.kitOpen.get() ? "kit" : "") + (model.feedOpen() ? "feed" : ""))
         .onGeometryChange([pageHeight](Size size) { pageHeight.set(size.height); })
         .task(anyReading ? "reading" : "still", [anyReading, dotStep]() -> Awaitable<void> {
           if (anyReading) co_await advanceReadingDots(dotStep);

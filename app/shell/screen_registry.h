@@ -40,6 +40,7 @@
 #include "screens/20-kit-menu-feed/kit_detail_sheet.h"
 #include "screens/20-kit-menu-feed/mac_notifications_page.h"
 #include "screens/20-kit-menu-feed/menu_page.h"
+#include "screens/20-kit-menu-feed/notifications_page.h"
 #include "screens/20-kit-menu-feed/student_kit_page.h"
 #include "screens/21-onboarding/onboarding_flow.h"
 #include "screens/21-onboarding/school_sheet.h"

@@ -149,16 +149,21 @@ std::string eventText(const NewStoreEvent& event, const std::string& uid) {
       icalproperty_set_tzid(tzid, zone.name.c_str());
     icalcomponent_add_component(calendar.pointer, definition);
   }
-  icalcomponent* vevent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-  icalcomponent_add_property(vevent, icalproperty_new_uid(uid.c_str()));
-  icalcomponent_add_property(
-      vevent, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone())));
-  icalcomponent_add_property(vevent, icalproperty_new_summary(event.title.c_str()));
-  if (event.location) icalcomponent_add_property(vevent, icalproperty_new_location(event.location->c_str()));
-  if (event.notes) icalcomponent_add_property(vevent, icalproperty_new_description(event.notes->c_str()));
-  icalcomponent_add_property(vevent, timeProperty(icalproperty_new_dtstart(icalTime(event.start, zone)), zone));
-  icalcomponent_add_property(vevent, timeProperty(icalproperty_new_dtend(icalTime(event.end, zone)), zone));
-  if (event.url) icalcomponent_add_property(vevent, icalproperty_new_url(event.url->c_str()));
+  // One event component: the series itself, or one of its occurrences that takes place otherwise.
+  const auto component = [&](Date start, Date end, const std::optional<std::string>& location) {
+    icalcomponent* vevent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+    icalcomponent_add_property(vevent, icalproperty_new_uid(uid.c_str()));
+    icalcomponent_add_property(
+        vevent, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone())));
+    icalcomponent_add_property(vevent, icalproperty_new_summary(event.title.c_str()));
+    if (location) icalcomponent_add_property(vevent, icalproperty_new_location(location->c_str()));
+    if (event.notes) icalcomponent_add_property(vevent, icalproperty_new_description(event.notes->c_str()));
+    icalcomponent_add_property(vevent, timeProperty(icalproperty_new_dtstart(icalTime(start, zone)), zone));
+    icalcomponent_add_property(vevent, timeProperty(icalproperty_new_dtend(icalTime(end, zone)), zone));
+    if (event.url) icalcomponent_add_property(vevent, icalproperty_new_url(event.url->c_str()));
+    return vevent;
+  };
+  icalcomponent* vevent = component(event.start, event.end, event.location);
   if (event.weeklyUntil) {
     icalrecurrencetype rule;
     icalrecurrencetype_clear(&rule);
@@ -167,27 +172,64 @@ std::string eventText(const NewStoreEvent& event, const std::string& uid) {
     // UNTIL of a zoned start is written in UTC, as readers expect.
     rule.until = icaltime_from_timet_with_zone(unixSeconds(*event.weeklyUntil), 0, icaltimezone_get_utc_timezone());
     icalcomponent_add_property(vevent, icalproperty_new_rrule(rule));
+    for (const Date excluded : event.excludedStarts)
+      icalcomponent_add_property(vevent, timeProperty(icalproperty_new_exdate(icalTime(excluded, zone)), zone));
   }
   icalcomponent_add_component(calendar.pointer, vevent);
+  if (event.weeklyUntil) {
+    for (const NewStoreEvent::Instance& instance : event.instances) {
+      icalcomponent* moved = component(instance.start, instance.end, instance.location);
+      icalcomponent_add_property(moved, timeProperty(icalproperty_new_recurrenceid(icalTime(instance.original, zone)), zone));
+      icalcomponent_add_component(calendar.pointer, moved);
+    }
+  }
   return icalcomponent_as_ical_string(calendar.pointer);
 }
 
-// A file parsed into its calendar and its one event; none for a file that is not one.
+bool isInstance(icalcomponent* vevent) { return icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY) != nullptr; }
+
+// A file parsed into its calendar and its events. `vevent` is the one an edit or a
+// removal changes: the series (the first event without a RECURRENCE-ID), else the
+// first event. `events` holds every event of the file with a start, in file order:
+// other programs and CalDAV servers keep a series and its moved or cancelled
+// occurrences (RECURRENCE-ID) in one file, and some files hold several events.
 struct ParsedFile {
   std::unique_ptr<Component> calendar;
   icalcomponent* vevent = nullptr;
+  std::vector<icalcomponent*> events;
 };
 
 std::optional<ParsedFile> parseEventFile(const std::string& text) {
   icalcomponent* root = icalparser_parse_string(text.c_str());
   if (!root) return std::nullopt;
-  ParsedFile parsed{std::make_unique<Component>(root), nullptr};
-  parsed.vevent = icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT
-                      ? root
-                      : icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
-  if (!parsed.vevent || icaltime_is_null_time(icalcomponent_get_dtstart(parsed.vevent))) return std::nullopt;
+  ParsedFile parsed{std::make_unique<Component>(root), nullptr, {}};
+  const auto keep = [&](icalcomponent* vevent) {
+    if (!icaltime_is_null_time(icalcomponent_get_dtstart(vevent))) parsed.events.push_back(vevent);
+  };
+  if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT) {
+    keep(root);
+  } else {
+    for (icalcomponent* vevent = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); vevent;
+         vevent = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
+      keep(vevent);
+  }
+  if (parsed.events.empty()) return std::nullopt;
+  const auto series = std::find_if(parsed.events.begin(), parsed.events.end(), [](icalcomponent* vevent) { return !isInstance(vevent); });
+  parsed.vevent = series != parsed.events.end() ? *series : parsed.events.front();
   return parsed;
 }
+
+std::string uidOf(icalcomponent* vevent) {
+  const char* uid = icalcomponent_get_uid(vevent);
+  return uid ? uid : "";
+}
+
+// The occurrence of its series that an instance replaces.
+Date recurrenceDate(icalcomponent* instance) {
+  return dateOf(icalproperty_get_datetime_with_component(icalcomponent_get_first_property(instance, ICAL_RECURRENCEID_PROPERTY), instance));
+}
+
+bool isCancelled(icalcomponent* vevent) { return icalcomponent_get_status(vevent) == ICAL_STATUS_CANCELLED; }
 
 std::string textProperty(icalcomponent* vevent, icalproperty_kind kind) {
   icalproperty* property = icalcomponent_get_first_property(vevent, kind);
@@ -251,6 +293,30 @@ std::vector<Date> seriesStarts(icalcomponent* vevent, const SeriesShape& shape, 
 bool overlaps(Date start, Date end, Date windowStart, Date windowEnd) {
   if (start >= windowEnd) return false;
   return end > windowStart || (start >= windowStart && end == start);
+}
+
+// The fields one event component gives every occurrence it stands for.
+StoreEvent storeEventOf(icalcomponent* vevent, const SeriesShape& shape, const EventCalendar& calendar, const std::string& item) {
+  StoreEvent event{.calendarItemIdentifier = item,
+                   .title = textProperty(vevent, ICAL_SUMMARY_PROPERTY),
+                   .location = textProperty(vevent, ICAL_LOCATION_PROPERTY),
+                   .notes = textProperty(vevent, ICAL_DESCRIPTION_PROPERTY),
+                   .isAllDay = shape.allDay,
+                   .calendar = calendar,
+                   .hasRecurrenceRules = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY) != nullptr};
+  if (const std::string uid = uidOf(vevent); !uid.empty()) event.eventIdentifier = uid;
+  if (icalproperty* url = icalcomponent_get_first_property(vevent, ICAL_URL_PROPERTY))
+    if (const char* value = icalproperty_get_url(url)) event.url = value;
+  return event;
+}
+
+void addOccurrence(std::vector<StoreEvent>& found, StoreEvent event, const SeriesShape& shape, Date occurrence,
+                   Date windowStart, Date windowEnd) {
+  const Date occurrenceEnd = endOf(shape, occurrence);
+  if (!overlaps(occurrence, occurrenceEnd, windowStart, windowEnd)) return;
+  event.startDate = occurrence;
+  event.endDate = occurrenceEnd;
+  found.push_back(std::move(event));
 }
 
 // Turns "calendar/file.ics" into its path under the root; none for anything that would
@@ -455,25 +521,42 @@ std::vector<StoreEvent> EventStore::events(Date start, Date end, const std::vect
           calendarLog.error("skipped " + identifier + "/" + file.filename().string() + ": not a calendar event");
         continue;
       }
-      icalcomponent* vevent = parsed->vevent;
-      const SeriesShape shape = shapeOf(vevent);
-      StoreEvent event{.calendarItemIdentifier = identifier + "/" + file.filename().string(),
-                       .title = textProperty(vevent, ICAL_SUMMARY_PROPERTY),
-                       .location = textProperty(vevent, ICAL_LOCATION_PROPERTY),
-                       .notes = textProperty(vevent, ICAL_DESCRIPTION_PROPERTY),
-                       .isAllDay = shape.allDay,
-                       .calendar = calendar,
-                       .hasRecurrenceRules = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY) != nullptr};
-      if (const char* uid = icalcomponent_get_uid(vevent); uid && *uid) event.eventIdentifier = uid;
-      if (icalproperty* url = icalcomponent_get_first_property(vevent, ICAL_URL_PROPERTY))
-        if (const char* value = icalproperty_get_url(url)) event.url = value;
-      for (const Date occurrence : seriesStarts(vevent, shape, end)) {
-        const Date occurrenceEnd = endOf(shape, occurrence);
-        if (!overlaps(occurrence, occurrenceEnd, start, end)) continue;
-        event.startDate = occurrence;
-        event.endDate = occurrenceEnd;
-        found.push_back(event);
+      const std::string item = identifier + "/" + file.filename().string();
+      const std::size_t firstOfFile = found.size();
+      for (icalcomponent* vevent : parsed->events) {
+        if (isInstance(vevent)) continue;
+        // This series' moved and cancelled occurrences take the place of those it would have.
+        std::vector<icalcomponent*> instances;
+        for (icalcomponent* other : parsed->events)
+          if (isInstance(other) && uidOf(other) == uidOf(vevent)) instances.push_back(other);
+        std::vector<Date> replaced;
+        for (icalcomponent* instance : instances) replaced.push_back(recurrenceDate(instance));
+        const SeriesShape shape = shapeOf(vevent);
+        StoreEvent event = storeEventOf(vevent, shape, calendar, item);
+        for (const Date occurrence : seriesStarts(vevent, shape, end)) {
+          if (std::find(replaced.begin(), replaced.end(), occurrence) != replaced.end()) continue;
+          addOccurrence(found, event, shape, occurrence, start, end);
+        }
+        for (icalcomponent* instance : instances) {
+          if (isCancelled(instance)) continue;
+          const SeriesShape instanceShape = shapeOf(instance);
+          StoreEvent moved = storeEventOf(instance, instanceShape, calendar, item);
+          moved.hasRecurrenceRules = event.hasRecurrenceRules;
+          addOccurrence(found, moved, instanceShape, dateOf(instanceShape.start), start, end);
+        }
       }
+      // An instance whose series is not in the file stands on its own.
+      for (icalcomponent* vevent : parsed->events) {
+        if (!isInstance(vevent) || isCancelled(vevent)) continue;
+        const std::string uid = uidOf(vevent);
+        const bool hasSeries = std::any_of(parsed->events.begin(), parsed->events.end(),
+                                           [&](icalcomponent* other) { return !isInstance(other) && uidOf(other) == uid; });
+        if (hasSeries) continue;
+        const SeriesShape shape = shapeOf(vevent);
+        addOccurrence(found, storeEventOf(vevent, shape, calendar, item), shape, dateOf(shape.start), start, end);
+      }
+      std::stable_sort(found.begin() + static_cast<std::ptrdiff_t>(firstOfFile), found.end(),
+                       [](const StoreEvent& first, const StoreEvent& second) { return *first.startDate < *second.startDate; });
     }
   }
   return found;
@@ -506,11 +589,29 @@ bool writeNew(const fs::path& root, const NewStoreEvent& event) {
 }
 
 // Cuts a series before `occurrence`: the file goes when nothing remains before it.
+// The series' moved occurrence that starts at `start`, when there is one.
+icalcomponent* instanceStartingAt(const ParsedFile& parsed, Date start) {
+  for (icalcomponent* instance : parsed.events)
+    if (isInstance(instance) && uidOf(instance) == uidOf(parsed.vevent) && dateOf(icalcomponent_get_dtstart(instance)) == start)
+      return instance;
+  return nullptr;
+}
+
+void dropInstance(ParsedFile& parsed, icalcomponent* instance) {
+  std::erase(parsed.events, instance);
+  icalcomponent_remove_component(icalcomponent_get_parent(instance), instance);
+  icalcomponent_free(instance);
+}
+
 bool removeFrom(const fs::path& file, ParsedFile& parsed, Date occurrence) {
   icalcomponent* vevent = parsed.vevent;
   const SeriesShape shape = shapeOf(vevent);
   std::error_code error;
+  // A moved occurrence is cut where it would have been.
+  if (icalcomponent* moved = instanceStartingAt(parsed, occurrence)) occurrence = std::min(occurrence, recurrenceDate(moved));
   if (occurrence <= dateOf(shape.start)) return fs::remove(file, error);
+  for (icalcomponent* instance : std::vector<icalcomponent*>(parsed.events))
+    if (isInstance(instance) && uidOf(instance) == uidOf(vevent) && recurrenceDate(instance) >= occurrence) dropInstance(parsed, instance);
   icalproperty* property = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY);
   icalrecurrencetype rule = icalproperty_get_rrule(property);
   rule.count = 0;
@@ -528,15 +629,21 @@ bool removeFrom(const fs::path& file, ParsedFile& parsed, Date occurrence) {
 }
 
 bool excludeOne(const fs::path& file, ParsedFile& parsed, const StoreEvent& occurrence) {
+  Date start = *occurrence.startDate;
+  // A moved occurrence goes with its component, and the date it replaced stays out.
+  if (icalcomponent* moved = instanceStartingAt(parsed, start)) {
+    start = recurrenceDate(moved);
+    dropInstance(parsed, moved);
+  }
   icaltimetype excluded;
   if (occurrence.isAllDay) {
-    const DateComponents day = Calendar::current().components(*occurrence.startDate);
+    const DateComponents day = Calendar::current().components(start);
     excluded = icaltime_null_date();
     excluded.year = day.year;
     excluded.month = day.month;
     excluded.day = day.day;
   } else {
-    excluded = icaltime_from_timet_with_zone(unixSeconds(*occurrence.startDate), 0, icaltimezone_get_utc_timezone());
+    excluded = icaltime_from_timet_with_zone(unixSeconds(start), 0, icaltimezone_get_utc_timezone());
   }
   icalcomponent_add_property(parsed.vevent, icalproperty_new_exdate(excluded));
   return container::writeFileAtomically(file, icalcomponent_as_ical_string(parsed.calendar->pointer));

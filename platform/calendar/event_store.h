@@ -56,8 +56,17 @@ struct StoreEvent {
 };
 
 // An event to write: timed, in the device's time zone, repeating weekly up to and
-// including `weeklyUntil` when that is present.
+// including `weeklyUntil` when that is present. A weekly event may leave occurrences out
+// (EXDATE) and hold occurrences that take place otherwise (events of the series with a
+// RECURRENCE-ID, in the same file), as other calendar programs read them.
 struct NewStoreEvent {
+  struct Instance {
+    Date original;  // the start of the occurrence it replaces
+    Date start;
+    Date end;
+    std::optional<std::string> location{};
+  };
+
   std::string calendarIdentifier;
   std::string title;
   std::optional<std::string> location{};
@@ -66,6 +75,8 @@ struct NewStoreEvent {
   Date end;
   std::optional<std::string> url{};
   std::optional<Date> weeklyUntil{};
+  std::vector<Date> excludedStarts{};
+  std::vector<Instance> instances{};
 };
 
 // What a removal of one occurrence takes: that occurrence alone, or it and every later one.

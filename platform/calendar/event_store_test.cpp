@@ -103,6 +103,37 @@ TEST_F(EventStoreTest, ExpandsAWeeklyEventWithAnExceptionAcrossTheChangeToSummer
   EXPECT_EQ(*later[0].startDate, at(2025, 3, 31, 9));
 }
 
+TEST_F(EventStoreTest, ASeriesFileWithMovedAndCancelledOccurrencesIsReadWhole) {
+  // Mondays 09:00-10:30 from 17 March 2025, four times; another program moved the 24 March
+  // lesson to Tuesday 14:00 in room 9 and cancelled the 31 March one, in the same file, and
+  // a second event of its own shares the file.
+  addEvent("personal", "series.ics",
+           "BEGIN:VEVENT\r\nUID:weekly-2\r\nSUMMARY:Algebra\r\nLOCATION:Room 4\r\n"
+           "DTSTART;TZID=Europe/Berlin:20250317T090000\r\nDTEND;TZID=Europe/Berlin:20250317T103000\r\n"
+           "RRULE:FREQ=WEEKLY;COUNT=4\r\nEND:VEVENT\r\n"
+           "BEGIN:VEVENT\r\nUID:weekly-2\r\nRECURRENCE-ID;TZID=Europe/Berlin:20250324T090000\r\nSUMMARY:Algebra\r\n"
+           "LOCATION:Room 9\r\nDTSTART;TZID=Europe/Berlin:20250325T140000\r\nDTEND;TZID=Europe/Berlin:20250325T153000\r\n"
+           "END:VEVENT\r\n"
+           "BEGIN:VEVENT\r\nUID:weekly-2\r\nRECURRENCE-ID;TZID=Europe/Berlin:20250331T090000\r\nSTATUS:CANCELLED\r\n"
+           "DTSTART;TZID=Europe/Berlin:20250331T090000\r\nDTEND;TZID=Europe/Berlin:20250331T103000\r\nEND:VEVENT\r\n"
+           "BEGIN:VEVENT\r\nUID:party-1\r\nSUMMARY:Party\r\n"
+           "DTSTART;TZID=Europe/Berlin:20250322T200000\r\nDTEND;TZID=Europe/Berlin:20250322T230000\r\nEND:VEVENT\r\n",
+           berlinZone);
+  EventStore store(root, accessFile);
+  std::vector<std::string> seen;
+  for (const StoreEvent& event : read(store, at(2025, 3, 1), at(2025, 5, 1))) {
+    EXPECT_EQ(event.calendarItemIdentifier, "personal/series.ics");
+    seen.push_back(event.title + " " + event.location + " " + std::to_string(static_cast<long long>(event.startDate->unixSeconds())) +
+                   "+" + std::to_string(static_cast<long long>(*event.endDate - *event.startDate)));
+  }
+  const auto line = [&](const std::string& what, Date start, int minutes) {
+    return what + " " + std::to_string(static_cast<long long>(start.unixSeconds())) + "+" + std::to_string(minutes * 60);
+  };
+  EXPECT_EQ(seen, (std::vector<std::string>{line("Algebra Room 4", at(2025, 3, 17, 9), 90), line("Party ", at(2025, 3, 22, 20), 180),
+                                            line("Algebra Room 9", at(2025, 3, 25, 14), 90),
+                                            line("Algebra Room 4", at(2025, 4, 7, 9), 90)}));
+}
+
 TEST_F(EventStoreTest, ReadsAllDayMultiDayAndForeignZoneEvents) {
   addEvent("personal", "allday.ics",
            "BEGIN:VEVENT\r\nUID:allday\r\nSUMMARY:Holiday\r\nDTSTART;VALUE=DATE:20250501\r\n"

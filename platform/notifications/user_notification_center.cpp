@@ -17,10 +17,17 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/task.h"
 
 namespace quorvel {
 
 namespace {
+
+// Drops the oldest notifications beyond the kept number.
+void keepNewest(std::vector<DeliveredNotification>& list) {
+  const std::size_t limit = UserNotificationCenter::deliveredLimit;
+  if (list.size() > limit) list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(limit));
+}
 
 // How long a banner stays in the page unless it is tapped or closed.
 constexpr double bannerSeconds = 6;
@@ -79,7 +86,7 @@ Awaitable<bool> UserNotificationCenter::requestAuthorization() {
     wait->promptWaiters.push_back(answered);
     boost::system::error_code woken;
     co_await answered->async_wait(boost::asio::redirect_error(boost::asio::use_awaitable, woken));
-    if (status.get() == AuthorizationStatus::notDetermined) throw boost::system::system_error(boost::asio::error::operation_aborted);
+    if (status.get() == AuthorizationStatus::notDetermined) throw CancellationError();
   }
   co_return isAllowedStatus(status.get());
 }
@@ -155,7 +162,10 @@ void UserNotificationCenter::setBadgeCount(int count) {
 void UserNotificationCenter::deliver(NotificationRequest request) {
   assertOnMainQueue();
   DeliveredNotification notification{std::move(request), Clock::shared().now()};
-  delivered.mutate([&](std::vector<DeliveredNotification>& list) { list.push_back(notification); });
+  delivered.mutate([&](std::vector<DeliveredNotification>& list) {
+    list.push_back(notification);
+    keepNewest(list);
+  });
   save();
   present(notification);
 }
@@ -265,6 +275,7 @@ void UserNotificationCenter::load() {
     std::vector<DeliveredNotification> notifications;
     for (const nlohmann::json& entry : state.at("delivered"))
       notifications.push_back({entry.get<NotificationRequest>(), Date{entry.at("date").get<double>()}});
+    keepNewest(notifications);
     const int storedBadge = state.at("badge").get<int>();
     status.set(static_cast<AuthorizationStatus>(storedStatus));
     badge.set(std::max(0, storedBadge));

@@ -79,6 +79,9 @@ public:
   void removePendingNotificationRequests(const std::vector<std::string>& identifiers);
   void removeAllPendingNotificationRequests();
 
+  // The newest `deliveredLimit` notifications are kept, as the system's list keeps only
+  // its recent ones, so the history stays small in memory and in the stored file.
+  static constexpr std::size_t deliveredLimit = 100;
   // Observed, oldest first.
   const std::vector<DeliveredNotification>& deliveredNotifications() const { return delivered.get(); }
   void removeAllDeliveredNotifications();

@@ -123,6 +123,21 @@ TEST_F(NotificationTest, StateSurvivesARestartAndWhatFellDueMeanwhileIsDelivered
   EXPECT_TRUE(UserNotificationCenter(storeFile()).deliveredNotifications().empty());
 }
 
+TEST_F(NotificationTest, OnlyTheNewestDeliveredNotificationsAreKeptAndStored) {
+  const std::size_t limit = UserNotificationCenter::deliveredLimit;
+  {
+    UserNotificationCenter center(storeFile());
+    for (std::size_t index = 0; index < limit + 20; ++index)
+      center.deliver(reminder("n" + std::to_string(index), soon));
+    ASSERT_EQ(center.deliveredNotifications().size(), limit);
+    EXPECT_EQ(center.deliveredNotifications().front().request.identifier, "n20") << "the oldest go first";
+    EXPECT_EQ(center.deliveredNotifications().back().request.identifier, "n" + std::to_string(limit + 19));
+  }
+  const UserNotificationCenter restarted(storeFile());
+  ASSERT_EQ(restarted.deliveredNotifications().size(), limit) << "the stored file holds no more";
+  EXPECT_EQ(restarted.deliveredNotifications().front().request.identifier, "n20");
+}
+
 TEST_F(NotificationTest, ADamagedFileStartsEmpty) {
   std::ofstream(storeFile()) << R"({"authorizationStatus":9,"badge":1,"pending":[],"delivered":[]})";
   EXPECT_EQ(UserNotificationCenter(storeFile()).authorizationStatus(), AuthorizationStatus::notDetermined);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/task.h"
 
 namespace quorvel {
 
@@ -61,7 +62,7 @@ Awaitable<void> Clock::sleep(double seconds) {
   co_await wake->async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
   if (!*fired) {
     work.cancel();
-    throw boost::system::system_error(boost::asio::error::operation_aborted);
+    throw CancellationError();
   }
 }
 

@@ -37,7 +37,8 @@ public:
   virtual Date now() const = 0;
   // Runs `work` on the main queue once `delaySeconds` have passed. Safe to call from any thread.
   virtual ScheduledWork schedule(double delaySeconds, std::function<void()> work) = 0;
-  // Suspends the calling task; cancelling the task ends the sleep with a cancellation.
+  // Suspends the calling task; cancelling the task ends the sleep with a `CancellationError`.
+  // Waits that should count as over when cancelled use `pause` (pause.h).
   Awaitable<void> sleep(double seconds);
 
   // The system clock, unless a test installed another.

@@ -18,11 +18,13 @@
 
 namespace quorvel {
 
+// The one error our code throws for a cancelled task: `checkCancellation`, `Clock::sleep`
+// and every wait of our own end with it, so `catch (const CancellationError&)` sees them all.
 struct CancellationError : std::runtime_error {
   CancellationError() : std::runtime_error("the task was cancelled") {}
 };
 
-// True for a cancellation, whether thrown by `checkCancellation`, by an aborted wait, or
+// True for a cancellation, whether a `CancellationError`, a library wait aborted under a task, or
 // as an error of its own nested on a `CancellationError` (`std::throw_with_nested`), which
 // is how the HTTP and WebSocket clients report theirs. This is the one test for it.
 bool isCancellation(const std::exception_ptr& error);

@@ -1,6 +1,7 @@
 // The wide dashboard's cards: pending items, exams, plans, next days and the menu.
 #include "screens/10-today/mac_home.h"
 
+#include "platform/runtime/testing/run_task.h"
 #include "screens/10-today/mac_exams_card.h"
 #include "screens/10-today/mac_menu_card.h"
 #include "screens/10-today/mac_next_day_card.h"
@@ -234,6 +235,28 @@ TEST_F(MacHomeTest, MenuCardShowsTodayUntilThreeThenTheNextMenuDay) {
   EXPECT_EQ(MacMenuCard::dayLabel(*model, "14/03"), "14/03");
   model->menu.setDishes({dish("2025-03-07", MenuDish::Kind::main, 1, "Old")});
   EXPECT_FALSE(MacMenuCard::menuDay(*model)) << "only past days: the card is absent";
+}
+
+TEST_F(MacHomeTest, TheMenuCardReadsTheMenuAgainEachTimeItComesOnScreen) {
+  ScriptedService service;
+  service.reply("/rest/v1/cafeteria_menu", R"([{"date":"2025-03-10","kind":"main","position":1,"name_pt":"Peixe","name_en":"Fish"}])");
+  model = signedInModel(service);
+  SchoolInfo school;
+  school.slug = "lakeside";
+  school.features = {"menu"};
+  model->schools.setAll({school});
+  OnboardingState state = model->onboarding.state();
+  state.schoolSlug = "lakeside";
+  state.schoolVerified = true;
+  model->onboarding.setState(state);
+  model->menu.setDishes({MenuDish{.date = "2025-03-10", .kind = MenuDish::Kind::main, .position = 1, .namePT = "Bacalhau"}});
+  setTime(12, 0);
+  auto card = show([] { return MacMenuCard{}.body(); });
+  runMainQueueUntil([&] {
+    card->settle();
+    return service.countTo("/rest/v1/cafeteria_menu") == 1 && card->shows("Fish");
+  });
+  EXPECT_FALSE(card->shows("Bacalhau")) << "the card shows the menu it read";
 }
 
 }  // namespace

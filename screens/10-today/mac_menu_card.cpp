@@ -67,10 +67,13 @@ View MacMenuCard::body() const {
     View button = buttonStyle(Button(cardSurface(std::move(grid), Theme::surfaceColor(), 20), [&model] { model.setMenuOpen(true); }),
                               PressStyle{});
     button.frame({.maxWidth = infinity}).accessibilityHint("Opens the cafeteria menu");
-    return VStack(8, HorizontalAlignment::leading, {
+    View content = VStack(8, HorizontalAlignment::leading, {
         MacSectionTitle{.text = "Cafeteria", .detail = dayLabel(model, *day)}.body(),
         std::move(button),
     });
+    // Each time the card comes on screen the menu is read again.
+    content.task([&model] { return model.refreshMenu(); });
+    return content;
   });
 }
 

@@ -4,6 +4,7 @@
 #include "app/model/app_model_key.h"
 #include "model/weekday.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/view/view_context.h"
@@ -80,12 +81,8 @@ void updateMacPlan(AppModel& model, const DashboardState& dashboard) {
 }
 
 Awaitable<void> scrollToFreeGapLater(ScrollProxy scroll) {
-  try {
-    co_await Clock::shared().sleep(0.35);
-  } catch (...) {
-    // An interrupted wait scrolls all the same.
-    if (!isCancellation(std::current_exception())) throw;
-  }
+  // An interrupted wait scrolls all the same.
+  co_await pause(0.35);
   scroll("free-gap", ScrollAnchor::center, true);
 }
 

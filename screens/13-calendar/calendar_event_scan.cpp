@@ -6,6 +6,7 @@
 #include "backend/event_scan_fill.h"
 #include "model/day_key.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/time/date_format.h"
 #include "screens/13-calendar/calendar_screen_parts.h"
@@ -28,14 +29,6 @@ Awaitable<void> markReading(State<EventScanPhase> phase) {
   co_return;
 }
 
-// A cancelled pause counts as over.
-Awaitable<void> pauseOnFound() {
-  try {
-    co_await Clock::shared().sleep(foundPause);
-  } catch (const CancellationError&) {
-  }
-}
-
 Awaitable<void> readPage(CalendarScreenParts parts, ExamPage page) {
   const std::shared_ptr<AppModel> owner = parts.model->shared_from_this();
   std::exception_ptr error;
@@ -46,7 +39,7 @@ Awaitable<void> readPage(CalendarScreenParts parts, ExamPage page) {
     if (events.size() == 1) {
       parts.readingFound.set(events.front());
       parts.readingPhase.set(EventScanPhase::found);
-      co_await pauseOnFound();
+      co_await pause(foundPause);
       parts.readingPhoto.set(nullptr);
       parts.openScannedEvent(events.front());
     } else {

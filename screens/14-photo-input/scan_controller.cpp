@@ -8,6 +8,7 @@
 #include "backend/scan_replies.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/views.h"
 #include "screens/14-photo-input/scanned_classes.h"
@@ -36,15 +37,6 @@ std::optional<std::string> sentJpeg(const ImageRef& photo) {
   const ImageRef scaled = photo->downscaledToWidth(sentWidth);
   if (!scaled) return std::nullopt;
   return scaled->jpegData(sentQuality);
-}
-
-// The two closing waits pace the animation only: a cancelled one ends at once.
-Awaitable<void> pause(double seconds) {
-  try {
-    co_await Clock::shared().sleep(seconds);
-  } catch (...) {
-    if (!isCancellation(std::current_exception())) throw;
-  }
 }
 
 Awaitable<void> reportReading(std::function<void(ScanPhase)> progress) {

@@ -37,7 +37,6 @@ struct SourceRow {
 
 const std::vector<SourceRow>& sourceRows() {
   static const std::vector<SourceRow> rows = {
-      {"camera", "Take a photo", "Photograph your printed or on-screen timetable, straight on.", Source::camera},
       {"photo.on.rectangle", "Choose a picture…", "Use a picture you already have. You can also drop it on the window.",
        Source::library}};
   return rows;
@@ -107,11 +106,10 @@ struct Sheet {
     mode.set(chosen);
     setPhase(Phase::source);
   }
-  // The camera row takes a photo (the page offers its picture picker where the device has
-  // no camera); the other opens the picture importer.
-  void chooseSource(Source source) const {
+  // Either choice opens the picture importer: the sheet never asks for the camera.
+  void chooseSource(Source) const {
     grantConsent();
-    (source == Source::camera ? showCamera : showLibrary).set(true);
+    showLibrary.set(true);
   }
   void receivePhoto(ImageRef image) const {
     problem.set(std::nullopt);

@@ -135,16 +135,17 @@ TEST_F(ScanScheduleSheetTest, AHandedOverPhotoIsReadAtOnceAndAddModeMarksWhatThe
   EXPECT_EQ(model->toast.get()->text, "We found 2 classes. 1 need a quick check.");
 }
 
-// On a phone-sized window the sources are rows: the camera's photo is read like a chosen one.
-TEST_F(ScanScheduleSheetTest, TheCameraRowTakesAPhotoThatIsReadAtOnce) {
+// The one source row asks for a picture from the library: the sheet never opens the camera.
+TEST_F(ScanScheduleSheetTest, TheOneSourceRowOpensThePictureImporterAndItsPictureIsReadAtOnce) {
   signIn();
   service.reply(std::string(scanPath), std::string(twoMathsClasses));
   open(ScanMode::replace);
   EXPECT_TRUE(tester->shows("Choose a picture…"));
-  tester->tap(ViewTester::text("Take a photo"));
+  EXPECT_FALSE(tester->shows("Take a photo"));
+  tester->tap(ViewTester::text("Choose a picture…"));
   EXPECT_TRUE(model->scanConsent.dates().contains("schedule"));
-  tester->takePhoto(ViewTester::identity("camera"), photoFile());
-  EXPECT_FALSE(tester->exists(ViewTester::identity("camera"))) << "the camera closes with its photo";
+  EXPECT_FALSE(tester->exists(ViewTester::identity("camera")));
+  tester->chooseFiles({photoFile()});
   finishReading(2);
   EXPECT_TRUE(tester->shows("Classes found"));
   tester->tap(ViewTester::text("Create schedule"));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "model/clock_time.h"
 #include "platform/foundation/uuid.h"
+#include "platform/text/case_mapping.h"
 #include "ui/theme/color_theme.h"
 #include "ui/theme/theme.h"
 
@@ -28,11 +28,8 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(spacesAndTabs) - first + 1);
 }
 
-std::string subjectKey(std::string_view subject) {
-  std::string lower(subject);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return std::string(trimmed(lower));
-}
+// Lower-cased as text, not as bytes: "ÉTICA" and "ética" are one subject.
+std::string subjectKey(std::string_view subject) { return std::string(trimmed(text::lowercased(subject))); }
 
 struct Hsb {
   double hue = 0;

@@ -43,6 +43,8 @@ TEST(ScannedClassesTest, ColoursFollowThePlannerTheReadingAndThePaletteInTimetab
        {{amber, {}}, {coral, {}}, {amber, {}}}},
       {"a planner subject keeps its colour and hex", {row("MATHS", 2, "09:00")}, false, {stored("Maths", sage, "#123456")},
        {{sage, "#123456"}}},
+      {"letters beyond ASCII fold too", {row("ÉTICA", 0, "08:00"), row("ética", 1, "08:00")}, false, {stored("Ética", rose)},
+       {{rose, {}}, {rose, {}}}},
       {"a parsing custom hex marks its nearest colour as used", {row("Art", 0, "09:00")}, false,
        {stored("Maths", coral, "#FFB121")}, {{coral, {}}}},
       {"a used palette colour is skipped", {row("Art", 0, "09:00")}, false, {stored("Maths", coral)}, {{amber, {}}}},

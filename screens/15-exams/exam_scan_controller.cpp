@@ -5,6 +5,7 @@
 #include "backend/scan_replies.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/text/case_mapping.h"
 #include "platform/ui/view/views.h"
@@ -61,12 +62,8 @@ Awaitable<std::optional<std::vector<Exam>>> ExamScanController::scan(std::vector
   truncated.set(reply.truncated.value_or(false));
   found.set(static_cast<int>(reply.exams.size()));
   views::withAnimation(Animation::spring(0.5, 0.85), [this] { phase.set(ExamScanPhase::checking); });
-  try {
-    co_await Clock::shared().sleep(checkingPause);
-  } catch (...) {
-    // A cancelled pause only ends early; the exams are still returned.
-    if (!isCancellation(std::current_exception())) throw;
-  }
+  // A cancelled pause only ends early; the exams are still returned.
+  co_await pause(checkingPause);
   std::vector<Exam> exams;
   exams.reserve(reply.exams.size());
   for (const ExamScanRow& row : reply.exams) exams.push_back(pendingExam(row, reply.scanID));

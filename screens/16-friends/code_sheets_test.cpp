@@ -1,5 +1,7 @@
 // The friend-code sheets without a backend to reach: the code text, the typed codes that
 // can be sent, and what each sheet shows when its request cannot be made.
+#include <algorithm>
+
 #include "screens/16-friends/code_sheet_chrome.h"
 #include "screens/16-friends/friend_code_confirm_sheet.h"
 #include "screens/16-friends/mac_friend_picker.h"
@@ -48,6 +50,9 @@ TEST_F(CodeSheetsTest, AFailedRequestShowsTheMessageAndScanAgainKeepsTheText) {
   sheet->type(ViewTester::label("Code"), "abcde-fghjk");
   sheet->tap(ViewTester::label("Send request"));
   EXPECT_TRUE(sheet->shows("Sign in with your account to add friends."));
+  EXPECT_TRUE(std::none_of(sheet->commands().begin(), sheet->commands().end(),
+                           [](const ViewCommands::Command& command) { return command.kind == "haptic"; }))
+      << "a failure plays no haptic";
   sheet->tap(ViewTester::text("Scan again"));
   EXPECT_TRUE(sheet->shows("abcde-fghjk"));
   EXPECT_TRUE(sheet->find(ViewTester::label("Send request")).enabled);

@@ -10,7 +10,7 @@
 #include "app/model/first_word.h"
 #include "backend/friend_request_records.h"
 #include "platform/runtime/best_effort.h"
-#include "platform/runtime/clock.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/graphemes.h"
@@ -81,11 +81,8 @@ Awaitable<void> sendRequest(Confirm sheet) {
     const auto& accepted = std::get<FriendCodeOutcome::Accepted>(outcome.value);
     sheet.phase.set({.kind = Phase::Kind::done, .success = true, .title = "You and " + accepted.name + " are now friends"});
   }
-  try {
-    co_await Clock::shared().sleep(closeDelay);
-  } catch (const std::exception&) {
-    // A wait cut short, by cancellation too, closes the sheet all the same.
-  }
+  // A wait cut short, by cancellation too, closes the sheet all the same.
+  co_await pause(closeDelay);
   if (*sheet.onScreen) close(sheet);
 }
 

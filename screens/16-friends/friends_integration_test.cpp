@@ -4,6 +4,8 @@
 // screens show what came back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "screens/16-friends/friends_screen.h"
@@ -49,6 +51,8 @@ TEST_F(FriendsIntegrationTest, ATypedCodeSendsTheRequestAndTheSheetClosesItself)
   sheet->tap(ViewTester::label("Send request"));
   waitFor(*sheet, [&] { return sheet->shows("Request sent to " + other.email.substr(0, other.email.find('@'))); });
   EXPECT_EQ(model->friends.state().pending.size(), 1u);
+  EXPECT_EQ(std::count(sheet->commands().begin(), sheet->commands().end(), ViewCommands::Command{"haptic", "success", {}, false}), 1)
+      << "the success haptic plays once";
   clock->advance(1.8);
   waitFor(*sheet, [&] { return !model->sheet.get(); });
 }

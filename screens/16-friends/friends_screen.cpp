@@ -4,6 +4,7 @@
 #include "app/model/app_model_key.h"
 #include "model/friend_directory.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/views.h"
 #include "screens/16-friends/free_together.h"
@@ -41,11 +42,8 @@ Awaitable<void> refreshLoop(std::weak_ptr<AppModel> weakModel) {
 }
 
 Awaitable<void> scrollToSharingLater(std::function<void(const std::string&, ScrollAnchor, bool)> scroll) {
-  try {
-    co_await Clock::shared().sleep(routeScrollDelay);
-  } catch (const std::exception&) {
-    // A cancelled wait scrolls all the same.
-  }
+  // A cancelled wait scrolls all the same.
+  co_await pause(routeScrollDelay);
   withAnimation(Animation::spring(0.5, 1.0), [&] { scroll("sharing", ScrollAnchor::top, true); });
 }
 

@@ -6,7 +6,7 @@
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
 #include "platform/graphics/system_colors.h"
-#include "platform/runtime/clock.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
@@ -57,11 +57,8 @@ Awaitable<void> request(ScanFriend sheet, std::string code) {
   const Phase outcome = phaseFor(co_await model->addFriendByCode(std::move(code)));
   sheet.phase.set(outcome);
   if (!outcome.success) co_return;
-  try {
-    co_await Clock::shared().sleep(closeDelay);
-  } catch (const std::exception&) {
-    // A wait cut short, by cancellation too, ends the same way as one that ran out.
-  }
+  // A wait cut short, by cancellation too, ends the same way as one that ran out.
+  co_await pause(closeDelay);
   const Phase& now = sheet.phase.get();
   if (*sheet.onScreen && now.kind == Phase::Kind::done && now.success) CodeSheetChrome::close(*model);
 }
@@ -166,6 +163,10 @@ View ScanFriendSheet() {
     View framed = CodeSheetChrome{.title = "Scan a code", .content = std::move(stack)}.body();
     const std::shared_ptr<bool> onScreen = sheet.onScreen;
     framed.task([camera = sheet.camera] { return markCameraUnsupported(camera); }).onDisappear([onScreen] { *onScreen = false; });
+    // A request that went through plays the success haptic; no other change of phase does.
+    framed.onChange<Phase>(phase, [page = context.pageCommands()](const Phase&, const Phase& now) {
+      if (now.kind == Phase::Kind::done && now.success) page.successNotification();
+    });
     return framed;
   });
 }

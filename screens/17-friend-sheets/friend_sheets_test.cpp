@@ -90,6 +90,10 @@ TEST_F(FriendSheetsTest, TheInviteSheetChecksTheAddressAndKeepsItsHeight) {
   EXPECT_EQ(model->inviteSheetHeight.get(), 190);
   sheet->submit(ViewTester::label("Email"));
   EXPECT_TRUE(sheet->shows("Enter a valid email address."));
+  EXPECT_EQ(model->inviteSheetHeight.get(), 215);
+  sheet->tap(ViewTester::label("Clear"));
+  EXPECT_FALSE(sheet->shows("Enter a valid email address.")) << "clearing the field clears its error";
+  EXPECT_EQ(model->inviteSheetHeight.get(), 190);
 }
 
 // The sheet that ended on a taller step must not hand that height to the next invitation,

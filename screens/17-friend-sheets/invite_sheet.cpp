@@ -5,10 +5,9 @@
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
 #include "platform/graphics/system_colors.h"
-#include "platform/runtime/clock.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/text/case_mapping.h"
-#include "platform/text/splitting.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 #include "screens/17-friend-sheets/friend_sheet_close.h"
@@ -34,7 +33,7 @@ struct InvitePhase {
   friend bool operator==(const InvitePhase&, const InvitePhase&) = default;
 };
 
-std::string normalised(const std::string& typed) { return text::lowercased(text::trimmed(typed, text::TrimSet::spacesAndTabs)); }
+std::string normalised(const std::string& typed) { return text::lowercased(trimmedEmail(typed)); }
 
 struct Invite {
   std::weak_ptr<AppModel> weakModel;
@@ -72,11 +71,8 @@ Awaitable<void> invite(Invite sheet) {
     sheet.updateHeight();
   }
   // The pause before closing is the sheet's own: it does not keep the model.
-  try {
-    co_await Clock::shared().sleep(sentCloseDelay);
-  } catch (const std::exception&) {
-    // A cancelled wait looks at the phase at once.
-  }
+  // A cancelled wait looks at the phase at once.
+  co_await pause(sentCloseDelay);
   const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
   if (model && *sheet.onScreen && sheet.phase.get().kind == InvitePhase::Kind::sent) closeFriendSheet(*model);
 }
@@ -117,7 +113,8 @@ Views inputSections(const Invite& sheet) {
                      std::move(field)};
   if (!email.get().empty()) {
     View clear = Button(views::Image("xmark.circle.fill").font(Font::system(16)).foregroundStyle(Theme::mutedColor().opacity(0.7)),
-                        [email] { email.set(""); });
+                        // Clearing is an edit like any other: it takes the error with it.
+                        [typed] { typed.set(""); });
     buttonStyle(clear, "custom");
     clear.accessibilityLabel("Clear");
     capsuleItems.push_back(std::move(clear));

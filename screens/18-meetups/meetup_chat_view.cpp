@@ -6,6 +6,7 @@
 #include "app/model/app_model_key.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/text/graphemes.h"
 #include "platform/text/splitting.h"
@@ -71,10 +72,7 @@ Awaitable<void> blockSender(std::weak_ptr<AppModel> weakModel, std::string id, s
 
 // The composer's focus lets the keyboard rise first; the wait ends early when cancelled.
 Awaitable<void> scrollAfterFocus(ScrollProxy scroll) {
-  try {
-    co_await Clock::shared().sleep(0.25);
-  } catch (const std::exception&) {
-  }
+  co_await pause(0.25);
   scroll(std::string(bottomTarget), ScrollAnchor::bottom, true);
 }
 

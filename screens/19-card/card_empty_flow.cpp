@@ -145,7 +145,7 @@ View askBackContent(const Flow& flow) {
       views::Image("creditcard")
           .font(Font::system(44, FontWeight::regular))
           .foregroundStyle(Theme::mutedColor())
-          .scaleEffect(-1)
+          .scaleEffect(-1, 1)
           .padding(Edges::top, 24),
       Text("Add the back").font(Font::system(TextStyle::title3)).fontWeight(FontWeight::semibold).tracking(-0.2),
       Text("Optional. Useful if your number or barcode is printed there.")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "screens/19-card/card_test_support.h"
 
@@ -75,6 +76,19 @@ TEST_F(CardEmptyFlowTest, AFrontPhotoIsStraightenedConfirmedAndSavedWithTheNameA
   flow->tap(ViewTester::text("Use photo"));
   EXPECT_TRUE(flow->shows("Add the back"));
   EXPECT_FALSE(model->card.hasCardFlag()) << "Use photo on the front never saves";
+  // The card symbol of the back step is a mirror image, not turned upside down.
+  int mirrored = 0;
+  int turned = 0;
+  const std::function<void(const ResolvedNode&)> visit = [&](const ResolvedNode& resolved) {
+    const PlacementStyle& placement = resolved.node->style.placement();
+    turned += placement.scale == -1;
+    mirrored += placement.horizontalScale == -1 && placement.scale == 1;
+    for (const ResolvedNode& child : resolved.children) visit(child);
+    for (const ResolvedNode& child : resolved.attached) visit(child);
+  };
+  visit(*flow->viewSession().tree().root);
+  EXPECT_EQ(mirrored, 1);
+  EXPECT_EQ(turned, 0);
   flow->tap(ViewTester::text("Skip"));
   EXPECT_TRUE(model->card.hasCardFlag());
   ASSERT_NE(model->card.front(), nullptr);

@@ -4,6 +4,7 @@
 
 #include "app/model/app_model_key.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/19-card/card_empty_flow.h"
@@ -41,12 +42,8 @@ Awaitable<void> honourPresentRequest(AppModel* model, State<bool> presenting) {
   if (!model->cardPresentPending.get()) co_return;
   model->cardPresentPending.set(false);
   if (!model->card.front()) co_return;
-  try {
-    co_await Clock::shared().sleep(presentDelay);
-  } catch (...) {
-    // Clearing the flag restarts the task, which cancels this wait: it counts as over.
-    if (!isCancellation(std::current_exception())) throw;
-  }
+  // Clearing the flag restarts the task, which cancels this wait: it counts as over.
+  co_await pause(presentDelay);
   presenting.set(true);
 }
 

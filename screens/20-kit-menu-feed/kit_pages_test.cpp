@@ -4,7 +4,9 @@
 
 #include "app/model/app_model_key.h"
 #include "app/model/testing/app_model_fixture.h"
+#include "platform/observation/observed.h"
 #include "platform/openurl/url_opener.h"
+#include "platform/ui/view/transaction.h"
 #include "platform/ui/view/views.h"
 #include "platform/ui/testing/view_tester.h"
 #include "screens/10-today/student_kit_banner.h"
@@ -180,6 +182,21 @@ TEST_F(KitPagesTest, TheTodayBannerOpensThePageAndHidingItStartsTheUndoWindow) {
   today->settle();
   EXPECT_TRUE(model->onboarding.state().kitDismissed);
   EXPECT_FALSE(today->shows("Student Kit"));
+}
+
+TEST_F(KitPagesTest, HidingTheBannerAndUndoingItMoveWithTheEaseOut) {
+  // The animation each change of the hiding flag is made under, as its observers see it.
+  std::vector<std::optional<Animation>> motions;
+  std::uint64_t seen = 0;
+  Transaction::take(seen);
+  TrackingScope scope;
+  model->kitHiding.get();
+  scope.end();
+  const std::vector<Subscription> watching = scope.watch([&] { motions.push_back(Transaction::take(seen)); });
+  model->hideStudentKit();
+  model->undoHideStudentKit();
+  EXPECT_EQ(motions, (std::vector<std::optional<Animation>>{Animation::easeOut(0.3), Animation::easeOut(0.3)}));
+  EXPECT_FALSE(model->kitHiding.get());
 }
 
 TEST_F(KitPagesTest, AFeedItemThatLeadsToTheKitOpensThePage) {

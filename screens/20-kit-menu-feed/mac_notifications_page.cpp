@@ -174,17 +174,6 @@ View feedColumn(const FeedPage& page, const std::vector<FeedSection>& sections) 
 
 }  // namespace
 
-std::vector<FeedSection> feedSections(const std::vector<Notif>& items, NotifFilter filter) {
-  FeedSection today{.title = "Today"};
-  FeedSection earlier{.title = "Earlier"};
-  for (const Notif& item : items)
-    if (admits(filter, item.type)) (item.today ? today : earlier).items.push_back(item);
-  std::vector<FeedSection> sections;
-  if (!today.items.empty()) sections.push_back(std::move(today));
-  if (!earlier.items.empty()) sections.push_back(std::move(earlier));
-  return sections;
-}
-
 int unreadCount(const std::vector<Notif>& items, NotifFilter filter) {
   return static_cast<int>(
       std::count_if(items.begin(), items.end(), [filter](const Notif& item) { return !item.read && admits(filter, item.type); }));

@@ -18,15 +18,6 @@ namespace quorvel {
 
 View MacNotificationsPage();
 
-struct FeedSection {
-  std::string title;
-  std::vector<Notif> items;
-  friend bool operator==(const FeedSection&, const FeedSection&) = default;
-};
-
-// "Today" then "Earlier", by each item's stored flag, in store order, without empty
-// sections, of the items `filter` lets through.
-std::vector<FeedSection> feedSections(const std::vector<Notif>& items, NotifFilter filter);
 // The unread items that `filter` lets through, whichever filter is selected.
 int unreadCount(const std::vector<Notif>& items, NotifFilter filter);
 

@@ -63,4 +63,15 @@ NotifBadgeStyle notifBadgeStyle(NotifType type) {
   return {Theme::friendsColor().opacity(0.16), Theme::friendsColor(), "person.2"};
 }
 
+std::vector<FeedSection> feedSections(const std::vector<Notif>& items, NotifFilter filter) {
+  FeedSection today{.title = "Today"};
+  FeedSection earlier{.title = "Earlier"};
+  for (const Notif& item : items)
+    if (admits(filter, item.type)) (item.today ? today : earlier).items.push_back(item);
+  std::vector<FeedSection> sections;
+  if (!today.items.empty()) sections.push_back(std::move(today));
+  if (!earlier.items.empty()) sections.push_back(std::move(earlier));
+  return sections;
+}
+
 }  // namespace quorvel

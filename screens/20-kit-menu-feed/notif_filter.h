@@ -37,4 +37,15 @@ struct NotifBadgeStyle {
 
 NotifBadgeStyle notifBadgeStyle(NotifType type);
 
+// A feed group: "Today" or "Earlier" and its items.
+struct FeedSection {
+  std::string title;
+  std::vector<Notif> items;
+  friend bool operator==(const FeedSection&, const FeedSection&) = default;
+};
+
+// "Today" then "Earlier", by each item's stored flag, in store order, without empty
+// sections, of the items `filter` lets through.
+std::vector<FeedSection> feedSections(const std::vector<Notif>& items, NotifFilter filter);
+
 }  // namespace quorvel

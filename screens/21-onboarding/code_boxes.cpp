@@ -1,6 +1,7 @@
 #include "screens/21-onboarding/code_boxes.h"
 
 #include "platform/runtime/clock.h"
+#include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
 #include "platform/text/graphemes.h"
 #include "platform/ui/view/view_context.h"
@@ -66,12 +67,8 @@ View CodeBoxes::body() const {
       if (cleaned != now) code.set(cleaned);
       if (text::graphemeCount(cleaned) != boxCount) return;
       Task::start([onComplete]() -> Awaitable<void> {
-        try {
-          co_await Clock::shared().sleep(completionDelay);
-        } catch (...) {
-          // A cut-short wait still completes, as the code is already whole.
-          if (!isCancellation(std::current_exception())) throw;
-        }
+        // A cut-short wait still completes, as the code is already whole.
+        co_await pause(completionDelay);
         if (onComplete) onComplete();
       });
     });

@@ -12,6 +12,7 @@
 #include "screens/21-onboarding/onboarding_flow_state.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/logo_mark.h"
+#include "ui/theme/email_address.h"
 #include "ui/theme/legal_page.h"
 #include "ui/theme/theme.h"
 
@@ -124,7 +125,7 @@ View welcomePage(const OnboardingFlowState& flow) {
 }
 
 std::string OnboardingFlowState::normalizedEmail() const {
-  return text::lowercased(text::trimmed(email.get(), text::TrimSet::spacesAndTabs));
+  return text::lowercased(trimmedEmail(email.get()));
 }
 
 bool OnboardingFlowState::canGoBack() const { return step.get() >= 1 && step.get() != schoolStep && !photo.get(); }

@@ -120,7 +120,8 @@ TEST_F(OnboardingIntegrationTest, ANewStudentGoesFromWelcomeToTheAppWithTheSchoo
   EXPECT_FALSE(flow->shows("Enter a valid email address."));
   flow->type(ViewTester::label("Email"), "ada@novasbe");
   EXPECT_TRUE(flow->shows("Enter a valid email address."));
-  flow->type(ViewTester::label("Email"), " \t" + text::uppercased(address) + " ");
+  // A pasted address may bring a no-break space along; the address sent is the one checked.
+  flow->type(ViewTester::label("Email"), " \t" + text::uppercased(address) + "\u00A0 ");
   flow->tap(ViewTester::text("Send code"));
   ASSERT_TRUE(waitFor(*flow, "We sent a 6 digit code to " + address + "."));
   EXPECT_TRUE(flow->shows("Resend code in 60s"));

@@ -5,7 +5,6 @@
 #include "platform/runtime/task.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/graphemes.h"
-#include "platform/text/splitting.h"
 #include "platform/ui/view/transaction.h"
 #include "screens/21-onboarding/code_boxes.h"
 #include "screens/21-onboarding/school_sheet.h"
@@ -111,7 +110,7 @@ Views codeRows(const SchoolVerification& card, const std::string& address) {
 }  // namespace
 
 void SchoolVerification::sendCode() const {
-  const std::string address = text::lowercased(text::trimmed(email.get(), text::TrimSet::spacesAndTabs));
+  const std::string address = text::lowercased(trimmedEmail(email.get()));
   if (!isValidEmail(address)) return;
   if (std::holds_alternative<Sending>(phase.get())) return;
   message.set(std::nullopt);

@@ -62,12 +62,7 @@ Awaitable<void> checkCode(OnboardingFlowState flow, std::string code, std::strin
 Awaitable<void> runCountdown(OnboardingFlowState flow) {
   while (flow.resendAt.get() && *flow.resendAt.get() > Clock::shared().now()) {
     flow.now.set(Clock::shared().now());
-    try {
-      co_await Clock::shared().sleep(1);
-    } catch (...) {
-      if (!isCancellation(std::current_exception())) throw;
-      co_return;
-    }
+    co_await Clock::shared().sleep(1);
   }
   flow.now.set(Clock::shared().now());
 }

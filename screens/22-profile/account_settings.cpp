@@ -94,7 +94,9 @@ Views AboutSettings(AppModel& model, std::function<void(const std::string&)> ope
       if (openURL) openURL(url);
     };
   };
-  return withDividers({titledRow("Tutorial", [&model] { model.showTutorialAgain(); }),
+  // The Today banner's hide toast sends the student here for the Student Kit.
+  return withDividers({titledRow("Student Kit", [&model] { model.kitOpen.set(true); }),
+                       titledRow("Tutorial", [&model] { model.showTutorialAgain(); }),
                        titledRow("Send feedback", opening(feedbackMailURL())),
                        titledRow("Support", opening(legalPageURL(LegalPage::support))),
                        titledRow("Privacy policy", opening(legalPageURL(LegalPage::privacy))),

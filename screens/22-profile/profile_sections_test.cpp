@@ -286,6 +286,10 @@ TEST_F(ProfileSectionsTest, TheAboutRowsRestartTheTutorialAndOpenTheMailAndWebPa
   EXPECT_EQ(model->onboarding.state().tutorialCollapsed, false);
   EXPECT_EQ(model->tab.get(), AppTab::today);
 
+  // The Student Kit is where the Today banner's hide toast says it is.
+  tester->tap(ViewTester::text("Student Kit"));
+  EXPECT_TRUE(model->kitOpen.get());
+
   for (const char* row : {"Send feedback", "Support", "Privacy policy", "Terms of use"}) tester->tap(ViewTester::text(row));
   EXPECT_EQ(opened, (std::vector<std::string>{feedbackMailURL(), legalPageURL(LegalPage::support), legalPageURL(LegalPage::privacy),
                                               legalPageURL(LegalPage::terms)}));

@@ -372,6 +372,62 @@ nlohmann::json nextChange(WebSocketClient& socket, std::chrono::seconds wait = s
   return nullptr;
 }
 
+std::string repeated(const std::string& character, int times) {
+  std::string text;
+  for (int index = 0; index < times; ++index) text += character;
+  return text;
+}
+
+// Characters as the user sees them: each of these is one, made of several code points.
+const std::vector<std::string> wideCharacters = {
+    "\U0001F468\u200D\U0001F469\u200D\U0001F467",  // a family joined by zero-width joiners
+    "e\u0301",                                     // e with a combining acute accent
+    "\U0001F1E9\U0001F1EA",                         // a flag, two regional indicators
+    "\U0001F44D\U0001F3FD",                         // a thumb with a skin tone
+    "\u2764\uFE0F",                                 // a heart with its emoji selector
+};
+
+TEST(TextLengths, EveryLimitCountsCharactersAsTheUserSeesThem) {
+  auto ann = user("Ann"), bob = user("Bob");
+  befriend(backend(), ann, bob);
+  const std::string meetup = proposeMeetup(backend(), ann, {&bob});
+  for (const std::string& character : wideCharacters) {
+    const auto sent = [&](int length) {
+      return rpc(backend(), ann, "send_meetup_message", {{"p_meetup", meetup}, {"p_body", repeated(character, length)}})
+          .value("status", "");
+    };
+    EXPECT_EQ(sent(1000), "sent") << character;
+    EXPECT_EQ(sent(1001), "invalid") << character;
+
+    auto startsAt = *backend().sql(
+        "select to_char((now() + interval '1 day') at time zone 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')")[0][0];
+    const auto proposed = [&](int placeLength, int noteLength) {
+      return rpc(backend(), ann, "send_meetup",
+                 {{"p_friend_ids", {bob.id}}, {"p_place", repeated(character, placeLength)},
+                  {"p_starts_at", startsAt}, {"p_note", repeated(character, noteLength)}})
+          .value("status", "");
+    };
+    EXPECT_EQ(proposed(80, 200), "sent") << character;
+    EXPECT_EQ(proposed(81, 0), "invalid") << character;
+    EXPECT_EQ(proposed(1, 201), "invalid") << character;
+
+    EXPECT_EQ(call(backend(), ann, "set_locker_code", {{"p_code", repeated(character, 32)}}).status, 204u) << character;
+    EXPECT_EQ(call(backend(), ann, "set_locker_code", {{"p_code", repeated(character, 33)}}).status, 400u) << character;
+
+    EXPECT_EQ(rpc(backend(), bob, "report_user",
+                  {{"p_user", ann.id}, {"p_reason", "other"}, {"p_details", repeated(character, 500)}})
+                  .value("status", ""),
+              "sent")
+        << character;
+    EXPECT_EQ(rpc(backend(), bob, "report_user",
+                  {{"p_user", ann.id}, {"p_reason", "other"}, {"p_details", repeated(character, 501)}})
+                  .value("status", ""),
+              "invalid")
+        << character;
+  }
+  backend().sql("delete from public.user_reports where reporter_id = $1", {bob.id});
+}
+
 TEST(MeetupChannels, ChangesReachOnlyThoseWhoMaySeeThem) {
   auto ann = user("Ann"), bob = user("Bob"), cid = user("Cid");
   befriend(backend(), ann, bob);
@@ -400,11 +456,17 @@ TEST(MeetupChannels, ChangesReachOnlyThoseWhoMaySeeThem) {
   EXPECT_EQ(cidsChange["record"]["payload"]["meetup_id"], cidsMeetup) << cidsChange;
   EXPECT_EQ(nextChange(*cidChat)["record"]["body"], "for Cid");
 
-  // A blocked sender's messages do not reach the blocker live; his own still do.
+  // A blocked sender's messages still reach the blocker live, and the blocked one hers.
   block(backend(), bob, ann);
   postMessage(ann, bobsMeetup, "while blocked");
+  EXPECT_EQ(nextChange(*bobChat)["record"]["body"], "while blocked");
   postMessage(bob, bobsMeetup, "my own");
   EXPECT_EQ(nextChange(*bobChat)["record"]["body"], "my own");
+  std::vector<std::string> listed;
+  for (const auto& row : rpc(backend(), bob, "list_meetup_messages", {{"p_meetup", bobsMeetup}}))
+    listed.push_back(row["body"]);
+  EXPECT_EQ(listed, (std::vector<std::string>{"only for Bob", "while blocked", "my own"}))
+      << "the blocker's listing holds every message";
 }
 
 }  // namespace

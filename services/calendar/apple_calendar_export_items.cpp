@@ -7,6 +7,7 @@
 
 #include "model/clock_time.h"
 #include "model/day_key.h"
+#include "model/occurrences.h"
 #include "platform/time/calendar.h"
 
 namespace quorvel {
@@ -32,7 +33,42 @@ bool switchedOn(const AppleCalendarSettings& settings, const std::string& key) {
   return choice == settings.eventOverrides.end() ? settings.exportEvents : choice->second;
 }
 
-void addClasses(std::vector<ExportItem>& items, const std::vector<ClassItem>& classes, const Term& term, Date today) {
+// The occurrence of `item` that the engine gives for `day`: none when the class does not
+// take place then (skipped, cancelled, a day off); an optional class still takes place.
+std::optional<Occurrence> classOccurrence(const ClassItem& item, Date day, const PlanSnapshot& plan) {
+  for (Occurrence& occurrence : expandOccurrences(day, {item}, plan)) {
+    if (!occurrence.base || occurrence.base->id != item.id) continue;
+    if (occurrence.skipped && !(occurrence.reason && occurrence.reason->kind == SkipReason::Kind::optional)) return std::nullopt;
+    return std::move(occurrence);
+  }
+  return std::nullopt;
+}
+
+// Each weekly date of the series, from its first, as the planner shows it.
+void addDayChanges(ExportItem& series, const ClassItem& item, Date first, Date termEnd, const PlanSnapshot& plan) {
+  const Calendar calendar = Calendar::current();
+  for (Date day = first; day <= termEnd; day = calendar.addingDays(7, day)) {
+    const Date weeklyStart = atMinutes(calendar, day, minutesSinceMidnight(item.start));
+    const std::optional<Occurrence> occurrence = classOccurrence(item, day, plan);
+    if (!occurrence) {
+      series.excludedStarts.push_back(weeklyStart);
+      continue;
+    }
+    const ClassItem& held = occurrence->item;
+    if (held.start == item.start && held.end == item.end && held.room == item.room) continue;
+    const std::int64_t start = minutesSinceMidnight(held.start);
+    const std::int64_t end = minutesSinceMidnight(held.end);
+    if (start >= end) {
+      series.excludedStarts.push_back(weeklyStart);
+      continue;
+    }
+    series.instances.push_back(
+        {.original = weeklyStart, .start = atMinutes(calendar, day, start), .end = atMinutes(calendar, day, end), .location = held.room});
+  }
+}
+
+void addClasses(std::vector<ExportItem>& items, const std::vector<ClassItem>& classes, const PlanSnapshot& plan, Date today) {
+  const Term& term = plan.term;
   if (!term.start || !term.end || *term.end < *term.start) return;
   const std::optional<Date> termStart = dayFormatter().parse(*term.start);
   const std::optional<Date> termEnd = dayFormatter().parse(*term.end);
@@ -47,14 +83,16 @@ void addClasses(std::vector<ExportItem>& items, const std::vector<ClassItem>& cl
     if (start >= end) continue;
     const Date first = calendar.addingDays((item.day - anchorIndex + 7) % 7, anchor);
     if (first > *termEnd) continue;
-    items.push_back({.key = exportKey("class/", item.id),
-                     .title = item.subject.empty() ? "Class" : item.subject,
-                     .location = item.room,
-                     .notes = item.type,
-                     .start = atMinutes(calendar, first, start),
-                     .end = atMinutes(calendar, first, end),
-                     .weeklyUntil = weeklyUntil,
-                     .termStart = *termStart});
+    ExportItem series{.key = exportKey("class/", item.id),
+                      .title = item.subject.empty() ? "Class" : item.subject,
+                      .location = item.room,
+                      .notes = item.type,
+                      .start = atMinutes(calendar, first, start),
+                      .end = atMinutes(calendar, first, end),
+                      .weeklyUntil = weeklyUntil,
+                      .termStart = *termStart};
+    addDayChanges(series, item, first, *termEnd, plan);
+    items.push_back(std::move(series));
   }
 }
 
@@ -103,8 +141,8 @@ void addMeetups(std::vector<ExportItem>& items, const AppleCalendarSettings& set
 std::vector<ExportItem> appleCalendarExportItems(const AppleCalendarSettings& settings, const ExportSources& sources, Date now) {
   const Date today = Calendar::current().startOfDay(now);
   std::vector<ExportItem> items;
-  if (settings.exportSchedule) addClasses(items, sources.classes, sources.term, today);
-  addEvents(items, settings, sources.events, today);
+  if (settings.exportSchedule) addClasses(items, sources.classes, sources.plan, today);
+  addEvents(items, settings, sources.plan.events, today);
   addMeetups(items, settings, sources.meetups, now);
   return items;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the planner puts into the device calendar now: the weekly classes as series up
-// to the term's last day, and the one-off events and meetups whose export switch is
+// to the term's last day, with the days they do not take place left out and the days
+// they take place otherwise as moved occurrences, as the planner shows them; the one-off events and meetups whose export switch is
 // on. The app model calls it with its stores (its `appleCalendarExportItems`), and
 // exports the result while the student is signed in with full calendar access.
 //
@@ -10,7 +11,7 @@
 
 #include "model/calendar_event.h"
 #include "model/class_item.h"
-#include "model/term.h"
+#include "model/plan_snapshot.h"
 #include "platform/foundation/date.h"
 #include "services/calendar/apple_calendar_settings.h"
 #include "services/calendar/export_item.h"
@@ -20,8 +21,8 @@ namespace quorvel {
 
 struct ExportSources {
   const std::vector<ClassItem>& classes;
-  const Term& term;
-  const std::vector<CalendarEvent>& events;
+  // The per-day changes, the days off and the term, as the occurrence engine reads them.
+  const PlanSnapshot& plan;
   const std::vector<Meetup>& meetups;
 };
 

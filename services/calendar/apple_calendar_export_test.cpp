@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "model/occurrences.h"
 #include "platform/container/container.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/clock.h"
 #include "platform/time/calendar.h"
 #include "services/calendar/apple_calendar_export_items.h"
 #include "services/calendar/apple_calendar_service.h"
@@ -28,7 +28,7 @@ protected:
   TemporaryContainer home;
   fs::path root = home.path() / "calendars";
   Calendar calendar = Calendar::current();
-  Date now = Date::fromUnixSeconds(static_cast<double>(std::time(nullptr)));
+  Date now = Clock::shared().now();
   Date today = calendar.startOfDay(now);
   Date monday = calendar.addingDays(-((calendar.weekday(today) + 5) % 7), today);
   std::vector<ClassItem> classes{
@@ -36,7 +36,7 @@ protected:
       {.id = "B2", .subject = "", .day = 2, .start = "14:00", .end = "15:00", .room = "", .type = ""},
       {.id = "C3", .subject = "Chemistry", .day = 4, .start = "08:15", .end = "09:45", .room = "Lab", .type = "Lab"}};
   PlanSnapshot plan{.overrides = {{.id = "O1", .classID = "A1", .date = key(7), .kind = "skipped"},
-                                  {.id = "O2", .classID = "C3", .date = key(11), .kind = "modified", .start = "10:00"}},
+                                  {.id = "O2", .classID = "C3", .date = key(11), .kind = "modified", .start = "10:00", .end = "11:30", .room = "Lab 2"}},
                     .term = Term{key(0), key(55)}};
   std::unique_ptr<AppleCalendarService> service;
 
@@ -49,9 +49,8 @@ protected:
   std::string key(int days) const { return dayFormatter().format(calendar.addingDays(days, monday)); }
 
   std::vector<ExportItem> items() const {
-    const std::vector<CalendarEvent> events;
     const std::vector<Meetup> meetups;
-    return appleCalendarExportItems(AppleCalendarSettings{.exportSchedule = true}, {classes, plan.term, events, meetups}, now);
+    return appleCalendarExportItems(AppleCalendarSettings{.exportSchedule = true}, {classes, plan, meetups}, now);
   }
 
   // Every exported file with its contents.
@@ -74,18 +73,20 @@ protected:
     return found;
   }
 
-  // The occurrence engine's classes from the export's first day to the term's end, at
-  // their weekly times, as "title start end" lines.
+  // The classes the occurrence engine says take place, from the export's first day to
+  // the term's end, at the times they take place that day, as "title start end" lines:
+  // a skipped lesson is missing and a moved one at its new time.
   std::multiset<std::string> engineOccurrences() const {
     std::multiset<std::string> lines;
     for (Date day = std::max(today, monday); dayFormatter().format(day) <= *plan.term.end; day = calendar.addingDays(1, day))
       for (const Occurrence& occurrence : expandOccurrences(day, classes, plan)) {
-        const ClassItem& weekly = *occurrence.base;
+        if (occurrence.skipped) continue;
+        const ClassItem& held = occurrence.item;
         const auto atClock = [&](const std::string& clock) {
           return *calendar.dateBySettingTime(std::stoi(clock.substr(0, 2)), std::stoi(clock.substr(3, 2)), 0, day);
         };
-        lines.insert((weekly.subject.empty() ? "Class" : weekly.subject) + " " + std::to_string(static_cast<long long>(atClock(weekly.start).unixSeconds())) +
-                     " " + std::to_string(static_cast<long long>(atClock(weekly.end).unixSeconds())));
+        lines.insert((held.subject.empty() ? "Class" : held.subject) + " " + std::to_string(static_cast<long long>(atClock(held.start).unixSeconds())) +
+                     " " + std::to_string(static_cast<long long>(atClock(held.end).unixSeconds())));
       }
     return lines;
   }
@@ -113,6 +114,45 @@ TEST_F(AppleCalendarExportTest, WritesEachClassOnceAndLeavesUnchangedOnesAlone) 
   int withNewRoom = 0;
   for (const auto& [name, text] : changed) withNewRoom += text.find("LOCATION:R9") != std::string::npos;
   EXPECT_EQ(withNewRoom, 1);
+}
+
+// The app's clock pinned to a day long before the machine's: items and the export
+// window both follow it.
+struct PinnedClock2025 {
+  ScopedManualClock clock{Date::fromUnixSeconds(1741600800)};  // Monday 10 March 2025, 11:00 in Berlin
+};
+
+class PinnedClockExportTest : private PinnedClock2025, public AppleCalendarExportTest {};
+
+TEST_F(PinnedClockExportTest, UnderAPinnedClockAnExportFindsWhatTheLastOneWrote) {
+  service->exportItems(items());
+  const std::map<std::string, std::string> first = files();
+  ASSERT_EQ(first.size(), 3u);
+  service->exportItems(items());
+  EXPECT_EQ(files(), first) << "no second copy of any class";
+}
+
+TEST_F(AppleCalendarExportTest, TheExportShowsTheDaysAsThePlannerDoes) {
+  service->exportItems(items());
+  const Date skippedDay = calendar.addingDays(7, monday);
+  const Date movedDay = calendar.addingDays(11, monday);
+  std::vector<std::string> onThoseDays;
+  for (const StoreEvent& event : service->store().events(skippedDay, calendar.addingDays(1, skippedDay), {"Quorvel"}))
+    onThoseDays.push_back(event.title);
+  EXPECT_EQ(onThoseDays, std::vector<std::string>{}) << "the skipped Algebra lesson is left out";
+  const std::vector<StoreEvent> moved = service->store().events(movedDay, calendar.addingDays(1, movedDay), {"Quorvel"});
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].title, "Chemistry");
+  EXPECT_EQ(moved[0].location, "Lab 2");
+  EXPECT_EQ(*moved[0].startDate, *calendar.dateBySettingTime(10, 0, 0, movedDay)) << "at its new time";
+  EXPECT_EQ(*moved[0].endDate, *calendar.dateBySettingTime(11, 30, 0, movedDay));
+  EXPECT_TRUE(moved[0].hasRecurrenceRules) << "still an occurrence of the series";
+
+  // The series keeps its marker: a second export writes nothing, and one file per class.
+  const std::map<std::string, ino_t> first = identities();
+  EXPECT_EQ(first.size(), 3u);
+  service->exportItems(items());
+  EXPECT_EQ(identities(), first);
 }
 
 TEST_F(AppleCalendarExportTest, SignOutRemovesEveryExportedEventFromTodayOn) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <set>
-#include <ctime>
 
 #include "model/day_key.h"
 #include "model/hex_color.h"
 #include "model/shared_storage.h"
+#include "platform/runtime/clock.h"
 #include "platform/time/calendar.h"
 #include "platform/url/url.h"
 #include "services/calendar/export_item.h"
@@ -25,7 +25,9 @@ constexpr std::size_t maximumDigestRecords = 400;
 
 std::string identifierOf(const StoreEvent& event) { return event.eventIdentifier.value_or(event.calendarItemIdentifier); }
 
-Date now() { return Date::fromUnixSeconds(static_cast<double>(std::time(nullptr))); }
+// The app's clock, which the exported items are made with too: under a pinned clock the
+// window must find the events that an earlier export wrote.
+Date now() { return Clock::shared().now(); }
 
 }  // namespace
 
@@ -313,16 +315,22 @@ void AppleCalendarService::exportItems(const std::vector<ExportItem>& items) {
     else removeEvent(groups.front().second);
   }
 
+  const auto unlessEmpty = [](const std::string& text) { return text.empty() ? std::nullopt : std::optional(text); };
   for (const ExportItem& item : items) {
     if (present.contains(item.key)) continue;
-    eventStore->save({.calendarIdentifier = own->calendarIdentifier,
-                      .title = item.title,
-                      .location = item.location.empty() ? std::nullopt : std::optional(item.location),
-                      .notes = item.notes.empty() ? std::nullopt : std::optional(item.notes),
-                      .start = item.start,
-                      .end = item.end,
-                      .url = markerURL(item.key, item.signature()),
-                      .weeklyUntil = item.weeklyUntil});
+    NewStoreEvent event{.calendarIdentifier = own->calendarIdentifier,
+                        .title = item.title,
+                        .location = unlessEmpty(item.location),
+                        .notes = unlessEmpty(item.notes),
+                        .start = item.start,
+                        .end = item.end,
+                        .url = markerURL(item.key, item.signature()),
+                        .weeklyUntil = item.weeklyUntil,
+                        .excludedStarts = item.excludedStarts};
+    for (const ExportInstance& instance : item.instances)
+      event.instances.push_back(
+          {.original = instance.original, .start = instance.start, .end = instance.end, .location = unlessEmpty(instance.location)});
+    eventStore->save(event);
   }
   eventStore->commit();
 }

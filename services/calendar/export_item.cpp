@@ -21,6 +21,15 @@ std::string timeText(const ExportItem& item) {
          (item.termStart ? wholeSeconds(*item.termStart) : "0");
 }
 
+// Empty without per-day changes, so the signature of a plain series stays what it was.
+std::string changesText(const ExportItem& item) {
+  std::string text;
+  for (const Date excluded : item.excludedStarts) text += "|x" + wholeSeconds(excluded);
+  for (const ExportInstance& instance : item.instances)
+    text += "|m" + wholeSeconds(instance.original) + ">" + wholeSeconds(instance.start) + "-" + wholeSeconds(instance.end) + "@" + instance.location;
+  return text;
+}
+
 }  // namespace
 
 std::string fnv1aHex(std::string_view bytes) {
@@ -36,7 +45,7 @@ std::string fnv1aHex(std::string_view bytes) {
 
 std::string ExportItem::signature() const {
   const std::string separator = "\x1F";
-  return fnv1aHex(title + separator + location + separator + notes + separator + timeText(*this));
+  return fnv1aHex(title + separator + location + separator + notes + separator + timeText(*this) + changesText(*this));
 }
 
 }  // namespace quorvel

@@ -11,10 +11,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/date.h"
 
 namespace quorvel {
+
+// One occurrence of a weekly item that takes place otherwise (another time, another room):
+// it replaces the occurrence that would have started at `original`.
+struct ExportInstance {
+  Date original;
+  Date start;
+  Date end;
+  std::string location{};  // empty: none
+  friend bool operator==(const ExportInstance&, const ExportInstance&) = default;
+};
 
 struct ExportItem {
   std::string key;  // "class/", "event/" or "meetup/" and the lower-case id
@@ -25,6 +36,10 @@ struct ExportItem {
   Date end;
   std::optional<Date> weeklyUntil{};  // a weekly item: the last moment a repetition may start
   std::optional<Date> termStart{};    // a weekly item: the term's first day
+  // A weekly item's per-day changes: the starts of occurrences that do not take place
+  // (skipped, cancelled, a day off), and the occurrences that take place otherwise.
+  std::vector<Date> excludedStarts{};
+  std::vector<ExportInstance> instances{};
   std::string signature() const;
   friend bool operator==(const ExportItem&, const ExportItem&) = default;
 };

@@ -61,6 +61,12 @@ void FriendAvatarStore::remove(const std::string& friendID) {
   writeSharedFile(std::nullopt, friendAvatarFileName(friendID));
 }
 
+std::optional<std::string> FriendAvatarStore::revision(const std::string& friendID) const {
+  const auto found = revisions.find(friendID);
+  if (found == revisions.end()) return std::nullopt;
+  return found->second;
+}
+
 Awaitable<void> FriendAvatarStore::sync(std::vector<AvatarSyncItem> items, AuthService& auth) {
   assertOnMainQueue();
   bool changed = false;

@@ -49,6 +49,8 @@ public:
   // holds; null when there is none. Observed: a view that asked is drawn again when a
   // photo is added or replaced.
   ImageRef image(const std::string& friendID);
+  // The revision of the friend's stored photo, when there is one.
+  std::optional<std::string> revision(const std::string& friendID) const;
 
   // Downloads, one after the other, each photo whose revision changed or whose image
   // is neither in memory nor in its file; removes the photos of friends without one

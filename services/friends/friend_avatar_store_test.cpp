@@ -65,6 +65,15 @@ TEST_F(FriendAvatarStoreTest, RemoveForgetsMemoryRevisionAndFileAndNeverReadsItA
   EXPECT_FALSE(store.image("a"));
 }
 
+TEST_F(FriendAvatarStoreTest, TheRevisionOfEachStoredPhotoIsKnown) {
+  sharedDefaults().setDictionary(friendAvatarsKey, {{"a", "r1"}});
+  FriendAvatarStore store;
+  EXPECT_EQ(store.revision("a"), "r1");
+  EXPECT_EQ(store.revision("b"), std::nullopt);
+  store.remove("a");
+  EXPECT_EQ(store.revision("a"), std::nullopt);
+}
+
 TEST_F(FriendAvatarStoreTest, ClearDeletesTheFilesOfKnownRevisionsAndTheMap) {
   sharedDefaults().setDictionary(friendAvatarsKey, {{"a", "r1"}});
   writePhoto("a", testing::patternBitmap(8, 8));

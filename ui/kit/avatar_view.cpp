@@ -1,6 +1,8 @@
 #include "ui/kit/avatar_view.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "services/friends/friend_avatar_store.h"
 #include "ui/theme/theme.h"
@@ -9,10 +11,16 @@ namespace quorvel {
 
 using namespace views;
 
+std::string friendPhotoAddress(const std::string& friendID, const std::optional<std::string>& revision) {
+  // The revision may hold any text; its hash keeps the address plain.
+  return appGroupImageURL(friendAvatarFileName(friendID)) + "?v=" + std::to_string(std::hash<std::string>{}(revision.value_or("")));
+}
+
 View AvatarView(const Account& account, double size, bool ring) {
   View avatar;
-  if (FriendAvatarStore::shared().image(account.id)) {
-    avatar = AppGroupImage(friendAvatarFileName(account.id), ContentMode::fill)
+  FriendAvatarStore& photos = FriendAvatarStore::shared();
+  if (photos.image(account.id)) {
+    avatar = BitmapImage(friendPhotoAddress(account.id, photos.revision(account.id)), ContentMode::fill)
                  .frame({.width = size, .height = size})
                  .clipShape(Shape::circle());
   } else {

@@ -7,11 +7,18 @@
 //
 //   AvatarView(account, 40, /*ring=*/isSelected)
 
+#include <optional>
+#include <string>
+
 #include "model/account.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
 
 View AvatarView(const Account& account, double size, bool ring);
+
+// Where the page loads a friend's stored photo: its file in the app group, with the
+// revision in the address, since a replaced photo keeps its file name.
+std::string friendPhotoAddress(const std::string& friendID, const std::optional<std::string>& revision);
 
 }  // namespace quorvel

@@ -53,9 +53,15 @@ TEST_F(AvatarViewTest, APhotoInTheCacheReplacesTheInitials) {
   const auto images = ofKind(tester, NodeKind::image);
   ASSERT_EQ(images.size(), 1u);
   const auto* photo = images.front()->node->payloadAs<ImagePayload>();
-  EXPECT_EQ(photo->url, views::appGroupImageURL(friendAvatarFileName(ben.id)));
+  EXPECT_EQ(photo->url, friendPhotoAddress(ben.id, FriendAvatarStore::shared().revision(ben.id)));
+  EXPECT_TRUE(photo->url.starts_with(views::appGroupImageURL(friendAvatarFileName(ben.id)) + "?"));
   EXPECT_EQ(photo->mode, ContentMode::fill);
   EXPECT_EQ(images.front()->node->style.rare().clipShape, Shape::circle());
+}
+
+TEST_F(AvatarViewTest, AReplacedPhotoHasANewAddress) {
+  EXPECT_NE(friendPhotoAddress("friend:photo", "2025-03-10T10:00:00Z"), friendPhotoAddress("friend:photo", "2025-03-11T09:00:00Z"));
+  EXPECT_EQ(friendPhotoAddress("friend:photo", "r1"), friendPhotoAddress("friend:photo", "r1"));
 }
 
 TEST_F(AvatarViewTest, TheRingReachesFourPointsOutInTheAccentWithoutTakingRoom) {

@@ -4,6 +4,7 @@
 
 #include "platform/ui/view/view_context.h"
 #include "ui/kit/button_styles.h"
+#include "ui/kit/glass_refresh.h"
 #include "ui/kit/mac_page_height.h"
 #include "ui/theme/theme.h"
 
@@ -27,9 +28,10 @@ View badge(const std::string& symbol, ColorScheme scheme) {
   return ZStack({std::move(glow), std::move(tile), std::move(icon)}).frame({.height = 130});
 }
 
-// The secondary and further buttons: glass on the newer systems, bordered before.
+// The secondary and further buttons: glass on the newer systems, bordered before, and
+// built afresh when the appearance switches, as every glass button is.
 View quietButton(View label, std::function<void()> action) {
-  return adaptiveButtonStyle(Button(std::move(label), std::move(action)).controlSize(ControlSize::large), false);
+  return GlassRefresh(adaptiveButtonStyle(Button(std::move(label), std::move(action)).controlSize(ControlSize::large), false));
 }
 
 View buttonRow(const EmptyStateView& state) {

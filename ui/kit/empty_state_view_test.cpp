@@ -79,6 +79,17 @@ TEST_F(EmptyStateViewTest, EachButtonRunsItsOwnActionAndReturnPressesThePrimary)
   EXPECT_EQ(ran, (std::vector<std::string>{"scan", "import", "add", "add"}));
 }
 
+TEST_F(EmptyStateViewTest, QuietButtonsAreBuiltAfreshWhenTheAppearanceSwitches) {
+  ViewTester tester = show({.symbol = "bell", .title = "Quiet", .message = "No news.", .secondaryTitle = "Settings",
+                            .secondaryAction = [] {}, .more = {{"Help", "questionmark.circle", [] {}}}});
+  for (const char* title : {"Settings", "Help"}) EXPECT_NE(tester.find(ViewTester::text(title)).path.find("#light"), std::string::npos) << title;
+  Environment dark;
+  dark.colorScheme = ColorScheme::dark;
+  tester.viewSession().setEnvironment(dark);
+  tester.settle();
+  for (const char* title : {"Settings", "Help"}) EXPECT_NE(tester.find(ViewTester::text(title)).path.find("#dark"), std::string::npos) << title;
+}
+
 TEST_F(EmptyStateViewTest, QuietButtonsAreGlassFromSystem26AndBorderedBefore) {
   for (const auto& [version, style] : {std::pair{26, "glass"}, std::pair{18, "bordered"}}) {
     ViewTester tester = show({.symbol = "bell", .title = "Quiet", .message = "No news.", .actionTitle = "Refresh",

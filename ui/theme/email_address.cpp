@@ -5,9 +5,11 @@
 
 namespace quorvel {
 
+std::string trimmedEmail(std::string_view text) { return text::trimmed(text, text::TrimSet::whitespace); }
+
 bool isValidEmail(std::string_view text) {
   static const text::Regex address(R"(^[^\s@]+@[^\s@]+\.[^\s@]+$)");
-  return address.firstMatch(text::trimmed(text, text::TrimSet::whitespace)).has_value();
+  return address.firstMatch(trimmedEmail(text)).has_value();
 }
 
 }  // namespace quorvel

@@ -54,6 +54,23 @@ TEST(EmailAddressTest, AcceptsWellFormedAddressesAndRejectsTheRest) {
   for (const Case& testCase : cases) EXPECT_EQ(isValidEmail(testCase.text), testCase.valid) << testCase.text;
 }
 
+TEST(EmailAddressTest, WhatIsSentIsWhatWasChecked) {
+  const struct {
+    const char* typed;
+    const char* sent;
+  } cases[] = {
+      {"ana@uni.pt\u00A0", "ana@uni.pt"},
+      {"\u00A0\u2007 Ana@Uni.PT\t", "Ana@Uni.PT"},
+      {"\u202Fana@uni.pt", "ana@uni.pt"},
+      {"ana@uni.pt\n", "ana@uni.pt\n"},
+  };
+  for (const auto& testCase : cases) {
+    EXPECT_EQ(trimmedEmail(testCase.typed), testCase.sent) << testCase.typed;
+    EXPECT_TRUE(isValidEmail(testCase.typed)) << testCase.typed;
+  }
+  EXPECT_FALSE(isValidEmail("ana\u00A0silva@uni.pt")) << "a no-break space inside";
+}
+
 TEST(DayKeyStringTest, TheLocalCalendarDayWhateverTheLocale) {
   setDeviceTimeZoneAndLocale("Europe/Lisbon", "en_US");
   // 29 December 2025 10:00 in Lisbon (UTC): the week-based year would already be 2026.

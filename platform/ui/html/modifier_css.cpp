@@ -112,6 +112,7 @@ void applyEffects(Element& element, const Style& style, ShadowList& shadows, boo
     transform += "perspective(" + cssPixels(600 / std::max(placement.perspective, 0.01)) + ") rotateY(" + cssNumber(placement.rotation3DDegrees) + "deg) ";
   if (placement.rotationDegrees != 0) transform += "rotate(" + cssNumber(placement.rotationDegrees) + "deg) ";
   if (placement.scale != 1) transform += "scale(" + cssNumber(placement.scale) + ") ";
+  if (placement.horizontalScale != 1) transform += "scaleX(" + cssNumber(placement.horizontalScale) + ") ";
   if (style.rare().position) {
     element.css("position:absolute;left:" + cssPixels(style.rare().position->x) + ";top:" + cssPixels(style.rare().position->y) + ";");
     transform = "translate(-50%,-50%) " + transform;

@@ -125,6 +125,7 @@ public:
       if (placement.rotation3DDegrees != 0) has(26), add(placement.rotation3DDegrees);
       if (placement.perspective != 1) has(27), add(placement.perspective);
       if (placement.scale != 1) has(28), add(placement.scale);
+      if (placement.horizontalScale != 1) has(45), add(placement.horizontalScale);
       if (placement.transformAnchor != UnitPoint::center()) has(29), add(placement.transformAnchor);
     }
     if (style.fixedWidth) has(9);

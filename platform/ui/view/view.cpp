@@ -331,6 +331,14 @@ View& View::scaleEffect(double scale, UnitPoint anchor) {
   return *this;
 }
 
+View& View::scaleEffect(double horizontal, double vertical, UnitPoint anchor) {
+  PlacementStyle& placement = boxFor(effects).style.mutablePlacement();
+  placement.scale *= vertical;
+  placement.horizontalScale *= vertical != 0 ? horizontal / vertical : horizontal;
+  placement.transformAnchor = anchor;
+  return *this;
+}
+
 View& View::mask(Fill gradient) {
   boxFor(decoration).style.mutableRare().mask = std::move(gradient);
   return *this;

@@ -254,6 +254,8 @@ public:
   View& rotationEffect(double degrees, UnitPoint anchor = UnitPoint::center());
   View& rotation3DEffect(double degrees, Axis axis, double perspective = 1);
   View& scaleEffect(double scale, UnitPoint anchor = UnitPoint::center());
+  // Scales `horizontal` times across and `vertical` times up and down: (-1, 1) mirrors.
+  View& scaleEffect(double horizontal, double vertical, UnitPoint anchor = UnitPoint::center());
   View& mask(Fill gradient);
   View& glassEffect(Glass glass = {}, Shape shape = Shape::capsule());
   // Buttons only: the look of the button while it is pressed.

@@ -80,6 +80,8 @@ struct PlacementStyle {
   double rotation3DDegrees = 0;
   double perspective = 1;
   double scale = 1;
+  // A mirror image is -1: a horizontal flip, not the half turn of `scale` -1.
+  double horizontalScale = 1;
   UnitPoint transformAnchor;
 };
 
