@@ -70,6 +70,7 @@ void AppModel::stopLiveUpdates() {
     live->set(Task());
   }
   chatLiveMeetups.reset();
+  disconnectPushRelay();
 }
 
 Awaitable<void> AppModel::pullSchedule() { return pullScheduleOf(shared_from_this()); }

@@ -63,23 +63,24 @@ void NotificationServiceHost::process(NotificationRequest request, std::function
   PrincipalClass make = mayBeChanged(request) ? principalClass() : nullptr;
   std::unique_ptr<PlugInObject> instance = make ? make() : nullptr;
   auto* service = dynamic_cast<NotificationServiceExtension*>(instance.get());
-  if (!service) {
-    present(std::move(request));
-    return;
-  }
   auto processing = std::make_shared<Processing>(
       Processing{.instance = std::move(instance), .service = service, .request = request, .present = std::move(present)});
+  arrived.push_back(processing);
+  if (!service) {
+    finish(processing, processing->request.content);
+    return;
+  }
   // The extension may answer from any thread; the answer is taken on the main queue. The
   // instance keeps the handler, and with it this processing, until `finish` lets it go.
-  ContentHandler handler = [processing](const NotificationContent& content) {
-    MainQueue::shared().post([processing, content] { finish(processing, content); });
+  ContentHandler handler = [this, processing](const NotificationContent& content) {
+    MainQueue::shared().post([this, processing, content] { finish(processing, content); });
   };
-  processing->expiry = Clock::shared().schedule(timeLimitSeconds, [processing] {
+  processing->expiry = Clock::shared().schedule(timeLimitSeconds, [this, processing] {
     if (processing->finished) return;
     processing->service->serviceExtensionTimeWillExpire();
     // Queued after an answer the warning brought at once, so that one wins; without one
     // the push is shown as it came.
-    MainQueue::shared().post([processing] { finish(processing, processing->request.content); });
+    MainQueue::shared().post([this, processing] { finish(processing, processing->request.content); });
   });
   service->didReceiveNotificationRequest(request, std::move(handler));
 }
@@ -88,14 +89,19 @@ void NotificationServiceHost::finish(const std::shared_ptr<Processing>& processi
   if (processing->finished) return;
   processing->finished = true;
   processing->expiry.cancel();
-  // Copied first: the content may be the request's own.
-  NotificationContent chosen = content;
-  NotificationRequest shown = std::move(processing->request);
-  shown.content = std::move(chosen);
+  processing->request.content = content;
   // Ends the cycle through the handler the instance keeps.
   processing->service = nullptr;
   processing->instance.reset();
-  processing->present(std::move(shown));
+  presentInOrder();
+}
+
+void NotificationServiceHost::presentInOrder() {
+  while (!arrived.empty() && arrived.front()->finished) {
+    const std::shared_ptr<Processing> next = std::move(arrived.front());
+    arrived.pop_front();
+    next->present(std::move(next->request));
+  }
 }
 
 }  // namespace quorvel

@@ -77,6 +77,34 @@ TEST(NotificationServiceHostTest, WhenThePictureStallsPastTheTimeLimitThePushIsS
   EXPECT_EQ(shown.requests, std::vector<NotificationRequest>{push});
 }
 
+TEST(NotificationServiceHostTest, PushesAreShownInTheOrderTheyCameEvenWhenALaterOneIsReadyFirst) {
+  ScopedManualClock clock;
+  std::atomic<bool> asked = false;
+  const LoopbackServer stalling([&](LoopbackConnection& connection) {
+    connection.readRequest();
+    asked = true;
+    connection.waitForClientClose();
+  });
+  NotificationServiceHost host(QUORVEL_NOTIFICATION_EXTENSION);
+  Shown shown;
+  NotificationRequest slow = pushWith(chatPayload(stalling.url("/avatar.jpg")));
+  NotificationRequest plain = pushWith({{"kind", "invite"}});
+  plain.identifier = "push.8";
+  NotificationRequest quick = pushWith(chatPayload("not a picture address"));
+  quick.identifier = "push.9";
+  host.process(slow, shown.recorder());
+  host.process(plain, shown.recorder());
+  host.process(quick, shown.recorder());
+  runMainQueueUntil([&] { return asked.load(); });
+  EXPECT_TRUE(shown.requests.empty()) << "the first push still loads its picture";
+  clock->advance(NotificationServiceHost::timeLimitSeconds);
+  runMainQueueUntil([&] { return shown.requests.size() == 3; });
+  EXPECT_EQ(shown.requests[0], slow);
+  EXPECT_EQ(shown.requests[1], plain);
+  EXPECT_EQ(shown.requests[2].identifier, "push.9");
+  ASSERT_TRUE(shown.requests[2].content.communication) << "the quick one was made a message meanwhile";
+}
+
 TEST(NotificationServiceHostTest, AnExtensionThatNeverAnswersOrIsMissingLeavesThePushAsItCame) {
   ScopedManualClock clock;
   const NotificationRequest push = pushWith(chatPayload("http://127.0.0.1:9/none.jpg"));
