@@ -69,6 +69,7 @@ AppModel::~AppModel() {
                            &friendsRefresh.get(), &chatLive.get(), &scheduleLive.get(), &scheduleLiveRefreshTask.get(),
                            &cardDetailsDebounce.get(), &reminderTask.get()})
     task->cancel();
+  disconnectPushRelay();
 }
 
 void AppModel::setFeedOpen(bool open) {

@@ -16,6 +16,13 @@ namespace {
 constexpr double firstRetrySeconds = 1;
 constexpr double longestRetrySeconds = 60;
 
+// Shows one push: through the notification extension, then in the current centre.
+void presentPush(const std::string& id, const nlohmann::json& payload) {
+  NotificationServiceHost::shared().process(pushNotificationRequest(id, payload), [](NotificationRequest shown) {
+    UserNotificationCenter::current().deliver(std::move(shown));
+  });
+}
+
 }  // namespace
 
 PushRelayConnection& PushRelayConnection::shared() {
@@ -62,12 +69,6 @@ Awaitable<void> PushRelayConnection::stayJoined(Place place, Observed<State>& st
     co_await Clock::shared().sleep(retrySeconds);
     retrySeconds = std::min(retrySeconds * 2, longestRetrySeconds);
   }
-}
-
-void presentPush(const std::string& id, const nlohmann::json& payload) {
-  NotificationServiceHost::shared().process(pushNotificationRequest(id, payload), [](NotificationRequest shown) {
-    UserNotificationCenter::current().deliver(std::move(shown));
-  });
 }
 
 }  // namespace quorvel

@@ -11,8 +11,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/observation/observed.h"
 #include "platform/runtime/task.h"
 
@@ -44,8 +42,5 @@ private:
   Task connection;
   Observed<State> current{State::left};
 };
-
-// Shows one push: through the notification extension, then to the current centre.
-void presentPush(const std::string& id, const nlohmann::json& payload);
 
 }  // namespace quorvel

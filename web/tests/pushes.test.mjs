@@ -132,6 +132,8 @@ describe('pushes on two devices', () => {
 
   test('a meetup invitation, a friend request and a class change each arrive as their push and open their place', async () => {
     const { ana } = pages;
+    await button(ana, 'Back').click();
+    await button(ana, 'Close').click();
     await ana.click('nav [role="tab"][data-value="today"]');
     await selectedTab(ana, 'today').waitFor({ timeout });
 
@@ -256,32 +258,35 @@ describe('a chat push whose photo cannot be had', () => {
 });
 
 describe('desktop notifications', () => {
-  test('a push is also sent to the desktop\'s notification service over the session bus', async () => {
+  test('a push is also shown by the desktop\'s notification service where a session bus answers', async () => {
     const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address'], { stdio: ['ignore', 'pipe', 'ignore'] });
     const address = await new Promise((resolve) => bus.stdout.once('data', (data) => resolve(data.toString().trim())));
-    const monitor = spawn('dbus-monitor', ['--address', address], { stdio: ['ignore', 'pipe', 'ignore'] });
+    const service = spawn(process.env.QUORVEL_DESKTOP_NOTIFICATION_SERVER, [], {
+      stdio: ['pipe', 'pipe', 'inherit'], env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address },
+    });
     let seen = '';
-    monitor.stdout.on('data', (data) => { seen += data.toString(); });
+    service.stdout.on('data', (data) => { seen += data.toString(); });
     const backend = await startBackend();
     let device;
     let opened;
     try {
+      await eventually(() => seen, (text) => text.startsWith('ready'), 'the notification service on the bus');
       const ids = await twoFriends(backend);
       device = await startDevice(backend, { signedInAs: 'ana@example.com', notificationsAllowed: true, sessionBus: address });
       // The app registers for pushes once its window is first shown.
       opened = await openDevice(device, phone);
       await registered(backend, ids.ana);
-      // The monitor has become one, and listens, before anything is sent.
-      await eventually(() => seen, (text) => text.includes('member=NameLost'), 'the monitor');
       await sendChat(ids.beaSession, ids.meetup, 'On the desktop too');
-      await eventually(() => seen, (text) => text.includes('member=Notify') && text.includes('On the desktop too'),
-        'the Notify call on the bus');
-      assert.match(seen, /string "Bea Santos"/);
+      const line = await eventually(() => seen.split('\n').find((text) => text.includes('On the desktop too')), Boolean,
+        'the notification on the desktop');
+      assert.match(line, /'Bea Santos'/);
+      assert.match(line, /Library café/);
+      await banner(opened.page, 'Bea Santos').waitFor({ timeout });
     } finally {
       await opened?.browser.stop();
       await device?.dispose();
       await backend.stop();
-      monitor.kill();
+      service.stdin.end();
       bus.kill();
     }
   });
