@@ -272,7 +272,8 @@ describe('desktop notifications', () => {
     try {
       await eventually(() => seen, (text) => text.startsWith('ready'), 'the notification service on the bus');
       const ids = await twoFriends(backend);
-      device = await startDevice(backend, { signedInAs: 'ana@example.com', notificationsAllowed: true, sessionBus: address });
+      device = await startDevice(backend, { signedInAs: 'ana@example.com', notificationsAllowed: true,
+        environment: { DBUS_SESSION_BUS_ADDRESS: address } });
       // The app registers for pushes once its window is first shown.
       opened = await openDevice(device, phone);
       await registered(backend, ids.ana);
