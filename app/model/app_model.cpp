@@ -69,6 +69,7 @@ AppModel::~AppModel() {
                            &friendsRefresh.get(), &chatLive.get(), &scheduleLive.get(), &scheduleLiveRefreshTask.get(),
                            &cardDetailsDebounce.get(), &reminderTask.get()})
     task->cancel();
+  disconnectPushRelay();
 }
 
 // The flag stays true while the feed page lies over the tabs; the page, a tab switch

@@ -375,6 +375,12 @@ public:
   // Keeps the device token and registers it with the backend when signed in; a failed
   // registration is tried again at the next live sync.
   Awaitable<void> registerPushToken(std::string token);
+  // The device's place on the backend's push relay (push_relay.cpp): joined with the
+  // registered token while signed in, so the backend's pushes reach the notification
+  // centre; the session calls `connectPushRelay` once the token is registered and
+  // `disconnectPushRelay` when it ends.
+  void connectPushRelay();
+  void disconnectPushRelay();
   // --- end of social ---
 
   // --- Tutorial (the getting-started card of the Today screen) ---

@@ -21,7 +21,9 @@ Awaitable<void> startLiveSyncOf(std::shared_ptr<AppModel> model) {
 
 Awaitable<void> registerPushTokenOf(std::shared_ptr<AppModel> model, std::string token) {
   model->pushToken.set(token);
-  if (model->isSignedIn()) co_await registerDeviceToken(model->auth, std::move(token));
+  if (!model->isSignedIn()) co_return;
+  co_await registerDeviceToken(model->auth, std::move(token));
+  model->connectPushRelay();
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Starting and stopping the live channels: nothing while signed out, one subscription
 // of each kind however often the sync starts, the device token registered at each
-// start, and fresh subscriptions after a stop.
+// start with its place on the push relay, and fresh subscriptions after a stop.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "platform/push/push_relay_connection.h"
 #include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
@@ -27,6 +28,7 @@ TEST_F(LiveSubscriptionsTest, SignedOutNothingStartsAndNothingIsRegistered) {
   EXPECT_FALSE(model->scheduleLive.get());
   EXPECT_EQ(service.countTo("/rest/v1/rpc/register_device"), 0);
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 0);
+  EXPECT_EQ(PushRelayConnection::shared().state(), PushRelayConnection::State::left);
 }
 
 TEST_F(LiveSubscriptionsTest, EachStartRegistersTheTokenAndRefreshesButOpensEachChannelOnce) {
@@ -57,9 +59,13 @@ TEST_F(LiveSubscriptionsTest, EachStartRegistersTheTokenAndRefreshesButOpensEach
       << "registered when handed over and again at the start, a failure each time";
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_friends"), 2);
 
+  EXPECT_NE(PushRelayConnection::shared().state(), PushRelayConnection::State::left)
+      << "the registered token takes its place on the push relay";
+
   model->scheduleFriendsRefresh();
   const Task pending = model->friendsRefresh.get();
   model->stopLiveUpdates();
+  EXPECT_EQ(PushRelayConnection::shared().state(), PushRelayConnection::State::left);
   EXPECT_TRUE(friends.isCancelled() && chat.isCancelled() && schedule.isCancelled() && pending.isCancelled());
   clock->advance(0.35);
   runMainQueueUntil([&] { return pending.isFinished(); });

@@ -69,6 +69,7 @@ void AppModel::stopLiveUpdates() {
     live->get().cancel();
     live->set(Task());
   }
+  disconnectPushRelay();
 }
 
 Awaitable<void> AppModel::pullSchedule() { return pullScheduleOf(shared_from_this()); }

@@ -8,7 +8,6 @@
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
-#include "services/notifications/push_token_registration.h"
 #include "services/notifications/reminder_scheduling.h"
 
 namespace quorvel {
@@ -39,7 +38,7 @@ void handleDeviceToken(const std::weak_ptr<AppModel>& weakModel, const std::stri
   // Without a session the model registers the stored token when one starts.
   if (!model->isSignedIn()) return;
   Task::start([weakModel, tokenHex]() -> Awaitable<void> {
-    if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await registerDeviceToken(model->auth, tokenHex);
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->registerPushToken(tokenHex);
   });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/notifications/notification_overlay.h"
 
+#include "platform/foundation/base64.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
@@ -8,14 +9,40 @@ using namespace views;
 
 namespace {
 
+constexpr double senderPhotoSize = 38;
+
+// The page address of a picture as it was downloaded: its type from its first bytes, so
+// the browser takes it whichever of the usual formats it is.
+std::string pictureDataURL(const std::string& bytes) {
+  std::string type = "image/png";
+  if (bytes.starts_with("\xFF\xD8")) type = "image/jpeg";
+  else if (bytes.starts_with("GIF8")) type = "image/gif";
+  else if (bytes.starts_with("RIFF") && bytes.size() >= 12 && bytes.compare(8, 4, "WEBP") == 0) type = "image/webp";
+  return "data:" + type + ";base64," + base64::encode(bytes);
+}
+
+// A message from a person shows who sent it, with their photo where one came.
+std::optional<View> SenderPhoto(const NotificationContent& content) {
+  if (!content.communication || !content.communication->sender.imageBytes) return std::nullopt;
+  const CommunicationContext::Sender& sender = content.communication->sender;
+  return BitmapImage(pictureDataURL(*sender.imageBytes), ContentMode::fill)
+      .frame({.width = senderPhotoSize, .height = senderPhotoSize})
+      .clipShape(Shape::circle())
+      .accessibilityLabel("Photo of " + sender.displayName);
+}
+
 View Banner(UserNotificationCenter& center, const DeliveredNotification& notification) {
   const std::string identifier = notification.request.identifier;
   const NotificationContent& content = notification.request.content;
   Views lines;
   if (!content.title.empty()) lines.push_back(Text(content.title).font(Font::system(TextStyle::headline)).lineLimit(1));
+  if (!content.subtitle.empty())
+    lines.push_back(Text(content.subtitle).font(Font::system(TextStyle::subheadline).weight(FontWeight::semibold)).lineLimit(1));
   if (!content.body.empty()) lines.push_back(Text(content.body).font(Font::system(TextStyle::subheadline)).lineLimit(4));
-  View banner = Button(VStack(2, HorizontalAlignment::leading, std::move(lines)).frame({.maxWidth = infinity, .alignment = Alignment::leading()}),
-                       [&center, identifier] { center.tapBanner(identifier); });
+  Views row;
+  if (std::optional<View> photo = SenderPhoto(content)) row.push_back(std::move(*photo));
+  row.push_back(VStack(2, HorizontalAlignment::leading, std::move(lines)).frame({.maxWidth = infinity, .alignment = Alignment::leading()}));
+  View banner = Button(HStack(10, VerticalAlignment::center, std::move(row)), [&center, identifier] { center.tapBanner(identifier); });
   buttonStyle(banner, "press");
   return banner.padding(EdgeInsets{10, 14, 10, 14})
       .frame({.maxWidth = 420})

@@ -32,6 +32,30 @@ TEST_F(NotificationOverlayTest, APresentedNotificationShowsAsABannerThatOpensOnA
   EXPECT_FALSE(page.shows("Physics"));
 }
 
+TEST_F(NotificationOverlayTest, AMessageFromAPersonShowsTheirPhotoBesideTitleSubtitleAndBody) {
+  NotificationRequest message{.identifier = "push.1",
+                              .content = {.title = "Bea", .subtitle = "Library", .body = "On my way",
+                                          .communication = CommunicationContext{
+                                              .sender = {.handle = "b0b", .displayName = "Bea", .imageBytes = "\xFF\xD8jpeg"},
+                                              .conversationIdentifier = "meetup-m-1"}}};
+  center.deliver(message);
+  NotificationRequest withoutPhoto = message;
+  withoutPhoto.identifier = "push.2";
+  withoutPhoto.content.title = "Cai";
+  withoutPhoto.content.communication->sender = {.handle = "c", .displayName = "Cai"};
+  center.deliver(withoutPhoto);
+  page.settle();
+  EXPECT_TRUE(page.shows("Library"));
+  EXPECT_TRUE(page.shows("On my way"));
+  EXPECT_TRUE(page.exists(ViewTester::label("Photo of Bea")));
+  EXPECT_FALSE(page.exists(ViewTester::label("Photo of Cai")));
+  page.tap(ViewTester::text("Bea"));
+  ASSERT_EQ(delegate.responses.size(), 1u);
+  EXPECT_EQ(delegate.responses[0].notification.request, message);
+  // The centre keeps the message as it was shown, photo included, across a restart.
+  EXPECT_EQ(UserNotificationCenter(storeFile()).deliveredNotifications()[0].request, message);
+}
+
 TEST_F(NotificationOverlayTest, ABannerHidesByItselfAndOffersTheAppsSettings) {
   center.deliver(reminder("a", CalendarTrigger{}));
   page.settle();

@@ -14,10 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/date.h"
+#include "platform/notifications/notification_content.h"
 
 namespace quorvel {
-
-enum class InterruptionLevel { passive, active, timeSensitive, critical };
 
 // The user's answer to the notification permission, with the platform's raw values.
 enum class AuthorizationStatus { notDetermined = 0, denied = 1, authorized = 2, provisional = 3, ephemeral = 4 };
@@ -35,17 +34,6 @@ struct CalendarTrigger {
   // The instant it names in the current calendar while that is still ahead of the
   // clock's now; none once it has passed (or for a minute that does not exist).
   std::optional<Date> nextTriggerDate() const;
-};
-
-struct NotificationContent {
-  std::string title{};
-  std::string body{};
-  bool sound = false;
-  InterruptionLevel interruptionLevel = InterruptionLevel::active;
-  std::string threadIdentifier{};
-  // A JSON object: the keys the app reads back when the notification is tapped.
-  nlohmann::json userInfo = nlohmann::json::object();
-  friend bool operator==(const NotificationContent&, const NotificationContent&) = default;
 };
 
 struct NotificationRequest {

@@ -181,7 +181,9 @@ void UserNotificationCenter::present(const DeliveredNotification& notification) 
   });
   wait->bannerHides[identifier].cancel();
   wait->bannerHides[identifier] = Clock::shared().schedule(bannerSeconds, [this, identifier] { dismissBanner(identifier); });
-  showDesktopNotification(notification.request.content.title, notification.request.content.body);
+  const NotificationContent& content = notification.request.content;
+  // The desktop's popup has a summary and a body: the subtitle leads the body.
+  showDesktopNotification(content.title, content.subtitle.empty() ? content.body : content.subtitle + "\n" + content.body);
 }
 
 void UserNotificationCenter::tapBanner(const std::string& identifier) {

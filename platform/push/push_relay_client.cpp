@@ -51,8 +51,7 @@ NotificationRequest pushNotificationRequest(const std::string& id, const nlohman
   if (aps == payload.end() || !aps->is_object()) return request;
   if (const auto alert = aps->find("alert"); alert != aps->end() && alert->is_object()) {
     request.content.title = text(*alert, "title");
-    const std::string subtitle = text(*alert, "subtitle");
-    if (!subtitle.empty()) request.content.title += request.content.title.empty() ? subtitle : " \u00B7 " + subtitle;
+    request.content.subtitle = text(*alert, "subtitle");
     request.content.body = text(*alert, "body");
   } else if (alert != aps->end() && alert->is_string()) {
     request.content.body = alert->get<std::string>();

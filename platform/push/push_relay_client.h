@@ -39,8 +39,8 @@ std::string pushRelayURL(const std::string& serviceURL);
 // when the relay cannot be reached.
 Awaitable<void> receivePushes(std::string relayURL, std::string apiKey, std::string tokenHex, PushCallbacks callbacks);
 
-// The notification that shows a push ("push." and its id): the alert's title, with its
-// subtitle after a middle dot, and body (an alert that is a plain text is the body),
+// The notification that shows a push ("push." and its id): the alert's title, subtitle
+// and body (an alert that is a plain text is the body),
 // the default sound when the push names one, its thread, and the whole payload as
 // user info, where the app reads "kind" and the ids back.
 NotificationRequest pushNotificationRequest(const std::string& id, const nlohmann::json& payload);

@@ -115,7 +115,8 @@ TEST(PushNotificationRequestTest, ShowsTheAlertAndKeepsThePayload) {
       R"({"kind":"chat","meetup_id":"m1","aps":{"alert":{"title":"Ana","subtitle":"Library","body":"On my way"},"sound":"default","thread-id":"meetup-m1"}})");
   const NotificationRequest request = pushNotificationRequest("12", chat);
   EXPECT_EQ(request.identifier, "push.12");
-  EXPECT_EQ(request.content.title, "Ana \u00B7 Library");
+  EXPECT_EQ(request.content.title, "Ana");
+  EXPECT_EQ(request.content.subtitle, "Library");
   EXPECT_EQ(request.content.body, "On my way");
   EXPECT_TRUE(request.content.sound);
   EXPECT_EQ(request.content.threadIdentifier, "meetup-m1");

@@ -10,7 +10,7 @@
 //   ...
 //   await device.stop(); await backend.stop();
 import { execFile, execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
@@ -59,7 +59,8 @@ async function stopChild(child) {
 let databases = 0;
 
 // A fresh database, migrated by its owner, served by the gateway's own login on a free port.
-// `options`: `fastTrackUrl`, the cafeteria's Fast Track link the service hands out.
+// `options`: `fastTrackUrl`, the cafeteria's Fast Track link the service hands out;
+// `serviceArgs`, more settings of the service (`--avatar-link-lifetime 0`).
 export async function startBackend(options = {}) {
   const localPostgres = setting('QUORVEL_LOCAL_POSTGRES');
   const program = setting('QUORVEL_BACKEND_PROGRAM');
@@ -75,6 +76,7 @@ export async function startBackend(options = {}) {
   await run(program, ['--database', withDatabase(ownerUrl), ...common, '--migrate-only']);
   const serving = ['--database', withDatabase(gatewayUrl), ...common, '--auth-requests-per-minute', '100000'];
   if (options.fastTrackUrl) serving.push('--fasttrack-url', options.fastTrackUrl);
+  if (options.serviceArgs) serving.push(...options.serviceArgs);
   let gateway = startAndWaitFor(program, serving, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
   const url = (await gateway.matched)[1];
   return {
@@ -168,7 +170,8 @@ export async function startBackend(options = {}) {
 // sign in with before the app starts), `school` (the slug of a school the signed-in
 // user has chosen and verified), `yearOfData`, `systemVersion`, `ownerPassword` (what the
 // page's owner password prompt is checked against, in place of the user's login), `environment`
-// (variables of the app's own, over the harness's).
+// (variables of the app's own, over the harness's), `notificationsAllowed` (the student
+// allowed notifications before, so pushes are shown).
 export async function startDevice(backend, options = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-device-'));
   const home = join(folder, 'home');
@@ -185,6 +188,10 @@ export async function startDevice(backend, options = {}) {
     DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/quorvel-no-bus',
     ...(options.environment || {}),
   };
+  if (options.notificationsAllowed) {
+    writeFileSync(join(home, 'notifications.json'),
+      JSON.stringify({ authorizationStatus: 2, badge: 0, pending: [], delivered: [] }));
+  }
   const backendArgs = ['--backend-url', backend.url, '--publishable-key', backend.publishableKey];
   const seed = ['--home', home];
   // The year starts on the pinned day, so the app shows it from its first day on.
