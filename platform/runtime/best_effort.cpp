@@ -24,7 +24,7 @@ Awaitable<bool> succeeded(Awaitable<void> work) {
   co_return true;
 }
 
-Awaitable<void> sleepThroughCancellation(double seconds) {
+Awaitable<void> sleepThroughCancellation(double seconds, Clock& clock) {
   // A cancelled task would throw at each of its awaits from now on; its waits of this kind
   // end at once instead and the task runs on.
   const boost::asio::cancellation_state state = co_await boost::asio::this_coro::cancellation_state;
@@ -33,7 +33,7 @@ Awaitable<void> sleepThroughCancellation(double seconds) {
     co_return;
   }
   try {
-    co_await Clock::shared().sleep(seconds);
+    co_await clock.sleep(seconds);
   } catch (...) {
     if (!isCancellation(std::current_exception())) throw;
   }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/runtime/awaitable.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 
 namespace quorvel {
@@ -36,6 +37,6 @@ Awaitable<bool> succeeded(Awaitable<void> work);
 // slept, for waits that must run out their steps even in a cancelled task. From then on
 // the task's awaits no longer throw merely because it was cancelled (its later sleeps of
 // this kind end at once), so it runs to its end.
-Awaitable<void> sleepThroughCancellation(double seconds);
+Awaitable<void> sleepThroughCancellation(double seconds, Clock& clock = Clock::shared());
 
 }  // namespace quorvel
