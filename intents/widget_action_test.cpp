@@ -3,6 +3,10 @@
 #include "intents/widget_action.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -81,6 +85,30 @@ TEST_F(WidgetActionTest, AnActionIsWrittenWithItsReferenceDateSecondsAndWithoutA
       nlohmann::ordered_json::parse(R"({"id":"A","kind":"acceptMeetup","target":null,"at":-5})").get<WidgetAction>();
   EXPECT_EQ(read.target, std::nullopt);
   EXPECT_EQ(read.at.secondsSinceReferenceDate, -5);
+}
+
+TEST_F(WidgetActionTest, TwoProcessesEnqueueingIntoTheQueueAtOnceLoseNoAction) {
+  constexpr int actionsPerProcess = 100;
+  std::vector<pid_t> children;
+  for (int process = 0; process < 2; ++process) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int index = 0; index < actionsPerProcess; ++index)
+        WidgetAction::enqueue(WidgetAction::make(Kind::acceptMeetup, std::to_string(process) + "-" + std::to_string(index)));
+      std::_Exit(0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::set<std::string> targets;
+  for (const auto& [kind, target] : queued()) targets.insert(target.value_or(""));
+  EXPECT_EQ(queued().size(), 2u * actionsPerProcess);
+  EXPECT_EQ(targets.size(), 2u * actionsPerProcess);
 }
 
 }  // namespace
