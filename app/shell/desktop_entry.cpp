@@ -1,5 +1,7 @@
 #include "app/shell/desktop_entry.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -12,8 +14,13 @@ namespace {
 constexpr std::string_view defaultsSection = "[Default Applications]";
 constexpr std::string_view schemeType = "x-scheme-handler/quorvel";
 
-// A desktop entry's Exec quoting: each argument in double quotes, with \ " ` $ escaped.
+// A desktop entry's Exec quoting, only where an argument needs it: simple launchers
+// (xdg-open among them) split Exec at spaces and take quotes literally.
 std::string quoted(const std::string& argument) {
+  const bool plain = !argument.empty() && std::all_of(argument.begin(), argument.end(), [](char character) {
+    return std::isalnum(static_cast<unsigned char>(character)) || std::string_view("/._-+:@,=").find(character) != std::string_view::npos;
+  });
+  if (plain) return argument;
   std::string text = "\"";
   for (const char character : argument) {
     if (character == '\\' || character == '"' || character == '`' || character == '$') text += "\\\\";

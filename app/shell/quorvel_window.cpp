@@ -78,6 +78,8 @@ View QuorvelWindow() {
         .onAppear([weakModel] {
           installHandlers(weakModel);
           if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->consumePendingRoute();
+          // A window shown for the first time is an activation too: the page starts active.
+          drainWidgetActions(weakModel);
         })
         .onChange<ScenePhase>(context.environment().scenePhase, [weakModel](const ScenePhase&, const ScenePhase& now) {
           if (now == ScenePhase::active) sceneBecameActive(weakModel);
