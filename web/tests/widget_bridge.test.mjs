@@ -160,7 +160,9 @@ describe('intents and links between processes on one home', () => {
     await segment(anaPage, 'Meetings').click();
     await shows(anaPage, 'Library café');
     await anaPage.getByText('Library café', { exact: true }).first().click();
-    await shows(anaPage, 'Invited · 1 accepted');
+    // One invitee: the detail lists her with her answer.
+    await shows(anaPage, 'Bea Santos');
+    await shows(anaPage, 'Accepted');
   });
 
   test('the same intent through the running app is performed at once', () => {
