@@ -53,7 +53,11 @@ int runOpenCommand(const std::vector<std::string>& arguments) {
     return 0;
   }
   // No app is running on this home: the link waits for it.
-  if (pinnedClock) Clock::install(&*pinnedClock);
+  if (!pinnedClock) {
+    writePendingRoute(link->substr(schemePrefix.size()));
+    return 0;
+  }
+  Clock::install(&*pinnedClock);
   writePendingRoute(link->substr(schemePrefix.size()));
   Clock::install(nullptr);
   return 0;
