@@ -11,6 +11,7 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { eventually, waitForText } from './page_waits.mjs';
 
 const run = promisify(execFile);
 const phone = { width: 430, height: 900 };
@@ -22,16 +23,7 @@ const iso = (milliseconds) => new Date(milliseconds).toISOString().replace(/\.\d
 const now = iso(startedAt);
 const tomorrowAtThree = `${iso(startedAt + 86400000).slice(0, 10)}T15:00:00Z`;
 
-async function waitText(page, text, present) {
-  try {
-    await page.waitForFunction(([expected, wanted]) => shownText().includes(expected) === wanted, [text, present],
-      { timeout: 30000 });
-  } catch (error) {
-    const shown = await page.evaluate(() => document.body.innerText).catch(() => '');
-    throw new Error(`${present ? 'never showed' : 'still shows'} "${text}"; the page shows:\n${shown}`, { cause: error });
-  }
-}
-const shows = (page, text) => waitText(page, text, true);
+const shows = (page, text) => waitForText(page, text, 30000);
 const segment = (page, name) => page.locator(`[role="radiogroup"] >> text=/^${name}/`).first();
 const presentation = '[aria-label="Student card, presentation mode"]';
 
@@ -50,15 +42,6 @@ function stored(device, key) {
   return entry.data !== undefined ? Buffer.from(entry.data, 'base64').toString('utf8') : entry;
 }
 const queue = (device) => JSON.parse(stored(device, 'quorvel.widgetactions.v1') ?? '[]');
-
-// Polls `condition` until it holds; the message says what never happened.
-async function until(condition, message) {
-  const deadline = Date.now() + 30000;
-  while (!(await condition())) {
-    if (Date.now() > deadline) throw new Error(message);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
 
 describe('intents and links between processes on one home', () => {
   let backend;
@@ -125,7 +108,7 @@ describe('intents and links between processes on one home', () => {
     widgets(bea, ['OpenShortcutIntent', 'target=presentCard'], iso(startedAt - 31000));
     const later = await openBea();
     await later.locator('nav [role="tab"]').first().waitFor();
-    await until(() => stored(bea, 'quorvel.pendingroute.v1') === undefined, 'the stale route stayed in the suite');
+    await eventually(() => stored(bea, 'quorvel.pendingroute.v1'), (route) => route === undefined, 'the stale route in the suite');
     assert.equal(await later.locator(presentation).count(), 0);
   });
 
@@ -149,8 +132,8 @@ describe('intents and links between processes on one home', () => {
 
     await bea.start();
     await openBea();
-    await until(() => answerOf() === 'accepted', 'the app never performed the queued answer');
-    await until(() => queue(bea).length === 0, 'the performed answer stayed queued');
+    await eventually(answerOf, (answer) => answer === 'accepted', 'the answer the app performs from the queue');
+    await eventually(() => queue(bea), (queued) => queued.length === 0, 'the queue once the answer is performed');
 
     ana = await startDevice(backend, { signedInAs: 'ana@example.com', now });
     const { browser, page: anaPage } = await openDevice(ana, phone);
@@ -178,7 +161,7 @@ describe('intents and links between processes on one home', () => {
     assert.equal(queue(bea).length, 1);
     await bea.start();
     await openBea();
-    await until(() => queue(bea).length === 0, 'the old answer stayed queued');
+    await eventually(() => queue(bea), (queued) => queued.length === 0, 'the queue once the old answer is dropped');
     assert.equal(answerOf(), 'declined');
   });
 
