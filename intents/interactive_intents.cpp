@@ -21,11 +21,9 @@ AnswerParameters answerParameters(std::string_view subjectName, std::string_view
   return {.subject = {.name = subjectName, .title = subjectTitle}, .accept = {.name = "accept", .title = acceptTitle}};
 }
 
-AnswerMeetupIntent::AnswerMeetupIntent() {
-  AnswerParameters made = answerParameters("meetupID", "Meetup", "Going");
-  meetupID = std::move(made.subject);
-  accept = std::move(made.accept);
-}
+AnswerMeetupIntent::AnswerMeetupIntent() : AnswerMeetupIntent(answerParameters("meetupID", "Meetup", "Going")) {}
+
+AnswerMeetupIntent::AnswerMeetupIntent(AnswerParameters made) : meetupID(std::move(made.subject)), accept(std::move(made.accept)) {}
 
 AnswerMeetupIntent::AnswerMeetupIntent(std::string meetupID, bool accept) : AnswerMeetupIntent() {
   this->meetupID.value = std::move(meetupID);
@@ -39,11 +37,9 @@ Awaitable<void> AnswerMeetupIntent::perform() const {
   co_await WidgetAction::submit(std::move(action));
 }
 
-AnswerFriendIntent::AnswerFriendIntent() {
-  AnswerParameters made = answerParameters("personID", "Person", "Accept");
-  personID = std::move(made.subject);
-  accept = std::move(made.accept);
-}
+AnswerFriendIntent::AnswerFriendIntent() : AnswerFriendIntent(answerParameters("personID", "Person", "Accept")) {}
+
+AnswerFriendIntent::AnswerFriendIntent(AnswerParameters made) : personID(std::move(made.subject)), accept(std::move(made.accept)) {}
 
 AnswerFriendIntent::AnswerFriendIntent(std::string personID, bool accept) : AnswerFriendIntent() {
   this->personID.value = std::move(personID);

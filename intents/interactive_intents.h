@@ -34,6 +34,9 @@ struct AnswerMeetupIntent {
   auto parameters() { return std::tie(meetupID, accept); }
 
   Awaitable<void> perform() const;
+
+private:
+  explicit AnswerMeetupIntent(AnswerParameters made);
 };
 
 struct AnswerFriendIntent {
@@ -48,6 +51,9 @@ struct AnswerFriendIntent {
   auto parameters() { return std::tie(personID, accept); }
 
   Awaitable<void> perform() const;
+
+private:
+  explicit AnswerFriendIntent(AnswerParameters made);
 };
 
 // A set-value intent: `value` true pauses the sharing of the timetable, false resumes it.

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,10 +73,11 @@ concept Summarises = requires(const Intent intent) {
 
 template <class Intent>
 std::vector<ParameterDefinition> describeIntent() {
-  Intent intent;
+  // On the heap: g++ 12 takes an absent optional text of a local intent for an uninitialised one.
+  const auto intent = std::make_unique<Intent>();
   std::vector<ParameterDefinition> definitions;
   std::apply([&](auto&... parameter) { (definitions.push_back(describeParameter(parameter)), ...); },
-             intent.parameters());
+             intent->parameters());
   return definitions;
 }
 
