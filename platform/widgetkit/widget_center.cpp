@@ -1,9 +1,5 @@
 #include "platform/widgetkit/widget_center.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -15,6 +11,7 @@
 
 #include "platform/container/container.h"
 #include "platform/runtime/worker_pool.h"
+#include "platform/widgetkit/request_counter.h"
 
 namespace quorvel {
 
@@ -69,26 +66,9 @@ std::filesystem::path WidgetCenter::reloadRequestFile() const {
   return container::appGroupContainer() / "widgetkit" / "reload-requests";
 }
 
-std::uint64_t WidgetCenter::reloadRequestCount() const {
-  const std::optional<std::string> contents = container::readFile(reloadRequestFile());
-  if (!contents) return 0;
-  try {
-    return std::stoull(*contents);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
+std::uint64_t WidgetCenter::reloadRequestCount() const { return requestCount(reloadRequestFile()); }
 
-void WidgetCenter::reloadAllTimelines() {
-  const std::filesystem::path file = reloadRequestFile();
-  std::error_code ignored;
-  std::filesystem::create_directories(file.parent_path(), ignored);
-  // The app and the widget process may both bump the counter; the lock keeps every request.
-  const int lock = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock >= 0) ::flock(lock, LOCK_EX);
-  container::writeFileAtomically(file, std::to_string(reloadRequestCount() + 1));
-  if (lock >= 0) ::close(lock);
-}
+void WidgetCenter::reloadAllTimelines() { bumpRequestCounter(reloadRequestFile()); }
 
 std::filesystem::path WidgetCenter::configurationsFile() const {
   return container::appGroupContainer() / "widgetkit" / "configurations.json";
