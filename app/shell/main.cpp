@@ -2,6 +2,8 @@
 // 127.0.0.1 with the per-run token. Prints "serving <address>" once it listens and
 // stops on SIGINT or SIGTERM. Settings: see quorvel_settings.h.
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -34,6 +36,9 @@
 
 int main(int argc, char** argv) {
   using namespace quorvel;
+  // Whatever the app writes (the suite, the session, pictures, the notification centre) is the
+  // student's alone, whichever umask the app was started with.
+  ::umask(077);
   const auto parsed = parseQuorvelSettings(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::string* problem = std::get_if<std::string>(&parsed)) {
     std::cerr << "quorvel: " << *problem << '\n';
