@@ -35,8 +35,9 @@ TEST_F(LockerBackupTest, TheCodeIsBackedUpRestoredAfterSignOutAndRemoved) {
   const std::string user = *auth->userID().get();
   EXPECT_EQ(runTask(auth->fetchLockerCode()), std::nullopt) << "a new account holds no code";
 
-  // Saving: the keychain first, then the account.
+  // Saving, after the owner authenticated: the keychain first, then the account.
   const std::string code = "Taquilla 12 · ñ";
+  runTask(authenticateDeviceOwner(owner, "Save your locker code"));
   ASSERT_TRUE(writeKeychainLockerCode(code, user, owner));
   runTask(auth->saveLockerCode(code));
   // The account keeps it encrypted: the stored row holds no trace of the code.
