@@ -3,6 +3,8 @@
 // stops on SIGINT or SIGTERM. Settings: see quorvel_settings.h. `quorvel open URL` hands
 // a link to the running app of a home instead (open_command.h).
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -47,6 +49,9 @@
 
 int main(int argc, char** argv) {
   using namespace quorvel;
+  // Whatever the app writes (the suite, the session, pictures, the notification centre) is the
+  // student's alone, whichever umask the app was started with.
+  ::umask(077);
   if (argc >= 2 && std::string_view(argv[1]) == "open") return runOpenCommand(std::vector<std::string>(argv + 2, argv + argc));
   const auto parsed = parseQuorvelSettings(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::string* problem = std::get_if<std::string>(&parsed)) {

@@ -1,6 +1,7 @@
 #include "platform/container/container.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -46,6 +47,11 @@ std::filesystem::path appGroupContainer() {
   std::filesystem::path location = containerLocation();
   std::error_code ignored;
   std::filesystem::create_directories(location, ignored);
+  // The student's data, the session and the page's token live here: no other user may look in,
+  // also when an older version made the folder open to them.
+  struct stat status {};
+  if (::stat(location.c_str(), &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & 077) != 0)
+    ::chmod(location.c_str(), status.st_mode & 0700);
   return location;
 }
 

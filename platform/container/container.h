@@ -13,7 +13,8 @@
 
 namespace quorvel::container {
 
-// The container directory, created with its parents when missing (errors ignored).
+// The container directory, created with its parents when missing (errors ignored), and
+// closed to other users (mode 0700) when it is ours.
 std::filesystem::path appGroupContainer();
 
 // Writes to a temporary file in the same folder, flushes it and renames it over

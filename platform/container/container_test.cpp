@@ -32,6 +32,19 @@ TEST_F(ContainerTest, QuorvelHomeWinsOverTheXdgDataFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(root / "xdg" / "quorvel"));
 }
 
+TEST_F(ContainerTest, TheContainerIsClosedToOtherUsersAlsoWhenAnOlderRunLeftItOpen) {
+  setenv("QUORVEL_HOME", (root / "home").c_str(), 1);
+  const auto mode = [&] { return std::filesystem::status(root / "home").permissions() & std::filesystem::perms::all; };
+  appGroupContainer();
+  EXPECT_EQ(mode(), std::filesystem::perms::owner_all);
+
+  std::filesystem::permissions(root / "home", std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                                  std::filesystem::perms::others_exec);
+  appGroupContainer();
+  EXPECT_EQ(mode(), std::filesystem::perms::owner_all);
+}
+
 TEST_F(ContainerTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaryFiles) {
   std::filesystem::create_directories(root);
   const auto file = root / "card-front.jpg";

@@ -151,14 +151,18 @@ ImageRef Image::cropped(int x, int y, int width, int height) const {
 }
 
 ImageRef Image::downscaledToWidth(int maximumWidth) const {
-  const double factor = std::min(static_cast<double>(maximumWidth) / width(), 1.0);
-  return resized(static_cast<int>(std::lround(width() * factor)), static_cast<int>(std::lround(height() * factor)));
+  return scaledBy(std::min(static_cast<double>(maximumWidth) / width(), 1.0));
 }
 
 ImageRef Image::scaledToEdge(int longestSide) const {
   const int longer = std::max(width(), height());
-  const double factor = longer > 1 ? std::min(static_cast<double>(longestSide) / longer, 1.0) : 1.0;
-  return resized(static_cast<int>(std::lround(width() * factor)), static_cast<int>(std::lround(height() * factor)));
+  return scaledBy(longer > 1 ? std::min(static_cast<double>(longestSide) / longer, 1.0) : 1.0);
+}
+
+ImageRef Image::scaledBy(double factor) const {
+  // A thin strip's short side would round to no pixel at all, and no picture is no page.
+  const auto side = [factor](int length) { return std::max(1, static_cast<int>(std::lround(length * factor))); };
+  return resized(side(width()), side(height()));
 }
 
 ImageRef Image::oriented(ImageOrientation orientation) const {

@@ -75,9 +75,10 @@ public:
   // nothing of it is inside.
   ImageRef cropped(int x, int y, int width, int height) const;
   // At most `maximumWidth` pixels wide, in its own proportion (the height may be larger),
-  // sizes rounded to whole pixels; never enlarged, always a new drawing.
+  // sizes rounded to whole pixels but never below one; never enlarged, always a new drawing.
   ImageRef downscaledToWidth(int maximumWidth) const;
-  // The longer side at most `longestSide` pixels, in its own proportion; never enlarged.
+  // The longer side at most `longestSide` pixels, in its own proportion, no side below one
+  // pixel; never enlarged.
   ImageRef scaledToEdge(int longestSide) const;
   // The picture turned as `orientation` says (`right` is a quarter turn clockwise).
   ImageRef oriented(ImageOrientation orientation) const;
@@ -86,6 +87,7 @@ public:
   ImageRef unsharpMasked(double radius, double intensity) const;
 
 private:
+  ImageRef scaledBy(double factor) const;
   struct Pixels;
   explicit Image(std::unique_ptr<Pixels> pixels);
   std::unique_ptr<Pixels> pixels;

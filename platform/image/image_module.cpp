@@ -1,6 +1,9 @@
 // The OpenCV side of `Image`, loaded by `image.cpp` on first use.
 #include "platform/image/image_module.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -69,21 +72,35 @@ ImagePixels resizedByArea(const ImagePixels& bgr, int width, int height) {
   return copied(scaled);
 }
 
+// The most pixels `drawnInto` scales the whole picture to before placing it.
+constexpr double largestScaledDrawing = 16'000'000;
+
 ImagePixels drawnInto(const ImagePixels& bgr, int canvasWidth, int canvasHeight, double x, double y, double width,
                       double height) {
   // Area averaging to about the drawn size first, so a reduction stays free of moiré;
-  // the affine step then places it to the fraction of a pixel.
-  cv::Mat scaled;
-  cv::resize(wrapped(bgr), scaled, cv::Size(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))), 0,
-             0, cv::INTER_AREA);
-  const double scaleX = width / scaled.cols;
-  const double scaleY = height / scaled.rows;
+  // the affine step then places it to the fraction of a pixel. Drawn far larger than that
+  // (a strip at a high zoom would be gigabytes scaled whole), the affine step enlarges the
+  // picture itself straight onto the canvas, and what lies outside its rectangle is
+  // painted black afterwards.
+  const bool enlargedOnTheCanvas = width * height > largestScaledDrawing;
+  cv::Mat drawn = wrapped(bgr);
+  if (!enlargedOnTheCanvas)
+    cv::resize(wrapped(bgr), drawn, cv::Size(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))), 0,
+               0, cv::INTER_AREA);
+  const double scaleX = width / drawn.cols;
+  const double scaleY = height / drawn.rows;
   // Pixel centres: a source pixel's centre lands at its edge's image plus half a drawn pixel.
   const cv::Matx23d placement(scaleX, 0, x + 0.5 * scaleX - 0.5, 0, scaleY, y + 0.5 * scaleY - 0.5);
   cv::Mat canvas;
-  cv::warpAffine(scaled, canvas, placement, cv::Size(canvasWidth, canvasHeight), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                 cv::Scalar(0, 0, 0));
-  return copied(canvas);
+  cv::warpAffine(drawn, canvas, placement, cv::Size(canvasWidth, canvasHeight), cv::INTER_LINEAR,
+                 enlargedOnTheCanvas ? cv::BORDER_REPLICATE : cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0));
+  if (!enlargedOnTheCanvas) return copied(canvas);
+  const auto edge = [](double at, int limit) { return static_cast<int>(std::clamp(std::round(at), 0.0, double(limit))); };
+  const cv::Rect inside(cv::Point(edge(x, canvasWidth), edge(y, canvasHeight)),
+                        cv::Point(edge(x + width, canvasWidth), edge(y + height, canvasHeight)));
+  cv::Mat black(canvas.size(), canvas.type(), cv::Scalar(0, 0, 0));
+  canvas(inside).copyTo(black(inside));
+  return copied(black);
 }
 
 std::optional<ImagePixels> perspectiveCorrected(const ImagePixels& bgr, const float (&corners)[8], int width, int height) {

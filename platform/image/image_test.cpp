@@ -66,6 +66,28 @@ TEST(ImageTest, ScalingToAnEdgeBoundsTheLongerSide) {
   }
 }
 
+TEST(ImageTest, ScalingAThinStripKeepsAPixelOfItsShortSide) {
+  const ImageRef tall = Image::fromGrayPixels(1, 4000, std::string(4000, 'a'));
+  const ImageRef edge = tall->scaledToEdge(260);
+  ASSERT_NE(edge, nullptr);
+  EXPECT_EQ(edge->width(), 1);
+  EXPECT_EQ(edge->height(), 260);
+  const ImageRef wide = Image::fromGrayPixels(4000, 1, std::string(4000, 'a'))->downscaledToWidth(1600);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->width(), 1600);
+  EXPECT_EQ(wide->height(), 1);
+}
+
+TEST(ImageTest, APictureDrawnFarLargerThanTheCanvasCostsNoMoreThanTheCanvas) {
+  // A strip of 1 × 10000 drawn 2560 × 25,600,000 pixels: enlarged whole first, 196 GB.
+  const ImageRef strip = Image::fromGrayPixels(1, 10000, std::string(10000, '\x40'));
+  const ImageRef square = strip->drawnInto(512, 512, -1024, -12'800'000, 2560, 25'600'000);
+  ASSERT_NE(square, nullptr);
+  EXPECT_EQ(square->width(), 512);
+  EXPECT_EQ(square->height(), 512);
+  EXPECT_EQ(square->grayPixels()[256 * 512 + 256], '\x40');
+}
+
 TEST(ImageTest, JpegRoundTripsAndQualityControlsTheSize) {
   const ImageRef image = Image::decode(testing::patternBitmap(128, 96));
   const std::optional<std::string> best = image->jpegData(1.0);

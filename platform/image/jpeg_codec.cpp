@@ -63,6 +63,9 @@ int exifOrientation(const jpeg_decompress_struct& info) {
   return 1;
 }
 
+// A 24-megapixel photo is read whole; larger ones are read scaled down to this or less.
+constexpr long long largestDecodedJpegPixels = 24'000'000;
+
 // Adobe's inverted CMYK, as the photo tools that write it mean it.
 void cmykToBgr(const unsigned char* cmyk, unsigned char* bgr, int width) {
   for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
@@ -79,7 +82,16 @@ bool readJpeg(jpeg_decompress_struct& info, std::string_view bytes, DecodedPictu
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-  const std::optional<std::size_t> size = pixelBufferSize(info.image_width, info.image_height, 3);
+  if (!pixelBufferSize(info.image_width, info.image_height, 3)) return false;
+  // Every use draws the photo far smaller: a larger one is read at a half, a quarter or an
+  // eighth of its size, which costs the decoder a fraction of the memory and time.
+  info.scale_num = 1;
+  info.scale_denom = 1;
+  while (info.scale_denom < 8 && static_cast<long long>(info.image_width / info.scale_denom) *
+                                         (info.image_height / info.scale_denom) > largestDecodedJpegPixels)
+    info.scale_denom *= 2;
+  jpeg_calc_output_dimensions(&info);
+  const std::optional<std::size_t> size = pixelBufferSize(info.output_width, info.output_height, 3);
   if (!size) return false;
   jpeg_start_decompress(&info);
   picture.width = static_cast<int>(info.output_width);

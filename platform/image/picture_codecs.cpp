@@ -13,8 +13,8 @@ std::optional<DecodedPicture> decodePicture(std::string_view bytes) {
 }
 
 std::optional<std::size_t> pixelBufferSize(long long width, long long height, int channels) {
-  constexpr long long mostPixels = 1LL << 30;
-  if (width < 1 || height < 1 || width > mostPixels / height) return std::nullopt;
+  if (width < 1 || height < 1 || width > maximumPicturePixels / height) return std::nullopt;
+  if (width > height * maximumPictureAspect || height > width * maximumPictureAspect) return std::nullopt;
   return static_cast<std::size_t>(width * height * channels);
 }
 

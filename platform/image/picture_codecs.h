@@ -47,8 +47,16 @@ std::optional<std::string> encodeJpeg(BgrPixels picture, int quality);
 // PNG tuned for speed: the pictures it writes are shown once, not archived.
 std::optional<std::string> encodePng(BgrPixels picture);
 
-// Bytes of a buffer of `channels` bytes a pixel; none for a size under one pixel or
-// past 2^30 pixels, which no photo reaches and which a damaged header may claim.
+// The largest picture read: a 48-megapixel photo, not the 8000 × 8000 or 32768 × 32768
+// that a forged header of a few hundred bytes claims (and would have allocated).
+constexpr long long maximumPicturePixels = 50'000'000;
+// The longer side at most this many times the shorter: a 1 × 4000 strip is no photo, and
+// no screen can show or send it.
+constexpr long long maximumPictureAspect = 100;
+
+// Bytes of a buffer of `channels` bytes a pixel for a picture of the header's size; none
+// for a size under one pixel, past `maximumPicturePixels` or past `maximumPictureAspect`.
+// Decoders ask it before they allocate or decode anything.
 std::optional<std::size_t> pixelBufferSize(long long width, long long height, int channels);
 
 }  // namespace quorvel::codecs

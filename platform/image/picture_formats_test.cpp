@@ -180,6 +180,59 @@ TEST(PictureFormatsTest, BitmapsOfEachDepthAndCodingAreRead) {
   EXPECT_EQ(five->rgbaPixels(), std::string("\xF8\xF8\xF8\xFF", 4));
 }
 
+// A small real JPEG whose frame header claims `width` × `height`: a few hundred bytes.
+std::string jpegClaiming(int width, int height) {
+  std::string jpeg = *Image::fromGrayPixels(16, 16, std::string(256, '\x80'))->jpegData(0.9);
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  jpeg[frame + 5] = static_cast<char>(height >> 8);
+  jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+  jpeg[frame + 7] = static_cast<char>(width >> 8);
+  jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
+// A small real lossless WebP whose header claims `width` × `height` (at most 16384 each).
+std::string webpClaiming(int width, int height) {
+  std::string webp = losslessWebp(numberedRgb(), 5, 3);
+  const std::size_t header = webp.find("VP8L") + 8;
+  const std::uint32_t size = static_cast<std::uint32_t>(width - 1) | static_cast<std::uint32_t>(height - 1) << 14;
+  for (int byte = 0; byte < 3; ++byte) webp[header + 1 + byte] = static_cast<char>(size >> (8 * byte));
+  webp[header + 4] = static_cast<char>((webp[header + 4] & ~0x0F) | (size >> 24 & 0x0F));
+  return webp;
+}
+
+TEST(PictureFormatsTest, HeadersThatClaimAHugePictureAreRefusedBeforeAnyPixelIsMade) {
+  const std::string eightThousand = jpegClaiming(8000, 8000);
+  EXPECT_LT(eightThousand.size(), 1000u);
+  EXPECT_EQ(Image::decode(eightThousand), nullptr) << "64 megapixels, 192 MB of pixels";
+  EXPECT_EQ(Image::decode(webpClaiming(16384, 16384)), nullptr) << "268 megapixels";
+  EXPECT_EQ(Image::decode(bitmap(32768, 32768, 24, 0, "", "")), nullptr);
+}
+
+TEST(PictureFormatsTest, ALargeJpegIsReadScaledDownSoItsPixelsStayBounded) {
+  const ImageRef claimed = Image::decode(jpegClaiming(7000, 7000));
+  ASSERT_NE(claimed, nullptr);
+  EXPECT_EQ(claimed->width(), 3500) << "read at half its size: 37 MB of pixels, not 147 MB";
+  EXPECT_EQ(claimed->height(), 3500);
+  const ImageRef photo = Image::decode(jpegClaiming(4000, 3000));
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->width(), 4000) << "a 12-megapixel photo is read whole";
+}
+
+TEST(PictureFormatsTest, AStripOfOnePixelIsNoPictureButANarrowOneIs) {
+  struct Case {
+    int width;
+    int height;
+    bool read;
+  };
+  for (const Case& each : {Case{1, 4000, false}, Case{4000, 1, false}, Case{39, 4000, false}, Case{40, 4000, true},
+                           Case{4000, 40, true}, Case{1, 1, true}}) {
+    const std::string png =
+        *Image::fromGrayPixels(each.width, each.height, std::string(std::size_t(each.width) * each.height, 'a'))->pngData();
+    EXPECT_EQ(Image::decode(png) != nullptr, each.read) << each.width << " x " << each.height;
+  }
+}
+
 TEST(PictureFormatsTest, BitmapsThatClaimMoreThanTheyHoldGiveNoImage) {
   const std::string whole = testing::patternBitmap(20, 10);
   EXPECT_NE(Image::decode(whole), nullptr);

@@ -4,6 +4,7 @@
 
 #include "platform/keychain/keychain_file.h"
 #include "platform/keychain/keychain_secret_service.h"
+#include "platform/keychain/owner_key.h"
 
 namespace quorvel::keychain {
 
@@ -56,13 +57,20 @@ std::optional<OwnerOnlyAccess> ownerOnlyAccess(DeviceOwnerAuthentication& owner)
 bool save(const KeychainQuery& query, std::string_view secret) { return saveAs(query, Access::always, secret); }
 
 bool save(const KeychainQuery& query, std::string_view secret, OwnerOnlyAccess) {
-  return saveAs(query, Access::afterOwnerAuthenticated, secret);
+  const std::optional<std::string> sealed = owner::sealed(secret);
+  return sealed && saveAs(query, Access::afterOwnerAuthenticated, *sealed);
 }
+
+bool prepareOwnerOnlyItems(const AuthContext& context) { return owner::prepare(context); }
 
 std::optional<std::string> copy(const KeychainQuery& query, const AuthContext* context) {
   if (auto secret = copyOf(query, Access::always)) return secret;
   if (!context) return std::nullopt;
-  return copyOf(query, Access::afterOwnerAuthenticated);
+  std::optional<std::string> stored = copyOf(query, Access::afterOwnerAuthenticated);
+  if (!stored || owner::isSealed(*stored)) return stored ? owner::opened(*stored, *context) : std::nullopt;
+  // In plain text from a version that did not seal them: sealed now that it was read.
+  if (const std::optional<std::string> sealed = owner::sealed(*stored)) saveAs(query, Access::afterOwnerAuthenticated, *sealed);
+  return stored;
 }
 
 bool remove(const KeychainQuery& query) {

@@ -9,12 +9,16 @@
 //
 // An item saved with the owner-only access rule is read only with the context of a
 // device-owner authentication, and the rule exists only on a device where the owner can
-// authenticate; such items are kept apart from the others, so no plain read reaches them.
+// authenticate; such items are kept apart from the others, so no plain read reaches them,
+// and are stored encrypted so that only an authenticated read opens them, whoever reads
+// the files (`owner_key.h`). Saving one needs no authentication, but one must have
+// happened on the device before: `prepareOwnerOnlyItems` after each authentication.
 //
 //   KeychainQuery session{"app.quorvel.session", "default"};
 //   keychain::save(session, sessionJson);
 //   std::optional<std::string> stored = keychain::copy(session);
 //
+//   keychain::prepareOwnerOnlyItems(context);   // after an authentication
 //   if (auto rule = keychain::ownerOnlyAccess(owner)) keychain::save(item, code, *rule);
 //   std::optional<std::string> code = keychain::copy(item, &context);
 
@@ -56,9 +60,12 @@ private:
 namespace keychain {
 
 // Creates the item or replaces its secret (and its access rule); false when it could not
-// be written.
+// be written, and for an owner-only item before any authentication prepared them.
 bool save(const KeychainQuery& query, std::string_view secret);
 bool save(const KeychainQuery& query, std::string_view secret, OwnerOnlyAccess rule);
+// Makes owner-only items savable with the key this authentication opens; false when that
+// key could not be stored.
+bool prepareOwnerOnlyItems(const AuthContext& context);
 // The secret; none for a missing or unreadable item, and for an owner-only item unless
 // `context` is given.
 std::optional<std::string> copy(const KeychainQuery& query, const AuthContext* context = nullptr);

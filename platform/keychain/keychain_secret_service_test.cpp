@@ -223,10 +223,13 @@ TEST_F(SecretServiceKeychainTest, AnOwnerOnlyItemIsOneItemOfItsOwnKindInTheServi
   testing::ScriptedAuthentication owner;
   const AuthOutcome outcome = runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
   ASSERT_TRUE(outcome.context);
+  ASSERT_TRUE(keychain::prepareOwnerOnlyItems(*outcome.context));
   const KeychainQuery locker{"app.quorvel.locker", "owner-only"};
   ASSERT_TRUE(keychain::save(locker, "plain first"));
   ASSERT_TRUE(keychain::save(locker, "4321", *keychain::ownerOnlyAccess(owner)));
-  EXPECT_EQ(secretsInTheService(locker), std::vector<std::string>{"4321"}) << "the plain item went";
+  const std::vector<std::string> stored = secretsInTheService(locker);
+  ASSERT_EQ(stored.size(), 1u) << "the plain item went";
+  EXPECT_EQ(stored[0].find("4321"), std::string::npos) << "kept sealed in the service too";
   EXPECT_EQ(keychain::copy(locker), std::nullopt);
   EXPECT_EQ(keychain::copy(locker, &*outcome.context), "4321");
   EXPECT_EQ(itemFiles(), 0u);

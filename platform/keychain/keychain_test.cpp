@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 namespace quorvel {
 namespace {
@@ -78,11 +81,12 @@ TEST_F(KeychainTest, AnOwnerOnlyItemIsReadOnlyWithAnAuthenticationContext) {
   testing::ScriptedAuthentication owner;
   const std::optional<OwnerOnlyAccess> rule = keychain::ownerOnlyAccess(owner);
   ASSERT_TRUE(rule);
+  const AuthOutcome outcome = runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
+  ASSERT_TRUE(outcome.context);
+  ASSERT_TRUE(keychain::prepareOwnerOnlyItems(*outcome.context));
   const KeychainQuery item{"app.quorvel.locker", "a1b2"};
   ASSERT_TRUE(keychain::save(item, "4321", *rule));
   EXPECT_EQ(keychain::copy(item), std::nullopt) << "a plain read never reaches it";
-  const AuthOutcome outcome = runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
-  ASSERT_TRUE(outcome.context);
   EXPECT_EQ(keychain::copy(item, &*outcome.context), "4321");
   EXPECT_EQ(modeOf(keychain::folder() / ".owner-only" / "app.quorvel.locker" / "a1b2"), 0600u);
   EXPECT_EQ(modeOf(keychain::folder() / ".owner-only"), 0700u);
@@ -96,6 +100,54 @@ TEST_F(KeychainTest, AnOwnerOnlyItemIsReadOnlyWithAnAuthenticationContext) {
   EXPECT_TRUE(keychain::remove(item));
   EXPECT_EQ(keychain::copy(item, &*outcome.context), std::nullopt);
   EXPECT_FALSE(keychain::remove(item));
+}
+
+TEST_F(KeychainTest, AnOwnerOnlyItemIsStoredSealedAndOnlyItsOwnersAuthenticationOpensIt) {
+  testing::ScriptedAuthentication owner;
+  const AuthContext context = *runTask(owner.evaluatePolicy({.reason = "Show your locker code"})).context;
+  const KeychainQuery item{"app.quorvel.locker", "c3d4"};
+  EXPECT_FALSE(keychain::save(item, "4711", *keychain::ownerOnlyAccess(owner))) << "no key to seal it with before an authentication";
+  ASSERT_TRUE(keychain::prepareOwnerOnlyItems(context));
+  ASSERT_TRUE(keychain::save(item, "4711", *keychain::ownerOnlyAccess(owner)));
+
+  // Any process of the user can read the file: it holds no trace of the code.
+  const std::filesystem::path file = keychain::folder() / ".owner-only" / "app.quorvel.locker" / "c3d4";
+  std::ostringstream bytes;
+  bytes << std::ifstream(file, std::ios::binary).rdbuf();
+  EXPECT_EQ(bytes.str().find("4711"), std::string::npos);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(keychain::folder())) {
+    if (!entry.is_regular_file()) continue;
+    std::ostringstream contents;
+    contents << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+    EXPECT_EQ(contents.str().find("4711"), std::string::npos) << entry.path();
+  }
+
+  // Another secret (a changed password) opens nothing, and makes a new key for what comes next.
+  testing::ScriptedAuthentication changed;
+  changed.ownerSecret = "a new password";
+  const AuthContext other = *runTask(changed.evaluatePolicy({.reason = "Show your locker code"})).context;
+  EXPECT_EQ(keychain::copy(item, &other), std::nullopt);
+  EXPECT_EQ(keychain::copy(item, &context), "4711");
+  ASSERT_TRUE(keychain::prepareOwnerOnlyItems(other));
+  EXPECT_EQ(keychain::copy(item, &other), std::nullopt) << "sealed to the key that went";
+  ASSERT_TRUE(keychain::save(item, "0815", *keychain::ownerOnlyAccess(changed)));
+  EXPECT_EQ(keychain::copy(item, &other), "0815");
+}
+
+TEST_F(KeychainTest, AnOwnerOnlyItemAnOlderVersionStoredInPlainTextIsReadAndSealed) {
+  testing::ScriptedAuthentication owner;
+  const AuthContext context = *runTask(owner.evaluatePolicy({.reason = "Show your locker code"})).context;
+  ASSERT_TRUE(keychain::prepareOwnerOnlyItems(context));
+  const std::filesystem::path folder = keychain::folder() / ".owner-only" / "app.quorvel.locker";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "e5f6") << "2468";
+  const KeychainQuery item{"app.quorvel.locker", "e5f6"};
+  EXPECT_EQ(keychain::copy(item), std::nullopt);
+  EXPECT_EQ(keychain::copy(item, &context), "2468");
+  std::ostringstream bytes;
+  bytes << std::ifstream(folder / "e5f6", std::ios::binary).rdbuf();
+  EXPECT_EQ(bytes.str().find("2468"), std::string::npos) << "sealed once read";
+  EXPECT_EQ(keychain::copy(item, &context), "2468");
 }
 
 TEST_F(KeychainTest, WithoutAPasscodeThereIsNoOwnerOnlyRule) {

@@ -68,6 +68,8 @@ bool PamAuthentication::canEvaluatePolicy() {
   return true;
 }
 
+AuthContext::~AuthContext() { ::explicit_bzero(secret.data(), secret.size()); }
+
 Awaitable<AuthOutcome> PamAuthentication::evaluatePolicy(AuthRequest request) {
   if (!canEvaluatePolicy()) co_return AuthOutcome{.error = AuthErrorCode::passcodeNotSet};
   if (!passwordPrompt) co_return AuthOutcome{.error = AuthErrorCode::systemCancel};
@@ -79,7 +81,7 @@ Awaitable<AuthOutcome> PamAuthentication::evaluatePolicy(AuthRequest request) {
   std::function<int()> check = [user, password] { return checkPassword(user, *password); };
   const int status = co_await WorkerPool::shared().run(std::move(check));
   switch (status) {
-    case PAM_SUCCESS: co_return AuthOutcome{.context = authenticatedContext()};
+    case PAM_SUCCESS: co_return AuthOutcome{.context = authenticatedContext(password->text)};
     case PAM_AUTHINFO_UNAVAIL:
     case PAM_USER_UNKNOWN: co_return AuthOutcome{.error = AuthErrorCode::passcodeNotSet};
     default: co_return AuthOutcome{.error = AuthErrorCode::authenticationFailed};

@@ -21,10 +21,20 @@
 namespace quorvel {
 
 // Proof that the device owner authenticated; only an authentication can make one, so a
-// keychain read that asks for it cannot be satisfied by anything else.
+// keychain read that asks for it cannot be satisfied by anything else. It holds what the
+// owner proved themselves with, from which the keychain derives the key of owner-only
+// items: without an authentication they cannot be opened, not even by reading the files.
 class AuthContext {
+public:
+  AuthContext(const AuthContext&) = default;
+  AuthContext& operator=(const AuthContext&) = default;
+  ~AuthContext();
+
+  const std::string& ownerSecret() const { return secret; }
+
 private:
-  AuthContext() = default;
+  explicit AuthContext(std::string secret) : secret(std::move(secret)) {}
+  std::string secret;
   friend class DeviceOwnerAuthentication;
 };
 
@@ -57,7 +67,8 @@ public:
   virtual Awaitable<AuthOutcome> evaluatePolicy(AuthRequest request) = 0;
 
 protected:
-  static AuthContext authenticatedContext() { return AuthContext(); }
+  // `ownerSecret`: what the owner proved themselves with (the password that was checked).
+  static AuthContext authenticatedContext(std::string ownerSecret) { return AuthContext(std::move(ownerSecret)); }
 };
 
 class PamAuthentication final : public DeviceOwnerAuthentication {

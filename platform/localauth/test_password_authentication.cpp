@@ -7,7 +7,7 @@ Awaitable<AuthOutcome> TestPasswordAuthentication::evaluatePolicy(AuthRequest re
   const std::optional<std::string> typed = co_await passwordPrompt(std::move(request));
   if (!typed) co_return AuthOutcome{.error = AuthErrorCode::userCancel};
   if (*typed != password) co_return AuthOutcome{.error = AuthErrorCode::authenticationFailed};
-  co_return AuthOutcome{.context = authenticatedContext()};
+  co_return AuthOutcome{.context = authenticatedContext(*typed)};
 }
 
 }  // namespace quorvel

@@ -10,6 +10,7 @@
 #include "platform/runtime/log.h"
 #include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/ui/view/views.h"
 #include "screens/14-photo-input/scanned_classes.h"
 
@@ -68,7 +69,9 @@ double buildingSeconds(std::size_t classCount) {
 
 Awaitable<ScanResponse> SupabaseScheduleScanner::scan(ImageRef photo, std::function<void(ScanPhase)> progress) {
   progress(ScanPhase::uploading);
-  std::optional<std::string> jpeg = sentJpeg(photo);
+  // Scaling and encoding a photo takes the main queue tens of milliseconds.
+  std::function<std::optional<std::string>()> encoding = [photo] { return sentJpeg(photo); };
+  std::optional<std::string> jpeg = co_await WorkerPool::shared().run(std::move(encoding));
   if (!jpeg) throw ScanFailure(ScanFailureCase::unreadable);
   // The notice comes from the network layer; the step is reported by a task of its own.
   std::function<void()> onUploaded = [progress] { Task::start(reportReading(progress)); };

@@ -71,9 +71,12 @@ PreparedPDF preparedPDF(const std::string& bytes) {
 std::optional<ExamPage> ExamPage::make(const ImageRef& image) {
   if (!image) return std::nullopt;
   for (const auto& [edge, quality] : examPageLadder) {
-    std::optional<std::string> jpeg = image->scaledToEdge(edge)->jpegData(quality);
+    const ImageRef scaled = image->scaledToEdge(edge);
+    std::optional<std::string> jpeg = scaled ? scaled->jpegData(quality) : std::nullopt;
     if (!jpeg || jpeg->size() > examPageByteLimit) continue;
-    return ExamPage{.id = makeUUID(), .jpeg = std::move(*jpeg), .thumbnail = image->scaledToEdge(examThumbnailEdge)};
+    ImageRef thumbnail = image->scaledToEdge(examThumbnailEdge);
+    if (!thumbnail) return std::nullopt;
+    return ExamPage{.id = makeUUID(), .jpeg = std::move(*jpeg), .thumbnail = std::move(thumbnail)};
   }
   return std::nullopt;
 }

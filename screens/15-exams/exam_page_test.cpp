@@ -57,6 +57,18 @@ TEST(ExamPageTest, APhotoIsScaledToTheFirstStepThatFitsAndNeverEnlarged) {
   EXPECT_NE(ExamPage::make(Image::decode(patternBitmap(10, 10)))->id, ExamPage::make(Image::decode(patternBitmap(10, 10)))->id);
 }
 
+TEST(ExamPageTest, AThinStripStillGivesAPageAndAThumbnail) {
+  for (const auto& [width, height] : {std::pair{1, 4000}, std::pair{4000, 1}}) {
+    const std::optional<ExamPage> page =
+        ExamPage::make(Image::fromGrayPixels(width, height, std::string(std::size_t(width) * height, 'a')));
+    ASSERT_TRUE(page) << width << " x " << height;
+    EXPECT_FALSE(page->jpeg.empty());
+    ASSERT_NE(page->thumbnail, nullptr);
+    EXPECT_EQ(std::max(page->thumbnail->width(), page->thumbnail->height()), 260);
+    EXPECT_EQ(std::min(page->thumbnail->width(), page->thumbnail->height()), 1);
+  }
+}
+
 TEST(ExamPageTest, TheThumbnailKeepsTheProportionOfThePhoto) {
   ImageRef thumbnail = ExamPage::make(Image::decode(patternBitmap(1300, 650)))->thumbnail;
   EXPECT_EQ(thumbnail->width(), 260);

@@ -80,6 +80,14 @@ TEST(AvatarCropRenderTest, ChooseWithoutGesturesGivesTheCentralSquareAndAClamped
   EXPECT_EQ(hueAt(*left, 505, 256), Hue::green);
 }
 
+TEST(AvatarCropRenderTest, AStripOfOnePixelAtTheHighestZoomGivesItsSquare) {
+  const AvatarCropView view{.image = Image::fromGrayPixels(1, 10000, std::string(10000, '\x40')), .maxZoom = 5, .outputSide = 512};
+  const ImageRef square = view.renderCrop(335, 5, {0, 0});
+  ASSERT_TRUE(square);
+  EXPECT_EQ(square->width(), 512);
+  EXPECT_EQ(square->height(), 512);
+}
+
 class AvatarCropViewTest : public ::testing::Test {
 protected:
   std::vector<ImageRef> chosen;

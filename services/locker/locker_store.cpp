@@ -25,7 +25,12 @@ Awaitable<AuthContext> authenticateDeviceOwner(DeviceOwnerAuthentication& authen
   // A named request: g++ 12 destroys an aggregate temporary inside a co_await expression twice.
   AuthRequest request{.reason = std::move(reason), .cancelTitle = "Cancel"};
   AuthOutcome outcome = co_await authentication.evaluatePolicy(std::move(request));
-  if (outcome.context) co_return *outcome.context;
+  if (outcome.context) {
+    // The code is sealed with the key this authentication opens; a failure to store that key
+    // shows as a failed write.
+    keychain::prepareOwnerOnlyItems(*outcome.context);
+    co_return *outcome.context;
+  }
   if (outcome.error == AuthErrorCode::passcodeNotSet) throw LockerError(LockerErrorCase::noPasscode);
   throw LockerError(LockerErrorCase::cancelled);
 }

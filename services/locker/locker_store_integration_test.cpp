@@ -35,10 +35,17 @@ TEST_F(LockerBackupTest, TheCodeIsBackedUpRestoredAfterSignOutAndRemoved) {
   const std::string user = *auth->userID().get();
   EXPECT_EQ(runTask(auth->fetchLockerCode()), std::nullopt) << "a new account holds no code";
 
-  // Saving: the keychain first, then the account.
+  // Saving, after the owner authenticated: the keychain first, then the account.
   const std::string code = "Taquilla 12 · ñ";
+  runTask(authenticateDeviceOwner(owner, "Save your locker code"));
   ASSERT_TRUE(writeKeychainLockerCode(code, user, owner));
   runTask(auth->saveLockerCode(code));
+  // The account keeps it encrypted: the stored row holds no trace of the code.
+  const server::testing::Rows stored =
+      Backend::shared().sql("select encode(code_encrypted, 'escape') from public.locker_codes where user_id = $1", {user});
+  ASSERT_EQ(stored.size(), 1u);
+  ASSERT_TRUE(stored[0][0]);
+  EXPECT_EQ(stored[0][0]->find("Taquilla"), std::string::npos) << *stored[0][0];
 
   // Sign-out takes the item off this device; the account still has the code.
   const std::string address = *auth->email().get();

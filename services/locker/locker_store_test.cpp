@@ -69,6 +69,8 @@ TEST_F(LockerStoreTest, TheOwnersAnswerDecidesTheAuthentication) {
 }
 
 TEST_F(LockerStoreTest, WithoutAPasscodeNothingIsAskedAndNothingStored) {
+  authenticated();
+  owner.requests.clear();
   ASSERT_TRUE(writeKeychainLockerCode("1234", ana, owner));
   owner.passcodeSet = false;
   EXPECT_EQ(refusal("Show your locker code"), LockerErrorCase::noPasscode);
@@ -79,17 +81,17 @@ TEST_F(LockerStoreTest, WithoutAPasscodeNothingIsAskedAndNothingStored) {
 }
 
 TEST_F(LockerStoreTest, TheCodeIsReplacedWholeKeptPerUserAndReadOnlyAfterAuthentication) {
+  const AuthContext context = authenticated();
   ASSERT_TRUE(writeKeychainLockerCode("1234", ana, owner));
   ASSERT_TRUE(writeKeychainLockerCode("Caixa 7 — ñ 🔒", ana, owner));
   ASSERT_TRUE(writeKeychainLockerCode("9999", bea, owner));
-  const AuthContext context = authenticated();
   EXPECT_EQ(readKeychainLockerCode(ana, context), "Caixa 7 — ñ 🔒");
   EXPECT_EQ(readKeychainLockerCode(bea, context), "9999");
   EXPECT_EQ(lockerKeychainQuery(ana), (KeychainQuery{"app.quorvel.locker", "6f1d2c3b-0a4e-4b5c-8d7e-9f0a1b2c3d4e"}));
   EXPECT_EQ(keychain::copy(lockerKeychainQuery(ana)), std::nullopt) << "a read without authentication";
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(configHome)) files += entry.is_regular_file();
-  EXPECT_EQ(files, 2u) << "one item per user";
+  EXPECT_EQ(files, 3u) << "one item per user, and the key that seals them";
 
   EXPECT_TRUE(keychain::remove(lockerKeychainQuery(ana)));
   EXPECT_EQ(readKeychainLockerCode(ana, context), std::nullopt);
@@ -97,8 +99,16 @@ TEST_F(LockerStoreTest, TheCodeIsReplacedWholeKeptPerUserAndReadOnlyAfterAuthent
 }
 
 TEST_F(LockerStoreTest, BytesThatAreNoUtf8ReadAsNoCode) {
+  const AuthContext context = authenticated();
   ASSERT_TRUE(writeKeychainLockerCode(std::string("12\xC3\x28", 4), ana, owner));
-  EXPECT_EQ(readKeychainLockerCode(ana, authenticated()), std::nullopt);
+  EXPECT_EQ(readKeychainLockerCode(ana, context), std::nullopt);
+}
+
+TEST_F(LockerStoreTest, BeforeAnyAuthenticationOnTheDeviceNoCodeIsStored) {
+  EXPECT_FALSE(writeKeychainLockerCode("1234", ana, owner)) << "nothing to seal it with yet";
+  const AuthContext context = authenticated();
+  ASSERT_TRUE(writeKeychainLockerCode("1234", ana, owner));
+  EXPECT_EQ(readKeychainLockerCode(ana, context), "1234");
 }
 
 }  // namespace

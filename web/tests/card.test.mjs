@@ -80,7 +80,10 @@ describe('adding and showing the student card', () => {
     }
     await prompt.waitFor({ state: 'detached' });
   }
-  const lockerRows = () => backend.rows('select code from public.locker_codes');
+  // The backups as the owner reads them back, and the rows as stored, which hold no code.
+  const lockerRows = () =>
+    backend.rows('select extensions.pgp_sym_decrypt(l.code_encrypted, k.secret) from public.locker_codes l cross join private.locker_code_key k');
+  const storedLockerRows = () => backend.rows("select encode(code_encrypted, 'escape') from public.locker_codes");
 
   test('a photo goes through the loader to its found corners, one corner is dragged with the loupe, and "Use photo" reads the card', async () => {
     await choosePhoto('Choose a picture…', 'front.jpg');
@@ -161,6 +164,7 @@ describe('adding and showing the student card', () => {
     await shows(page, 'Locker code saved');
     await page.locator(byLabel('Hidden')).waitFor();
     assert.deepEqual(await lockerRows(), [['4711']], 'the code was backed up to the account');
+    assert.ok(!(await storedLockerRows())[0][0].includes('4711'), 'the backup is stored encrypted');
   });
 
   test('revealed, the code shows for 20 s; a second home with an empty keychain reveals it from the backup and keeps it', async () => {

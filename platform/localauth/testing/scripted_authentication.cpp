@@ -10,7 +10,7 @@ Awaitable<AuthOutcome> ScriptedAuthentication::evaluatePolicy(AuthRequest reques
     replies.pop_front();
   }
   switch (reply) {
-    case ScriptedReply::success: co_return AuthOutcome{.context = authenticatedContext()};
+    case ScriptedReply::success: co_return AuthOutcome{.context = authenticatedContext(ownerSecret)};
     case ScriptedReply::cancel: co_return AuthOutcome{.error = AuthErrorCode::userCancel};
     case ScriptedReply::failure: co_return AuthOutcome{.error = AuthErrorCode::authenticationFailed};
     case ScriptedReply::noPasscode: co_return AuthOutcome{.error = AuthErrorCode::passcodeNotSet};

@@ -6,6 +6,7 @@
 //   owner.replies = {ScriptedReply::cancel};
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/localauth/device_owner_authentication.h"
@@ -17,6 +18,8 @@ enum class ScriptedReply { success, cancel, failure, noPasscode, refusedWithoutE
 class ScriptedAuthentication final : public DeviceOwnerAuthentication {
 public:
   bool passcodeSet = true;
+  // What a successful evaluation's context holds, as the password a real one checked.
+  std::string ownerSecret = "the scripted owner's password";
   std::deque<ScriptedReply> replies;
   std::vector<AuthRequest> requests;
 

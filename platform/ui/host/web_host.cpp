@@ -1,9 +1,11 @@
 #include "platform/ui/host/web_host.h"
 
+#include <algorithm>
 #include <cctype>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <random>
 #include <set>
 
@@ -17,7 +19,9 @@
 #include <boost/beast/websocket.hpp>
 
 #include "platform/container/container.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/rate_limited_log.h"
 #include "platform/ui/host/frame_message.h"
 #include "platform/ui/host/upload_folder.h"
 #include "platform/ui/view/memory_images.h"
@@ -54,6 +58,26 @@ constexpr StaticFile staticFiles[] = {
 
 constexpr std::size_t maximumTextMessageBytes = 1 << 20;
 constexpr std::size_t maximumBinaryMessageBytes = maximumUploadBytes + 64 * 1024;
+
+// The page and its files need a handful of connections; anyone on this machine can open more.
+constexpr std::size_t maximumConnections = 64;
+// Connections that have not shown the token yet: the newest push out the oldest, so a
+// neighbour who holds them cannot keep the student's own browser out.
+constexpr std::size_t maximumConnectionsWithoutToken = 16;
+// A browser sends its first request at once; a connection that sends none is someone else's.
+constexpr double tokenDeadlineSeconds = 5;
+// How long the listener rests when no descriptor is left for a new connection: trying again
+// at once would only spin.
+constexpr double acceptRetrySeconds = 0.25;
+// Frames the page has not taken yet, beyond the one being written: a page that falls this
+// far behind reads nothing, and its connection is closed rather than its frames kept.
+constexpr std::size_t maximumQueuedFrameBytes = 16 << 20;
+
+// Sent with every answer: no other site may show the page inside its own.
+void forbidFraming(http::response<http::string_body>& response) {
+  response.set(http::field::x_frame_options, "DENY");
+  response.set("Content-Security-Policy", "frame-ancestors 'none'");
+}
 
 std::string_view imageContentType(std::string_view name) {
   const std::size_t dot = name.rfind('.');
@@ -112,17 +136,37 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   }
 
   struct Connection;
+  // A connection that has not shown the token yet, and its deadline to do so.
+  struct Stranger {
+    beast::tcp_stream* stream = nullptr;
+    ScheduledWork deadline;
+  };
+  // Holds one accepted connection's places in the counts while it is served.
+  class Admission;
 
   ViewSession::RootBody root;
   WebHostSettings settings;
   tcp::acceptor acceptor;
   std::set<std::shared_ptr<Connection>> connections;
+  std::list<Stranger> strangers;
+  std::size_t openConnections = 0;
   std::uint16_t boundPort = 0;
   bool running = false;
   Log log{"app.quorvel", "WebHost"};
+  // Anyone on this machine can send refused requests as fast as they like.
+  RateLimitedLog refusals{log, {.linesPerWindow = 20, .windowSeconds = 10}};
 
-  void refuse(const std::string& why) {
-    log.error("refused: " + why);
+  void refuse(const std::string& why) { refusals.error("refused: " + why); }
+
+  // Closes the oldest connections without the token until `keeping` are left.
+  void closeOldestStrangers(std::size_t keeping) {
+    while (strangers.size() > keeping) {
+      Stranger oldest = std::move(strangers.front());
+      strangers.pop_front();
+      oldest.deadline.cancel();
+      beast::error_code ignored;
+      oldest.stream->socket().close(ignored);
+    }
   }
 
   bool hostIsOurs(std::string_view host) const {
@@ -149,13 +193,30 @@ struct WebHost::Impl::Connection : std::enable_shared_from_this<Connection> {
   websocket::stream<beast::tcp_stream> socket;
   std::unique_ptr<ViewSession> session;
   std::deque<std::string> outbox;
+  // Bytes of `outbox` not yet handed to the socket.
+  std::size_t queuedBytes = 0;
   bool writing = false;
   bool closed = false;
+  std::function<void()> onFellBehind;
 
   void send(std::string message) {
     if (closed) return;
+    queuedBytes += message.size();
     outbox.push_back(std::move(message));
-    if (!writing) writeNext();
+    if (!writing) {
+      writeNext();
+    } else if (queuedBytes > maximumQueuedFrameBytes) {
+      close();
+      if (onFellBehind) onFellBehind();
+    }
+  }
+
+  void close() {
+    closed = true;
+    outbox.clear();
+    queuedBytes = 0;
+    beast::error_code ignored;
+    beast::get_lowest_layer(socket).socket().close(ignored);
   }
 
   void writeNext() {
@@ -164,6 +225,7 @@ struct WebHost::Impl::Connection : std::enable_shared_from_this<Connection> {
       return;
     }
     writing = true;
+    queuedBytes -= outbox.front().size();
     socket.text(true);
     socket.async_write(asio::buffer(outbox.front()), [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (!self->outbox.empty()) self->outbox.pop_front();
@@ -177,13 +239,53 @@ struct WebHost::Impl::Connection : std::enable_shared_from_this<Connection> {
   }
 };
 
+class WebHost::Impl::Admission {
+public:
+  Admission(Impl& host, beast::tcp_stream& stream) : host(host), stream(&stream) {
+    ++host.openConnections;
+    host.closeOldestStrangers(maximumConnectionsWithoutToken - 1);
+    host.strangers.push_back(Stranger{.stream = &stream, .deadline = Clock::shared().schedule(tokenDeadlineSeconds, [&stream] {
+      beast::error_code ignored;
+      stream.socket().close(ignored);
+    })});
+  }
+  ~Admission() {
+    showedToken();
+    --host.openConnections;
+  }
+  Admission(const Admission&) = delete;
+  Admission& operator=(const Admission&) = delete;
+
+  // Out of the strangers, so never pushed out or timed out for want of the token; a
+  // stranger pushed out already is no longer in the list.
+  void showedToken() {
+    if (auto place = std::ranges::find(host.strangers, stream, &Stranger::stream); place != host.strangers.end()) {
+      place->deadline.cancel();
+      host.strangers.erase(place);
+    }
+  }
+
+private:
+  Impl& host;
+  beast::tcp_stream* stream;
+};
+
 Awaitable<void> WebHost::Impl::acceptLoop() {
   auto self = shared_from_this();
   while (running) {
     beast::error_code error;
     tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
+    if (!running) co_return;
     if (error) {
-      if (!running) co_return;
+      // Out of descriptors (or memory): the waiting connection stays in the backlog and the
+      // next try fails alike until something is closed.
+      refusals.error("could not take a connection: " + error.message());
+      co_await Clock::shared().sleep(acceptRetrySeconds);
+      continue;
+    }
+    if (openConnections >= maximumConnections) {
+      refuse("a connection beyond the " + std::to_string(maximumConnections) + " this host serves at once");
+      socket.close(error);
       continue;
     }
     // Frames and events are small; waiting to batch them would only add latency.
@@ -262,16 +364,19 @@ http::response<http::string_body> WebHost::Impl::memoryImageResponse(const http:
 Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
   auto self = shared_from_this();
   beast::tcp_stream stream(std::move(socket));
+  Admission admission(*this, stream);
   beast::flat_buffer buffer;
   try {
     for (;;) {
       http::request<http::string_body> request;
       stream.expires_after(std::chrono::seconds(30));
       co_await http::async_read(stream, buffer, request, asio::use_awaitable);
-      stream.expires_never();
+      // A peer that never reads its answer does not hold the connection for ever.
+      stream.expires_after(std::chrono::seconds(30));
       auto respond = [&](http::status status, std::string body) -> Awaitable<void> {
         http::response<http::string_body> response{status, request.version()};
         response.set(http::field::content_type, "text/plain; charset=utf-8");
+        forbidFraming(response);
         response.body() = std::move(body);
         response.keep_alive(false);
         response.prepare_payload();
@@ -289,6 +394,7 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
         co_await respond(http::status::not_found, "not found");
         co_return;
       }
+      admission.showedToken();
       const std::string_view name = target.substr(prefix.size());
       if (name == "ws" && websocket::is_upgrade(request)) {
         if (!originIsOurs(request[http::field::origin])) {
@@ -320,6 +426,7 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
                       : name.starts_with("memory-image/") ? memoryImageResponse(request, name)
                                                           : fileResponse(request, name);
       response.keep_alive(request.keep_alive());
+      forbidFraming(response);
       co_await http::async_write(stream, response, asio::use_awaitable);
       if (!request.keep_alive()) co_return;
     }
@@ -339,8 +446,14 @@ Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::re
     // A frame goes as one message in one write: split into the default 4 KB pieces, a sheet's
     // frame waited for the main queue between pieces, behind whatever render came next.
     connection->socket.auto_fragment(false);
+    beast::get_lowest_layer(connection->socket).expires_never();
+    connection->socket.set_option(websocket::stream_base::decorator(forbidFraming));
     co_await connection->socket.async_accept(request, asio::use_awaitable);
     std::weak_ptr<Connection> weakConnection = connection;
+    connection->onFellBehind = [this] {
+      refuse("more frames for a page that left " + std::to_string(maximumQueuedFrameBytes >> 20) +
+             " MB of them unread; its connection is closed");
+    };
     Environment environment;
     environment.systemVersion = settings.systemVersion;
     environment.openURL = [weakConnection, openAppURL = settings.openAppURL, log = log](const std::string& url) {
@@ -420,6 +533,7 @@ void WebHost::stop() {
   impl->running = false;
   beast::error_code ignored;
   impl->acceptor.close(ignored);
+  impl->closeOldestStrangers(0);
   for (const auto& connection : impl->connections) {
     connection->closed = true;
     beast::get_lowest_layer(connection->socket).socket().close(ignored);
