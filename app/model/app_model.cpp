@@ -44,6 +44,7 @@ std::shared_ptr<AppleCalendarService> makeAppleCalendarService(const AppModelSet
 std::shared_ptr<AppModel> AppModel::create(AppModelSettings settings) {
   auto model = std::make_shared<AppModel>(PassKey{}, std::move(settings));
   model->installCallbacks();
+  model->showPendingWrites();
   return model;
 }
 
@@ -56,6 +57,7 @@ AppModel::AppModel(PassKey, AppModelSettings chosen)
       clock(AppClock::create()),
       auth(settings.backend.value_or(BackendConfiguration::fromBuildSettings())),
       appleCal(makeAppleCalendarService(settings)),
+      outbox(container::appGroupContainer() / "Outbox"),
       storedGetAppButtonDismissed(Defaults::standard().boolean(getAppDismissedKey)),
       schools(schoolsSeedFile(settings)) {
   // The exam and meetup stores have no loading constructor of their own.
