@@ -10,6 +10,29 @@ std::string pathOf(const std::string& target) { return target.substr(0, target.f
 
 ScriptedService::ScriptedService() : server([this](LoopbackConnection& connection) { serve(connection); }) {}
 
+ScriptedService::~ScriptedService() {
+  const std::lock_guard<std::mutex> guard(lock);
+  held.clear();
+  released.notify_all();
+}
+
+void ScriptedService::holdReads(const std::string& path) {
+  const std::lock_guard<std::mutex> guard(lock);
+  held.insert(path);
+}
+
+void ScriptedService::releaseReads(const std::string& path) {
+  const std::lock_guard<std::mutex> guard(lock);
+  held.erase(path);
+  released.notify_all();
+}
+
+int ScriptedService::heldReads(const std::string& path) const {
+  const std::lock_guard<std::mutex> guard(lock);
+  const auto found = waiting.find(path);
+  return found == waiting.end() ? 0 : found->second;
+}
+
 void ScriptedService::reply(const std::string& path, std::string body, int status) {
   const std::lock_guard<std::mutex> guard(lock);
   replies.insert_or_assign(path, Reply{status, std::move(body)});
@@ -28,8 +51,14 @@ void ScriptedService::serve(LoopbackConnection& connection) {
   while (std::optional<ReceivedRequest> request = connection.readRequest()) {
     Reply answer{500, R"({"message":"nothing scripted"})"};
     {
-      const std::lock_guard<std::mutex> guard(lock);
+      std::unique_lock<std::mutex> guard(lock);
       received.push_back(*request);
+      const std::string path = pathOf(request->target);
+      if (request->method == "GET" && held.contains(path)) {
+        ++waiting[path];
+        released.wait(guard, [&] { return !held.contains(path); });
+        --waiting[path];
+      }
       if (const auto scripted = replies.find(pathOf(request->target)); scripted != replies.end())
         answer = scripted->second;
     }

@@ -10,8 +10,10 @@
 //   std::shared_ptr<AppModel> model = signedInModel(service);
 //   service.bodiesTo("/rest/v1/rpc/request_friend_by_code");   // {"p_code":"..."}
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ namespace quorvel {
 class ScriptedService {
 public:
   ScriptedService();
+  // Lets every held read go first, so the server's threads can end.
+  ~ScriptedService();
   ScriptedService(const ScriptedService&) = delete;
   ScriptedService& operator=(const ScriptedService&) = delete;
 
@@ -30,6 +34,12 @@ public:
   // The bodies of the requests to `path` so far, in the order they came.
   std::vector<std::string> bodiesTo(const std::string& path) const;
   int countTo(const std::string& path) const { return static_cast<int>(bodiesTo(path).size()); }
+  // Reads (GET) of `path` wait from now on until `releaseReads`, and then get the reply
+  // scripted at that moment: an answer the service had ready before a write came in.
+  void holdReads(const std::string& path);
+  void releaseReads(const std::string& path);
+  // Reads of `path` waiting now.
+  int heldReads(const std::string& path) const;
   std::string url() const { return server.url(""); }
 
 private:
@@ -42,6 +52,9 @@ private:
   mutable std::mutex lock;
   std::map<std::string, Reply> replies;
   std::vector<ReceivedRequest> received;
+  std::set<std::string> held;
+  std::map<std::string, int> waiting;
+  std::condition_variable released;
   // Last, so that it stops before what its threads use goes.
   LoopbackServer server;
 };
