@@ -144,13 +144,13 @@ class PullRaceTest : public PendingOverlayTest {
 protected:
   // Starts a pull whose read of the classes waits at the service until released.
   Task heldPull() {
-    service.holdReads("/rest/v1/classes");
+    service.hold("GET", "/rest/v1/classes");
     const Task pull = Task::start(model->pullSchedule());
-    runMainQueueUntil([&] { return service.heldReads("/rest/v1/classes") == 1; });
+    runMainQueueUntil([&] { return service.held("GET", "/rest/v1/classes") == 1; });
     return pull;
   }
   void finish(const Task& pull) {
-    service.releaseReads("/rest/v1/classes");
+    service.release("GET", "/rest/v1/classes");
     runMainQueueUntil([&] { return pull.isFinished(); });
   }
 };

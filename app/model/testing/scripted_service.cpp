@@ -12,24 +12,24 @@ ScriptedService::ScriptedService() : server([this](LoopbackConnection& connectio
 
 ScriptedService::~ScriptedService() {
   const std::lock_guard<std::mutex> guard(lock);
-  held.clear();
+  holds.clear();
   released.notify_all();
 }
 
-void ScriptedService::holdReads(const std::string& path) {
+void ScriptedService::hold(const std::string& method, const std::string& path) {
   const std::lock_guard<std::mutex> guard(lock);
-  held.insert(path);
+  holds.insert({method, path});
 }
 
-void ScriptedService::releaseReads(const std::string& path) {
+void ScriptedService::release(const std::string& method, const std::string& path) {
   const std::lock_guard<std::mutex> guard(lock);
-  held.erase(path);
+  holds.erase({method, path});
   released.notify_all();
 }
 
-int ScriptedService::heldReads(const std::string& path) const {
+int ScriptedService::held(const std::string& method, const std::string& path) const {
   const std::lock_guard<std::mutex> guard(lock);
-  const auto found = waiting.find(path);
+  const auto found = waiting.find({method, path});
   return found == waiting.end() ? 0 : found->second;
 }
 
@@ -53,11 +53,11 @@ void ScriptedService::serve(LoopbackConnection& connection) {
     {
       std::unique_lock<std::mutex> guard(lock);
       received.push_back(*request);
-      const std::string path = pathOf(request->target);
-      if (request->method == "GET" && held.contains(path)) {
-        ++waiting[path];
-        released.wait(guard, [&] { return !held.contains(path); });
-        --waiting[path];
+      const std::pair<std::string, std::string> key{request->method, pathOf(request->target)};
+      if (holds.contains(key)) {
+        ++waiting[key];
+        released.wait(guard, [&] { return !holds.contains(key); });
+        --waiting[key];
       }
       if (const auto scripted = replies.find(pathOf(request->target)); scripted != replies.end())
         answer = scripted->second;

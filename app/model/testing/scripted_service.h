@@ -34,12 +34,13 @@ public:
   // The bodies of the requests to `path` so far, in the order they came.
   std::vector<std::string> bodiesTo(const std::string& path) const;
   int countTo(const std::string& path) const { return static_cast<int>(bodiesTo(path).size()); }
-  // Reads (GET) of `path` wait from now on until `releaseReads`, and then get the reply
-  // scripted at that moment: an answer the service had ready before a write came in.
-  void holdReads(const std::string& path);
-  void releaseReads(const std::string& path);
-  // Reads of `path` waiting now.
-  int heldReads(const std::string& path) const;
+  // Requests of `method` to `path` wait from now on until `release`, and then get the
+  // reply scripted at that moment: a read whose answer was ready before a write came
+  // in, or a sign-out whose round trip takes long.
+  void hold(const std::string& method, const std::string& path);
+  void release(const std::string& method, const std::string& path);
+  // Requests of `method` to `path` waiting now.
+  int held(const std::string& method, const std::string& path) const;
   std::string url() const { return server.url(""); }
 
 private:
@@ -52,8 +53,9 @@ private:
   mutable std::mutex lock;
   std::map<std::string, Reply> replies;
   std::vector<ReceivedRequest> received;
-  std::set<std::string> held;
-  std::map<std::string, int> waiting;
+  // Method and path of what is held, and how many requests wait for each.
+  std::set<std::pair<std::string, std::string>> holds;
+  std::map<std::pair<std::string, std::string>, int> waiting;
   std::condition_variable released;
   // Last, so that it stops before what its threads use goes.
   LoopbackServer server;
