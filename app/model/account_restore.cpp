@@ -23,7 +23,11 @@ Awaitable<AccountRestore> AppModel::restoreAccountOf(std::shared_ptr<AppModel> m
     model->onboarding.setOwner(owner);
   }
   model->adoptSchool(row);
-  if (!row.onboardingCompletedAt) co_return AccountRestore::incomplete(model->onboarding.state().schoolSlug);
+  if (!row.onboardingCompletedAt) {
+    // What this account changed here before it signed out is shown while onboarding goes on.
+    model->showPendingWrites();
+    co_return AccountRestore::incomplete(model->onboarding.state().schoolSlug);
+  }
 
   const std::optional<std::optional<AnswersRow>> answers = co_await bestEffort(model->auth.fetchAnswers());
   co_await model->refreshNotificationStatus();

@@ -293,3 +293,65 @@ TEST_F(OfflineWritesTest, AHundredEditsMadeOfflineAcrossRestartsAllArriveOnceAnd
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST_F(OfflineWritesTest, AnAccountsWaitingChangesNeverReachAnotherAndGoUpWhenItComesBack) {
+  LoopbackProxy proxy(backend->port());
+  std::shared_ptr<AppModel> device = deviceOn(proxy);
+  const std::string first = newAddress();
+  signIn(*device, first);
+  const std::string firstUser = lower(*device->signedInAccount());
+  proxy.cut();
+  ClassItem maths;
+  maths.id = makeUUID();
+  maths.subject = "Maths";
+  maths.day = 1;
+  maths.start = "10:00";
+  maths.end = "11:30";
+  maths.room = "A1";
+  device->schedule.upsert(maths);
+  device->schedule.importClasses({maths}, ImportMode::replace);
+  Exam physics;
+  physics.id = makeUUID();
+  physics.subject = "Physics";
+  physics.date = "2025-06-02";
+  physics.start = "09:00";
+  device->exams.upsert(physics);
+  device->signOut();
+  proxy.restore();
+
+  // Another student signs in on the same device; the first one's changes wait with them.
+  const std::string second = newAddress();
+  runTask(device->auth.sendCode(second));
+  runTask(device->auth.verifyCode(backend->latestCodeFor(second), second));
+  ASSERT_EQ(runTask(device->restoreAccount()).outcome, AccountRestore::Outcome::incomplete);
+  device->onboarding.setSession(true);
+  const std::string secondUser = lower(*device->signedInAccount());
+  runTask(device->startLiveSync());
+  runAlongRealTimeUntil([&] { return !device->scheduleQueue.get() || device->scheduleQueue.get().isFinished(); }, 1.0,
+                        std::chrono::seconds(30), [] { return "the second account's queue did not end"; });
+  for (const char* table : {"classes", "exams"})
+    EXPECT_EQ(rowCount(table, secondUser), 0) << "a change of the first account reached the second's " << table;
+  EXPECT_TRUE(device->schedule.classes().empty()) << "the first account's timetable is not shown to the second";
+  EXPECT_EQ(device->outbox.entries(text::uppercased(firstUser)).size(), 3u);
+
+  // The first student comes back: what they changed offline is shown and goes up.
+  device->signOut();
+  runMainQueueUntil([&] { return !device->isSigningOut(); });
+  runTask(device->auth.sendCode(first));
+  runTask(device->auth.verifyCode(backend->latestCodeFor(first), first));
+  runTask(device->restoreAccount());
+  device->onboarding.setSession(true);
+  EXPECT_EQ(device->schedule.classes().size(), 1u);
+  EXPECT_EQ(device->exams.items().size(), 1u);
+  runTask(device->startLiveSync());
+  runAlongRealTimeUntil([&] { return device->outbox.entries(text::uppercased(firstUser)).empty(); }, 1.0,
+                        std::chrono::seconds(30), [] { return "the first account's changes did not go up"; });
+  EXPECT_EQ(rowCount("classes", firstUser), 1);
+  EXPECT_EQ(rowCount("exams", firstUser), 1);
+}
+
+}  // namespace
+}  // namespace quorvel
