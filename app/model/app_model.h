@@ -274,6 +274,13 @@ public:
   // Starts sending what the signed-in account's outbox holds (after a restart or a sign-in);
   // nothing while a queue is sending already.
   void resumePendingWrites();
+  // Quitting: the live channels end, and each write queue stops after the write under way
+  // (one pausing before its next try stops at once). Nothing leaves the outbox before the
+  // backend has taken it, so what does not land now goes up at the next start.
+  void beginExit();
+  bool writesSettled() const;
+  // The writes still under way are given up; their changes stay in the outbox.
+  void abandonWrites() { pauseWrites(); }
   // The signed-in user's id in upper case, the form the outbox and the owner record use.
   std::optional<std::string> signedInAccount() const;
   // A change reported by the schedule channel: pulls again 0.5 s after the last one.
@@ -465,7 +472,10 @@ private:
     std::int64_t landed = 0;
     // The last try could not reach the backend (its toast is shown once per stretch).
     bool failing = false;
+    // A write is on its way to the backend.
+    bool sending = false;
   };
+  bool exiting = false;
   WriteQueue scheduleWriteQueue;
   WriteQueue examWriteQueue;
   // Lower-case ids of exams the backend refused, so no pull offers them again.

@@ -101,6 +101,19 @@ void AppModel::resumeWrites(WriteQueueKind kind) {
   task.set(Task::start(drainWrites(weak_from_this(), delays, kind, *account)));
 }
 
+void AppModel::beginExit() {
+  exiting = true;
+  stopLiveUpdates();
+  for (const WriteQueueKind kind : {WriteQueueKind::schedule, WriteQueueKind::exams})
+    if (!writeQueue(kind).sending) queueTask(kind).get().cancel();
+}
+
+bool AppModel::writesSettled() const {
+  for (const Task* task : {&scheduleQueue.get(), &examQueue.get()})
+    if (*task && !task->isFinished()) return false;
+  return true;
+}
+
 void AppModel::pauseWrites() {
   for (const WriteQueueKind kind : {WriteQueueKind::schedule, WriteQueueKind::exams}) {
     queueTask(kind).get().cancel();
@@ -118,11 +131,21 @@ Awaitable<void> AppModel::drainWrites(std::weak_ptr<AppModel> weakModel, Clock& 
   double pause = firstRetrySeconds;
   while (true) {
     std::shared_ptr<AppModel> model = weakModel.lock();
-    if (!model || !model->isSignedIn() || model->signedInAccount() != account || model->isSigningOut()) co_return;
+    if (!model || !model->isSignedIn() || model->signedInAccount() != account || model->isSigningOut() ||
+        model->exiting)
+      co_return;
     const std::optional<WriteOutbox::Entry> next = model->outbox.first(account, kind);
     if (!next) co_return;
-    const WriteOutcome outcome = co_await attemptWrite(next->change, model->auth);
     WriteQueue& queue = model->writeQueue(kind);
+    queue.sending = true;
+    WriteOutcome outcome = WriteOutcome::parked;
+    try {
+      outcome = co_await attemptWrite(next->change, model->auth);
+    } catch (...) {
+      queue.sending = false;
+      throw;
+    }
+    queue.sending = false;
     const std::string failureText(kind == WriteQueueKind::schedule ? scheduleFailureText : examFailureText);
     switch (outcome) {
       case WriteOutcome::landed:
@@ -138,6 +161,7 @@ Awaitable<void> AppModel::drainWrites(std::weak_ptr<AppModel> weakModel, Clock& 
         // Told once per stretch without the backend, not at every try.
         if (!queue.failing) model->flashToast(failureText, failureToastSeconds);
         queue.failing = true;
+        if (model->exiting) co_return;
         model.reset();
         co_await clock.sleep(pause);
         pause = std::min(pause * 2, longestRetrySeconds);
