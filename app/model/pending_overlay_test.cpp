@@ -211,3 +211,43 @@ TEST_F(PullRaceTest, ASignOutWhileAPullWaitsLeavesTheDeviceAlone) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+using ExamMergeTest = PendingOverlayTest;
+
+TEST_F(ExamMergeTest, AnExamTheBackendRefusesOrCannotTakeIsNotSentAtEveryPullAndStaysOnTheDevice) {
+  Exam refused = examIn("0E1A5B1E-0000-4000-8000-000000000001", "Hall 1");
+  Exam blank = examIn("0E1A5B1E-0000-4000-8000-000000000002", "Hall 2");
+  blank.subject = "  ";
+  model->exams.setItems({refused, blank});
+  service.reply("GET", "/rest/v1/exams", "[]", 200);
+  service.reply("POST", "/rest/v1/exams", R"({"code":"23514","message":"check violated"})", 400);
+  for (int pull = 0; pull < 3; ++pull) {
+    runTask(model->pullExams());
+    runMainQueueUntil([&] { return !model->examQueue.get() || model->examQueue.get().isFinished(); });
+  }
+  EXPECT_EQ(service.countTo("POST", "/rest/v1/exams"), 1) << "offered once, refused once";
+  EXPECT_EQ(roomsOf(model->exams.items()), roomsOf(std::vector<Exam>{refused, blank}));
+  ASSERT_TRUE(model->toast.get());
+  EXPECT_EQ(model->toast.get()->text, "Your exams are saved on this device but could not be synced.");
+}
+
+TEST_F(ExamMergeTest, TheStartUpMergeKeepsAnExamWhoseChangeWaitsThoughTheBackendNoLongerHoldsIt) {
+  // Uploaded once, deleted on another device since, and edited here while offline.
+  const Exam edited = examIn("0E1A5B1E-0000-4000-8000-000000000003", "Hall 3");
+  model->exams.setItems({edited});
+  model->exams.setUploadedIDs({lower(edited.id)});
+  model->outbox.append(*model->signedInAccount(), PlannerChange::UpsertExams{{edited}});
+  // And one uploaded, deleted elsewhere, with nothing waiting: it goes.
+  const Exam gone = examIn("0E1A5B1E-0000-4000-8000-000000000004", "Hall 4");
+  model->exams.setItems({edited, gone});
+  model->exams.setUploadedIDs({lower(edited.id), lower(gone.id)});
+  service.reply("/rest/v1/exams", "[]");
+  runTask(model->mergeExamsFromServer());
+  EXPECT_EQ(roomsOf(model->exams.items()), roomsOf(std::vector<Exam>{edited}));
+}
+
+}  // namespace
+}  // namespace quorvel

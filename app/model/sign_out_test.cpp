@@ -86,5 +86,14 @@ TEST_F(SignOutTest, SignOutAndDeletionForgetTheSheetsOfTheAccount) {
   }
 }
 
+TEST_F(SignOutTest, TheResetEmptiesTheModelsOwnFriendDirectoryAndNoOtherOne) {
+  directory.update({Account{.id = "F1", .name = "Ana"}});
+  FriendDirectory::shared().update({Account{.id = "F2", .name = "Bo"}});
+  model->resetLocalData();
+  EXPECT_EQ(directory.account("F1").name, "Friend");
+  EXPECT_EQ(FriendDirectory::shared().account("F2").name, "Bo") << "another model's friends were wiped";
+  FriendDirectory::shared().update({});
+}
+
 }  // namespace
 }  // namespace quorvel

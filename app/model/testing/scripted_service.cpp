@@ -38,6 +38,19 @@ void ScriptedService::reply(const std::string& path, std::string body, int statu
   replies.insert_or_assign(path, Reply{status, std::move(body)});
 }
 
+void ScriptedService::reply(const std::string& method, const std::string& path, std::string body, int status) {
+  const std::lock_guard<std::mutex> guard(lock);
+  methodReplies.insert_or_assign({method, path}, Reply{status, std::move(body)});
+}
+
+int ScriptedService::countTo(const std::string& method, const std::string& path) const {
+  const std::lock_guard<std::mutex> guard(lock);
+  int count = 0;
+  for (const ReceivedRequest& request : received)
+    if (request.method == method && pathOf(request.target) == path) ++count;
+  return count;
+}
+
 std::vector<std::string> ScriptedService::bodiesTo(const std::string& path) const {
   const std::lock_guard<std::mutex> guard(lock);
   std::vector<std::string> bodies;
@@ -59,8 +72,10 @@ void ScriptedService::serve(LoopbackConnection& connection) {
         released.wait(guard, [&] { return !holds.contains(key); });
         --waiting[key];
       }
-      if (const auto scripted = replies.find(pathOf(request->target)); scripted != replies.end())
+      if (const auto scripted = methodReplies.find(key); scripted != methodReplies.end())
         answer = scripted->second;
+      else if (const auto byPath = replies.find(key.second); byPath != replies.end())
+        answer = byPath->second;
     }
     connection.respond(answer.status, answer.body, {{"Content-Type", "application/json"}});
   }

@@ -31,9 +31,12 @@ public:
 
   // Every later request to `path` (the target without its query) gets this reply.
   void reply(const std::string& path, std::string body, int status = 200);
+  // Requests of `method` to `path` get this reply instead (a refused write beside a read that works).
+  void reply(const std::string& method, const std::string& path, std::string body, int status);
   // The bodies of the requests to `path` so far, in the order they came.
   std::vector<std::string> bodiesTo(const std::string& path) const;
   int countTo(const std::string& path) const { return static_cast<int>(bodiesTo(path).size()); }
+  int countTo(const std::string& method, const std::string& path) const;
   // Requests of `method` to `path` wait from now on until `release`, and then get the
   // reply scripted at that moment: a read whose answer was ready before a write came
   // in, or a sign-out whose round trip takes long.
@@ -52,6 +55,7 @@ private:
 
   mutable std::mutex lock;
   std::map<std::string, Reply> replies;
+  std::map<std::pair<std::string, std::string>, Reply> methodReplies;
   std::vector<ReceivedRequest> received;
   // Method and path of what is held, and how many requests wait for each.
   std::set<std::pair<std::string, std::string>> holds;
