@@ -274,6 +274,9 @@ public:
   // Starts sending what the signed-in account's outbox holds (after a restart or a sign-in);
   // nothing while a queue is sending already.
   void resumePendingWrites();
+  // The owner's waiting changes over what the stores hold: at start-up (in case the
+  // stores' own save did not reach the disk) and when an account is restored.
+  void showPendingWrites();
   // Quitting: the live channels end, and each write queue stops after the write under way
   // (one pausing before its next try stops at once). Nothing leaves the outbox before the
   // backend has taken it, so what does not land now goes up at the next start.
@@ -500,12 +503,6 @@ private:
   std::set<std::string> pendingExamIDs(const std::string& account);
   static Awaitable<void> fetchAndShowExamsOf(std::shared_ptr<AppModel> model);
 
-public:
-  // Start-up: the owner's waiting changes over what the stores loaded, in case the
-  // stores' own save did not reach the disk.
-  void showPendingWrites();
-
-private:
   // The profile's school and its verification into the onboarding state.
   void adoptSchool(const ProfileRow& row);
   static Awaitable<void> bootstrapSessionOf(std::shared_ptr<AppModel> model);

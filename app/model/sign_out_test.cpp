@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "platform/image/test_bitmap.h"
 #include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
@@ -84,6 +85,18 @@ TEST_F(SignOutTest, SignOutAndDeletionForgetTheSheetsOfTheAccount) {
     EXPECT_TRUE(model->panelWork.get().empty());
     runMainQueueUntil([&] { return !model->isSigningOut(); });
   }
+}
+
+TEST_F(SignOutTest, APhotoStillDownloadingAtSignOutIsNotPutBack) {
+  const std::string path = "/storage/v1/object/authenticated/avatars/u/avatar.jpg";
+  service.reply(path, testing::patternBitmap(64, 64));
+  service.hold("GET", path);
+  const Task restore = Task::start(model->restoreProfilePhoto("u/avatar.jpg"));
+  runMainQueueUntil([&] { return service.held("GET", path) == 1; });
+  model->signOut();
+  service.release("GET", path);
+  runMainQueueUntil([&] { return restore.isFinished(); });
+  EXPECT_FALSE(model->profile.photo()) << "the previous account's photo came back";
 }
 
 TEST_F(SignOutTest, TheResetEmptiesTheModelsOwnFriendDirectoryAndNoOtherOne) {
