@@ -170,6 +170,7 @@ Awaitable<HttpResponse> AuthClient::call(std::string path, nlohmann::json body, 
 }
 
 void AuthClient::adopt(AuthSession adopted, AuthEventKind kind) {
+  if (kind == AuthEventKind::signedIn) ++signInCount;
   session = std::move(adopted);
   keychain::save(connection.configuration().sessionItem, encodeAuthSession(*session));
   scheduleRefresh(session->expiresAt - refreshMarginSeconds - nowUnixSeconds());

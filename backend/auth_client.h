@@ -13,6 +13,7 @@
 // the refresh is tried again later.
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ public:
 
   // The session as stored, without a network request; it may have expired.
   const std::optional<AuthSession>& currentSession() const { return session; }
+  // Sessions this client began by signing in (refreshes do not count): a sign-out tells
+  // by it that a newer session began while it waited.
+  std::uint64_t signIns() const { return signInCount; }
   // The session, refreshed first when its access token expires within the margin; none when signed out.
   Awaitable<std::optional<AuthSession>> validSession();
   // A new stream of events whose first element is the initial session (with or without one).
@@ -64,6 +68,7 @@ public:
   static constexpr double refreshRetrySeconds = 30;
 
 private:
+  std::uint64_t signInCount = 0;
   struct RefreshFlight;
 
   Awaitable<HttpResponse> call(std::string path, nlohmann::json body, std::string bearer);

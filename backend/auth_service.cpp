@@ -49,27 +49,33 @@ std::string AuthService::requireUser() const {
   return *user;
 }
 
+std::uint64_t AuthService::signInCount() const { return backend.auth().signIns(); }
+
 Awaitable<void> AuthService::signOut() {
   // Read before the client is asked: its signed-out event may clear the id while the request runs.
   const std::optional<std::string> user = signedInUser.get();
+  const std::uint64_t signIns = signInCount();
   signingOut = true;
   // No network or a session already gone: this device has forgotten it all the same.
   // A cancellation ends the task too, but only once this device has.
   try {
     co_await bestEffort(backend.auth().signOutLocally());
   } catch (...) {
-    forgetSignedInUser(user);
+    forgetSignedInUser(user, signIns);
     throw;
   }
-  forgetSignedInUser(user);
+  forgetSignedInUser(user, signIns);
 }
 
-void AuthService::forgetSignedInUser(const std::optional<std::string>& user) {
+void AuthService::forgetSignedInUser(const std::optional<std::string>& user, std::uint64_t signInsBefore) {
+  signingOut = false;
+  // Someone signed in while the old session was ended: theirs stays, and so does their locker code.
+  const bool newerSession = signInCount() != signInsBefore;
   // The user's locker code must not outlive their session on this device.
-  if (user) keychain::remove(lockerKeychainQuery(*user));
+  if (user && (!newerSession || signedInUser.get() != user)) keychain::remove(lockerKeychainQuery(*user));
+  if (newerSession) return;
   signedInUser.set(std::nullopt);
   signedInEmail.set(std::nullopt);
-  signingOut = false;
 }
 
 Awaitable<std::vector<SchoolInfo>> AuthService::fetchSchools() {

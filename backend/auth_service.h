@@ -108,8 +108,11 @@ public:
   std::function<void()> onSessionEnded;
 
   // Ends this device's session; never fails, and a cancellation ends it only after this
-  // device has forgotten the session. The user's locker-code item goes too.
+  // device has forgotten the session. The user's locker-code item goes too. A session
+  // signed in while the request ran stays signed in.
   Awaitable<void> signOut();
+  // Grows with every sign-in on this device, so work of a sign-out can tell a newer session.
+  std::uint64_t signInCount() const;
 
   // E-mail code sign-in and the store-review login.
   Awaitable<void> sendCode(std::string email);
@@ -240,7 +243,7 @@ private:
   // The signed-in user's id, or `BackendError` before anything is sent.
   std::string requireUser() const;
   void adoptUser(const AuthUser& user);
-  void forgetSignedInUser(const std::optional<std::string>& user);
+  void forgetSignedInUser(const std::optional<std::string>& user, std::uint64_t signInsBefore);
   void handle(const AuthEvent& event);
   Awaitable<void> listen(AsyncStream<AuthEvent> events);
 

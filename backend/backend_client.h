@@ -30,6 +30,7 @@ public:
   BackendClient& operator=(const BackendClient&) = delete;
 
   AuthClient& auth() { return authentication; }
+  const AuthClient& auth() const { return authentication; }
   RealtimeClient& realtime() { return channels; }
   const BackendConnection& connection() const { return link; }
 

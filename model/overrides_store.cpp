@@ -22,14 +22,6 @@ constexpr std::string_view termKey = "quorvel.term.v1";
 // Overrides older than this many days are dropped whenever classes are removed.
 constexpr int overrideRetentionDays = 90;
 
-// Where the override of that class (without regard to case) and day is, if there is one.
-std::optional<std::size_t> positionOfOverride(const std::vector<ClassOverride>& items, std::string_view classID,
-                                              std::string_view dayKey) {
-  const ClassOverride* found = DayOverrides(items, dayKey).overrideFor(classID);
-  if (!found) return std::nullopt;
-  return static_cast<std::size_t>(found - items.data());
-}
-
 // Replaces the first element with the record's id in place, else appends it.
 template <class Record>
 void upsertByID(std::vector<Record>& list, const Record& record) {
@@ -46,6 +38,13 @@ void removeByID(std::vector<Record>& list, std::string_view id) {
 }
 
 }  // namespace
+
+std::optional<std::size_t> positionOfOverride(const std::vector<ClassOverride>& items, std::string_view classID,
+                                              std::string_view dayKey) {
+  const ClassOverride* found = DayOverrides(items, dayKey).overrideFor(classID);
+  if (!found) return std::nullopt;
+  return static_cast<std::size_t>(found - items.data());
+}
 
 OverridesStore::OverridesStore() {
   setItems(loadStoredArray<ClassOverride>(overridesKey).value_or(std::vector<ClassOverride>{}));

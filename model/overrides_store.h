@@ -9,7 +9,9 @@
 //   store.overrides.onOverride = [weak](const ClassOverride& change) { ... };
 //   store.overrides.markSkipped(item.id, day);
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +27,10 @@
 #include "platform/foundation/date.h"
 
 namespace quorvel {
+
+// Where the override of that class (without regard to case) and day is, if there is one.
+std::optional<std::size_t> positionOfOverride(const std::vector<ClassOverride>& items, std::string_view classID,
+                                              std::string_view dayKey);
 
 class OverridesStore final {
 public:

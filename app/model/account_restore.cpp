@@ -12,7 +12,9 @@ Awaitable<AccountRestore> AppModel::restoreAccount() { return restoreAccountOf(s
 Awaitable<AccountRestore> AppModel::restoreAccountOf(std::shared_ptr<AppModel> model) {
   const std::optional<std::string> user = model->auth.userID().get();
   if (!user) throw BackendError(BackendErrorCase::notSignedIn);
+  const std::uint64_t session = model->sessionEpoch;
   const ProfileRow row = co_await model->auth.fetchProfile();
+  if (model->sessionEpoch != session) throw BackendError(BackendErrorCase::notSignedIn);
 
   const std::string owner = text::uppercased(*user);
   if (model->onboarding.owner() != owner) {
@@ -21,7 +23,11 @@ Awaitable<AccountRestore> AppModel::restoreAccountOf(std::shared_ptr<AppModel> m
     model->onboarding.setOwner(owner);
   }
   model->adoptSchool(row);
-  if (!row.onboardingCompletedAt) co_return AccountRestore::incomplete(model->onboarding.state().schoolSlug);
+  if (!row.onboardingCompletedAt) {
+    // What this account changed here before it signed out is shown while onboarding goes on.
+    model->showPendingWrites();
+    co_return AccountRestore::incomplete(model->onboarding.state().schoolSlug);
+  }
 
   const std::optional<std::optional<AnswersRow>> answers = co_await bestEffort(model->auth.fetchAnswers());
   co_await model->refreshNotificationStatus();
@@ -42,6 +48,11 @@ Awaitable<AccountRestore> AppModel::restoreAccountOf(std::shared_ptr<AppModel> m
   }
   co_await model->pullPlan();
   co_await model->mergeExamsFromServer();
+  // What this account changed here before it signed out is still shown, and goes up below.
+  model->showPendingWrites();
+  // Signed out (or another account signed in) while the account was read: it does not open.
+  if (model->sessionEpoch != session || model->signedInAccount() != owner)
+    throw BackendError(BackendErrorCase::notSignedIn);
 
   model->onboarding.setSession(true);
   // Signed in only now: what the merge kept for the backend goes up.

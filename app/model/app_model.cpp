@@ -45,6 +45,7 @@ std::shared_ptr<AppModel> AppModel::create(AppModelSettings settings) {
   auto model = std::make_shared<AppModel>(PassKey{}, std::move(settings));
   model->installCallbacks();
   model->installWidgetActionHandler();
+  model->showPendingWrites();
   return model;
 }
 
@@ -57,6 +58,7 @@ AppModel::AppModel(PassKey, AppModelSettings chosen)
       clock(AppClock::create()),
       auth(settings.backend.value_or(BackendConfiguration::fromBuildSettings())),
       appleCal(makeAppleCalendarService(settings)),
+      outbox(container::appGroupContainer() / "Outbox"),
       storedGetAppButtonDismissed(Defaults::standard().boolean(getAppDismissedKey)),
       schools(schoolsSeedFile(settings)) {
   // The exam and meetup stores have no loading constructor of their own.

@@ -35,9 +35,11 @@
 #include "app/model/invite_outcome.h"
 #include "app/model/meetup_send_outcome.h"
 #include "app/model/onboarding_outcome.h"
+#include "app/model/planner_change.h"
 #include "app/model/report_outcome.h"
 #include "app/model/report_reason.h"
 #include "app/model/toast.h"
+#include "app/model/write_outbox.h"
 #include "backend/auth_service.h"
 #include "intents/widget_action.h"
 #include "model/app_clock.h"
@@ -101,7 +103,7 @@ public:
   enum class PanelWork { reading, ready };
   enum class ExamSheetStage { source, staging, full };
 
-  // An operation on the backend service, queued in order behind the writes before it.
+  // A backend call made while the model exists.
   using ServiceWrite = std::function<Awaitable<void>(AuthService&)>;
   // A job of the card queue; it runs only while the model exists.
   using CardJob = std::function<Awaitable<void>(AppModel&)>;
@@ -139,6 +141,8 @@ public:
   std::shared_ptr<AppClock> clock;
   AuthService auth;
   std::shared_ptr<AppleCalendarService> appleCal;
+  // The planner and exam changes each account made here that the backend has not taken yet.
+  WriteOutbox outbox;
 
   // --- Navigation and state ---
   Observed<std::vector<BlockedUser>> blocked;
@@ -260,20 +264,39 @@ public:
                   std::function<void()> action = {});
 
   // --- Schedule sync ---
-  // Queues a write behind every earlier schedule write; a failure shows its toast and is
-  // not retried. Callers queue only while signed in.
-  void enqueueScheduleWrite(ServiceWrite write);
+  // Keeps the change in the outbox with the signed-in account, then sends it behind every
+  // earlier schedule change of that account: again and again while the backend cannot be
+  // reached (its toast once), dropped with its toast when the backend refuses it. A change
+  // the device's storage could not keep says so in a toast and still goes up while the app
+  // runs. Nothing happens while signed out.
+  void enqueueScheduleWrite(PlannerChange change);
+  // Starts sending what the signed-in account's outbox holds (after a restart or a sign-in);
+  // nothing while a queue is sending already.
+  void resumePendingWrites();
+  // The owner's waiting changes over what the stores hold: at start-up (in case the
+  // stores' own save did not reach the disk) and when an account is restored.
+  void showPendingWrites();
+  // Quitting: the live channels end, and each write queue stops after the write under way
+  // (one pausing before its next try stops at once). Nothing leaves the outbox before the
+  // backend has taken it, so what does not land now goes up at the next start.
+  void beginExit();
+  bool writesSettled() const;
+  // The writes still under way are given up; their changes stay in the outbox.
+  void abandonWrites() { pauseWrites(); }
+  // The signed-in user's id in upper case, the form the outbox and the owner record use.
+  std::optional<std::string> signedInAccount() const;
   // A change reported by the schedule channel: pulls again 0.5 s after the last one.
   void scheduleLiveRefresh();
   void startScheduleLive();
   // Sign-out and account deletion: ends the live subscriptions and the pending refreshes.
   void stopLiveUpdates();
-  // Never fails; drops what it fetched when a write was queued meanwhile.
+  // Never fails; shows the backend's answer with the account's waiting changes on top,
+  // and drops an answer given before one of this device's writes landed.
   Awaitable<void> pullSchedule();
   Awaitable<void> pullExams();
 
   // --- Exams ---
-  void enqueueExamWrite(ServiceWrite write);
+  void enqueueExamWrite(PlannerChange change);
   // The timetable's distinct subjects, which scanned exam subjects are matched against.
   std::vector<std::string> matchExamSubject() const;
   // The colour of the first class whose subject has the same tokens, else the accent.
@@ -460,14 +483,43 @@ public:
   // Plans every reminder from the stores on the worker pool and hands the earliest 60 to
   // the scheduler; returns when the scheduler is done with this plan.
   Awaitable<void> replanReminders();
-  // Exam writes that record what the backend holds once they succeed.
-  ServiceWrite examUpload(std::vector<Exam> changed);
-  ServiceWrite examRemoval(std::vector<std::string> ids);
 
 private:
-  // The fetched exams, then the device's exams the backend never took.
-  std::vector<Exam> reconciledExams(const std::vector<Exam>& fetched) const;
-  void adoptFetchedExams(const std::vector<Exam>& fetched, std::vector<Exam> merged);
+  // --- The write queues and what pulls show ---
+  struct WriteQueue {
+    // Changes the backend took or refused since the model was made: an answer fetched
+    // across one of them may be older than it.
+    std::int64_t landed = 0;
+    // The last try could not reach the backend (its toast is shown once per stretch).
+    bool failing = false;
+    // A write is on its way to the backend.
+    bool sending = false;
+  };
+  bool exiting = false;
+  WriteQueue scheduleWriteQueue;
+  WriteQueue examWriteQueue;
+  // Lower-case ids of exams the backend refused, so no pull offers them again.
+  std::set<std::string> refusedExamIDs;
+  // Moves on at every sign-out and teardown: work of an earlier session drops its result.
+  std::uint64_t sessionEpoch = 0;
+  WriteQueue& writeQueue(WriteQueueKind kind);
+  Observed<Task>& queueTask(WriteQueueKind kind);
+  void enqueueWrite(PlannerChange change);
+  void resumeWrites(WriteQueueKind kind);
+  // Sign-out: the queues stop; their changes wait with their account.
+  void pauseWrites();
+  static Awaitable<void> drainWrites(std::weak_ptr<AppModel> weakModel, Clock& clock, WriteQueueKind kind,
+                                     std::string account);
+  // What a taken (or refused) exam write tells about the backend's exams.
+  void recordWriteEnd(const PlannerChange& change, bool taken);
+  PlannerState shownPlanner() const;
+  void layPendingOver(PlannerState& state, const std::string& account, WriteQueueKind kind);
+  // Into the stores through their plain setters, which write nothing back.
+  void showSchedule(PlannerState shown);
+  void showFetchedExams(const std::vector<Exam>& fetched, const std::string& account);
+  std::set<std::string> pendingExamIDs(const std::string& account);
+  static Awaitable<void> fetchAndShowExamsOf(std::shared_ptr<AppModel> model);
+
   // The profile's school and its verification into the onboarding state.
   void adoptSchool(const ProfileRow& row);
   static Awaitable<void> bootstrapSessionOf(std::shared_ptr<AppModel> model);
@@ -476,7 +528,14 @@ private:
   static Awaitable<void> mergeExamsOf(std::shared_ptr<AppModel> model);
   static Awaitable<AccountRestore> restoreAccountOf(std::shared_ptr<AppModel> model);
   static Awaitable<void> pullPlanOf(std::shared_ptr<AppModel> model);
-  static Awaitable<void> signOutBackendOf(std::shared_ptr<AppModel> model, std::optional<std::string> token);
+  struct SigningOut;
+  static Awaitable<void> signOutBackendOf(std::shared_ptr<SigningOut> running, std::shared_ptr<AppModel> model,
+                                          std::optional<std::string> token);
+  // Sign-out and teardown: the session's queues, channels, debounces, avatar downloads,
+  // pending route and sheets end, and work still under way drops its result.
+  void endSessionWork();
+  // The friend photos being downloaded for the signed-in account.
+  Task friendAvatarSync;
   static Awaitable<bool> deleteAccountOf(std::shared_ptr<AppModel> model);
   static Awaitable<void> restorePhotoOf(std::shared_ptr<AppModel> model, std::string avatarPath);
   static Awaitable<void> refreshNotificationStatusOf(std::shared_ptr<AppModel> model);
@@ -502,8 +561,6 @@ private:
   // Takes the toast away with the spring it came with.
   void clearToast();
   void queueCardJob(CardJob job, std::optional<std::string> failureText);
-  static Awaitable<void> runScheduleWrite(Task previous, ServiceWrite write, std::weak_ptr<AppModel> weakModel);
-  static Awaitable<void> runExamWrite(Task previous, ServiceWrite write, std::weak_ptr<AppModel> weakModel);
   static Awaitable<void> runCardJob(Task previous, CardJob job, std::optional<std::string> failureText,
                                     std::weak_ptr<AppModel> weakModel);
   // The bodies of the delayed operations: they take the model weakly before they start,

@@ -157,30 +157,33 @@ TEST_F(AppModelIntegrationTest, ClassAndOverrideEditsReachTheirTablesInTheOrderM
             "0");
 }
 
-TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedStayOnTheDeviceWithOneToastPerFailedWrite) {
+TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedWaitOnTheDeviceWithOneToastPerQueue) {
   Backend stopped({"--auth-requests-per-minute", "100000"});
   model = modelOn(stopped);
   signIn(*model, stopped, newAddress());
   ASSERT_TRUE(stopped.stopGateway(std::chrono::seconds(20)).clean());
+  const std::string account = *model->signedInAccount();
 
-  NotificationCounter toasts([&] { model->toast.get(); });
+  // Toasts shown, hides not counted.
+  int shown = 0;
+  const Subscription toasts = model->toast.observe([&] { shown += model->toast.get() ? 1 : 0; });
   ClassItem maths = lesson("Maths", "A1");
   model->schedule.upsert(maths);
   maths.room = "B2";
   model->schedule.upsert(maths);
   model->schedule.overrides.markSkipped(maths.id, appModelTestNow);
-  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
-  EXPECT_EQ(toasts.count, 3);
+  ASSERT_TRUE(turnUntil([&] { return shown == 1; }));
   EXPECT_EQ(model->toast.get()->text, "Your schedule is saved on this device but could not be synced.");
+  EXPECT_EQ(model->outbox.entries(account).size(), 3u) << "every change waits, none is dropped";
   EXPECT_EQ(model->schedule.classes(), std::vector<ClassItem>{maths});
   EXPECT_EQ(loadStoredArray<ClassItem>("quorvel.schedule.v1"), std::vector<ClassItem>{maths});
   EXPECT_EQ(model->schedule.overrides.items().size(), 1u);
 
   model->exams.upsert(examOn("2025-06-02", "Physics"));
   model->exams.remove({model->exams.items().front().id});
-  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
-  EXPECT_EQ(toasts.count, 5);
+  ASSERT_TRUE(turnUntil([&] { return shown == 2; }));
   EXPECT_EQ(model->toast.get()->text, "Your exams are saved on this device but could not be synced.");
+  EXPECT_EQ(model->outbox.entries(account).size(), 5u);
 
   model->card.saveImages(photo(48, 30), nullptr, CardDetails{"Ana Lopes", "123", "2027-01-31"});
   model->card.onImagesSaved(model->card.front(), nullptr);
@@ -190,11 +193,30 @@ TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedStayOnTheDeviceWith
   model->card.onRemoved();
   ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
   EXPECT_EQ(model->toast.get()->text, "Your card was removed here but could not be removed from your account.");
-  EXPECT_EQ(toasts.count, 7);
+  EXPECT_EQ(shown, 4) << "one toast per queue, not one per try";
 
   clock->advance(3.4);
   EXPECT_FALSE(model->toast.get()) << "only the last toast's hide task was left";
-  EXPECT_EQ(toasts.count, 8);
+}
+
+TEST_F(AppModelIntegrationTest, AChangeTheBackendRefusesIsDroppedWithItsToastAndTheNextOneStillGoesUp) {
+  signIn(*model, *backend, newAddress());
+  const std::string account = *model->signedInAccount();
+  NotificationCounter toasts([&] { model->toast.get(); });
+  // A class of another student: the backend refuses a day change of it, now and always.
+  std::shared_ptr<AppModel> other = modelOn(*backend, "other");
+  signIn(*other, *backend, newAddress());
+  const ClassItem theirs = lesson("Theirs", "Z9");
+  runTask(other->auth.upsertClasses({theirs}));
+  model->schedule.overrides.markSkipped(theirs.id, appModelTestNow);
+  const ClassItem maths = lesson("Maths", "A1");
+  model->schedule.upsert(maths);
+  ASSERT_TRUE(turnUntil([&] { return model->outbox.entries(account).empty() && drained(model->scheduleQueue); }));
+  EXPECT_EQ(toasts.count, 1);
+  EXPECT_EQ(model->toast.get()->text, "Your schedule is saved on this device but could not be synced.");
+  EXPECT_EQ(cell(*backend, "select count(*)::text from public.class_overrides where class_id = $1::uuid", {theirs.id}),
+            "0");
+  EXPECT_EQ(cell(*backend, "select room from public.classes where id = $1::uuid", {maths.id}), "A1");
 }
 
 TEST_F(AppModelIntegrationTest, ASecondDeviceFollowsThroughTheChannelAndAnOverlappingPullKeepsItsLocalEdit) {

@@ -272,7 +272,8 @@ void AppModel::applyFriendRows(const std::vector<FriendRow>& rows, const std::ve
   friends.syncSuppressed = true;
   friends.setState(std::move(state));
   friends.syncSuppressed = false;
-  Task::start(syncAvatars(weak_from_this(), std::move(avatars)));
+  friendAvatarSync.cancel();
+  friendAvatarSync = Task::start(syncAvatars(weak_from_this(), std::move(avatars)));
 }
 
 void AppModel::scheduleFriendsRefresh() {

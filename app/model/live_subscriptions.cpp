@@ -11,6 +11,8 @@ namespace {
 
 Awaitable<void> startLiveSyncOf(std::shared_ptr<AppModel> model) {
   if (!model->isSignedIn()) co_return;
+  // What this account changed while the backend was out of reach, or before a restart, goes up.
+  model->resumePendingWrites();
   model->startFriendsLive();
   model->startChatLive();
   model->startScheduleLive();

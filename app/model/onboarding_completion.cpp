@@ -40,7 +40,7 @@ Awaitable<void> AppModel::finishOnboardingOf(std::shared_ptr<AppModel> model, On
 
   model->applyOnboarding(outcome);
   if (!outcome.classes.empty() && model->isSignedIn())
-    model->enqueueScheduleWrite([classes = outcome.classes](AuthService& auth) { return auth.replaceSchedule(classes); });
+    model->enqueueScheduleWrite(PlannerChange::ReplaceSchedule{outcome.classes});
   // Exams kept on the device while onboarding was unfinished go up now.
   model->uploadLocalOnlyExams();
   co_await model->startLiveSync();

@@ -48,8 +48,10 @@ Awaitable<void> AppModel::restoreProfilePhoto(std::string avatarPath) {
 }
 
 Awaitable<void> AppModel::restorePhotoOf(std::shared_ptr<AppModel> model, std::string avatarPath) {
+  const std::uint64_t session = model->sessionEpoch;
   const std::optional<ImageRef> photo = co_await bestEffort(model->auth.downloadAvatar(std::move(avatarPath)));
-  if (!photo || !*photo) co_return;
+  // Signed out while it downloaded: the photo belongs to an account that is no longer here.
+  if (!photo || !*photo || model->sessionEpoch != session) co_return;
   model->profile.setPhoto(*photo);
   // A photo the encoder cannot write leaves no stale file behind.
   writeSharedFile((*photo)->jpegData(photoQuality), photoFileName);

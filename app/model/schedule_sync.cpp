@@ -1,35 +1,15 @@
 #include "app/model/app_model.h"
 
-#include <algorithm>
-
 #include "backend/schedule_channel.h"
 #include "backend/schedule_rows.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/main_queue.h"
-#include "platform/runtime/task_join.h"
 
 namespace quorvel {
 
 namespace {
 
 constexpr double liveRefreshDelaySeconds = 0.5;
-
-std::vector<ClassItem> sortedByID(std::vector<ClassItem> classes) {
-  std::stable_sort(classes.begin(), classes.end(), [](const ClassItem& first, const ClassItem& second) {
-    return first.id < second.id;
-  });
-  return classes;
-}
-
-// Order and repetitions do not count.
-bool sameExams(const std::vector<Exam>& first, const std::vector<Exam>& second) {
-  const auto containsAll = [](const std::vector<Exam>& list, const std::vector<Exam>& wanted) {
-    return std::all_of(wanted.begin(), wanted.end(), [&](const Exam& exam) {
-      return std::find(list.begin(), list.end(), exam) != list.end();
-    });
-  };
-  return containsAll(first, second) && containsAll(second, first);
-}
 
 }  // namespace
 
@@ -74,42 +54,51 @@ void AppModel::stopLiveUpdates() {
 
 Awaitable<void> AppModel::pullSchedule() { return pullScheduleOf(shared_from_this()); }
 
+// What is shown is the backend's answer with the changes still waiting laid over it, so
+// a pull never undoes an edit, whenever it was made. An answer the backend gave before
+// it took one of this device's writes is older than that write and is not used: the
+// write's own change report pulls again.
 Awaitable<void> AppModel::pullScheduleOf(std::shared_ptr<AppModel> model) {
   if (!model->isSignedIn()) co_return;
-  co_await waitForEnd(model->scheduleQueue.get());
-  const std::int64_t before = model->scheduleWrites.get();
+  const std::optional<std::string> account = model->signedInAccount();
+  const std::uint64_t session = model->sessionEpoch;
+  const std::int64_t landedBefore = model->scheduleWriteQueue.landed;
   const std::optional<std::vector<ClassItem>> classes = co_await bestEffort(model->auth.fetchClasses());
   const std::optional<CalendarDownload> plan = co_await bestEffort(model->auth.fetchPlan());
-  // The queue may hold a newer write now; it lands first, and moves the counter.
-  co_await waitForEnd(model->scheduleQueue.get());
-  if (model->scheduleWrites.get() != before) co_return;
-
+  if (model->sessionEpoch != session || model->signedInAccount() != account || !model->isSignedIn()) co_return;
+  if (model->scheduleWriteQueue.landed != landedBefore) co_return;
   // An empty answer never empties the device's timetable.
-  if (classes && !classes->empty() && sortedByID(*classes) != sortedByID(model->schedule.classes()))
-    model->schedule.setClasses(*classes);
+  const bool classesFetched = classes && !classes->empty();
+  if (!classesFetched && !plan) co_return;
+
+  PlannerState shown = model->shownPlanner();
+  if (classesFetched) shown.classes = *classes;
   if (plan) {
-    model->schedule.overrides.setItems(plan->overrides);
-    model->schedule.overrides.setEvents(plan->events);
-    model->schedule.overrides.setRanges(plan->ranges);
-    model->schedule.overrides.setTerm(plan->term);
+    shown.overrides = plan->overrides;
+    shown.events = plan->events;
+    shown.ranges = plan->ranges;
+    shown.term = plan->term;
   }
+  model->layPendingOver(shown, *account, WriteQueueKind::schedule);
+  model->showSchedule(std::move(shown));
 }
 
 Awaitable<void> AppModel::pullExams() { return pullExamsOf(shared_from_this()); }
 
 Awaitable<void> AppModel::pullExamsOf(std::shared_ptr<AppModel> model) {
   if (!model->isSignedIn()) co_return;
-  co_await waitForEnd(model->examQueue.get());
-  const std::int64_t before = model->examWrites.get();
+  co_await fetchAndShowExamsOf(std::move(model));
+}
+
+Awaitable<void> AppModel::fetchAndShowExamsOf(std::shared_ptr<AppModel> model) {
+  const std::optional<std::string> account = model->signedInAccount();
+  if (!account) co_return;
+  const std::uint64_t session = model->sessionEpoch;
+  const std::int64_t landedBefore = model->examWriteQueue.landed;
   const std::optional<std::vector<Exam>> fetched = co_await bestEffort(model->auth.fetchExams());
-  if (!fetched) co_return;
-  co_await waitForEnd(model->examQueue.get());
-  if (model->examWrites.get() != before) co_return;
-  // Unlike the timetable, an empty answer empties the device's exams, but for those the
-  // backend never took: they stay and go up.
-  std::vector<Exam> merged = model->reconciledExams(*fetched);
-  if (sameExams(merged, model->exams.items())) merged = model->exams.items();
-  model->adoptFetchedExams(*fetched, std::move(merged));
+  if (!fetched || model->sessionEpoch != session || model->signedInAccount() != account) co_return;
+  if (model->examWriteQueue.landed != landedBefore) co_return;
+  model->showFetchedExams(*fetched, *account);
 }
 
 }  // namespace quorvel

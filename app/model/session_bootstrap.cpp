@@ -9,67 +9,20 @@
 
 namespace quorvel {
 
-namespace {
-
-std::set<std::string> lowercasedIDs(const std::vector<Exam>& exams) {
-  std::set<std::string> ids;
-  for (const Exam& exam : exams) ids.insert(text::lowercased(exam.id));
-  return ids;
-}
-
-Awaitable<void> uploadAndRecord(AuthService& auth, std::vector<Exam> exams, std::weak_ptr<AppModel> weakModel) {
-  co_await auth.upsertExams(exams);
-  // An exam the backend cannot take stays unrecorded, so no pull mistakes it for one deleted elsewhere.
-  std::vector<std::string> taken;
-  for (const Exam& exam : exams)
-    if (isUploadableExam(exam)) taken.push_back(exam.id);
-  if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->exams.markUploaded(taken, true);
-}
-
-Awaitable<void> deleteAndRecord(AuthService& auth, std::vector<std::string> ids, std::weak_ptr<AppModel> weakModel) {
-  co_await auth.deleteExams(ids);
-  if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->exams.markUploaded(ids, false);
-}
-
-}  // namespace
-
-AppModel::ServiceWrite AppModel::examUpload(std::vector<Exam> changed) {
-  return [changed = std::move(changed), weakModel = weak_from_this()](AuthService& auth) {
-    return uploadAndRecord(auth, changed, weakModel);
-  };
-}
-
-AppModel::ServiceWrite AppModel::examRemoval(std::vector<std::string> ids) {
-  return [ids = std::move(ids), weakModel = weak_from_this()](AuthService& auth) {
-    return deleteAndRecord(auth, ids, weakModel);
-  };
-}
-
-std::vector<Exam> AppModel::reconciledExams(const std::vector<Exam>& fetched) const {
-  // The fetched version of an exam wins, whatever the case of its id.
-  const std::set<std::string> fetchedIDs = lowercasedIDs(fetched);
-  std::vector<Exam> result = fetched;
-  for (const Exam& local : exams.items()) {
-    const std::string id = text::lowercased(local.id);
-    // Missing from the backend after it held it: deleted on another device.
-    if (fetchedIDs.contains(id) || exams.uploadedIDs().contains(id)) continue;
-    result.push_back(local);
-  }
-  return result;
-}
-
-void AppModel::adoptFetchedExams(const std::vector<Exam>& fetched, std::vector<Exam> merged) {
-  if (merged != exams.items()) exams.setItems(std::move(merged));
-  exams.setUploadedIDs(lowercasedIDs(fetched));
-  uploadLocalOnlyExams();
-}
-
 void AppModel::uploadLocalOnlyExams() {
-  if (!isSignedIn()) return;
+  const std::optional<std::string> account = signedInAccount();
+  if (!isSignedIn() || !account) return;
+  const std::set<std::string> pendingIDs = pendingExamIDs(*account);
   std::vector<Exam> localOnly;
-  for (const Exam& exam : exams.items())
-    if (!exams.uploadedIDs().contains(text::lowercased(exam.id))) localOnly.push_back(exam);
-  if (!localOnly.empty()) enqueueExamWrite(examUpload(std::move(localOnly)));
+  for (const Exam& exam : exams.items()) {
+    const std::string id = text::lowercased(exam.id);
+    // One the backend cannot take, or refused, would only be refused again.
+    if (exams.uploadedIDs().contains(id) || pendingIDs.contains(id) || refusedExamIDs.contains(id) ||
+        !isUploadableExam(exam))
+      continue;
+    localOnly.push_back(exam);
+  }
+  if (!localOnly.empty()) enqueueExamWrite(PlannerChange::UpsertExams{std::move(localOnly)});
 }
 
 Awaitable<void> AppModel::bootstrapSession() { return bootstrapSessionOf(shared_from_this()); }
@@ -106,19 +59,15 @@ Awaitable<void> AppModel::ensureClassesOnServerOf(std::shared_ptr<AppModel> mode
   const std::optional<bool> backendHasClasses = co_await bestEffort(model->auth.hasClasses());
   if (!backendHasClasses || *backendHasClasses) co_return;
   if (!model->isSignedIn()) co_return;
-  model->enqueueScheduleWrite([classes = model->schedule.classes()](AuthService& auth) {
-    return auth.replaceSchedule(classes);
-  });
+  model->enqueueScheduleWrite(PlannerChange::ReplaceSchedule{model->schedule.classes()});
 }
 
 Awaitable<void> AppModel::mergeExamsFromServer() { return mergeExamsOf(shared_from_this()); }
 
 Awaitable<void> AppModel::mergeExamsOf(std::shared_ptr<AppModel> model) {
-  const std::optional<std::vector<Exam>> fetched = co_await bestEffort(model->auth.fetchExams());
-  if (!fetched) co_return;
   // Before onboarding has finished nothing is uploaded yet: the exams the backend never
   // took stay on the device and go up once the user is signed in.
-  model->adoptFetchedExams(*fetched, model->reconciledExams(*fetched));
+  co_await fetchAndShowExamsOf(std::move(model));
 }
 
 }  // namespace quorvel

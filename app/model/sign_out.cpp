@@ -1,6 +1,7 @@
 #include "app/model/app_model.h"
 
 #include "model/friend_directory.h"
+#include "services/widgetbridge/pending_route.h"
 #include "model/term.h"
 #include "model/shared_storage.h"
 #include "platform/notifications/user_notification_center.h"
@@ -25,34 +26,63 @@ Awaitable<bool> invoked(BackendClient& client, std::string function) {
 
 }  // namespace
 
+// Counts a sign-out from its start until its backend work has ended, however that ends.
+// Holds the model weakly: the task that keeps it may outlive the model.
+struct AppModel::SigningOut {
+  explicit SigningOut(AppModel& counted) : model(counted.weak_from_this()) { ++counted.signOutsRunning; }
+  ~SigningOut() {
+    if (const std::shared_ptr<AppModel> counted = model.lock()) --counted->signOutsRunning;
+  }
+  SigningOut(const SigningOut&) = delete;
+  SigningOut& operator=(const SigningOut&) = delete;
+  std::weak_ptr<AppModel> model;
+};
+
 void AppModel::signOut() {
   const std::optional<std::string> token = pushToken.get();
-  ++signOutsRunning;
-  stopLiveUpdates();
+  endSessionWork();
   onboarding.setSession(false);
   selectTab(AppTab::today);
   // The interface is back at onboarding at once; the backend hears of it shortly after.
-  Task::start(signOutBackend(token));
+  // The count goes up here, so nothing takes the account up again before the task runs.
+  Task::start(signOutBackendOf(std::make_shared<SigningOut>(*this), shared_from_this(), token));
 }
 
 Awaitable<void> AppModel::signOutBackend(std::optional<std::string> token) {
-  return signOutBackendOf(shared_from_this(), std::move(token));
+  return signOutBackendOf(std::make_shared<SigningOut>(*this), shared_from_this(), std::move(token));
 }
 
-Awaitable<void> AppModel::signOutBackendOf(std::shared_ptr<AppModel> model, std::optional<std::string> token) {
-  // Counted down however the task ends, a cancellation included.
-  struct Running {
-    AppModel& model;
-    ~Running() { --model.signOutsRunning; }
-  } running{*model};
+Awaitable<void> AppModel::signOutBackendOf([[maybe_unused]] std::shared_ptr<SigningOut> running, std::shared_ptr<AppModel> model,
+                                           std::optional<std::string> token) {
+  const std::uint64_t signIns = model->auth.signInCount();
   if (token) co_await bestEffort(model->auth.unregisterDevice(*token));
+  // Signed in again while the device was unregistered: the new session is not this sign-out's to end.
+  if (model->auth.signInCount() != signIns) co_return;
   co_await model->auth.signOut();
+}
+
+// Everything the ending session started is stopped or dropped before another one can begin.
+void AppModel::endSessionWork() {
+  ++sessionEpoch;
+  pauseWrites();
+  stopLiveUpdates();
+  friendAvatarSync.cancel();
+  profileSync.get().cancel();
+  cardDetailsDebounce.get().cancel();
+  // A route an intent left for the old account is not opened in the next one.
+  takePendingRoute();
+  sheet.set(std::nullopt);
+  parkedSheets.set({});
+  panelWork.set({});
+  scanBadges.set({});
+  rejectedDraft.set({});
 }
 
 Awaitable<bool> AppModel::deleteAccount() { return deleteAccountOf(shared_from_this()); }
 
 Awaitable<bool> AppModel::deleteAccountOf(std::shared_ptr<AppModel> model) {
-  if (!model->auth.userID().get()) {
+  const std::optional<std::string> account = model->signedInAccount();
+  if (!account) {
     model->tearDownLocalSession();
     co_return true;
   }
@@ -61,14 +91,18 @@ Awaitable<bool> AppModel::deleteAccountOf(std::shared_ptr<AppModel> model) {
     model->flashToast(std::string(deletionFailureText), deletionFailureSeconds);
     co_return false;
   }
-  co_await model->auth.signOut();
+  {
+    const SigningOut running(*model);
+    co_await model->auth.signOut();
+  }
+  // The account is gone, and with it whatever it still had to send.
+  model->outbox.forget(*account);
   model->tearDownLocalSession();
   co_return true;
 }
 
 void AppModel::tearDownLocalSession() {
-  ++signOutsRunning;
-  stopLiveUpdates();
+  endSessionWork();
   onboarding.setSession(false);
   resetLocalData();
   selectTab(AppTab::today);
@@ -97,7 +131,7 @@ void AppModel::resetLocalData() {
   friends.syncSuppressed = true;
   friends.setState(FriendsState{});
   friends.syncSuppressed = false;
-  FriendDirectory::shared().update({});
+  friendDirectory().update({});
   FriendAvatarStore::shared().clear();
   meetups.setItems({});
   notifPrefs.setPrefs(NotificationPrefs{});

@@ -25,8 +25,8 @@ void AppModel::installCallbacks() {
     std::shared_ptr<AppModel> model = weakModel.lock();
     return model && model->isSignedIn() ? model : nullptr;
   };
-  const auto scheduleWrite = [signedIn](ServiceWrite write) {
-    if (const std::shared_ptr<AppModel> model = signedIn()) model->enqueueScheduleWrite(std::move(write));
+  const auto scheduleWrite = [signedIn](PlannerChange change) {
+    if (const std::shared_ptr<AppModel> model = signedIn()) model->enqueueScheduleWrite(std::move(change));
   };
 
   profile.onChange = [weakModel](const Profile& changed) {
@@ -77,35 +77,31 @@ void AppModel::installCallbacks() {
   };
 
   schedule.onUpsert = [scheduleWrite](const std::vector<ClassItem>& classes) {
-    scheduleWrite([classes](AuthService& auth) { return auth.upsertClasses(classes); });
+    scheduleWrite(PlannerChange::UpsertClasses{classes});
   };
-  schedule.onRemove = [scheduleWrite](const std::string& id) {
-    scheduleWrite([id](AuthService& auth) { return auth.deleteClass(id); });
-  };
+  schedule.onRemove = [scheduleWrite](const std::string& id) { scheduleWrite(PlannerChange::DeleteClass{id}); };
   schedule.onReplace = [scheduleWrite](const std::vector<ClassItem>& classes) {
-    scheduleWrite([classes](AuthService& auth) { return auth.replaceSchedule(classes); });
+    scheduleWrite(PlannerChange::ReplaceSchedule{classes});
   };
   schedule.overrides.onOverride = [scheduleWrite](const ClassOverride& change) {
-    scheduleWrite([change](AuthService& auth) { return auth.upsertOverride(change); });
+    scheduleWrite(PlannerChange::UpsertOverride{change});
   };
   schedule.overrides.onOverrideRemoved = [scheduleWrite](const ClassOverride& change) {
-    scheduleWrite([change](AuthService& auth) { return auth.deleteOverride(change.classID, change.date); });
+    scheduleWrite(PlannerChange::DeleteOverride{change});
   };
   schedule.overrides.onEvent = [scheduleWrite](const CalendarEvent& event) {
-    scheduleWrite([event](AuthService& auth) { return auth.upsertEvent(event); });
+    scheduleWrite(PlannerChange::UpsertEvent{event});
   };
   schedule.overrides.onEventRemoved = [scheduleWrite](const std::string& id) {
-    scheduleWrite([id](AuthService& auth) { return auth.deleteEvent(id); });
+    scheduleWrite(PlannerChange::DeleteEvent{id});
   };
   schedule.overrides.onRange = [scheduleWrite](const DayOffRange& range) {
-    scheduleWrite([range](AuthService& auth) { return auth.upsertRange(range); });
+    scheduleWrite(PlannerChange::UpsertRange{range});
   };
   schedule.overrides.onRangeRemoved = [scheduleWrite](const std::string& id) {
-    scheduleWrite([id](AuthService& auth) { return auth.deleteRange(id); });
+    scheduleWrite(PlannerChange::DeleteRange{id});
   };
-  schedule.overrides.onTerm = [scheduleWrite](const Term& term) {
-    scheduleWrite([term](AuthService& auth) { return auth.saveTerm(term); });
-  };
+  schedule.overrides.onTerm = [scheduleWrite](const Term& term) { scheduleWrite(PlannerChange::SaveTerm{term}); };
 
   meetupReminders.onChange = [signedIn](const std::string& meetupID,
                                         const std::optional<std::vector<std::int64_t>>& leads) {
@@ -114,11 +110,11 @@ void AppModel::installCallbacks() {
   };
   exams.onUpsert = [weakModel](const std::vector<Exam>& changed) {
     if (const std::shared_ptr<AppModel> model = weakModel.lock())
-      model->enqueueExamWrite(model->examUpload(changed));
+      model->enqueueExamWrite(PlannerChange::UpsertExams{changed});
   };
   exams.onRemove = [weakModel](const std::vector<std::string>& ids) {
     if (const std::shared_ptr<AppModel> model = weakModel.lock())
-      model->enqueueExamWrite(model->examRemoval(ids));
+      model->enqueueExamWrite(PlannerChange::DeleteExams{ids});
   };
   // A session the backend ended while the user stayed signed in: back to onboarding.
   auth.onSessionEnded = [weakModel] {

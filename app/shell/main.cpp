@@ -47,6 +47,15 @@
 #include "platform/ui/view/window_scenes.h"
 #include "screens/19-card/owner_authentication_key.h"
 
+namespace {
+
+// How long a write under way at a signal may take to land, and how long the rest of the
+// model's work may take to end once cancelled.
+constexpr double writeGraceSeconds = 3.0;
+constexpr double endingGraceSeconds = 2.0;
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace quorvel;
   // Whatever the app writes (the suite, the session, pictures, the notification centre) is the
@@ -142,10 +151,17 @@ int main(int argc, char** argv) {
   serveUntilStopped(host);
   appSocket.stop();
 
+  // Writes under way get a moment to land; one that does not stays in the outbox for the
+  // next start. Then everything the model started ends before what it uses goes.
+  model->beginExit();
+  MainQueue::shared().runUntil([&] { return model->writesSettled(); }, writeGraceSeconds);
+  model->abandonWrites();
   UserNotificationCenter::current().delegate = nullptr;
   WindowScenes::install({}, {});
+  const std::weak_ptr<AppModel> ending = model;
   model.reset();
   // Work that ended with the model finishes its last steps before the clock goes.
+  MainQueue::shared().runUntil([&] { return ending.expired(); }, endingGraceSeconds);
   MainQueue::shared().runReady();
   Clock::install(nullptr);
   WorkerPool::shared().finish();

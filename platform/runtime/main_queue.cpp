@@ -1,5 +1,7 @@
 #include "platform/runtime/main_queue.h"
 
+#include <chrono>
+
 #include <boost/asio/post.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,17 @@ void MainQueue::run() {
 std::size_t MainQueue::runReady() {
   adoptCurrentThread();
   return ioContext.poll();
+}
+
+bool MainQueue::runUntil(const std::function<bool()>& done, double seconds) {
+  adoptCurrentThread();
+  ioContext.restart();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    ioContext.run_one_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 void MainQueue::stop() { ioContext.stop(); }

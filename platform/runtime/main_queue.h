@@ -26,6 +26,9 @@ public:
   void run();
   // Runs every handler that is ready now, without waiting; returns how many ran.
   std::size_t runReady();
+  // After `stop` too: runs handlers as they become ready until `done` holds or `seconds`
+  // have passed, and tells whether it held. How a program winds down its work as it quits.
+  bool runUntil(const std::function<bool()>& done, double seconds);
   void stop();
 
 private:

@@ -251,6 +251,28 @@ TEST_F(OnboardingIntegrationTest, ASignedOutAccountStaysOutWhileItsSessionEnds) 
   EXPECT_FALSE(flow->shows("Where do you study?"));
 }
 
+TEST_F(OnboardingIntegrationTest, AfterTheAccountIsDeletedANewOneResumesOnAReloadAndAfterARestart) {
+  finishOnboarding(*model, address);
+  ASSERT_TRUE(runTask(model->deleteAccount()));
+  EXPECT_FALSE(model->isSigningOut()) << "the deletion left a sign-out counted";
+  const std::string next = "lin" + std::to_string(std::random_device{}()) + "@novasbe.pt";
+  runTask(model->auth.sendCode(next));
+  runTask(model->auth.verifyCode(backend->latestCodeFor(next), next));
+  runTask(model->auth.setSchool(std::string("ist")));
+  {
+    // A reload of the page shows the flow anew.
+    auto flow = showFlow(*model);
+    ASSERT_TRUE(waitFor(*flow, "Where do you study?"));
+  }
+  const std::weak_ptr<AppModel> old = model;
+  model.reset();
+  runMainQueueUntil([&] { return old.expired(); });
+  model = modelOn(container.path());
+  auto flow = showFlow(*model);
+  ASSERT_TRUE(waitFor(*flow, "Where do you study?"));
+  EXPECT_EQ(model->onboarding.state().schoolSlug, "ist");
+}
+
 TEST_F(OnboardingIntegrationTest, AnUnfinishedSignedInAccountResumesAtTheSchoolStepWithItsSchool) {
   runTask(model->auth.sendCode(address));
   runTask(model->auth.verifyCode(backend->latestCodeFor(address), address));

@@ -220,6 +220,8 @@ export async function startDevice(backend, options = {}) {
     calendars,
     address: null,
     pid: () => app?.child.pid,
+    // The exit status of the app that ran last, none while it runs (or when a signal ended it).
+    exitCode: () => app?.child.exitCode,
     log: () => (app ? app.log.join('') : ''),
     pageErrors: [],
     async start() {

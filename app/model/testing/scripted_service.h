@@ -10,8 +10,10 @@
 //   std::shared_ptr<AppModel> model = signedInModel(service);
 //   service.bodiesTo("/rest/v1/rpc/request_friend_by_code");   // {"p_code":"..."}
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,14 +24,26 @@ namespace quorvel {
 class ScriptedService {
 public:
   ScriptedService();
+  // Lets every held read go first, so the server's threads can end.
+  ~ScriptedService();
   ScriptedService(const ScriptedService&) = delete;
   ScriptedService& operator=(const ScriptedService&) = delete;
 
   // Every later request to `path` (the target without its query) gets this reply.
   void reply(const std::string& path, std::string body, int status = 200);
+  // Requests of `method` to `path` get this reply instead (a refused write beside a read that works).
+  void reply(const std::string& method, const std::string& path, std::string body, int status);
   // The bodies of the requests to `path` so far, in the order they came.
   std::vector<std::string> bodiesTo(const std::string& path) const;
   int countTo(const std::string& path) const { return static_cast<int>(bodiesTo(path).size()); }
+  int countTo(const std::string& method, const std::string& path) const;
+  // Requests of `method` to `path` wait from now on until `release`, and then get the
+  // reply scripted at that moment: a read whose answer was ready before a write came
+  // in, or a sign-out whose round trip takes long.
+  void hold(const std::string& method, const std::string& path);
+  void release(const std::string& method, const std::string& path);
+  // Requests of `method` to `path` waiting now.
+  int held(const std::string& method, const std::string& path) const;
   std::string url() const { return server.url(""); }
 
 private:
@@ -41,7 +55,12 @@ private:
 
   mutable std::mutex lock;
   std::map<std::string, Reply> replies;
+  std::map<std::pair<std::string, std::string>, Reply> methodReplies;
   std::vector<ReceivedRequest> received;
+  // Method and path of what is held, and how many requests wait for each.
+  std::set<std::pair<std::string, std::string>> holds;
+  std::map<std::pair<std::string, std::string>, int> waiting;
+  std::condition_variable released;
   // Last, so that it stops before what its threads use goes.
   LoopbackServer server;
 };

@@ -1,0 +1,65 @@
+#pragma once
+// The planner and exam changes each account made on this device that the backend has
+// not taken yet, oldest first: one JSON file per account in the container's "Outbox"
+// folder, replaced atomically on every change, so a change written here survives a
+// crash, a restart and a sign-out (it waits with its account until that account is
+// signed in again). The folder is chosen when the outbox is made and stays outside the
+// app's own folder, which the local reset wipes. Main queue only.
+//
+//   WriteOutbox outbox(container::appGroupContainer() / "Outbox");
+//   if (outbox.append(account, change).durability == WriteOutbox::Durability::inMemoryOnly) tellTheStudent();
+//   while (const auto next = outbox.first(account, WriteQueueKind::schedule)) { send; outbox.remove(account, next->sequence); }
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/model/planner_change.h"
+
+namespace quorvel {
+
+class WriteOutbox final {
+public:
+  struct Entry {
+    std::int64_t sequence = 0;
+    PlannerChange change;
+  };
+  // Whether the device's storage holds the outbox as it now is. A change kept only in
+  // memory still goes up while the app runs, but is gone after a restart.
+  enum class Durability { stored, inMemoryOnly };
+  struct Appended {
+    std::int64_t sequence = 0;
+    Durability durability = Durability::stored;
+  };
+
+  explicit WriteOutbox(std::filesystem::path folder);
+  WriteOutbox(const WriteOutbox&) = delete;
+  WriteOutbox& operator=(const WriteOutbox&) = delete;
+
+  // The account's waiting changes of both queues, oldest first; read from its file at the first ask.
+  const std::vector<Entry>& entries(const std::string& account);
+  std::optional<Entry> first(const std::string& account, WriteQueueKind queue);
+  Appended append(const std::string& account, PlannerChange change);
+  // The backend took the change, or refused it for good.
+  Durability remove(const std::string& account, std::int64_t sequence);
+  // The account is gone: its waiting changes and its file with it.
+  void forget(const std::string& account);
+
+  std::filesystem::path fileOf(const std::string& account) const;
+
+private:
+  struct Pending {
+    std::int64_t nextSequence = 1;
+    std::vector<Entry> entries;
+  };
+  Pending& pendingOf(const std::string& account);
+  Durability store(const std::string& account, const Pending& pending) const;
+
+  std::filesystem::path folder;
+  std::map<std::string, Pending> accounts;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,111 @@
+// The outbox on the device's storage: what one process appended the next one reads in
+// order, an unreadable file is set aside instead of overwritten, and a storage that
+// refuses the write (a full disk, no descriptor left, a folder that cannot be made) is
+// told with one log line and a toast while the change still goes up.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/model/testing/app_model_fixture.h"
+#include "model/shared_storage.h"
+#include "platform/container/container.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/testing/run_task.h"
+
+namespace quorvel {
+namespace {
+
+constexpr std::string_view account = "5F0C6F1E-2B1A-4C3D-9E8F-0A1B2C3D4E5F";
+
+// A class the backend takes.
+ClassItem maths() {
+  return ClassItem{.id = "0C7A5B1E-0000-4000-8000-000000000001",
+                   .subject = "Maths",
+                   .day = 1,
+                   .start = "10:00",
+                   .end = "11:30",
+                   .room = "A1",
+                   .type = "Lecture"};
+}
+
+class WriteOutboxTest : public AppModelTest {
+protected:
+  std::filesystem::path folder() const { return container.path() / "Outbox"; }
+
+  // The error lines logged while `work` runs.
+  std::vector<std::string> errorsDuring(const std::function<void()>& work) {
+    std::vector<std::string> lines;
+    Log::setSink([&](LogLevel level, std::string_view, std::string_view message) {
+      if (level == LogLevel::error) lines.emplace_back(message);
+    });
+    work();
+    Log::setSink({});
+    return lines;
+  }
+};
+
+TEST_F(WriteOutboxTest, WhatOneProcessAppendedTheNextReadsInOrderAndARemovalLasts) {
+  {
+    WriteOutbox outbox(folder());
+    EXPECT_EQ(outbox.append(std::string(account), PlannerChange::DeleteClass{"C1"}).durability,
+              WriteOutbox::Durability::stored);
+    outbox.append(std::string(account), PlannerChange::UpsertExams{{Exam{.id = "E1", .subject = "Physics"}}});
+    const std::int64_t third = outbox.append(std::string(account), PlannerChange::DeleteEvent{"V1"}).sequence;
+    outbox.remove(std::string(account), third);
+  }
+  WriteOutbox restarted(folder());
+  const std::vector<WriteOutbox::Entry>& entries = restarted.entries(std::string(account));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(std::get<PlannerChange::DeleteClass>(entries[0].change.value).id, "C1");
+  EXPECT_EQ(std::get<PlannerChange::UpsertExams>(entries[1].change.value).exams.front().subject, "Physics");
+  EXPECT_EQ(restarted.first(std::string(account), WriteQueueKind::exams)->sequence, entries[1].sequence);
+  EXPECT_GT(restarted.append(std::string(account), PlannerChange::DeleteRange{"R1"}).sequence, entries[1].sequence)
+      << "a sequence is never given twice";
+  EXPECT_TRUE(restarted.entries("ANOTHER").empty()) << "each account has its own";
+}
+
+TEST_F(WriteOutboxTest, AnUnreadableFileIsSetAsideAndTheOutboxStartsEmpty) {
+  std::filesystem::create_directories(folder());
+  ASSERT_TRUE(container::writeFileAtomically(folder() / (std::string(account) + ".json"), "{not json"));
+  WriteOutbox outbox(folder());
+  const std::vector<std::string> errors = errorsDuring([&] { EXPECT_TRUE(outbox.entries(std::string(account)).empty()); });
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(container::readFile(folder() / (std::string(account) + ".json.unreadable")), "{not json");
+}
+
+TEST_F(WriteOutboxTest, AStorageThatRefusesTheWriteIsToldOnceAndTheChangeStillGoesUp) {
+  // A file where the folder should be: no file can be made in it, even for root.
+  ASSERT_TRUE(container::writeFileAtomically(folder(), "in the way"));
+  ScriptedService service;
+  service.reply("/rest/v1/classes", "[]", 201);
+  model = signedInModel(service);
+  std::vector<std::string> errors = errorsDuring([&] {
+    model->schedule.upsert(maths());
+  });
+  EXPECT_EQ(errors.size(), 1u);
+  ASSERT_TRUE(model->toast.get());
+  EXPECT_EQ(model->toast.get()->text, "Your change could not be saved on this device. Free some space and try again.");
+  runMainQueueUntil([&] { return model->outbox.entries(*model->signedInAccount()).empty(); });
+  EXPECT_EQ(service.countTo("/rest/v1/classes"), 1) << "the change went up while the app ran";
+}
+
+TEST_F(WriteOutboxTest, AnEditTheSuiteLostIsShownAgainFromTheOutboxAfterARestart) {
+  ScriptedService service;
+  service.reply("/rest/v1/classes", "{}", 503);
+  model = signedInModel(service);
+  model->onboarding.setOwner(*model->signedInAccount());
+  model->schedule.upsert(maths());
+  runMainQueueUntil([&] { return model->toast.get().has_value(); });
+  // The suite's save of the timetable never reached the disk.
+  sharedDefaults().setData("quorvel.schedule.v1", "[]");
+  const std::weak_ptr<AppModel> old = model;
+  model.reset();
+  runMainQueueUntil([&] { return old.expired(); });
+
+  model = signedInModel(service);
+  ASSERT_EQ(model->schedule.classes().size(), 1u);
+  EXPECT_EQ(model->schedule.classes().front().room, "A1");
+}
+
+}  // namespace
+}  // namespace quorvel
