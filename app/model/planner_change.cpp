@@ -5,17 +5,11 @@
 #include "backend/auth_service.h"
 #include "model/overrides_store.h"
 #include "platform/text/case_mapping.h"
+#include "platform/foundation/overloaded.h"
 
 namespace quorvel {
 
 namespace {
-
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
-template <class... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 // Ids made here are upper case and the backend may answer in lower case: one record either way.
 bool sameID(std::string_view first, std::string_view second) {

@@ -23,6 +23,7 @@
 #include "backend/backend_configuration.h"
 #include "intents/quorvel_intents.h"
 #include "model/shared_storage.h"
+#include "platform/appkit/desktop_chrome.h"
 #include "platform/appkit/desktop_integration.h"
 #include "platform/appkit/tray_publisher.h"
 #include "platform/bundle/system_version.h"
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
   DeviceOwnerAuthentication* owner = testOwner ? static_cast<DeviceOwnerAuthentication*>(&*testOwner) : &pam;
   WebHost host(
       [shown = model.get(), &passwordPrompt, owner](ViewContext&) {
-        View window = views::ZStack(Alignment::top(), {QuorvelWindow(), NotificationOverlay(UserNotificationCenter::current()),
+        View window = views::ZStack(Alignment::top(), {QuorvelWindow(), DesktopAlert(), NotificationOverlay(UserNotificationCenter::current()),
                                                        CalendarAccessPrompt(shown->appleCal->store())});
         return passwordPrompt.presented(std::move(window))
             .environment<AppModelKey>(shown)

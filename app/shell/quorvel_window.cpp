@@ -91,9 +91,17 @@ View QuorvelWindow() {
     // In full screen the menu bar hides, as the desktop's own does; the shell then reaches the top edge.
     const bool wide = context.environment().isWide;
     const bool menuBarShown = wide && !context.environment().windowFullScreen;
-    window = DesktopWindowChrome(std::move(window));
-    window.padding(Edges::top, wide ? menuBarHeight : 0)
-        .overlay(menuBarShown ? AppCommandMenuBar(model) : views::EmptyView(), Alignment::top());
+    // The window's toolbar, while the desktop window shows it, lies below the menu bar in the same way.
+    const bool toolbarShown = wide && desktopToolbarShown(context.environment());
+    window = DesktopWindowTracking(std::move(window));
+    View top = menuBarShown ? AppCommandMenuBar(model) : views::EmptyView();
+    if (toolbarShown) {
+      // As tall as the two strips: a layer over the window takes the clicks wherever it reaches.
+      top = views::VStack(0, HorizontalAlignment::leading, {std::move(top), DesktopToolbar()});
+      top.frame({.height = menuBarHeight + desktopToolbarHeight, .maxWidth = infinity, .alignment = Alignment::top()});
+    }
+    window.padding(Edges::top, (wide ? menuBarHeight : 0) + (toolbarShown ? desktopToolbarHeight : 0))
+        .overlay(std::move(top), Alignment::top());
     return withAppCommandKeys(std::move(window), model);
   });
 }

@@ -4,15 +4,11 @@
 #include "model/friend_directory.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
+#include "platform/foundation/overloaded.h"
 
 namespace quorvel {
 
 namespace {
-
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
 
 View plainSheet(AppSheet::Plain sheet) {
   switch (sheet) {

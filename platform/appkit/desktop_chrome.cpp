@@ -80,14 +80,6 @@ View statusItemView(const std::shared_ptr<appkit::StatusItem>& item) {
   return Menu(HStack(0, VerticalAlignment::center, std::move(label)), std::move(rows));
 }
 
-View toolbarStrip(const PageCommands& commands) {
-  View enter = Button(Image("arrow.up.left.and.arrow.down.right"), [commands] { commands.setFullScreen(true); });
-  enter.accessibilityLabel("Enter Full Screen").help("Enter Full Screen");
-  View strip = HStack(8, VerticalAlignment::center, {std::move(enter), Spacer()});
-  strip.padding(Edges::horizontal, 12).frame({.height = desktopToolbarHeight, .maxWidth = infinity}).accessibilityLabel("Toolbar");
-  return strip;
-}
-
 View alertBox(const appkit::Alert& alert) {
   Views parts{Text(alert.title).font(Font::system(TextStyle::headline)), Text(alert.message)};
   Views buttons{Spacer()};
@@ -116,26 +108,50 @@ View DesktopStatusItems() {
   });
 }
 
-View DesktopWindowChrome(View content) {
+bool desktopToolbarShown(const Environment& environment) {
+  desktopRevision().get();
+  const appkit::Window& window = *desktopMainWindow();
+  return environment.idiom == Idiom::desktop && window.toolbar && window.toolbar->isVisible && !window.styleMask.fullScreen;
+}
+
+View DesktopToolbar() {
+  return Component([](ViewContext& context) {
+    if (!desktopToolbarShown(context.environment())) return EmptyView();
+    const PageCommands commands = context.pageCommands();
+    View enter = Button(Image("arrow.up.left.and.arrow.down.right"), [commands] { commands.setFullScreen(true); });
+    enter.accessibilityLabel("Enter Full Screen").help("Enter Full Screen");
+    View strip = HStack(8, VerticalAlignment::center, {std::move(enter), Spacer()});
+    strip.padding(Edges::horizontal, 12)
+        .frame({.height = desktopToolbarHeight, .maxWidth = infinity})
+        .accessibilityLabel("Toolbar");
+    return strip;
+  });
+}
+
+View DesktopWindowTracking(View content) {
   return Component([content = std::move(content)](ViewContext& context) mutable {
     desktopRevision().get();
     const Environment& environment = context.environment();
     const PageWindowReport report{.width = environment.windowSize.width,
                                   .visible = environment.scenePhase == ScenePhase::active,
                                   .fullScreen = environment.windowFullScreen};
-    const appkit::Window& window = *desktopMainWindow();
-    const bool desktop = environment.idiom == Idiom::desktop;
-    const bool toolbarShown = desktop && window.toolbar && window.toolbar->isVisible && !window.styleMask.fullScreen;
-    // A layer of its own: the content's handlers stay the content's.
-    View body = ZStack({content});
-    if (desktop) body.opacity(window.alpha);
-    if (toolbarShown) body = VStack(0, HorizontalAlignment::leading, {toolbarStrip(context.pageCommands()), std::move(body)});
-    if (const std::optional<appkit::Alert>& alert = appkit::Application::shared().presentedAlert())
-      body = ZStack(Alignment::top(), {std::move(body), alertBox(*alert)});
-    body = ZStack({std::move(body)});
-    body.onAppear([report] { applyPageWindowReport(report); })
+    View tracker = EmptyView();
+    tracker.onAppear([report] { applyPageWindowReport(report); })
         .onChange<PageWindowReport>(report, [](const PageWindowReport&, const PageWindowReport& now) { applyPageWindowReport(now); });
-    return body;
+    View window = content;
+    // The view's own handlers stay its own: the report rides on a background that draws nothing.
+    window.background(std::move(tracker));
+    const double alpha = desktopMainWindow()->alpha;
+    if (environment.idiom == Idiom::desktop && alpha < 1) window.opacity(alpha);
+    return window;
+  });
+}
+
+View DesktopAlert() {
+  return Component([](ViewContext&) {
+    desktopRevision().get();
+    const std::optional<appkit::Alert>& alert = appkit::Application::shared().presentedAlert();
+    return alert ? alertBox(*alert) : EmptyView();
   });
 }
 

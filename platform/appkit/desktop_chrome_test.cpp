@@ -21,6 +21,12 @@ protected:
   }
 
   static Environment desktop() { return Environment::forDevice({1200, 800}, true); }
+  // The window as the app lays it out: the toolbar above the tracked content, the message box over it.
+  static View windowLayout() {
+    return views::ZStack(Alignment::top(), {views::VStack(0, HorizontalAlignment::leading,
+                                                          {DesktopToolbar(), DesktopWindowTracking(views::Text("Today"))}),
+                                           DesktopAlert()});
+  }
 
   void reportFullScreen(ViewTester& page, bool full) {
     page.viewSession().handle(UiEvent{.kind = UiEventKind::device, .size = {1200, 800}, .hasPointer = true, .fullScreen = full});
@@ -57,7 +63,7 @@ TEST_F(DesktopChromeTest, TheToolbarStripEntersFullScreenAndThePageReportMovesTh
   window.addObserver(appkit::WindowEvent::willEnterFullScreen, [&] { events.push_back(window.styleMask.fullScreen ? "will-late" : "will"); });
   window.addObserver(appkit::WindowEvent::didEnterFullScreen, [&] { events.push_back(window.styleMask.fullScreen ? "did" : "did-early"); });
   window.addObserver(appkit::WindowEvent::didExitFullScreen, [&] { events.push_back("exit"); });
-  ViewTester page([](ViewContext&) { return DesktopWindowChrome(views::Text("Today")); }, desktop());
+  ViewTester page([](ViewContext&) { return windowLayout(); }, desktop());
   EXPECT_EQ(window.width, 1200);
   page.tap(ViewTester::label("Enter Full Screen"));
   ASSERT_FALSE(page.commands().empty());
@@ -81,7 +87,7 @@ TEST_F(DesktopChromeTest, TheToolbarStripEntersFullScreenAndThePageReportMovesTh
 }
 
 TEST_F(DesktopChromeTest, AMessageBoxShowsWithItsLinkUntilOkCloses) {
-  ViewTester page([](ViewContext&) { return DesktopWindowChrome(views::Text("Today")); }, desktop());
+  ViewTester page([](ViewContext&) { return windowLayout(); }, desktop());
   appkit::Application::shared().presentAlert(
       {.title = "Quorvel 2.0.0 is available", .message = "You have 1.0.0.", .linkTitle = "Open the download page", .linkURL = "https://quorvel.app"});
   page.settle();

@@ -9,6 +9,7 @@
 #include "ui/kit/progress_ring.h"
 #include "screens/10-today/today_texts.h"
 #include "ui/theme/theme.h"
+#include "platform/foundation/overloaded.h"
 
 namespace quorvel {
 
@@ -120,11 +121,6 @@ View doneBody(const NextClassState::Done& done) {
   row.frame({.maxWidth = infinity});
   return row;
 }
-
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
 
 }  // namespace
 

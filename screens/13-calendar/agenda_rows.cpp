@@ -7,14 +7,10 @@
 #include "platform/time/calendar.h"
 #include "screens/12-calendar/calendar_entries.h"
 #include "stores/meetup_texts.h"
+#include "platform/foundation/overloaded.h"
 
 namespace quorvel {
 namespace {
-
-template <class... Cases>
-struct Overloaded : Cases... {
-  using Cases::operator()...;
-};
 
 Date meetupEnd(const Meetup& meetup) { return meetup.endsAt.value_or(meetup.startsAt + 3600); }
 

@@ -22,8 +22,7 @@ alter table public.meetups drop constraint meetups_place_check,
   add constraint meetups_place_check check (private.grapheme_count(place) between 1 and 80);
 alter table public.meetups drop constraint meetups_note_check,
   add constraint meetups_note_check check (private.grapheme_count(note) <= 200);
-alter table public.locker_codes drop constraint locker_codes_code_check,
-  add constraint locker_codes_code_check check (private.grapheme_count(code) between 1 and 32);
+-- The locker code is kept encrypted, so its length is checked where it is written, below.
 alter table public.user_reports drop constraint user_reports_details_check,
   add constraint user_reports_details_check check (private.grapheme_count(details) <= 500);
 alter table public.school_requests drop constraint school_requests_name_check,
@@ -128,8 +127,9 @@ begin
   if cleaned is null or private.grapheme_count(cleaned) not between 1 and 32 then
     raise exception 'A locker code has 1 to 32 characters' using errcode = '22023';
   end if;
-  insert into public.locker_codes (user_id, code) values (auth.uid(), cleaned)
-    on conflict (user_id) do update set code = excluded.code, updated_at = now();
+  insert into public.locker_codes (user_id, code_encrypted)
+    values (auth.uid(), extensions.pgp_sym_encrypt(cleaned, (select k.secret from private.locker_code_key k)))
+    on conflict (user_id) do update set code_encrypted = excluded.code_encrypted, updated_at = now();
 end
 $$;
 
