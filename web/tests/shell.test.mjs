@@ -106,7 +106,10 @@ describe('the shell', () => {
   test('the menu bar opens inside the window and its New Class opens a sheet that Escape closes', async () => {
     const { page } = opened;
     const menuBar = page.locator('[aria-label="Menu bar"]');
-    assert.deepEqual(await menuBar.locator('.menu-label').allTextContents(), ['Quorvel', 'File', 'View', 'Go']);
+    // The app's menus, then, at the strip's trailing end, the menu-bar plug-in's status item.
+    const statusItems = menuBar.locator('[aria-label="Status items"] .menu-label');
+    const labels = await menuBar.locator('.menu-label').allTextContents();
+    assert.deepEqual(labels.slice(0, labels.length - await statusItems.count()), ['Quorvel', 'File', 'View', 'Go']);
     await menuBar.locator('.menu-label', { hasText: 'File' }).click();
     const file = menuBar.locator('.menu-pop:not([hidden])');
     assert.equal(await file.count(), 1);
