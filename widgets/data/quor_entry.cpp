@@ -1,0 +1,123 @@
+#include "widgets/data/quor_entry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/clock_time.h"
+#include "model/occurrences.h"
+#include "platform/runtime/clock.h"
+#include "platform/time/calendar.h"
+
+namespace quorvel {
+
+namespace {
+
+std::int64_t startOf(const ClassItem& item) { return minutesSinceMidnight(item.start); }
+std::int64_t endOf(const ClassItem& item) { return minutesSinceMidnight(item.end); }
+
+// Continuation days of a long event never count as a class starting.
+bool canStart(const ClassItem& item) {
+  return !item.span || item.span->segment == EventSegment::whole || item.span->segment == EventSegment::first;
+}
+
+}  // namespace
+
+const std::vector<std::string> weekdayNames{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+
+std::pair<std::int64_t, double> weekdayIndexAndMinute(Date date) {
+  const Calendar calendar = Calendar::current();
+  const DateComponents parts = calendar.components(date);
+  const double minute = static_cast<double>(parts.hour * 60 + parts.minute) + static_cast<double>(parts.second) / 60;
+  return {(calendar.weekday(date) + 5) % 7, minute};
+}
+
+QuorEntry QuorEntry::at(Date date, std::shared_ptr<const QuorData> data) {
+  const auto [day, minute] = weekdayIndexAndMinute(date);
+  return {.date = date, .data = std::move(data), .day = day, .minute = minute};
+}
+
+std::int64_t QuorEntry::wholeMinute() const { return static_cast<std::int64_t>(std::trunc(minute)); }
+
+Date QuorEntry::selectedDayDate() const {
+  const Calendar calendar = Calendar::current();
+  const int today = (calendar.weekday(date) + 5) % 7;
+  return calendar.addingDays(static_cast<int>(day) - today, date);
+}
+
+std::vector<ClassItem> QuorEntry::classes(std::int64_t weekday) const {
+  const std::int64_t offset = ((weekday - day) % 7 + 7) % 7;
+  const Date selected = selectedDayDate();
+  const Date chosen = Calendar::current().addingDays(static_cast<int>(offset), selected);
+  std::vector<ClassItem> items;
+  for (const Occurrence& occurrence : expandOccurrences(chosen, data->classes, data->plan)) {
+    if (occurrence.skipped || occurrence.segment == EventSegment::middle) continue;
+    items.push_back(occurrence.item);
+  }
+  return items;
+}
+
+std::optional<ClassItem> QuorEntry::currentClass() const {
+  const std::int64_t m = wholeMinute();
+  for (const ClassItem& item : classes(day))
+    if (!item.span && startOf(item) <= m && m < endOf(item)) return item;
+  return std::nullopt;
+}
+
+std::vector<ClassItem> QuorEntry::upcomingClassesToday() const {
+  const std::int64_t m = wholeMinute();
+  std::vector<ClassItem> upcoming = classes(day);
+  std::erase_if(upcoming, [&](const ClassItem& item) { return !canStart(item) || startOf(item) <= m; });
+  return upcoming;
+}
+
+std::vector<ClassItem> QuorEntry::finishedClassesToday() const {
+  const std::int64_t m = wholeMinute();
+  std::vector<ClassItem> finished = classes(day);
+  std::erase_if(finished, [&](const ClassItem& item) { return endOf(item) > m; });
+  return finished;
+}
+
+std::optional<std::pair<ClassItem, std::string>> QuorEntry::lookAhead() const {
+  for (std::int64_t k = 1; k <= 7; ++k) {
+    const std::int64_t weekday = (day + k) % 7;
+    const std::vector<ClassItem> ofThatDay = classes(weekday);
+    const auto first = std::find_if(ofThatDay.begin(), ofThatDay.end(), canStart);
+    if (first == ofThatDay.end()) continue;
+    return std::pair{*first, k == 1 ? std::string("Tomorrow") : weekdayNames[weekday]};
+  }
+  return std::nullopt;
+}
+
+NowState QuorEntry::nowState() const {
+  if (data->classes.empty()) return {NowState::Empty{}};
+  const std::int64_t m = wholeMinute();
+  if (const std::optional<ClassItem> current = currentClass())
+    return {NowState::InClass{.item = *current, .left = static_cast<int>(endOf(*current) - m)}};
+  if (const std::vector<ClassItem> upcoming = upcomingClassesToday(); !upcoming.empty())
+    return {NowState::Next{.item = upcoming.front(), .until = static_cast<int>(startOf(upcoming.front()) - m)}};
+  const int countToday = static_cast<int>(classes(day).size());
+  if (const auto ahead = lookAhead()) {
+    if (countToday > 0) return {NowState::Done{.count = countToday}};
+    return {NowState::Later{.label = ahead->second, .item = ahead->first}};
+  }
+  return {NowState::Done{.count = countToday}};
+}
+
+std::optional<std::pair<ClassItem, std::optional<std::string>>> QuorEntry::nextClass() const {
+  if (const std::vector<ClassItem> upcoming = upcomingClassesToday(); !upcoming.empty())
+    return std::pair{upcoming.front(), std::optional<std::string>{}};
+  if (data->classes.empty()) return std::nullopt;
+  if (const auto ahead = lookAhead()) return std::pair{ahead->first, std::optional<std::string>{ahead->second}};
+  return std::nullopt;
+}
+
+std::vector<WMeetup> pendingInvitations(const QuorData& data) {
+  const Date now = Clock::shared().now();
+  std::vector<WMeetup> pending;
+  for (const WMeetup& meetup : data.meetups)
+    if (!meetup.isMine && meetup.myStatus == "pending" && meetup.startsAt > now) pending.push_back(meetup);
+  std::stable_sort(pending.begin(), pending.end(), [](const WMeetup& one, const WMeetup& other) { return one.startsAt < other.startsAt; });
+  return pending;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,79 @@
+#include "widgets/data/quor_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/clock.h"
+#include "platform/time/calendar.h"
+
+namespace quorvel {
+namespace {
+
+Date localTime(int day, int hour, int minute, int second = 0) { return *Calendar::current().date(2025, 3, day, hour, minute, second); }
+
+ClassItem classOn(int weekday, std::string start, std::string end, std::string subject = "Maths") {
+  return {.id = subject + std::to_string(weekday) + start, .subject = std::move(subject), .day = weekday, .start = std::move(start), .end = std::move(end)};
+}
+
+QuorEntry entryAt(Date date, std::vector<ClassItem> classes) {
+  return QuorEntry::at(date, std::make_shared<const QuorData>(QuorData{.classes = std::move(classes)}));
+}
+
+TEST(QuorEntryTest, TheSelectedDayIsADayOfTheEntrysWeek) {
+  QuorEntry entry = entryAt(localTime(12, 15, 0), {classOn(0, "09:00", "10:00", "Monday"), classOn(2, "09:00", "10:00", "Wednesday"),
+                                                    classOn(1, "09:00", "10:00", "Tuesday")});
+  entry.day = 0;
+  EXPECT_EQ(entry.selectedDayDate(), localTime(10, 15, 0));
+  ASSERT_EQ(entry.classes(0).size(), 1u);
+  EXPECT_EQ(entry.classes(0)[0].subject, "Monday");
+  EXPECT_EQ(entry.classes(2)[0].subject, "Wednesday");
+  // A Friday selected: Tuesday is the one four days later.
+  entry.day = 4;
+  EXPECT_EQ(entry.classes(1)[0].subject, "Tuesday");
+}
+
+TEST(QuorEntryTest, TheClassOfNowUsesTheWholeMinute) {
+  const std::vector<ClassItem> classes{classOn(2, "10:00", "11:00")};
+  QuorEntry entry = entryAt(localTime(12, 10, 0), classes);
+  entry.minute = 600.9;
+  ASSERT_TRUE(entry.currentClass());
+  EXPECT_EQ(entry.nowState(), (NowState{NowState::InClass{.item = classes[0], .left = 60}}));
+  EXPECT_TRUE(entry.upcomingClassesToday().empty());
+  entry.minute = 660;
+  EXPECT_FALSE(entry.currentClass());
+  entry.minute = 599;
+  EXPECT_EQ(entry.nowState(), (NowState{NowState::Next{.item = classes[0], .until = 1}}));
+}
+
+TEST(QuorEntryTest, NowStatesAfterTheDaysClassesAndOnADayWithout) {
+  const std::vector<ClassItem> wednesday{classOn(2, "08:00", "09:00"), classOn(2, "10:00", "11:00"), classOn(2, "12:00", "13:00"),
+                                         classOn(3, "09:00", "10:00")};
+  EXPECT_EQ(entryAt(localTime(12, 18, 0), wednesday).nowState(), (NowState{NowState::Done{.count = 3}}));
+
+  const std::vector<ClassItem> thursday{classOn(3, "09:00", "10:00")};
+  EXPECT_EQ(entryAt(localTime(11, 18, 0), thursday).nowState(), (NowState{NowState::Later{.label = "Thursday", .item = thursday[0]}}));
+  EXPECT_EQ(entryAt(localTime(12, 18, 0), thursday).nowState(), (NowState{NowState::Later{.label = "Tomorrow", .item = thursday[0]}}));
+  EXPECT_EQ(entryAt(localTime(12, 18, 0), {}).nowState(), NowState{});
+
+  // Classes only on Mondays, asked on a Monday evening: next Monday's first, by name.
+  const std::vector<ClassItem> mondays{classOn(0, "09:00", "10:00")};
+  const auto next = entryAt(localTime(10, 20, 0), mondays).nextClass();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->second, "Monday");
+}
+
+TEST(QuorEntryTest, PendingInvitationsStartAfterTheDevicesNow) {
+  ScopedManualClock clock{localTime(12, 12, 0)};
+  const QuorData data{.meetups = {
+                          {.id = "late", .startsAt = localTime(12, 20, 0), .isMine = false, .myStatus = "pending"},
+                          {.id = "started", .startsAt = localTime(12, 11, 59), .isMine = false, .myStatus = "pending"},
+                          {.id = "early", .startsAt = localTime(12, 13, 0), .isMine = false, .myStatus = "pending"},
+                          {.id = "mine", .startsAt = localTime(12, 13, 0), .isMine = true, .myStatus = "pending"},
+                          {.id = "unanswered", .startsAt = localTime(12, 13, 0), .isMine = false},
+                      }};
+  std::vector<std::string> ids;
+  for (const WMeetup& meetup : pendingInvitations(data)) ids.push_back(meetup.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"early", "late"}));
+}
+
+}  // namespace
+}  // namespace quorvel

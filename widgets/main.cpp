@@ -1,0 +1,61 @@
+// The widget program: reads the shared suite of a home, keeps the timelines of the
+// widgets placed on its board and serves the board page to a browser on 127.0.0.1 with
+// its own per-run token. Prints "serving <address>" once it listens and stops on SIGINT
+// or SIGTERM. Settings: see widgets_settings.h.
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+#include "model/shared_storage.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/worker_pool.h"
+#include "platform/ui/host/serve_until_stopped.h"
+#include "platform/ui/host/web_host.h"
+#include "widgets/board/board_page.h"
+#include "widgets/board/widget_board.h"
+#include "widgets/running_clock.h"
+#include "widgets/widgets_settings.h"
+
+int main(int argc, char** argv) {
+  using namespace quorvel;
+  const auto parsed = parseWidgetsSettings(std::vector<std::string>(argv + 1, argv + argc));
+  if (const std::string* problem = std::get_if<std::string>(&parsed)) {
+    std::cerr << "quorvel-widgets: " << *problem << '\n';
+    return 2;
+  }
+  const WidgetsSettings& settings = std::get<WidgetsSettings>(parsed);
+  if (settings.home) setenv("QUORVEL_HOME", settings.home->c_str(), 1);
+  std::optional<RunningClock> clock;
+  if (settings.startsAt) {
+    clock.emplace(*settings.startsAt);
+    Clock::install(&*clock);
+  }
+
+  WidgetBoard board(settings.systemVersion);
+  try {
+    board.start();
+  } catch (const std::runtime_error& failure) {
+    std::cerr << "quorvel-widgets: " << failure.what() << '\n';
+    return 1;
+  }
+  const Log log{"app.quorvel.widgets", "Board"};
+  WebHost host([&board](ViewContext&) { return BoardPage(board); },
+               {.webRoot = QUORVEL_WEB_ROOT,
+                .port = settings.port,
+                .systemVersion = settings.systemVersion,
+                .appGroupFolder = appGroupFolderURL().string(),
+                // FIXME: hand the link to the app of this home once its hand-off socket is there.
+                .openAppURL = [&log](const std::string& url) { log.info("open " + url); }});
+  host.start();
+  std::cout << "serving " << host.address() << std::endl;
+  serveUntilStopped(host);
+
+  MainQueue::shared().runReady();
+  Clock::install(nullptr);
+  WorkerPool::shared().finish();
+  return 0;
+}
