@@ -15,6 +15,7 @@
 #include "platform/runtime/worker_pool.h"
 #include "platform/ui/host/serve_until_stopped.h"
 #include "platform/ui/host/web_host.h"
+#include "platform/ui/view/view_context.h"
 #include "widgets/board/board_page.h"
 #include "widgets/board/widget_board.h"
 #include "widgets/running_clock.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Log log{"app.quorvel.widgets", "Board"};
-  WebHost host([&board](ViewContext&) { return BoardPage(board); },
+  WebHost host([&board](ViewContext& context) { return BoardPage(board, context.environment().windowSize.width); },
                {.webRoot = QUORVEL_WEB_ROOT,
                 .port = settings.port,
                 .systemVersion = settings.systemVersion,

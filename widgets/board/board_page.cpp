@@ -19,13 +19,21 @@ View SectionTitle(const std::string& title) {
   return Text(title).font(Font::system(TextStyle::title3)).fontWeight(FontWeight::semibold).accessibilityHeader();
 }
 
-View Panel(const std::string& title, Views content) {
+// How much room the page leaves around a panel's content: a phone's width holds a medium
+// widget only with the home screen's own narrow margins.
+struct PageMargins {
+  double page = 16;
+  double panel = 16;
+  static PageMargins forWidth(double width) { return width < 560 ? PageMargins{.page = 0, .panel = 13} : PageMargins{}; }
+};
+
+View Panel(const PageMargins& margins, const std::string& title, Views content) {
   Views rows{SectionTitle(title)};
   for (View& view : content) rows.push_back(std::move(view));
   return VStack(12, HorizontalAlignment::leading, std::move(rows))
       .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
-      .padding(16)
-      .background(Theme::elevatedColor(), Shape::roundedRectangle(18));
+      .padding(margins.panel)
+      .background(Theme::elevatedColor(), Shape::roundedRectangle(margins.page > 0 ? 18 : 0));
 }
 
 View RenderingModePicker(WidgetBoard& board) {
@@ -46,15 +54,15 @@ View RenderingModePicker(WidgetBoard& board) {
                 {{.value = "fullColor", .title = "Full colour"}, {.value = "accented", .title = "Accented"}, {.value = "vibrant", .title = "Vibrant"}});
 }
 
-View HomeScreen(WidgetBoard& board) {
+View HomeScreen(WidgetBoard& board, const PageMargins& margins) {
   Views widgets;
   for (const WidgetInfo& placement : board.placements())
     if (!isAccessoryFamily(placement.family)) widgets.push_back(PlacedWidget(board, placement));
   if (widgets.empty()) widgets.push_back(Text("No widget on the home screen. Add one from the gallery.").foregroundStyle(Theme::mutedColor()));
-  return Panel("Home screen", {WrapStack(16, 16, std::move(widgets))});
+  return Panel(margins, "Home screen", {WrapStack(16, 16, std::move(widgets))});
 }
 
-View LockScreen(WidgetBoard& board) {
+View LockScreen(WidgetBoard& board, const PageMargins& margins) {
   Views widgets;
   for (const WidgetInfo& placement : board.placements())
     if (isAccessoryFamily(placement.family)) widgets.push_back(PlacedWidget(board, placement));
@@ -66,10 +74,10 @@ View LockScreen(WidgetBoard& board) {
                  .foregroundStyle(Color::white())
                  .background(Color::hex(0x1B2434), Shape::roundedRectangle(16))
                  .environment([](Environment& environment) { environment.widgetRenderingMode = WidgetRenderingMode::vibrant; });
-  return Panel("Lock screen", {std::move(row)});
+  return Panel(margins, "Lock screen", {std::move(row)});
 }
 
-View ControlCentre(WidgetBoard& board) {
+View ControlCentre(WidgetBoard& board, const PageMargins& margins) {
   (void)board.controlsRevision();
   Views controls;
   for (const ControlDescription& control : board.registry().controls())
@@ -82,7 +90,7 @@ View ControlCentre(WidgetBoard& board) {
                   .padding(14)
                   .foregroundStyle(Color::white())
                   .background(Color::hex(0x202028), Shape::roundedRectangle(16));
-  return Panel("Control centre", {std::move(grid)});
+  return Panel(margins, "Control centre", {std::move(grid)});
 }
 
 View GalleryRow(WidgetBoard& board, const WidgetKindDescription& kind) {
@@ -109,10 +117,10 @@ View GalleryRow(WidgetBoard& board, const WidgetKindDescription& kind) {
   return row;
 }
 
-View Gallery(WidgetBoard& board) {
+View Gallery(WidgetBoard& board, const PageMargins& margins) {
   Views rows;
   for (const WidgetKindDescription& kind : board.registry().widgets()) rows.push_back(GalleryRow(board, kind));
-  return Panel("Gallery", {VStack(14, HorizontalAlignment::leading, std::move(rows))});
+  return Panel(margins, "Gallery", {VStack(14, HorizontalAlignment::leading, std::move(rows))});
 }
 
 std::string clockText(Date date) {
@@ -122,12 +130,12 @@ std::string clockText(Date date) {
   return text;
 }
 
-View Inspector(WidgetBoard& board) {
+View Inspector(WidgetBoard& board, const PageMargins& margins) {
   const std::optional<std::string>& id = board.inspected();
   const auto placement = std::find_if(board.placements().begin(), board.placements().end(),
                                       [&](const WidgetInfo& widget) { return id && widget.id == *id; });
   if (placement == board.placements().end())
-    return Panel("Inspector", {Text("Inspect a placed widget to see its planned entries.").foregroundStyle(Theme::mutedColor())});
+    return Panel(margins, "Inspector", {Text("Inspect a placed widget to see its planned entries.").foregroundStyle(Theme::mutedColor())});
   const Timeline* timeline = board.timelines().timeline(*id);
   const std::size_t current = board.timelines().currentIndex(*id);
   Views rows;
@@ -152,26 +160,28 @@ View Inspector(WidgetBoard& board) {
   View close = Button("Close inspector", [&board] { board.inspect(std::nullopt); });
   buttonStyle(close, "text");
   rows.push_back(std::move(close));
-  return Panel("Inspector", std::move(rows));
+  return Panel(margins, "Inspector", std::move(rows));
 }
 
 }  // namespace
 
-View BoardPage(WidgetBoard& board) {
+View BoardPage(WidgetBoard& board, double windowWidth) {
+  const PageMargins margins = PageMargins::forWidth(windowWidth);
   Views sections{
-      HStack(12, VerticalAlignment::center, {
-                                                 Text("Widgets").font(Font::system(TextStyle::largeTitle)).fontWeight(FontWeight::bold),
-                                                 Spacer(),
-                                                 RenderingModePicker(board),
-                                             }),
+      WrapStack(12, 8, {
+                           Text("Widgets").font(Font::system(TextStyle::largeTitle)).fontWeight(FontWeight::bold),
+                           RenderingModePicker(board),
+                       })
+          .padding(Edges::horizontal, margins.page > 0 ? 0 : margins.panel),
   };
-  if (!board.problem().empty()) sections.push_back(Text(board.problem()).foregroundStyle(Theme::destructiveColor()));
-  sections.push_back(HomeScreen(board));
-  sections.push_back(LockScreen(board));
-  if (!board.registry().controls().empty()) sections.push_back(ControlCentre(board));
-  sections.push_back(Inspector(board));
-  sections.push_back(Gallery(board));
-  return ScrollView(Axis::vertical, {VStack(18, HorizontalAlignment::leading, std::move(sections)).padding(16)})
+  if (!board.problem().empty())
+    sections.push_back(Text(board.problem()).foregroundStyle(Theme::destructiveColor()).padding(Edges::horizontal, margins.panel));
+  sections.push_back(HomeScreen(board, margins));
+  sections.push_back(LockScreen(board, margins));
+  if (!board.registry().controls().empty()) sections.push_back(ControlCentre(board, margins));
+  sections.push_back(Inspector(board, margins));
+  sections.push_back(Gallery(board, margins));
+  return ScrollView(Axis::vertical, {VStack(18, HorizontalAlignment::leading, std::move(sections)).padding(Edges::vertical, 16).padding(Edges::horizontal, margins.page)})
       .background(Theme::backgroundColor());
 }
 

@@ -4,13 +4,14 @@
 // and later), the gallery that adds and removes each kind in each family, the rendering
 // mode and an inspector of the planned entries of one widget.
 //
-//   WebHost host([&board](ViewContext&) { return BoardPage(board); }, {...});
+//   WebHost host([&board](ViewContext& context) { return BoardPage(board, context.environment().windowSize.width); }, {...});
 
 #include "platform/ui/view/view.h"
 #include "widgets/board/widget_board.h"
 
 namespace quorvel {
 
-View BoardPage(WidgetBoard& board);
+// `windowWidth`: the page's width, which decides its margins.
+View BoardPage(WidgetBoard& board, double windowWidth);
 
 }  // namespace quorvel

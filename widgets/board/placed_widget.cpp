@@ -56,6 +56,7 @@ View PlacedWidget(WidgetBoard& board, const WidgetInfo& placement) {
       .accessibilityLabel(name + " widget");
   const std::string id = placement.id;
   View inspect = Button("Inspect", [&board, id] { board.inspect(id); });
+  inspect.foregroundStyle(isAccessoryFamily(placement.family) ? Fill{Color::white()} : Fill{Theme::shared().accentColor()});
   buttonStyle(inspect, "text");
   View remove = Button("Remove", [&board, id] { board.remove(id); }, ButtonRole::destructive);
   buttonStyle(remove, "text");

@@ -72,7 +72,7 @@ TEST_F(WidgetBoardTest, ThePageListsTheGalleryAndTheControlsOnlyFromVersionTwent
   for (const int version : {25, 26}) {
     WidgetBoard board(version);
     board.start();
-    ViewTester tester([&](ViewContext&) { return BoardPage(board); });
+    ViewTester tester([&](ViewContext&) { return BoardPage(board, 390); });
     const std::string& page = tester.page().app;
     EXPECT_NE(page.find("Free together"), std::string::npos);
     EXPECT_EQ(page.find("Control centre") != std::string::npos, version >= 26) << version;
