@@ -1,9 +1,8 @@
 #pragma once
-// The sizes a widget comes in: three on the home screen and three accessory ones on the
-// lock screen, with the names the placements are stored under and the size in points
-// each is drawn at. A widget's views read their family from the environment.
+// The sizes a widget comes in (`WidgetFamily`, an environment value of the view layer):
+// the names the placements are stored under and the size in points each is drawn at.
 //
-//   const WidgetFamily family = context.environment().value<WidgetFamilyKey>();
+//   const WidgetFamily family = context.environment().widgetFamily;
 //   const Size size = familySize(family);   // 170 x 170 for systemSmall
 
 #include <optional>
@@ -11,10 +10,9 @@
 #include <vector>
 
 #include "platform/graphics/geometry.h"
+#include "platform/ui/view/environment.h"
 
 namespace quorvel {
-
-enum class WidgetFamily { systemSmall, systemMedium, systemLarge, accessoryCircular, accessoryRectangular, accessoryInline };
 
 // Every family in the order the board lists them.
 const std::vector<WidgetFamily>& allWidgetFamilies();
@@ -25,11 +23,5 @@ std::optional<WidgetFamily> familyNamed(std::string_view name);
 bool isAccessoryFamily(WidgetFamily family);
 // The size the family is drawn at on a phone, in points.
 Size familySize(WidgetFamily family);
-
-// The family of the widget being drawn.
-struct WidgetFamilyKey {
-  using Value = WidgetFamily;
-  static Value defaultValue() { return WidgetFamily::systemSmall; }
-};
 
 }  // namespace quorvel

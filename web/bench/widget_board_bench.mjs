@@ -71,12 +71,13 @@ try {
 
   const { page: app } = await openDevice(device, desktop);
   await app.click('nav [role="tab"][data-value="schedule"]');
-  const classesToday = async () => Number((await board.getByLabel('Now Small widget').textContent()).match(/(\d+) class/)[1]);
+  const classesToday = async () => Number((await board.getByLabel('Now widget', { exact: true }).first().textContent()).match(/(\d+) class/)[1]);
   const afterSave = [];
   for (let save = 0; save < saves; save += 1) {
     const next = (await classesToday()) + 1;
     await board.evaluate(watchAllShow, `${next} class`);
-    await app.locator('button', { hasText: 'Add a class' }).last().click();
+    // A new class is on today's weekday, so every widget's count of today's classes grows by one.
+    await app.getByRole('button', { name: 'New class', exact: true }).or(app.getByText('Add a class')).first().click();
     await app.locator('[aria-label="Subject"] input, input[aria-label="Subject"]').first().fill(`Bench ${save}`);
     const saved = await app.evaluate(() => performance.timeOrigin + performance.now());
     await app.getByRole('button', { name: 'Save', exact: true }).click();

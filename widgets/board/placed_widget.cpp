@@ -51,8 +51,10 @@ View PlacedWidget(WidgetBoard& board, const WidgetInfo& placement) {
   content.frame({.width = size.width, .height = size.height})
       .background(containerFill(placement.family, mode), familyShape(placement.family))
       .clipShape(familyShape(placement.family))
-      .environment<WidgetFamilyKey>(placement.family)
-      .environment([mode](Environment& environment) { environment.widgetRenderingMode = mode; })
+      .environment([mode, family = placement.family](Environment& environment) {
+        environment.widgetRenderingMode = mode;
+        environment.widgetFamily = family;
+      })
       .accessibilityLabel(name + " widget");
   const std::string id = placement.id;
   View inspect = Button("Inspect", [&board, id] { board.inspect(id); });

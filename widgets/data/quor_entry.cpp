@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "model/clock_time.h"
+#include "model/free_time.h"
+#include "model/friend_directory.h"
 #include "model/occurrences.h"
 #include "platform/runtime/clock.h"
 #include "platform/time/calendar.h"
@@ -109,6 +111,81 @@ std::optional<std::pair<ClassItem, std::optional<std::string>>> QuorEntry::nextC
   if (data->classes.empty()) return std::nullopt;
   if (const auto ahead = lookAhead()) return std::pair{ahead->first, std::optional<std::string>{ahead->second}};
   return std::nullopt;
+}
+
+namespace {
+
+std::string lowercased(std::string text) {
+  for (char& each : text) each = static_cast<char>(std::tolower(static_cast<unsigned char>(each)));
+  return text;
+}
+
+bool sameID(const std::optional<std::string>& one, const std::optional<std::string>& other) {
+  if (!one || !other) return !one && !other;
+  return lowercased(*one) == lowercased(*other);
+}
+
+}  // namespace
+
+std::vector<WMeetup> QuorEntry::upcomingMeetups() const {
+  std::vector<WMeetup> upcoming;
+  for (const WMeetup& meetup : data->meetups)
+    if (meetup.takesPlaceForUser() && meetup.end() > date) upcoming.push_back(meetup);
+  std::stable_sort(upcoming.begin(), upcoming.end(), [](const WMeetup& one, const WMeetup& other) { return one.startsAt < other.startsAt; });
+  return upcoming;
+}
+
+std::string chatSenderName(bool isMe, const WChatSummary& summary, const WMeetup& meetup) {
+  if (isMe) return "You";
+  if (!summary.lastSender) return "";
+  const std::string sender = lowercased(*summary.lastSender);
+  if (meetup.organizerID && lowercased(*meetup.organizerID) == sender) return meetup.organizerFirstName();
+  if (meetup.invitees)
+    for (const WMeetup::Invitee& invitee : *meetup.invitees)
+      if (lowercased(invitee.userID) == sender) return firstWordOf(invitee.name);
+  return FriendDirectory::shared().account(*summary.lastSender).firstName();
+}
+
+std::optional<std::string> QuorEntry::chatPreview(const WMeetup& meetup) const {
+  const auto found = data->chat.find(meetup.id);
+  if (found == data->chat.end()) return std::nullopt;
+  const WChatSummary& summary = found->second;
+  if (!summary.lastBody || summary.lastBody->empty()) return std::nullopt;
+  const std::string name = chatSenderName(sameID(summary.lastSender, data->ownerID), summary, meetup);
+  return name.empty() ? *summary.lastBody : name + ": " + *summary.lastBody;
+}
+
+std::vector<Account> QuorEntry::friendAccounts() const {
+  std::vector<Account> accounts;
+  for (const std::string& id : data->friendIDs) accounts.push_back(FriendDirectory::shared().account(id));
+  return accounts;
+}
+
+FriendNow QuorEntry::friendNow(const Account& account) const {
+  if (account.paused) return {.acc = account, .free = false};
+  const std::int64_t m = wholeMinute();
+  const std::vector<Interval> busy = busyIntervals(effectiveSlots(account, selectedDayDate()), static_cast<int>(day));
+  for (const Interval& interval : busy)
+    if (interval.s <= m && m < interval.e) return {.acc = account, .free = false, .until = interval.e};
+  for (const Interval& interval : busy)
+    if (interval.s > m) return {.acc = account, .free = true, .until = interval.s};
+  return {.acc = account, .free = true};
+}
+
+std::vector<FriendNow> QuorEntry::friendsNow() const {
+  std::vector<FriendNow> states;
+  for (const Account& account : friendAccounts()) states.push_back(friendNow(account));
+  std::stable_sort(states.begin(), states.end(), [](const FriendNow& one, const FriendNow& other) {
+    if (one.free != other.free) return one.free;
+    return one.until.value_or(1440) < other.until.value_or(1440);
+  });
+  return states;
+}
+
+std::vector<FriendNow> QuorEntry::freeFriends() const {
+  std::vector<FriendNow> free = friendsNow();
+  std::erase_if(free, [](const FriendNow& state) { return !state.free; });
+  return free;
 }
 
 std::vector<WMeetup> pendingInvitations(const QuorData& data) {

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/account.h"
 #include "model/class_item.h"
 #include "platform/foundation/date.h"
 #include "widgets/data/quor_data.h"
@@ -52,6 +53,16 @@ struct NowState {
   friend bool operator==(const NowState&, const NowState&) = default;
 };
 
+// One friend's state at the entry's minute.
+struct FriendNow {
+  Account acc;
+  bool free = false;
+  // The minute of the day at which that state ends; none: it lasts the rest of the day.
+  std::optional<std::int64_t> until;
+  const std::string& id() const { return acc.id; }
+  friend bool operator==(const FriendNow&, const FriendNow&) = default;
+};
+
 // Fixed English names, 0 = Monday; they do not follow the device's language.
 extern const std::vector<std::string> weekdayNames;
 
@@ -79,10 +90,25 @@ struct QuorEntry {
   // The next class to come, with the day's label when it is not on the selected day.
   std::optional<std::pair<ClassItem, std::optional<std::string>>> nextClass() const;
 
+  // The counted meetups that have not ended by the entry's date, earliest first.
+  std::vector<WMeetup> upcomingMeetups() const;
+  // "Name: body" of the meetup's last chat line ("You: …" for the student's own), none without one.
+  std::optional<std::string> chatPreview(const WMeetup& meetup) const;
+
+  // The friends' accounts in the order of `data->friendIDs`; a placeholder "Friend" for an id the directory lacks.
+  std::vector<Account> friendAccounts() const;
+  FriendNow friendNow(const Account& account) const;
+  // Free friends first, each group by the minute its state ends (none counts as 1440).
+  std::vector<FriendNow> friendsNow() const;
+  std::vector<FriendNow> freeFriends() const;
+
 private:
   // The first class that can start within the next seven days after the selected day, with its label.
   std::optional<std::pair<ClassItem, std::string>> lookAhead() const;
 };
+
+// Who wrote a meetup's last chat line, as its preview names them.
+std::string chatSenderName(bool isMe, const WChatSummary& summary, const WMeetup& meetup);
 
 // Invitations of others still unanswered that start after the device's current time, earliest first.
 std::vector<WMeetup> pendingInvitations(const QuorData& data);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/friend_directory.h"
+#include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/main_queue.h"
 #include "platform/time/calendar.h"
 
 namespace quorvel {
@@ -73,6 +76,85 @@ TEST(QuorEntryTest, PendingInvitationsStartAfterTheDevicesNow) {
   std::vector<std::string> ids;
   for (const WMeetup& meetup : pendingInvitations(data)) ids.push_back(meetup.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"early", "late"}));
+}
+
+Account friendWith(std::string id, std::vector<Slot> schedule, bool paused = false) {
+  Account account;
+  account.id = std::move(id);
+  account.name = "Bo Li";
+  account.schedule = std::move(schedule);
+  account.paused = paused;
+  return account;
+}
+
+TEST(QuorEntryTest, AFriendIsBusyOrFreeUntilTheNextChange) {
+  // Wednesday: busy 09:00-10:30 and 11:40-12:40.
+  const Account busy = friendWith("f", {{.day = 2, .start = "09:00", .end = "10:30"}, {.day = 2, .start = "11:40", .end = "12:40"}});
+  QuorEntry entry = entryAt(localTime(12, 10, 29), {});
+  const std::pair<double, FriendNow> cases[] = {
+      {629.9, {.acc = busy, .free = false, .until = 630}},
+      {630, {.acc = busy, .free = true, .until = 700}},
+      {800, {.acc = busy, .free = true}},
+  };
+  for (const auto& [minute, expected] : cases) {
+    entry.minute = minute;
+    EXPECT_EQ(entry.friendNow(busy), expected) << minute;
+  }
+  const Account paused = friendWith("p", {}, true);
+  EXPECT_EQ(entry.friendNow(paused), (FriendNow{.acc = paused, .free = false}));
+}
+
+TEST(QuorEntryTest, FreeFriendsComeFirstByTheMinuteTheirStateEnds) {
+  MainQueue::shared().runReady();
+  TemporaryContainer container;
+  FriendDirectory::shared().update({
+      friendWith("allDay", {}),
+      friendWith("untilNoon", {{.day = 2, .start = "12:00", .end = "13:00"}}),
+      friendWith("inClass", {{.day = 2, .start = "09:00", .end = "11:00"}}),
+      friendWith("paused", {}, true),
+  });
+  QuorEntry entry = QuorEntry::at(localTime(12, 10, 0), std::make_shared<const QuorData>(QuorData{
+                                                             .friendIDs = {"paused", "allDay", "inClass", "untilNoon"}}));
+  std::vector<std::string> order;
+  for (const FriendNow& state : entry.friendsNow()) order.push_back(state.id());
+  EXPECT_EQ(order, (std::vector<std::string>{"untilNoon", "allDay", "inClass", "paused"}));
+  EXPECT_EQ(entry.freeFriends().size(), 2u);
+  FriendDirectory::shared().update({});
+}
+
+TEST(QuorEntryTest, TheChatPreviewNamesWhoWroteLast) {
+  MainQueue::shared().runReady();
+  TemporaryContainer container;
+  const WMeetup meetup{.id = "m",
+                       .organizerID = "ORG",
+                       .organizerName = "Ana Sousa",
+                       .invitees = std::vector<WMeetup::Invitee>{{.userID = "inv", .name = "Rui Costa", .status = "accepted"}}};
+  const auto preview = [&](std::optional<std::string> sender, std::optional<std::string> owner, std::optional<std::string> body = "See you") {
+    QuorData data{.meetups = {meetup}, .ownerID = std::move(owner)};
+    data.chat["m"] = WChatSummary{.lastBody = std::move(body), .lastSender = std::move(sender)};
+    return QuorEntry::at(localTime(12, 10, 0), std::make_shared<const QuorData>(data)).chatPreview(meetup);
+  };
+  EXPECT_EQ(preview("me", "ME"), "You: See you");
+  EXPECT_EQ(preview(std::nullopt, std::nullopt), "You: See you");
+  EXPECT_EQ(preview(std::nullopt, "ME"), "See you");
+  EXPECT_EQ(preview("org", "ME"), "Ana: See you");
+  EXPECT_EQ(preview("INV", "ME"), "Rui: See you");
+  EXPECT_EQ(preview("stranger", "ME"), "Friend: See you");
+  EXPECT_EQ(preview("org", "ME", ""), std::nullopt);
+  EXPECT_EQ(QuorEntry::at(localTime(12, 10, 0), std::make_shared<const QuorData>()).chatPreview(meetup), std::nullopt);
+}
+
+TEST(QuorEntryTest, UpcomingMeetupsAreTheCountedOnesNotYetOver) {
+  const QuorData data{.meetups = {
+                          {.id = "later", .startsAt = localTime(12, 18, 0), .isMine = true},
+                          {.id = "over", .startsAt = localTime(12, 8, 0), .isMine = true},
+                          {.id = "running", .startsAt = localTime(12, 9, 30), .isMine = true},
+                          {.id = "notAnswered", .startsAt = localTime(12, 11, 0), .isMine = false},
+                      }};
+  std::vector<std::string> ids;
+  for (const WMeetup& meetup : QuorEntry::at(localTime(12, 10, 0), std::make_shared<const QuorData>(data)).upcomingMeetups())
+    ids.push_back(meetup.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"running", "later"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/runtime/clock.h"
+#include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel::views {
@@ -23,6 +24,27 @@ std::string hostNow() { return number(Clock::shared().now().unixSeconds()); }
 
 View AccessoryWidgetBackground() {
   return Rectangle().fill(Color::white().opacity(0.18)).frame({.maxWidth = infinity, .maxHeight = infinity}).accessibilityHidden();
+}
+
+double widgetContentMargin(WidgetFamily family) {
+  switch (family) {
+    case WidgetFamily::systemSmall:
+    case WidgetFamily::systemMedium:
+    case WidgetFamily::systemLarge: return 16;
+    case WidgetFamily::accessoryCircular:
+    case WidgetFamily::accessoryRectangular:
+    case WidgetFamily::accessoryInline: return 0;
+  }
+  return 0;
+}
+
+View containerBackground(View content, View background) {
+  return Component([content = std::move(content), background = std::move(background)](ViewContext& context) {
+    View filled = background;
+    View inside = content;
+    inside.padding(widgetContentMargin(context.environment().widgetFamily)).frame({.maxWidth = infinity, .maxHeight = infinity});
+    return ZStack({filled.frame({.maxWidth = infinity, .maxHeight = infinity}), std::move(inside)});
+  });
 }
 
 View LiveDateText(Date date, LiveDateStyle style) {

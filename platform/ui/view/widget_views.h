@@ -22,6 +22,12 @@ namespace views {
 
 // The translucent disc or panel behind an accessory widget's content; fills what it is offered.
 View AccessoryWidgetBackground();
+// The widget's container background: `background` fills the whole widget, edge to edge,
+// and `content` sits inside the family's content margins (16 points on the home screen,
+// none for the accessories), read from the environment.
+View containerBackground(View content, View background);
+// The content margin of a family.
+double widgetContentMargin(WidgetFamily family);
 // A text of the time between the page's clock and `date`, advancing every second.
 View LiveDateText(Date date, LiveDateStyle style);
 // A ring that fills from `start` to `end` (or empties, counting down), moving in the page;
