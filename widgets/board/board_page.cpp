@@ -99,14 +99,16 @@ View GalleryRow(WidgetBoard& board, const WidgetKindDescription& kind) {
     const std::string kindName = kind.kind;
     View add = Button(std::string("Add ") + familyTitle(family), [&board, kindName, family] { board.place(kindName, family); });
     buttonStyle(add, "bordered");
-    buttons.push_back(add.accessibilityLabel("Add " + kind.displayName + " " + familyTitle(family)));
+    // Ids of their own: a remove button appearing beside an add button must not take over a tap on it.
+    buttons.push_back(add.accessibilityLabel("Add " + kind.displayName + " " + familyTitle(family)).id(std::string("add-") + familyTitle(family)));
     const auto placed = std::find_if(board.placements().rbegin(), board.placements().rend(),
                                      [&](const WidgetInfo& widget) { return widget.kind == kind.kind && widget.family == family; });
     if (placed == board.placements().rend()) continue;
     View remove = Button(std::string("Remove ") + familyTitle(family), [&board, id = placed->id] { board.remove(id); },
                          ButtonRole::destructive);
     buttonStyle(remove, "text");
-    buttons.push_back(remove.accessibilityLabel("Remove " + kind.displayName + " " + familyTitle(family)));
+    buttons.push_back(
+        remove.accessibilityLabel("Remove " + kind.displayName + " " + familyTitle(family)).id(std::string("remove-") + familyTitle(family)));
   }
   View row = VStack(6, HorizontalAlignment::leading, {
                                 Text(kind.displayName).font(Font::system(TextStyle::headline)),
