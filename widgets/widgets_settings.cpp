@@ -40,13 +40,16 @@ bool apply(WidgetsSettings& settings, const std::string& option, const std::stri
 
 std::variant<WidgetsSettings, std::string> parseWidgetsSettings(const std::vector<std::string>& arguments) {
   WidgetsSettings settings;
-  for (std::size_t index = 0; index < arguments.size(); index += 2) {
+  std::size_t index = 0;
+  for (; index < arguments.size() && arguments[index].starts_with("--"); index += 2) {
     const std::string& option = arguments[index];
     if (option != "--home" && option != "--port" && option != "--system-version" && option != "--now")
       return "unknown option " + option;
     if (index + 1 >= arguments.size()) return option + " needs a value";
     if (!apply(settings, option, arguments[index + 1])) return "unusable value for " + option + ": " + arguments[index + 1];
   }
+  settings.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(index), arguments.end());
+  if (!settings.command.empty() && settings.command.front() != "intent") return "unknown command " + settings.command.front();
   return settings;
 }
 

@@ -28,6 +28,12 @@ TEST(WidgetsSettingsTest, ReadsEveryOptionAndSaysWhatIsWrong) {
     EXPECT_EQ(std::get<std::string>(result), message);
   }
   EXPECT_EQ(std::get<WidgetsSettings>(parseWidgetsSettings({})).systemVersion, defaultSystemVersion);
+  EXPECT_TRUE(std::get<WidgetsSettings>(parseWidgetsSettings({})).command.empty());
+
+  const auto intent = parseWidgetsSettings({"--home", "/tmp/h", "intent", "OpenShortcutIntent", "target=presentCard"});
+  ASSERT_TRUE(std::holds_alternative<WidgetsSettings>(intent));
+  EXPECT_EQ(std::get<WidgetsSettings>(intent).command, (std::vector<std::string>{"intent", "OpenShortcutIntent", "target=presentCard"}));
+  EXPECT_EQ(std::get<std::string>(parseWidgetsSettings({"serve"})), "unknown command serve");
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ std::shared_ptr<AppleCalendarService> makeAppleCalendarService(const AppModelSet
 std::shared_ptr<AppModel> AppModel::create(AppModelSettings settings) {
   auto model = std::make_shared<AppModel>(PassKey{}, std::move(settings));
   model->installCallbacks();
+  model->installWidgetActionHandler();
   return model;
 }
 

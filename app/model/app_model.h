@@ -39,6 +39,7 @@
 #include "app/model/report_reason.h"
 #include "app/model/toast.h"
 #include "backend/auth_service.h"
+#include "intents/widget_action.h"
 #include "model/app_clock.h"
 #include "model/calendar_event.h"
 #include "model/exam_store.h"
@@ -422,6 +423,13 @@ public:
   Awaitable<void> applyMenuAccess();
   // Writes the menu widgets' cache only when it changed.
   void syncMenuWidget();
+  // Carries one widget action to the backend, waiting up to 4 s for a session first: true
+  // when it was carried out or there is nothing to carry, false (keep it queued) when
+  // signed out or the backend failed. Never throws.
+  Awaitable<bool> performWidgetAction(WidgetAction action);
+  // Performs the queued widget actions read at its start, oldest first; those more than
+  // 7 days old leave unperformed, failed ones stay for the next activation.
+  Awaitable<void> processWidgetActions();
   // The backend's verdict on the school; throws the backend's error unchanged.
   Awaitable<bool> chooseSchool(std::string slug);
   Awaitable<void> refreshSchoolFromProfile();
@@ -470,6 +478,10 @@ private:
   static Awaitable<void> finishOnboardingOf(std::shared_ptr<AppModel> model, OnboardingOutcome outcome);
   static Awaitable<void> openFastTrackOf(std::shared_ptr<AppModel> model);
   static Awaitable<void> dismissKitLater(std::weak_ptr<AppModel> weakModel, Clock& clock);
+  static Awaitable<bool> performWidgetActionOf(std::weak_ptr<AppModel> weakModel, Clock& clock, WidgetAction action);
+  static Awaitable<void> processWidgetActionsOf(std::weak_ptr<AppModel> weakModel, Clock& clock);
+  // The intents' in-app handler, installed once as the model's last step of creation.
+  void installWidgetActionHandler();
   static Awaitable<void> replanRemindersOf(std::shared_ptr<AppModel> model);
   // Re-plans hand their lists to the scheduler one after another, so the latest list stands.
   Task lastReminderHandOver;

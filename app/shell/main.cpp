@@ -1,6 +1,7 @@
 // The app: one device, its data in its home, its user interface served to a browser on
 // 127.0.0.1 with the per-run token. Prints "serving <address>" once it listens and
-// stops on SIGINT or SIGTERM. Settings: see quorvel_settings.h.
+// stops on SIGINT or SIGTERM. Settings: see quorvel_settings.h. `quorvel open URL` hands
+// a link to the running app of a home instead (open_command.h).
 
 #include <cstdlib>
 #include <iostream>
@@ -10,13 +11,21 @@
 #include "app/model/app_model_key.h"
 #include "app/shell/quorvel_settings.h"
 #include "app/shell/app_delegate.h"
+#include "app/shell/app_socket_commands.h"
+#include "app/shell/desktop_entry.h"
+#include "app/shell/intent_route.h"
+#include "app/shell/open_command.h"
 #include "app/shell/quorvel_window.h"
 #include "backend/backend_configuration.h"
+#include "intents/quorvel_intents.h"
 #include "model/shared_storage.h"
+#include "platform/bundle/system_version.h"
 #include "platform/calendar/calendar_access_prompt.h"
+#include "platform/container/container.h"
 #include "platform/localauth/owner_password_prompt.h"
 #include "platform/localauth/test_password_authentication.h"
 #include "platform/notifications/notification_overlay.h"
+#include "platform/openurl/app_socket.h"
 #include "platform/openurl/desktop_browser.h"
 #include "platform/openurl/url_opener.h"
 #include "platform/url/url.h"
@@ -34,6 +43,7 @@
 
 int main(int argc, char** argv) {
   using namespace quorvel;
+  if (argc >= 2 && std::string_view(argv[1]) == "open") return runOpenCommand(std::vector<std::string>(argv + 2, argv + argc));
   const auto parsed = parseQuorvelSettings(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::string* problem = std::get_if<std::string>(&parsed)) {
     std::cerr << "quorvel: " << *problem << '\n';
@@ -58,6 +68,8 @@ int main(int argc, char** argv) {
     Clock::install(&*pinnedClock);
   }
   NotificationCenter::defaultCenter().setMainQueue([](std::function<void()> work) { MainQueue::shared().post(std::move(work)); });
+  setSystemMajorVersion(settings.systemVersion);
+  registerQuorvelIntents();
 
   AppDelegate delegate;
   std::shared_ptr<AppModel> model = AppModel::create({.home = settings.home, .backend = backend});
@@ -92,16 +104,31 @@ int main(int argc, char** argv) {
                       const std::shared_ptr<AppModel> shown = weakModel.lock();
                       if (!shown) return;
                       if (const std::optional<Url> url = Url::parse(text)) shown->handleDeepLink(*url);
-                    }});
+                    },
+                .performIntent = performIntentInApp});
   // Work that ends after an awaited call (Fast Track) opens its web address through the pages.
   setURLOpener([&host](const std::string& url) { host.openInBrowser(url); });
   // A window is a connected page; a new one is the app's address in the desktop's browser.
   WindowScenes::install([&host] { return host.hasConnectedPage(); }, [&host] { openInDesktopBrowser(host.address()); });
   setRemoteNotificationsDelegate(
       [&delegate](const std::string& token) { delegate.didRegisterForRemoteNotifications(deviceTokenHex(token)); });
+  // One app per home: links, intents and the widget program reach it through this socket.
+  AppSocket appSocket(AppSocket::pathIn(container::appGroupContainer()),
+                      appSocketCommands({.model = model,
+                                         .hasWindow = [&host] { return host.hasConnectedPage(); },
+                                         .hostAddress = [&host] { return host.address(); }}));
+  try {
+    appSocket.start();
+  } catch (const AppSocketError& error) {
+    std::cerr << "quorvel: " << error.what() << '\n';
+    return 1;
+  }
   host.start();
+  if (!installDesktopEntry(std::filesystem::canonical("/proc/self/exe"), container::appGroupContainer()))
+    std::cerr << "quorvel: could not install the handler of quorvel: links in " << applicationsFolder() << '\n';
   std::cout << "serving " << host.address() << std::endl;
   serveUntilStopped(host);
+  appSocket.stop();
 
   UserNotificationCenter::current().delegate = nullptr;
   WindowScenes::install({}, {});

@@ -4,11 +4,13 @@
 #include "app/shell/app_command_menus.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/root_view.h"
+#include "platform/notifycenter/notification_center.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 #include "services/notifications/push_token_registration.h"
 #include "services/notifications/reminder_scheduling.h"
+#include "services/widgetbridge/pending_route.h"
 
 namespace quorvel {
 
@@ -27,9 +29,34 @@ void installHandlers(const std::weak_ptr<AppModel>& weakModel) {
   AppDelegate::setOnRoute([weakModel](const NotificationRoute& route) {
     if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->openNotificationRoute(route);
   });
+  // An intent run in this process leaves a route and says so; one observer for the app.
+  static std::optional<ObserverToken> pendingRouteObserver;
+  if (pendingRouteObserver) NotificationCenter::defaultCenter().removeObserver(*pendingRouteObserver);
+  pendingRouteObserver = NotificationCenter::defaultCenter().addObserver(
+      std::string(pendingRouteDidSet), NotificationCenter::Delivery::mainQueue, [weakModel](const Notification&) {
+        if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->consumePendingRoute();
+      });
+}
+
+// What widgets and intents left for the app while it was away, performed one by one.
+void drainWidgetActions(const std::weak_ptr<AppModel>& weakModel) {
+  Task::start([weakModel]() -> Awaitable<void> {
+    std::shared_ptr<AppModel> model = weakModel.lock();
+    if (!model) co_return;
+    Awaitable<void> drain = model->processWidgetActions();
+    // The drain holds the model only while it performs an action.
+    model.reset();
+    co_await std::move(drain);
+  });
 }
 
 }  // namespace
+
+void sceneBecameActive(const std::weak_ptr<AppModel>& weakModel) {
+  if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->consumePendingRoute();
+  drainWidgetActions(weakModel);
+  Task::start(refreshComebackNudge());
+}
 
 void handleDeviceToken(const std::weak_ptr<AppModel>& weakModel, const std::string& tokenHex) {
   const std::shared_ptr<AppModel> model = weakModel.lock();
@@ -47,12 +74,15 @@ View QuorvelWindow() {
     AppModel& model = appModel(context);
     const std::weak_ptr<AppModel> weakModel = model.weak_from_this();
     View window = RootView();
-    // FIXME: activation drains the widget actions too, once the model's `processWidgetActions` is built.
-    window.onAppear([weakModel] { installHandlers(weakModel); })
-        .onChange<ScenePhase>(context.environment().scenePhase, [weakModel](const ScenePhase&, const ScenePhase& now) {
-          if (now != ScenePhase::active) return;
+    window
+        .onAppear([weakModel] {
+          installHandlers(weakModel);
           if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->consumePendingRoute();
-          Task::start(refreshComebackNudge());
+          // A window shown for the first time is an activation too: the page starts active.
+          drainWidgetActions(weakModel);
+        })
+        .onChange<ScenePhase>(context.environment().scenePhase, [weakModel](const ScenePhase&, const ScenePhase& now) {
+          if (now == ScenePhase::active) sceneBecameActive(weakModel);
         });
     // The menu bar is the desktop window's; the root view keeps its place either way, so a
     // resize never restarts its tasks.

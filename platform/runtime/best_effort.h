@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/runtime/awaitable.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
 
 namespace quorvel {
@@ -31,5 +32,11 @@ Awaitable<void> bestEffort(Awaitable<void> work);
 // Whether `work` ended without failing, for callers that tell the user about a failure
 // but do not need its reason; a cancellation still ends the awaiting task.
 Awaitable<bool> succeeded(Awaitable<void> work);
+
+// Sleeps on the shared clock; a cancellation ends the sleep at once and counts as having
+// slept, for waits that must run out their steps even in a cancelled task. From then on
+// the task's awaits no longer throw merely because it was cancelled (its later sleeps of
+// this kind end at once), so it runs to its end.
+Awaitable<void> sleepThroughCancellation(double seconds, Clock& clock = Clock::shared());
 
 }  // namespace quorvel

@@ -116,5 +116,30 @@ TEST(BestEffortTest, CancellingTheTaskWhileTheWorkWaitsEndsTheTask) {
   EXPECT_FALSE(outcome.reached);
 }
 
+TEST(BestEffortTest, ASleepThroughCancellationEndsAtOnceInACancelledTaskAndTheTaskGoesOn) {
+  ScopedManualClock clock;
+  int sleeps = 0;
+  std::exception_ptr ended;
+  bool finished = false;
+  Task task = Task::start(
+      [&]() -> Awaitable<void> {
+        for (int step = 0; step < 30; ++step) {
+          co_await sleepThroughCancellation(0.1);
+          ++sleeps;
+        }
+      },
+      [&](std::exception_ptr error) {
+        ended = error;
+        finished = true;
+      });
+  clock->advance(0.1);
+  EXPECT_EQ(sleeps, 1);
+  task.cancel();
+  clock->advance(0);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(sleeps, 30);
+  EXPECT_FALSE(ended);
+}
+
 }  // namespace
 }  // namespace quorvel

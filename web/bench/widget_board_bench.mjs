@@ -2,10 +2,14 @@
 // - from a class saved in the app (the tap on Save) to every one of 10 placed widgets
 //   patched in the board page; the app's save asks for the reload 0.4 s after it, so the
 //   goal is under 150 ms beyond that debounce;
+//   beside it, from the app's last reload request (the counter file's change) to the same
+//   patch, which leaves out the app's own saves and debounce;
 // - quorvel-widgets' start to its first complete page (the 10 widgets drawn), beside
 //   quorvel's own start to its first complete page on the same home.
 // Runs under the bench target, which names the programs:
 //   cmake --build --preset default --target widget_board_bench
+import { watch } from 'node:fs';
+import { join } from 'node:path';
 import { openDevice, startBackend, startDevice, startWidgets } from '../tests/app_harness.mjs';
 import { startBrowser } from '../tests/fixture.mjs';
 import { summary } from './tap_latency.mjs';
@@ -73,6 +77,12 @@ try {
   await app.click('nav [role="tab"][data-value="schedule"]');
   const classesToday = async () => Number((await board.getByLabel('Now widget', { exact: true }).first().textContent()).match(/(\d+) class/)[1]);
   const afterSave = [];
+  const afterRequest = [];
+  // The reload requests of the app, by the wall-clock time of each change of their counter file.
+  let lastRequestAt = 0;
+  const requests = watch(join(device.home, 'widgetkit'), (event, name) => {
+    if (name === 'reload-requests') lastRequestAt = wallClock();
+  });
   for (let save = 0; save < saves; save += 1) {
     const next = (await classesToday()) + 1;
     await board.evaluate(watchAllShow, `${next} class`);
@@ -82,9 +92,13 @@ try {
     const saved = await app.evaluate(() => performance.timeOrigin + performance.now());
     await app.getByRole('button', { name: 'Save', exact: true }).click();
     const patched = await board.waitForFunction(() => window.__allShowAt, null, { timeout: 30_000 });
-    afterSave.push((await patched.jsonValue()) - saved - debounce);
+    const patchedAt = await patched.jsonValue();
+    afterSave.push(patchedAt - saved - debounce);
+    afterRequest.push(patchedAt - lastRequestAt);
   }
+  requests.close();
   console.log(`save in the app to 10 widgets patched, beyond the ${debounce} ms debounce, over ${saves} saves: ${summary(afterSave)}`);
+  console.log(`  the app's last reload request to the same patch: ${summary(afterRequest)}`);
 
   const boardStarts = [];
   const appStarts = [];

@@ -181,6 +181,8 @@ export async function startDevice(backend, options = {}) {
     QUORVEL_HOME: home,
     QUORVEL_CALENDARS: calendars,
     XDG_CONFIG_HOME: join(folder, 'config'),
+    // The app installs its handler of quorvel: links here, never in the machine user's folder.
+    XDG_DATA_HOME: join(folder, 'data'),
     DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/quorvel-no-bus',
   };
   const backendArgs = ['--backend-url', backend.url, '--publishable-key', backend.publishableKey];
@@ -203,6 +205,8 @@ export async function startDevice(backend, options = {}) {
   let app = null;
   const device = {
     home,
+    // The environment of this device's programs: its home, keychain and applications folder.
+    env,
     // The calendar root: one folder per calendar (`displayname`, `color`, one `.ics` per event).
     calendars,
     address: null,

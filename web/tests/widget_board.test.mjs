@@ -1,11 +1,12 @@
 // The widget board in headless Chromium against quorvel-widgets and quorvel on one home
 // with the real backend: the gallery offers the 18 widget kinds (and the seven controls
-// from system version 26), a class saved in the app redraws every placed widget, and an
-// entry date the board's clock passes switches the widget's entry.
+// from system version 26), a class saved in the app redraws every placed widget, an
+// entry date the board's clock passes switches the widget's entry, and the Pause sharing
+// control reaches the backend once the app has drained the widget actions.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openBoard, openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
-import { waitForText } from './page_waits.mjs';
+import { eventually, waitForText } from './page_waits.mjs';
 
 const timeout = 60_000;
 const shows = (page, text) => waitForText(page, text, timeout);
@@ -106,5 +107,27 @@ describe('the widget board', () => {
     await keepScreenshot(page, 'widget-board-desktop');
     await page.waitForFunction(() => document.querySelector('[aria-label="Current entry"]')?.textContent.includes('03-10 15:00:00'),
       null, { timeout: 2 * timeout });
+  });
+
+  test('the Pause sharing control changes the backend after the app drains the action', async () => {
+    const email = 'cleo@example.com';
+    const device = await startDevice(backend, { signedInAs: email, now });
+    running.push({ stop: () => device.dispose() });
+    const widgets = await startWidgets(device, { now });
+    running.push(widgets);
+    const board = await openBoard(widgets, phone);
+    running.push(board.browser);
+    const toggle = board.page.getByLabel('Pause sharing', { exact: true }).first();
+    await shows(board.page, 'Sharing on');
+    await toggle.click();
+    // The widget process patches the stored friends state at once, and the control follows it.
+    await shows(board.page, 'Sharing paused');
+    const paused = () => backend.sql(`select paused from public.profiles p join auth.users u on u.id = p.id where u.email = :'email'`,
+      { email })[0]?.[0];
+    assert.equal(paused(), 'f');
+    // The app performs the queued action when its page is next active.
+    const app = await openDevice(device, phone);
+    running.push(app.browser);
+    await eventually(paused, (value) => value === 't', 'profiles.paused', timeout);
   });
 });

@@ -4,7 +4,10 @@
 
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/testing/run_task.h"
 #include "platform/ui/testing/view_tester.h"
+#include "services/widgetbridge/pending_route.h"
 
 namespace quorvel {
 namespace {
@@ -31,20 +34,46 @@ TEST(ControlWidgetsTest, ThePauseSharingToggleShowsTheStoredFlagAndIsOffInTheGal
   EXPECT_FALSE(pauseSharingCurrentValue());
 }
 
-TEST(ControlWidgetsTest, ButtonsOpenTheAppAtTheirPlace) {
+TEST(ControlWidgetsTest, ButtonsRunTheirIntentWhichLeavesTheAppItsRoute) {
+  TemporaryContainer container;
+  ScopedManualClock clock;
   WidgetRegistry registry;
   registerControlWidgets(registry);
-  std::vector<std::string> opened;
-  Environment environment;
-  environment.openURL = [&](const std::string& url) { opened.push_back(url); };
-  for (const char* kind : {"Quorvel.Control.PresentCard", "Quorvel.StudentCardControl", "Quorvel.Control.Shortcut"}) {
-    const ControlDescription* control = registry.control(kind);
-    ViewTester tester([&](ViewContext&) { return control->view({}); }, environment);
-    tester.tap(ViewTester::label(kind == std::string("Quorvel.Control.PresentCard")  ? "Show card"
-                                 : kind == std::string("Quorvel.StudentCardControl") ? "Student card"
-                                                                                      : "Free time"));
+  const struct {
+    const char* kind;
+    const char* label;
+    const char* route;
+  } cases[] = {
+      {"Quorvel.Control.PresentCard", "Show card", "do/present-card"},
+      {"Quorvel.Control.SnapEvent", "Snap event", "do/scan-event"},
+      {"Quorvel.StudentCardControl", "Student card", "card"},
+      {"Quorvel.Control.Shortcut", "Free time", "free"},
+  };
+  for (const auto& entry : cases) {
+    const ControlDescription* control = registry.control(entry.kind);
+    ASSERT_NE(control, nullptr) << entry.kind;
+    ViewTester tester([&](ViewContext&) { return control->view({}); });
+    tester.tap(ViewTester::label(entry.label));
+    // No app runs on this home: the route waits for it.
+    std::optional<std::string> route;
+    runMainQueueUntil([&] { return (route = takePendingRoute()).has_value(); });
+    EXPECT_EQ(route, entry.route) << entry.kind;
   }
-  EXPECT_EQ(opened, (std::vector<std::string>{"quorvel://do/present-card", "quorvel://card", "quorvel://free"}));
+}
+
+TEST(ControlWidgetsTest, ThePauseSharingToggleQueuesTheChangeAndShowsItAtOnce) {
+  TemporaryContainer container;
+  ScopedManualClock clock;
+  sharedDefaults().setData("quorvel.friends.v1", R"({"friends":[],"pending":[],"incoming":[],"shareMode":"free","paused":false,"sameClass":false})");
+  WidgetRegistry registry;
+  registerControlWidgets(registry);
+  const ControlDescription* toggle = registry.control("Quorvel.Control.PauseSharing");
+  ViewTester tester([&](ViewContext&) { return toggle->view({}); });
+  tester.tap(ViewTester::label("Pause sharing"));
+  runMainQueueUntil([&] { return pauseSharingCurrentValue(); });
+  const std::optional<std::string> queue = sharedDefaults().data("quorvel.widgetactions.v1");
+  ASSERT_TRUE(queue);
+  EXPECT_NE(queue->find("pauseSharing"), std::string::npos) << *queue;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/clock_time.h"
+#include "model/day_key.h"
 #include "model/free_time.h"
 #include "model/friend_directory.h"
 #include "model/occurrences.h"
@@ -33,9 +34,9 @@ std::pair<std::int64_t, double> weekdayIndexAndMinute(Date date) {
   return {(calendar.weekday(date) + 5) % 7, minute};
 }
 
-QuorEntry QuorEntry::at(Date date, std::shared_ptr<const QuorData> data) {
+QuorEntry QuorEntry::at(Date date, std::shared_ptr<const QuorData> data, std::shared_ptr<DayClassesMemo> memo) {
   const auto [day, minute] = weekdayIndexAndMinute(date);
-  return {.date = date, .data = std::move(data), .day = day, .minute = minute};
+  return {.date = date, .data = std::move(data), .day = day, .minute = minute, .memo = std::move(memo)};
 }
 
 std::int64_t QuorEntry::wholeMinute() const { return static_cast<std::int64_t>(std::trunc(minute)); }
@@ -49,12 +50,19 @@ Date QuorEntry::selectedDayDate() const {
 std::vector<ClassItem> QuorEntry::classes(std::int64_t weekday) const {
   const std::int64_t offset = ((weekday - day) % 7 + 7) % 7;
   const Date selected = selectedDayDate();
-  const Date chosen = Calendar::current().addingDays(static_cast<int>(offset), selected);
+  const Calendar calendar = Calendar::current();
+  const Date chosen = calendar.addingDays(static_cast<int>(offset), selected);
+  std::string key;
+  if (memo) {
+    key = dayKeyOf(calendar.components(chosen));
+    if (const auto found = memo->byDay.find(key); found != memo->byDay.end()) return found->second;
+  }
   std::vector<ClassItem> items;
   for (const Occurrence& occurrence : expandOccurrences(chosen, data->classes, data->plan)) {
     if (occurrence.skipped || occurrence.segment == EventSegment::middle) continue;
     items.push_back(occurrence.item);
   }
+  if (memo) memo->byDay.emplace(std::move(key), items);
   return items;
 }
 

@@ -8,6 +8,7 @@
 //   if (std::holds_alternative<NowState::InClass>(entry.nowState().state)) ...
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,15 +67,23 @@ struct FriendNow {
 // Fixed English names, 0 = Monday; they do not follow the device's language.
 extern const std::vector<std::string> weekdayNames;
 
+// The classes of the days the entries of one timeline asked for, by day key: the entries
+// share one unchanging snapshot, so a day's occurrences are expanded once for all of them.
+struct DayClassesMemo {
+  std::map<std::string, std::vector<ClassItem>, std::less<>> byDay;
+};
+
 struct QuorEntry {
   Date date;
   // Shared by every entry of one timeline.
   std::shared_ptr<const QuorData> data;
   std::int64_t day = 0;
   double minute = 0;
+  // Shared by the entries of one timeline too; none expands every day anew.
+  std::shared_ptr<DayClassesMemo> memo{};
 
   // The entry of `date`, with the weekday and minute of that date.
-  static QuorEntry at(Date date, std::shared_ptr<const QuorData> data);
+  static QuorEntry at(Date date, std::shared_ptr<const QuorData> data, std::shared_ptr<DayClassesMemo> memo = nullptr);
 
   // The entry's minute truncated to a whole number, which every comparison uses.
   std::int64_t wholeMinute() const;

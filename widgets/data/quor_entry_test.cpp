@@ -64,6 +64,20 @@ TEST(QuorEntryTest, NowStatesAfterTheDaysClassesAndOnADayWithout) {
   EXPECT_EQ(next->second, "Monday");
 }
 
+TEST(QuorEntryTest, EntriesSharingAMemoAnswerAsEntriesWithout) {
+  const auto data = std::make_shared<const QuorData>(QuorData{.classes = {classOn(2, "08:00", "09:00"), classOn(2, "10:00", "11:00"),
+                                                                          classOn(4, "09:00", "10:00")}});
+  const auto memo = std::make_shared<DayClassesMemo>();
+  for (const Date date : {localTime(12, 7, 0), localTime(12, 8, 30), localTime(12, 9, 30), localTime(12, 12, 0), localTime(13, 9, 0),
+                          localTime(12, 10, 59)}) {
+    const QuorEntry shared = QuorEntry::at(date, data, memo);
+    const QuorEntry alone = QuorEntry::at(date, data);
+    EXPECT_EQ(shared.nowState(), alone.nowState());
+    EXPECT_EQ(shared.nextClass(), alone.nextClass());
+  }
+  EXPECT_EQ(memo->byDay.size(), 7u);
+}
+
 TEST(QuorEntryTest, PendingInvitationsStartAfterTheDevicesNow) {
   ScopedManualClock clock{localTime(12, 12, 0)};
   const QuorData data{.meetups = {

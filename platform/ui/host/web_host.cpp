@@ -299,6 +299,18 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
         co_await serveWebSocket(std::move(stream), std::move(request));
         co_return;
       }
+      if (name.starts_with("intent/") && request.method() == http::verb::post && settings.performIntent) {
+        // Another program of this user knows the token; a page, whatever its origin, has no business here.
+        if (request.count(http::field::origin) != 0) {
+          refuse("an intent sent by a page");
+          co_await respond(http::status::forbidden, "forbidden");
+          co_return;
+        }
+        const auto run = settings.performIntent;
+        const std::optional<std::string> refusal = co_await run(std::string(name.substr(7)), request.body());
+        co_await respond(refusal ? http::status::bad_request : http::status::ok, refusal.value_or("done"));
+        co_return;
+      }
       if (request.method() != http::verb::get) {
         refuse("a " + std::string(request.method_string()) + " request");
         co_await respond(http::status::method_not_allowed, "method not allowed");

@@ -2,7 +2,8 @@
 // Serves the page and one view session per page connection over HTTP and a
 // WebSocket on 127.0.0.1. Only requests whose Host names this loopback address,
 // whose WebSocket Origin is this page, and whose path starts with the per-run
-// secret token get in; anything else is refused and logged, never acted on. Under
+// secret token get in; anything else is refused and logged, never acted on. Intents
+// come in as POSTs under "intent/" from programs, never from a page. Under
 // "app-group/" it serves the plain-named files of the app-group folder, nothing
 // outside it; files the page uploads come over the WebSocket as binary messages.
 //
@@ -14,8 +15,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/runtime/awaitable.h"
 #include "platform/ui/host/view_session.h"
 
 namespace quorvel {
@@ -32,6 +35,10 @@ struct WebHostSettings {
   std::string appGroupFolder;
   // Opens an app route ("quorvel://…"); the environment's `openURL` sends web addresses to the page instead.
   std::function<void(const std::string&)> openAppURL;
+  // Runs an intent of this process for another program of the same user: a POST to
+  // "TOKEN/intent/NAME" whose body the function reads; it answers none when the intent
+  // ran, else why it was refused. Empty serves no intents.
+  std::function<Awaitable<std::optional<std::string>>(std::string name, std::string body)> performIntent;
 };
 
 class WebHost {

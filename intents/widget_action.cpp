@@ -1,4 +1,4 @@
-#include "services/widgetbridge/widget_action.h"
+#include "intents/widget_action.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,0 +1,67 @@
+#include "intents/interactive_intents.h"
+
+#include "intents/widget_action.h"
+
+namespace quorvel {
+
+namespace {
+
+IntentMetadata interactiveMetadata(std::string title) {
+  return {.title = std::move(title),
+          .discoverability = Discoverability::hidden,
+          .opensApp = OpensApp::staysInBackground,
+          .runsIn = RunsIn::appWhenRunning};
+}
+
+using Kind = WidgetAction::Kind;
+
+}  // namespace
+
+AnswerParameters answerParameters(std::string_view subjectName, std::string_view subjectTitle, std::string_view acceptTitle) {
+  return {.subject = {.name = subjectName, .title = subjectTitle}, .accept = {.name = "accept", .title = acceptTitle}};
+}
+
+AnswerMeetupIntent::AnswerMeetupIntent() {
+  AnswerParameters made = answerParameters("meetupID", "Meetup", "Going");
+  meetupID = std::move(made.subject);
+  accept = std::move(made.accept);
+}
+
+AnswerMeetupIntent::AnswerMeetupIntent(std::string meetupID, bool accept) : AnswerMeetupIntent() {
+  this->meetupID.value = std::move(meetupID);
+  this->accept.value = accept;
+}
+
+IntentMetadata AnswerMeetupIntent::metadata() { return interactiveMetadata("Answer an invitation"); }
+
+Awaitable<void> AnswerMeetupIntent::perform() const {
+  WidgetAction action = WidgetAction::make(accept.value.value_or(false) ? Kind::acceptMeetup : Kind::declineMeetup, meetupID.value);
+  co_await WidgetAction::submit(std::move(action));
+}
+
+AnswerFriendIntent::AnswerFriendIntent() {
+  AnswerParameters made = answerParameters("personID", "Person", "Accept");
+  personID = std::move(made.subject);
+  accept = std::move(made.accept);
+}
+
+AnswerFriendIntent::AnswerFriendIntent(std::string personID, bool accept) : AnswerFriendIntent() {
+  this->personID.value = std::move(personID);
+  this->accept.value = accept;
+}
+
+IntentMetadata AnswerFriendIntent::metadata() { return interactiveMetadata("Answer a friend request"); }
+
+Awaitable<void> AnswerFriendIntent::perform() const {
+  WidgetAction action = WidgetAction::make(accept.value.value_or(false) ? Kind::acceptFriend : Kind::declineFriend, personID.value);
+  co_await WidgetAction::submit(std::move(action));
+}
+
+IntentMetadata PauseSharingIntent::metadata() { return interactiveMetadata("Pause sharing"); }
+
+Awaitable<void> PauseSharingIntent::perform() const {
+  WidgetAction action = WidgetAction::make(value.value.value_or(false) ? Kind::pauseSharing : Kind::resumeSharing, std::nullopt);
+  co_await WidgetAction::submit(std::move(action));
+}
+
+}  // namespace quorvel
