@@ -3,6 +3,7 @@
 // stops on SIGINT or SIGTERM. Settings: see quorvel_settings.h. `quorvel open URL` hands
 // a link to the running app of a home instead (open_command.h).
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -15,11 +16,14 @@
 #include "app/shell/desktop_entry.h"
 #include "app/shell/intent_route.h"
 #include "app/shell/open_command.h"
+#include "app/shell/menu_bar_item.h"
 #include "app/shell/quorvel_window.h"
 #include "backend/backend_configuration.h"
 #include "intents/quorvel_intents.h"
 #include "model/shared_storage.h"
 #include "platform/bundle/system_version.h"
+#include "platform/appkit/desktop_integration.h"
+#include "platform/appkit/tray_publisher.h"
 #include "platform/calendar/calendar_access_prompt.h"
 #include "platform/container/container.h"
 #include "platform/localauth/owner_password_prompt.h"
@@ -71,6 +75,9 @@ int main(int argc, char** argv) {
   setSystemMajorVersion(settings.systemVersion);
   registerQuorvelIntents();
 
+  // The menu-bar plug-in works through the desktop stand-in: quitting from its menu stops the app as a signal does.
+  installDesktopIntegration({.activate = [] { MenuBarItem::ensureAppWindow(); }, .terminate = [] { std::raise(SIGTERM); }});
+  TrayPublisher::shared().start();
   AppDelegate delegate;
   std::shared_ptr<AppModel> model = AppModel::create({.home = settings.home, .backend = backend});
   // The notification centre lives in the home, which the model has chosen by now.

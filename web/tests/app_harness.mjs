@@ -167,7 +167,8 @@ export async function startBackend(options = {}) {
 // `options`: `now` (ISO 8601, pins the app's clock), `signedInAs` (an e-mail address to
 // sign in with before the app starts), `school` (the slug of a school the signed-in
 // user has chosen and verified), `yearOfData`, `systemVersion`, `ownerPassword` (what the
-// page's owner password prompt is checked against, in place of the user's login).
+// page's owner password prompt is checked against, in place of the user's login), `environment`
+// (variables of the app's own, over the harness's).
 export async function startDevice(backend, options = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-device-'));
   const home = join(folder, 'home');
@@ -184,6 +185,7 @@ export async function startDevice(backend, options = {}) {
     // The app installs its handler of quorvel: links here, never in the machine user's folder.
     XDG_DATA_HOME: join(folder, 'data'),
     DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/quorvel-no-bus',
+    ...(options.environment || {}),
   };
   const backendArgs = ['--backend-url', backend.url, '--publishable-key', backend.publishableKey];
   const seed = ['--home', home];
