@@ -12,6 +12,7 @@ import { watch } from 'node:fs';
 import { join } from 'node:path';
 import { openDevice, startBackend, startDevice, startWidgets } from '../tests/app_harness.mjs';
 import { startBrowser } from '../tests/fixture.mjs';
+import { noteCompletePage } from './page_marks.mjs';
 import { summary } from './tap_latency.mjs';
 
 const saves = Number(process.env.QUORVEL_SAVES || 10);
@@ -24,20 +25,6 @@ const placements = ['Add Now Small', 'Add Now Medium', 'Add Day Small', 'Add Day
 
 const wallClock = () => performance.timeOrigin + performance.now();
 
-// In the page: the wall-clock time once the frame in which `isComplete` first holds has been painted.
-function noteCompletePage(isComplete) {
-  const noted = () => {
-    const after = new MessageChannel();
-    after.port1.onmessage = () => { window.__completePageAt = performance.timeOrigin + performance.now(); };
-    after.port2.postMessage(null);
-  };
-  const watch = new MutationObserver(() => {
-    if (!document.body || !isComplete()) return;
-    watch.disconnect();
-    requestAnimationFrame(noted);
-  });
-  watch.observe(document, { childList: true, subtree: true, characterData: true });
-}
 const boardComplete = () => document.querySelectorAll('[aria-label$=" widget"]').length === 10;
 const appComplete = () => document.body.textContent.includes('In class');
 
@@ -57,7 +44,7 @@ function watchAllShow(text) {
   watch.observe(document.body, { childList: true, subtree: true, characterData: true });
 }
 
-async function firstCompletePage(page, address, isComplete, started) {
+async function firstCompletePage(page, address, started) {
   await page.goto(address);
   const painted = await page.waitForFunction(() => window.__completePageAt, null, { timeout: 60_000 });
   return (await painted.jsonValue()) - started;
@@ -109,7 +96,7 @@ try {
     await page.goto('about:blank');
     const started = wallClock();
     widgets = await startWidgets(device, { now });
-    boardStarts.push(await firstCompletePage(page, widgets.address, boardComplete, started));
+    boardStarts.push(await firstCompletePage(page, widgets.address, started));
   }
   const appPage = await browser.context.newPage();
   await appPage.addInitScript(`(${noteCompletePage})(${appComplete})`);
@@ -118,7 +105,7 @@ try {
     await appPage.goto('about:blank');
     const started = wallClock();
     const address = await device.start();
-    appStarts.push(await firstCompletePage(appPage, address, appComplete, started));
+    appStarts.push(await firstCompletePage(appPage, address, started));
   }
   console.log(`quorvel-widgets start to its first complete page (10 widgets) over ${starts} starts: ${summary(boardStarts)}`);
   console.log(`  quorvel's start to its first complete page on the same home: ${summary(appStarts)}`);

@@ -260,15 +260,6 @@ export async function startWidgets(device, options = {}) {
   return widgets;
 }
 
-// A browser context of its own with the board page of `widgets` at its first frame.
-export async function openBoard(widgets, viewport = { width: 390, height: 844 }) {
-  const browser = await startBrowser(viewport);
-  const page = await openPage(browser, widgets.address);
-  devicesOfPages.set(page, widgets);
-  page.on('pageerror', (error) => widgets.pageErrors.push(`page error: ${error.message}`));
-  return { browser, page };
-}
-
 // The device behind each page, so a wait that fails can say what its app refused or reported.
 const devicesOfPages = new WeakMap();
 

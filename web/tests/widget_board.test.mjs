@@ -5,7 +5,7 @@
 // control reaches the backend once the app has drained the widget actions.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { openBoard, openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
+import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
 import { eventually, waitForText } from './page_waits.mjs';
 
 const timeout = 60_000;
@@ -53,7 +53,7 @@ describe('the widget board', () => {
     for (const [systemVersion, expectedControls] of [[26, controls], [25, []]]) {
       const widgets = await startWidgets(null, { now, systemVersion });
       running.push(widgets);
-      const { browser, page } = await openBoard(widgets, desktop);
+      const { browser, page } = await openDevice(widgets, desktop);
       running.push(browser);
       await shows(page, 'Gallery');
       const gallery = await galleryOf(page);
@@ -67,7 +67,7 @@ describe('the widget board', () => {
     running.push({ stop: () => device.dispose() });
     const widgets = await startWidgets(device, { now });
     running.push(widgets);
-    const board = await openBoard(widgets, phone);
+    const board = await openDevice(widgets, phone);
     running.push(board.browser);
     const { page } = board;
     for (const label of ['Add Now Small', 'Add Day Medium', 'Add Week Large', 'Add Countdown Circular', 'Add At a glance Inline']) {
@@ -95,7 +95,7 @@ describe('the widget board', () => {
     // 30 s ahead is not planned, so the minute leaves room for placing the widget.
     const widgets = await startWidgets(null, { now: '2025-03-10T14:59:00Z' });
     running.push(widgets);
-    const board = await openBoard(widgets, desktop);
+    const board = await openDevice(widgets, desktop);
     running.push(board.browser);
     const { page } = board;
     await place(page, 'Add Day Small');
@@ -115,7 +115,7 @@ describe('the widget board', () => {
     running.push({ stop: () => device.dispose() });
     const widgets = await startWidgets(device, { now });
     running.push(widgets);
-    const board = await openBoard(widgets, phone);
+    const board = await openDevice(widgets, phone);
     running.push(board.browser);
     const toggle = board.page.getByLabel('Pause sharing', { exact: true }).first();
     await shows(board.page, 'Sharing on');
