@@ -44,8 +44,9 @@ View ControlLabel(const std::string& label, const std::string& symbol) {
 }
 
 View ControlButton(const std::string& label, const std::string& symbol, std::function<Awaitable<void>()> perform) {
-  View button = IntentButton(ControlLabel(label, symbol), std::move(perform));
-  return button.accessibilityLabel(label);
+  View face = ControlLabel(label, symbol);
+  face.accessibilityLabel(label);
+  return IntentButton(std::move(face), std::move(perform));
 }
 
 // Drawn from the stored value; the preview in the gallery is always off. Tinted orange.
@@ -58,9 +59,11 @@ View PauseSharingToggle(bool isOn, bool isPreview) {
                             })
                   .foregroundStyle(isOn ? Fill{Color::white()} : Fill{Color::systemOrange()})
                   .frame({.width = 92, .height = 92})
-                  .background(isOn ? Color::systemOrange() : Color::white().opacity(0.16), Shape::roundedRectangle(22));
-  View toggle = isPreview ? std::move(face) : IntentButton(std::move(face), [isOn] { return setSharingPaused(!isOn); });
-  return toggle.accessibilityLabel("Pause sharing").accessibilityValue(label);
+                  .background(isOn ? Color::systemOrange() : Color::white().opacity(0.16), Shape::roundedRectangle(22))
+                  .accessibilityLabel("Pause sharing")
+                  .accessibilityValue(label);
+  if (isPreview) return face;
+  return IntentButton(std::move(face), [isOn] { return setSharingPaused(!isOn); });
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ TEST(QuorEntryTest, EntriesSharingAMemoAnswerAsEntriesWithout) {
     EXPECT_EQ(shared.nowState(), alone.nowState());
     EXPECT_EQ(shared.nextClass(), alone.nextClass());
   }
-  EXPECT_EQ(memo->byDay.size(), 7u);
+  ASSERT_TRUE(memo->byDay.contains("2025-03-12"));
+  EXPECT_EQ(memo->byDay.at("2025-03-12").size(), 2u);
 }
 
 TEST(QuorEntryTest, PendingInvitationsStartAfterTheDevicesNow) {
