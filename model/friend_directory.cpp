@@ -53,6 +53,19 @@ void FriendDirectory::loadIfNeeded() {
   accounts = accountsById(loadStoredArray<Account>(storageKey).value_or(std::vector<Account>{}));
 }
 
+void FriendDirectory::reloadFromShared() {
+  assertOnMainQueue();
+  bool changed = false;
+  {
+    std::lock_guard guard(lock);
+    auto saved = accountsById(loadStoredArray<Account>(storageKey).value_or(std::vector<Account>{}));
+    changed = !loaded || saved != accounts;
+    accounts = std::move(saved);
+    loaded = true;
+  }
+  if (changed) revision.increment();
+}
+
 void FriendDirectory::update(const std::vector<Account>& list) {
   {
     std::lock_guard guard(lock);

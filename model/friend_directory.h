@@ -56,6 +56,10 @@ public:
   // Replaces the whole map (a repeated id: the later record wins), saves the list as
   // given and bumps the revision, on the main queue when called from another thread.
   void update(const std::vector<Account>& accounts);
+  // Takes the saved list again, as another process (the app) last saved it, and bumps the
+  // revision when that changed anything: how the long-lived widget program follows the
+  // app. Main queue only.
+  void reloadFromShared();
 
   FriendDirectoryRevision revision;
 

@@ -118,5 +118,23 @@ TEST_F(FriendDirectoryTest, LookupsFromAnotherThreadSeeWholeReplacements) {
   EXPECT_EQ(directory.revision.value(), 51);
 }
 
+TEST_F(FriendDirectoryTest, ALongLivedReaderFollowsWhatAnotherProcessSaved) {
+  EXPECT_EQ(directory.account("u1").name, "Friend");
+  // The app saves a new list; this process has loaded the directory already.
+  saveStoredArray(std::vector<Account>{friendNamed("u1", "Ada")}, "quorvel.frienddir.v1");
+  EXPECT_EQ(directory.account("u1").name, "Friend");
+  NotificationCounter notifications([&] { directory.revision.value(); });
+  directory.reloadFromShared();
+  EXPECT_EQ(directory.account("u1").name, "Ada");
+  EXPECT_EQ(notifications.count, 1);
+  // The same list again is no change.
+  directory.reloadFromShared();
+  EXPECT_EQ(notifications.count, 1);
+  sharedDefaults().remove("quorvel.frienddir.v1");
+  directory.reloadFromShared();
+  EXPECT_EQ(directory.account("u1").name, "Friend");
+  EXPECT_EQ(notifications.count, 2);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/json_fields.h"
+#include "model/shared_storage.h"
 #include "platform/text/case_mapping.h"
 
 namespace quorvel {
@@ -71,6 +72,15 @@ void from_json(const nlohmann::ordered_json& value, PlanSnapshot& plan) {
   read.ranges = json::requireMember(value, "ranges").get<std::vector<DayOffRange>>();
   read.term = json::requireMember(value, "term").get<Term>();
   plan = std::move(read);
+}
+
+PlanSnapshot PlanSnapshot::loadShared() {
+  return {
+      .overrides = loadStoredArray<ClassOverride>("quorvel.overrides.v1").value_or(std::vector<ClassOverride>{}),
+      .events = loadStoredArray<CalendarEvent>("quorvel.events.v1").value_or(std::vector<CalendarEvent>{}),
+      .ranges = loadStoredArray<DayOffRange>("quorvel.ranges.v1").value_or(std::vector<DayOffRange>{}),
+      .term = loadStored<Term>("quorvel.term.v1").value_or(Term{}),
+  };
 }
 
 }  // namespace quorvel

@@ -42,6 +42,10 @@ struct PlanSnapshot {
   // The first override of that day whose class id matches without regard to case.
   const ClassOverride* overrideFor(std::string_view classID, std::string_view dayKey) const;
 
+  // The plan the app saved last in the shared suite, each list on its own: a value that
+  // is missing or does not decode gives an empty list, or a term without limits.
+  static PlanSnapshot loadShared();
+
   friend bool operator==(const PlanSnapshot&, const PlanSnapshot&) = default;
 };
 

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/shared_storage.h"
+#include "platform/container/testing/temporary_container.h"
+
 namespace quorvel {
 namespace {
 
@@ -52,6 +55,22 @@ TEST(PlanSnapshot, OverrideForMatchesTheClassWithoutCaseAndTheDayExactly) {
   EXPECT_EQ(plan.overrideFor("abc-1", "2025-03-11")->id, "1");
   EXPECT_EQ(plan.overrideFor("abc-1", "2025-03-12"), nullptr);
   EXPECT_EQ(plan.overrideFor("abc-2", "2025-03-10"), nullptr);
+}
+
+TEST(PlanSnapshot, LoadSharedReadsEachValueOnItsOwn) {
+  TemporaryContainer container;
+  EXPECT_EQ(PlanSnapshot::loadShared(), PlanSnapshot{});
+  sharedDefaults().setData("quorvel.overrides.v1", R"([{"id":"o","classID":"c","date":"2025-03-10"}])");
+  sharedDefaults().setData("quorvel.ranges.v1", R"([{"id":"r","start":"2025-03-10","end":"2025-03-14","label":"Break"}])");
+  sharedDefaults().setData("quorvel.events.v1", "not json");
+  sharedDefaults().setData("quorvel.term.v1", R"({"start":7})");
+  const PlanSnapshot plan = PlanSnapshot::loadShared();
+  ASSERT_EQ(plan.overrides.size(), 1u);
+  EXPECT_EQ(plan.overrides[0].classID, "c");
+  ASSERT_EQ(plan.ranges.size(), 1u);
+  EXPECT_EQ(plan.ranges[0].label, "Break");
+  EXPECT_TRUE(plan.events.empty());
+  EXPECT_EQ(plan.term, Term{});
 }
 
 }  // namespace

@@ -564,6 +564,58 @@
       element.setAttribute('data-moving', moving && !params.hidden ? 'true' : 'false');
       requestAnimationFrame(frame);
     },
+    // A widget's live date: the board's clock is the host's, which a test may start elsewhere, so
+    // the page keeps the difference it was drawn with. Each tick reads the parameters anew,
+    // since a later frame may change them on the same element.
+    liveDate(element) {
+      if (element.liveTick) return;
+      const tick = () => {
+        if (!element.isConnected) return;
+        const params = JSON.parse(element.getAttribute('data-params') || '{}');
+        element.textContent = liveDateText(params, hostNow(element, params));
+        element.liveTick = setTimeout(tick, 1000 - (Date.now() % 1000));
+      };
+      tick();
+    },
+    timerRing(element) {
+      if (element.liveTick) return;
+      const svgNamespace = 'http://www.w3.org/2000/svg';
+      const svg = document.createElementNS(svgNamespace, 'svg');
+      svg.setAttribute('viewBox', '0 0 100 100');
+      svg.setAttribute('width', '100%');
+      svg.setAttribute('height', '100%');
+      const track = document.createElementNS(svgNamespace, 'circle');
+      const ring = document.createElementNS(svgNamespace, 'circle');
+      for (const circle of [track, ring]) {
+        circle.setAttribute('cx', '50');
+        circle.setAttribute('cy', '50');
+        circle.setAttribute('fill', 'none');
+        circle.setAttribute('stroke', 'currentColor');
+        svg.appendChild(circle);
+      }
+      track.setAttribute('stroke-opacity', '0.25');
+      ring.setAttribute('stroke-linecap', 'round');
+      ring.setAttribute('transform', 'rotate(-90 50 50)');
+      ring.setAttribute('pathLength', '100');
+      element.appendChild(svg);
+      const tick = () => {
+        if (!element.isConnected) return;
+        const params = JSON.parse(element.getAttribute('data-params') || '{}');
+        const width = params.lineWidth || 6;
+        const radius = 50 - width / 2;
+        track.setAttribute('r', radius);
+        ring.setAttribute('r', radius);
+        track.setAttribute('stroke-width', width);
+        ring.setAttribute('stroke-width', width);
+        const span = Math.max(params.end - params.start, 1);
+        const done = Math.min(Math.max((hostNow(element, params) - params.start) / span, 0), 1);
+        const fraction = params.countsDown ? 1 - done : done;
+        ring.setAttribute('stroke-dasharray', `${(fraction * 100).toFixed(2)} 100`);
+        element.setAttribute('data-fraction', fraction.toFixed(3));
+        element.liveTick = setTimeout(tick, 1000 - (Date.now() % 1000));
+      };
+      tick();
+    },
     timerText(element, params) {
       const tick = () => {
         if (!element.isConnected) return;
@@ -575,6 +627,25 @@
       tick();
     },
   };
+  // The host's clock in seconds since 1970: the page's own, moved by the difference the host
+  // reported with the element's first frame.
+  function hostNow(element, params) {
+    if (element.hostOffset === undefined) element.hostOffset = typeof params.now === 'number' ? params.now - Date.now() / 1000 : 0;
+    return Date.now() / 1000 + element.hostOffset;
+  }
+  function liveDateText(params, now) {
+    const seconds = Math.round(Math.abs(params.date - now));
+    const hours = Math.floor(seconds / 3600);
+    const minutes = Math.floor((seconds % 3600) / 60);
+    const rest = seconds % 60;
+    if (params.style === 'relative') {
+      if (hours > 0) return minutes > 0 ? `${hours} hr, ${minutes} min` : `${hours} hr`;
+      if (minutes > 0) return `${minutes} min`;
+      return `${rest} sec`;
+    }
+    const pad = (value) => String(value).padStart(2, '0');
+    return hours > 0 ? `${hours}:${pad(minutes)}:${pad(rest)}` : `${minutes}:${pad(rest)}`;
+  }
   function mountEffects(root) {
     for (const element of root.querySelectorAll('[data-fx]:not([data-fx-mounted])')) {
       const effect = effects[element.getAttribute('data-fx')];

@@ -1,59 +1,90 @@
-// The widget program: its own process beside the app, on the same home. For now it runs
-// the intents from the command line (intent_command.h):
-//
-//   quorvel-widgets [--home DIR] [--now ISO8601] [--system-version N] intent list
-//   quorvel-widgets [--home DIR] [--now ISO8601] [--system-version N] intent NAME key=value…
-//
-// `--now` pins the program's clock, for tests whose app clock is pinned at that instant.
+// The widget program, beside the app on the same home. It reads the shared suite, keeps
+// the timelines of the widgets placed on its board and serves the board page to a
+// browser on 127.0.0.1 with its own per-run token, printing "serving <address>" once it
+// listens and stopping on SIGINT or SIGTERM; or it runs one intent from the command line
+// (intent_command.h). Settings: see widgets_settings.h.
 
 #include <cstdlib>
 #include <iostream>
 #include <optional>
-#include <string>
-#include <vector>
+#include <stdexcept>
 
 #include "intents/quorvel_intents.h"
+#include "model/shared_storage.h"
 #include "platform/bundle/system_version.h"
 #include "platform/runtime/clock.h"
-#include "platform/time/iso8601.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/worker_pool.h"
+#include "platform/ui/host/serve_until_stopped.h"
+#include "platform/ui/host/web_host.h"
+#include "platform/ui/view/view_context.h"
+#include "widgets/board/app_hand_off.h"
+#include "widgets/board/board_page.h"
+#include "widgets/board/widget_board.h"
 #include "widgets/intent_command.h"
+#include "widgets/running_clock.h"
+#include "widgets/widgets_settings.h"
 
-int main(int argc, char** argv) {
-  using namespace quorvel;
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+namespace {
+
+using namespace quorvel;
+
+int runIntent(const WidgetsSettings& settings) {
   std::optional<PinnedClock> pinnedClock;
-  std::size_t index = 0;
-  for (; index + 1 < arguments.size() && arguments[index].starts_with("--"); index += 2) {
-    const std::string& option = arguments[index];
-    const std::string& value = arguments[index + 1];
-    if (option == "--home") {
-      setenv("QUORVEL_HOME", value.c_str(), 1);
-    } else if (option == "--now") {
-      const std::optional<Date> now = iso8601::parsePlain(value);
-      if (!now) {
-        std::cerr << "quorvel-widgets: --now needs an ISO 8601 instant\n";
-        return 2;
-      }
-      pinnedClock.emplace(*now);
-    } else if (option == "--system-version") {
-      try {
-        setSystemMajorVersion(std::stoi(value));
-      } catch (const std::exception&) {
-        std::cerr << "quorvel-widgets: --system-version needs a number\n";
-        return 2;
-      }
-    } else {
-      std::cerr << "quorvel-widgets: unknown option " << option << '\n';
-      return 2;
-    }
+  if (settings.startsAt) {
+    pinnedClock.emplace(*settings.startsAt);
+    Clock::install(&*pinnedClock);
   }
-  if (index >= arguments.size() || arguments[index] != "intent") {
-    std::cerr << "usage: quorvel-widgets [--home DIR] [--now ISO8601] [--system-version N] intent ...\n";
-    return 2;
-  }
-  if (pinnedClock) Clock::install(&*pinnedClock);
-  registerQuorvelIntents();
-  const int status = runIntentCommand(std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(index) + 1, arguments.end()));
+  const int status = runIntentCommand(std::vector<std::string>(settings.command.begin() + 1, settings.command.end()));
   Clock::install(nullptr);
   return status;
+}
+
+int serveBoard(const WidgetsSettings& settings) {
+  std::optional<RunningClock> clock;
+  if (settings.startsAt) {
+    clock.emplace(*settings.startsAt);
+    Clock::install(&*clock);
+  }
+  WidgetBoard board(settings.systemVersion);
+  try {
+    board.start();
+  } catch (const std::runtime_error& failure) {
+    std::cerr << "quorvel-widgets: " << failure.what() << '\n';
+    return 1;
+  }
+  const Log log{"app.quorvel.widgets", "Board"};
+  WebHost host([&board](ViewContext& context) { return BoardPage(board, context.environment().windowSize.width); },
+               {.webRoot = QUORVEL_WEB_ROOT,
+                .port = settings.port,
+                .systemVersion = settings.systemVersion,
+                .appGroupFolder = appGroupFolderURL().string(),
+                .openAppURL = [&log](const std::string& url) {
+                  log.info("open " + url);
+                  openInApp(url);
+                }});
+  host.start();
+  std::cout << "serving " << host.address() << std::endl;
+  serveUntilStopped(host);
+
+  MainQueue::shared().runReady();
+  Clock::install(nullptr);
+  WorkerPool::shared().finish();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = parseWidgetsSettings(std::vector<std::string>(argv + 1, argv + argc));
+  if (const std::string* problem = std::get_if<std::string>(&parsed)) {
+    std::cerr << "quorvel-widgets: " << *problem << '\n';
+    return 2;
+  }
+  const WidgetsSettings& settings = std::get<WidgetsSettings>(parsed);
+  if (settings.home) setenv("QUORVEL_HOME", settings.home->c_str(), 1);
+  setSystemMajorVersion(settings.systemVersion);
+  registerQuorvelIntents();
+  return settings.command.empty() ? serveBoard(settings) : runIntent(settings);
 }

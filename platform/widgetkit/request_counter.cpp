@@ -4,12 +4,22 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <exception>
 #include <optional>
 #include <string>
 
 #include "platform/container/container.h"
 
 namespace quorvel {
+
+void bumpRequestCounter(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  const int lock = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock >= 0) ::flock(lock, LOCK_EX);
+  container::writeFileAtomically(file, std::to_string(requestCount(file) + 1));
+  if (lock >= 0) ::close(lock);
+}
 
 std::uint64_t requestCount(const std::filesystem::path& file) {
   const std::optional<std::string> contents = container::readFile(file);
@@ -19,16 +29,6 @@ std::uint64_t requestCount(const std::filesystem::path& file) {
   } catch (const std::exception&) {
     return 0;
   }
-}
-
-void bumpRequestCounter(const std::filesystem::path& file) {
-  std::error_code ignored;
-  std::filesystem::create_directories(file.parent_path(), ignored);
-  // The app and the widget process may both bump the counter; the lock keeps every request.
-  const int lock = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock >= 0) ::flock(lock, LOCK_EX);
-  container::writeFileAtomically(file, std::to_string(requestCount(file) + 1));
-  if (lock >= 0) ::close(lock);
 }
 
 }  // namespace quorvel

@@ -1,8 +1,7 @@
 #include "platform/widgetkit/widget_center.h"
 
-#include <algorithm>
-#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,24 +16,10 @@ namespace quorvel {
 
 namespace {
 
-// The families by the names the widget program writes.
-constexpr std::array<std::pair<WidgetFamily, std::string_view>, 6> familyNames{{
-    {WidgetFamily::systemSmall, "systemSmall"},
-    {WidgetFamily::systemMedium, "systemMedium"},
-    {WidgetFamily::systemLarge, "systemLarge"},
-    {WidgetFamily::accessoryCircular, "accessoryCircular"},
-    {WidgetFamily::accessoryRectangular, "accessoryRectangular"},
-    {WidgetFamily::accessoryInline, "accessoryInline"},
-}};
-
-std::string_view familyName(WidgetFamily family) {
-  return std::find_if(familyNames.begin(), familyNames.end(), [&](const auto& entry) { return entry.first == family; })->second;
-}
-
-WidgetFamily familyNamed(const std::string& name) {
-  const auto entry = std::find_if(familyNames.begin(), familyNames.end(), [&](const auto& candidate) { return candidate.second == name; });
-  if (entry == familyNames.end()) throw WidgetConfigurationError("unknown widget family \"" + name + "\"");
-  return entry->first;
+WidgetFamily familyOfRecord(const std::string& name) {
+  const std::optional<WidgetFamily> family = familyNamed(name);
+  if (!family) throw WidgetConfigurationError("unknown widget family \"" + name + "\"");
+  return *family;
 }
 
 std::vector<WidgetInfo> readConfigurations(const std::filesystem::path& file) {
@@ -50,7 +35,13 @@ std::vector<WidgetInfo> readConfigurations(const std::filesystem::path& file) {
     const auto family = entry.find("family");
     if (!entry.is_object() || kind == entry.end() || !kind->is_string() || family == entry.end() || !family->is_string())
       throw WidgetConfigurationError(file.string() + " holds a widget without a kind or a family");
-    configurations.push_back({.kind = kind->get<std::string>(), .family = familyNamed(family->get<std::string>())});
+    WidgetInfo widget{.kind = kind->get<std::string>(), .family = familyOfRecord(family->get<std::string>())};
+    if (const auto id = entry.find("id"); id != entry.end() && id->is_string()) widget.id = id->get<std::string>();
+    if (const auto configuration = entry.find("configuration"); configuration != entry.end()) {
+      if (!configuration->is_object()) throw WidgetConfigurationError(file.string() + " holds a configuration that is no object");
+      widget.configuration = configuration->dump();
+    }
+    configurations.push_back(std::move(widget));
   }
   return configurations;
 }
@@ -68,6 +59,7 @@ std::filesystem::path WidgetCenter::reloadRequestFile() const {
 
 std::uint64_t WidgetCenter::reloadRequestCount() const { return requestCount(reloadRequestFile()); }
 
+// The app and the widget process may both ask; the counter keeps every request.
 void WidgetCenter::reloadAllTimelines() { bumpRequestCounter(reloadRequestFile()); }
 
 std::filesystem::path WidgetCenter::configurationsFile() const {
@@ -77,9 +69,16 @@ std::filesystem::path WidgetCenter::configurationsFile() const {
 void WidgetCenter::setCurrentConfigurations(const std::vector<WidgetInfo>& configurations) {
   const std::filesystem::path file = configurationsFile();
   nlohmann::json list = nlohmann::json::array();
-  for (const WidgetInfo& widget : configurations) list.push_back({{"kind", widget.kind}, {"family", familyName(widget.family)}});
   std::string text;
   try {
+    for (const WidgetInfo& widget : configurations) {
+      nlohmann::json entry{{"kind", widget.kind}, {"family", familyName(widget.family)}};
+      if (!widget.id.empty()) entry["id"] = widget.id;
+      const nlohmann::json configuration = nlohmann::json::parse(widget.configuration, nullptr, false);
+      if (!configuration.is_object()) throw WidgetConfigurationError("the configuration of a " + widget.kind + " widget is no JSON object");
+      if (!configuration.empty()) entry["configuration"] = configuration;
+      list.push_back(std::move(entry));
+    }
     text = list.dump();
   } catch (const nlohmann::json::exception& failure) {
     throw WidgetConfigurationError(std::string("a widget kind is not UTF-8 text: ") + failure.what());
@@ -96,5 +95,7 @@ Awaitable<std::vector<WidgetInfo>> WidgetCenter::getCurrentConfigurations() cons
   std::vector<WidgetInfo> configurations = co_await WorkerPool::shared().run(std::move(read));
   co_return configurations;
 }
+
+std::vector<WidgetInfo> WidgetCenter::currentConfigurations() const { return readConfigurations(configurationsFile()); }
 
 }  // namespace quorvel

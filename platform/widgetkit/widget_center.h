@@ -14,15 +14,18 @@
 #include <vector>
 
 #include "platform/runtime/awaitable.h"
+#include "platform/widgetkit/widget_family.h"
 
 namespace quorvel {
 
-enum class WidgetFamily { systemSmall, systemMedium, systemLarge, accessoryCircular, accessoryRectangular, accessoryInline };
-
-// One placed widget: which widget it is and in which size.
+// One placed widget: which widget it is, in which size, and how it is configured.
 struct WidgetInfo {
   std::string kind;
   WidgetFamily family = WidgetFamily::systemSmall;
+  // Tells two placements of one kind and family apart; the board gives each its own.
+  std::string id{};
+  // The values of the widget's configuration intent, as one JSON object.
+  std::string configuration = "{}";
   friend bool operator==(const WidgetInfo&, const WidgetInfo&) = default;
 };
 
@@ -48,6 +51,8 @@ public:
   // main queue. Throws `WidgetConfigurationError` when the record is there but cannot be
   // read or is damaged: that is not the same as "no widget".
   Awaitable<std::vector<WidgetInfo>> getCurrentConfigurations() const;
+  // The same read on the calling thread, for the widget program when it starts.
+  std::vector<WidgetInfo> currentConfigurations() const;
   std::filesystem::path configurationsFile() const;
 
 private:

@@ -71,6 +71,19 @@ TEST(WidgetCenterTest, TheAppReadsWhatTheWidgetProgramRecordedLast) {
   EXPECT_TRUE(currentConfigurations().empty());
 }
 
+TEST(WidgetCenterTest, APlacementKeepsItsIdAndConfiguration) {
+  TemporaryContainer container;
+  const std::vector<WidgetInfo> placed{
+      {.kind = "Quorvel.Today", .family = WidgetFamily::systemLarge, .id = "A1", .configuration = R"({"style":"timeline"})"},
+      {.kind = "Quorvel.Today", .family = WidgetFamily::systemLarge, .id = "A2"},
+  };
+  WidgetCenter::shared().setCurrentConfigurations(placed);
+  EXPECT_EQ(currentConfigurations(), placed);
+  EXPECT_EQ(WidgetCenter::shared().currentConfigurations(), placed);
+  EXPECT_THROW(WidgetCenter::shared().setCurrentConfigurations({{.kind = "Quorvel.Now", .configuration = "[1]"}}), WidgetConfigurationError);
+  EXPECT_EQ(currentConfigurations(), placed);
+}
+
 TEST(WidgetCenterTest, ADamagedOrUnreadableRecordIsAnErrorNotAnEmptyBoard) {
   TemporaryContainer container;
   const std::filesystem::path file = WidgetCenter::shared().configurationsFile();
@@ -84,6 +97,7 @@ TEST(WidgetCenterTest, ADamagedOrUnreadableRecordIsAnErrorNotAnEmptyBoard) {
       "[{\"family\":\"systemSmall\"}]",
       "[{\"kind\":7,\"family\":\"systemSmall\"}]",
       "[{\"kind\":\"Quorvel.Now\",\"family\":\"systemHuge\"}]",
+      "[{\"kind\":\"Quorvel.Now\",\"family\":\"systemSmall\",\"configuration\":[]}]",
   };
   for (const char* contents : damaged) {
     ASSERT_TRUE(container::writeFileAtomically(file, contents));

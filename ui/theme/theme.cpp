@@ -43,6 +43,16 @@ void Theme::setColorTheme(ColorTheme theme) {
   persistColorTheme();
 }
 
+void Theme::reloadFromShared() {
+  assertOnMainQueue();
+  setSyncing(true);
+  if (const std::optional<std::string> stored = sharedDefaults().string(colorThemeKey))
+    if (const std::optional<ColorTheme> theme = colorThemeFromRawValue(*stored); theme && *theme != colorTheme()) setColorTheme(*theme);
+  if (const std::optional<std::string> stored = sharedDefaults().string(themePrefKey))
+    if (const std::optional<ThemePref> storedChoice = themePrefFromRawValue(*stored); storedChoice && *storedChoice != pref()) setPref(*storedChoice);
+  setSyncing(false);
+}
+
 void Theme::persistPref() const { sharedDefaults().setString(themePrefKey, rawValue(storedPref.get())); }
 
 void Theme::persistColorTheme() const {

@@ -52,6 +52,9 @@ public:
   void setColorTheme(ColorTheme theme);
   bool syncing() const { return storedSyncing.get(); }
   void setSyncing(bool syncing) { storedSyncing.set(syncing); }
+  // The widget program's catch-up with the app: takes the colour theme and the preference
+  // stored last when they are valid and differ, without writing the colour theme back.
+  void reloadFromShared();
 
   // Standard theme: the custom accent when it reads as a colour, else the accent's
   // colour, the same in both appearances. Other themes: the palette's accent.

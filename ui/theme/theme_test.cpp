@@ -96,6 +96,29 @@ TEST_F(ThemeTest, AssigningTheColourThemeWritesAndReloadsWidgetsUnlessSyncing) {
   EXPECT_EQ(WidgetCenter::shared().reloadRequestCount(), reloads + 1);
 }
 
+TEST_F(ThemeTest, ReloadingFromTheSuiteTakesValidChoicesWithoutWritingTheColourThemeBack) {
+  Theme theme;
+  const std::uint64_t reloads = WidgetCenter::shared().reloadRequestCount();
+  sharedDefaults().setString(colorThemeKey, "soft");
+  sharedDefaults().setString(themePrefKey, "dark");
+  theme.reloadFromShared();
+  EXPECT_EQ(theme.colorTheme(), ColorTheme::soft);
+  EXPECT_EQ(theme.pref(), ThemePref::dark);
+  EXPECT_FALSE(theme.syncing());
+  EXPECT_EQ(WidgetCenter::shared().reloadRequestCount(), reloads);
+
+  // An empty or unknown text leaves the current choice; it is no reset to the standard theme.
+  sharedDefaults().setString(colorThemeKey, "");
+  sharedDefaults().setString(themePrefKey, "Dark");
+  theme.reloadFromShared();
+  EXPECT_EQ(theme.colorTheme(), ColorTheme::soft);
+  EXPECT_EQ(theme.pref(), ThemePref::dark);
+  EXPECT_EQ(stored(colorThemeKey), "");
+  sharedDefaults().remove(colorThemeKey);
+  theme.reloadFromShared();
+  EXPECT_EQ(theme.colorTheme(), ColorTheme::soft);
+}
+
 TEST_F(ThemeTest, ACustomAccentCountsOnlyUnderTheStandardThemeAndOnlyWhenItReads) {
   Theme theme;
   theme.setAccent(AccentID::sky);

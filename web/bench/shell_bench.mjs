@@ -8,6 +8,7 @@
 import { readFileSync } from 'node:fs';
 import { openDevice, startBackend, startDevice } from '../tests/app_harness.mjs';
 import { startBrowser } from '../tests/fixture.mjs';
+import { noteCompletePage } from './page_marks.mjs';
 import { summary, tapLatencies } from './tap_latency.mjs';
 
 const starts = Number(process.env.QUORVEL_STARTS || 10);
@@ -17,21 +18,6 @@ const desktop = { width: 1200, height: 800 };
 // Complete once the Today screen's next-class card shows the class the pinned Monday is in.
 const complete = () => document.body.textContent.includes('In class');
 
-// In the page: the wall-clock time once the frame that first holds the complete page has
-// been painted (the task after that frame's animation-frame callbacks and rendering).
-function noteCompletePage(isComplete) {
-  const noted = () => {
-    const after = new MessageChannel();
-    after.port1.onmessage = () => { window.__completePageAt = performance.timeOrigin + performance.now(); };
-    after.port2.postMessage(null);
-  };
-  const watch = new MutationObserver(() => {
-    if (!document.body || !isComplete()) return;
-    watch.disconnect();
-    requestAnimationFrame(noted);
-  });
-  watch.observe(document, { childList: true, subtree: true, characterData: true });
-}
 
 const wallClock = () => performance.timeOrigin + performance.now();
 

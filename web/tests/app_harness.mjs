@@ -245,6 +245,30 @@ export async function startDevice(backend, options = {}) {
   return device;
 }
 
+// The widget program on a device's home (or a home of its own when `device` is null):
+// `options`: `now` (ISO 8601, where the board's clock starts; it then runs on) and
+// `systemVersion`. Its `address` is the board page's, with its own token.
+export async function startWidgets(device, options = {}) {
+  const folder = device ? null : mkdtempSync(join(tmpdir(), 'quorvel-e2e-widgets-'));
+  const home = device ? device.home : folder;
+  const args = ['--home', home, '--port', '0'];
+  if (options.now) args.push('--now', options.now);
+  if (options.systemVersion) args.push('--system-version', String(options.systemVersion));
+  const program = startAndWaitFor(setting('QUORVEL_WIDGETS_PROGRAM'), args, /serving (\S+)/,
+    { env: { ...process.env, QUORVEL_HOME: home } });
+  const widgets = {
+    home,
+    address: (await program.matched)[1],
+    log: () => program.log.join(''),
+    pageErrors: [],
+    async stop() {
+      await stopChild(program.child);
+      if (folder) rmSync(folder, { recursive: true, force: true });
+    },
+  };
+  return widgets;
+}
+
 // The device behind each page, so a wait that fails can say what its app refused or reported.
 const devicesOfPages = new WeakMap();
 

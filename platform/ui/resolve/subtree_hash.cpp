@@ -279,7 +279,7 @@ bool drawsIntoTheLayer(AttachedRole role) {
 
 void addEnvironment(Hasher& hasher, const Environment& environment) {
   hasher.add(environment.colorScheme), hasher.add(environment.standardThemeTrait), hasher.add(environment.widgetRenderingMode),
-      hasher.add(environment.controlSize);
+      hasher.add(environment.widgetFamily), hasher.add(environment.controlSize);
   hasher.add(environment.isWide), hasher.add(environment.systemVersion);
 }
 

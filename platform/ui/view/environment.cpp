@@ -18,7 +18,7 @@ bool Environment::sameValues(const Environment& other) const {
       standardThemeTrait != other.standardThemeTrait || scenePhase != other.scenePhase || reduceMotion != other.reduceMotion ||
       windowFullScreen != other.windowFullScreen ||
       dynamicTypeSize != other.dynamicTypeSize || isEnabled != other.isEnabled || controlSize != other.controlSize ||
-      widgetRenderingMode != other.widgetRenderingMode || !sameClosure(dismiss, other.dismiss) ||
+      widgetRenderingMode != other.widgetRenderingMode || widgetFamily != other.widgetFamily || !sameClosure(dismiss, other.dismiss) ||
       !sameClosure(openURL, other.openURL) || custom.size() != other.custom.size())
     return false;
   for (auto one = custom.begin(), another = other.custom.begin(); one != custom.end(); ++one, ++another) {

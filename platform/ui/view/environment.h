@@ -24,6 +24,8 @@ enum class ScenePhase : std::uint8_t { active, inactive, background };
 enum class ControlSize : std::uint8_t { mini, small, regular, large, extraLarge };
 // How a widget is drawn: its own colours, or the system's accent tint or vibrant look.
 enum class WidgetRenderingMode : std::uint8_t { fullColor, accented, vibrant };
+// The size a widget is drawn in: three on the home screen, three accessories on the lock screen.
+enum class WidgetFamily : std::uint8_t { systemSmall, systemMedium, systemLarge, accessoryCircular, accessoryRectangular, accessoryInline };
 enum class DynamicTypeSize : std::uint8_t { xSmall, small, medium, large, xLarge, xxLarge, xxxLarge };
 
 // The platform version the layer behaves as. Both sides of every version test are
@@ -46,6 +48,7 @@ struct Environment {
   bool isEnabled = true;
   ControlSize controlSize = ControlSize::regular;
   WidgetRenderingMode widgetRenderingMode = WidgetRenderingMode::fullColor;
+  WidgetFamily widgetFamily = WidgetFamily::systemSmall;
   // Dismisses the presentation this view is inside; empty outside one.
   std::function<void()> dismiss;
   // Opens a URL: app routes go to the app, the rest to the browser.

@@ -6,6 +6,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/views.h"
+#include "platform/ui/view/widget_views.h"
 
 namespace quorvel {
 namespace {
@@ -72,6 +73,37 @@ TEST(WidgetViewsTest, TheRenderingModeMarksTheWidgetAndAccentableLayersMarkThems
   EXPECT_NE(html.find(R"(data-rendering="accented")"), std::string::npos) << html;
   EXPECT_NE(html.find("shp w-plain"), std::string::npos) << html;
   EXPECT_EQ(html.find("data-rendering=\"fullColor\""), std::string::npos);
+}
+
+TEST(WidgetViewsTest, LiveDatesAndTheTimerRingCarryTheirDatesAndTheHostsClockToThePage) {
+  ScopedManualClock scoped{Date::fromUnixSeconds(1'741'600'000)};
+  ViewTester tester([](ViewContext&) {
+    return VStack({
+        LiveDateText(Date::fromUnixSeconds(1'741'600'600), LiveDateStyle::timer),
+        LiveDateText(Date::fromUnixSeconds(1'741'599'000), LiveDateStyle::relative),
+        TimerProgressRing(Date::fromUnixSeconds(1'741'599'400), Date::fromUnixSeconds(1'741'600'200), TimerDirection::countsDown, 4),
+    });
+  });
+  const std::string& html = tester.page().app;
+  EXPECT_NE(html.find(R"(data-fx="liveDate")"), std::string::npos) << html;
+  EXPECT_NE(html.find("&quot;date&quot;:1741600600.000,&quot;now&quot;:1741600000.000,&quot;style&quot;:&quot;timer&quot;"), std::string::npos) << html;
+  EXPECT_NE(html.find("&quot;style&quot;:&quot;relative&quot;"), std::string::npos) << html;
+  EXPECT_NE(html.find("&quot;start&quot;:1741599400.000,&quot;end&quot;:1741600200.000,&quot;countsDown&quot;:true,&quot;lineWidth&quot;:4.000"),
+            std::string::npos) << html;
+}
+
+TEST(WidgetViewsTest, TheContainerBackgroundFillsTheWidgetAndTheContentKeepsTheFamilysMargin) {
+  EXPECT_EQ(widgetContentMargin(WidgetFamily::systemMedium), 16);
+  EXPECT_EQ(widgetContentMargin(WidgetFamily::accessoryCircular), 0);
+  for (const WidgetFamily family : {WidgetFamily::systemSmall, WidgetFamily::accessoryRectangular}) {
+    ViewTester tester([family](ViewContext&) {
+      return containerBackground(Text("Next class"), Rectangle().fill(Color::hex(0x123456)))
+          .environment([family](Environment& environment) { environment.widgetFamily = family; });
+    });
+    const std::string& html = tester.page().app;
+    EXPECT_NE(html.find("background:rgb(18,52,86)"), std::string::npos) << html;
+    EXPECT_EQ(html.find("padding:16px 16px 16px 16px") != std::string::npos, family == WidgetFamily::systemSmall) << html;
+  }
 }
 
 }  // namespace

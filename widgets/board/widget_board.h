@@ -1,0 +1,72 @@
+#pragma once
+// The state of the widget board, the page that stands in for the home screen, the lock
+// screen and the control centre: the widgets placed (kept in the container, where the
+// app reads them), their live timelines, and how the page draws them. A save in the app
+// reaches it through the reload requests it watches. Main queue.
+//
+//   WidgetBoard board(settings.systemVersion);
+//   board.start();
+//   board.place("Quorvel.Now", WidgetFamily::systemSmall);
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/observation/observed.h"
+#include "platform/ui/view/environment.h"
+#include "platform/widgetkit/reload_watcher.h"
+#include "platform/widgetkit/timeline_runner.h"
+#include "platform/widgetkit/widget_center.h"
+#include "platform/widgetkit/widget_registry.h"
+
+namespace quorvel {
+
+class WidgetBoard {
+public:
+  explicit WidgetBoard(int systemVersion);
+  WidgetBoard(const WidgetBoard&) = delete;
+  WidgetBoard& operator=(const WidgetBoard&) = delete;
+
+  // Takes the placements recorded in the container and watches the app's requests.
+  // Throws `WidgetConfigurationError` or `ReloadWatchError` when it cannot.
+  void start();
+
+  const WidgetRegistry& registry() const { return kinds; }
+  const TimelineRunner& timelines() const { return runner; }
+  int systemVersion() const { return version; }
+
+  // Observed reads.
+  const std::vector<WidgetInfo>& placements() const { return placed.get(); }
+  WidgetRenderingMode renderingMode() const { return mode.get(); }
+  const std::optional<std::string>& inspected() const { return inspectedID.get(); }
+  // What went wrong with the last change of the placements; empty when it was kept.
+  const std::string& problem() const { return lastProblem.get(); }
+  // Bumped whenever the controls are to be drawn again.
+  std::uint64_t controlsRevision() const { return controlsDrawn.get(); }
+
+  // Places a new widget of `kind` in `family` (one the kind supports) and records it.
+  void place(const std::string& kind, WidgetFamily family);
+  void remove(const std::string& placementID);
+  void setRenderingMode(WidgetRenderingMode newMode) { mode.set(newMode); }
+  void inspect(std::optional<std::string> placementID) { inspectedID.set(std::move(placementID)); }
+  // What the app's request asks for: every timeline again from what the suite holds now.
+  void reloadAllTimelines();
+
+private:
+  void record(std::vector<WidgetInfo> placements);
+
+  int version;
+  WidgetRegistry kinds;
+  TimelineRunner runner{kinds};
+  Observed<std::vector<WidgetInfo>> placed;
+  Observed<WidgetRenderingMode> mode{WidgetRenderingMode::fullColor};
+  Observed<std::optional<std::string>> inspectedID;
+  Observed<std::string> lastProblem;
+  Observed<std::uint64_t> controlsDrawn{0};
+  std::unique_ptr<ReloadWatcher> timelineRequests;
+  std::unique_ptr<ReloadWatcher> controlRequests;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,53 @@
+#include "widgets/bundle/placeholder_widget.h"
+
+#include <cstdio>
+
+#include "platform/ui/view/views.h"
+#include "platform/ui/view/widget_views.h"
+#include "ui/theme/theme.h"
+#include "widgets/data/timeline_planner.h"
+
+namespace quorvel {
+
+using namespace views;
+
+namespace {
+
+std::string timeText(double minute) {
+  char text[8];
+  const int whole = static_cast<int>(minute);
+  std::snprintf(text, sizeof text, "%02d:%02d", whole / 60 % 24, whole % 60);
+  return text;
+}
+
+std::string classesLine(const QuorEntry& entry) {
+  const std::size_t count = entry.classes(entry.day).size();
+  return std::to_string(count) + (count == 1 ? " class today" : " classes today");
+}
+
+}  // namespace
+
+View PlaceholderWidget(const std::string& displayName, const QuorConfigEntry& entry, WidgetFamily family) {
+  const std::string score = std::to_string(static_cast<int>(relevance(entry.quor).score));
+  if (family == WidgetFamily::accessoryInline)
+    return Text(displayName + " · " + timeText(entry.quor.minute)).font(Font::system(TextStyle::footnote)).lineLimit(1);
+  if (isAccessoryFamily(family))
+    return VStack(2, HorizontalAlignment::center, {
+                         Text(displayName).font(Font::system(TextStyle::caption2)).fontWeight(FontWeight::semibold).lineLimit(1),
+                         Text(timeText(entry.quor.minute)).font(Font::system(TextStyle::caption)).monospacedDigit(),
+                     })
+        .frame({.maxWidth = infinity, .maxHeight = infinity})
+        .background(AccessoryWidgetBackground(), Alignment::center());
+  return VStack(4, HorizontalAlignment::leading, {
+                       Text(displayName).font(Font::system(TextStyle::headline)).foregroundStyle(entry.quor.data->accent).lineLimit(1),
+                       Text("Entry " + timeText(entry.quor.minute)).font(Font::system(TextStyle::caption)).monospacedDigit(),
+                       Text(classesLine(entry.quor)).font(Font::system(TextStyle::caption)).foregroundStyle(Theme::mutedColor()),
+                       Text("Relevance " + score).font(Font::system(TextStyle::caption2)).foregroundStyle(Theme::mutedColor()),
+                       Spacer(),
+                       Text("Placeholder").font(Font::system(TextStyle::caption2)).foregroundStyle(Theme::mutedColor()),
+                   })
+      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()})
+      .padding(14);
+}
+
+}  // namespace quorvel

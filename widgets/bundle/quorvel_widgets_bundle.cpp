@@ -1,0 +1,97 @@
+#include "widgets/bundle/quorvel_widgets_bundle.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/clock.h"
+#include "widgets/bundle/placeholder_widget.h"
+#include "widgets/controls/control_widgets.h"
+#include "widgets/data/timeline_planner.h"
+#include "widgets/provider/quor_intent_provider.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr WidgetFamily small = WidgetFamily::systemSmall;
+constexpr WidgetFamily medium = WidgetFamily::systemMedium;
+constexpr WidgetFamily large = WidgetFamily::systemLarge;
+
+struct BundleMember {
+  const char* kind;
+  const char* displayName;
+  const char* description;
+  std::vector<WidgetFamily> families;
+  std::optional<int> step;
+  // The two lock-screen launchers plan no day: one entry that lasts.
+  bool ownProvider = false;
+};
+
+QuorWidgetBody placeholderBody(const std::string& displayName) {
+  return [displayName](const QuorConfigEntry& entry, WidgetFamily family) { return PlaceholderWidget(displayName, entry, family); };
+}
+
+// One lasting entry of the real data, for a widget that changes only when the data does.
+WidgetProvider lastingProvider(QuorWidgetBody body) {
+  const auto now = [body](const TimelineContext& context) {
+    QuorConfigEntry entry{.quor = QuorEntry::at(Clock::shared().now(), std::make_shared<const QuorData>(QuorData::load())),
+                          .config = context.configuration};
+    return TimelineEntry{.date = entry.quor.date, .view = [entry, family = context.family, body] { return body(entry, family); }};
+  };
+  return {.placeholder = now,
+          .snapshot = now,
+          .timeline = [now](const TimelineContext& context) { return Timeline{.entries = {now(context)}, .policy = TimelinePolicy::never}; }};
+}
+
+}  // namespace
+
+void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
+  const std::vector<BundleMember> members{
+      {"Quorvel.Now", "Now", "What's on right now, live: your class, your free time, an exam or a meetup.", {small, medium}, 5},
+      {"Quorvel.Today", "Day", "Today (or tomorrow) at a glance: classes, events, exams and meetups. Choose what it shows.",
+       {small, medium, large}, std::nullopt},
+      {"Quorvel.Agenda", "Agenda", "The days ahead: events, exams, meetups and what changes in your classes.", {medium, large},
+       std::nullopt},
+      {"Quorvel.Week", "Week", "Your timetable as it really is this week: cancelled classes, events, exams and meetups included.",
+       {small, medium, large}, std::nullopt},
+      {"Quorvel.Month", "Month", "The month at a glance, with what is on today.", {medium, large}, std::nullopt},
+      {"Quorvel.Meetups", "Meetups", "Your next plan, who's coming and the chat. Answer invitations without opening the app.",
+       {small, medium, large}, 15},
+      {"Quorvel.Friends", "Friends",
+       "Who's free now and until when, or the next time you're all free. Answer friend requests here.", {small, medium, large},
+       std::nullopt},
+      {"Quorvel.FreeTogether", "Free together",
+       "Everybody's day side by side, and the times you're all free. Propose a meetup in one tap.", {medium, large}, 15},
+      {"Quorvel.Exams", "Exams", "Your next exams and how many days are left. Some subjects or all of them, with your grades.",
+       {small, medium, large}, std::nullopt},
+      {"Quorvel.Menu", "Cafeteria",
+       "Today's menu at the cafeteria, and tomorrow's after lunch. Only works with some universities, not all.",
+       {small, medium, large}, std::nullopt},
+      {"Quorvel.DayDial", "Day dial", "Your day as a clock face, round or around the edge, with the time you're free with friends.",
+       {large}, 15},
+      {"Quorvel.ControlCenter", "Shortcuts",
+       "One tap to snap an event, show your card or your QR code, or invite friends. Pick the buttons.", {small, medium, large}, 5},
+      {"Quorvel.AtAGlance", "Notifications", "Friend requests, invitations and replies you haven't seen yet.", {medium, large}, 15},
+      {"Quorvel.StudentID", "Student ID", "Open your digital student card. It stays locked until Face ID.", {small}, std::nullopt},
+      {"Quorvel.LockGlance", "At a glance", "Your class, exam, plan or the cafeteria menu, right under the clock.",
+       {WidgetFamily::accessoryRectangular, WidgetFamily::accessoryInline}, 5},
+      {"Quorvel.LockCountdown", "Countdown", "A ring that fills up as your class, exam or meetup gets closer.",
+       {WidgetFamily::accessoryCircular}, 5},
+      {"Quorvel.LockShortcut", "Shortcut", "Straight to a scan, your QR code, your card or a new meetup.",
+       {WidgetFamily::accessoryCircular}, std::nullopt, true},
+      {"Quorvel.CardLock", "Student card", "Open your student card from the Lock Screen.", {WidgetFamily::accessoryCircular},
+       std::nullopt, true},
+  };
+  for (const BundleMember& member : members) {
+    QuorWidgetBody body = placeholderBody(member.displayName);
+    registry.registerWidget({.kind = member.kind,
+                             .displayName = member.displayName,
+                             .description = member.description,
+                             .supportedFamilies = member.families,
+                             .provider = member.ownProvider ? lastingProvider(body) : quorIntentProvider(member.step, body)});
+  }
+  if (systemVersion >= controlsSystemVersion) registerControlWidgets(registry);
+}
+
+}  // namespace quorvel

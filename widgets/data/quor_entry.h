@@ -1,0 +1,125 @@
+#pragma once
+// The one timeline entry every widget is drawn from: its date, the snapshot of shared
+// data of its timeline, and the weekday and minute of its date. The entry answers the
+// questions the widgets ask (which classes a day has, what is on now); the answers are
+// computed on demand from the entry and the current calendar, nothing is kept.
+//
+//   const QuorEntry entry = QuorEntry::at(date, data);
+//   if (std::holds_alternative<NowState::InClass>(entry.nowState().state)) ...
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "model/account.h"
+#include "model/class_item.h"
+#include "platform/foundation/date.h"
+#include "widgets/data/quor_data.h"
+
+namespace quorvel {
+
+// Weekday index (0 = Monday … 6 = Sunday) and minute of the day (with the seconds as a fraction) of `date`.
+std::pair<std::int64_t, double> weekdayIndexAndMinute(Date date);
+
+// What is on for an entry, in the order the rules try them.
+struct NowState {
+  struct InClass {
+    ClassItem item;
+    int left = 0;
+    friend bool operator==(const InClass&, const InClass&) = default;
+  };
+  struct Next {
+    ClassItem item;
+    int until = 0;
+    friend bool operator==(const Next&, const Next&) = default;
+  };
+  struct Done {
+    int count = 0;
+    friend bool operator==(const Done&, const Done&) = default;
+  };
+  struct Later {
+    std::string label;
+    ClassItem item;
+    friend bool operator==(const Later&, const Later&) = default;
+  };
+  struct Empty {
+    friend bool operator==(const Empty&, const Empty&) = default;
+  };
+  std::variant<InClass, Next, Done, Later, Empty> state = Empty{};
+  friend bool operator==(const NowState&, const NowState&) = default;
+};
+
+// One friend's state at the entry's minute.
+struct FriendNow {
+  Account acc;
+  bool free = false;
+  // The minute of the day at which that state ends; none: it lasts the rest of the day.
+  std::optional<std::int64_t> until;
+  const std::string& id() const { return acc.id; }
+  friend bool operator==(const FriendNow&, const FriendNow&) = default;
+};
+
+// Fixed English names, 0 = Monday; they do not follow the device's language.
+extern const std::vector<std::string> weekdayNames;
+
+// The classes of the days the entries of one timeline asked for, by day key: the entries
+// share one unchanging snapshot, so a day's occurrences are expanded once for all of them.
+struct DayClassesMemo {
+  std::map<std::string, std::vector<ClassItem>, std::less<>> byDay;
+};
+
+struct QuorEntry {
+  Date date;
+  // Shared by every entry of one timeline.
+  std::shared_ptr<const QuorData> data;
+  std::int64_t day = 0;
+  double minute = 0;
+  // Shared by the entries of one timeline too; none expands every day anew.
+  std::shared_ptr<DayClassesMemo> memo{};
+
+  // The entry of `date`, with the weekday and minute of that date.
+  static QuorEntry at(Date date, std::shared_ptr<const QuorData> data, std::shared_ptr<DayClassesMemo> memo = nullptr);
+
+  // The entry's minute truncated to a whole number, which every comparison uses.
+  std::int64_t wholeMinute() const;
+  // The day of the entry's week that `day` names, at the entry's time of day.
+  Date selectedDayDate() const;
+  // The classes and events of the next `weekday` on or after the selected day, skipped
+  // ones and continuation days of long events left out.
+  std::vector<ClassItem> classes(std::int64_t weekday) const;
+  std::optional<ClassItem> currentClass() const;
+  std::vector<ClassItem> upcomingClassesToday() const;
+  std::vector<ClassItem> finishedClassesToday() const;
+  NowState nowState() const;
+  // The next class to come, with the day's label when it is not on the selected day.
+  std::optional<std::pair<ClassItem, std::optional<std::string>>> nextClass() const;
+
+  // The counted meetups that have not ended by the entry's date, earliest first.
+  std::vector<WMeetup> upcomingMeetups() const;
+  // "Name: body" of the meetup's last chat line ("You: …" for the student's own), none without one.
+  std::optional<std::string> chatPreview(const WMeetup& meetup) const;
+
+  // The friends' accounts in the order of `data->friendIDs`; a placeholder "Friend" for an id the directory lacks.
+  std::vector<Account> friendAccounts() const;
+  FriendNow friendNow(const Account& account) const;
+  // Free friends first, each group by the minute its state ends (none counts as 1440).
+  std::vector<FriendNow> friendsNow() const;
+  std::vector<FriendNow> freeFriends() const;
+
+private:
+  // The first class that can start within the next seven days after the selected day, with its label.
+  std::optional<std::pair<ClassItem, std::string>> lookAhead() const;
+};
+
+// Who wrote a meetup's last chat line, as its preview names them.
+std::string chatSenderName(bool isMe, const WChatSummary& summary, const WMeetup& meetup);
+
+// Invitations of others still unanswered that start after the device's current time, earliest first.
+std::vector<WMeetup> pendingInvitations(const QuorData& data);
+
+}  // namespace quorvel

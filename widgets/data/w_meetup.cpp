@@ -1,0 +1,53 @@
+#include "widgets/data/w_meetup.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "model/json_fields.h"
+
+namespace quorvel {
+
+Date WMeetup::end() const { return endsAt.value_or(startsAt + 3600); }
+
+bool WMeetup::takesPlaceForUser() const {
+  if (!isMine) return myStatus == "accepted";
+  if (!invitees || invitees->empty()) return true;
+  return std::any_of(invitees->begin(), invitees->end(), [](const Invitee& invitee) { return invitee.status != "declined"; });
+}
+
+int WMeetup::pendingCount() const {
+  if (!invitees) return 0;
+  return static_cast<int>(std::count_if(invitees->begin(), invitees->end(), [](const Invitee& invitee) { return invitee.status == "pending"; }));
+}
+
+std::string WMeetup::organizerFirstName() const { return firstWordOf(organizerName); }
+
+std::string firstWordOf(const std::string& name) {
+  const std::size_t start = name.find_first_not_of(' ');
+  if (start == std::string::npos) return name;
+  const std::size_t end = name.find(' ', start);
+  return name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void from_json(const nlohmann::ordered_json& value, WMeetup::Invitee& invitee) {
+  json::requireObject(value, "an invitee");
+  invitee = {.userID = json::requireText(value, "userID"), .name = json::requireText(value, "name"), .status = json::requireText(value, "status")};
+}
+
+void from_json(const nlohmann::ordered_json& value, WMeetup& meetup) {
+  json::requireObject(value, "a meetup");
+  meetup = WMeetup{.id = json::requireText(value, "id"),
+                   .organizerID = json::optionalText(value, "organizerID"),
+                   .organizerName = json::requireText(value, "organizerName"),
+                   .place = json::requireText(value, "place"),
+                   .startsAt = json::requireDate(value, "startsAt"),
+                   .endsAt = json::optionalDate(value, "endsAt"),
+                   .note = json::optionalText(value, "note"),
+                   .isMine = json::requireBoolean(value, "isMine"),
+                   .myStatus = json::optionalText(value, "myStatus")};
+  if (const auto invitees = value.find("invitees"); invitees != value.end() && !invitees->is_null())
+    meetup.invitees = invitees->get<std::vector<WMeetup::Invitee>>();
+}
+
+}  // namespace quorvel
