@@ -420,8 +420,10 @@ TEST(Overload, ARealtimeSubscriberThatNeverReadsIsCutOffAndTheOthersKeepTheirCha
                 {"ref", topic},
                 {"join_ref", topic}};
   };
-  for (int channel = 0; channel < 100; ++channel)
-    ASSERT_TRUE(silent.send(clientTextFrame(joinOf("realtime:c" + std::to_string(channel), attacker.accessToken).dump())));
+  // The replies to its joins pile up too: on a loaded machine the gateway may cut it off before it has joined them all.
+  bool cutOff = false;
+  for (int channel = 0; channel < 100 && !cutOff; ++channel)
+    cutOff = !silent.send(clientTextFrame(joinOf("realtime:c" + std::to_string(channel), attacker.accessToken).dump()));
 
   testing::WebSocketClient reader(limited.port(), target);
   reader.send(joinOf("realtime:mine", watcher.accessToken));
@@ -432,7 +434,6 @@ TEST(Overload, ARealtimeSubscriberThatNeverReadsIsCutOffAndTheOthersKeepTheirCha
   const long before = residentKilobytes(limited.processId());
   auto http = limited.client();
   const std::string notes(1000, 'n');
-  bool cutOff = false;
   int written = 0;
   const std::string heartbeat = clientTextFrame(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"h"})");
   while (!cutOff && written < 2000) {
