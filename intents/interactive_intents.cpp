@@ -32,9 +32,9 @@ AnswerMeetupIntent::AnswerMeetupIntent(std::string meetupID, bool accept) : Answ
 
 IntentMetadata AnswerMeetupIntent::metadata() { return interactiveMetadata("Answer an invitation"); }
 
+// The action is made before the submit starts: the intent may be gone by the time it runs.
 Awaitable<void> AnswerMeetupIntent::perform() const {
-  WidgetAction action = WidgetAction::make(accept.value.value_or(false) ? Kind::acceptMeetup : Kind::declineMeetup, meetupID.value);
-  co_await WidgetAction::submit(std::move(action));
+  return WidgetAction::submit(WidgetAction::make(accept.value.value_or(false) ? Kind::acceptMeetup : Kind::declineMeetup, meetupID.value));
 }
 
 AnswerFriendIntent::AnswerFriendIntent() : AnswerFriendIntent(answerParameters("personID", "Person", "Accept")) {}
@@ -49,15 +49,13 @@ AnswerFriendIntent::AnswerFriendIntent(std::string personID, bool accept) : Answ
 IntentMetadata AnswerFriendIntent::metadata() { return interactiveMetadata("Answer a friend request"); }
 
 Awaitable<void> AnswerFriendIntent::perform() const {
-  WidgetAction action = WidgetAction::make(accept.value.value_or(false) ? Kind::acceptFriend : Kind::declineFriend, personID.value);
-  co_await WidgetAction::submit(std::move(action));
+  return WidgetAction::submit(WidgetAction::make(accept.value.value_or(false) ? Kind::acceptFriend : Kind::declineFriend, personID.value));
 }
 
 IntentMetadata PauseSharingIntent::metadata() { return interactiveMetadata("Pause sharing"); }
 
 Awaitable<void> PauseSharingIntent::perform() const {
-  WidgetAction action = WidgetAction::make(value.value.value_or(false) ? Kind::pauseSharing : Kind::resumeSharing, std::nullopt);
-  co_await WidgetAction::submit(std::move(action));
+  return WidgetAction::submit(WidgetAction::make(value.value.value_or(false) ? Kind::pauseSharing : Kind::resumeSharing, std::nullopt));
 }
 
 }  // namespace quorvel

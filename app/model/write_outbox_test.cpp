@@ -59,7 +59,9 @@ TEST_F(WriteOutboxTest, WhatOneProcessAppendedTheNextReadsInOrderAndARemovalLast
   EXPECT_EQ(std::get<PlannerChange::DeleteClass>(entries[0].change.value).id, "C1");
   EXPECT_EQ(std::get<PlannerChange::UpsertExams>(entries[1].change.value).exams.front().subject, "Physics");
   EXPECT_EQ(restarted.first(std::string(account), WriteQueueKind::exams)->sequence, entries[1].sequence);
-  EXPECT_GT(restarted.append(std::string(account), PlannerChange::DeleteRange{"R1"}).sequence, entries[1].sequence)
+  const auto lastSequence = entries[1].sequence;
+  // The entries move when the outbox grows: the sequence is read before.
+  EXPECT_GT(restarted.append(std::string(account), PlannerChange::DeleteRange{"R1"}).sequence, lastSequence)
       << "a sequence is never given twice";
   EXPECT_TRUE(restarted.entries("ANOTHER").empty()) << "each account has its own";
 }

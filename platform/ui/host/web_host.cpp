@@ -179,7 +179,8 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
     return origin == "http://127.0.0.1:" + port || origin == "http://localhost:" + port;
   }
 
-  Awaitable<void> acceptLoop();
+  // `self` keeps the host alive from the loop's creation, before it first runs.
+  Awaitable<void> acceptLoop(std::shared_ptr<Impl> self);
   Awaitable<void> serve(tcp::socket socket);
   Awaitable<void> serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request);
   http::response<http::string_body> fileResponse(const http::request<http::string_body>& request, std::string_view name);
@@ -270,9 +271,8 @@ private:
   beast::tcp_stream* stream;
 };
 
-Awaitable<void> WebHost::Impl::acceptLoop() {
-  auto self = shared_from_this();
-  while (running) {
+Awaitable<void> WebHost::Impl::acceptLoop(std::shared_ptr<Impl> self) {
+  while (self->running) {
     beast::error_code error;
     tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
     if (!running) co_return;
@@ -525,7 +525,7 @@ void WebHost::start() {
   impl->acceptor.listen();
   impl->boundPort = impl->acceptor.local_endpoint().port();
   impl->running = true;
-  asio::co_spawn(MainQueue::shared().context(), impl->acceptLoop(), asio::detached);
+  asio::co_spawn(MainQueue::shared().context(), impl->acceptLoop(impl), asio::detached);
 }
 
 void WebHost::stop() {

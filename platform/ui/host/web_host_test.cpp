@@ -191,6 +191,9 @@ TEST_F(WebHostTest, ConnectionsWithoutTheTokenAreCappedAndTimedOutWhileTheStuden
 }
 
 TEST_F(WebHostTest, WithNoDescriptorLeftTheListenerRestsInsteadOfSpinningAndTakesTheConnectionLater) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors while none is left; the default build runs this";
+#endif
   RawClient& waiting = connect();
   ASSERT_TRUE(waiting.isConnected());
   rlimit original{};
