@@ -4,6 +4,8 @@
 // entry date the board's clock passes switches the widget's entry, and the Pause sharing
 // control reaches the backend once the app has drained the widget actions.
 import assert from 'node:assert/strict';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
 import { eventually, waitForText } from './page_waits.mjs';
@@ -29,6 +31,18 @@ async function galleryOf(page) {
       kinds: rows(/gallery-Quorvel\.[A-Za-z]+$/).map((row) => row.querySelector('.t')?.textContent),
       controls: rows(/control-Quorvel\.[A-Za-z.]+$/).map((control) => [...control.querySelectorAll('.t')].at(-1)?.textContent),
     };
+  });
+}
+
+// Whether a defaults suite of the home holds the friends state the app stores, the value the control reads and patches.
+function holdsFriendsState(home) {
+  const files = readdirSync(home, { recursive: true }).filter((name) => name.endsWith('.json'));
+  return files.some((name) => {
+    try {
+      return Object.hasOwn(JSON.parse(readFileSync(join(home, name), 'utf8')), 'quorvel.friends.v1');
+    } catch {
+      return false;
+    }
   });
 }
 
@@ -62,8 +76,7 @@ describe('the widget board', () => {
     }
   });
 
-  // FIXME: since the desktop chrome came in, the click on the schedule's "Add a class" times out at desktop width.
-  test('a class saved in the app redraws every placed widget', { todo: 'the app\'s add-class click at desktop width' }, async () => {
+  test('a class saved in the app redraws every placed widget', async () => {
     const device = await startDevice(backend, { signedInAs: 'ada@example.com', now });
     running.push({ stop: () => device.dispose() });
     const widgets = await startWidgets(device, { now });
@@ -110,11 +123,15 @@ describe('the widget board', () => {
       null, { timeout: 2 * timeout });
   });
 
-  // FIXME: the board's Pause sharing control is not found by its label in the page yet.
-  test('the Pause sharing control changes the backend after the app drains the action', { todo: 'the control\'s label in the page' }, async () => {
+  test('the Pause sharing control changes the backend after the app drains the action', async () => {
     const email = 'cleo@example.com';
     const device = await startDevice(backend, { signedInAs: email, now });
     running.push({ stop: () => device.dispose() });
+    // The student has used the app, which stored the friends state; the widget patches that state at once.
+    const first = await openDevice(device, phone);
+    await first.page.click('nav [role="tab"][data-value="friends"]');
+    await eventually(() => holdsFriendsState(device.home), (held) => held, 'the stored friends state', timeout);
+    await first.browser.stop();
     const widgets = await startWidgets(device, { now });
     running.push(widgets);
     const board = await openDevice(widgets, phone);
