@@ -14,11 +14,14 @@ const timeout = 60_000;
 const shows = (page, text) => waitForText(page, text, timeout);
 const phone = { width: 390, height: 844 };
 const desktop = { width: 1280, height: 900 };
+const wide = { width: 1440, height: 900 };
 // A Monday morning.
 const now = '2025-03-10T09:00:00Z';
 
 const kinds = ['Now', 'Day', 'Agenda', 'Week', 'Month', 'Meetups', 'Friends', 'Free together', 'Exams', 'Cafeteria', 'Day dial',
   'Shortcuts', 'Notifications', 'Student ID', 'At a glance', 'Countdown', 'Shortcut', 'Student card'];
+const glyphs = ['snapEvent', 'snapTimetable', 'snapExams', 'newEvent', 'newClass', 'meet', 'myCode', 'scanCode', 'card', 'presentCard',
+  'together', 'menu', 'calendar', 'exam', 'invite', 'timetable', 'today', 'friends', 'book', 'cup', 'done', 'moon'];
 const controls = ['Event from a photo', 'Show student card', 'My QR code', "Scan a friend's code", 'Quorvel shortcut',
   'Pause sharing', 'Student card'];
 
@@ -121,6 +124,88 @@ describe('the widget board', () => {
     await keepScreenshot(page, 'widget-board-desktop');
     await page.waitForFunction(() => document.querySelector('[aria-label="Current entry"]')?.textContent.includes('03-10 15:00:00'),
       null, { timeout: 2 * timeout });
+  });
+
+  test('a setting changed in the form redraws the widget with it, and a conditional setting shows when its condition holds', async () => {
+    for (const [viewport, name] of [[phone, 'phone'], [wide, 'desktop']]) {
+      const widgets = await startWidgets(null, { now });
+      running.push(widgets);
+      const board = await openDevice(widgets, viewport);
+      running.push(board.browser);
+      const { page } = board;
+      await place(page, 'Add Day Small');
+      await page.getByLabel('Settings of Day Small', { exact: true }).click();
+      const day = page.getByRole('radiogroup', { name: 'Day', exact: true });
+      await day.getByText('Tomorrow', { exact: true }).click();
+      const widget = page.locator('[aria-label="Day widget"]');
+      await page.waitForFunction(() => document.querySelector('[aria-label="Day widget"]')?.textContent.includes('Day: Tomorrow'), null, { timeout });
+      // The category switches belong to a content chosen by hand.
+      assert.equal(await page.getByRole('switch', { name: 'Classes', exact: true }).count(), 0);
+      await page.getByLabel('Show', { exact: true }).selectOption('custom');
+      await page.getByRole('switch', { name: 'Classes', exact: true }).click();
+      await page.waitForFunction(() => document.querySelector('[aria-label="Day widget"]')?.textContent.includes('Classes: Off'), null, { timeout });
+      assert.match(await widget.textContent(), /Day: Tomorrow · Show: Choose… · Classes: Off/);
+      await keepScreenshot(page, `widget-settings-${name}`);
+    }
+  });
+
+  test('the glyph page shows the 22 glyphs and the card glyph with the page colour through every cut-out', async () => {
+    // A point inside a hole of each glyph with one, in the glyph's 24-unit design square.
+    const holes = {
+      snapEvent: [7.2, 12], snapExams: [12.86, 12.35], newEvent: [6, 18], newClass: [9.5, 12.5], meet: [7.2, 10],
+      presentCard: [7.8, 13.3], calendar: [6, 18], exam: [17, 11.4], invite: [16, 6], friends: [13.1, 8.8],
+      done: [10.77, 15.29], moon: [14, 9],
+    };
+    // The photo of the front card, from the centre of a card glyph of side s turned -9 degrees.
+    const photo = (s) => {
+      const cw = 0.56 * s, ch = cw * 54 / 85.6, turn = -9 * Math.PI / 180;
+      const [x, y] = [-0.25 * cw, -0.19 * ch];
+      return [-0.04 * s + x * Math.cos(turn) - y * Math.sin(turn), 0.065 * s + x * Math.sin(turn) + y * Math.cos(turn)];
+    };
+    for (const [viewport, name] of [[phone, 'phone'], [wide, 'desktop']]) {
+      const widgets = await startWidgets(null, { now });
+      running.push(widgets);
+      const board = await openDevice(widgets, viewport);
+      running.push(board.browser);
+      const { page } = board;
+      await shows(page, 'Glyphs');
+      const names = await page.evaluate(() => [...document.querySelectorAll('[data-id]')]
+        .map((element) => element.getAttribute('data-id')).filter((id) => /^glyph-[A-Za-z]+$/.test(id)).map((id) => id.slice(6)));
+      assert.deepEqual(names, [...glyphs, 'CardGlyph']);
+      await page.locator('[data-id="glyph-snapEvent"]').scrollIntoViewIfNeeded();
+      await keepScreenshot(page, `widget-glyphs-${name}`);
+      for (const glyph of names) {
+        const element = page.locator(`[data-id="glyph-${glyph}"]`);
+        await element.scrollIntoViewIfNeeded();
+        const box = await element.boundingBox();
+        const shot = (await page.screenshot({ clip: { x: box.x - 8, y: box.y - 8, width: box.width + 16, height: box.height + 16 } })).toString('base64');
+        const side = Math.min(box.width, box.height);
+        const centre = [8 + box.width / 2, 8 + box.height / 2];
+        let hole = null;
+        if (holes[glyph]) hole = [centre[0] + (holes[glyph][0] - 12) * side / 24, centre[1] + (holes[glyph][1] - 12) * side / 24];
+        if (glyph === 'CardGlyph') hole = photo(side).map((offset, axis) => centre[axis] + offset);
+        if (glyph === 'card') hole = photo(side).map((offset, axis) => centre[axis] + 1.3 * offset);
+        const pixels = await page.evaluate(async ({ png, hole }) => {
+          const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+          const canvas = new OffscreenCanvas(picture.width, picture.height);
+          const context = canvas.getContext('2d');
+          context.drawImage(picture, 0, 0);
+          const scale = devicePixelRatio;
+          const at = ([x, y]) => [...context.getImageData(Math.round(x * scale), Math.round(y * scale), 1, 1).data.slice(0, 3)];
+          const all = context.getImageData(0, 0, picture.width, picture.height).data;
+          const page = at([2, 2]);
+          let painted = 0;
+          for (let index = 0; index < all.length; index += 4)
+            if (Math.abs(all[index] - page[0]) + Math.abs(all[index + 1] - page[1]) + Math.abs(all[index + 2] - page[2]) > 60) painted += 1;
+          return { page, hole: hole ? at(hole) : null, painted };
+        }, { png: shot, hole });
+        assert.ok(pixels.painted > 40, `${glyph} draws (${pixels.painted} painted pixels)`);
+        if (pixels.hole) {
+          const distance = pixels.hole.reduce((sum, value, index) => sum + Math.abs(value - pixels.page[index]), 0);
+          assert.ok(distance < 24, `${glyph}: the page colour ${pixels.page} through its cut-out, not ${pixels.hole}`);
+        }
+      }
+    }
   });
 
   test('the Pause sharing control changes the backend after the app drains the action', async () => {
