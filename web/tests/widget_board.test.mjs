@@ -170,12 +170,12 @@ describe('the widget board', () => {
       const { page } = board;
       await shows(page, 'Glyphs');
       const names = await page.evaluate(() => [...document.querySelectorAll('[data-id]')]
-        .map((element) => element.getAttribute('data-id')).filter((id) => /^glyph-[A-Za-z]+$/.test(id)).map((id) => id.slice(6)));
+        .map((element) => /glyph-([A-Za-z]+)$/.exec(element.getAttribute('data-id'))?.[1]).filter(Boolean));
       assert.deepEqual(names, [...glyphs, 'CardGlyph']);
-      await page.locator('[data-id="glyph-snapEvent"]').scrollIntoViewIfNeeded();
+      await page.locator('[data-id$="glyph-snapEvent"]').scrollIntoViewIfNeeded();
       await keepScreenshot(page, `widget-glyphs-${name}`);
       for (const glyph of names) {
-        const element = page.locator(`[data-id="glyph-${glyph}"]`);
+        const element = page.locator(`[data-id$="glyph-${glyph}"]`);
         await element.scrollIntoViewIfNeeded();
         const box = await element.boundingBox();
         const shot = (await page.screenshot({ clip: { x: box.x - 8, y: box.y - 8, width: box.width + 16, height: box.height + 16 } })).toString('base64');
