@@ -8,6 +8,8 @@
 #include "ui/theme/theme.h"
 #include "platform/intents/intent_registry.h"
 #include "widgets/data/timeline_planner.h"
+#include "widgets/kit/kit_labels.h"
+#include "widgets/kit/widget_root.h"
 #include "widgets/provider/widget_configuration.h"
 
 namespace quorvel {
@@ -26,6 +28,13 @@ std::string timeText(double minute) {
 std::string classesLine(const QuorEntry& entry) {
   const std::size_t count = entry.classes(entry.day).size();
   return std::to_string(count) + (count == 1 ? " class today" : " classes today");
+}
+
+// The appearance the widget was configured with; automatic for a kind without the setting.
+WAppearance configuredAppearance(const std::string& configuration) {
+  for (const auto& [name, value] : configurationArguments(configuration))
+    if (name == "appearance") return enumFromRaw<WAppearance>(value).value_or(WAppearance::automatic);
+  return WAppearance::automatic;
 }
 
 // A value as the form offers it: a case's title, "On" or "Off", the count of chosen entities.
@@ -59,8 +68,10 @@ std::string changedSettingsText(const std::string& configurationIntent, const st
   return text;
 }
 
-View PlaceholderWidget(const std::string& displayName, const std::string& configurationIntent, const QuorConfigEntry& entry,
-                       WidgetFamily family) {
+namespace {
+
+View placeholderContent(const std::string& displayName, const std::string& configurationIntent, const QuorConfigEntry& entry,
+                        WidgetFamily family) {
   const std::string settings = changedSettingsText(configurationIntent, entry.config);
   const std::string score = std::to_string(static_cast<int>(relevance(entry.quor).score));
   if (family == WidgetFamily::accessoryInline)
@@ -73,16 +84,24 @@ View PlaceholderWidget(const std::string& displayName, const std::string& config
         .frame({.maxWidth = infinity, .maxHeight = infinity})
         .background(AccessoryWidgetBackground(), Alignment::center());
   return VStack(4, HorizontalAlignment::leading, {
-                       Text(displayName).font(Font::system(TextStyle::headline)).foregroundStyle(entry.quor.data->accent).lineLimit(1),
+                       WLabel(displayName),
                        Text("Entry " + timeText(entry.quor.minute)).font(Font::system(TextStyle::caption)).monospacedDigit(),
                        Text(classesLine(entry.quor)).font(Font::system(TextStyle::caption)).foregroundStyle(Theme::mutedColor()),
                        Text("Relevance " + score).font(Font::system(TextStyle::caption2)).foregroundStyle(Theme::mutedColor()),
                        settings.empty() ? EmptyView() : Text(settings).font(Font::system(TextStyle::caption2)).lineLimit(2),
                        Spacer(),
-                       Text("Placeholder").font(Font::system(TextStyle::caption2)).foregroundStyle(Theme::mutedColor()),
+                       WCaption("Placeholder"),
                    })
-      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()})
-      .padding(14);
+      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
+}
+
+}  // namespace
+
+View PlaceholderWidget(const std::string& displayName, const std::string& configurationIntent, const QuorConfigEntry& entry,
+                       WidgetFamily family) {
+  return WidgetRoot(entry.quor.data->accent, configuredAppearance(entry.config), "today", [displayName, configurationIntent, entry, family] {
+    return placeholderContent(displayName, configurationIntent, entry, family);
+  });
 }
 
 }  // namespace quorvel
