@@ -31,8 +31,12 @@ TEST(QuorGlyphTest, TheWeightWidensTheMainLinesOnly) {
     ASSERT_EQ(thin.layers.size(), thick.layers.size());
     const std::function<void(const DrawingLayer&, const DrawingLayer&)> compare = [&](const DrawingLayer& one, const DrawingLayer& other) {
       EXPECT_EQ(one.path.svgData(), other.path.svgData());
-      if (one.paint == DrawingPaint::stroke) EXPECT_EQ(other.stroke.width, 3 * one.stroke.width);
-      if (one.paint == DrawingPaint::cutOutStroke || one.paint == DrawingPaint::fill) EXPECT_EQ(one, other);
+      if (one.paint == DrawingPaint::stroke) {
+        EXPECT_EQ(other.stroke.width, 3 * one.stroke.width);
+      }
+      if (one.paint == DrawingPaint::cutOutStroke || one.paint == DrawingPaint::fill) {
+        EXPECT_EQ(one, other);
+      }
       ASSERT_EQ(one.layers.size(), other.layers.size());
       for (std::size_t index = 0; index < one.layers.size(); ++index) compare(one.layers[index], other.layers[index]);
     };
