@@ -167,6 +167,8 @@ describe('the device calendar beside the planner', () => {
     await choose.click();
     const toggle = (name) => page.getByRole('switch', { name, exact: true });
     await toggle('Team').waitFor();
+    // Measured once the sheet has come to rest.
+    await page.waitForFunction(() => document.getAnimations().length === 0);
     const top = async (text) => (await page.locator('.pres-sheet').getByText(text, { exact: true }).first().boundingBox()).y;
     const order = ['On My Computer', 'Birthdays', 'Personal', 'Uni', 'Holidays', 'Team'];
     const tops = [];

@@ -138,17 +138,21 @@ describe('meetups and chat on three devices', () => {
       ['cyd', 'declined', 'rgb(229, 72, 77)', 'rgb(255, 255, 255)']]) {
       const page = pages[key];
       await page.getByText('Library café', { exact: true }).first().click();
-      const chosen = page.locator('[role="radiogroup"][aria-label="Your answer"] .seg-item[aria-pressed="true"]');
+      // Not the copy of a page that is leaving, which the page keeps while it moves out.
+      const chosen = page.locator('[role="radiogroup"][aria-label="Your answer"]:not(#q-exit *) .seg-item[aria-pressed="true"]');
       await chosen.waitFor();
       for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1440, height: 900 }]]) {
         await page.setViewportSize(viewport);
         await chosen.waitFor();
         const look = await chosen.evaluate((item) => ({ fill: getComputedStyle(item).backgroundColor, title: getComputedStyle(item).color }));
         assert.deepEqual(look, { fill, title }, `${answer} at ${name} size`);
+        // Pictured once the sheet has come to rest (endless animations aside).
+        await page.waitForFunction(() => document.getAnimations()
+          .every((animation) => animation.playState !== 'running' || animation.effect?.getTiming().iterations === Infinity));
         await page.screenshot({ path: `${shots}/answer-${answer}-${name}.png` });
       }
       await page.setViewportSize(phone);
-      await page.keyboard.press('Escape');
+      await page.locator('.pres-sheet:not(#q-exit *)').getByRole('button', { name: 'Close', exact: true }).click();
       await chosen.waitFor({ state: 'detached' });
     }
   });

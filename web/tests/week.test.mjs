@@ -79,7 +79,7 @@ describe('the week on two devices of one student', () => {
   });
   const classRows = () => backend.rows('select subject, day, start_time, end_time from classes order by day, start_time');
 
-  test('a file dropped on the empty week goes through the photo input: a PDF is told in words, a picture opens the scan with it', async () => {
+  test('a file dropped on the empty week goes through the photo input: a PDF is told in words, a picture is read by the scan', async () => {
     const [page] = pages;
     const hint = 'Or drop a photo of your timetable here';
     const refused = 'That file is not a picture we can read. PDFs can only be used in Exams.';
@@ -89,15 +89,24 @@ describe('the week on two devices of one student', () => {
       await page.getByText(hint).waitFor();
       await drop(page, hint, { name: 'Exams.pdf', type: 'application/pdf', base64: Buffer.from('%PDF-1.7 exams').toString('base64') });
       await page.getByText(refused).waitFor();
+      // Pictured once the toast has come in.
+      await page.waitForFunction((text) => {
+        let node = [...document.querySelectorAll('.t')].find((element) => element.textContent === text);
+        for (; node; node = node.parentElement) if (node.getAnimations().some((animation) => animation.playState === 'running')) return false;
+        return true;
+      }, refused);
       await page.screenshot({ path: `${shots}/week-drop-refused-${name}.png` });
       await page.getByText(refused).waitFor({ state: 'detached', timeout: 10000 });
     }
     await page.setViewportSize(desktop);
+    // The picture is the scan's own: it starts reading it at once, and a blank one ends on the failure page.
     await dropPicture(page, devices[0], hint, await blankPicture(page));
-    await page.getByText('Choose a photo of your timetable and we will build your week from it.').waitFor();
-    await page.keyboard.press('Escape');
+    await page.getByText('Try again', { exact: true }).waitFor({ timeout: 60000 });
+    await page.getByRole('button', { name: 'Try again', exact: true }).click();
+    await page.getByText('Drop a photo here', { exact: true }).waitFor();
+    await page.getByRole('button', { name: 'Cancel', exact: true }).click();
+    await page.getByText('Drop a photo here', { exact: true }).waitFor({ state: 'detached' });
     await page.getByText('No schedule yet').waitFor();
-    assert.equal(await page.getByText('Choose a photo of your timetable and we will build your week from it.').count(), 0);
   });
 
   test('a new class on Monday and Wednesday, 09:00 to 10:30, makes two cards and two rows', async () => {
