@@ -86,9 +86,9 @@ View monthCard(int year, int month, Date today, const std::function<int(Date)>& 
 View emptyCard(int year, int month) {
   const Calendar calendar = Calendar::current();
   const std::optional<Date> first = calendar.date(year, month, 1);
-  const int days = first ? calendar.daysInMonth(year, month) : 30;
+  const int dayCount = calendar.daysInMonth(year, month);
   const int lead = first ? leadingBlankDays(calendar.weekday(*first)) : 0;
-  const int weeks = (lead + (days > 0 ? days : 30) + 6) / 7;
+  const int weeks = (lead + (dayCount > 0 ? dayCount : 30) + 6) / 7;
   // The padding, the month's name, the weekday letters and the tiles with their gaps.
   const double height = 14 + 20 + 8 + 13 + 8 + weeks * 30 + (weeks - 1) * 2 + 14;
   View card = Rectangle().fill(Color::clear());
