@@ -231,7 +231,7 @@ describe('the calendar tab', () => {
     // December lies below the fold: its place waits as an empty card, without tiles.
     assert.equal(await page.locator(december).count(), 0, 'December is built before it shows');
     await page.screenshot({ path: `${shots}/year-top-phone.png` });
-    await page.locator('.tab-page [data-id$="#empty-12"]').scrollIntoViewIfNeeded();
+    await page.locator('[data-id$="#empty-12"] >> visible=true').scrollIntoViewIfNeeded();
     await page.locator(december).first().waitFor();
     await page.screenshot({ path: `${shots}/year-bottom-phone.png` });
     await page.setViewportSize({ width: 1440, height: 900 });
