@@ -224,19 +224,19 @@ describe('the calendar tab', () => {
     const shots = process.env.QUORVEL_SHOTS ?? '/tmp';
     // December's first day, with or without the count of what is planned on it.
     const december = `${byLabel('Monday, December 1')}, [aria-label^="Monday, December 1,"]`;
-    // The view is chosen at the suite's size, whose header leaves room for the menu.
+    // A height that leaves December's row below the fold at a desktop width.
+    await page.setViewportSize({ width: 1440, height: 640 });
     await chooseView(page, 'Month', 'Year');
+    await page.locator(byLabel('Monday, January 6')).waitFor();
+    // December's place waits as an empty card, without tiles.
+    assert.equal(await page.locator(december).count(), 0, 'December is built before it shows');
+    await page.screenshot({ path: `${shots}/year-top-desktop.png` });
+    await page.locator('.tab-page [data-id$="#empty-12"]').scrollIntoViewIfNeeded();
+    await page.locator(december).first().waitFor();
+    await page.screenshot({ path: `${shots}/year-bottom-desktop.png` });
     await page.setViewportSize({ width: 390, height: 844 });
     await page.locator(byLabel('Monday, January 6')).waitFor();
-    // December lies below the fold: its place waits as an empty card, without tiles.
-    assert.equal(await page.locator(december).count(), 0, 'December is built before it shows');
-    await page.screenshot({ path: `${shots}/year-top-phone.png` });
-    await page.locator('[data-id$="#empty-12"] >> visible=true').scrollIntoViewIfNeeded();
-    await page.locator(december).first().waitFor();
-    await page.screenshot({ path: `${shots}/year-bottom-phone.png` });
-    await page.setViewportSize({ width: 1440, height: 900 });
-    await page.locator(december).first().waitFor();
-    await page.screenshot({ path: `${shots}/year-desktop.png` });
+    await page.screenshot({ path: `${shots}/year-phone.png` });
     await page.setViewportSize(desktop);
     await chooseView(page, 'Year', 'Month');
   });
