@@ -238,6 +238,8 @@ describe('the calendar tab', () => {
     await page.locator(byLabel('Monday, January 6')).waitFor();
     await page.screenshot({ path: `${shots}/year-phone.png` });
     await page.setViewportSize(desktop);
+    // Back at the top, where the next visit of the year starts.
+    await page.locator(byLabel('Monday, January 6')).scrollIntoViewIfNeeded();
     await chooseView(page, 'Year', 'Month');
   });
 
