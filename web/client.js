@@ -362,13 +362,14 @@
   }
   window.addEventListener('resize', queueFrames);
   document.addEventListener('scroll', queueFrames, { capture: true, passive: true });
-  const seenVisible = new Set();
+  // Reported once per element: a view that leaves and comes back is a new element, told again.
+  const seenVisible = new WeakSet();
   const intersectionObserver = new IntersectionObserver((entries) => {
     for (const entry of entries) {
       if (!entry.isIntersecting) continue;
       const id = idOf(entry.target);
-      if (!id || seenVisible.has(id)) continue;
-      seenVisible.add(id);
+      if (!id || seenVisible.has(entry.target)) continue;
+      seenVisible.add(entry.target);
       send({ type: 'visible', id });
     }
   });

@@ -79,10 +79,18 @@ std::string colorText(const Color& color) {
 EventCalendar readCalendar(const fs::path& folder) {
   const std::string name = folder.filename().string();
   const std::string title = trimmed(container::readFile(folder / "displayname").value_or(""));
+  const std::string source = trimmed(container::readFile(folder / "source").value_or(""));
+  const std::string kind = trimmed(container::readFile(folder / "type").value_or(""));
+  const EventCalendarType type = kind == "subscription" ? EventCalendarType::subscription
+                                 : kind == "birthdays"  ? EventCalendarType::birthday
+                                 : source.empty()       ? EventCalendarType::local
+                                                        : EventCalendarType::calDAV;
   return {.calendarIdentifier = name,
           .title = title.empty() ? name : title,
           .color = colorFromFile(container::readFile(folder / "color")),
-          .allowsContentModifications = ::access(folder.c_str(), W_OK) == 0};
+          .allowsContentModifications = ::access(folder.c_str(), W_OK) == 0,
+          .type = type,
+          .source = {source.empty() ? localSourceTitle : source}};
 }
 
 bool isEventFile(const fs::directory_entry& entry) {

@@ -28,12 +28,29 @@ namespace quorvel {
 
 enum class EventAuthorizationStatus { notDetermined = 0, restricted = 1, denied = 2, fullAccess = 3, writeOnly = 4 };
 
+// What a calendar holds: the device's own events, an account's synced ones, a subscribed
+// feed, or the birthdays of the address book. A calendar folder says which beside its
+// name, in a `type` file: "subscription" or "birthdays" (as khal names that kind);
+// otherwise it is an account's calendar when it names its `source`, else a local one.
+enum class EventCalendarType { local, calDAV, subscription, birthday };
+
+// Where a calendar comes from: the account a sync program keeps it for (the calendar
+// folder's `source` file), or this computer.
+struct EventSource {
+  std::string title;
+  friend bool operator==(const EventSource&, const EventSource&) = default;
+};
+
+inline constexpr const char* localSourceTitle = "On My Computer";
+
 struct EventCalendar {
   std::string calendarIdentifier;  // the folder's name
   std::string title;               // `displayname`, else the folder's name
   Color color;
   // False for a folder this process may not write to (a calendar synced read-only).
   bool allowsContentModifications = true;
+  EventCalendarType type = EventCalendarType::local;
+  EventSource source{localSourceTitle};
   friend bool operator==(const EventCalendar&, const EventCalendar&) = default;
 };
 

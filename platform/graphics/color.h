@@ -83,6 +83,9 @@ struct DynamicColor {
 struct GradientStop {
   Color color;
   double location = 0;
+  // `location` is a distance in points from the start of a linear or radial gradient, not a
+  // fraction of its length: a fade of fixed height on a view of any height.
+  bool inPoints = false;
   friend bool operator==(const GradientStop&, const GradientStop&) = default;
 };
 

@@ -6,13 +6,12 @@
 
 #include "app/model/app_model_key.h"
 #include "model/weekday.h"
-#include "platform/container/container.h"
 #include "platform/foundation/uuid.h"
-#include "platform/image/image.h"
 #include "platform/text/splitting.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/11-week/timeline_grid.h"
+#include "screens/14-photo-input/photo_input.h"
 #include "ui/kit/bar_segmented.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/empty_state_view.h"
@@ -167,20 +166,6 @@ View emptyState(const WeekScreenState& screen) {
       .body();
 }
 
-// The photo input of the screen: only a picture dropped on the empty screen is live here.
-DropDestination photoDrop(AppModel* model, bool enabled) {
-  return DropDestination{.acceptedTypes = {FileType::image},
-                         .enabled = enabled,
-                         .onFiles = [model](const std::vector<PickedFile>& files) {
-                           if (files.empty()) return;
-                           const std::optional<std::string> bytes = container::readFile(files.front().path);
-                           ImageRef picture = bytes ? Image::decode(*bytes) : nullptr;
-                           if (!picture) return;
-                           model->pendingScanPhoto.set(std::move(picture));
-                           model->presentSheet(AppSheet{AppSheet::Scan{ScanMode::replace}});
-                         }};
-}
-
 }  // namespace
 
 std::optional<double> fittedHourHeight(double areaHeight, int firstHour, int lastHour, bool hasClasses) {
@@ -263,9 +248,18 @@ View WeekScreen() {
                           .text = screen.resetText.binding(),
                           .capitalization = TextFieldOptions::Capitalization::all,
                           .autocorrection = false})
-        .dropDestination(photoDrop(&model, !hasClasses && !model.sheet.get()))
         .onAppear([day = screen.day, initialDay = screen.initialDay()] { day.set(initialDay); });
-    return screenView;
+    // Only the drop of the photo input is live here: pictures are taken or chosen in the scan sheet.
+    return PhotoInputModifier{.showCamera = context.state("showCamera", false).binding(),
+                              .showLibrary = context.state("showLibrary", false).binding(),
+                              .showFiles = context.state("showFiles", false).binding(),
+                              .acceptsDrops = !hasClasses && !model.sheet.get(),
+                              .onImage =
+                                  [model = &model](ImageRef picture) {
+                                    model->pendingScanPhoto.set(std::move(picture));
+                                    model->presentSheet(AppSheet{AppSheet::Scan{ScanMode::replace}});
+                                  }}
+        .apply(std::move(screenView));
   });
 }
 

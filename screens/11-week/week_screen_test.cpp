@@ -5,6 +5,7 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/image/test_bitmap.h"
 #include "screens/11-week/testing/week_test_support.h"
+#include "screens/14-photo-input/photo_input.h"
 
 namespace quorvel {
 namespace {
@@ -68,8 +69,26 @@ TEST_F(WeekScreenTest, APictureDroppedOnTheEmptyScreenOpensTheScanWithIt) {
       << "refused while a sheet is open";
   model->sheet.set(std::nullopt);
   tester().settle();
-  tester().dropFiles(ViewTester::text("No schedule yet"), {{"t.png", "image/png", testing::patternBitmap(8, 8)}});
-  EXPECT_NE(model->pendingScanPhoto.get(), nullptr);
+  // The drop goes through the photo input: a file that is no picture is told as its toast.
+  tester().dropFiles(ViewTester::text("No schedule yet"), {{"notes.png", "image/png", "no picture"}});
+  runAlongRealTimeUntil(
+      [&] {
+        tester().settle();
+        return model->toast.get().has_value();
+      },
+      0.05, std::chrono::seconds(30), [] { return "the refused file was never told"; });
+  EXPECT_EQ(model->toast.get()->text, notAPictureText);
+  EXPECT_FALSE(model->sheet.get());
+
+  // A picture wider than 1600 pixels arrives redrawn to that width.
+  tester().dropFiles(ViewTester::text("No schedule yet"), {{"t.bmp", "image/bmp", testing::patternBitmap(3200, 400)}});
+  runAlongRealTimeUntil(
+      [&] {
+        tester().settle();
+        return model->pendingScanPhoto.get() != nullptr;
+      },
+      0.05, std::chrono::seconds(30), [] { return "the dropped picture never arrived"; });
+  EXPECT_EQ(model->pendingScanPhoto.get()->width(), 1600);
   EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::Scan{ScanMode::replace}}));
 }
 

@@ -89,6 +89,33 @@ TEST_F(AppleCalendarSheetsTest, TheCalendarsSheetListsTheShownChoicesAndOnlyTheF
   EXPECT_EQ(dismissals, 1);
 }
 
+TEST_F(AppleCalendarSheetsTest, TheCalendarsSheetHasOneSectionPerSourceWithBirthdaysAndSubscriptionsOff) {
+  folder("personal", "Personal", "#FF0000");
+  folder("birthdays", "Birthdays", "#AA00AA");
+  container::writeFileAtomically(root() / "birthdays" / "type", "birthdays");
+  folder("team", "Team", "#00AA00");
+  container::writeFileAtomically(root() / "team" / "source", "Uni");
+  folder("holidays", "Holidays", "#0000AA");
+  container::writeFileAtomically(root() / "holidays" / "source", "Uni");
+  container::writeFileAtomically(root() / "holidays" / "type", "subscription");
+  grant();
+  const auto sheet = show([] { return AppleCalendarsSheet(); });
+  // Where each text stands in the page, headers before their rows.
+  const std::string& html = sheet->page().app;
+  const auto at = [&](const std::string& text) { return html.find(">" + text + "<"); };
+  for (const char* text : {"On My Computer", "Birthdays", "Personal", "Uni", "Holidays", "Team"})
+    ASSERT_NE(at(text), std::string::npos) << text;
+  EXPECT_LT(at("On My Computer"), at("Birthdays"));
+  EXPECT_LT(at("Birthdays"), at("Personal"));
+  EXPECT_LT(at("Personal"), at("Uni"));
+  EXPECT_LT(at("Uni"), at("Holidays"));
+  EXPECT_LT(at("Holidays"), at("Team"));
+  EXPECT_EQ(switches(*sheet->viewSession().tree().root), (std::vector<bool>{false, true, false, true}));
+  sheet->toggle(ViewTester::text("Holidays"), true);
+  EXPECT_EQ(switches(*sheet->viewSession().tree().root), (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(model->appleCal->settings().calendarChoices, (std::map<std::string, bool>{{"holidays", true}}));
+}
+
 TEST_F(AppleCalendarSheetsTest, TheExportSwitchFollowsTheEffectiveChoiceAndAsksForAccessOnlyToTurnOn) {
   model->appleCal->mutateSettings([](AppleCalendarSettings& settings) {
     settings.exportEvents = true;

@@ -1,5 +1,7 @@
 #include "screens/12-calendar/apple_calendars_sheet.h"
 
+#include <map>
+
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
 #include "platform/ui/view/view_context.h"
@@ -11,9 +13,6 @@ namespace quorvel {
 namespace {
 
 using namespace views;
-
-// The calendar folder is the one source the device calendar has on this computer.
-constexpr const char* localSourceTitle = "On My Computer";
 
 View calendarRow(const std::shared_ptr<AppleCalendarService>& service, const EventCalendar& calendar) {
   View dot = Circle().fill(calendar.color);
@@ -33,11 +32,15 @@ View AppleCalendarsSheet() {
     const std::shared_ptr<AppleCalendarService> service = appModel(context).appleCal;
     const std::function<void()> dismiss = context.environment().dismiss;
     Views sections;
-    const std::vector<EventCalendar>& calendars = service->calendars();
-    if (!calendars.empty()) {
-      Views rows;
-      for (const EventCalendar& calendar : calendars) rows.push_back(calendarRow(service, calendar));
-      sections.push_back(Section(Text(localSourceTitle), std::move(rows)));
+    // One section per source, in ordinal order of its title; the calendars keep the
+    // service's order inside it.
+    std::map<std::string, Views> groups;
+    for (const EventCalendar& calendar : service->calendars())
+      groups[calendar.source.title].push_back(calendarRow(service, calendar));
+    for (auto& [source, rows] : groups) {
+      View section = Section(Text(source), std::move(rows));
+      section.id(source);
+      sections.push_back(std::move(section));
     }
     sections.push_back(Section(EmptyView(), {},
                                Text("Birthdays and subscribed calendars start off. The Quorvel calendar never shows "

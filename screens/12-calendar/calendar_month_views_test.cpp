@@ -2,6 +2,8 @@
 // taps), the month list (listed days, rows, scrolling) and the year's heat map.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/model/app_model_key.h"
 #include "app/model/testing/app_model_fixture.h"
 #include "model/day_key.h"
@@ -160,19 +162,31 @@ TEST_F(CalendarMonthViewsTest, TheYearTintsDaysByCountAndHandsBackDaysAndMonths)
   for (const auto& [count, intensity] : heat) EXPECT_NEAR(heatIntensity(count), intensity, 1e-9) << count;
 
   std::vector<std::string> months;
+  std::set<std::string> counted;
   const auto year = [&](int shown) {
     return std::make_unique<ViewTester>(
         [&, shown](ViewContext&) {
           return CalendarYearView(
-              shown, [](Date date) { return Calendar::current().components(date).day == 5 ? 3 : 0; }, pick(),
-              [&](Date first) { months.push_back(dayFormatter().format(first)); });
+              shown,
+              [&](Date date) {
+                counted.insert(dayFormatter().format(date));
+                return Calendar::current().components(date).day == 5 ? 3 : 0;
+              },
+              pick(), [&](Date first) { months.push_back(dayFormatter().format(first)); });
         },
         environment());
   };
   const auto current = year(2025);
+  EXPECT_TRUE(counted.empty()) << "no card is built before the page shows where it goes";
+  EXPECT_EQ(current->findAll(ViewTester::text("M")).size(), 0u);
+  for (const char* month : {"empty-3", "empty-6"}) current->scrollIntoView(ViewTester::identity(month));
+  EXPECT_EQ(counted.size(), 31u + 30u) << "only the days of March and June are counted";
+  EXPECT_TRUE(counted.contains("2025-03-01") && counted.contains("2025-06-30"));
+  EXPECT_FALSE(counted.contains("2025-04-01"));
+  EXPECT_TRUE(current->exists(ViewTester::identity("empty-4"))) << "April waits as its empty card";
   EXPECT_TRUE(current->exists(ViewTester::label("Wednesday, March 5, 3 things")));
   EXPECT_TRUE(current->exists(ViewTester::label("Thursday, March 6")));
-  EXPECT_EQ(current->findAll(ViewTester::text("M")).size(), 12u) << "one Monday letter per month";
+  EXPECT_EQ(current->findAll(ViewTester::text("M")).size(), 2u) << "one Monday letter per month built";
   current->tap(ViewTester::label("Monday, March 10"));
   current->tap(ViewTester::text("June"));
   EXPECT_EQ(picked, (std::vector<std::string>{"2025-03-10"}));

@@ -82,6 +82,20 @@ View monthCard(int year, int month, Date today, const std::function<int(Date)>& 
   return card;
 }
 
+// The place of a month's card before it is built: its surface at the height the card will have.
+View emptyCard(int year, int month) {
+  const Calendar calendar = Calendar::current();
+  const std::optional<Date> first = calendar.date(year, month, 1);
+  const int dayCount = calendar.daysInMonth(year, month);
+  const int lead = first ? leadingBlankDays(calendar.weekday(*first)) : 0;
+  const int weeks = (lead + (dayCount > 0 ? dayCount : 30) + 6) / 7;
+  // The padding, the month's name, the weekday letters and the tiles with their gaps.
+  const double height = 14 + 20 + 8 + 13 + 8 + weeks * 30 + (weeks - 1) * 2 + 14;
+  View card = Rectangle().fill(Color::clear());
+  card.frame({.height = height, .maxWidth = infinity}).background(Theme::surfaceColor(), Shape::roundedRectangle(18));
+  return card;
+}
+
 }  // namespace
 
 int yearColumns(double width) { return width > 1150 ? 4 : width > 760 ? 3 : 2; }
@@ -95,11 +109,17 @@ View CalendarYearView(int year, std::function<int(Date)> load, std::function<voi
     const Date today = Calendar::current().startOfDay(appModel(context).clock->date());
     return GeometryReader(
         [year, load, onPickDay, onPickMonth, today](Size size) {
+          // A card and its day tiles are built once the page shows its place, so the days
+          // of months never scrolled to are never counted.
           Views cards;
           for (int month = 1; month <= 12; ++month) {
-            View card = monthCard(year, month, today, load, onPickDay, onPickMonth);
-            card.padding(Edges::bottom, 4).id(std::to_string(month));
-            cards.push_back(std::move(card));
+            View placeholder = emptyCard(year, month);
+            placeholder.padding(Edges::bottom, 4).id("empty-" + std::to_string(month));
+            cards.push_back(LazyCell(std::to_string(month), std::move(placeholder), [=] {
+              View card = monthCard(year, month, today, load, onPickDay, onPickMonth);
+              card.padding(Edges::bottom, 4);
+              return card;
+            }));
           }
           const std::vector<GridColumn> columns(static_cast<std::size_t>(yearColumns(size.width)), GridColumn{});
           // The grid spaces rows and columns alike: each card adds 4 pt below to part the rows by 22.

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/defaults/defaults.h"
@@ -87,6 +88,8 @@ TEST_F(CalendarEventScanTest, AHandedOverPictureWithOneEventOpensTheEventSheetOn
   EXPECT_EQ(opened.event.end, "21:00");
   EXPECT_EQ(opened.event.room, "Union bar");
   EXPECT_EQ(model->pendingEventNotice.get(), "We could not find the day. Set it before saving.");
+  EXPECT_EQ(nlohmann::json::parse(service.bodiesTo(scanPath).at(0)).at("today"), "2025-03-10")
+      << "the reading resolves its words against the device's day, not the selected one";
 }
 
 TEST_F(CalendarEventScanTest, SeveralEventsAreOfferedInWhichEvent) {

@@ -11,6 +11,7 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/testing/run_task.h"
+#include "platform/time/calendar.h"
 #include "screens/11-week/testing/week_test_support.h"
 #include "screens/13-calendar/testing/scanned_event_rows.h"
 
@@ -76,6 +77,8 @@ TEST_F(EventPictureSheetTest, OneEventShowsItsTicketAndOpensTheEventSheetFilledF
   tester->chooseFiles({{.name = "broken.png", .contentType = "image/png", .bytes = "no picture"}});
   waitFor("That file is not a picture we can read. PDFs can only be used in Exams.");
 
+  // The app clock a day ahead: the reading is still told the device's own day.
+  model->clock->setDate(*Calendar::current().date(2025, 3, 11, 9, 0));
   choosePoster();
   EXPECT_FALSE(tester->shows("That file is not a picture we can read. PDFs can only be used in Exams."));
   waitFor("Event found");

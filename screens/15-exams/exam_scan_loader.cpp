@@ -7,6 +7,8 @@
 #include "platform/runtime/task.h"
 #include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_context.h"
+#include "screens/14-photo-input/scan_loader_view.h"
+#include "screens/14-photo-input/scan_reading_overlay.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
@@ -29,14 +31,20 @@ Awaitable<void> cyclePages(State<std::int64_t> current, std::int64_t count, doub
   }
 }
 
-View pageCard(const ImageRef& picture, int depth, std::int64_t count, std::size_t index) {
+View pageCard(const ImageRef& picture, int depth, std::int64_t count, std::size_t index, double perPage, bool reading) {
   const double aspect = picture && picture->height() >= 1 ? static_cast<double>(picture->width()) / picture->height()
                                                           : static_cast<double>(picture ? picture->width() : 1);
   const Size size = examLoaderCardSize(aspect);
   View image = BitmapImage(picture, ContentMode::fill);
   image.frame({.width = size.width, .height = size.height}).clipped().background(Color::white())
-      .clipShape(Shape::roundedRectangle(14))
-      .overlay(RoundedRectangle(14).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}));
+      .clipShape(Shape::roundedRectangle(14));
+  // The page in front is the one being read; the effect fades over to the next front page.
+  if (depth == 0) {
+    View overlay = ScanReadingOverlay(picture, size, 14, perPage, reading);
+    overlay.transition(Transition::opacity()).id("reading");
+    image.overlay(std::move(overlay));
+  }
+  image.overlay(RoundedRectangle(14).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}));
   const ExamLoaderCard card = ExamLoaderCard::atDepth(depth);
   if (depth == 0) image.shadow(Color::black().opacity(0.2), 18, 0, 12);
   else image.shadow(Color::black().opacity(0.08), 6, 0, 3);
@@ -45,32 +53,13 @@ View pageCard(const ImageRef& picture, int depth, std::int64_t count, std::size_
   return image;
 }
 
-View checkBadge() {
+View checkBadge(Color glow) {
   const DynamicColor accent = Theme::shared().accentColor();
   View mark = views::Image("checkmark");
   mark.font(Font::system(26, FontWeight::heavy)).foregroundStyle(Theme::accentForegroundColor())
-      .frame({.width = 62, .height = 62}).background(accent, Shape::circle()).zIndex(100)
+      .frame({.width = 62, .height = 62}).background(accent, Shape::circle()).shadow(glow.opacity(0.45), 16, 0, 6).zIndex(100)
       .transition(Transition::scale(0.4).combined(Transition::opacity()));
   return mark;
-}
-
-View stepRow(const std::string& label, int step, int current) {
-  const DynamicColor accent = Theme::shared().accentColor();
-  View icon;
-  if (step < current) {
-    icon = views::Image("checkmark");
-    icon.font(Font::system(13, FontWeight::heavy)).foregroundStyle(Theme::accentForegroundColor())
-        .frame({.width = 24, .height = 24}).background(accent, Shape::circle());
-  } else if (step == current) {
-    icon = ProgressView();
-    icon.tint(accent).frame({.width = 24, .height = 24});
-  } else {
-    icon = Circle().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1.5});
-    icon.frame({.width = 24, .height = 24});
-  }
-  View text = Text(label);
-  text.font(Font::system(TextStyle::body)).foregroundStyle(step > current ? Theme::mutedColor() : Theme::foregroundColor());
-  return HStack(12, VerticalAlignment::center, {std::move(icon), std::move(text)});
 }
 
 }  // namespace
@@ -104,9 +93,10 @@ View ExamScanLoader::body() const {
       const auto decoded = pictures.get().find(page.id);
       const ImageRef picture = decoded != pictures.get().end() ? decoded->second : page.thumbnail;
       const int depth = static_cast<int>((static_cast<std::int64_t>(index) - current.get() + count) % count);
-      cards.push_back(pageCard(picture, depth, count, index));
+      cards.push_back(pageCard(picture, depth, count, index, loader.perPage, cycles(loader.phase)));
     }
-    if (loader.phase == ExamScanPhase::checking) cards.push_back(checkBadge());
+    if (loader.phase == ExamScanPhase::checking)
+      cards.push_back(checkBadge(Theme::shared().accentColor().resolved(context.environment().colorTraits())));
     View stack = ZStack(Alignment::center(), std::move(cards));
     stack.frame({.height = 260, .maxWidth = infinity}).animation(Animation::spring(0.5, 0.65), loader.phase == ExamScanPhase::checking ? "checking" : "reading");
     // On the stack, not on the loader: a view holds one task, and the loader's is the cycling.
@@ -133,7 +123,11 @@ View ExamScanLoader::body() const {
       column.push_back(std::move(row));
     }
     Views rows;
-    for (std::size_t step = 0; step < loader.steps.size(); ++step) rows.push_back(stepRow(loader.steps[step], static_cast<int>(step), position));
+    for (std::size_t step = 0; step < loader.steps.size(); ++step) {
+      const int index = static_cast<int>(step);
+      const ScanStepState state = index < position ? ScanStepState::done : index == position ? ScanStepState::active : ScanStepState::pending;
+      rows.push_back(ScanStepRow(loader.steps[step], state, std::to_string(position)));
+    }
     View steps = VStack(12, HorizontalAlignment::leading, std::move(rows));
     steps.frame({.maxWidth = 280, .alignment = Alignment::leading()});
     column.push_back(std::move(steps));

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/image/test_bitmap.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_node.h"
+#include "ui/theme/theme.h"
 
 namespace quorvel {
 namespace {
@@ -178,6 +180,50 @@ TEST_F(ExamScanLoaderScreenTest, TheStepsTheBadgeAndTheFoundLineFollowThePhase) 
     // The done steps' marks, and in the last step the badge over the stack.
     EXPECT_EQ(symbols("checkmark"), c.checkmarks);
   }
+}
+
+TEST_F(ExamScanLoaderScreenTest, TheFrontPageCarriesTheReadingEffectAndTheCheckedStackItsGlowingBadge) {
+  // The cards that carry the reading effect, and whether it moves.
+  const auto readings = [&] {
+    std::vector<std::pair<std::size_t, bool>> shown;
+    for (std::size_t index = 0; index < cardCount(); ++index)
+      visit(*cardNode(index), [&](const ResolvedNode& node) {
+        const auto* effect = node.node->payloadAs<EffectPayload>();
+        if (effect && effect->component == "scanReadingOverlay")
+          shown.emplace_back(index, nlohmann::json::parse(effect->parameters).at("active").get<bool>());
+      });
+    return shown;
+  };
+  using Readings = std::vector<std::pair<std::size_t, bool>>;
+  show({page(), page()});
+  EXPECT_EQ(readings(), (Readings{{0, true}}));
+  advance(perPage);
+  EXPECT_EQ(readings(), (Readings{{1, true}})) << "the effect follows the page in front";
+  phase.set(ExamScanPhase::checking);
+  tester->settle();
+  EXPECT_EQ(readings(), (Readings{{1, false}})) << "checking stills it";
+
+  std::optional<Shadow> glow;
+  visit(*tester->viewSession().tree().root, [&](const ResolvedNode& node) {
+    const std::optional<Shadow>& shadow = node.node->style.rare().shadow;
+    if (shadow && shadow->radius == 16) glow = shadow;
+  });
+  ASSERT_TRUE(glow) << "the badge casts a shadow";
+  EXPECT_EQ(glow->color, Theme::shared().accentColor().resolved({}).opacity(0.45));
+  EXPECT_EQ(glow->radius, 16);
+  EXPECT_EQ(glow->x, 0);
+  EXPECT_EQ(glow->y, 6);
+
+  // Each step row springs into its new state, and a done mark grows in as it fades in.
+  std::size_t springs = 0;
+  std::size_t growing = 0;
+  visit(*tester->viewSession().tree().root, [&](const ResolvedNode& node) {
+    const RareStyle& rare = node.node->style.rare();
+    if (rare.animation && *rare.animation == Animation::spring(0.4, 0.7) && rare.animationValue == "2") ++springs;
+    if (node.node->identity == "done" && rare.transition) ++growing;
+  });
+  EXPECT_EQ(springs, examSteps.size());
+  EXPECT_EQ(growing, 2u);
 }
 
 TEST_F(ExamScanLoaderScreenTest, TheFirstSixPagesAreFannedByTheirDepthAndEveryPageHasADot) {

@@ -209,7 +209,10 @@ View FreeTogether::body() const {
     });
     bar.frame({.height = 48}).padding(EdgeInsets{8, 20, 16, 20});
     View list = ScrollView(Axis::vertical, {windowList(model, selection.get(), shownDay)});
-    list.scrollIndicators(false).contentMargins(EdgeInsets{72, 0, 24, 0});
+    // The list fades out over its top 72 pt as it scrolls up under the day bar.
+    list.scrollIndicators(false)
+        .contentMargins(EdgeInsets{72, 0, 24, 0})
+        .mask(LinearGradient{{{Color::clear(), 0, true}, {Color::black(), 72, true}}, UnitPoint::top(), UnitPoint::bottom()});
     View layer = ZStack(Alignment::top(), {std::move(list), std::move(bar)});
     layer.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()});
 

@@ -77,6 +77,8 @@ TEST_F(FreeTogetherTest, ChipsToggleTheSelectionAndTheDayBarMovesTheDate) {
   EXPECT_TRUE(view->shows("No common free time on this day. Try another day or fewer friends."));
   view->select(ViewTester::label("Day"), "1");
   EXPECT_TRUE(view->shows("08:00 \u2013 19:00"));
+  EXPECT_NE(view->page().app.find("mask-image:linear-gradient(180deg,rgba(0,0,0,0) 0px,rgb(0,0,0) 72px)"), std::string::npos)
+      << "the window list fades over its top 72 pt, whatever its height";
 }
 
 TEST_F(FreeTogetherTest, SuggestOpensTheMeetupSheetWithTheWholeSelectionDayAndStart) {

@@ -9,6 +9,9 @@
 #include "screens/17-friend-sheets/meet_invite_rules.h"
 #include "screens/17-friend-sheets/report_sheet.h"
 #include "screens/16-friends/testing/friends_test_support.h"
+#include "app/model/testing/scripted_service.h"
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/view/views.h"
 
 namespace quorvel {
 namespace {
@@ -127,6 +130,53 @@ TEST_F(FriendSheetsTest, TheReportSheetNeedsAReasonAndCutsTheDetails) {
   EXPECT_EQ(actions[0].title, "Block");
   EXPECT_EQ(actions[0].role, DialogButton::Role::destructive);
   EXPECT_EQ(actions[1].role, DialogButton::Role::cancel);
+}
+
+// Signed in against a scripted service, which outlives the model's last request.
+class ReportSendingTest : public FriendSheetsTest {
+protected:
+  ScriptedService service;
+  void SetUp() override {
+    FriendSheetsTest::SetUp();
+    model = signedInModel(service);
+  }
+};
+
+TEST_F(ReportSendingTest, TheSheetClosesOnlyThroughItsButtonsWhileTheReportIsSent) {
+  constexpr const char* reportPath = "/rest/v1/rpc/report_user";
+  service.reply(reportPath, R"({"status":"sent"})");
+  service.hold("POST", reportPath);
+  auto host = show([] {
+    return views::Component([](ViewContext& context) {
+      const State<std::optional<ReportTarget>> item = context.state("target", std::optional<ReportTarget>());
+      View page = views::Button("Report Rui", [item] { item.set(ReportTarget::person("u1", "Rui Costa")); });
+      reportSheet(page, item);
+      return page;
+    });
+  });
+  host->tap(ViewTester::text("Report Rui"));
+  host->dismissPresentation();
+  EXPECT_FALSE(host->shows("Why are you reporting Rui?")) << "before sending a swipe closes it";
+
+  host->tap(ViewTester::text("Report Rui"));
+  host->tap(ViewTester::text("Spam"));
+  host->tap(ViewTester::text("Send"));
+  runAlongRealTimeUntil([&] { return service.held("POST", reportPath) == 1; }, 0.05, std::chrono::seconds(30),
+                        [] { return "the report never reached the service"; });
+  host->settle();
+  EXPECT_TRUE(host->shows("Sending\u2026"));
+  EXPECT_THROW(host->dismissPresentation(), std::logic_error) << "no swipe while the report is on its way";
+  EXPECT_EQ(host->page().layer.find("data-sheet-drag"), std::string::npos);
+  EXPECT_NE(host->page().layer.find(R"(<div class="scrim"></div>)"), std::string::npos) << "the scrim takes no tap either";
+
+  service.release("POST", reportPath);
+  runAlongRealTimeUntil(
+      [&] {
+        host->settle();
+        return model->toast.get() && model->toast.get()->text == "Report sent. Thank you.";
+      },
+      0.05, std::chrono::seconds(30), [] { return "the report was never answered"; });
+  EXPECT_FALSE(host->shows("Why are you reporting Rui?"));
 }
 
 TEST_F(FriendSheetsTest, TheBlockedListChecksTheAddressBeforeSending) {

@@ -101,7 +101,10 @@ View ReportSheet(ReportTarget target) {
                        if (dismiss) dismiss();
                      }))
         .toolbarItem(View::ToolbarPlacement::confirmation, std::move(sendButton));
-    return NavigationStack(std::move(form));
+    View stack = NavigationStack(std::move(form));
+    // A swipe would close the sheet under a running request; Cancel still does, on purpose.
+    stack.interactiveDismissDisabled(sheet.sending.get());
+    return stack;
   });
 }
 

@@ -1,14 +1,15 @@
 #include "screens/18-meetups/answer_picker.h"
 
+#include "platform/graphics/system_colors.h"
 #include "platform/ui/view/views.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
 
 AnswerLook answerLook(std::optional<MeetStatus> current) {
-  if (current == MeetStatus::accepted) return {"Accepted", "Decline", 0, Theme::onlineColor()};
-  if (current == MeetStatus::declined) return {"Accept", "Declined", 1, Theme::destructiveColor()};
-  return {"Accept", "Decline", -1, Color::clear()};
+  if (current == MeetStatus::accepted) return {"Accepted", "Decline", 0, Theme::onlineColor(), Theme::accentForegroundColor()};
+  if (current == MeetStatus::declined) return {"Accept", "Declined", 1, Theme::destructiveColor(), Color::white()};
+  return {"Accept", "Decline", -1, Color::clear(), labelColor()};
 }
 
 View AnswerPicker(std::optional<MeetStatus> answer, std::function<void(bool accept)> onPick) {
@@ -22,6 +23,7 @@ View AnswerPicker(std::optional<MeetStatus> answer, std::function<void(bool acce
                                 if ((picked == 0 || picked == 1) && picked != current) onPick(picked == 0);
                               });
   View picker = views::Picker("Your answer", std::move(choice), {{.value = "0", .title = look.leftTitle}, {.value = "1", .title = look.rightTitle}});
+  selectedSegmentColors(picker, look.tint, look.selectedTitle);
   picker.font(Font::system(16, FontWeight::semibold)).tint(look.tint).frame({.height = 48, .maxWidth = infinity});
   return picker;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The two-segment control that answers a meetup invitation: "Accept" on the left,
 // "Decline" on the right. The given answer selects and tints its segment (green,
-// red) and turns its title into "Accepted" or "Declined"; none and pending select
+// red), colours that segment's title to stand on the tint, and turns its title into
+// "Accepted" or "Declined"; none and pending select
 // nothing. A tap on the other segment reports once through `onPick` (true for
 // accept); the control never changes the answer by itself.
 //
@@ -22,6 +23,7 @@ struct AnswerLook {
   std::string rightTitle;
   int selected;  // -1 (none), 0 or 1
   DynamicColor tint;
+  DynamicColor selectedTitle;
 };
 
 AnswerLook answerLook(std::optional<MeetStatus> current);

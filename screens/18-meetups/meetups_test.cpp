@@ -2,6 +2,7 @@
 // Monday 2025-03-10 12:00 in Berlin): the status pieces and the card's texts, the
 // invitations list's sections, the answer picker, the invitation sheet's sections,
 // the chat's grouping, bubbles and composer, and the meetup invitation sheet.
+#include "platform/ui/view/css_format.h"
 #include "screens/16-friends/testing/friends_test_support.h"
 #include "screens/17-friend-sheets/meet_invite_sheet.h"
 #include "screens/18-meetups/answer_picker.h"
@@ -144,6 +145,15 @@ TEST_F(MeetupsTest, TheAnswerPickerReportsOnlyAChange) {
   EXPECT_EQ(answerLook(MeetStatus::accepted).leftTitle, "Accepted");
   EXPECT_EQ(answerLook(MeetStatus::declined).rightTitle, "Declined");
   EXPECT_EQ(answerLook(MeetStatus::declined).selected, 1);
+  // The selected segment's fill and title colour, as the page draws them.
+  const std::pair<MeetStatus, std::string> drawn[] = {
+      {MeetStatus::accepted, "--seg-fill:" + cssColor(Theme::onlineColor().resolved({})) + ";--seg-title:" +
+                                 cssColor(Theme::accentForegroundColor().resolved({})) + ";"},
+      {MeetStatus::declined, "--seg-fill:" + cssColor(Theme::destructiveColor().resolved({})) + ";--seg-title:rgb(255,255,255);"}};
+  for (const auto& [status, style] : drawn) {
+    ViewTester shown([status = status](ViewContext&) { return AnswerPicker(status, [](bool) {}); });
+    EXPECT_NE(shown.page().app.find(R"(aria-label="Your answer" style=")" + style + "\""), std::string::npos) << shown.page().app;
+  }
 
   std::vector<bool> picks;
   std::optional<MeetStatus> current = MeetStatus::accepted;

@@ -86,16 +86,17 @@ std::vector<EventCalendar> AppleCalendarService::fetchCalendars() const {
   std::erase_if(list, [](const EventCalendar& calendar) {
     return calendar.title == ownCalendarTitle && calendar.allowsContentModifications;
   });
-  // Every folder of the calendar root belongs to one source, so the title alone orders them.
-  std::stable_sort(list.begin(), list.end(), [](const EventCalendar& a, const EventCalendar& b) { return a.title < b.title; });
+  std::stable_sort(list.begin(), list.end(), [](const EventCalendar& a, const EventCalendar& b) {
+    return a.source.title != b.source.title ? a.source.title < b.source.title : a.title < b.title;
+  });
   return list;
 }
 
 bool AppleCalendarService::isShown(const EventCalendar& calendar) const {
   const auto& choices = currentSettings.get().calendarChoices;
   const auto choice = choices.find(calendar.calendarIdentifier);
-  // Calendar folders carry no birthday or subscription kind: without a choice every one shows.
-  return choice == choices.end() || choice->second;
+  if (choice != choices.end()) return choice->second;
+  return calendar.type != EventCalendarType::birthday && calendar.type != EventCalendarType::subscription;
 }
 
 void AppleCalendarService::setCalendarShown(const EventCalendar& calendar, bool shown) {

@@ -126,6 +126,70 @@ TEST_F(AppleCalendarServiceTest, CachesTheShownCalendarsByDayWithoutTheExport) {
   EXPECT_EQ(sharedDefaults().data("quorvel.applecache.v1"), "[]");
 }
 
+TEST_F(AppleCalendarServiceTest, OrdersCalendarsBySourceAndHidesBirthdaysAndSubscriptionsUntilChosen) {
+  // Each calendar folder: its source and kind, as a sync program or the student wrote them.
+  const struct {
+    const char* folder;
+    const char* title;
+    const char* source;
+    const char* type;
+  } folders[] = {{"team", "Team", "Uni", nullptr},          {"holidays", "Holidays", "Uni", "subscription"},
+                 {"lower", "Work", "uni", nullptr},         {"birthdays", "Birthdays", nullptr, "birthdays"},
+                 {"odd", "Odd", nullptr, "something else"}};
+  for (const auto& each : folders) {
+    folder(each.folder, each.title, "#00AA00");
+    if (each.source) container::writeFileAtomically(root / each.folder / "source", std::string(each.source) + "\n");
+    if (each.type) container::writeFileAtomically(root / each.folder / "type", each.type);
+  }
+  event("birthdays", "ana", "Ana's birthday", at(today, 8), at(today, 9));
+  event("holidays", "fair", "Fair", at(today, 10), at(today, 11));
+  event("team", "standup", "Standup", at(today, 12), at(today, 13));
+
+  auto reader = service();
+  reader->setSettings(AppleCalendarSettings{.showApple = true});
+  std::vector<std::string> order;
+  std::vector<bool> shown;
+  for (const EventCalendar& each : reader->calendars()) {
+    order.push_back(each.source.title + "/" + each.title);
+    shown.push_back(reader->isShown(each));
+  }
+  // Ordinal: capitals before small letters, so "Uni" and "uni" are two sources in that order.
+  EXPECT_EQ(order, (std::vector<std::string>{"On My Computer/Birthdays", "On My Computer/Odd", "On My Computer/Personal",
+                                             "Uni/Holidays", "Uni/Team", "uni/Work"}));
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, true, false, true, true}));
+  const auto typeOf = [&](const std::string& title) {
+    for (const EventCalendar& each : reader->calendars())
+      if (each.title == title) return each.type;
+    throw std::runtime_error("no calendar " + title);
+  };
+  EXPECT_EQ(typeOf("Birthdays"), EventCalendarType::birthday);
+  EXPECT_EQ(typeOf("Holidays"), EventCalendarType::subscription);
+  EXPECT_EQ(typeOf("Team"), EventCalendarType::calDAV);
+  EXPECT_EQ(typeOf("Odd"), EventCalendarType::local);
+
+  const auto titlesToday = [&](const AppleCalendarService& service) {
+    std::vector<std::string> titles;
+    for (const ExternalEvent& piece : service.events(today)) titles.push_back(piece.title);
+    return titles;
+  };
+  reader->load(today);
+  EXPECT_EQ(titlesToday(*reader), (std::vector<std::string>{"Standup"}));
+  const auto calendarTitled = [&](const std::string& title) {
+    for (const EventCalendar& each : reader->calendars())
+      if (each.title == title) return each;
+    throw std::runtime_error("no calendar " + title);
+  };
+  reader->setCalendarShown(calendarTitled("Birthdays"), true);
+  reader->setCalendarShown(calendarTitled("Team"), false);
+  EXPECT_EQ(titlesToday(*reader), (std::vector<std::string>{"Ana's birthday"}));
+
+  // A restart reads the choices back: the birthdays stay on and the team calendar off.
+  reader.reset();
+  auto restarted = service();
+  restarted->load(today);
+  EXPECT_EQ(titlesToday(*restarted), (std::vector<std::string>{"Ana's birthday"}));
+}
+
 TEST_F(AppleCalendarServiceTest, ReloadsWhenAnotherProgramAddsAnEvent) {
   auto reader = service();
   reader->setSettings(AppleCalendarSettings{.showApple = true});

@@ -219,6 +219,30 @@ describe('the calendar tab', () => {
     await chooseView(page, 'Week', 'Month');
   });
 
+  test("the year builds a month's tiles once its card comes into view", async () => {
+    const { page } = opened;
+    const shots = process.env.QUORVEL_SHOTS ?? '/tmp';
+    // December's first day, with or without the count of what is planned on it.
+    const december = `${byLabel('Monday, December 1')}, [aria-label^="Monday, December 1,"]`;
+    // A height that leaves December's row below the fold at a desktop width.
+    await page.setViewportSize({ width: 1440, height: 640 });
+    await chooseView(page, 'Month', 'Year');
+    await page.locator(byLabel('Monday, January 6')).waitFor();
+    // December's place waits as an empty card, without tiles.
+    assert.equal(await page.locator(december).count(), 0, 'December is built before it shows');
+    await page.screenshot({ path: `${shots}/year-top-desktop.png` });
+    await page.locator('.tab-page [data-id$="#empty-12"]').scrollIntoViewIfNeeded();
+    await page.locator(december).first().waitFor();
+    await page.screenshot({ path: `${shots}/year-bottom-desktop.png` });
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.locator(byLabel('Monday, January 6')).waitFor();
+    await page.screenshot({ path: `${shots}/year-phone.png` });
+    await page.setViewportSize(desktop);
+    // Back at the top, where the next visit of the year starts.
+    await page.locator(byLabel('Monday, January 6')).scrollIntoViewIfNeeded();
+    await chooseView(page, 'Year', 'Month');
+  });
+
   test('a year tile opens its month, and an entry of the list opens its sheet', async () => {
     const { page } = opened;
     await chooseView(page, 'Month', 'Year');

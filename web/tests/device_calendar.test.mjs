@@ -3,7 +3,8 @@
 // calendar's settings page, where access is granted; then the events of a calendar folder
 // another program wrote show in the month grid and the day's agenda next to the classes,
 // and an event that program adds later shows without a reload; the calendars sheet of the
-// profile turns that calendar off again.
+// profile turns that calendar off again, and groups the calendars by their account, with
+// birthdays and subscribed calendars off until chosen.
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -24,12 +25,14 @@ const cellSummary = (page, day) => page.locator(`.tab-page button${byLabel(day)}
 const localTime = (instant) => new Date(instant).toLocaleTimeString('en-GB', { hour: '2-digit', minute: '2-digit', hour12: false });
 
 // One calendar folder as calendar programs write it: its name and colour files, and one
-// `.ics` file per event.
-function writeCalendar(root, folder, title, events) {
+// `.ics` file per event; `about` adds the account it is synced for (`source`) and its kind
+// (`type`).
+function writeCalendar(root, folder, title, events, about = {}) {
   const calendar = join(root, folder);
   mkdirSync(calendar, { recursive: true });
   writeFileSync(join(calendar, 'displayname'), title);
   writeFileSync(join(calendar, 'color'), '#2E8B57');
+  for (const [name, text] of Object.entries(about)) writeFileSync(join(calendar, name), text);
   for (const [uid, lines] of Object.entries(events))
     writeFileSync(join(calendar, `${uid}.ics`), ['BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Fixture//EN', 'BEGIN:VEVENT',
       `UID:${uid}`, 'DTSTAMP:20250301T090000Z', ...lines, 'END:VEVENT', 'END:VCALENDAR', ''].join('\r\n'));
@@ -144,5 +147,60 @@ describe('the device calendar beside the planner', () => {
       `.tab-page button${byLabel('Monday, March 10')}`);
     await showsNot(page, 'Dentist appointment');
     await showsNot(page, 'Sports day');
+  });
+
+  test('the calendars sheet has a section per account; a birthday and a subscribed calendar start off, and their events stay out until chosen', async () => {
+    const { page } = opened;
+    writeCalendar(device.calendars, 'team', 'Team', {
+      standup: ['SUMMARY:Team standup', 'DTSTART:20250310T070000Z', 'DTEND:20250310T073000Z'],
+    }, { source: 'Uni' });
+    writeCalendar(device.calendars, 'holidays', 'Holidays', {
+      fair: ['SUMMARY:Spring fair', 'DTSTART:20250310T160000Z', 'DTEND:20250310T170000Z'],
+    }, { source: 'Uni', type: 'subscription' });
+    writeCalendar(device.calendars, 'birthdays', 'Birthdays', {
+      ana: ['SUMMARY:Ana’s birthday', 'DTSTART;VALUE=DATE:20250310', 'DTEND;VALUE=DATE:20250311'],
+    }, { type: 'birthdays' });
+    await openTab(page, 'profile');
+    const choose = page.locator('button', { hasText: 'Choose calendars' });
+    // Personal was turned off above; of the new ones only Team starts on.
+    await choose.getByText('1 of 4', { exact: true }).waitFor();
+    await choose.click();
+    const toggle = (name) => page.getByRole('switch', { name, exact: true });
+    await toggle('Team').waitFor();
+    // Measured once the sheet has come to rest.
+    await page.waitForFunction(() => document.getAnimations().length === 0);
+    const top = async (text) => (await page.locator('.pres-sheet').getByText(text, { exact: true }).first().boundingBox()).y;
+    const order = ['On My Computer', 'Birthdays', 'Personal', 'Uni', 'Holidays', 'Team'];
+    const tops = [];
+    for (const text of order) tops.push(await top(text));
+    assert.deepEqual([...tops].sort((a, b) => a - b), tops, `the sheet lists ${order.join(', ')} from the top`);
+    assert.deepEqual(await Promise.all(['Birthdays', 'Personal', 'Holidays', 'Team'].map((name) => toggle(name).isChecked())),
+      [false, false, false, true]);
+    const shots = process.env.QUORVEL_SHOTS ?? '/tmp';
+    for (const [name, viewport] of [['desktop', { width: 1440, height: 900 }], ['phone', { width: 390, height: 844 }]]) {
+      await page.setViewportSize(viewport);
+      await toggle('Team').waitFor();
+      await page.screenshot({ path: `${shots}/calendars-sheet-${name}.png` });
+    }
+    await page.setViewportSize(desktop);
+    await page.keyboard.press('Escape');
+
+    await openTab(page, 'calendar');
+    await page.waitForFunction((cell) => document.querySelector(cell)?.getAttribute('aria-valuetext') === '1 class, 1 from Apple Calendar',
+      `.tab-page button${byLabel('Monday, March 10')}`);
+    await page.locator(`.tab-page ${byLabel(`Team standup, ${localTime('2025-03-10T07:00:00Z')}, from Team`)}`).waitFor();
+    await showsNot(page, 'Ana’s birthday');
+    await showsNot(page, 'Spring fair');
+
+    // Chosen in the sheet, the birthday shows; the choice is the student's from then on.
+    await openTab(page, 'profile');
+    await choose.click();
+    await toggle('Birthdays').click();
+    await page.waitForFunction(() => document.querySelector('.tg[data-id$="#birthdays"] input[role="switch"]')?.checked === true);
+    await page.keyboard.press('Escape');
+    await choose.getByText('2 of 4', { exact: true }).waitFor();
+    await openTab(page, 'calendar');
+    await page.locator(`.tab-page ${byLabel('Ana’s birthday, All day, from Birthdays')}`).waitFor();
+    await showsNot(page, 'Spring fair');
   });
 });

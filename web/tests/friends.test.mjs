@@ -155,6 +155,17 @@ describe('friends on two devices', () => {
     await eventually(() => windowsShown(beaPage), (shown) => shown.length === 3, 'the windows on Monday');
     assert.deepEqual(await windowsShown(beaPage), ['08:00 \u2013 10:00', '12:00 \u2013 13:00', '14:30 \u2013 19:00']);
     await shows(beaPage, '1 of 1 free');
+    // The window list fades out over its top 72 pt, under the day bar, at any height.
+    const shots = process.env.QUORVEL_SHOTS ?? '/tmp';
+    const list = beaPage.locator('.sc-v', { hasText: '08:00 \u2013 10:00' }).last();
+    for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1440, height: 900 }]]) {
+      await beaPage.setViewportSize(viewport);
+      await list.waitFor();
+      const mask = await list.evaluate((scroll) => getComputedStyle(scroll).webkitMaskImage || getComputedStyle(scroll).maskImage);
+      assert.match(mask, /linear-gradient\((180deg, )?rgba\(0, 0, 0, 0\) 0px, rgb\(0, 0, 0\) 72px\)/, `${name}: ${mask}`);
+      await beaPage.screenshot({ path: `${shots}/free-together-${name}.png` });
+    }
+    await beaPage.setViewportSize(phone);
 
     await beaPage.locator('[role="radiogroup"][aria-label="Day"] .seg-item', { hasText: 'Tue' }).click();
     await eventually(() => windowsShown(beaPage), (shown) => shown.length === 1, 'the windows on Tuesday');

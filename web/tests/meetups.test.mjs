@@ -131,6 +131,32 @@ describe('meetups and chat on three devices', () => {
       [['accepted'], ['declined']]);
   });
 
+  test("the invitation's answer picker fills the chosen answer and draws its title to stand on the fill", async () => {
+    const shots = process.env.QUORVEL_SHOTS ?? '/tmp';
+    // The standard theme's online green under the accent's dark text, and its red under white.
+    for (const [key, answer, fill, title] of [['bea', 'accepted', 'rgb(48, 194, 106)', 'rgb(10, 10, 15)'],
+      ['cyd', 'declined', 'rgb(229, 72, 77)', 'rgb(255, 255, 255)']]) {
+      const page = pages[key];
+      await page.getByText('Library café', { exact: true }).first().click();
+      // Not the copy of a page that is leaving, which the page keeps while it moves out.
+      const chosen = page.locator('[role="radiogroup"][aria-label="Your answer"]:not(#q-exit *) .seg-item[aria-pressed="true"]');
+      await chosen.waitFor();
+      for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1440, height: 900 }]]) {
+        await page.setViewportSize(viewport);
+        await chosen.waitFor();
+        const look = await chosen.evaluate((item) => ({ fill: getComputedStyle(item).backgroundColor, title: getComputedStyle(item).color }));
+        assert.deepEqual(look, { fill, title }, `${answer} at ${name} size`);
+        // Pictured once the sheet has come to rest (endless animations aside).
+        await page.waitForFunction(() => document.getAnimations()
+          .every((animation) => animation.playState !== 'running' || animation.effect?.getTiming().iterations === Infinity));
+        await page.screenshot({ path: `${shots}/answer-${answer}-${name}.png` });
+      }
+      await page.setViewportSize(phone);
+      await page.locator('.pres-sheet:not(#q-exit *)').getByRole('button', { name: 'Close', exact: true }).click();
+      await chosen.waitFor({ state: 'detached' });
+    }
+  });
+
   test('a chat message shows dimmed, then confirmed, and arrives live; opening the chat clears the badge', async () => {
     const { ana, bea, cyd } = pages;
     await button(ana, 'Chat').click();

@@ -1,10 +1,12 @@
 // The week screen in headless Chromium against the real quorvel and backend: a student
 // makes, moves and deletes a class through the class sheet, the backend's `classes`
 // table follows each change, and a second device of the same student, on a second
-// quorvel, shows each change without a reload.
+// quorvel, shows each change without a reload. A file dropped on the empty week goes
+// through the photo input first.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { blankPicture, drop, dropPicture } from './picture_drops.mjs';
 
 const desktop = { width: 1200, height: 800 };
 // A Monday.
@@ -76,6 +78,36 @@ describe('the week on two devices of one student', () => {
     await backend?.stop();
   });
   const classRows = () => backend.rows('select subject, day, start_time, end_time from classes order by day, start_time');
+
+  test('a file dropped on the empty week goes through the photo input: a PDF is told in words, a picture is read by the scan', async () => {
+    const [page] = pages;
+    const hint = 'Or drop a photo of your timetable here';
+    const refused = 'That file is not a picture we can read. PDFs can only be used in Exams.';
+    const shots = process.env.QUORVEL_SHOTS ?? '/tmp';
+    for (const [name, viewport] of [['desktop', { width: 1440, height: 900 }], ['phone', { width: 390, height: 844 }]]) {
+      await page.setViewportSize(viewport);
+      await page.getByText(hint).waitFor();
+      await drop(page, hint, { name: 'Exams.pdf', type: 'application/pdf', base64: Buffer.from('%PDF-1.7 exams').toString('base64') });
+      await page.getByText(refused).waitFor();
+      // Pictured once the toast has come in.
+      await page.waitForFunction((text) => {
+        let node = [...document.querySelectorAll('.t')].find((element) => element.textContent === text);
+        for (; node; node = node.parentElement) if (node.getAnimations().some((animation) => animation.playState === 'running')) return false;
+        return true;
+      }, refused);
+      await page.screenshot({ path: `${shots}/week-drop-refused-${name}.png` });
+      await page.getByText(refused).waitFor({ state: 'detached', timeout: 10000 });
+    }
+    await page.setViewportSize(desktop);
+    // The picture is the scan's own: it starts reading it at once, and a blank one ends on the failure page.
+    await dropPicture(page, devices[0], hint, await blankPicture(page));
+    await page.getByText('Try again', { exact: true }).waitFor({ timeout: 60000 });
+    await page.getByRole('button', { name: 'Try again', exact: true }).click();
+    await page.getByText('Drop a photo here', { exact: true }).waitFor();
+    await page.getByRole('button', { name: 'Cancel', exact: true }).click();
+    await page.getByText('Drop a photo here', { exact: true }).waitFor({ state: 'detached' });
+    await page.getByText('No schedule yet').waitFor();
+  });
 
   test('a new class on Monday and Wednesday, 09:00 to 10:30, makes two cards and two rows', async () => {
     const [page, other] = pages;

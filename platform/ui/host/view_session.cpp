@@ -320,7 +320,7 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       }
       const auto* presentation = node.payloadAs<PresentationPayload>();
       if (!presentation) return refused("the view \"" + event.target + "\" is not a presentation");
-      if (presentation->sheet.interactiveDismissDisabled) return refused("the sheet \"" + event.target + "\" cannot be dismissed by hand");
+      if (interactiveDismissDisabled(target)) return refused("the sheet \"" + event.target + "\" cannot be dismissed by hand");
       presentation->isPresented.set(false);
       return {};
     }

@@ -133,6 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"GradientMask",
              [] { return Text("a").mask(LinearGradient{{{Color::black(), 0}, {Color::clear(), 1}}, UnitPoint::leading(), UnitPoint::trailing()}); },
              "mask-image:linear-gradient(90deg,"},
+        Case{"MaskFadingOverAFixedLength",
+             [] {
+               return Text("a").mask(LinearGradient{{{Color::clear(), 0, true}, {Color::black(), 72, true}}, UnitPoint::top(), UnitPoint::bottom()});
+             },
+             "mask-image:linear-gradient(180deg,rgba(0,0,0,0) 0px,rgb(0,0,0) 72px);"},
+        Case{"SegmentedPickerSelectionColors",
+             [] {
+               View picker = Picker("Answer", Binding<std::string>::constant("1"), {{.value = "0", .title = "Yes"}, {.value = "1", .title = "No"}});
+               return selectedSegmentColors(picker, Color::systemRed(), Color::white());
+             },
+             R"(<div class="seg" role="radiogroup" aria-label="Answer" style="--seg-fill:rgb(255,59,48);--seg-title:rgb(255,255,255);">)"},
         Case{"AdaptiveGrid", [] { return LazyVGrid({GridColumn{GridColumn::Kind::adaptive, 156}}, {Text("a")}); },
              "grid-template-columns:repeat(auto-fill,minmax(156px,1fr));"},
         Case{"SevenEqualColumns",

@@ -5,6 +5,7 @@
 
 #include "platform/ui/html/node_renderer.h"
 #include "platform/ui/html/symbol_table.h"
+#include "platform/ui/view/css_format.h"
 
 namespace quorvel {
 
@@ -43,6 +44,13 @@ void content(NodeRendering& rendering) {
       } else {
         out += picker->style == PickerStyle::segmented ? "<div class=\"seg\" role=\"radiogroup\"" : "<div class=\"pk-inline\" role=\"listbox\"";
         attribute(out, "aria-label", picker->title);
+        if (picker->selectedFill || picker->selectedTitle) {
+          const ColorTraits traits = rendering.resolved.environment->colorTraits();
+          std::string colors;
+          if (picker->selectedFill) colors += "--seg-fill:" + cssColor(picker->selectedFill->resolved(traits)) + ";";
+          if (picker->selectedTitle) colors += "--seg-title:" + cssColor(picker->selectedTitle->resolved(traits)) + ";";
+          attribute(out, "style", colors);
+        }
         out += '>';
         for (const PickerOption& option : picker->options) {
           out += "<button type=\"button\" class=\"seg-item\"";

@@ -38,16 +38,17 @@ void HtmlRenderer::renderPresentation(const ResolvedNode& carrier, AttachedRole 
   switch (role) {
     case AttachedRole::sheet: {
       const View::SheetOptions& sheet = presentation->sheet;
+      const bool dismissDisabled = interactiveDismissDisabled(carrier);
       std::string detents;
       for (const std::string& detent : sheet.detents) detents += (detents.empty() ? "" : ",") + detent;
       layer += "<div class=\"pres pres-sheet\"";
       layer += scheme;
       attribute(layer, "data-id", carrier.path);
       layer += " data-enter=\"o:0\" data-exit=\"o:0\">";
-      layer += sheet.interactiveDismissDisabled ? "<div class=\"scrim\"></div>" : "<div class=\"scrim\" data-dismiss></div>";
+      layer += dismissDisabled ? "<div class=\"scrim\"></div>" : "<div class=\"scrim\" data-dismiss></div>";
       layer += "<div class=\"sheet v\" role=\"dialog\" aria-modal=\"true\"";
       attribute(layer, "data-detents", detents);
-      if (!sheet.interactiveDismissDisabled) layer += " data-sheet-drag";
+      if (!dismissDisabled) layer += " data-sheet-drag";
       if (sheet.background) attribute(layer, "style", "background:" + cssBackground(*sheet.background, carrier.environment->colorTraits()));
       layer += " data-enter=\"m:bottom\" data-exit=\"m:bottom\">";
       if (sheet.showsDragIndicator) layer += "<div class=\"grabber\"></div>";

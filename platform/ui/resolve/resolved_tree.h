@@ -74,6 +74,10 @@ struct ResolvedNode {
   AttachedRole roleOf(std::size_t attachedIndex) const { return node->attached[attachedIndex].role; }
 };
 
+// Whether the sheet `presentation` shows refuses to be closed by hand: its options say so,
+// or a view of its content does (presentations above it do not count).
+bool interactiveDismissDisabled(const ResolvedNode& presentation);
+
 // A kept subtree's nodes are pointed to from the tree, so moving a node must not copy them.
 static_assert(std::is_nothrow_move_constructible_v<ResolvedNode>);
 

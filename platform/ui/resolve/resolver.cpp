@@ -13,6 +13,20 @@
 
 namespace quorvel {
 
+namespace {
+
+bool contentRefusesDismissal(const ResolvedNode& node) {
+  if (node.node && node.node->style.interactiveDismissDisabled) return true;
+  return std::any_of(node.children.begin(), node.children.end(), contentRefusesDismissal);
+}
+
+}  // namespace
+
+bool interactiveDismissDisabled(const ResolvedNode& presentation) {
+  const auto* payload = presentation.node->payloadAs<PresentationPayload>();
+  return (payload && payload->sheet.interactiveDismissDisabled) || contentRefusesDismissal(presentation);
+}
+
 struct Resolver::Scope {
   const Environment* environment = nullptr;
   bool enabled = true;

@@ -54,7 +54,7 @@ public:
   void add(Size size) { add(size.width), add(size.height); }
   void add(Alignment alignment) { add(alignment.horizontal), add(alignment.vertical); }
   void add(const EdgeInsets& insets) { add(insets.top), add(insets.leading), add(insets.bottom), add(insets.trailing); }
-  void add(const GradientStop& stop) { add(stop.color), add(stop.location); }
+  void add(const GradientStop& stop) { add(stop.color), add(stop.location), add(stop.inPoints); }
   void add(const LinearGradient& gradient) { add(gradient.stops), add(gradient.start), add(gradient.end); }
   void add(const RadialGradient& gradient) {
     add(gradient.stops), add(gradient.center), add(gradient.startRadius), add(gradient.endRadius);
@@ -165,6 +165,7 @@ public:
     if (style.contentBackgroundHidden) has(41);
     if (style.rowSeparatorHidden) has(42);
     if (style.navigationBarHidden) has(43);
+    if (style.interactiveDismissDisabled) has(46);
     if (style.rareStyle) has(44), add(*style.rareStyle);
     add(present);
   }
@@ -232,7 +233,8 @@ public:
       }
       case NodeKind::picker: {
         const auto* picker = node.payloadAs<PickerPayload>();
-        add(picker->title), add(picker->selection.get()), add(picker->options), add(picker->style);
+        add(picker->title), add(picker->selection.get()), add(picker->options), add(picker->style), add(picker->selectedFill),
+            add(picker->selectedTitle);
         return;
       }
       case NodeKind::datePicker: {

@@ -101,6 +101,49 @@ TEST_F(ViewTesterTest, ASheetShowsItsContentAndDismissesByHand) {
   EXPECT_TRUE(tester.page().layer.empty());
 }
 
+TEST(LazyCellTest, BuildsItsContentOnlyOnceThePageHasScrolledItIntoView) {
+  int builds = 0;
+  ViewTester tester([&](ViewContext&) {
+    Views cells;
+    for (int index = 0; index < 3; ++index) {
+      View placeholder = Rectangle().fill(Color::clear());
+      placeholder.frame({.height = 40}).id("waiting");
+      cells.push_back(LazyCell(std::to_string(index), std::move(placeholder), [&builds, index] {
+        ++builds;
+        return Text("Cell " + std::to_string(index));
+      }));
+    }
+    return ScrollView(Axis::vertical, {LazyVStack(0, std::move(cells))});
+  });
+  EXPECT_EQ(builds, 0);
+  EXPECT_EQ(tester.findAll(ViewTester::identity("waiting")).size(), 3u);
+  tester.scrollIntoView(ViewTester::identity("waiting"));
+  EXPECT_TRUE(tester.shows("Cell 0"));
+  EXPECT_FALSE(tester.shows("Cell 1"));
+  EXPECT_EQ(tester.findAll(ViewTester::identity("waiting")).size(), 2u);
+  const int afterFirst = builds;
+  tester.scrollIntoView(ViewTester::identity("waiting"));
+  EXPECT_TRUE(tester.shows("Cell 1"));
+  EXPECT_GT(builds, afterFirst) << "a seen cell is built again with every render";
+  EXPECT_FALSE(tester.shows("Cell 2"));
+}
+
+TEST_F(ViewTesterTest, ASheetRefusesAHandDismissalWhileItsContentSaysSo) {
+  Observed<bool> shown{true};
+  Observed<bool> busy{true};
+  ViewTester sheetTester([&](ViewContext&) {
+    Binding<bool> binding([&] { return shown.get(); }, [&](bool value) { shown.set(value); });
+    return Text("Page").sheet(binding, [&] { return VStack({Text("Sending")}).interactiveDismissDisabled(busy.get()); });
+  });
+  EXPECT_THROW(sheetTester.dismissPresentation(), std::logic_error);
+  EXPECT_EQ(sheetTester.page().layer.find("data-sheet-drag"), std::string::npos);
+  busy.set(false);
+  sheetTester.settle();
+  EXPECT_NE(sheetTester.page().layer.find("data-sheet-drag"), std::string::npos);
+  sheetTester.dismissPresentation();
+  EXPECT_FALSE(shown.get());
+}
+
 TEST_F(ViewTesterTest, AConfirmationDialogButtonClosesTheDialogThenActs) {
   tester.tap(ViewTester::text("Delete"));
   ASSERT_TRUE(tester.shows("Delete the class?"));

@@ -39,7 +39,7 @@ std::string stopList(const std::vector<GradientStop>& stops) {
   std::string list;
   for (const GradientStop& stop : stops) {
     if (!list.empty()) list += ",";
-    list += cssColor(stop.color) + " " + cssNumber(stop.location * 100) + "%";
+    list += cssColor(stop.color) + " " + (stop.inPoints ? cssPixels(stop.location) : cssNumber(stop.location * 100) + "%");
   }
   return list;
 }
@@ -63,7 +63,7 @@ struct BackgroundVisitor {
     const double span = gradient.endRadius - gradient.startRadius;
     for (const GradientStop& stop : gradient.stops) {
       if (!stops.empty()) stops += ",";
-      stops += cssColor(stop.color) + " " + cssPixels(gradient.startRadius + stop.location * span);
+      stops += cssColor(stop.color) + " " + cssPixels(gradient.startRadius + (stop.inPoints ? stop.location : stop.location * span));
     }
     return "radial-gradient(circle at " + cssNumber(gradient.center.x * 100) + "% " + cssNumber(gradient.center.y * 100) +
            "%," + stops + ")";

@@ -642,6 +642,11 @@ View& View::navigationTitle(std::string title) {
   return *this;
 }
 
+View& View::interactiveDismissDisabled(bool disabled) {
+  mutableNode().style.interactiveDismissDisabled = disabled;
+  return *this;
+}
+
 View& View::navigationBarHidden(bool hidden) {
   mutableNode().style.navigationBarHidden = hidden;
   return *this;

@@ -347,6 +347,8 @@ public:
   // Navigation.
   View& navigationTitle(std::string title);
   View& navigationBarHidden(bool hidden = true);
+  // In a sheet's content: while true the sheet closes only through its own buttons.
+  View& interactiveDismissDisabled(bool disabled = true);
   enum class ToolbarPlacement : std::uint8_t { leading, trailing, principal, cancellation, confirmation };
   View& toolbarItem(ToolbarPlacement placement, View item);
   View& navigationDestination(Binding<bool> isPresented, std::function<View()> destination);

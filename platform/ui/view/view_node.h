@@ -130,6 +130,8 @@ struct Style {
   bool contentBackgroundHidden = false;
   bool rowSeparatorHidden = false;
   bool navigationBarHidden = false;
+  // Inside a sheet's content: the sheet cannot be closed by a swipe or a tap on its scrim.
+  bool interactiveDismissDisabled = false;
 
   const PlacementStyle& placement() const;
   PlacementStyle& mutablePlacement() {
@@ -264,6 +266,9 @@ struct PickerPayload final : Payload {
   Binding<std::string> selection;
   std::vector<PickerOption> options;
   PickerStyle style = PickerStyle::segmented;
+  // A segmented picker's selected segment drawn in these instead of the platform's own look.
+  std::optional<DynamicColor> selectedFill{};
+  std::optional<DynamicColor> selectedTitle{};
   PickerPayload(std::string title, Binding<std::string> selection, std::vector<PickerOption> options, PickerStyle style)
       : title(std::move(title)), selection(std::move(selection)), options(std::move(options)), style(style) {}
 };

@@ -313,6 +313,17 @@ View Picker(std::string title, Binding<std::string> selection, std::vector<Picke
                   makeViewValue<PickerPayload>(std::move(title), std::move(selection), std::move(options), style));
 }
 
+View& selectedSegmentColors(View& picker, DynamicColor fill, DynamicColor title) {
+  const auto* current = picker.content().payloadAs<PickerPayload>();
+  if (!current || current->style != PickerStyle::segmented)
+    throw std::logic_error("selectedSegmentColors applies to a segmented picker, before any other modifier");
+  auto payload = makeViewValue<PickerPayload>(*current);
+  payload->selectedFill = std::move(fill);
+  payload->selectedTitle = std::move(title);
+  picker.mutableContent().payload = std::move(payload);
+  return picker;
+}
+
 View DatePicker(std::string title, Binding<std::string> value, DatePickerComponents components,
                 std::string minimum, std::string maximum) {
   auto payload = makeViewValue<DatePickerPayload>(std::move(title), std::move(value), components);
@@ -382,6 +393,18 @@ View Component(std::function<View(ViewContext&)> body) {
   auto payload = makeViewValue<ComponentPayload>();
   payload->body = std::move(body);
   return makeNode(NodeKind::component, {}, std::move(payload));
+}
+
+View LazyCell(std::string id, View placeholder, std::function<View()> build) {
+  View cell = Component([placeholder = std::move(placeholder), build = std::move(build)](ViewContext& context) {
+    const State<bool> seen = context.state("seen", false);
+    if (seen.get()) return build();
+    View waiting = placeholder;
+    waiting.onScrollVisible([seen] { seen.set(true); });
+    return waiting;
+  });
+  cell.id(std::move(id));
+  return cell;
 }
 
 View equatableComponent(std::shared_ptr<const void> inputs, bool (*sameInputs)(const void*, const void*),

@@ -158,6 +158,9 @@ View TextField(std::string placeholder, Binding<std::string> text, TextFieldOpti
 View SecureField(std::string placeholder, Binding<std::string> text);
 View Picker(std::string title, Binding<std::string> selection, std::vector<PickerOption> options,
             PickerStyle style = PickerStyle::segmented);
+// A segmented picker only, before any other modifier: the fill of its selected segment
+// and the colour of that segment's title.
+View& selectedSegmentColors(View& picker, DynamicColor fill, DynamicColor title);
 View DatePicker(std::string title, Binding<std::string> value,
                 DatePickerComponents components = DatePickerComponents::date,
                 std::string minimum = {}, std::string maximum = {});
@@ -188,6 +191,12 @@ View Effect(std::string component, std::string parametersJson);
 
 // A view with state: `body` runs at each render with the context of this place in the tree.
 View Component(std::function<View(ViewContext&)> body);
+// One cell of a lazy container: `placeholder` (sized like the content) until the page first
+// scrolls it into view, then what `build` makes, afresh at every render from then on. So
+// the work of a cell that is never seen is never done. `id` keys the cell in its container.
+//
+//   LazyCell("3", Rectangle().frame({.height = 240}), [=] { return monthCard(3); })
+View LazyCell(std::string id, View placeholder, std::function<View()> build);
 // A component that a render draws again only when something it was made from changed:
 // `inputs` (by ==), the environment, the device's zone and locale, or an observed value its
 // body or its views read. Otherwise the views its body made last time stay, neither resolved
