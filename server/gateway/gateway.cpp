@@ -70,6 +70,7 @@ HttpResponse unavailable(const DatabaseUnavailable& failure) {
 struct Gateway::Impl {
   Impl(asio::io_context& context, Settings givenSettings, const ExtensionFactory& makeExtension)
       : settings(withinDescriptorLimit(std::move(givenSettings))),
+        threads(settings.ioThreads.value_or(defaultIoThreads())),
         catalogue(Catalogue::load(settings.databaseUrl)),
         pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections, settings.databaseWaitTimeout,
              settings.databaseConnectionsPerAccount),
@@ -109,7 +110,7 @@ struct Gateway::Impl {
                if (!extension->take(change)) hub.publish(std::move(change));
              }),
         server(
-            context, settings, [this](const HttpRequest& head) { return bodyLimitFor(head); },
+            context, threads, settings, [this](const HttpRequest& head) { return bodyLimitFor(head); },
             [this](const HttpRequest& request) { return route(request); }, webSocketPaths(),
             [this](std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade) {
               if (upgrade.path() == realtimePath) return realtime.serve(std::move(connection), upgrade);
@@ -156,6 +157,8 @@ struct Gateway::Impl {
   }
 
   Settings settings;
+  // Outlives the listener, whose connections run on these threads.
+  IoThreads threads;
   Catalogue catalogue;
   PgPool pool;
   // The realtime hub's own connections for its checks.
@@ -200,6 +203,7 @@ void Gateway::stop() {
   impl->channelLocks.close();
   impl->pool.close();
   impl->realtimePool.close();
+  impl->threads.release();
 }
 
 }  // namespace quorvel::server
