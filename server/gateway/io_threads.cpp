@@ -38,6 +38,12 @@ boost::asio::any_io_executor IoThreads::next(const boost::asio::any_io_executor&
   return loops[turn.fetch_add(1, std::memory_order_relaxed) % loops.size()]->context.get_executor();
 }
 
+void IoThreads::join() {
+  release();
+  for (const auto& loop : loops)
+    if (loop->thread.joinable()) loop->thread.join();
+}
+
 void IoThreads::release() {
   for (const auto& loop : loops) loop->guard.reset();
 }

@@ -35,6 +35,8 @@ public:
   boost::asio::any_io_executor next(const boost::asio::any_io_executor& fallback);
   // The loops keep running while work is left on them, and no longer wait for more.
   void release();
+  // Releases the loops and waits until they have run out of work.
+  void join();
 
 private:
   using Guard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;

@@ -63,7 +63,7 @@ struct Settings {
   size_t realtimeChannelsPerSocket = 100;
   size_t realtimeChannelsPerUser = 200;
   size_t realtimeBatchRows = 100;
-  size_t realtimeParallelChecks = 4;
+  size_t realtimeParallelChecks = 8;
   // How often pushes older than their lifetime are dropped.
   std::chrono::seconds pushSweepInterval{300};
   // The scan functions: body size, exam pages, readings per user and day, reader threads.
