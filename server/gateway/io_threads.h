@@ -7,9 +7,9 @@
 // With no threads, connections stay on that loop too.
 //
 //   IoThreads threads(4);
-//   auto executor = threads.next();  // the loop of the next connection
+//   auto executor = threads.next(home);  // the loop of the next connection
 //   ...
-//   threads.release();               // they end once their connections have unwound
+//   threads.join();                      // they end once their connections have unwound
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/executor_work_guard.hpp>
