@@ -357,17 +357,19 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       std::string address = socket.remote_endpoint(error).address().to_string();
       if (error || !hasRoomFor(address)) continue;
       socket.set_option(tcp::no_delay(true), error);
+      // Counted here, before the next accept asks for room, not once its loop has begun to serve it.
+      auto slot = std::make_unique<ConnectionSlot>(*this, address);
       const asio::any_io_executor loop = socket.get_executor();
-      asio::co_spawn(loop, serve(self, std::move(socket), std::move(address)), asio::detached);
+      asio::co_spawn(loop, serve(self, std::move(socket), std::move(address), std::move(slot)), asio::detached);
     }
   }
 
-  static asio::awaitable<void> serve(std::shared_ptr<Impl> self, tcp::socket socket, std::string remoteAddress) {
+  static asio::awaitable<void> serve(std::shared_ptr<Impl> self, tcp::socket socket, std::string remoteAddress,
+                                     [[maybe_unused]] std::unique_ptr<ConnectionSlot> slot) {
     // A connection accepted just before the server stopped is not served.
     if (self->stopped) co_return;
     // The gateway's loop runs on while a connection may still hand it a request.
     const auto homeAtWork = asio::prefer(self->home, asio::execution::outstanding_work.tracked);
-    ConnectionSlot slot(*self, remoteAddress);
     beast::tcp_stream stream(std::move(socket));
     const OpenSocket open(*self, stream.socket());
     beast::flat_buffer buffer;
