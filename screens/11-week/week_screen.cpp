@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "model/weekday.h"
 #include "platform/container/container.h"
 #include "platform/foundation/uuid.h"
 #include "platform/image/image.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/text/splitting.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/view/view_context.h"
@@ -28,7 +30,7 @@ namespace {
 
 // What one render of the screen knows and does; the actions run later on the main queue.
 struct WeekScreenState {
-  AppModel* model;
+  WeakAppModel model;
   bool wide;
   State<WeekView> view;
   State<int> day;
@@ -173,6 +175,8 @@ DropDestination photoDrop(AppModel* model, bool enabled) {
                          .enabled = enabled,
                          .onFiles = [model](const std::vector<PickedFile>& files) {
                            if (files.empty()) return;
+                           // FIXME: still on the main queue, unlike the photo input's pictures.
+                           const ScopedAllowBlocking allowed;
                            const std::optional<std::string> bytes = container::readFile(files.front().path);
                            ImageRef picture = bytes ? Image::decode(*bytes) : nullptr;
                            if (!picture) return;
@@ -193,7 +197,7 @@ std::optional<double> fittedHourHeight(double areaHeight, int firstHour, int las
 View WeekScreen() {
   return Component([](ViewContext& context) {
     AppModel& model = appModel(context);
-    const WeekScreenState screen{.model = &model,
+    const WeekScreenState screen{.model = WeakAppModel(model),
                                  .wide = context.environment().isWide,
                                  .view = context.state("view", WeekView::week),
                                  .day = context.state("day", 0),
