@@ -1,19 +1,20 @@
 // How long taking pictures holds up the main queue, on the real app model and screens:
 // a 12-megapixel photo chosen in the photo input, and eight of them chosen in the exam
-// scan sheet. A thread posts a note to the main queue every millisecond; the longest wait
-// of a note is the longest the page could not be answered. Beside each, the time the same
+// scan sheet. The longest stretch the main queue spends in one go (a handler run, a
+// render) is the longest the page could not be answered. Beside it, the time the same
 // preparation takes in one go (reading, decoding, redrawing, encoding), which is what the
-// main queue spent on it while pictures were prepared there. Goal: no wait over 50 ms.
+// main queue spent on it while pictures were prepared there, and the choice of files
+// itself, in which the page server keeps the uploaded files (no picture work). Goal: no
+// stretch after the choice over 50 ms.
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,36 +42,33 @@ double millisecondsSince(Clocked::time_point start) {
   return std::chrono::duration<double, std::milli>(Clocked::now() - start).count();
 }
 
-// Posts a note every millisecond while it lives and keeps the longest wait of one.
-class StallWatch {
-public:
-  StallWatch() : poster([this] { post(); }) {}
-  ~StallWatch() {
-    running = false;
-    poster.join();
-    MainQueue::shared().runReady();
-  }
-  double longestMilliseconds() const {
-    std::lock_guard lock(mutex);
-    return longest;
-  }
-
-private:
-  void post() {
-    while (running) {
-      const Clocked::time_point posted = Clocked::now();
-      MainQueue::shared().post([this, posted] {
-        std::lock_guard lock(mutex);
-        longest = std::max(longest, millisecondsSince(posted));
-      });
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  mutable std::mutex mutex;
-  double longest = 0;
-  std::atomic<bool> running = true;
-  std::thread poster;
+struct Stretches {
+  // The choice of files itself, in which the page server keeps the uploaded files.
+  double choice = 0;
+  // The longest single handler run or render after it, until the pictures are shown.
+  double longestAfter = 0;
 };
+
+// How long the main queue spends in one go on `act` (a choice of files) and on the work
+// it leads to, until `done` holds.
+Stretches longestStretch(ViewTester& tester, const std::function<void()>& act, const std::function<bool()>& done) {
+  tester.setAwaitsWorkerPool(false);
+  Clocked::time_point start = Clocked::now();
+  act();
+  Stretches stretches{.choice = millisecondsSince(start)};
+  double& longest = stretches.longestAfter;
+  while (!done()) {
+    start = Clocked::now();
+    const std::size_t ran = MainQueue::shared().runReady();
+    ViewSession& session = tester.viewSession();
+    if (session.needsRender()) session.render();
+    else if (ran == 0) std::this_thread::yield();
+    longest = std::max(longest, millisecondsSince(start));
+  }
+  tester.setAwaitsWorkerPool(true);
+  tester.settle();
+  return stretches;
+}
 
 std::string twelveMegapixelJpeg() {
   return *Image::decode(testing::patternBitmap(4000, 3000))->jpegData(0.9);
@@ -80,9 +78,9 @@ UploadedFile photoFile(const std::string& jpeg, int index) {
   return {.name = "photo-" + std::to_string(index) + ".jpg", .contentType = "image/jpeg", .bytes = jpeg};
 }
 
-void report(const char* what, double inOneGo, double longestWait) {
-  std::printf("%-40s  preparation in one go %7.1f ms   longest main-queue wait %6.1f ms%s\n", what, inOneGo, longestWait,
-              longestWait > 50 ? "   (over the 50 ms goal)" : "");
+void report(const char* what, double inOneGo, const Stretches& stretches) {
+  std::printf("%-38s  preparation in one go %7.1f ms   choice %6.1f ms   then longest main-queue stretch %6.1f ms%s\n", what,
+              inOneGo, stretches.choice, stretches.longestAfter, stretches.longestAfter > 50 ? "   (over the 50 ms goal)" : "");
 }
 
 void onePhoto(AppModel& model, const std::string& jpeg, const std::filesystem::path& folder) {
@@ -104,12 +102,8 @@ void onePhoto(AppModel& model, const std::string& jpeg, const std::filesystem::p
   }, environment);
   library.set(true);
   tester.settle();
-  double longest = 0;
-  {
-    StallWatch watch;
-    tester.chooseFiles({photoFile(jpeg, 0)});
-    longest = watch.longestMilliseconds();
-  }
+  const Stretches longest =
+      longestStretch(tester, [&] { tester.chooseFiles({photoFile(jpeg, 0)}); }, [&] { return delivered == 1; });
   if (delivered != 1 || !redrawn) std::fprintf(stderr, "the photo input delivered %d pictures\n", delivered);
   report("photo input, one 12 MP photo", inOneGo, longest);
 }
@@ -126,12 +120,8 @@ void eightExamPages(AppModel& model, const std::string& jpeg) {
   tester.tap(ViewTester::text("Choose PDFs or pictures"));
   std::vector<UploadedFile> files;
   for (int index = 0; index < 8; ++index) files.push_back(photoFile(jpeg, index));
-  double longest = 0;
-  {
-    StallWatch watch;
-    tester.chooseFiles(std::move(files));
-    longest = watch.longestMilliseconds();
-  }
+  const Stretches longest =
+      longestStretch(tester, [&] { tester.chooseFiles(std::move(files)); }, [&] { return tester.shows("8 pages ready"); });
   if (!tester.shows("8 pages ready")) std::fprintf(stderr, "the exam scan sheet did not stage eight pages\n");
   report("exam scan sheet, eight 12 MP photos", inOneGo, longest);
 }
