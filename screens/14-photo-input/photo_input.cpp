@@ -110,8 +110,11 @@ struct Input {
   // A photo of the camera, which has no words for a photo it could not give.
   void takePhoto(const PickedFile& photo) const { model.start(photographed(*this, photo)); }
 
+  // The screens' callbacks may hold the model: with the model gone meanwhile, the picture
+  // goes nowhere.
   static Awaitable<void> loaded(Input input, PickedFile file) {
     const PickedPicture read = co_await readPicture(std::move(file), deliveredWidth);
+    if (!input.model) co_return;
     if (read.problem == PickedPicture::Problem::unreadable) {
       photoLog().error("could not read the file");
       input.report(unreadablePictureText);
@@ -126,7 +129,7 @@ struct Input {
 
   static Awaitable<void> photographed(Input input, PickedFile photo) {
     const PickedPicture read = co_await readPicture(std::move(photo), deliveredWidth);
-    if (read.picture) input.accept(read.picture);
+    if (input.model && read.picture) input.accept(read.picture);
   }
 };
 
