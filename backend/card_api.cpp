@@ -3,6 +3,7 @@
 #include "platform/runtime/best_effort.h"
 
 #include "backend/card_row.h"
+#include "platform/runtime/blocking_call.h"
 
 namespace quorvel {
 
@@ -21,7 +22,17 @@ std::optional<std::string> expiryOrNull(const std::string& expires) {
 
 // Empty when there is no photo or the encoder gave nothing; kept out of the coroutines,
 // where g++ 12 mishandles the lifetimes of conditional temporaries.
-std::string cardJpeg(const ImageRef& image) { return image ? image->jpegData(cardQuality).value_or("") : ""; }
+std::string cardJpeg(const ImageRef& image) {
+  // FIXME: still on the main queue, once per uploaded card photo.
+  const ScopedAllowBlocking allowed;
+  return image ? image->jpegData(cardQuality).value_or("") : "";
+}
+
+// FIXME: still on the main queue, once per downloaded card photo.
+ImageRef cardPhoto(const std::string& bytes) {
+  const ScopedAllowBlocking allowed;
+  return Image::decode(bytes);
+}
 
 json::Json detailsBody(const CardDetails& details) {
   return encode(CardDetailsUpdate{details.name, details.number, expiryOrNull(details.expires)});
@@ -43,9 +54,9 @@ Awaitable<std::optional<FetchedCard>> AuthService::fetchCard() {
   if (rows.empty()) co_return std::nullopt;
   const CardRow& row = rows.front();
   FetchedCard card;
-  card.front = Image::decode(co_await backend.storage("cards").download(row.frontPath));
+  card.front = cardPhoto(co_await backend.storage("cards").download(row.frontPath));
   if (!card.front) co_return std::nullopt;
-  if (row.backPath) card.back = Image::decode(co_await backend.storage("cards").download(*row.backPath));
+  if (row.backPath) card.back = cardPhoto(co_await backend.storage("cards").download(*row.backPath));
   card.details.name = row.name;
   card.details.number = row.number;
   card.details.expires = row.expires.value_or("");

@@ -1,6 +1,7 @@
 #include "backend/auth_service.h"
 #include "backend/profile_records.h"
 #include "backend/row_fields.h"
+#include "platform/runtime/blocking_call.h"
 
 namespace quorvel {
 
@@ -15,6 +16,8 @@ std::string avatarPath(const std::string& userID) { return lowercased(userID) + 
 // of the coroutine, where g++ 12 mishandles the lifetimes of conditional temporaries.
 std::string avatarJpeg(const ImageRef& image) {
   if (!image) return {};
+  // FIXME: still on the main queue, once per uploaded photo.
+  const ScopedAllowBlocking allowed;
   const ImageRef scaled = image->downscaledToWidth(avatarWidth);
   if (!scaled) return {};
   return scaled->jpegData(avatarQuality).value_or("");
@@ -69,6 +72,8 @@ Awaitable<void> AuthService::setAvatar(ImageRef image) {
 
 Awaitable<ImageRef> AuthService::downloadAvatar(std::string path) {
   const std::string bytes = co_await backend.storage("avatars").download(std::move(path));
+  // FIXME: still on the main queue, once per downloaded photo.
+  const ScopedAllowBlocking allowed;
   co_return Image::decode(bytes);
 }
 

@@ -3,6 +3,7 @@
 #include "model/json_fields.h"
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/main_queue.h"
 #include "model/json_fields.h"
 
@@ -16,12 +17,16 @@ constexpr std::string_view backFileName = "card-back.jpg";
 constexpr double photoQuality = 0.9;
 
 ImageRef loadPhoto(std::string_view fileName) {
+  // FIXME: still on the main queue, at the store's start and its reloads.
+  const ScopedAllowBlocking allowed;
   const std::optional<std::string> bytes = container::readFile(appGroupFolderURL() / std::string(fileName));
   return bytes ? Image::decode(*bytes) : nullptr;
 }
 
 // A photo that cannot be encoded removes its file rather than leave an older photo behind.
 void writePhoto(const ImageRef& image, std::string_view fileName) {
+  // FIXME: still on the main queue, where the card's photos are saved.
+  const ScopedAllowBlocking allowed;
   writeSharedFile(image ? image->jpegData(photoQuality) : std::nullopt, fileName);
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/text/case_mapping.h"
@@ -50,6 +51,8 @@ std::optional<std::string> appIconName(AccentID accent) {
 ProfileStore::ProfileStore(AccentTheme& theme, AlternateAppIcons& icons) : theme(theme), icons(icons) {
   if (std::optional<Profile> stored = loadStored<Profile>(profileKey)) setProfile(std::move(*stored));
   applyTheme(storedProfile.get());
+  // FIXME: still on the main queue, once at the store's start.
+  const ScopedAllowBlocking allowed;
   if (const std::optional<std::string> bytes = container::readFile(appGroupFolderURL() / std::string(photoFileName)))
     storedPhoto.set(Image::decode(*bytes));
 }

@@ -75,6 +75,10 @@ AppModel::~AppModel() {
   disconnectPushRelay();
 }
 
+Task AppModel::startTask(Awaitable<void> work) { return screenTasks.start(std::move(work)); }
+
+Task AppModel::startTask(std::function<Awaitable<void>()> makeWork) { return screenTasks.start(std::move(makeWork)); }
+
 // The flag stays true while the feed page lies over the tabs; the page, a tab switch
 // and opening an item's target close it.
 void AppModel::setFeedOpen(bool open) {

@@ -54,6 +54,7 @@
 #include "platform/observation/observed.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
+#include "platform/runtime/task_set.h"
 #include "services/calendar/apple_calendar_service.h"
 #include "stores/card_store.h"
 #include "stores/meetup_chat_store.h"
@@ -196,11 +197,9 @@ public:
   Observed<FriendsRoute> friendsRoute;
   Observed<bool> todayFocusPending{false};
   Observed<bool> kitHiding{false};
-  Observed<Task> kitTask;
 
   // The toast on screen; every assignment notifies, an identical one too.
   Observed<std::optional<Toast>> toast{std::nullopt, NotifyPolicy::always};
-  Observed<Task> toastTask;
 
   Observed<AuthorizationStatus> notificationStatus{AuthorizationStatus::notDetermined};
   Observed<Task> profileSync;
@@ -252,12 +251,20 @@ public:
   void showFriends(FriendsRoute route);
   void openTarget(const NotifTarget& target);
 
+  // --- Work the screens start ---
+  // Screen work that may outlive its view (a picture being prepared, a reading, a delay)
+  // runs in the model's task set: it ends with the model, cancelled, and a test can wait
+  // for it. Screens start it through `WeakAppModel::start` (app/model/weak_app_model.h).
+  Task startTask(Awaitable<void> work);
+  Task startTask(std::function<Awaitable<void>()> makeWork);
+  // Tasks started through `startTask` that have not ended yet.
+  std::size_t tasksRunning() const { return screenTasks.running(); }
+
   // --- Toasts ---
-  // A new toast with a new id; the caller animates it and starts its hide task.
+  // A new toast with a new id that stays until another replaces or clears it; a feature
+  // shows its toast through `flashToast`, which hides it again.
   void showToast(std::string text, std::optional<std::string> actionTitle = std::nullopt,
                  std::function<void()> action = {});
-  // Clears the toast after the delay unless the task was cancelled first.
-  Awaitable<void> hideToastAfter(double seconds);
   // The one way every feature shows a toast: the pending hide is cancelled, the toast is
   // shown with the spring, and a new hide task clears it after `seconds`.
   void flashToast(std::string text, double seconds, std::optional<std::string> actionTitle = std::nullopt,
@@ -584,6 +591,13 @@ private:
   // Photo uploads run one after another, so the photo chosen last is the one stored.
   Task lastPhotoUpload;
 
+  // The toast's and the kit's own tasks, which the screens reach only through the
+  // model's operations (a toast through `flashToast`): each new one cancels the one before.
+  Observed<Task> kitTask;
+  Observed<Task> toastTask;
+  // Clears the toast after the delay unless the task was cancelled first.
+  Awaitable<void> hideToastAfter(double seconds);
+
   // What `examColor` found per subject (none: the accent), for one revision of the
   // timetable: the exam lists ask for every row on every render.
   struct ExamColorCache {
@@ -592,6 +606,9 @@ private:
     std::map<std::string, std::optional<Color>, std::less<>> colours;
   };
   mutable ExamColorCache examColors;
+
+  // Last, so that its tasks are cancelled before anything they read goes.
+  TaskSet screenTasks;
 };
 
 }  // namespace quorvel

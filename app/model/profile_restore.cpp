@@ -3,6 +3,7 @@
 #include "backend/profile_records.h"
 #include "model/shared_storage.h"
 #include "platform/runtime/best_effort.h"
+#include "platform/runtime/blocking_call.h"
 
 namespace quorvel {
 
@@ -54,6 +55,8 @@ Awaitable<void> AppModel::restorePhotoOf(std::shared_ptr<AppModel> model, std::s
   if (!photo || !*photo || model->sessionEpoch != session) co_return;
   model->profile.setPhoto(*photo);
   // A photo the encoder cannot write leaves no stale file behind.
+  // FIXME: still on the main queue, once per restored photo.
+  const ScopedAllowBlocking allowed;
   writeSharedFile((*photo)->jpegData(photoQuality), photoFileName);
 }
 

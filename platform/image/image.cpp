@@ -6,6 +6,7 @@
 
 #include "platform/image/image_module.h"
 #include "platform/image/picture_codecs.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/module_entry.h"
 
 namespace quorvel {
@@ -52,6 +53,7 @@ Image::Image(std::unique_ptr<Pixels> pixels) : pixels(std::move(pixels)) {}
 Image::~Image() = default;
 
 ImageRef Image::decode(std::string_view bytes) {
+  const ScopedBlockingCall blocking("decoding a picture");
   std::optional<codecs::DecodedPicture> decoded = codecs::decodePicture(bytes);
   if (!decoded) return nullptr;
   ImagePixels picture{.width = decoded->width,
@@ -71,6 +73,7 @@ int Image::width() const { return pixels->bgr.width; }
 int Image::height() const { return pixels->bgr.height; }
 
 std::optional<std::string> Image::jpegData(double quality) const {
+  const ScopedBlockingCall blocking("encoding a JPEG");
   const int percent = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
   std::optional<std::string> encoded = codecs::encodeJpeg(bgrPixels(pixels->bgr), percent);
   if (encoded && encoded->empty()) return std::nullopt;
@@ -89,7 +92,10 @@ std::string Image::grayPixels() const {
   return module ? module->grey(pixels->bgr).bytes : std::string();
 }
 
-std::optional<std::string> Image::pngData() const { return codecs::encodePng(bgrPixels(pixels->bgr)); }
+std::optional<std::string> Image::pngData() const {
+  const ScopedBlockingCall blocking("encoding a PNG");
+  return codecs::encodePng(bgrPixels(pixels->bgr));
+}
 
 ImageRef Image::resized(int width, int height) const {
   const ImageModule* module = imageModule();

@@ -2,7 +2,9 @@
 // A decoded picture: the photos of the student card and the profile. Images are
 // shared and immutable; code that keeps "an image" holds an `ImageRef`, and two refs
 // are the same image exactly when they point at the same object, as the platform
-// compares images. A null ref is "no image".
+// compares images. A null ref is "no image". Decoding and encoding take a large photo
+// hundreds of milliseconds: they run on the worker pool, never in the main queue's work
+// (platform/runtime/blocking_call.h).
 //
 //   ImageRef photo = Image::decode(bytes);          // null for bytes that are no image
 //   std::optional<std::string> jpeg = photo->jpegData(0.9);

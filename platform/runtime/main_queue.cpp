@@ -8,6 +8,18 @@
 
 namespace quorvel {
 
+namespace {
+
+thread_local int openWorkScopes = 0;
+
+}  // namespace
+
+MainQueue::WorkScope::WorkScope() { ++openWorkScopes; }
+
+MainQueue::WorkScope::~WorkScope() { --openWorkScopes; }
+
+bool MainQueue::runsWorkOnThisThread() { return openWorkScopes > 0; }
+
 MainQueue& MainQueue::shared() {
   static MainQueue queue;
   return queue;
@@ -23,11 +35,13 @@ void MainQueue::adoptCurrentThread() {
 void MainQueue::run() {
   adoptCurrentThread();
   auto keepRunning = boost::asio::make_work_guard(ioContext);
+  const WorkScope running;
   ioContext.run();
 }
 
 std::size_t MainQueue::runReady() {
   adoptCurrentThread();
+  const WorkScope running;
   return ioContext.poll();
 }
 
@@ -37,6 +51,7 @@ bool MainQueue::runUntil(const std::function<bool()>& done, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
+    const WorkScope running;
     ioContext.run_one_for(std::chrono::milliseconds(10));
   }
   return true;

@@ -22,6 +22,20 @@ public:
   void post(std::function<void()> work);
   bool isCurrentThread() const { return std::this_thread::get_id() == ownerThread; }
 
+  // Marks the calling thread as running the queue's work while it lives: the queue opens
+  // one around its handlers, and a test harness that hands the page's events to the views
+  // itself opens one around them. What must not hold up the queue checks it
+  // (platform/runtime/blocking_call.h).
+  class WorkScope {
+  public:
+    WorkScope();
+    ~WorkScope();
+    WorkScope(const WorkScope&) = delete;
+    WorkScope& operator=(const WorkScope&) = delete;
+  };
+  // True inside a `WorkScope` on this thread.
+  static bool runsWorkOnThisThread();
+
   // Runs until `stop`. The calling thread becomes the main thread.
   void run();
   // Runs every handler that is ready now, without waiting; returns how many ran.

@@ -27,6 +27,13 @@ void WorkerPool::finish() {
 }
 
 Awaitable<void> WorkerPool::runVoid(std::function<void()> work) {
+  // Counted until the caller resumes, its result or exception in hand.
+  struct Counted {
+    std::atomic<std::size_t>& count;
+    explicit Counted(std::atomic<std::size_t>& count) : count(count) { ++count; }
+    ~Counted() { --count; }
+  };
+  const Counted counted(inFlight);
   // The awaiting task resumes on its own executor, the main queue, with the result or the exception.
   auto onWorker = [work = std::move(work)]() -> Awaitable<void> {
     work();

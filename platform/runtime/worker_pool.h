@@ -8,6 +8,8 @@
 // The closure is a named local: a capturing lambda written inside the co_await
 // expression is destroyed twice by g++ 12 (scripts/check-coroutine-captures).
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -26,6 +28,10 @@ public:
   // while the libraries it uses still have their own statics. Nothing runs after it.
   void finish();
 
+  // Work handed to a worker whose caller has not resumed with its result yet: what a test
+  // waits for before it reads what the work leads to.
+  std::size_t workInFlight() const { return inFlight.load(); }
+
   template <class Result>
   Awaitable<Result> run(std::function<Result()> work) {
     std::optional<Result> result;
@@ -35,6 +41,7 @@ public:
 
 private:
   WorkerPool() = default;
+  std::atomic<std::size_t> inFlight = 0;
 };
 
 }  // namespace quorvel

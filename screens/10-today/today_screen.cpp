@@ -90,7 +90,7 @@ Awaitable<void> scrollToFreeGapLater(ScrollProxy scroll) {
 void focusFreeGap(AppModel& model, const ScrollProxy& scroll) {
   if (!model.todayFocusPending.get()) return;
   model.todayFocusPending.set(false);
-  Task::start(scrollToFreeGapLater(scroll));
+  model.startTask(scrollToFreeGapLater(scroll));
 }
 
 View greetingHeader(const AppModel& model, ViewContext& context, bool wide) {

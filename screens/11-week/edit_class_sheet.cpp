@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "model/clock_time.h"
 #include "model/hex_color.h"
 #include "model/subject_template.h"
@@ -44,7 +45,7 @@ std::vector<std::int64_t> defaultClassLeads(const Profile& profile) {
 
 // The sheet's state and operations for one render; the closures run later on the main queue.
 struct Editor {
-  AppModel* model;
+  WeakAppModel model;
   bool isNew;
   bool reviewing;
   ClassItem original;
@@ -91,7 +92,7 @@ struct Editor {
     if (!reviewing) return;
     for (const ClassItem& flagged : model->schedule.flaggedClasses()) {
       if (flagged.id == base.id) continue;
-      Task::start(model->showSheetAfter(0.45, AppSheet{AppSheet::EditClass{.item = flagged, .isNew = false, .reviewing = true}}));
+      model.start(model->showSheetAfter(0.45, AppSheet{AppSheet::EditClass{.item = flagged, .isNew = false, .reviewing = true}}));
       return;
     }
   }
@@ -326,7 +327,7 @@ View EditClassSheet(ClassItem item, bool isNew, bool reviewing) {
   return Component([item = std::move(item), isNew, reviewing](ViewContext& context) {
     const bool wide = context.environment().isWide;
     const Editor editor{
-        .model = &appModel(context),
+        .model = WeakAppModel(appModel(context)),
         .isNew = isNew,
         .reviewing = reviewing,
         .original = item,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "model/clock_time.h"
 #include "model/day_key.h"
 #include "platform/text/case_mapping.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr int longestExtraDays = 30;
 
 struct EventEditor {
-  AppModel* model;
+  WeakAppModel model;
   bool isNew;
   State<CalendarEvent> draft;
   State<std::string> error;
@@ -229,7 +230,7 @@ Views eventSections(const EventEditor& editor) {
 View EventSheet(CalendarEvent draft, bool isNew) {
   return Component([draft = std::move(draft), isNew](ViewContext& context) {
     const EventEditor editor{
-        .model = &appModel(context),
+        .model = WeakAppModel(appModel(context)),
         .isNew = isNew,
         .draft = context.state("draft", draft),
         .error = context.state("error", std::string()),

@@ -27,7 +27,7 @@ namespace {
 
 // What one render of the screen knows and does; the actions run later on the main queue.
 struct WeekScreenState {
-  AppModel* model;
+  WeakAppModel model;
   bool wide;
   State<WeekView> view;
   State<int> day;
@@ -178,7 +178,7 @@ std::optional<double> fittedHourHeight(double areaHeight, int firstHour, int las
 View WeekScreen() {
   return Component([](ViewContext& context) {
     AppModel& model = appModel(context);
-    const WeekScreenState screen{.model = &model,
+    const WeekScreenState screen{.model = WeakAppModel(model),
                                  .wide = context.environment().isWide,
                                  .view = context.state("view", WeekView::week),
                                  .day = context.state("day", 0),

@@ -71,7 +71,7 @@ View AppleCalendarToggle(std::string key) {
                                                                   }
                                                                   // Runs to its end even when the switch goes away
                                                                   // meanwhile.
-                                                                  Task::start([owner, key]() -> Awaitable<void> {
+                                                                  owner->startTask([owner, key]() -> Awaitable<void> {
                                                                     const bool granted =
                                                                         co_await owner->ensureCalendarAccess();
                                                                     if (granted)

@@ -3,6 +3,7 @@
 // the screen; one event opens the event sheet, several are offered in "Which event?",
 // and a failure ends in a toast. The reading is not tied to the screen: leaving the tab
 // does not stop it, and no reading cancels another.
+#include "app/model/weak_app_model.h"
 #include "backend/event_scan_fill.h"
 #include "model/day_key.h"
 #include "platform/runtime/clock.h"
@@ -29,13 +30,24 @@ Awaitable<void> markReading(State<EventScanPhase> phase) {
   co_return;
 }
 
-Awaitable<void> readPage(CalendarScreenParts parts, ExamPage page) {
-  const std::shared_ptr<AppModel> owner = parts.model->shared_from_this();
+// The picture made a page on the worker pool, then read with the loader over the screen.
+Awaitable<void> prepareAndRead(CalendarScreenParts parts, WeakAppModel model, ImageRef picture) {
+  const std::optional<ExamPage> page = co_await ExamPage::prepare(picture);
+  // The reading uses the model's services until it ends.
+  const std::shared_ptr<AppModel> owner = model.lock();
+  if (!owner) co_return;
+  if (!page) {
+    owner->flashToast(std::string(unreadableEventPictureText), unpreparedToastSeconds);
+    co_return;
+  }
+  parts.readingPhase.set(EventScanPhase::uploading);
+  parts.readingFound.set(std::nullopt);
+  parts.readingPhoto.set(std::move(picture));
   std::exception_ptr error;
   try {
     // A named closure: g++ 12 destroys one written inside the co_await twice.
     std::function<void()> onUploaded = [phase = parts.readingPhase] { Task::start(markReading(phase)); };
-    std::vector<ScanEventRow> events = co_await readEventPage(*owner, page, std::move(onUploaded));
+    std::vector<ScanEventRow> events = co_await readEventPage(*owner, *page, std::move(onUploaded));
     if (events.size() == 1) {
       parts.readingFound.set(events.front());
       parts.readingPhase.set(EventScanPhase::found);
@@ -55,17 +67,21 @@ Awaitable<void> readPage(CalendarScreenParts parts, ExamPage page) {
   if (std::optional<std::string> text = eventScanFailureText(error)) owner->flashToast(std::move(*text), failedToastSeconds);
 }
 
-Awaitable<void> openLibraryLater(CalendarScreenParts parts) {
+Awaitable<void> openLibraryLater(WeakAppModel model, State<bool> showLibrary) {
   co_await Clock::shared().sleep(libraryDelay);
-  parts.model->scanConsent.grant(ScanConsent::Kind::event);
-  parts.showLibrary.set(true);
+  const std::shared_ptr<AppModel> owner = model.lock();
+  if (!owner) co_return;
+  owner->scanConsent.grant(ScanConsent::Kind::event);
+  showLibrary.set(true);
 }
 
-// Clearing the flag changes this task's key, which cancels it: the wait runs on its own.
+// Clearing the flag changes this task's key, which cancels it: the wait runs in the
+// model's task set.
 Awaitable<void> openPendingEventScan(CalendarScreenParts parts) {
   if (!parts.model->eventScanPending.get()) co_return;
   parts.model->eventScanPending.set(false);
-  Task::start(openLibraryLater(parts));
+  const WeakAppModel model(parts.model);
+  model.start(openLibraryLater(model, parts.showLibrary));
   co_return;
 }
 
@@ -81,15 +97,8 @@ std::optional<std::string> shortDayLabel(const std::optional<std::string>& day) 
 }  // namespace
 
 void CalendarScreenParts::readPicture(ImageRef picture) const {
-  std::optional<ExamPage> page = ExamPage::make(picture);
-  if (!page) {
-    model->flashToast(std::string(unreadableEventPictureText), unpreparedToastSeconds);
-    return;
-  }
-  readingPhase.set(EventScanPhase::uploading);
-  readingFound.set(std::nullopt);
-  readingPhoto.set(std::move(picture));
-  Task::start(readPage(*this, std::move(*page)));
+  const WeakAppModel weakModel(model);
+  weakModel.start(prepareAndRead(*this, weakModel, std::move(picture)));
 }
 
 void CalendarScreenParts::takePendingEventPhoto(const ImageRef& handed) const {

@@ -130,9 +130,9 @@ View CalendarScreenParts::appleBannerBlock() const {
   View text = Text("Show your other events next to your classes. They are read on this device and never uploaded.")
                   .font(Font::system(TextStyle::footnote))
                   .foregroundStyle(Theme::mutedColor());
-  const std::weak_ptr<AppModel> weakModel = model->weak_from_this();
+  const WeakAppModel weakModel = model;
   View show = buttonStyle(Button("Show",
-                                 [weakModel] { Task::start(showAppleCalendar(weakModel)); }),
+                                 [weakModel] { weakModel.start(showAppleCalendar(weakModel)); }),
                           TextButtonStyle{.color = Theme::shared().accentColor(), .fullWidth = false});
   View later = buttonStyle(Button("Not now",
                                   [model = model] {
@@ -152,7 +152,7 @@ View CalendarScreenParts::appleBannerBlock() const {
 namespace {
 
 View emptyState(const CalendarScreenParts& parts) {
-  AppModel* model = parts.model;
+  const WeakAppModel model = parts.model;
   View view = EmptyStateView{.symbol = "calendar.badge.plus",
                              .title = "Nothing to show yet",
                              .message = "Add your weekly schedule first. It repeats here every week.",
@@ -271,7 +271,7 @@ View CalendarScreen() {
   return Component([](ViewContext& context) {
     AppModel& model = appModel(context);
     const CalendarScreenParts parts{
-        .model = &model,
+        .model = WeakAppModel(model),
         .wide = context.environment().isWide,
         .today = Calendar::current().startOfDay(model.clock->date()),
         .pageColor = Theme::backgroundColor().resolved(context.environment().colorTraits()),

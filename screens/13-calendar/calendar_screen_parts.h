@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/model/app_model.h"
+#include "app/model/weak_app_model.h"
 #include "backend/scan_replies.h"
 #include "platform/ui/view/view_state.h"
 #include "platform/ui/view/views.h"
@@ -23,7 +24,7 @@
 namespace quorvel {
 
 struct CalendarScreenParts {
-  AppModel* model;
+  WeakAppModel model;
   bool wide = false;
   Date today;
   // The page's background in the current appearance, for the header's fade.

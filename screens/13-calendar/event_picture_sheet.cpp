@@ -1,6 +1,7 @@
 #include "screens/13-calendar/event_picture_sheet.h"
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "backend/event_scan_fill.h"
 #include "backend/scan_failures.h"
 #include "platform/foundation/uuid.h"
@@ -27,7 +28,7 @@ constexpr const char* sheetID = "scan-event";
 enum class Phase { source, reading, found, failed };
 
 struct EventPictureSheetState {
-  AppModel* model = nullptr;
+  WeakAppModel model;
   State<Phase> phase;
   State<bool> showLibrary;
   State<bool> showFiles;
@@ -90,16 +91,19 @@ Awaitable<void> markUploaded(State<EventScanPhase> step) {
 
 Awaitable<void> readPicture(EventPictureSheetState sheet) {
   if (sheet.phase.get() != Phase::reading || !sheet.photo.get()) co_return;
-  const std::optional<ExamPage> page = ExamPage::make(sheet.photo.get());
+  const std::optional<ExamPage> page = co_await ExamPage::prepare(sheet.photo.get());
   if (!page) {
     sheet.fail(std::string(unreadableEventPictureText));
     co_return;
   }
+  // The reading uses the model's services until it ends.
+  const std::shared_ptr<AppModel> owner = sheet.model.lock();
+  if (!owner) co_return;
   std::exception_ptr error;
   try {
     // A named closure: g++ 12 destroys one written inside the co_await twice.
     std::function<void()> onUploaded = [step = sheet.step] { Task::start(markUploaded(step)); };
-    std::vector<ScanEventRow> found = co_await readEventPage(*sheet.model, *page, std::move(onUploaded));
+    std::vector<ScanEventRow> found = co_await readEventPage(*owner, *page, std::move(onUploaded));
     sheet.events.set(std::move(found));
     withAnimation(Animation::spring(0.5, 0.85), [&] { sheet.step.set(EventScanPhase::found); });
     sheet.phase.set(Phase::found);
@@ -200,7 +204,7 @@ View page(const EventPictureSheetState& sheet) {
 View EventPictureSheet() {
   return Component([](ViewContext& context) {
     const EventPictureSheetState sheet{
-        .model = &appModel(context),
+        .model = WeakAppModel(appModel(context)),
         .phase = context.state("phase", Phase::source),
         .showLibrary = context.state("showLibrary", false),
         .showFiles = context.state("showFiles", false),

@@ -5,9 +5,11 @@
 #include <iterator>
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/log.h"
-#include "platform/runtime/task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/14-photo-input/mac_file_drop.h"
 #include "screens/22-profile/avatar_crop_view.h"
@@ -33,11 +35,31 @@ const Log& photoLog() {
 }  // namespace
 
 std::optional<std::string> readPickedFile(const PickedFile& file) {
+  const ScopedBlockingCall blocking("reading a picked file");
   std::ifstream stream(file.path, std::ios::binary);
   if (!stream) return std::nullopt;
   std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
   if (stream.bad()) return std::nullopt;
   return bytes;
+}
+
+namespace {
+
+// On a worker: everything between the file and the picture a screen takes.
+PickedPicture pictureIn(const PickedFile& file, std::optional<int> maximumWidth) {
+  const std::optional<std::string> bytes = readPickedFile(file);
+  if (!bytes) return {.problem = PickedPicture::Problem::unreadable};
+  ImageRef picture = Image::decode(*bytes);
+  if (!picture) return {.problem = PickedPicture::Problem::notAPicture, .byteCount = bytes->size()};
+  if (maximumWidth) picture = picture->downscaledToWidth(*maximumWidth);
+  return {.picture = std::move(picture), .byteCount = bytes->size()};
+}
+
+}  // namespace
+
+Awaitable<PickedPicture> readPicture(PickedFile file, std::optional<int> maximumWidth) {
+  std::function<PickedPicture()> reading = [file = std::move(file), maximumWidth] { return pictureIn(file, maximumWidth); };
+  co_return co_await WorkerPool::shared().run(std::move(reading));
 }
 
 namespace {
@@ -50,10 +72,10 @@ struct Input {
   State<std::shared_ptr<ScheduledWork>> repeatWindow;
   // The picture waiting in the crop editor; the editor shows while there is one.
   State<ImageRef> pendingCrop;
-  AppModel* model = nullptr;
+  WeakAppModel model;
 
   void report(std::string_view message) const {
-    if (model) model->flashToast(std::string(message), problemSeconds);
+    if (const std::shared_ptr<AppModel> owner = model.lock()) owner->flashToast(std::string(message), problemSeconds);
     if (callbacks.onProblem) callbacks.onProblem(std::string(message));
   }
 
@@ -68,7 +90,7 @@ struct Input {
       if (callbacks.onImage) callbacks.onImage(std::move(picture));
       return;
     }
-    Task::start([pendingCrop = pendingCrop, picture = std::move(picture)]() -> Awaitable<void> {
+    model.start([pendingCrop = pendingCrop, picture = std::move(picture)]() -> Awaitable<void> {
       co_await Clock::shared().sleep(cropDelaySeconds);
       pendingCrop.set(picture);
     });
@@ -76,25 +98,38 @@ struct Input {
 
   void accept(ImageRef picture) const {
     if (callbacks.onStart) callbacks.onStart();
-    deliver(picture->downscaledToWidth(deliveredWidth));
+    deliver(std::move(picture));
   }
 
+  // A file from the importer or a drop: its problem is told in words.
   void load(const PickedFile& file) const {
     photoLog().info("load " + file.name);
-    const std::optional<std::string> bytes = readPickedFile(file);
-    if (!bytes) {
+    model.start(loaded(*this, file));
+  }
+
+  // A photo of the camera, which has no words for a photo it could not give.
+  void takePhoto(const PickedFile& photo) const { model.start(photographed(*this, photo)); }
+
+  // The screens' callbacks may hold the model: with the model gone meanwhile, the picture
+  // goes nowhere.
+  static Awaitable<void> loaded(Input input, PickedFile file) {
+    const PickedPicture read = co_await readPicture(std::move(file), deliveredWidth);
+    if (!input.model) co_return;
+    if (read.problem == PickedPicture::Problem::unreadable) {
       photoLog().error("could not read the file");
-      report(unreadablePictureText);
-      return;
+      input.report(unreadablePictureText);
+    } else if (read.problem == PickedPicture::Problem::notAPicture) {
+      photoLog().error("not a picture (" + std::to_string(read.byteCount) + " bytes)");
+      input.report(notAPictureText);
+    } else {
+      photoLog().info("delivering " + std::to_string(read.picture->width()) + "x" + std::to_string(read.picture->height()));
+      input.accept(read.picture);
     }
-    ImageRef picture = Image::decode(*bytes);
-    if (!picture) {
-      photoLog().error("not a picture (" + std::to_string(bytes->size()) + " bytes)");
-      report(notAPictureText);
-      return;
-    }
-    photoLog().info("delivering " + std::to_string(picture->width()) + "x" + std::to_string(picture->height()));
-    accept(std::move(picture));
+  }
+
+  static Awaitable<void> photographed(Input input, PickedFile photo) {
+    const PickedPicture read = co_await readPicture(std::move(photo), deliveredWidth);
+    if (input.model && read.picture) input.accept(read.picture);
   }
 };
 
@@ -106,7 +141,7 @@ View PhotoInputModifier::apply(View content) const {
         .callbacks = modifier,
         .repeatWindow = context.state("repeatWindow", std::shared_ptr<ScheduledWork>{}),
         .pendingCrop = context.state("pendingCrop", ImageRef{}),
-        .model = context.environment().value<AppModelKey>(),
+        .model = WeakAppModel(context.environment().value<AppModelKey>()),
     };
     State<bool> filesFallback = context.state("filesFallback", false);
     const Binding<bool> files = modifier.showFiles.value_or(filesFallback.binding());
@@ -123,9 +158,7 @@ View PhotoInputModifier::apply(View content) const {
       return CameraView(
           [input, camera](const PickedFile& photo) {
             camera.set(false);
-            if (std::optional<std::string> bytes = readPickedFile(photo)) {
-              if (ImageRef picture = Image::decode(*bytes)) input.accept(std::move(picture));
-            }
+            input.takePhoto(photo);
           },
           [camera] { camera.set(false); })
           .id("camera");

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "app/model/app_model_key.h"
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/observation/observed.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/run_task.h"
 #include "platform/ui/testing/view_tester.h"
 
 namespace quorvel {
@@ -127,6 +133,49 @@ TEST_F(PhotoInputTest, TheCameraDeliversItsPhotoAndClosesOnCancel) {
   EXPECT_FALSE(cameraShown.get());
   ASSERT_EQ(delivered.size(), 1u);
   EXPECT_EQ(delivered[0]->width(), 800);
+}
+
+Awaitable<void> readAndNote(PickedFile file, std::optional<PickedPicture>& read, std::thread::id& resumedOn) {
+  read = co_await readPicture(std::move(file), 1600);
+  resumedOn = std::this_thread::get_id();
+}
+
+// A 12-megapixel photo is read, decoded and redrawn on the worker pool: the main queue
+// answers work that came after it while the photo is still being prepared.
+TEST_F(PhotoInputTest, ALargePhotoIsPreparedWhileTheMainQueueGoesOn) {
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "large.jpg";
+  std::ofstream(path, std::ios::binary) << *Image::decode(testing::patternBitmap(4000, 3000))->jpegData(0.9);
+  std::optional<PickedPicture> read;
+  std::thread::id resumedOn;
+  bool readWhenAnswered = true;
+  Task::start(readAndNote({.name = "large.jpg", .path = path.string()}, read, resumedOn));
+  // Queued behind the reading: were the photo prepared in the reading's own turn, it
+  // would be there before this runs.
+  MainQueue::shared().post([&] { readWhenAnswered = read.has_value(); });
+  runMainQueueUntil([&] { return read.has_value(); });
+  EXPECT_FALSE(readWhenAnswered) << "the main queue waited for the photo";
+  ASSERT_TRUE(read->picture);
+  EXPECT_EQ(read->picture->width(), 1600);
+  EXPECT_EQ(read->picture->height(), 1200);
+  EXPECT_EQ(resumedOn, std::this_thread::get_id()) << "the result comes back to the main queue";
+}
+
+TEST_F(PhotoInputTest, AFileThatCannotBeReadOrIsNoPictureComesBackAsItsProblem) {
+  const std::filesystem::path text = std::filesystem::path(::testing::TempDir()) / "notes.txt";
+  std::ofstream(text) << "no picture";
+  const struct {
+    PickedFile file;
+    std::optional<PickedPicture::Problem> problem;
+  } cases[] = {
+      {{.name = "gone.png", .path = (std::filesystem::path(::testing::TempDir()) / "gone.png").string()},
+       PickedPicture::Problem::unreadable},
+      {{.name = "notes.txt", .path = text.string()}, PickedPicture::Problem::notAPicture},
+  };
+  for (const auto& each : cases) {
+    const PickedPicture read = runTask(readPicture(each.file, std::nullopt));
+    EXPECT_EQ(read.problem, each.problem) << each.file.name;
+    EXPECT_FALSE(read.picture) << each.file.name;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/14-photo-input/mac_drop_zone.h"
@@ -46,7 +47,7 @@ std::string classesWord(std::size_t count) { return count == 1 ? "class" : "clas
 
 // The sheet's state and operations; every member is a handle, so copies share it.
 struct Sheet {
-  AppModel* model = nullptr;
+  WeakAppModel model;
   bool wide = false;
   std::optional<ScanMode> initialMode;
   State<Phase> phase;
@@ -375,13 +376,13 @@ void applyScannedClasses(AppModel& model, const std::vector<ClassItem>& found, S
     model.flashToast("We found " + std::to_string(found.size()) + " classes. " + std::to_string(flagged) + " need a quick check.", 3.4);
     delay = 3.8;
   }
-  Task::start(model.announceExamMatches(delay));
+  model.startTask(model.announceExamMatches(delay));
 }
 
 View ScanScheduleSheet(std::optional<ScanMode> initialMode) {
   return Component([initialMode](ViewContext& context) {
     const Sheet sheet{
-        .model = &appModel(context),
+        .model = WeakAppModel(appModel(context)),
         .wide = context.environment().isWide,
         .initialMode = initialMode,
         .phase = context.state("phase", Phase::source),

@@ -81,6 +81,11 @@ std::optional<ExamPage> ExamPage::make(const ImageRef& image) {
   return std::nullopt;
 }
 
+Awaitable<std::optional<ExamPage>> ExamPage::prepare(ImageRef image) {
+  std::function<std::optional<ExamPage>()> making = [image = std::move(image)] { return make(image); };
+  co_return co_await WorkerPool::shared().run(std::move(making));
+}
+
 ExamInputError::ExamInputError(Case which)
     : std::runtime_error(which == Case::lockedPDF ? "locked PDF" : which == Case::emptyPDF ? "empty PDF" : "unreadable PDF"),
       which(which) {}
@@ -92,10 +97,30 @@ bool isCalendarPage(const std::string& text) {
   return date.countMatches(text) >= calendarMatches;
 }
 
+Awaitable<PictureFiles> picturePages(std::vector<PickedFile> files, std::size_t room) {
+  std::function<PictureFiles()> preparation = [files = std::move(files), room] {
+    PictureFiles prepared;
+    for (const PickedFile& file : files) {
+      const std::optional<std::string> bytes = readPickedFile(file);
+      const ImageRef picture = bytes ? Image::decode(*bytes) : nullptr;
+      if (!picture) {
+        ++prepared.unreadable;
+        continue;
+      }
+      if (static_cast<std::size_t>(prepared.pictures++) >= room) continue;
+      if (std::optional<ExamPage> page = ExamPage::make(picture)) prepared.pages.push_back(std::move(*page));
+    }
+    return prepared;
+  };
+  co_return co_await WorkerPool::shared().run(std::move(preparation));
+}
+
 Awaitable<PDFPages> pdfPages(PickedFile file) {
-  std::optional<std::string> bytes = readPickedFile(file);
-  if (!bytes) throw ExamInputError(ExamInputError::Case::unreadablePDF);
-  std::function<PreparedPDF()> preparation = [bytes = std::move(*bytes)] { return preparedPDF(bytes); };
+  std::function<PreparedPDF()> preparation = [file = std::move(file)] {
+    const std::optional<std::string> bytes = readPickedFile(file);
+    if (!bytes) throw ExamInputError(ExamInputError::Case::unreadablePDF);
+    return preparedPDF(*bytes);
+  };
   PreparedPDF prepared = co_await WorkerPool::shared().run(std::move(preparation));
   PDFPages result{.totalPages = prepared.totalPages};
   for (PreparedPage& page : prepared.pages)

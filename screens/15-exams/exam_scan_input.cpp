@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/runtime/task.h"
 #include "platform/text/case_mapping.h"
 #include "screens/14-photo-input/photo_input.h"
 #include "screens/15-exams/scan_exams_state.h"
@@ -45,6 +44,29 @@ std::string pdfFailureText(const std::exception_ptr& error) {
   } catch (...) {
   }
   return "This PDF could not be opened.";
+}
+
+// The pictures of a choice, decoded and made pages on the worker pool; they join the
+// pages staged by then, and the files that are no picture are counted in words.
+Awaitable<void> addPictureFiles(ScanExamsSheetState sheet, std::vector<PickedFile> files) {
+  const ExamPageBuilder::PictureFiles read = co_await ExamPageBuilder::picturePages(std::move(files), sheet.roomLeft());
+  sheet.preparing.set(std::max(sheet.preparing.get() - 1, 0));
+  if (read.pictures >= 1) sheet.stagePages(read.pages);
+  if (read.unreadable == 1) sheet.inputError.set("One file could not be opened. It is not a picture or a PDF we can read.");
+  if (read.unreadable > 1)
+    sheet.inputError.set(std::to_string(read.unreadable) + " files could not be opened. They are not pictures or PDFs we can read.");
+}
+
+// Photos of the camera, made pages on the worker pool.
+Awaitable<void> addPhotos(ScanExamsSheetState sheet, std::vector<ImageRef> photos) {
+  std::vector<ExamPage> made;
+  const std::size_t room = sheet.roomLeft();
+  for (std::size_t index = 0; index < photos.size() && index < room; ++index) {
+    std::optional<ExamPage> page = co_await ExamPage::prepare(photos[index]);
+    if (page) made.push_back(std::move(*page));
+  }
+  sheet.preparing.set(std::max(sheet.preparing.get() - 1, 0));
+  sheet.stagePages(made);
 }
 
 // One PDF of a choice, prepared on the worker pool; its pages join those staged by then.
@@ -186,40 +208,44 @@ void ScanExamsSheetState::takePendingFiles() const {
 }
 
 void ScanExamsSheetState::addFiles(const std::vector<PickedFile>& files) const {
-  int unreadable = 0;
-  std::vector<ImageRef> pictures;
+  std::vector<PickedFile> pictures;
   for (const PickedFile& file : files) {
-    if (isPDF(file)) {
-      preparing.set(preparing.get() + 1);
-      inputError.set("");
-      Task::start(addPDF(*this, file));
+    if (!isPDF(file)) {
+      pictures.push_back(file);
       continue;
     }
-    const std::optional<std::string> bytes = readPickedFile(file);
-    ImageRef picture = bytes ? Image::decode(*bytes) : nullptr;
-    if (picture) pictures.push_back(std::move(picture));
-    else ++unreadable;
+    preparing.set(preparing.get() + 1);
+    inputError.set("");
+    startWork(addPDF(*this, file));
   }
-  if (!pictures.empty()) addPictures(pictures);
-  if (unreadable == 1) inputError.set("One file could not be opened. It is not a picture or a PDF we can read.");
-  if (unreadable > 1)
-    inputError.set(std::to_string(unreadable) + " files could not be opened. They are not pictures or PDFs we can read.");
+  if (pictures.empty()) return;
+  preparing.set(preparing.get() + 1);
+  startWork(addPictureFiles(*this, std::move(pictures)));
 }
 
 void ScanExamsSheetState::addPictures(const std::vector<ImageRef>& pictures) const {
-  std::vector<ExamPage> staged = pages.get();
-  const std::size_t room = staged.size() <= static_cast<std::size_t>(pageLimit) ? pageLimit - staged.size() : 0;
-  std::vector<ExamPage> made;
-  for (std::size_t index = 0; index < pictures.size() && index < room; ++index)
-    if (std::optional<ExamPage> page = ExamPage::make(pictures[index])) made.push_back(std::move(*page));
+  preparing.set(preparing.get() + 1);
+  startWork(addPhotos(*this, pictures));
+}
+
+void ScanExamsSheetState::startWork(Awaitable<void> work) const { model.start(std::move(work)); }
+
+void ScanExamsSheetState::stagePages(const std::vector<ExamPage>& made) const {
   if (made.empty()) {
     inputError.set("That picture could not be used. Try another one.");
     return;
   }
   inputError.set("");
-  staged.insert(staged.end(), made.begin(), made.end());
+  std::vector<ExamPage> staged = pages.get();
+  const std::size_t taken = std::min(made.size(), roomLeft());
+  staged.insert(staged.end(), made.begin(), made.begin() + static_cast<std::ptrdiff_t>(taken));
   pages.set(std::move(staged));
   phase.set(ExamPhase::staging);
+}
+
+std::size_t ScanExamsSheetState::roomLeft() const {
+  const std::size_t staged = pages.get().size();
+  return staged <= static_cast<std::size_t>(pageLimit) ? pageLimit - staged : 0;
 }
 
 }  // namespace quorvel

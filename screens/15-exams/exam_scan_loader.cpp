@@ -1,10 +1,12 @@
 #include "screens/15-exams/exam_scan_loader.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/14-photo-input/scan_loader_view.h"
@@ -101,13 +103,19 @@ View ExamScanLoader::body() const {
     stack.frame({.height = 260, .maxWidth = infinity}).animation(Animation::spring(0.5, 0.65), loader.phase == ExamScanPhase::checking ? "checking" : "reading");
     // On the stack, not on the loader: a view holds one task, and the loader's is the cycling.
     stack.task("decode", [pages = loader.pages, pictures]() -> Awaitable<void> {
-      std::map<std::string, ImageRef> decoded = pictures.get();
-      for (std::size_t index = 0; index < pages.size() && index < drawnPages; ++index) {
-        if (decoded.contains(pages[index].id)) continue;
-        if (ImageRef picture = Image::decode(pages[index].jpeg)) decoded[pages[index].id] = std::move(picture);
-      }
-      pictures.set(std::move(decoded));
-      co_return;
+      std::vector<ExamPage> undecoded;
+      for (std::size_t index = 0; index < pages.size() && index < drawnPages; ++index)
+        if (!pictures.get().contains(pages[index].id)) undecoded.push_back(pages[index]);
+      std::function<std::map<std::string, ImageRef>()> decoding = [undecoded = std::move(undecoded)] {
+        std::map<std::string, ImageRef> decoded;
+        for (const ExamPage& page : undecoded)
+          if (ImageRef picture = Image::decode(page.jpeg)) decoded[page.id] = std::move(picture);
+        return decoded;
+      };
+      std::map<std::string, ImageRef> decoded = co_await WorkerPool::shared().run(std::move(decoding));
+      std::map<std::string, ImageRef> shown = pictures.get();
+      shown.merge(decoded);
+      pictures.set(std::move(shown));
     });
 
     Views column{std::move(stack)};

@@ -2,7 +2,8 @@
 // The progress of an exam scan: a fanned stack of the page pictures with the page in
 // front cycling every `perPage` seconds, one dot per page, the checklist of the three
 // steps and, in the last step, the number of exams found. A view of what the sheet
-// passes; it keeps only which page is in front and the pictures decoded from the pages.
+// passes; it keeps only which page is in front and the pictures decoded from the pages,
+// which it decodes on the worker pool.
 //
 //   ExamScanLoader{.pages = pages, .phase = controller.phase.get(), .found = controller.found.get(),
 //                  .steps = {"Uploading your pages", "Reading the calendar", "Checking every exam"}, .perPage = 2.6}.body()

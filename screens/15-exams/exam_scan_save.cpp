@@ -1,6 +1,5 @@
 // The review footer of the exam scan sheet and the save of the reviewed exams.
 
-#include "platform/runtime/task.h"
 #include "screens/11-week/plan_sheet_shell.h"
 #include "screens/15-exams/scan_exams_state.h"
 #include "ui/kit/button_styles.h"
@@ -16,12 +15,6 @@ constexpr double addedToastSeconds = 3.0;
 constexpr double keptToastSeconds = 3.4;
 
 std::string examsWord(std::size_t count) { return count == 1 ? "exam" : "exams"; }
-
-void showSavedToast(AppModel& model, std::string text, double seconds) {
-  model.toastTask.get().cancel();
-  withAnimation(Animation::spring(0.5, 0.85), [&] { model.showToast(std::move(text)); });
-  model.toastTask.set(Task::start(model.hideToastAfter(seconds)));
-}
 
 }  // namespace
 
@@ -81,9 +74,9 @@ void ScanExamsSheetState::saveReviewed() const {
   if (count > 0) {
     std::string text = std::to_string(count) + " " + examsWord(count) + " added";
     if (counts.unchanged >= 1) text += ", " + std::to_string(counts.unchanged) + " already there";
-    showSavedToast(app, std::move(text), addedToastSeconds);
+    app.flashToast(std::move(text), addedToastSeconds);
   } else if (counts.added + counts.updated >= 1) {
-    showSavedToast(app, "Exams saved. Add your timetable to find yours.", keptToastSeconds);
+    app.flashToast("Exams saved. Add your timetable to find yours.", keptToastSeconds);
   }
 }
 

@@ -131,7 +131,10 @@ void ScanExamsSheetState::cancel() const { PlanSheetShell::close(*model); }
 Awaitable<void> runExamScan(ScanExamsSheetState sheet) {
   if (sheet.phase.get() != Phase::processing) co_return;
   std::shared_ptr<ExamScanController> controller = sheet.controller;
-  std::optional<std::vector<Exam>> exams = co_await controller->scan(sheet.pages.get(), *sheet.model);
+  // The reading uses the model's services until it ends.
+  const std::shared_ptr<AppModel> owner = sheet.model.lock();
+  if (!owner) co_return;
+  std::optional<std::vector<Exam>> exams = co_await controller->scan(sheet.pages.get(), *owner);
   co_await checkCancellation();
   if (exams) {
     sheet.loadReview(std::move(*exams));

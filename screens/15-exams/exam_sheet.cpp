@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "model/clock_time.h"
 #include "model/day_key.h"
 #include "platform/text/graphemes.h"
@@ -32,7 +33,7 @@ std::string trimmed(const std::string& text) { return text::trimmed(text, text::
 
 // The sheet's state and operations for one render; the closures run later on the main queue.
 struct Editor {
-  AppModel* model;
+  WeakAppModel model;
   bool isNew;
   State<Exam> draft;
   State<bool> hasTime;
@@ -214,7 +215,7 @@ std::vector<std::string> examClassOptions(std::vector<std::string> subjects, con
 View ExamSheet(Exam exam, bool isNew) {
   return Component([exam = std::move(exam), isNew](ViewContext& context) {
     const Editor editor{
-        .model = &appModel(context),
+        .model = WeakAppModel(appModel(context)),
         .isNew = isNew,
         .draft = context.state("draft", exam),
         .hasTime = context.state("hasTime", exam.start.has_value()),

@@ -106,7 +106,7 @@ void ScanExamsSheetState::phaseChanged(Phase next) const {
 View ScanExamsSheet(ExamScanEntry entry) {
   return Component([entry](ViewContext& context) {
     const ScanExamsSheetState sheet{
-        .model = &appModel(context),
+        .model = WeakAppModel(appModel(context)),
         .wide = context.environment().isWide,
         .entry = entry,
         .phase = context.state("phase", Phase::source),

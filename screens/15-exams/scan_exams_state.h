@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/model/app_model.h"
+#include "app/model/weak_app_model.h"
 #include "model/exam.h"
 #include "model/exam_matcher.h"
 #include "platform/ui/view/view_state.h"
@@ -34,12 +35,12 @@ struct ScanExamsSheetState {
 
   static constexpr int pageLimit = 8;
 
-  AppModel* model = nullptr;
+  WeakAppModel model;
   bool wide = false;
   ExamScanEntry entry = ExamScanEntry::newScan;
   State<Phase> phase;
   State<std::vector<ExamPage>> pages;
-  // PDFs being prepared; `busy` while any is.
+  // PDFs and pictures being prepared; `busy` while any is.
   State<int> preparing;
   State<std::string> notice;
   State<std::string> inputError;
@@ -76,6 +77,12 @@ struct ScanExamsSheetState {
   void takePendingFiles() const;
   void addFiles(const std::vector<PickedFile>& files) const;
   void addPictures(const std::vector<ImageRef>& pictures) const;
+  // Pages made from pictures join the staged ones as far as there is room; none made is
+  // told in words.
+  void stagePages(const std::vector<ExamPage>& made) const;
+  std::size_t roomLeft() const;
+  // In the model's task set: the sheet's work ends with the model, not with a view.
+  void startWork(Awaitable<void> work) const;
 
   // Staging, reading and failure (exam_scan_staging.cpp).
   View stagingContent() const;

@@ -7,6 +7,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "app/model/first_word.h"
 #include "backend/friend_request_records.h"
 #include "platform/runtime/best_effort.h"
@@ -43,7 +44,7 @@ struct Phase {
 constexpr double closeDelay = 1.8;
 
 struct Confirm {
-  std::weak_ptr<AppModel> weakModel;
+  WeakAppModel weakModel;
   std::string code;
   State<Phase> phase;
   std::shared_ptr<bool> onScreen;
@@ -120,7 +121,7 @@ Views addView(const Confirm& sheet, const Phase& phase) {
   View detail = Text(incoming ? "Accept to start sharing schedules with " + first + "."
                               : "We will send " + first + " a request to share schedules.");
   detail.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).multilineTextAlignment(HorizontalAlignment::center);
-  View send = buttonStyle(Button(incoming ? "Accept" : "Send request", [sheet] { Task::start(sendRequest(sheet)); }),
+  View send = buttonStyle(Button(incoming ? "Accept" : "Send request", [sheet] { sheet.weakModel.start(sendRequest(sheet)); }),
                           PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
   View later = buttonStyle(Button("Not now", [sheet] { close(sheet); }), TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = true});
   return {std::move(monogram), VStack(6, HorizontalAlignment::center, {std::move(title), std::move(detail)}),
@@ -137,7 +138,7 @@ Views content(const Confirm& sheet, const Phase& phase) {
                          .detail = "Check your connection and try again.",
                          .tint = Theme::mutedColor()}
                   .body(),
-              buttonStyle(Button("Try again", [sheet] { Task::start(lookUp(sheet)); }),
+              buttonStyle(Button("Try again", [sheet] { sheet.weakModel.start(lookUp(sheet)); }),
                           PrimaryButtonStyle{.minHeight = 44, .fullWidth = false})};
     case Phase::Kind::done: {
       View card = CodeResult{.symbol = phase.success ? "checkmark.circle.fill" : "exclamationmark.circle.fill",

@@ -69,11 +69,11 @@ View FriendsScreenParts::requestRow(const Account& account) const {
                                  [blocking](bool shown) {
                                    if (!shown) blocking.set(std::nullopt);
                                  });
-  std::weak_ptr<AppModel> weakModel = model->weak_from_this();
+  const WeakAppModel weakModel = model;
   menu.accessibilityLabel("More options")
       .confirmationDialog("Block " + first + "?", confirming,
                           blockConfirmationActions([weakModel, id = account.id, name = account.name] {
-                            Task::start(blockInBackground(weakModel, id, name));
+                            weakModel.start(blockInBackground(weakModel, id, name));
                           }),
                           blockConfirmationMessage(first + " will not be able to send you friend requests. You can unblock them in "
                                                            "your profile."));
@@ -114,7 +114,7 @@ View FriendsScreenParts::friendRow(std::size_t index, const std::string& id, int
       .padding(EdgeInsets{12, 16, 12, 16})
       .frame({.maxWidth = infinity, .minHeight = 64, .alignment = Alignment::leading()})
       .background(Color::clear());
-  AppModel* owner = model;
+  const WeakAppModel owner = model;
   View button = buttonStyle(Button(std::move(label), [owner, id] { owner->presentSheet(AppSheet{AppSheet::FriendDetail{.friendID = id}}); }),
                             PressStyle{});
   button.accessibilityCombine();

@@ -21,7 +21,7 @@ View pane(View content) {
   return content;
 }
 
-View scrollingPane(AppModel* model, View content) {
+View scrollingPane(const WeakAppModel& model, View content) {
   View scroll = ScrollView(Axis::vertical, {std::move(content)});
   scroll.scrollIndicators(false).refreshable([model] { return model->refreshFriends(); });
   return pane(std::move(scroll));

@@ -49,7 +49,7 @@ Awaitable<void> scrollToSharingLater(std::function<void(const std::string&, Scro
 
 View scrollingColumn(const FriendsScreenParts& parts, View content) {
   View scroll = ScrollView(Axis::vertical, {std::move(content)});
-  AppModel* model = parts.model;
+  const WeakAppModel model = parts.model;
   scroll.scrollIndicators(false).refreshable([model] { return model->refreshFriends(); });
   return scroll;
 }
@@ -225,7 +225,7 @@ View FriendsScreenParts::layout() const {
 void FriendsScreenParts::applyRoute(const FriendsRoute& next) const {
   bool applied = false;
   auto presentLater = [this, &applied](AppSheet sheet) {
-    Task::start(model->showSheetAfter(routeSheetDelay, std::move(sheet)));
+    model.start(model->showSheetAfter(routeSheetDelay, std::move(sheet)));
     applied = true;
   };
   if (next.openInvite) presentLater(AppSheet{AppSheet::Plain::invite});
@@ -251,7 +251,7 @@ void FriendsScreenParts::routeChanged(const FriendsRoute& next) const {
 View FriendsScreen(FriendsRoute route) {
   return Component([route = std::move(route)](ViewContext& context) {
     AppModel& model = appModel(context);
-    const FriendsScreenParts parts{.model = &model,
+    const FriendsScreenParts parts{.model = WeakAppModel(model),
                                    .wide = context.environment().isWide,
                                    .route = route,
                                    .mode = context.state("mode", route.mode),

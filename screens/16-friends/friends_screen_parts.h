@@ -16,13 +16,14 @@
 #include "platform/ui/view/view.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/17-friend-sheets/report_sheet.h"
+#include "app/model/weak_app_model.h"
 
 namespace quorvel {
 
 class AppModel;
 
 struct FriendsScreenParts {
-  AppModel* model;
+  WeakAppModel model;
   bool wide = false;
   FriendsRoute route;
   State<FriendsRoute::Mode> mode;

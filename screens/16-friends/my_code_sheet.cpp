@@ -4,6 +4,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/memory_images.h"
@@ -25,7 +26,7 @@ constexpr double qrShownSide = 232;
 
 // The sheet's state; the handles outlive one render for the tasks that write them.
 struct MyCode {
-  std::weak_ptr<AppModel> weakModel;
+  WeakAppModel weakModel;
   State<std::optional<std::string>> code;
   State<ImageRef> qr;
   State<bool> failed;
@@ -93,7 +94,7 @@ Views showing(const MyCode& sheet, const std::string& name) {
 }
 
 Views failedCard(const MyCode& sheet) {
-  View retry = buttonStyle(Button("Try again", [sheet] { Task::start(load(sheet)); }),
+  View retry = buttonStyle(Button("Try again", [sheet] { sheet.weakModel.start(load(sheet)); }),
                            PrimaryButtonStyle{.minHeight = 44, .fullWidth = false});
   return {CodeResult{.symbol = "wifi.exclamationmark",
                            .title = "Could not load your code",
@@ -133,7 +134,7 @@ View MyCodeSheet() {
     framed.task([sheet] { return load(sheet); })
         .confirmationDialog("Reset your code?", sheet.confirmReset.binding(),
                             {{.title = "Reset code", .role = DialogButton::Role::destructive,
-                              .action = [sheet] { Task::start(reset(sheet)); }},
+                              .action = [sheet] { sheet.weakModel.start(reset(sheet)); }},
                              {.title = "Cancel", .role = DialogButton::Role::cancel, .action = [] {}}},
                             "Your current QR stops working. Friends you already added are not affected.");
     return framed;

@@ -5,6 +5,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/graphics/system_colors.h"
 #include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
@@ -28,7 +29,7 @@ enum class Camera { checking, unsupported };
 constexpr double closeDelay = 1.8;
 
 struct ScanFriend {
-  std::weak_ptr<AppModel> weakModel;
+  WeakAppModel weakModel;
   State<Camera> camera;
   State<Phase> phase;
   State<std::string> typed;
@@ -74,7 +75,7 @@ void send(const ScanFriend& sheet) {
   if (!code || sheet.phase.get().kind != Phase::Kind::scanning) return;
   sheet.phase.set({.kind = Phase::Kind::sending});
   sheet.typingFocused.set(false);
-  Task::start(request(sheet, *code));
+  sheet.weakModel.start(request(sheet, *code));
 }
 
 View spinner(double top, ControlSize size = ControlSize::regular) {

@@ -2,6 +2,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/graphics/system_colors.h"
 #include "platform/runtime/task.h"
 #include "platform/text/splitting.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr std::string_view sampleAddress = "name@example.com";
 
 struct Blocked {
-  std::weak_ptr<AppModel> weakModel;
+  WeakAppModel weakModel;
   State<std::string> email;
   State<std::optional<std::string>> message;
   State<bool> working;
@@ -67,7 +68,7 @@ void submit(const Blocked& sheet) {
   }
   sheet.message.set(std::nullopt);
   sheet.working.set(true);
-  Task::start(blockAddress(sheet, address));
+  sheet.weakModel.start(blockAddress(sheet, address));
 }
 
 Awaitable<void> refreshBlocked(std::weak_ptr<AppModel> weakModel) {
@@ -112,7 +113,7 @@ View blockSection(const Blocked& sheet) {
   return Section(Text("Block an email address"), {std::move(row)}, std::move(footer));
 }
 
-View blockedRow(const std::weak_ptr<AppModel>& weakModel, const BlockedUser& user) {
+View blockedRow(const WeakAppModel& weakModel, const BlockedUser& user) {
   View leading;
   if (user.isAccount) {
     leading = AvatarView(accountForUser(user.id, user.name), 36, false);
@@ -120,7 +121,7 @@ View blockedRow(const std::weak_ptr<AppModel>& weakModel, const BlockedUser& use
     leading = views::Image("envelope.fill").font(Font::system(14, FontWeight::semibold));
     leading.foregroundStyle(Theme::mutedColor()).frame({.width = 36, .height = 36}).background(Theme::elevatedColor(), Shape::circle());
   }
-  View unblockButton = Button("Unblock", [weakModel, user] { Task::start(unblock(weakModel, user)); });
+  View unblockButton = Button("Unblock", [weakModel, user] { weakModel.start(unblock(weakModel, user)); });
   buttonStyle(unblockButton, "bordered");
   unblockButton.controlSize(ControlSize::small);
   View row = HStack(12, VerticalAlignment::center, {std::move(leading), Text(user.email.value_or(user.name)).lineLimit(1), Spacer(8),
@@ -149,7 +150,7 @@ View BlockedUsersSheet() {
     View list = List({blockSection(sheet),
                       Section(Text("Blocked"), std::move(rows),
                               Text("They cannot send you friend requests. If you are both in a meetup, you will see a warning on it."))});
-    const std::weak_ptr<AppModel> weakModel = sheet.weakModel;
+    const WeakAppModel weakModel = sheet.weakModel;
     list.task([weakModel] { return refreshBlocked(weakModel); });
     if (context.environment().isWide) return list;
     AppModel* owner = &model;

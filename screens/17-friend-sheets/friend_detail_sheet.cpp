@@ -69,7 +69,7 @@ View FriendDetailSheet(std::string friendID) {
     const Account account = model.friendDirectory().account(friendID);
     const std::string first = account.firstName();
     AppModel* owner = &model;
-    const std::weak_ptr<AppModel> weakModel = model.weak_from_this();
+    const WeakAppModel weakModel(model);
 
     View picker = Picker("Day", Binding<std::string>([day] { return std::to_string(day.get()); },
                                                      [day](std::string value) { day.set(std::stoi(value)); }),
@@ -104,7 +104,7 @@ View FriendDetailSheet(std::string friendID) {
         .confirmationDialog("Block " + first + "?", blockConfirm.binding(),
                             blockConfirmationActions([owner, weakModel, id, name] {
                               closeFriendSheet(*owner);
-                              Task::start(block(weakModel, id, name));
+                              weakModel.start(block(weakModel, id, name));
                             }),
                             blockConfirmationMessage("You will stop being friends and " + first +
                                                      " will not be able to send you friend requests. You can unblock them in your "

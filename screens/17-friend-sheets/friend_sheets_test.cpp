@@ -230,7 +230,7 @@ TEST_F(FriendSheetsTest, MeetupRulesJudgeFreeTimeAndWordTheClashes) {
   Account eva = friendAccount("e", "Eva");
   eva.paused = true;
   setPeople({daz, rui, eva}, {"d", "r", "e"});
-  MeetInviteRules rules{.model = model.get(), .draft = {.day = "Monday"}, .time = at(0, 14, 0), .endTime = at(0, 15, 0), .selected = {"d", "r"}};
+  MeetInviteRules rules{.model = WeakAppModel(*model), .draft = {.day = "Monday"}, .time = at(0, 14, 0), .endTime = at(0, 15, 0), .selected = {"d", "r"}};
   EXPECT_EQ(rules.weekdayIndex(), 0);
   EXPECT_TRUE(rules.isFree(daz)) << "a class ending at 14:00 does not clash";
   EXPECT_FALSE(rules.isFree(daz, 13 * 60 + 30, 14 * 60 + 30));
@@ -250,7 +250,7 @@ TEST_F(FriendSheetsTest, MeetupRulesJudgeFreeTimeAndWordTheClashes) {
   EXPECT_EQ(MeetInviteRules::defaultEnd(at(0, 23, 15)).secondsSinceReferenceDate, at(0, 23, 59).secondsSinceReferenceDate);
   EXPECT_EQ(MeetInviteRules::defaultEnd(at(0, 9, 0)).secondsSinceReferenceDate, at(0, 10, 0).secondsSinceReferenceDate);
 
-  MeetInviteRules monday{.model = model.get(), .draft = {.day = "Monday"}, .time = at(0, 14, 0), .endTime = at(0, 15, 0)};
+  MeetInviteRules monday{.model = WeakAppModel(*model), .draft = {.day = "Monday"}, .time = at(0, 14, 0), .endTime = at(0, 15, 0)};
   EXPECT_EQ(monday.meetingStart(at(0, 13, 0)).secondsSinceReferenceDate, at(0, 14, 0).secondsSinceReferenceDate);
   EXPECT_EQ(monday.meetingStart(at(0, 14, 0) + 30).secondsSinceReferenceDate, at(7, 14, 0).secondsSinceReferenceDate)
       << "a start that has passed goes to next week";

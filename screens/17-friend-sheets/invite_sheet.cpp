@@ -4,6 +4,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/graphics/system_colors.h"
 #include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
@@ -36,7 +37,7 @@ struct InvitePhase {
 std::string normalised(const std::string& typed) { return text::lowercased(trimmedEmail(typed)); }
 
 struct Invite {
-  std::weak_ptr<AppModel> weakModel;
+  WeakAppModel weakModel;
   State<std::string> email;
   State<std::optional<std::string>> message;
   State<InvitePhase> phase;
@@ -87,7 +88,7 @@ void send(const Invite& sheet) {
   sheet.message.set(std::nullopt);
   sheet.phase.set({.kind = InvitePhase::Kind::sending});
   sheet.updateHeight();
-  Task::start(invite(sheet));
+  sheet.weakModel.start(invite(sheet));
 }
 
 Views inputSections(const Invite& sheet) {

@@ -5,7 +5,7 @@
 // the start date that is sent. Functions of the sheet's state and of the friends
 // store, friend directory and app clock; nothing is kept between calls.
 //
-//   MeetInviteRules rules{.model = model, .draft = draft, .time = time, .endTime = end, .selected = chosen};
+//   MeetInviteRules rules{.model = WeakAppModel(model), .draft = draft, .time = time, .endTime = end, .selected = chosen};
 //   for (const Account& friendAccount : rules.listedFriends()) row(friendAccount, rules.isFree(friendAccount));
 
 #include <cstdint>
@@ -17,13 +17,14 @@
 #include "app/model/meet_draft.h"
 #include "model/account.h"
 #include "platform/foundation/date.h"
+#include "app/model/weak_app_model.h"
 
 namespace quorvel {
 
 class AppModel;
 
 struct MeetInviteRules {
-  AppModel* model;
+  WeakAppModel model;
   MeetDraft draft;
   Date time;
   Date endTime;

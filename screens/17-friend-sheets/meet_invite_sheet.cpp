@@ -4,6 +4,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "model/clock_time.h"
 #include "platform/runtime/task.h"
 #include "platform/text/graphemes.h"
@@ -34,7 +35,7 @@ std::string trimmedSpaces(const std::string& text) { return text::trimmed(text, 
 // The sheet's state slots and what it derives from them; copies share the slots, so
 // tasks and closures hold one safely after the sheet is gone.
 struct Invite {
-  std::weak_ptr<AppModel> weakModel;
+  WeakAppModel weakModel;
   MeetDraft draft;
   State<std::string> place;
   State<Date> time;
@@ -48,7 +49,7 @@ struct Invite {
   State<std::vector<Account>> conflicts;
 
   MeetInviteRules rules(AppModel& model) const {
-    return MeetInviteRules{.model = &model, .draft = draft, .time = time.get(), .endTime = endTime.get(), .selected = selected.get()};
+    return MeetInviteRules{.model = WeakAppModel(model), .draft = draft, .time = time.get(), .endTime = endTime.get(), .selected = selected.get()};
   }
 
   void refreshConflicts() const {
@@ -127,7 +128,7 @@ void send(const Invite& sheet) {
   const Date end = start + static_cast<double>((rules.endMinute() - rules.startMinute()) * 60);
   std::vector<std::string> friendIDs;
   for (const Account& account : chosen) friendIDs.push_back(account.id);
-  Task::start(deliver(sheet, std::move(friendIDs), place, start, end, trimmedSpaces(sheet.note.get())));
+  sheet.weakModel.start(deliver(sheet, std::move(friendIDs), place, start, end, trimmedSpaces(sheet.note.get())));
 }
 
 void openSentInvitation(const Invite& sheet) {

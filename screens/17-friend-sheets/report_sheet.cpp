@@ -2,6 +2,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "app/model/first_word.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/task.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr std::size_t longestDetails = 500;
 
 struct Report {
-  std::weak_ptr<AppModel> weakModel;
+  WeakAppModel weakModel;
   ReportTarget target;
   std::function<void()> dismiss;
   State<std::optional<ReportReason>> reason;
@@ -93,7 +94,7 @@ View ReportSheet(ReportTarget target) {
     View sendButton = Button(sheet.sending.get() ? "Sending\u2026" : "Send", [sheet] {
       if (!sheet.reason.get() || sheet.sending.get()) return;
       sheet.sending.set(true);
-      Task::start(send(sheet, *sheet.reason.get()));
+      sheet.weakModel.start(send(sheet, *sheet.reason.get()));
     });
     sendButton.fontWeight(FontWeight::semibold).disabled(!canSend);
     form.navigationTitle("Report")

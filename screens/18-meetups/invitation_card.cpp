@@ -163,11 +163,11 @@ View InvitationCard::body() const {
                             PressStyle{});
     Views stack{std::move(open)};
     if (answerDue) {
-      const std::weak_ptr<AppModel> weakModel = model.weak_from_this();
+      const WeakAppModel weakModel(model);
       View row = HStack(8, VerticalAlignment::center,
-                        {buttonStyle(Button("Accept", [weakModel, id] { Task::start(answerInvitationTask(weakModel, id, true)); }),
+                        {buttonStyle(Button("Accept", [weakModel, id] { weakModel.start(answerInvitationTask(weakModel, id, true)); }),
                                      PrimaryButtonStyle{.minHeight = 44, .fullWidth = true}),
-                         buttonStyle(Button("Decline", [weakModel, id] { Task::start(answerInvitationTask(weakModel, id, false)); }),
+                         buttonStyle(Button("Decline", [weakModel, id] { weakModel.start(answerInvitationTask(weakModel, id, false)); }),
                                      TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = true})});
       row.padding(Edges::top, 14);
       stack.push_back(std::move(row));

@@ -2,6 +2,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "app/model/first_word.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/clock.h"
@@ -31,7 +32,7 @@ namespace {
 
 // The sheet's state slots; copies share them.
 struct Detail {
-  std::weak_ptr<AppModel> weakModel;
+  WeakAppModel weakModel;
   std::string meetupID;
   std::string myID;
   State<bool> loading;
@@ -73,7 +74,7 @@ void personMenu(View& row, const Detail& detail, const std::set<std::string>& bl
     Views items;
     if (blocked) {
       items.push_back(Button(Label("Unblock", "hand.raised.slash"),
-                             [weakModel = detail.weakModel, person] { Task::start(unblock(weakModel, person)); }));
+                             [weakModel = detail.weakModel, person] { weakModel.start(unblock(weakModel, person)); }));
     } else {
       items.push_back(Button(
           Label("Block", "hand.raised"),
@@ -97,7 +98,7 @@ void personMenu(View& row, const Detail& detail, const std::set<std::string>& bl
                               detail.blockSource.set(std::nullopt);
                             });
   row.confirmationDialog("Block " + first + "?", shown,
-                         blockConfirmationActions([weakModel = detail.weakModel, userID, name] { Task::start(block(weakModel, userID, name)); }),
+                         blockConfirmationActions([weakModel = detail.weakModel, userID, name] { weakModel.start(block(weakModel, userID, name)); }),
                          blockConfirmationMessage(first + " will not be able to send you friend requests. You will still see them on this invitation."));
 }
 
@@ -167,7 +168,7 @@ Views sections(const Detail& detail, AppModel& model, const Meetup& meetup) {
 
   if (!meetup.isMine && !passed) {
     View picker = AnswerPicker(meetup.myStatus, [weakModel = detail.weakModel, id = meetup.id](bool accept) {
-      Task::start(answerInvitationTask(weakModel, id, accept));
+      weakModel.start(answerInvitationTask(weakModel, id, accept));
     });
     picker.listRowBackground(Color::clear()).listRowInsets({});
     const bool pending = meetup.myStatus == MeetStatus::pending;

@@ -4,6 +4,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/pause.h"
@@ -34,7 +35,7 @@ constexpr std::string_view bottomTarget = "bottom";
 using ScrollProxy = std::function<void(const std::string&, ScrollAnchor, bool)>;
 
 struct Chat {
-  std::weak_ptr<AppModel> weakModel;
+  WeakAppModel weakModel;
   std::string meetupID;
   State<std::string> draft;
   State<bool> focused;
@@ -82,7 +83,7 @@ void send(const Chat& chat) {
   const std::string text = text::graphemePrefix(chat.draft.get(), draftLimit);
   if (!canSend(text)) return;
   chat.draft.set("");
-  Task::start(sendMessage(chat.weakModel, chat.meetupID, text));
+  chat.weakModel.start(sendMessage(chat.weakModel, chat.meetupID, text));
 }
 
 std::map<std::string, ChatSender> participantsOf(const Meetup& meetup) {
@@ -123,7 +124,7 @@ View bubbleRowBody(const BubbleRowInputs& inputs) {
   // Only a failed bubble offers the retry, and only others' bubbles report, block or
   // unblock: the other rows carry no closures for them.
   if (message.state == ChatMessage::State::failed)
-    bubble.retry = [chat, messageID = message.id] { Task::start(retryMessage(chat->weakModel, chat->meetupID, messageID)); };
+    bubble.retry = [chat, messageID = message.id] { chat->weakModel.start(retryMessage(chat->weakModel, chat->meetupID, messageID)); };
   if (!mine && sender) {
     const auto person = std::make_shared<const BlockedUser>(BlockedUser{.id = message.senderID, .name = sender->name, .isAccount = true});
     bubble.report = [chat, person, messageID = message.id, preview = message.body] {
@@ -138,7 +139,7 @@ View bubbleRowBody(const BubbleRowInputs& inputs) {
       chat->blockTarget.set(*person);
       chat->blockMessageID.set(messageID);
     };
-    bubble.unblock = [chat, person] { Task::start(unblockSender(chat->weakModel, *person)); };
+    bubble.unblock = [chat, person] { chat->weakModel.start(unblockSender(chat->weakModel, *person)); };
   }
   // Read here, so every row follows the pending block; only the bubble that asked for
   // it gets the live binding and the confirmation's action.
@@ -150,7 +151,7 @@ View bubbleRowBody(const BubbleRowInputs& inputs) {
                                              chat->blockMessageID.set(std::nullopt);
                                            });
     bubble.blockConfirmed = [chat] {
-      if (const std::optional<BlockedUser>& target = chat->blockTarget.get()) Task::start(blockSender(chat->weakModel, target->id, target->name));
+      if (const std::optional<BlockedUser>& target = chat->blockTarget.get()) chat->weakModel.start(blockSender(chat->weakModel, target->id, target->name));
     };
   }
   View drawn = std::move(bubble).body();
@@ -249,7 +250,7 @@ View MeetupChatView(Meetup meetup) {
     Views rows;
     rows.reserve(thread.size() + 2);
     if (model.chat.hasOlder().contains(meetup.id)) {
-      View earlier = buttonStyle(Button("Earlier messages", [chat] { Task::start(loadOlder(chat.weakModel, chat.meetupID)); }),
+      View earlier = buttonStyle(Button("Earlier messages", [chat] { chat.weakModel.start(loadOlder(chat.weakModel, chat.meetupID)); }),
                                  TextButtonStyle{.color = Theme::shared().accentColor()});
       earlier.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).padding(Edges::vertical, 10);
       rows.push_back(std::move(earlier));
@@ -276,7 +277,7 @@ View MeetupChatView(Meetup meetup) {
     }
 
     const ScrollProxy scroll = context.scrollProxy();
-    const std::weak_ptr<AppModel> weakModel = chat.weakModel;
+    const WeakAppModel weakModel = chat.weakModel;
     const std::string meetupID = meetup.id;
     const auto rejected = model.rejectedDraft.get().find(meetup.id);
     const std::optional<std::string> refused =
@@ -287,7 +288,7 @@ View MeetupChatView(Meetup meetup) {
         .task("open", [weakModel, meetupID] { return openChat(weakModel, meetupID); })
         .onChange(context.environment().scenePhase,
                   [weakModel, meetupID](const ScenePhase& before, const ScenePhase& phase) {
-                    if (phase == ScenePhase::active && before != ScenePhase::active) Task::start(openChat(weakModel, meetupID));
+                    if (phase == ScenePhase::active && before != ScenePhase::active) weakModel.start(openChat(weakModel, meetupID));
                   })
         .onDisappear([weakModel, meetupID] {
           const std::shared_ptr<AppModel> model = weakModel.lock();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_context.h"
@@ -29,7 +30,7 @@ constexpr double previewScale = 1.5;
 
 // The flow's view state; the handles stay valid for the tasks that outlive the view.
 struct Flow {
-  AppModel* model;
+  WeakAppModel model;
   State<Step> step;
   State<ImageRef> front;
   State<ImageRef> back;
@@ -108,7 +109,7 @@ void finish(const Flow& flow, ImageRef back) {
   card.saveImages(front, back);
   if (card.onImagesSaved) card.onImagesSaved(front, back);
   // The reading outlives the flow, which goes as soon as the store holds the card.
-  Task::start(fillDetails(flow.model->weak_from_this(), front, std::move(back)));
+  flow.model.start(fillDetails(flow.model, front, std::move(back)));
 }
 
 void usePhoto(const Flow& flow) {
@@ -210,7 +211,7 @@ View cornerEditor(const Flow& flow) {
         if (!photo) return;
         setEntry(flow.quads, side, std::optional<CardQuad>(quad));
         flow.processing.set(true);
-        Task::start(straightenPicture(flow, *photo, quad, side));
+        flow.model.start(straightenPicture(flow, *photo, quad, side));
       },
       .onCancel = [adjusting = flow.adjusting] { adjusting.set(false); },
       .quad = entry(flow.quads.get(), side).value_or(fallback),
@@ -237,7 +238,7 @@ CardScanner::CardQuad defaultCardQuad(double photoWidth, double photoHeight) {
 View CardEmptyFlow() {
   return Component([](ViewContext& context) {
     const Flow flow{
-        .model = &appModel(context),
+        .model = WeakAppModel(appModel(context)),
         .step = context.state("step", Step::start),
         .front = context.state("front", ImageRef{}),
         .back = context.state("back", ImageRef{}),
@@ -268,7 +269,7 @@ View CardEmptyFlow() {
         .acceptsDrops = !flow.model->sheet.get().has_value(),
         .onStart = [processing = flow.processing] { processing.set(true); },
         .onFailure = [processing = flow.processing] { processing.set(false); },
-        .onImage = [flow](ImageRef photo) { Task::start(processPicture(flow, std::move(photo), flow.receivingSide())); },
+        .onImage = [flow](ImageRef photo) { flow.model.start(processPicture(flow, std::move(photo), flow.receivingSide())); },
     }
         .apply(std::move(content));
   });

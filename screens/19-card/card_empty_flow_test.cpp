@@ -48,12 +48,19 @@ protected:
     // Past the photo input's guard against the same picture arriving twice.
     clock->advance(2);
     flow->tap(ViewTester::text(button));
+    // The loader shows while the photo is prepared on the worker pool, where the photo
+    // input decodes it first too.
+    flow->setAwaitsWorkerPool(false);
     flow->chooseFiles({testing::jpegFile(photo)});
-    EXPECT_TRUE(flow->shows("Scanning your card")) << "the loader shows while the photo is prepared";
+    ASSERT_TRUE(turnUntil([&] {
+      flow->settle();
+      return flow->shows("Scanning your card");
+    })) << "the loader shows while the photo is prepared";
     ASSERT_TRUE(turnUntil([&] {
       flow->settle();
       return !flow->shows("Scanning your card");
     }));
+    flow->setAwaitsWorkerPool(true);
   }
 
   void waitForDetails() {

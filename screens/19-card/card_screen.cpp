@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
@@ -29,7 +30,7 @@ using namespace views;
 constexpr double presentDelay = 0.45;
 
 struct Screen {
-  AppModel* model;
+  WeakAppModel model;
   DeviceOwnerAuthentication* owner;
   PageCommands page;
   State<bool> flipped;
@@ -38,7 +39,7 @@ struct Screen {
 };
 
 // One pass of the present request: a pass started for the cleared flag ends at once.
-Awaitable<void> honourPresentRequest(AppModel* model, State<bool> presenting) {
+Awaitable<void> honourPresentRequest(WeakAppModel model, State<bool> presenting) {
   if (!model->cardPresentPending.get()) co_return;
   model->cardPresentPending.set(false);
   if (!model->card.front()) co_return;
@@ -65,7 +66,7 @@ Awaitable<void> removeCard(std::weak_ptr<AppModel> weakModel, DeviceOwnerAuthent
 }
 
 // Writes one field into the stored details, which saves them and reports the change.
-Binding<std::string> detailsField(AppModel* model, std::string CardDetails::*field) {
+Binding<std::string> detailsField(WeakAppModel model, std::string CardDetails::*field) {
   return Binding<std::string>([model, field] { return model->card.details().*field; },
                               [model, field](std::string value) {
                                 CardDetails details = model->card.details();
@@ -107,7 +108,7 @@ View numberRow(const Screen& screen) {
 }
 
 View expiresRow(const Screen& screen) {
-  AppModel* model = screen.model;
+  const WeakAppModel model = screen.model;
   Views content = {Text("Expires").font(Font::system(TextStyle::body)), Spacer()};
   if (model->card.details().expires.empty()) {
     content.push_back(buttonStyle(Button("Add", [model] {
@@ -173,14 +174,14 @@ View detailsColumn(const Screen& screen, bool wide) {
     items.push_back(std::move(text));
   }
   items.push_back(LockerSection());
-  AppModel* model = screen.model;
+  const WeakAppModel model = screen.model;
   DeviceOwnerAuthentication* owner = screen.owner;
   View remove = buttonStyle(Button("Remove card", [confirm = screen.confirmRemove] { confirm.set(true); }),
                             TextButtonStyle{.color = Theme::destructiveColor()});
   remove.padding(Edges::top, 20)
       .confirmationDialog("Remove card?", screen.confirmRemove.binding(),
                           {DialogButton{"Remove card", DialogButton::Role::destructive,
-                                        [model, owner] { Task::start(removeCard(model->weak_from_this(), owner)); }},
+                                        [model, owner] { model.start(removeCard(model, owner)); }},
                            DialogButton{"Cancel", DialogButton::Role::cancel, [] {}}},
                           "The photos and details will be deleted from this phone.");
   items.push_back(std::move(remove));
@@ -204,7 +205,7 @@ View CardScreen(bool asPage) {
   return Component([asPage](ViewContext& context) {
     AppModel& model = appModel(context);
     const Screen screen{
-        .model = &model,
+        .model = WeakAppModel(model),
         .owner = &ownerAuthentication(context),
         .page = context.pageCommands(),
         .flipped = context.state("flipped", false),
@@ -228,7 +229,7 @@ View CardScreen(bool asPage) {
           .toolbarItem(View::ToolbarPlacement::leading,
                        Button(views::Image("chevron.left"), [&model] { model.setCardOpen(false); }).accessibilityLabel("Back"));
     }
-    AppModel* modelPointer = &model;
+    const WeakAppModel weakModel(model);
     const CardStore& card = model.card;
     const ImageRef shown = screen.flipped.get() && card.back() ? card.back() : card.front();
     View navigation = NavigationStack(std::move(scroll));
@@ -239,7 +240,7 @@ View CardScreen(bool asPage) {
                            return PresentMode(shown, [presenting] { presenting.set(false); });
                          })
         .task(model.cardPresentPending.get() ? "present-pending" : "present-idle",
-              [modelPointer, presenting = screen.presenting] { return honourPresentRequest(modelPointer, presenting); });
+              [weakModel, presenting = screen.presenting] { return honourPresentRequest(weakModel, presenting); });
     return navigation;
   });
 }

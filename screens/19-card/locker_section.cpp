@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/defaults/defaults.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
@@ -32,7 +33,7 @@ constexpr std::string_view noPasscodeText = "Set a password on this Mac to use t
 // tasks its buttons start.
 struct Panel {
   // Held weakly: work that outlives the model ends at its next step.
-  std::weak_ptr<AppModel> weakModel;
+  WeakAppModel weakModel;
   DeviceOwnerAuthentication* owner;
   State<std::optional<std::string>> revealed;
   State<Task> hideTask;
@@ -183,7 +184,7 @@ Awaitable<void> removeCode(Panel section) {
 }
 
 // Work a button starts: it runs on after the view is gone.
-void start(Awaitable<void> (*operation)(Panel), const Panel& section) { Task::start(operation(section)); }
+void start(Awaitable<void> (*operation)(Panel), const Panel& section) { section.weakModel.start(operation(section)); }
 
 View codeRow(const Panel& section) {
   const std::optional<std::string>& revealed = section.revealed.get();

@@ -4,6 +4,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/ui/view/animation.h"
 #include "platform/ui/view/views.h"
 #include "ui/kit/card_surface.h"
@@ -23,7 +24,7 @@ constexpr Color removeFill = Color::hex(0xFF3B30);
 constexpr double hoverTint = 0.12 * 0.6;
 
 struct FeedPage {
-  AppModel& model;
+  WeakAppModel model;
   State<NotifFilter> filter;
   State<std::optional<std::string>> hovered;
 };
@@ -87,12 +88,12 @@ View filterColumn(const FeedPage& page, const std::vector<Notif>& items) {
 View rowActions(const FeedPage& page, const Notif& item) {
   View readLabel = views::Image(item.read ? "circle" : "checkmark").font(Font::system(13, FontWeight::semibold));
   readLabel.frame({.width = 32, .height = 32}).background(Circle().fill(Theme::shared().accentColor().opacity(0.12)));
-  View read = Button(std::move(readLabel), [&model = page.model, item] { toggleRead(model, item); });
+  View read = Button(std::move(readLabel), [model = page.model, item] { toggleRead(*model, item); });
   buttonStyle(read, "plain");
   read.help(readTitle(item)).accessibilityLabel(readTitle(item));
   View removeLabel = views::Image("trash").font(Font::system(13, FontWeight::semibold)).foregroundStyle(Color::white());
   removeLabel.frame({.width = 32, .height = 32}).background(Circle().fill(removeFill));
-  View removal = Button(std::move(removeLabel), [&model = page.model, id = item.id] { removeItem(model, id); });
+  View removal = Button(std::move(removeLabel), [model = page.model, id = item.id] { removeItem(*model, id); });
   buttonStyle(removal, "plain");
   removal.help("Remove").accessibilityLabel("Remove");
   View actions = HStack(6, VerticalAlignment::center, {std::move(read), std::move(removal)});
@@ -123,15 +124,15 @@ View feedRow(const FeedPage& page, const Notif& item) {
   row.padding(EdgeInsets{12, 16, 12, 16})
       .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
       .background(isHovered ? Fill(Theme::shared().accentColor().opacity(hoverTint)) : Fill(Color::clear()))
-      .onTapGesture([&model = page.model, item] {
-        model.feed.setRead(item.id, true);
-        model.openTarget(item.target);
+      .onTapGesture([model = page.model, item] {
+        model->feed.setRead(item.id, true);
+        model->openTarget(item.target);
       })
       .onHover([hovered = page.hovered, id = item.id](bool inside) { hover(hovered, id, inside); })
-      .contextMenu([&model = page.model, item] {
+      .contextMenu([model = page.model, item] {
         return Views{
-            Button(Label(readTitle(item), "checkmark.circle"), [&model, item] { toggleRead(model, item); }),
-            Button(Label("Remove", "trash"), [&model, id = item.id] { removeItem(model, id); }, ButtonRole::destructive),
+            Button(Label(readTitle(item), "checkmark.circle"), [model, item] { toggleRead(*model, item); }),
+            Button(Label("Remove", "trash"), [model, id = item.id] { removeItem(*model, id); }, ButtonRole::destructive),
         };
       })
       .accessibilityCombine()
@@ -181,10 +182,10 @@ int unreadCount(const std::vector<Notif>& items, NotifFilter filter) {
 
 View MacNotificationsPage() {
   return Component([](ViewContext& context) {
-    const FeedPage page{.model = appModel(context),
+    const FeedPage page{.model = WeakAppModel(appModel(context)),
                         .filter = context.state("filter", NotifFilter::all),
                         .hovered = context.state("hovered", std::optional<std::string>())};
-    AppModel& model = page.model;
+    AppModel& model = *page.model;
     const std::vector<Notif>& items = model.feed.items();
 
     View trailing = model.feed.unreadCount() >= 1

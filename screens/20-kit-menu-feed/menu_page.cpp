@@ -44,7 +44,7 @@ bool isFastTrackSchool(const std::optional<SchoolInfo>& school) {
 }
 
 void startFastTrack(AppModel& model) {
-  Task::start(model.openFastTrack());
+  model.startTask(model.openFastTrack());
 }
 
 View dishRow(const MenuDish& dish, const DishKindLook& look) {

@@ -6,6 +6,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/ui/view/animation.h"
 #include "platform/ui/view/views.h"
 #include "screens/20-kit-menu-feed/notif_filter.h"
@@ -28,7 +29,7 @@ constexpr Color removeButtonFill = Color::hex(0xFF3B30);
 
 // The page's view state: the chosen filter, and the row a swipe moves or holds open.
 struct FeedListPage {
-  AppModel& model;
+  WeakAppModel model;
   State<NotifFilter> filter;
   State<std::optional<std::string>> swipedRow;
   State<double> swipeOffset;
@@ -37,7 +38,7 @@ struct FeedListPage {
 void removeFeedItem(const FeedListPage& page, const std::string& id) {
   page.swipedRow.set(std::nullopt);
   page.swipeOffset.set(0);
-  withAnimation(Animation::spring(), [&model = page.model, id] { model.feed.remove(id); });
+  withAnimation(Animation::spring(), [model = page.model, id] { model->feed.remove(id); });
 }
 
 // A drag towards the leading side follows the finger; on release it removes the item
@@ -66,7 +67,7 @@ void followSwipe(const FeedListPage& page, const std::string& id, const DragValu
 }
 
 View feedHeader(const FeedListPage& page) {
-  AppModel& model = page.model;
+  AppModel& model = *page.model;
   View trailing = model.feed.unreadCount() >= 1
                       ? buttonStyle(Button("Mark all read", [&model] { model.feed.markAllRead(); }),
                                     TextButtonStyle{.color = Theme::shared().accentColor(), .fullWidth = false})
@@ -134,7 +135,7 @@ View feedRemoveButton(const FeedListPage& page, const std::string& id) {
 }
 
 View feedItemRow(const FeedListPage& page, const Notif& item) {
-  AppModel& model = page.model;
+  AppModel& model = *page.model;
   const double offset = page.swipedRow.get() == item.id ? page.swipeOffset.get() : 0;
   View open = Button(feedItemLabel(item), [&model, item] {
     model.feed.setRead(item.id, true);
@@ -145,7 +146,7 @@ View feedItemRow(const FeedListPage& page, const Notif& item) {
       .offset(offset, 0)
       .onDrag([page, id = item.id](const DragValue& drag) { followSwipe(page, id, drag); })
       .contextMenu([page, item] {
-        AppModel& owner = page.model;
+        AppModel& owner = *page.model;
         return Views{
             Button(Label(item.read ? "Mark as unread" : "Mark as read", item.read ? "circle.fill" : "checkmark.circle"),
                    [&owner, item] { owner.feed.setRead(item.id, !item.read); }),
@@ -161,8 +162,8 @@ View feedItemRow(const FeedListPage& page, const Notif& item) {
 }
 
 View feedList(const FeedListPage& page) {
-  const std::vector<FeedSection> sections = feedSections(page.model.feed.items(), page.filter.get());
-  Views rows{feedNoteRow(page.model).id("note")};
+  const std::vector<FeedSection> sections = feedSections(page.model->feed.items(), page.filter.get());
+  Views rows{feedNoteRow(*page.model).id("note")};
   if (sections.empty()) rows.push_back(feedEmptyState(page.filter.get()).id("empty"));
   for (const FeedSection& section : sections) {
     View title = Text(section.title);
@@ -182,11 +183,11 @@ View feedList(const FeedListPage& page) {
 
 View NotificationsPage() {
   return Component([](ViewContext& context) {
-    const FeedListPage page{.model = appModel(context),
+    const FeedListPage page{.model = WeakAppModel(appModel(context)),
                             .filter = context.state("filter", NotifFilter::all),
                             .swipedRow = context.state("swipedRow", std::optional<std::string>()),
                             .swipeOffset = context.state("swipeOffset", 0.0)};
-    AppModel& model = page.model;
+    AppModel& model = *page.model;
     View list = feedList(page);
     list.safeAreaInset(Edge::top, feedHeader(page), 0).navigationTitle("Notifications").navigationBarHidden(true);
     View stack = NavigationStack(std::move(list));

@@ -152,7 +152,7 @@ void OnboardingFlowState::finish(std::vector<ClassItem> classes) const {
                             .about = about.get(),
                             .aboutSkipped = aboutSkipped.get(),
                             .classes = std::move(classes)};
-  Task::start(completeOnboarding(*this, std::move(outcome)));
+  model.start(completeOnboarding(*this, std::move(outcome)));
 }
 
 void OnboardingFlowState::leaveAbout(bool skip) const {
@@ -184,7 +184,7 @@ View OnboardingFlow() {
   return Component([](ViewContext& context) {
     AppModel& model = appModel(context);
     const OnboardingFlowState flow{
-        .model = &model,
+        .model = WeakAppModel(model),
         .step = context.state("step", 0),
         .forward = context.state("forward", true),
         .email = context.state("email", std::string()),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/model/app_model.h"
+#include "app/model/weak_app_model.h"
 #include "model/class_item.h"
 #include "platform/foundation/date.h"
 #include "platform/image/image.h"
@@ -31,7 +32,7 @@ inline constexpr int timetableStep = 6;
 inline constexpr double resendSeconds = 60;
 
 struct OnboardingFlowState {
-  AppModel* model;
+  WeakAppModel model;
   State<int> step;
   State<bool> forward;
   State<std::string> email;

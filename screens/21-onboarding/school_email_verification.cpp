@@ -54,9 +54,7 @@ Awaitable<void> confirmSchoolCode(SchoolVerification card, std::string code, std
   card.phase.set(SchoolVerification::Idle{});
   card.code.set("");
   card.email.set("");
-  model->toastTask.get().cancel();
-  withAnimation(Animation::spring(0.5, 0.85), [&] { model->showToast("School verified"); });
-  model->toastTask.set(Task::start(model->hideToastAfter(verifiedToastSeconds)));
+  model->flashToast("School verified", verifiedToastSeconds);
 }
 
 View messageRow(const SchoolVerification& card) {
@@ -115,7 +113,7 @@ void SchoolVerification::sendCode() const {
   if (std::holds_alternative<Sending>(phase.get())) return;
   message.set(std::nullopt);
   phase.set(Sending{});
-  Task::start(requestSchoolCode(*this, address));
+  model.start(requestSchoolCode(*this, address));
 }
 
 void SchoolVerification::filterCode(const std::string& value, const std::string& address) const {
@@ -129,7 +127,7 @@ void SchoolVerification::confirmCode(const std::string& address) const {
   if (phase.get() == Phase(Verifying{address})) return;
   message.set(std::nullopt);
   phase.set(Verifying{address});
-  Task::start(confirmSchoolCode(*this, code.get(), address));
+  model.start(confirmSchoolCode(*this, code.get(), address));
 }
 
 void SchoolVerification::useDifferentAddress() const {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/bundle/bundle.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/graphemes.h"
 #include "platform/text/splitting.h"
@@ -19,6 +20,8 @@ using namespace views;
 ImageRef shippedPicture(const SchoolInfo& school) {
   const std::optional<std::filesystem::path> file = Bundle::main().url("school-" + school.slug, "png");
   if (!file) return nullptr;
+  // FIXME: still on the main queue, once per school logo the bundle ships.
+  const ScopedAllowBlocking allowed;
   std::ifstream input(*file, std::ios::binary);
   std::ostringstream bytes;
   bytes << input.rdbuf();

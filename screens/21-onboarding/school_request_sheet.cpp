@@ -1,6 +1,7 @@
 #include "screens/21-onboarding/school_request_sheet.h"
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/runtime/task.h"
 #include "platform/text/graphemes.h"
 #include "platform/text/splitting.h"
@@ -17,7 +18,7 @@ namespace {
 using namespace views;
 
 struct Request {
-  AppModel* model;
+  WeakAppModel model;
   std::function<void()> dismiss;
   std::function<void()> onSent;
   State<std::string> name;
@@ -35,7 +36,7 @@ void send(const Request& request) {
   if (!canSend(request)) return;
   request.sending.set(true);
   request.failed.set(false);
-  Task::start([request, weakModel = request.model->weak_from_this()]() -> Awaitable<void> {
+  request.model.start([request, weakModel = request.model]() -> Awaitable<void> {
     const std::shared_ptr<AppModel> model = weakModel.lock();
     if (!model) co_return;
     bool sent = false;
@@ -63,7 +64,7 @@ SheetOptions schoolRequestSheetOptions() { return {.detents = {"340"}}; }
 View SchoolRequestSheet(std::function<void()> onSent) {
   return Component([onSent = std::move(onSent)](ViewContext& context) {
     const Request request{
-        .model = &appModel(context),
+        .model = WeakAppModel(appModel(context)),
         .dismiss = context.environment().dismiss,
         .onSent = onSent,
         .name = context.state("name", std::string()),

@@ -1,6 +1,7 @@
 #include "screens/21-onboarding/school_sheet.h"
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "backend/auth_service.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
@@ -19,7 +20,7 @@ using namespace views;
 const DynamicColor systemBackground{Color::white(), Color::black()};
 
 struct Sheet {
-  AppModel* model;
+  WeakAppModel model;
   bool wide;
   State<bool> choosing;
   State<bool> saving;
@@ -49,7 +50,7 @@ Awaitable<void> save(Sheet sheet, std::optional<std::string> slug) {
 void pick(const Sheet& sheet, std::optional<std::string> slug) {
   if (sheet.saving.get()) return;
   sheet.saving.set(true);
-  Task::start(save(sheet, std::move(slug)));
+  sheet.model.start(save(sheet, std::move(slug)));
 }
 
 void close(const Sheet& sheet) {
@@ -130,13 +131,13 @@ View SchoolSheet() {
   return Component([](ViewContext& context) {
     AppModel& model = appModel(context);
     const Sheet sheet{
-        .model = &model,
+        .model = WeakAppModel(model),
         .wide = context.environment().isWide,
         .choosing = context.state("choosing", false),
         .saving = context.state("saving", false),
         .showRequest = context.state("showRequest", false),
         .saveError = context.state("saveError", std::optional<std::string>()),
-        .card = SchoolVerification{.model = &model,
+        .card = SchoolVerification{.model = WeakAppModel(model),
                                    .phase = context.state("phase", SchoolVerification::Phase{}),
                                    .email = context.state("email", std::string()),
                                    .code = context.state("code", std::string()),

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "app/model/app_model.h"
+#include "app/model/weak_app_model.h"
 #include "platform/ui/view/view_state.h"
 #include "platform/ui/view/views.h"
 
@@ -38,7 +39,7 @@ struct SchoolVerification {
   using Phase = std::variant<Idle, Sending, Sent, Verifying>;
   enum class Field { email, code };
 
-  AppModel* model;
+  WeakAppModel model;
   State<Phase> phase;
   State<std::string> email;
   State<std::string> code;

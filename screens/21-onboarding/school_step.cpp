@@ -59,7 +59,7 @@ View footer(const OnboardingFlowState& flow, const std::optional<SchoolInfo>& ch
 void OnboardingFlowState::saveSchool(std::optional<std::string> slug) const {
   if (savingSchool.get()) return;
   savingSchool.set(true);
-  Task::start(storeSchool(*this, std::move(slug)));
+  model.start(storeSchool(*this, std::move(slug)));
 }
 
 std::optional<std::string> OnboardingFlowState::schoolHint(const SchoolInfo& school) const {

@@ -20,8 +20,10 @@ namespace {
 using namespace views;
 
 Awaitable<void> requestCode(OnboardingFlowState flow, std::string address, bool resend) {
+  const std::shared_ptr<AppModel> model = flow.model.lock();
+  if (!model) co_return;
   try {
-    co_await flow.model->auth.sendCode(address);
+    co_await model->auth.sendCode(address);
     flow.resendAt.set(Clock::shared().now() + resendSeconds);
     flow.code.set("");
     if (!resend) flow.advance();
@@ -97,14 +99,14 @@ void OnboardingFlowState::sendCode(bool resend) const {
   sending.set(true);
   emailError.set(std::nullopt);
   codeError.set(std::nullopt);
-  Task::start(requestCode(*this, normalizedEmail(), resend));
+  model.start(requestCode(*this, normalizedEmail(), resend));
 }
 
 void OnboardingFlowState::verifyCode() const {
   if (verifying.get() || text::graphemeCount(code.get()) != CodeBoxes::boxCount) return;
   verifying.set(true);
   codeError.set(std::nullopt);
-  Task::start(checkCode(*this, code.get(), normalizedEmail()));
+  model.start(checkCode(*this, code.get(), normalizedEmail()));
 }
 
 long long OnboardingFlowState::remainingSeconds() const {

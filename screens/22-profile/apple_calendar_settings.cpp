@@ -25,7 +25,7 @@ Binding<bool> calendarSwitch(AppModel& model, SettingsSwitch field, bool shownOn
                            owner->appleCal->mutateSettings([&](AppleCalendarSettings& settings) { settings.*field = false; });
                            return;
                          }
-                         Task::start([weakModel, field]() -> Awaitable<void> {
+                         owner->startTask([weakModel, field]() -> Awaitable<void> {
                            const std::shared_ptr<AppModel> model = weakModel.lock();
                            if (!model) co_return;
                            if (!co_await model->ensureCalendarAccess()) co_return;

@@ -22,7 +22,7 @@ struct Deleting {
 void deleteEverything(AppModel& model, const Deleting& state) {
   state.deleting.set(true);
   // Not kept by the sheet: closing it while the call runs lets the deletion finish.
-  Task::start([weakModel = model.weak_from_this(), deleting = state.deleting]() -> Awaitable<void> {
+  model.startTask([weakModel = model.weak_from_this(), deleting = state.deleting]() -> Awaitable<void> {
     std::shared_ptr<AppModel> model = weakModel.lock();
     if (!model) co_return;
     if (co_await model->deleteAccount()) {

@@ -2,6 +2,7 @@
 
 #include "app/model/app_model_key.h"
 #include "model/shared_storage.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/14-photo-input/photo_input.h"
@@ -62,7 +63,11 @@ void save(AppModel& model, const Editing& editing) {
   // Every save rewrites the photo and reports it, also when it did not change.
   const ImageRef photo = editing.photo.get();
   model.profile.setPhoto(photo);
-  writeSharedFile(photo ? photo->jpegData(photoQuality) : std::nullopt, photoFileName);
+  {
+    // FIXME: still on the main queue, once per save of the profile.
+    const ScopedAllowBlocking allowed;
+    writeSharedFile(photo ? photo->jpegData(photoQuality) : std::nullopt, photoFileName);
+  }
   if (model.profile.onPhotoChange) model.profile.onPhotoChange(photo);
   if (const std::optional<AppSheet>& shown = model.sheet.get()) model.finishSheet(shown->id());
   model.sheet.set(std::nullopt);

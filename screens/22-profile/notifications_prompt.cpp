@@ -38,7 +38,7 @@ View bellIcon(int systemVersion, double symbolSize, double frameSize) {
 
 // `working` is set by the task itself in the sheet and before it in the card.
 void startPermissionRoutine(AppModel& model, State<bool> working) {
-  Task::start([weakModel = model.weak_from_this(), working]() -> Awaitable<void> {
+  model.startTask([weakModel = model.weak_from_this(), working]() -> Awaitable<void> {
     working.set(true);
     co_await requestNotificationPermission(weakModel);
     working.set(false);

@@ -4,6 +4,7 @@
 
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/task.h"
 
@@ -44,6 +45,8 @@ ImageRef FriendAvatarStore::image(const std::string& friendID) {
   if (const auto held = images.get().find(friendID); held != images.get().end()) return held->second;
   if (!loaded.get().contains(friendID)) {
     loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
+    // FIXME: still on the main queue, once per friend's saved photo.
+    const ScopedAllowBlocking allowed;
     const std::optional<std::string> bytes = container::readFile(appGroupFolderURL() / friendAvatarFileName(friendID));
     if (ImageRef decoded = bytes ? Image::decode(*bytes) : nullptr)
       images.mutate([&](std::map<std::string, ImageRef>& held) { held[friendID] = std::move(decoded); });
@@ -90,7 +93,11 @@ Awaitable<void> FriendAvatarStore::sync(std::vector<AvatarSyncItem> items, AuthS
       continue;
     }
     if (!downloaded) continue;
-    writeSharedFile(downloaded->jpegData(jpegQuality), friendAvatarFileName(friendID));
+    {
+      // FIXME: still on the main queue, once per downloaded photo.
+      const ScopedAllowBlocking allowed;
+      writeSharedFile(downloaded->jpegData(jpegQuality), friendAvatarFileName(friendID));
+    }
     images.mutate([&](std::map<std::string, ImageRef>& held) { held[friendID] = downloaded; });
     if (!loaded.get().contains(friendID)) loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
     revisions[friendID] = *item.avatarRevision;

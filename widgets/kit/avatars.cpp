@@ -13,6 +13,7 @@
 #include "model/shared_storage.h"
 #include "model/subject_color.h"
 #include "platform/container/container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/ui/view/memory_images.h"
 #include "services/friends/friend_avatar_store.h"
 #include "ui/theme/theme.h"
@@ -86,6 +87,8 @@ ImageRef avatarThumbnail(const std::string& fileName, double maxPixelSize) {
   const std::string key = fileName + "|" + std::to_string(static_cast<std::int64_t>(maxPixelSize)) + "|" + decimal(secondsSince1970(modified));
   ThumbnailCache& cache = avatarThumbnailCache();
   if (ImageRef kept = cache.find(key)) return kept;
+  // FIXME: still in the render on the main queue, once per avatar file and size.
+  const ScopedAllowBlocking allowed;
   const std::optional<std::string> bytes = container::readFile(file);
   const ImageRef decoded = bytes ? Image::decode(*bytes) : nullptr;
   if (!decoded) return nullptr;

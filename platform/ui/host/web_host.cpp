@@ -19,6 +19,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "platform/container/container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/rate_limited_log.h"
@@ -348,6 +349,8 @@ http::response<http::string_body> WebHost::Impl::memoryImageResponse(const http:
   http::response<http::string_body> response{http::status::not_found, request.version()};
   response.set(http::field::cache_control, "no-store");
   const ImageRef image = memoryImage(name.substr(0, name.find('?')));
+  // FIXME: still on the main queue, once per picture the page asks for.
+  const ScopedAllowBlocking allowed;
   std::optional<std::string> jpeg = image ? image->jpegData(0.9) : std::nullopt;
   if (jpeg) {
     response.result(http::status::ok);

@@ -1,9 +1,12 @@
 #include "platform/ui/testing/view_tester.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
@@ -11,6 +14,7 @@ namespace quorvel {
 namespace {
 
 constexpr int settleLimit = 1000;
+constexpr auto workerLimit = std::chrono::seconds(120);
 
 bool isHiddenSubtree(const ResolvedNode& node) {
   const Style& style = node.node->style;
@@ -81,13 +85,28 @@ ViewTester::ViewTester(ViewSession::RootBody root, Environment environment)
 void ViewTester::settle() {
   for (int round = 0; round < settleLimit; ++round) {
     const std::size_t ran = MainQueue::shared().runReady();
-    if (session.needsRender()) session.render();
-    else if (ran == 0) {
+    if (session.needsRender()) {
+      const MainQueue::WorkScope rendering;
+      session.render();
+    } else if (ran == 0) {
+      if (awaitsWorkerPool && WorkerPool::shared().workInFlight() > 0) {
+        awaitWorkers();
+        continue;
+      }
       indexParents();
       return;
     }
   }
   throw std::runtime_error("the views did not settle: every render changed what the next one reads");
+}
+
+void ViewTester::awaitWorkers() {
+  // Pictures and pages prepared on the worker pool come back as work of the main queue.
+  const auto deadline = std::chrono::steady_clock::now() + workerLimit;
+  while (WorkerPool::shared().workInFlight() > 0 && MainQueue::shared().runReady() == 0) {
+    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("work on the worker pool did not end within 120 s");
+    std::this_thread::yield();
+  }
 }
 
 void ViewTester::indexParents() {
@@ -133,7 +152,11 @@ const ResolvedNode& ViewTester::find(const Query& query) const {
 
 ViewSession::Outcome ViewTester::send(UiEvent event) {
   event.sequence = ++sequence;
-  ViewSession::Outcome outcome = session.handle(event);
+  ViewSession::Outcome outcome = [&] {
+    // The page's events reach the views as work of the main queue.
+    const MainQueue::WorkScope delivering;
+    return session.handle(event);
+  }();
   if (!outcome.accepted) throw std::logic_error(outcome.refusal);
   settle();
   return outcome;

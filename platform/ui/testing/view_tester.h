@@ -2,7 +2,8 @@
 // The test API on a view tree, without a browser: find views by text,
 // accessibility label or identity, tap, type, toggle, select, dismiss, report a
 // measured size, and read what is shown. Each action goes through the same
-// event path as the page's, then lets the main queue settle.
+// event path as the page's, as work of the main queue, then lets the main queue settle,
+// work handed to the worker pool included.
 //
 //   ViewTester screen([&](ViewContext&) { return TodayScreen(model); });
 //   screen.tap(ViewTester::text("Add class"));
@@ -86,8 +87,12 @@ public:
   const RenderedPage& page() const { return session.page(); }
   ViewSession& viewSession() { return session; }
 
-  // Runs queued work and renders until nothing changes any more.
+  // Runs queued work and renders until nothing changes any more, waiting for what is
+  // under way on the worker pool to come back.
   void settle();
+  // Off: settling leaves the worker pool's work under way, for a test that looks at what
+  // the views show meanwhile (a loader) and then waits for the end itself.
+  void setAwaitsWorkerPool(bool awaits) { awaitsWorkerPool = awaits; }
 
 private:
   ViewSession::Outcome send(UiEvent event);
@@ -96,8 +101,11 @@ private:
   const ResolvedNode& nearest(const Query& query, const std::function<bool(const Node&)>& accepts, const char* what) const;
   const ResolvedNode* topPresentation() const;
   void indexParents();
+  // Until the main queue has work again or the worker pool has none left.
+  void awaitWorkers();
 
   ViewSession session;
+  bool awaitsWorkerPool = true;
   std::vector<ViewCommands::Command> sentCommands;
   std::unordered_map<const ResolvedNode*, const ResolvedNode*> parents;
   std::uint64_t sequence = 0;
