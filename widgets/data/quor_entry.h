@@ -18,6 +18,7 @@
 
 #include "model/account.h"
 #include "model/class_item.h"
+#include "model/free_time.h"
 #include "platform/foundation/date.h"
 #include "widgets/data/quor_data.h"
 
@@ -110,6 +111,13 @@ struct QuorEntry {
   // Free friends first, each group by the minute its state ends (none counts as 1440).
   std::vector<FriendNow> friendsNow() const;
   std::vector<FriendNow> freeFriends() const;
+
+  // The free windows of 08:00 to 19:00, at least `minimum` minutes long, that the student
+  // shares on `date` with every friend of `friends` who is not paused (the kit's free-time
+  // functions, free_time.cpp).
+  std::vector<Interval> peopleSlots(const std::vector<Account>& friends, Date date, std::int64_t minimum) const;
+  // The student's own busy time on `date`, sorted and merged; skipped occurrences are free.
+  std::vector<Interval> myBusyIntervals(Date date) const;
 
 private:
   // The first class that can start within the next seven days after the selected day, with its label.
