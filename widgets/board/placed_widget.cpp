@@ -62,10 +62,18 @@ View PlacedWidget(WidgetBoard& board, const WidgetInfo& placement) {
   buttonStyle(inspect, "text");
   View remove = Button("Remove", [&board, id] { board.remove(id); }, ButtonRole::destructive);
   buttonStyle(remove, "text");
+  Views actions{std::move(inspect)};
+  if (kind && !kind->configurationIntent.empty()) {
+    View settings = Button("Settings", [&board, id] { board.editSettings(id); });
+    settings.foregroundStyle(isAccessoryFamily(placement.family) ? Fill{Color::white()} : Fill{Theme::shared().accentColor()});
+    buttonStyle(settings, "text");
+    actions.push_back(settings.accessibilityLabel("Settings of " + name + " " + familyTitle(placement.family)));
+  }
+  actions.push_back(std::move(remove));
   View placed = VStack(6, HorizontalAlignment::center, {
                                 std::move(content),
                                 Text(name + " · " + familyTitle(placement.family)).font(Font::system(TextStyle::caption)).lineLimit(1),
-                                HStack(10, VerticalAlignment::center, {std::move(inspect), std::move(remove)}).font(Font::system(TextStyle::caption)),
+                                HStack(10, VerticalAlignment::center, std::move(actions)).font(Font::system(TextStyle::caption)),
                             });
   placed.id("placed-" + id);
   return placed;

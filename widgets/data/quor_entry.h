@@ -21,6 +21,7 @@
 #include "model/free_time.h"
 #include "platform/foundation/date.h"
 #include "widgets/data/quor_data.h"
+#include "widgets/data/w_item.h"
 
 namespace quorvel {
 
@@ -99,6 +100,13 @@ struct QuorEntry {
   NowState nowState() const;
   // The next class to come, with the day's label when it is not on the selected day.
   std::optional<std::pair<ClassItem, std::optional<std::string>>> nextClass() const;
+
+  // The rows of the day that contains `date`, sorted: all-day rows first, then by start, a
+  // class after any other row of its start. Reads only the entry's data.
+  std::vector<WItem> items(Date date, const WContentFlags& flags) const;
+  // An exam's colour: that of the first class of the same subject words, the accent
+  // without such a class, a faint muted colour for an exam tied to no class.
+  DynamicColor examColor(const Exam& exam) const;
 
   // The counted meetups that have not ended by the entry's date, earliest first.
   std::vector<WMeetup> upcomingMeetups() const;
