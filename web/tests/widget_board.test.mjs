@@ -120,8 +120,8 @@ describe('the widget board', () => {
       const { browser, page } = await openDevice(widgets, size);
       running.push(browser);
       // The board keeps what was placed: the second page shows the widgets the first one placed.
-      if (size === phone) for (const label of ['Add Day Small', 'Add Agenda Medium']) await place(page, label);
-      await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 2, null, { timeout });
+      if (size === phone) for (const label of ['Add Day Small', 'Add Agenda Medium', 'Add Countdown Circular']) await place(page, label);
+      await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 3, null, { timeout });
       const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Day widget"], [aria-label="Agenda widget"]')]
         .map((widget) => {
           const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Day' || text.textContent === 'Agenda');
@@ -135,6 +135,10 @@ describe('the widget board', () => {
         }));
       const coral = 'rgb(255, 107, 74)';
       assert.deepEqual(await looks(), Array(2).fill({ label: coral, upperCase: 'uppercase', backdrop: true, linked: true }));
+      // The lock screen draws its accessories in its vibrant look, where the backdrop is the system's.
+      const lockBackdrop = await page.getByLabel('Countdown widget', { exact: true }).evaluate((widget) =>
+        [...widget.querySelectorAll('*')].some((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)'));
+      assert.equal(lockBackdrop, false);
       await page.getByLabel('Day widget', { exact: true }).scrollIntoViewIfNeeded();
       await keepScreenshot(page, name);
       // In the accented mode the system's own background shows instead of the page colour.

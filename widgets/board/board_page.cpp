@@ -68,13 +68,16 @@ View LockScreen(WidgetBoard& board, const PageMargins& margins) {
   for (const WidgetInfo& placement : board.placements())
     if (isAccessoryFamily(placement.family)) widgets.push_back(PlacedWidget(board, placement));
   if (widgets.empty()) widgets.push_back(Text("No widget on the lock screen.").foregroundStyle(Color::white().opacity(0.7)));
-  // Accessories draw over a dark wallpaper, in white, as the lock screen does.
+  // Accessories draw over a dark wallpaper, in white and in the dark scheme, as the lock screen does.
   View row = WrapStack(14, 14, std::move(widgets))
                  .padding(14)
                  .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
                  .foregroundStyle(Color::white())
                  .background(Color::hex(0x1B2434), Shape::roundedRectangle(16))
-                 .environment([](Environment& environment) { environment.widgetRenderingMode = WidgetRenderingMode::vibrant; });
+                 .environment([](Environment& environment) {
+                   environment.widgetRenderingMode = WidgetRenderingMode::vibrant;
+                   environment.colorScheme = ColorScheme::dark;
+                 });
   return Panel(margins, "Lock screen", {std::move(row)});
 }
 
