@@ -8,6 +8,7 @@
 #include "widgets/bundle/placeholder_widget.h"
 #include "widgets/controls/control_widgets.h"
 #include "widgets/data/timeline_planner.h"
+#include "widgets/planning/day_dial_widget_view.h"
 #include "widgets/provider/quor_intent_provider.h"
 
 namespace quorvel {
@@ -28,6 +29,8 @@ struct BundleMember {
   std::optional<int> step;
   // The two lock-screen launchers plan no day: one entry that lasts.
   bool ownProvider = false;
+  // The widget's own view; none draws the placeholder.
+  QuorWidgetBody body{};
 };
 
 QuorWidgetBody placeholderBody(const std::string& displayName, const std::string& configurationIntent) {
@@ -73,7 +76,7 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
        "Today's menu at the cafeteria, and tomorrow's after lunch. Only works with some universities, not all.",
        "MenuConfig", {small, medium, large}, std::nullopt},
       {"Quorvel.DayDial", "Day dial", "Your day as a clock face, round or around the edge, with the time you're free with friends.",
-       "DialConfig", {large}, 15},
+       "DialConfig", {large}, 15, false, [](const QuorConfigEntry& entry, WidgetFamily) { return DayDialWidget(entry); }},
       {"Quorvel.ControlCenter", "Shortcuts",
        "One tap to snap an event, show your card or your QR code, or invite friends. Pick the buttons.", "ShortcutsConfig", {small, medium, large}, 5},
       {"Quorvel.AtAGlance", "Notifications", "Friend requests, invitations and replies you haven't seen yet.", "AlertsConfig", {medium, large}, 15},
@@ -88,7 +91,7 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
        std::nullopt, true},
   };
   for (const BundleMember& member : members) {
-    QuorWidgetBody body = placeholderBody(member.displayName, member.configuration);
+    QuorWidgetBody body = member.body ? member.body : placeholderBody(member.displayName, member.configuration);
     registry.registerWidget({.kind = member.kind,
                              .displayName = member.displayName,
                              .description = member.description,
