@@ -144,7 +144,7 @@ View AgendaWidgetView::body() const {
     Views rows;
     for (const WItem& item : day.items) {
       const std::optional<int> now = day.offset == 0 ? std::optional(static_cast<int>(entry.wholeMinute())) : std::nullopt;
-      rows.push_back(Link(WItemRow(item, now, layout.rowSize, true, true, true), "quorvel://" + item.link)
+      rows.push_back(Link(WItemRow(item, now, layout.rowSize, true, true, true), "quorvel://" + item.link).foregroundStyle(Theme::foregroundColor())
                          .frame({.height = layout.rowHeight}));
     }
     View line = HStack(11, VerticalAlignment::top,
@@ -168,7 +168,9 @@ View AgendaWidget(const QuorConfigEntry& entry) {
   return WidgetRoot(entry.quor.data->accent, config.appearance.value, "calendar", [quor = entry.quor, config] {
     return Component([quor, config](ViewContext& context) {
       return AgendaWidgetView{.family = wFamily(context.environment()), .entry = quor, .config = config}.body();
-    });
+    })
+        // A component prints no box of its own: the frame lets the widget's content fill the widget.
+        .frame({.maxWidth = infinity, .maxHeight = infinity});
   });
 }
 

@@ -201,7 +201,7 @@ View ControlCenterWidgetView::dayPanel(bool compact) const {
   } else {
     Views rows;
     for (const WItem& item : list.items)
-      rows.push_back(Link(WItemRow(item, list.now, 13, true, true, true), "quorvel://" + item.link).frame({.maxWidth = infinity, .maxHeight = infinity}));
+      rows.push_back(Link(WItemRow(item, list.now, 13, true, true, true), "quorvel://" + item.link).foregroundStyle(Theme::foregroundColor()).frame({.maxWidth = infinity, .maxHeight = infinity}));
     children.push_back(VStack(0, HorizontalAlignment::leading, std::move(rows)).padding(EdgeInsets{.top = 4}));
   }
   View content = VStack(0, HorizontalAlignment::leading, std::move(children));
@@ -227,7 +227,9 @@ View ControlCenterWidget(const QuorConfigEntry& entry) {
   return WidgetRoot(entry.quor.data->accent, config.appearance.value, "today", [quor = entry.quor, config] {
     return Component([quor, config](ViewContext& context) {
       return ControlCenterWidgetView{.family = wFamily(context.environment()), .entry = quor, .config = config}.body();
-    });
+    })
+        // A component prints no box of its own: the frame lets the widget's content fill the widget.
+        .frame({.maxWidth = infinity, .maxHeight = infinity});
   });
 }
 

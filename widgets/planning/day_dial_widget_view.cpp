@@ -200,8 +200,12 @@ View DayDialWidgetView::roundFace() const {
                              .stroke(view.accent.opacity(0.7), freeStroke())
                              .frame({.width = side - 2 * line - 6, .height = side - 2 * line - 6})
                              .rotationEffect(-90));
-    for (int index = 0; index < 60; ++index)
-      layers.push_back(tick(index, false).offset(0, -(side / 2 - line - 13)).rotationEffect(index * 6.0));
+    // Each tick turned to the centre and then moved out to its place, so it turns about its own middle.
+    for (int index = 0; index < 60; ++index) {
+      const double angle = index / 60.0 * 2 * std::numbers::pi;
+      const double radius = side / 2 - line - 13;
+      layers.push_back(tick(index, false).rotationEffect(index * 6.0).offset(radius * std::sin(angle), -radius * std::cos(angle)));
+    }
     for (const int hour : labelledHours) {
       const double angle = (hour % 12) / 12.0 * 2 * std::numbers::pi;
       const double radius = side / 2 - line - 27;
@@ -312,7 +316,9 @@ View DayDialWidget(const QuorConfigEntry& entry) {
       view.mode = environment.widgetRenderingMode;
       view.scheme = environment.colorScheme;
       return view.body();
-    });
+    })
+        // A component prints no box of its own: the frame lets the widget's content fill the widget.
+        .frame({.maxWidth = infinity, .maxHeight = infinity});
   });
 }
 

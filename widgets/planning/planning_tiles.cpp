@@ -26,7 +26,9 @@ View WActionTile(WAction action, double size, bool label, double glyphShare) {
                           .font(Font::system(15, FontWeight::medium))
                           .foregroundStyle(Theme::mutedColor())
                           .lineLimit(1)
-                          .minimumScaleFactor(0.7));
+                          .minimumScaleFactor(0.7)
+                          // Bounded by the tile's share of the row, so a long label shrinks instead of running into the next.
+                          .frame({.maxWidth = infinity}));
     return Link(VStack(5, HorizontalAlignment::center, std::move(parts)).frame({.maxWidth = infinity}), actionURL(action));
   });
 }
