@@ -97,6 +97,16 @@ describe('the planning widgets on the board', () => {
       assert.ok(dial.includes(text), `${text}: ${dial.join(' | ')}`);
     }
 
+    // Around the edge: the same face drawn on a track along the widget's edge, ticks and labels inside it.
+    await page.getByLabel('Settings of Day dial Large', { exact: true }).click();
+    await page.getByText('Around the edge', { exact: true }).click();
+    await page.getByText('Done', { exact: true }).click();
+    await eventually(() => textsOf(page, 'Day dial'), (texts) => texts.includes('In class') && texts.includes('12'), 'the edge face', timeout);
+    const edgePaths = await page.getByLabel('Day dial widget', { exact: true }).evaluate((widget) => widget.querySelectorAll('svg path').length);
+    assert.ok(edgePaths >= 5, `${edgePaths} paths on the edge face`);
+    await page.getByLabel('Day dial widget', { exact: true }).scrollIntoViewIfNeeded();
+    await keepScreenshot(page, 'planning-widgets-day-dial-edge');
+
     // Taps: a row of the Agenda opens its day, a tile its action, the dial its deep link. With the app
     // stopped, each route waits in the suite for the app.
     await device.stop();
