@@ -9,6 +9,7 @@
 #include "ui/theme/theme.h"
 #include "widgets/board/placed_widget.h"
 #include "widgets/board/settings_fields.h"
+#include "widgets/glyphs/glyph_sheet.h"
 
 namespace quorvel {
 
@@ -204,6 +205,7 @@ View BoardPage(WidgetBoard& board, double windowWidth) {
   if (!board.registry().controls().empty()) sections.push_back(ControlCentre(board, margins));
   sections.push_back(Inspector(board, margins));
   sections.push_back(Gallery(board, margins));
+  sections.push_back(Panel(margins, "Glyphs", {GlyphSheet()}));
   return ScrollView(Axis::vertical, {VStack(18, HorizontalAlignment::leading, std::move(sections)).padding(Edges::vertical, 16).padding(Edges::horizontal, margins.page)})
       .background(Theme::backgroundColor());
 }
