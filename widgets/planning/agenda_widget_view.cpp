@@ -10,7 +10,7 @@
 #include "widgets/kit/kit_labels.h"
 #include "widgets/kit/kit_rings.h"
 #include "widgets/kit/widget_root.h"
-#include "widgets/planning/planning_tiles.h"
+#include "widgets/kit/shortcut_tiles.h"
 #include "widgets/provider/widget_configuration.h"
 
 namespace quorvel {
@@ -118,13 +118,13 @@ View AgendaWidgetView::body() const {
   const int range = rangeDays(config.range.value);
   const std::vector<Day> blocks = days();
   if (blocks.empty()) {
-    Views parts{planning_kit::WInvite("calendar", "Nothing planned",
+    Views parts{WInvite(QuorGlyphKind::calendar, "Nothing planned",
                                       "Your " + lowered(rangeText(range)) + " are clear. Snap a poster or a ticket to add an event.",
                                       large ? std::optional(WAction::scanEvent) : std::nullopt, "Event from a photo", !large)};
     if (!large)
       parts.push_back(VStack(8, HorizontalAlignment::center,
-                             {planning_kit::WActionTile(WAction::scanEvent, 46, true, 0.5),
-                              planning_kit::WActionTile(WAction::newEvent, 46, true, 0.5)})
+                             {WActionTile(WAction::scanEvent, 46, true, 0.5),
+                              WActionTile(WAction::newEvent, 46, true, 0.5)})
                           .frame({.width = 70}));
     return HStack(16, VerticalAlignment::center, std::move(parts));
   }

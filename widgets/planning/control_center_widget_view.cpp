@@ -12,7 +12,8 @@
 #include "widgets/kit/kit_labels.h"
 #include "widgets/kit/kit_rings.h"
 #include "widgets/kit/widget_root.h"
-#include "widgets/planning/planning_tiles.h"
+#include "widgets/glyphs/quor_glyph.h"
+#include "widgets/kit/shortcut_tiles.h"
 #include "widgets/provider/widget_configuration.h"
 
 namespace quorvel {
@@ -96,7 +97,7 @@ View ControlCenterWidgetView::grid(const std::vector<WAction>& actions, int colu
   for (std::size_t first = 0; first < actions.size(); first += static_cast<std::size_t>(columns)) {
     Views tiles;
     for (std::size_t index = first; index < std::min(actions.size(), first + static_cast<std::size_t>(columns)); ++index)
-      tiles.push_back(planning_kit::WActionTile(actions[index], size, true, share));
+      tiles.push_back(WActionTile(actions[index], size, true, share));
     View row = HStack(4, VerticalAlignment::center, std::move(tiles));
     if (!rowSpacing) row.frame({.maxHeight = infinity});
     rows.push_back(std::move(row));
@@ -134,8 +135,7 @@ View ControlCenterWidgetView::strip() const {
                                     FontWeight::semibold)
                           : Text("Enjoy the time off").font(Font::system(13, FontWeight::semibold));
     children = {Component([none](ViewContext& context) {
-                  return views::Image(none ? "moon.stars" : "checkmark.circle")
-                      .font(Font::system(18, FontWeight::semibold))
+                  return QuorGlyph(none ? QuorGlyphKind::moon : QuorGlyphKind::done, 1.9)
                       .foregroundStyle(wAccent(context.environment()))
                       .widgetAccentable()
                       .frame({.width = 22, .height = 22})
