@@ -101,9 +101,11 @@ describe('the planning widgets on the board', () => {
     await page.getByLabel('Settings of Day dial Large', { exact: true }).click();
     await page.getByText('Around the edge', { exact: true }).click();
     await page.getByText('Done', { exact: true }).click();
-    await eventually(() => textsOf(page, 'Day dial'), (texts) => texts.includes('In class') && texts.includes('12'), 'the edge face', timeout);
-    const edgePaths = await page.getByLabel('Day dial widget', { exact: true }).evaluate((widget) => widget.querySelectorAll('svg path').length);
-    assert.ok(edgePaths >= 5, `${edgePaths} paths on the edge face`);
+    // The track, its class arcs and the free runs are paths along the edge; the round face has none.
+    const edgePaths = () => page.getByLabel('Day dial widget', { exact: true }).evaluate((widget) => widget.querySelectorAll('svg path').length);
+    await eventually(edgePaths, (count) => count >= 5, 'the paths of the edge face', timeout);
+    const dialTexts = await textsOf(page, 'Day dial');
+    for (const text of ['12', '3', '6', '9', 'In class', 'Up next · 10:00']) assert.ok(dialTexts.includes(text), `${text}: ${dialTexts.join(' | ')}`);
     await page.getByLabel('Day dial widget', { exact: true }).scrollIntoViewIfNeeded();
     await keepScreenshot(page, 'planning-widgets-day-dial-edge');
 
@@ -118,9 +120,7 @@ describe('the planning widgets on the board', () => {
     await eventually(() => pendingRoute(device), (route) => route === 'today', 'the dial\'s route', timeout);
   });
 
-  // FIXME: the date tile's "Today" over a 32 pt tile runs past the tile's edge on the page instead of shrinking.
-  test('each family at phone and desktop widths in the three rendering modes keeps its parts inside',
-    { todo: 'the date tile\'s label at its minimum scale' }, async () => {
+  test('each family at phone and desktop widths in the three rendering modes keeps its parts inside', async () => {
     const problems = [];
     for (const [size, width] of [[phone, 390], [wideDesktop, 1440]]) {
       const { browser, page } = await openDevice(widgets, size);
