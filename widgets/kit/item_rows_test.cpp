@@ -232,7 +232,9 @@ TEST_F(ItemRowTest, StripesByKind) {
     EXPECT_EQ(shape.node->style.placement().height, 28.6);
     const auto& payload = *shape.node->payloadAs<ShapePayload>();
     EXPECT_EQ(payload.strokeFill.has_value(), testCase.outlined);
-    if (testCase.outlined) EXPECT_EQ(payload.stroke.width, 1.4);
+    if (testCase.outlined) {
+      EXPECT_EQ(payload.stroke.width, 1.4);
+    }
     const Fill expected = testCase.kind == WItem::Kind::meetup   ? Fill{WAccentKey::defaultValue()}
                           : testCase.kind == WItem::Kind::dayOff ? Fill{Theme::mutedColor().opacity(0.4)}
                                                                  : Fill{DynamicColor(Color::hex(0x3D9BFF))};
