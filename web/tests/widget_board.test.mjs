@@ -217,11 +217,12 @@ describe('the widget board', () => {
       const { browser, page } = await openDevice(widgets, size);
       running.push(browser);
       // The board keeps what was placed: the second page shows the widgets the first one placed.
-      if (size === phone) for (const label of ['Add Day Small', 'Add Agenda Medium', 'Add Countdown Circular']) await place(page, label);
+      if (size === phone) for (const label of ['Add Day Small', 'Add Shortcuts Medium', 'Add Countdown Circular']) await place(page, label);
       await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 3, null, { timeout });
-      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Day widget"], [aria-label="Agenda widget"]')]
+      // The Shortcuts' strip labels the empty day "Today" in the accent.
+      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Day widget"], [aria-label="Shortcuts widget"]')]
         .map((widget) => {
-          const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Day' || text.textContent === 'Agenda');
+          const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Day' || text.textContent === 'Today');
           const backdrop = [...widget.querySelectorAll('*')].find((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)');
           return {
             label: label && getComputedStyle(label).color,

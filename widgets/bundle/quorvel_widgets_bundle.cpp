@@ -8,6 +8,9 @@
 #include "widgets/bundle/placeholder_widget.h"
 #include "widgets/controls/control_widgets.h"
 #include "widgets/data/timeline_planner.h"
+#include "widgets/planning/agenda_widget_view.h"
+#include "widgets/planning/control_center_widget_view.h"
+#include "widgets/planning/day_dial_widget_view.h"
 #include "widgets/provider/quor_intent_provider.h"
 
 namespace quorvel {
@@ -28,6 +31,8 @@ struct BundleMember {
   std::optional<int> step;
   // The two lock-screen launchers plan no day: one entry that lasts.
   bool ownProvider = false;
+  // The widget's own view; none draws the placeholder.
+  QuorWidgetBody body{};
 };
 
 QuorWidgetBody placeholderBody(const std::string& displayName, const std::string& configurationIntent) {
@@ -56,7 +61,7 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
       {"Quorvel.Today", "Day", "Today (or tomorrow) at a glance: classes, events, exams and meetups. Choose what it shows.",
        "DayConfig", {small, medium, large}, std::nullopt},
       {"Quorvel.Agenda", "Agenda", "The days ahead: events, exams, meetups and what changes in your classes.", "AgendaConfig", {medium, large},
-       std::nullopt},
+       std::nullopt, false, [](const QuorConfigEntry& entry, WidgetFamily) { return AgendaWidget(entry); }},
       {"Quorvel.Week", "Week", "Your timetable as it really is this week: cancelled classes, events, exams and meetups included.",
        "WeekConfig", {small, medium, large}, std::nullopt},
       {"Quorvel.Month", "Month", "The month at a glance, with what is on today.", "MonthConfig", {medium, large}, std::nullopt},
@@ -73,9 +78,10 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
        "Today's menu at the cafeteria, and tomorrow's after lunch. Only works with some universities, not all.",
        "MenuConfig", {small, medium, large}, std::nullopt},
       {"Quorvel.DayDial", "Day dial", "Your day as a clock face, round or around the edge, with the time you're free with friends.",
-       "DialConfig", {large}, 15},
+       "DialConfig", {large}, 15, false, [](const QuorConfigEntry& entry, WidgetFamily) { return DayDialWidget(entry); }},
       {"Quorvel.ControlCenter", "Shortcuts",
-       "One tap to snap an event, show your card or your QR code, or invite friends. Pick the buttons.", "ShortcutsConfig", {small, medium, large}, 5},
+       "One tap to snap an event, show your card or your QR code, or invite friends. Pick the buttons.", "ShortcutsConfig", {small, medium, large}, 5,
+       false, [](const QuorConfigEntry& entry, WidgetFamily) { return ControlCenterWidget(entry); }},
       {"Quorvel.AtAGlance", "Notifications", "Friend requests, invitations and replies you haven't seen yet.", "AlertsConfig", {medium, large}, 15},
       {"Quorvel.StudentID", "Student ID", "Open your digital student card. It stays locked until Face ID.", "StudentIDConfig", {small}, std::nullopt},
       {"Quorvel.LockGlance", "At a glance", "Your class, exam, plan or the cafeteria menu, right under the clock.",
@@ -88,7 +94,7 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
        std::nullopt, true},
   };
   for (const BundleMember& member : members) {
-    QuorWidgetBody body = placeholderBody(member.displayName, member.configuration);
+    QuorWidgetBody body = member.body ? member.body : placeholderBody(member.displayName, member.configuration);
     registry.registerWidget({.kind = member.kind,
                              .displayName = member.displayName,
                              .description = member.description,

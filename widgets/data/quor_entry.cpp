@@ -47,6 +47,21 @@ Date QuorEntry::selectedDayDate() const {
   return calendar.addingDays(static_cast<int>(day) - today, date);
 }
 
+Date QuorEntry::dayDate(int days) const {
+  const Calendar calendar = Calendar::current();
+  return calendar.addingDays(days, calendar.startOfDay(selectedDayDate()));
+}
+
+std::vector<WItem> QuorEntry::remainingItemsToday(const WContentFlags& flags) const {
+  std::vector<WItem> remaining = items(selectedDayDate(), flags);
+  const std::int64_t now = wholeMinute();
+  std::erase_if(remaining, [now](const WItem& item) {
+    if (item.status == WItem::Status::skipped || item.status == WItem::Status::cancelled) return true;
+    return item.start && item.end.value_or(1440) <= now;
+  });
+  return remaining;
+}
+
 std::vector<ClassItem> QuorEntry::classes(std::int64_t weekday) const {
   const std::int64_t offset = ((weekday - day) % 7 + 7) % 7;
   const Date selected = selectedDayDate();

@@ -104,6 +104,11 @@ struct QuorEntry {
   // The rows of the day that contains `date`, sorted: all-day rows first, then by start, a
   // class after any other row of its start. Reads only the entry's data.
   std::vector<WItem> items(Date date, const WContentFlags& flags) const;
+  // The start of the day `days` after the selected day.
+  Date dayDate(int days) const;
+  // The selected day's items that are neither skipped nor cancelled and have not ended by
+  // the entry's minute; an all-day item stays, one without an end lasts the day.
+  std::vector<WItem> remainingItemsToday(const WContentFlags& flags) const;
   // An exam's colour: that of the first class of the same subject words, the accent
   // without such a class, a faint muted colour for an exam tied to no class.
   DynamicColor examColor(const Exam& exam) const;

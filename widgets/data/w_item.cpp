@@ -135,7 +135,8 @@ WItem appleRow(const WExternal& event, const std::string& dayKey, Date date) {
   if (const std::optional<Color> color = colorFromHex(event.colorHex)) row.color = *color;
   if (event.start >= 0) {
     row.start = static_cast<int>(event.start);
-    row.end = static_cast<int>(event.end);
+    // A device event without an end lasts the day rather than being over at once.
+    if (event.end >= 0) row.end = static_cast<int>(event.end);
   }
   return row;
 }

@@ -11,7 +11,13 @@
 #include "platform/ui/view/widget_views.h"
 #include "ui/theme/color_functions.h"
 #include "ui/theme/theme.h"
+#include "intents/planning_configurations.h"
+#include "platform/ui/view/view_context.h"
+#include "widgets/kit/kit_labels.h"
+#include "widgets/kit/kit_rings.h"
+#include "widgets/kit/widget_root.h"
 #include "widgets/planning/frame_track.h"
+#include "widgets/provider/widget_configuration.h"
 
 namespace quorvel {
 
@@ -35,11 +41,6 @@ std::vector<Interval> busyOf(const std::vector<ClassItem>& classes, std::int64_t
 
 bool busyAt(const std::vector<Interval>& busy, std::int64_t minute) {
   return std::ranges::any_of(busy, [minute](const Interval& run) { return run.s <= minute && minute < run.e; });
-}
-
-// The caption over a panel's line; the kit's own caption once it is there.
-View panelCaption(const std::string& text) {
-  return Text(text).font(Font::system(11, FontWeight::semibold)).uppercased().tracking(0.5).foregroundStyle(Theme::mutedColor()).lineLimit(1);
 }
 
 View panelLine(const std::string& text) {
@@ -85,7 +86,7 @@ View hourLabel(int hour) {
 
 constexpr int labelledHours[] = {12, 3, 6, 9};
 
-View knob(double line, Color accent, WidgetRenderingMode mode) {
+View knob(double line, const DynamicColor& accent, WidgetRenderingMode mode) {
   const double shadow = mode == WidgetRenderingMode::fullColor ? 0.25 : 0;
   return ZStack({
       Circle().fill(Theme::surfaceColor()).frame({.width = line + 6, .height = line + 6}).shadow(Color::black().opacity(shadow), 3, 0, 1),
@@ -103,12 +104,6 @@ double trackDirection(double t, Rect face, const FrameTrack& track) {
 }
 
 }  // namespace
-
-Color tintedClassColor(const ClassItem& item, ColorScheme scheme) {
-  const HueSaturationBrightness colour = hueSaturationBrightness(item.displayColor());
-  const double factor = scheme == ColorScheme::dark ? 0.9 : 1.2;
-  return Color::hsb(colour.hue, std::min(colour.saturation * 1.2, 1.0), std::min(colour.brightness * factor, 1.0), 1);
-}
 
 std::vector<ArcSegment> DayDialWidgetView::arcSegments(std::int64_t start, std::int64_t end) {
   if (end - start >= 720) return {{0, 1}};
@@ -192,7 +187,7 @@ View DayDialWidgetView::roundFace() const {
       for (const ArcSegment& segment : arcSegments(minutesSinceMidnight(item.start), end))
         layers.push_back(Circle()
                              .trim(segment.from, segment.to)
-                             .stroke(tintedClassColor(item, view.scheme), trackStroke(line))
+                             .stroke(tintedClassColor(item.displayColor(), view.scheme), trackStroke(line))
                              .opacity(end > minute ? 1 : 0.4)
                              .widgetAccentable()
                              .frame({.width = side - line, .height = side - line})
@@ -205,8 +200,12 @@ View DayDialWidgetView::roundFace() const {
                              .stroke(view.accent.opacity(0.7), freeStroke())
                              .frame({.width = side - 2 * line - 6, .height = side - 2 * line - 6})
                              .rotationEffect(-90));
-    for (int index = 0; index < 60; ++index)
-      layers.push_back(tick(index, false).offset(0, -(side / 2 - line - 13)).rotationEffect(index * 6.0));
+    // Each tick turned to the centre and then moved out to its place, so it turns about its own middle.
+    for (int index = 0; index < 60; ++index) {
+      const double angle = index / 60.0 * 2 * std::numbers::pi;
+      const double radius = side / 2 - line - 13;
+      layers.push_back(tick(index, false).rotationEffect(index * 6.0).offset(radius * std::sin(angle), -radius * std::cos(angle)));
+    }
     for (const int hour : labelledHours) {
       const double angle = (hour % 12) / 12.0 * 2 * std::numbers::pi;
       const double radius = side / 2 - line - 27;
@@ -240,7 +239,7 @@ View DayDialWidgetView::frameFace() const {
       for (const ArcSegment& segment : arcSegments(minutesSinceMidnight(item.start), end))
         layers.push_back(along(main)
                              .trim(segment.from, segment.to)
-                             .stroke(tintedClassColor(item, view.scheme), trackStroke(line))
+                             .stroke(tintedClassColor(item.displayColor(), view.scheme), trackStroke(line))
                              .opacity(end > minute ? 1 : 0.4)
                              .widgetAccentable());
     }
@@ -275,11 +274,11 @@ View DayDialWidgetView::nextPanel() const {
     shown = next->first;
     heading = next->second.value_or("Next");
   }
-  if (!shown) return VStack(2, HorizontalAlignment::leading, {panelCaption("Up next"), panelLine("Nothing scheduled")});
+  if (!shown) return VStack(2, HorizontalAlignment::leading, {WCaption("Up next"), panelLine("Nothing scheduled")});
   return VStack(2, HorizontalAlignment::leading,
-                {panelCaption(heading + " · " + shown->start),
+                {WCaption(heading + " · " + shown->start),
                  HStack(6, VerticalAlignment::center,
-                        {Circle().fill(tintedClassColor(*shown, scheme)).frame({.width = 7, .height = 7}), panelLine(shown->subject)})});
+                        {Circle().fill(tintedClassColor(shown->displayColor(), scheme)).frame({.width = 7, .height = 7}), panelLine(shown->subject)})});
 }
 
 View DayDialWidgetView::friendsPanel() const {
@@ -288,10 +287,10 @@ View DayDialWidgetView::friendsPanel() const {
   const auto run = std::ranges::find_if(runs, [minute](const Interval& candidate) { return candidate.e > minute; });
   if (run == runs.end()) {
     const bool alone = entry.friendAccounts().empty();
-    return VStack(2, HorizontalAlignment::leading, {panelCaption("With friends"), panelLine(alone ? "Invite a friend" : "No shared time")});
+    return VStack(2, HorizontalAlignment::leading, {WCaption("With friends"), panelLine(alone ? "Invite a friend" : "No shared time")});
   }
   return VStack(2, HorizontalAlignment::leading,
-                {panelCaption("With friends"),
+                {WCaption("With friends"),
                  HStack(6, VerticalAlignment::center,
                         {Capsule().fill(accent.opacity(0.7)).frame({.width = 10, .height = 3}).widgetAccentable(),
                          panelLine(clock(std::max(run->s, minute)) + " – " + clock(run->e)).monospacedDigit()})});
@@ -299,14 +298,28 @@ View DayDialWidgetView::friendsPanel() const {
 
 View DayDialWidgetView::body() const {
   const auto panel = [](View content) {
-    return content.padding(EdgeInsets{.leading = 12, .trailing = 12})
-        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::leading()})
-        .background(Theme::elevatedColor(), Shape::roundedRectangle(10))
-        .border(Theme::borderColor(), 1, Shape::roundedRectangle(10));
+    content.padding(EdgeInsets{.leading = 12, .trailing = 12}).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::leading()});
+    return panelBackground(content, Shape::roundedRectangle(10), Theme::elevatedColor());
   };
   return VStack(14, HorizontalAlignment::center,
                 {(square ? frameFace() : roundFace()).frame({.maxWidth = infinity, .maxHeight = infinity}),
                  HStack(10, VerticalAlignment::center, {panel(nextPanel()), panel(friendsPanel())}).frame({.height = 58})});
+}
+
+View DayDialWidget(const QuorConfigEntry& entry) {
+  const DialConfig config = configurationOf<DialConfig>(entry.config);
+  DayDialWidgetView view{.entry = entry.quor, .square = config.shape.value == WDialShape::frame, .friends = config.friends.value};
+  return WidgetRoot(entry.quor.data->accent, config.appearance.value, "today", [view] {
+    return Component([view](ViewContext& context) mutable {
+      const Environment& environment = context.environment();
+      view.accent = wAccent(environment);
+      view.mode = environment.widgetRenderingMode;
+      view.scheme = environment.colorScheme;
+      return view.body();
+    })
+        // A component prints no box of its own: the frame lets the widget's content fill the widget.
+        .frame({.maxWidth = infinity, .maxHeight = infinity});
+  });
 }
 
 }  // namespace quorvel

@@ -4,7 +4,7 @@
 // and most of their friends are free, and two panels below: what comes next, and the
 // next time free with friends. Built afresh for every timeline entry; nothing is kept.
 //
-//   DayDialWidgetView{.accent = accent, .mode = mode, .scheme = scheme, .entry = entry, .square = false, .friends = true}.body()
+//   DayDialWidget(entry)   // the widget's content, in its root, with the accent, mode and scheme of the environment
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +16,7 @@
 #include "platform/ui/view/environment.h"
 #include "platform/ui/view/view.h"
 #include "widgets/data/quor_entry.h"
+#include "widgets/provider/quor_intent_provider.h"
 
 namespace quorvel {
 
@@ -26,11 +27,8 @@ struct ArcSegment {
   friend bool operator==(const ArcSegment&, const ArcSegment&) = default;
 };
 
-// A class's display colour with saturation × 1.2 and brightness × 1.2 (× 0.9 in the dark scheme), each capped at 1.
-Color tintedClassColor(const ClassItem& item, ColorScheme scheme);
-
 struct DayDialWidgetView {
-  Color accent;
+  DynamicColor accent = Color::clear();
   WidgetRenderingMode mode = WidgetRenderingMode::fullColor;
   ColorScheme scheme = ColorScheme::light;
   QuorEntry entry;
@@ -56,5 +54,8 @@ struct DayDialWidgetView {
   View nextPanel() const;
   View friendsPanel() const;
 };
+
+// The widget in its root: the shape, the friends toggle and the appearance from the entry's configuration.
+View DayDialWidget(const QuorConfigEntry& entry);
 
 }  // namespace quorvel

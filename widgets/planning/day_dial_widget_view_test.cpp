@@ -8,6 +8,7 @@
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
 #include "ui/theme/color_functions.h"
+#include "widgets/kit/kit_rings.h"
 
 namespace quorvel {
 namespace {
@@ -75,8 +76,8 @@ TEST_F(DayDialWidgetViewTest, TheKnobShowsFromEightToTwentyInclusive) {
 TEST_F(DayDialWidgetViewTest, TintedClassColoursBrightenInLightAndDarkenInDark) {
   const ClassItem item = dialClass(2, "09:00", "10:00");
   const HueSaturationBrightness base = hueSaturationBrightness(item.displayColor());
-  const HueSaturationBrightness light = hueSaturationBrightness(tintedClassColor(item, ColorScheme::light));
-  const HueSaturationBrightness dark = hueSaturationBrightness(tintedClassColor(item, ColorScheme::dark));
+  const HueSaturationBrightness light = hueSaturationBrightness(tintedClassColor(item.displayColor(), ColorScheme::light));
+  const HueSaturationBrightness dark = hueSaturationBrightness(tintedClassColor(item.displayColor(), ColorScheme::dark));
   EXPECT_NEAR(light.hue, base.hue, 1e-3);
   EXPECT_NEAR(light.saturation, std::min(base.saturation * 1.2, 1.0), 1e-3);
   EXPECT_NEAR(light.brightness, std::min(base.brightness * 1.2, 1.0), 1e-3);

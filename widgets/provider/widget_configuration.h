@@ -5,8 +5,11 @@
 //
 //   placement.configuration = configurationWith(placement.configuration, "day", "tomorrow");
 //   settingValue(entry.config, definition)   // "tomorrow"
+//   const DialConfig config = configurationOf<DialConfig>(entry.config);
 
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "platform/intents/intent_registry.h"
 
@@ -18,5 +21,34 @@ IntentArguments configurationArguments(const std::string& configuration);
 std::string configurationWith(const std::string& configuration, const std::string& name, const std::string& value);
 // The text form of one parameter in `configuration`, or its default.
 std::string settingValue(const std::string& configuration, const ParameterDefinition& definition);
+
+namespace configuration_detail {
+
+template <class Value>
+void readParameter(IntentParameter<Value>& parameter, const IntentArguments& arguments) {
+  if constexpr (std::is_same_v<Value, bool> || AppEnumeration<Value>) {
+    for (const auto& [name, text] : arguments) {
+      if (name != parameter.name) continue;
+      // A value the intent cannot take keeps the default, as a missing one does.
+      if constexpr (std::is_same_v<Value, bool>) {
+        if (text == "true" || text == "false") parameter.value = text == "true";
+      } else if (const std::optional<Value> found = enumFromRaw<Value>(text)) {
+        parameter.value = *found;
+      }
+    }
+  }
+}
+
+}  // namespace configuration_detail
+
+// The configuration intent with the toggles and choices the configuration holds, the
+// others at their defaults; entity lists are left at theirs (their ids need a query).
+template <class Config>
+Config configurationOf(const std::string& configuration) {
+  Config config;
+  const IntentArguments arguments = configurationArguments(configuration);
+  std::apply([&](auto&... parameter) { (configuration_detail::readParameter(parameter, arguments), ...); }, config.parameters());
+  return config;
+}
 
 }  // namespace quorvel
