@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "model/weekday.h"
 #include "platform/foundation/uuid.h"
 #include "platform/text/splitting.h"
