@@ -8,6 +8,7 @@
 #include "widgets/bundle/placeholder_widget.h"
 #include "widgets/controls/control_widgets.h"
 #include "widgets/data/timeline_planner.h"
+#include "widgets/planning/planned_widgets.h"
 #include "widgets/provider/quor_intent_provider.h"
 
 namespace quorvel {
@@ -89,6 +90,7 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
   };
   for (const BundleMember& member : members) {
     QuorWidgetBody body = placeholderBody(member.displayName, member.configuration);
+    if (QuorWidgetBody planned = plannedWidgetBody(member.kind)) body = std::move(planned);
     registry.registerWidget({.kind = member.kind,
                              .displayName = member.displayName,
                              .description = member.description,

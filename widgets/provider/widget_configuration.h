@@ -7,6 +7,7 @@
 //   settingValue(entry.config, definition)   // "tomorrow"
 
 #include <string>
+#include <tuple>
 
 #include "platform/intents/intent_registry.h"
 
@@ -18,5 +19,31 @@ IntentArguments configurationArguments(const std::string& configuration);
 std::string configurationWith(const std::string& configuration, const std::string& name, const std::string& value);
 // The text form of one parameter in `configuration`, or its default.
 std::string settingValue(const std::string& configuration, const ParameterDefinition& definition);
+
+// The whole configuration intent of a widget whose parameters are choices and switches; a
+// value it does not hold, or one that names no choice, keeps the parameter's default.
+template <class Config>
+Config configurationOf(const std::string& configuration) {
+  Config config;
+  const IntentArguments arguments = configurationArguments(configuration);
+  std::apply(
+      [&](auto&... parameter) {
+        const auto read = [&](auto& one) {
+          using Value = std::remove_cvref_t<decltype(one.value)>;
+          static_assert(!intent_detail::EntityList<Value>, "a configuration with people needs their query");
+          for (const auto& [name, text] : arguments) {
+            if (name != one.name) continue;
+            try {
+              one.value = intent_detail::scalarFrom<Value>(one.name, text);
+            } catch (const IntentError&) {
+              // A value an older version wrote keeps the default.
+            }
+          }
+        };
+        (read(parameter), ...);
+      },
+      config.parameters());
+  return config;
+}
 
 }  // namespace quorvel

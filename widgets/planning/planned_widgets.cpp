@@ -1,0 +1,19 @@
+#include "widgets/planning/planned_widgets.h"
+
+#include "widgets/kit/widget_root.h"
+#include "widgets/planning/now_widget_view.h"
+#include "widgets/provider/widget_configuration.h"
+
+namespace quorvel {
+
+QuorWidgetBody plannedWidgetBody(std::string_view kind) {
+  if (kind == "Quorvel.Now")
+    return [](const QuorConfigEntry& entry, WidgetFamily family) {
+      const NowConfig config = configurationOf<NowConfig>(entry.config);
+      return WidgetRoot(entry.quor.data->accent, config.appearance.value, "today",
+                        [view = NowWidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
+    };
+  return {};
+}
+
+}  // namespace quorvel
