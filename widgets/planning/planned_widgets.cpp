@@ -1,6 +1,7 @@
 #include "widgets/planning/planned_widgets.h"
 
 #include "widgets/kit/widget_root.h"
+#include "widgets/planning/day_widget_view.h"
 #include "widgets/planning/now_widget_view.h"
 #include "widgets/provider/widget_configuration.h"
 
@@ -12,6 +13,12 @@ QuorWidgetBody plannedWidgetBody(std::string_view kind) {
       const NowConfig config = configurationOf<NowConfig>(entry.config);
       return WidgetRoot(entry.quor.data->accent, config.appearance.value, "today",
                         [view = NowWidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
+    };
+  if (kind == "Quorvel.Today")
+    return [](const QuorConfigEntry& entry, WidgetFamily family) {
+      const DayConfig config = configurationOf<DayConfig>(entry.config);
+      return WidgetRoot(entry.quor.data->accent, config.appearance.value, "calendar",
+                        [view = DayWidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
     };
   return {};
 }
