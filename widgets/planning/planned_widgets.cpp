@@ -3,6 +3,7 @@
 #include "widgets/kit/widget_root.h"
 #include "widgets/planning/day_widget_view.h"
 #include "widgets/planning/now_widget_view.h"
+#include "widgets/planning/week_widget_view.h"
 #include "widgets/provider/widget_configuration.h"
 
 namespace quorvel {
@@ -19,6 +20,12 @@ QuorWidgetBody plannedWidgetBody(std::string_view kind) {
       const DayConfig config = configurationOf<DayConfig>(entry.config);
       return WidgetRoot(entry.quor.data->accent, config.appearance.value, "calendar",
                         [view = DayWidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
+    };
+  if (kind == "Quorvel.Week")
+    return [](const QuorConfigEntry& entry, WidgetFamily family) {
+      const WeekConfig config = configurationOf<WeekConfig>(entry.config);
+      return WidgetRoot(entry.quor.data->accent, config.appearance.value, "week",
+                        [view = WeekWidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
     };
   return {};
 }
