@@ -2,6 +2,7 @@
 
 #include "widgets/kit/widget_root.h"
 #include "widgets/planning/day_widget_view.h"
+#include "widgets/planning/month_widget_view.h"
 #include "widgets/planning/now_widget_view.h"
 #include "widgets/planning/week_widget_view.h"
 #include "widgets/provider/widget_configuration.h"
@@ -26,6 +27,12 @@ QuorWidgetBody plannedWidgetBody(std::string_view kind) {
       const WeekConfig config = configurationOf<WeekConfig>(entry.config);
       return WidgetRoot(entry.quor.data->accent, config.appearance.value, "week",
                         [view = WeekWidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
+    };
+  if (kind == "Quorvel.Month")
+    return [](const QuorConfigEntry& entry, WidgetFamily family) {
+      const MonthConfig config = configurationOf<MonthConfig>(entry.config);
+      return WidgetRoot(entry.quor.data->accent, config.appearance.value, "calendar",
+                        [view = MonthWidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
     };
   return {};
 }
