@@ -120,11 +120,11 @@ describe('the widget board', () => {
       const { browser, page } = await openDevice(widgets, size);
       running.push(browser);
       // The board keeps what was placed: the second page shows the widgets the first one placed.
-      if (size === phone) for (const label of ['Add Day Small', 'Add Agenda Medium']) await place(page, label);
+      if (size === phone) for (const label of ['Add Exams Small', 'Add Agenda Medium']) await place(page, label);
       await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 2, null, { timeout });
-      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Day widget"], [aria-label="Agenda widget"]')]
+      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Exams widget"], [aria-label="Agenda widget"]')]
         .map((widget) => {
-          const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Day' || text.textContent === 'Agenda');
+          const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Exams' || text.textContent === 'Agenda');
           const backdrop = [...widget.querySelectorAll('*')].find((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)');
           return {
             label: label && getComputedStyle(label).color,
@@ -135,7 +135,7 @@ describe('the widget board', () => {
         }));
       const coral = 'rgb(255, 107, 74)';
       assert.deepEqual(await looks(), Array(2).fill({ label: coral, upperCase: 'uppercase', backdrop: true, linked: true }));
-      await page.getByLabel('Day widget', { exact: true }).scrollIntoViewIfNeeded();
+      await page.getByLabel('Exams widget', { exact: true }).scrollIntoViewIfNeeded();
       await keepScreenshot(page, name);
       // In the accented mode the system's own background shows instead of the page colour.
       await page.getByText('Accented', { exact: true }).click();
