@@ -415,7 +415,11 @@
     // measure after a write lays the page out again, so one text at a time cost one layout
     // of the whole page per text (a week of class cards took hundreds of milliseconds).
     const texts = elements.filter((element) => element.hasAttribute('data-fit'));
-    for (const text of texts) text.style.fontSize = '';
+    // Back to the size the text was drawn with (its own font's, kept the first time), not the inherited one.
+    for (const text of texts) {
+      if (text.dataset.fitBase === undefined) text.dataset.fitBase = text.style.fontSize;
+      text.style.fontSize = text.dataset.fitBase;
+    }
     const scaled = [];
     for (const text of texts) {
       fittedIn.set(text, text.clientWidth);

@@ -30,8 +30,14 @@ const overflowing = (page) => page.evaluate(() => [...document.querySelectorAll(
     return box.width > 0 && (box.left < frame.left - 1 || box.right > frame.right + 1 || box.top < frame.top - 1 || box.bottom > frame.bottom + 1);
   }).map((text) => `${view.getAttribute('aria-label')}: ${text.textContent}`);
 }));
+// With QUORVEL_SCREENSHOTS set, the placed widgets are kept there to be looked at, one picture each.
 async function keepScreenshot(page, name) {
-  if (process.env.QUORVEL_SCREENSHOTS) await page.screenshot({ path: `${process.env.QUORVEL_SCREENSHOTS}/${name}.png`, fullPage: true });
+  if (!process.env.QUORVEL_SCREENSHOTS) return;
+  const placed = page.locator('[aria-label$=" widget"]');
+  for (let index = 0; index < await placed.count(); index += 1) {
+    await placed.nth(index).scrollIntoViewIfNeeded();
+    await placed.nth(index).screenshot({ path: `${process.env.QUORVEL_SCREENSHOTS}/${name}-${index}.png` });
+  }
 }
 const selectedTab = (page) => page.evaluate(() => document.querySelector('nav [role="tab"][aria-selected="true"] .tab-title')?.textContent);
 
@@ -57,7 +63,13 @@ describe('the planning widgets', () => {
     running.push(browser);
     return { widgets, browser, page };
   }
-  async function placeOnce(page, labels) {
+  // The board of an earlier test keeps its widgets on the home: each test starts from an empty one.
+  async function placeOnly(page, labels) {
+    const placed = () => page.evaluate(() => document.querySelectorAll('[aria-label$=" widget"]').length);
+    for (let count = await placed(); count > 0; count = await placed()) {
+      await page.getByRole('button', { name: 'Remove', exact: true }).first().click();
+      await page.waitForFunction((before) => document.querySelectorAll('[aria-label$=" widget"]').length < before, count, { timeout });
+    }
     for (const label of labels) await page.getByLabel(label, { exact: true }).click();
     await page.waitForFunction((count) => document.querySelectorAll('[aria-label$=" widget"]').length === count, labels.length, { timeout });
   }
@@ -68,13 +80,12 @@ describe('the planning widgets', () => {
 
   test('Now goes through the day: in class, free, day done, with its countdown running in the page', async () => {
     const morning = await boardAt('10:15');
-    await placeOnce(morning.page, ['Add Now Small', 'Add Now Medium']);
+    await placeOnly(morning.page, ['Add Now Small', 'Add Now Medium']);
     await showsAll(morning.page, 'Now', 0, ['In class', 'till 11:30', 'Linear Algebra', 'Then · 1h 30m free first', 'Physics']);
     await showsAll(morning.page, 'Now', 1, ['In class', 'After class', '1h 30m free', '11:30 – 13:00', 'Then', 'Physics']);
     // The countdown to 11:30 runs between the widget's entries.
-    const countdown = () => morning.page.evaluate(() => [...document.querySelectorAll('[aria-label="Now widget"] .t')]
-      .map((text) => text.textContent).find((text) => /^\d+:\d\d(:\d\d)?$/.test(text)));
-    const first = await countdown();
+    const countdown = () => morning.page.evaluate(() => document.querySelector('[aria-label="Now widget"] [data-fx="liveDate"]')?.textContent);
+    const first = await eventually(countdown, (text) => /^\d+:\d\d:\d\d$/.test(text ?? ''), 'the countdown', timeout);
     assert.match(first, /^1:1[45]:\d\d$/);
     await eventually(countdown, (text) => text !== first, 'the countdown moving on', timeout);
     await keepScreenshot(morning.page, 'now-in-class-phone');
@@ -82,27 +93,24 @@ describe('the planning widgets', () => {
 
     for (const [time, small, medium] of [
       ['12:00', ['Free now', 'till 13:00', '1h 30m break', 'Next · 13:00', 'Physics'], ['Free now', 'left of 1h 30m free', '11:30 – 13:00', 'Then', 'Physics']],
-      ['16:00', ['Day done', 'classes done', 'Free since 14:30', 'Tomorrow', '08:15 · Programming'], ["That's all for today", 'Tomorrow: Programming', '08:15 – 09:45']],
+      ['19:00', ['Day done', 'classes done', 'Free since 18:30', 'Tomorrow', '08:15 · Programming'], ["That's all for today", 'Tomorrow: Programming', '08:15 – 09:45']],
     ]) {
       const board = await boardAt(time);
       await board.page.waitForFunction(() => document.querySelectorAll('[aria-label="Now widget"]').length === 2, null, { timeout });
       await showsAll(board.page, 'Now', 0, small);
       await showsAll(board.page, 'Now', 1, medium);
-      assert.deepEqual(await overflowing(board.page), []);
       await keepScreenshot(board.page, `now-${time.replace(':', '')}-phone`);
+      assert.deepEqual(await overflowing(board.page), []);
       await close(board);
     }
-    const cleared = await boardAt('16:00');
-    for (const label of ['Remove Now Small', 'Remove Now Medium']) await cleared.page.getByLabel(label, { exact: true }).first().click();
-    await close(cleared);
   });
 
   test('Day lists the day, shows it to scale and turns to tomorrow after the last timed item', async () => {
     const morning = await boardAt('10:15');
-    await placeOnce(morning.page, ['Add Day Small', 'Add Day Medium', 'Add Day Large']);
+    await placeOnly(morning.page, ['Add Day Small', 'Add Day Medium', 'Add Day Large']);
     await showsAll(morning.page, 'Day', 0, ['Monday', 'Linear Algebra', 'Physics']);
-    await showsAll(morning.page, 'Day', 1, ['Monday', 'Linear Algebra', '1h 30m free']);
-    await showsAll(morning.page, 'Day', 2, ['Today', 'Analysis I', 'Linear Algebra', 'Physics', 'Study group 1']);
+    await showsAll(morning.page, 'Day', 1, ['Monday', '+2 more', 'Analysis I', 'Linear Algebra']);
+    await showsAll(morning.page, 'Day', 2, ['Today', 'Analysis I', 'Linear Algebra', 'Physics', '+1 more', '3 classes · 1 more', '08:15 – 18:30']);
     assert.deepEqual(await overflowing(morning.page), []);
     await keepScreenshot(morning.page, 'day-list-phone');
     // The large widget drawn to scale.
@@ -120,13 +128,12 @@ describe('the planning widgets', () => {
     await showsAll(evening.page, 'Day', 1, ['Tomorrow', 'Programming']);
     await showsAll(evening.page, 'Day', 2, ['Tomorrow', 'Programming']);
     await keepScreenshot(evening.page, 'day-tomorrow-phone');
-    for (const label of ['Remove Day Small', 'Remove Day Medium', 'Remove Day Large']) await evening.page.getByLabel(label, { exact: true }).first().click();
     await close(evening);
   });
 
   test('Week and Month show the real week and month, and a tap opens the app on the widget\'s page', async () => {
     const board = await boardAt('10:15', wideDesktop);
-    await placeOnce(board.page, ['Add Now Small', 'Add Day Medium', 'Add Week Small', 'Add Week Medium', 'Add Week Large', 'Add Month Medium', 'Add Month Large']);
+    await placeOnly(board.page, ['Add Now Small', 'Add Day Medium', 'Add Week Small', 'Add Week Medium', 'Add Week Large', 'Add Month Medium', 'Add Month Large']);
     await showsAll(board.page, 'Week', 1, ['This week', '15', 'classes']);
     await showsAll(board.page, 'Week', 2, ['This week', 'Mar 10 – Mar 16', 'in class', '22h 30m']);
     await showsAll(board.page, 'Month', 0, ['March', 'Today', 'Linear Algebra']);

@@ -379,9 +379,10 @@ View DayWidgetView::invite() const {
 View DayWidgetView::body() const {
   if (!entry.data->ownerID && entry.data->classes.empty()) return invite();
   const bool timeline = config.style.value == WDayStyle::timeline;
-  if (family == WidgetFamily::systemMedium) return timeline ? mediumTimeline() : mediumList(fittedRows(34, 26, 100));
-  if (family == WidgetFamily::systemLarge) return timeline ? largeTimeline() : largeList();
-  return smallLayout();
+  View shown = smallLayout();
+  if (family == WidgetFamily::systemMedium) shown = timeline ? mediumTimeline() : mediumList(fittedRows(34, 26, 100));
+  if (family == WidgetFamily::systemLarge) shown = timeline ? largeTimeline() : largeList();
+  return shown.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
 }
 
 }  // namespace quorvel

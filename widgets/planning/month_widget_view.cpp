@@ -144,7 +144,7 @@ View MonthWidgetView::grid(bool large, const std::vector<std::optional<Date>>& c
     Views row;
     for (std::size_t column = 0; column < 7; ++column) {
       const std::optional<Date>& cell = cells[week * 7 + column];
-      row.push_back(cell ? dayCell(*cell, large, cellHeight, fontSize) : Rectangle().fill(Color::clear()).frame({.height = cellHeight, .maxWidth = infinity}));
+      row.push_back(cell ? dayCell(*cell, large, cellHeight, fontSize) : Spacer(0).frame({.height = cellHeight, .maxWidth = infinity}));
     }
     rows.push_back(HStack(0, VerticalAlignment::center, std::move(row)).id("week-" + std::to_string(week)));
   }
@@ -186,7 +186,8 @@ View MonthWidgetView::body() const {
       panel.padding(Edges::top, 9);
     }
     return VStack(0, HorizontalAlignment::leading,
-                  {std::move(header), grid(true, days).padding(Edges::top, 8), WDivider(0).padding(Edges::top, 4), std::move(panel), Spacer(0)});
+                  {std::move(header), grid(true, days).padding(Edges::top, 8), WDivider(0).padding(Edges::top, 4), std::move(panel), Spacer(0)})
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
   }
   View left = VStack(3, HorizontalAlignment::leading, {WLabel(monthFormatted(start, "MMMM")), grid(false, days)});
   Views right;
@@ -202,7 +203,8 @@ View MonthWidgetView::body() const {
   }
   View panel = VStack(0, HorizontalAlignment::leading, std::move(right));
   panel.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
-  return HStack(14, VerticalAlignment::top, {left.frame({.width = 150}), std::move(panel)});
+  return HStack(14, VerticalAlignment::top, {left.frame({.width = 150}), std::move(panel)})
+      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
 }
 
 }  // namespace quorvel

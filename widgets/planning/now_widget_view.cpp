@@ -175,7 +175,8 @@ View NowWidgetView::countdown(Date target) const {
                   .multilineTextAlignment(HorizontalAlignment::leading)
                   .lineLimit(1)
                   .minimumScaleFactor(0.7);
-  return text.frame({.maxWidth = infinity, .alignment = Alignment::leading()});
+  // Never squeezed by the stack: the spacer above the panel gives way first.
+  return text.fixedSize(false, true).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
 }
 
 View NowWidgetView::panelRow(const std::string& label, const std::optional<std::string>& trailing, const std::string& detail) const {
@@ -184,8 +185,11 @@ View NowWidgetView::panelRow(const std::string& label, const std::optional<std::
   if (trailing) first.push_back(Text(*trailing).monospacedDigit());
   View line = HStack(4, VerticalAlignment::center, std::move(first)).font(Font::system(10, FontWeight::medium));
   line.foregroundStyle(Theme::mutedColor());
-  View shown = Text(detail).font(Font::system(12, FontWeight::semibold)).minimumScaleFactor(0.85).foregroundStyle(Theme::foregroundColor());
-  return VStack(2, HorizontalAlignment::leading, {std::move(line), std::move(shown)}).lineLimit(1);
+  View shown = Text(detail).font(Font::system(12, FontWeight::semibold)).minimumScaleFactor(0.85).lineLimit(1);
+  shown.foregroundStyle(Theme::foregroundColor());
+  return VStack(2, HorizontalAlignment::leading, {std::move(line), std::move(shown)})
+      .lineLimit(1)
+      .frame({.minWidth = 0, .maxWidth = infinity, .alignment = Alignment::leading()});
 }
 
 // Small family.
@@ -450,6 +454,11 @@ View NowWidgetView::calendarDoneView() const {
 }
 
 View NowWidgetView::body() const {
+  // The layouts start at the widget's top, whatever height they take.
+  return layout().frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
+}
+
+View NowWidgetView::layout() const {
   const Phase shown = phase();
   const bool small = family == WidgetFamily::systemSmall;
   if (const auto* in = std::get_if<InClass>(&shown)) {

@@ -76,6 +76,7 @@ struct NowWidgetView {
 
 private:
   std::int64_t now() const { return entry.wholeMinute(); }
+  View layout() const;
   Date at(double minute) const;
   std::vector<FriendNow> friendsFreeNow() const;
 

@@ -45,7 +45,7 @@ View WItemRow(const WItem& item, std::optional<int> now, double size, bool timeC
       View end = Text(clockOf(*item.end)).font(Font::system(size - 3, FontWeight::medium).monospacedDigit());
       times.push_back(end.foregroundStyle(Theme::mutedColor()));
     }
-    View column = VStack(0, HorizontalAlignment::leading, std::move(times)).lineLimit(1).minimumScaleFactor(0.8);
+    View column = VStack(0, HorizontalAlignment::leading, std::move(times)).lineLimit(1);
     row.push_back(column.frame({.width = size * 3.3, .alignment = Alignment::leading()}));
   }
   row.push_back(WItemStripe(item, size * 2.1, over));

@@ -43,7 +43,7 @@ View weekTile(const WItem& item, double radius, bool narrow, bool tall, bool lab
   if (!ink) return shape;
   View label = Text(tileLabel(item.title)).font(Font::system(9, FontWeight::semibold)).lineLimit(1).minimumScaleFactor(0.7).foregroundStyle(*ink);
   label.padding(Edges::horizontal, narrow ? 2 : 4).padding(Edges::top, 3);
-  return ZStack(Alignment::topLeading(), {std::move(shape), std::move(label)});
+  return ZStack(Alignment::topLeading(), {std::move(shape), std::move(label)}).clipShape(Shape::roundedRectangle(radius));
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ View WeekWidgetView::body() const {
                           Text(counts.classes == 1 ? "class" : "classes").font(Font::system(12, FontWeight::medium)).foregroundStyle(Theme::mutedColor()),
                           Spacer(4), VStack(3, HorizontalAlignment::leading, std::move(marks))});
     grid.radius = 5;
-    return HStack(16, VerticalAlignment::top, {column.frame({.width = 92, .alignment = Alignment::leading()}), WeekGridMini(grid)});
+    return HStack(16, VerticalAlignment::top, {column.frame({.width = 92, .alignment = Alignment::leading()}), WeekGridMini(grid).frame({.height = 126})})
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
   }
   if (family == WidgetFamily::systemLarge) {
     const WeekSummary counts = summary();
@@ -113,9 +114,11 @@ View WeekWidgetView::body() const {
                          {Text(title()).font(Font::system(20, FontWeight::semibold)).tracking(-0.2), Spacer(),
                           Text(rangeText()).font(Font::system(12, FontWeight::medium)).foregroundStyle(Theme::mutedColor())});
     return VStack(0, HorizontalAlignment::leading,
-                  {std::move(header), WeekGridMini(grid).padding(Edges::top, 10), HStack(14, VerticalAlignment::center, std::move(stats)).padding(Edges::top, 12)});
+                  {std::move(header), WeekGridMini(grid).frame({.height = 236}).padding(Edges::top, 10), HStack(14, VerticalAlignment::center, std::move(stats)).padding(Edges::top, 12)})
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
   }
-  return VStack(10, HorizontalAlignment::leading, {WLabel(title()), WeekGridMini(grid)});
+  return VStack(10, HorizontalAlignment::leading, {WLabel(title()), WeekGridMini(grid).frame({.height = 102})})
+      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
 }
 
 }  // namespace quorvel
