@@ -407,23 +407,30 @@
   // The room each fitted text and view-that-fits was last fitted in.
   const fittedIn = new WeakMap();
   const fitWatched = new WeakSet();
+  // The size the host gave each fitted text, which every fit starts again from; a patch puts
+  // the host's style back, so the size is taken afresh after one.
+  const fitBase = new WeakMap();
   function noteFitted(element) {
-    if (element.matches(fitted)) fitPending.add(element);
+    if (element.matches(fitted)) {
+      fitPending.add(element);
+      fitBase.delete(element);
+    }
   }
   function fitTexts(elements) {
     // Every text is reset, then every text measured, then the overflowing ones scaled: a
     // measure after a write lays the page out again, so one text at a time cost one layout
     // of the whole page per text (a week of class cards took hundreds of milliseconds).
     const texts = elements.filter((element) => element.hasAttribute('data-fit'));
-    // Back to the size the text was drawn with (its own font's, kept the first time), not the inherited one.
     for (const text of texts) {
-      if (text.dataset.fitBase === undefined) text.dataset.fitBase = text.style.fontSize;
-      text.style.fontSize = text.dataset.fitBase;
+      if (!fitBase.has(text)) fitBase.set(text, text.style.fontSize);
+      text.style.fontSize = fitBase.get(text);
     }
     const scaled = [];
     for (const text of texts) {
       fittedIn.set(text, text.clientWidth);
-      const overflow = text.scrollWidth / Math.max(1, text.clientWidth);
+      // A text clamped to a few lines overflows downwards, a single line along its length.
+      const downwards = Number(text.style.webkitLineClamp) > 1 ? text.scrollHeight / Math.max(1, text.clientHeight) : 1;
+      const overflow = Math.max(text.scrollWidth / Math.max(1, text.clientWidth), downwards);
       if (overflow <= 1) continue;
       const scale = Math.max(Number(text.getAttribute('data-fit')), 1 / overflow);
       scaled.push({ text, size: parseFloat(getComputedStyle(text).fontSize) * scale });
@@ -570,9 +577,10 @@
     },
     // A widget's live date: the board's clock is the host's, which a test may start elsewhere, so
     // the page keeps the difference it was drawn with. Each tick reads the parameters anew,
-    // since a later frame may change them on the same element.
+    // since a later frame may change them on the same element. A frame that changes them
+    // mounts the element again with its text gone: the tick starts over and writes it at once.
     liveDate(element) {
-      if (element.liveTick) return;
+      clearTimeout(element.liveTick);
       const tick = () => {
         if (!element.isConnected) return;
         const params = JSON.parse(element.getAttribute('data-params') || '{}');
@@ -582,7 +590,8 @@
       tick();
     },
     timerRing(element) {
-      if (element.liveTick) return;
+      clearTimeout(element.liveTick);
+      element.replaceChildren();
       const svgNamespace = 'http://www.w3.org/2000/svg';
       const svg = document.createElementNS(svgNamespace, 'svg');
       svg.setAttribute('viewBox', '0 0 100 100');

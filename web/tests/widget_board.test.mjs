@@ -6,6 +6,8 @@
 // widget is drawn in the widgets' root: the theme's page colour behind it, its label in
 // the student's accent, its deep link over the whole widget.
 import assert from 'node:assert/strict';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
 import { eventually, waitForText } from './page_waits.mjs';
@@ -20,6 +22,8 @@ const now = '2025-03-10T09:00:00Z';
 
 const kinds = ['Now', 'Day', 'Agenda', 'Week', 'Month', 'Meetups', 'Friends', 'Free together', 'Exams', 'Cafeteria', 'Day dial',
   'Shortcuts', 'Notifications', 'Student ID', 'At a glance', 'Countdown', 'Shortcut', 'Student card'];
+const glyphs = ['snapEvent', 'snapTimetable', 'snapExams', 'newEvent', 'newClass', 'meet', 'myCode', 'scanCode', 'card', 'presentCard',
+  'together', 'menu', 'calendar', 'exam', 'invite', 'timetable', 'today', 'friends', 'book', 'cup', 'done', 'moon'];
 const controls = ['Event from a photo', 'Show student card', 'My QR code', "Scan a friend's code", 'Quorvel shortcut',
   'Pause sharing', 'Student card'];
 
@@ -32,6 +36,18 @@ async function galleryOf(page) {
       kinds: rows(/gallery-Quorvel\.[A-Za-z]+$/).map((row) => row.querySelector('.t')?.textContent),
       controls: rows(/control-Quorvel\.[A-Za-z.]+$/).map((control) => [...control.querySelectorAll('.t')].at(-1)?.textContent),
     };
+  });
+}
+
+// Whether a defaults suite of the home holds the friends state the app stores, the value the control reads and patches.
+function holdsFriendsState(home) {
+  const files = readdirSync(home, { recursive: true }).filter((name) => name.endsWith('.json'));
+  return files.some((name) => {
+    try {
+      return Object.hasOwn(JSON.parse(readFileSync(join(home, name), 'utf8')), 'quorvel.friends.v1');
+    } catch {
+      return false;
+    }
   });
 }
 
@@ -65,8 +81,7 @@ describe('the widget board', () => {
     }
   });
 
-  // FIXME: since the desktop chrome came in, the click on the schedule's "Add a class" times out at desktop width.
-  test('a class saved in the app redraws every placed widget', { todo: 'the app\'s add-class click at desktop width' }, async () => {
+  test('a class saved in the app redraws every placed widget', async () => {
     const device = await startDevice(backend, { signedInAs: 'ada@example.com', now });
     running.push({ stop: () => device.dispose() });
     const widgets = await startWidgets(device, { now });
@@ -113,6 +128,88 @@ describe('the widget board', () => {
       null, { timeout: 2 * timeout });
   });
 
+  test('a setting changed in the form redraws the widget with it, and a conditional setting shows when its condition holds', async () => {
+    for (const [viewport, name] of [[phone, 'phone'], [wideDesktop, 'desktop']]) {
+      const widgets = await startWidgets(null, { now });
+      running.push(widgets);
+      const board = await openDevice(widgets, viewport);
+      running.push(board.browser);
+      const { page } = board;
+      await place(page, 'Add Agenda Medium');
+      await page.getByLabel('Settings of Agenda Medium', { exact: true }).click();
+      const range = page.getByRole('radiogroup', { name: 'Look ahead', exact: true });
+      await range.getByText('3 days', { exact: true }).click();
+      const widget = page.locator('[aria-label="Agenda widget"]');
+      await page.waitForFunction(() => document.querySelector('[aria-label="Agenda widget"]')?.textContent.includes('Look ahead: 3 days'), null, { timeout });
+      // The category switches belong to a content chosen by hand.
+      assert.equal(await page.getByRole('switch', { name: 'Classes', exact: true }).count(), 0);
+      await page.getByLabel('Show', { exact: true }).selectOption('custom');
+      await page.getByRole('switch', { name: 'Classes', exact: true }).click();
+      await page.waitForFunction(() => document.querySelector('[aria-label="Agenda widget"]')?.textContent.includes('Classes: Off'), null, { timeout });
+      assert.match(await widget.textContent(), /Look ahead: 3 days · Show: Choose… · Classes: Off/);
+      await keepScreenshot(page, `widget-settings-${name}`);
+    }
+  });
+
+  test('the glyph page shows the 22 glyphs and the card glyph with the page colour through every cut-out', async () => {
+    // A point inside a hole of each glyph with one, in the glyph's 24-unit design square.
+    const holes = {
+      snapEvent: [7.2, 12], snapExams: [12.86, 12.35], newEvent: [6, 18], newClass: [9.5, 12.5], meet: [7.2, 10],
+      presentCard: [7.8, 13.3], calendar: [6, 18], exam: [17, 11.4], invite: [16, 6], friends: [13.1, 8.8],
+      done: [10.77, 15.29], moon: [14, 9],
+    };
+    // The photo of the front card, from the centre of a card glyph of side s turned -9 degrees.
+    const photo = (s) => {
+      const cw = 0.56 * s, ch = cw * 54 / 85.6, turn = -9 * Math.PI / 180;
+      const [x, y] = [-0.25 * cw, -0.19 * ch];
+      return [-0.04 * s + x * Math.cos(turn) - y * Math.sin(turn), 0.065 * s + x * Math.sin(turn) + y * Math.cos(turn)];
+    };
+    for (const [viewport, name] of [[phone, 'phone'], [wideDesktop, 'desktop']]) {
+      const widgets = await startWidgets(null, { now });
+      running.push(widgets);
+      const board = await openDevice(widgets, viewport);
+      running.push(board.browser);
+      const { page } = board;
+      await shows(page, 'Glyphs');
+      const names = await page.evaluate(() => [...document.querySelectorAll('[data-id]')]
+        .map((element) => /glyph-([A-Za-z]+)$/.exec(element.getAttribute('data-id'))?.[1]).filter(Boolean));
+      assert.deepEqual(names, [...glyphs, 'CardGlyph']);
+      await page.locator('[data-id$="glyph-snapEvent"]').scrollIntoViewIfNeeded();
+      await keepScreenshot(page, `widget-glyphs-${name}`);
+      for (const glyph of names) {
+        const element = page.locator(`[data-id$="glyph-${glyph}"]`);
+        await element.scrollIntoViewIfNeeded();
+        const box = await element.boundingBox();
+        const shot = (await page.screenshot({ clip: { x: box.x - 8, y: box.y - 8, width: box.width + 16, height: box.height + 16 } })).toString('base64');
+        const side = Math.min(box.width, box.height);
+        const centre = [8 + box.width / 2, 8 + box.height / 2];
+        let hole = null;
+        if (holes[glyph]) hole = [centre[0] + (holes[glyph][0] - 12) * side / 24, centre[1] + (holes[glyph][1] - 12) * side / 24];
+        if (glyph === 'CardGlyph') hole = photo(side).map((offset, axis) => centre[axis] + offset);
+        if (glyph === 'card') hole = photo(side).map((offset, axis) => centre[axis] + 1.3 * offset);
+        const pixels = await page.evaluate(async ({ png, hole }) => {
+          const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+          const canvas = new OffscreenCanvas(picture.width, picture.height);
+          const context = canvas.getContext('2d');
+          context.drawImage(picture, 0, 0);
+          const scale = devicePixelRatio;
+          const at = ([x, y]) => [...context.getImageData(Math.round(x * scale), Math.round(y * scale), 1, 1).data.slice(0, 3)];
+          const all = context.getImageData(0, 0, picture.width, picture.height).data;
+          const page = at([2, 2]);
+          let painted = 0;
+          for (let index = 0; index < all.length; index += 4)
+            if (Math.abs(all[index] - page[0]) + Math.abs(all[index + 1] - page[1]) + Math.abs(all[index + 2] - page[2]) > 60) painted += 1;
+          return { page, hole: hole ? at(hole) : null, painted };
+        }, { png: shot, hole });
+        assert.ok(pixels.painted > 40, `${glyph} draws (${pixels.painted} painted pixels)`);
+        if (pixels.hole) {
+          const distance = pixels.hole.reduce((sum, value, index) => sum + Math.abs(value - pixels.page[index]), 0);
+          assert.ok(distance < 24, `${glyph}: the page colour ${pixels.page} through its cut-out, not ${pixels.hole}`);
+        }
+      }
+    }
+  });
+
   test('every placed widget is drawn in the root: the page colour, the accent and the deep link', async () => {
     const widgets = await startWidgets(null, { now });
     running.push(widgets);
@@ -120,8 +217,8 @@ describe('the widget board', () => {
       const { browser, page } = await openDevice(widgets, size);
       running.push(browser);
       // The board keeps what was placed: the second page shows the widgets the first one placed.
-      if (size === phone) for (const label of ['Add Exams Small', 'Add Agenda Medium']) await place(page, label);
-      await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 2, null, { timeout });
+      if (size === phone) for (const label of ['Add Exams Small', 'Add Agenda Medium', 'Add Countdown Circular']) await place(page, label);
+      await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 3, null, { timeout });
       const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Exams widget"], [aria-label="Agenda widget"]')]
         .map((widget) => {
           const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Exams' || text.textContent === 'Agenda');
@@ -135,6 +232,10 @@ describe('the widget board', () => {
         }));
       const coral = 'rgb(255, 107, 74)';
       assert.deepEqual(await looks(), Array(2).fill({ label: coral, upperCase: 'uppercase', backdrop: true, linked: true }));
+      // The lock screen draws its accessories in its vibrant look, where the backdrop is the system's.
+      const lockBackdrop = await page.getByLabel('Countdown widget', { exact: true }).evaluate((widget) =>
+        [...widget.querySelectorAll('*')].some((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)'));
+      assert.equal(lockBackdrop, false);
       await page.getByLabel('Exams widget', { exact: true }).scrollIntoViewIfNeeded();
       await keepScreenshot(page, name);
       // In the accented mode the system's own background shows instead of the page colour.
@@ -146,11 +247,15 @@ describe('the widget board', () => {
     }
   });
 
-  // FIXME: the board's Pause sharing control is not found by its label in the page yet.
-  test('the Pause sharing control changes the backend after the app drains the action', { todo: 'the control\'s label in the page' }, async () => {
+  test('the Pause sharing control changes the backend after the app drains the action', async () => {
     const email = 'cleo@example.com';
     const device = await startDevice(backend, { signedInAs: email, now });
     running.push({ stop: () => device.dispose() });
+    // The student has used the app, which stored the friends state; the widget patches that state at once.
+    const first = await openDevice(device, phone);
+    await first.page.click('nav [role="tab"][data-value="friends"]');
+    await eventually(() => holdsFriendsState(device.home), (held) => held, 'the stored friends state', timeout);
+    await first.browser.stop();
     const widgets = await startWidgets(device, { now });
     running.push(widgets);
     const board = await openDevice(widgets, phone);

@@ -9,6 +9,7 @@
 #include "ui/theme/theme.h"
 #include "widgets/board/placed_widget.h"
 #include "widgets/board/settings_fields.h"
+#include "widgets/glyphs/glyph_sheet.h"
 
 namespace quorvel {
 
@@ -68,13 +69,16 @@ View LockScreen(WidgetBoard& board, const PageMargins& margins) {
   for (const WidgetInfo& placement : board.placements())
     if (isAccessoryFamily(placement.family)) widgets.push_back(PlacedWidget(board, placement));
   if (widgets.empty()) widgets.push_back(Text("No widget on the lock screen.").foregroundStyle(Color::white().opacity(0.7)));
-  // Accessories draw over a dark wallpaper, in white, as the lock screen does.
+  // Accessories draw over a dark wallpaper, in white and in the dark scheme, as the lock screen does.
   View row = WrapStack(14, 14, std::move(widgets))
                  .padding(14)
                  .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
                  .foregroundStyle(Color::white())
                  .background(Color::hex(0x1B2434), Shape::roundedRectangle(16))
-                 .environment([](Environment& environment) { environment.widgetRenderingMode = WidgetRenderingMode::vibrant; });
+                 .environment([](Environment& environment) {
+                   environment.widgetRenderingMode = WidgetRenderingMode::vibrant;
+                   environment.colorScheme = ColorScheme::dark;
+                 });
   return Panel(margins, "Lock screen", {std::move(row)});
 }
 
@@ -201,6 +205,7 @@ View BoardPage(WidgetBoard& board, double windowWidth) {
   if (!board.registry().controls().empty()) sections.push_back(ControlCentre(board, margins));
   sections.push_back(Inspector(board, margins));
   sections.push_back(Gallery(board, margins));
+  sections.push_back(Panel(margins, "Glyphs", {GlyphSheet()}));
   return ScrollView(Axis::vertical, {VStack(18, HorizontalAlignment::leading, std::move(sections)).padding(Edges::vertical, 16).padding(Edges::horizontal, margins.page)})
       .background(Theme::backgroundColor());
 }

@@ -44,7 +44,8 @@ Fill containerFill(WidgetFamily family, WidgetRenderingMode mode) {
 View PlacedWidget(WidgetBoard& board, const WidgetInfo& placement) {
   const WidgetKindDescription* kind = board.registry().widget(placement.kind);
   const std::string name = kind ? kind->displayName : placement.kind;
-  const WidgetRenderingMode mode = board.renderingMode();
+  // The lock screen draws its accessories in its own vibrant look, whatever the home screen's mode.
+  const WidgetRenderingMode mode = isAccessoryFamily(placement.family) ? WidgetRenderingMode::vibrant : board.renderingMode();
   const Size size = familySize(placement.family);
   const TimelineEntry* entry = board.timelines().currentEntry(placement.id);
   View content = entry && entry->view ? entry->view() : Text("No entry").font(Font::system(TextStyle::caption));

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/ui/view/views.h"
 #include "platform/ui/view/widget_views.h"
 #include "ui/theme/theme.h"
@@ -33,10 +31,10 @@ std::string classesLine(const QuorEntry& entry) {
 }
 
 // The appearance the widget was configured with; automatic for a kind without the setting.
-WAppearance configuredAppearance(const std::string& config) {
-  const nlohmann::json values = nlohmann::json::parse(config, nullptr, false);
-  if (!values.is_object() || !values.contains("appearance") || !values["appearance"].is_string()) return WAppearance::automatic;
-  return enumFromRaw<WAppearance>(values["appearance"].get<std::string>()).value_or(WAppearance::automatic);
+WAppearance configuredAppearance(const std::string& configuration) {
+  for (const auto& [name, value] : configurationArguments(configuration))
+    if (name == "appearance") return enumFromRaw<WAppearance>(value).value_or(WAppearance::automatic);
+  return WAppearance::automatic;
 }
 
 // A value as the form offers it: a case's title, "On" or "Off", the count of chosen entities.

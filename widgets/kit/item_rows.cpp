@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "model/clock_time.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
 #include "platform/ui/view/view_context.h"
 #include "ui/theme/theme.h"
+#include "widgets/kit/avatars.h"
+#include "widgets/kit/free_time.h"
 #include "widgets/kit/kit_rings.h"
 #include "widgets/kit/widget_root.h"
 
@@ -23,7 +27,97 @@ std::string clockText(int minutes) {
   return text;
 }
 
+bool inProgress(const WItem& item, std::optional<int> now) {
+  return now && item.start && item.end && *item.start <= *now && *now < *item.end;
+}
+
+bool past(const WItem& item, std::optional<int> now) {
+  const std::optional<int> ends = item.end ? item.end : item.start;
+  return now && ends && *now >= *ends;
+}
+
+bool struck(const WItem& item) { return item.status == WItem::Status::skipped || item.status == WItem::Status::cancelled; }
+
+// The place without one leading "Room ", as the rows print rooms.
+std::string shownPlace(const std::string& place) { return place.starts_with("Room ") ? place.substr(5) : place; }
+
+std::string details(const WItem& item, bool timeColumn, bool showPlace) {
+  const std::string place = showPlace ? shownPlace(item.place) : "";
+  if (timeColumn) return place;
+  std::vector<std::string> parts;
+  if (item.start) parts.push_back(clockText(*item.start));
+  if (!place.empty()) parts.push_back(place);
+  std::string joined;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : " \u00B7 ") + part;
+  return joined;
+}
+
+View metaLine(const WItem& item, const DynamicColor& accent, double size, bool timeColumn, bool showPlace) {
+  Views parts;
+  if (const std::optional<std::string> badge = item.badgeText()) {
+    const bool inAccent = item.status != WItem::Status::cancelled && item.kind != WItem::Kind::apple;
+    const DynamicColor color = item.status == WItem::Status::cancelled ? Theme::destructiveColor()
+                               : item.kind == WItem::Kind::apple       ? Theme::mutedColor()
+                                                                       : accent;
+    parts.push_back(Text(*badge).foregroundStyle(color).widgetAccentable(inAccent));
+  }
+  if (const std::string shown = details(item, timeColumn, showPlace); !shown.empty())
+    parts.push_back(Text(shown).foregroundStyle(Theme::mutedColor()));
+  View line = HStack(5, VerticalAlignment::center, std::move(parts));
+  return line.font(Font::system(size - 2.5, FontWeight::medium).monospacedDigit()).lineLimit(1);
+}
+
+View trailingAccessory(const WItem& item, std::optional<int> now, double size, const DynamicColor& accent) {
+  if (inProgress(item, now)) {
+    View shown = Text("Now").font(Font::system(size - 3, FontWeight::semibold));
+    return shown.foregroundStyle(accent).widgetAccentable();
+  }
+  if (item.kind == WItem::Kind::meetup && !item.people.empty()) {
+    std::vector<Account> people;
+    for (std::size_t index = 0; index < std::min<std::size_t>(item.people.size(), 3); ++index)
+      people.push_back(personAccount(item.people[index].id, item.people[index].name));
+    return WAvatarStack(people, 1.45 * size, 2, true);
+  }
+  return EmptyView();
+}
+
 }  // namespace
+
+View WItemStripe(const WItem& item, double height, bool faded) {
+  return Component([item, height, faded](ViewContext& context) {
+    View stripe;
+    switch (item.kind) {
+      case WItem::Kind::meetup: stripe = Capsule().fill(wAccent(context.environment())).frame({.width = 3, .height = height}); break;
+      case WItem::Kind::dayOff: stripe = Capsule().fill(Theme::mutedColor().opacity(0.4)).frame({.width = 3, .height = height}); break;
+      case WItem::Kind::apple:
+        stripe = Capsule().strokeBorder(item.color, StrokeStyle{.width = 1.4}).frame({.width = 4, .height = height});
+        break;
+      default: stripe = Capsule().fill(item.color).frame({.width = 3, .height = height}); break;
+    }
+    stripe.widgetAccentable(item.kind == WItem::Kind::meetup);
+    return stripe.opacity(struck(item) || faded ? 0.35 : 1);
+  });
+}
+
+View WItemRow(const WItem& item, std::optional<int> now, double size, bool timeColumn, bool showPlace, bool accessory) {
+  return Component([item, now, size, timeColumn, showPlace, accessory](ViewContext& context) {
+    const DynamicColor& accent = wAccent(context.environment());
+    Views row{WItemStripe(item, 2.2 * size, past(item, now))};
+    if (timeColumn) {
+      View time = Text(item.start ? clockText(*item.start) : "All day")
+                      .font(Font::system(item.start ? size - 1 : size - 3, FontWeight::semibold).monospacedDigit());
+      time.foregroundStyle(Theme::mutedColor()).lineLimit(1).minimumScaleFactor(0.7);
+      row.push_back(time.frame({.width = 3.1 * size, .alignment = Alignment::leading()}));
+    }
+    View title = Text(item.title).font(Font::system(size, inProgress(item, now) ? FontWeight::semibold : FontWeight::medium));
+    if (struck(item)) title.strikethrough(true, Theme::mutedColor().resolved(context.environment().colorTraits()));
+    title.lineLimit(1).minimumScaleFactor(0.85).opacity(struck(item) || past(item, now) ? 0.5 : 1);
+    row.push_back(VStack(1, HorizontalAlignment::leading, {std::move(title), metaLine(item, accent, size, timeColumn, showPlace)}));
+    row.push_back(Spacer(0));
+    if (accessory) row.push_back(trailingAccessory(item, now, size, accent));
+    return HStack(timeColumn ? 11 : 8, VerticalAlignment::center, std::move(row));
+  });
+}
 
 View WGapRow(int start, int end, double size) {
   View duration = Text(durationText(end - start) + " free").font(Font::system(size, FontWeight::semibold));

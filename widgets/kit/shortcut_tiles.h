@@ -21,9 +21,15 @@ struct WAccentFill {
 // each is `size` tall, and round when `labels` is false.
 View answerButtons(std::function<Awaitable<void>()> yes, std::function<Awaitable<void>()> no, double size, bool labels);
 
+// Performs a copy of `intent`, which the coroutine's frame owns while it runs.
+template <class Intent>
+Awaitable<void> performOwned(Intent intent) {
+  co_await intent.perform();
+}
+
 template <class Yes, class No>
 View WAnswerButtons(Yes yes, No no, double size, bool labels) {
-  return answerButtons([yes = std::move(yes)] { return yes.perform(); }, [no = std::move(no)] { return no.perform(); }, size, labels);
+  return answerButtons([yes = std::move(yes)] { return performOwned(yes); }, [no = std::move(no)] { return performOwned(no); }, size, labels);
 }
 
 }  // namespace quorvel

@@ -37,7 +37,8 @@ View WidgetRoot(DynamicColor accent, WAppearance appearance, std::string url, st
     const std::optional<ColorScheme> forcedScheme = fullColor ? colorScheme(appearance) : std::nullopt;
     const bool forced = fullColor && appearance != WAppearance::native;
     const ColorScheme scheme = forcedScheme.value_or(environment.colorScheme);
-    View inside = content();
+    // In a stack of its own: a widget whose view is a component still fills the widget.
+    View inside = ZStack({content()});
     inside.environment<WAccentKey>(accent).environment<WFamilyKey>(environment.widgetFamily).foregroundStyle(Theme::foregroundColor());
     View root = containerBackground(std::move(inside), WidgetBackdrop(forced));
     if (const std::optional<Url> link = Url::parse("quorvel://" + url); link && link->scheme()) root.widgetURL(link->absoluteString());

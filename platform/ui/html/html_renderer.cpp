@@ -117,6 +117,7 @@ const NodeRenderer& rendererFor(NodeKind kind) {
   const Style& style = node.style;
   if (opensWidgetURL && !(node.handlers && node.handlers->tap)) attribute(element.attributes, "data-tap", "");
   if (style.rareStyle && style.rareStyle->widgetAccentable) element.addClass(*style.rareStyle->widgetAccentable ? "w-acc" : "w-plain");
+  if (style.rareStyle && style.rareStyle->widgetDesaturated) element.addClass("w-desat");
   if (isControl(node.kind)) {
     const char* size = controlSizeClass(resolved.environment->controlSize);
     if (*size) element.addClass(size);

@@ -56,6 +56,17 @@ bool grows(const ResolvedNode& resolved, Axis axis) {
   return false;
 }
 
+// CSS has no negative gap: children that overlap (stacked avatars, lines drawn a point
+// into each other) pull each one after the first back by the overlap instead.
+void stackSpacing(Element& element, double spacing, const char* gapProperty) {
+  if (spacing >= 0) {
+    element.css(gapProperty + cssPixels(spacing) + ";");
+    return;
+  }
+  element.addClass("ovl");
+  element.css("--overlap:" + cssPixels(spacing) + ";");
+}
+
 void open(NodeRendering& rendering) {
   const Node& node = rendering.node;
   Element& element = rendering.element;
@@ -68,7 +79,7 @@ void open(NodeRendering& rendering) {
       element.addClass("v");
       rendering.columnContainer = true;
       if (stack) {
-        if (!std::isnan(stack->spacing)) element.css("gap:" + cssPixels(stack->spacing) + ";");
+        if (!std::isnan(stack->spacing)) stackSpacing(element, stack->spacing, "gap:");
         if (stack->horizontal != HorizontalAlignment::center) element.css(std::string("align-items:") + justify(stack->horizontal) + ";");
         rendering.childInherited.pinnedHeaders = stack->pinnedHeaders;
       }
@@ -78,7 +89,7 @@ void open(NodeRendering& rendering) {
       element.addClass("h");
       if (stack) {
         if (stack->wraps) element.css("flex-wrap:wrap;row-gap:" + cssPixels(stack->lineSpacing) + ";");
-        if (!std::isnan(stack->spacing)) element.css((stack->wraps ? "column-gap:" : "gap:") + cssPixels(stack->spacing) + ";");
+        if (!std::isnan(stack->spacing)) stackSpacing(element, stack->spacing, stack->wraps ? "column-gap:" : "gap:");
         if (stack->vertical != VerticalAlignment::center) element.css(std::string("align-items:") + align(stack->vertical) + ";");
       }
       rendering.childInherited.parentAxis = Axis::horizontal;

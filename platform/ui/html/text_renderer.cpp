@@ -46,7 +46,8 @@ void text(NodeRendering& rendering) {
   if (inherited.textAlignment) element.css(std::string("text-align:") + textAlign(*inherited.textAlignment) + ";");
   if (inherited.minimumScaleFactor) {
     attribute(element.attributes, "data-fit", cssNumber(*inherited.minimumScaleFactor));
-    element.css("white-space:nowrap;");
+    // A text of a few lines wraps first and shrinks only when its lines still overflow.
+    if (inherited.lineLimit <= 1) element.css("white-space:nowrap;");
   }
 }
 

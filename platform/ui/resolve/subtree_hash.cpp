@@ -107,7 +107,7 @@ public:
     add(rare.layoutPriority), add(rare.aspectRatio), add(rare.position), add(rare.zIndex), add(rare.tracking),
         add(rare.strikethroughColor), add(rare.textAlignment), add(rare.minimumScaleFactor), add(rare.selectable),
         add(rare.contentTransition), add(rare.symbolEffect), add(rare.symbolEffectValue), add(rare.widgetURL),
-        add(rare.widgetAccentable), add(rare.tint), add(rare.borderFill), add(rare.clipShape), add(rare.shadow), add(rare.blur),
+        add(rare.widgetAccentable), add(rare.widgetDesaturated), add(rare.tint), add(rare.borderFill), add(rare.clipShape), add(rare.shadow), add(rare.blur),
         add(rare.saturation), add(rare.mask), add(rare.glass), add(rare.pressFeedback), add(rare.glassShape), add(rare.accessibilityHint),
         add(rare.accessibilityValue), add(rare.accessibilitySelected), add(rare.help), add(rare.transition),
         add(rare.animation), add(rare.contentMargins), add(rare.rowInsets), add(rare.rowBackground), add(rare.navigationTitle);

@@ -726,4 +726,9 @@ View& View::widgetAccentable(bool accentable) {
   return *this;
 }
 
+View& View::widgetAccentedDesaturated() {
+  mutableNode().style.mutableRare().widgetDesaturated = true;
+  return *this;
+}
+
 }  // namespace quorvel

@@ -366,6 +366,8 @@ public:
   // Widgets: a tap anywhere outside a link or button opens `url`; accentable layers take the tint.
   View& widgetURL(std::string url);
   View& widgetAccentable(bool accentable = true);
+  // An image in the accented look keeps its picture, in greys, instead of taking one colour.
+  View& widgetAccentedDesaturated();
 
 private:
   View& addChangeProbe(std::shared_ptr<ChangeProbe> probe);

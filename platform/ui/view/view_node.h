@@ -46,6 +46,7 @@ struct RareStyle {
   std::string symbolEffectValue;
   std::string widgetURL;
   std::optional<bool> widgetAccentable;
+  bool widgetDesaturated = false;
   std::optional<DynamicColor> tint;
   std::optional<Fill> borderFill;
   std::optional<Shape> clipShape;
