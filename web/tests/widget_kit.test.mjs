@@ -39,7 +39,7 @@ describe('the widget kit', () => {
       const browser = await startBrowser(viewport);
       try {
         const page = await openPage(browser, host.address);
-        await page.locator('[aria-label="Glass"]').waitFor();
+        await page.locator('[aria-label="Tiles"]').waitFor();
         if (process.env.QUORVEL_SCREENSHOTS) await page.screenshot({ path: `${process.env.QUORVEL_SCREENSHOTS}/widget-kit-${width}.png`, fullPage: true });
 
         const labels = await boxes(page, 'Labels', ['Agenda', '3 left tomorrow and after', 'Invites', '100']);
@@ -92,6 +92,16 @@ describe('the widget kit', () => {
         const glass = await page.$eval('[aria-label="Glass"]', (specimen) => Math.max(...[...specimen.querySelectorAll('.shp')]
           .filter((shape) => shape.style.background.includes('gradient')).map((shape) => shape.getBoundingClientRect().width)));
         assert.equal(Math.round(glass), 138);
+
+        // An invitation sits at the bottom leading corner, its capsule last.
+        const invite = await boxes(page, 'Invite', ['Nothing planned', 'Plan']);
+        assert.ok(Math.abs(invite.texts['Nothing planned'].left - (invite.specimen.left + 16)) < 1, JSON.stringify(invite));
+        assert.ok(invite.specimen.bottom - invite.texts.Plan.bottom < 16 + 30, JSON.stringify(invite));
+        const tiles = await boxes(page, 'Tiles', ['Snap event', 'Meet up', 'Today']);
+        assert.ok(tiles.texts['Snap event'].left < tiles.texts['Meet up'].left && tiles.texts.Today.top > tiles.texts['Snap event'].bottom,
+          JSON.stringify(tiles));
+        const links = await page.$$eval('[aria-label="Tiles"] a', (anchors) => anchors.map((anchor) => anchor.getAttribute('href')));
+        assert.deepEqual(links, ['quorvel://do/scan-event', 'quorvel://do/meet', 'quorvel://today']);
 
         const rings = await page.$eval('[aria-label="Rings"]', (specimen) => [...specimen.querySelectorAll('svg')]
           .map((svg) => Math.round(svg.getBoundingClientRect().width)).filter((size) => size > 0));

@@ -10,6 +10,7 @@
 #include "platform/time/date_format.h"
 #include "platform/ui/view/view_context.h"
 #include "ui/theme/theme.h"
+#include "widgets/glyphs/quor_glyph.h"
 #include "widgets/kit/avatars.h"
 #include "widgets/kit/free_time.h"
 #include "widgets/kit/kit_rings.h"
@@ -71,6 +72,10 @@ View trailingAccessory(const WItem& item, std::optional<int> now, double size, c
   if (inProgress(item, now)) {
     View shown = Text("Now").font(Font::system(size - 3, FontWeight::semibold));
     return shown.foregroundStyle(accent).widgetAccentable();
+  }
+  if (item.kind == WItem::Kind::exam) {
+    View glyph = QuorGlyph(QuorGlyphKind::exam, 1.9).frame({.width = 1.2 * size});
+    return glyph.foregroundStyle(Theme::mutedColor());
   }
   if (item.kind == WItem::Kind::meetup && !item.people.empty()) {
     std::vector<Account> people;

@@ -248,6 +248,12 @@ TEST_F(ItemRowTest, TheAccessoryIsNowTheExamGlyphOrTheFirstPeopleOfAMeetup) {
   exam.kind = WItem::Kind::exam;
   ViewTester examRow = drawn([&] { return WItemRow(exam, 600, 13, true, false, true); });
   EXPECT_TRUE(examRow.shows("Now")) << "an exam in progress shows Now, not its glyph";
+  ViewTester examLater = drawn([&] { return WItemRow(exam, 500, 13, true, false, true); });
+  EXPECT_FALSE(examLater.shows("Now"));
+  const auto glyphFrames = resolvedNodes(examLater, [](const Node& node) { return node.style.placement().width == 1.2 * 13; });
+  ASSERT_EQ(glyphFrames.size(), 1u) << "the exam glyph, 1.2 times the size wide";
+  EXPECT_EQ(*glyphFrames[0]->node->style.foreground, Fill(Theme::mutedColor()));
+  EXPECT_TRUE(resolvedNodes(examRow, [](const Node& node) { return node.style.placement().width == 1.2 * 13; }).empty());
 
   WItem meetup = classItem();
   meetup.kind = WItem::Kind::meetup;

@@ -1,14 +1,21 @@
 #pragma once
-// What lets a widget act: a pair of decline and accept buttons that perform intents in
-// the widget's own process, without opening the app, and the shape style of the
-// widget's accent.
+// What lets a widget act: square shortcut tiles and accent capsules that open the app at
+// an action's route, a pair of decline and accept buttons that perform intents in the
+// widget's own process without opening the app, invitation cards for empty states and
+// prompts, and the shape style of the widget's accent.
 //
+//   WActionTile(WAction::scanEvent, 46, /*label=*/true, 0.5)
 //   WAnswerButtons(AnswerMeetupIntent(meetup.id, true), AnswerMeetupIntent(meetup.id, false), 30, /*labels=*/false)
+//   WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the evening", WAction::newEvent, std::nullopt, /*compact=*/false)
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/runtime/awaitable.h"
+#include "intents/w_action.h"
 #include "platform/ui/view/views.h"
+#include "widgets/glyphs/quor_glyph.h"
 
 namespace quorvel {
 
@@ -16,6 +23,17 @@ namespace quorvel {
 struct WAccentFill {
   static Fill resolve(const Environment& environment);
 };
+
+// A square tile of the action's glyph, with its short title under it when `label` is
+// set, that opens the app at the action's route.
+View WActionTile(WAction action, double size, bool label, double glyphShare);
+// A capsule in the accent with the action's glyph and `text` (absent: the short title),
+// opening the app like the tile.
+View WActionCapsule(WAction action, std::optional<std::string> text, double height);
+// A prompt at the bottom leading corner of its space: the glyph in a tinted circle, a
+// title, a subtitle and, unless `compact`, a capsule for `action`.
+View WInvite(QuorGlyphKind glyph, std::string title, std::string subtitle, std::optional<WAction> action,
+             std::optional<std::string> actionText, bool compact);
 
 // The decline button on the left performs `no`, the confirm button on the right `yes`;
 // each is `size` tall, and round when `labels` is false.

@@ -20,6 +20,7 @@
 #include "widgets/kit/item_rows.h"
 #include "widgets/kit/kit_labels.h"
 #include "widgets/kit/kit_rings.h"
+#include "widgets/kit/shortcut_tiles.h"
 #include "widgets/kit/widget_root.h"
 
 namespace quorvel {
@@ -90,6 +91,13 @@ View gallery(ViewContext&) {
                                     })),
       specimen("Empty", 170, 170, WEmpty("calendar", "Nothing planned", "Enjoy the free day, or plan something with friends", true)),
       specimen("Glass", 170, 170, WClassGlass(Color::hex(0x3D9BFF), 16)),
+      specimen("Invite", 170, 170, WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the free evening", WAction::newEvent,
+                                           "Plan", false)),
+      specimen("Tiles", 170, 170, VStack(10, HorizontalAlignment::leading, {
+                                      HStack(8, VerticalAlignment::top, {WActionTile(WAction::scanEvent, 46, true, 0.5),
+                                                                         WActionTile(WAction::meet, 46, true, 0.5)}),
+                                      WActionCapsule(WAction::today, std::nullopt, 30),
+                                  })),
   };
   return ScrollView(Axis::vertical, {WrapStack(16, 16, std::move(specimens)).padding(16)})
       .background(Theme::backgroundColor());
