@@ -11,7 +11,9 @@
 #include "widgets/kit/kit_rings.h"
 #include "widgets/planning/day_timeline.h"
 #include "widgets/planning/planning_days.h"
-#include "widgets/planning/planning_rows.h"
+#include "widgets/glyphs/quor_glyph.h"
+#include "widgets/kit/item_rows.h"
+#include "widgets/kit/shortcut_tiles.h"
 
 namespace quorvel {
 
@@ -174,7 +176,7 @@ DayWidgetView::HourRange DayWidgetView::largeHours() const {
 // Small family, either style.
 
 View DayWidgetView::smallNextPanel() const {
-  View moon = planning::QuorGlyph(planning::Glyph::moon, 1.9).foregroundStyle(Theme::mutedColor());
+  View moon = QuorGlyph(QuorGlyphKind::moon, 1.9).foregroundStyle(Theme::mutedColor());
   moon.frame({.width = 18, .height = 18});
   View text = WPanelText("Nothing planned", "Enjoy the time off");
   if (const std::optional<PlannedDay> next = nextPlannedDay()) {
@@ -194,7 +196,7 @@ View DayWidgetView::smallLayout() const {
     stack.push_back(smallNextPanel());
   } else {
     Views rows;
-    for (const WItem& item : list) rows.push_back(planning::WItemRow(item, nowMinute(), 12.5, false, true, true));
+    for (const WItem& item : list) rows.push_back(WItemRow(item, nowMinute(), 12.5, false, true, true));
     stack.push_back(VStack(8, HorizontalAlignment::leading, std::move(rows)));
   }
   return VStack(0, HorizontalAlignment::leading, std::move(stack))
@@ -211,7 +213,7 @@ View DayWidgetView::lookAheadBlock(const std::optional<PlannedDay>& day) const {
     for (std::size_t i = 0; i < day->items.size() && i < 2; ++i) {
       const WItem& item = day->items[i];
       View line = Text(dayStartText(item) + "  " + item.title).font(Font::system(12, FontWeight::medium)).lineLimit(1);
-      lines.push_back(HStack(7, VerticalAlignment::center, {planning::WItemStripe(item, 16, false), std::move(line)}).id(item.id));
+      lines.push_back(HStack(7, VerticalAlignment::center, {WItemStripe(item, 16, false), std::move(line)}).id(item.id));
     }
   } else {
     lines.push_back(dayMuted("Nothing planned in the next two weeks.", 12));
@@ -233,7 +235,7 @@ View DayWidgetView::mediumList(const FittedRows& fitted) const {
     Views rows;
     for (const Row& row : fitted.rows) {
       if (const auto* item = std::get_if<WItem>(&row)) {
-        rows.push_back(planning::WItemRow(*item, nowMinute(), 13, true, true, true).frame({.height = 34}).id(rowID(row)));
+        rows.push_back(WItemRow(*item, nowMinute(), 13, true, true, true).frame({.height = 34}).id(rowID(row)));
       } else {
         const Gap& gap = std::get<Gap>(row);
         rows.push_back(WGapRow(gap.start, gap.end, 12).frame({.height = 26}).padding(Edges::vertical, 2).id(rowID(row)));
@@ -253,7 +255,7 @@ View DayWidgetView::focusRow(const WItem& item) const {
   if (const std::string place = withoutRoomWord(item.place); !place.empty()) detail += " \u00b7 " + place;
   View title = Text(item.title).font(Font::system(14, FontWeight::semibold)).lineLimit(1);
   View line = Text(detail).font(Font::system(11, FontWeight::medium).monospacedDigit()).foregroundStyle(Theme::mutedColor()).lineLimit(1);
-  Views row{planning::WItemStripe(item, 30, false), VStack(1, HorizontalAlignment::leading, {std::move(title), std::move(line)}), Spacer(0)};
+  Views row{WItemStripe(item, 30, false), VStack(1, HorizontalAlignment::leading, {std::move(title), std::move(line)}), Spacer(0)};
   if (const std::optional<int> now = nowMinute(); now && item.start && item.end) {
     const bool started = *now >= *item.start;
     const double target = started ? *item.end : *item.start;
@@ -340,7 +342,7 @@ View DayWidgetView::largeListBody(double height) const {
     if (const auto* item = std::get_if<WItem>(&row)) {
       Views parts;
       if (i > 0 && !std::holds_alternative<Gap>(fitted.rows[i - 1])) parts.push_back(WDivider(14));
-      parts.push_back(planning::WItemRow(*item, nowMinute(), 15, true, true, true).frame({.height = 52}));
+      parts.push_back(WItemRow(*item, nowMinute(), 15, true, true, true).frame({.height = 52}));
       stack.push_back(VStack(0, HorizontalAlignment::leading, std::move(parts)).id(rowID(row)));
     } else {
       const Gap& gap = std::get<Gap>(row);
@@ -357,7 +359,7 @@ View DayWidgetView::largeListBody(double height) const {
       View time = Text(dayStartText(item)).font(Font::system(13, FontWeight::semibold).monospacedDigit()).foregroundStyle(Theme::mutedColor());
       time.frame({.width = 44, .alignment = Alignment::leading()});
       View title = Text(item.title).font(Font::system(14, FontWeight::medium)).foregroundStyle(Theme::mutedColor()).lineLimit(1);
-      stack.push_back(HStack(11, VerticalAlignment::center, {planning::WItemStripe(item, 24, true), std::move(time), std::move(title), Spacer(0)})
+      stack.push_back(HStack(11, VerticalAlignment::center, {WItemStripe(item, 24, true), std::move(time), std::move(title), Spacer(0)})
                           .frame({.height = 42})
                           .id(item.id));
     }
@@ -372,7 +374,7 @@ View DayWidgetView::largeList() const {
 }
 
 View DayWidgetView::invite() const {
-  return planning::WInvite(planning::Glyph::snapTimetable, "Your day, at a glance", "Snap your timetable and it shows up here.",
+  return WInvite(QuorGlyphKind::snapTimetable, "Your day, at a glance", "Snap your timetable and it shows up here.",
                            WAction::scanSchedule, "Snap timetable", family == WidgetFamily::systemSmall);
 }
 

@@ -9,7 +9,9 @@
 #include "widgets/kit/kit_rings.h"
 #include "widgets/kit/widget_root.h"
 #include "widgets/planning/planning_days.h"
-#include "widgets/planning/planning_rows.h"
+#include "widgets/glyphs/quor_glyph.h"
+#include "widgets/kit/item_rows.h"
+#include "widgets/kit/shortcut_tiles.h"
 
 namespace quorvel {
 
@@ -179,7 +181,7 @@ View MonthWidgetView::body() const {
       Views rows;
       const std::size_t most = days.size() > 35 ? 2 : 3;
       for (std::size_t i = 0; i < shown->items.size() && i < most; ++i)
-        rows.push_back(planning::WItemRow(shown->items[i], nowFor(*shown), 12.5, true, true, true).frame({.height = 32}));
+        rows.push_back(WItemRow(shown->items[i], nowFor(*shown), 12.5, true, true, true).frame({.height = 32}));
       panel = HStack(11, VerticalAlignment::top,
                      {WDateTile(shown->date, shown->label == "Today" ? std::optional<std::string>("Today") : std::nullopt, 36, false),
                       VStack(0, HorizontalAlignment::leading, std::move(rows))});
@@ -194,12 +196,12 @@ View MonthWidgetView::body() const {
   if (shown) {
     Views rows;
     for (std::size_t i = 0; i < shown->items.size() && i < 3; ++i)
-      rows.push_back(planning::WItemRow(shown->items[i], nowFor(*shown), 11.5, false, true, true));
+      rows.push_back(WItemRow(shown->items[i], nowFor(*shown), 11.5, false, true, true));
     right = {WCaption(shown->label),
              Text(monthFormatted(shown->date, "MMMMd")).font(Font::system(15, FontWeight::semibold)).tracking(-0.2).padding(Edges::top, 1),
              VStack(7, HorizontalAlignment::leading, std::move(rows)).padding(Edges::top, 8), Spacer(0)};
   } else {
-    right = {planning::WInvite(planning::Glyph::calendar, "A clear month", "Nothing planned yet.", std::nullopt, std::nullopt, true)};
+    right = {WInvite(QuorGlyphKind::calendar, "A clear month", "Nothing planned yet.", std::nullopt, std::nullopt, true)};
   }
   View panel = VStack(0, HorizontalAlignment::leading, std::move(right));
   panel.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});

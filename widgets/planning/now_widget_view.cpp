@@ -14,7 +14,9 @@
 #include "widgets/kit/widget_root.h"
 #include "widgets/planning/now_timer_frame.h"
 #include "widgets/planning/planning_days.h"
-#include "widgets/planning/planning_rows.h"
+#include "widgets/glyphs/quor_glyph.h"
+#include "widgets/kit/item_rows.h"
+#include "widgets/kit/shortcut_tiles.h"
 
 namespace quorvel {
 
@@ -271,7 +273,7 @@ View NowWidgetView::smallItemTimePanel(const WItem& item, bool started, int star
   View text = config.notes.value && !item.note.empty() ? WPanelText(item.note, "Your note")
               : started                                ? WPanelText(item.timeText(), "On now")
                                                        : WPanelText(item.timeText(), "Starts at " + clockOf(start));
-  return WSmallPanel(38, 38, {planning::WItemStripe(item, 24, false), std::move(text)});
+  return WSmallPanel(38, 38, {WItemStripe(item, 24, false), std::move(text)});
 }
 
 View NowWidgetView::smallItem(const WItem& item) const {
@@ -417,7 +419,7 @@ View NowWidgetView::smallCalendarDone(const std::optional<LookAhead>& lookAhead)
   if (lookAhead && !lookAhead->items.empty()) {
     const WItem& first = lookAhead->items.front();
     const std::string time = first.start ? clockOf(*first.start) : "All day";
-    panel = WSmallPanel(38, 38, {planning::WItemStripe(first, 24, false),
+    panel = WSmallPanel(38, 38, {WItemStripe(first, 24, false),
                                  WPanelText(first.title, dayLabel(entry, lookAhead->offset, true) + " \u00b7 " + time)});
   }
   return nowFullWidget({WLabel("Calendar"), WHero("Clear", "today", 28), WSmallDetail("Nothing else planned"), Spacer(6), std::move(panel)});
@@ -425,7 +427,7 @@ View NowWidgetView::smallCalendarDone(const std::optional<LookAhead>& lookAhead)
 
 View NowWidgetView::mediumCalendarDone(const std::optional<LookAhead>& lookAhead) const {
   View glyph = Component([](ViewContext& context) {
-    View mark = planning::QuorGlyph(planning::Glyph::calendar, 1.9).foregroundStyle(wAccent(context.environment()));
+    View mark = QuorGlyph(QuorGlyphKind::calendar, 1.9).foregroundStyle(wAccent(context.environment()));
     return mark.widgetAccentable().frame({.width = 24, .height = 24});
   });
   View summary = VStack(0, HorizontalAlignment::leading,
@@ -437,10 +439,10 @@ View NowWidgetView::mediumCalendarDone(const std::optional<LookAhead>& lookAhead
   if (lookAhead) {
     next.push_back(WCaption("Next \u00b7 " + dayLabel(entry, lookAhead->offset, false)));
     for (std::size_t i = 0; i < lookAhead->items.size() && i < 3; ++i)
-      next.push_back(planning::WItemRow(lookAhead->items[i], std::nullopt, 12, false, true, false));
+      next.push_back(WItemRow(lookAhead->items[i], std::nullopt, 12, false, true, false));
     next.push_back(Spacer(0));
   } else {
-    next = {Spacer(0), planning::WActionCapsule(WAction::scanEvent, std::nullopt, 30)};
+    next = {Spacer(0), WActionCapsule(WAction::scanEvent, std::nullopt, 30)};
   }
   View right = VStack(7, HorizontalAlignment::leading, std::move(next));
   right.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});

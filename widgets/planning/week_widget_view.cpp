@@ -8,7 +8,9 @@
 #include "widgets/kit/kit_labels.h"
 #include "widgets/kit/widget_root.h"
 #include "widgets/planning/planning_days.h"
-#include "widgets/planning/planning_rows.h"
+#include "widgets/glyphs/quor_glyph.h"
+#include "widgets/kit/item_rows.h"
+#include "widgets/kit/shortcut_tiles.h"
 #include "widgets/planning/week_grid.h"
 
 namespace quorvel {
@@ -21,9 +23,9 @@ std::string weekCounted(int count, const std::string& one, const std::string& ma
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-View weekMarkRow(planning::Glyph glyph, const std::string& text) {
+View weekMarkRow(QuorGlyphKind glyph, const std::string& text) {
   View mark = Component([glyph](ViewContext& context) {
-    View drawn = planning::QuorGlyph(glyph, 1.9).foregroundStyle(wAccent(context.environment()));
+    View drawn = QuorGlyph(glyph, 1.9).foregroundStyle(wAccent(context.environment()));
     return drawn.widgetAccentable().frame({.width = 12, .height = 12});
   });
   return HStack(5, VerticalAlignment::center, {std::move(mark), Text(text).font(Font::system(11, FontWeight::semibold)).lineLimit(1).minimumScaleFactor(0.8)});
@@ -78,7 +80,7 @@ std::string WeekWidgetView::rangeText() const {
 View WeekWidgetView::body() const {
   const bool small = family != WidgetFamily::systemMedium && family != WidgetFamily::systemLarge;
   if (entry.data->classes.empty())
-    return planning::WInvite(planning::Glyph::snapTimetable, "Your week in one look", "Snap your timetable and it appears here, to scale.",
+    return WInvite(QuorGlyphKind::snapTimetable, "Your week in one look", "Snap your timetable and it appears here, to scale.",
                              WAction::scanSchedule, "Snap timetable", small);
   const bool next = showsNextWeek(config.week.value);
   WeekGrid grid{.entry = entry, .labels = false, .spacing = 4, .radius = 4, .next = next, .weekend = config.weekend.value,
@@ -86,9 +88,9 @@ View WeekWidgetView::body() const {
   if (family == WidgetFamily::systemMedium) {
     const WeekSummary counts = summary();
     Views marks;
-    if (counts.exams >= 1) marks.push_back(weekMarkRow(planning::Glyph::exam, weekCounted(counts.exams, "exam", "exams")));
-    if (counts.meetups >= 1) marks.push_back(weekMarkRow(planning::Glyph::meet, weekCounted(counts.meetups, "meetup", "meetups")));
-    if (counts.cancelled >= 1) marks.push_back(weekMarkRow(planning::Glyph::moon, std::to_string(counts.cancelled) + " cancelled"));
+    if (counts.exams >= 1) marks.push_back(weekMarkRow(QuorGlyphKind::exam, weekCounted(counts.exams, "exam", "exams")));
+    if (counts.meetups >= 1) marks.push_back(weekMarkRow(QuorGlyphKind::meet, weekCounted(counts.meetups, "meetup", "meetups")));
+    if (counts.cancelled >= 1) marks.push_back(weekMarkRow(QuorGlyphKind::moon, std::to_string(counts.cancelled) + " cancelled"));
     if (marks.empty())
       marks.push_back(Text(durationText(counts.minutes) + " of class").font(Font::system(11, FontWeight::medium)).foregroundStyle(Theme::mutedColor()));
     View column = VStack(0, HorizontalAlignment::leading,
