@@ -89,7 +89,7 @@ describe('the widget board', () => {
     const board = await openDevice(widgets, phone);
     running.push(board.browser);
     const { page } = board;
-    for (const label of ['Add Now Small', 'Add Day Medium', 'Add Week Large', 'Add Countdown Circular', 'Add At a glance Inline']) {
+    for (const label of ['Add Exams Small', 'Add Meetups Medium', 'Add Friends Large', 'Add Countdown Circular', 'Add At a glance Inline']) {
       await place(page, label);
     }
     await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 5);
@@ -135,18 +135,18 @@ describe('the widget board', () => {
       const board = await openDevice(widgets, viewport);
       running.push(board.browser);
       const { page } = board;
-      await place(page, 'Add Day Small');
-      await page.getByLabel('Settings of Day Small', { exact: true }).click();
-      const day = page.getByRole('radiogroup', { name: 'Day', exact: true });
-      await day.getByText('Tomorrow', { exact: true }).click();
-      const widget = page.locator('[aria-label="Day widget"]');
-      await page.waitForFunction(() => document.querySelector('[aria-label="Day widget"]')?.textContent.includes('Day: Tomorrow'), null, { timeout });
+      await place(page, 'Add Agenda Medium');
+      await page.getByLabel('Settings of Agenda Medium', { exact: true }).click();
+      const range = page.getByRole('radiogroup', { name: 'Look ahead', exact: true });
+      await range.getByText('3 days', { exact: true }).click();
+      const widget = page.locator('[aria-label="Agenda widget"]');
+      await page.waitForFunction(() => document.querySelector('[aria-label="Agenda widget"]')?.textContent.includes('Look ahead: 3 days'), null, { timeout });
       // The category switches belong to a content chosen by hand.
       assert.equal(await page.getByRole('switch', { name: 'Classes', exact: true }).count(), 0);
       await page.getByLabel('Show', { exact: true }).selectOption('custom');
       await page.getByRole('switch', { name: 'Classes', exact: true }).click();
-      await page.waitForFunction(() => document.querySelector('[aria-label="Day widget"]')?.textContent.includes('Classes: Off'), null, { timeout });
-      assert.match(await widget.textContent(), /Day: Tomorrow · Show: Choose… · Classes: Off/);
+      await page.waitForFunction(() => document.querySelector('[aria-label="Agenda widget"]')?.textContent.includes('Classes: Off'), null, { timeout });
+      assert.match(await widget.textContent(), /Look ahead: 3 days · Show: Choose… · Classes: Off/);
       await keepScreenshot(page, `widget-settings-${name}`);
     }
   });
@@ -217,12 +217,12 @@ describe('the widget board', () => {
       const { browser, page } = await openDevice(widgets, size);
       running.push(browser);
       // The board keeps what was placed: the second page shows the widgets the first one placed.
-      if (size === phone) for (const label of ['Add Day Small', 'Add Shortcuts Medium', 'Add Countdown Circular']) await place(page, label);
+      if (size === phone) for (const label of ['Add Exams Small', 'Add Shortcuts Medium', 'Add Countdown Circular']) await place(page, label);
       await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 3, null, { timeout });
-      // The Shortcuts' strip labels the empty day "Today" in the accent.
-      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Day widget"], [aria-label="Shortcuts widget"]')]
+      // The Exams widget's label and the Shortcuts' strip label of the empty day ("Today") are in the accent.
+      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Exams widget"], [aria-label="Shortcuts widget"]')]
         .map((widget) => {
-          const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Day' || text.textContent === 'Today');
+          const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Exams' || text.textContent === 'Today');
           const backdrop = [...widget.querySelectorAll('*')].find((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)');
           return {
             label: label && getComputedStyle(label).color,
@@ -237,7 +237,7 @@ describe('the widget board', () => {
       const lockBackdrop = await page.getByLabel('Countdown widget', { exact: true }).evaluate((widget) =>
         [...widget.querySelectorAll('*')].some((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)'));
       assert.equal(lockBackdrop, false);
-      await page.getByLabel('Day widget', { exact: true }).scrollIntoViewIfNeeded();
+      await page.getByLabel('Exams widget', { exact: true }).scrollIntoViewIfNeeded();
       await keepScreenshot(page, name);
       // In the accented mode the system's own background shows instead of the page colour.
       await page.getByText('Accented', { exact: true }).click();

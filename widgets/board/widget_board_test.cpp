@@ -96,6 +96,7 @@ std::vector<std::string> fieldNames(const SettingsForm& form) {
 
 TEST_F(WidgetBoardTest, TheSettingsFormFollowsTheConfigurationIntentAndThePlanUsesWhatIsSet) {
   registerQuorvelIntents();
+  sharedDefaults().setString("quorvel.owner.v1", "me");
   WidgetBoard board(26);
   board.start();
   board.place("Quorvel.Today", WidgetFamily::systemMedium);
@@ -115,7 +116,7 @@ TEST_F(WidgetBoardTest, TheSettingsFormFollowsTheConfigurationIntentAndThePlanUs
   EXPECT_EQ(changedSettingsText("DayConfig", board.placements()[0].configuration), "Day: Tomorrow \u00B7 Show: Choose\u2026");
   // The timeline was planned again with the new settings.
   ViewTester widget([&](ViewContext&) { return board.timelines().currentEntry(id)->view(); });
-  EXPECT_NE(widget.page().app.find("Day: Tomorrow"), std::string::npos);
+  EXPECT_NE(widget.page().app.find("Nothing tomorrow"), std::string::npos);
 
   // A value the intent cannot take is reported, not kept quietly.
   board.setSetting(id, "day", "yesterday");

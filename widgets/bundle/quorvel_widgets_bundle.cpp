@@ -11,6 +11,7 @@
 #include "widgets/planning/agenda_widget_view.h"
 #include "widgets/planning/control_center_widget_view.h"
 #include "widgets/planning/day_dial_widget_view.h"
+#include "widgets/planning/planned_widgets.h"
 #include "widgets/provider/quor_intent_provider.h"
 
 namespace quorvel {
@@ -57,14 +58,14 @@ WidgetProvider lastingProvider(QuorWidgetBody body) {
 
 void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
   const std::vector<BundleMember> members{
-      {"Quorvel.Now", "Now", "What's on right now, live: your class, your free time, an exam or a meetup.", "NowConfig", {small, medium}, 5},
+      {"Quorvel.Now", "Now", "What's on right now, live: your class, your free time, an exam or a meetup.", "NowConfig", {small, medium}, 5, false, NowWidget},
       {"Quorvel.Today", "Day", "Today (or tomorrow) at a glance: classes, events, exams and meetups. Choose what it shows.",
-       "DayConfig", {small, medium, large}, std::nullopt},
+       "DayConfig", {small, medium, large}, std::nullopt, false, DayWidget},
       {"Quorvel.Agenda", "Agenda", "The days ahead: events, exams, meetups and what changes in your classes.", "AgendaConfig", {medium, large},
        std::nullopt, false, [](const QuorConfigEntry& entry, WidgetFamily) { return AgendaWidget(entry); }},
       {"Quorvel.Week", "Week", "Your timetable as it really is this week: cancelled classes, events, exams and meetups included.",
-       "WeekConfig", {small, medium, large}, std::nullopt},
-      {"Quorvel.Month", "Month", "The month at a glance, with what is on today.", "MonthConfig", {medium, large}, std::nullopt},
+       "WeekConfig", {small, medium, large}, std::nullopt, false, WeekWidget},
+      {"Quorvel.Month", "Month", "The month at a glance, with what is on today.", "MonthConfig", {medium, large}, std::nullopt, false, MonthWidget},
       {"Quorvel.Meetups", "Meetups", "Your next plan, who's coming and the chat. Answer invitations without opening the app.",
        "MeetupsConfig", {small, medium, large}, 15},
       {"Quorvel.Friends", "Friends",

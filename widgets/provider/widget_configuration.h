@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "platform/intents/intent_registry.h"
@@ -26,14 +27,13 @@ namespace configuration_detail {
 
 template <class Value>
 void readParameter(IntentParameter<Value>& parameter, const IntentArguments& arguments) {
-  if constexpr (std::is_same_v<Value, bool> || AppEnumeration<Value>) {
+  if constexpr (std::is_same_v<Value, bool> || std::is_same_v<Value, std::string> || AppEnumeration<Value>) {
     for (const auto& [name, text] : arguments) {
       if (name != parameter.name) continue;
-      // A value the intent cannot take keeps the default, as a missing one does.
-      if constexpr (std::is_same_v<Value, bool>) {
-        if (text == "true" || text == "false") parameter.value = text == "true";
-      } else if (const std::optional<Value> found = enumFromRaw<Value>(text)) {
-        parameter.value = *found;
+      try {
+        parameter.value = intent_detail::scalarFrom<Value>(parameter.name, text);
+      } catch (const IntentError&) {
+        // A value the intent cannot take (one an older version wrote) keeps the default, as a missing one does.
       }
     }
   }
@@ -41,8 +41,8 @@ void readParameter(IntentParameter<Value>& parameter, const IntentArguments& arg
 
 }  // namespace configuration_detail
 
-// The configuration intent with the toggles and choices the configuration holds, the
-// others at their defaults; entity lists are left at theirs (their ids need a query).
+// The configuration intent with the switches, texts and choices the configuration holds,
+// the others at their defaults; entity lists are left at theirs (their ids need a query).
 template <class Config>
 Config configurationOf(const std::string& configuration) {
   Config config;

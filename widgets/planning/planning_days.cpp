@@ -1,0 +1,63 @@
+#include "widgets/planning/planning_days.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/time/calendar.h"
+#include "platform/time/date_format.h"
+
+namespace quorvel {
+
+Date dayDate(const QuorEntry& entry, int n) {
+  const Calendar calendar = Calendar::current();
+  return calendar.addingDays(n, calendar.startOfDay(entry.selectedDayDate()));
+}
+
+std::string dayLabel(const QuorEntry& entry, int n, bool abbreviated) {
+  if (n == 0) return "Today";
+  if (n == 1) return "Tomorrow";
+  const Date date = dayDate(entry, n);
+  if (n >= 2 && n <= 6) return DateFormat::skeleton(abbreviated ? "EEE" : "EEEE").format(date);
+  return DateFormat::skeleton("EEEdMMM").format(date);
+}
+
+bool isLive(const WItem& item) { return item.status != WItem::Status::skipped && item.status != WItem::Status::cancelled; }
+
+std::vector<WItem> liveItems(std::vector<WItem> items) {
+  std::erase_if(items, [](const WItem& item) { return !isLive(item); });
+  return items;
+}
+
+bool isDayOver(const QuorEntry& entry, const WContentFlags& flags) {
+  std::optional<int> latest;
+  for (const WItem& item : liveItems(entry.items(entry.selectedDayDate(), flags))) {
+    const std::optional<int> last = item.end ? item.end : item.start;
+    if (last) latest = std::max(latest.value_or(*last), *last);
+  }
+  const std::int64_t now = entry.wholeMinute();
+  return latest ? *latest <= now : now >= 720;
+}
+
+std::vector<WItem> remainingItemsToday(const QuorEntry& entry, const WContentFlags& flags) {
+  const std::int64_t now = entry.wholeMinute();
+  std::vector<WItem> items = liveItems(entry.items(entry.selectedDayDate(), flags));
+  std::erase_if(items, [now](const WItem& item) { return item.start && item.end.value_or(1440) <= now; });
+  return items;
+}
+
+std::string clockOf(int minute) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
+  return text;
+}
+
+std::string withoutRoomWord(const std::string& place) { return place.starts_with("Room ") ? place.substr(5) : place; }
+
+std::string firstWord(const std::string& text) {
+  std::istringstream words(text);
+  std::string word;
+  return words >> word ? word : text;
+}
+
+}  // namespace quorvel
