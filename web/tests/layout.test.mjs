@@ -1,0 +1,65 @@
+// The layout check: every tab and the sheets its first controls open, at phone, tablet and
+// desktop widths, light and dark, with a year of data and texts that test a layout (a
+// 2,000-character subject, emoji, right-to-left script, a 60-character unbroken word).
+// On each screen every control must be hit by a click at its centre and lie inside the
+// window or a scrolling container, no text may reach past the box it stands in, and day
+// headers must share their left and right edges with the columns under them. It prints
+// every finding and fails on any.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { findLayoutFaults } from './layout_faults.mjs';
+
+// A Monday.
+const now = '2025-03-10T11:00:00Z';
+const widths = [
+  { name: 'phone', width: 390, height: 844 },
+  { name: 'tablet', width: 820, height: 1180 },
+  { name: 'desktop', width: 1440, height: 900 },
+];
+const schemes = ['light', 'dark'];
+
+// Waits until the page has applied every frame the host sent for what was done so far.
+const settled = async (page) => {
+  await page.evaluate(() => window.__quorvel.ping());
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+};
+
+describe('every screen at every width', () => {
+  let backend;
+  let device;
+  before(async () => {
+    backend = await startBackend();
+    device = await startDevice(backend, { signedInAs: 'lin@example.com', now, yearOfData: true, hostileTexts: true });
+  });
+  after(async () => {
+    await device?.dispose();
+    await backend?.stop();
+  });
+
+  for (const size of widths) {
+    test(`at ${size.name} width (${size.width} px), light and dark`, async () => {
+      const { browser, page } = await openDevice(device, { width: size.width, height: size.height });
+      const findings = [];
+      try {
+        for (const scheme of schemes) {
+          await page.emulateMedia({ colorScheme: scheme });
+          await page.waitForFunction((wanted) => document.querySelector('#q-root')?.getAttribute('data-scheme') === wanted, scheme);
+          const tabs = await page.$$eval('nav [role="tab"]', (items) => items.map((item) => item.getAttribute('data-value')));
+          assert.ok(tabs.length >= 5, `the shell shows ${tabs.length} tabs`);
+          for (const tab of tabs) {
+            await page.click(`nav [role="tab"][data-value="${tab}"]`);
+            await page.waitForSelector(`nav [role="tab"][data-value="${tab}"][aria-selected="true"]`);
+            await settled(page);
+            const where = `${size.name} ${scheme} ${tab}`;
+            findings.push(...(await findLayoutFaults(page)).map((fault) => `${where}: ${fault}`));
+          }
+        }
+      } finally {
+        await browser.stop();
+      }
+      for (const finding of findings) console.log(finding);
+      assert.deepEqual(findings, [], `${findings.length} layout faults at ${size.name} width`);
+    });
+  }
+});

@@ -1,0 +1,105 @@
+// What the layout check finds wrong with the screen a page shows: controls a click at their
+// centre does not reach, controls outside the window and every scrolling container, texts
+// that reach past the box they stand in, and day headers that do not share their edges
+// with the columns under them. Each fault is one line naming the views it concerns.
+//
+//   const faults = await findLayoutFaults(page);   // [] when the screen is laid out right
+
+export async function findLayoutFaults(page) {
+  return page.evaluate(() => {
+    const faults = [];
+    const name = (element) => {
+      const label = element.getAttribute('aria-label') || element.getAttribute('placeholder') || element.textContent.trim();
+      const text = label.replace(/\s+/g, ' ');
+      return `"${text.length > 40 ? `${text.slice(0, 40)}…` : text}"`;
+    };
+    // Shown: on the screen in front, laid out, not faded out or parked.
+    const shown = (element) => {
+      if (element.closest('.tab-parked, [hidden], [aria-hidden="true"], .exit-layer, .ml-unplaced')) return false;
+      const box = element.getBoundingClientRect();
+      if (box.width < 1 || box.height < 1) return false;
+      for (let node = element; node && node !== document.body; node = node.parentElement) {
+        const style = getComputedStyle(node);
+        if (style.visibility === 'hidden' || Number(style.opacity) === 0 || style.pointerEvents === 'none') return false;
+      }
+      return true;
+    };
+    const scrollsAlong = (element, axis) => {
+      const style = getComputedStyle(element);
+      const overflow = axis === 'x' ? style.overflowX : style.overflowY;
+      return overflow === 'auto' || overflow === 'scroll';
+    };
+    // The window, cut down by every container that clips the element, and whether one of them scrolls.
+    const visibleRoom = (element) => {
+      let room = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+      let scrolls = false;
+      for (let node = element.parentElement; node && node !== document.body; node = node.parentElement) {
+        const style = getComputedStyle(node);
+        if (style.overflowX === 'visible' && style.overflowY === 'visible') continue;
+        if (scrollsAlong(node, 'x') || scrollsAlong(node, 'y')) scrolls = true;
+        const box = node.getBoundingClientRect();
+        room = { left: Math.max(room.left, box.left), top: Math.max(room.top, box.top), right: Math.min(room.right, box.right), bottom: Math.min(room.bottom, box.bottom) };
+      }
+      return { room, scrolls };
+    };
+
+    // Controls: hit by a click at their centre, where they are or once scrolled into view.
+    const controls = [...document.querySelectorAll('button, a[href], input, textarea, select, [role="tab"], [data-tap]')]
+      .filter((control) => !control.parentElement.closest('button, a[href], [data-tap]') || control.matches('input, textarea'))
+      .filter(shown);
+    for (const control of controls) {
+      let box = control.getBoundingClientRect();
+      let { room, scrolls } = visibleRoom(control);
+      const centre = () => ({ x: box.left + box.width / 2, y: box.top + box.height / 2 });
+      const inside = (point) => point.x >= room.left && point.x <= room.right && point.y >= room.top && point.y <= room.bottom;
+      if (!inside(centre())) {
+        if (!scrolls) {
+          faults.push(`${name(control)} lies outside the window and every scrolling container`);
+          continue;
+        }
+        control.scrollIntoView({ block: 'center', inline: 'center' });
+        box = control.getBoundingClientRect();
+        ({ room } = visibleRoom(control));
+        if (!inside(centre())) {
+          faults.push(`${name(control)} cannot be scrolled into view`);
+          continue;
+        }
+      }
+      const point = centre();
+      const hit = document.elementFromPoint(point.x, point.y);
+      const reaches = hit && (control.contains(hit) || hit.closest('label')?.contains(control));
+      if (!reaches) faults.push(`${name(control)} is covered by ${hit ? `${hit.tagName.toLowerCase()} ${name(hit)}` : 'nothing of the page'}`);
+    }
+
+    // Texts: within the box they stand in, and their content within their own box.
+    const isBox = (element) => getComputedStyle(element).display !== 'contents';
+    for (const text of document.querySelectorAll('.t')) {
+      if (!shown(text)) continue;
+      let parent = text.parentElement;
+      while (parent && !isBox(parent)) parent = parent.parentElement;
+      if (!parent) continue;
+      const own = text.getBoundingClientRect();
+      const outer = parent.getBoundingClientRect();
+      const style = getComputedStyle(text);
+      if (own.right > outer.right + 1 || own.left < outer.left - 1) {
+        faults.push(`the text ${name(text)} is ${Math.round(own.width)} px wide and reaches past its box of ${Math.round(outer.width)} px`);
+      } else if (style.overflowX === 'visible' && text.scrollWidth > text.clientWidth + 1) {
+        faults.push(`the text ${name(text)} needs ${text.scrollWidth} px and spills out of its ${text.clientWidth} px`);
+      }
+    }
+
+    // Day headers over their columns: both carry the day they stand for.
+    const columns = new Map();
+    for (const column of document.querySelectorAll('[data-day-column]')) if (shown(column)) columns.set(column.getAttribute('data-day-column'), column);
+    for (const header of document.querySelectorAll('[data-day-header]')) {
+      if (!shown(header)) continue;
+      const day = header.getAttribute('data-day-header');
+      const column = columns.get(day);
+      if (!column) continue;
+      const [top, bottom] = [header.getBoundingClientRect(), column.getBoundingClientRect()];
+      if (Math.abs(top.left - bottom.left) > 1 || Math.abs(top.right - bottom.right) > 1)
+        faults.push(`the header of day ${day} spans ${Math.round(top.left)}–${Math.round(top.right)} px over its column at ${Math.round(bottom.left)}–${Math.round(bottom.right)} px`);
+    }
+    return faults;
+  });
+}
