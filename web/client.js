@@ -424,33 +424,41 @@
     const box = element.parentElement;
     return vertical ? [element.clientHeight, box?.clientHeight ?? 0] : [element.clientWidth, box?.clientWidth ?? 0];
   };
-  const overflows = (text) => text.scrollWidth > text.clientWidth + 0.5 || text.scrollHeight > text.clientHeight + 0.5;
-  // A text that may shrink is set in the largest size, down to its factor, at which its words
-  // fit its width and its lines fit its line limit; what still does not fit at the smallest size
-  // breaks its words and is truncated. The sizes are tried in rounds over all texts at once (a
-  // measure after a write lays the page out again, so one text at a time cost one layout per
-  // text): the first at the host's size, then at the size the overflow points to, a little
-  // smaller each round, and the last at the smallest.
+  const overflows = (text) => text.scrollHeight > text.clientHeight + 0.5 || text.scrollWidth > text.clientWidth + 0.5;
+  // Widths of texts in a font, measured without laying the page out.
+  const measuring = document.createElement('canvas').getContext('2d');
+  const widthOf = (words, font) => {
+    measuring.font = font;
+    return measuring.measureText(words).width;
+  };
+  // A text that may shrink is set in the largest size, down to its factor, at which its longest
+  // word fits its width and its lines fit its line limit; what still does not fit at the smallest
+  // size breaks its words and is cut. The first size comes from the widths of the longest word
+  // and of the whole text, measured in the text's font; the lines are then checked in rounds over
+  // all texts at once (a measure after a write lays the page out again, so one text at a time
+  // cost one layout per text), each a little smaller, the last at the smallest size.
   function fitText(texts) {
     stats.textsFitted += texts.length;
     for (const text of texts) adjust(text, '');
     let undecided = texts.map((text) => {
-      const size = parseFloat(getComputedStyle(text).fontSize);
-      return { text, size, smallest: size * Number(text.getAttribute('data-fit')), tried: size };
+      const style = getComputedStyle(text);
+      const size = parseFloat(style.fontSize);
+      const room = text.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const words = text.textContent.split(/\s+/).filter(Boolean);
+      const longest = words.reduce((widest, word) => Math.max(widest, widthOf(word, style.font)), 0);
+      const lines = parseInt(style.webkitLineClamp, 10) || 0;
+      const across = longest > room ? room / longest : 1;
+      const along = lines > 0 ? Math.min(1, (room * lines) / Math.max(1, widthOf(text.textContent, style.font))) : 1;
+      const smallest = size * Number(text.getAttribute('data-fit'));
+      return { text, smallest, tried: Math.max(smallest, size * Math.min(across, lines === 1 ? along : 1)) };
     });
-    const rounds = 4;
-    for (let round = 0; undecided.length > 0; round += 1) {
+    for (const fit of undecided) adjust(fit.text, `:host{font-size:${fit.tried}px !important}`);
+    for (let round = 1; undecided.length > 0; round += 1) {
       const next = [];
       for (const fit of undecided) {
-        if (!overflows(fit.text)) continue;
-        if (fit.tried <= fit.smallest + 0.01) {
-          adjust(fit.text, `:host{font-size:${fit.smallest}px !important;overflow-wrap:anywhere !important}`);
-          continue;
-        }
-        const across = fit.text.clientWidth / Math.max(1, fit.text.scrollWidth);
+        if (!overflows(fit.text) || fit.tried <= fit.smallest + 0.01) continue;
         const down = Math.sqrt(fit.text.clientHeight / Math.max(1, fit.text.scrollHeight));
-        const guess = fit.tried * Math.min(across, down, 0.97);
-        fit.tried = round + 1 >= rounds ? fit.smallest : Math.max(fit.smallest, guess);
+        fit.tried = round >= 4 ? fit.smallest : Math.max(fit.smallest, fit.tried * Math.min(down, 0.95));
         next.push(fit);
       }
       for (const fit of next) adjust(fit.text, `:host{font-size:${fit.tried}px !important}`);

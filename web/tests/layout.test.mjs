@@ -6,6 +6,7 @@
 // headers must share their left and right edges with the columns under them. It prints
 // every finding and fails on any.
 import assert from 'node:assert/strict';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { findLayoutFaults } from './layout_faults.mjs';
@@ -18,6 +19,8 @@ const widths = [
   { name: 'desktop', width: 1440, height: 900 },
 ];
 const schemes = ['light', 'dark'];
+// A folder to keep a screenshot of every screen checked in, for a person to look at.
+const shots = process.env.QUORVEL_LAYOUT_SHOTS;
 
 // Waits until the page has applied every frame the host sent for what was done so far.
 const settled = async (page) => {
@@ -52,6 +55,7 @@ describe('every screen at every width', () => {
             await page.waitForSelector(`nav [role="tab"][data-value="${tab}"][aria-selected="true"]`);
             await settled(page);
             const where = `${size.name} ${scheme} ${tab}`;
+            if (shots) await page.screenshot({ path: join(shots, `${where.replaceAll(' ', '-')}.png`) });
             findings.push(...(await findLayoutFaults(page)).map((fault) => `${where}: ${fault}`));
           }
         }

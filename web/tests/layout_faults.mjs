@@ -71,20 +71,25 @@ export async function findLayoutFaults(page) {
       if (!reaches) faults.push(`${name(control)} is covered by ${hit ? `${hit.tagName.toLowerCase()} ${name(hit)}` : 'nothing of the page'}`);
     }
 
-    // Texts: within the box they stand in, and their content within their own box.
+    // Texts: within every box they stand in, up to the first that cuts what reaches past it,
+    // and their content within their own box.
     const isBox = (element) => getComputedStyle(element).display !== 'contents';
     for (const text of document.querySelectorAll('.t')) {
       if (!shown(text)) continue;
-      let parent = text.parentElement;
-      while (parent && !isBox(parent)) parent = parent.parentElement;
-      if (!parent) continue;
       const own = text.getBoundingClientRect();
-      const outer = parent.getBoundingClientRect();
       const style = getComputedStyle(text);
-      if (own.right > outer.right + 1 || own.left < outer.left - 1) {
-        faults.push(`the text ${name(text)} is ${Math.round(own.width)} px wide and reaches past its box of ${Math.round(outer.width)} px`);
-      } else if (style.overflowX === 'visible' && text.scrollWidth > text.clientWidth + 1) {
+      if (style.overflowX === 'visible' && text.scrollWidth > text.clientWidth + 1) {
         faults.push(`the text ${name(text)} needs ${text.scrollWidth} px and spills out of its ${text.clientWidth} px`);
+        continue;
+      }
+      for (let box = text.parentElement; box && box !== document.body; box = box.parentElement) {
+        if (!isBox(box)) continue;
+        const outer = box.getBoundingClientRect();
+        if (own.right > outer.right + 1 || own.left < outer.left - 1) {
+          faults.push(`the text ${name(text)} is ${Math.round(own.width)} px wide and reaches past its box of ${Math.round(outer.width)} px`);
+          break;
+        }
+        if (getComputedStyle(box).overflowX !== 'visible') break;
       }
     }
 

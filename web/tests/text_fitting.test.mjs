@@ -63,6 +63,11 @@ describe('texts fitted to their room', () => {
     });
   }
 
+  test('a box sized to a long text keeps to the column it stands in', async () => {
+    const [pill, column] = await page.$eval('[aria-label="pill"]', (element) => [element.getBoundingClientRect().width, element.parentElement.getBoundingClientRect().width]);
+    assert.ok(pill <= column + 0.5, `the pill is ${pill} px wide in a column of ${column} px`);
+  });
+
   test('a text at its ideal size is never cut, whatever room its row has', async () => {
     const text = await page.$eval('[aria-label="ideal size"] .t', (element) => ({ scroll: element.scrollWidth, client: element.clientWidth }));
     assert.ok(text.scroll <= text.client, `the text needs ${text.scroll} px and shows ${text.client} px`);

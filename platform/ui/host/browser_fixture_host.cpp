@@ -243,6 +243,11 @@ struct TextsFixture {
         framed(Text("Many words that wrap onto many more lines than three allow here").lineLimit(3), 120, "three lines"),
         framed(Text(std::string(60, 'W')).lineLimit(2).minimumScaleFactor(0.7), 100, "unbroken word"),
         framed(Text(longSubject).lineLimit(1), 120, "long subject"),
+        // A pill sized to its text, in a column narrower than the text: the pill keeps to the column.
+        VStack(0, HorizontalAlignment::leading, {
+            HStack(3, VerticalAlignment::center, {Text(longSubject).lineLimit(1).minimumScaleFactor(0.6)})
+                .padding(6).background(Color::hex(0xDDDDDD), Shape::capsule()).accessibilityLabel("pill"),
+        }).frame({.width = 150, .alignment = Alignment::leading()}),
         Text("A title that is just too wide for the width of a phone").lineLimit(1).minimumScaleFactor(0.5)
             .frame({.maxWidth = infinity, .alignment = Alignment::leading()}).accessibilityLabel("follows window"),
         HStack(4, VerticalAlignment::center, {Text("Never cut").lineLimit(1).fixedSize(), Text("rest")})

@@ -26,7 +26,8 @@ bool isBoxShape(const Shape& shape) { return shape.kind != Shape::Kind::path; }
 void applyFrame(Element& element, const Style& style, FrameContent content, Axis parentAxis) {
   const PlacementStyle& frame = style.placement();
   if (frame.width) element.css("width:" + cssPixels(*frame.width) + ";flex-shrink:0;");
-  if (frame.height) element.css("height:" + cssPixels(*frame.height) + ";flex-shrink:0;");
+  // A fixed height keeps a view from shrinking in a column; in a row it may still narrow.
+  if (frame.height) element.css("height:" + cssPixels(*frame.height) + (parentAxis == Axis::vertical ? ";flex-shrink:0;" : ";"));
   if (frame.minWidth) element.css("min-width:" + cssPixels(*frame.minWidth) + ";");
   if (frame.minHeight) element.css("min-height:" + cssPixels(*frame.minHeight) + ";");
   if (frame.maxWidth) {
