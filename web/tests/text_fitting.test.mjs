@@ -63,6 +63,15 @@ describe('texts fitted to their room', () => {
     });
   }
 
+  test('in a row the long text gives way and the short ones beside it stay whole', async () => {
+    const texts = await page.$$eval('[aria-label="row"] .t', (elements) => elements.map((text) => ({
+      text: text.textContent.slice(0, 12), cut: text.scrollHeight > text.clientHeight + 0.5, right: text.getBoundingClientRect().right,
+    })));
+    const row = await page.$eval('[aria-label="row"]', (element) => element.getBoundingClientRect().right);
+    assert.deepEqual(texts.map((text) => text.cut), [false, false, true], JSON.stringify(texts));
+    assert.ok(texts.every((text) => text.right <= row + 0.5), 'the row holds its texts');
+  });
+
   test('a box sized to a long text keeps to the column it stands in', async () => {
     const [pill, column] = await page.$eval('[aria-label="pill"]', (element) => [element.getBoundingClientRect().width, element.parentElement.getBoundingClientRect().width]);
     assert.ok(pill <= column + 0.5, `the pill is ${pill} px wide in a column of ${column} px`);

@@ -243,6 +243,9 @@ struct TextsFixture {
         framed(Text("Many words that wrap onto many more lines than three allow here").lineLimit(3), 120, "three lines"),
         framed(Text(std::string(60, 'W')).lineLimit(2).minimumScaleFactor(0.7), 100, "unbroken word"),
         framed(Text(longSubject).lineLimit(1), 120, "long subject"),
+        // An exam's line: the long room gives way, the type and the time keep their width.
+        HStack(6, VerticalAlignment::center, {Text("Written").lineLimit(1), Text("09:00\u201311:00").lineLimit(1), Text(longSubject).lineLimit(1)})
+            .frame({.width = 340, .alignment = Alignment::leading()}).accessibilityLabel("row"),
         // A pill sized to its text, in a column narrower than the text: the pill keeps to the column.
         VStack(0, HorizontalAlignment::leading, {
             HStack(3, VerticalAlignment::center, {Text(longSubject).lineLimit(1).minimumScaleFactor(0.6)})

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
              R"(<span class="t clamp" style="-webkit-line-clamp:2;width:52px;flex-shrink:0;text-align:left;align-content:center;" data-fit="0.7">Statistics</span>)"},
         // A blank space of a fixed width before a row of day headers keeps that width: the headers share the rest.
         Case{"AFixedSpacerInARowDoesNotGrow", [] { return HStack(0, VerticalAlignment::center, {Spacer().frame({.width = 44}), Text("Mon")}); },
-             R"(flex-grow:0;"></div><span class="t">Mon</span>)"},
+             R"(flex:0 0 auto;min-width:0;"></div><span class="t">Mon</span>)"},
         Case{"OneLineEndsInAnEllipsis", [] { return Text("a").lineLimit(1); }, R"(<span class="t l1">a</span>)"},
         Case{"ShrinkingKeepsTheLineLimit", [] { return Text("09:00").lineLimit(1).minimumScaleFactor(0.8); },
              R"(<span class="t l1" data-fit="0.8">09:00</span>)"},

@@ -57,8 +57,8 @@ void applyFrame(Element& element, const Style& style, FrameContent content, Axis
   // At its ideal width: never wrapped, never truncated, whatever room it is offered.
   if (style.fixedWidth) element.css(frame.maxWidth && std::isfinite(*frame.maxWidth) ? "white-space:nowrap;" : "white-space:nowrap;max-width:none;");
   if (style.fillsContainerHeight) element.addClass("fillh");
-  const bool fixedAlong = parentAxis == Axis::horizontal ? frame.width.has_value() : frame.height.has_value();
-  if (fixedAlong) element.css("flex-grow:0;");
+  if (parentAxis == Axis::horizontal && frame.width) element.css(frame.minWidth ? "flex:0 0 auto;" : "flex:0 0 auto;min-width:0;");
+  else if (parentAxis == Axis::vertical && frame.height) element.css("flex-grow:0;");
 }
 
 void applyDecoration(Element& element, const Style& style, const Environment& environment, ShadowList& shadows) {
