@@ -1,6 +1,5 @@
 // Stacks, boxes, grids and measured layouts: flexbox and grid containers.
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/html/node_renderer.h"
@@ -81,13 +80,14 @@ void open(NodeRendering& rendering) {
         if (stack->wraps) element.css("flex-wrap:wrap;row-gap:" + cssPixels(stack->lineSpacing) + ";");
         if (!std::isnan(stack->spacing)) element.css((stack->wraps ? "column-gap:" : "gap:") + cssPixels(stack->spacing) + ";");
         if (stack->vertical != VerticalAlignment::center) element.css(std::string("align-items:") + align(stack->vertical) + ";");
-        // Texts in a row keep their ideal width up to an equal share of the row, so a long one
-        // gives way before the short ones beside it do, as the platform offers the least
+        // The views of a row keep their ideal width up to an equal share of the row, so a long
+        // one gives way before the short ones beside it do, as the platform offers the least
         // flexible views their room first.
-        const auto& children = rendering.resolved.children;
-        const bool holdsText = std::any_of(children.begin(), children.end(), [](const ResolvedNode& child) { return child.node->kind == NodeKind::text; });
-        if (!stack->wraps && children.size() > 1 && holdsText)
-          element.css("--share:" + cssNumber(100.0 / static_cast<double>(children.size())) + "%;");
+        const auto count = static_cast<double>(rendering.resolved.children.size());
+        if (!stack->wraps && count > 1) {
+          const double gaps = (std::isnan(stack->spacing) ? 8 : stack->spacing) * (count - 1);
+          element.css("--share:calc((100% - " + cssPixels(gaps) + ") / " + cssNumber(count) + ");");
+        }
       }
       rendering.childInherited.parentAxis = Axis::horizontal;
       break;
