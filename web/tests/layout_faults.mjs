@@ -93,17 +93,33 @@ export async function findLayoutFaults(page) {
       }
     }
 
-    // Day headers over their columns: both carry the day they stand for.
-    const columns = new Map();
-    for (const column of document.querySelectorAll('[data-day-column]')) if (shown(column)) columns.set(column.getAttribute('data-day-column'), column);
-    for (const header of document.querySelectorAll('[data-day-header]')) {
-      if (!shown(header)) continue;
-      const day = header.getAttribute('data-day-header');
-      const column = columns.get(day);
-      if (!column) continue;
-      const [top, bottom] = [header.getBoundingClientRect(), column.getBoundingClientRect()];
-      if (Math.abs(top.left - bottom.left) > 1 || Math.abs(top.right - bottom.right) > 1)
-        faults.push(`the header of day ${day} spans ${Math.round(top.left)}–${Math.round(top.right)} px over its column at ${Math.round(bottom.left)}–${Math.round(bottom.right)} px`);
+    // Day headers over their columns: a row of day headers (a day bar's weekdays, or cells
+    // named for a date) shares the left and right edges of each header with the column of that
+    // day in the first row below it that has a column for every header.
+    const weekday = /^(M|T|W|F|S|Mon|Tue|Wed|Thu|Fri|Sat|Sun|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday)(, .*)?$/;
+    const headerRows = new Set();
+    for (const header of document.querySelectorAll('.seg-item, button[aria-label]')) {
+      const named = header.matches('.seg-item') ? header.textContent.trim() : header.getAttribute('aria-label');
+      if (weekday.test(named) && shown(header)) headerRows.add(header.parentElement);
+    }
+    for (const row of headerRows) {
+      const headers = [...row.children].filter((header) => shown(header) && (header.matches('.seg-item, button[aria-label]')));
+      if (headers.length < 3) continue;
+      const top = row.getBoundingClientRect();
+      const page = row.closest('.tab-page, .sheet, .pres') ?? document.body;
+      const below = [...page.querySelectorAll('.h')].find((candidate) => {
+        if (candidate === row || candidate.contains(row) || row.contains(candidate) || !shown(candidate)) return false;
+        const box = candidate.getBoundingClientRect();
+        const columns = [...candidate.children].filter(shown).slice(-headers.length);
+        return box.top >= top.bottom - 1 && columns.length === headers.length && columns.every((column) => column.getBoundingClientRect().height > 100);
+      });
+      if (!below) continue;
+      const columns = [...below.children].filter(shown).slice(-headers.length);
+      headers.forEach((header, index) => {
+        const [over, under] = [header.getBoundingClientRect(), columns[index].getBoundingClientRect()];
+        if (Math.abs(over.left - under.left) > 1 || Math.abs(over.right - under.right) > 1)
+          faults.push(`the day header ${name(header)} spans ${Math.round(over.left)}–${Math.round(over.right)} px over its column at ${Math.round(under.left)}–${Math.round(under.right)} px`);
+      });
     }
     return faults;
   });
