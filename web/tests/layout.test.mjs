@@ -1,4 +1,4 @@
-// The layout check: every tab and the sheets its first controls open, at phone, tablet and
+// The layout check: every tab, sheets it opens and the calendar's views, at phone, tablet and
 // desktop widths, light and dark, with a year of data and texts that test a layout (a
 // 2,000-character subject, emoji, right-to-left script, a 60-character unbroken word).
 // On each screen every control must be hit by a click at its centre and lie inside the
@@ -22,8 +22,23 @@ const schemes = ['light', 'dark'];
 // A folder to keep a screenshot of every screen checked in, for a person to look at.
 const shots = process.env.QUORVEL_LAYOUT_SHOTS;
 
+// Further screens of a tab, each reached by clicking the views named in `path` (the start of a label, or a
+// menu item's text after `menu:`) and left again with Escape, unless `stays`.
+const screensOf = {
+  schedule: [{ name: 'class sheet', path: ['Analysis I, Monday 08:15 to 09:45'] }],
+  calendar: [
+    { name: 'new event sheet', path: ['New event'] },
+    { name: 'date range sheet', path: ['Date range'] },
+    { name: 'week view', path: ['Change view, now Month', 'menu:Week'], stays: true },
+    { name: 'list view', path: ['Change view, now Week', 'menu:List'], stays: true },
+    { name: 'month view', path: ['Change view, now List', 'menu:Month'], stays: true },
+  ],
+};
+
 // Waits until the page has applied every frame the host sent for what was done so far.
+// The pointer is moved out of the way first, so no label slides out under it while the screen is read.
 const settled = async (page) => {
+  await page.mouse.move(0, 0);
   await page.evaluate(() => window.__quorvel.ping());
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 };
@@ -57,6 +72,28 @@ describe('every screen at every width', () => {
             const where = `${size.name} ${scheme} ${tab}`;
             if (shots) await page.screenshot({ path: join(shots, `${where.replaceAll(' ', '-')}.png`) });
             findings.push(...(await findLayoutFaults(page)).map((fault) => `${where}: ${fault}`));
+            for (const screen of screensOf[tab] ?? []) {
+              for (const step of screen.path) {
+                if (step.startsWith('menu:')) {
+                  await page.locator('.menu-pop:not([hidden]) button', { hasText: step.slice(5) }).first().click();
+                  // The menu closed under a still pointer, which leaves its button hovered: the pointer
+                  // passes over the button once more on its way out.
+                  await settled(page);
+                  await page.locator('[aria-label^="Change view"]:visible').first().hover();
+                } else {
+                  await page.locator(`[aria-label^="${step}"]:visible`).first().click();
+                }
+                await settled(page);
+              }
+              const here = `${where} ${screen.name}`;
+              if (shots) await page.screenshot({ path: join(shots, `${here.replaceAll(' ', '-')}.png`) });
+              findings.push(...(await findLayoutFaults(page)).map((fault) => `${here}: ${fault}`));
+              if (!screen.stays) {
+                await page.keyboard.press('Escape');
+                await page.waitForFunction(() => !document.querySelector('.pres-sheet, .pres-cover'));
+                await settled(page);
+              }
+            }
           }
         }
       } finally {

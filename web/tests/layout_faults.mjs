@@ -18,9 +18,11 @@ export async function findLayoutFaults(page) {
       if (element.closest('.tab-parked, [hidden], [aria-hidden="true"], .exit-layer, .ml-unplaced')) return false;
       const box = element.getBoundingClientRect();
       if (box.width < 1 || box.height < 1) return false;
+      // The pointer-events value is inherited: the element's own says whether it takes the pointer.
+      if (getComputedStyle(element).pointerEvents === 'none') return false;
       for (let node = element; node && node !== document.body; node = node.parentElement) {
         const style = getComputedStyle(node);
-        if (style.visibility === 'hidden' || Number(style.opacity) === 0 || style.pointerEvents === 'none') return false;
+        if (style.visibility === 'hidden' || Number(style.opacity) === 0) return false;
       }
       return true;
     };
@@ -43,8 +45,24 @@ export async function findLayoutFaults(page) {
       return { room, scrolls };
     };
 
+    // While a presentation is open (a sheet, a panel, a dialog) only what it shows is checked:
+    // the screen under it is meant to be covered.
+    const presented = [...document.querySelectorAll('.layer > *')].filter(shown);
+    const front = presented.length > 0 ? presented : [document.body];
+    const inFront = (element) => front.some((layer) => layer.contains(element));
+    // A view drawn over another on purpose: a later layer of a z-stack the two share, such as a
+    // side panel over the screen or a layer of a panel over its own background.
+    const layeredOver = (top, under) => {
+      let shared = top.parentElement;
+      while (shared && !shared.contains(under)) shared = shared.parentElement;
+      if (!shared || !shared.matches('.z, .layers')) return false;
+      const branch = (element) => { let node = element; while (node.parentElement !== shared) node = node.parentElement; return node; };
+      const [upper, lower] = [branch(top), branch(under)];
+      return upper !== lower && (upper.compareDocumentPosition(lower) & Node.DOCUMENT_POSITION_PRECEDING) !== 0;
+    };
     // Controls: hit by a click at their centre, where they are or once scrolled into view.
     const controls = [...document.querySelectorAll('button, a[href], input, textarea, select, [role="tab"], [data-tap]')]
+      .filter(inFront)
       .filter((control) => !control.parentElement.closest('button, a[href], [data-tap]') || control.matches('input, textarea'))
       .filter(shown);
     for (const control of controls) {
@@ -68,6 +86,7 @@ export async function findLayoutFaults(page) {
       const point = centre();
       const hit = document.elementFromPoint(point.x, point.y);
       const reaches = hit && (control.contains(hit) || hit.closest('label')?.contains(control));
+      if (!reaches && hit && layeredOver(hit, control)) continue;
       if (!reaches) faults.push(`${name(control)} is covered by ${hit ? `${hit.tagName.toLowerCase()} ${name(hit)}` : 'nothing of the page'}`);
     }
 
@@ -75,7 +94,7 @@ export async function findLayoutFaults(page) {
     // and their content within their own box.
     const isBox = (element) => getComputedStyle(element).display !== 'contents';
     for (const text of document.querySelectorAll('.t')) {
-      if (!shown(text)) continue;
+      if (!shown(text) || !inFront(text)) continue;
       const own = text.getBoundingClientRect();
       const style = getComputedStyle(text);
       if (style.overflowX === 'visible' && text.scrollWidth > text.clientWidth + 1) {
@@ -84,12 +103,13 @@ export async function findLayoutFaults(page) {
       }
       for (let box = text.parentElement; box && box !== document.body; box = box.parentElement) {
         if (!isBox(box)) continue;
+        // A box that cuts what reaches past it (a card, a label sliding out) shows the text cut, not spilling.
+        if (getComputedStyle(box).overflowX !== 'visible') break;
         const outer = box.getBoundingClientRect();
         if (own.right > outer.right + 1 || own.left < outer.left - 1) {
           faults.push(`the text ${name(text)} is ${Math.round(own.width)} px wide and reaches past its box of ${Math.round(outer.width)} px`);
           break;
         }
-        if (getComputedStyle(box).overflowX !== 'visible') break;
       }
     }
 
