@@ -22,10 +22,15 @@ const schemes = ['light', 'dark'];
 // A folder to keep a screenshot of every screen checked in, for a person to look at.
 const shots = process.env.QUORVEL_LAYOUT_SHOTS;
 
-// Further screens of a tab, each reached by clicking the views named in `path` (the start of a label, or a
-// menu item's text after `menu:`) and left again with Escape, unless `stays`.
+const tabTitles = {
+  Today: 'today', Schedule: 'schedule', Friends: 'friends', Calendar: 'calendar', Exams: 'exams',
+  Notifications: 'notifications', 'Student card': 'card', Cafeteria: 'menu', Profile: 'profile',
+};
+// Further screens of a tab, each reached by clicking the views named in `path` (a label, the
+// start of one before `*`, or a menu item's text after `menu:`) and left again with Escape,
+// unless `stays`.
 const screensOf = {
-  schedule: [{ name: 'class sheet', path: ['Analysis I, Monday 08:15 to 09:45'] }],
+  schedule: [{ name: 'class sheet', path: ['Analysis I, Monday 08:15 to 09:45*'] }],
   calendar: [
     { name: 'new event sheet', path: ['New event'] },
     { name: 'date range sheet', path: ['Date range'] },
@@ -35,13 +40,79 @@ const screensOf = {
   ],
 };
 
+const selectorOf = (step) => (step.endsWith('*') ? `[aria-label^="${step.slice(0, -1)}"]:visible` : `[aria-label="${step}"]:visible`);
+
 // Waits until the page has applied every frame the host sent for what was done so far.
 // The pointer is moved out of the way first, so no label slides out under it while the screen is read.
+// Then it waits for the motions that end (a sheet sliding in), not for those that repeat for ever.
 const settled = async (page) => {
   await page.mouse.move(0, 0);
   await page.evaluate(() => window.__quorvel.ping());
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.evaluate(() => Promise.all(document.getAnimations()
+    .filter((animation) => animation.effect?.getTiming().iterations !== Infinity)
+    .map((animation) => animation.finished.catch(() => {}))));
 };
+
+// Every tab of the device's page at `size`, and the screens each opens, in each of `schemes`:
+// the faults found, each prefixed with where.
+async function faultsOfEveryScreen(device, size, schemes, label) {
+  const { browser, page } = await openDevice(device, { width: size.width, height: size.height });
+  const findings = [];
+  try {
+    for (const scheme of schemes) {
+      await page.emulateMedia({ colorScheme: scheme });
+      await page.waitForFunction((wanted) => document.querySelector('#q-root')?.getAttribute('data-scheme') === wanted, scheme);
+      // The platform's tab container marks its tabs; the own sidebar's rows are buttons named for their tab.
+      const ownRows = (await page.locator('nav [role="tab"]').count()) === 0;
+      const tabs = ownRows
+        ? await page.$$eval('button[aria-selected]', (rows, titles) => rows.map((row) => titles[row.getAttribute('aria-label')]).filter(Boolean), tabTitles)
+        : await page.$$eval('nav [role="tab"]', (items) => items.map((item) => item.getAttribute('data-value')));
+      assert.ok(tabs.length >= 5, `the shell shows ${tabs.length} tabs`);
+      for (const tab of tabs) {
+        const row = ownRows ? `button[aria-selected][aria-label="${Object.keys(tabTitles).find((title) => tabTitles[title] === tab)}"]` : `nav [role="tab"][data-value="${tab}"]`;
+        const opened = await page.click(row, { timeout: 5000 }).then(() => true, () => false);
+        if (!opened) {
+          findings.push(`${label} ${scheme}: the tab ${tab} cannot be clicked`);
+          continue;
+        }
+        await page.waitForSelector(`${row}[aria-selected="true"]`);
+        await settled(page);
+        const where = `${label} ${scheme} ${tab}`;
+        if (shots) await page.screenshot({ path: join(shots, `${where.replaceAll(' ', '-')}.png`) });
+        findings.push(...(await findLayoutFaults(page)).map((fault) => `${where}: ${fault}`));
+        for (const screen of screensOf[tab] ?? []) {
+          // A screen this layout does not offer (the wide month view has no New event button) is skipped.
+          if ((await page.locator(selectorOf(screen.path[0])).count()) === 0) continue;
+          for (const step of screen.path) {
+            if (step.startsWith('menu:')) {
+              await page.locator('.menu-pop:not([hidden]) button', { hasText: step.slice(5) }).first().click();
+              // The menu closed under a still pointer, which leaves its button hovered: the pointer
+              // passes over the button once more on its way out.
+              await settled(page);
+              await page.locator(selectorOf('Change view*')).first().hover();
+            } else {
+              await page.locator(selectorOf(step)).first().click({ timeout: 5000 }).catch(() => findings.push(`${where} ${screen.name}: "${step}" cannot be clicked`));
+            }
+            await settled(page);
+          }
+          const here = `${where} ${screen.name}`;
+          if (shots) await page.screenshot({ path: join(shots, `${here.replaceAll(' ', '-')}.png`) });
+          findings.push(...(await findLayoutFaults(page)).map((fault) => `${here}: ${fault}`));
+          if (!screen.stays) {
+            await page.keyboard.press('Escape');
+            await page.waitForFunction(() => !document.querySelector('.pres-sheet, .pres-cover'));
+            await settled(page);
+          }
+        }
+      }
+    }
+  } finally {
+    await browser.stop();
+  }
+  for (const finding of findings) console.log(finding);
+  return findings;
+}
 
 describe('every screen at every width', () => {
   let backend;
@@ -57,50 +128,23 @@ describe('every screen at every width', () => {
 
   for (const size of widths) {
     test(`at ${size.name} width (${size.width} px), light and dark`, async () => {
-      const { browser, page } = await openDevice(device, { width: size.width, height: size.height });
-      const findings = [];
-      try {
-        for (const scheme of schemes) {
-          await page.emulateMedia({ colorScheme: scheme });
-          await page.waitForFunction((wanted) => document.querySelector('#q-root')?.getAttribute('data-scheme') === wanted, scheme);
-          const tabs = await page.$$eval('nav [role="tab"]', (items) => items.map((item) => item.getAttribute('data-value')));
-          assert.ok(tabs.length >= 5, `the shell shows ${tabs.length} tabs`);
-          for (const tab of tabs) {
-            await page.click(`nav [role="tab"][data-value="${tab}"]`);
-            await page.waitForSelector(`nav [role="tab"][data-value="${tab}"][aria-selected="true"]`);
-            await settled(page);
-            const where = `${size.name} ${scheme} ${tab}`;
-            if (shots) await page.screenshot({ path: join(shots, `${where.replaceAll(' ', '-')}.png`) });
-            findings.push(...(await findLayoutFaults(page)).map((fault) => `${where}: ${fault}`));
-            for (const screen of screensOf[tab] ?? []) {
-              for (const step of screen.path) {
-                if (step.startsWith('menu:')) {
-                  await page.locator('.menu-pop:not([hidden]) button', { hasText: step.slice(5) }).first().click();
-                  // The menu closed under a still pointer, which leaves its button hovered: the pointer
-                  // passes over the button once more on its way out.
-                  await settled(page);
-                  await page.locator('[aria-label^="Change view"]:visible').first().hover();
-                } else {
-                  await page.locator(`[aria-label^="${step}"]:visible`).first().click();
-                }
-                await settled(page);
-              }
-              const here = `${where} ${screen.name}`;
-              if (shots) await page.screenshot({ path: join(shots, `${here.replaceAll(' ', '-')}.png`) });
-              findings.push(...(await findLayoutFaults(page)).map((fault) => `${here}: ${fault}`));
-              if (!screen.stays) {
-                await page.keyboard.press('Escape');
-                await page.waitForFunction(() => !document.querySelector('.pres-sheet, .pres-cover'));
-                await settled(page);
-              }
-            }
-          }
-        }
-      } finally {
-        await browser.stop();
-      }
-      for (const finding of findings) console.log(finding);
+      const findings = await faultsOfEveryScreen(device, size, schemes, size.name);
       assert.deepEqual(findings, [], `${findings.length} layout faults at ${size.name} width`);
     });
   }
+
+  // Before version 18 the shell draws its own sidebar on every device: as tall as the window
+  // allows, its rows scrolling when the window is shorter than they are.
+  test('with the own sidebar of an earlier system, in a desktop window and a short one', async () => {
+    const earlier = await startDevice(backend, { signedInAs: 'mo@example.com', now, yearOfData: true, systemVersion: 17 });
+    try {
+      const findings = [
+        ...(await faultsOfEveryScreen(earlier, widths[2], ['light'], 'version 17 desktop')),
+        ...(await faultsOfEveryScreen(earlier, { width: 1440, height: 420 }, ['dark'], 'version 17 short desktop')),
+      ];
+      assert.deepEqual(findings, [], `${findings.length} layout faults with the own sidebar`);
+    } finally {
+      await earlier.dispose();
+    }
+  });
 });
