@@ -6,8 +6,10 @@
 // just before the write to the change on each subscriber's socket), errors,
 // deliveries missed, and each gateway's memory.
 //
-//   realtime_load_bench [--students N] [--seconds S] [--gateways 1|2] [--write-percent P] [--chat-percent P]
-//                       [--parallel-checks N] [--restart-database-at S [--down-seconds D]]
+//   realtime_load_bench [--students N] [--seconds S] [--gateways 1|2] [--processes N] [--write-percent P]
+//                       [--chat-percent P] [--parallel-checks N] [--restart-database-at S [--down-seconds D]]
+//
+// With --processes, each gateway is N processes sharing its port (quorvel-backend --processes N).
 //
 // With --restart-database-at, the local PostgreSQL cluster is stopped S seconds
 // into the measured time and started again D seconds later (default 3): the
@@ -479,6 +481,8 @@ int main(int argc, char** argv)
             gateways = std::clamp(value, 1, 2);
         else if (option == "--write-percent")
             writePercent = std::clamp(value, 0, 100);
+        else if (option == "--processes")
+            gatewayOptions.insert(gatewayOptions.end(), {"--processes", std::to_string(std::max(1, value))});
         else if (option == "--parallel-checks")
             gatewayOptions.insert(gatewayOptions.end(), {"--realtime-parallel-checks", std::to_string(value)});
         else if (option == "--chat-percent")
@@ -524,6 +528,13 @@ int main(int argc, char** argv)
             std::printf("  %s: %.200s\n", what.c_str(), detail.c_str());
         std::vector<int> processes{backend.processId()};
         processes.insert(processes.end(), backend.otherProcessIds().begin(), backend.otherProcessIds().end());
+        // The processes each gateway started to share its port.
+        for (size_t index = 0, first = processes.size(); index < first; ++index) {
+            std::ifstream children("/proc/" + std::to_string(processes[index]) + "/task/" +
+                                   std::to_string(processes[index]) + "/children");
+            for (int child; children >> child;)
+                processes.push_back(child);
+        }
         for (int process : processes)
             std::printf("gateway %d: resident %.0f MB, peak %.0f MB\n", process, residentMegabytes(process, "VmRSS:"),
                         residentMegabytes(process, "VmHWM:"));

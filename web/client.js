@@ -58,6 +58,7 @@
     requestAnimationFrame(() => { resizeQueued = false; reportDevice(); });
   });
   document.addEventListener('visibilitychange', reportDevice);
+  document.addEventListener('fullscreenchange', reportDevice);
   window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', reportDevice);
 
   // Transitions: "o:0;s:0.9;ax:0.5;ay:0.5;m:bottom;x:0;y:12" → the keyframe a view comes from or goes to.
@@ -824,6 +825,9 @@
         if (navigator.clipboard) navigator.clipboard.writeText(command.target).catch(() => {});
       } else if (command.kind === 'idleTimer') {
         holdWakeLock(command.target === 'disabled');
+      } else if (command.kind === 'fullScreen') {
+        if (command.target === 'enter' && !document.fullscreenElement) document.documentElement.requestFullscreen().catch(() => {});
+        if (command.target === 'exit' && document.fullscreenElement) document.exitFullscreen().catch(() => {});
       } else if (command.kind === 'haptic') {
         if (navigator.vibrate && matchMedia('(pointer: coarse)').matches) navigator.vibrate(10);
       } else if (command.kind === 'focus' || command.kind === 'blur') {

@@ -466,7 +466,7 @@ private:
   static Awaitable<void> refreshMenuOf(std::shared_ptr<AppModel> model);
   static Awaitable<void> applyMenuAccessOf(std::shared_ptr<AppModel> model);
   static Awaitable<bool> chooseSchoolOf(std::shared_ptr<AppModel> model, std::string slug);
-  static Awaitable<void> refreshSchoolOf(std::shared_ptr<AppModel> model);
+  static Awaitable<void> refreshSchoolFromProfileOf(std::shared_ptr<AppModel> model);
   static Awaitable<void> finishOnboardingOf(std::shared_ptr<AppModel> model, OnboardingOutcome outcome);
   static Awaitable<void> openFastTrackOf(std::shared_ptr<AppModel> model);
   static Awaitable<void> dismissKitLater(std::weak_ptr<AppModel> weakModel, Clock& clock);

@@ -27,9 +27,9 @@ Awaitable<bool> AppModel::chooseSchoolOf(std::shared_ptr<AppModel> model, std::s
   co_return selection.verified;
 }
 
-Awaitable<void> AppModel::refreshSchoolFromProfile() { return refreshSchoolOf(shared_from_this()); }
+Awaitable<void> AppModel::refreshSchoolFromProfile() { return refreshSchoolFromProfileOf(shared_from_this()); }
 
-Awaitable<void> AppModel::refreshSchoolOf(std::shared_ptr<AppModel> model) {
+Awaitable<void> AppModel::refreshSchoolFromProfileOf(std::shared_ptr<AppModel> model) {
   if (!model->isSignedIn()) co_return;
   const std::optional<ProfileRow> row = co_await bestEffort(model->auth.fetchProfile());
   if (!row) co_return;

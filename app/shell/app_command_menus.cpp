@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/appkit/desktop_chrome.h"
 #include "platform/ui/view/views.h"
 #include "ui/theme/theme.h"
 
@@ -59,6 +60,7 @@ View AppCommandMenuBar(AppModel& model) {
     bar.push_back(Menu(std::move(title), std::move(items)));
   }
   bar.push_back(Spacer());
+  bar.push_back(DesktopStatusItems());
   View menuBar = HStack(4, VerticalAlignment::center, std::move(bar));
   menuBar.padding(Edges::horizontal, 8)
       .frame({.height = menuBarHeight, .maxWidth = infinity, .alignment = Alignment::leading()})

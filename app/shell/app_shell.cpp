@@ -1,6 +1,7 @@
 #include "app/shell/app_shell.h"
 
 #include "app/model/app_model_key.h"
+#include "app/shell/app_command_menus.h"
 #include "app/shell/mac_get_app_button.h"
 #include "app/shell/mac_get_app_panel.h"
 #include "app/shell/mac_panel_dock.h"
@@ -10,6 +11,8 @@
 #include "app/shell/sheet_router.h"
 #include "app/shell/sidebar_layout.h"
 #include "app/shell/tab_screens.h"
+#include "platform/notifycenter/notification_center.h"
+#include "platform/runtime/async_stream.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/task.h"
@@ -123,6 +126,24 @@ std::vector<AppSheet> panelSheets(const AppModel& model) {
   return sheets;
 }
 
+// "full" of a "QuorWindowFullScreen"; anything but a flag counts as leaving full screen.
+bool announcedFullScreen(const Notification& note) {
+  const auto full = note.userInfo.find("full");
+  return full != note.userInfo.end() && full->is_boolean() && full->get<bool>();
+}
+
+// Follows the desktop window's full screen for as long as the shell shows.
+Awaitable<void> followWindowFullScreen(State<bool> windowFullScreen) {
+  AsyncStream<bool> announcements;
+  NotificationCenter& center = NotificationCenter::defaultCenter();
+  struct Observation {
+    ObserverToken token;
+    ~Observation() { NotificationCenter::defaultCenter().removeObserver(token); }
+  } observation{center.addObserver("QuorWindowFullScreen", NotificationCenter::Delivery::mainQueue,
+                                   [announcements](const Notification& note) { announcements.push(announcedFullScreen(note)); })};
+  while (const std::optional<bool> full = co_await announcements.next()) windowFullScreen.set(*full);
+}
+
 View AppShell() {
   return Component([](ViewContext& context) {
     AppModel& model = appModel(context);
@@ -130,12 +151,18 @@ View AppShell() {
     const int systemVersion = context.environment().systemVersion;
     State<double> pageHeight = context.state("pageHeight", 0.0);
     State<int> dotStep = context.state("dotStep", 0);
+    State<bool> windowFullScreen = context.state("windowFullScreen", false);
     State<double> sheetContentHeight = context.state("sheetContentHeight", initialSheetContentHeight);
 
     Views pages{systemVersion >= 18 ? adaptiveTabView(model, dotStep.get(), pageHeight.get())
                                     : sidebarLayout(model, pageHeight.get())};
     if (model.kitOpen.get()) pages.push_back(StudentKitPage().transition(Transition::move(Edge::trailing)));
     View stack = ZStack(std::move(pages));
+    // In full screen the desktop's menu strip hides, and the tabs reach the window's top edge.
+    if (wide && windowFullScreen.get()) stack.padding(Edges::top, -menuBarHeight);
+    stack = ZStack({std::move(stack)});
+    stack.task("windowFullScreen", [windowFullScreen]() -> Awaitable<void> { co_await followWindowFullScreen(windowFullScreen); });
+    stack = ZStack({std::move(stack)});
     bool anyReading = false;
     for (const auto& [tab, reading] : model.scanBadges.get()) anyReading = anyReading || reading;
     stack.animation(kitMotion, model.kitOpen.get() ? "open" : "closed")

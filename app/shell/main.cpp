@@ -2,6 +2,7 @@
 // 127.0.0.1 with the per-run token. Prints "serving <address>" once it listens and
 // stops on SIGINT or SIGTERM. Settings: see quorvel_settings.h.
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -10,9 +11,12 @@
 #include "app/model/app_model_key.h"
 #include "app/shell/quorvel_settings.h"
 #include "app/shell/app_delegate.h"
+#include "app/shell/menu_bar_item.h"
 #include "app/shell/quorvel_window.h"
 #include "backend/backend_configuration.h"
 #include "model/shared_storage.h"
+#include "platform/appkit/desktop_integration.h"
+#include "platform/appkit/tray_publisher.h"
 #include "platform/calendar/calendar_access_prompt.h"
 #include "platform/localauth/owner_password_prompt.h"
 #include "platform/localauth/test_password_authentication.h"
@@ -59,6 +63,9 @@ int main(int argc, char** argv) {
   }
   NotificationCenter::defaultCenter().setMainQueue([](std::function<void()> work) { MainQueue::shared().post(std::move(work)); });
 
+  // The menu-bar plug-in works through the desktop stand-in: quitting from its menu stops the app as a signal does.
+  installDesktopIntegration({.activate = [] { MenuBarItem::ensureAppWindow(); }, .terminate = [] { std::raise(SIGTERM); }});
+  TrayPublisher::shared().start();
   AppDelegate delegate;
   std::shared_ptr<AppModel> model = AppModel::create({.home = settings.home, .backend = backend});
   // The notification centre lives in the home, which the model has chosen by now.

@@ -17,7 +17,8 @@ namespace {
 using Json = nlohmann::json;
 
 const Log& menuBarLog() {
-  static const Log log{"app.quorvel", "MenuBarItem"};
+  // The lines carry their own "MenuBarItem: " prefix, so the category is another name.
+  static const Log log{"app.quorvel", "MenuBar"};
   return log;
 }
 

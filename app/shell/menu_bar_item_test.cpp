@@ -25,9 +25,11 @@ protected:
     ShellTest::SetUp();
     NotificationCenter::defaultCenter().setMainQueue([](std::function<void()> work) { MainQueue::shared().post(std::move(work)); });
     std::filesystem::create_directories(bundle / "PlugIns");
+    // The build's bundle holds the real plug-in; the process's own item must not find it.
+    useBundle();
     model->onboarding.setSession(true);
     Log::setSink([this](LogLevel, std::string_view category, std::string_view message) {
-      if (category == "MenuBarItem") logged.emplace_back(message);
+      if (category == "MenuBar") logged.emplace_back(message);
     });
   }
   void TearDown() override {
@@ -38,7 +40,7 @@ protected:
     ShellTest::TearDown();
   }
 
-  // The shell, whose own root task starts the process's item before the test's bundle is in use.
+  // The shell, whose own root task starts the process's item.
   ViewTester openShell() { return shellTester(wideWindow()); }
   void useBundle() { setenv("QUORVEL_BUNDLE", bundle.c_str(), 1); }
   void plugIn(const std::filesystem::path& library) {

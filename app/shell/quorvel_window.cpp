@@ -4,6 +4,7 @@
 #include "app/shell/app_command_menus.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/root_view.h"
+#include "platform/appkit/desktop_chrome.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
@@ -58,9 +59,12 @@ View QuorvelWindow() {
     // resize never restarts its tasks.
     // The menu bar lies over the root view's top edge, which makes room for it; an inset of
     // its own would take the root view out of the window's fill.
+    // In full screen the menu bar hides, as the desktop's own does; the shell then reaches the top edge.
     const bool wide = context.environment().isWide;
+    const bool menuBarShown = wide && !context.environment().windowFullScreen;
+    window = DesktopWindowChrome(std::move(window));
     window.padding(Edges::top, wide ? menuBarHeight : 0)
-        .overlay(wide ? AppCommandMenuBar(model) : views::EmptyView(), Alignment::top());
+        .overlay(menuBarShown ? AppCommandMenuBar(model) : views::EmptyView(), Alignment::top());
     return withAppCommandKeys(std::move(window), model);
   });
 }

@@ -4,6 +4,7 @@
 // SIGINT or SIGTERM.
 
 #include "server/functions/app_services.h"
+#include "server/functions/sibling_processes.h"
 #include "server/gateway/gateway.h"
 #include "server/gateway/log.h"
 #include "server/gateway/migrations.h"
@@ -11,11 +12,13 @@
 #include <boost/asio/signal_set.hpp>
 
 #include <iostream>
+#include <optional>
 
 int main(int argc, char** argv) {
   using namespace quorvel::server;
   try {
-    Settings settings = parseSettings(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    Settings settings = parseSettings(arguments);
     if (settings.migrateOnly) {
       int count = applyMigrations(settings.databaseUrl, embeddedMigrations());
       std::cout << "applied " << count << " migrations" << std::endl;
@@ -23,13 +26,19 @@ int main(int argc, char** argv) {
     }
     boost::asio::io_context context;
     Gateway gateway(context, settings, [](const ServiceParts& parts) { return std::make_unique<AppServices>(parts); });
+    // The siblings share the port this process has bound, and stop with it.
+    std::optional<SiblingProcesses> siblings;
+    if (settings.processes > 1) siblings.emplace(arguments, settings.listenHost, gateway.port(), settings.processes);
     gateway.start();
     std::cout << "quorvel-backend listening on http://" << settings.listenHost << ":" << gateway.port()
               << "\noutbox: " << settings.outboxFolder().string() << std::endl;
     boost::asio::signal_set signals(context, SIGINT, SIGTERM);
     // Requests in flight hold database leases and refer to the gateway: the loop
     // runs until they have unwound, and the gateway goes only after that.
-    signals.async_wait([&](const boost::system::error_code&, int) { gateway.stop(); });
+    signals.async_wait([&](const boost::system::error_code&, int) {
+      if (siblings) siblings->stop();
+      gateway.stop();
+    });
     context.run();
     return 0;
   } catch (const std::exception& failure) {

@@ -56,7 +56,6 @@ AuthApi::AuthApi(PgPool& pool, const Settings& settings, const Gatekeeper& gatek
       liveSessions(liveSessions),
       codes(codes),
       outbox(outbox),
-      requestLimiter(settings.authRequestsPerMinute, std::chrono::minutes(1)),
       refreshLimiter(settings.refreshRequestsPerMinute, std::chrono::minutes(1)) {}
 
 asio::awaitable<std::optional<std::string>> AuthApi::findUser(Transaction& transaction, const std::string& email,
@@ -73,6 +72,14 @@ asio::awaitable<std::optional<std::string>> AuthApi::findUser(Transaction& trans
 void AuthApi::limit(RateLimiter& limiter, const HttpRequest& request) {
   if (!limiter.allow(request.remoteAddress, RateLimiter::Clock::now()))
     throw AuthError(429, "over_request_rate_limit", "Request rate limit reached");
+}
+
+asio::awaitable<void> AuthApi::limitSignIn(const HttpRequest& request) {
+  auto transaction = co_await Transaction::beginAsService(pool);
+  PgResult taken = co_await transaction.queryAndCommit({"select private.take_auth_request($1, $2::int)",
+                                                        callerKey(request.remoteAddress),
+                                                        std::to_string(settings.authRequestsPerMinute)});
+  if (taken.text(0, 0) != "t") throw AuthError(429, "over_request_rate_limit", "Request rate limit reached");
 }
 
 void AuthApi::refuseUnlessSignedIn(const Admission& admission) {
@@ -101,7 +108,7 @@ asio::awaitable<HttpResponse> AuthApi::handle(const HttpRequest& request, const 
 }
 
 asio::awaitable<HttpResponse> AuthApi::sendCode(const HttpRequest& request) {
-  limit(requestLimiter, request);
+  co_await limitSignIn(request);
   nlohmann::json body = jsonBody(request);
   std::string email = lowerCase(textField(body, "email"));
   if (!validEmail(email)) throw AuthError(400, "validation_failed", "Unable to validate email address: invalid format");
@@ -142,7 +149,7 @@ asio::awaitable<HttpResponse> AuthApi::sendCode(const HttpRequest& request) {
 }
 
 asio::awaitable<HttpResponse> AuthApi::verify(const HttpRequest& request) {
-  limit(requestLimiter, request);
+  co_await limitSignIn(request);
   nlohmann::json body = jsonBody(request);
   std::string type = textField(body, "type");
   std::string tokenHash = textField(body, "token_hash");

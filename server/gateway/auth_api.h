@@ -34,6 +34,8 @@ private:
   boost::asio::awaitable<HttpResponse> logout(const HttpRequest& request);
   boost::asio::awaitable<HttpResponse> currentUser(const HttpRequest& request);
   static void limit(RateLimiter& limiter, const HttpRequest& request);
+  // The sign-in limit, counted in the database so that it holds across gateway processes.
+  boost::asio::awaitable<void> limitSignIn(const HttpRequest& request);
   // Logout and the current user need a signed-in caller whose session exists.
   static void refuseUnlessSignedIn(const Admission& admission);
 
@@ -44,7 +46,6 @@ private:
   LiveSessions& liveSessions;
   const OneTimeCodes& codes;
   Outbox& outbox;
-  RateLimiter requestLimiter;
   RateLimiter refreshLimiter;
 };
 

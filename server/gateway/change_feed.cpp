@@ -12,6 +12,9 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include <chrono>
+#include <deque>
+#include <optional>
+#include <unordered_set>
 #include <stdexcept>
 
 namespace quorvel::server {
@@ -23,6 +26,17 @@ namespace {
 using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 
 constexpr auto reconnectDelay = std::chrono::seconds(1);
+// Log numbers are taken when a change is written, not when it commits: a
+// change numbered before the last one handed on may commit after it. Resuming
+// reads back this far before the last change handed on, and what was handed
+// on already within twice that is remembered and skipped.
+constexpr const char* overlap = "30 seconds";
+constexpr auto remembered = std::chrono::seconds(60);
+// How often the log loses what is older than its keeping time.
+constexpr auto purgeInterval = std::chrono::seconds(60);
+constexpr const char* keepingTime = "5 minutes";
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 Connection connect(const std::string& url) {
   Connection connection(PQconnectdb(url.c_str()), &PQfinish);
@@ -61,6 +75,67 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
   asio::steady_timer timer;
   std::unique_ptr<asio::posix::stream_descriptor> socket;
   bool stopped = false;
+  std::optional<long long> lastHandedOn;
+  // Log numbers handed on lately, and when, oldest first.
+  std::unordered_set<long long> handedOn;
+  std::deque<std::pair<std::chrono::steady_clock::time_point, long long>> handedOnOrder;
+  std::chrono::steady_clock::time_point lastPurge{};
+  bool resuming = false;
+
+  // Hands the change on unless it was already; changes from before the log have no number.
+  void handOn(RowChange change) {
+    if (change.logId) {
+      if (!handedOn.insert(*change.logId).second) return;
+      const auto now = std::chrono::steady_clock::now();
+      handedOnOrder.emplace_back(now, *change.logId);
+      // While resuming, the time away does not count: what came just before it must stay remembered.
+      while (!resuming && !handedOnOrder.empty() && now - handedOnOrder.front().first > remembered) {
+        handedOn.erase(handedOnOrder.front().second);
+        handedOnOrder.pop_front();
+      }
+      lastHandedOn = *change.logId;
+    }
+    onChange(std::move(change));
+  }
+
+  void handOnText(const char* text) {
+    try {
+      handOn(RowChange::fromNotification(text));
+    } catch (const std::exception& failure) {
+      logLine(std::string("[realtime] dropped a change: ") + failure.what());
+    }
+  }
+
+  // What was committed while the feed was away, in log order, once LISTEN is in place again.
+  void resume(PGconn* connection) {
+    if (!lastHandedOn) return;
+    const std::string last = std::to_string(*lastHandedOn);
+    const char* values[] = {last.c_str()};
+    Result missed(PQexecParams(connection,
+                               (std::string("select (message || jsonb_build_object('log_id', id))::text from realtime.change_log where at >= "
+                                            "(select at from realtime.change_log where id = $1::bigint) - interval '") +
+                                overlap + "' order by id")
+                                   .c_str(),
+                               1, nullptr, values, nullptr, nullptr, 0),
+                  &PQclear);
+    if (PQresultStatus(missed.get()) != PGRES_TUPLES_OK)
+      throw std::runtime_error(std::string("reading the change log failed: ") + PQerrorMessage(connection));
+    resuming = true;
+    for (int row = 0; row < PQntuples(missed.get()); ++row) handOnText(PQgetvalue(missed.get(), row, 0));
+    resuming = false;
+  }
+
+  void purgeNowAndThen(PGconn* connection) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPurge < purgeInterval) return;
+    lastPurge = now;
+    Result purged(PQexec(connection, (std::string("delete from realtime.change_log where at < now() - interval '") +
+                                      keepingTime + "'")
+                                         .c_str()),
+                  &PQclear);
+    if (PQresultStatus(purged.get()) != PGRES_COMMAND_OK)
+      logLine(std::string("[realtime] purging the change log failed: ") + PQerrorMessage(connection));
+  }
 
   static asio::awaitable<void> run(std::shared_ptr<Impl> self) {
     while (!self->stopped) {
@@ -78,7 +153,12 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
 
   asio::awaitable<void> listen() {
     Connection connection = connect(url);
+    // The log is read and purged as the service role; LISTEN takes any role.
+    execute(connection.get(), "set application_name = 'quorvel change feed'");
+    execute(connection.get(), "set role service_role");
     execute(connection.get(), "listen quorvel_realtime");
+    resume(connection.get());
+    purgeNowAndThen(connection.get());
     if (PQsetnonblocking(connection.get(), 1) != 0)
       throw std::runtime_error("Could not make the change feed connection non-blocking");
     socket = std::make_unique<asio::posix::stream_descriptor>(executor, PQsocket(connection.get()));
@@ -98,12 +178,9 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
         throw std::runtime_error(std::string("lost the connection: ") + PQerrorMessage(connection.get()));
       while (PGnotify* notification = PQnotifies(connection.get())) {
         std::unique_ptr<PGnotify, decltype(&PQfreemem)> owned(notification, &PQfreemem);
-        try {
-          onChange(RowChange::fromNotification(notification->extra));
-        } catch (const std::exception& failure) {
-          logLine(std::string("[realtime] dropped a change: ") + failure.what());
-        }
+        handOnText(notification->extra);
       }
+      purgeNowAndThen(connection.get());
     }
   }
 };

@@ -3,7 +3,8 @@
 // attached to each of them when it starts (by realtime.attach_broadcast_triggers,
 // as the service role, since the gateway's login owns no table), then hands
 // every committed change to the callback, in commit order. A lost connection
-// is reopened.
+// is reopened, and the changes committed while it was lost are read from the
+// change log (kept a few minutes) and handed on first, each change once.
 
 #include "server/gateway/row_change.h"
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <signal.h>
 #include <chrono>
 #include <thread>
@@ -55,10 +57,10 @@ std::string lesson(const std::string& id, const std::string& subject) {
       .dump();
 }
 
-// The change feed's LISTEN sessions of this database, as PostgreSQL counts them.
+// The change feed's sessions of this database, as PostgreSQL counts them.
 long listeners() {
   return std::stol(*backend().sql("select count(*) from pg_stat_activity where datname = current_database() "
-                                  "and query = 'listen quorvel_realtime'")[0][0]);
+                                  "and application_name = 'quorvel change feed'")[0][0]);
 }
 
 TEST(DatabaseRestart, RequestsFailClearlyWhileDownAndTheGatewayRecoversOnItsOwn) {
@@ -123,6 +125,46 @@ TEST(DatabaseRestart, RequestsFailClearlyWhileDownAndTheGatewayRecoversOnItsOwn)
   EXPECT_EQ(changedSubject(watching), "After") << "the channel joined before the restart delivers again";
   joining.send(joinClasses(ann.accessToken, "2"));
   EXPECT_EQ(replyTo(joining, "2")["payload"]["status"], "ok");
+}
+
+TEST(DatabaseRestart, ChangesCommittedBeforeTheFeedListensAgainAreStillDelivered) {
+  auto bea = backend().signIn("restart.bea@example.com");
+  auto http = backend().client();
+  auto watching = connect();
+  watching.send(joinClasses(bea.accessToken, "1"));
+  ASSERT_EQ(replyTo(watching, "1")["payload"]["status"], "ok");
+  const std::string before = *backend().sql("select gen_random_uuid()::text")[0][0];
+  ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(bea), lesson(before, "Before")).status, 201u);
+  ASSERT_EQ(changedSubject(watching), "Before");
+
+  Backend::stopDatabase();
+  Backend::startDatabase();
+  // Written at once, while the feed still waits to listen again.
+  constexpr int written = 20;
+  std::set<std::string> expected;
+  for (int index = 0; index < written; ++index) {
+    const std::string subject = "After " + std::to_string(index);
+    const std::string id = *backend().sql("select gen_random_uuid()::text")[0][0];
+    testing::HttpReply reply;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      reply = http.send("POST", "/rest/v1/classes", Backend::as(bea), lesson(id, subject));
+      if (reply.status != 503u) break;
+    }
+    ASSERT_EQ(reply.status, 201u) << reply.body;
+    expected.insert(subject);
+  }
+  std::set<std::string> delivered;
+  std::vector<std::string> duplicates;
+  while (delivered.size() < expected.size()) {
+    auto message = watching.next();
+    if (!message) break;
+    if ((*message)["event"] != "postgres_changes") continue;
+    const std::string subject = (*message)["payload"]["data"]["record"]["subject"];
+    if (!delivered.insert(subject).second) duplicates.push_back(subject);
+  }
+  RecordProperty("delivered_of_20", static_cast<int>(delivered.size()));
+  EXPECT_EQ(delivered, expected) << "changes committed while the feed was away went missing";
+  EXPECT_TRUE(duplicates.empty()) << duplicates.front();
 }
 
 }  // namespace

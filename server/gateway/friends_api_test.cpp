@@ -295,6 +295,27 @@ TEST(FriendsApi, OpenRequestsReportsAndAddressBlocksStopAtTheirLimits) {
 TEST(FriendsApi, ReportsAndAddressBlocksCheckWhatTheyAreGiven) {
   auto ana = user("ana");
   auto bea = user("bea");
+  auto cai = user("cai");
+  // A meetup of bea's with ana invited, and one with cai alone, each with a message of bea's.
+  auto meetupOf = [&](const std::string& invitee) {
+    const std::string meetup = *backend().sql("insert into public.meetups (organizer_id, place, starts_at) "
+                                              "values ($1::uuid, 'Library', now() + interval '1 day') returning id::text",
+                                              {bea.userId})[0][0];
+    backend().sql("insert into public.meetup_invitees (meetup_id, user_id) values ($1::uuid, $2::uuid)",
+                  {meetup, invitee});
+    const std::string message = *backend().sql("insert into public.meetup_messages (meetup_id, sender_id, body) "
+                                               "values ($1::uuid, $2::uuid, 'hi') returning id::text",
+                                               {meetup, bea.userId})[0][0];
+    return std::pair{meetup, message};
+  };
+  const auto [shared, sharedMessage] = meetupOf(ana.userId);
+  const auto [foreign, foreignMessage] = meetupOf(cai.userId);
+  auto naming = [&](const std::optional<std::string>& meetup, const std::optional<std::string>& message) {
+    nlohmann::json body = {{"p_user", bea.userId}, {"p_reason", "harassment"}, {"p_details", "d"}};
+    if (meetup) body["p_meetup"] = *meetup;
+    if (message) body["p_message"] = *message;
+    return body;
+  };
   struct Report {
     std::string why;
     nlohmann::json body;
@@ -309,20 +330,20 @@ TEST(FriendsApi, ReportsAndAddressBlocksCheckWhatTheyAreGiven) {
            {"long details",
             {{"p_user", bea.userId}, {"p_reason", "spam"}, {"p_details", std::string(501, 'x')}},
             "invalid"},
-           {"with a meetup and a message",
-            {{"p_user", bea.userId},
-             {"p_reason", "harassment"},
-             {"p_details", "d"},
-             {"p_meetup", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
-             {"p_message", "7F9619FF-8B86-D011-B42D-00C04FC964FF"}},
-            "sent"},
+           {"a meetup and a message that do not exist",
+            naming("6F9619FF-8B86-D011-B42D-00C04FC964FF", "7F9619FF-8B86-D011-B42D-00C04FC964FF"), "invalid"},
+           {"a meetup the reporter is no member of", naming(foreign, std::nullopt), "invalid"},
+           {"a message of a meetup the reporter is no member of", naming(std::nullopt, foreignMessage), "invalid"},
+           {"a message of another meetup than the one named", naming(shared, foreignMessage), "invalid"},
+           {"the reporter's own meetup and a message in it", naming(shared, sharedMessage), "sent"},
        })
     EXPECT_EQ(ok(rpc(ana, "report_user", report.body), report.why)["status"], report.status) << report.why;
   auto filed = backend().sql(
       "select reason, meetup_id::text, message_id::text from public.user_reports where reporter_id = $1", {ana.userId});
   ASSERT_EQ(filed.size(), 1u);
   EXPECT_EQ(filed[0][0], "harassment");
-  EXPECT_EQ(filed[0][1], "6f9619ff-8b86-d011-b42d-00c04fc964ff");
+  EXPECT_EQ(filed[0][1], shared);
+  EXPECT_EQ(filed[0][2], sharedMessage);
 
   for (const auto& [address, status] :
        std::vector<std::pair<std::string, std::string>>{{"", "invalid_email"},

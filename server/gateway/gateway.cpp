@@ -71,7 +71,8 @@ struct Gateway::Impl {
   Impl(asio::io_context& context, Settings givenSettings, const ExtensionFactory& makeExtension)
       : settings(withinDescriptorLimit(std::move(givenSettings))),
         catalogue(Catalogue::load(settings.databaseUrl)),
-        pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections, settings.databaseWaitTimeout),
+        pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections, settings.databaseWaitTimeout,
+             settings.databaseConnectionsPerAccount),
         realtimePool(context.get_executor(), settings.databaseUrl, settings.realtimeParallelChecks,
                      settings.databaseWaitTimeout),
         codec(settings.jwtSecret),

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace quorvel::server {
@@ -34,9 +35,11 @@ namespace {
 constexpr auto firstAcceptPause = std::chrono::milliseconds(20);
 constexpr auto longestAcceptPause = std::chrono::seconds(1);
 
+// Sends are queued up to `queueLimit` bytes; a peer that lets more pile up is
+// cut off, so one that never reads costs the gateway no more than that.
 class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
 public:
-  explicit BeastWebSocket(tcp::socket socket) : stream(std::move(socket)) {}
+  BeastWebSocket(tcp::socket socket, size_t queueLimit) : stream(std::move(socket)), queueLimit(queueLimit) {}
 
   websocket::stream<beast::tcp_stream> stream;
 
@@ -53,6 +56,9 @@ public:
 
   void send(std::string text) override {
     if (gone || closing) return;
+    // One message alone always goes, however large.
+    if (!outgoing.empty() && queuedBytes + text.size() > queueLimit) return cutOff();
+    queuedBytes += text.size();
     outgoing.push_back(std::move(text));
     startWriting();
   }
@@ -64,6 +70,18 @@ public:
   }
 
 private:
+  // The write under way cannot finish, so no close frame could follow it: the socket goes at once,
+  // which ends the write and the read, and the read's end ends the connection's session.
+  void cutOff() {
+    logLine("[gateway] closed a WebSocket that fell " + std::to_string(queuedBytes) + " bytes behind");
+    gone = true;
+    // A write under way still reads the message at the front.
+    while (outgoing.size() > (writing ? 1u : 0u)) outgoing.pop_back();
+    queuedBytes = outgoing.empty() ? 0 : outgoing.front().size();
+    boost::system::error_code ignored;
+    beast::get_lowest_layer(stream).socket().close(ignored);
+  }
+
   void startWriting() {
     if (writing) return;
     writing = true;
@@ -76,7 +94,9 @@ private:
       self->stream.text(true);
       co_await self->stream.async_write(asio::buffer(self->outgoing.front()),
                                         asio::redirect_error(asio::use_awaitable, error));
+      self->queuedBytes -= self->outgoing.front().size();
       self->outgoing.pop_front();
+      if (self->gone) break;  // cut off while the write waited
     }
     if (!error && self->closing && !self->gone) {
       self->gone = true;
@@ -86,10 +106,13 @@ private:
     if (error) {
       self->gone = true;
       self->outgoing.clear();
+      self->queuedBytes = 0;
     }
     self->writing = false;
   }
 
+  const size_t queueLimit;
+  size_t queuedBytes = 0;
   std::deque<std::string> outgoing;
   bool writing = false;
   bool closing = false;
@@ -165,6 +188,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
         headerTimeout(settings.headerTimeout),
         requestTimeout(settings.requestTimeout),
         webSocketMessageLimit(settings.webSocketMessageLimit),
+        webSocketSendQueueLimit(settings.webSocketSendQueueLimit),
         bodyLimit(std::move(bodyLimit)),
         handler(std::move(handler)),
         webSocketPaths(std::move(webSocketPaths)),
@@ -196,6 +220,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
   std::chrono::seconds headerTimeout;
   std::chrono::seconds requestTimeout;
   size_t webSocketMessageLimit;
+  size_t webSocketSendQueueLimit;
   BodyLimit bodyLimit;
   HttpHandler handler;
   std::vector<std::string> webSocketPaths;
@@ -205,10 +230,57 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
   size_t openConnections = 0;
   std::map<std::string, size_t> connectionsFrom;
 
-  bool hasRoomFor(const std::string& address) const {
-    if (openConnections >= maxConnections) return false;
+  // Connections waiting for the headers of their next request, by when they began to wait.
+  struct IdleConnection {
+    tcp::socket* socket;
+    std::string address;
+  };
+  std::map<unsigned long long, IdleConnection> idleConnections;
+  unsigned long long nextIdleKey = 0;
+
+  // Marks a connection idle while it waits for headers.
+  class IdleMark {
+  public:
+    IdleMark(Impl& server, tcp::socket& socket, const std::string& address) : server(server), key(server.nextIdleKey++) {
+      server.idleConnections.emplace(key, IdleConnection{&socket, address});
+    }
+    ~IdleMark() { server.idleConnections.erase(key); }
+    IdleMark(const IdleMark&) = delete;
+    IdleMark& operator=(const IdleMark&) = delete;
+
+  private:
+    Impl& server;
+    unsigned long long key;
+  };
+
+  bool addressHasRoom(const std::string& address) const {
     auto count = connectionsFrom.find(address);
     return count == connectionsFrom.end() || count->second < maxConnectionsPerAddress;
+  }
+
+  // At the cap, an idle connection makes room: of the address that holds the most
+  // connections, the one idle longest. A connection in the middle of a request is never dropped.
+  bool dropAnIdleConnection() {
+    auto chosen = idleConnections.end();
+    size_t chosenCount = 0;
+    for (auto idle = idleConnections.begin(); idle != idleConnections.end(); ++idle) {
+      size_t count = connectionsFrom[idle->second.address];
+      if (count > chosenCount) {
+        chosen = idle;
+        chosenCount = count;
+      }
+    }
+    if (chosen == idleConnections.end()) return false;
+    boost::system::error_code ignored;
+    chosen->second.socket->close(ignored);
+    idleConnections.erase(chosen);
+    return true;
+  }
+
+  bool hasRoomFor(const std::string& address) {
+    if (!addressHasRoom(address)) return false;
+    // A dropped connection's descriptor closes at once; its count goes when it has unwound.
+    return openConnections < maxConnections || dropAnIdleConnection();
   }
 
   asio::awaitable<void> acceptAll(std::shared_ptr<Impl> self) {
@@ -250,7 +322,12 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       parser.body_limit(boost::none);
       stream.expires_at(std::min(std::chrono::steady_clock::now() + self->headerTimeout, requestDeadline));
       boost::system::error_code error;
-      co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+      {
+        // Bytes already read belong to a request under way: not idle.
+        std::optional<IdleMark> idle;
+        if (buffer.size() == 0) idle.emplace(*self, stream.socket(), remoteAddress);
+        co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+      }
       if (error) co_return;
       auto request = toRequest(parser.get(), remoteAddress);
       if (!request) {
@@ -276,7 +353,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       if (websocket::is_upgrade(message) &&
           std::ranges::find(self->webSocketPaths, request->path()) != self->webSocketPaths.end()) {
         stream.expires_never();
-        auto connection = std::make_shared<BeastWebSocket>(stream.release_socket());
+        auto connection = std::make_shared<BeastWebSocket>(stream.release_socket(), self->webSocketSendQueueLimit);
         const OpenSocket openWebSocket(self->openSockets, beast::get_lowest_layer(connection->stream).socket());
         connection->stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         connection->stream.read_message_max(self->webSocketMessageLimit);
@@ -317,6 +394,8 @@ HttpServer::HttpServer(asio::io_context& context, const Settings& settings, Body
   tcp::endpoint endpoint(asio::ip::make_address(settings.listenHost), settings.listenPort);
   impl->acceptor.open(endpoint.protocol());
   impl->acceptor.set_option(tcp::acceptor::reuse_address(true));
+  if (settings.portSharing == PortSharing::Shared)
+    impl->acceptor.set_option(asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>(true));
   impl->acceptor.bind(endpoint);
   impl->acceptor.listen();
 }

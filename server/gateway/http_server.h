@@ -3,7 +3,8 @@
 // the gateway gives for its headers; larger ones get 413), hands it to the
 // handler and writes the response; upgrades requests for the WebSocket paths
 // it is given. No one peer can hold the service: connections are
-// capped in all and per address, every request must arrive whole within a
+// capped in all and per address (at the cap in all, a connection waiting idle
+// for its next request makes room for a new one), every request must arrive whole within a
 // fixed time, and WebSocket messages have their own small limit. Stopping
 // closes the listener and every open connection, WebSockets included.
 

@@ -151,8 +151,15 @@ TEST(Overload, ConnectionsAreCappedPerAddressAndInAll) {
     second.push_back(std::make_unique<RawConnection>(capped.port(), "127.0.0.3"));
     EXPECT_FALSE(refused(*second.back())) << "another address, connection " << index;
   }
+  // At the cap in all, a connection of another address takes the place of an idle one:
+  // the one idle longest of the address that holds the most.
   RawConnection seventh(capped.port(), "127.0.0.4");
-  EXPECT_TRUE(refused(seventh)) << "a seventh connection in all, from a third address";
+  EXPECT_FALSE(refused(seventh)) << "a seventh connection in all, from a third address";
+  EXPECT_TRUE(refused(*first.front())) << "the first idle connection of the busiest address made room";
+  for (size_t index = 1; index < first.size(); ++index)
+    EXPECT_FALSE(refused(*first[index])) << "connection " << index << " of the busiest address stays";
+  for (const auto& connection : second) EXPECT_FALSE(refused(*connection)) << "the other address keeps its own";
+  first.erase(first.begin());
 
   first.pop_back();
   std::optional<testing::HttpReply> answered;
@@ -167,6 +174,26 @@ TEST(Overload, ConnectionsAreCappedPerAddressAndInAll) {
   }
   ASSERT_TRUE(answered) << "a freed place is taken again";
   EXPECT_EQ(answered->status, 200u);
+}
+
+TEST(Overload, IdleConnectionsFillingTheCapMakeRoomForEveryOtherAddress) {
+  Backend capped({"--max-connections", "40", "--max-connections-per-address", "10"});
+  std::vector<std::unique_ptr<RawConnection>> idle;
+  for (int address = 2; address < 6; ++address)
+    for (int index = 0; index < 10; ++index)
+      idle.push_back(std::make_unique<RawConnection>(capped.port(), "127.0.0." + std::to_string(address)));
+  ASSERT_EQ(acceptedOf(idle, [](size_t open) { return open == 40; }), 40u) << "the cap is full of idle connections";
+  int served = 0;
+  for (int address = 10; address < 20; ++address) {
+    try {
+      auto reply = testing::HttpClient(capped.port(), "127.0.0." + std::to_string(address))
+                       .send("GET", "/rest/v1/universities?select=slug", Backend::anonymous());
+      served += reply.status == 200u ? 1 : 0;
+    } catch (const std::exception&) {
+    }
+  }
+  RecordProperty("other_addresses_served_of_10", served);
+  EXPECT_EQ(served, 10) << "addresses beside the idle ones were refused";
 }
 
 // Sends one byte every quarter second until the gateway closes the connection; how long that took.
@@ -283,6 +310,35 @@ TEST(Overload, ClientStatementsTimeOutAndAFullPoolAnswers503) {
       << "served again once connections are free";
 }
 
+TEST(Overload, OneAccountsSlowCallsLeaveTheRestOfThePoolToOthers) {
+  Backend shared({"--database-connections", "4", "--database-connections-per-account", "2", "--database-wait-timeout",
+                  "20", "--auth-requests-per-minute", "100000"},
+                 lingerFunction);
+  auto greedy = shared.signIn("greedy@example.com");
+  auto other = shared.signIn("patient@example.com");
+  std::vector<std::future<testing::HttpReply>> slow;
+  for (int call = 0; call < 6; ++call)
+    slow.push_back(std::async(std::launch::async, [&] {
+      return shared.client().send("POST", "/rest/v1/rpc/linger", Backend::as(greedy), json{{"p_seconds", 3}}.dump());
+    }));
+  // Until the greedy account's first calls hold their connections.
+  auto sleeping = [&] {
+    return std::stoi(*shared.sql("select count(*) from pg_stat_activity where query like '%linger%' and state = 'active' "
+                                 "and datname = current_database() and pid <> pg_backend_pid()")[0][0]);
+  };
+  for (auto deadline = std::chrono::steady_clock::now() + 10s; sleeping() < 2 && std::chrono::steady_clock::now() < deadline;)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_GE(sleeping(), 2);
+  const auto start = std::chrono::steady_clock::now();
+  auto read = shared.client().send("GET", "/rest/v1/profiles?select=id", Backend::as(other));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(read.status, 200u) << read.body;
+  RecordProperty("other_account_wait_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+  EXPECT_LT(waited, 1500ms) << "another account waited for the greedy one's calls";
+  EXPECT_LE(sleeping(), 2) << "the greedy account holds no more than its share";
+  for (auto& call : slow) EXPECT_EQ(call.get().status, 200u) << "the calls over the share wait their turn";
+}
+
 void insertEvents(const Backend& service, const std::string& userId, int count, int spanDays) {
   service.sql(
       "insert into public.calendar_events (id, user_id, date, title, start_time, end_time, span_days) "
@@ -309,6 +365,97 @@ TEST(Overload, AFriendsPlanHoldsAtMostItsCapPerList) {
   // About 107 events start on each day and last the month: the first four days hold 1070 event days.
   EXPECT_EQ(plan["events"].front()["date"], "2026-03-01") << "the earliest days are kept";
   EXPECT_EQ(plan["events"].back()["date"], "2026-03-04");
+}
+
+// ---- Realtime ----------------------------------------------------------------
+
+// A masked client text frame, as every WebSocket client must send one.
+std::string clientTextFrame(const std::string& text) {
+  std::string frame = "\x81";
+  if (text.size() < 126) frame += static_cast<char>(0x80 | text.size());
+  else {
+    frame += static_cast<char>(0x80 | 126);
+    frame += static_cast<char>(text.size() >> 8);
+    frame += static_cast<char>(text.size() & 0xff);
+  }
+  frame += std::string(4, '\0');  // a mask of zeros leaves the bytes as they are
+  return frame + text;
+}
+
+json classRows(int first, int count, const std::string& notes) {
+  json rows = json::array();
+  for (int index = first; index < first + count; ++index) {
+    char id[37];
+    std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", index);
+    rows.push_back({{"id", id}, {"subject", "Row " + std::to_string(index)}, {"day", 1}, {"start_time", "09:00"},
+                    {"end_time", "10:00"}, {"notes", notes}});
+  }
+  return rows;
+}
+
+// Kilobytes of memory the process holds now.
+long residentKilobytes(int processId) {
+  std::ifstream input("/proc/" + std::to_string(processId) + "/status");
+  for (std::string line; std::getline(input, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+TEST(Overload, ARealtimeSubscriberThatNeverReadsIsCutOffAndTheOthersKeepTheirChanges) {
+  Backend limited({"--auth-requests-per-minute", "100000", "--websocket-send-queue-limit", "262144"});
+  auto attacker = limited.signIn("never.reads@example.com");
+  auto watcher = limited.signIn("reads.along@example.com");
+  const std::string target = "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0";
+
+  RawConnection silent(limited.port(), "127.0.0.2");
+  ASSERT_TRUE(silent.send("GET " + target +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n"));
+  auto joinOf = [](const std::string& topic, const std::string& token) {
+    return json{{"topic", topic},
+                {"event", "phx_join"},
+                {"payload",
+                 {{"config", {{"postgres_changes", {{{"event", "*"}, {"schema", "public"}, {"table", "classes"}}}}}},
+                  {"access_token", token}}},
+                {"ref", topic},
+                {"join_ref", topic}};
+  };
+  for (int channel = 0; channel < 100; ++channel)
+    ASSERT_TRUE(silent.send(clientTextFrame(joinOf("realtime:c" + std::to_string(channel), attacker.accessToken).dump())));
+
+  testing::WebSocketClient reader(limited.port(), target);
+  reader.send(joinOf("realtime:mine", watcher.accessToken));
+  auto joined = reader.next();
+  ASSERT_TRUE(joined && (*joined)["payload"]["status"] == "ok") << (joined ? joined->dump() : "no reply");
+
+  // Each row goes to the 100 channels the silent socket never reads: about 150 kB a row.
+  const long before = residentKilobytes(limited.processId());
+  auto http = limited.client();
+  const std::string notes(1000, 'n');
+  bool cutOff = false;
+  int written = 0;
+  const std::string heartbeat = clientTextFrame(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"h"})");
+  while (!cutOff && written < 2000) {
+    ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(attacker), classRows(written, 20, notes).dump()).status,
+              201u);
+    written += 20;
+    // A socket the gateway closed refuses bytes from the second send after its end.
+    cutOff = !silent.send(heartbeat);
+  }
+  const long grown = residentKilobytes(limited.processId()) - before;
+  RecordProperty("rows_until_cut_off", written);
+  RecordProperty("gateway_growth_kb", static_cast<int>(grown));
+  EXPECT_TRUE(cutOff) << "the silent socket was still open after " << written << " rows";
+  EXPECT_LT(grown, 100 * 1024) << "after " << written << " rows";
+
+  const json mine = {{"id", "10000000-0000-4000-8000-000000000001"}, {"subject", "Mine"}, {"day", 2},
+                     {"start_time", "09:00"}, {"end_time", "10:00"}};
+  ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(watcher), mine.dump()).status, 201u);
+  std::optional<json> change;
+  while ((change = reader.next()) && (*change)["event"] != "postgres_changes") {
+  }
+  ASSERT_TRUE(change) << "the reading subscriber got no change";
+  EXPECT_EQ((*change)["payload"]["data"]["record"]["subject"], "Mine");
 }
 
 TEST(Overload, AReadLargerThanTheReplyLimitIsRefusedInTheDatabase) {

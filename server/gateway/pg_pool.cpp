@@ -4,48 +4,70 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include <algorithm>
+
 namespace quorvel::server {
 
 namespace asio = boost::asio;
 
 struct PgPool::Waiter {
-  Waiter(asio::any_io_executor executor, std::chrono::steady_clock::duration waitLimit) : timer(executor, waitLimit) {}
+  Waiter(asio::any_io_executor executor, std::chrono::steady_clock::duration waitLimit, std::string account)
+      : timer(executor, waitLimit), account(std::move(account)) {}
   asio::steady_timer timer;
+  std::string account;
   std::unique_ptr<PgConnection> connection;
   // Handed the place of a connection that broke: opens its own.
   bool mayOpen = false;
 };
 
-PgLease::PgLease(PgPool& pool, std::unique_ptr<PgConnection> connection)
-    : pool(&pool), connection(std::move(connection)) {}
+PgLease::PgLease(PgPool& pool, std::unique_ptr<PgConnection> connection, std::string account)
+    : pool(&pool), connection(std::move(connection)), account(std::move(account)) {}
 
-PgLease::PgLease(PgLease&& other) noexcept : pool(other.pool), connection(std::move(other.connection)) {}
+PgLease::PgLease(PgLease&& other) noexcept
+    : pool(other.pool), connection(std::move(other.connection)), account(std::move(other.account)) {}
 
 PgLease::~PgLease() {
-  if (connection) pool->giveBack(std::move(connection));
+  if (connection) pool->giveBack(std::move(connection), account);
 }
 
 PgPool::PgPool(asio::any_io_executor executor, std::string url, size_t capacity,
-               std::chrono::steady_clock::duration waitLimit)
-    : executor(std::move(executor)), databaseUrl(std::move(url)), capacity(capacity), waitLimit(waitLimit) {}
+               std::chrono::steady_clock::duration waitLimit, size_t accountShare)
+    : executor(std::move(executor)), databaseUrl(std::move(url)), capacity(capacity), waitLimit(waitLimit),
+      accountShare(accountShare == 0 ? capacity : std::min(accountShare, capacity)) {}
 
 PgPool::~PgPool() = default;
 
-asio::awaitable<PgLease> PgPool::acquire() {
+bool PgPool::withinShare(const std::string& account) const {
+  if (account.empty()) return true;
+  auto held = heldBy.find(account);
+  return held == heldBy.end() || held->second < accountShare;
+}
+
+std::shared_ptr<PgPool::Waiter> PgPool::nextWaiter() {
+  auto found = std::find_if(waiters.begin(), waiters.end(),
+                            [&](const std::shared_ptr<Waiter>& waiter) { return withinShare(waiter->account); });
+  if (found == waiters.end()) return nullptr;
+  auto waiter = *found;
+  waiters.erase(found);
+  return waiter;
+}
+
+asio::awaitable<PgLease> PgPool::acquire(std::string account) {
   if (closed) throw boost::system::system_error(asio::error::operation_aborted);
   std::unique_ptr<PgConnection> connection;
+  const bool mayTake = withinShare(account);
   // Connections the server closed while idle (it restarted) are dropped, not handed out.
   while (!idle.empty() && idle.back()->closedByServer()) {
     idle.pop_back();
     --open;
   }
-  if (!idle.empty()) {
+  if (mayTake && !idle.empty()) {
     connection = std::move(idle.back());
     idle.pop_back();
-  } else if (open < capacity) {
+  } else if (mayTake && open < capacity) {
     connection = openConnection();
   } else {
-    auto waiter = std::make_shared<Waiter>(executor, waitLimit);
+    auto waiter = std::make_shared<Waiter>(executor, waitLimit, account);
     waiters.push_back(waiter);
     boost::system::error_code ignored;
     co_await waiter->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
@@ -72,8 +94,9 @@ asio::awaitable<PgLease> PgPool::acquire() {
     connection = std::move(waiter->connection);
   }
   leased.insert(connection.get());
+  if (!account.empty()) ++heldBy[account];
   // Leased before the rollback, so a failing rollback still gives the connection back.
-  PgLease lease(*this, std::move(connection));
+  PgLease lease(*this, std::move(connection), std::move(account));
   if (lease->insideTransaction()) co_await lease->query({"rollback"});
   co_return lease;
 }
@@ -93,15 +116,18 @@ void PgPool::close() {
 }
 
 void PgPool::offerPlace() {
-  if (waiters.empty()) return;
-  auto waiter = waiters.front();
-  waiters.pop_front();
+  auto waiter = nextWaiter();
+  if (!waiter) return;
   waiter->mayOpen = true;
   waiter->timer.cancel();
 }
 
-void PgPool::giveBack(std::unique_ptr<PgConnection> connection) {
+void PgPool::giveBack(std::unique_ptr<PgConnection> connection, const std::string& account) {
   leased.erase(connection.get());
+  if (!account.empty()) {
+    auto held = heldBy.find(account);
+    if (held != heldBy.end() && --held->second == 0) heldBy.erase(held);
+  }
   if (closed || connection->broken()) {
     --open;
     connection.reset();
@@ -110,9 +136,7 @@ void PgPool::giveBack(std::unique_ptr<PgConnection> connection) {
     offerPlace();
     return;
   }
-  if (!waiters.empty()) {
-    auto waiter = waiters.front();
-    waiters.pop_front();
+  if (auto waiter = nextWaiter()) {
     waiter->connection = std::move(connection);
     waiter->timer.cancel();
     return;

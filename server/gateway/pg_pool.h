@@ -7,6 +7,11 @@
 // every wait for a connection or for the database with operation_aborted, so
 // the service can stop with requests in flight; the leases still come back to
 // the pool, which must outlive them.
+//
+// Each account may hold only its share of the connections at once: its
+// further requests wait for one of its own to come back (within the same
+// wait limit), so that one account's slow calls leave the rest of the pool
+// to everyone else. Work of no account (the service's own) has no share.
 
 #include "server/gateway/pg_connection.h"
 
@@ -18,6 +23,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -32,7 +38,7 @@ struct PoolBusy : std::runtime_error {
 
 class PgLease {
 public:
-  PgLease(PgPool& pool, std::unique_ptr<PgConnection> connection);
+  PgLease(PgPool& pool, std::unique_ptr<PgConnection> connection, std::string account);
   PgLease(PgLease&&) noexcept;
   PgLease& operator=(PgLease&&) = delete;
   ~PgLease();
@@ -43,30 +49,38 @@ public:
 private:
   PgPool* pool;
   std::unique_ptr<PgConnection> connection;
+  std::string account;
 };
 
 class PgPool {
 public:
+  // `accountShare`: the connections one account may hold at once (at most `capacity`).
   PgPool(boost::asio::any_io_executor executor, std::string url, size_t capacity,
-         std::chrono::steady_clock::duration waitLimit);
+         std::chrono::steady_clock::duration waitLimit, size_t accountShare = 0);
   ~PgPool();
 
-  boost::asio::awaitable<PgLease> acquire();
+  // `account` empty: the service's own work, outside every share.
+  boost::asio::awaitable<PgLease> acquire(std::string account = {});
   const std::string& url() const { return databaseUrl; }
   void close();
 
 private:
   friend class PgLease;
-  void giveBack(std::unique_ptr<PgConnection> connection);
-  // Lets the first waiter open a connection of its own in a free place.
+  void giveBack(std::unique_ptr<PgConnection> connection, const std::string& account);
+  // Lets the first waiter within its share open a connection of its own in a free place.
   void offerPlace();
+  bool withinShare(const std::string& account) const;
+  // The first waiter whose account may hold one more connection, taken from the queue.
+  struct Waiter;
+  std::shared_ptr<Waiter> nextWaiter();
   std::unique_ptr<PgConnection> openConnection();
 
-  struct Waiter;
   boost::asio::any_io_executor executor;
   std::string databaseUrl;
   size_t capacity;
   std::chrono::steady_clock::duration waitLimit;
+  size_t accountShare;
+  std::unordered_map<std::string, size_t> heldBy;
   size_t open = 0;
   std::vector<std::unique_ptr<PgConnection>> idle;
   std::unordered_set<PgConnection*> leased;

@@ -54,7 +54,7 @@ RowFilter RowFilter::parse(const std::string& text, const TableInfo& table) {
   } catch (const RestError& error) {
     throw RowFilterError("filter \"" + text + "\" cannot be read: " + error.what());
   }
-  if (condition.negated || !comparable(condition.op))
+  if (condition.negated || condition.quantifier != Quantifier::None || !comparable(condition.op))
     throw RowFilterError("filter \"" + text + "\" uses an operator other than eq, neq, lt, lte, gt, gte or in");
   // Ids compare as the database compares them, whatever case the filter writes them in;
   // rows carry them in lower case.

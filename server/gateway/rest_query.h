@@ -2,8 +2,14 @@
 // The REST grammar of table reads and writes, parsed from query parameters
 // into plain values; names are checked against the catalogue later.
 //
-//   select=*,universities(slug,name)   id=eq.X   id=in.(a,b)   date=gte.2025-01-01
-//   deleted_at=is.null   a=not.eq.2   order=name.asc.nullslast   limit=10   offset=20
+//   select=*,universities(slug,name),label:"Full Name",data->tags->>0,amount::text
+//   id=eq.X   id=in.(a,"b,c")   date=gte.2025-01-01   deleted_at=is.null   a=not.eq.2
+//   data->>kind=eq.x   tags=cs.{a,b}   name=like(any).{a*,b*}   body=fts(english).word
+//   or=(a.lt.18,and(b.eq.1,c.is.null))   order=name.asc.nullslast,data->k.desc
+//   columns="user_id","subject"   on_conflict=user_id,day   limit=10   offset=20
+//
+// A name is plain (letters, digits, "_", "$", spaces around it trimmed, "-" not
+// before ">") or double-quoted, where a backslash takes the next character as it is.
 
 #include <optional>
 #include <string>
@@ -12,25 +18,78 @@
 
 namespace quorvel::server {
 
+enum class JsonArrow { Json, Text };  // "->" answers JSON, "->>" text
+
+// One step of a JSON path into a column: a key, or an array index.
+struct JsonStep {
+  JsonArrow arrow = JsonArrow::Json;
+  std::string key;
+  std::optional<long long> index;
+};
+
 struct SelectItem {
   bool star = false;
   std::string column;  // a column, or the embedded relation's table
-  std::string alias;   // empty: the column's own name
+  std::string alias;   // empty: the column's own name, or the last key of its JSON path
   bool embedded = false;
   std::vector<SelectItem> children;  // the embedded relation's own select list
+  std::vector<JsonStep> path;
+  std::string cast;  // empty: none; else a type name of letters, digits and "_"
 };
 
-enum class FilterOperator { Eq, Neq, Gt, Gte, Lt, Lte, Like, Ilike, In, Is };
+enum class FilterOperator {
+  Eq,
+  Neq,
+  Gt,
+  Gte,
+  Lt,
+  Lte,
+  Like,
+  Ilike,
+  Match,
+  Imatch,
+  In,
+  Is,
+  IsDistinct,
+  Contains,
+  ContainedBy,
+  Overlaps,
+  StrictlyLeft,
+  StrictlyRight,
+  NotExtendingRight,
+  NotExtendingLeft,
+  Adjacent,
+  FullText,
+  PlainFullText,
+  PhraseFullText,
+  WebFullText,
+};
+
+// "eq(any).{a,b}": the value is a list, and the condition holds for any or all of it.
+enum class Quantifier { None, Any, All };
 
 struct Filter {
   std::string column;
+  std::vector<JsonStep> path;
   FilterOperator op = FilterOperator::Eq;
   bool negated = false;
-  std::vector<std::string> values;  // one, except for In
+  Quantifier quantifier = Quantifier::None;
+  std::optional<std::string> language;  // the text search configuration of a full-text operator
+  std::vector<std::string> values;       // one, except for In and a quantified operator
+};
+
+// "or=(…)" and "and=(…)": conditions joined, nested to any depth.
+struct LogicTree {
+  enum class Junction { And, Or };
+  Junction junction = Junction::And;
+  bool negated = false;
+  std::vector<Filter> filters;
+  std::vector<LogicTree> subtrees;
 };
 
 struct OrderTerm {
   std::string column;
+  std::vector<JsonStep> path;
   bool descending = false;
   std::optional<bool> nullsFirst;
 };
@@ -38,6 +97,7 @@ struct OrderTerm {
 struct TableQuery {
   std::vector<SelectItem> select;
   std::vector<Filter> filters;
+  std::vector<LogicTree> logic;
   std::vector<OrderTerm> order;
   std::optional<long long> limit;
   std::optional<long long> offset;

@@ -48,22 +48,80 @@ std::set<std::string> keysOf(const nlohmann::json& object) {
   return keys;
 }
 
+// A column followed by its JSON path; keys are bind parameters, indexes whole numbers.
+std::string pathInto(const std::string& column, const std::vector<JsonStep>& path,
+                     std::vector<std::optional<std::string>>& parameters) {
+  std::string expression = column;
+  for (const JsonStep& step : path) {
+    expression += step.arrow == JsonArrow::Text ? "->>" : "->";
+    expression += step.index ? std::to_string(*step.index) : parameter(parameters, step.key) + "::text";
+  }
+  return expression;
+}
+
+// The name a selected JSON path answers under: its last key, else the column's.
+std::string pathName(const SelectItem& item) {
+  for (auto step = item.path.rbegin(); step != item.path.rend(); ++step)
+    if (!step->index) return step->key;
+  return item.column;
+}
+
+std::string sqlOperator(FilterOperator op) {
+  switch (op) {
+    case FilterOperator::Eq: return "=";
+    case FilterOperator::Neq: return "<>";
+    case FilterOperator::Gt: return ">";
+    case FilterOperator::Gte: return ">=";
+    case FilterOperator::Lt: return "<";
+    case FilterOperator::Lte: return "<=";
+    case FilterOperator::Like: return "like";
+    case FilterOperator::Ilike: return "ilike";
+    case FilterOperator::Match: return "~";
+    case FilterOperator::Imatch: return "~*";
+    case FilterOperator::Contains: return "@>";
+    case FilterOperator::ContainedBy: return "<@";
+    case FilterOperator::Overlaps: return "&&";
+    case FilterOperator::StrictlyLeft: return "<<";
+    case FilterOperator::StrictlyRight: return ">>";
+    case FilterOperator::NotExtendingRight: return "&<";
+    case FilterOperator::NotExtendingLeft: return "&>";
+    case FilterOperator::Adjacent: return "-|-";
+    default: return "";
+  }
+}
+
+std::string textSearchFunction(FilterOperator op) {
+  switch (op) {
+    case FilterOperator::PlainFullText: return "plainto_tsquery";
+    case FilterOperator::PhraseFullText: return "phraseto_tsquery";
+    case FilterOperator::WebFullText: return "websearch_to_tsquery";
+    default: return "to_tsquery";
+  }
+}
+
+bool patternOperator(FilterOperator op) {
+  return op == FilterOperator::Like || op == FilterOperator::Ilike || op == FilterOperator::Match ||
+         op == FilterOperator::Imatch;
+}
+
 }  // namespace
 
 std::string RestSql::selectList(const TableInfo& table, const std::vector<SelectItem>& items, const std::string& alias,
-                                int depth) const {
+                                int depth, Parameters& parameters) const {
   std::string list;
   for (const SelectItem& item : items) {
     if (!list.empty()) list += ", ";
     if (item.star) {
       list += alias + ".*";
     } else if (item.embedded) {
-      list +=
-          embed(table, item, alias, depth) + " as " + quoteIdentifier(item.alias.empty() ? item.column : item.alias);
+      list += embed(table, item, alias, depth, parameters) + " as " +
+              quoteIdentifier(item.alias.empty() ? item.column : item.alias);
     } else {
       requireColumn(table, item.column);
-      list += alias + "." + quoteIdentifier(item.column) + " as " +
-              quoteIdentifier(item.alias.empty() ? item.column : item.alias);
+      std::string value = pathInto(alias + "." + quoteIdentifier(item.column), item.path, parameters);
+      // The type name is letters, digits and "_" only, as the parser read it.
+      if (!item.cast.empty()) value = "(" + value + ")::" + item.cast;
+      list += value + " as " + quoteIdentifier(item.alias.empty() ? pathName(item) : item.alias);
     }
   }
   return list;
@@ -71,14 +129,15 @@ std::string RestSql::selectList(const TableInfo& table, const std::vector<Select
 
 // An embedded relation: one object (or null) through a foreign key of this
 // table, or an array through a foreign key of the other table pointing here.
-std::string RestSql::embed(const TableInfo& table, const SelectItem& item, const std::string& alias, int depth) const {
+std::string RestSql::embed(const TableInfo& table, const SelectItem& item, const std::string& alias, int depth,
+                           Parameters& parameters) const {
   const TableInfo* other = catalogue.table(item.column);
   if (!other || depth > 3)
     throw RestError(
         400, "PGRST200",
         "Could not find a relationship between '" + table.name + "' and '" + item.column + "' in the schema cache");
   std::string inner = "_e" + std::to_string(depth);
-  std::string row = "(select " + selectList(*other, item.children, inner, depth + 1) + ")";
+  std::string row = "(select " + selectList(*other, item.children, inner, depth + 1, parameters) + ")";
   auto join = [&](const ForeignKey& key, const std::string& from, const std::string& to) {
     std::string condition;
     for (size_t index = 0; index < key.columns.size(); ++index) {
@@ -101,41 +160,66 @@ std::string RestSql::embed(const TableInfo& table, const SelectItem& item, const
       "Could not find a relationship between '" + table.name + "' and '" + other->name + "' in the schema cache");
 }
 
-std::string RestSql::where(const TableInfo& table, const std::vector<Filter>& filters, const std::string& alias,
-                           std::vector<std::optional<std::string>>& parameters) const {
-  std::string clause;
-  for (const Filter& filter : filters) {
-    const ColumnInfo& column = requireColumn(table, filter.column);
-    std::string target = alias + "." + quoteIdentifier(column.name);
-    std::string condition;
-    const std::string& value = filter.values.empty() ? std::string() : filter.values.front();
-    switch (filter.op) {
-      case FilterOperator::Eq: condition = target + " = " + parameter(parameters, value); break;
-      case FilterOperator::Neq: condition = target + " <> " + parameter(parameters, value); break;
-      case FilterOperator::Gt: condition = target + " > " + parameter(parameters, value); break;
-      case FilterOperator::Gte: condition = target + " >= " + parameter(parameters, value); break;
-      case FilterOperator::Lt: condition = target + " < " + parameter(parameters, value); break;
-      case FilterOperator::Lte: condition = target + " <= " + parameter(parameters, value); break;
-      case FilterOperator::Like: condition = target + "::text like " + parameter(parameters, likePattern(value)); break;
-      case FilterOperator::Ilike:
-        condition = target + "::text ilike " + parameter(parameters, likePattern(value));
-        break;
-      case FilterOperator::In:
-        condition = target + " = any(" + parameter(parameters, arrayLiteral(filter.values)) + ")";
-        break;
-      case FilterOperator::Is:
-        // One of four fixed words, checked by the parser.
-        condition = target + " is " + value;
-        break;
-    }
-    clause += (clause.empty() ? " where " : " and ") + (filter.negated ? "not (" + condition + ")" : condition);
+std::string RestSql::condition(const TableInfo& table, const Filter& filter, const std::string& alias,
+                               Parameters& parameters) const {
+  const ColumnInfo& column = requireColumn(table, filter.column);
+  std::string target = pathInto(alias + "." + quoteIdentifier(column.name), filter.path, parameters);
+  const std::string& value = filter.values.empty() ? std::string() : filter.values.front();
+  std::string condition;
+  if (filter.op == FilterOperator::In) {
+    condition = target + " = any(" + parameter(parameters, arrayLiteral(filter.values)) + ")";
+  } else if (filter.op == FilterOperator::Is) {
+    // One of four fixed words, checked by the parser.
+    condition = target + " is " + value;
+  } else if (filter.op == FilterOperator::IsDistinct) {
+    condition = target + " is distinct from " + parameter(parameters, value);
+  } else if (filter.op == FilterOperator::FullText || filter.op == FilterOperator::PlainFullText ||
+             filter.op == FilterOperator::PhraseFullText || filter.op == FilterOperator::WebFullText) {
+    std::string language = filter.language ? parameter(parameters, *filter.language) + "::regconfig, " : "";
+    condition = target + " @@ " + textSearchFunction(filter.op) + "(" + language + parameter(parameters, value) + ")";
+  } else if (filter.quantifier != Quantifier::None) {
+    std::vector<std::string> values = filter.values;
+    if (filter.op == FilterOperator::Like || filter.op == FilterOperator::Ilike)
+      for (std::string& item : values) item = likePattern(item);
+    const std::string list = parameter(parameters, arrayLiteral(values));
+    const std::string quantified = (filter.quantifier == Quantifier::Any ? " any(" : " all(") + list +
+                                   (patternOperator(filter.op) ? "::text[])" : ")");
+    condition = (patternOperator(filter.op) ? target + "::text " : target + " ") + sqlOperator(filter.op) + quantified;
+  } else if (patternOperator(filter.op)) {
+    const bool like = filter.op == FilterOperator::Like || filter.op == FilterOperator::Ilike;
+    condition = target + "::text " + sqlOperator(filter.op) + " " + parameter(parameters, like ? likePattern(value) : value);
+  } else {
+    condition = target + " " + sqlOperator(filter.op) + " " + parameter(parameters, value);
   }
+  return filter.negated ? "not (" + condition + ")" : condition;
+}
+
+std::string RestSql::logic(const TableInfo& table, const LogicTree& tree, const std::string& alias,
+                           Parameters& parameters) const {
+  std::vector<std::string> parts;
+  for (const Filter& filter : tree.filters) parts.push_back(condition(table, filter, alias, parameters));
+  for (const LogicTree& subtree : tree.subtrees) parts.push_back(logic(table, subtree, alias, parameters));
+  std::string joined;
+  for (const std::string& part : parts)
+    joined += (joined.empty() ? "" : tree.junction == LogicTree::Junction::Or ? " or " : " and ") + part;
+  if (joined.empty()) joined = tree.junction == LogicTree::Junction::Or ? "false" : "true";
+  return (tree.negated ? "not (" : "(") + joined + ")";
+}
+
+std::string RestSql::where(const TableInfo& table, const TableQuery& query, const std::string& alias,
+                           Parameters& parameters) const {
+  std::string clause;
+  for (const Filter& filter : query.filters)
+    clause += (clause.empty() ? " where " : " and ") + condition(table, filter, alias, parameters);
+  for (const LogicTree& tree : query.logic)
+    clause += (clause.empty() ? " where " : " and ") + logic(table, tree, alias, parameters);
   return clause;
 }
 
-std::string RestSql::wrapped(const TableInfo& table, const TableQuery& query, const std::string& source) const {
+std::string RestSql::wrapped(const TableInfo& table, const TableQuery& query, const std::string& source,
+                             Parameters& parameters) const {
   return "select coalesce(json_agg(_row), '[]')::text, count(*) from (select " +
-         selectList(table, query.select, "_t", 0) + " from " + source + " as _t) _row";
+         selectList(table, query.select, "_t", 0, parameters) + " from " + source + " as _t) _row";
 }
 
 PgStatement RestSql::select(const TableInfo& table, const TableQuery& query) const {
@@ -145,16 +229,17 @@ PgStatement RestSql::select(const TableInfo& table, const TableQuery& query) con
 }
 
 std::string RestSql::selectFrom(const TableInfo& table, const TableQuery& query, const std::string& source,
-                                std::vector<std::optional<std::string>>& parameters) const {
-  std::string inner = "select " + selectList(table, query.select, "_t", 0) + " from " + source + " as _t" +
-                      where(table, query.filters, "_t", parameters);
+                                Parameters& parameters) const {
+  std::string inner = "select " + selectList(table, query.select, "_t", 0, parameters) + " from " + source +
+                      " as _t" + where(table, query, "_t", parameters);
   if (!query.order.empty()) {
     inner += " order by ";
     for (size_t index = 0; index < query.order.size(); ++index) {
       const OrderTerm& term = query.order[index];
       requireColumn(table, term.column);
       if (index) inner += ", ";
-      inner += "_t." + quoteIdentifier(term.column) + (term.descending ? " desc" : " asc");
+      inner += pathInto("_t." + quoteIdentifier(term.column), term.path, parameters) +
+               (term.descending ? " desc" : " asc");
       if (term.nullsFirst) inner += *term.nullsFirst ? " nulls first" : " nulls last";
     }
   }
@@ -166,7 +251,7 @@ std::string RestSql::selectFrom(const TableInfo& table, const TableQuery& query,
 PgStatement RestSql::count(const TableInfo& table, const TableQuery& query) const {
   PgStatement statement;
   statement.sql = "select count(*) from " + qualified(table) + " as _t" +
-                  where(table, query.filters, "_t", statement.parameters);
+                  where(table, query, "_t", statement.parameters);
   return statement;
 }
 
@@ -210,7 +295,7 @@ PgStatement RestSql::insert(const TableInfo& table, const TableQuery& query, con
     dml += " on conflict (" + targetList + ")" +
            (conflict == Conflict::Ignore || updates.empty() ? " do nothing" : " do update set " + updates);
   }
-  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written");
+  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written", statement.parameters);
   return statement;
 }
 
@@ -226,19 +311,19 @@ PgStatement RestSql::update(const TableInfo& table, const TableQuery& query, con
                       "Could not find the '" + key + "' column of '" + table.name + "' in the schema cache");
     assignments += (assignments.empty() ? "" : ", ") + quoteIdentifier(key) + " = _body." + quoteIdentifier(key);
   }
-  std::string filters = where(table, query.filters, "_t", statement.parameters);
+  std::string filters = where(table, query, "_t", statement.parameters);
   std::string dml = "update " + qualified(table) + " as _t set " + assignments +
                     " from json_populate_record(null::" + qualified(table) + ", " + body + "::json) as _body" +
                     (filters.empty() ? "" : filters);
-  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written");
+  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written", statement.parameters);
   return statement;
 }
 
 PgStatement RestSql::remove(const TableInfo& table, const TableQuery& query) const {
   PgStatement statement;
   std::string dml =
-      "delete from " + qualified(table) + " as _t" + where(table, query.filters, "_t", statement.parameters);
-  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written");
+      "delete from " + qualified(table) + " as _t" + where(table, query, "_t", statement.parameters);
+  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written", statement.parameters);
   return statement;
 }
 

@@ -30,15 +30,23 @@ public:
   PgStatement call(const FunctionInfo& function, const nlohmann::json& arguments, const TableQuery& query) const;
 
 private:
+  using Parameters = std::vector<std::optional<std::string>>;
+
   std::string selectList(const TableInfo& table, const std::vector<SelectItem>& items, const std::string& alias,
-                         int depth) const;
-  std::string embed(const TableInfo& table, const SelectItem& item, const std::string& alias, int depth) const;
-  std::string where(const TableInfo& table, const std::vector<Filter>& filters, const std::string& alias,
-                    std::vector<std::optional<std::string>>& parameters) const;
+                         int depth, Parameters& parameters) const;
+  std::string embed(const TableInfo& table, const SelectItem& item, const std::string& alias, int depth,
+                    Parameters& parameters) const;
+  std::string condition(const TableInfo& table, const Filter& filter, const std::string& alias,
+                        Parameters& parameters) const;
+  std::string logic(const TableInfo& table, const LogicTree& tree, const std::string& alias,
+                    Parameters& parameters) const;
+  std::string where(const TableInfo& table, const TableQuery& query, const std::string& alias,
+                    Parameters& parameters) const;
   // The rows of `source`, shaped like `table`, as the query selects, filters, orders and pages them.
   std::string selectFrom(const TableInfo& table, const TableQuery& query, const std::string& source,
-                         std::vector<std::optional<std::string>>& parameters) const;
-  std::string wrapped(const TableInfo& table, const TableQuery& query, const std::string& source) const;
+                         Parameters& parameters) const;
+  std::string wrapped(const TableInfo& table, const TableQuery& query, const std::string& source,
+                      Parameters& parameters) const;
 
   const Catalogue& catalogue;
 };

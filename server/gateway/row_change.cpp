@@ -17,6 +17,8 @@ RowChange RowChange::fromNotification(const std::string& payload) {
   change.oldRecord = message.value("old_record", nlohmann::json());
   change.truncated = message.value("truncated", false);
   change.recordKey = message.value("record_key", nlohmann::json());
+  if (auto logged = message.find("log_id"); logged != message.end() && logged->is_number_integer())
+    change.logId = logged->get<long long>();
   return change;
 }
 

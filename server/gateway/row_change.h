@@ -19,6 +19,8 @@ struct RowChange {
   // A change too large to carry its values carries the new row's primary key instead.
   bool truncated = false;
   nlohmann::json recordKey;
+  // Its number in the change log, by which a feed that reconnects knows what it already had.
+  std::optional<long long> logId;
 
   // Throws std::invalid_argument when the payload is not a change message.
   static RowChange fromNotification(const std::string& payload);

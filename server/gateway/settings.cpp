@@ -82,6 +82,10 @@ Settings parseSettings(const std::vector<std::string>& arguments) {
       (option == "--migrate-only" ? settings.migrateOnly : settings.printCodes) = true;
       continue;
     }
+    if (option == "--reuse-port") {
+      settings.portSharing = PortSharing::Shared;
+      continue;
+    }
     if (index + 1 >= arguments.size()) throw std::invalid_argument("Unknown option or missing value: " + option);
     const std::string& value = arguments[++index];
     if (option == "--database") settings.databaseUrl = value;
@@ -105,11 +109,17 @@ Settings parseSettings(const std::vector<std::string>& arguments) {
     else if (option == "--body-limit") settings.bodyLimit = positive(option, value);
     else if (option == "--json-body-limit") settings.jsonBodyLimit = positive(option, value);
     else if (option == "--websocket-message-limit") settings.webSocketMessageLimit = positive(option, value);
+    else if (option == "--websocket-send-queue-limit") settings.webSocketSendQueueLimit = positive(option, value);
     else if (option == "--max-connections") settings.maxConnections = positive(option, value);
     else if (option == "--max-connections-per-address") settings.maxConnectionsPerAddress = positive(option, value);
     else if (option == "--header-timeout") settings.headerTimeout = std::chrono::seconds(positive(option, value));
     else if (option == "--request-timeout") settings.requestTimeout = std::chrono::seconds(positive(option, value));
     else if (option == "--database-connections") settings.databaseConnections = positive(option, value);
+    else if (option == "--processes") {
+      settings.processes = positive(option, value);
+      if (settings.processes > 1) settings.portSharing = PortSharing::Shared;
+    } else if (option == "--database-connections-per-account")
+      settings.databaseConnectionsPerAccount = positive(option, value);
     else if (option == "--database-wait-timeout")
       settings.databaseWaitTimeout = std::chrono::seconds(positive(option, value));
     else if (option == "--reply-limit") settings.replyLimit = positive(option, value);

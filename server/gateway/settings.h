@@ -11,6 +11,9 @@
 
 namespace quorvel::server {
 
+// Whether other processes may listen on the same port, the kernel sharing the connections out.
+enum class PortSharing { Exclusive, Shared };
+
 struct Settings {
   std::string databaseUrl;
   std::string listenHost = "127.0.0.1";
@@ -40,6 +43,8 @@ struct Settings {
   size_t bodyLimit = 32 * 1024 * 1024;
   size_t jsonBodyLimit = 1024 * 1024;
   size_t webSocketMessageLimit = 64 * 1024;
+  // The bytes waiting to be sent on one WebSocket: a peer that falls further behind is closed.
+  size_t webSocketSendQueueLimit = 4 * 1024 * 1024;
   // Connections in all and from one address; how long a connection may take
   // to send the headers of its next request, and the whole request.
   size_t maxConnections = 1024;
@@ -47,6 +52,8 @@ struct Settings {
   std::chrono::seconds headerTimeout{60};
   std::chrono::seconds requestTimeout{210};
   size_t databaseConnections = 16;
+  // How many of them one signed-in account's requests may hold at once.
+  size_t databaseConnectionsPerAccount = 4;
   // How long a request waits for a free database connection before it is
   // answered 503, and the largest REST reply.
   std::chrono::seconds databaseWaitTimeout{10};
@@ -66,6 +73,10 @@ struct Settings {
   int scanEventDailyLimit = 15;
   int scanExamsDailyLimit = 5;
   size_t scanWorkers = 2;
+  // Gateway processes serving the one port, this one among them; each has its own
+  // database connections, realtime hub and change feed.
+  size_t processes = 1;
+  PortSharing portSharing = PortSharing::Exclusive;
   bool migrateOnly = false;
   // Local development: sign-in and school codes also appear on the console.
   bool printCodes = false;

@@ -7,12 +7,13 @@
 
 namespace quorvel::server {
 
-std::string SignedLinks::linkTo(const std::string& bucket, const std::string& name,
-                                std::chrono::seconds lifetime) const {
+std::string SignedLinks::linkTo(const std::string& bucket, const std::string& name, std::chrono::seconds lifetime,
+                                LinkPath form) const {
   auto now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   std::string token = codec.sign({{"url", bucket + "/" + name}, {"iat", now}, {"exp", now + lifetime.count()}});
   std::string path = "/object/sign/" + bucket;
+  if (form == LinkPath::AsStored) return path + "/" + name + "?token=" + token;
   std::istringstream segments(name);
   for (std::string segment; std::getline(segments, segment, '/');)
     path += "/" + boost::urls::encode(segment, boost::urls::unreserved_chars);

@@ -13,11 +13,16 @@
 
 namespace quorvel::server {
 
+// A link handed on as a finished address has its path encoded; the sign route answers
+// the name as stored, because the vendor's clients encode the path they are given.
+enum class LinkPath { Encoded, AsStored };
+
 class SignedLinks {
 public:
   explicit SignedLinks(std::string secret) : codec(std::move(secret)) {}
 
-  std::string linkTo(const std::string& bucket, const std::string& name, std::chrono::seconds lifetime) const;
+  std::string linkTo(const std::string& bucket, const std::string& name, std::chrono::seconds lifetime,
+                     LinkPath form = LinkPath::Encoded) const;
 
   struct Check {
     bool valid = false;

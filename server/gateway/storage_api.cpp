@@ -203,7 +203,7 @@ asio::awaitable<HttpResponse> StorageApi::sign(const HttpRequest& request, const
   PgResult row = co_await transaction.queryAndCommit(
       {"select from storage.objects where bucket_id = $1 and name = $2", bucket, name});
   if (row.rows() == 0) throw objectNotFound;
-  std::string link = links.linkTo(bucket, name, std::chrono::seconds(expiresIn->get<long>()));
+  std::string link = links.linkTo(bucket, name, std::chrono::seconds(expiresIn->get<long>()), LinkPath::AsStored);
   co_return HttpResponse::json(200, nlohmann::json{{"signedURL", link}});
 }
 

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <fstream>
+
 namespace quorvel::server {
 namespace {
 
@@ -119,6 +123,26 @@ TEST(TwoGateways, ASessionEndedThroughOneIsEndedOnTheOther) {
   EXPECT_EQ(ended.json()["error_code"], "session_not_found") << ended.body;
 }
 
+TEST(TwoGateways, TheSignInLimitOfAnAddressCountsTheRequestsToBoth) {
+  Backend limited({"--auth-requests-per-minute", "6"});
+  const unsigned short other = limited.addGateway();
+  auto ask = [&](unsigned short port, int index) {
+    return testing::HttpClient(port, "127.0.0.7")
+        .send("POST", "/auth/v1/otp", Backend::anonymous(),
+              nlohmann::json{{"email", "limit" + std::to_string(index) + "@example.com"}, {"create_user", true}}.dump())
+        .status;
+  };
+  int accepted = 0;
+  for (int index = 0; index < 12; ++index) accepted += ask(index % 2 ? other : limited.port(), index) == 200u ? 1 : 0;
+  RecordProperty("sign_in_requests_accepted_of_12", accepted);
+  EXPECT_EQ(accepted, 6) << "the limit of 6 a minute holds for both gateways together";
+  EXPECT_EQ(testing::HttpClient(limited.port(), "127.0.0.8")
+                .send("POST", "/auth/v1/otp", Backend::anonymous(), R"({"email":"else@example.com"})")
+                .status,
+            200u)
+      << "another address has its own count";
+}
+
 TEST(TwoGateways, WrongCodeGuessesThroughEitherCountTogether) {
   const std::string email = "two.dee@example.com";
   auto here = backend().client();
@@ -179,6 +203,40 @@ TEST(TwoGateways, AUsersChannelCapCountsTheChannelsOnBoth) {
   ASSERT_TRUE(left);
   EXPECT_EQ(join(there, "realtime:d")["payload"]["status"], "ok");
   EXPECT_EQ(join(here, "realtime:e")["payload"]["status"], "error");
+}
+
+// The processes a process started, as /proc lists them.
+std::vector<int> childrenOf(int processId) {
+  std::ifstream input("/proc/" + std::to_string(processId) + "/task/" + std::to_string(processId) + "/children");
+  std::vector<int> children;
+  for (int child; input >> child;) children.push_back(child);
+  return children;
+}
+
+TEST(TwoGateways, ProcessesSharingOnePortServeItTogetherAndStopWithTheFirst) {
+  Backend shared({"--processes", "3", "--auth-requests-per-minute", "100000"});
+  const std::vector<int> siblings = childrenOf(shared.processId());
+  ASSERT_EQ(siblings.size(), 2u) << "the first process starts the other two";
+  auto ann = shared.signIn("shared.port@example.com");
+  // Connections spread over the processes: each socket, wherever it landed, hears each change once.
+  std::vector<std::unique_ptr<WebSocketClient>> sockets;
+  for (int index = 0; index < 6; ++index) {
+    sockets.push_back(std::make_unique<WebSocketClient>(
+        shared.port(), "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0"));
+    sockets.back()->send(joinClasses(ann.accessToken));
+    auto reply = sockets.back()->next();
+    ASSERT_TRUE(reply);
+    ASSERT_EQ((*reply)["payload"]["status"], "ok") << *reply;
+  }
+  for (int index = 0; index < 6; ++index)
+    ASSERT_EQ(shared.client().send("POST", "/rest/v1/classes", Backend::as(ann), lesson("Shared " + std::to_string(index)).dump()).status,
+              201u);
+  for (const auto& socket : sockets)
+    for (int index = 0; index < 6; ++index)
+      EXPECT_EQ(nextChange(*socket)["payload"]["data"]["record"]["subject"], "Shared " + std::to_string(index));
+
+  EXPECT_TRUE(shared.stopGateway(std::chrono::seconds(20)).clean());
+  for (int sibling : siblings) EXPECT_NE(kill(sibling, 0), 0) << "process " << sibling << " outlived the first";
 }
 
 }  // namespace

@@ -167,8 +167,9 @@ export async function startBackend(options = {}) {
 // `options`: `now` (ISO 8601, pins the app's clock), `signedInAs` (an e-mail address to
 // sign in with before the app starts), `school` (the slug of a school the signed-in
 // user has chosen and verified), `yearOfData`, `hostileTexts` (classes, events and exams
-// named with texts that test a layout), `systemVersion`, `ownerPassword` (what the
-// page's owner password prompt is checked against, in place of the user's login).
+// named with texts that test a layout), `systemVersion`, `ownerPassword` (what the page's
+// owner password prompt is checked against, in place of the user's login), `environment`
+// (variables of the app's own, over the harness's).
 export async function startDevice(backend, options = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'quorvel-e2e-device-'));
   const home = join(folder, 'home');
@@ -183,6 +184,7 @@ export async function startDevice(backend, options = {}) {
     QUORVEL_CALENDARS: calendars,
     XDG_CONFIG_HOME: join(folder, 'config'),
     DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/quorvel-no-bus',
+    ...(options.environment || {}),
   };
   const backendArgs = ['--backend-url', backend.url, '--publishable-key', backend.publishableKey];
   const seed = ['--home', home];

@@ -1,10 +1,13 @@
 #include "app/shell/testing/shell_test_fixture.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 #include "app/model/app_model_key.h"
 #include "app/shell/root_view.h"
 #include "backend/auth_session.h"
+#include "platform/bundle/bundle.h"
 #include "platform/keychain/keychain.h"
 #include "screens/19-card/owner_authentication_key.h"
 #include "ui/theme/theme.h"
@@ -19,9 +22,16 @@ void ShellTest::SetUp() {
   keychain::save(sessionItem, encodeAuthSession(session));
   model = makeModel();
   notificationCenter.emplace(container.path() / "notifications.json");
+  // The build's bundle holds the real menu-bar plug-in, which would answer the menus the
+  // tests post: the tests run on a bundle of its resources alone.
+  const std::filesystem::path bundle = container.path() / "Quorvel.app";
+  std::filesystem::create_directories(bundle / "PlugIns");
+  std::filesystem::create_directory_symlink(Bundle::main().resourceURL(), bundle / "Resources");
+  setenv("QUORVEL_BUNDLE", bundle.c_str(), 1);
 }
 
 void ShellTest::TearDown() {
+  unsetenv("QUORVEL_BUNDLE");
   notificationCenter.reset();
   // The shared theme outlives the test's home.
   Theme::shared().setPref(ThemePref::system);

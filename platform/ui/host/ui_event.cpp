@@ -90,6 +90,7 @@ std::optional<UiEvent> parseObject(const nlohmann::json& object, std::string& er
     event.hasPointer = boolean(object, "pointer");
     event.dark = boolean(object, "dark");
     event.reduceMotion = boolean(object, "reduceMotion");
+    event.fullScreen = boolean(object, "fullScreen");
     event.visible = object.contains("visible") ? boolean(object, "visible") : true;
     if (auto languages = object.find("languages"); languages != object.end() && languages->is_array())
       for (const auto& language : *languages)

@@ -49,6 +49,7 @@ struct UiEvent {
   bool dark = false;
   bool reduceMotion = false;
   bool visible = true;
+  bool fullScreen = false;
   // The browser's preferred languages, most wanted first ("pt-PT").
   std::vector<std::string> languages;
 };

@@ -17,6 +17,7 @@ const std::vector<SymbolGlyph>& symbolTable() {
       {"arrow.triangle.2.circlepath", "sync"},
       {"arrow.trianglehead.2.clockwise.rotate.90", "rotate_right"},
       {"arrow.up", "arrow_upward"},
+      {"arrow.up.left.and.arrow.down.right", "open_in_full"},
       {"arrow.up.right.square", "open_in_new"},
       {"arrow.uturn.backward", "undo"},
       {"bag", "shopping_bag"},

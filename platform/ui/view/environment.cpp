@@ -16,6 +16,7 @@ bool Environment::sameValues(const Environment& other) const {
   if (windowSize != other.windowSize || isWide != other.isWide ||
       idiom != other.idiom || systemVersion != other.systemVersion || colorScheme != other.colorScheme ||
       standardThemeTrait != other.standardThemeTrait || scenePhase != other.scenePhase || reduceMotion != other.reduceMotion ||
+      windowFullScreen != other.windowFullScreen ||
       dynamicTypeSize != other.dynamicTypeSize || isEnabled != other.isEnabled || controlSize != other.controlSize ||
       widgetRenderingMode != other.widgetRenderingMode || !sameClosure(dismiss, other.dismiss) ||
       !sameClosure(openURL, other.openURL) || custom.size() != other.custom.size())

@@ -40,6 +40,8 @@ struct Environment {
   bool standardThemeTrait = false;
   ScenePhase scenePhase = ScenePhase::active;
   bool reduceMotion = false;
+  // The page's window fills the screen (the browser's full screen).
+  bool windowFullScreen = false;
   DynamicTypeSize dynamicTypeSize = DynamicTypeSize::large;
   bool isEnabled = true;
   ControlSize controlSize = ControlSize::regular;

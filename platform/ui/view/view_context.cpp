@@ -34,6 +34,10 @@ void PageCommands::setIdleTimerDisabled(bool disabled) const {
   if (auto live = target.lock()) live->add({"idleTimer", disabled ? "disabled" : "enabled", {}, false});
 }
 
+void PageCommands::setFullScreen(bool full) const {
+  if (auto live = target.lock()) live->add({"fullScreen", full ? "enter" : "exit", {}, false});
+}
+
 void PageCommands::lightImpact() const {
   if (auto live = target.lock()) live->add({"haptic", "light", {}, false});
 }

@@ -34,6 +34,8 @@ public:
   void copyString(const std::string& text) const;
   // True keeps the screen from dimming and locking until it is set false again.
   void setIdleTimerDisabled(bool disabled) const;
+  // Asks the page to fill the screen, or to leave full screen; the page reports the change.
+  void setFullScreen(bool full) const;
   // The light impact of a new feedback generator, at once.
   void lightImpact() const;
   // The soft impact of a new feedback generator, at full intensity, at once.
