@@ -479,7 +479,10 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
   applyInheritedStyle(element, style, resolved.environment->colorTraits());
   if (renderer.text) renderer.text(rendering);
   if (style.padding != EdgeInsets{}) applyPadding(element, style.padding);
-  applyFrame(element, style, rendering.columnContainer);
+  const FrameContent frameContent = node.kind == NodeKind::text ? FrameContent::text
+                                    : rendering.columnContainer ? FrameContent::flexColumn
+                                                                : FrameContent::flexRow;
+  applyFrame(element, style, frameContent, inherited.parentAxis);
   ShadowList shadows;
   applyDecoration(element, style, *resolved.environment, shadows);
   const bool hasBox = style.background || style.rare().borderFill || style.rare().clipShape || rendering.hasBox;

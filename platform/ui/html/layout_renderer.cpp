@@ -80,6 +80,14 @@ void open(NodeRendering& rendering) {
         if (stack->wraps) element.css("flex-wrap:wrap;row-gap:" + cssPixels(stack->lineSpacing) + ";");
         if (!std::isnan(stack->spacing)) element.css((stack->wraps ? "column-gap:" : "gap:") + cssPixels(stack->spacing) + ";");
         if (stack->vertical != VerticalAlignment::center) element.css(std::string("align-items:") + align(stack->vertical) + ";");
+        // The views of a row keep their ideal width up to an equal share of the row, so a long
+        // one gives way before the short ones beside it do, as the platform offers the least
+        // flexible views their room first.
+        const auto count = static_cast<double>(rendering.resolved.children.size());
+        if (!stack->wraps && count > 1) {
+          const double gaps = (std::isnan(stack->spacing) ? 8 : stack->spacing) * (count - 1);
+          element.css("--share:calc((100% - " + cssPixels(gaps) + ") / " + cssNumber(count) + ");");
+        }
       }
       rendering.childInherited.parentAxis = Axis::horizontal;
       break;
