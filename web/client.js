@@ -413,12 +413,22 @@
   function noteFitted(element) {
     if (element.matches(fitted)) fitPending.add(element);
   }
-  // The page's own adjustment of a view lives in a shadow root of the view, which a comparison
-  // with the host's HTML does not see: a fitted view the host left unchanged compares equal to
-  // what the host sends, and is neither patched nor fitted again.
+  // The page's own adjustments leave the elements as the host drew them, so a fitted view the
+  // host left unchanged compares equal to what the host sends, and is neither patched nor fitted
+  // again. A view that fits shows its variant through a shadow root of its own; a text's size is
+  // held by a finished animation, so the text keeps its words as its only content, the element
+  // a person and assistive technology find it by.
   function adjust(element, css) {
     const root = element.shadowRoot ?? element.attachShadow({ mode: 'open' });
     root.innerHTML = css ? `<style>${css}</style><slot></slot>` : '<slot></slot>';
+  }
+  const heldSizes = new WeakMap();
+  function holdSize(text, size) {
+    heldSizes.get(text)?.cancel();
+    heldSizes.delete(text);
+    if (size === undefined) return;
+    const font = `${size}px`;
+    heldSizes.set(text, text.animate([{ fontSize: font }, { fontSize: font }], { duration: 0, fill: 'forwards', id: 'q-fit' }));
   }
   const roomOf = (element) => {
     const vertical = element.classList.contains('vtf-v');
@@ -440,7 +450,7 @@
   // cost one layout per text), each a little smaller, the last at the smallest size.
   function fitText(texts) {
     stats.textsFitted += texts.length;
-    for (const text of texts) adjust(text, '');
+    for (const text of texts) holdSize(text);
     let undecided = texts.map((text) => {
       const style = getComputedStyle(text);
       const size = parseFloat(style.fontSize);
@@ -451,9 +461,10 @@
       const across = longest > room ? room / longest : 1;
       const along = lines > 0 ? Math.min(1, (room * lines) / Math.max(1, widthOf(text.textContent, style.font))) : 1;
       const smallest = size * Number(text.getAttribute('data-fit'));
-      return { text, smallest, tried: Math.max(smallest, size * Math.min(across, lines === 1 ? along : 1)) };
+      return { text, size, smallest, tried: Math.max(smallest, size * Math.min(across, lines === 1 ? along : 1)) };
     });
-    for (const fit of undecided) adjust(fit.text, `:host{font-size:${fit.tried}px !important}`);
+    // A text that fits at its own size is left at it.
+    for (const fit of undecided) if (fit.tried < fit.size) holdSize(fit.text, fit.tried);
     for (let round = 1; undecided.length > 0; round += 1) {
       const next = [];
       for (const fit of undecided) {
@@ -462,7 +473,7 @@
         fit.tried = round >= 4 ? fit.smallest : Math.max(fit.smallest, fit.tried * Math.min(down, 0.95));
         next.push(fit);
       }
-      for (const fit of next) adjust(fit.text, `:host{font-size:${fit.tried}px !important}`);
+      for (const fit of next) holdSize(fit.text, fit.tried);
       undecided = next;
     }
   }
