@@ -506,12 +506,15 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
     ++controlsOpened;
   }
   if (!rendering.isVoid) {
+    // A background's or overlay's layer is a row: a fixed width there, such as a divider's, stays that width.
+    Inherited layerInherited = childInherited;
+    layerInherited.parentAxis = Axis::horizontal;
     for (std::size_t index = 0; index < resolved.attached.size(); ++index) {
       if (resolved.roleOf(index) != AttachedRole::background) continue;
       const Alignment alignment = node.attached[index].alignment;
       out += std::string("<div class=\"att att-bg\" style=\"justify-content:") + justify(alignment.horizontal) +
              ";align-items:" + align(alignment.vertical) + "\">";
-      renderNode(out, resolved.attached[index], childInherited);
+      renderNode(out, resolved.attached[index], layerInherited);
       out += "</div>";
     }
     if (renderer.content) renderer.content(rendering);
@@ -522,7 +525,7 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
         const Alignment alignment = node.attached[index].alignment;
         out += std::string("<div class=\"att att-ov\" style=\"justify-content:") + justify(alignment.horizontal) +
                ";align-items:" + align(alignment.vertical) + "\">";
-        renderNode(out, resolved.attached[index], childInherited);
+        renderNode(out, resolved.attached[index], layerInherited);
         out += "</div>";
       } else if (role == AttachedRole::contextMenu && !resolved.attached[index].children.empty()) {
         // Only an open menu has items; the page shows it where the pointer asked for it.
