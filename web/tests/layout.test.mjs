@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { findLayoutFaults } from './layout_faults.mjs';
+import { settled } from './page_waits.mjs';
 
 // A Monday.
 const now = '2025-03-10T11:00:00Z';
@@ -41,18 +42,6 @@ const screensOf = {
 };
 
 const selectorOf = (step) => (step.endsWith('*') ? `[aria-label^="${step.slice(0, -1)}"]:visible` : `[aria-label="${step}"]:visible`);
-
-// Waits until the page has applied every frame the host sent for what was done so far.
-// The pointer is moved out of the way first, so no label slides out under it while the screen is read.
-// Then it waits for the motions that end (a sheet sliding in), not for those that repeat for ever.
-const settled = async (page) => {
-  await page.mouse.move(0, 0);
-  await page.evaluate(() => window.__quorvel.ping());
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-  await page.evaluate(() => Promise.all(document.getAnimations()
-    .filter((animation) => animation.effect?.getTiming().iterations !== Infinity)
-    .map((animation) => animation.finished.catch(() => {}))));
-};
 
 // Every tab of the device's page at `size`, and the screens each opens, in each of `schemes`:
 // the faults found, each prefixed with where.
