@@ -75,7 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ACombinedHeaderIsAHeading", [] { return VStack({Text("MON"), Text("3")}).accessibilityCombine().accessibilityLabel("Monday, March 3").accessibilityHeader(); },
              R"(aria-label="Monday, March 3" role="heading">)"},
         Case{"PaddingAroundATallViewTakesTheHeightToo", [] { return Rectangle().frame({.width = 1}).padding(Edges::vertical, 16); },
-             R"(<div class="b fh" style="padding:16px 0px 16px 0px;"><div class="shp fh bg" style="width:1px;)"},
+             R"(<div class="b fh fxw" style="padding:16px 0px 16px 0px;"><div class="shp fh bg" style="width:1px;)"},
+        // A side panel's margin keeps to the panel's width, whatever greedy view the panel holds.
+        Case{"PaddingAroundAFixedWidthKeepsToIt",
+             [] { return VStack({Rectangle()}).frame({.width = 440, .maxHeight = infinity}).padding(8); },
+             R"(<div class="b fh fxw" style="padding:8px 8px 8px 8px;">)"},
+        // A divider laid over a column keeps its width of 1 in the overlay's row.
+        Case{"AFixedWidthInAnOverlayDoesNotGrow",
+             [] { return Text("a").overlay(Rectangle().frame({.width = 1, .maxHeight = infinity}), Alignment::leading()); },
+             R"(<div class="shp fh bg" style="width:1px;flex-shrink:0;display:flex;justify-content:center;align-items:center;flex:0 0 auto;min-width:0;)"},
+        // A field takes the width its row leaves, and so does a column holding one.
+        Case{"AColumnWithAFieldGrowsAcross",
+             [] { return HStack({VStack({TextField("Message", Binding<std::string>::constant(""))}), Text("Send")}); },
+             R"(<div class="fw h" style="--share:calc((100% - 8px) / 2);"><div class="fw v"><div class="tf-wrap")"},
         Case{"PaddingAroundAViewOfItsOwnHeightTakesOnlyTheWidth", [] { return Rectangle().frame({.height = 1}).padding(Edges::leading, 16); },
              R"(<div class="b fw" style="padding:0px 0px 0px 16px;"><div class="shp fw bg" style="height:1px;)"},
         Case{"FixedFrameDoesNotShrink", [] { return Text("a").frame({.width = 34}); }, "width:34px;flex-shrink:0;"},
