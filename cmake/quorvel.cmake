@@ -110,8 +110,10 @@ function(quorvel_app_browser_test name file)
   if(NOT QUORVEL_NODE)
     return()
   endif()
+  # Node ends a test that hangs half a minute before ctest would, so the run says which and where.
+  math(EXPR test_limit_ms "(${ARG_TIMEOUT} - 30) * 1000")
   add_test(NAME ${name}
-    COMMAND ${QUORVEL_NODE} --test --test-concurrency=1 ${PROJECT_SOURCE_DIR}/web/tests/${file}
+    COMMAND ${QUORVEL_NODE} --test --test-concurrency=1 --test-timeout=${test_limit_ms} ${PROJECT_SOURCE_DIR}/web/tests/${file}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/web)
   set_tests_properties(${name} PROPERTIES LABELS browser TIMEOUT ${ARG_TIMEOUT}
     FIXTURES_REQUIRED quorvel_postgres

@@ -630,9 +630,10 @@
     },
     // A widget's live date: the board's clock is the host's, which a test may start elsewhere, so
     // the page keeps the difference it was drawn with. Each tick reads the parameters anew,
-    // since a later frame may change them on the same element.
+    // since a later frame may change them on the same element. A frame that changes them
+    // mounts the element again with its text gone: the tick starts over and writes it at once.
     liveDate(element) {
-      if (element.liveTick) return;
+      clearTimeout(element.liveTick);
       const tick = () => {
         if (!element.isConnected) return;
         const params = JSON.parse(element.getAttribute('data-params') || '{}');
@@ -642,7 +643,8 @@
       tick();
     },
     timerRing(element) {
-      if (element.liveTick) return;
+      clearTimeout(element.liveTick);
+      element.replaceChildren();
       const svgNamespace = 'http://www.w3.org/2000/svg';
       const svg = document.createElementNS(svgNamespace, 'svg');
       svg.setAttribute('viewBox', '0 0 100 100');

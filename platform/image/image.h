@@ -15,7 +15,7 @@
 namespace quorvel {
 
 class Image;
-using ImageRef = std::shared_ptr<const Image>;
+using ImageRef = std::shared_ptr<const quorvel::Image>;
 
 // The image-property orientations: each names the turn that shows a picture upright
 // (right: a quarter clockwise, left: a quarter counter-clockwise).

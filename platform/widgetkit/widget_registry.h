@@ -41,6 +41,8 @@ struct WidgetKindDescription {
   std::string description{};
   std::vector<WidgetFamily> supportedFamilies;
   WidgetProvider provider;
+  // The intent whose parameters are the widget's settings; empty for a widget without any.
+  std::string configurationIntent{};
 };
 
 // What a control is drawn for: in the gallery it shows its preview value.

@@ -16,7 +16,10 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { openPage, startBrowser } from './fixture.mjs';
 
-const run = promisify(execFile);
+// No step of the harness waits without end: a program that hangs fails the test with its log.
+const stepLimitMs = 120_000;
+const runFile = promisify(execFile);
+const run = (program, args = [], options = {}) => runFile(program, args, { timeout: stepLimitMs, ...options });
 
 function setting(name) {
   const value = process.env[name];
@@ -36,6 +39,7 @@ function startAndWaitFor(program, args, pattern, options = {}) {
   children.add(child);
   child.on('exit', () => children.delete(child));
   const log = [];
+  let limit;
   const matched = new Promise((resolve, reject) => {
     const read = (text) => {
       log.push(text);
@@ -45,15 +49,26 @@ function startAndWaitFor(program, args, pattern, options = {}) {
     child.stdout.setEncoding('utf8').on('data', read);
     child.stderr.setEncoding('utf8').on('data', read);
     child.on('exit', (code) => reject(new Error(`${program} ended with ${code} while starting:\n${log.join('')}`)));
+    limit = setTimeout(() => reject(new Error(`${program} did not start within ${stepLimitMs} ms:\n${log.join('')}`)),
+      stepLimitMs);
   });
+  matched.finally(() => clearTimeout(limit)).catch(() => {});
   return { child, matched, log };
 }
 
-async function stopChild(child) {
+// A program that does not end on SIGTERM is killed, and the test fails with its log.
+async function stopChild(child, log = []) {
   if (child.exitCode !== null || child.signalCode !== null) return;
   const ended = new Promise((resolve) => child.on('exit', resolve));
   child.kill('SIGTERM');
+  let limit;
+  const hung = new Promise((resolve) => { limit = setTimeout(() => resolve(true), stepLimitMs); });
+  const stuck = await Promise.race([ended.then(() => false), hung]);
+  clearTimeout(limit);
+  if (!stuck) return;
+  child.kill('SIGKILL');
   await ended;
+  throw new Error(`${child.spawnfile} did not stop within ${stepLimitMs} ms of SIGTERM:\n${log.join('').slice(-4000)}`);
 }
 
 let databases = 0;
@@ -98,6 +113,7 @@ export async function startBackend(options = {}) {
     async codeFor(email) {
       const reply = await fetch(`${url}/auth/v1/otp`, {
         method: 'POST',
+        signal: AbortSignal.timeout(stepLimitMs),
         headers: { apikey: publishableKey, 'Content-Type': 'application/json' },
         body: JSON.stringify({ email, create_user: true }),
       });
@@ -121,6 +137,7 @@ export async function startBackend(options = {}) {
       const code = await this.codeFor(email);
       const verified = await fetch(`${url}/auth/v1/verify`, {
         method: 'POST',
+        signal: AbortSignal.timeout(stepLimitMs),
         headers: { apikey: publishableKey, 'Content-Type': 'application/json' },
         body: JSON.stringify({ type: 'email', email, token: code }),
       });
@@ -131,6 +148,7 @@ export async function startBackend(options = {}) {
         async call(method, path, body) {
           const reply = await fetch(`${url}${path}`, {
             method,
+            signal: AbortSignal.timeout(stepLimitMs),
             headers: { apikey: publishableKey, Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
             body: body === undefined ? undefined : JSON.stringify(body),
           });
@@ -145,12 +163,12 @@ export async function startBackend(options = {}) {
     sql(statement, variables = {}) {
       const args = [withDatabase(ownerUrl), '-XAtq', '-F', '\t', '-v', 'ON_ERROR_STOP=1'];
       for (const [name, value] of Object.entries(variables)) args.push('-v', `${name}=${value}`);
-      const stdout = execFileSync('psql', args, { input: statement, encoding: 'utf8' });
+      const stdout = execFileSync('psql', args, { input: statement, encoding: 'utf8', timeout: stepLimitMs });
       return stdout.split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
     },
     // The service goes away and comes back on the same address, its database kept.
     async stopService() {
-      await stopChild(gateway.child);
+      await stopChild(gateway.child, gateway.log);
     },
     async startService() {
       const again = serving.map((value) => (value === '127.0.0.1:0' ? url.replace('http://', '') : value));
@@ -158,7 +176,7 @@ export async function startBackend(options = {}) {
       await gateway.matched;
     },
     async stop() {
-      await stopChild(gateway.child);
+      await stopChild(gateway.child, gateway.log);
       await run('psql', [ownerUrl, '-qc', `drop database if exists ${name} with (force)`]).catch(() => {});
       rmSync(data, { recursive: true, force: true });
     },
@@ -202,7 +220,7 @@ export async function startDevice(backend, options = {}) {
   if (options.hostileTexts) seed.push('--hostile-texts');
   if ((options.yearOfData || options.hostileTexts) && options.now) seed.push('--now', options.now);
   if (options.signedInAs) seed.push(...backendArgs, '--email', options.signedInAs, '--code', await backend.codeFor(options.signedInAs));
-  if (seed.length > 2) execFileSync(setting('QUORVEL_SEED_PROGRAM'), seed, { env, stdio: 'inherit' });
+  if (seed.length > 2) await run(setting('QUORVEL_SEED_PROGRAM'), seed, { env });
   if (options.signedInAs && options.school) {
     if (!/^[a-z-]+$/.test(options.school) || options.signedInAs.includes("'")) throw new Error('an unusable school or address');
     // Chosen and verified as the backend keeps it; the app takes it from the profile when it starts.
@@ -233,7 +251,7 @@ export async function startDevice(backend, options = {}) {
       return device.address;
     },
     async stop() {
-      if (app) await stopChild(app.child);
+      if (app) await stopChild(app.child, app.log);
     },
     async restart() {
       await device.stop();
@@ -265,7 +283,7 @@ export async function startWidgets(device, options = {}) {
     log: () => program.log.join(''),
     pageErrors: [],
     async stop() {
-      await stopChild(program.child);
+      await stopChild(program.child, program.log);
       if (folder) rmSync(folder, { recursive: true, force: true });
     },
   };

@@ -76,9 +76,15 @@ export async function startBrowser(viewport = { width: 390, height: 844 }) {
   await context.addInitScript(shownTextInPage);
   return {
     context,
+    // A browser that does not close in time fails the test rather than holding it; Playwright
+    // kills the browsers it launched when the test process exits.
     async stop() {
-      await context.close();
+      let limit;
+      const stuck = new Promise((resolve) => { limit = setTimeout(() => resolve(true), 30_000); });
+      const hung = await Promise.race([context.close().then(() => false), stuck]);
+      clearTimeout(limit);
       rmSync(profile, { recursive: true, force: true });
+      if (hung) throw new Error('the browser did not close within 30 s');
     },
   };
 }

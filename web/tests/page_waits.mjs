@@ -7,10 +7,25 @@ export async function waitForText(page, text, timeout) {
   try {
     await page.waitForFunction((expected) => shownText().includes(expected), text, { timeout });
   } catch (error) {
-    error.message += `\nThe page showed: ${await page.evaluate(() => document.body.innerText)}`;
+    error.message += `\nThe page showed: ${await shownOrSilence(page)}`;
     const troubles = appTroublesOf(page);
     if (troubles.length) error.message += `\nIts app reported:\n${troubles.join('\n')}`;
     throw error;
+  }
+}
+
+// The page's text, or that it did not answer: a page stuck in its own work must not turn a
+// failed wait into a hang.
+async function shownOrSilence(page) {
+  let limit;
+  const silence = new Promise((resolve) => {
+    limit = setTimeout(() => resolve('(nothing: the page did not answer within 10 s)'), 10_000);
+  });
+  const shown = page.evaluate(() => document.body.innerText).catch((error) => `(nothing: ${error.message})`);
+  try {
+    return await Promise.race([shown, silence]);
+  } finally {
+    clearTimeout(limit);
   }
 }
 

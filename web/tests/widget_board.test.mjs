@@ -2,7 +2,9 @@
 // with the real backend: the gallery offers the 18 widget kinds (and the seven controls
 // from system version 26), a class saved in the app redraws every placed widget, an
 // entry date the board's clock passes switches the widget's entry, and the Pause sharing
-// control reaches the backend once the app has drained the widget actions.
+// control reaches the backend once the app has drained the widget actions. Every placed
+// widget is drawn in the widgets' root: the theme's page colour behind it, its label in
+// the student's accent, its deep link over the whole widget.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
@@ -12,6 +14,7 @@ const timeout = 60_000;
 const shows = (page, text) => waitForText(page, text, timeout);
 const phone = { width: 390, height: 844 };
 const desktop = { width: 1280, height: 900 };
+const wideDesktop = { width: 1440, height: 900 };
 // A Monday morning.
 const now = '2025-03-10T09:00:00Z';
 
@@ -108,6 +111,43 @@ describe('the widget board', () => {
     await keepScreenshot(page, 'widget-board-desktop');
     await page.waitForFunction(() => document.querySelector('[aria-label="Current entry"]')?.textContent.includes('03-10 15:00:00'),
       null, { timeout: 2 * timeout });
+  });
+
+  test('every placed widget is drawn in the root: the page colour, the accent and the deep link', async () => {
+    const widgets = await startWidgets(null, { now });
+    running.push(widgets);
+    for (const [size, name] of [[phone, 'widget-root-phone'], [wideDesktop, 'widget-root-desktop']]) {
+      const { browser, page } = await openDevice(widgets, size);
+      running.push(browser);
+      // The board keeps what was placed: the second page shows the widgets the first one placed.
+      if (size === phone) for (const label of ['Add Day Small', 'Add Agenda Medium', 'Add Countdown Circular']) await place(page, label);
+      await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 3, null, { timeout });
+      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Day widget"], [aria-label="Agenda widget"]')]
+        .map((widget) => {
+          const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Day' || text.textContent === 'Agenda');
+          const backdrop = [...widget.querySelectorAll('*')].find((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)');
+          return {
+            label: label && getComputedStyle(label).color,
+            upperCase: label && getComputedStyle(label).textTransform,
+            backdrop: Boolean(backdrop),
+            linked: widget.matches('[data-tap]') || widget.querySelector('[data-tap]') !== null,
+          };
+        }));
+      const coral = 'rgb(255, 107, 74)';
+      assert.deepEqual(await looks(), Array(2).fill({ label: coral, upperCase: 'uppercase', backdrop: true, linked: true }));
+      // The lock screen draws its accessories in its vibrant look, where the backdrop is the system's.
+      const lockBackdrop = await page.getByLabel('Countdown widget', { exact: true }).evaluate((widget) =>
+        [...widget.querySelectorAll('*')].some((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)'));
+      assert.equal(lockBackdrop, false);
+      await page.getByLabel('Day widget', { exact: true }).scrollIntoViewIfNeeded();
+      await keepScreenshot(page, name);
+      // In the accented mode the system's own background shows instead of the page colour.
+      await page.getByText('Accented', { exact: true }).click();
+      await eventually(looks, (found) => found.length === 2 && found.every((widget) => !widget.backdrop), 'accented backdrops', timeout);
+      await keepScreenshot(page, `${name}-accented`);
+      await page.getByText('Full colour', { exact: true }).click();
+      await eventually(looks, (found) => found.every((widget) => widget.backdrop), 'full-colour backdrops', timeout);
+    }
   });
 
   // FIXME: the board's Pause sharing control is not found by its label in the page yet.

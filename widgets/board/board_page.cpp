@@ -8,6 +8,7 @@
 #include "platform/ui/view/views.h"
 #include "ui/theme/theme.h"
 #include "widgets/board/placed_widget.h"
+#include "widgets/board/settings_fields.h"
 
 namespace quorvel {
 
@@ -67,13 +68,16 @@ View LockScreen(WidgetBoard& board, const PageMargins& margins) {
   for (const WidgetInfo& placement : board.placements())
     if (isAccessoryFamily(placement.family)) widgets.push_back(PlacedWidget(board, placement));
   if (widgets.empty()) widgets.push_back(Text("No widget on the lock screen.").foregroundStyle(Color::white().opacity(0.7)));
-  // Accessories draw over a dark wallpaper, in white, as the lock screen does.
+  // Accessories draw over a dark wallpaper, in white and in the dark scheme, as the lock screen does.
   View row = WrapStack(14, 14, std::move(widgets))
                  .padding(14)
                  .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
                  .foregroundStyle(Color::white())
                  .background(Color::hex(0x1B2434), Shape::roundedRectangle(16))
-                 .environment([](Environment& environment) { environment.widgetRenderingMode = WidgetRenderingMode::vibrant; });
+                 .environment([](Environment& environment) {
+                   environment.widgetRenderingMode = WidgetRenderingMode::vibrant;
+                   environment.colorScheme = ColorScheme::dark;
+                 });
   return Panel(margins, "Lock screen", {std::move(row)});
 }
 
@@ -165,6 +169,22 @@ View Inspector(WidgetBoard& board, const PageMargins& margins) {
   return Panel(margins, "Inspector", std::move(rows));
 }
 
+View SettingsPanel(WidgetBoard& board, const PageMargins& margins) {
+  const std::optional<SettingsForm>& form = board.settings();
+  if (!form) return EmptyView();
+  const auto placement = std::find_if(board.placements().begin(), board.placements().end(),
+                                      [&](const WidgetInfo& widget) { return widget.id == form->placementID; });
+  const WidgetKindDescription* kind = placement == board.placements().end() ? nullptr : board.registry().widget(placement->kind);
+  View done = Button("Done", [&board] { board.editSettings(std::nullopt); });
+  buttonStyle(done, "borderedProminent");
+  return Panel(margins, "Settings", {
+                                        Text(kind ? kind->displayName + " \u00B7 " + familyTitle(placement->family) : form->title)
+                                            .font(Font::system(TextStyle::headline)),
+                                        SettingsFields(board, *form),
+                                        std::move(done),
+                                    });
+}
+
 }  // namespace
 
 View BoardPage(WidgetBoard& board, double windowWidth) {
@@ -179,6 +199,7 @@ View BoardPage(WidgetBoard& board, double windowWidth) {
   if (!board.problem().empty())
     sections.push_back(Text(board.problem()).foregroundStyle(Theme::destructiveColor()).padding(Edges::horizontal, margins.panel));
   sections.push_back(HomeScreen(board, margins));
+  if (board.settings()) sections.push_back(SettingsPanel(board, margins));
   sections.push_back(LockScreen(board, margins));
   if (!board.registry().controls().empty()) sections.push_back(ControlCentre(board, margins));
   sections.push_back(Inspector(board, margins));

@@ -44,7 +44,8 @@ Fill containerFill(WidgetFamily family, WidgetRenderingMode mode) {
 View PlacedWidget(WidgetBoard& board, const WidgetInfo& placement) {
   const WidgetKindDescription* kind = board.registry().widget(placement.kind);
   const std::string name = kind ? kind->displayName : placement.kind;
-  const WidgetRenderingMode mode = board.renderingMode();
+  // The lock screen draws its accessories in its own vibrant look, whatever the home screen's mode.
+  const WidgetRenderingMode mode = isAccessoryFamily(placement.family) ? WidgetRenderingMode::vibrant : board.renderingMode();
   const Size size = familySize(placement.family);
   const TimelineEntry* entry = board.timelines().currentEntry(placement.id);
   View content = entry && entry->view ? entry->view() : Text("No entry").font(Font::system(TextStyle::caption));
@@ -62,10 +63,18 @@ View PlacedWidget(WidgetBoard& board, const WidgetInfo& placement) {
   buttonStyle(inspect, "text");
   View remove = Button("Remove", [&board, id] { board.remove(id); }, ButtonRole::destructive);
   buttonStyle(remove, "text");
+  Views actions{std::move(inspect)};
+  if (kind && !kind->configurationIntent.empty()) {
+    View settings = Button("Settings", [&board, id] { board.editSettings(id); });
+    settings.foregroundStyle(isAccessoryFamily(placement.family) ? Fill{Color::white()} : Fill{Theme::shared().accentColor()});
+    buttonStyle(settings, "text");
+    actions.push_back(settings.accessibilityLabel("Settings of " + name + " " + familyTitle(placement.family)));
+  }
+  actions.push_back(std::move(remove));
   View placed = VStack(6, HorizontalAlignment::center, {
                                 std::move(content),
                                 Text(name + " · " + familyTitle(placement.family)).font(Font::system(TextStyle::caption)).lineLimit(1),
-                                HStack(10, VerticalAlignment::center, {std::move(inspect), std::move(remove)}).font(Font::system(TextStyle::caption)),
+                                HStack(10, VerticalAlignment::center, std::move(actions)).font(Font::system(TextStyle::caption)),
                             });
   placed.id("placed-" + id);
   return placed;

@@ -5,6 +5,7 @@
 
 #include "model/friend_directory.h"
 #include "platform/foundation/uuid.h"
+#include "platform/intents/intent_registry.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/widgetkit/control_center.h"
 #include "widgets/bundle/quorvel_widgets_bundle.h"
@@ -12,6 +13,20 @@
 namespace quorvel {
 
 WidgetBoard::WidgetBoard(int systemVersion) : version(systemVersion) { registerQuorvelWidgetsBundle(kinds, systemVersion); }
+
+WidgetBoard::~WidgetBoard() {
+  ++*formGeneration;
+  formBuild.cancel();
+}
+
+namespace {
+
+// Off the board: the form's queries may wait, and the board may be gone by their end.
+Awaitable<void> buildForm(WidgetInfo placement, IntentDefinition intent, std::function<void(SettingsForm)> built) {
+  built(co_await settingsForm(std::move(placement), intent));
+}
+
+}  // namespace
 
 void WidgetBoard::start() {
   assertOnMainQueue();
@@ -50,19 +65,63 @@ void WidgetBoard::remove(const std::string& placementID) {
   std::vector<WidgetInfo> next = placed.get();
   std::erase_if(next, [&](const WidgetInfo& widget) { return widget.id == placementID; });
   if (inspectedID.get() == placementID) inspectedID.set(std::nullopt);
-  record(std::move(next));
+  if (record(std::move(next)) && editedID == placementID) editSettings(std::nullopt);
 }
 
-void WidgetBoard::record(std::vector<WidgetInfo> placements) {
+void WidgetBoard::editSettings(std::optional<std::string> placementID) {
+  editedID = std::move(placementID);
+  form.set(std::nullopt);
+  buildSettings();
+}
+
+void WidgetBoard::setSetting(const std::string& placementID, const std::string& name, const std::string& value) {
+  std::vector<WidgetInfo> next = placed.get();
+  const auto placement = std::find_if(next.begin(), next.end(), [&](const WidgetInfo& widget) { return widget.id == placementID; });
+  if (placement == next.end()) return;
+  placement->configuration = configurationWith(placement->configuration, name, value);
+  if (record(std::move(next)) && editedID == placementID) buildSettings();
+}
+
+void WidgetBoard::buildSettings() {
+  const std::uint64_t generation = ++*formGeneration;
+  formBuild.cancel();
+  const auto placement = std::find_if(placed.get().begin(), placed.get().end(), [&](const WidgetInfo& widget) { return widget.id == editedID; });
+  if (placement == placed.get().end()) return;
+  const WidgetKindDescription* kind = kinds.widget(placement->kind);
+  const IntentDefinition* intent = kind ? IntentRegistry::shared().find(kind->configurationIntent) : nullptr;
+  if (!intent) {
+    lastProblem.set("A " + (kind ? kind->displayName : placement->kind) + " widget has no settings.");
+    return;
+  }
+  std::weak_ptr<std::uint64_t> current = formGeneration;
+  formBuild = Task::start(
+      buildForm(*placement, *intent,
+                [this, current, generation](SettingsForm built) {
+                  const std::shared_ptr<std::uint64_t> alive = current.lock();
+                  if (alive && *alive == generation) form.set(std::move(built));
+                }),
+      [this, current, generation](std::exception_ptr error) {
+        const std::shared_ptr<std::uint64_t> alive = current.lock();
+        if (!error || !alive || *alive != generation || isCancellation(error)) return;
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& failure) {
+          lastProblem.set(std::string("The settings could not be shown: ") + failure.what());
+        }
+      });
+}
+
+bool WidgetBoard::record(std::vector<WidgetInfo> placements) {
   try {
     WidgetCenter::shared().setCurrentConfigurations(placements);
   } catch (const WidgetConfigurationError& failure) {
     lastProblem.set(std::string("The widgets could not be kept: ") + failure.what());
-    return;
+    return false;
   }
   lastProblem.set("");
   runner.setPlacements(placements);
   placed.set(std::move(placements));
+  return true;
 }
 
 void WidgetBoard::reloadAllTimelines() {

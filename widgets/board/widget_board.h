@@ -15,17 +15,20 @@
 #include <vector>
 
 #include "platform/observation/observed.h"
+#include "platform/runtime/task.h"
 #include "platform/ui/view/environment.h"
 #include "platform/widgetkit/reload_watcher.h"
 #include "platform/widgetkit/timeline_runner.h"
 #include "platform/widgetkit/widget_center.h"
 #include "platform/widgetkit/widget_registry.h"
+#include "widgets/board/widget_settings.h"
 
 namespace quorvel {
 
 class WidgetBoard {
 public:
   explicit WidgetBoard(int systemVersion);
+  ~WidgetBoard();
   WidgetBoard(const WidgetBoard&) = delete;
   WidgetBoard& operator=(const WidgetBoard&) = delete;
 
@@ -43,6 +46,8 @@ public:
   const std::optional<std::string>& inspected() const { return inspectedID.get(); }
   // What went wrong with the last change of the placements; empty when it was kept.
   const std::string& problem() const { return lastProblem.get(); }
+  // The settings form open now, once it is built; none while closed or being built.
+  const std::optional<SettingsForm>& settings() const { return form.get(); }
   // Bumped whenever the controls are to be drawn again.
   std::uint64_t controlsRevision() const { return controlsDrawn.get(); }
 
@@ -51,11 +56,18 @@ public:
   void remove(const std::string& placementID);
   void setRenderingMode(WidgetRenderingMode newMode) { mode.set(newMode); }
   void inspect(std::optional<std::string> placementID) { inspectedID.set(std::move(placementID)); }
+  // Opens the settings form of a placed widget that has settings; none closes it.
+  void editSettings(std::optional<std::string> placementID);
+  // Keeps one setting of a placed widget, whose timeline is then planned with it.
+  void setSetting(const std::string& placementID, const std::string& name, const std::string& value);
   // What the app's request asks for: every timeline again from what the suite holds now.
   void reloadAllTimelines();
 
 private:
-  void record(std::vector<WidgetInfo> placements);
+  // Returns false, with the problem set, when the placements could not be kept.
+  bool record(std::vector<WidgetInfo> placements);
+  // Builds the form of the widget being edited from its placement as it is now.
+  void buildSettings();
 
   int version;
   WidgetRegistry kinds;
@@ -65,6 +77,11 @@ private:
   Observed<std::optional<std::string>> inspectedID;
   Observed<std::string> lastProblem;
   Observed<std::uint64_t> controlsDrawn{0};
+  std::optional<std::string> editedID;
+  Observed<std::optional<SettingsForm>> form;
+  // Tells a form built for an older state, or for a board gone, from the current one.
+  std::shared_ptr<std::uint64_t> formGeneration = std::make_shared<std::uint64_t>(0);
+  Task formBuild;
   std::unique_ptr<ReloadWatcher> timelineRequests;
   std::unique_ptr<ReloadWatcher> controlRequests;
 };

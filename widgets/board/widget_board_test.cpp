@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 
+#include "intents/quorvel_intents.h"
 #include "model/class_item.h"
+#include "model/exam.h"
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
@@ -15,6 +17,7 @@
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
 #include "widgets/board/board_page.h"
+#include "widgets/bundle/placeholder_widget.h"
 
 namespace quorvel {
 namespace {
@@ -83,6 +86,74 @@ TEST_F(WidgetBoardTest, ThePageListsTheGalleryAndTheControlsOnlyFromVersionTwent
     tester.tap(ViewTester::label("Remove Day dial Large"));
     EXPECT_TRUE(board.placements().empty());
   }
+}
+
+std::vector<std::string> fieldNames(const SettingsForm& form) {
+  std::vector<std::string> names;
+  for (const SettingsField& field : form.fields) names.push_back(field.definition.name + "=" + field.value);
+  return names;
+}
+
+TEST_F(WidgetBoardTest, TheSettingsFormFollowsTheConfigurationIntentAndThePlanUsesWhatIsSet) {
+  registerQuorvelIntents();
+  WidgetBoard board(26);
+  board.start();
+  board.place("Quorvel.Today", WidgetFamily::systemMedium);
+  const std::string id = board.placements()[0].id;
+  board.editSettings(id);
+  runMainQueueUntil([&] { return board.settings().has_value(); });
+  // The category switches show only once the content is chosen by hand.
+  EXPECT_EQ(fieldNames(*board.settings()),
+            (std::vector<std::string>{"day=automatic", "content=everything", "free=true", "off=dim", "style=list", "appearance=auto"}));
+  EXPECT_EQ(board.settings()->fields[0].definition.title, "Day");
+
+  board.setSetting(id, "content", "custom");
+  board.setSetting(id, "day", "tomorrow");
+  runMainQueueUntil([&] { return board.settings() && board.settings()->fields.size() == 11; });
+  EXPECT_EQ(fieldNames(*board.settings())[2], "classes=true");
+  EXPECT_EQ(runTask(WidgetCenter::shared().getCurrentConfigurations())[0].configuration, R"({"content":"custom","day":"tomorrow"})");
+  EXPECT_EQ(changedSettingsText("DayConfig", board.placements()[0].configuration), "Day: Tomorrow \u00B7 Show: Choose\u2026");
+  // The timeline was planned again with the new settings.
+  ViewTester widget([&](ViewContext&) { return board.timelines().currentEntry(id)->view(); });
+  EXPECT_NE(widget.page().app.find("Day: Tomorrow"), std::string::npos);
+
+  // A value the intent cannot take is reported, not kept quietly.
+  board.setSetting(id, "day", "yesterday");
+  runMainQueueUntil([&] { return !board.problem().empty(); });
+  EXPECT_NE(board.problem().find("\"day\" takes one of automatic, today, tomorrow"), std::string::npos);
+
+  board.remove(id);
+  EXPECT_FALSE(board.settings());
+}
+
+TEST_F(WidgetBoardTest, AnEntityFieldOffersTheSuggestedEntities) {
+  registerQuorvelIntents();
+  saveStoredArray(std::vector<Exam>{{.id = "1", .code = "F1", .subject = "Physics", .date = "2025-03-20"},
+                                    {.id = "2", .subject = "Algebra", .date = "2025-03-21"}},
+                  "quorvel.exams.v1");
+  WidgetBoard board(26);
+  board.start();
+  board.place("Quorvel.Exams", WidgetFamily::systemSmall);
+  const std::string id = board.placements()[0].id;
+  board.editSettings(id);
+  runMainQueueUntil([&] { return board.settings().has_value(); });
+  const SettingsField& subjects = board.settings()->fields[0];
+  ASSERT_EQ(subjects.definition.kind, ParameterKind::entities);
+  ASSERT_EQ(subjects.choices.size(), 2u);
+  EXPECT_EQ(subjects.choices[0].display.title, "Algebra");
+  EXPECT_EQ(subjects.value, "");
+
+  ViewTester tester([&](ViewContext&) { return BoardPage(board, 1280); });
+  tester.toggle(ViewTester::text("Physics"), true);
+  EXPECT_EQ(board.placements()[0].configuration, R"({"subjects":"f1|physics"})");
+  tester.toggle(ViewTester::text("Algebra"), true);
+  EXPECT_EQ(board.placements()[0].configuration, R"({"subjects":"f1|physics,|algebra"})");
+  EXPECT_EQ(changedSettingsText("ExamsConfig", board.placements()[0].configuration), "Subjects: 2 chosen");
+
+  // The student card launcher has no settings.
+  board.place("Quorvel.CardLock", WidgetFamily::accessoryCircular);
+  board.editSettings(board.placements()[1].id);
+  EXPECT_EQ(board.problem(), "A Student card widget has no settings.");
 }
 
 }  // namespace

@@ -22,14 +22,18 @@ struct BundleMember {
   const char* kind;
   const char* displayName;
   const char* description;
+  // The configuration intent; empty for none.
+  const char* configuration;
   std::vector<WidgetFamily> families;
   std::optional<int> step;
   // The two lock-screen launchers plan no day: one entry that lasts.
   bool ownProvider = false;
 };
 
-QuorWidgetBody placeholderBody(const std::string& displayName) {
-  return [displayName](const QuorConfigEntry& entry, WidgetFamily family) { return PlaceholderWidget(displayName, entry, family); };
+QuorWidgetBody placeholderBody(const std::string& displayName, const std::string& configurationIntent) {
+  return [displayName, configurationIntent](const QuorConfigEntry& entry, WidgetFamily family) {
+    return PlaceholderWidget(displayName, configurationIntent, entry, family);
+  };
 }
 
 // One lasting entry of the real data, for a widget that changes only when the data does.
@@ -48,48 +52,49 @@ WidgetProvider lastingProvider(QuorWidgetBody body) {
 
 void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
   const std::vector<BundleMember> members{
-      {"Quorvel.Now", "Now", "What's on right now, live: your class, your free time, an exam or a meetup.", {small, medium}, 5},
+      {"Quorvel.Now", "Now", "What's on right now, live: your class, your free time, an exam or a meetup.", "NowConfig", {small, medium}, 5},
       {"Quorvel.Today", "Day", "Today (or tomorrow) at a glance: classes, events, exams and meetups. Choose what it shows.",
-       {small, medium, large}, std::nullopt},
-      {"Quorvel.Agenda", "Agenda", "The days ahead: events, exams, meetups and what changes in your classes.", {medium, large},
+       "DayConfig", {small, medium, large}, std::nullopt},
+      {"Quorvel.Agenda", "Agenda", "The days ahead: events, exams, meetups and what changes in your classes.", "AgendaConfig", {medium, large},
        std::nullopt},
       {"Quorvel.Week", "Week", "Your timetable as it really is this week: cancelled classes, events, exams and meetups included.",
-       {small, medium, large}, std::nullopt},
-      {"Quorvel.Month", "Month", "The month at a glance, with what is on today.", {medium, large}, std::nullopt},
+       "WeekConfig", {small, medium, large}, std::nullopt},
+      {"Quorvel.Month", "Month", "The month at a glance, with what is on today.", "MonthConfig", {medium, large}, std::nullopt},
       {"Quorvel.Meetups", "Meetups", "Your next plan, who's coming and the chat. Answer invitations without opening the app.",
-       {small, medium, large}, 15},
+       "MeetupsConfig", {small, medium, large}, 15},
       {"Quorvel.Friends", "Friends",
-       "Who's free now and until when, or the next time you're all free. Answer friend requests here.", {small, medium, large},
+       "Who's free now and until when, or the next time you're all free. Answer friend requests here.", "FriendsConfig", {small, medium, large},
        std::nullopt},
       {"Quorvel.FreeTogether", "Free together",
-       "Everybody's day side by side, and the times you're all free. Propose a meetup in one tap.", {medium, large}, 15},
+       "Everybody's day side by side, and the times you're all free. Propose a meetup in one tap.", "FreeTogetherConfig", {medium, large}, 15},
       {"Quorvel.Exams", "Exams", "Your next exams and how many days are left. Some subjects or all of them, with your grades.",
-       {small, medium, large}, std::nullopt},
+       "ExamsConfig", {small, medium, large}, std::nullopt},
       {"Quorvel.Menu", "Cafeteria",
        "Today's menu at the cafeteria, and tomorrow's after lunch. Only works with some universities, not all.",
-       {small, medium, large}, std::nullopt},
+       "MenuConfig", {small, medium, large}, std::nullopt},
       {"Quorvel.DayDial", "Day dial", "Your day as a clock face, round or around the edge, with the time you're free with friends.",
-       {large}, 15},
+       "DialConfig", {large}, 15},
       {"Quorvel.ControlCenter", "Shortcuts",
-       "One tap to snap an event, show your card or your QR code, or invite friends. Pick the buttons.", {small, medium, large}, 5},
-      {"Quorvel.AtAGlance", "Notifications", "Friend requests, invitations and replies you haven't seen yet.", {medium, large}, 15},
-      {"Quorvel.StudentID", "Student ID", "Open your digital student card. It stays locked until Face ID.", {small}, std::nullopt},
+       "One tap to snap an event, show your card or your QR code, or invite friends. Pick the buttons.", "ShortcutsConfig", {small, medium, large}, 5},
+      {"Quorvel.AtAGlance", "Notifications", "Friend requests, invitations and replies you haven't seen yet.", "AlertsConfig", {medium, large}, 15},
+      {"Quorvel.StudentID", "Student ID", "Open your digital student card. It stays locked until Face ID.", "StudentIDConfig", {small}, std::nullopt},
       {"Quorvel.LockGlance", "At a glance", "Your class, exam, plan or the cafeteria menu, right under the clock.",
-       {WidgetFamily::accessoryRectangular, WidgetFamily::accessoryInline}, 5},
+       "GlanceConfig", {WidgetFamily::accessoryRectangular, WidgetFamily::accessoryInline}, 5},
       {"Quorvel.LockCountdown", "Countdown", "A ring that fills up as your class, exam or meetup gets closer.",
-       {WidgetFamily::accessoryCircular}, 5},
+       "CountdownConfig", {WidgetFamily::accessoryCircular}, 5},
       {"Quorvel.LockShortcut", "Shortcut", "Straight to a scan, your QR code, your card or a new meetup.",
-       {WidgetFamily::accessoryCircular}, std::nullopt, true},
-      {"Quorvel.CardLock", "Student card", "Open your student card from the Lock Screen.", {WidgetFamily::accessoryCircular},
+       "LockShortcutConfig", {WidgetFamily::accessoryCircular}, std::nullopt, true},
+      {"Quorvel.CardLock", "Student card", "Open your student card from the Lock Screen.", "", {WidgetFamily::accessoryCircular},
        std::nullopt, true},
   };
   for (const BundleMember& member : members) {
-    QuorWidgetBody body = placeholderBody(member.displayName);
+    QuorWidgetBody body = placeholderBody(member.displayName, member.configuration);
     registry.registerWidget({.kind = member.kind,
                              .displayName = member.displayName,
                              .description = member.description,
                              .supportedFamilies = member.families,
-                             .provider = member.ownProvider ? lastingProvider(body) : quorIntentProvider(member.step, body)});
+                             .provider = member.ownProvider ? lastingProvider(body) : quorIntentProvider(member.step, body),
+                             .configurationIntent = member.configuration});
   }
   if (systemVersion >= controlsSystemVersion) registerControlWidgets(registry);
 }

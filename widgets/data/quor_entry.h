@@ -18,8 +18,10 @@
 
 #include "model/account.h"
 #include "model/class_item.h"
+#include "model/free_time.h"
 #include "platform/foundation/date.h"
 #include "widgets/data/quor_data.h"
+#include "widgets/data/w_item.h"
 
 namespace quorvel {
 
@@ -99,6 +101,13 @@ struct QuorEntry {
   // The next class to come, with the day's label when it is not on the selected day.
   std::optional<std::pair<ClassItem, std::optional<std::string>>> nextClass() const;
 
+  // The rows of the day that contains `date`, sorted: all-day rows first, then by start, a
+  // class after any other row of its start. Reads only the entry's data.
+  std::vector<WItem> items(Date date, const WContentFlags& flags) const;
+  // An exam's colour: that of the first class of the same subject words, the accent
+  // without such a class, a faint muted colour for an exam tied to no class.
+  DynamicColor examColor(const Exam& exam) const;
+
   // The counted meetups that have not ended by the entry's date, earliest first.
   std::vector<WMeetup> upcomingMeetups() const;
   // "Name: body" of the meetup's last chat line ("You: …" for the student's own), none without one.
@@ -110,6 +119,13 @@ struct QuorEntry {
   // Free friends first, each group by the minute its state ends (none counts as 1440).
   std::vector<FriendNow> friendsNow() const;
   std::vector<FriendNow> freeFriends() const;
+
+  // The free windows of 08:00 to 19:00, at least `minimum` minutes long, that the student
+  // shares on `date` with every friend of `friends` who is not paused (the kit's free-time
+  // functions, free_time.cpp).
+  std::vector<Interval> peopleSlots(const std::vector<Account>& friends, Date date, std::int64_t minimum) const;
+  // The student's own busy time on `date`, sorted and merged; skipped occurrences are free.
+  std::vector<Interval> myBusyIntervals(Date date) const;
 
 private:
   // The first class that can start within the next seven days after the selected day, with its label.

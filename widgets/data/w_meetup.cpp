@@ -16,6 +16,15 @@ bool WMeetup::takesPlaceForUser() const {
   return std::any_of(invitees->begin(), invitees->end(), [](const Invitee& invitee) { return invitee.status != "declined"; });
 }
 
+std::vector<WMeetup::Invitee> WMeetup::goingPeople() const {
+  std::vector<Invitee> going;
+  if (!isMine && organizerID) going.push_back({.userID = *organizerID, .name = organizerName, .status = "accepted"});
+  if (invitees)
+    for (const Invitee& invitee : *invitees)
+      if (invitee.status == "accepted") going.push_back(invitee);
+  return going;
+}
+
 int WMeetup::pendingCount() const {
   if (!invitees) return 0;
   return static_cast<int>(std::count_if(invitees->begin(), invitees->end(), [](const Invitee& invitee) { return invitee.status == "pending"; }));

@@ -44,6 +44,8 @@ struct WMeetup {
   int pendingCount() const;
   // The first word of the organiser's name; the whole name when it has none.
   std::string organizerFirstName() const;
+  // The invitees who accepted, in stored order; someone else's meetup lists its organiser first.
+  std::vector<Invitee> goingPeople() const;
 
   friend bool operator==(const WMeetup&, const WMeetup&) = default;
 };

@@ -66,6 +66,17 @@ bool hasFixedWidth(const ResolvedNode& resolved) {
   return view->node->style.placement().width.has_value();
 }
 
+// CSS has no negative gap: children that overlap (stacked avatars, lines drawn a point
+// into each other) pull each one after the first back by the overlap instead.
+void stackSpacing(Element& element, double spacing, const char* gapProperty) {
+  if (spacing >= 0) {
+    element.css(gapProperty + cssPixels(spacing) + ";");
+    return;
+  }
+  element.addClass("ovl");
+  element.css("--overlap:" + cssPixels(spacing) + ";");
+}
+
 void open(NodeRendering& rendering) {
   const Node& node = rendering.node;
   Element& element = rendering.element;
@@ -78,7 +89,7 @@ void open(NodeRendering& rendering) {
       element.addClass("v");
       rendering.columnContainer = true;
       if (stack) {
-        if (!std::isnan(stack->spacing)) element.css("gap:" + cssPixels(stack->spacing) + ";");
+        if (!std::isnan(stack->spacing)) stackSpacing(element, stack->spacing, "gap:");
         if (stack->horizontal != HorizontalAlignment::center) element.css(std::string("align-items:") + justify(stack->horizontal) + ";");
         rendering.childInherited.pinnedHeaders = stack->pinnedHeaders;
       }
@@ -88,7 +99,7 @@ void open(NodeRendering& rendering) {
       element.addClass("h");
       if (stack) {
         if (stack->wraps) element.css("flex-wrap:wrap;row-gap:" + cssPixels(stack->lineSpacing) + ";");
-        if (!std::isnan(stack->spacing)) element.css((stack->wraps ? "column-gap:" : "gap:") + cssPixels(stack->spacing) + ";");
+        if (!std::isnan(stack->spacing)) stackSpacing(element, stack->spacing, stack->wraps ? "column-gap:" : "gap:");
         if (stack->vertical != VerticalAlignment::center) element.css(std::string("align-items:") + align(stack->vertical) + ";");
         // The views of a row keep their ideal width up to an equal share of the row, so a long
         // one gives way before the short ones beside it do, as the platform offers the least

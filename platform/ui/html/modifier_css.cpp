@@ -21,7 +21,7 @@ std::string materialClass(Material material) {
 
 }  // namespace
 
-bool isBoxShape(const Shape& shape) { return shape.kind != Shape::Kind::path; }
+bool isBoxShape(const Shape& shape) { return shape.kind != Shape::Kind::path && shape.kind != Shape::Kind::drawing; }
 
 void applyFrame(Element& element, const Style& style, FrameContent content, Axis parentAxis) {
   const PlacementStyle& frame = style.placement();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/html/drawing_svg.h"
 #include "platform/ui/html/modifier_css.h"
 #include "platform/ui/html/node_renderer.h"
 #include "platform/ui/view/css_format.h"
@@ -47,6 +48,9 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
   const std::string in = cssPixels(inset);
   const std::string shrink = "calc(100% - " + cssPixels(2 * inset) + ")";
   switch (outline.kind) {
+    case Shape::Kind::drawing:
+      if (outline.drawing) out += drawingSvg(*outline.drawing);
+      return;
     case Shape::Kind::path: {
       const Path empty;
       const Path& path = outline.path ? *outline.path : empty;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include "platform/ui/view/drawing.h"
+
 namespace quorvel {
 
 namespace {
@@ -68,6 +70,12 @@ public:
         add(shape.bottomTrailing);
     add(shape.path != nullptr);
     if (shape.path) add(shape.path->boxSize()), add(shape.path->svgData());
+    add(shape.drawing != nullptr);
+    if (shape.drawing) add(shape.drawing->box), add(shape.drawing->layers);
+  }
+  void add(const DrawingLayer& layer) {
+    add(layer.paint), add(layer.path.boxSize()), add(layer.path.svgData()), add(layer.opacity), add(layer.stroke), add(layer.rule),
+        add(layer.rotation), add(layer.pivot), add(layer.layers);
   }
   void add(const Font& font) {
     const auto field = [](auto item, int shift) { return static_cast<std::uint64_t>(item) << shift; };

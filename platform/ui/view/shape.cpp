@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/ui/view/css_format.h"
+#include "platform/ui/view/drawing.h"
 
 namespace quorvel {
 
@@ -120,11 +121,20 @@ Shape Shape::fromPath(Path path) {
   return shape;
 }
 
+Shape Shape::fromDrawing(Drawing drawing) {
+  Shape shape;
+  shape.kind = Kind::drawing;
+  shape.drawing = std::make_shared<const Drawing>(std::move(drawing));
+  return shape;
+}
+
 bool operator==(const Shape& first, const Shape& second) {
   const bool samePath = first.path == second.path || (first.path && second.path && *first.path == *second.path);
+  const bool sameDrawing =
+      first.drawing == second.drawing || (first.drawing && second.drawing && *first.drawing == *second.drawing);
   return first.kind == second.kind && first.cornerRadius == second.cornerRadius && first.topLeading == second.topLeading &&
          first.topTrailing == second.topTrailing && first.bottomLeading == second.bottomLeading &&
-         first.bottomTrailing == second.bottomTrailing && samePath;
+         first.bottomTrailing == second.bottomTrailing && samePath && sameDrawing;
 }
 
 std::string Shape::cssRadius() const {
@@ -135,7 +145,7 @@ std::string Shape::cssRadius() const {
              cssPixels(bottomLeading);
     case Kind::capsule: return "9999px";
     case Kind::circle: case Kind::ellipse: return "50%";
-    case Kind::rectangle: case Kind::path: return {};
+    case Kind::rectangle: case Kind::path: case Kind::drawing: return {};
   }
   return {};
 }
@@ -166,6 +176,7 @@ std::string Shape::svgOutline(Size size) const {
       break;
     }
     case Kind::path: return path ? path->svgData() : std::string();
+    case Kind::drawing: return {};
   }
   return outline.svgData();
 }

@@ -57,8 +57,10 @@ private:
   Point current;
 };
 
+struct Drawing;
+
 struct Shape {
-  enum class Kind : std::uint8_t { rectangle, roundedRectangle, unevenRoundedRectangle, capsule, circle, ellipse, path };
+  enum class Kind : std::uint8_t { rectangle, roundedRectangle, unevenRoundedRectangle, capsule, circle, ellipse, path, drawing };
 
   Kind kind = Kind::rectangle;
   // Corner radius of a rounded rectangle; the four radii of an uneven one.
@@ -66,6 +68,8 @@ struct Shape {
   double topLeading = 0, topTrailing = 0, bottomLeading = 0, bottomTrailing = 0;
   // Shared: shapes are copied with every node that uses one, paths are rarely needed.
   std::shared_ptr<const Path> path;
+  // A whole picture of painted layers, which draws itself and outlines nothing.
+  std::shared_ptr<const Drawing> drawing;
   friend bool operator==(const Shape& first, const Shape& second);
 
   static Shape rectangle() { return {}; }
@@ -75,6 +79,7 @@ struct Shape {
   static Shape circle() { return ofKind(Kind::circle); }
   static Shape ellipse() { return ofKind(Kind::ellipse); }
   static Shape fromPath(Path path);
+  static Shape fromDrawing(Drawing drawing);
 
   static Shape ofKind(Kind kind) {
     Shape shape;

@@ -712,13 +712,17 @@ View& View::listRowSeparatorHidden() {
   return *this;
 }
 
+// A group or a component prints no element of its own, which a widget's link and its
+// accent group are marks of: they go on a box around it.
 View& View::widgetURL(std::string url) {
-  mutableNode().style.mutableRare().widgetURL = std::move(url);
+  Node& target = isTransparent(node->kind) ? boxFor(effects) : mutableNode();
+  target.style.mutableRare().widgetURL = std::move(url);
   return *this;
 }
 
 View& View::widgetAccentable(bool accentable) {
-  mutableNode().style.mutableRare().widgetAccentable = accentable;
+  Node& target = isTransparent(node->kind) ? boxFor(effects) : mutableNode();
+  target.style.mutableRare().widgetAccentable = accentable;
   return *this;
 }
 

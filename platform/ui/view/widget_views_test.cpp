@@ -75,6 +75,23 @@ TEST(WidgetViewsTest, TheRenderingModeMarksTheWidgetAndAccentableLayersMarkThems
   EXPECT_EQ(html.find("data-rendering=\"fullColor\""), std::string::npos);
 }
 
+TEST(WidgetViewsTest, AComponentsWidgetURLAndAccentGroupReachThePage) {
+  std::vector<std::string> opened;
+  Environment environment;
+  environment.openURL = [&](const std::string& url) { opened.push_back(url); };
+  ViewTester tester([](ViewContext&) {
+    return VStack({
+        Component([](ViewContext&) { return Text("Next class"); }).widgetURL("quorvel://calendar"),
+        Component([](ViewContext&) { return Text("Free"); }).widgetAccentable(),
+    });
+  }, environment);
+  const std::string& html = tester.page().app;
+  EXPECT_NE(html.find("data-tap"), std::string::npos) << html;
+  EXPECT_NE(html.find("w-acc"), std::string::npos) << html;
+  tester.tap(ViewTester::text("Next class"));
+  EXPECT_EQ(opened, std::vector<std::string>{"quorvel://calendar"});
+}
+
 TEST(WidgetViewsTest, LiveDatesAndTheTimerRingCarryTheirDatesAndTheHostsClockToThePage) {
   ScopedManualClock scoped{Date::fromUnixSeconds(1'741'600'000)};
   ViewTester tester([](ViewContext&) {

@@ -1,0 +1,123 @@
+#include "widgets/kit/avatars.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <list>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+#include "model/shared_storage.h"
+#include "model/subject_color.h"
+#include "platform/container/container.h"
+#include "platform/ui/view/memory_images.h"
+#include "services/friends/friend_avatar_store.h"
+#include "ui/theme/theme.h"
+
+namespace quorvel {
+
+using namespace views;
+
+namespace {
+
+// The decoded photos drawn last, newest first; the oldest leaves when a 25th comes in.
+class ThumbnailCache {
+public:
+  static constexpr std::size_t countLimit = 24;
+
+  ImageRef find(const std::string& key) {
+    const std::lock_guard guard(lock);
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; });
+    if (found == entries.end()) return nullptr;
+    entries.splice(entries.begin(), entries, found);
+    return found->second;
+  }
+
+  void insert(std::string key, ImageRef image) {
+    const std::lock_guard guard(lock);
+    entries.emplace_front(std::move(key), std::move(image));
+    if (entries.size() > countLimit) entries.pop_back();
+  }
+
+private:
+  std::mutex lock;
+  std::list<std::pair<std::string, ImageRef>> entries;
+};
+
+ThumbnailCache& avatarThumbnailCache() {
+  static ThumbnailCache cache;
+  return cache;
+}
+
+std::string decimal(double value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
+}
+
+double secondsSince1970(std::filesystem::file_time_type time) {
+  const auto system = std::chrono::file_clock::to_sys(time);
+  return std::chrono::duration<double>(system.time_since_epoch()).count();
+}
+
+// The photo a friend's avatar asks for: three pixels a point, between 48 and 240.
+double avatarPixelSize(double size) { return std::clamp(3 * size, 48.0, 240.0); }
+
+View monogram(const Account& acc, double size) {
+  View initials = Text(acc.initials()).font(Font::system(std::round(size * 0.34), FontWeight::semibold));
+  return initials.foregroundStyle(Theme::foregroundColor())
+      .frame({.width = size, .height = size})
+      .background(Circle().fill(color(acc.color, 0.2)), Alignment::center());
+}
+
+// The surface-coloured ring that parts an avatar of a stack from the one it overlaps.
+View& ringed(View& view) { return view.padding(2).background(Circle().fill(Theme::surfaceColor()), Alignment::center()); }
+
+}  // namespace
+
+ImageRef avatarThumbnail(const std::string& fileName, double maxPixelSize) {
+  const std::filesystem::path file = appGroupFolderURL() / fileName;
+  std::error_code failure;
+  const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file, failure);
+  if (failure) return nullptr;
+  const std::string key = fileName + "|" + std::to_string(static_cast<std::int64_t>(maxPixelSize)) + "|" + decimal(secondsSince1970(modified));
+  ThumbnailCache& cache = avatarThumbnailCache();
+  if (ImageRef kept = cache.find(key)) return kept;
+  const std::optional<std::string> bytes = container::readFile(file);
+  const ImageRef decoded = bytes ? Image::decode(*bytes) : nullptr;
+  if (!decoded) return nullptr;
+  ImageRef thumbnail = decoded->scaledToEdge(std::max(1, static_cast<int>(maxPixelSize)));
+  if (!thumbnail) return nullptr;
+  cache.insert(key, thumbnail);
+  return thumbnail;
+}
+
+View WAvatar(const Account& acc, double size) {
+  const ImageRef photo = avatarThumbnail(friendAvatarFileName(acc.id), avatarPixelSize(size));
+  if (!photo) return monogram(acc, size);
+  View image = BitmapImage(photo, ContentMode::fill).frame({.width = size, .height = size}).clipShape(Shape::circle());
+  return image.overlay(Circle().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 0.5}), Alignment::center());
+}
+
+View WAvatarStack(const std::vector<Account>& people, double size, std::int64_t max, bool showMore) {
+  const std::size_t shown = std::min(people.size(), static_cast<std::size_t>(std::max<std::int64_t>(max, 0)));
+  Views row;
+  for (std::size_t index = 0; index < shown; ++index) {
+    View avatar = WAvatar(people[index], size);
+    ringed(avatar).zIndex(10 - static_cast<double>(index)).id(people[index].id);
+    row.push_back(std::move(avatar));
+  }
+  if (showMore && people.size() > shown) {
+    View badge = Text("+" + std::to_string(people.size() - shown)).font(Font::system(size * 0.32, FontWeight::semibold));
+    badge.foregroundStyle(Theme::mutedColor())
+        .frame({.width = size, .height = size})
+        .background(Circle().fill(Theme::elevatedColor()), Alignment::center());
+    row.push_back(std::move(ringed(badge)));
+  }
+  return HStack(-0.3 * size, VerticalAlignment::center, std::move(row));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,30 @@
+#pragma once
+// Friends as round avatars in the widgets: the photo the app stored for the friend in
+// the app-group folder, decoded small and kept in a little memory cache, else the
+// friend's initials on a disc of their colour; alone or as an overlapping row with a
+// "+n" badge for the people left out. The widgets only read the photo files.
+//
+//   WAvatarStack(entry.friendAccounts(), 20, 3, /*showMore=*/true)
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/account.h"
+#include "platform/image/image.h"
+#include "platform/ui/view/views.h"
+
+namespace quorvel {
+
+View WAvatar(const Account& acc, double size);
+// The first `max` of `people` (0 or more), each over the one to its right, and with
+// `showMore` a badge counting the rest.
+View WAvatarStack(const std::vector<Account>& people, double size, std::int64_t max, bool showMore);
+
+// The photo `fileName` of the app-group folder, its longer side at most `maxPixelSize`
+// pixels; null when there is no file, no modification date or no picture in it. The 24
+// images decoded last are kept, keyed by name, size and modification date, so a photo
+// the app replaces is decoded afresh. Any thread.
+ImageRef avatarThumbnail(const std::string& fileName, double maxPixelSize);
+
+}  // namespace quorvel

@@ -1,0 +1,36 @@
+#include "widgets/provider/widget_configuration.h"
+
+#include <nlohmann/json.hpp>
+
+namespace quorvel {
+
+namespace {
+
+nlohmann::ordered_json objectOf(const std::string& configuration) {
+  nlohmann::ordered_json value = nlohmann::ordered_json::parse(configuration, nullptr, /*allow_exceptions=*/false);
+  return value.is_object() ? value : nlohmann::ordered_json::object();
+}
+
+}  // namespace
+
+IntentArguments configurationArguments(const std::string& configuration) {
+  IntentArguments arguments;
+  const nlohmann::ordered_json object = objectOf(configuration);
+  for (const auto& [name, value] : object.items())
+    if (value.is_string()) arguments.emplace_back(name, value.get<std::string>());
+  return arguments;
+}
+
+std::string configurationWith(const std::string& configuration, const std::string& name, const std::string& value) {
+  nlohmann::ordered_json object = objectOf(configuration);
+  object[name] = value;
+  return object.dump();
+}
+
+std::string settingValue(const std::string& configuration, const ParameterDefinition& definition) {
+  for (const auto& [name, value] : configurationArguments(configuration))
+    if (name == definition.name) return value;
+  return definition.defaultText.value_or("");
+}
+
+}  // namespace quorvel
