@@ -27,6 +27,8 @@
   const stats = {
     frames: 0,
     patches: 0,
+    // Texts fitted to their room, each time one is.
+    textsFitted: 0,
     lastPatchAt: 0,
     ping() {
       const seq = send({ type: 'ping' });
@@ -405,72 +407,116 @@
   // on every frame, whatever the frame changed.
   const fitted = '[data-fit], .vtf, textarea.tf[data-max-lines]';
   const fitPending = new Set();
-  // The room each fitted text and view-that-fits was last fitted in.
+  // The room each fitted text and view-that-fits was fitted in: the width of the text and of
+  // the box it stands in (a text sized to its content gains no width when its box widens).
   const fittedIn = new WeakMap();
   const fitWatched = new WeakSet();
-  // The size the host gave each fitted text, which every fit starts again from; a patch puts
-  // the host's style back, so the size is taken afresh after one.
-  const fitBase = new WeakMap();
   function noteFitted(element) {
-    if (element.matches(fitted)) {
-      fitPending.add(element);
-      fitBase.delete(element);
+    if (element.matches(fitted)) fitPending.add(element);
+  }
+  // The page's own adjustments leave the elements as the host drew them, so a fitted view the
+  // host left unchanged compares equal to what the host sends, and is neither patched nor fitted
+  // again. A view that fits shows its variant through a shadow root of its own; a text's size is
+  // held by a finished animation, so the text keeps its words as its only content, the element
+  // a person and assistive technology find it by.
+  function adjust(element, css) {
+    const root = element.shadowRoot ?? element.attachShadow({ mode: 'open' });
+    root.innerHTML = css ? `<style>${css}</style><slot></slot>` : '<slot></slot>';
+  }
+  const heldSizes = new WeakMap();
+  function holdSize(text, size) {
+    heldSizes.get(text)?.cancel();
+    heldSizes.delete(text);
+    if (size === undefined) return;
+    const font = `${size}px`;
+    heldSizes.set(text, text.animate([{ fontSize: font }, { fontSize: font }], { duration: 0, fill: 'forwards', id: 'q-fit' }));
+  }
+  const roomOf = (element) => {
+    const vertical = element.classList.contains('vtf-v');
+    const box = element.parentElement;
+    return vertical ? [element.clientHeight, box?.clientHeight ?? 0] : [element.clientWidth, box?.clientWidth ?? 0];
+  };
+  const overflows = (text) => text.scrollHeight > text.clientHeight + 0.5 || text.scrollWidth > text.clientWidth + 0.5;
+  // Widths of texts in a font, measured without laying the page out.
+  const measuring = document.createElement('canvas').getContext('2d');
+  const widthOf = (words, font) => {
+    measuring.font = font;
+    return measuring.measureText(words).width;
+  };
+  // A text that may shrink is set in the largest size, down to its factor, at which its longest
+  // word fits its width and its lines fit its line limit; what still does not fit at the smallest
+  // size breaks its words and is cut. The first size comes from the widths of the longest word
+  // and of the whole text, measured in the text's font; the lines are then checked in rounds over
+  // all texts at once (a measure after a write lays the page out again, so one text at a time
+  // cost one layout per text), each a little smaller, the last at the smallest size.
+  function fitText(texts) {
+    stats.textsFitted += texts.length;
+    for (const text of texts) holdSize(text);
+    let undecided = texts.map((text) => {
+      const style = getComputedStyle(text);
+      const size = parseFloat(style.fontSize);
+      const room = text.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const words = text.textContent.split(/\s+/).filter(Boolean);
+      const longest = words.reduce((widest, word) => Math.max(widest, widthOf(word, style.font)), 0);
+      const lines = parseInt(style.webkitLineClamp, 10) || 0;
+      const across = longest > room ? room / longest : 1;
+      const along = lines > 0 ? Math.min(1, (room * lines) / Math.max(1, widthOf(text.textContent, style.font))) : 1;
+      const smallest = size * Number(text.getAttribute('data-fit'));
+      return { text, size, smallest, tried: Math.max(smallest, size * Math.min(across, lines === 1 ? along : 1)) };
+    });
+    // A text that fits at its own size is left at it.
+    for (const fit of undecided) if (fit.tried < fit.size) holdSize(fit.text, fit.tried);
+    for (let round = 1; undecided.length > 0; round += 1) {
+      const next = [];
+      for (const fit of undecided) {
+        if (!overflows(fit.text) || fit.tried <= fit.smallest + 0.01) continue;
+        const down = Math.sqrt(fit.text.clientHeight / Math.max(1, fit.text.scrollHeight));
+        fit.tried = round >= 4 ? fit.smallest : Math.max(fit.smallest, fit.tried * Math.min(down, 0.95));
+        next.push(fit);
+      }
+      for (const fit of next) holdSize(fit.text, fit.tried);
+      undecided = next;
     }
   }
-  function fitTexts(elements) {
-    // Every text is reset, then every text measured, then the overflowing ones scaled: a
-    // measure after a write lays the page out again, so one text at a time cost one layout
-    // of the whole page per text (a week of class cards took hundreds of milliseconds).
-    const texts = elements.filter((element) => element.hasAttribute('data-fit'));
-    for (const text of texts) {
-      if (!fitBase.has(text)) fitBase.set(text, text.style.fontSize);
-      text.style.fontSize = fitBase.get(text);
-    }
-    const scaled = [];
-    for (const text of texts) {
-      fittedIn.set(text, text.clientWidth);
-      // A text clamped to a few lines overflows downwards, a single line along its length.
-      const downwards = Number(text.style.webkitLineClamp) > 1 ? text.scrollHeight / Math.max(1, text.clientHeight) : 1;
-      const overflow = Math.max(text.scrollWidth / Math.max(1, text.clientWidth), downwards);
-      if (overflow <= 1) continue;
-      const scale = Math.max(Number(text.getAttribute('data-fit')), 1 / overflow);
-      scaled.push({ text, size: parseFloat(getComputedStyle(text).fontSize) * scale });
-    }
-    for (const { text, size } of scaled) text.style.fontSize = `${size}px`;
-    // Views that fit try their variants in rounds: each round shows the next variant of every
-    // view still undecided, then measures them all, so a frame costs one layout per variant
-    // tried, not one per variant of every view.
-    let undecided = elements.filter((element) => element.classList.contains('vtf') && element.children.length > 0);
+  // Views that fit try their variants in rounds: each round shows the next variant of every
+  // view still undecided, then measures them all, so a frame costs one layout per variant
+  // tried, not one per variant of every view.
+  function fitViews(views) {
+    let undecided = views.filter((fits) => fits.children.length > 0);
+    const show = (fits, index) => adjust(fits, `::slotted(:not(:nth-child(${index + 1}))){display:none !important}`);
     for (let index = 0; undecided.length > 0; index += 1) {
-      for (const fits of undecided) {
-        for (const [position, variant] of [...fits.children].entries()) variant.style.display = position === index ? '' : 'none';
-      }
+      for (const fits of undecided) show(fits, index);
       undecided = undecided.filter((fits) => {
         const vertical = fits.classList.contains('vtf-v');
         const variant = fits.children[index];
         const room = vertical ? fits.clientHeight : fits.clientWidth;
         const fitsHere = vertical ? variant.scrollHeight <= room : variant.scrollWidth <= room;
-        if (!fitsHere && index < fits.children.length - 1) return true;
-        fittedIn.set(fits, room);
-        return false;
+        return !fitsHere && index < fits.children.length - 1;
       });
     }
+  }
+  function fitTexts(elements) {
+    fitText(elements.filter((element) => element.hasAttribute('data-fit')));
+    fitViews(elements.filter((element) => element.classList.contains('vtf')));
     for (const area of elements.filter((element) => element.tagName === 'TEXTAREA')) {
       area.style.height = 'auto';
       const lineHeight = parseFloat(getComputedStyle(area).lineHeight) || 20;
       area.style.height = `${Math.min(area.scrollHeight, lineHeight * Number(area.getAttribute('data-max-lines')))}px`;
     }
     for (const element of elements) {
+      if (element.tagName === 'TEXTAREA') continue;
+      fittedIn.set(element, roomOf(element));
       if (fitWatched.has(element)) continue;
       fitWatched.add(element);
       fitObserver.observe(element);
+      if (element.parentElement) fitObserver.observe(element.parentElement);
     }
   }
   // A fitted view the patch left alone but whose room changed (a window resize, a column a
-  // patch widened) is fitted again. A text keeps the width it was fitted in when its font
-  // shrinks, so only a change of its width (or of the room a view-that-fits has) counts.
+  // patch widened) is fitted again: a change of its own size, or of the box it stands in, that
+  // its fitting did not make.
   const fitObserver = new ResizeObserver((entries) => {
-    const refit = [];
+    const refit = new Set();
     for (const { target } of entries) {
       if (!target.isConnected) {
         fitObserver.unobserve(target);
@@ -478,11 +524,18 @@
         continue;
       }
       if (isParked(target)) continue;
-      const vertical = target.classList.contains('vtf-v');
-      const room = vertical ? target.clientHeight : target.clientWidth;
-      if (target.matches('[data-fit], .vtf') && Math.abs(room - (fittedIn.get(target) ?? -2)) > 1) refit.push(target);
+      for (const element of [target, ...target.children]) {
+        const room = fittedIn.get(element);
+        if (!room || !element.matches('[data-fit], .vtf')) continue;
+        const now = roomOf(element);
+        if (Math.abs(now[0] - room[0]) > 1 || Math.abs(now[1] - room[1]) > 1) refit.add(element);
+      }
     }
-    if (refit.length) fitTexts(refit);
+    if (refit.size) fitTexts([...refit]);
+  });
+  // A font that arrives after the texts were fitted sets them in other widths: all are fitted again.
+  document.fonts.addEventListener('loadingdone', () => {
+    fitTexts([...document.querySelectorAll(fitted)].filter((element) => !isParked(element)));
   });
   function fitSheets(root) {
     for (const sheet of root.querySelectorAll('.sheet[data-detents]')) {

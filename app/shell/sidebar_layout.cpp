@@ -53,7 +53,10 @@ View sidebarLayout(AppModel& model, double pageHeight) {
   screen.tint(Theme::shared().accentColor()).frame({.maxWidth = infinity, .maxHeight = infinity});
   const DynamicColor tint = Theme::shared().sidebarTintColor();
   View layout = HStack(0, VerticalAlignment::center, {std::move(column), std::move(screen)});
-  layout.background(Theme::backgroundColor())
+  // The column is as tall as the space allows, so the row is too: rows that do not fit scroll
+  // rather than standing above and below the window.
+  layout.frame({.maxWidth = infinity, .maxHeight = infinity})
+      .background(Theme::backgroundColor())
       .environment<MacPageHeightKey>(pageHeight)
       .tint(tint)
       .id(tint.description());

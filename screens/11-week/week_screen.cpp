@@ -146,7 +146,7 @@ View wideHeader(const WeekScreenState& screen) {
   const std::optional<Rect>& measured = screen.dayBarFrame.get();
   const double perDay = measured ? measured->width() / static_cast<double>(std::max<std::size_t>(1, screen.visible.size())) : 0;
   View bar = dayBar(screen, measured && perDay >= 104 ? DayNames::full : DayNames::short_);
-  bar.frame({.maxWidth = infinity}).onFrameChange([frame = screen.dayBarFrame](Rect rect) { frame.set(rect); });
+  bar.onFrameChange([frame = screen.dayBarFrame](Rect rect) { frame.set(rect); });
   View picker = viewPicker(screen);
   picker.frame({.width = 124});
   View row = HStack(14, VerticalAlignment::center, {std::move(picker), std::move(bar), actionButtons(screen, true)});

@@ -86,7 +86,16 @@ bool CalendarScreenParts::hasNothingToShow() const {
 
 View CalendarScreenParts::headerBar() const {
   Views content;
-  if (!hasNothingToShow()) {
+  if (!hasNothingToShow() && !wide) {
+    // A phone has no room for the controls, the title and the new-event buttons side by side:
+    // the title takes a line of its own under the controls.
+    Views parts = header();
+    Views controls{std::move(parts[0]), Spacer(8)};
+    if (parts.size() > 2) controls.push_back(std::move(parts[2]));
+    View title = std::move(parts[1]);
+    title.frame({.maxWidth = infinity});
+    content.push_back(VStack(8, HorizontalAlignment::center, {HStack(8, VerticalAlignment::center, std::move(controls)), std::move(title)}));
+  } else if (!hasNothingToShow()) {
     View layout = ControlsAndTitleLayout(16, header());
     layout.frame({.maxWidth = infinity});
     content.push_back(std::move(layout));

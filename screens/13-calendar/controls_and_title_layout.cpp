@@ -9,10 +9,13 @@ ControlsAndTitlePlacement placeControlsAndTitle(double gap, double boundsWidth, 
   const double trailing = trailingWidth.value_or(0);
   const double leftLimit = leadingWidth + gap;
   const double rightLimit = boundsWidth - trailing - (trailing > 0 ? gap : 0);
+  const double available = std::max(0.0, rightLimit - leftLimit);
+  // The title laid out in the room it has: a wider one shrinks or is cut to it.
+  const double width = std::min(titleWidth, available);
   double centre = boundsWidth / 2;
-  centre = std::max(centre, leftLimit + titleWidth / 2);
-  centre = std::min(centre, rightLimit - titleWidth / 2);
-  return {std::max(0.0, rightLimit - leftLimit), centre - titleWidth / 2};
+  centre = std::max(centre, leftLimit + width / 2);
+  centre = std::min(centre, rightLimit - width / 2);
+  return {available, centre - width / 2};
 }
 
 View ControlsAndTitleLayout(double gap, Views children) {

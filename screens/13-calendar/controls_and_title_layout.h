@@ -21,8 +21,9 @@ struct ControlsAndTitlePlacement {
   friend bool operator==(const ControlsAndTitlePlacement&, const ControlsAndTitlePlacement&) = default;
 };
 
-// Places a title `titleWidth` wide (as laid out in the width offered) in a row `boundsWidth`
-// wide whose leading group is `leadingWidth` wide and whose trailing group, if any, `trailingWidth`.
+// Places a title whose ideal width is `titleWidth` in a row `boundsWidth` wide whose leading
+// group is `leadingWidth` wide and whose trailing group, if any, `trailingWidth`; the title is
+// laid out in the width between the groups, so one wider than that fills it.
 ControlsAndTitlePlacement placeControlsAndTitle(double gap, double boundsWidth, double leadingWidth,
                                                 std::optional<double> trailingWidth, double titleWidth);
 

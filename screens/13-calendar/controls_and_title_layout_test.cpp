@@ -25,9 +25,9 @@ TEST(ControlsAndTitlePlacementTest, CentresTheTitleAndKeepsTheGapClear) {
       // Without a trailing group no gap is kept at the trailing edge.
       {"two children", 400, 80, std::nullopt, 300, {304, 96}},
       {"trailing group of width 0", 400, 80, 0.0, 300, {304, 96}},
-      // Wider than the space: it ends at the right limit and reaches over the leading group.
-      {"title wider than the space", 500, 100, 100, 400, {268, -16}},
-      {"groups wider than the row", 300, 200, 200, 50, {0, 34}},
+      // Wider than the space: laid out in the space, it fills it and covers neither group.
+      {"title wider than the space", 500, 100, 100, 400, {268, 116}},
+      {"groups wider than the row", 300, 200, 200, 50, {0, 84}},
   };
   for (const Case& testCase : cases)
     EXPECT_EQ(placeControlsAndTitle(16, testCase.bounds, testCase.leading, testCase.trailing, testCase.title), testCase.expected)

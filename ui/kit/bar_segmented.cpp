@@ -34,7 +34,11 @@ View BarSegmented(std::string label, std::vector<std::pair<std::int64_t, std::st
                                 [options, onSelect = std::move(onSelect)](std::string index) {
                                   if (onSelect) onSelect(options[std::stoul(index)].first);
                                 });
-  return views::Picker(std::move(label), std::move(position), std::move(segments)).disabled(locked);
+  // The control fills the width its container offers, its segments sharing it equally, so a
+  // bar of days sits over the columns of those days.
+  return views::Picker(std::move(label), std::move(position), std::move(segments))
+      .disabled(locked)
+      .frame({.maxWidth = infinity});
 }
 
 }  // namespace quorvel

@@ -55,7 +55,9 @@ View buttonRow(const EmptyStateView& state) {
     buttons.push_back(quietButton(Label(more.title, more.symbol).lineLimit(1).fixedSize(), more.action)
                           .id(std::to_string(index)));
   }
-  return HStack(10, VerticalAlignment::center, std::move(buttons)).padding(Edges::top, 28);
+  // Buttons at their ideal sizes can be wider together than a phone: the row wraps then, rather
+  // than running past both edges of the window.
+  return WrapStack(10, 10, std::move(buttons)).padding(Edges::top, 28);
 }
 
 }  // namespace

@@ -186,8 +186,9 @@ export async function startBackend(options = {}) {
 // One device: a quorvel process on a home and keychain of its own.
 // `options`: `now` (ISO 8601, pins the app's clock), `signedInAs` (an e-mail address to
 // sign in with before the app starts), `school` (the slug of a school the signed-in
-// user has chosen and verified), `yearOfData`, `systemVersion`, `ownerPassword` (what the
-// page's owner password prompt is checked against, in place of the user's login), `environment`
+// user has chosen and verified), `yearOfData`, `hostileTexts` (classes, events and exams
+// named with texts that test a layout), `systemVersion`, `ownerPassword` (what the page's
+// owner password prompt is checked against, in place of the user's login), `environment`
 // (variables of the app's own, over the harness's), `notificationsAllowed` (the student
 // allowed notifications before, so pushes are shown).
 export async function startDevice(backend, options = {}) {
@@ -215,7 +216,9 @@ export async function startDevice(backend, options = {}) {
   const backendArgs = ['--backend-url', backend.url, '--publishable-key', backend.publishableKey];
   const seed = ['--home', home];
   // The year starts on the pinned day, so the app shows it from its first day on.
-  if (options.yearOfData) seed.push('--year-of-data', ...(options.now ? ['--now', options.now] : []));
+  if (options.yearOfData) seed.push('--year-of-data');
+  if (options.hostileTexts) seed.push('--hostile-texts');
+  if ((options.yearOfData || options.hostileTexts) && options.now) seed.push('--now', options.now);
   if (options.signedInAs) seed.push(...backendArgs, '--email', options.signedInAs, '--code', await backend.codeFor(options.signedInAs));
   if (seed.length > 2) await run(setting('QUORVEL_SEED_PROGRAM'), seed, { env });
   if (options.signedInAs && options.school) {

@@ -8,6 +8,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { findLayoutFaults } from './layout_faults.mjs';
 
 const desktop = { width: 1200, height: 800 };
 // Monday 10 March 2025, 12:00 in Berlin.
@@ -189,6 +190,35 @@ describe('the calendar tab', () => {
     }
     await page.waitForSelector('nav.sidebar');
     await chooseView(page, 'Full month', 'Month');
+  });
+
+  test("the week view puts each day's header over that day's column at a desktop and a phone size", async () => {
+    const { page } = opened;
+    await chooseView(page, 'Month', 'Week');
+    // The seeded timetable's afternoon class of each weekday of the week of March 10, each alone in its column.
+    const afternoons = ['Physics', 'Economics', 'Philosophy', 'Signals', 'Operations Research'];
+    const cardsOffTheirDays = (subjects) => subjects.flatMap((subject, index) => {
+      const day = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday'][index];
+      const header = document.querySelector(`.tab-page [aria-label="${day}, March ${10 + index}"]`)?.getBoundingClientRect();
+      const card = document.querySelector(`.tab-page [aria-label="${subject}, 13:00–14:30"]`)?.getBoundingClientRect();
+      if (!header || !card) return [`no header or card for ${day}`];
+      // A card spans its column less 2 pt on either side.
+      const within = card.left >= header.left && card.right <= header.right && card.left - header.left <= 3 && header.right - card.right <= 3;
+      return within ? [] : [`${subject} spans ${card.left}–${card.right}, the header of ${day} ${header.left}–${header.right}`];
+    });
+    for (const viewport of [{ width: 1440, height: 900 }, { width: 390, height: 844 }]) {
+      await page.setViewportSize(viewport);
+      const placed = await page.waitForFunction(`(${cardsOffTheirDays})(${JSON.stringify(afternoons)}).length === 0`, null, { timeout: 10000 })
+        .then(() => true, () => false);
+      const problems = [
+        ...(placed ? [] : await page.evaluate(`(${cardsOffTheirDays})(${JSON.stringify(afternoons)})`)),
+        ...(await findLayoutFaults(page)).filter((fault) => fault.startsWith('the day header')),
+      ];
+      assert.deepEqual(problems, [], `${viewport.width}×${viewport.height}`);
+    }
+    await page.setViewportSize(desktop);
+    await page.waitForSelector('nav.sidebar');
+    await chooseView(page, 'Week', 'Month');
   });
 
   test('the view kind and the filter survive a reload', async () => {

@@ -5,7 +5,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
-import { eventually } from './page_waits.mjs';
+import { findLayoutFaults } from './layout_faults.mjs';
+import { eventually, settled } from './page_waits.mjs';
 
 const phone = { width: 430, height: 900 };
 
@@ -230,5 +231,42 @@ describe('meetups and chat on three devices', () => {
     const stored = () => backend.sql(`select count(*) from public.meetup_messages where body = 'Are you still there?'`);
     await eventually(stored, (rows) => rows[0][0] !== '0', 'the message in the service');
     assert.deepEqual(stored(), [['1']]);
+  });
+
+  // The chat has no layout of its own for wide windows: in the side panel of a desktop window
+  // as in the bottom sheet of a phone, its messages fill the sheet above the field and Send.
+  test('the chat fills its sheet and takes a message at a phone and a desktop width', async () => {
+    const { cyd, ana } = pages;
+    const shots = process.env.QUORVEL_LAYOUT_SHOTS;
+    for (const viewport of [{ width: 390, height: 844 }, { width: 1440, height: 900 }]) {
+      await cyd.setViewportSize(viewport);
+      await openFriends(cyd, 'Meetings');
+      await cyd.getByText('Library café', { exact: true }).first().click();
+      await cyd.getByRole('button', { name: /^Chat/ }).first().click();
+      await shows(cyd, 'Are you still there?');
+      await settled(cyd);
+      const list = await cyd.evaluate(() => {
+        const shown = (element) => element.getClientRects().length > 0 && !element.closest('[aria-hidden="true"], .tab-parked');
+        const bubble = [...document.querySelectorAll('.t')].find((text) => text.textContent === 'Are you still there?' && shown(text));
+        const scroller = bubble?.closest('.sc');
+        const send = [...document.querySelectorAll('[aria-label="Send"]')].find(shown)?.getBoundingClientRect();
+        return scroller && send && { height: scroller.getBoundingClientRect().height, bottom: scroller.getBoundingClientRect().bottom, sendTop: send.top };
+      });
+      assert.ok(list, 'the chat shows its messages in a scrolling list with Send below');
+      assert.ok(list.height > viewport.height / 2, `${viewport.width} px: the messages get ${list.height} px of a ${viewport.height} px window`);
+      assert.ok(list.bottom <= list.sendTop + 1, `${viewport.width} px: the list reaches ${list.bottom}, over Send at ${list.sendTop}`);
+      if (shots) await cyd.screenshot({ path: `${shots}/chat-${viewport.width}.png` });
+      assert.deepEqual(await findLayoutFaults(cyd), [], `${viewport.width} px`);
+      const text = `Seen at ${viewport.width} px`;
+      await field(cyd, 'Message').fill(text);
+      // A real click: it lands only when nothing covers Send.
+      await button(cyd, 'Send').click();
+      await shows(ana, text);
+      // Back is named for the page it goes back to where that page has a title, as in the side panel.
+      await cyd.getByRole('button', { name: /^(Back|Invitation)$/ }).first().click();
+      await button(cyd, 'Close').click();
+      await gone(cyd, 'Are you still there?');
+    }
+    await cyd.setViewportSize(phone);
   });
 });

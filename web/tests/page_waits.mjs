@@ -40,3 +40,15 @@ export async function eventually(read, accepts, what, timeout = 30000) {
     await new Promise((resolve) => setTimeout(resolve, 200));
   }
 }
+
+// Waits until the page has applied every frame the host sent for what was done so far.
+// The pointer is moved out of the way first, so no label slides out under it while the screen is read.
+// Then it waits for the motions that end (a sheet sliding in), not for those that repeat for ever.
+export async function settled(page) {
+  await page.mouse.move(0, 0);
+  await page.evaluate(() => window.__quorvel.ping());
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.evaluate(() => Promise.all(document.getAnimations()
+    .filter((animation) => animation.effect?.getTiming().iterations !== Infinity)
+    .map((animation) => animation.finished.catch(() => {}))));
+}

@@ -2,9 +2,11 @@
 // the start-up benchmark: a year of planner data, and a user signed in through the
 // app's own backend client with a code the caller took from the outbox.
 //
-//   quorvel-seed-device --home DIR [--year-of-data] [--now ISO8601]
+//   quorvel-seed-device --home DIR [--year-of-data] [--hostile-texts] [--now ISO8601]
 //                       [--backend-url URL --publishable-key KEY --email ADDRESS --code CODE]
 // With `--now` the year starts on that day, the one the app's pinned clock shows.
+// `--hostile-texts` adds classes, events and exams named with texts that test a layout: a
+// 2,000-character subject, emoji, right-to-left script and a 60-character unbroken word.
 // Exits 0 once everything asked for is stored (the year's plan on the backend too when
 // signed in), 1 when the sign-in or that upload failed.
 
@@ -79,6 +81,37 @@ void seedYearOfData(AppModel& model) {
   model.exams.setItems(exams);
 }
 
+// Texts a layout must keep within their boxes, on the pinned day and the days after it.
+void seedHostileTexts(AppModel& model) {
+  std::string longSubject;
+  while (longSubject.size() < 2000) longSubject += "Advanced topics in applied mathematics ";
+  longSubject.resize(2000);
+  const std::string texts[] = {longSubject, "\U0001F4DA Study \U0001F9EA Lab \U0001F469\u200D\U0001F52C \U0001F389",
+                               "\u0645\u0642\u062F\u0645\u0629 \u0641\u064A \u0639\u0644\u0645 \u0627\u0644\u062D\u0627\u0633\u0648\u0628",
+                               "Supercalifragilisticexpialidocious" "Antidisestablishmentarians"};
+  const Calendar calendar = Calendar::current();
+  const Date today = calendar.startOfDay(Clock::shared().now());
+  // Monday is 0, as the timetable counts days.
+  const int weekday = (calendar.weekday(today) + 5) % 7;
+  std::vector<ClassItem> classes = model.schedule.classes();
+  std::vector<CalendarEvent> events = model.schedule.overrides.events();
+  std::vector<Exam> exams = model.exams.items();
+  const char* const slots[][2] = {{"14:45", "16:15"}, {"15:00", "16:00"}, {"16:30", "17:30"}, {"18:00", "19:30"}};
+  for (int index = 0; index < 4; ++index) {
+    const std::string& text = texts[index];
+    classes.push_back(ClassItem{.id = makeUUID(), .subject = text, .day = (weekday + index % 2) % 7, .start = slots[index][0],
+                                .end = slots[index][1], .room = text, .type = "Lecture"});
+    events.push_back(CalendarEvent{.id = makeUUID(), .date = dayKey(calendar.addingDays(index, today)), .title = text,
+                                   .start = "12:00", .end = "13:00", .room = text});
+    exams.push_back(Exam{.id = makeUUID(), .subject = text, .type = "Written", .room = text,
+                         .date = dayKey(calendar.addingDays(3 + index, today)), .start = "09:00", .end = "11:00",
+                         .status = Exam::Status::accepted});
+  }
+  model.schedule.setClasses(classes);
+  model.schedule.overrides.setEvents(events);
+  model.exams.setItems(exams);
+}
+
 // A signed-in device takes its plan (changes, events, days off, term) from the backend
 // each time it starts, so the seeded plan goes up too, as the app would have sent it;
 // the classes and exams the app sends up itself.
@@ -120,9 +153,11 @@ int main(int argc, char** argv) {
   using namespace quorvel;
   std::map<std::string, std::string> options;
   bool yearOfData = false;
+  bool hostileTexts = false;
   for (int index = 1; index < argc; ++index) {
     const std::string option = argv[index];
     if (option == "--year-of-data") yearOfData = true;
+    else if (option == "--hostile-texts") hostileTexts = true;
     else if (index + 1 < argc) options[option] = argv[++index];
     else {
       std::cerr << "quorvel-seed-device: " << option << " needs a value\n";
@@ -154,8 +189,9 @@ int main(int argc, char** argv) {
     // The data goes in before the sign-in, so nothing of it is queued for the backend:
     // `signIn` sends it up in one go.
     if (yearOfData) seedYearOfData(*model);
+    if (hostileTexts) seedHostileTexts(*model);
     if (options.contains("--email")) {
-      Task signedIn = Task::start(signIn(model, options["--email"], options["--code"], yearOfData,
+      Task signedIn = Task::start(signIn(model, options["--email"], options["--code"], yearOfData || hostileTexts,
                                         pinnedClock ? &*pinnedClock : nullptr, status));
       MainQueue::shared().run();
     }

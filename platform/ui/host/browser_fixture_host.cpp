@@ -3,9 +3,10 @@
 // measured box, a box that follows its frame in the window and a banner that leaves with a transition. `--screen constructs`
 // shows a second screen instead, with the gestures, files, animations, measured
 // layout and appearance the page handles itself; `--screen notifications` the
-// notification overlay over a screen that sets the badge count.
+// notification overlay over a screen that sets the badge count; `--screen texts` texts
+// fitted to their room.
 //
-//   browser_fixture_host [--port N] [--lifetime SECONDS] [--screen constructs|notifications] [--app-group DIR]
+//   browser_fixture_host [--port N] [--lifetime SECONDS] [--screen constructs|notifications|texts] [--app-group DIR]
 // prints "serving <address>" once it listens, and stops on SIGINT or SIGTERM, or
 // by itself when its lifetime is over.
 
@@ -219,6 +220,45 @@ struct ConstructsFixture {
   }
 };
 
+// Texts that fit the room they are given: each in a frame of the width its screen gives it,
+// with the line limit, shrinking and truncation that screen asks for. "Tick" draws the page
+// again with every text as it was.
+struct TextsFixture {
+  Observed<int> ticks{0};
+
+  View body(ViewContext&) {
+    const std::string longSubject(2000, 'x');
+    const auto framed = [](View text, double width, const char* label) {
+      return text.frame({.width = width, .alignment = Alignment::leading()}).accessibilityLabel(label);
+    };
+    return VStack(12, HorizontalAlignment::leading, {
+        Button("Tick", [this] { ticks.set(ticks.get() + 1); }).accessibilityLabel("tick"),
+        Text("Ticks " + std::to_string(ticks.get())).accessibilityLabel("ticks"),
+        // A week card's subject: two lines, shrinking so its longest word fits.
+        framed(Text("Linear Statistics").font(Font::system(15, FontWeight::semibold)).lineLimit(2).minimumScaleFactor(0.7), 66, "two lines"),
+        // Today's start time: one line, shrinking before it is cut.
+        framed(Text("09:00").font(Font::system(TextStyle::footnote).weight(FontWeight::semibold).monospacedDigit())
+                   .lineLimit(1).minimumScaleFactor(0.8), 36, "start time"),
+        framed(Text("A title far too long for its room").lineLimit(1), 100, "one line"),
+        framed(Text("Many words that wrap onto many more lines than three allow here").lineLimit(3), 120, "three lines"),
+        framed(Text(std::string(60, 'W')).lineLimit(2).minimumScaleFactor(0.7), 100, "unbroken word"),
+        framed(Text(longSubject).lineLimit(1), 120, "long subject"),
+        // An exam's line: the long room gives way, the type and the time keep their width.
+        HStack(6, VerticalAlignment::center, {Text("Written").lineLimit(1), Text("09:00\u201311:00").lineLimit(1), Text(longSubject).lineLimit(1)})
+            .frame({.width = 340, .alignment = Alignment::leading()}).accessibilityLabel("row"),
+        // A pill sized to its text, in a column narrower than the text: the pill keeps to the column.
+        VStack(0, HorizontalAlignment::leading, {
+            HStack(3, VerticalAlignment::center, {Text(longSubject).lineLimit(1).minimumScaleFactor(0.6)})
+                .padding(6).background(Color::hex(0xDDDDDD), Shape::capsule()).accessibilityLabel("pill"),
+        }).frame({.width = 150, .alignment = Alignment::leading()}),
+        Text("A title that is just too wide for the width of a phone").lineLimit(1).minimumScaleFactor(0.5)
+            .frame({.maxWidth = infinity, .alignment = Alignment::leading()}).accessibilityLabel("follows window"),
+        HStack(4, VerticalAlignment::center, {Text("Never cut").lineLimit(1).fixedSize(), Text("rest")})
+            .frame({.width = 40, .alignment = Alignment::leading()}).accessibilityLabel("ideal size"),
+    }).padding(20).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
+  }
+};
+
 // The notification centre of this run, on a file of its own that goes with the host.
 struct NotificationsFixture {
   std::filesystem::path folder = makeFolder();
@@ -272,9 +312,11 @@ int main(int argc, char** argv) {
   ConstructsFixture constructs;
   std::optional<NotificationsFixture> notifications;
   if (screen == "notifications") notifications.emplace();
+  TextsFixture texts;
   settings.openAppURL = [&](const std::string& url) { constructs.openedRoute.set(url); };
   WebHost host([&](ViewContext& context) {
     if (notifications) return notifications->body(context);
+    if (screen == "texts") return texts.body(context);
     return screen == "constructs" ? constructs.body(context) : fixture.body(context);
   }, settings);
   host.start();

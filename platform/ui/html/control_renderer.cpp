@@ -18,6 +18,8 @@ void open(NodeRendering& rendering) {
       if (button->role == ButtonRole::destructive) element.addClass("btn-destructive");
       if (button->role == ButtonRole::cancel) element.addClass("btn-cancel");
       attribute(element.attributes, "type", "button");
+      // A custom button stacks its label's views, the others set them in a row.
+      rendering.childInherited.parentAxis = button->style == "custom" ? Axis::vertical : Axis::horizontal;
       break;
     }
     case NodeKind::link: {

@@ -480,7 +480,10 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
   applyInheritedStyle(element, style, resolved.environment->colorTraits());
   if (renderer.text) renderer.text(rendering);
   if (style.padding != EdgeInsets{}) applyPadding(element, style.padding);
-  applyFrame(element, style, rendering.columnContainer);
+  const FrameContent frameContent = node.kind == NodeKind::text ? FrameContent::text
+                                    : rendering.columnContainer ? FrameContent::flexColumn
+                                                                : FrameContent::flexRow;
+  applyFrame(element, style, frameContent, inherited.parentAxis);
   ShadowList shadows;
   applyDecoration(element, style, *resolved.environment, shadows);
   const bool hasBox = style.background || style.rare().borderFill || style.rare().clipShape || rendering.hasBox;
@@ -504,12 +507,15 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
     ++controlsOpened;
   }
   if (!rendering.isVoid) {
+    // A background's or overlay's layer is a row: a fixed width there, such as a divider's, stays that width.
+    Inherited layerInherited = childInherited;
+    layerInherited.parentAxis = Axis::horizontal;
     for (std::size_t index = 0; index < resolved.attached.size(); ++index) {
       if (resolved.roleOf(index) != AttachedRole::background) continue;
       const Alignment alignment = node.attached[index].alignment;
       out += std::string("<div class=\"att att-bg\" style=\"justify-content:") + justify(alignment.horizontal) +
              ";align-items:" + align(alignment.vertical) + "\">";
-      renderNode(out, resolved.attached[index], childInherited);
+      renderNode(out, resolved.attached[index], layerInherited);
       out += "</div>";
     }
     if (renderer.content) renderer.content(rendering);
@@ -520,7 +526,7 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
         const Alignment alignment = node.attached[index].alignment;
         out += std::string("<div class=\"att att-ov\" style=\"justify-content:") + justify(alignment.horizontal) +
                ";align-items:" + align(alignment.vertical) + "\">";
-        renderNode(out, resolved.attached[index], childInherited);
+        renderNode(out, resolved.attached[index], layerInherited);
         out += "</div>";
       } else if (role == AttachedRole::contextMenu && !resolved.attached[index].children.empty()) {
         // Only an open menu has items; the page shows it where the pointer asked for it.

@@ -43,11 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HardEdgedBitmap", [] { return BitmapImage("/qr.png", ContentMode::fit, false); },
              R"(<img style="object-fit:contain;image-rendering:pixelated;" src="/qr.png" alt="">)"},
         Case{"AShrinkingLineStaysOneLine", [] { return Text("a").lineLimit(1).minimumScaleFactor(0.8); },
-             R"(-webkit-line-clamp:1;white-space:nowrap;" data-fit="0.8">)"},
+             R"(<span class="t l1" data-fit="0.8">a</span>)"},
         Case{"ShrinkingLinesWrapFirst", [] { return Text("a").lineLimit(2).minimumScaleFactor(0.8); },
              R"(-webkit-line-clamp:2;" data-fit="0.8">)"},
         Case{"NegativeSpacingOverlapsTheChildren", [] { return HStack(-6, VerticalAlignment::center, {Text("a"), Text("b")}); },
-             R"(<div class="h ovl" style="--overlap:-6px;">)"},
+             R"(<div class="h ovl" style="--overlap:-6px;)"},
         Case{"HStackBottom", [] { return HStack(4, VerticalAlignment::bottom, {Text("a")}); },
              R"(<div class="h" style="gap:4px;align-items:flex-end;">)"},
         Case{"PaddingPerEdge", [] { return Text("a").padding(EdgeInsets{28, 20, 4, 20}); },
@@ -63,9 +63,35 @@ INSTANTIATE_TEST_SUITE_P(
              [] { return Text("a").padding(10).background(Color::hex(0x00FF00), Shape::roundedRectangle(12)); },
              R"(<span class="t" style="padding:10px 10px 10px 10px;background:rgb(0,255,0);border-radius:12px;">a</span>)"},
         Case{"InfiniteMaxWidthFills", [] { return Text("a").frame({.maxWidth = infinity, .alignment = Alignment::leading()}); },
-             R"(class="t fw" style="display:flex;justify-content:flex-start;align-items:center;")"},
+             R"(class="t fw" style="text-align:left;align-content:center;")"},
+        // A framed text keeps its own box, so its lines and shrinking survive the frame's alignment.
+        Case{"AlignedFrameAroundAClampedText",
+             [] { return Text("Statistics").lineLimit(2).minimumScaleFactor(0.7).frame({.width = 52, .alignment = Alignment::leading()}); },
+             R"(<span class="t clamp" style="-webkit-line-clamp:2;width:52px;flex-shrink:0;text-align:left;align-content:center;" data-fit="0.7">Statistics</span>)"},
+        // A blank space of a fixed width before a row of day headers keeps that width: the headers share the rest.
+        Case{"AFixedSpacerInARowDoesNotGrow", [] { return HStack(0, VerticalAlignment::center, {Spacer().frame({.width = 44}), Text("Mon")}); },
+             R"(flex:0 0 auto;min-width:0;"></div><span class="t">Mon</span>)"},
+        Case{"OneLineEndsInAnEllipsis", [] { return Text("a").lineLimit(1); }, R"(<span class="t l1">a</span>)"},
+        Case{"IdealSizeIsNeverCut", [] { return Text("Never cut").lineLimit(1).fixedSize(); },
+             R"(<span class="t l1" style="flex-shrink:0;white-space:nowrap;max-width:none;">)"},
+        Case{"ACombinedButtonStaysAButton", [] { return Button("Uni", [] {}).accessibilityCombine().accessibilitySelected(true); },
+             R"(aria-selected="true">)"},
+        Case{"ACombinedHeaderIsAHeading", [] { return VStack({Text("MON"), Text("3")}).accessibilityCombine().accessibilityLabel("Monday, March 3").accessibilityHeader(); },
+             R"(aria-label="Monday, March 3" role="heading">)"},
         Case{"PaddingAroundATallViewTakesTheHeightToo", [] { return Rectangle().frame({.width = 1}).padding(Edges::vertical, 16); },
-             R"(<div class="b fh" style="padding:16px 0px 16px 0px;"><div class="shp fh bg" style="width:1px;)"},
+             R"(<div class="b fh fxw" style="padding:16px 0px 16px 0px;"><div class="shp fh bg" style="width:1px;)"},
+        // A side panel's margin keeps to the panel's width, whatever greedy view the panel holds.
+        Case{"PaddingAroundAFixedWidthKeepsToIt",
+             [] { return VStack({Rectangle()}).frame({.width = 440, .maxHeight = infinity}).padding(8); },
+             R"(<div class="b fh fxw" style="padding:8px 8px 8px 8px;">)"},
+        // A divider laid over a column keeps its width of 1 in the overlay's row.
+        Case{"AFixedWidthInAnOverlayDoesNotGrow",
+             [] { return Text("a").overlay(Rectangle().frame({.width = 1, .maxHeight = infinity}), Alignment::leading()); },
+             R"(<div class="shp fh bg" style="width:1px;flex-shrink:0;display:flex;justify-content:center;align-items:center;flex:0 0 auto;min-width:0;)"},
+        // A field takes the width its row leaves, and so does a column holding one.
+        Case{"AColumnWithAFieldGrowsAcross",
+             [] { return HStack({VStack({TextField("Message", Binding<std::string>::constant(""))}), Text("Send")}); },
+             R"(<div class="fw h" style="--share:calc((100% - 8px) / 2);"><div class="fw v"><div class="tf-wrap")"},
         Case{"PaddingAroundAViewOfItsOwnHeightTakesOnlyTheWidth", [] { return Rectangle().frame({.height = 1}).padding(Edges::leading, 16); },
              R"(<div class="b fw" style="padding:0px 0px 0px 16px;"><div class="shp fw bg" style="height:1px;)"},
         Case{"FixedFrameDoesNotShrink", [] { return Text("a").frame({.width = 34}); }, "width:34px;flex-shrink:0;"},
@@ -231,6 +257,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AFrameUpToAWidthIsMarkedAsSuch", [] { return VStack(8, HorizontalAlignment::center, {Text("a")}).frame({.maxWidth = 420}); },
              R"(<div class="b fw fwm" style="max-width:420px;)"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(HtmlRendererTest, ACombinedControlOrHeaderIsNoGroup) {
+  const std::string button = renderApp([] { return Button("Uni", [] {}).accessibilityCombine().accessibilitySelected(true); });
+  EXPECT_NE(button.find("<button"), std::string::npos) << button;
+  EXPECT_EQ(button.find("role="), std::string::npos) << button;
+  const std::string header = renderApp([] { return VStack({Text("MON"), Text("3")}).accessibilityCombine().accessibilityHeader(); });
+  EXPECT_EQ(header.find("role=\"group\""), std::string::npos) << header;
+  EXPECT_NE(header.find("role=\"heading\""), std::string::npos) << header;
+}
 
 TEST(HtmlRendererTest, GlassNeedsTheNewerSystemVersionAndFallsBackToAMaterial) {
   auto make = [] { return Text("chip").glassEffect(); };

@@ -39,8 +39,8 @@ bool grows(const ResolvedNode& resolved, Axis axis) {
   const bool horizontal = axis == Axis::horizontal;
   if (horizontal ? style.placement().width : style.placement().height) return false;
   if ((horizontal ? style.placement().maxWidth : style.placement().maxHeight) || kind == NodeKind::shape) return true;
-  // A grid's columns share the width it is offered.
-  if (horizontal && kind == NodeKind::grid) return true;
+  // A grid's columns share the width it is offered, and a text field takes all it is offered.
+  if (horizontal && (kind == NodeKind::grid || kind == NodeKind::textField)) return true;
   // A component or group lays its views out in its parent, so it grows as they do; a button
   // is as wide as its label.
   const bool transparent = kind == NodeKind::component || kind == NodeKind::group;
@@ -54,6 +54,16 @@ bool grows(const ResolvedNode& resolved, Axis axis) {
   for (const ResolvedNode& child : resolved.children)
     if ((kind == NodeKind::hstack && child.node->kind == NodeKind::spacer) || grows(child, axis)) return true;
   return false;
+}
+
+// Whether the view is drawn at a width of its own, also through the components and groups
+// that only lay it out in their parent.
+bool hasFixedWidth(const ResolvedNode& resolved) {
+  const ResolvedNode* view = &resolved;
+  while ((view->node->kind == NodeKind::component || view->node->kind == NodeKind::group) && view->children.size() == 1 &&
+         !view->node->style.placement().width)
+    view = &view->children.front();
+  return view->node->style.placement().width.has_value();
 }
 
 // CSS has no negative gap: children that overlap (stacked avatars, lines drawn a point
@@ -91,6 +101,14 @@ void open(NodeRendering& rendering) {
         if (stack->wraps) element.css("flex-wrap:wrap;row-gap:" + cssPixels(stack->lineSpacing) + ";");
         if (!std::isnan(stack->spacing)) stackSpacing(element, stack->spacing, stack->wraps ? "column-gap:" : "gap:");
         if (stack->vertical != VerticalAlignment::center) element.css(std::string("align-items:") + align(stack->vertical) + ";");
+        // The views of a row keep their ideal width up to an equal share of the row, so a long
+        // one gives way before the short ones beside it do, as the platform offers the least
+        // flexible views their room first.
+        const auto count = static_cast<double>(rendering.resolved.children.size());
+        if (!stack->wraps && count > 1) {
+          const double gaps = (std::isnan(stack->spacing) ? 8 : stack->spacing) * (count - 1);
+          element.css("--share:calc((100% - " + cssPixels(gaps) + ") / " + cssNumber(count) + ");");
+        }
       }
       rendering.childInherited.parentAxis = Axis::horizontal;
       break;
@@ -105,6 +123,8 @@ void open(NodeRendering& rendering) {
       const auto& children = rendering.resolved.children;
       if (children.size() == 1 && !style.placement().width && !style.placement().maxWidth && grows(children.front(), Axis::horizontal)) element.addClass("fw");
       if (children.size() == 1 && !style.placement().height && !style.placement().maxHeight && grows(children.front(), Axis::vertical)) element.addClass("fh");
+      // Around a view of a fixed width the box is that wide, whatever greedy view that one holds.
+      if (children.size() == 1 && !style.placement().maxWidth && hasFixedWidth(children.front())) element.addClass("fxw");
       rendering.columnContainer = true;
       rendering.childInherited.parentAxis = Axis::vertical;
       break;

@@ -23,10 +23,11 @@ std::string materialClass(Material material) {
 
 bool isBoxShape(const Shape& shape) { return shape.kind != Shape::Kind::path && shape.kind != Shape::Kind::drawing; }
 
-void applyFrame(Element& element, const Style& style, bool flexContainerColumn) {
+void applyFrame(Element& element, const Style& style, FrameContent content, Axis parentAxis) {
   const PlacementStyle& frame = style.placement();
   if (frame.width) element.css("width:" + cssPixels(*frame.width) + ";flex-shrink:0;");
-  if (frame.height) element.css("height:" + cssPixels(*frame.height) + ";flex-shrink:0;");
+  // A fixed height keeps a view from shrinking in a column; in a row it may still narrow.
+  if (frame.height) element.css("height:" + cssPixels(*frame.height) + (parentAxis == Axis::vertical ? ";flex-shrink:0;" : ";"));
   if (frame.minWidth) element.css("min-width:" + cssPixels(*frame.minWidth) + ";");
   if (frame.minHeight) element.css("min-height:" + cssPixels(*frame.minHeight) + ";");
   if (frame.maxWidth) {
@@ -42,7 +43,9 @@ void applyFrame(Element& element, const Style& style, bool flexContainerColumn) 
   }
   if (frame.frameAlignment) {
     const Alignment alignment = *frame.frameAlignment;
-    if (flexContainerColumn) {
+    if (content == FrameContent::text) {
+      element.css(std::string("text-align:") + textAlign(alignment.horizontal) + ";align-content:" + align(alignment.vertical) + ";");
+    } else if (content == FrameContent::flexColumn) {
       element.css(std::string("justify-content:") + align(alignment.vertical) + ";align-items:" + justify(alignment.horizontal) + ";");
     } else {
       element.css(std::string("display:flex;justify-content:") + justify(alignment.horizontal) + ";align-items:" +
@@ -51,8 +54,11 @@ void applyFrame(Element& element, const Style& style, bool flexContainerColumn) 
   }
   if (style.rare().aspectRatio) element.css("aspect-ratio:" + cssNumber(*style.rare().aspectRatio) + ";");
   if (style.fixedWidth || (style.rare().layoutPriority && *style.rare().layoutPriority > 0)) element.css("flex-shrink:0;");
-  if (style.fixedWidth) element.css("white-space:nowrap;");
+  // At its ideal width: never wrapped, never truncated, whatever room it is offered.
+  if (style.fixedWidth) element.css(frame.maxWidth && std::isfinite(*frame.maxWidth) ? "white-space:nowrap;" : "white-space:nowrap;max-width:none;");
   if (style.fillsContainerHeight) element.addClass("fillh");
+  if (parentAxis == Axis::horizontal && frame.width) element.css(frame.minWidth ? "flex:0 0 auto;" : "flex:0 0 auto;min-width:0;");
+  else if (parentAxis == Axis::vertical && frame.height) element.css("flex-grow:0;");
 }
 
 void applyDecoration(Element& element, const Style& style, const Environment& environment, ShadowList& shadows) {
@@ -146,8 +152,12 @@ void applyAccessibility(Element& element, const Style& style) {
   if (!style.rare().accessibilityHint.empty()) attribute(element.attributes, "aria-description", style.rare().accessibilityHint);
   if (!style.rare().accessibilityValue.empty()) attribute(element.attributes, "aria-valuetext", style.rare().accessibilityValue);
   if (style.accessibilityHidden) attribute(element.attributes, "aria-hidden", "true");
-  if (style.accessibilityCombine) attribute(element.attributes, "role", "group");
+  // A combined view is one element: a control already is one and keeps its role, and a combined
+  // header is a heading rather than a group.
+  const std::string_view tag = element.tag;
+  const bool control = tag == "button" || tag == "a";
   if (style.accessibilityHeader) attribute(element.attributes, "role", "heading");
+  else if (style.accessibilityCombine && !control) attribute(element.attributes, "role", "group");
   if (style.rare().accessibilitySelected) attribute(element.attributes, "aria-selected", *style.rare().accessibilitySelected ? "true" : "false");
   if (style.accessibilityLive) attribute(element.attributes, "aria-live", "polite");
   if (!style.rare().help.empty()) attribute(element.attributes, "title", style.rare().help);

@@ -17,7 +17,14 @@ struct ShadowList {
   }
 };
 
-void applyFrame(Element& element, const Style& style, bool flexContainerColumn);
+// How a frame's alignment places what the element holds: the items of a flex column, the one
+// child of an element that becomes a flex row, or the lines of a text, which keeps its own box
+// so its line limit, truncation and shrinking still apply.
+enum class FrameContent : std::uint8_t { flexColumn, flexRow, text };
+
+// `parentAxis` is the axis of the stack the view stands in: a fixed length along it is the
+// view's length there, which no flexible content inside it stretches.
+void applyFrame(Element& element, const Style& style, FrameContent content, Axis parentAxis);
 void applyDecoration(Element& element, const Style& style, const Environment& environment, ShadowList& shadows);
 // `hasBox`: a shadow falls from the element's box rather than from what it draws.
 void applyEffects(Element& element, const Style& style, ShadowList& shadows, bool hasBox);

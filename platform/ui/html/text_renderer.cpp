@@ -39,21 +39,23 @@ void text(NodeRendering& rendering) {
     element.css("text-decoration:" + decoration + ";");
     if (inherited.strikethroughColor) element.css("text-decoration-color:" + cssColor(*inherited.strikethroughColor) + ";");
   }
-  if (inherited.lineLimit > 0) {
+  // One line ends in an ellipsis; more lines are clamped, the last one ending in an ellipsis.
+  if (inherited.lineLimit == 1) {
+    element.addClass("l1");
+  } else if (inherited.lineLimit > 1) {
     element.addClass("clamp");
     element.css("-webkit-line-clamp:" + std::to_string(inherited.lineLimit) + ";");
   }
-  if (inherited.textAlignment) element.css(std::string("text-align:") + textAlign(*inherited.textAlignment) + ";");
-  if (inherited.minimumScaleFactor) {
-    attribute(element.attributes, "data-fit", cssNumber(*inherited.minimumScaleFactor));
-    // A text of a few lines wraps first and shrinks only when its lines still overflow.
-    if (inherited.lineLimit <= 1) element.css("white-space:nowrap;");
-  }
+  // The page shrinks the text within its lines, down to this factor, before it truncates.
+  if (inherited.minimumScaleFactor) attribute(element.attributes, "data-fit", cssNumber(*inherited.minimumScaleFactor));
 }
 
 void paint(NodeRendering& rendering) {
   const Node& node = rendering.node;
   Element& element = rendering.element;
+  // How a text aligns its lines wins over where its frame places a line narrower than the frame.
+  if (node.kind == NodeKind::text && rendering.inherited.textAlignment)
+    element.css(std::string("text-align:") + textAlign(*rendering.inherited.textAlignment) + ";");
   if (node.kind == NodeKind::image) {
     const auto* image = node.payloadAs<ImagePayload>();
     attribute(element.attributes, "src", image->url);

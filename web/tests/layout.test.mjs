@@ -1,0 +1,139 @@
+// The layout check: every tab, sheets it opens and the calendar's views, at phone, tablet and
+// desktop widths, light and dark, with a year of data and texts that test a layout (a
+// 2,000-character subject, emoji, right-to-left script, a 60-character unbroken word).
+// On each screen every control must be hit by a click at its centre and lie inside the
+// window or a scrolling container, no text may reach past the box it stands in, and day
+// headers must share their left and right edges with the columns under them. It prints
+// every finding and fails on any.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { findLayoutFaults } from './layout_faults.mjs';
+import { settled } from './page_waits.mjs';
+
+// A Monday.
+const now = '2025-03-10T11:00:00Z';
+const widths = [
+  { name: 'phone', width: 390, height: 844 },
+  { name: 'tablet', width: 820, height: 1180 },
+  { name: 'desktop', width: 1440, height: 900 },
+];
+const schemes = ['light', 'dark'];
+// A folder to keep a screenshot of every screen checked in, for a person to look at.
+const shots = process.env.QUORVEL_LAYOUT_SHOTS;
+
+const tabTitles = {
+  Today: 'today', Schedule: 'schedule', Friends: 'friends', Calendar: 'calendar', Exams: 'exams',
+  Notifications: 'notifications', 'Student card': 'card', Cafeteria: 'menu', Profile: 'profile',
+};
+// Further screens of a tab, each reached by clicking the views named in `path` (a label, the
+// start of one before `*`, or a menu item's text after `menu:`) and left again with Escape,
+// unless `stays`.
+const screensOf = {
+  schedule: [{ name: 'class sheet', path: ['Analysis I, Monday 08:15 to 09:45*'] }],
+  calendar: [
+    { name: 'new event sheet', path: ['New event'] },
+    { name: 'date range sheet', path: ['Date range'] },
+    { name: 'week view', path: ['Change view, now Month', 'menu:Week'], stays: true },
+    { name: 'list view', path: ['Change view, now Week', 'menu:List'], stays: true },
+    { name: 'month view', path: ['Change view, now List', 'menu:Month'], stays: true },
+  ],
+};
+
+const selectorOf = (step) => (step.endsWith('*') ? `[aria-label^="${step.slice(0, -1)}"]:visible` : `[aria-label="${step}"]:visible`);
+
+// Every tab of the device's page at `size`, and the screens each opens, in each of `schemes`:
+// the faults found, each prefixed with where.
+async function faultsOfEveryScreen(device, size, schemes, label) {
+  const { browser, page } = await openDevice(device, { width: size.width, height: size.height });
+  const findings = [];
+  try {
+    for (const scheme of schemes) {
+      await page.emulateMedia({ colorScheme: scheme });
+      await page.waitForFunction((wanted) => document.querySelector('#q-root')?.getAttribute('data-scheme') === wanted, scheme);
+      // The platform's tab container marks its tabs; the own sidebar's rows are buttons named for their tab.
+      const ownRows = (await page.locator('nav [role="tab"]').count()) === 0;
+      const tabs = ownRows
+        ? await page.$$eval('button[aria-selected]', (rows, titles) => rows.map((row) => titles[row.getAttribute('aria-label')]).filter(Boolean), tabTitles)
+        : await page.$$eval('nav [role="tab"]', (items) => items.map((item) => item.getAttribute('data-value')));
+      assert.ok(tabs.length >= 5, `the shell shows ${tabs.length} tabs`);
+      for (const tab of tabs) {
+        const row = ownRows ? `button[aria-selected][aria-label="${Object.keys(tabTitles).find((title) => tabTitles[title] === tab)}"]` : `nav [role="tab"][data-value="${tab}"]`;
+        const opened = await page.click(row, { timeout: 5000 }).then(() => true, () => false);
+        if (!opened) {
+          findings.push(`${label} ${scheme}: the tab ${tab} cannot be clicked`);
+          continue;
+        }
+        await page.waitForSelector(`${row}[aria-selected="true"]`);
+        await settled(page);
+        const where = `${label} ${scheme} ${tab}`;
+        if (shots) await page.screenshot({ path: join(shots, `${where.replaceAll(' ', '-')}.png`) });
+        findings.push(...(await findLayoutFaults(page)).map((fault) => `${where}: ${fault}`));
+        for (const screen of screensOf[tab] ?? []) {
+          // A screen this layout does not offer (the wide month view has no New event button) is skipped.
+          if ((await page.locator(selectorOf(screen.path[0])).count()) === 0) continue;
+          for (const step of screen.path) {
+            if (step.startsWith('menu:')) {
+              await page.locator('.menu-pop:not([hidden]) button', { hasText: step.slice(5) }).first().click();
+              // The menu closed under a still pointer, which leaves its button hovered: the pointer
+              // passes over the button once more on its way out.
+              await settled(page);
+              await page.locator(selectorOf('Change view*')).first().hover();
+            } else {
+              await page.locator(selectorOf(step)).first().click({ timeout: 5000 }).catch(() => findings.push(`${where} ${screen.name}: "${step}" cannot be clicked`));
+            }
+            await settled(page);
+          }
+          const here = `${where} ${screen.name}`;
+          if (shots) await page.screenshot({ path: join(shots, `${here.replaceAll(' ', '-')}.png`) });
+          findings.push(...(await findLayoutFaults(page)).map((fault) => `${here}: ${fault}`));
+          if (!screen.stays) {
+            await page.keyboard.press('Escape');
+            await page.waitForFunction(() => !document.querySelector('.pres-sheet, .pres-cover'));
+            await settled(page);
+          }
+        }
+      }
+    }
+  } finally {
+    await browser.stop();
+  }
+  for (const finding of findings) console.log(finding);
+  return findings;
+}
+
+describe('every screen at every width', () => {
+  let backend;
+  let device;
+  before(async () => {
+    backend = await startBackend();
+    device = await startDevice(backend, { signedInAs: 'lin@example.com', now, yearOfData: true, hostileTexts: true });
+  });
+  after(async () => {
+    await device?.dispose();
+    await backend?.stop();
+  });
+
+  for (const size of widths) {
+    test(`at ${size.name} width (${size.width} px), light and dark`, async () => {
+      const findings = await faultsOfEveryScreen(device, size, schemes, size.name);
+      assert.deepEqual(findings, [], `${findings.length} layout faults at ${size.name} width`);
+    });
+  }
+
+  // Before version 18 the shell draws its own sidebar on every device: as tall as the window
+  // allows, its rows scrolling when the window is shorter than they are.
+  test('with the own sidebar of an earlier system, in a desktop window and a short one', async () => {
+    const earlier = await startDevice(backend, { signedInAs: 'mo@example.com', now, yearOfData: true, systemVersion: 17 });
+    try {
+      const findings = [
+        ...(await faultsOfEveryScreen(earlier, widths[2], ['light'], 'version 17 desktop')),
+        ...(await faultsOfEveryScreen(earlier, { width: 1440, height: 420 }, ['dark'], 'version 17 short desktop')),
+      ];
+      assert.deepEqual(findings, [], `${findings.length} layout faults with the own sidebar`);
+    } finally {
+      await earlier.dispose();
+    }
+  });
+});
