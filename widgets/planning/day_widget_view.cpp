@@ -75,13 +75,13 @@ std::optional<int> DayWidgetView::nowMinute() const {
   return static_cast<int>(entry.wholeMinute());
 }
 
-std::vector<WItem> DayWidgetView::dayItems() const { return entry.items(dayDate(entry, shownOffset()), contentFlags(config)); }
+std::vector<WItem> DayWidgetView::dayItems() const { return entry.items(entry.dayDate(shownOffset()), contentFlags(config)); }
 
 std::vector<WItem> DayWidgetView::liveItems() const { return quorvel::liveItems(dayItems()); }
 
 std::string DayWidgetView::dayTitle() const {
   if (shownOffset() == 1) return "Tomorrow";
-  return dayFormatted(dayDate(entry, 0), "EEEE");
+  return dayFormatted(entry.dayDate(0), "EEEE");
 }
 
 std::string DayWidgetView::countSummary() const {
@@ -131,7 +131,7 @@ DayWidgetView::FittedRows DayWidgetView::fittedRows(double itemHeight, double ga
 
 std::optional<DayWidgetView::PlannedDay> DayWidgetView::nextPlannedDay() const {
   for (int k = shownOffset() + 1; k <= 14; ++k) {
-    const Date date = dayDate(entry, k);
+    const Date date = entry.dayDate(k);
     std::vector<WItem> items = quorvel::liveItems(entry.items(date, contentFlags(config)));
     if (!items.empty()) return PlannedDay{.date = date, .offset = k, .items = std::move(items)};
   }
@@ -188,7 +188,7 @@ View DayWidgetView::smallNextPanel() const {
 
 View DayWidgetView::smallLayout() const {
   const int offset = shownOffset();
-  const Date shown = dayDate(entry, offset);
+  const Date shown = entry.dayDate(offset);
   const std::vector<WItem> list = smallItems();
   Views stack{WLabel(dayTitle(), std::nullopt, offset == 1 ? std::optional(dayFormatted(shown, "EEEE")) : std::nullopt),
               WHero(dayFormatted(shown, "d"), dayFormatted(shown, "MMM"), 36).padding(Edges::top, -2), Spacer(6)};
@@ -219,7 +219,7 @@ View DayWidgetView::lookAheadBlock(const std::optional<PlannedDay>& day) const {
     lines.push_back(dayMuted("Nothing planned in the next two weeks.", 12));
   }
   return HStack(14, VerticalAlignment::center,
-                {WDateTile(dayDate(entry, offset), std::nullopt, 58, false), VStack(2, HorizontalAlignment::leading, std::move(lines)), Spacer(0)})
+                {WDateTile(entry.dayDate(offset), std::nullopt, 58, false), VStack(2, HorizontalAlignment::leading, std::move(lines)), Spacer(0)})
       .frame({.maxHeight = infinity});
 }
 
@@ -227,7 +227,7 @@ View DayWidgetView::mediumList(const FittedRows& fitted) const {
   std::optional<std::string> trailing;
   if (fitted.hidden >= 1) trailing = "+" + std::to_string(fitted.hidden) + " more";
   else if (const std::string summary = countSummary(); !summary.empty()) trailing = summary;
-  else trailing = dayFormatted(dayDate(entry, shownOffset()), "dMMM");
+  else trailing = dayFormatted(entry.dayDate(shownOffset()), "dMMM");
   Views stack{WLabel(dayTitle(), std::nullopt, trailing)};
   if (fitted.rows.empty()) {
     stack.push_back(lookAheadBlock(nextPlannedDay()));
@@ -283,7 +283,7 @@ View DayWidgetView::mediumTimeline() const {
 View DayWidgetView::largeHeader() const {
   View title = Text(shownOffset() == 0 ? "Today" : "Tomorrow").font(Font::system(20, FontWeight::semibold)).tracking(-0.2);
   return HStack(8, VerticalAlignment::firstTextBaseline,
-                {std::move(title), Spacer(), dayMuted(dayFormatted(dayDate(entry, shownOffset()), "EEEEdMMM"), 12)});
+                {std::move(title), Spacer(), dayMuted(dayFormatted(entry.dayDate(shownOffset()), "EEEEdMMM"), 12)});
 }
 
 View DayWidgetView::largeTimeline() const {
@@ -334,7 +334,7 @@ View DayWidgetView::largeListBody(double height) const {
     const std::string title = shownOffset() == 0 ? "Nothing else today" : "Nothing tomorrow";
     View texts = VStack(2, HorizontalAlignment::leading,
                         {Text(title).font(Font::system(17, FontWeight::semibold)).tracking(-0.3), dayMuted("Your time is all yours.", 12)});
-    stack.push_back(HStack(14, VerticalAlignment::center, {WDateTile(dayDate(entry, shownOffset()), std::nullopt, 56, false), std::move(texts)})
+    stack.push_back(HStack(14, VerticalAlignment::center, {WDateTile(entry.dayDate(shownOffset()), std::nullopt, 56, false), std::move(texts)})
                         .padding(Edges::vertical, 8));
   }
   for (std::size_t i = 0; i < fitted.rows.size(); ++i) {

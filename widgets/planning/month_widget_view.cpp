@@ -63,10 +63,10 @@ std::vector<std::optional<Date>> MonthWidgetView::cells() const {
 std::optional<MonthWidgetView::Focus> MonthWidgetView::focus() const {
   const WContentFlags flags = contentFlags(config);
   if (config.month.value == WMonthChoice::current) {
-    if (std::vector<WItem> left = remainingItemsToday(entry, flags); !left.empty())
-      return Focus{.date = dayDate(entry, 0), .items = std::move(left), .label = "Today"};
+    if (std::vector<WItem> left = entry.remainingItemsToday(flags); !left.empty())
+      return Focus{.date = entry.dayDate(0), .items = std::move(left), .label = "Today"};
     for (int n = 1; n <= 10; ++n) {
-      const Date date = dayDate(entry, n);
+      const Date date = entry.dayDate(n);
       if (std::vector<WItem> items = liveItems(entry.items(date, flags)); !items.empty())
         return Focus{.date = date, .items = std::move(items), .label = dayLabel(entry, n, false)};
     }

@@ -94,7 +94,7 @@ std::optional<WItem> NowWidgetView::currentItem() const {
 
 NowWidgetView::Phase NowWidgetView::phase() const {
   if (config.focus.value == WFocus::calendar) {
-    for (const WItem& item : remainingItemsToday(entry, calendarFlags()))
+    for (const WItem& item : entry.remainingItemsToday(calendarFlags()))
       if (item.start) return Item{item};
     return CalendarDone{};
   }
@@ -118,7 +118,7 @@ double NowWidgetView::progress(int start, int end) const {
 
 std::optional<NowWidgetView::LookAhead> NowWidgetView::calendarLookAhead() const {
   for (int n = 1; n <= 14; ++n) {
-    const Date date = dayDate(entry, n);
+    const Date date = entry.dayDate(n);
     std::vector<WItem> items = liveItems(entry.items(date, calendarFlags()));
     if (!items.empty()) return LookAhead{.date = date, .offset = n, .items = std::move(items)};
   }
@@ -163,7 +163,7 @@ std::optional<WMeetup> NowWidgetView::meetup(const WItem& item) const {
 }
 
 std::optional<WItem> NowWidgetView::itemAfter(const WItem& shown, int end) const {
-  for (const WItem& item : remainingItemsToday(entry, WContentFlags{}))
+  for (const WItem& item : entry.remainingItemsToday(WContentFlags{}))
     if (item.start && *item.start >= end && item.id != shown.id) return item;
   return std::nullopt;
 }

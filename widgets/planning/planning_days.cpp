@@ -9,15 +9,10 @@
 
 namespace quorvel {
 
-Date dayDate(const QuorEntry& entry, int n) {
-  const Calendar calendar = Calendar::current();
-  return calendar.addingDays(n, calendar.startOfDay(entry.selectedDayDate()));
-}
-
 std::string dayLabel(const QuorEntry& entry, int n, bool abbreviated) {
   if (n == 0) return "Today";
   if (n == 1) return "Tomorrow";
-  const Date date = dayDate(entry, n);
+  const Date date = entry.dayDate(n);
   if (n >= 2 && n <= 6) return DateFormat::skeleton(abbreviated ? "EEE" : "EEEE").format(date);
   return DateFormat::skeleton("EEEdMMM").format(date);
 }
@@ -37,13 +32,6 @@ bool isDayOver(const QuorEntry& entry, const WContentFlags& flags) {
   }
   const std::int64_t now = entry.wholeMinute();
   return latest ? *latest <= now : now >= 720;
-}
-
-std::vector<WItem> remainingItemsToday(const QuorEntry& entry, const WContentFlags& flags) {
-  const std::int64_t now = entry.wholeMinute();
-  std::vector<WItem> items = liveItems(entry.items(entry.selectedDayDate(), flags));
-  std::erase_if(items, [now](const WItem& item) { return item.start && item.end.value_or(1440) <= now; });
-  return items;
 }
 
 std::string clockOf(int minute) {

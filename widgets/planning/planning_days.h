@@ -1,9 +1,8 @@
 #pragma once
 // What the Now, Day, Week and Month widgets ask of an entry about the days around it:
-// a day some days after the selected one and its label, whether the selected day's
-// plans are over, what of it is left, and the few texts every one of them writes.
+// the label of a day some days after the selected one, whether the selected day's plans
+// are over, and the few texts every one of them writes.
 //
-//   const Date tomorrow = dayDate(entry, 1);
 //   dayLabel(entry, 3, /*abbreviated=*/true)        // "Sat"
 //   if (isDayOver(entry, flags)) ...
 
@@ -17,15 +16,11 @@
 
 namespace quorvel {
 
-// The start of the day `n` days after the entry's selected day; a negative `n` goes back.
-Date dayDate(const QuorEntry& entry, int n);
 // "Today", "Tomorrow", the weekday for 2 to 6 (abbreviated when asked), then "Mon 24 Mar" in the locale.
 std::string dayLabel(const QuorEntry& entry, int n, bool abbreviated);
 // The latest end of the selected day's live timed items (a start for one without end) is
 // at or before the entry's minute; a day without timed items is over from 12:00.
 bool isDayOver(const QuorEntry& entry, const WContentFlags& flags);
-// The selected day's live items that are all-day or end after the entry's minute (1440 without end).
-std::vector<WItem> remainingItemsToday(const QuorEntry& entry, const WContentFlags& flags);
 // `items` without the skipped and cancelled ones, in their order.
 std::vector<WItem> liveItems(std::vector<WItem> items);
 bool isLive(const WItem& item);

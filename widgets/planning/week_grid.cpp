@@ -51,7 +51,7 @@ View weekTile(const WItem& item, double radius, bool narrow, bool tall, bool lab
 std::string tileLabel(const std::string& title) { return firstWord(title); }
 
 Date WeekGrid::weekStart() const {
-  const Date monday = quorvel::dayDate(entry, -static_cast<int>(entry.day));
+  const Date monday = entry.dayDate(-static_cast<int>(entry.day));
   return next ? Calendar::current().addingDays(7, monday) : monday;
 }
 

@@ -50,7 +50,7 @@ bool WeekWidgetView::showsNextWeek(WWeekChoice choice) const {
 }
 
 Date WeekWidgetView::weekStart(bool next) const {
-  const Date monday = dayDate(entry, -static_cast<int>(entry.day));
+  const Date monday = entry.dayDate(-static_cast<int>(entry.day));
   return next ? Calendar::current().addingDays(7, monday) : monday;
 }
 
