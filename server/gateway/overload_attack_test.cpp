@@ -317,9 +317,11 @@ TEST(Overload, OneAccountsSlowCallsLeaveTheRestOfThePoolToOthers) {
   auto greedy = shared.signIn("greedy@example.com");
   auto other = shared.signIn("patient@example.com");
   std::vector<std::future<testing::HttpReply>> slow;
+  // Long enough that the checks below come well before the first calls end: at the moment one
+  // ends and a waiting one starts, the database may still list the ending one as active.
   for (int call = 0; call < 6; ++call)
     slow.push_back(std::async(std::launch::async, [&] {
-      return shared.client().send("POST", "/rest/v1/rpc/linger", Backend::as(greedy), json{{"p_seconds", 3}}.dump());
+      return shared.client().send("POST", "/rest/v1/rpc/linger", Backend::as(greedy), json{{"p_seconds", 5}}.dump());
     }));
   // Until the greedy account's first calls hold their connections.
   auto sleeping = [&] {

@@ -158,7 +158,7 @@ TEST_F(GlassControlsTest, TheFadingDividerIsAHairlineFadedAtBothEndsAndHiddenFro
   EXPECT_TRUE(contains(divider, "width:1px;flex-shrink:0;")) << divider;
   EXPECT_TRUE(contains(divider, "background:rgba(10,10,15,0.08);")) << divider;
   // The inset frame takes the height the row offers; the line is that height less 32.
-  EXPECT_TRUE(contains(divider, R"(<div class="b fh" style="padding:16px 0px 16px 0px;)")) << divider;
+  EXPECT_TRUE(contains(divider, R"(<div class="b fh fxw" style="padding:16px 0px 16px 0px;)")) << divider;
   EXPECT_TRUE(contains(divider, "mask-image:linear-gradient(180deg,rgba(0,0,0,0) 0%,rgb(0,0,0) 14%,rgb(0,0,0) 86%,rgba(0,0,0,0) 100%);"))
       << divider;
   EXPECT_TRUE(contains(divider, "aria-hidden=\"true\"")) << divider;

@@ -168,7 +168,7 @@ describe('the device calendar beside the planner', () => {
     const toggle = (name) => page.getByRole('switch', { name, exact: true });
     await toggle('Team').waitFor();
     // Measured once the sheet has come to rest.
-    await page.waitForFunction(() => document.getAnimations().length === 0);
+    await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'));
     const top = async (text) => (await page.locator('.pres-sheet').getByText(text, { exact: true }).first().boundingBox()).y;
     const order = ['On My Computer', 'Birthdays', 'Personal', 'Uni', 'Holidays', 'Team'];
     const tops = [];

@@ -140,13 +140,15 @@ describe('the widget board', () => {
       const range = page.getByRole('radiogroup', { name: 'Look ahead', exact: true });
       await range.getByText('3 days', { exact: true }).click();
       const widget = page.locator('[aria-label="Agenda widget"]');
-      await page.waitForFunction(() => document.querySelector('[aria-label="Agenda widget"]')?.textContent.includes('Look ahead: 3 days'), null, { timeout });
+      // The empty home's Agenda names the range it looks at.
+      await page.waitForFunction(() => document.querySelector('[aria-label="Agenda widget"]')?.textContent.includes('Your next 3 days are clear'), null, { timeout });
       // The category switches belong to a content chosen by hand.
       assert.equal(await page.getByRole('switch', { name: 'Classes', exact: true }).count(), 0);
       await page.getByLabel('Show', { exact: true }).selectOption('custom');
-      await page.getByRole('switch', { name: 'Classes', exact: true }).click();
-      await page.waitForFunction(() => document.querySelector('[aria-label="Agenda widget"]')?.textContent.includes('Classes: Off'), null, { timeout });
-      assert.match(await widget.textContent(), /Look ahead: 3 days · Show: Choose… · Classes: Off/);
+      const classes = page.getByRole('switch', { name: 'Classes', exact: true });
+      await classes.click();
+      await eventually(() => classes.isChecked(), (checked) => checked === false, 'the Classes switch turned off', timeout);
+      assert.match(await widget.textContent(), /Your next 3 days are clear/);
       await keepScreenshot(page, `widget-settings-${name}`);
     }
   });

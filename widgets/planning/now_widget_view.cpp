@@ -182,8 +182,10 @@ View NowWidgetView::countdown(Date target) const {
 }
 
 View NowWidgetView::panelRow(const std::string& label, const std::optional<std::string>& trailing, const std::string& detail) const {
+  // The label gives way to the time, not the other way round: a long label ("Then · 1h 30m
+  // free first") would otherwise push the time out of the panel.
   View name = Text(label);
-  Views first{name.layoutPriority(1), Spacer(2)};
+  Views first{name.lineLimit(1), Spacer(2)};
   if (trailing) first.push_back(Text(*trailing).monospacedDigit());
   View line = HStack(4, VerticalAlignment::center, std::move(first)).font(Font::system(10, FontWeight::medium));
   line.foregroundStyle(Theme::mutedColor());
