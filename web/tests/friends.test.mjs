@@ -160,9 +160,10 @@ describe('friends on two devices', () => {
     const list = beaPage.locator('.sc-v', { hasText: '08:00 \u2013 10:00' }).last();
     for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1440, height: 900 }]]) {
       await beaPage.setViewportSize(viewport);
-      await list.waitFor();
-      const mask = await list.evaluate((scroll) => getComputedStyle(scroll).webkitMaskImage || getComputedStyle(scroll).maskImage);
-      assert.match(mask, /linear-gradient\((180deg, )?rgba\(0, 0, 0, 0\) 0px, rgb\(0, 0, 0\) 72px\)/, `${name}: ${mask}`);
+      // The page lays the tab out again for the new width before the list has its mask.
+      const fade = /linear-gradient\((180deg, )?rgba\(0, 0, 0, 0\) 0px, rgb\(0, 0, 0\) 72px\)/;
+      await eventually(() => list.evaluate((scroll) => getComputedStyle(scroll).webkitMaskImage || getComputedStyle(scroll).maskImage),
+        (mask) => fade.test(mask), `${name}: the list's fade`);
       await beaPage.screenshot({ path: `${shots}/free-together-${name}.png` });
     }
     await beaPage.setViewportSize(phone);
