@@ -22,6 +22,9 @@ ScanEventRow fair() {
   return row;
 }
 
+// Decoded by the test, never in a body: no picture is decoded in the main queue's work.
+ImageRef loaderPicture() { return Image::decode(quorvel::testing::patternBitmap(40, 30)); }
+
 TEST(EventScanLoader, TheTileFitsThePictureInto250By280) {
   struct Case {
     double width, height;
@@ -56,9 +59,8 @@ TEST(EventScanLoader, StepsAndLabelFollowThePhase) {
     EXPECT_EQ(steps, expected.steps) << expected.label;
     EXPECT_EQ(eventScanLoaderLabel(expected.phase), expected.label);
 
-    ViewTester tester([&](ViewContext&) {
-      return EventScanLoader(Image::decode(quorvel::testing::patternBitmap(40, 30)), expected.phase, std::nullopt, false);
-    });
+    const ImageRef picture = loaderPicture();
+    ViewTester tester([&](ViewContext&) { return EventScanLoader(picture, expected.phase, std::nullopt, false); });
     EXPECT_TRUE(tester.exists(ViewTester::label(expected.label)));
     EXPECT_FALSE(tester.shows("Event found")) << "without an event the tile stays";
   }
@@ -66,9 +68,8 @@ TEST(EventScanLoader, StepsAndLabelFollowThePhase) {
 
 TEST(EventScanLoader, TheTicketReplacesTheTileOnlyOnceTheEventIsFound) {
   for (EventScanPhase phase : {EventScanPhase::reading, EventScanPhase::found}) {
-    ViewTester tester([&](ViewContext&) {
-      return EventScanLoader(Image::decode(quorvel::testing::patternBitmap(40, 30)), phase, fair(), false);
-    });
+    const ImageRef picture = loaderPicture();
+    ViewTester tester([&](ViewContext&) { return EventScanLoader(picture, phase, fair(), false); });
     EXPECT_EQ(tester.shows("Career fair"), phase == EventScanPhase::found);
     EXPECT_EQ(tester.exists(ViewTester::identity("tile")), phase != EventScanPhase::found);
   }

@@ -37,13 +37,15 @@ protected:
     result.reset();
     done = false;
     bool begun = false;
-    Task::start(scanOnce(controller, *model, result, begun), [this](std::exception_ptr) { done = true; });
+    // Decoded here, outside the main queue's work, as the photo input does on the worker pool.
+    ImageRef photo = Image::decode(::quorvel::testing::patternBitmap(4000, 3000));
+    Task::start(scanOnce(controller, std::move(photo), *model, result, begun), [this](std::exception_ptr) { done = true; });
     runMainQueueUntil([&] { return begun; });
   }
-  static Awaitable<void> scanOnce(std::shared_ptr<ScanController> scanner, AppModel& on,
+  static Awaitable<void> scanOnce(std::shared_ptr<ScanController> scanner, ImageRef photo, AppModel& on,
                                   std::optional<std::optional<std::vector<ClassItem>>>& into, bool& begun) {
     begun = true;
-    into.emplace(co_await scanner->scan(Image::decode(::quorvel::testing::patternBitmap(4000, 3000)), on));
+    into.emplace(co_await scanner->scan(std::move(photo), on));
   }
   void waitFor(ScanPhase phase) {
     runMainQueueUntil([&] { return controller->phase.get() == phase || done; });
