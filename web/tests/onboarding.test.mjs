@@ -11,6 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { settled } from './page_waits.mjs';
 import { drop } from './picture_drops.mjs';
 
 const desktop = { width: 1200, height: 800 };
@@ -216,6 +217,8 @@ describe('the onboarding', () => {
       await shows(page, 'Stay on top of your classes');
       await button(page, 'Not now').click();
       await gone(page, 'Stay on top of your classes');
+      // The prompt's sheet and the new week are still moving on a loaded machine: the tab is clicked once they rest.
+      await settled(page);
       await page.click('nav [role="tab"][data-value="schedule"]');
       await shows(page, read[0]);
     } finally {
