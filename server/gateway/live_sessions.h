@@ -13,7 +13,6 @@
 #include <boost/asio/awaitable.hpp>
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,8 +34,6 @@ public:
   boost::asio::awaitable<std::unordered_set<std::string>> live(std::vector<std::string> sessionIds);
   // Sessions this gateway has just ended.
   void ended(const std::vector<std::string>& sessionIds);
-  // Also tells `follower` of the sessions ended here (another loop's cache of the same answers).
-  void whenEnded(std::function<void(const std::vector<std::string>&)> follower);
 
 private:
   struct Answer {
@@ -49,7 +46,6 @@ private:
   Clock::duration cacheLifetime;
   std::unordered_map<std::string, Answer> answers;
   Clock::time_point lastSweep{};
-  std::function<void(const std::vector<std::string>&)> follower;
 };
 
 }  // namespace quorvel::server

@@ -1,6 +1,5 @@
 #include "server/gateway/realtime_hub.h"
 
-#include "server/gateway/bounded_for_each.h"
 #include "server/gateway/log.h"
 #include "server/gateway/transaction.h"
 
@@ -8,9 +7,6 @@
 #include <boost/asio/detached.hpp>
 
 #include <algorithm>
-#include <iterator>
-#include <map>
-#include <set>
 
 namespace quorvel::server {
 
@@ -30,102 +26,10 @@ nlohmann::json objectOr(const nlohmann::json& value) { return value.is_object() 
 
 void RealtimeHub::add(std::shared_ptr<RealtimeChannel> channel) {
   const RealtimeChannel* key = channel.get();
-  auto [joined, added] = channels.try_emplace(key, Joined{std::move(channel), {}});
-  if (added) index(*key, joined->second.entries);
+  channels[key] = Joined{std::move(channel)};
 }
 
-void RealtimeHub::renewed(const RealtimeChannel& channel) {
-  auto joined = channels.find(&channel);
-  if (joined == channels.end()) return;
-  unindex(channel, joined->second.entries);
-  joined->second.entries.clear();
-  index(channel, joined->second.entries);
-}
-
-void RealtimeHub::remove(const RealtimeChannel& channel) {
-  auto joined = channels.find(&channel);
-  if (joined == channels.end()) return;
-  unindex(channel, joined->second.entries);
-  channels.erase(joined);
-}
-
-void RealtimeHub::index(const RealtimeChannel& channel, std::vector<IndexEntry>& entries) {
-  for (const ChangeSubscription& subscription : channel.subscriptions) {
-    auto entry = std::ranges::find(entries, subscription.table, &IndexEntry::table);
-    if (entry == entries.end()) {
-      entries.push_back({subscription.table, channel.identity.userId(), false, {}});
-      entry = std::prev(entries.end());
-    }
-    auto exact = subscription.filter ? subscription.filter->exactTexts() : std::nullopt;
-    if (!exact) entry->unkeyed = true;
-    else
-      for (const std::string& value : exact->values)
-        if (std::ranges::find(entry->keys, std::pair(exact->column, value)) == entry->keys.end())
-          entry->keys.emplace_back(exact->column, value);
-  }
-  for (const IndexEntry& entry : entries) {
-    TableIndex& table = tables[entry.table];
-    table.byUser[entry.user].insert(&channel);
-    if (entry.unkeyed) table.unkeyed.insert(&channel);
-    std::set<std::string> columns;
-    for (const auto& key : entry.keys) {
-      table.byValue[key].insert(&channel);
-      columns.insert(key.first);
-    }
-    for (const std::string& column : columns) ++table.keyedColumns[column];
-  }
-}
-
-void RealtimeHub::unindex(const RealtimeChannel& channel, const std::vector<IndexEntry>& entries) {
-  for (const IndexEntry& entry : entries) {
-    auto table = tables.find(entry.table);
-    if (table == tables.end()) continue;
-    auto user = table->second.byUser.find(entry.user);
-    if (user != table->second.byUser.end() && user->second.erase(&channel) && user->second.empty())
-      table->second.byUser.erase(user);
-    table->second.unkeyed.erase(&channel);
-    std::set<std::string> columns;
-    for (const auto& key : entry.keys) {
-      auto keyed = table->second.byValue.find(key);
-      if (keyed != table->second.byValue.end() && keyed->second.erase(&channel) && keyed->second.empty())
-        table->second.byValue.erase(keyed);
-      columns.insert(key.first);
-    }
-    for (const std::string& column : columns)
-      if (auto count = table->second.keyedColumns.find(column); count != table->second.keyedColumns.end() && --count->second == 0)
-        table->second.keyedColumns.erase(count);
-    if (table->second.byUser.empty()) tables.erase(table);
-  }
-}
-
-const std::optional<std::vector<std::string>>& RealtimeHub::ownersOf(const TableInfo& table) {
-  auto known = owners.find(table.name);
-  if (known == owners.end()) known = owners.emplace(table.name, ownerColumns(table, "authenticated")).first;
-  return known->second;
-}
-
-void RealtimeHub::mightWant(const TableInfo& table, const nlohmann::json& row, ChannelSet& found) const {
-  auto subscribers = tables.find(table.name);
-  if (subscribers == tables.end() || !row.is_object()) return;
-  const TableIndex& index = subscribers->second;
-  auto textAt = [&](const std::string& column) -> const std::string* {
-    auto value = row.find(column);
-    return value != row.end() && value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
-  };
-  // Only a row's owners may see it, whatever their subscriptions ask.
-  if (const auto& ownerColumns = owners.at(table.name)) {
-    for (const std::string& column : *ownerColumns)
-      if (const std::string* user = textAt(column))
-        if (auto channelsOfUser = index.byUser.find(*user); channelsOfUser != index.byUser.end())
-          found.insert(channelsOfUser->second.begin(), channelsOfUser->second.end());
-    return;
-  }
-  found.insert(index.unkeyed.begin(), index.unkeyed.end());
-  for (const auto& [column, count] : index.keyedColumns)
-    if (const std::string* value = textAt(column))
-      if (auto keyed = index.byValue.find({column, *value}); keyed != index.byValue.end())
-        found.insert(keyed->second.begin(), keyed->second.end());
-}
+void RealtimeHub::remove(const RealtimeChannel& channel) { channels.erase(&channel); }
 
 void RealtimeHub::publish(RowChange change) {
   pending.push_back(std::move(change));
@@ -138,7 +42,8 @@ void RealtimeHub::startDecisions() {
     do {
       batch.push_back(std::move(pending.front()));
       pending.pop_front();
-    } while (!pending.empty() && batch.size() < limits.rowsPerBatch);
+    } while (!pending.empty() && batch.size() < limits.rowsPerBatch && pending.front().table == batch.front().table &&
+             pending.front().schema == batch.front().schema);
     auto decision = std::make_shared<Decision>();
     inFlight.push_back(decision);
     asio::co_spawn(executor, decideInTurn(std::move(batch), std::move(decision)), asio::detached);
@@ -184,37 +89,7 @@ asio::awaitable<void> RealtimeHub::readBack(RowChange& change, const TableInfo& 
 }
 
 asio::awaitable<std::vector<RealtimeHub::Message>> RealtimeHub::decide(std::vector<RowChange> batch) {
-  // The changes of each table, in commit order, with their places in the batch.
-  std::map<std::pair<std::string, std::string>, std::pair<std::vector<RowChange>, std::vector<size_t>>> byTable;
-  for (size_t place = 0; place < batch.size(); ++place) {
-    auto& [changes, places] = byTable[{batch[place].schema, batch[place].table}];
-    changes.push_back(std::move(batch[place]));
-    places.push_back(place);
-  }
-  std::vector<std::pair<std::vector<RowChange>, std::vector<size_t>>*> tablesOfBatch;
-  for (auto& [table, changes] : byTable) tablesOfBatch.push_back(&changes);
-  std::vector<std::vector<std::pair<size_t, Message>>> decided(tablesOfBatch.size());
-  co_await boundedForEach(tablesOfBatch.size(), tablesOfBatch.size(), [&](size_t index) -> asio::awaitable<void> {
-    auto& [changes, places] = *tablesOfBatch[index];
-    try {
-      decided[index] = co_await decideTable(std::move(changes), std::move(places));
-    } catch (const std::exception& failure) {
-      logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
-    }
-  });
-  // Back in commit order; a change's messages stay in the order they were decided in.
-  std::vector<std::pair<size_t, Message>> placed;
-  for (auto& messages : decided) std::move(messages.begin(), messages.end(), std::back_inserter(placed));
-  std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Message> messages;
-  messages.reserve(placed.size());
-  for (auto& [place, message] : placed) messages.push_back(std::move(message));
-  co_return messages;
-}
-
-asio::awaitable<std::vector<std::pair<size_t, RealtimeHub::Message>>> RealtimeHub::decideTable(
-    std::vector<RowChange> batch, std::vector<size_t> places) {
-  std::vector<std::pair<size_t, Message>> messages;
   const RowChange& first = batch.front();
   const TableInfo* table = first.schema == "public" ? catalogue.table(first.table) : nullptr;
   if (!table) co_return messages;
@@ -232,32 +107,26 @@ asio::awaitable<std::vector<std::pair<size_t, RealtimeHub::Message>>> RealtimeHu
     std::vector<nlohmann::json> ids;
   };
   std::vector<Candidate> candidates;
-  std::unordered_map<const RealtimeChannel*, size_t> candidateOf;
-  ownersOf(*table);
-  ChannelSet wanting;
-  for (size_t index = 0; index < batch.size(); ++index) {
-    wanting.clear();
-    mightWant(*table, rows[index], wanting);
-    for (const RealtimeChannel* key : wanting) {
-      const std::shared_ptr<RealtimeChannel>& channel = channels.at(key).channel;
+  std::vector<std::shared_ptr<RealtimeChannel>> expired;
+  const auto now = std::chrono::system_clock::now();
+  for (const auto& [key, joined] : channels) {
+    Candidate candidate{joined.channel, {}, {}};
+    for (size_t index = 0; index < batch.size(); ++index) {
       nlohmann::json ids = nlohmann::json::array();
-      for (const ChangeSubscription& subscription : channel->subscriptions)
+      for (const ChangeSubscription& subscription : joined.channel->subscriptions)
         if (subscription.matches(table->name, batch[index].type, rows[index])) ids.push_back(subscription.id);
       if (ids.empty()) continue;
-      auto [slot, added] = candidateOf.try_emplace(key, candidates.size());
-      if (added) candidates.push_back({channel, {}, {}});
-      // Rows are taken in commit order, so each channel's stand in it too.
-      candidates[slot->second].rows.push_back(index);
-      candidates[slot->second].ids.push_back(std::move(ids));
+      candidate.rows.push_back(index);
+      candidate.ids.push_back(std::move(ids));
     }
+    if (candidate.rows.empty()) continue;
+    if (joined.channel->expiredAt(now)) expired.push_back(joined.channel);
+    else candidates.push_back(std::move(candidate));
   }
-  const auto now = std::chrono::system_clock::now();
-  std::erase_if(candidates, [&](const Candidate& candidate) {
-    if (!candidate.channel->expiredAt(now)) return false;
-    candidate.channel->close("Token has expired");
-    remove(*candidate.channel);
-    return true;
-  });
+  for (const auto& channel : expired) {
+    channel->close("Token has expired");
+    remove(*channel);
+  }
   if (candidates.empty()) co_return messages;
 
   std::vector<VisibilityAsk> asks;
@@ -291,10 +160,10 @@ asio::awaitable<std::vector<std::pair<size_t, RealtimeHub::Message>>> RealtimeHu
                        {"record", objectOr(change.record)},
                        {"old_record", objectOr(change.oldRecord)},
                        {"errors", nullptr}};
-      messages.push_back(
-          {places[index], Message{candidate.channel, {{"ids", candidate.ids[position]}, {"data", data[index]}}}});
+      messages.push_back({candidate.channel, {{"ids", candidate.ids[position]}, {"data", data[index]}}});
     }
   }
+  // Each channel's messages stand in commit order, as its rows do.
   co_return messages;
 }
 
