@@ -7,6 +7,7 @@
 #include <boost/asio/detached.hpp>
 
 #include <algorithm>
+#include <set>
 
 namespace quorvel::server {
 
@@ -26,10 +27,102 @@ nlohmann::json objectOr(const nlohmann::json& value) { return value.is_object() 
 
 void RealtimeHub::add(std::shared_ptr<RealtimeChannel> channel) {
   const RealtimeChannel* key = channel.get();
-  channels[key] = Joined{std::move(channel)};
+  auto [joined, added] = channels.try_emplace(key, Joined{std::move(channel), {}});
+  if (added) index(*key, joined->second.entries);
 }
 
-void RealtimeHub::remove(const RealtimeChannel& channel) { channels.erase(&channel); }
+void RealtimeHub::renewed(const RealtimeChannel& channel) {
+  auto joined = channels.find(&channel);
+  if (joined == channels.end()) return;
+  unindex(channel, joined->second.entries);
+  joined->second.entries.clear();
+  index(channel, joined->second.entries);
+}
+
+void RealtimeHub::remove(const RealtimeChannel& channel) {
+  auto joined = channels.find(&channel);
+  if (joined == channels.end()) return;
+  unindex(channel, joined->second.entries);
+  channels.erase(joined);
+}
+
+void RealtimeHub::index(const RealtimeChannel& channel, std::vector<IndexEntry>& entries) {
+  for (const ChangeSubscription& subscription : channel.subscriptions) {
+    auto entry = std::ranges::find(entries, subscription.table, &IndexEntry::table);
+    if (entry == entries.end()) {
+      entries.push_back({subscription.table, channel.identity.userId(), false, {}});
+      entry = std::prev(entries.end());
+    }
+    auto exact = subscription.filter ? subscription.filter->exactTexts() : std::nullopt;
+    if (!exact) entry->unkeyed = true;
+    else
+      for (const std::string& value : exact->values)
+        if (std::ranges::find(entry->keys, std::pair(exact->column, value)) == entry->keys.end())
+          entry->keys.emplace_back(exact->column, value);
+  }
+  for (const IndexEntry& entry : entries) {
+    TableIndex& table = tables[entry.table];
+    table.byUser[entry.user].insert(&channel);
+    if (entry.unkeyed) table.unkeyed.insert(&channel);
+    std::set<std::string> columns;
+    for (const auto& key : entry.keys) {
+      table.byValue[key].insert(&channel);
+      columns.insert(key.first);
+    }
+    for (const std::string& column : columns) ++table.keyedColumns[column];
+  }
+}
+
+void RealtimeHub::unindex(const RealtimeChannel& channel, const std::vector<IndexEntry>& entries) {
+  for (const IndexEntry& entry : entries) {
+    auto table = tables.find(entry.table);
+    if (table == tables.end()) continue;
+    auto user = table->second.byUser.find(entry.user);
+    if (user != table->second.byUser.end() && user->second.erase(&channel) && user->second.empty())
+      table->second.byUser.erase(user);
+    table->second.unkeyed.erase(&channel);
+    std::set<std::string> columns;
+    for (const auto& key : entry.keys) {
+      auto keyed = table->second.byValue.find(key);
+      if (keyed != table->second.byValue.end() && keyed->second.erase(&channel) && keyed->second.empty())
+        table->second.byValue.erase(keyed);
+      columns.insert(key.first);
+    }
+    for (const std::string& column : columns)
+      if (auto count = table->second.keyedColumns.find(column); count != table->second.keyedColumns.end() && --count->second == 0)
+        table->second.keyedColumns.erase(count);
+    if (table->second.byUser.empty()) tables.erase(table);
+  }
+}
+
+const std::optional<std::vector<std::string>>& RealtimeHub::ownersOf(const TableInfo& table) {
+  auto known = owners.find(table.name);
+  if (known == owners.end()) known = owners.emplace(table.name, ownerColumns(table, "authenticated")).first;
+  return known->second;
+}
+
+void RealtimeHub::mightWant(const TableInfo& table, const nlohmann::json& row, ChannelSet& found) const {
+  auto subscribers = tables.find(table.name);
+  if (subscribers == tables.end() || !row.is_object()) return;
+  const TableIndex& index = subscribers->second;
+  auto textAt = [&](const std::string& column) -> const std::string* {
+    auto value = row.find(column);
+    return value != row.end() && value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
+  };
+  // Only a row's owners may see it, whatever their subscriptions ask.
+  if (const auto& ownerColumns = owners.at(table.name)) {
+    for (const std::string& column : *ownerColumns)
+      if (const std::string* user = textAt(column))
+        if (auto channelsOfUser = index.byUser.find(*user); channelsOfUser != index.byUser.end())
+          found.insert(channelsOfUser->second.begin(), channelsOfUser->second.end());
+    return;
+  }
+  found.insert(index.unkeyed.begin(), index.unkeyed.end());
+  for (const auto& [column, count] : index.keyedColumns)
+    if (const std::string* value = textAt(column))
+      if (auto keyed = index.byValue.find({column, *value}); keyed != index.byValue.end())
+        found.insert(keyed->second.begin(), keyed->second.end());
+}
 
 void RealtimeHub::publish(RowChange change) {
   pending.push_back(std::move(change));
@@ -107,26 +200,32 @@ asio::awaitable<std::vector<RealtimeHub::Message>> RealtimeHub::decide(std::vect
     std::vector<nlohmann::json> ids;
   };
   std::vector<Candidate> candidates;
-  std::vector<std::shared_ptr<RealtimeChannel>> expired;
-  const auto now = std::chrono::system_clock::now();
-  for (const auto& [key, joined] : channels) {
-    Candidate candidate{joined.channel, {}, {}};
-    for (size_t index = 0; index < batch.size(); ++index) {
+  std::unordered_map<const RealtimeChannel*, size_t> candidateOf;
+  ownersOf(*table);
+  ChannelSet wanting;
+  for (size_t index = 0; index < batch.size(); ++index) {
+    wanting.clear();
+    mightWant(*table, rows[index], wanting);
+    for (const RealtimeChannel* key : wanting) {
+      const std::shared_ptr<RealtimeChannel>& channel = channels.at(key).channel;
       nlohmann::json ids = nlohmann::json::array();
-      for (const ChangeSubscription& subscription : joined.channel->subscriptions)
+      for (const ChangeSubscription& subscription : channel->subscriptions)
         if (subscription.matches(table->name, batch[index].type, rows[index])) ids.push_back(subscription.id);
       if (ids.empty()) continue;
-      candidate.rows.push_back(index);
-      candidate.ids.push_back(std::move(ids));
+      auto [slot, added] = candidateOf.try_emplace(key, candidates.size());
+      if (added) candidates.push_back({channel, {}, {}});
+      // Rows are taken in commit order, so each channel's stand in it too.
+      candidates[slot->second].rows.push_back(index);
+      candidates[slot->second].ids.push_back(std::move(ids));
     }
-    if (candidate.rows.empty()) continue;
-    if (joined.channel->expiredAt(now)) expired.push_back(joined.channel);
-    else candidates.push_back(std::move(candidate));
   }
-  for (const auto& channel : expired) {
-    channel->close("Token has expired");
-    remove(*channel);
-  }
+  const auto now = std::chrono::system_clock::now();
+  std::erase_if(candidates, [&](const Candidate& candidate) {
+    if (!candidate.channel->expiredAt(now)) return false;
+    candidate.channel->close("Token has expired");
+    remove(*candidate.channel);
+    return true;
+  });
   if (candidates.empty()) co_return messages;
 
   std::vector<VisibilityAsk> asks;

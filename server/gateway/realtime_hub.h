@@ -2,7 +2,12 @@
 // Every joined channel of every realtime connection, and the delivery of row
 // changes to them. Changes are taken in batches of consecutive changes of one
 // table (at most `rowsPerBatch` rows); each batch is decided for all its
-// subscribers at once: who may see which of the rows they asked for (in
+// subscribers at once. The channels are indexed per table, by their user and by
+// the values their exact row filters name, so a change is matched only against
+// those who might want it, not against every channel: for a table whose
+// policies show a row only to its owners, its owners' channels; else the
+// channels keyed by the row's values and those without such a filter. Then:
+// who may see which of the rows they asked for (in
 // process, or in round trips on the hub's own database connections, see
 // RowVisibility), then whose session still exists (as briefly cached, in one
 // query). Several batches are decided at once, so one that waits for the
@@ -18,9 +23,12 @@
 #include <boost/asio/awaitable.hpp>
 
 #include <deque>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quorvel::server {
@@ -44,11 +52,31 @@ public:
   long nextSubscriptionId() { return ++lastSubscriptionId; }
   void add(std::shared_ptr<RealtimeChannel> channel);
   void remove(const RealtimeChannel& channel);
+  // After a channel's token changed, and maybe its user: indexes it afresh, if it is still here.
+  void renewed(const RealtimeChannel& channel);
   void publish(RowChange change);
 
 private:
+  using ChannelSet = std::unordered_set<const RealtimeChannel*>;
+  // Where a channel stands in the index, so that removing it takes it out of there alone.
+  struct IndexEntry {
+    std::string table;
+    std::string user;
+    bool unkeyed = false;
+    std::vector<std::pair<std::string, std::string>> keys;  // (column, value)
+  };
   struct Joined {
     std::shared_ptr<RealtimeChannel> channel;
+    std::vector<IndexEntry> entries;
+  };
+  // The channels with a subscription to one table.
+  struct TableIndex {
+    std::unordered_map<std::string, ChannelSet> byUser;
+    // By (column, value) of an exact row filter; the columns keyed, with their channel counts.
+    std::map<std::pair<std::string, std::string>, ChannelSet> byValue;
+    std::map<std::string, size_t> keyedColumns;
+    // Those with a subscription that no value keys.
+    ChannelSet unkeyed;
   };
   struct Message {
     std::shared_ptr<RealtimeChannel> channel;
@@ -68,6 +96,12 @@ private:
   void sendDecided();
   // A change that came with only the new row's key gets the row read back.
   boost::asio::awaitable<void> readBack(RowChange& change, const TableInfo& table);
+  void index(const RealtimeChannel& channel, std::vector<IndexEntry>& entries);
+  void unindex(const RealtimeChannel& channel, const std::vector<IndexEntry>& entries);
+  // The channels that might want a change whose row is `row`: a superset of those whose subscriptions match it.
+  void mightWant(const TableInfo& table, const nlohmann::json& row, ChannelSet& found) const;
+  // The owner columns of a table's select policies for signed-in users, the only role that joins.
+  const std::optional<std::vector<std::string>>& ownersOf(const TableInfo& table);
 
   boost::asio::any_io_executor executor;
   PgPool& pool;
@@ -76,6 +110,8 @@ private:
   LiveSessions& sessions;
   const RealtimeLimits limits;
   std::unordered_map<const RealtimeChannel*, Joined> channels;
+  std::unordered_map<std::string, TableIndex> tables;
+  std::unordered_map<std::string, std::optional<std::vector<std::string>>> owners;
   std::deque<RowChange> pending;
   std::deque<std::shared_ptr<Decision>> inFlight;
   long lastSubscriptionId = 0;

@@ -58,10 +58,16 @@ RowFilter RowFilter::parse(const std::string& text, const TableInfo& table) {
     throw RowFilterError("filter \"" + text + "\" uses an operator other than eq, neq, lt, lte, gt, gte or in");
   // Ids compare as the database compares them, whatever case the filter writes them in;
   // rows carry them in lower case.
-  if (table.column(column)->type == "uuid")
+  const std::string& type = table.column(column)->type;
+  if (type == "uuid")
     for (std::string& value : condition.values)
       std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
-  return RowFilter(std::move(condition));
+  return RowFilter(std::move(condition), type == "uuid" || type == "text" || type == "character varying");
+}
+
+std::optional<RowFilter::ExactTexts> RowFilter::exactTexts() const {
+  if (!textual || (condition.op != FilterOperator::Eq && condition.op != FilterOperator::In)) return std::nullopt;
+  return ExactTexts{condition.column, condition.values};
 }
 
 bool RowFilter::accepts(const nlohmann::json& row) const {

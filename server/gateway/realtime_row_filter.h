@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -25,9 +26,19 @@ public:
   // The changed row (the new one, the old one of a delete) passes the filter.
   bool accepts(const nlohmann::json& row) const;
 
+  // For eq and in on a text or id column, which rows carry as texts: the column, and
+  // the texts of which the row's value must be one to pass; none for other filters.
+  // Subscribers can then be looked up by a row's value instead of each being asked.
+  struct ExactTexts {
+    const std::string& column;
+    const std::vector<std::string>& values;
+  };
+  std::optional<ExactTexts> exactTexts() const;
+
 private:
-  explicit RowFilter(Filter condition) : condition(std::move(condition)) {}
+  RowFilter(Filter condition, bool textual) : condition(std::move(condition)), textual(textual) {}
   Filter condition;
+  bool textual;
 };
 
 }  // namespace quorvel::server

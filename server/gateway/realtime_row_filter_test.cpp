@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quorvel::server {
 namespace {
 
@@ -41,6 +43,34 @@ TEST(RealtimeRowFilter, PassesTheRowsItsConditionHolds) {
   EXPECT_FALSE(RowFilter::parse("lead=eq.30", remindersTable()).accepts({{"lead", nullptr}})) << "null matches nothing";
   EXPECT_FALSE(RowFilter::parse("lead=eq.30", remindersTable()).accepts(nlohmann::json::object()))
       << "a delete's old row without the column";
+}
+
+// The hub looks subscribers up by the texts exactTexts gives: a row passes exactly when its value is one of them.
+TEST(RealtimeRowFilter, GivesTheExactTextsOfEqualityOnTextsAndIds) {
+  struct Case {
+    std::string filter;
+    std::vector<std::string> texts;  // none: no exact texts
+  };
+  const std::vector<nlohmann::json> values{"a1", "b2", "A1", 30, nullptr, "2025-03-10", false};
+  for (const Case& test : std::vector<Case>{
+           {"meetup_id=eq.a1", {"a1"}},
+           {"meetup_id=in.(B2,A1)", {"b2", "a1"}},
+           {"meetup_id=neq.b2", {}},
+           {"lead=eq.30", {}},
+           {"day=eq.2025-03-10", {}},
+           {"done=eq.false", {}},
+       }) {
+    const RowFilter filter = RowFilter::parse(test.filter, remindersTable());
+    const auto exact = filter.exactTexts();
+    ASSERT_EQ(exact.has_value(), !test.texts.empty()) << test.filter;
+    if (!exact) continue;
+    EXPECT_EQ(exact->column, "meetup_id");
+    EXPECT_EQ(exact->values, test.texts) << test.filter;
+    for (const nlohmann::json& value : values) {
+      const bool listed = value.is_string() && std::ranges::find(test.texts, value.get<std::string>()) != test.texts.end();
+      EXPECT_EQ(filter.accepts({{"meetup_id", value}}), listed) << test.filter << " " << value.dump();
+    }
+  }
 }
 
 TEST(RealtimeRowFilter, RefusesFiltersItCannotApply) {

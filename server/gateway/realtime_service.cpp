@@ -187,6 +187,7 @@ private:
     }
     if (admission.identity && admission.identity->signedIn()) {
       channel.identity = *admission.identity;
+      hub.renewed(channel);
       co_return;
     }
     channel.close(admission.refusal == Admission::Refusal::ExpiredToken ? "Token has expired"
