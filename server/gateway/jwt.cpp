@@ -13,6 +13,9 @@ namespace {
 
 using JwtPointer = std::unique_ptr<jwt_t, decltype(&jwt_free)>;
 
+// The signed tokens whose claims are kept: a campus's worth of clients at once.
+constexpr size_t keptTokens = 50000;
+
 // 9999-12-31T23:59:59Z.
 constexpr std::int64_t latestExpiry = 253402300799;
 
@@ -39,27 +42,41 @@ std::string JwtCodec::sign(const nlohmann::json& claims) const {
   return encoded.get();
 }
 
-TokenCheck JwtCodec::check(std::string_view text, std::chrono::system_clock::time_point now) const {
-  TokenCheck result;
-  std::string token(text);
+std::optional<nlohmann::json> JwtCodec::verified(const std::string& token, std::string& problem) const {
+  {
+    const std::lock_guard lock(keptLock);
+    if (auto known = kept.find(token); known != kept.end()) return known->second;
+  }
   jwt_t* raw = nullptr;
   if (jwt_decode(&raw, token.c_str(), reinterpret_cast<const unsigned char*>(secret.data()),
                  static_cast<int>(secret.size())) != 0 ||
       !raw) {
-    result.problem = "invalid JWT: unable to parse or verify signature";
-    return result;
+    problem = "invalid JWT: unable to parse or verify signature";
+    return std::nullopt;
   }
   JwtPointer decoded(raw, &jwt_free);
   if (jwt_get_alg(decoded.get()) != JWT_ALG_HS256) {
-    result.problem = "invalid JWT: signing method is not HS256";
-    return result;
+    problem = "invalid JWT: signing method is not HS256";
+    return std::nullopt;
   }
   std::unique_ptr<char, FreeString> grants(jwt_get_grants_json(decoded.get(), nullptr));
   if (!grants) {
-    result.problem = "invalid JWT: no claims";
-    return result;
+    problem = "invalid JWT: no claims";
+    return std::nullopt;
   }
-  result.claims = nlohmann::json::parse(grants.get(), nullptr, false);
+  nlohmann::json claims = nlohmann::json::parse(grants.get(), nullptr, false);
+  const std::lock_guard lock(keptLock);
+  // Past the bound the oldest tokens are as likely expired as any: all go at once.
+  if (kept.size() >= keptTokens) kept.clear();
+  kept.emplace(token, claims);
+  return claims;
+}
+
+TokenCheck JwtCodec::check(std::string_view text, std::chrono::system_clock::time_point now) const {
+  TokenCheck result;
+  std::optional<nlohmann::json> claims = verified(std::string(text), result.problem);
+  if (!claims) return result;
+  result.claims = std::move(*claims);
   if (!result.claims.is_object() || !result.claims.contains("exp") || !result.claims["exp"].is_number()) {
     result.problem = "invalid JWT: missing exp claim";
     return result;

@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace quorvel::server {
 
@@ -17,6 +20,11 @@ struct TokenCheck {
   std::string problem;  // why a token was refused, for the error reply
 };
 
+// Checking a signature is most of a request's own work, and a client sends the
+// same token with every request for as long as it lasts: the claims of tokens
+// whose signature held are kept (up to a bound), keyed by the whole token, so
+// only a token not seen before is checked again. The expiry is checked every time.
+// Safe to use from several threads.
 class JwtCodec {
 public:
   explicit JwtCodec(std::string secret);
@@ -27,7 +35,12 @@ public:
   TokenCheck check(std::string_view token, std::chrono::system_clock::time_point now) const;
 
 private:
+  // The claims of a token signed with HS256 and our secret; none, with the problem, else.
+  std::optional<nlohmann::json> verified(const std::string& token, std::string& problem) const;
+
   std::string secret;
+  mutable std::mutex keptLock;
+  mutable std::unordered_map<std::string, nlohmann::json> kept;
 };
 
 }  // namespace quorvel::server

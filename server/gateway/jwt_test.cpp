@@ -86,6 +86,31 @@ TEST(Jwt, ExpMustBeAWholeNumberOfSecondsWithinRealDates) {
   }
 }
 
+// A token checked before is not checked again: what it says must come out the same, and its expiry still counts.
+TEST(Jwt, ATokenCheckedAgainKeepsItsClaimsAndExpiresAllTheSame) {
+  JwtCodec codec(secret);
+  std::string token = codec.sign({{"sub", "u1"}, {"role", "authenticated"}, {"exp", 1'700'000'100}});
+  std::string tampered = token;
+  tampered[tampered.find('.') + 2] ^= 1;
+  struct Case {
+    std::string name;
+    std::string token;
+    system_clock::time_point at;
+    TokenCheck::Outcome outcome;
+  };
+  for (const Case& item : std::vector<Case>{
+           {"first", token, now, TokenCheck::Outcome::Valid},
+           {"again", token, now, TokenCheck::Outcome::Valid},
+           {"tampered after the genuine one", tampered, now, TokenCheck::Outcome::Malformed},
+           {"again once expired", token, now + seconds(100), TokenCheck::Outcome::Expired},
+           {"tampered again", tampered, now, TokenCheck::Outcome::Malformed},
+       }) {
+    TokenCheck check = codec.check(item.token, item.at);
+    EXPECT_EQ(check.outcome, item.outcome) << item.name;
+    if (item.outcome != TokenCheck::Outcome::Malformed) EXPECT_EQ(check.claims.value("sub", ""), "u1") << item.name;
+  }
+}
+
 TEST(Jwt, RefusesShortSecrets) { EXPECT_THROW(JwtCodec("short"), std::invalid_argument); }
 
 }  // namespace
