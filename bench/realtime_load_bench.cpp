@@ -469,7 +469,7 @@ int main(int argc, char** argv)
 {
     int count = 1000, seconds = 60, gateways = 1, writePercent = 10, chatPercent = 5;
     Restart restart;
-    std::vector<std::string> gatewayOptions{"--max-connections", "8192", "--max-connections-per-address", "8192"};
+    std::vector<std::string> gatewayOptions;
     for (int index = 1; index + 1 < argc; index += 2) {
         std::string option = argv[index];
         int value = std::stoi(argv[index + 1]);
@@ -492,6 +492,10 @@ int main(int argc, char** argv)
         else if (option == "--down-seconds")
             restart.down = std::chrono::seconds(std::max(1, value));
     }
+    // Every student holds two connections, all from the one loopback address.
+    const std::string connections = std::to_string(std::max(8192, 2 * count + 64));
+    gatewayOptions.insert(gatewayOptions.end(),
+                          {"--max-connections", connections, "--max-connections-per-address", connections});
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
         limit.rlim_cur = limit.rlim_max;

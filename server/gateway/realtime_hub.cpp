@@ -1,5 +1,6 @@
 #include "server/gateway/realtime_hub.h"
 
+#include "server/gateway/bounded_for_each.h"
 #include "server/gateway/log.h"
 #include "server/gateway/transaction.h"
 
@@ -7,6 +8,8 @@
 #include <boost/asio/detached.hpp>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <set>
 
 namespace quorvel::server {
@@ -135,8 +138,7 @@ void RealtimeHub::startDecisions() {
     do {
       batch.push_back(std::move(pending.front()));
       pending.pop_front();
-    } while (!pending.empty() && batch.size() < limits.rowsPerBatch && pending.front().table == batch.front().table &&
-             pending.front().schema == batch.front().schema);
+    } while (!pending.empty() && batch.size() < limits.rowsPerBatch);
     auto decision = std::make_shared<Decision>();
     inFlight.push_back(decision);
     asio::co_spawn(executor, decideInTurn(std::move(batch), std::move(decision)), asio::detached);
@@ -182,7 +184,37 @@ asio::awaitable<void> RealtimeHub::readBack(RowChange& change, const TableInfo& 
 }
 
 asio::awaitable<std::vector<RealtimeHub::Message>> RealtimeHub::decide(std::vector<RowChange> batch) {
+  // The changes of each table, in commit order, with their places in the batch.
+  std::map<std::pair<std::string, std::string>, std::pair<std::vector<RowChange>, std::vector<size_t>>> byTable;
+  for (size_t place = 0; place < batch.size(); ++place) {
+    auto& [changes, places] = byTable[{batch[place].schema, batch[place].table}];
+    changes.push_back(std::move(batch[place]));
+    places.push_back(place);
+  }
+  std::vector<std::pair<std::vector<RowChange>, std::vector<size_t>>*> tablesOfBatch;
+  for (auto& [table, changes] : byTable) tablesOfBatch.push_back(&changes);
+  std::vector<std::vector<std::pair<size_t, Message>>> decided(tablesOfBatch.size());
+  co_await boundedForEach(tablesOfBatch.size(), tablesOfBatch.size(), [&](size_t index) -> asio::awaitable<void> {
+    auto& [changes, places] = *tablesOfBatch[index];
+    try {
+      decided[index] = co_await decideTable(std::move(changes), std::move(places));
+    } catch (const std::exception& failure) {
+      logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
+    }
+  });
+  // Back in commit order; a change's messages stay in the order they were decided in.
+  std::vector<std::pair<size_t, Message>> placed;
+  for (auto& messages : decided) std::move(messages.begin(), messages.end(), std::back_inserter(placed));
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Message> messages;
+  messages.reserve(placed.size());
+  for (auto& [place, message] : placed) messages.push_back(std::move(message));
+  co_return messages;
+}
+
+asio::awaitable<std::vector<std::pair<size_t, RealtimeHub::Message>>> RealtimeHub::decideTable(
+    std::vector<RowChange> batch, std::vector<size_t> places) {
+  std::vector<std::pair<size_t, Message>> messages;
   const RowChange& first = batch.front();
   const TableInfo* table = first.schema == "public" ? catalogue.table(first.table) : nullptr;
   if (!table) co_return messages;
@@ -259,10 +291,10 @@ asio::awaitable<std::vector<RealtimeHub::Message>> RealtimeHub::decide(std::vect
                        {"record", objectOr(change.record)},
                        {"old_record", objectOr(change.oldRecord)},
                        {"errors", nullptr}};
-      messages.push_back({candidate.channel, {{"ids", candidate.ids[position]}, {"data", data[index]}}});
+      messages.push_back(
+          {places[index], Message{candidate.channel, {{"ids", candidate.ids[position]}, {"data", data[index]}}}});
     }
   }
-  // Each channel's messages stand in commit order, as its rows do.
   co_return messages;
 }
 

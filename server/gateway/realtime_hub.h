@@ -1,8 +1,8 @@
 #pragma once
 // Every joined channel of every realtime connection, and the delivery of row
-// changes to them. Changes are taken in batches of consecutive changes of one
-// table (at most `rowsPerBatch` rows); each batch is decided for all its
-// subscribers at once. The channels are indexed per table, by their user and by
+// changes to them. The changes waiting are taken in batches (at most
+// `rowsPerBatch` rows); each batch is decided per table, the tables at once,
+// for all their subscribers at once. The channels are indexed per table, by their user and by
 // the values their exact row filters name, so a change is matched only against
 // those who might want it, not against every channel: for a table whose
 // policies show a row only to its owners, its owners' channels; else the
@@ -92,6 +92,9 @@ private:
   void startDecisions();
   boost::asio::awaitable<void> decideInTurn(std::vector<RowChange> batch, std::shared_ptr<Decision> decision);
   boost::asio::awaitable<std::vector<Message>> decide(std::vector<RowChange> batch);
+  // The messages for the changes of one table, each with its change's place in the batch.
+  boost::asio::awaitable<std::vector<std::pair<size_t, Message>>> decideTable(std::vector<RowChange> batch,
+                                                                               std::vector<size_t> places);
   // Sends the messages of the decided batches at the front, in order.
   void sendDecided();
   // A change that came with only the new row's key gets the row read back.

@@ -1,15 +1,10 @@
 #include "server/gateway/row_visibility.h"
 
+#include "server/gateway/bounded_for_each.h"
 #include "server/gateway/log.h"
 #include "server/gateway/pg_error.h"
 #include "server/gateway/transaction.h"
 
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
-#include <boost/asio/redirect_error.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
 
 #include <algorithm>
 #include <map>
@@ -70,26 +65,6 @@ bool ownedBy(const nlohmann::json& row, const std::vector<std::string>& columns,
     auto value = row.find(column);
     return value != row.end() && value->is_string() && value->get<std::string>() == user;
   });
-}
-
-// Runs work(0) … work(count - 1), at most `parallel` at a time, and waits for all.
-// `work` catches what it throws.
-template <typename Work>
-asio::awaitable<void> boundedForEach(size_t count, size_t parallel, Work work) {
-  auto executor = co_await asio::this_coro::executor;
-  size_t next = 0, running = 0;
-  asio::steady_timer allDone(executor, asio::steady_timer::time_point::max());
-  auto worker = [&]() -> asio::awaitable<void> {
-    while (next < count) co_await work(next++);
-    if (--running == 0) allDone.cancel();
-  };
-  for (size_t started = 0; started < std::min(count, parallel); ++started) {
-    ++running;
-    asio::co_spawn(executor, worker(), asio::detached);
-  }
-  if (running == 0) co_return;
-  boost::system::error_code ignored;
-  co_await allDone.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
 }
 
 }  // namespace
