@@ -282,8 +282,12 @@ TEST_F(ScheduleIntegrationTest, SignedOutWritesSendNothingOrRefuse) {
 // handled the schedule channel's join, so every write from then on is reported.
 struct ScheduleWatcher {
   explicit ScheduleWatcher(AuthService& auth)
-      : changes(std::make_shared<int>(0)),
+      : channelsBefore(auth.client().realtime().channelCount()), changes(std::make_shared<int>(0)),
         task(Task::start(runScheduleChannel(auth.client(), [count = changes] { ++*count; }))) {
+    // The service answers one connection's joins in the order they come, and the client
+    // joins its channels in the order they were made: the probe's answer says the schedule's
+    // channel is joined only when the probe is made after it, once the task has started.
+    runMainQueueUntil([&] { return auth.client().realtime().channelCount() > channelsBefore; });
     RealtimeChannel probe = auth.client().realtime().channel("probe-" + makeUUID());
     probe.onPostgresChange({"*", "public", "classes", ""});
     runTask(probe.subscribe());
@@ -293,6 +297,7 @@ struct ScheduleWatcher {
     task.cancel();
     runMainQueueUntil([&] { return task.isFinished(); });
   }
+  size_t channelsBefore;
   std::shared_ptr<int> changes;
   Task task;
 };
