@@ -229,7 +229,11 @@ TEST_F(FriendsIntegrationTest, TheFriendsChannelTellsBothSidesOfEveryChange) {
   auto bea = newUser("bea");
   FriendsWatch anas(*ana);
   FriendsWatch beas(*bea);
-  // Subscribed once the user's own first change arrives: the code made on first ask is no
+  // A change written before the service has answered the join is not the channel's to see.
+  runMainQueueUntil([&] {
+    return ana->client().realtime().joinedChannelCount() == 1 && bea->client().realtime().joinedChannelCount() == 1;
+  });
+  // The first change of each then shows the channel at work: the code made on first ask is no
   // friends change, so a request to a third user is the signal.
   auto cleo = newUser("cleo");
   const std::string cleoCode = runTask(cleo->fetchMyFriendCode());
