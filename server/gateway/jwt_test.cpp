@@ -107,7 +107,9 @@ TEST(Jwt, ATokenCheckedAgainKeepsItsClaimsAndExpiresAllTheSame) {
        }) {
     TokenCheck check = codec.check(item.token, item.at);
     EXPECT_EQ(check.outcome, item.outcome) << item.name;
-    if (item.outcome != TokenCheck::Outcome::Malformed) EXPECT_EQ(check.claims.value("sub", ""), "u1") << item.name;
+    if (item.outcome != TokenCheck::Outcome::Malformed) {
+      EXPECT_EQ(check.claims.value("sub", ""), "u1") << item.name;
+    }
   }
 }
 
