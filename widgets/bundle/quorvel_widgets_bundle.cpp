@@ -13,6 +13,7 @@
 #include "widgets/planning/day_dial_widget_view.h"
 #include "widgets/planning/planned_widgets.h"
 #include "widgets/provider/quor_intent_provider.h"
+#include "widgets/social/meetups_widget_view.h"
 
 namespace quorvel {
 
@@ -67,7 +68,7 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
        "WeekConfig", {small, medium, large}, std::nullopt, false, WeekWidget},
       {"Quorvel.Month", "Month", "The month at a glance, with what is on today.", "MonthConfig", {medium, large}, std::nullopt, false, MonthWidget},
       {"Quorvel.Meetups", "Meetups", "Your next plan, who's coming and the chat. Answer invitations without opening the app.",
-       "MeetupsConfig", {small, medium, large}, 15},
+       "MeetupsConfig", {small, medium, large}, 15, false, MeetupsWidget},
       {"Quorvel.Friends", "Friends",
        "Who's free now and until when, or the next time you're all free. Answer friend requests here.", "FriendsConfig", {small, medium, large},
        std::nullopt},
