@@ -14,6 +14,7 @@
 #include "widgets/planning/planned_widgets.h"
 #include "widgets/provider/quor_intent_provider.h"
 #include "widgets/social/meetups_widget_view.h"
+#include "widgets/social/notifications_widget_view.h"
 
 namespace quorvel {
 
@@ -84,7 +85,8 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
       {"Quorvel.ControlCenter", "Shortcuts",
        "One tap to snap an event, show your card or your QR code, or invite friends. Pick the buttons.", "ShortcutsConfig", {small, medium, large}, 5,
        false, [](const QuorConfigEntry& entry, WidgetFamily) { return ControlCenterWidget(entry); }},
-      {"Quorvel.AtAGlance", "Notifications", "Friend requests, invitations and replies you haven't seen yet.", "AlertsConfig", {medium, large}, 15},
+      {"Quorvel.AtAGlance", "Notifications", "Friend requests, invitations and replies you haven't seen yet.", "AlertsConfig", {medium, large}, 15,
+       false, AtAGlanceWidget},
       {"Quorvel.StudentID", "Student ID", "Open your digital student card. It stays locked until Face ID.", "StudentIDConfig", {small}, std::nullopt},
       {"Quorvel.LockGlance", "At a glance", "Your class, exam, plan or the cafeteria menu, right under the clock.",
        "GlanceConfig", {WidgetFamily::accessoryRectangular, WidgetFamily::accessoryInline}, 5},

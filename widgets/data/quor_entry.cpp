@@ -195,9 +195,11 @@ FriendNow QuorEntry::friendNow(const Account& account) const {
   return {.acc = account, .free = true};
 }
 
-std::vector<FriendNow> QuorEntry::friendsNow() const {
+std::vector<FriendNow> QuorEntry::friendsNow() const { return friendsNow(friendAccounts()); }
+
+std::vector<FriendNow> QuorEntry::friendsNow(const std::vector<Account>& accounts) const {
   std::vector<FriendNow> states;
-  for (const Account& account : friendAccounts()) states.push_back(friendNow(account));
+  for (const Account& account : accounts) states.push_back(friendNow(account));
   std::stable_sort(states.begin(), states.end(), [](const FriendNow& one, const FriendNow& other) {
     if (one.free != other.free) return one.free;
     return one.until.value_or(1440) < other.until.value_or(1440);
