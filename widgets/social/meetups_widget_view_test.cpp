@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/friend_directory.h"
 #include "model/json_fields.h"
 #include "model/shared_storage.h"
 #include "platform/runtime/clock.h"
