@@ -45,10 +45,8 @@ View answerButton(const WMeetup& meetup, bool accept, const DynamicColor& accent
     face.frame({.height = 32, .maxWidth = infinity})
         .background(Capsule().fill(accent).widgetAccentable(), Alignment::center());
   else face.frame({.width = 34, .height = 32}).background(Capsule().fill(Theme::elevatedColor()), Alignment::center());
-  View button = IntentButton(std::move(face), [intent = AnswerMeetupIntent(meetup.id, accept)] { return performOwned(intent); });
-  // "Going" takes the width the decline button leaves.
-  if (accept) button.frame({.maxWidth = infinity});
-  return button;
+  // "Going" takes the width the decline button leaves: its face reaches across.
+  return IntentButton(std::move(face), [intent = AnswerMeetupIntent(meetup.id, accept)] { return performOwned(intent); });
 }
 
 }  // namespace
