@@ -4,6 +4,7 @@
 
 #include "intents/interactive_intents.h"
 #include "model/clock_time.h"
+#include "platform/text/case_mapping.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
 #include "platform/ui/view/view_context.h"
@@ -20,12 +21,6 @@ namespace quorvel {
 using namespace views;
 
 namespace {
-
-std::string lowercased(std::string text) {
-  std::ranges::transform(text, text.begin(),
-                         [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
-  return text;
-}
 
 std::vector<WMeetup> firstOf(std::vector<WMeetup> meetups, std::size_t count) {
   if (meetups.size() > count) meetups.resize(count);
@@ -90,10 +85,10 @@ std::vector<Account> MeetupsWidgetView::goingAccounts(const WMeetup& meetup) con
     going = meetup.goingPeople();
   }
   const std::optional<std::string> owner =
-      entry.data->ownerID ? std::optional(lowercased(*entry.data->ownerID)) : std::nullopt;
+      entry.data->ownerID ? std::optional(text::lowercased(*entry.data->ownerID)) : std::nullopt;
   std::vector<Account> accounts;
   for (const WMeetup::Invitee& person : going)
-    if (!owner || lowercased(person.userID) != *owner) accounts.push_back(personAccount(person.userID, person.name));
+    if (!owner || text::lowercased(person.userID) != *owner) accounts.push_back(personAccount(person.userID, person.name));
   return accounts;
 }
 
