@@ -208,6 +208,44 @@ TEST_F(MeetupsWidgetViewTest, TheSmallPlanCardCountsDownInTheLastHourAndNamesThe
   }
 }
 
+TEST_F(MeetupsWidgetViewTest, TheMediumCardsChooseTheChatOverTheNoteAndCountTheInvited) {
+  WMeetup noted = plan("noted", meetupMonday(18));
+  noted.note = "Bring the slides";
+  WMeetup invited = invitation("inv", meetupMonday(19));
+  invited.note = "Room 2";
+  WMeetup crowded = invited;
+  crowded.invitees = {{"a", "Ana", "pending"}, {"me", "Me", "pending"}};
+  const auto withChat = [](QuorData data, std::string id, std::int64_t unread) {
+    data.chat[id] = {.unread = unread, .lastBody = "Running late", .lastSender = "org"};
+    return data;
+  };
+  const struct Case {
+    std::string name;
+    QuorData data;
+    bool chat;
+    std::vector<std::string> shown, absent;
+  } cases[] = {
+      {"chat over note", withChat({.meetups = {noted}}, "noted", 3), true, {"Chat", "Ben: Running late", "3 new"}, {"Note", "Bring the slides"}},
+      {"note over countdown", {.meetups = {noted}}, true, {"Note", "Bring the slides"}, {"Countdown"}},
+      {"chat off: no count", withChat({.meetups = {noted}}, "noted", 3), false, {"Note"}, {"3 new", "Chat"}},
+      {"countdown", {.meetups = {plan("p", meetupMonday(18))}}, true, {"Countdown", "until it starts"}, {"Then \u00b7 "}},
+      {"the next plan", {.meetups = {plan("p", meetupMonday(18)), plan("q", meetupMonday(19), "")}}, true, {"Then \u00b7  19:00"}, {}},
+      {"one invitee", {.meetups = {invited}}, true, {"Invitation", "From Daz", "Daz", "Room 2"}, {"\u00b7 1 invited", "1"}},
+      {"two invitees, two waiting", {.meetups = {crowded, invitation("later", meetupMonday(20))}}, true, {"\u00b7 2 invited", "2"}, {}},
+  };
+  for (const Case& each : cases) {
+    const MeetupsWidgetView view = viewOf(each.data, WidgetFamily::systemMedium, WMeetupShow::automatic, each.chat);
+    ViewTester tester = drawn([view] { return view.body(); });
+    for (const std::string& text : each.shown) EXPECT_TRUE(tester.shows(text)) << each.name << ": " << text;
+    for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << each.name << ": " << text;
+  }
+  // With the chat off the small card still counts the unread messages on its label.
+  const MeetupsWidgetView small = viewOf(withChat({.meetups = {noted}}, "noted", 3), WidgetFamily::systemSmall, WMeetupShow::automatic, false);
+  ViewTester tester = drawn([small] { return small.body(); });
+  EXPECT_TRUE(tester.shows("3"));
+  EXPECT_FALSE(tester.shows("Ben: Running late"));
+}
+
 TEST_F(MeetupsWidgetViewTest, TheLargeChatLineComesFromTheFirstShownPlanWithALastMessage) {
   QuorData data{.meetups = {plan("a", meetupMonday(14), "Park"), plan("b", meetupMonday(15), "Gym"),
                             plan("c", meetupMonday(16), "Pool"), plan("d", meetupMonday(17)),
