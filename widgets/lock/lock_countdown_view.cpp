@@ -122,7 +122,7 @@ View LockCountdownView::progressRing(double progress, QuorGlyphKind glyph, const
   const double shown = std::isnan(progress) ? 0.001 : std::clamp(progress, 0.001, 1.0);
   View track = Circle().stroke(wPrimaryColor().opacity(0.2), StrokeStyle{.width = 4.5, .cap = LineCap::butt}).padding(3);
   View arc = Circle().trim(0, shown).stroke(wPrimaryColor(), StrokeStyle{.width = 4.5, .cap = LineCap::round});
-  arc.rotationEffect(-90).padding(3).widgetAccentable();
+  arc.padding(3).rotationEffect(-90).widgetAccentable();
   return ZStack({std::move(track), std::move(arc), ringLabel(glyph, value, caption)});
 }
 
