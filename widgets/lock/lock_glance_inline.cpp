@@ -38,6 +38,7 @@ std::vector<Run> LockGlanceView::inlineRuns(const LockTopic& topic) const {
   return {{.text = std::get<LockTopic::Nothing>(topic.state).text}};
 }
 
-View LockGlanceView::inlineText(const LockTopic& topic) const { return glanceRuns(inlineRuns(topic)); }
+// One line, cut at its end where the lock screen has no more room.
+View LockGlanceView::inlineText(const LockTopic& topic) const { return glanceRuns(inlineRuns(topic)).lineLimit(1); }
 
 }  // namespace quorvel

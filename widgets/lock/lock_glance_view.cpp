@@ -60,13 +60,21 @@ QuorGlyphKind nothingGlyph(WGlanceKind kind) {
   }
 }
 
+// A run beside a timer keeps the spaces at its ends, which a text of its own would lose.
+std::string glanceEdgeSpacesKept(std::string text) {
+  if (text.ends_with(' ')) text.replace(text.size() - 1, 1, "\u00A0");
+  if (text.starts_with(' ')) text.replace(0, 1, "\u00A0");
+  return text;
+}
+
 }  // namespace
 
 View glanceRuns(const std::vector<Run>& runs) {
+  if (runs.size() == 1 && !runs.front().timer) return Text(runs.front().text);
   Views pieces;
   for (const Run& run : runs) {
     if (run.timer) pieces.push_back(LiveDateText(*run.timer, LiveDateStyle::timer));
-    else if (!run.text.empty()) pieces.push_back(Text(run.text));
+    else if (!run.text.empty()) pieces.push_back(Text(glanceEdgeSpacesKept(run.text)));
   }
   return HStack(0, VerticalAlignment::firstTextBaseline, std::move(pieces));
 }

@@ -177,8 +177,9 @@ TEST_F(LockGlanceViewTest, BothFamiliesDrawTheTopicWithItsLinkAndOnlyTheHeaderIs
   ViewTester rectangular = drawn([view] { return view.body(); });
   EXPECT_TRUE(rectangular.shows("IN CLASS \u00B7 TILL 10:30"));
   EXPECT_TRUE(rectangular.shows("Maths"));
-  EXPECT_TRUE(rectangular.shows("204 \u00B7 "));
-  EXPECT_TRUE(rectangular.shows(" left"));
+  // Beside the timer, the spaces at the ends of the texts are kept as no-break spaces.
+  EXPECT_TRUE(rectangular.shows("204 \u00B7\u00A0"));
+  EXPECT_TRUE(rectangular.shows("\u00A0left"));
   EXPECT_EQ(textNode(rectangular, "IN CLASS \u00B7 TILL 10:30").node->style.rare().widgetAccentable, true);
   EXPECT_NE(textNode(rectangular, "Maths").node->style.rare().widgetAccentable, true);
   const auto timers = resolvedNodes(rectangular, [](const Node& node) { return node.kind == NodeKind::effect; });
@@ -190,7 +191,7 @@ TEST_F(LockGlanceViewTest, BothFamiliesDrawTheTopicWithItsLinkAndOnlyTheHeaderIs
 
   view.family = WidgetFamily::accessoryInline;
   ViewTester inlined = drawn([view] { return view.body(); });
-  EXPECT_EQ(inlined.shownTexts(), (std::vector<std::string>{"Maths \u00B7 ", " left"}));
+  EXPECT_EQ(inlined.shownTexts(), (std::vector<std::string>{"Maths \u00B7\u00A0", "\u00A0left"}));
 
   // An agenda row of an item that is not live is faded; an all-day one says so in its column.
   ViewTester rows = drawn([] {
