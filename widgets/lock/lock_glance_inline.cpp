@@ -6,15 +6,13 @@
 
 namespace quorvel {
 
-using Run = LockGlanceView::Run;
-
-std::vector<Run> LockGlanceView::inlineClassRuns(const LockTopic::NextClass& next) const {
+std::vector<LockGlanceView::Run> LockGlanceView::inlineClassRuns(const LockTopic::NextClass& next) const {
   const ClassItem& item = next.item;
   if (!next.label && minutesSinceMidnight(item.start) - entry.wholeMinute() <= 59) return {{.text = item.subject + " in "}, {.timer = at(item.start)}};
   return {{.text = next.label.value_or("Next") + " " + item.start + " \u00B7 " + item.subject}};
 }
 
-std::vector<Run> LockGlanceView::inlineRuns(const LockTopic& topic) const {
+std::vector<LockGlanceView::Run> LockGlanceView::inlineRuns(const LockTopic& topic) const {
   if (const auto* in = std::get_if<LockTopic::InClass>(&topic.state))
     return {{.text = in->item.subject + " \u00B7 "}, {.timer = at(in->item.end)}, {.text = " left"}};
   if (const auto* next = std::get_if<LockTopic::NextClass>(&topic.state)) return inlineClassRuns(*next);

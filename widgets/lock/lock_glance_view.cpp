@@ -17,8 +17,6 @@ using namespace views;
 
 namespace {
 
-using Run = LockGlanceView::Run;
-
 std::string glanceJoined(const std::vector<std::string>& parts) {
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "" : " \u00B7 ") + part;
@@ -31,13 +29,13 @@ std::string glanceRoomLead(const std::string& room, const std::string& separator
   return shown.empty() ? "" : shown + separator;
 }
 
-std::string examTitle(const LockTopic::NextExam& next, bool running) {
+std::string glanceExamTitle(const LockTopic::NextExam& next, bool running) {
   if (next.days == 0) return running ? "Exam now" : "Exam today";
   if (next.days == 1) return "Exam tomorrow";
   return "Exam in " + std::to_string(next.days) + " days";
 }
 
-std::string examDetailLine(const LockTopic::NextExam& next) {
+std::string glanceExamDetail(const LockTopic::NextExam& next) {
   std::vector<std::string> parts;
   if (next.exam.start) parts.push_back(next.exam.end ? *next.exam.start + "\u2013" + *next.exam.end : *next.exam.start);
   if (!next.exam.room.empty()) parts.push_back(next.exam.room);
@@ -46,12 +44,12 @@ std::string examDetailLine(const LockTopic::NextExam& next) {
   return glanceJoined(parts);
 }
 
-std::string friendsDetail(const std::vector<FriendNow>& list) {
+std::string glanceFriendsDetail(const std::vector<FriendNow>& list) {
   if (list.empty() || !list.front().until) return "Free all day";
   return list.front().acc.firstName() + " till " + clockOf(static_cast<int>(*list.front().until));
 }
 
-QuorGlyphKind nothingGlyph(WGlanceKind kind) {
+QuorGlyphKind glanceNothingGlyph(WGlanceKind kind) {
   switch (kind) {
     case WGlanceKind::exam: return QuorGlyphKind::exam;
     case WGlanceKind::meetup: return QuorGlyphKind::meet;
@@ -69,10 +67,10 @@ std::string glanceEdgeSpacesKept(std::string text) {
 
 }  // namespace
 
-View glanceRuns(const std::vector<Run>& runs) {
+View glanceRuns(const std::vector<LockGlanceView::Run>& runs) {
   if (runs.size() == 1 && !runs.front().timer) return Text(runs.front().text);
   Views pieces;
-  for (const Run& run : runs) {
+  for (const LockGlanceView::Run& run : runs) {
     if (run.timer) pieces.push_back(LiveDateText(*run.timer, LiveDateStyle::timer));
     else if (!run.text.empty()) pieces.push_back(Text(glanceEdgeSpacesKept(run.text)));
   }
@@ -92,7 +90,7 @@ Date LockGlanceView::at(const std::string& time) const {
   return entry.date + (static_cast<double>(minutesSinceMidnight(time)) - entry.minute) * 60;
 }
 
-std::vector<Run> LockGlanceView::classDetail(const LockTopic::NextClass& next) const {
+std::vector<LockGlanceView::Run> LockGlanceView::classDetail(const LockTopic::NextClass& next) const {
   const ClassItem& item = next.item;
   if (!next.label && minutesSinceMidnight(item.start) - entry.wholeMinute() <= 59)
     return {{.text = glanceRoomLead(item.room, " \u00B7 in ")}, {.timer = at(item.start)}};
@@ -103,7 +101,7 @@ std::vector<Run> LockGlanceView::classDetail(const LockTopic::NextClass& next) c
   return {{.text = glanceJoined(parts)}};
 }
 
-std::vector<Run> LockGlanceView::meetupDetail(const WMeetup& meetup) const {
+std::vector<LockGlanceView::Run> LockGlanceView::meetupDetail(const WMeetup& meetup) const {
   std::vector<std::string> names;
   const std::optional<std::string> owner = entry.data->ownerID ? std::optional(text::lowercased(*entry.data->ownerID)) : std::nullopt;
   for (const WMeetup::Invitee& person : meetup.goingPeople())
@@ -123,8 +121,8 @@ LockGlanceView::Block LockGlanceView::block(const LockTopic& topic) const {
     return {.glyph = QuorGlyphKind::book, .title = next->label.value_or("Next") + " \u00B7 " + next->item.start, .main = next->item.subject,
             .detail = classDetail(*next)};
   if (const auto* exam = std::get_if<LockTopic::NextExam>(&topic.state)) {
-    const std::string detail = examDetailLine(*exam);
-    return {.glyph = QuorGlyphKind::exam, .title = examTitle(*exam, entry.isRunning(exam->exam)), .main = exam->exam.subject,
+    const std::string detail = glanceExamDetail(*exam);
+    return {.glyph = QuorGlyphKind::exam, .title = glanceExamTitle(*exam, entry.isRunning(exam->exam)), .main = exam->exam.subject,
             .detail = {{.text = detail}}};
   }
   if (const auto* shown = std::get_if<LockTopic::Meetup>(&topic.state)) {
@@ -138,7 +136,7 @@ LockGlanceView::Block LockGlanceView::block(const LockTopic& topic) const {
     std::vector<std::string> names;
     for (const FriendNow& each : friends->list) names.push_back(each.acc.firstName());
     return {.glyph = QuorGlyphKind::friends, .title = std::to_string(friends->list.size()) + " free now", .main = joinedNames(names),
-            .detail = {{.text = friendsDetail(friends->list)}}};
+            .detail = {{.text = glanceFriendsDetail(friends->list)}}};
   }
   if (const auto* agenda = std::get_if<LockTopic::Agenda>(&topic.state)) {
     std::vector<WItem> rows(agenda->items.begin(), agenda->items.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(agenda->items.size(), 2)));
@@ -150,7 +148,7 @@ LockGlanceView::Block LockGlanceView::block(const LockTopic& topic) const {
     return shown;
   }
   const auto& nothing = std::get<LockTopic::Nothing>(topic.state);
-  return {.glyph = nothingGlyph(kind), .title = "Quorvel", .main = nothing.text,
+  return {.glyph = glanceNothingGlyph(kind), .title = "Quorvel", .main = nothing.text,
           .detail = {{.text = kind == WGlanceKind::menu ? "Only some universities" : "Enjoy the time off"}}};
 }
 
