@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -25,6 +26,7 @@ class CardStore final {
 public:
   // The value under "quorvel.card.v1".
   struct Meta {
+    static constexpr std::string_view storageKey = "quorvel.card.v1";
     bool hasCard = false;
     CardDetails details;
     friend bool operator==(const Meta&, const Meta&) = default;
