@@ -35,9 +35,7 @@ struct LockGlanceView {
     std::vector<Run> detail;
     // Only for a day's items: at most two rows, in place of the main and detail lines.
     std::vector<WItem> rows;
-    friend bool operator==(const Block& a, const Block& b) {
-      return a.glyph == b.glyph && a.title == b.title && a.main == b.main && a.detail == b.detail && a.rows == b.rows;
-    }
+    friend bool operator==(const Block&, const Block&) = default;
   };
 
   WidgetFamily family = WidgetFamily::accessoryRectangular;

@@ -50,7 +50,7 @@ struct LockTopic {
   struct Agenda {
     std::vector<WItem> items;
     std::string label;
-    friend bool operator==(const Agenda& a, const Agenda& b) { return a.items == b.items && a.label == b.label; }
+    friend bool operator==(const Agenda&, const Agenda&) = default;
   };
   // `second`: a vegetarian dish other than the first.
   struct Menu {
