@@ -107,6 +107,7 @@ describe('the lock-screen and Exams widgets', () => {
         await liveTimer(board.page, 'Countdown');
       }
       assert.deepEqual(await overflowing(board.page), [], time);
+      await widget(board.page, 'At a glance').scrollIntoViewIfNeeded();
       await keepScreenshot(board.page, `lock-widgets-${time.replace(':', '')}-390`);
       await close(board);
     }
@@ -139,6 +140,7 @@ describe('the lock-screen and Exams widgets', () => {
     await choose(board.page, 'Shortcut Circular', 'Shortcut', 'newClass');
     await choose(board.page, 'Countdown Circular', 'Count down to', 'exams');
     await showsAll(board.page, 'Countdown', 0, ['20', 'days']);
+    await widget(board.page, 'Countdown').scrollIntoViewIfNeeded();
     await keepScreenshot(board.page, 'lock-launchers-390');
 
     const app = await openDevice(device, phone);
@@ -149,12 +151,17 @@ describe('the lock-screen and Exams widgets', () => {
     await app.page.locator('text=Add your student card >> visible=true').first().waitFor({ timeout });
     await widget(board.page, 'Shortcut').click();
     await eventually(() => selectedTab(app.page), (shown) => shown === 'Schedule', 'the schedule', timeout);
-    await app.page.locator('[aria-label="Subject"] input, input[aria-label="Subject"]').first().waitFor({ timeout });
-    await app.page.keyboard.press('Escape');
+    const subject = app.page.locator('[aria-label="Subject"] input, input[aria-label="Subject"]').first();
+    await subject.waitFor({ timeout });
+    // The class sheet is closed and gone before the next link presents a sheet of its own.
+    await app.page.getByLabel('Close', { exact: true }).last().click();
+    await subject.waitFor({ state: 'detached', timeout });
     await widget(board.page, 'Countdown').click();
     await eventually(() => selectedTab(app.page), (shown) => shown === 'Calendar', 'the exam in the calendar', timeout);
     // The exam's own sheet, with what only it offers.
     await app.page.locator('text=Delete exam >> visible=true').first().waitFor({ timeout });
+    await app.page.getByLabel('Close', { exact: true }).last().click();
+    await app.page.locator('text=Delete exam >> visible=true').waitFor({ state: 'hidden', timeout });
     await close(board);
   });
 
@@ -181,5 +188,29 @@ describe('the lock-screen and Exams widgets', () => {
       await close(board);
     }
     assert.deepEqual(problems, []);
+  });
+
+  // Last: the exam it adds is counted by the other tests' Exams widgets.
+  test('an exam added in the app for today wins over the class in progress', async () => {
+    const board = await boardAt('09:00');
+    await placeOnly(board.page, ['Add At a glance Rectangular', 'Add At a glance Inline', 'Add Countdown Circular']);
+    await showsAll(board.page, 'At a glance', 0, ['IN CLASS · TILL 09:45', 'Analysis I']);
+    await showsAll(board.page, 'Countdown', 0, ['left']);
+
+    const app = await openDevice(device, wideDesktop);
+    running.push(app.browser);
+    await app.page.click('nav [role="tab"][data-value="exams"]');
+    await app.page.getByLabel('Add an exam', { exact: true }).first().click();
+    await app.page.getByText('New exam', { exact: true }).first().waitFor({ timeout });
+    await app.page.locator('input[aria-label="Subject"], [aria-label="Subject"] input').first().fill('Ethics');
+    await app.page.locator('button', { hasText: 'Save' }).last().click();
+
+    // A new exam starts at 09:00 today: under way at the board's 09:00, over the class.
+    await showsAll(board.page, 'At a glance', 0, ['EXAM NOW', 'Ethics', '09:00']);
+    await showsAll(board.page, 'At a glance', 1, ['Exam today · Ethics']);
+    await showsAll(board.page, 'Countdown', 0, ['Now', 'exam']);
+    await widget(board.page, 'At a glance').scrollIntoViewIfNeeded();
+    await keepScreenshot(board.page, 'lock-exam-today-390');
+    await close(board);
   });
 });
