@@ -20,7 +20,7 @@
 namespace quorvel {
 
 struct LockGlanceView {
-  // One piece of a line: a text, or a live timer to `timer`.
+  // A run of a line: a text, or a live timer to `timer`.
   struct Run {
     std::string text;
     std::optional<Date> timer;
