@@ -20,8 +20,8 @@ std::optional<std::string> expiryOrNull(const std::string& expires) {
   return expires;
 }
 
-// Empty when there is no photo or the encoder gave nothing; kept out of the coroutines,
-// where g++ 12 mishandles the lifetimes of conditional temporaries.
+// Empty when there is no photo or the encoder gave nothing; kept out of the coroutines:
+// g++ 12 destroys the temporaries of a co_await expression twice.
 std::string cardJpeg(const ImageRef& image) {
   // FIXME: still on the main queue, once per uploaded card photo.
   const ScopedAllowBlocking allowed;

@@ -13,7 +13,7 @@ constexpr double avatarQuality = 0.85;
 std::string avatarPath(const std::string& userID) { return lowercased(userID) + "/avatar.jpg"; }
 
 // The photo as uploaded; empty when there is none or the encoder gave nothing. Kept out
-// of the coroutine, where g++ 12 mishandles the lifetimes of conditional temporaries.
+// of the coroutine: g++ 12 destroys the temporaries of a co_await expression twice.
 std::string avatarJpeg(const ImageRef& image) {
   if (!image) return {};
   // FIXME: still on the main queue, once per uploaded photo.
