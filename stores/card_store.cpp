@@ -27,35 +27,37 @@ CardStore::CardStore() {
 }
 
 void CardStore::setFront(ImageRef image) {
-  ++photoChanges;
+  photoDecision = files.decide();
   storedFront.set(std::move(image));
 }
 
 void CardStore::setBack(ImageRef image) {
-  ++photoChanges;
+  photoDecision = files.decide();
   storedBack.set(std::move(image));
 }
 
 Awaitable<void> CardStore::loadPhotos() {
   const LifetimeWatch alive = lifetime.watch();
-  const std::uint64_t asked = photoChanges;
+  const std::uint64_t asked = photoDecision;
   ImageRef front = co_await pictureFromFile(photoFile(frontFileName));
   ImageRef back = co_await pictureFromFile(photoFile(backFileName));
   // Photos set meanwhile are newer than the files.
-  if (!alive || photoChanges != asked) co_return;
+  if (!alive || photoDecision != asked) co_return;
   storedFront.set(std::move(front));
   storedBack.set(std::move(back));
 }
 
-Awaitable<void> CardStore::writtenPhotos(ImageRef front, ImageRef back, std::uint64_t change) {
+Awaitable<void> CardStore::writtenPhotos(ImageRef front, ImageRef back, std::uint64_t decision) {
   const LifetimeWatch alive = lifetime.watch();
-  const std::optional<std::string> frontJpeg = co_await jpegOf(std::move(front), photoQuality);
-  const std::optional<std::string> backJpeg = co_await jpegOf(std::move(back), photoQuality);
+  std::optional<std::string> frontJpeg = co_await jpegOf(std::move(front), photoQuality);
+  std::optional<std::string> backJpeg = co_await jpegOf(std::move(back), photoQuality);
   // A later save or clear decides the files. A photo that cannot be encoded removes its
   // file rather than leave an older photo behind.
-  if (!alive || photoChanges != change) co_return;
-  writeSharedFile(frontJpeg, frontFileName);
-  writeSharedFile(backJpeg, backFileName);
+  if (!alive || !files.isLatest(decision)) co_return;
+  std::vector<SharedFileWrites::File> written;
+  written.emplace_back(std::string(frontFileName), std::move(frontJpeg));
+  written.emplace_back(std::string(backFileName), std::move(backJpeg));
+  co_await files.write(std::move(written), decision);
 }
 
 void CardStore::setDetails(CardDetails details) {
@@ -80,7 +82,7 @@ Awaitable<void> CardStore::saveImages(ImageRef front, ImageRef back, std::option
   storedHasCard.set(true);
   saveMeta();
   suppressed.set(false);
-  return writtenPhotos(std::move(front), std::move(back), photoChanges);
+  return writtenPhotos(std::move(front), std::move(back), photoDecision);
 }
 
 void CardStore::clear() {

@@ -21,6 +21,7 @@
 
 #include "platform/image/image.h"
 #include "model/card_details.h"
+#include "model/shared_file_writes.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
 #include "platform/runtime/lifetime.h"
@@ -75,15 +76,17 @@ public:
 private:
   void detailsDidChange(const CardDetails& old);
   void saveMeta() const;
-  Awaitable<void> writtenPhotos(ImageRef front, ImageRef back, std::uint64_t change);
+  Awaitable<void> writtenPhotos(ImageRef front, ImageRef back, std::uint64_t decision);
 
   Observed<ImageRef> storedFront;
   Observed<ImageRef> storedBack;
   Observed<bool> storedHasCard{false};
   Observed<CardDetails> storedDetails;
   Observed<bool> suppressed{false};
-  // Counts the photos set, so work that read or encoded some sees whether they are still the latest.
-  std::uint64_t photoChanges = 0;
+  // The photo files written in the order the photos were set; the decision of the latest,
+  // which a read of the files started before it does not override.
+  SharedFileWrites files;
+  std::uint64_t photoDecision = 0;
   Lifetime lifetime;
 };
 

@@ -56,33 +56,36 @@ ProfileStore::ProfileStore(AccentTheme& theme, AlternateAppIcons& icons) : theme
 
 Awaitable<void> ProfileStore::loadPhoto() {
   const LifetimeWatch alive = lifetime.watch();
-  const std::uint64_t asked = photoChanges;
+  const std::uint64_t asked = photoDecision;
   ImageRef read = co_await pictureFromFile(appGroupFolderURL() / std::string(photoFileName));
   // A photo set meanwhile is newer than the file.
-  if (!alive || photoChanges != asked) co_return;
+  if (!alive || photoDecision != asked) co_return;
   storedPhoto.set(std::move(read));
 }
 
 void ProfileStore::setPhoto(ImageRef photo) {
-  ++photoChanges;
+  photoDecision = files.decide();
   storedPhoto.set(std::move(photo));
 }
 
 Awaitable<void> ProfileStore::storePhoto(ImageRef photo) {
   assertOnMainQueue();
   setPhoto(photo);
+  // After the decision no older write is made: the file can go at once.
   if (!photo) writeSharedFile(std::nullopt, photoFileName);
-  return writtenPhoto(std::move(photo), photoChanges);
+  return writtenPhoto(std::move(photo), photoDecision);
 }
 
-Awaitable<void> ProfileStore::writtenPhoto(ImageRef photo, std::uint64_t change) {
+Awaitable<void> ProfileStore::writtenPhoto(ImageRef photo, std::uint64_t decision) {
   if (!photo) co_return;
   const LifetimeWatch alive = lifetime.watch();
-  const std::optional<std::string> jpeg = co_await jpegOf(std::move(photo), photoQuality);
+  std::optional<std::string> jpeg = co_await jpegOf(std::move(photo), photoQuality);
   // A later photo, or a sign-out, decides the file; a photo the encoder cannot write
   // leaves no stale file behind.
-  if (!alive || photoChanges != change) co_return;
-  writeSharedFile(jpeg, photoFileName);
+  if (!alive || !files.isLatest(decision)) co_return;
+  std::vector<SharedFileWrites::File> written;
+  written.emplace_back(std::string(photoFileName), std::move(jpeg));
+  co_await files.write(std::move(written), decision);
 }
 
 void ProfileStore::setProfile(Profile profile) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/shared_file_writes.h"
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
@@ -82,14 +83,16 @@ public:
 private:
   void applyTheme(const Profile& profile);
   void applyAppIcon(const Profile& profile);
-  Awaitable<void> writtenPhoto(ImageRef photo, std::uint64_t change);
+  Awaitable<void> writtenPhoto(ImageRef photo, std::uint64_t decision);
 
   AccentTheme& theme;
   AlternateAppIcons& icons;
   Observed<Profile> storedProfile;
   Observed<ImageRef> storedPhoto;
-  // Counts the photos set, so work that read or encoded one sees whether it is still the latest.
-  std::uint64_t photoChanges = 0;
+  // "profile.jpg" written in the order the photos were set; the decision of the latest,
+  // which a read of the file started before it does not override.
+  SharedFileWrites files;
+  std::uint64_t photoDecision = 0;
   Lifetime lifetime;
 };
 
