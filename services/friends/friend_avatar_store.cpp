@@ -73,6 +73,7 @@ void FriendAvatarStore::remove(const std::string& friendID) {
   if (images.get().contains(friendID)) images.mutate([&](std::map<std::string, ImageRef>& held) { held.erase(friendID); });
   if (!loaded.get().contains(friendID)) loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
   revisions.erase(friendID);
+  files.decide();
   writeSharedFile(std::nullopt, friendAvatarFileName(friendID));
 }
 
@@ -105,8 +106,11 @@ Awaitable<void> FriendAvatarStore::sync(std::vector<AvatarSyncItem> items, AuthS
       continue;
     }
     if (!downloaded) continue;
-    const std::optional<std::string> jpeg = co_await jpegOf(downloaded, jpegQuality);
-    writeSharedFile(jpeg, friendAvatarFileName(friendID));
+    std::optional<std::string> jpeg = co_await jpegOf(downloaded, jpegQuality);
+    std::vector<SharedFileWrites::File> written;
+    written.emplace_back(friendAvatarFileName(friendID), std::move(jpeg));
+    // Each download is written before the next one starts; a removal or sign-out meanwhile drops it.
+    co_await files.write(std::move(written), files.decide());
     reading.erase(friendID);
     images.mutate([&](std::map<std::string, ImageRef>& held) { held[friendID] = downloaded; });
     if (!loaded.get().contains(friendID)) loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
@@ -133,6 +137,7 @@ Awaitable<void> FriendAvatarStore::sync(std::vector<AvatarSyncItem> items, AuthS
 
 void FriendAvatarStore::clear() {
   assertOnMainQueue();
+  files.decide();
   for (const auto& [friendID, revision] : revisions) writeSharedFile(std::nullopt, friendAvatarFileName(friendID));
   images.set({});
   loaded.set({});

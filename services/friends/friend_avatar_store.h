@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backend/auth_service.h"
+#include "model/shared_file_writes.h"
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
@@ -83,6 +84,8 @@ private:
   // The files being read whose photo is still wanted.
   std::set<std::string> reading;
   std::map<std::string, std::string> revisions;
+  // The downloads' files, written off the main queue and never after a removal.
+  SharedFileWrites files;
   Lifetime lifetime;
   // Last, so the reads are cancelled before what they use goes.
   TaskSet tasks;
