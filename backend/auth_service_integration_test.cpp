@@ -360,7 +360,7 @@ TEST_F(AuthServiceIntegrationTest, MenuRemindersAndSchoolCallsRoundTrip) {
   const std::vector<MenuRow> menu = runTask(auth->fetchMenu("2031-05-04"));
   ASSERT_GE(menu.size(), 2u);
   EXPECT_EQ(menu[0].date, "2031-05-04");
-  EXPECT_EQ(menu[0].nameEN, "");
+  EXPECT_EQ(menu[0].nameEN, std::nullopt) << "a row without an English name has none";
   for (const MenuRow& row : menu) EXPECT_GE(row.date, "2031-05-04");
 
   const std::string meetup = makeUUID();

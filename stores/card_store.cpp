@@ -10,7 +10,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::string_view cardKey = "quorvel.card.v1";
+constexpr std::string_view cardKey = CardStore::Meta::storageKey;
 constexpr std::string_view frontFileName = "card-front.jpg";
 constexpr std::string_view backFileName = "card-back.jpg";
 constexpr double photoQuality = 0.9;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -32,6 +33,7 @@ class CardStore final {
 public:
   // The value under "quorvel.card.v1".
   struct Meta {
+    static constexpr std::string_view storageKey = "quorvel.card.v1";
     bool hasCard = false;
     CardDetails details;
     friend bool operator==(const Meta&, const Meta&) = default;

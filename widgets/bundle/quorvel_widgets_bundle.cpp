@@ -6,6 +6,8 @@
 
 #include "platform/runtime/clock.h"
 #include "widgets/bundle/placeholder_widget.h"
+#include "widgets/campus/menu_widget_view.h"
+#include "widgets/campus/student_id_widget_view.h"
 #include "widgets/controls/control_widgets.h"
 #include "widgets/data/timeline_planner.h"
 #include "widgets/planning/agenda_widget_view.h"
@@ -77,14 +79,15 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
        "ExamsConfig", {small, medium, large}, std::nullopt},
       {"Quorvel.Menu", "Cafeteria",
        "Today's menu at the cafeteria, and tomorrow's after lunch. Only works with some universities, not all.",
-       "MenuConfig", {small, medium, large}, std::nullopt},
+       "MenuConfig", {small, medium, large}, std::nullopt, false, MenuWidget},
       {"Quorvel.DayDial", "Day dial", "Your day as a clock face, round or around the edge, with the time you're free with friends.",
        "DialConfig", {large}, 15, false, [](const QuorConfigEntry& entry, WidgetFamily) { return DayDialWidget(entry); }},
       {"Quorvel.ControlCenter", "Shortcuts",
        "One tap to snap an event, show your card or your QR code, or invite friends. Pick the buttons.", "ShortcutsConfig", {small, medium, large}, 5,
        false, [](const QuorConfigEntry& entry, WidgetFamily) { return ControlCenterWidget(entry); }},
       {"Quorvel.AtAGlance", "Notifications", "Friend requests, invitations and replies you haven't seen yet.", "AlertsConfig", {medium, large}, 15},
-      {"Quorvel.StudentID", "Student ID", "Open your digital student card. It stays locked until Face ID.", "StudentIDConfig", {small}, std::nullopt},
+      {"Quorvel.StudentID", "Student ID", "Open your digital student card. It stays locked until Face ID.", "StudentIDConfig", {small}, std::nullopt, false,
+       StudentIDWidget},
       {"Quorvel.LockGlance", "At a glance", "Your class, exam, plan or the cafeteria menu, right under the clock.",
        "GlanceConfig", {WidgetFamily::accessoryRectangular, WidgetFamily::accessoryInline}, 5},
       {"Quorvel.LockCountdown", "Countdown", "A ring that fills up as your class, exam or meetup gets closer.",
