@@ -474,7 +474,7 @@ TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOne
   EXPECT_EQ(second->card.details().name, "Ana Silva");
   EXPECT_TRUE(second->profile.photo());
   // What a restart reads: the photos stored once their encoding on the worker pool ended.
-  ASSERT_TRUE(turnUntil([&] { return second->tasksRunning() == 0; }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return second->tasksRunning() == 0; }));
   EXPECT_TRUE(std::filesystem::exists(appGroupFolderURL() / "profile.jpg"));
   EXPECT_TRUE(std::filesystem::exists(appGroupFolderURL() / "card-front.jpg"));
   EXPECT_TRUE(second->onboarding.session());
