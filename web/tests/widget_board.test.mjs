@@ -224,12 +224,12 @@ describe('the widget board', () => {
       const { browser, page } = await openDevice(widgets, size);
       running.push(browser);
       // The board keeps what was placed: the second page shows the widgets the first one placed.
-      if (size === phone) for (const label of ['Add Meetups Small', 'Add Shortcuts Medium', 'Add Countdown Circular']) await place(page, label);
+      if (size === phone) for (const label of ['Add Month Medium', 'Add Shortcuts Medium', 'Add Countdown Circular']) await place(page, label);
       await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 3, null, { timeout });
-      // The Meetups widget's label and the Shortcuts' strip label of the empty day ("Today") are in the accent.
-      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Meetups widget"], [aria-label="Shortcuts widget"]')]
+      // The Month widget's label and the Shortcuts' strip label of the empty day ("Today") are in the accent.
+      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Month widget"], [aria-label="Shortcuts widget"]')]
         .map((widget) => {
-          const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Meetups' || text.textContent === 'Today');
+          const label = [...widget.querySelectorAll('.t')].find((text) => ['March', 'Today'].includes(text.textContent));
           const backdrop = [...widget.querySelectorAll('*')].find((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)');
           return {
             label: label && getComputedStyle(label).color,
@@ -244,7 +244,7 @@ describe('the widget board', () => {
       const lockBackdrop = await page.getByLabel('Countdown widget', { exact: true }).evaluate((widget) =>
         [...widget.querySelectorAll('*')].some((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)'));
       assert.equal(lockBackdrop, false);
-      await page.getByLabel('Meetups widget', { exact: true }).scrollIntoViewIfNeeded();
+      await page.getByLabel('Month widget', { exact: true }).scrollIntoViewIfNeeded();
       await keepScreenshot(page, name);
       // In the accented mode the system's own background shows instead of the page colour.
       await page.getByText('Accented', { exact: true }).click();
