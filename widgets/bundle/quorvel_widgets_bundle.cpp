@@ -13,7 +13,9 @@
 #include "widgets/planning/day_dial_widget_view.h"
 #include "widgets/planning/planned_widgets.h"
 #include "widgets/provider/quor_intent_provider.h"
+#include "widgets/social/free_together_widget_view.h"
 #include "widgets/social/friends_widget_view.h"
+#include "widgets/social/meetups_widget_view.h"
 #include "widgets/social/notifications_widget_view.h"
 
 namespace quorvel {
@@ -69,12 +71,12 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
        "WeekConfig", {small, medium, large}, std::nullopt, false, WeekWidget},
       {"Quorvel.Month", "Month", "The month at a glance, with what is on today.", "MonthConfig", {medium, large}, std::nullopt, false, MonthWidget},
       {"Quorvel.Meetups", "Meetups", "Your next plan, who's coming and the chat. Answer invitations without opening the app.",
-       "MeetupsConfig", {small, medium, large}, 15},
+       "MeetupsConfig", {small, medium, large}, 15, false, MeetupsWidget},
       {"Quorvel.Friends", "Friends",
        "Who's free now and until when, or the next time you're all free. Answer friend requests here.", "FriendsConfig", {small, medium, large},
        std::nullopt, false, FriendsWidget},
       {"Quorvel.FreeTogether", "Free together",
-       "Everybody's day side by side, and the times you're all free. Propose a meetup in one tap.", "FreeTogetherConfig", {medium, large}, 15},
+       "Everybody's day side by side, and the times you're all free. Propose a meetup in one tap.", "FreeTogetherConfig", {medium, large}, 15, false, FreeTogetherWidget},
       {"Quorvel.Exams", "Exams", "Your next exams and how many days are left. Some subjects or all of them, with your grades.",
        "ExamsConfig", {small, medium, large}, std::nullopt},
       {"Quorvel.Menu", "Cafeteria",
