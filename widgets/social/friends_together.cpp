@@ -15,6 +15,7 @@
 #include "widgets/kit/widget_root.h"
 #include "widgets/planning/planning_days.h"
 #include "widgets/social/propose_button.h"
+#include "widgets/social/together_chart.h"
 
 namespace quorvel {
 
@@ -53,6 +54,7 @@ View largeRow(const FriendsWidgetView& view, const FriendNow& state) {
   const std::vector<Interval> busy =
       state.acc.paused ? std::vector<Interval>{} : busyIntervals(effectiveSlots(state.acc, day), static_cast<int>(weekdayIndexAndMinute(day).first));
   View bar = WBusyBar(busy, 480, 1200, color(state.acc.color, 0.75), 9);
+  bar.overlay(WNowNeedle(view.entry.wholeMinute(), 15), Alignment::center());
   return HStack(8, VerticalAlignment::center, {WAvatar(state.acc, 28), std::move(column), std::move(bar)}).frame({.maxHeight = infinity});
 }
 
@@ -116,7 +118,11 @@ Views mediumTogetherSection(const FriendsWidgetView& view, const std::optional<C
     View detail = Text("in the next two days").font(Font::system(12, FontWeight::medium));
     left.push_back(detail.foregroundStyle(Theme::mutedColor()));
   }
-  return {VStack(0, HorizontalAlignment::leading, std::move(left)).frame({.maxWidth = infinity, .alignment = Alignment::leading()})};
+  std::vector<Account> people = view.chosenFriends();
+  if (people.size() > 3) people.resize(3);
+  View chart = WTogetherChart{.entry = view.entry, .people = std::move(people), .offset = window ? window->day : 0, .minimum = 30, .compact = true}.body();
+  chart.frame({.width = 140}).frame({.maxHeight = infinity});
+  return {VStack(0, HorizontalAlignment::leading, std::move(left)).frame({.maxWidth = infinity, .alignment = Alignment::leading()}), std::move(chart)};
 }
 
 Views largeFriendsLayout(const FriendsWidgetView& view, const std::vector<FriendNow>& rows, const std::optional<CommonFree>& window) {
@@ -126,6 +132,7 @@ Views largeFriendsLayout(const FriendsWidgetView& view, const std::vector<Friend
   Views parts{HStack(8, VerticalAlignment::firstTextBaseline,
                      {Text("Friends").font(Font::system(20, FontWeight::semibold)).tracking(-0.2), Spacer(), std::move(count)})};
   if (view.showsRequest()) parts.push_back(requestCard(view.entry.data->incoming));
+  parts.push_back(WHourScale(128).padding(Edges::top, 10));
   Views list;
   for (std::size_t index = 0; index < rows.size(); ++index) {
     if (index >= 1) list.push_back(WDivider(36));
