@@ -8,6 +8,7 @@
 #include "widgets/kit/kit_labels.h"
 #include "widgets/kit/shortcut_tiles.h"
 #include "widgets/kit/widget_root.h"
+#include "widgets/social/friends_widget_view.h"
 
 namespace quorvel {
 
@@ -51,7 +52,7 @@ Views smallRequestRow(const std::string& personID, const Account& account, std::
   name.lineLimit(1).minimumScaleFactor(0.8).padding(Edges::top, 6);
   return {
       WLabel("Friend request", std::nullopt, std::nullopt, requestCount >= 2 ? requestCount : 0),
-      Spacer(4),
+      columnSpacer(4),
       WAvatar(account, 40),
       std::move(name),
       wantsToShare(11),
@@ -65,9 +66,10 @@ View friendRequestCard(const std::string& personID) {
   name.lineLimit(1).minimumScaleFactor(0.85);
   View card = VStack(0, HorizontalAlignment::leading,
                      {HStack(9, VerticalAlignment::center, {WAvatar(account, 32), VStack(0, HorizontalAlignment::leading, {std::move(name), wantsToShare(10.5)})}),
-                      Spacer(6),
+                      columnSpacer(6),
                       HStack(6, VerticalAlignment::center, {declineButton(personID, 32, Theme::surfaceColor()), acceptButton(personID, true)})});
-  card.padding(10).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
+  // The column fills the card, so the spacer pushes the buttons to the bottom.
+  card.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()}).padding(10);
   return panelBackground(card, Shape::roundedRectangle(14), Theme::elevatedColor());
 }
 

@@ -64,22 +64,23 @@ std::string smallStateText(const FriendNow& state) {
 Views smallFreeNowList(const FriendsWidgetView& view, const std::vector<FriendNow>& rows) {
   const std::size_t free = view.freeNow().size();
   View title = WSmallTitle(free >= 1 ? std::to_string(free) + " free now" : "No one free", 1);
-  return {friendsHeading(view), title.padding(Edges::top, 4), Spacer(6), rowsWithDividers(rows, 29, smallFriendRow)};
+  return {friendsHeading(view), title.padding(Edges::top, 4), columnSpacer(6), rowsWithDividers(rows, 29, smallFriendRow)};
 }
 
 Views mediumNowLayout(const FriendsWidgetView& view, const std::vector<Account>& accounts) {
   Views left{friendsHeading(view)};
   if (!accounts.empty()) left.push_back(WAvatarStack(accounts, 30, 3, true).padding(Edges::top, 8));
-  left.push_back(Spacer(6));
+  left.push_back(columnSpacer(6));
   View sentence = Text(view.chosenFriends().empty() ? "New friend request" : view.freeSummary()).font(Font::system(14, FontWeight::semibold));
   sentence.lineLimit(3).minimumScaleFactor(0.85).fixedSize(false, true);
   left.push_back(std::move(sentence));
-  View leftColumn = VStack(0, HorizontalAlignment::leading, std::move(left)).frame({.width = 118, .alignment = Alignment::leading()});
+  View leftColumn = VStack(0, HorizontalAlignment::leading, std::move(left)).frame({.width = 118, .maxHeight = infinity, .alignment = Alignment::topLeading()});
 
   if (view.showsRequest()) return {std::move(leftColumn), friendRequestCard(view.entry.data->incoming.front())};
   std::vector<FriendNow> rows = view.chosenNow();
   if (rows.size() > 3) rows.resize(3);
-  return {std::move(leftColumn), rowsWithDividers(rows, 38, mediumFriendRow)};
+  // The rows share the column's height.
+  return {std::move(leftColumn), rowsWithDividers(rows, 38, mediumFriendRow).frame({.maxWidth = infinity, .maxHeight = infinity})};
 }
 
 }  // namespace quorvel

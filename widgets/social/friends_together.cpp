@@ -74,7 +74,10 @@ View togetherRow(const FriendsWidgetView& view, const CommonFree& window) {
         .background(std::move(capsule), Alignment::center());
     View row = HStack(8, VerticalAlignment::center, {std::move(glyph), std::move(text), Spacer(4), std::move(propose)});
     row.padding(EdgeInsets{.leading = 10, .trailing = 4}).frame({.height = 32}).background(WFreeBlock(12), Alignment::center());
-    return Link(std::move(row), windowLink(view, window).absoluteString());
+    // The whole row is the link, in the widget's text colour rather than a link's tint.
+    View link = Link(std::move(row), windowLink(view, window).absoluteString());
+    link.foregroundStyle(Theme::foregroundColor()).frame({.maxWidth = infinity});
+    return link;
   });
 }
 
@@ -98,7 +101,7 @@ Views smallTogetherSection(const FriendsWidgetView& view, const std::optional<Co
   View hero = window ? WHero(clockOf(window->start), "–" + clockOf(window->end), 28) : WHero("—", std::nullopt, 28);
   const std::string detail = window ? view.timeLabel(*window) + " · " + durationText(window->end - window->start) : "No common time soon";
   const std::string with = friends.size() == 1 ? "You and " + friends.front().firstName() : "You and " + std::to_string(friends.size()) + " friends";
-  return {WLabel("Free together", std::nullopt, std::nullopt, 0), hero.padding(Edges::top, 2), WSmallDetail(detail), Spacer(6),
+  return {WLabel("Free together", std::nullopt, std::nullopt, 0), hero.padding(Edges::top, 2), WSmallDetail(detail), columnSpacer(6),
           WSmallPanel(38, 40, {WAvatarStack(friends, 20, 3, true), WPanelText(with, "All free")})};
 }
 
@@ -111,7 +114,7 @@ Views mediumTogetherSection(const FriendsWidgetView& view, const std::optional<C
     detail.foregroundStyle(Theme::mutedColor());
     left.push_back(std::move(range));
     left.push_back(std::move(detail));
-    left.push_back(Spacer(6));
+    left.push_back(columnSpacer(6));
     left.push_back(WProposeButton(windowLink(view, *window)));
   } else {
     left.push_back(Text("No common time").font(Font::system(18, FontWeight::semibold)).padding(Edges::top, 6));
@@ -122,7 +125,7 @@ Views mediumTogetherSection(const FriendsWidgetView& view, const std::optional<C
   if (people.size() > 3) people.resize(3);
   View chart = WTogetherChart{.entry = view.entry, .people = std::move(people), .offset = window ? window->day : 0, .minimum = 30, .compact = true}.body();
   chart.frame({.width = 140}).frame({.maxHeight = infinity});
-  return {VStack(0, HorizontalAlignment::leading, std::move(left)).frame({.maxWidth = infinity, .alignment = Alignment::leading()}), std::move(chart)};
+  return {VStack(0, HorizontalAlignment::leading, std::move(left)).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()}), std::move(chart)};
 }
 
 Views largeFriendsLayout(const FriendsWidgetView& view, const std::vector<FriendNow>& rows, const std::optional<CommonFree>& window) {

@@ -125,7 +125,12 @@ View FriendsWidget(const QuorConfigEntry& entry, WidgetFamily family) {
   const FriendsConfig config = configurationOf<FriendsConfig>(entry.config);
   const char* route = config.mode.value == WFriendsMode::together ? "free" : "friends";
   return WidgetRoot(entry.quor.data->accent, config.appearance.value, route,
-                    [view = FriendsWidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
+                    [view = FriendsWidgetView{.family = family, .entry = entry.quor, .config = config}] {
+                      // Every state fills the widget, so the sections' spacers push their rows to the bottom.
+                      return view.body().frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
+                    });
 }
+
+View columnSpacer(double minLength) { return Spacer(minLength).frame({.maxHeight = infinity}); }
 
 }  // namespace quorvel

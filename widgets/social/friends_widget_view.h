@@ -58,4 +58,8 @@ struct FriendsWidgetView {
 
 View FriendsWidget(const QuorConfigEntry& entry, WidgetFamily family);
 
+// A spacer of a column that takes all the height the column is offered, so what follows it
+// sits at the bottom: the column grows with it instead of keeping its content's height.
+View columnSpacer(double minLength);
+
 }  // namespace quorvel

@@ -109,7 +109,8 @@ View AtAGlanceWidget(const QuorConfigEntry& entry, WidgetFamily family) {
   const AlertsConfig config = configurationOf<AlertsConfig>(entry.config);
   return WidgetRoot(entry.quor.data->accent, config.appearance.value, "feed",
                     [view = AtAGlanceWidgetView{.family = family, .entry = entry.quor, .unreadOnly = config.unreadOnly.value}] {
-                      return view.body();
+                      // A component prints no box of its own: the frame lets the widget's content fill the widget.
+                      return view.body().frame({.maxWidth = infinity, .maxHeight = infinity});
                     });
 }
 
