@@ -104,7 +104,8 @@ describe('the friends and notifications widgets', () => {
     // The app pulls the request and leaves it for the widgets; then it goes away.
     const app = await openApp(phone);
     const { page } = await board(phone);
-    await place(page, ['Add Friends Small', 'Add Friends Medium', 'Add Friends Large']);
+    await place(page, ['Add Friends Small', 'Add Friends Medium', 'Add Friends Large', 'Add Notifications Medium']);
+    await showsAll(page, 'Notifications', 0, ['Bea Santos wants to share schedules with you']);
     await showsAll(page, 'Friends', 0, ['Friend request', 'Bea Santos', 'wants to share schedules', 'Accept']);
     await showsAll(page, 'Friends', 1, ['Friends', 'New friend request', 'Bea Santos', 'Accept']);
     await showsAll(page, 'Friends', 2, ['Friends', 'Bea Santos', 'wants to share schedules']);
