@@ -4,8 +4,10 @@
 // Friends widget shows it in every family; Accept on the widget moves Bea into the list at
 // once, and the friendship is accepted on the backend only once Ana's app has drained the
 // queued answer. The Notifications widget counts the unread entries of the feed the app
-// shows, and a tap on it opens that feed.
+// shows, and a tap on it opens that feed. Set to the next time all are free, the Friends
+// widget finds the window Ana's timetable leaves and proposes meeting then.
 import assert from 'node:assert/strict';
+import { randomUUID } from 'node:crypto';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
 import { eventually } from './page_waits.mjs';
@@ -66,6 +68,8 @@ describe('the friends and notifications widgets', () => {
       ids[key] = sessions[key].userId;
       backend.sql(`update public.profiles set name = :'name' where id = :'id'`, { name, id: ids[key] });
     }
+    // Ana's Monday class, as a timetable saved from another device.
+    await sessions.ana.call('POST', '/rest/v1/classes', { id: randomUUID(), subject: 'Linear Algebra', day: 0, start_time: '13:00', end_time: '14:30' });
     const anaCode = await sessions.ana.call('POST', '/rest/v1/rpc/my_friend_code', {});
     assert.equal((await sessions.bea.call('POST', '/rest/v1/rpc/request_friend_by_code', { p_code: anaCode })).status, 'sent');
     ana = await startDevice(backend, { signedInAs: 'ana@example.com', now });
@@ -145,10 +149,20 @@ describe('the friends and notifications widgets', () => {
     assert.equal(Number(badge[1]), unread);
   });
 
-  test('the widgets at desktop width', async () => {
+  test('at desktop width, the next time Ana and Bea are both free, with a link that proposes meeting then', async () => {
     const { page } = await board(wideDesktop);
     await place(page, ['Add Friends Small', 'Add Friends Medium', 'Add Friends Large', 'Add Notifications Medium']);
-    await showsAll(page, 'Friends', 2, ['Friends', 'Bea']);
+    await showsAll(page, 'Friends', 2, ['Friends', '1 free now', 'Bea']);
+    for (const family of ['Small', 'Medium']) {
+      await page.getByLabel(`Settings of Friends ${family}`, { exact: true }).click();
+      await page.getByText("Next time you're all free", { exact: true }).click();
+      await page.getByText('Done', { exact: true }).click();
+    }
+    // Ana's Monday class 13:00–14:30 comes from the backend; Bea's timetable is empty.
+    await showsAll(page, 'Friends', 0, ['Free together', '11:00', '–13:00', 'Now · 2h', 'You and Bea', 'All free']);
+    await showsAll(page, 'Friends', 1, ['Free together', '11:00–13:00', 'Now · 2h free', 'Propose']);
+    const proposal = await widget(page, 'Friends', 1).locator('a[href^="quorvel://do/propose"]').getAttribute('href');
+    assert.equal(proposal, `quorvel://do/propose?friends=${ids.bea}&day=Monday&time=11:00`);
     assert.deepEqual(await overflowing(page), []);
     await keepScreenshots(page, 'friends-desktop');
   });

@@ -89,7 +89,7 @@ describe('the widget board', () => {
     const board = await openDevice(widgets, phone);
     running.push(board.browser);
     const { page } = board;
-    for (const label of ['Add Exams Small', 'Add Meetups Medium', 'Add Friends Large', 'Add Countdown Circular', 'Add At a glance Inline']) {
+    for (const label of ['Add Exams Small', 'Add Cafeteria Medium', 'Add Student ID Small', 'Add Countdown Circular', 'Add At a glance Inline']) {
       await place(page, label);
     }
     await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 5);

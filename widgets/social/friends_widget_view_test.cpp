@@ -35,6 +35,25 @@ TEST_F(FriendsWidgetViewTest, TheChosenPeopleWhoAreStillFriendsInTheChosenOrder)
   }
 }
 
+TEST_F(FriendsWidgetViewTest, AFriendBlockedSinceTheWidgetWasSetUpIsLeftOutEverywhere) {
+  // Blocking takes Bo out of the friends; the directory and the configuration still name him.
+  FriendsConfig config;
+  config.people.value = chosen({"bo", "ana"});
+  config.mode.value = WFriendsMode::together;
+  const std::vector<Account> people{friendWith("ana", "Ana", {}), friendWith("bo", "Bo Blocked", {"08:00-19:00"})};
+  for (const WidgetFamily family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
+    const FriendsWidgetView view = viewOf(people, friendsMonday(9, 0), QuorData{.friendIDs = {"ana"}}, config, family);
+    EXPECT_EQ(view.chosenIDs(), std::vector<std::string>{"ana"});
+    // His busy day no longer keeps the two of them from a common time.
+    EXPECT_EQ(view.nextCommonFree(), (FriendsWidgetView::CommonFree{.start = 540, .end = 1140, .day = 0}));
+    ViewTester tester = drawn([view] { return view.body(); });
+    EXPECT_FALSE(tester.shows("Bo Blocked"));
+    EXPECT_FALSE(tester.shows("Bo"));
+    for (const ResolvedNode* link : resolvedNodes(tester, [](const Node& node) { return node.payloadAs<LinkPayload>() != nullptr; }))
+      EXPECT_EQ(link->node->payloadAs<LinkPayload>()->url.find("bo"), std::string::npos);
+  }
+}
+
 TEST_F(FriendsWidgetViewTest, FreeFriendsComeFirstEachGroupByWhenTheirStateEnds) {
   const FriendsWidgetView view = viewOf(
       {
