@@ -95,9 +95,9 @@ describe('the widget board', () => {
     await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 5);
     await keepScreenshot(page, 'widget-board-phone');
     const placed = await page.$$eval('[aria-label$=" widget"]', (views) => views.map((view) => view.textContent));
-    // The two kinds still drawn by the placeholder count the day's classes; the Exams widget
-    // asks for the exam calendar and the glance has nothing planned.
-    assert.equal(placed.filter((text) => text.includes('0 classes today')).length, 2);
+    // The kind still drawn by the placeholder counts the day's classes; the Exams widget asks
+    // for the exam calendar, the Meetups widget invites to meet and the glance has nothing planned.
+    assert.equal(placed.filter((text) => text.includes('0 classes today')).length, 1);
     const glance = page.getByLabel('At a glance widget', { exact: true });
     assert.equal(await glance.textContent(), 'Nothing planned');
 
@@ -110,7 +110,7 @@ describe('the widget board', () => {
     await app.page.getByRole('button', { name: 'Save', exact: true }).click();
 
     await page.waitForFunction(() => [...document.querySelectorAll('[aria-label$=" widget"]')]
-      .filter((view) => view.textContent.includes('1 class today')).length === 2, null, { timeout });
+      .filter((view) => view.textContent.includes('1 class today')).length === 1, null, { timeout });
     await eventually(() => glance.textContent(), (text) => text.includes('Physics'), 'the glance naming the class', timeout);
   });
 

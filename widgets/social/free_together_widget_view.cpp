@@ -62,7 +62,8 @@ std::vector<Account> FreeTogetherWidgetView::sharingFriends() const {
   }
   std::vector<Account> accounts;
   for (const std::string& id : ids)
-    if (Account account = FriendDirectory::shared().account(id); !account.paused) accounts.push_back(std::move(account));
+    if (Account account = FriendDirectory::shared().account(id); !account.paused)
+      accounts.push_back(std::move(account));
   return accounts;
 }
 
@@ -73,7 +74,8 @@ std::optional<FreeTogetherWidgetView::Window> FreeTogetherWidgetView::nextWindow
   for (const int day : searchedDays(config.day.value))
     for (const Interval& window : entry.peopleSlots(friends, entry.dayDate(day), minimum)) {
       const std::int64_t start = day == 0 ? std::max(window.s, now) : window.s;
-      if (window.e - start >= std::min<std::int64_t>(minimum, 20)) return Window{.start = start, .end = window.e, .day = day};
+      if (window.e - start >= std::min<std::int64_t>(minimum, 20))
+        return Window{.start = start, .end = window.e, .day = day};
     }
   return std::nullopt;
 }
@@ -107,9 +109,12 @@ std::string FreeTogetherWidgetView::detailText(std::int64_t start, std::int64_t 
 }
 
 std::optional<std::pair<std::string, std::string>> FreeTogetherWidgetView::stateCard() const {
-  if (entry.data->paused) return std::pair<std::string, std::string>{"Sharing paused", "Resume sharing in Quorvel to compare free time."};
-  if (entry.data->friendIDs.empty()) return std::pair<std::string, std::string>{"Find time together", "Add friends to see when you're all free."};
-  if (sharingFriends().empty()) return std::pair<std::string, std::string>{"Find time together", "Your friends have paused sharing for now."};
+  if (entry.data->paused)
+    return std::pair<std::string, std::string>{"Sharing paused", "Resume sharing in Quorvel to compare free time."};
+  if (entry.data->friendIDs.empty())
+    return std::pair<std::string, std::string>{"Find time together", "Add friends to see when you're all free."};
+  if (sharingFriends().empty())
+    return std::pair<std::string, std::string>{"Find time together", "Your friends have paused sharing for now."};
   return std::nullopt;
 }
 
@@ -119,10 +124,12 @@ std::string FreeTogetherWidgetView::noWindowText() const {
 
 View FreeTogetherWidgetView::body() const {
   if (const auto card = stateCard()) {
-    View tiles = VStack(8, HorizontalAlignment::center, {WActionTile(WAction::myCode, 44, true, 0.5), WActionTile(WAction::scanCode, 44, true, 0.5)});
+    View tiles = VStack(8, HorizontalAlignment::center,
+                        {WActionTile(WAction::myCode, 44, true, 0.5), WActionTile(WAction::scanCode, 44, true, 0.5)});
     tiles.frame({.width = 70});
     return HStack(14, VerticalAlignment::center,
-                  {WInvite(QuorGlyphKind::together, card->first, card->second, std::nullopt, std::nullopt, true), std::move(tiles)});
+                  {WInvite(QuorGlyphKind::together, card->first, card->second, std::nullopt, std::nullopt, true),
+                   std::move(tiles)});
   }
   View layout = family == WidgetFamily::systemLarge ? largeLayout() : mediumLayout();
   return layout.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
@@ -131,10 +138,15 @@ View FreeTogetherWidgetView::body() const {
 View FreeTogetherWidgetView::mediumLayout() const {
   const std::vector<Account> friends = sharingFriends();
   const int day = shownDay();
-  const WTogetherChart chart{.entry = entry, .people = firstOf(friends, 3), .offset = day, .minimum = minutes(config.minimum.value), .compact = true};
+  const WTogetherChart chart{.entry = entry,
+                             .people = firstOf(friends, 3),
+                             .offset = day,
+                             .minimum = minutes(config.minimum.value),
+                             .compact = true};
   Views line;
   if (const std::optional<Window> next = nextWindow()) {
-    View time = Text(windowTimeText(next->start, next->end)).font(Font::system(15, FontWeight::semibold).monospacedDigit());
+    View time =
+        Text(windowTimeText(next->start, next->end)).font(Font::system(15, FontWeight::semibold).monospacedDigit());
     View detail = Text(detailText(next->start, next->end)).font(Font::system(11, FontWeight::medium));
     detail.foregroundStyle(Theme::mutedColor()).lineLimit(1);
     line = {VStack(0, HorizontalAlignment::leading, {std::move(time), std::move(detail)}), Spacer(4),
@@ -144,32 +156,40 @@ View FreeTogetherWidgetView::mediumLayout() const {
     line = {none.foregroundStyle(Theme::mutedColor()), Spacer(0)};
   }
   return VStack(0, HorizontalAlignment::leading,
-                {WLabel("Free together", std::nullopt, dayLabel(entry, day, false), 0), Spacer(10), chart.body(), Spacer(8),
-                 HStack(8, VerticalAlignment::center, std::move(line))});
+                {WLabel("Free together", std::nullopt, dayLabel(entry, day, false), 0), Spacer(10), chart.body(),
+                 Spacer(8), HStack(8, VerticalAlignment::center, std::move(line))});
 }
 
 View FreeTogetherWidgetView::largeLayout() const {
   const std::vector<Account> friends = sharingFriends();
   const int day = shownDay();
-  const WTogetherChart chart{.entry = entry, .people = firstOf(friends, 5), .offset = day, .minimum = minutes(config.minimum.value), .compact = false};
+  const WTogetherChart chart{.entry = entry,
+                             .people = firstOf(friends, 5),
+                             .offset = day,
+                             .minimum = minutes(config.minimum.value),
+                             .compact = false};
   View dayText = Text(dayLabel(entry, day, false)).font(Font::system(12, FontWeight::medium));
   Views parts{HStack(8, VerticalAlignment::firstTextBaseline,
-                     {Text("Free together").font(Font::system(20, FontWeight::semibold)).tracking(-0.2), Spacer(), dayText.foregroundStyle(Theme::mutedColor())}),
+                     {Text("Free together").font(Font::system(20, FontWeight::semibold)).tracking(-0.2), Spacer(),
+                      dayText.foregroundStyle(Theme::mutedColor())}),
               WHourScale(31).padding(Edges::top, 12), chart.body().padding(Edges::top, 8), Spacer(10)};
   const std::vector<Interval> windows = shownWindows();
   if (windows.empty()) {
-    View none = Text(noWindowText() + ". Try fewer friends, or a shorter time.").font(Font::system(12, FontWeight::medium));
+    View none =
+        Text(noWindowText() + ". Try fewer friends, or a shorter time.").font(Font::system(12, FontWeight::medium));
     parts.push_back(none.foregroundStyle(Theme::mutedColor()));
   } else {
     Views rows;
     for (std::size_t index = 0; index < windows.size(); ++index) {
       const Interval& window = windows[index];
-      View time = Text(windowTimeText(window.s, window.e)).font(Font::system(14, FontWeight::semibold).monospacedDigit());
+      View time =
+          Text(windowTimeText(window.s, window.e)).font(Font::system(14, FontWeight::semibold).monospacedDigit());
       View detail = Text(detailText(window.s, window.e)).font(Font::system(11, FontWeight::medium));
-      View row = HStack(10, VerticalAlignment::center,
-                        {rowGlyph(),
-                         VStack(0, HorizontalAlignment::leading, {std::move(time), detail.foregroundStyle(Theme::mutedColor())}), Spacer(0),
-                         WProposeButton(proposeLink(entry, friends, day, static_cast<int>(window.s)))});
+      View row = HStack(
+          10, VerticalAlignment::center,
+          {rowGlyph(),
+           VStack(0, HorizontalAlignment::leading, {std::move(time), detail.foregroundStyle(Theme::mutedColor())}),
+           Spacer(0), WProposeButton(proposeLink(entry, friends, day, static_cast<int>(window.s)))});
       row.frame({.height = 44});
       Views shown;
       if (index > 0) shown.push_back(WDivider(0));

@@ -46,7 +46,9 @@ View titleBlock(const MeetupsWidgetView& view, const WMeetup& meetup, const Dyna
   View texts = VStack(3, HorizontalAlignment::leading,
                       {std::move(place), WMeta("clock", timeRange(meetup), 11.5),
                        accentText(view.dayText(meetup.startsAt), Font::system(11, FontWeight::semibold), accent)});
-  return HStack(12, VerticalAlignment::top, {WDateTile(meetup.startsAt, DateFormat::skeleton("MMM").format(meetup.startsAt), 50, false), std::move(texts)})
+  return HStack(12, VerticalAlignment::top,
+                {WDateTile(meetup.startsAt, DateFormat::skeleton("MMM").format(meetup.startsAt), 50, false),
+                 std::move(texts)})
       .padding(Edges::top, 8);
 }
 
@@ -57,18 +59,31 @@ View noteBubble(std::string text, std::optional<std::string> caption, const Dyna
   body.lineLimit(3).minimumScaleFactor(0.9).fixedSize(false, true);
   lines.push_back(std::move(body));
   View bubble = VStack(1, HorizontalAlignment::leading, std::move(lines));
-  bubble.padding(EdgeInsets{.top = 7, .leading = 10, .bottom = 7, .trailing = 10}).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
+  bubble.padding(EdgeInsets{.top = 7, .leading = 10, .bottom = 7, .trailing = 10})
+      .frame({.maxWidth = infinity, .alignment = Alignment::leading()});
   return panelBackground(bubble, Shape::unevenRoundedRectangle(4, 12, 12, 12), Theme::elevatedColor());
 }
 
 View newPill(std::int64_t unread, const DynamicColor& accent) {
-  View pill = Text(std::to_string(unread) + " new").font(Font::system(10, FontWeight::bold)).foregroundStyle(Theme::accentForegroundColor());
-  pill.padding(Edges::horizontal, 6).frame({.height = 16}).background(Capsule().fill(accent).widgetAccentable(), Alignment::center());
+  View pill = Text(std::to_string(unread) + " new")
+                  .font(Font::system(10, FontWeight::bold))
+                  .foregroundStyle(Theme::accentForegroundColor());
+  pill.padding(Edges::horizontal, 6)
+      .frame({.height = 16})
+      .background(Capsule().fill(accent).widgetAccentable(), Alignment::center());
   return pill;
 }
 
+// A column as tall as its space, so its flexible spaces push what follows to the bottom.
+View filling(View column, Alignment alignment = Alignment::topLeading()) {
+  column.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = alignment});
+  return column;
+}
+
 View bigTimer(Date target) {
-  View timer = LiveDateText(target, LiveDateStyle::timer).font(Font::system(28, FontWeight::semibold).monospacedDigit()).tracking(-0.9);
+  View timer = LiveDateText(target, LiveDateStyle::timer)
+                   .font(Font::system(28, FontWeight::semibold).monospacedDigit())
+                   .tracking(-0.9);
   timer.lineLimit(1).minimumScaleFactor(0.7);
   return timer;
 }
@@ -99,81 +114,75 @@ View MeetupsWidgetView::smallPlanCard(bool started, std::int64_t unread, const W
   Views panel;
   if (!going.empty()) panel.push_back(WAvatarStack(going, 20, 2, false));
   panel.push_back(WPanelText(title, caption));
-  return VStack(0, HorizontalAlignment::leading,
-                {WLabel(started ? "On now" : "Meetup", std::nullopt, std::nullopt, unread), std::move(figure), WSmallTitle(placeTitle(meetup), 2),
-                 Spacer(6), WSmallPanel(38, 40, std::move(panel))});
+  return filling(VStack(0, HorizontalAlignment::leading,
+                        {WLabel(started ? "On now" : "Meetup", std::nullopt, std::nullopt, unread), std::move(figure),
+                         WSmallTitle(placeTitle(meetup), 2), fillingSpace(6), WSmallPanel(38, 40, std::move(panel))}));
 }
 
 View MeetupsWidgetView::planSummaryColumn(const WMeetup& meetup, const std::vector<Account>& going) const {
-  return Component([view = *this, meetup, going](ViewContext& context) {
-    const DynamicColor accent = wAccent(context.environment());
-    Views people;
-    if (!going.empty()) people.push_back(WAvatarStack(going, 24, 3, true));
-    View coming = Text(view.comingText(meetup)).font(Font::system(11.5, FontWeight::medium));
-    coming.foregroundStyle(Theme::mutedColor()).lineLimit(1);
-    people.push_back(std::move(coming));
-    return VStack(0, HorizontalAlignment::leading,
-                  {WLabel(meetup.startsAt <= view.entry.date ? "On now" : "Next meetup"), titleBlock(view, meetup, accent), Spacer(6),
-                   HStack(7, VerticalAlignment::center, std::move(people))});
-  });
+  Views people;
+  if (!going.empty()) people.push_back(WAvatarStack(going, 24, 3, true));
+  View coming = Text(comingText(meetup)).font(Font::system(11.5, FontWeight::medium));
+  coming.foregroundStyle(Theme::mutedColor()).lineLimit(1);
+  people.push_back(std::move(coming));
+  return filling(
+      VStack(0, HorizontalAlignment::leading,
+             {WLabel(meetup.startsAt <= entry.date ? "On now" : "Next meetup"), titleBlock(*this, meetup, accent),
+              fillingSpace(6), HStack(7, VerticalAlignment::center, std::move(people))}));
 }
 
-View MeetupsWidgetView::planDetailColumn(const std::optional<std::string>& preview, std::int64_t unread, const WMeetup& meetup) const {
-  return Component([view = *this, preview, unread, meetup](ViewContext& context) {
-    const DynamicColor accent = wAccent(context.environment());
-    Views parts;
-    if (preview) {
-      Views heading{WCaption("Chat"), Spacer(0)};
-      if (unread >= 1) heading.push_back(newPill(unread, accent));
-      parts.push_back(HStack(std::move(heading)));
-      parts.push_back(noteBubble(*preview, std::nullopt, accent));
-    } else if (meetup.note && !meetup.note->empty()) {
-      parts.push_back(WCaption("Note"));
-      parts.push_back(noteBubble(*meetup.note, std::nullopt, accent));
-    } else {
-      const bool ahead = meetup.startsAt > view.entry.date;
-      View countdown = LiveDateText(ahead ? meetup.startsAt : meetup.end(), LiveDateStyle::relative);
-      countdown.font(Font::system(18, FontWeight::semibold).monospacedDigit()).lineLimit(2).minimumScaleFactor(0.7);
-      View wording = Text(ahead ? "until it starts" : "until it ends").font(Font::system(11, FontWeight::medium));
-      parts.push_back(WCaption("Countdown"));
-      parts.push_back(std::move(countdown));
-      parts.push_back(wording.foregroundStyle(Theme::mutedColor()));
+View MeetupsWidgetView::planDetailColumn(const std::optional<std::string>& preview, std::int64_t unread,
+                                         const WMeetup& meetup) const {
+  Views parts;
+  if (preview) {
+    Views heading{WCaption("Chat"), Spacer(0)};
+    if (unread >= 1) heading.push_back(newPill(unread, accent));
+    parts.push_back(HStack(std::move(heading)));
+    parts.push_back(noteBubble(*preview, std::nullopt, accent));
+  } else if (meetup.note && !meetup.note->empty()) {
+    parts.push_back(WCaption("Note"));
+    parts.push_back(noteBubble(*meetup.note, std::nullopt, accent));
+  } else {
+    const bool ahead = meetup.startsAt > entry.date;
+    View countdown = LiveDateText(ahead ? meetup.startsAt : meetup.end(), LiveDateStyle::relative);
+    countdown.font(Font::system(18, FontWeight::semibold).monospacedDigit()).lineLimit(2).minimumScaleFactor(0.7);
+    View wording = Text(ahead ? "until it starts" : "until it ends").font(Font::system(11, FontWeight::medium));
+    parts.push_back(WCaption("Countdown"));
+    parts.push_back(std::move(countdown));
+    parts.push_back(wording.foregroundStyle(Theme::mutedColor()));
+  }
+  parts.push_back(fillingSpace(0));
+  if (config.show.value != WMeetupShow::waiting) {
+    if (const std::vector<WMeetup> upcoming = entry.upcomingMeetups(); upcoming.size() >= 2) {
+      View then = Text("Then \u00b7 " + upcoming[1].place + " " + dayTimeText(upcoming[1].startsAt))
+                      .font(Font::system(10.5, FontWeight::medium));
+      parts.push_back(then.foregroundStyle(Theme::mutedColor()).lineLimit(1));
     }
-    parts.push_back(Spacer(0));
-    if (view.config.show.value != WMeetupShow::waiting) {
-      if (const std::vector<WMeetup> upcoming = view.entry.upcomingMeetups(); upcoming.size() >= 2) {
-        View then = Text("Then \u00b7 " + upcoming[1].place + " " + view.dayTimeText(upcoming[1].startsAt)).font(Font::system(10.5, FontWeight::medium));
-        parts.push_back(then.foregroundStyle(Theme::mutedColor()).lineLimit(1));
-      }
-    }
-    return VStack(6, HorizontalAlignment::leading, std::move(parts));
-  });
+  }
+  return filling(VStack(6, HorizontalAlignment::leading, std::move(parts)));
 }
 
 MeetupsWidgetView::Columns MeetupsWidgetView::mediumInvitationCard(const WMeetup& meetup) const {
   const std::size_t waiting = invitations().size();
   const std::size_t invited = meetup.invitees ? meetup.invitees->size() : 0;
-  View left = Component([view = *this, meetup, waiting, invited](ViewContext& context) {
-    const DynamicColor accent = wAccent(context.environment());
-    Views organiser{WAvatar(personAccount(meetup.organizerID.value_or(meetup.id), meetup.organizerName), 20),
-                    Text("From " + firstName(meetup.organizerName)).font(Font::system(11.5, FontWeight::semibold)).lineLimit(1)};
-    if (invited >= 2) {
-      View count = Text("\u00b7 " + std::to_string(invited) + " invited").font(Font::system(11.5, FontWeight::medium));
-      organiser.push_back(count.foregroundStyle(Theme::mutedColor()).lineLimit(1));
-    }
-    return VStack(0, HorizontalAlignment::leading,
-                  {WLabel("Invitation", std::nullopt, std::nullopt, waiting >= 2 ? static_cast<std::int64_t>(waiting) : 0), titleBlock(view, meetup, accent),
-                   Spacer(6), HStack(6, VerticalAlignment::center, std::move(organiser))});
-  });
-  left.frame({.maxWidth = infinity, .alignment = Alignment::leading()});
-  View right = Component([meetup](ViewContext& context) {
-    const DynamicColor accent = wAccent(context.environment());
-    const bool note = meetup.note && !meetup.note->empty();
-    return VStack(8, HorizontalAlignment::trailing,
-                  {note ? noteBubble(*meetup.note, firstName(meetup.organizerName), accent) : Spacer(0), Spacer(0),
-                   WAnswerButtons(AnswerMeetupIntent(meetup.id, true), AnswerMeetupIntent(meetup.id, false), 32, false)});
-  });
-  right.frame({.width = 118, .maxHeight = infinity});
+  Views organiser{
+      WAvatar(personAccount(meetup.organizerID.value_or(meetup.id), meetup.organizerName), 20),
+      Text("From " + firstName(meetup.organizerName)).font(Font::system(11.5, FontWeight::semibold)).lineLimit(1)};
+  if (invited >= 2) {
+    View count = Text("\u00b7 " + std::to_string(invited) + " invited").font(Font::system(11.5, FontWeight::medium));
+    organiser.push_back(count.foregroundStyle(Theme::mutedColor()).lineLimit(1));
+  }
+  View left = filling(
+      VStack(0, HorizontalAlignment::leading,
+             {WLabel("Invitation", std::nullopt, std::nullopt, waiting >= 2 ? static_cast<std::int64_t>(waiting) : 0),
+              titleBlock(*this, meetup, accent), fillingSpace(6),
+              HStack(6, VerticalAlignment::center, std::move(organiser))}));
+  const bool note = meetup.note && !meetup.note->empty();
+  View right =
+      VStack(8, HorizontalAlignment::trailing,
+             {note ? noteBubble(*meetup.note, firstName(meetup.organizerName), accent) : Spacer(0), fillingSpace(0),
+              WAnswerButtons(AnswerMeetupIntent(meetup.id, true), AnswerMeetupIntent(meetup.id, false), 32, false)});
+  right.frame({.width = 118, .maxHeight = infinity, .alignment = Alignment::topTrailing()});
   return {.left = std::move(left), .right = std::move(right)};
 }
 

@@ -4,6 +4,7 @@
 
 #include "intents/interactive_intents.h"
 #include "model/clock_time.h"
+#include "platform/text/case_mapping.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
 #include "platform/ui/view/view_context.h"
@@ -21,11 +22,6 @@ using namespace views;
 
 namespace {
 
-std::string lowercased(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
-  return text;
-}
-
 std::vector<WMeetup> firstOf(std::vector<WMeetup> meetups, std::size_t count) {
   if (meetups.size() > count) meetups.resize(count);
   return meetups;
@@ -34,14 +30,17 @@ std::vector<WMeetup> firstOf(std::vector<WMeetup> meetups, std::size_t count) {
 std::string abbreviatedWeekday(Date date) { return DateFormat::skeleton("EEE").format(date); }
 
 View answerButton(const WMeetup& meetup, bool accept, const DynamicColor& accent) {
-  View face = accept ? HStack(4, VerticalAlignment::center,
-                              {views::Image("checkmark").font(Font::system(11, FontWeight::bold)), Text("Going").font(Font::system(12.5, FontWeight::semibold))})
-                           .foregroundStyle(Theme::accentForegroundColor())
-                     : views::Image("xmark").font(Font::system(12, FontWeight::bold)).foregroundStyle(Theme::foregroundColor());
+  View face =
+      accept ? HStack(4, VerticalAlignment::center,
+                      {views::Image("checkmark").font(Font::system(11, FontWeight::bold)),
+                       Text("Going").font(Font::system(12.5, FontWeight::semibold))})
+                   .foregroundStyle(Theme::accentForegroundColor())
+             : views::Image("xmark").font(Font::system(12, FontWeight::bold)).foregroundStyle(Theme::foregroundColor());
   if (accept)
-    face.frame({.height = 32, .maxWidth = infinity}).background(Capsule().fill(accent).widgetAccentable(), Alignment::center());
-  else
-    face.frame({.width = 34, .height = 32}).background(Capsule().fill(Theme::elevatedColor()), Alignment::center());
+    face.frame({.height = 32, .maxWidth = infinity})
+        .background(Capsule().fill(accent).widgetAccentable(), Alignment::center());
+  else face.frame({.width = 34, .height = 32}).background(Capsule().fill(Theme::elevatedColor()), Alignment::center());
+  // "Going" takes the width the decline button leaves: its face reaches across.
   return IntentButton(std::move(face), [intent = AnswerMeetupIntent(meetup.id, accept)] { return performOwned(intent); });
 }
 
@@ -85,10 +84,11 @@ std::vector<Account> MeetupsWidgetView::goingAccounts(const WMeetup& meetup) con
   } else {
     going = meetup.goingPeople();
   }
-  const std::optional<std::string> owner = entry.data->ownerID ? std::optional(lowercased(*entry.data->ownerID)) : std::nullopt;
+  const std::optional<std::string> owner =
+      entry.data->ownerID ? std::optional(text::lowercased(*entry.data->ownerID)) : std::nullopt;
   std::vector<Account> accounts;
   for (const WMeetup::Invitee& person : going)
-    if (!owner || lowercased(person.userID) != *owner) accounts.push_back(personAccount(person.userID, person.name));
+    if (!owner || text::lowercased(person.userID) != *owner) accounts.push_back(personAccount(person.userID, person.name));
   return accounts;
 }
 
@@ -118,23 +118,27 @@ std::string MeetupsWidgetView::dayText(Date date) const {
 
 std::string MeetupsWidgetView::invitationDetail(const WMeetup& meetup) const {
   std::string detail = clockText(meetup.startsAt) + "\u2013" + clockText(meetup.end());
-  if (const std::size_t going = goingAccounts(meetup).size(); going >= 1) detail += " \u00b7 " + std::to_string(going + 1) + " going";
+  if (const std::size_t going = goingAccounts(meetup).size(); going >= 1)
+    detail += " \u00b7 " + std::to_string(going + 1) + " going";
   return detail;
 }
 
 View MeetupsWidgetView::smallInvitationCard(const WMeetup& meetup) const {
-  return Component([view = *this, meetup](ViewContext& context) {
-    const DynamicColor accent = wAccent(context.environment());
-    View asks = Text(firstName(meetup.organizerName) + " asks you").font(Font::system(12, FontWeight::medium));
-    asks.foregroundStyle(Theme::mutedColor()).lineLimit(1);
-    return VStack(0, HorizontalAlignment::leading,
-                  {WLabel("Invitation", std::nullopt, view.dayTimeText(meetup.startsAt), 0),
-                   HStack(6, VerticalAlignment::center, {WAvatar(personAccount(meetup.organizerID.value_or(meetup.id), meetup.organizerName), 22), std::move(asks)})
-                       .padding(Edges::top, 8),
-                   WSmallTitle(meetup.place.empty() ? "Meetup" : meetup.place, 2).padding(Edges::top, 5),
-                   WSmallDetail(view.invitationDetail(meetup)), Spacer(6),
-                   HStack(6, VerticalAlignment::center, {answerButton(meetup, false, accent), answerButton(meetup, true, accent)})});
-  });
+  View asks = Text(firstName(meetup.organizerName) + " asks you").font(Font::system(12, FontWeight::medium));
+  asks.foregroundStyle(Theme::mutedColor()).lineLimit(1);
+  View card = VStack(0, HorizontalAlignment::leading,
+                     {WLabel("Invitation", std::nullopt, dayTimeText(meetup.startsAt), 0),
+                      HStack(6, VerticalAlignment::center,
+                             {WAvatar(personAccount(meetup.organizerID.value_or(meetup.id), meetup.organizerName), 22),
+                              std::move(asks)})
+                          .padding(Edges::top, 8),
+                      WSmallTitle(meetup.place.empty() ? "Meetup" : meetup.place, 2).padding(Edges::top, 5),
+                      WSmallDetail(invitationDetail(meetup)), fillingSpace(6),
+                      HStack(6, VerticalAlignment::center,
+                             {answerButton(meetup, false, accent), answerButton(meetup, true, accent)})});
+  // As tall as the widget, so the buttons sit at its bottom.
+  card.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
+  return card;
 }
 
 View MeetupsWidgetView::body() const {
@@ -142,28 +146,34 @@ View MeetupsWidgetView::body() const {
     return content.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = alignment});
   };
   if (family == WidgetFamily::systemLarge)
-    return filling(VStack(0, HorizontalAlignment::leading, {largeLayout(largeInvitations(), largePlans())}), Alignment::topLeading());
+    return filling(VStack(0, HorizontalAlignment::leading, {largeLayout(largeInvitations(), largePlans())}),
+                   Alignment::topLeading());
   const bool medium = family == WidgetFamily::systemMedium;
   if (const std::vector<WMeetup> waiting = invitations(); !waiting.empty()) {
     if (!medium) return filling(smallInvitationCard(waiting.front()), Alignment::topLeading());
     Columns columns = mediumInvitationCard(waiting.front());
-    return filling(HStack(14, VerticalAlignment::top, {std::move(columns.left), std::move(columns.right)}), Alignment::topLeading());
+    return filling(HStack(14, VerticalAlignment::top, {std::move(columns.left), std::move(columns.right)}),
+                   Alignment::topLeading());
   }
   if (const std::vector<WMeetup> going = plans(); !going.empty()) {
     const WMeetup& meetup = going.front();
     if (!medium) {
       const double ahead = meetup.startsAt - entry.date;
-      return filling(VStack(0, HorizontalAlignment::leading, {smallPlanCard(ahead <= 0, unread(meetup), meetup, ahead < 3600)}), Alignment::topLeading());
+      return filling(
+          VStack(0, HorizontalAlignment::leading, {smallPlanCard(ahead <= 0, unread(meetup), meetup, ahead < 3600)}),
+          Alignment::topLeading());
     }
     const std::optional<std::string> preview = config.chat.value ? entry.chatPreview(meetup) : std::nullopt;
     View left = VStack(0, HorizontalAlignment::leading, {planSummaryColumn(meetup, goingAccounts(meetup))});
     View right = VStack(6, HorizontalAlignment::leading, {planDetailColumn(preview, unread(meetup), meetup)});
-    left.frame({.maxWidth = infinity, .alignment = Alignment::leading()});
+    left.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
     right.frame({.width = 128, .maxHeight = infinity, .alignment = Alignment::topLeading()});
     return filling(HStack(14, VerticalAlignment::top, {std::move(left), std::move(right)}), Alignment::topLeading());
   }
   return HStack(14, VerticalAlignment::center, {emptyState(freeAccounts(), !medium)});
 }
+
+View fillingSpace(double minLength) { return Spacer(minLength).frame({.maxHeight = infinity}); }
 
 std::string relativeDayTimeText(const QuorEntry& entry, Date date) {
   const int days = Calendar::current().daysBetween(entry.dayDate(0), date);
@@ -174,8 +184,13 @@ View MeetupsWidget(const QuorConfigEntry& entry, WidgetFamily family) {
   const MeetupsConfig config = configurationOf<MeetupsConfig>(entry.config);
   const MeetupsWidgetView view{.family = family, .entry = entry.quor, .config = config};
   return WidgetRoot(entry.quor.data->accent, config.appearance.value, view.route(), [view] {
-    // A component prints no box of its own: the frame lets the widget's content fill the widget.
-    return view.body().frame({.maxWidth = infinity, .maxHeight = infinity});
+    return Component([view](ViewContext& context) {
+             MeetupsWidgetView shown = view;
+             shown.accent = wAccent(context.environment());
+             return shown.body();
+           })
+        // A component prints no box of its own: the frame lets the widget's content fill the widget.
+        .frame({.maxWidth = infinity, .maxHeight = infinity});
   });
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/view/views.h"
 #include "platform/widgetkit/widget_family.h"
 #include "widgets/data/quor_entry.h"
+#include "widgets/kit/widget_root.h"
 #include "widgets/provider/quor_intent_provider.h"
 
 namespace quorvel {
@@ -30,6 +31,8 @@ struct MeetupsWidgetView {
   };
 
   WidgetFamily family = WidgetFamily::systemSmall;
+  // The widget's accent, from the root's environment.
+  DynamicColor accent = WAccentKey::defaultValue();
   QuorEntry entry;
   MeetupsConfig config;
 
@@ -79,6 +82,10 @@ struct MeetupsWidgetView {
   // The plan among those shown whose chat line the large layout ends with.
   std::optional<WMeetup> chatLinePlan(const std::vector<WMeetup>& plans) const;
 };
+
+// A flexible space that takes all the height its stack is offered, at least `minLength`: a
+// card's parts after it sit at the bottom of the widget.
+View fillingSpace(double minLength);
 
 // The label of the day `date` lies on, relative to the entry's day, " · " and its time: "Tomorrow · 18:30".
 std::string relativeDayTimeText(const QuorEntry& entry, Date date);

@@ -17,20 +17,33 @@ namespace {
 Date meetupMonday(int hour, int minute = 0) { return *Calendar::current().date(2025, 3, 10, hour, minute); }
 
 WMeetup invitation(std::string id, Date start, std::string organizer = "Daz Lopez") {
-  return {.id = std::move(id), .organizerID = "org", .organizerName = std::move(organizer), .place = "Library", .startsAt = start, .myStatus = "pending"};
+  return {.id = std::move(id),
+          .organizerID = "org",
+          .organizerName = std::move(organizer),
+          .place = "Library",
+          .startsAt = start,
+          .myStatus = "pending"};
 }
 
 WMeetup plan(std::string id, Date start, std::string place = "Cafe") {
-  return {.id = std::move(id), .organizerID = "org", .organizerName = "Ben Ode", .place = std::move(place), .startsAt = start, .myStatus = "accepted"};
+  return {.id = std::move(id),
+          .organizerID = "org",
+          .organizerName = "Ben Ode",
+          .place = std::move(place),
+          .startsAt = start,
+          .myStatus = "accepted"};
 }
 
 class MeetupsWidgetViewTest : public WidgetKitTest {
 protected:
-  MeetupsWidgetView viewOf(QuorData data, WidgetFamily family = WidgetFamily::systemSmall, WMeetupShow show = WMeetupShow::automatic, bool chat = true) {
+  MeetupsWidgetView viewOf(QuorData data, WidgetFamily family = WidgetFamily::systemSmall,
+                           WMeetupShow show = WMeetupShow::automatic, bool chat = true) {
     MeetupsConfig config;
     config.show.value = show;
     config.chat.value = chat;
-    return {.family = family, .entry = QuorEntry::at(clock->now(), std::make_shared<const QuorData>(std::move(data))), .config = config};
+    return {.family = family,
+            .entry = QuorEntry::at(clock->now(), std::make_shared<const QuorData>(std::move(data))),
+            .config = config};
   }
 
   static std::vector<std::string> idsOf(const std::vector<WMeetup>& meetups) {
@@ -45,8 +58,10 @@ protected:
 TEST_F(MeetupsWidgetViewTest, TheLargeFamilyHandsOverTwoInvitationsAndFillsFourRowsWithPlans) {
   const auto meetups = [&](int pending, int plans) {
     QuorData data;
-    for (int index = 0; index < pending; ++index) data.meetups.push_back(invitation("i" + std::to_string(index), meetupMonday(13 + index)));
-    for (int index = 0; index < plans; ++index) data.meetups.push_back(plan("p" + std::to_string(index), meetupMonday(14, 5 * index)));
+    for (int index = 0; index < pending; ++index)
+      data.meetups.push_back(invitation("i" + std::to_string(index), meetupMonday(13 + index)));
+    for (int index = 0; index < plans; ++index)
+      data.meetups.push_back(plan("p" + std::to_string(index), meetupMonday(14, 5 * index)));
     return data;
   };
   const struct Case {
@@ -91,16 +106,24 @@ TEST_F(MeetupsWidgetViewTest, EachFamilyShowsWhatTheShowSettingAsksFor) {
     WMeetupShow show;
     std::vector<std::string> shown, absent;
   } cases[] = {
-      {WidgetFamily::systemSmall, WMeetupShow::automatic, {"Invitation", "Going", "Daz asks you", "Tue 18:00"}, {"On now"}},
+      {WidgetFamily::systemSmall,
+       WMeetupShow::automatic,
+       {"Invitation", "Going", "Daz asks you", "Tue 18:00"},
+       {"On now"}},
       {WidgetFamily::systemMedium, WMeetupShow::automatic, {"Invitation", "From Daz", "Tomorrow"}, {"On now"}},
       {WidgetFamily::systemSmall, WMeetupShow::upcoming, {"On now", "Ben", "Till 12:50"}, {"Invitation"}},
-      {WidgetFamily::systemMedium, WMeetupShow::upcoming, {"On now", "with Ben", "Countdown", "until it ends"}, {"Invitation"}},
+      {WidgetFamily::systemMedium,
+       WMeetupShow::upcoming,
+       {"On now", "with Ben", "Countdown", "until it ends"},
+       {"Invitation"}},
       {WidgetFamily::systemSmall, WMeetupShow::waiting, {"Invitation"}, {"On now"}},
   };
   for (const Case& each : cases) {
     const MeetupsWidgetView view = viewOf(data, each.family, each.show);
     ViewTester tester = drawn([view] { return view.body(); });
-    for (const std::string& text : each.shown) EXPECT_TRUE(tester.shows(text)) << text << " " << rawValue(each.show) << testing::PrintToString(tester.shownTexts());
+    for (const std::string& text : each.shown)
+      EXPECT_TRUE(tester.shows(text)) << text << " " << rawValue(each.show)
+                                      << testing::PrintToString(tester.shownTexts());
     for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << text << " " << rawValue(each.show);
   }
   // Only plans stored and only invitations asked for: the empty state, titled for invitations in small and medium.
@@ -109,7 +132,8 @@ TEST_F(MeetupsWidgetViewTest, EachFamilyShowsWhatTheShowSettingAsksFor) {
     ViewTester tester = drawn([view = viewOf(plansOnly, family, WMeetupShow::waiting)] { return view.body(); });
     EXPECT_TRUE(tester.shows("No invitations"));
   }
-  ViewTester large = drawn([view = viewOf(plansOnly, WidgetFamily::systemLarge, WMeetupShow::waiting)] { return view.body(); });
+  ViewTester large =
+      drawn([view = viewOf(plansOnly, WidgetFamily::systemLarge, WMeetupShow::waiting)] { return view.body(); });
   EXPECT_TRUE(large.shows("No plans yet"));
   EXPECT_TRUE(large.shows("Invite to meet"));
 }
@@ -120,7 +144,10 @@ TEST_F(MeetupsWidgetViewTest, TheTextFunctionsNameWhoIsComingWithoutTheStudent) 
   pendingOwn.invitees = {{"a", "Ana", "pending"}, {"b", "Ben", "pending"}, {"c", "Cleo", "declined"}};
   WMeetup others = plan("others", meetupMonday(18));
   WMeetup crowd = others;
-  crowd.invitees = {{"ME", "Me Myself", "accepted"}, {"a", "Ana Lee", "accepted"}, {"b", " Ben Ode", "accepted"}, {"c", "Cleo", "pending"}};
+  crowd.invitees = {{"ME", "Me Myself", "accepted"},
+                    {"a", "Ana Lee", "accepted"},
+                    {"b", " Ben Ode", "accepted"},
+                    {"c", "Cleo", "pending"}};
   const struct Case {
     WMeetup meetup;
     std::string coming;
@@ -140,7 +167,8 @@ TEST_F(MeetupsWidgetViewTest, TheTextFunctionsNameWhoIsComingWithoutTheStudent) 
   }
   EXPECT_EQ(view.invitationDetail(crowd), "18:00\u201319:00 \u00b7 4 going");
   EXPECT_EQ(view.invitationDetail(own), "18:00\u201319:00");
-  for (const auto& [name, first] : std::vector<std::pair<std::string, std::string>>{{" Daz Lopez", "Daz"}, {"   ", "   "}, {"", ""}})
+  for (const auto& [name, first] :
+       std::vector<std::pair<std::string, std::string>>{{" Daz Lopez", "Daz"}, {"   ", "   "}, {"", ""}})
     EXPECT_EQ(MeetupsWidgetView::firstName(name), first);
   const Date tomorrow = meetupMonday(9, 5) + 86400;
   EXPECT_EQ(view.dayTimeText(meetupMonday(9, 5)), "09:05");
@@ -174,14 +202,54 @@ TEST_F(MeetupsWidgetViewTest, TheSmallPlanCardCountsDownInTheLastHourAndNamesThe
     if (each.chatBody) data.chat["m"] = {.unread = each.unread, .lastBody = each.chatBody, .lastSender = "org"};
     const MeetupsWidgetView view = viewOf(data);
     ViewTester tester = drawn([view] { return view.body(); });
-    for (const std::string& text : each.shown) EXPECT_TRUE(tester.shows(text)) << text << testing::PrintToString(tester.shownTexts());
+    for (const std::string& text : each.shown)
+      EXPECT_TRUE(tester.shows(text)) << text << testing::PrintToString(tester.shownTexts());
     for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << text;
   }
 }
 
+TEST_F(MeetupsWidgetViewTest, TheMediumCardsChooseTheChatOverTheNoteAndCountTheInvited) {
+  WMeetup noted = plan("noted", meetupMonday(18));
+  noted.note = "Bring the slides";
+  WMeetup invited = invitation("inv", meetupMonday(19));
+  invited.note = "Room 2";
+  WMeetup crowded = invited;
+  crowded.invitees = {{"a", "Ana", "pending"}, {"me", "Me", "pending"}};
+  const auto withChat = [](QuorData data, std::string id, std::int64_t unread) {
+    data.chat[id] = {.unread = unread, .lastBody = "Running late", .lastSender = "org"};
+    return data;
+  };
+  const struct Case {
+    std::string name;
+    QuorData data;
+    bool chat;
+    std::vector<std::string> shown, absent;
+  } cases[] = {
+      {"chat over note", withChat({.meetups = {noted}}, "noted", 3), true, {"Chat", "Ben: Running late", "3 new"}, {"Note", "Bring the slides"}},
+      {"note over countdown", {.meetups = {noted}}, true, {"Note", "Bring the slides"}, {"Countdown"}},
+      {"chat off: no count", withChat({.meetups = {noted}}, "noted", 3), false, {"Note"}, {"3 new", "Chat"}},
+      {"countdown", {.meetups = {plan("p", meetupMonday(18))}}, true, {"Countdown", "until it starts"}, {"Then \u00b7 "}},
+      {"the next plan", {.meetups = {plan("p", meetupMonday(18)), plan("q", meetupMonday(19), "")}}, true, {"Then \u00b7  19:00"}, {}},
+      {"one invitee", {.meetups = {invited}}, true, {"Invitation", "From Daz", "Daz", "Room 2"}, {"\u00b7 1 invited", "1"}},
+      {"two invitees, two waiting", {.meetups = {crowded, invitation("later", meetupMonday(20))}}, true, {"\u00b7 2 invited", "2"}, {}},
+  };
+  for (const Case& each : cases) {
+    const MeetupsWidgetView view = viewOf(each.data, WidgetFamily::systemMedium, WMeetupShow::automatic, each.chat);
+    ViewTester tester = drawn([view] { return view.body(); });
+    for (const std::string& text : each.shown) EXPECT_TRUE(tester.shows(text)) << each.name << ": " << text;
+    for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << each.name << ": " << text;
+  }
+  // With the chat off the small card still counts the unread messages on its label.
+  const MeetupsWidgetView small = viewOf(withChat({.meetups = {noted}}, "noted", 3), WidgetFamily::systemSmall, WMeetupShow::automatic, false);
+  ViewTester tester = drawn([small] { return small.body(); });
+  EXPECT_TRUE(tester.shows("3"));
+  EXPECT_FALSE(tester.shows("Ben: Running late"));
+}
+
 TEST_F(MeetupsWidgetViewTest, TheLargeChatLineComesFromTheFirstShownPlanWithALastMessage) {
-  QuorData data{.meetups = {plan("a", meetupMonday(14), "Park"), plan("b", meetupMonday(15), "Gym"), plan("c", meetupMonday(16), "Pool"),
-                            plan("d", meetupMonday(17)), plan("e", meetupMonday(18), "Hidden")}};
+  QuorData data{.meetups = {plan("a", meetupMonday(14), "Park"), plan("b", meetupMonday(15), "Gym"),
+                            plan("c", meetupMonday(16), "Pool"), plan("d", meetupMonday(17)),
+                            plan("e", meetupMonday(18), "Hidden")}};
   data.chat["b"] = {.unread = 12, .lastBody = "On my way", .lastSender = "org"};
   data.chat["e"] = {.unread = 2, .lastBody = "Too late", .lastSender = "org"};
   const MeetupsWidgetView view = viewOf(data, WidgetFamily::systemLarge);
@@ -243,8 +311,13 @@ TEST_F(MeetupsWidgetViewTest, TheTapOpensTheInvitationsOnceAnyMeetupIsStored) {
 
 TEST_F(MeetupsWidgetViewTest, GoingOnTheWidgetQueuesTheAnswerAndTheNextRenderShowsThePlan) {
   nlohmann::ordered_json stored = nlohmann::ordered_json::array();
-  stored.push_back({{"id", "m1"}, {"organizerID", "org"}, {"organizerName", "Daz Lopez"}, {"place", "Library"},
-                    {"startsAt", json::dateValue(meetupMonday(18))}, {"isMine", false}, {"myStatus", "pending"}});
+  stored.push_back({{"id", "m1"},
+                    {"organizerID", "org"},
+                    {"organizerName", "Daz Lopez"},
+                    {"place", "Library"},
+                    {"startsAt", json::dateValue(meetupMonday(18))},
+                    {"isMine", false},
+                    {"myStatus", "pending"}});
   sharedDefaults().setData("quorvel.meetups.v1", stored.dump());
   const MeetupsWidgetView view = viewOf(QuorData::load());
   ASSERT_EQ(idsOf(view.invitations()), std::vector<std::string>{"m1"});

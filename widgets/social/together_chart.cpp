@@ -30,15 +30,20 @@ constexpr double labelSpacing = 7;
 int weekdayOf(Date date) { return static_cast<int>(weekdayIndexAndMinute(date).first); }
 
 View youLabel(const DynamicColor& accent, const ChartMetrics& metrics) {
-  View text = Text("You").font(Font::system(metrics.youFont, FontWeight::bold)).foregroundStyle(Theme::accentForegroundColor());
+  View text =
+      Text("You").font(Font::system(metrics.youFont, FontWeight::bold)).foregroundStyle(Theme::accentForegroundColor());
   text.frame({.width = metrics.label, .height = metrics.label}).background(Circle().fill(accent).widgetAccentable());
   return text;
 }
 
 View freeBlock(const DynamicColor& accent, double width, double height, double opacity) {
-  const StrokeStyle dashed{.width = 1, .cap = LineCap::butt, .join = LineJoin::miter, .miterLimit = 10, .dash = {3, 2.5}, .dashPhase = 0};
-  View block = ZStack({RoundedRectangle(5).fill(accent.opacity(0.1)), RoundedRectangle(5).strokeBorder(accent, dashed)});
-  block.frame({.width = width, .height = height}).opacity(opacity).widgetAccentable();
+  const StrokeStyle dashed{
+      .width = 1, .cap = LineCap::butt, .join = LineJoin::miter, .miterLimit = 10, .dash = {3, 2.5}, .dashPhase = 0};
+  // Only the dashed edge takes the accent tint: a tinted fill is drawn solid in the accented
+  // mode and would hide the bars under it.
+  View block = ZStack({RoundedRectangle(5).fill(accent.opacity(0.1)),
+                       RoundedRectangle(5).strokeBorder(accent, dashed).widgetAccentable()});
+  block.frame({.width = width, .height = height}).opacity(opacity);
   return block;
 }
 
@@ -50,7 +55,9 @@ std::vector<WTogetherChart::Row> WTogetherChart::rows() const {
   const Date day = date();
   std::vector<Row> rows{{.acc = std::nullopt, .busy = entry.myBusyIntervals(day)}};
   for (const Account& account : people)
-    rows.push_back({.acc = account, .busy = account.paused ? std::vector<Interval>{} : busyIntervals(effectiveSlots(account, day), weekdayOf(day))});
+    rows.push_back({.acc = account,
+                    .busy = account.paused ? std::vector<Interval>{}
+                                           : busyIntervals(effectiveSlots(account, day), weekdayOf(day))});
   return rows;
 }
 
@@ -85,7 +92,9 @@ View WTogetherChart::body() const {
     const double left = metrics.label + labelSpacing;
     View axis = GeometryReader([chart, accent, left](Size size) {
       const double barWidth = size.width - left;
-      const auto x = [&](std::int64_t minute) { return left + busyBarPosition(barWidth, static_cast<int>(minute), chart.h0, chart.h1); };
+      const auto x = [&](std::int64_t minute) {
+        return left + busyBarPosition(barWidth, static_cast<int>(minute), chart.h0, chart.h1);
+      };
       Views layers;
       for (const Block& block : chart.blocks()) {
         const double width = std::max(x(block.window.e) - x(block.window.s), 4.0);
@@ -106,10 +115,13 @@ View WTogetherChart::body() const {
 View WHourScale(double leading) {
   Views labels;
   for (const int hour : {8, 11, 14, 17, 20}) {
-    labels.push_back(Text(std::to_string(hour)).font(Font::system(9, FontWeight::medium).monospacedDigit()).foregroundStyle(Theme::mutedColor()));
+    labels.push_back(Text(std::to_string(hour))
+                         .font(Font::system(9, FontWeight::medium).monospacedDigit())
+                         .foregroundStyle(Theme::mutedColor()));
     if (hour != 20) labels.push_back(Spacer(0));
   }
-  return HStack(0, VerticalAlignment::center, {Spacer().frame({.width = leading}), HStack(0, VerticalAlignment::center, std::move(labels))});
+  return HStack(0, VerticalAlignment::center,
+                {Spacer().frame({.width = leading}), HStack(0, VerticalAlignment::center, std::move(labels))});
 }
 
 View WNowNeedle(std::int64_t now, double height) {
@@ -117,8 +129,12 @@ View WNowNeedle(std::int64_t now, double height) {
     const double fraction = static_cast<double>(now - 480) / 720.0;
     Views layers;
     if (fraction > 0 && fraction < 1)
-      layers.push_back(Capsule().fill(Theme::foregroundColor()).frame({.width = 2, .height = height}).offset(size.width * fraction - 1, (size.height - height) / 2));
-    return ZStack(Alignment::topLeading(), std::move(layers)).frame({.width = size.width, .height = size.height, .alignment = Alignment::topLeading()});
+      layers.push_back(Capsule()
+                           .fill(Theme::foregroundColor())
+                           .frame({.width = 2, .height = height})
+                           .offset(size.width * fraction - 1, (size.height - height) / 2));
+    return ZStack(Alignment::topLeading(), std::move(layers))
+        .frame({.width = size.width, .height = size.height, .alignment = Alignment::topLeading()});
   });
 }
 

@@ -10,20 +10,31 @@ namespace {
 Date chartMonday(int hour, int minute = 0) { return *Calendar::current().date(2025, 3, 10, hour, minute); }
 
 Account chartFriend(std::string id, std::vector<Slot> schedule, bool paused = false) {
-  return {.id = id, .name = id + " Friend", .email = id + "@uni.example", .color = SubjectColor::sky, .schedule = std::move(schedule), .paused = paused};
+  return {.id = id,
+          .name = id + " Friend",
+          .email = id + "@uni.example",
+          .color = SubjectColor::sky,
+          .schedule = std::move(schedule),
+          .paused = paused};
 }
 
-Slot mondaySlot(std::string start, std::string end) { return {.day = 0, .start = std::move(start), .end = std::move(end), .subject = "Class"}; }
+Slot mondaySlot(std::string start, std::string end) {
+  return {.day = 0, .start = std::move(start), .end = std::move(end), .subject = "Class"};
+}
 
 WTogetherChart chartAt(Date at, std::vector<Account> people, int offset = 0, QuorData data = {}) {
-  return {.entry = QuorEntry::at(at, std::make_shared<const QuorData>(std::move(data))), .people = std::move(people), .offset = offset, .minimum = 45};
+  return {.entry = QuorEntry::at(at, std::make_shared<const QuorData>(std::move(data))),
+          .people = std::move(people),
+          .offset = offset,
+          .minimum = 45};
 }
 
 class TogetherChartTest : public WidgetKitTest {};
 
 TEST_F(TogetherChartTest, WindowsThatAreOverFadeAndTheNeedleStandsOnlyOnTheEntrysDayInsideTheAxis) {
   // Busy 08:00-09:00, 10:00-12:00 and 13:00-19:00 leaves 09:00-10:00 and 12:00-13:00.
-  const Account busy = chartFriend("b", {mondaySlot("08:00", "09:00"), mondaySlot("10:00", "12:00"), mondaySlot("13:00", "19:00")});
+  const Account busy =
+      chartFriend("b", {mondaySlot("08:00", "09:00"), mondaySlot("10:00", "12:00"), mondaySlot("13:00", "19:00")});
   // On Tuesday the friend is free all day.
   const struct Case {
     Date at;
@@ -68,7 +79,8 @@ TEST_F(TogetherChartTest, APausedFriendKeepsAnEmptyRowAndNarrowsNothing) {
 // Reports `size` to every view that measures itself, as the page does after a layout.
 void measureAll(ViewTester& tester, Size size) {
   std::uint64_t sequence = 1;
-  for (const ResolvedNode* measured : resolvedNodes(tester, [](const Node& node) { return node.handlers && node.handlers->geometry; })) {
+  for (const ResolvedNode* measured :
+       resolvedNodes(tester, [](const Node& node) { return node.handlers && node.handlers->geometry; })) {
     UiEvent reported;
     reported.sequence = sequence++;
     reported.kind = UiEventKind::geometry;
@@ -90,7 +102,9 @@ TEST_F(TogetherChartTest, CompactAndRegularRowsDrawTheirLabelsAndBlocksOverTheBa
     double label;
   } cases[] = {{true, 7, 18}, {false, 8.5, 24}};
   for (const Case& each : cases) {
-    WTogetherChart chart = chartAt(chartMonday(12, 30), {chartFriend("b", {mondaySlot("08:00", "09:00"), mondaySlot("10:00", "12:00"), mondaySlot("13:00", "19:00")})});
+    WTogetherChart chart = chartAt(
+        chartMonday(12, 30),
+        {chartFriend("b", {mondaySlot("08:00", "09:00"), mondaySlot("10:00", "12:00"), mondaySlot("13:00", "19:00")})});
     chart.compact = each.compact;
     ViewTester tester = drawn([chart] { return chart.body(); });
     EXPECT_DOUBLE_EQ(textNode(tester, "You").node->style.font->size, each.youFont);
