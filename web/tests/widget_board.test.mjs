@@ -89,17 +89,22 @@ describe('the widget board', () => {
     const board = await openDevice(widgets, phone);
     running.push(board.browser);
     const { page } = board;
-    for (const label of ['Add Exams Small', 'Add Meetups Medium', 'Add Friends Large', 'Add Countdown Circular', 'Add At a glance Inline']) {
+    for (const label of ['Add Exams Small', 'Add Meetups Medium', 'Add Friends Large', 'Add Day Small', 'Add Countdown Circular',
+      'Add At a glance Inline']) {
       await place(page, label);
     }
-    await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 5);
+    await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 6);
     await keepScreenshot(page, 'widget-board-phone');
     const placed = await page.$$eval('[aria-label$=" widget"]', (views) => views.map((view) => view.textContent));
-    // The kind still drawn by the placeholder counts the day's classes; the Exams widget asks
-    // for the exam calendar, the Meetups widget invites to meet and the glance has nothing planned.
-    assert.equal(placed.filter((text) => text.includes('0 classes today')).length, 1);
+    // No kind is drawn by the placeholder any more: the Exams widget asks for the exam
+    // calendar, the Meetups widget invites to meet, the Friends widget to add a friend, and
+    // the day and the glance have nothing planned.
+    assert.equal(placed.filter((text) => text.includes('classes today')).length, 0);
+    assert.equal(placed.filter((text) => text.includes('See when friends are free')).length, 1);
     const glance = page.getByLabel('At a glance widget', { exact: true });
     assert.equal(await glance.textContent(), 'Nothing planned');
+    const day = page.getByLabel('Day widget', { exact: true });
+    assert.ok(!(await day.textContent()).includes('Physics'));
 
     // The app's home keeps what the board placed, where its comeback reminder looks.
     const app = await openDevice(device, desktop);
@@ -109,8 +114,7 @@ describe('the widget board', () => {
     await app.page.locator('[aria-label="Subject"] input, input[aria-label="Subject"]').first().fill('Physics');
     await app.page.getByRole('button', { name: 'Save', exact: true }).click();
 
-    await page.waitForFunction(() => [...document.querySelectorAll('[aria-label$=" widget"]')]
-      .filter((view) => view.textContent.includes('1 class today')).length === 1, null, { timeout });
+    await eventually(() => day.textContent(), (text) => text.includes('Physics'), 'the day naming the class', timeout);
     await eventually(() => glance.textContent(), (text) => text.includes('Physics'), 'the glance naming the class', timeout);
   });
 

@@ -20,6 +20,7 @@
 #include "widgets/planning/planned_widgets.h"
 #include "widgets/provider/quor_intent_provider.h"
 #include "widgets/social/free_together_widget_view.h"
+#include "widgets/social/friends_widget_view.h"
 #include "widgets/social/meetups_widget_view.h"
 #include "widgets/social/notifications_widget_view.h"
 
@@ -79,7 +80,7 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
        "MeetupsConfig", {small, medium, large}, 15, false, MeetupsWidget},
       {"Quorvel.Friends", "Friends",
        "Who's free now and until when, or the next time you're all free. Answer friend requests here.", "FriendsConfig", {small, medium, large},
-       std::nullopt},
+       std::nullopt, false, FriendsWidget},
       {"Quorvel.FreeTogether", "Free together",
        "Everybody's day side by side, and the times you're all free. Propose a meetup in one tap.", "FreeTogetherConfig", {medium, large}, 15, false, FreeTogetherWidget},
       {"Quorvel.Exams", "Exams", "Your next exams and how many days are left. Some subjects or all of them, with your grades.",

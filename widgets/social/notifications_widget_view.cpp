@@ -35,11 +35,12 @@ KindLook kindLook(WNotif::Kind kind, const DynamicColor& accent) {
 
 View notifRow(const WNotif& notif, Date at, bool medium, const DynamicColor& accent) {
   const KindLook look = kindLook(notif.type, accent);
-  View icon = views::Image(look.symbol).font(Font::system(15));
-  icon.foregroundStyle(look.symbolColor)
-      .frame({.width = 34, .height = 34})
-      .background(Circle().fill(look.circleFill), Alignment::center())
-      .widgetAccentable();
+  // Tinted, the symbol takes the accent and its circle the faint fill of every other shape,
+  // as the kit's invitation glyph does: a circle in the solid tint would hide the symbol.
+  View symbol = views::Image(look.symbol).font(Font::system(15));
+  symbol.foregroundStyle(look.symbolColor).widgetAccentable();
+  View icon = ZStack({Circle().fill(look.circleFill), std::move(symbol)});
+  icon.frame({.width = 34, .height = 34});
   View text = Text(notif.text).font(Font::system(13.5, FontWeight::semibold));
   text.lineLimit(2).fixedSize(false, true);
   View age = Text(notif.agoText(at)).font(Font::system(11.5));
@@ -109,7 +110,8 @@ View AtAGlanceWidget(const QuorConfigEntry& entry, WidgetFamily family) {
   const AlertsConfig config = configurationOf<AlertsConfig>(entry.config);
   return WidgetRoot(entry.quor.data->accent, config.appearance.value, "feed",
                     [view = AtAGlanceWidgetView{.family = family, .entry = entry.quor, .unreadOnly = config.unreadOnly.value}] {
-                      return view.body();
+                      // A component prints no box of its own: the frame lets the widget's content fill the widget.
+                      return view.body().frame({.maxWidth = infinity, .maxHeight = infinity});
                     });
 }
 
