@@ -183,7 +183,7 @@ TEST_F(MeetupsWidgetViewTest, TheSmallPlanCardCountsDownInTheLastHourAndNamesThe
     Date start;
     bool mine;
     std::optional<std::string> chatBody;
-    std::int64_t unread;
+    int unread;
     std::vector<std::string> shown, absent;
   } cases[] = {
       // Started ten minutes ago without an end: on till an hour after the start.
@@ -215,7 +215,7 @@ TEST_F(MeetupsWidgetViewTest, TheMediumCardsChooseTheChatOverTheNoteAndCountTheI
   invited.note = "Room 2";
   WMeetup crowded = invited;
   crowded.invitees = {{"a", "Ana", "pending"}, {"me", "Me", "pending"}};
-  const auto withChat = [](QuorData data, std::string id, std::int64_t unread) {
+  const auto withChat = [](QuorData data, std::string id, int unread) {
     data.chat[id] = {.unread = unread, .lastBody = "Running late", .lastSender = "org"};
     return data;
   };
