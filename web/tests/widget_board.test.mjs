@@ -96,9 +96,8 @@ describe('the widget board', () => {
     await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 6);
     await keepScreenshot(page, 'widget-board-phone');
     const placed = await page.$$eval('[aria-label$=" widget"]', (views) => views.map((view) => view.textContent));
-    // No kind is drawn by the placeholder any more: the Exams widget asks for the exam
-    // calendar, the Meetups widget invites to meet, the Friends widget to add a friend, and
-    // the day and the glance have nothing planned.
+    // On an empty home the Exams widget asks for the exam calendar, the Meetups widget invites
+    // to meet, the Friends widget to add a friend, and the day and the glance have nothing planned.
     assert.equal(placed.filter((text) => text.includes('classes today')).length, 0);
     assert.equal(placed.filter((text) => text.includes('See when friends are free')).length, 1);
     const glance = page.getByLabel('At a glance widget', { exact: true });

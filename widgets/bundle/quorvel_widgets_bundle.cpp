@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/runtime/clock.h"
-#include "widgets/bundle/placeholder_widget.h"
 #include "widgets/campus/exams_widget_view.h"
 #include "widgets/campus/menu_widget_view.h"
 #include "widgets/campus/student_id_widget_view.h"
@@ -42,15 +41,9 @@ struct BundleMember {
   std::optional<int> step;
   // The two lock-screen launchers plan no day: one entry that lasts.
   bool ownProvider = false;
-  // The widget's own view; none draws the placeholder.
+  // The widget's own view.
   QuorWidgetBody body{};
 };
-
-QuorWidgetBody placeholderBody(const std::string& displayName, const std::string& configurationIntent) {
-  return [displayName, configurationIntent](const QuorConfigEntry& entry, WidgetFamily family) {
-    return PlaceholderWidget(displayName, configurationIntent, entry, family);
-  };
-}
 
 // One lasting entry of the real data, for a widget that changes only when the data does.
 WidgetProvider lastingProvider(QuorWidgetBody body) {
@@ -107,7 +100,7 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
        std::nullopt, true, CardLockWidget},
   };
   for (const BundleMember& member : members) {
-    QuorWidgetBody body = member.body ? member.body : placeholderBody(member.displayName, member.configuration);
+    const QuorWidgetBody& body = member.body;
     registry.registerWidget({.kind = member.kind,
                              .displayName = member.displayName,
                              .description = member.description,
