@@ -15,6 +15,7 @@
 #include "platform/container/container.h"
 #include "platform/runtime/blocking_call.h"
 #include "platform/ui/view/memory_images.h"
+#include "platform/ui/view/view_context.h"
 #include "services/friends/friend_avatar_store.h"
 #include "ui/theme/theme.h"
 
@@ -101,8 +102,13 @@ ImageRef avatarThumbnail(const std::string& fileName, double maxPixelSize) {
 View WAvatar(const Account& acc, double size) {
   const ImageRef photo = avatarThumbnail(friendAvatarFileName(acc.id), avatarPixelSize(size));
   if (!photo) return monogram(acc, size);
-  View image = BitmapImage(photo, ContentMode::fill).frame({.width = size, .height = size}).clipShape(Shape::circle());
-  return image.overlay(Circle().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 0.5}), Alignment::center());
+  return Component([photo, size](ViewContext& context) {
+    View image = BitmapImage(photo, ContentMode::fill).frame({.width = size, .height = size}).clipShape(Shape::circle());
+    // A photo tinted like the other layers would be a flat disc: the accented look keeps it in
+    // greys, on the systems that can.
+    if (context.environment().systemVersion >= 18) image.widgetAccentedDesaturated();
+    return image.overlay(Circle().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 0.5}), Alignment::center());
+  });
 }
 
 View WAvatarStack(const std::vector<Account>& people, double size, std::int64_t max, bool showMore) {
