@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "model/clock_time.h"
 #include "model/day_key.h"
@@ -11,7 +10,6 @@
 #include "model/occurrences.h"
 #include "platform/runtime/clock.h"
 #include "platform/time/calendar.h"
-#include "platform/time/date_format.h"
 
 namespace quorvel {
 
@@ -54,47 +52,11 @@ Date QuorEntry::dayDate(int days) const {
   return calendar.addingDays(days, calendar.startOfDay(selectedDayDate()));
 }
 
-std::string QuorEntry::dayLabel(int days, bool abbreviated) const {
-  if (days == 0) return "Today";
-  if (days == 1) return "Tomorrow";
-  const Date shown = dayDate(days);
-  if (days >= 2 && days <= 6) return DateFormat::skeleton(abbreviated ? "EEE" : "EEEE").format(shown);
-  return DateFormat::skeleton("EEEdMMM").format(shown);
-}
-
-std::string hourMinuteText(Date date) {
-  const DateComponents parts = Calendar::current().components(date);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", parts.hour, parts.minute);
-  return text;
-}
-
-std::string QuorEntry::relativeDayTimeText(Date when) const {
-  const int days = Calendar::current().daysBetween(date, when);
-  std::string dayPart;
-  if (days == 0) dayPart = "Today";
-  else if (days == 1) dayPart = "Tomorrow";
-  else if (days >= 2 && days <= 6) dayPart = DateFormat::skeleton("EEEE").format(when);
-  else dayPart = DateFormat::skeleton("EEEdMMM").format(when);
-  return dayPart + " \u00B7 " + hourMinuteText(when);
-}
-
 std::vector<WItem> QuorEntry::remainingItemsToday(const WContentFlags& flags) const {
   std::vector<WItem> remaining = items(selectedDayDate(), flags);
   const std::int64_t now = wholeMinute();
   std::erase_if(remaining, [now](const WItem& item) { return !isLive(item) || (item.start && item.end.value_or(1440) <= now); });
   return remaining;
-}
-
-bool QuorEntry::isDayOver(const WContentFlags& flags) const {
-  std::optional<int> latest;
-  for (const WItem& item : items(selectedDayDate(), flags)) {
-    if (!isLive(item)) continue;
-    const std::optional<int> last = item.end ? item.end : item.start;
-    if (last) latest = std::max(latest.value_or(*last), *last);
-  }
-  const std::int64_t now = wholeMinute();
-  return latest ? *latest <= now : now >= 720;
 }
 
 std::vector<ClassItem> QuorEntry::classes(std::int64_t weekday) const {

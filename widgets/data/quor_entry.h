@@ -106,15 +106,6 @@ struct QuorEntry {
   std::vector<WItem> items(Date date, const WContentFlags& flags) const;
   // The start of the day `days` after the selected day.
   Date dayDate(int days) const;
-  // "Today", "Tomorrow", the weekday for 2 to 6 (abbreviated when `abbreviated`), then
-  // "Mon 24 Mar" in the locale, counted from the selected day.
-  std::string dayLabel(int days, bool abbreviated) const;
-  // "Today · 14:30", "Tomorrow · …", the weekday within the week, else "Mon 24 Mar · …",
-  // counted from the day of the entry's date.
-  std::string relativeDayTimeText(Date when) const;
-  // The latest end of the selected day's live timed items (a start for one without end) is
-  // at or before the entry's minute; a day without timed items is over from 12:00.
-  bool isDayOver(const WContentFlags& flags) const;
   // The selected day's items that are neither skipped nor cancelled and have not ended by
   // the entry's minute; an all-day item stays, one without an end lasts the day.
   std::vector<WItem> remainingItemsToday(const WContentFlags& flags) const;
@@ -145,9 +136,6 @@ private:
   // The first class that can start within the next seven days after the selected day, with its label.
   std::optional<std::pair<ClassItem, std::string>> lookAhead() const;
 };
-
-// "%02d:%02d" of the hour and minute of `date` in the current calendar.
-std::string hourMinuteText(Date date);
 
 // Who wrote a meetup's last chat line, as its preview names them.
 std::string chatSenderName(bool isMe, const WChatSummary& summary, const WMeetup& meetup);

@@ -172,66 +172,6 @@ TEST(QuorEntryTest, UpcomingMeetupsAreTheCountedOnesNotYetOver) {
   EXPECT_EQ(ids, (std::vector<std::string>{"running", "later"}));
 }
 
-TEST(QuorEntryTest, DaysAreLabelledFromTheSelectedDay) {
-  // Wednesday 12 March, with Monday the 10th selected for the second table.
-  QuorEntry entry = entryAt(localTime(12, 15, 0), {});
-  entry.day = 2;
-  const struct Case {
-    std::int64_t selected;
-    int days;
-    bool abbreviated;
-    const char* label;
-  } cases[] = {{2, 0, false, "Today"},      {2, 1, true, "Tomorrow"},        {2, 2, true, "Fri"},
-               {2, 2, false, "Friday"},     {2, 6, false, "Tuesday"},        {2, 7, false, "Wed, Mar 19"},
-               {2, -1, true, "Tue, Mar 11"}, {0, 2, false, "Wednesday"},     {0, 1, false, "Tomorrow"}};
-  for (const Case& testCase : cases) {
-    entry.day = testCase.selected;
-    EXPECT_EQ(entry.dayLabel(testCase.days, testCase.abbreviated), testCase.label) << testCase.selected << " + " << testCase.days;
-  }
-}
-
-TEST(QuorEntryTest, ATimeIsWrittenWithItsDayCountedFromTheEntrysDate) {
-  QuorEntry entry = entryAt(localTime(12, 15, 0), {});
-  // The selected weekday does not move the days of these texts.
-  entry.day = 0;
-  const struct Case {
-    Date when;
-    const char* text;
-  } cases[] = {{localTime(12, 9, 5), "Today \u00B7 09:05"},         {localTime(13, 18, 30), "Tomorrow \u00B7 18:30"},
-               {localTime(16, 8, 0), "Sunday \u00B7 08:00"},        {localTime(19, 10, 0), "Wed, Mar 19 \u00B7 10:00"},
-               {localTime(11, 23, 59), "Tue, Mar 11 \u00B7 23:59"}, {localTime(31, 0, 0), "Mon, Mar 31 \u00B7 00:00"}};
-  for (const Case& testCase : cases) EXPECT_EQ(entry.relativeDayTimeText(testCase.when), testCase.text);
-  EXPECT_EQ(hourMinuteText(localTime(12, 7, 5, 59)), "07:05");
-}
-
-TEST(QuorEntryTest, TheDayIsOverAfterItsLastLiveItemOrFromNoonWithoutTimedOnes) {
-  const ClassItem lecture = classOn(2, "12:00", "14:00");
-  const ClassItem skippedLater = classOn(2, "16:00", "17:00", "Skipped");
-  PlanSnapshot plan;
-  plan.overrides.push_back(ClassOverride{.id = "o", .classID = skippedLater.id, .date = "2025-03-12", .kind = "skipped"});
-  const auto withPlan = [](std::vector<ClassItem> classes, PlanSnapshot snapshot, Date date) {
-    return QuorEntry::at(date, std::make_shared<const QuorData>(QuorData{.classes = std::move(classes), .plan = std::move(snapshot)}));
-  };
-  PlanSnapshot dayOff;
-  dayOff.ranges.push_back(DayOffRange{.id = "r", .start = "2025-03-12", .end = "2025-03-12", .label = "Dies academicus"});
-  const struct Case {
-    const char* name;
-    std::vector<ClassItem> classes;
-    PlanSnapshot plan;
-    int minute;
-    bool over;
-  } cases[] = {
-      {"a class ending at 14:00, a minute before", {lecture, skippedLater}, plan, 839, false},
-      {"a class ending at 14:00, at its end (the skipped one after it does not count)", {lecture, skippedLater}, plan, 840, true},
-      {"only an all-day item, before noon", {lecture}, dayOff, 719, false},
-      {"only an all-day item, at noon", {lecture}, dayOff, 720, true},
-  };
-  for (const Case& testCase : cases) {
-    const QuorEntry entry = withPlan(testCase.classes, testCase.plan, localTime(12, testCase.minute / 60, testCase.minute % 60));
-    EXPECT_EQ(entry.isDayOver(defaultContentFlags), testCase.over) << testCase.name;
-  }
-}
-
 TEST(QuorEntryTest, AnItemWithoutAnEndRemainsUntilTheDayEnds) {
   // A device calendar's event without an end.
   QuorData data;

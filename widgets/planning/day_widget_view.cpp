@@ -65,7 +65,7 @@ int DayWidgetView::shownOffset() const {
   switch (config.day.value) {
     case WDayChoice::today: return 0;
     case WDayChoice::tomorrow: return 1;
-    case WDayChoice::automatic: return entry.isDayOver(contentFlags(config)) ? 1 : 0;
+    case WDayChoice::automatic: return isDayOver(entry, contentFlags(config)) ? 1 : 0;
   }
   return 0;
 }
@@ -181,7 +181,7 @@ View DayWidgetView::smallNextPanel() const {
   View text = WPanelText("Nothing planned", "Enjoy the time off");
   if (const std::optional<PlannedDay> next = nextPlannedDay()) {
     const WItem& first = next->items.front();
-    text = WPanelText(first.title, entry.dayLabel(next->offset, true) + " \u00b7 " + dayStartText(first));
+    text = WPanelText(first.title, dayLabel(entry, next->offset, true) + " \u00b7 " + dayStartText(first));
   }
   return WSmallPanel(40, 46, {std::move(moon), std::move(text)});
 }
@@ -209,7 +209,7 @@ View DayWidgetView::lookAheadBlock(const std::optional<PlannedDay>& day) const {
   const int offset = shownOffset();
   Views lines{Text(offset == 0 ? "Nothing else today" : "Nothing tomorrow").font(Font::system(16, FontWeight::semibold)).tracking(-0.3)};
   if (day) {
-    lines.push_back(WCaption("Next \u00b7 " + entry.dayLabel(day->offset, false)).padding(Edges::top, 6));
+    lines.push_back(WCaption("Next \u00b7 " + dayLabel(entry, day->offset, false)).padding(Edges::top, 6));
     for (std::size_t i = 0; i < day->items.size() && i < 2; ++i) {
       const WItem& item = day->items[i];
       View line = Text(dayStartText(item) + "  " + item.title).font(Font::system(12, FontWeight::medium)).lineLimit(1);
@@ -352,7 +352,7 @@ View DayWidgetView::largeListBody(double height) const {
   if (fitted.hidden >= 1)
     stack.push_back(dayMuted("+" + std::to_string(fitted.hidden) + " more", 12).padding(Edges::top, 4).padding(Edges::leading, 14));
   if (ahead && fit >= 1) {
-    View caption = WCaption(entry.dayLabel(ahead->offset, false) + " \u00b7 " + dayFormatted(ahead->date, "dMMM"));
+    View caption = WCaption(dayLabel(entry, ahead->offset, false) + " \u00b7 " + dayFormatted(ahead->date, "dMMM"));
     stack.push_back(caption.padding(Edges::top, fitted.rows.empty() ? 6 : 14).padding(Edges::bottom, 2));
     for (int i = 0; i < fit && i < static_cast<int>(ahead->items.size()); ++i) {
       const WItem& item = ahead->items[i];

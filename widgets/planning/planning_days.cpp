@@ -4,12 +4,32 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/time/calendar.h"
+#include "platform/time/date_format.h"
 
 namespace quorvel {
+
+std::string dayLabel(const QuorEntry& entry, int n, bool abbreviated) {
+  if (n == 0) return "Today";
+  if (n == 1) return "Tomorrow";
+  const Date date = entry.dayDate(n);
+  if (n >= 2 && n <= 6) return DateFormat::skeleton(abbreviated ? "EEE" : "EEEE").format(date);
+  return DateFormat::skeleton("EEEdMMM").format(date);
+}
 
 std::vector<WItem> liveItems(std::vector<WItem> items) {
   std::erase_if(items, [](const WItem& item) { return !isLive(item); });
   return items;
+}
+
+bool isDayOver(const QuorEntry& entry, const WContentFlags& flags) {
+  std::optional<int> latest;
+  for (const WItem& item : liveItems(entry.items(entry.selectedDayDate(), flags))) {
+    const std::optional<int> last = item.end ? item.end : item.start;
+    if (last) latest = std::max(latest.value_or(*last), *last);
+  }
+  const std::int64_t now = entry.wholeMinute();
+  return latest ? *latest <= now : now >= 720;
 }
 
 std::string clockOf(int minute) {

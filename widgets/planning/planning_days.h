@@ -1,9 +1,10 @@
 #pragma once
-// What the Now, Day, Week and Month widgets do with the items of a day, and the few texts
-// every one of them writes.
+// What the Now, Day, Week and Month widgets ask of an entry about the days around it:
+// the label of a day some days after the selected one, whether the selected day's plans
+// are over, and the few texts every one of them writes.
 //
-//   for (const WItem& item : liveItems(entry.items(date, flags))) ...
-//   clockOf(item.start.value_or(0))        // "08:15"
+//   dayLabel(entry, 3, /*abbreviated=*/true)        // "Sat"
+//   if (isDayOver(entry, flags)) ...
 
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@
 
 namespace quorvel {
 
+// "Today", "Tomorrow", the weekday for 2 to 6 (abbreviated when asked), then "Mon 24 Mar" in the locale.
+std::string dayLabel(const QuorEntry& entry, int n, bool abbreviated);
+// The latest end of the selected day's live timed items (a start for one without end) is
+// at or before the entry's minute; a day without timed items is over from 12:00.
+bool isDayOver(const QuorEntry& entry, const WContentFlags& flags);
 // `items` without the skipped and cancelled ones, in their order.
 std::vector<WItem> liveItems(std::vector<WItem> items);
 
