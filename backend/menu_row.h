@@ -1,6 +1,7 @@
 #pragma once
 // One dish of one day of the cafeteria menu, as `cafeteria_menu` carries it.
 
+#include <optional>
 #include <string>
 
 #include "model/json_fields.h"
@@ -12,7 +13,7 @@ struct MenuRow {
   std::string kind;
   int position = 0;
   std::string namePT;
-  std::string nameEN;  // empty when the row has none
+  std::optional<std::string> nameEN;  // none when the row has none; an empty one is kept
 
   friend bool operator==(const MenuRow&, const MenuRow&) = default;
 };

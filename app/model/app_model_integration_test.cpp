@@ -26,6 +26,7 @@
 #include "platform/image/test_bitmap.h"
 #include "platform/notifications/user_notification_center.h"
 #include "platform/observation/testing/notification_counter.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
@@ -36,16 +37,6 @@ namespace quorvel {
 namespace {
 
 using server::testing::Backend;
-
-// Turns the main queue until the condition holds or the real time is up; whether it holds.
-bool turnUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (MainQueue::shared().runReady() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 bool drained(const Observed<Task>& queue) { return !queue.get() || queue.get().isFinished(); }
 
@@ -137,7 +128,7 @@ TEST_F(AppModelIntegrationTest, ClassAndOverrideEditsReachTheirTablesInTheOrderM
   model->schedule.overrides.markSkipped(maths.id, day);
   model->schedule.overrides.markCancelled(maths.id, day);
   EXPECT_EQ(model->scheduleWrites.get(), 4);
-  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue); }));
 
   EXPECT_EQ(cell(*backend, "select room from public.classes where id = $1::uuid", {maths.id}), "B2")
       << "the edit landed after the class was added";
@@ -151,7 +142,7 @@ TEST_F(AppModelIntegrationTest, ClassAndOverrideEditsReachTheirTablesInTheOrderM
 
   model->schedule.overrides.removeOverride(maths.id, day);
   model->schedule.remove(maths.id);
-  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue); }));
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.classes where id = $1::uuid", {maths.id}), "0");
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.class_overrides where class_id = $1::uuid", {maths.id}),
             "0");
@@ -172,7 +163,7 @@ TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedWaitOnTheDeviceWith
   maths.room = "B2";
   model->schedule.upsert(maths);
   model->schedule.overrides.markSkipped(maths.id, appModelTestNow);
-  ASSERT_TRUE(turnUntil([&] { return shown == 1; }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return shown == 1; }));
   EXPECT_EQ(model->toast.get()->text, "Your schedule is saved on this device but could not be synced.");
   EXPECT_EQ(model->outbox.entries(account).size(), 3u) << "every change waits, none is dropped";
   EXPECT_EQ(model->schedule.classes(), std::vector<ClassItem>{maths});
@@ -181,17 +172,17 @@ TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedWaitOnTheDeviceWith
 
   model->exams.upsert(examOn("2025-06-02", "Physics"));
   model->exams.remove({model->exams.items().front().id});
-  ASSERT_TRUE(turnUntil([&] { return shown == 2; }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return shown == 2; }));
   EXPECT_EQ(model->toast.get()->text, "Your exams are saved on this device but could not be synced.");
   EXPECT_EQ(model->outbox.entries(account).size(), 5u);
 
-  model->card.saveImages(photo(48, 30), nullptr, CardDetails{"Ana Lopes", "123", "2027-01-31"});
+  runTask(model->card.saveImages(photo(48, 30), nullptr, CardDetails{"Ana Lopes", "123", "2027-01-31"}));
   model->card.onImagesSaved(model->card.front(), nullptr);
-  ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->cardQueue); }));
   EXPECT_EQ(model->toast.get()->text, "Your card is saved on this device but could not be uploaded.");
   model->card.clear();
   model->card.onRemoved();
-  ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->cardQueue); }));
   EXPECT_EQ(model->toast.get()->text, "Your card was removed here but could not be removed from your account.");
   EXPECT_EQ(shown, 4) << "one toast per queue, not one per try";
 
@@ -211,7 +202,7 @@ TEST_F(AppModelIntegrationTest, AChangeTheBackendRefusesIsDroppedWithItsToastAnd
   model->schedule.overrides.markSkipped(theirs.id, appModelTestNow);
   const ClassItem maths = lesson("Maths", "A1");
   model->schedule.upsert(maths);
-  ASSERT_TRUE(turnUntil([&] { return model->outbox.entries(account).empty() && drained(model->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return model->outbox.entries(account).empty() && drained(model->scheduleQueue); }));
   EXPECT_EQ(toasts.count, 1);
   EXPECT_EQ(model->toast.get()->text, "Your schedule is saved on this device but could not be synced.");
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.class_overrides where class_id = $1::uuid", {theirs.id}),
@@ -238,13 +229,13 @@ TEST_F(AppModelIntegrationTest, ASecondDeviceFollowsThroughTheChannelAndAnOverla
   while (!second->scheduleLiveRefreshTask.get() && edits < 40) {
     maths.room = "R" + std::to_string(++edits);
     model->schedule.upsert(maths);
-    turnUntil([&] { return static_cast<bool>(second->scheduleLiveRefreshTask.get()); }, std::chrono::seconds(1));
+    turnMainQueueUntil([&] { return static_cast<bool>(second->scheduleLiveRefreshTask.get()); }, std::chrono::seconds(1));
   }
   ASSERT_TRUE(second->scheduleLiveRefreshTask.get()) << "no change came through the schedule channel";
-  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue); }));
   Exam physics = examOn("2025-06-02", "Physics");
   model->exams.upsert(physics);
-  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->examQueue); }));
 
   // Nothing is pulled before the debounce ends; later reports restart it, so wait them out.
   EXPECT_TRUE(second->schedule.classes().empty());
@@ -253,20 +244,20 @@ TEST_F(AppModelIntegrationTest, ASecondDeviceFollowsThroughTheChannelAndAnOverla
   };
   for (int round = 0; round < 40 && !converged(); ++round) {
     clock->advance(0.5);
-    turnUntil(converged, std::chrono::seconds(1));
+    turnMainQueueUntil(converged, std::chrono::seconds(1));
   }
   ASSERT_TRUE(converged());
 
   // A pull under way when a local edit is queued drops what it fetched.
   maths.room = "Remote";
   model->schedule.upsert(maths);
-  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue); }));
   const Task pull = Task::start(second->pullSchedule());
   MainQueue::shared().runReady();
   ClassItem local = maths;
   local.room = "Local";
   second->schedule.upsert(local);
-  ASSERT_TRUE(turnUntil([&] { return pull.isFinished() && drained(second->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return pull.isFinished() && drained(second->scheduleQueue); }));
   EXPECT_EQ(rooms(second->schedule.classes()), rooms({local}));
   EXPECT_EQ(cell(*backend, "select room from public.classes where id = $1::uuid", {maths.id}), "Local");
 
@@ -289,7 +280,7 @@ TEST_F(AppModelIntegrationTest, ABurstOfReportedChangesPullsOnceHalfASecondAfter
   clock->advance(0.45);
   EXPECT_TRUE(model->schedule.classes().empty()) << "0.45 s after the last change";
   clock->advance(0.06);
-  ASSERT_TRUE(turnUntil([&] { return refreshes.back().isFinished(); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return refreshes.back().isFinished(); }));
   EXPECT_EQ(rooms(model->schedule.classes()), rooms({elsewhere}));
   for (std::size_t index = 0; index + 1 < refreshes.size(); ++index)
     EXPECT_TRUE(refreshes[index].isCancelled()) << "change " << index << " was replaced";
@@ -302,7 +293,7 @@ TEST_F(AppModelIntegrationTest, ABurstOfReportedChangesPullsOnceHalfASecondAfter
   clock->advance(0.3);
   model->stopLiveUpdates();
   clock->advance(0.5);
-  ASSERT_TRUE(turnUntil([&] { return stopped.isFinished(); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return stopped.isFinished(); }));
   EXPECT_EQ(rooms(model->schedule.classes()), rooms({elsewhere}));
 }
 
@@ -316,7 +307,7 @@ TEST_F(AppModelIntegrationTest, ExamWritesReachTheTableInOrderAndAPullReplacesOn
   model->exams.upsert(history);
   model->exams.remove({history.id});
   EXPECT_EQ(model->examWrites.get(), 4);
-  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->examQueue); }));
   EXPECT_EQ(cell(*backend, "select room from public.exams where id = $1::uuid", {physics.id}), "Hall 2");
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.exams where user_id = $1::uuid", {userOf(*model)}), "1");
 
@@ -356,12 +347,12 @@ TEST_F(AppModelIntegrationTest, APullNeverEmptiesTheTimetableAndAppliesThePlan) 
 TEST_F(AppModelIntegrationTest, TheCardQueueUploadsThenSendsTheLastDetailsAndARemovalDropsAWaitingUpdate) {
   signIn(*model, *backend, newAddress());
   const std::string user = userOf(*model);
-  model->card.saveImages(photo(64, 40), photo(64, 40), CardDetails{"Ana", "1", "2027-01-31"});
+  runTask(model->card.saveImages(photo(64, 40), photo(64, 40), CardDetails{"Ana", "1", "2027-01-31"}));
   model->card.onImagesSaved(model->card.front(), model->card.back());
   model->card.setDetails(CardDetails{"Ana Lopes", "1", "2027-01-31"});
   model->card.setDetails(CardDetails{"Ana Lopes", "12345", "2027-01-31"});
   clock->advance(0.8);
-  ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->cardQueue); }));
   EXPECT_EQ(cell(*backend, "select name || '/' || number from public.student_cards where user_id = $1::uuid", {user}),
             "Ana Lopes/12345")
       << "one update with the last details, after the upload";
@@ -371,7 +362,7 @@ TEST_F(AppModelIntegrationTest, TheCardQueueUploadsThenSendsTheLastDetailsAndARe
   model->card.clear();
   model->card.onRemoved();
   clock->advance(0.8);
-  ASSERT_TRUE(turnUntil([&] { return drained(model->cardQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->cardQueue); }));
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.student_cards where user_id = $1::uuid", {user}), "0");
   EXPECT_FALSE(model->toast.get());
 }
@@ -383,14 +374,14 @@ TEST_F(AppModelIntegrationTest, DeletingTheTimetableAndAllExamsEmptiesDeviceAndB
   model->schedule.upsert(lesson("Physics", "B2"));
   model->exams.upsert(examOn("2025-06-02", "Physics"));
   model->exams.upsert(examOn("2025-06-03", "Maths"));
-  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
   ASSERT_EQ(cell(*backend, "select count(*)::text from public.classes where user_id = $1::uuid", {user}), "2");
 
   model->deleteSchedule();
   EXPECT_EQ(model->toast.get()->text, "Schedule deleted");
   model->deleteAllExams();
   EXPECT_EQ(model->toast.get()->text, "Exams deleted");
-  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
   EXPECT_TRUE(model->schedule.classes().empty());
   EXPECT_TRUE(model->exams.items().empty());
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.classes where user_id = $1::uuid", {user}), "0");
@@ -463,12 +454,14 @@ TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOne
   fair.start = "10:00";
   fair.end = "12:00";
   runTask(model->auth.upsertEvent(fair));
-  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
 
   TemporaryContainer secondHome;
   const std::shared_ptr<AppModel> second = newDevice(secondHome, "restore");
   signInOnly(*second, address);
+  const std::size_t blockingBefore = blockingCallsInMainQueueWork();
   EXPECT_EQ(runTask(second->restoreAccount()), AccountRestore::restored());
+  EXPECT_EQ(blockingCallsInMainQueueWork(), blockingBefore) << "the photos were decoded or encoded in the main queue's work";
   EXPECT_EQ(rooms(second->schedule.classes()), rooms({maths}));
   EXPECT_EQ(examIDs(second->exams.items()), examIDs({finance}));
   ASSERT_EQ(second->schedule.overrides.events().size(), 1u);
@@ -480,10 +473,14 @@ TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOne
   EXPECT_TRUE(second->card.front());
   EXPECT_EQ(second->card.details().name, "Ana Silva");
   EXPECT_TRUE(second->profile.photo());
+  // What a restart reads: the photos stored once their encoding on the worker pool ended.
+  ASSERT_TRUE(turnMainQueueUntil([&] { return second->tasksRunning() == 0; }));
+  EXPECT_TRUE(std::filesystem::exists(appGroupFolderURL() / "profile.jpg"));
+  EXPECT_TRUE(std::filesystem::exists(appGroupFolderURL() / "card-front.jpg"));
   EXPECT_TRUE(second->onboarding.session());
   EXPECT_EQ(second->onboarding.owner(), text::uppercased(userOf(*second)));
   EXPECT_EQ(second->tab.get(), AppTab::today);
-  ASSERT_TRUE(turnUntil([&] { return drained(second->examQueue) && drained(second->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(second->examQueue) && drained(second->scheduleQueue); }));
   EXPECT_EQ(second->examWrites.get(), 0) << "nothing downloaded is written back";
 
   TemporaryContainer thirdHome;
@@ -499,7 +496,7 @@ TEST_F(SessionLifecycleTest, AnExamOnlyTheDeviceHoldsIsUploadedOnceSignedInAndNo
   const std::string address = newAddress();
   onboard(*model, address, outcomeWith({}));
   model->signOut();
-  ASSERT_TRUE(turnUntil([&] { return !model->auth.userID().get(); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return !model->auth.userID().get(); }));
 
   // Added while signed out: nothing can be written.
   const Exam offline = examOn("2025-06-03", "Statistics");
@@ -511,7 +508,7 @@ TEST_F(SessionLifecycleTest, AnExamOnlyTheDeviceHoldsIsUploadedOnceSignedInAndNo
   EXPECT_EQ(examIDs(model->exams.items()), examIDs({offline})) << "the merge kept the device's exam";
   runTask(model->pullExams());
   EXPECT_EQ(examIDs(model->exams.items()), examIDs({offline})) << "a pull before the upload landed keeps it";
-  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->examQueue); }));
   EXPECT_EQ(backendExam(offline.id), "Statistics");
 
   // Deleted on another device once the backend held it: the next pull removes it here.
@@ -529,7 +526,7 @@ TEST_F(SessionLifecycleTest, AnExamAddedBeforeOnboardingFinishesGoesUpWithTheCom
   EXPECT_EQ(examIDs(model->exams.items()), examIDs({early})) << "the start-up merge keeps it on the device";
   EXPECT_EQ(model->examWrites.get(), 0) << "not signed in yet: nothing is sent";
   runTask(model->finishOnboarding(outcomeWith({})));
-  ASSERT_TRUE(turnUntil([&] { return drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->examQueue); }));
   EXPECT_EQ(backendExam(early.id), "Law");
 }
 
@@ -537,10 +534,10 @@ TEST_F(SessionLifecycleTest, SignOutKeepsTheDataForTheSameUserAndAnotherUserFind
   const std::string first = newAddress();
   const ClassItem maths = lesson("Maths", "A1");
   onboard(*model, first, outcomeWith({maths}));
-  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue); }));
   model->signOut();
   EXPECT_FALSE(model->onboarding.session());
-  ASSERT_TRUE(turnUntil([&] { return !model->auth.userID().get(); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return !model->auth.userID().get(); }));
   EXPECT_EQ(rooms(model->schedule.classes()), rooms({maths})) << "sign-out keeps the local data";
 
   signInOnly(*model, first);
@@ -548,7 +545,7 @@ TEST_F(SessionLifecycleTest, SignOutKeepsTheDataForTheSameUserAndAnotherUserFind
   EXPECT_EQ(runTask(model->restoreAccount()), AccountRestore::restored());
   EXPECT_EQ(model->schedule.classes().front(), local) << "the same account finds its data untouched";
   model->signOut();
-  ASSERT_TRUE(turnUntil([&] { return !model->auth.userID().get(); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return !model->auth.userID().get(); }));
 
   // Another account, onboarded on a device of its own.
   TemporaryContainer otherHome;
@@ -556,7 +553,7 @@ TEST_F(SessionLifecycleTest, SignOutKeepsTheDataForTheSameUserAndAnotherUserFind
   const std::string second = newAddress();
   const ClassItem law = lesson("Law", "B2");
   onboard(*other, second, outcomeWith({law}));
-  ASSERT_TRUE(turnUntil([&] { return drained(other->scheduleQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(other->scheduleQueue); }));
 
   signInOnly(*model, second);
   EXPECT_EQ(runTask(model->restoreAccount()), AccountRestore::restored());
@@ -570,7 +567,7 @@ TEST_F(SessionLifecycleTest, DeletingTheAccountRemovesTheUserAndEveryLocalValue)
   model->exams.upsert(examOn("2025-06-05", "Law"));
   model->scanConsent.grant(ScanConsent::Kind::schedule);
   model->friends.setState(FriendsState{.friends = {"someone"}});
-  ASSERT_TRUE(turnUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue) && drained(model->examQueue); }));
 
   EXPECT_TRUE(runTask(model->deleteAccount()));
   EXPECT_EQ(cell(*backend, "select count(*) from auth.users where id = $1::uuid", {user}), "0");

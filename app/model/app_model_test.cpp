@@ -93,17 +93,19 @@ void knowSchool(AppModel& model, std::optional<bool> verified, std::vector<std::
   model.onboarding.setState(state);
 }
 
-TEST_F(AppModelStateTest, TheMenuCopiesBothNamesOfEachDishAnEmptyEnglishOneIncluded) {
+TEST_F(AppModelStateTest, TheMenuCopiesBothNamesOfEachDishAnEmptyEnglishOneIncludedAndAMissingOneAsNone) {
   ScriptedService service;
   model = signedInModel(service);
   knowSchool(*model, true, {"menu"});
   service.reply("/rest/v1/cafeteria_menu", R"([{"date":"2025-03-10","kind":"soup","position":1,"name_pt":"Sopa","name_en":""},
     {"date":"2025-03-10","kind":"main","position":1,"name_pt":"Bacalhau","name_en":"Cod"},
+    {"date":"2025-03-10","kind":"vegetarian","position":1,"name_pt":"Caril","name_en":null},
     {"date":"2025-03-10","kind":"brunch","position":1,"name_pt":"Outro","name_en":"Other"}])");
   runTask(model->refreshMenu());
-  ASSERT_EQ(model->menu.dishes().size(), 2u) << "an unknown kind is dropped";
+  ASSERT_EQ(model->menu.dishes().size(), 3u) << "an unknown kind is dropped";
   EXPECT_EQ(model->menu.dishes()[0].nameEN, std::optional<std::string>("")) << "an empty English name stays empty";
   EXPECT_EQ(model->menu.dishes()[1].nameEN, std::optional<std::string>("Cod"));
+  EXPECT_EQ(model->menu.dishes()[2].nameEN, std::nullopt) << "a dish without an English name goes by its Portuguese one";
 }
 
 TEST_F(AppModelStateTest, RequestFlagsFallBackAndOpenTheirTab) {
@@ -218,7 +220,7 @@ TEST_F(AppModelStateTest, SignedOutEditsStartNoBackendWork) {
   model->schedule.overrides.markSkipped("C-1", appModelTestNow);
   model->exams.upsert(examOn("E-1", "2025-06-01"));
   model->exams.remove({"E-1"});
-  model->card.saveImages(Image::decode(testing::patternBitmap(40, 30)));
+  runTask(model->card.saveImages(Image::decode(testing::patternBitmap(40, 30))));
   model->card.onImagesSaved(model->card.front(), nullptr);
   model->card.setDetails(CardDetails{"Ana", "", ""});
   model->card.onRemoved();

@@ -26,15 +26,6 @@ namespace {
 
 using server::testing::Backend;
 
-bool turnUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (MainQueue::shared().runReady() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
 std::string lower(const std::string& text) { return text::lowercased(text); }
 
 // What two devices must agree on, apart from the fields the backend fills in, in id order.
@@ -217,7 +208,7 @@ protected:
   std::shared_ptr<AppModel> restart(std::shared_ptr<AppModel>& device, const LoopbackProxy& proxy) {
     const std::weak_ptr<AppModel> old = device;
     device.reset();
-    EXPECT_TRUE(turnUntil([&] { return old.expired(); })) << "the old app still runs";
+    EXPECT_TRUE(turnMainQueueUntil([&] { return old.expired(); })) << "the old app still runs";
     std::shared_ptr<AppModel> started = deviceOn(proxy);
     const Task bootstrap = Task::start(started->bootstrapSession());
     runAlongRealTimeUntil([&] { return bootstrap.isFinished(); }, 0.5, std::chrono::seconds(60),

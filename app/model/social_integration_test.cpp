@@ -28,17 +28,6 @@ namespace quorvel {
 namespace {
 
 using server::testing::Backend;
-using Seconds = std::chrono::duration<double>;
-
-// Turns the main queue until the condition holds or the real time is up; whether it holds.
-bool turnUntil(const std::function<bool()>& condition, Seconds limit = Seconds(20)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (MainQueue::shared().runReady() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 bool contains(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
@@ -100,7 +89,7 @@ protected:
   // channels are joined; the one chat channel carries every meetup, present and to come.
   static void goLive(Student& student) {
     runTask(student->startLiveSync());
-    ASSERT_TRUE(turnUntil([&] { return student->auth.client().realtime().joinedChannelCount() == 3; }))
+    ASSERT_TRUE(turnMainQueueUntil([&] { return student->auth.client().realtime().joinedChannelCount() == 3; }))
         << student.name << "'s channels did not join";
   }
 
@@ -116,7 +105,7 @@ protected:
       }
       return condition();
     };
-    return turnUntil(settled);
+    return turnMainQueueUntil(settled);
   }
 
   static void befriend(const Student& first, const Student& second) {
@@ -143,7 +132,7 @@ TEST_F(SocialIntegrationTest, AFriendCodeRequestArrivesLiveIsAcceptedAndFreeTime
   EXPECT_TRUE(*ana->onboarding.state().invitedFriend);
 
   // The friends channel tells Ben's model within a second.
-  EXPECT_TRUE(turnUntil([&] { return static_cast<bool>(ben->friendsRefresh.get()); }, Seconds(1)))
+  EXPECT_TRUE(turnMainQueueUntil([&] { return static_cast<bool>(ben->friendsRefresh.get()); }, std::chrono::seconds(1)))
       << "the request did not arrive live";
   ASSERT_TRUE(refreshedUntil(ben, [&] { return contains(ben->friends.state().incoming, ana.id); }));
   EXPECT_EQ(ben.directory->account(ana.id).name, "Ana Silva");
@@ -167,8 +156,8 @@ TEST_F(SocialIntegrationTest, AFriendCodeRequestArrivesLiveIsAcceptedAndFreeTime
   maths.room = "A1";
   ana->schedule.upsert(maths);
   ana->friends.mutateState([](FriendsState& state) { state.shareMode = FriendsState::ShareMode::full; });
-  ASSERT_TRUE(turnUntil([&] { return ana->scheduleQueue.get().isFinished(); }));
-  ASSERT_TRUE(turnUntil([&] {
+  ASSERT_TRUE(turnMainQueueUntil([&] { return ana->scheduleQueue.get().isFinished(); }));
+  ASSERT_TRUE(turnMainQueueUntil([&] {
     return backend->sql("select share_mode from public.profiles where id = $1", {ana.id})[0][0] == "full";
   }));
   runTask(ben->refreshFriends());
@@ -179,7 +168,7 @@ TEST_F(SocialIntegrationTest, AFriendCodeRequestArrivesLiveIsAcceptedAndFreeTime
   EXPECT_EQ(seen.schedule.front().room, "A1");
 
   ana->friends.mutateState([](FriendsState& state) { state.shareMode = FriendsState::ShareMode::free; });
-  ASSERT_TRUE(turnUntil([&] {
+  ASSERT_TRUE(turnMainQueueUntil([&] {
     return backend->sql("select share_mode from public.profiles where id = $1", {ana.id})[0][0] == "free";
   }));
   runTask(ben->refreshFriends());
@@ -242,13 +231,13 @@ TEST_F(SocialIntegrationTest, MeetupAnswersAndChatMessagesTravelLive) {
   EXPECT_EQ(confirmed.state, ChatMessage::State::sent);
   EXPECT_EQ(confirmed.body, "On my way");
 
-  ASSERT_TRUE(turnUntil([&] {
+  ASSERT_TRUE(turnMainQueueUntil([&] {
     const auto thread = ana->chat.threads().find(meetupID);
     return thread != ana->chat.threads().end() && !thread->second.empty();
   })) << "the message did not reach Ana's open chat";
   EXPECT_EQ(ana->chat.threads().at(meetupID).back().id, confirmed.id);
   EXPECT_FALSE(ana->chat.unread().contains(meetupID));
-  ASSERT_TRUE(turnUntil([&] { return cleo->chat.unread().contains(meetupID); }))
+  ASSERT_TRUE(turnMainQueueUntil([&] { return cleo->chat.unread().contains(meetupID); }))
       << "the message did not reach Cleo, whose chat is not open";
   EXPECT_EQ(cleo->chat.unread().at(meetupID), 1);
 
@@ -288,11 +277,11 @@ TEST_F(SocialIntegrationTest, ABlockHidesTheBlockedAndTellsThemNothing) {
   runTask(ben->openChat(meetupID));
   runTask(ben->sendChatMessage(meetupID, "Hello?"));
   ASSERT_EQ(ben->chat.threads().at(meetupID).back().state, ChatMessage::State::sent);
-  ASSERT_TRUE(turnUntil([&] { return cleo->chat.threads().at(meetupID).size() == 1; }))
+  ASSERT_TRUE(turnMainQueueUntil([&] { return cleo->chat.threads().at(meetupID).size() == 1; }))
       << "the message reached the others";
   const std::string later = "After Ben";
   runTask(cleo->sendChatMessage(meetupID, later));
-  ASSERT_TRUE(turnUntil([&] {
+  ASSERT_TRUE(turnMainQueueUntil([&] {
     const std::vector<ChatMessage>& thread = ana->chat.threads().at(meetupID);
     return !thread.empty() && thread.back().body == later;
   }));
@@ -339,7 +328,7 @@ TEST_F(SocialIntegrationTest, WithTheServiceStoppedEveryActionShowsItsFailureAnd
   const auto toastAfter = [&](const std::function<void()>& action) {
     ana->toast.set(std::nullopt);
     action();
-    EXPECT_TRUE(turnUntil([&] { return static_cast<bool>(ana->toast.get()); }));
+    EXPECT_TRUE(turnMainQueueUntil([&] { return static_cast<bool>(ana->toast.get()); }));
     return ana->toast.get() ? ana->toast.get()->text : std::string();
   };
   EXPECT_EQ(toastAfter([&] { ana->friends.remove(ben.id); }), "Could not remove your friend. Try again.");

@@ -217,16 +217,13 @@ View ClassCard::body() const {
     } else {
       face.shadow(Color::black().opacity(environment.colorScheme == ColorScheme::dark ? 0.25 : 0.1), 5, 0, 2);
     }
-
-    // The glow swells and fades while the class is on, unless motion is reduced.
+    // The glow swells and fades while the class is on, unless motion is reduced. The endless
+    // motion belongs to the card alone: begun as a transaction, it would take along whatever
+    // else changed in the same frame (the whole window moved up and down for ever).
+    face.animation(breathe.get() ? Animation::easeInOut(2.4).repeatForever(true) : Animation::easeInOut(0.3),
+                   breathe.get() ? "swelled" : "still");
     const bool reduceMotion = environment.reduceMotion;
-    auto startBreathing = [breathe, reduceMotion](bool isNow) {
-      if (isNow && !reduceMotion) {
-        withAnimation(Animation::easeInOut(2.4).repeatForever(true), [breathe] { breathe.set(true); });
-      } else {
-        breathe.set(false);
-      }
-    };
+    auto startBreathing = [breathe, reduceMotion](bool isNow) { breathe.set(isNow && !reduceMotion); };
     // The counter moves before the owner hears of the tap; its change plays the haptic.
     View button = buttonStyle(Button(std::move(face),
                                      [taps, onOpen = card.onOpen] {

@@ -1,12 +1,17 @@
 #include "screens/11-week/class_card.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/observation/observed.h"
 #include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/view_commands.h"
 #include "platform/ui/view/text_measurer.h"
+#include "platform/ui/view/views.h"
 #include "screens/11-week/testing/week_test_support.h"
 
 namespace quorvel {
@@ -93,6 +98,23 @@ TEST_F(ClassCardViewTest, AWeekCardShowsRoomAndTimeAsItGrows) {
   item.room.clear();
   show(92);
   EXPECT_FALSE(tester.exists(ViewTester::text("B12")));
+}
+
+// The glow of a class that is on repeats for ever; what changes beside it in the same frame
+// (here a heading, in the app the window's chrome) must move once or not at all.
+TEST(ClassCardBreathingTest, TheGlowOfAClassThatIsOnRepeatsOnItsOwn) {
+  Observed<std::string> heading{"Week"};
+  ViewTester tester([&](ViewContext&) {
+    return views::VStack({views::Text(heading.get()),
+                   ClassCard{.item = lesson("s", "Statistics", 1, "09:00", "10:30", "B12"), .height = 90, .isNow = true}.body()});
+  });
+  std::vector<std::optional<Animation>> frameAnimations;
+  tester.viewSession().onFrame = [&](const ViewFrame& frame) { frameAnimations.push_back(frame.animation); };
+  heading.set("This week");
+  testing::rerender(tester);
+  EXPECT_NE(tester.page().app.find(R"(data-repeat="2.4;ease-in-out;0;alternate")"), std::string::npos) << "the card breathes";
+  for (const std::optional<Animation>& animation : frameAnimations)
+    EXPECT_FALSE(animation && animation->repeatsForever) << "a whole frame was made to repeat";
 }
 
 TEST_F(ClassCardViewTest, ADayCardShowsItsFooterFrom64PointsWhenItHasRoomOrType) {

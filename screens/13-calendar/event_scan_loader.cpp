@@ -27,9 +27,13 @@ View travellingLight(Size tile, Color accent) {
     View border = RoundedRectangle(tileRadius).strokeBorder(
         AngularGradient{{{accent.opacity(0), 0}, {accent, 0.5}, {accent.opacity(0), 1}}, UnitPoint::center(), angle.get()},
         StrokeStyle{.width = 3});
-    border.frame({.width = tile.width, .height = tile.height}).allowsHitTesting(false).onAppear([angle, still] {
-      if (!still) withAnimation(Animation::linear(lightPeriod).repeatForever(false), [&] { angle.set(360); });
-    });
+    // The endless turn is the border's own, so nothing else that changes with it turns for ever.
+    border.frame({.width = tile.width, .height = tile.height})
+        .allowsHitTesting(false)
+        .animation(Animation::linear(lightPeriod).repeatForever(false), angle.get() == 0 ? "start" : "turning")
+        .onAppear([angle, still] {
+          if (!still) angle.set(360);
+        });
     return border;
   });
 }

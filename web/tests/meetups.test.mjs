@@ -144,8 +144,9 @@ describe('meetups and chat on three devices', () => {
       await chosen.waitFor();
       for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1440, height: 900 }]]) {
         await page.setViewportSize(viewport);
-        await chosen.waitFor();
-        const look = await chosen.evaluate((item) => ({ fill: getComputedStyle(item).backgroundColor, title: getComputedStyle(item).color }));
+        // The new width draws the sheet again: the item read may be one the next frame replaces.
+        const look = await eventually(() => chosen.evaluate((item) => ({ fill: getComputedStyle(item).backgroundColor, title: getComputedStyle(item).color })),
+          (seen) => seen.fill !== '', `the ${answer} answer's look at ${name} size`);
         assert.deepEqual(look, { fill, title }, `${answer} at ${name} size`);
         // Pictured once the sheet has come to rest (endless animations aside).
         await page.waitForFunction(() => document.getAnimations()

@@ -107,6 +107,9 @@ describe('the view layer in a browser', () => {
     await page.click(byLabel('show sheet'));
     await page.waitForSelector('.sheet .grabber');
     await page.waitForFunction(() => shownText().includes('Sheet open'));
+    // Dragged once it has come up, as a person would: a grabber caught while it still slides moves away from the pointer.
+    await page.waitForFunction(() => document.getAnimations()
+      .every((animation) => animation.playState !== 'running' || animation.effect?.getTiming().iterations === Infinity));
     const grabber = await page.$('.sheet .grabber');
     const box = await grabber.boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);

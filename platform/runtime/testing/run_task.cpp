@@ -22,6 +22,15 @@ void runMainQueueUntil(const std::function<bool()>& condition) {
   }
 }
 
+bool turnMainQueueUntil(const std::function<bool()>& condition, std::chrono::steady_clock::duration limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (MainQueue::shared().runReady() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 void runTask(Awaitable<void> work) {
   std::exception_ptr error;
   bool finished = false;

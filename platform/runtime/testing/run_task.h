@@ -4,6 +4,7 @@
 //
 //   HttpResponse reply = runTask(HttpClient::shared().send(request));
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -15,6 +16,11 @@ namespace quorvel {
 
 // Turns the main queue until `condition` holds; aborts the program when it does not within 120 s.
 void runMainQueueUntil(const std::function<bool()>& condition);
+
+// Turns the main queue until `condition` holds or `limit` of real time is up; whether it held.
+// For what a test checks may never happen (a change that must not arrive).
+bool turnMainQueueUntil(const std::function<bool()>& condition,
+                        std::chrono::steady_clock::duration limit = std::chrono::seconds(20));
 
 template <class Result>
 Awaitable<void> storeResult(Awaitable<Result> work, std::optional<Result>& result) {

@@ -24,6 +24,7 @@
 #include "platform/ui/view/views.h"
 #include "platform/ui/host/web_host.h"
 #include "platform/ui/host/serve_until_stopped.h"
+#include "platform/ui/testing/fixture_host_options.h"
 
 namespace quorvel {
 namespace {
@@ -293,21 +294,13 @@ struct NotificationsFixture {
 
 int main(int argc, char** argv) {
   using namespace quorvel;
+  const std::optional<FixtureHostOptions> options = readFixtureHostOptions(argc, argv, {"--screen", "--app-group"});
+  if (!options) return 2;
   WebHostSettings settings;
   settings.webRoot = QUORVEL_WEB_ROOT;
-  int lifetimeSeconds = 600;
-  std::string screen = "main";
-  for (int index = 1; index + 1 < argc; index += 2) {
-    const std::string option = argv[index];
-    if (option == "--port") settings.port = static_cast<std::uint16_t>(std::atoi(argv[index + 1]));
-    else if (option == "--lifetime") lifetimeSeconds = std::atoi(argv[index + 1]);
-    else if (option == "--screen") screen = argv[index + 1];
-    else if (option == "--app-group") settings.appGroupFolder = argv[index + 1];
-    else {
-      std::cerr << "unknown option " << option << '\n';
-      return 2;
-    }
-  }
+  settings.port = options->port;
+  if (options->own.contains("--app-group")) settings.appGroupFolder = options->own.at("--app-group");
+  const std::string screen = options->own.contains("--screen") ? options->own.at("--screen") : "main";
   Fixture fixture;
   ConstructsFixture constructs;
   std::optional<NotificationsFixture> notifications;
@@ -323,6 +316,6 @@ int main(int argc, char** argv) {
   constructs.partnerURL = host.address() + "style.css";
   std::cout << "serving " << host.address() << std::endl;
 
-  serveUntilStopped(host, lifetimeSeconds);
+  serveUntilStopped(host, options->lifetimeSeconds);
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "platform/time/calendar.h"
 #include "platform/ui/host/web_host.h"
 #include "platform/ui/host/serve_until_stopped.h"
+#include "platform/ui/testing/fixture_host_options.h"
 #include "screens/10-today/today_screen.h"
 
 namespace quorvel {
@@ -68,18 +69,11 @@ void seedWeek(AppModel& model, Date now) {
 
 int main(int argc, char** argv) {
   using namespace quorvel;
+  const std::optional<FixtureHostOptions> options = readFixtureHostOptions(argc, argv);
+  if (!options) return 2;
   WebHostSettings settings;
   settings.webRoot = QUORVEL_WEB_ROOT;
-  int lifetimeSeconds = 600;
-  for (int index = 1; index + 1 < argc; index += 2) {
-    const std::string option = argv[index];
-    if (option == "--port") settings.port = static_cast<std::uint16_t>(std::atoi(argv[index + 1]));
-    else if (option == "--lifetime") lifetimeSeconds = std::atoi(argv[index + 1]);
-    else {
-      std::cerr << "unknown option " << option << '\n';
-      return 2;
-    }
-  }
+  settings.port = options->port;
   TemporaryContainer home;
   const std::filesystem::path config = home.path() / "config";
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
@@ -96,6 +90,6 @@ int main(int argc, char** argv) {
   WebHost host([&](ViewContext&) { return TodayScreen{}.body().environment<AppModelKey>(model.get()); }, settings);
   host.start();
   std::cout << "serving " << host.address() << std::endl;
-  serveUntilStopped(host, lifetimeSeconds);
+  serveUntilStopped(host, options->lifetimeSeconds);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/host/web_host.h"
 #include "platform/ui/host/serve_until_stopped.h"
 #include "platform/ui/view/view_context.h"
+#include "platform/ui/testing/fixture_host_options.h"
 #include "ui/kit/testing/controls_gallery.h"
 #include "ui/kit/testing/fields_gallery.h"
 #include "ui/kit/testing/marks_gallery.h"
@@ -26,20 +27,12 @@ int main(int argc, char** argv) {
       {"fields", fieldsGallery},
       {"marks", marksGallery},
   };
+  const std::optional<FixtureHostOptions> options = readFixtureHostOptions(argc, argv, {"--screen"});
+  if (!options) return 2;
   WebHostSettings settings;
   settings.webRoot = QUORVEL_WEB_ROOT;
-  int lifetimeSeconds = 600;
-  std::string screen;
-  for (int index = 1; index + 1 < argc; index += 2) {
-    const std::string option = argv[index];
-    if (option == "--port") settings.port = static_cast<std::uint16_t>(std::atoi(argv[index + 1]));
-    else if (option == "--lifetime") lifetimeSeconds = std::atoi(argv[index + 1]);
-    else if (option == "--screen") screen = argv[index + 1];
-    else {
-      std::cerr << "unknown option " << option << '\n';
-      return 2;
-    }
-  }
+  settings.port = options->port;
+  const std::string screen = options->own.contains("--screen") ? options->own.at("--screen") : "";
   const auto shown = screens.find(screen);
   if (shown == screens.end()) {
     std::cerr << "no gallery screen \"" << screen << "\"\n";
@@ -50,6 +43,6 @@ int main(int argc, char** argv) {
   host.start();
   std::cout << "serving " << host.address() << std::endl;
 
-  serveUntilStopped(host, lifetimeSeconds);
+  serveUntilStopped(host, options->lifetimeSeconds);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/host/serve_until_stopped.h"
 #include "platform/ui/host/web_host.h"
 #include "platform/ui/view/view_context.h"
+#include "platform/ui/testing/fixture_host_options.h"
 #include "ui/theme/theme.h"
 #include "widgets/kit/avatars.h"
 #include "widgets/kit/item_rows.h"
@@ -108,22 +109,15 @@ View gallery(ViewContext&) {
 
 int main(int argc, char** argv) {
   using namespace quorvel;
+  const std::optional<FixtureHostOptions> options = readFixtureHostOptions(argc, argv);
+  if (!options) return 2;
   WebHostSettings settings;
   settings.webRoot = QUORVEL_WEB_ROOT;
-  int lifetimeSeconds = 600;
-  for (int index = 1; index + 1 < argc; index += 2) {
-    const std::string option = argv[index];
-    if (option == "--port") settings.port = static_cast<std::uint16_t>(std::atoi(argv[index + 1]));
-    else if (option == "--lifetime") lifetimeSeconds = std::atoi(argv[index + 1]);
-    else {
-      std::cerr << "unknown option " << option << '\n';
-      return 2;
-    }
-  }
+  settings.port = options->port;
   TemporaryContainer home;
   WebHost host(gallery, settings);
   host.start();
   std::cout << "serving " << host.address() << std::endl;
-  serveUntilStopped(host, lifetimeSeconds);
+  serveUntilStopped(host, options->lifetimeSeconds);
   return 0;
 }
