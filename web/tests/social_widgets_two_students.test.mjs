@@ -111,7 +111,9 @@ describe('the social widgets of two students on two boards', () => {
     await ana.closeApp();
     await widget(ana.board, 'Friends', 0).getByRole('button', { name: 'Accept', exact: true }).click();
     await showsNone(ana.board, 'Friends', 0, ['New friend request', 'Accept']);
-    await showsAll(ana.board, 'Friends', 0, ['Bea']);
+    // Bea's row in the list: her first name, then what she is doing now.
+    await eventually(async () => (await widgetTexts(ana.board, 'Friends'))[0], (text) => /Bea(Free|Busy)/.test(text),
+      'Bea in the list of Ana\'s Friends widget', timeout);
     assert.equal(friendship(), 'pending', 'the widget sends nothing itself');
 
     await openApp(ana);
@@ -165,6 +167,8 @@ describe('the social widgets of two students on two boards', () => {
     await button(bea.app, 'Send').click();
     await eventually(() => backend.sql(`select count(*) from public.meetup_messages where meetup_id = :'id'`, { id: meetupID })[0][0],
       (count) => count === '1', 'Bea\'s chat line on the backend', timeout);
+    await button(bea.app, 'Back').click();
+    await shows(bea.app, 'No reply yet');
 
     // An invitation shows no chat line: it shows who asks, where and when.
     await refreshApp(ana);
@@ -179,8 +183,7 @@ describe('the social widgets of two students on two boards', () => {
     await openApp(ana);
     await eventually(() => answerOf(meetupID), (status) => status === 'accepted', 'Ana\'s answer once her app drained it', timeout);
 
-    // Bea's invitation lists Ana as having accepted.
-    await button(bea.app, 'Back').click();
+    // Bea's invitation, open in her app, lists Ana as having accepted.
     await shows(bea.app, 'Accepted');
 
     // Once Ana has read the chat in her app, the plan on her widget shows its latest line.
@@ -206,9 +209,13 @@ describe('the social widgets of two students on two boards', () => {
     assert.equal(Number(badge[1]), unread);
     assert.deepEqual(await overflowing(ana.board), []);
 
+    // With QUORVEL_SCREENSHOTS set, each board's placed widgets are kept there, 390 px wide and as tall as they need.
     if (process.env.QUORVEL_SCREENSHOTS) {
       for (const [key, student] of [['ana', ana], ['bea', bea]]) {
-        await student.board.screenshot({ path: `${process.env.QUORVEL_SCREENSHOTS}/two-students-board-${key}-phone.png`, fullPage: true });
+        await student.board.setViewportSize({ width: phone.width, height: 2400 });
+        await student.board.locator('[aria-label$=" widget"]').first().scrollIntoViewIfNeeded();
+        await student.board.screenshot({ path: `${process.env.QUORVEL_SCREENSHOTS}/two-students-board-${key}-phone.png` });
+        await student.board.setViewportSize(phone);
       }
     }
   });
