@@ -55,10 +55,7 @@ Date QuorEntry::dayDate(int days) const {
 std::vector<WItem> QuorEntry::remainingItemsToday(const WContentFlags& flags) const {
   std::vector<WItem> remaining = items(selectedDayDate(), flags);
   const std::int64_t now = wholeMinute();
-  std::erase_if(remaining, [now](const WItem& item) {
-    if (item.status == WItem::Status::skipped || item.status == WItem::Status::cancelled) return true;
-    return item.start && item.end.value_or(1440) <= now;
-  });
+  std::erase_if(remaining, [now](const WItem& item) { return !isLive(item) || (item.start && item.end.value_or(1440) <= now); });
   return remaining;
 }
 

@@ -14,7 +14,7 @@
 #include "widgets/kit/widget_root.h"
 #include "widgets/planning/planning_days.h"
 #include "widgets/provider/widget_configuration.h"
-#include "widgets/social/chosen_friends.h"
+#include "widgets/provider/widget_configuration.h"
 #include "widgets/social/propose_button.h"
 #include "widgets/social/together_chart.h"
 

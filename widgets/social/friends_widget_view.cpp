@@ -8,7 +8,7 @@
 #include "widgets/kit/widget_root.h"
 #include "widgets/planning/planning_days.h"
 #include "widgets/provider/widget_configuration.h"
-#include "widgets/social/chosen_friends.h"
+#include "widgets/provider/widget_configuration.h"
 #include "widgets/social/friend_requests.h"
 #include "widgets/social/friends_now_lists.h"
 #include "widgets/social/friends_together.h"
