@@ -10,6 +10,7 @@ import assert from 'node:assert/strict';
 import { randomUUID } from 'node:crypto';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
+import { keepScreenshots, overflowing, showsAll, showsNone, widgetTexts } from './board_waits.mjs';
 import { eventually } from './page_waits.mjs';
 
 const timeout = 60_000;
@@ -20,36 +21,6 @@ const now = '2025-03-10T11:00:00Z';
 const feedPage = '[data-id*="#notifications-page"]';
 
 const widget = (page, name, index) => page.getByLabel(`${name} widget`, { exact: true }).nth(index);
-const widgetTexts = (page, name) => page.$$eval(`[aria-label="${name} widget"]`, (views) => views.map((view) => view.textContent));
-async function showsAll(page, name, index, texts) {
-  await eventually(async () => (await widgetTexts(page, name))[index] ?? '', (text) => texts.every((each) => text.includes(each)),
-    `${name} ${index} showing ${texts.join(', ')}`, timeout);
-}
-async function showsNone(page, name, index, texts) {
-  await eventually(async () => (await widgetTexts(page, name))[index] ?? '', (text) => texts.every((each) => !text.includes(each)),
-    `${name} ${index} without ${texts.join(', ')}`, timeout);
-}
-// The placed widgets' texts that reach past their widget's frame.
-const overflowing = (page) => page.evaluate(() => [...document.querySelectorAll('[aria-label$=" widget"]')].flatMap((view) => {
-  const frame = view.getBoundingClientRect();
-  return [...view.querySelectorAll('.t')].filter((text) => {
-    const box = text.getBoundingClientRect();
-    return box.width > 0 && (box.left < frame.left - 1 || box.right > frame.right + 1 || box.top < frame.top - 1 || box.bottom > frame.bottom + 1);
-  }).map((text) => `${view.getAttribute('aria-label')}: ${text.textContent}`);
-}));
-// With QUORVEL_SCREENSHOTS set, each placed widget in each rendering mode is kept there to be looked at.
-async function keepScreenshots(page, name) {
-  if (!process.env.QUORVEL_SCREENSHOTS) return;
-  for (const [mode, title] of [['Full colour', 'full'], ['Accented', 'accented'], ['Vibrant', 'vibrant']]) {
-    await page.getByText(mode, { exact: true }).click();
-    const placed = page.locator('[aria-label$=" widget"]');
-    for (let index = 0; index < await placed.count(); index += 1) {
-      await placed.nth(index).scrollIntoViewIfNeeded();
-      await placed.nth(index).screenshot({ path: `${process.env.QUORVEL_SCREENSHOTS}/${name}-${title}-${index}.png` });
-    }
-  }
-  await page.getByText('Full colour', { exact: true }).click();
-}
 
 describe('the friends and notifications widgets', () => {
   let backend;

@@ -9,6 +9,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
+import { keepScreenshots, overflowing, showsAll } from './board_waits.mjs';
 import { eventually, waitForText } from './page_waits.mjs';
 
 const timeout = 60_000;
@@ -24,34 +25,6 @@ const tomorrow = new Date(startedAt + 86400000);
 const tomorrowAt = (time) => `${iso(tomorrow.getTime()).slice(0, 10)}T${time}:00Z`;
 const weekdayIndex = (tomorrow.getUTCDay() + 6) % 7;
 const weekday = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'][weekdayIndex];
-
-const widgetTexts = (page, name) => page.$$eval(`[aria-label="${name} widget"]`, (views) => views.map((view) => view.textContent));
-// Waits until the `index`th placed widget of `name` shows every one of `texts`.
-async function showsAll(page, name, index, texts) {
-  await eventually(async () => (await widgetTexts(page, name))[index] ?? '', (text) => texts.every((each) => text.includes(each)),
-    `${name} ${index} showing ${texts.join(', ')}`, timeout);
-}
-// The placed widgets' texts that reach past their widget's frame.
-const overflowing = (page) => page.evaluate(() => [...document.querySelectorAll('[aria-label$=" widget"]')].flatMap((view) => {
-  const frame = view.getBoundingClientRect();
-  return [...view.querySelectorAll('.t')].filter((text) => {
-    const box = text.getBoundingClientRect();
-    return box.width > 0 && (box.left < frame.left - 1 || box.right > frame.right + 1 || box.top < frame.top - 1 || box.bottom > frame.bottom + 1);
-  }).map((text) => `${view.getAttribute('aria-label')}: ${text.textContent}`);
-}));
-// With QUORVEL_SCREENSHOTS set, the board is kept there in each rendering mode, one picture per placed widget.
-async function keepScreenshots(page, name) {
-  if (!process.env.QUORVEL_SCREENSHOTS) return;
-  for (const [mode, title] of [['Full colour', 'full'], ['Accented', 'accented'], ['Vibrant', 'vibrant']]) {
-    await page.getByText(mode, { exact: true }).click();
-    const placed = page.locator('[aria-label$=" widget"]');
-    for (let index = 0; index < await placed.count(); index += 1) {
-      await placed.nth(index).scrollIntoViewIfNeeded();
-      await placed.nth(index).screenshot({ path: `${process.env.QUORVEL_SCREENSHOTS}/${name}-${title}-${index}.png` });
-    }
-  }
-  await page.getByText('Full colour', { exact: true }).click();
-}
 
 describe('the Free together and Meetups widgets of two friends', () => {
   let backend;
