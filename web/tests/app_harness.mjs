@@ -33,6 +33,17 @@ process.on('exit', () => {
   for (const child of children) child.kill('SIGKILL');
 });
 
+// The call stacks of a program that hangs, for its failure message; gdb is optional.
+function threadStacksOf(pid) {
+  try {
+    return execFileSync('gdb', ['-p', String(pid), '-batch', '-ex', 'thread apply all bt 25'],
+      { encoding: 'utf8', timeout: 60_000, stdio: ['ignore', 'pipe', 'ignore'] })
+      .split('\n').filter((line) => /^(#|Thread )/.test(line)).join('\n');
+  } catch (error) {
+    return `(no stacks: ${error.message.split('\n')[0]})`;
+  }
+}
+
 // Starts `program` and resolves with the first match of `pattern` in its output.
 function startAndWaitFor(program, args, pattern, options = {}) {
   const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
@@ -49,8 +60,8 @@ function startAndWaitFor(program, args, pattern, options = {}) {
     child.stdout.setEncoding('utf8').on('data', read);
     child.stderr.setEncoding('utf8').on('data', read);
     child.on('exit', (code) => reject(new Error(`${program} ended with ${code} while starting:\n${log.join('')}`)));
-    limit = setTimeout(() => reject(new Error(`${program} did not start within ${stepLimitMs} ms:\n${log.join('')}`)),
-      stepLimitMs);
+    limit = setTimeout(() => reject(new Error(`${program} did not start within ${stepLimitMs} ms:\n${log.join('')}` +
+      `\nWhere its threads stood:\n${threadStacksOf(child.pid)}`)), stepLimitMs);
   });
   matched.finally(() => clearTimeout(limit)).catch(() => {});
   return { child, matched, log };
