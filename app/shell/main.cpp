@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -41,6 +43,7 @@
 #include "platform/notifycenter/notification_center.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/task.h"
 #include "platform/runtime/worker_pool.h"
 #include "platform/ui/host/serve_until_stopped.h"
 #include "platform/ui/host/web_host.h"
@@ -54,6 +57,14 @@ namespace {
 // model's work may take to end once cancelled.
 constexpr double writeGraceSeconds = 3.0;
 constexpr double endingGraceSeconds = 2.0;
+
+// The link handler is written afresh at every start, on the worker pool: its files are
+// synced, which a busy disk can make wait for long, and the app serves meanwhile.
+quorvel::Awaitable<void> installLinkHandler(std::filesystem::path program, std::filesystem::path home) {
+  std::function<bool()> install = [program, home] { return quorvel::installDesktopEntry(program, home); };
+  if (!co_await quorvel::WorkerPool::shared().run(std::move(install)))
+    std::cerr << "quorvel: could not install the handler of quorvel: links in " << quorvel::applicationsFolder() << '\n';
+}
 
 }  // namespace
 
@@ -146,9 +157,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   host.start();
-  if (!installDesktopEntry(std::filesystem::canonical("/proc/self/exe"), container::appGroupContainer()))
-    std::cerr << "quorvel: could not install the handler of quorvel: links in " << applicationsFolder() << '\n';
   std::cout << "serving " << host.address() << std::endl;
+  const Task linkHandler = Task::start(installLinkHandler(std::filesystem::canonical("/proc/self/exe"), container::appGroupContainer()));
   serveUntilStopped(host);
   appSocket.stop();
 

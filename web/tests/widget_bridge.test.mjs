@@ -6,7 +6,7 @@
 // xdg-open reach the running app.
 import assert from 'node:assert/strict';
 import { execFile, execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, mkdirSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
@@ -170,6 +170,8 @@ describe('intents and links between processes on one home', () => {
     await page.locator('nav [role="tab"]').first().waitFor();
     // xdg-open looks up scheme handlers only within a desktop session, which a display stands for.
     const desktop = { ...bea.env, DISPLAY: process.env.DISPLAY || ':0' };
+    // The app writes its link handler once it serves.
+    await eventually(() => existsSync(join(bea.env.XDG_DATA_HOME, 'applications', 'quorvel.desktop')), Boolean, 'the link handler');
     await run('xdg-open', ['quorvel://exams'], { env: desktop });
     await shows(page, 'No exams yet');
 
