@@ -28,6 +28,16 @@ export const overflowing = (page) => page.evaluate(() => [...document.querySelec
   }).map((text) => `${view.getAttribute('aria-label')}: ${text.textContent}`);
 }));
 
+// With QUORVEL_SCREENSHOTS set, the placed widgets are kept there to be looked at, one picture each.
+export async function keepScreenshot(page, name) {
+  if (!process.env.QUORVEL_SCREENSHOTS) return;
+  const placed = page.locator('[aria-label$=" widget"]');
+  for (let index = 0; index < await placed.count(); index += 1) {
+    await placed.nth(index).scrollIntoViewIfNeeded();
+    await placed.nth(index).screenshot({ path: `${process.env.QUORVEL_SCREENSHOTS}/${name}-${index}.png` });
+  }
+}
+
 // With QUORVEL_SCREENSHOTS set, each placed widget in each rendering mode is kept there to be looked at.
 export async function keepScreenshots(page, name) {
   if (!process.env.QUORVEL_SCREENSHOTS) return;

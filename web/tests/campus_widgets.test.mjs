@@ -13,6 +13,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
 import { startBrowser } from './fixture.mjs';
+import { keepScreenshot, overflowing, showsAll, widgetTexts } from './board_waits.mjs';
 import { eventually, waitForText } from './page_waits.mjs';
 
 const timeout = 60_000;
@@ -25,29 +26,6 @@ const cardNumber = '20231234';
 
 // The text field labelled `label`, whether the label is on the input or around it.
 const field = (page, label) => page.locator(`input[aria-label="${label}"], [aria-label="${label}"] input`).first();
-const widgetTexts = (page, name) => page.$$eval(`[aria-label="${name} widget"]`, (views) => views.map((view) => view.textContent));
-// Waits until the `index`th placed widget of `name` shows every one of `texts`.
-async function showsAll(page, name, index, texts) {
-  await eventually(async () => (await widgetTexts(page, name))[index] ?? '', (text) => texts.every((each) => text.includes(each)),
-    `${name} ${index} showing ${texts.join(', ')}`, timeout);
-}
-// The placed widgets' texts that reach past their widget's frame.
-const overflowing = (page) => page.evaluate(() => [...document.querySelectorAll('[aria-label$=" widget"]')].flatMap((view) => {
-  const frame = view.getBoundingClientRect();
-  return [...view.querySelectorAll('.t')].filter((text) => {
-    const box = text.getBoundingClientRect();
-    return box.width > 0 && (box.left < frame.left - 1 || box.right > frame.right + 1 || box.top < frame.top - 1 || box.bottom > frame.bottom + 1);
-  }).map((text) => `${view.getAttribute('aria-label')}: ${text.textContent}`);
-}));
-// With QUORVEL_SCREENSHOTS set, the placed widgets are kept there to be looked at, one picture each.
-async function keepScreenshot(page, name) {
-  if (!process.env.QUORVEL_SCREENSHOTS) return;
-  const placed = page.locator('[aria-label$=" widget"]');
-  for (let index = 0; index < await placed.count(); index += 1) {
-    await placed.nth(index).scrollIntoViewIfNeeded();
-    await placed.nth(index).screenshot({ path: `${process.env.QUORVEL_SCREENSHOTS}/${name}-${index}.png` });
-  }
-}
 // The families at both widths in the three rendering modes, each pictured, none with a text outside its widget.
 async function inEveryLook(widgets, count, name, shown) {
   const problems = [];

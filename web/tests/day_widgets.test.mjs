@@ -10,6 +10,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
+import { keepScreenshot, overflowing, showsAll, widgetTexts } from './board_waits.mjs';
 import { eventually } from './page_waits.mjs';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -20,29 +21,6 @@ const wideDesktop = { width: 1440, height: 900 };
 const monday = (time) => `2025-03-10T${time}:00Z`;
 
 const widget = (page, name, index) => page.getByLabel(`${name} widget`, { exact: true }).nth(index);
-const widgetTexts = (page, name) => page.$$eval(`[aria-label="${name} widget"]`, (views) => views.map((view) => view.textContent));
-// Waits until the `index`th placed widget of `name` shows every one of `texts`.
-async function showsAll(page, name, index, texts) {
-  await eventually(async () => (await widgetTexts(page, name))[index] ?? '', (text) => texts.every((each) => text.includes(each)),
-    `${name} ${index} showing ${texts.join(', ')}`, timeout);
-}
-// The placed widgets' boxes that reach past their widget's frame: clipped or overlapping texts.
-const overflowing = (page) => page.evaluate(() => [...document.querySelectorAll('[aria-label$=" widget"]')].flatMap((view) => {
-  const frame = view.getBoundingClientRect();
-  return [...view.querySelectorAll('.t')].filter((text) => {
-    const box = text.getBoundingClientRect();
-    return box.width > 0 && (box.left < frame.left - 1 || box.right > frame.right + 1 || box.top < frame.top - 1 || box.bottom > frame.bottom + 1);
-  }).map((text) => `${view.getAttribute('aria-label')}: ${text.textContent}`);
-}));
-// With QUORVEL_SCREENSHOTS set, the placed widgets are kept there to be looked at, one picture each.
-async function keepScreenshot(page, name) {
-  if (!process.env.QUORVEL_SCREENSHOTS) return;
-  const placed = page.locator('[aria-label$=" widget"]');
-  for (let index = 0; index < await placed.count(); index += 1) {
-    await placed.nth(index).scrollIntoViewIfNeeded();
-    await placed.nth(index).screenshot({ path: `${process.env.QUORVEL_SCREENSHOTS}/${name}-${index}.png` });
-  }
-}
 // A value of the home's shared suite as its text, or undefined.
 function stored(device, key) {
   const folder = join(device.home, 'defaults');
