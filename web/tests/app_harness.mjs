@@ -304,6 +304,16 @@ export async function startWidgets(device, options = {}) {
 // The device behind each page, so a wait that fails can say what its app refused or reported.
 const devicesOfPages = new WeakMap();
 
+// The widget board of `device`'s home (`options` as for startWidgets), opened in a browser of
+// its own; both go into `running`, which the test stops at its end, last first.
+export async function openBoard(device, running, options = {}, viewport = undefined) {
+  const widgets = await startWidgets(device, options);
+  running.push(widgets);
+  const opened = await openDevice(widgets, viewport);
+  running.push(opened.browser);
+  return { widgets, ...opened };
+}
+
 // A browser context of its own for the device, with its page opened at its first frame.
 export async function openDevice(device, viewport = { width: 390, height: 844 }) {
   const browser = await startBrowser(viewport);

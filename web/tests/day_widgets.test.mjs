@@ -9,7 +9,7 @@
 // widget opens the app on its page.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
+import { openBoard, openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { keepScreenshot, overflowing, showsAll, widgetTexts } from './board_waits.mjs';
 import { eventually } from './page_waits.mjs';
 import { readFileSync, readdirSync } from 'node:fs';
@@ -66,13 +66,7 @@ describe('the planning widgets', () => {
   });
 
   // A board on the device's home whose clock starts at `time`; it keeps what an earlier board placed.
-  async function boardAt(time, viewport = phone) {
-    const widgets = await startWidgets(device, { now: monday(time) });
-    running.push(widgets);
-    const { browser, page } = await openDevice(widgets, viewport);
-    running.push(browser);
-    return { widgets, browser, page };
-  }
+  const boardAt = (time, viewport = phone) => openBoard(device, running, { now: monday(time) }, viewport);
   // The board of an earlier test keeps its widgets on the home: each test starts from an empty one.
   async function placeOnly(page, labels) {
     const placed = () => page.evaluate(() => document.querySelectorAll('[aria-label$=" widget"]').length);

@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import { randomUUID } from 'node:crypto';
 import { after, before, describe, test } from 'node:test';
-import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
+import { openBoard, openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { keepScreenshots, overflowing, showsAll, showsNone, widgetTexts } from './board_waits.mjs';
 import { eventually } from './page_waits.mjs';
 
@@ -51,13 +51,7 @@ describe('the friends and notifications widgets', () => {
     await backend?.stop();
   });
 
-  async function board(viewport) {
-    const widgets = await startWidgets(ana, { now });
-    running.push(widgets);
-    const opened = await openDevice(widgets, viewport);
-    running.push(opened.browser);
-    return { widgets, ...opened };
-  }
+  const board = (viewport) => openBoard(ana, running, { now }, viewport);
   async function openApp(viewport) {
     const opened = await openDevice(ana, viewport);
     running.push(opened.browser);

@@ -8,7 +8,7 @@
 // student card launcher, the shortcut and the countdown open the app where they point.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
+import { openBoard, openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { eventually } from './page_waits.mjs';
 
 const timeout = 60_000;
@@ -58,13 +58,7 @@ describe('the lock-screen and Exams widgets', () => {
   });
 
   // A board on the device's home whose clock starts at `time`; it keeps what an earlier board placed.
-  async function boardAt(time, viewport = phone) {
-    const widgets = await startWidgets(device, { now: monday(time) });
-    running.push(widgets);
-    const { browser, page } = await openDevice(widgets, viewport);
-    running.push(browser);
-    return { widgets, browser, page };
-  }
+  const boardAt = (time, viewport = phone) => openBoard(device, running, { now: monday(time) }, viewport);
   const placedCount = (page) => page.evaluate(() => document.querySelectorAll('[aria-label$=" widget"]').length);
   // The board of an earlier test keeps its widgets on the home: each test starts from an empty one.
   async function placeOnly(page, labels) {

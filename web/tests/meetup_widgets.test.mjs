@@ -8,7 +8,7 @@
 // once Ana has read the chat in the app, the plan shows its latest line.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { openDevice, startBackend, startDevice, startWidgets } from './app_harness.mjs';
+import { openBoard, openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { keepScreenshots, overflowing, showsAll } from './board_waits.mjs';
 import { eventually, waitForText } from './page_waits.mjs';
 
@@ -52,13 +52,7 @@ describe('the Free together and Meetups widgets of two friends', () => {
     await backend?.stop();
   });
 
-  async function board(viewport) {
-    const widgets = await startWidgets(ana, { now });
-    running.push(widgets);
-    const opened = await openDevice(widgets, viewport);
-    running.push(opened.browser);
-    return opened.page;
-  }
+  const board = async (viewport) => (await openBoard(ana, running, { now }, viewport)).page;
   async function app() {
     const opened = await openDevice(ana, phone);
     running.push(opened.browser);

@@ -45,11 +45,7 @@ WContentFlags DayWidgetView::contentFlags(const DayConfig& config) {
       flags.events = flags.exams = flags.meetups = flags.apple = flags.changes = true;
       break;
     case WContent::custom:
-      flags.classes = config.categories.classes.value;
-      flags.events = config.categories.events.value;
-      flags.exams = config.categories.exams.value;
-      flags.meetups = config.categories.meetups.value;
-      flags.apple = config.categories.apple.value;
+      applyChosenCategories(config.categories, flags);
       flags.changes = !flags.classes;
       break;
   }

@@ -30,11 +30,7 @@ WContentFlags MonthWidgetView::contentFlags(const MonthConfig& config) {
     case WContent::classes: flags.events = flags.exams = flags.meetups = flags.apple = false; break;
     case WContent::calendar: flags.classes = false; break;
     case WContent::custom:
-      flags.classes = config.categories.classes.value;
-      flags.events = config.categories.events.value;
-      flags.exams = config.categories.exams.value;
-      flags.meetups = config.categories.meetups.value;
-      flags.apple = config.categories.apple.value;
+      applyChosenCategories(config.categories, flags);
       break;
   }
   return flags;

@@ -46,4 +46,12 @@ std::string firstWord(const std::string& text) {
   return words >> word ? word : text;
 }
 
+void applyChosenCategories(const CategoryToggles& categories, WContentFlags& flags) {
+  flags.classes = categories.classes.value;
+  flags.events = categories.events.value;
+  flags.exams = categories.exams.value;
+  flags.meetups = categories.meetups.value;
+  flags.apple = categories.apple.value;
+}
+
 }  // namespace quorvel

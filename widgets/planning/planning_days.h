@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "intents/planning_configurations.h"
 #include "platform/foundation/date.h"
 #include "widgets/data/quor_entry.h"
 #include "widgets/data/w_item.h"
@@ -30,5 +31,8 @@ std::string clockOf(int minute);
 std::string withoutRoomWord(const std::string& place);
 // The first blank-separated word of `text`, the whole text without one.
 std::string firstWord(const std::string& text);
+
+// The categories chosen by hand in a widget's settings, written onto `flags`.
+void applyChosenCategories(const CategoryToggles& categories, WContentFlags& flags);
 
 }  // namespace quorvel

@@ -64,16 +64,6 @@ View noteBubble(std::string text, std::optional<std::string> caption, const Dyna
   return panelBackground(bubble, Shape::unevenRoundedRectangle(4, 12, 12, 12), Theme::elevatedColor());
 }
 
-View newPill(std::int64_t unread, const DynamicColor& accent) {
-  View pill = Text(std::to_string(unread) + " new")
-                  .font(Font::system(10, FontWeight::bold))
-                  .foregroundStyle(Theme::accentForegroundColor());
-  pill.padding(Edges::horizontal, 6)
-      .frame({.height = 16})
-      .background(Capsule().fill(accent).widgetAccentable(), Alignment::center());
-  return pill;
-}
-
 // A column as tall as its space, so its flexible spaces push what follows to the bottom.
 View filling(View column, Alignment alignment = Alignment::topLeading()) {
   column.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = alignment});
@@ -89,6 +79,16 @@ View bigTimer(Date target) {
 }
 
 }  // namespace
+
+View MeetupsWidgetView::newPill(std::int64_t unread, const DynamicColor& accent) {
+  View pill = Text(std::to_string(unread) + " new")
+                  .font(Font::system(10, FontWeight::bold))
+                  .foregroundStyle(Theme::accentForegroundColor());
+  pill.padding(Edges::horizontal, 6)
+      .frame({.height = 16})
+      .background(Capsule().fill(accent).widgetAccentable(), Alignment::center());
+  return pill;
+}
 
 View MeetupsWidgetView::smallPlanCard(bool started, std::int64_t unread, const WMeetup& meetup, bool soon) const {
   const std::vector<Account> going = goingAccounts(meetup);

@@ -113,15 +113,7 @@ View MeetupsWidgetView::largeLayout(const std::vector<WMeetup>& invitations, con
                VStack(0, HorizontalAlignment::leading,
                       {place.foregroundStyle(Theme::mutedColor()).lineLimit(1), preview.lineLimit(1)}),
                Spacer()};
-    if (const std::int64_t count = unread(*plan); count >= 1) {
-      View badge = Text(std::to_string(count) + " new")
-                       .font(Font::system(10, FontWeight::bold))
-                       .foregroundStyle(Theme::accentForegroundColor());
-      badge.padding(Edges::horizontal, 6)
-          .frame({.height = 16})
-          .background(Capsule().fill(accent).widgetAccentable(), Alignment::center());
-      line.push_back(std::move(badge));
-    }
+    if (const std::int64_t count = unread(*plan); count >= 1) line.push_back(newPill(count, accent));
     View chat = HStack(8, VerticalAlignment::center, std::move(line));
     chat.padding(Edges::horizontal, 10).frame({.height = 44});
     parts.push_back(panelBackground(chat, Shape::roundedRectangle(10), Theme::elevatedColor()));

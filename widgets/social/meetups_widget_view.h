@@ -70,6 +70,8 @@ struct MeetupsWidgetView {
   View planSummaryColumn(const WMeetup& meetup, const std::vector<Account>& going) const;
   View planDetailColumn(const std::optional<std::string>& preview, std::int64_t unread, const WMeetup& meetup) const;
   Columns mediumInvitationCard(const WMeetup& meetup) const;
+  // "2 new" on the accent: a plan's unread chat messages.
+  static View newPill(std::int64_t unread, const DynamicColor& accent);
 
   // The large family's list, and the small and medium families' state with nothing to show.
   View largeLayout(const std::vector<WMeetup>& invitations, const std::vector<WMeetup>& plans) const;

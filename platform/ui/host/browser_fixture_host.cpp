@@ -296,9 +296,7 @@ int main(int argc, char** argv) {
   using namespace quorvel;
   const std::optional<FixtureHostOptions> options = readFixtureHostOptions(argc, argv, {"--screen", "--app-group"});
   if (!options) return 2;
-  WebHostSettings settings;
-  settings.webRoot = QUORVEL_WEB_ROOT;
-  settings.port = options->port;
+  WebHostSettings settings = fixtureHostSettings(*options, QUORVEL_WEB_ROOT);
   if (options->own.contains("--app-group")) settings.appGroupFolder = options->own.at("--app-group");
   const std::string screen = options->own.contains("--screen") ? options->own.at("--screen") : "main";
   Fixture fixture;

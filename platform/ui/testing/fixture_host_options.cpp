@@ -2,8 +2,16 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 namespace quorvel {
+
+WebHostSettings fixtureHostSettings(const FixtureHostOptions& options, std::string webRoot) {
+  WebHostSettings settings;
+  settings.webRoot = std::move(webRoot);
+  settings.port = options.port;
+  return settings;
+}
 
 std::optional<FixtureHostOptions> readFixtureHostOptions(int argc, char** argv, const std::set<std::string>& ownOptions) {
   FixtureHostOptions options;

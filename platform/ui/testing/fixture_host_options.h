@@ -4,6 +4,7 @@
 //
 //   const auto options = readFixtureHostOptions(argc, argv, {"--screen"});
 //   if (!options) return 2;
+//   WebHost host(body, fixtureHostSettings(*options, QUORVEL_WEB_ROOT));
 //   serveUntilStopped(host, options->lifetimeSeconds);
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <set>
 #include <string>
+
+#include "platform/ui/host/web_host.h"
 
 namespace quorvel {
 
@@ -21,6 +24,9 @@ struct FixtureHostOptions {
   // The host's own options by name ("--screen" → "constructs"); an option not given is absent.
   std::map<std::string, std::string> own;
 };
+
+// The host's settings: the page's files from `webRoot`, on the chosen port.
+WebHostSettings fixtureHostSettings(const FixtureHostOptions& options, std::string webRoot);
 
 // The options of `argv`; none, with the reason printed, for an option that is unknown or has no value.
 std::optional<FixtureHostOptions> readFixtureHostOptions(int argc, char** argv, const std::set<std::string>& ownOptions = {});

@@ -29,9 +29,7 @@ int main(int argc, char** argv) {
   };
   const std::optional<FixtureHostOptions> options = readFixtureHostOptions(argc, argv, {"--screen"});
   if (!options) return 2;
-  WebHostSettings settings;
-  settings.webRoot = QUORVEL_WEB_ROOT;
-  settings.port = options->port;
+  WebHostSettings settings = fixtureHostSettings(*options, QUORVEL_WEB_ROOT);
   const std::string screen = options->own.contains("--screen") ? options->own.at("--screen") : "";
   const auto shown = screens.find(screen);
   if (shown == screens.end()) {

@@ -111,9 +111,7 @@ int main(int argc, char** argv) {
   using namespace quorvel;
   const std::optional<FixtureHostOptions> options = readFixtureHostOptions(argc, argv);
   if (!options) return 2;
-  WebHostSettings settings;
-  settings.webRoot = QUORVEL_WEB_ROOT;
-  settings.port = options->port;
+  WebHostSettings settings = fixtureHostSettings(*options, QUORVEL_WEB_ROOT);
   TemporaryContainer home;
   WebHost host(gallery, settings);
   host.start();
