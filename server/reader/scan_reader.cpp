@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 
 namespace quorvel::server::reader {
 namespace {
@@ -110,11 +111,18 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
   return page;
 }
 
+// Enough phrases from the top of a page to tell its language by: the title, the
+// weekday names over a grid or the first days of a list.
+constexpr std::size_t languagePhrases = 30;
+
 // Read in English first, then again in the page's own language when it has another.
+// A page read phrase by phrase is told its language from its first phrases only.
 std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::time_point deadline) {
-  std::vector<Word> words = recognizeWords(ink, layout, "eng", deadline);
+  std::size_t sample = layout == PageLayout::Phrases ? languagePhrases : std::numeric_limits<std::size_t>::max();
+  std::vector<Word> words = recognizeWords(ink, layout, "eng", deadline, sample);
   std::string languages = readingLanguages(words);
-  if (languages == "eng" || Clock::now() >= deadline) return words;
+  if (languages == "eng" && layout != PageLayout::Phrases) return words;
+  if (Clock::now() >= deadline) return words;
   try {
     return recognizeWords(ink, layout, languages, deadline);
   } catch (const ReadingTimedOut&) {
@@ -131,7 +139,7 @@ enum class Shades {
 // The page ready for reading, its ruled lines wiped.
 cv::Mat withoutLines(const Page& page, Shades shades) {
   cv::Mat clean;
-  if (shades == Shades::Ink) cv::bitwise_not(page.ink, clean);
+  if (shades == Shades::Ink) clean = letterShapes(page.gray);
   else clean = page.gray.clone();
   cv::Mat lines;
   cv::dilate(page.lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
@@ -166,7 +174,7 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   Page page = preparePage(imageBytes, deadline);
-  return readTimetableLayout(readInLanguage(withoutLines(page, Shades::Ink), PageLayout::Sparse, deadline), page.cells);
+  return readTimetableLayout(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline), page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {

@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,13 +17,16 @@ namespace quorvel::server::reader {
 enum class PageLayout {
   Blocks,  // columns and paragraphs: posters, lists
   Sparse,  // words scattered over a table
+  Phrases, // each phrase on its own, as one line: the small print of a table
 };
 
 // The words of `ink` (8-bit, ink dark on white), in page pixels, read in `languages`
-// ("eng", "deu+eng", as `readingLanguages` gives). Throws ReadingTimedOut when the
-// engine gives up at `deadline`, as it then keeps none of the words.
+// ("eng", "deu+eng", as `readingLanguages` gives); in phrases, only the first
+// `mostPhrases` from the top. Throws ReadingTimedOut when the engine gives up at
+// `deadline`, as it then keeps none of the words.
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
-                                 std::chrono::steady_clock::time_point deadline);
+                                 std::chrono::steady_clock::time_point deadline,
+                                 std::size_t mostPhrases = std::numeric_limits<std::size_t>::max());
 
 // The letters of one word read by the engine joined again, with a space where it ran
 // two words into one: a gap between a letter and a digit wider than a third of the
