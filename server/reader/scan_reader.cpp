@@ -59,7 +59,7 @@ cv::Mat inkiestBand(const cv::Mat& shades) {
 }
 
 // Turns the page upright when it was photographed a quarter or half turn round:
-// the rows of text tell a quarter turn, the engine's orientation which way up. The
+// the rows of text tell a quarter turn, the engine's orientation of the inkiest band which way up. The
 // engine also mends a quarter turn the rows got wrong, as a desk's edge or a wide
 // margin can outweigh a few lines of text. When the print is too small for it to
 // tell, the page reads better one way up than the other.
@@ -70,7 +70,9 @@ void setUpright(Page& page, Clock::time_point deadline) {
   };
   if (liesSideways(page.gray)) turn(cv::ROTATE_90_CLOCKWISE);
   cv::Mat shades = readingShades(page.gray);
-  std::optional<int> degrees = uprightTurn(255 - inkOf(shades));
+  // The inkiest band holds enough text for the engine to tell, at a quarter of the
+  // cost of the page.
+  std::optional<int> degrees = uprightTurn(255 - inkOf(inkiestBand(shades)));
   if (degrees == 90) turn(cv::ROTATE_90_COUNTERCLOCKWISE);
   else if (degrees == 180) turn(cv::ROTATE_180);
   else if (degrees == 270) turn(cv::ROTATE_90_CLOCKWISE);
@@ -112,18 +114,25 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
 }
 
 // Enough phrases from the top of a page to tell its language by: the title, the
-// weekday names over a grid or the first days of a list.
-constexpr std::size_t languagePhrases = 30;
+// weekday names over a grid or the first days of a list, the hours over a grid with
+// the days down its side and the first of those days.
+constexpr std::size_t languagePhrases = 16;
 
 // Read in English first, then again in the page's own language when it has another.
-// A page read phrase by phrase is told its language from its first phrases only.
+// A page read phrase by phrase is told its language by its first phrases; an English
+// one is then read on from where they end.
 std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::time_point deadline) {
-  std::size_t sample = layout == PageLayout::Phrases ? languagePhrases : std::numeric_limits<std::size_t>::max();
-  std::vector<Word> words = recognizeWords(ink, layout, "eng", deadline, sample);
+  bool byPhrase = layout == PageLayout::Phrases;
+  std::vector<Word> words = recognizeWords(ink, layout, "eng", deadline, {.end = byPhrase ? languagePhrases : PhraseRange{}.end});
   std::string languages = readingLanguages(words);
-  if (languages == "eng" && layout != PageLayout::Phrases) return words;
   if (Clock::now() >= deadline) return words;
   try {
+    if (languages == "eng") {
+      if (!byPhrase) return words;
+      std::vector<Word> rest = recognizeWords(ink, layout, "eng", deadline, {.first = languagePhrases});
+      words.insert(words.end(), rest.begin(), rest.end());
+      return words;
+    }
     return recognizeWords(ink, layout, languages, deadline);
   } catch (const ReadingTimedOut&) {
     // The English reading stands when the page's own language takes too long.

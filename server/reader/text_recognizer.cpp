@@ -140,7 +140,7 @@ void recognizeInto(tesseract::TessBaseAPI& engine, std::chrono::steady_clock::ti
 }  // namespace
 
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
-                                 std::chrono::steady_clock::time_point deadline, std::size_t mostPhrases) {
+                                 std::chrono::steady_clock::time_point deadline, PhraseRange range) {
   // The engine's own threads (it asks for ten) only wait on each other on a busy
   // machine; the gateway reads several pictures at once on its workers instead. No
   // parallel region of the process is active from here on.
@@ -157,8 +157,8 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
     int height = letterHeight(letters);
     double scale = height == 0 ? 1.0 : std::clamp(double(readableLetterHeight) / height, 1.0, 3.0);
     std::vector<TextPhrase> phrases = textPhrases(letters);
-    phrases.resize(std::min(phrases.size(), mostPhrases));
-    for (const TextPhrase& phrase : phrases) {
+    for (std::size_t index = range.first; index < std::min(range.end, phrases.size()); ++index) {
+      const TextPhrase& phrase = phrases[index];
       cv::Mat piece = page(cv::Rect(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height));
       cv::Mat enlarged;
       if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);

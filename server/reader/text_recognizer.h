@@ -20,13 +20,18 @@ enum class PageLayout {
   Phrases, // each phrase on its own, as one line: the small print of a table
 };
 
+// Which of a page's phrases, counted from the top, to read.
+struct PhraseRange {
+  std::size_t first = 0;
+  std::size_t end = std::numeric_limits<std::size_t>::max();
+};
+
 // The words of `ink` (8-bit, ink dark on white), in page pixels, read in `languages`
-// ("eng", "deu+eng", as `readingLanguages` gives); in phrases, only the first
-// `mostPhrases` from the top. Throws ReadingTimedOut when the engine gives up at
-// `deadline`, as it then keeps none of the words.
+// ("eng", "deu+eng", as `readingLanguages` gives); in phrases, only those of `range`.
+// Throws ReadingTimedOut when the engine gives up at `deadline`, as it then keeps
+// none of the words.
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
-                                 std::chrono::steady_clock::time_point deadline,
-                                 std::size_t mostPhrases = std::numeric_limits<std::size_t>::max());
+                                 std::chrono::steady_clock::time_point deadline, PhraseRange range = {});
 
 // The letters of one word read by the engine joined again, with a space where it ran
 // two words into one: a gap between a letter and a digit wider than a third of the
