@@ -170,6 +170,10 @@ TEST(ClassText, PartsBecomeSubjectRoomAndType) {
   EXPECT_EQ(splitClassText({"Databases", "Lab 4", "Tutorial"}), (ClassText{"Databases", "Lab 4", "Tutorial"}));
   EXPECT_EQ(splitClassText({"Databases", "Lab 4 Lab"}), (ClassText{"Databases", "Lab 4", "Lab"}));
   EXPECT_EQ(splitClassText({"Chemie", "Lab"}), (ClassText{"Chemie", "", "Lab"}));
+  // The teacher on a line of their own is left out, in any language's title.
+  EXPECT_EQ(splitClassText({"Linear Algebra", "Dr. Weber", "Lab 4", "Seminar"}), (ClassText{"Linear Algebra", "Lab 4", "Seminar"}));
+  EXPECT_EQ(splitClassText({"Storia", "Prof. Rossi", "Aula 4"}), (ClassText{"Storia", "Aula 4", ""}));
+  EXPECT_EQ(splitClassText({"Dret civil", "Dra. Puig"}), (ClassText{"Dret civil", "", ""}));
 }
 
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
