@@ -113,14 +113,17 @@ struct RangeWord {
 };
 
 // The range word at `at`, or none. A run of dashes is one: a photo's long dash can
-// be read as two, "-—".
+// be read as two, "-—", or in two pieces with a bar of the ruling between, "- - |".
 std::optional<RangeWord> rangeWord(std::string_view text, std::size_t at) {
   for (std::string_view word : rangeWords) {
     if (text.substr(at, word.size()) != word) continue;
     if (!isSign(word) && isLetter(text, at + word.size())) continue;
     if (!isSign(word)) return RangeWord{at + word.size(), false};
     std::size_t end = at + word.size();
-    while (end < text.size() && (text[end] == '-' || isDash(text, end))) end += text[end] == '-' ? 1 : 3;
+    for (std::size_t next = skipSpaces(text, end); next < text.size() && (text[next] == '-' || text[next] == '|' || isDash(text, next));
+         next = skipSpaces(text, end)) {
+      end = next + (isDash(text, next) ? 3 : 1);
+    }
     return RangeWord{end, true};
   }
   return std::nullopt;

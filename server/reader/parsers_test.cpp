@@ -91,7 +91,7 @@ TEST(ClockTimes, RangesWithEveryJoin) {
       {"9-11h", 540, 660},        {"das 9h até 11h", 540, 660},
       // A photo's colons lost, and its long dash read as two.
       {"1000 - 1100", 600, 660},  {"09:00 - 1000", 540, 600},  {"13:00 -— 14:00", 780, 840},
-      {"8:00 -- 9:30", 480, 570},  {"9:00~10:30", 540, 630},
+      {"8:00 -- 9:30", 480, 570},  {"9:00~10:30", 540, 630},  {"10:00 - - | 12:00", 600, 720},
   };
   for (const Case& item : cases) {
     std::vector<FoundTime> found = findTimes(item.text);

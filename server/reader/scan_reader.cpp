@@ -36,6 +36,7 @@ constexpr std::size_t maximumExamPages = 8;
 
 struct Page {
   cv::Mat color;
+  cv::Mat photographed;  // the gray page as photographed, upright and straight
   cv::Mat gray;
   cv::Mat ink;  // 255 where there is ink
   std::vector<TableCell> cells;
@@ -105,6 +106,7 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
     page.color = rotated(page.color, angle);
     cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
   }
+  page.photographed = page.gray;
   page.gray = readingShades(page.gray);
   page.ink = inkOf(page.gray);
   TableGrid grid = findTableGrid(page.color, page.ink);
@@ -121,19 +123,21 @@ constexpr std::size_t languagePhrases = 16;
 // Read in English first, then again in the page's own language when it has another.
 // A page read phrase by phrase is told its language by its first phrases; an English
 // one is then read on from where they end.
-std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::time_point deadline) {
+std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::time_point deadline,
+                                 const cv::Mat& picture = {}) {
   bool byPhrase = layout == PageLayout::Phrases;
-  std::vector<Word> words = recognizeWords(ink, layout, "eng", deadline, {.end = byPhrase ? languagePhrases : PhraseRange{}.end});
+  std::vector<Word> words =
+      recognizeWords(ink, layout, "eng", deadline, {.end = byPhrase ? languagePhrases : PhraseRange{}.end}, picture);
   std::string languages = readingLanguages(words);
   if (Clock::now() >= deadline) return words;
   try {
     if (languages == "eng") {
       if (!byPhrase) return words;
-      std::vector<Word> rest = recognizeWords(ink, layout, "eng", deadline, {.first = languagePhrases});
+      std::vector<Word> rest = recognizeWords(ink, layout, "eng", deadline, {.first = languagePhrases}, picture);
       words.insert(words.end(), rest.begin(), rest.end());
       return words;
     }
-    return recognizeWords(ink, layout, languages, deadline);
+    return recognizeWords(ink, layout, languages, deadline, {}, picture);
   } catch (const ReadingTimedOut&) {
     // The English reading stands when the page's own language takes too long.
     return words;
@@ -183,7 +187,7 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   Page page = preparePage(imageBytes, deadline);
-  return readTimetableLayout(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline), page.cells);
+  return readTimetableLayout(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed), page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {

@@ -137,10 +137,20 @@ void recognizeInto(tesseract::TessBaseAPI& engine, std::chrono::steady_clock::ti
   if (recognized) collectWords(engine, words);
 }
 
+// A piece of the page with its letters dark on light: light letters on a dark band
+// turned over.
+cv::Mat darkOnLight(const cv::Mat& piece) {
+  cv::Mat split;
+  cv::threshold(piece, split, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+  // Letters cover less of a phrase's box than the ground they stand on.
+  if (std::size_t(cv::countNonZero(split)) * 2 >= split.total()) return piece;
+  return 255 - piece;
+}
+
 }  // namespace
 
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
-                                 std::chrono::steady_clock::time_point deadline, PhraseRange range) {
+                                 std::chrono::steady_clock::time_point deadline, PhraseRange range, const cv::Mat& picture) {
   // The engine's own threads (it asks for ten) only wait on each other on a busy
   // machine; the gateway reads several pictures at once on its workers instead. No
   // parallel region of the process is active from here on.
@@ -159,7 +169,8 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
     std::vector<TextPhrase> phrases = textPhrases(letters);
     for (std::size_t index = range.first; index < std::min(range.end, phrases.size()); ++index) {
       const TextPhrase& phrase = phrases[index];
-      cv::Mat piece = page(cv::Rect(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height));
+      cv::Rect place(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height);
+      cv::Mat piece = picture.empty() ? page(place) : darkOnLight(picture(place));
       cv::Mat enlarged;
       if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
       else enlarged = piece.clone();

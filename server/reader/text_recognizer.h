@@ -27,11 +27,13 @@ struct PhraseRange {
 };
 
 // The words of `ink` (8-bit, ink dark on white), in page pixels, read in `languages`
-// ("eng", "deu+eng", as `readingLanguages` gives); in phrases, only those of `range`.
-// Throws ReadingTimedOut when the engine gives up at `deadline`, as it then keeps
-// none of the words.
+// ("eng", "deu+eng", as `readingLanguages` gives); in phrases, only those of `range`,
+// each read from `picture` (the gray page as photographed, of the same size) when it
+// is given, turned dark on light on its own. Throws ReadingTimedOut when the engine
+// gives up at `deadline`, as it then keeps none of the words.
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
-                                 std::chrono::steady_clock::time_point deadline, PhraseRange range = {});
+                                 std::chrono::steady_clock::time_point deadline, PhraseRange range = {},
+                                 const cv::Mat& picture = {});
 
 // The letters of one word read by the engine joined again, with a space where it ran
 // two words into one: a gap between a letter and a digit wider than a third of the
