@@ -212,7 +212,7 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsk
     try {
       Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
       Page page = preparePage(pageImages[index], deadline);
-      pages.push_back(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Blocks, deadline));
+      pages.push_back(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed));
       ++reading.pages;
     } catch (const UnreadablePicture& error) {
       refused = error;
