@@ -42,6 +42,10 @@ bool isLetter(const std::string& letter) {
   return !letter.empty() && (std::isalpha(static_cast<unsigned char>(letter[0])) || static_cast<unsigned char>(letter[0]) >= 0x80);
 }
 
+// More phrases than any page of print holds: the marks are noise or a picture, which
+// the engine's own page layout passes over at a fraction of the cost of reading each.
+constexpr std::size_t mostPhrasesOfAPage = 400;
+
 // The height of the marks of a line of print at which the engine reads best.
 constexpr int readableLetterHeight = 30;
 
@@ -158,6 +162,8 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
   tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
   cv::Mat page = ink.isContinuous() ? ink : ink.clone();
   std::vector<Word> words;
+  std::vector<TextPhrase> phrases;
+  double scale = 1.0;
   if (layout == PageLayout::Phrases) {
     // Found on the letters cut from their paper, read in their shades: the engine
     // sets each phrase's own threshold, which keeps the strokes of blurred print
@@ -165,29 +171,34 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
     // of letters a dozen pixels high.
     cv::Mat letters = letterShapes(page);
     int height = letterHeight(letters);
-    double scale = height == 0 ? 1.0 : std::clamp(double(readableLetterHeight) / height, 1.0, 3.0);
-    std::vector<TextPhrase> phrases = textPhrases(letters);
-    for (std::size_t index = range.first; index < std::min(range.end, phrases.size()); ++index) {
-      const TextPhrase& phrase = phrases[index];
-      cv::Rect place(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height);
-      cv::Mat piece = picture.empty() ? page(place) : darkOnLight(picture(place));
-      cv::Mat enlarged;
-      if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
-      else enlarged = piece.clone();
-      engine.SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
-      engine.SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
-      std::vector<Word> read;
-      recognizeInto(engine, deadline, read);
-      for (Word& word : read) {
-        word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale), int(word.box.width / scale),
-                    int(word.box.height / scale)};
-        words.push_back(std::move(word));
-      }
-    }
-  } else {
+    scale = height == 0 ? 1.0 : std::clamp(double(readableLetterHeight) / height, 1.0, 3.0);
+    phrases = textPhrases(letters);
+  }
+  if (layout != PageLayout::Phrases || phrases.size() > mostPhrasesOfAPage) {
+    // A page of noise read by phrase is read whole once, with its first phrases.
+    if (range.first > 0) return words;
     engine.SetImage(page.data, page.cols, page.rows, 1, int(page.step));
     engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
     recognizeInto(engine, deadline, words);
+    engine.Clear();
+    return words;
+  }
+  for (std::size_t index = range.first; index < std::min(range.end, phrases.size()); ++index) {
+    const TextPhrase& phrase = phrases[index];
+    cv::Rect place(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height);
+    cv::Mat piece = picture.empty() ? page(place) : darkOnLight(picture(place));
+    cv::Mat enlarged;
+    if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
+    else enlarged = piece.clone();
+    engine.SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
+    engine.SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
+    std::vector<Word> read;
+    recognizeInto(engine, deadline, read);
+    for (Word& word : read) {
+      word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale), int(word.box.width / scale),
+                  int(word.box.height / scale)};
+      words.push_back(std::move(word));
+    }
   }
   engine.Clear();
   return words;
