@@ -8,6 +8,7 @@
 #include <list>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -20,9 +21,11 @@
 
 #include "platform/container/container.h"
 #include "platform/image/picture_work.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/rate_limited_log.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/ui/host/frame_message.h"
 #include "platform/ui/host/upload_folder.h"
 #include "platform/ui/view/memory_images.h"
@@ -116,16 +119,62 @@ std::string randomToken() {
   return token;
 }
 
-// In one read of the file's own size: the page's fonts are most of a megabyte each.
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return std::nullopt;
-  const std::streamsize size = file.tellg();
-  if (size < 0) return std::nullopt;
+// A file as a GET answers it: read on the worker pool, since the page's fonts are most
+// of a megabyte each and the main queue renders the page meanwhile.
+struct FileRead {
+  bool found = false;
+  // The file's version, as a quoted entity tag: its size and time of change.
+  std::string validator;
+  // None when the browser already holds this version.
+  std::optional<std::string> content;
+};
+
+// `heldVersion` is the validator the browser sent, if any; `followLinks` false serves
+// only a plain file, never what a link points at.
+FileRead readServedFile(const std::filesystem::path& path, const std::string& heldVersion, bool followLinks) {
+  const ScopedBlockingCall blocking("reading a served file");
+  FileRead read;
+  std::error_code error;
+  const std::filesystem::file_status status = followLinks ? std::filesystem::status(path, error) : std::filesystem::symlink_status(path, error);
+  if (error || status.type() != std::filesystem::file_type::regular) return read;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  const auto changed = std::filesystem::last_write_time(path, error);
+  if (error) return read;
+  std::ostringstream validator;
+  validator << '"' << std::hex << size << '-' << changed.time_since_epoch().count() << '"';
+  read.validator = validator.str();
+  if (heldVersion == read.validator) {
+    read.found = true;
+    return read;
+  }
+  // In one read of the file's own size.
+  std::ifstream file(path, std::ios::binary);
   std::string content(static_cast<std::size_t>(size), '\0');
-  file.seekg(0);
-  if (!file.read(content.data(), size)) return std::nullopt;
-  return content;
+  if (!file || !file.read(content.data(), static_cast<std::streamsize>(size))) return read;
+  read.found = true;
+  read.content = std::move(content);
+  return read;
+}
+
+Awaitable<FileRead> servedFile(std::filesystem::path path, std::string heldVersion, bool followLinks) {
+  std::function<FileRead()> reading = [path = std::move(path), heldVersion = std::move(heldVersion), followLinks] {
+    return readServedFile(path, heldVersion, followLinks);
+  };
+  co_return co_await WorkerPool::shared().run(std::move(reading));
+}
+
+// The answer for a file read: its content, or "not modified" for the version the
+// browser holds. `caching` is the Cache-Control the file is served with.
+void answerWithFile(http::response<http::string_body>& response, FileRead read, std::string_view contentType, std::string_view caching) {
+  response.set(http::field::cache_control, caching);
+  response.set(http::field::etag, read.validator);
+  response.set(http::field::content_type, contentType);
+  if (!read.content) {
+    response.result(http::status::not_modified);
+    return;
+  }
+  response.result(http::status::ok);
+  response.body() = std::move(*read.content);
 }
 
 }  // namespace
@@ -184,8 +233,9 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   Awaitable<void> acceptLoop(std::shared_ptr<Impl> self);
   Awaitable<void> serve(tcp::socket socket);
   Awaitable<void> serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request);
-  http::response<http::string_body> fileResponse(const http::request<http::string_body>& request, std::string_view name);
-  http::response<http::string_body> appGroupResponse(const http::request<http::string_body>& request, std::string_view encodedName);
+  // Both read their file on the worker pool.
+  Awaitable<http::response<http::string_body>> fileResponse(const http::request<http::string_body>& request, std::string name);
+  Awaitable<http::response<http::string_body>> appGroupResponse(const http::request<http::string_body>& request, std::string encodedName);
   // The picture is encoded on the worker pool while the page's other work goes on.
   static Awaitable<http::response<http::string_body>> memoryImageResponse(unsigned version, std::string name);
 };
@@ -296,53 +346,52 @@ Awaitable<void> WebHost::Impl::acceptLoop(std::shared_ptr<Impl> self) {
   }
 }
 
-http::response<http::string_body> WebHost::Impl::fileResponse(const http::request<http::string_body>& request,
-                                                              std::string_view name) {
+Awaitable<http::response<http::string_body>> WebHost::Impl::fileResponse(const http::request<http::string_body>& request,
+                                                                         std::string name) {
   http::response<http::string_body> response{http::status::not_found, request.version()};
   response.set(http::field::cache_control, "no-store");
-  for (const StaticFile& file : staticFiles) {
-    if (file.name != name) continue;
-    const std::string path = file.path.front() == '/' ? std::string(file.path) : settings.webRoot + "/" + std::string(file.path);
-    if (auto content = readFile(path)) {
-      response.result(http::status::ok);
-      response.set(http::field::content_type, file.contentType);
-      response.body() = std::move(*content);
+  const auto file = std::ranges::find(staticFiles, std::string_view(name), &StaticFile::name);
+  if (file == std::end(staticFiles)) {
+    refuse("a request for an unknown file \"" + name + "\"");
+  } else {
+    const bool ofAPackage = file->path.front() == '/';
+    const std::string path = ofAPackage ? std::string(file->path) : settings.webRoot + "/" + std::string(file->path);
+    std::string heldVersion(request[http::field::if_none_match]);
+    FileRead read = co_await servedFile(path, std::move(heldVersion), true);
+    if (read.found) {
+      // The address holds this run's token, so a later run never finds these in the
+      // browser's cache; within a run the files of Debian's packages do not change, and
+      // the page's own are checked again at each use, so an edited one is taken at once.
+      answerWithFile(response, std::move(read), file->contentType, ofAPackage ? "max-age=31536000, immutable" : "no-cache");
     } else {
       log.error("the page file " + path + " is missing");
-      response.body() = "missing " + std::string(name);
+      response.body() = "missing " + name;
     }
-    break;
   }
-  if (response.result() == http::status::not_found && response.body().empty()) refuse("a request for an unknown file \"" + std::string(name) + "\"");
   response.prepare_payload();
-  return response;
+  co_return response;
 }
 
-http::response<http::string_body> WebHost::Impl::appGroupResponse(const http::request<http::string_body>& request,
-                                                                  std::string_view encodedName) {
+Awaitable<http::response<http::string_body>> WebHost::Impl::appGroupResponse(const http::request<http::string_body>& request,
+                                                                             std::string encodedName) {
   http::response<http::string_body> response{http::status::not_found, request.version()};
   response.set(http::field::cache_control, "no-store");
-  const std::string_view withoutQuery = encodedName.substr(0, encodedName.find('?'));
+  const std::string_view withoutQuery = std::string_view(encodedName).substr(0, encodedName.find('?'));
   const std::optional<std::string> name = percentDecoded(withoutQuery);
-  std::optional<std::string> content;
   if (!name || !container::isPlainFileName(*name)) {
     refuse("a request for the app-group file \"" + std::string(withoutQuery) + "\", which is not a plain file name");
   } else if (settings.appGroupFolder.empty()) {
     refuse("a request for an app-group file, but this host serves none");
   } else {
-    const std::filesystem::path path = std::filesystem::path(settings.appGroupFolder) / *name;
-    std::error_code error;
-    // A link could point anywhere; only plain files of the folder itself are served.
-    if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular) content = readFile(path.string());
-    if (!content) refuse("a request for the app-group file \"" + *name + "\", which is not there");
-  }
-  if (content) {
-    response.result(http::status::ok);
-    response.set(http::field::content_type, imageContentType(*name));
-    response.body() = std::move(*content);
+    // A link could point anywhere; only plain files of the folder itself are served. The
+    // pictures change under the same name, so the browser keeps none of them.
+    std::filesystem::path path = std::filesystem::path(settings.appGroupFolder) / *name;
+    FileRead read = co_await servedFile(std::move(path), {}, false);
+    if (read.found) answerWithFile(response, std::move(read), imageContentType(*name), "no-store");
+    else refuse("a request for the app-group file \"" + *name + "\", which is not there");
   }
   response.prepare_payload();
-  return response;
+  co_return response;
 }
 
 Awaitable<http::response<http::string_body>> WebHost::Impl::memoryImageResponse(unsigned version, std::string name) {
@@ -425,7 +474,8 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
       }
       http::response<http::string_body> response;
       if (name.starts_with("memory-image/")) response = co_await memoryImageResponse(request.version(), std::string(name));
-      else response = name.starts_with("app-group/") ? appGroupResponse(request, name.substr(10)) : fileResponse(request, name);
+      else if (name.starts_with("app-group/")) response = co_await appGroupResponse(request, std::string(name.substr(10)));
+      else response = co_await fileResponse(request, std::string(name));
       response.keep_alive(request.keep_alive());
       forbidFraming(response);
       co_await http::async_write(stream, response, asio::use_awaitable);

@@ -1,7 +1,7 @@
 // The page server under attack from other users of the machine and from a page that
 // misbehaves: connections without the token, descriptors run out, a page that never
 // reads its frames, floods of refused messages, and framing by another site; and the
-// pictures it serves, encoded without holding up the main queue.
+// pictures and files it serves, encoded and read without holding up the main queue.
 #include "platform/ui/host/web_host.h"
 
 #include <fcntl.h>
@@ -276,6 +276,88 @@ TEST_F(WebHostTest, APictureInMemoryIsEncodedOffTheMainQueueAndOneReleasedIsGone
   const std::string gone = answerTo(getRequest(host->port(), "/" + host->token() + "/" + url));
   EXPECT_TRUE(gone.starts_with("HTTP/1.1 404")) << gone.substr(0, 200);
   EXPECT_TRUE(gone.ends_with("gone"));
+}
+
+// The header's value in an HTTP answer, empty when it has none.
+std::string headerOf(const std::string& answer, std::string_view name) {
+  const std::string line = "\r\n" + std::string(name) + ": ";
+  const std::size_t start = answer.find(line);
+  if (start == std::string::npos) return {};
+  const std::size_t value = start + line.size();
+  return answer.substr(value, answer.find("\r\n", value) - value);
+}
+
+std::string bodyOf(const std::string& answer) { return answer.substr(answer.find("\r\n\r\n") + 4); }
+
+std::string conditionalRequest(std::uint16_t port, std::string_view target, std::string_view heldVersion) {
+  return "GET " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+         "\r\nIf-None-Match: " + std::string(heldVersion) + "\r\nConnection: close\r\n\r\n";
+}
+
+TEST_F(WebHostTest, PageFilesAreReadOffTheMainQueueAndABrowserThatHoldsTheirVersionGetsNoBody) {
+  struct Case {
+    std::string name;
+    std::string caching;
+  };
+  // The page's own files are checked at every use; a package's font never changes in a run.
+  for (const Case& each : {Case{"", "no-cache"}, Case{"fonts/sans.ttf", "max-age=31536000, immutable"}}) {
+    const std::string target = "/" + host->token() + "/" + each.name;
+    const std::size_t before = blockingCallsInMainQueueWork();
+    const std::string first = answerTo(getRequest(host->port(), target));
+    EXPECT_EQ(blockingCallsInMainQueueWork(), before) << each.name << " was read in the main queue's own work";
+    ASSERT_TRUE(first.starts_with("HTTP/1.1 200")) << each.name << ": " << first.substr(0, 300);
+    EXPECT_EQ(headerOf(first, "Cache-Control"), each.caching) << each.name;
+    const std::string version = headerOf(first, "ETag");
+    ASSERT_FALSE(version.empty()) << each.name;
+
+    const std::string again = answerTo(conditionalRequest(host->port(), target, version));
+    EXPECT_TRUE(again.starts_with("HTTP/1.1 304")) << each.name << ": " << again.substr(0, 300);
+    EXPECT_TRUE(bodyOf(again).empty()) << each.name;
+    EXPECT_EQ(headerOf(again, "ETag"), version) << each.name;
+    const std::string stale = answerTo(conditionalRequest(host->port(), target, "\"0-0\""));
+    EXPECT_TRUE(stale.starts_with("HTTP/1.1 200")) << each.name << ": " << stale.substr(0, 300);
+    EXPECT_EQ(bodyOf(stale), bodyOf(first)) << each.name;
+  }
+}
+
+TEST_F(WebHostTest, AnEditedPageFileIsServedAnewToABrowserThatHeldTheOldOne) {
+  const std::string target = "/" + host->token() + "/";
+  const std::string first = answerTo(getRequest(host->port(), target));
+  std::ofstream(webRoot / "index.html") << "<!doctype html><title>the edited page</title>";
+  const std::string edited = answerTo(conditionalRequest(host->port(), target, headerOf(first, "ETag")));
+  ASSERT_TRUE(edited.starts_with("HTTP/1.1 200")) << edited.substr(0, 300);
+  EXPECT_EQ(bodyOf(edited), "<!doctype html><title>the edited page</title>");
+  EXPECT_NE(headerOf(edited, "ETag"), headerOf(first, "ETag"));
+}
+
+TEST_F(WebHostTest, AppGroupFilesAreReadOffTheMainQueueAndOnlyPlainFilesOfTheFolderAreServed) {
+  const std::filesystem::path folder = webRoot / "app-group";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "card-front.jpg", std::ios::binary) << "jpeg bytes";
+  std::ofstream(webRoot / "secret.txt") << "not for the page";
+  std::filesystem::create_symlink(webRoot / "secret.txt", folder / "link.jpg");
+  WebHost served([](ViewContext&) { return views::Text("page"); },
+                 WebHostSettings{.webRoot = webRoot.string(), .token = host->token(), .appGroupFolder = folder.string()});
+  served.start();
+  struct Case {
+    std::string name;
+    std::string status;
+    std::string body;
+  };
+  for (const Case& each : {Case{"card-front.jpg?v=2", "HTTP/1.1 200", "jpeg bytes"}, Case{"link.jpg", "HTTP/1.1 404", ""},
+                           Case{"missing.jpg", "HTTP/1.1 404", ""}, Case{"..%2Fsecret.txt", "HTTP/1.1 404", ""}}) {
+    RawClient& client = *clients.emplace_back(std::make_unique<RawClient>(served.port()));
+    const std::size_t before = blockingCallsInMainQueueWork();
+    client.send(getRequest(served.port(), "/" + served.token() + "/app-group/" + each.name));
+    runMainQueueUntil([&] { return client.readAvailable(); });
+    EXPECT_EQ(blockingCallsInMainQueueWork(), before) << each.name << " was read in the main queue's own work";
+    EXPECT_TRUE(client.received.starts_with(each.status)) << each.name << ": " << client.received.substr(0, 300);
+    EXPECT_EQ(bodyOf(client.received), each.body) << each.name;
+    if (each.status.ends_with("200")) {
+      EXPECT_EQ(headerOf(client.received, "Content-Type"), "image/jpeg");
+    }
+  }
+  served.stop();
 }
 
 }  // namespace
