@@ -111,6 +111,22 @@ std::optional<std::string> percentDecoded(std::string_view text) {
   return decoded;
 }
 
+// The "device" parameter of the page connection's address, decoded; none without one.
+std::optional<std::string> deviceReportInAddress(std::string_view target) {
+  const std::size_t query = target.find('?');
+  if (query == std::string_view::npos) return std::nullopt;
+  for (std::string_view rest = target.substr(query + 1); !rest.empty();) {
+    const std::string_view parameter = rest.substr(0, rest.find('&'));
+    rest.remove_prefix(std::min(rest.size(), parameter.size() + 1));
+    if (!parameter.starts_with("device=")) continue;
+    std::string spaced(parameter.substr(7));
+    // A form-encoded address writes spaces as '+'; a literal '+' comes as "%2B".
+    std::ranges::replace(spaced, '+', ' ');
+    return percentDecoded(spaced);
+  }
+  return std::nullopt;
+}
+
 std::string randomToken() {
   std::random_device device;
   std::uniform_int_distribution<int> digit(0, 15);
@@ -232,6 +248,8 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   // `self` keeps the host alive from the loop's creation, before it first runs.
   Awaitable<void> acceptLoop(std::shared_ptr<Impl> self);
   Awaitable<void> serve(tcp::socket socket);
+  // The page may send its device report in the address ("ws?device=…"), so the first frame
+  // is rendered as the connection opens, without waiting for the page to send it.
   Awaitable<void> serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request);
   // Both read their file on the worker pool.
   Awaitable<http::response<http::string_body>> fileResponse(const http::request<http::string_body>& request, std::string name);
@@ -446,7 +464,7 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
       }
       admission.showedToken();
       const std::string_view name = target.substr(prefix.size());
-      if (name == "ws" && websocket::is_upgrade(request)) {
+      if (name.substr(0, name.find('?')) == "ws" && websocket::is_upgrade(request)) {
         if (!originIsOurs(request[http::field::origin])) {
           refuse("a page connection from the foreign origin \"" + std::string(request[http::field::origin]) + "\"");
           co_await respond(http::status::forbidden, "forbidden");
@@ -520,6 +538,25 @@ Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::re
     connection->session->onFrame = [weakConnection](const ViewFrame& frame) {
       if (auto live = weakConnection.lock()) live->send(frameMessage(frame));
     };
+    auto take = [&](const UiEvent& event) {
+      // The first render waits for the device report, so it has the real window size.
+      if (event.kind == UiEventKind::device && connection->session->renderCount() == 0) {
+        connection->session->handle(event);
+        connection->session->render();
+        return;
+      }
+      if (connection->session->renderCount() == 0) {
+        refuse("an event before the page reported its device");
+        return;
+      }
+      ViewSession::Outcome outcome = connection->session->handle(event);
+      if (!outcome.accepted) refuse(outcome.refusal);
+    };
+    if (const std::optional<std::string> report = deviceReportInAddress(request.target())) {
+      std::string error;
+      if (const auto event = parseUiEvent(*report, error); event && event->kind == UiEventKind::device) take(*event);
+      else refuse("a device report in the address that is none: " + (event ? std::string("another event") : error));
+    }
     beast::flat_buffer buffer;
     for (;;) {
       buffer.clear();
@@ -543,18 +580,7 @@ Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::re
         refuse("a malformed message from the page: " + error);
         continue;
       }
-      // The first render waits for the device report, so it has the real window size.
-      if (event->kind == UiEventKind::device && connection->session->renderCount() == 0) {
-        connection->session->handle(*event);
-        connection->session->render();
-        continue;
-      }
-      if (connection->session->renderCount() == 0) {
-        refuse("an event before the page reported its device");
-        continue;
-      }
-      ViewSession::Outcome outcome = connection->session->handle(*event);
-      if (!outcome.accepted) refuse(outcome.refusal);
+      take(*event);
     }
   } catch (const std::exception&) {
     // The page went away; its session ends with it.

@@ -149,17 +149,18 @@ protected:
     return client.received;
   }
 
-  // A page connection that has reported its device, so frames flow to it.
-  RawClient& openPage(int receiveBuffer = 0) {
+  // A page connection that has reported its device, so frames flow to it; `addressQuery`
+  // follows "ws" in the address.
+  RawClient& openPage(int receiveBuffer = 0, std::string_view addressQuery = "") {
     RawClient& page = connect(receiveBuffer);
     const std::string port = std::to_string(host->port());
-    page.send("GET /" + host->token() + "/ws HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port +
+    page.send("GET /" + host->token() + "/ws" + std::string(addressQuery) + " HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port +
               "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
               "Sec-WebSocket-Version: 13\r\n\r\n");
     runMainQueueUntil([&] { return page.readAvailable() || page.received.find("\r\n\r\n") != std::string::npos; });
     EXPECT_TRUE(page.received.starts_with("HTTP/1.1 101")) << page.received;
     const std::size_t upgradeEnd = page.received.find("\r\n\r\n") + 4;
-    page.send(maskedTextMessage(R"({"type":"device","seq":1,"w":390,"h":844})"));
+    if (addressQuery.empty()) page.send(maskedTextMessage(R"({"type":"device","seq":1,"w":390,"h":844})"));
     // The first frame has begun to arrive.
     runMainQueueUntil([&] { return page.readAvailable() || page.received.size() > upgradeEnd; });
     return page;
@@ -358,6 +359,27 @@ TEST_F(WebHostTest, AppGroupFilesAreReadOffTheMainQueueAndOnlyPlainFilesOfTheFol
     }
   }
   served.stop();
+}
+
+// The page reports its window in the connection's address, so the first frame comes with
+// the connection, without a message from the page first; a report that is none is refused.
+TEST_F(WebHostTest, TheFirstFrameComesFromTheDeviceReportInTheConnectionsAddress) {
+  counter.set(7);
+  RawClient& page = openPage(0, "?device=%7B%22type%22%3A%22device%22%2C%22seq%22%3A1%2C%22w%22%3A390%2C%22h%22%3A844%7D");
+  runMainQueueUntil([&] { return page.readAvailable() || page.received.find("7") != std::string::npos; });
+  EXPECT_NE(page.received.find(R"("type":"frame")"), std::string::npos) << page.received.substr(0, 400);
+  EXPECT_EQ(linesContaining("refused"), 0u);
+
+  const std::size_t refusedBefore = linesContaining("a device report in the address that is none");
+  RawClient& wrong = connect();
+  const std::string port = std::to_string(host->port());
+  wrong.send("GET /" + host->token() + "/ws?device=%7B%22type%22%3A%22ping%22%7D HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+             "\r\nOrigin: http://127.0.0.1:" + port +
+             "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+             "Sec-WebSocket-Version: 13\r\n\r\n");
+  runMainQueueUntil([&] { return linesContaining("a device report in the address that is none") > refusedBefore; });
+  wrong.readAvailable();
+  EXPECT_EQ(wrong.received.find(R"("type":"frame")"), std::string::npos) << "no frame before a real report";
 }
 
 }  // namespace
