@@ -34,6 +34,15 @@ const residentMegabytes = (pid) => {
   return Number(status.match(/VmRSS:\s+(\d+) kB/)[1]) / 1024;
 };
 
+// The page's renderer once the page's garbage is collected, so that neither figure holds
+// what a collection that happened to come later would have freed.
+const heldByRenderer = async (page, browser) => {
+  const session = await page.context().newCDPSession(page);
+  await session.send('HeapProfiler.collectGarbage');
+  await session.detach();
+  return pageRendererMegabytes(browser);
+};
+
 // Opens `address` in a fresh tab and answers the wall-clock time its complete page was painted.
 const paintedAt = async (page, address) => {
   await page.goto(address);
@@ -71,14 +80,14 @@ try {
     fromProcess.push(painted - started);
     fromNavigation.push(painted - navigated);
     memory.push(residentMegabytes(device.pid()));
-    rendererMemory.push(pageRendererMegabytes(browser));
+    rendererMemory.push(await heldByRenderer(page, browser));
 
     if (!staticPage) staticPage = await serveStaticPage({ '': { type: 'text/html; charset=utf-8', body: Buffer.from(await capturedDocument(page)) }, ...(await pageFilesOf(address, styleAndFonts)) });
     await tab.goto('about:blank');
     const staticAddress = staticPage.address();
     const staticNavigated = wallClock();
     staticStarts.push((await paintedAt(tab, staticAddress)) - staticNavigated);
-    staticRendererMemory.push(pageRendererMegabytes(staticBrowser));
+    staticRendererMemory.push(await heldByRenderer(tab, staticBrowser));
   }
   console.log(`quorvel start to first complete page over ${starts} starts: ${summary(fromProcess)}`);
   console.log(`  the same page as the driver's wait saw it: ${summary(seenByDriver)}`);
@@ -86,7 +95,7 @@ try {
   console.log(`  the same page as static HTML and CSS, navigation to painted: ${summary(staticStarts)}`);
   console.log(`  ratio of the medians to the static page: ${ratio(fromProcess, staticStarts)} from the app's start, ${ratio(fromNavigation, staticStarts)} from the navigation (goal 1.3)`);
   console.log(`resident memory after the first page: max ${Math.max(...memory).toFixed(1)} MB`);
-  console.log(`the page's renderer after the first page: ${megabytes(rendererMemory)}; the static page's: ${megabytes(staticRendererMemory)}; ratio of the medians ${ratio(rendererMemory, staticRendererMemory)} (goal 1.1)`);
+  console.log(`the page's renderer after the first page, its garbage collected: ${megabytes(rendererMemory)}; the static page's: ${megabytes(staticRendererMemory)}; ratio of the medians ${ratio(rendererMemory, staticRendererMemory)} (goal 1.1)`);
 
   const samples = await tapLatencies(page, {
     buttons: ['nav [role="tab"][data-value="calendar"]', 'nav [role="tab"][data-value="today"]'],
