@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "model/shared_storage.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/worker_pool.h"
 
 namespace quorvel {
@@ -14,6 +15,7 @@ std::uint64_t SharedFileWrites::decide() {
 
 std::function<void()> SharedFileWrites::writing(std::vector<File> files, std::uint64_t decision) const {
   return [order = order, files = std::move(files), decision] {
+    const ScopedBlockingCall blocking("writing a shared file");
     const std::lock_guard oneAtATime(order->writing);
     if (order->latest.load() != decision) return;
     for (const auto& [name, data] : files) writeSharedFile(data, name);

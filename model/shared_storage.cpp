@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "platform/container/container.h"
-#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
 #include "platform/widgetkit/widget_center.h"
 
@@ -46,7 +45,6 @@ std::filesystem::path appGroupFolderURL() {
 }
 
 void writeSharedFile(const std::optional<std::string>& data, std::string_view fileName) {
-  const ScopedBlockingCall blocking("writing a shared file");
   if (!container::isPlainFileName(fileName)) return;
   const std::filesystem::path file = appGroupFolderURL() / std::string(fileName);
   if (data) {
