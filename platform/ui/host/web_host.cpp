@@ -135,8 +135,7 @@ std::string randomToken() {
   return token;
 }
 
-// A file as a GET answers it: read on the worker pool, since the page's fonts are most
-// of a megabyte each and the main queue renders the page meanwhile.
+// A file as a GET answers it.
 struct FileRead {
   bool found = false;
   // The file's version, as a quoted entity tag: its size and time of change.
@@ -222,7 +221,16 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   // Anyone on this machine can send refused requests as fast as they like.
   RateLimitedLog refusals{log, {.linesPerWindow = 20, .windowSeconds = 10}};
 
+  // The page's files, in the order of `staticFiles`, read once as the host starts: served
+  // from memory, a request waits neither for the disk nor for the worker pool, where the
+  // app's start decodes its photos.
+  std::vector<FileRead> pageFiles;
+
   void refuse(const std::string& why) { refusals.error("refused: " + why); }
+
+  std::string pathOf(const StaticFile& file) const {
+    return file.path.front() == '/' ? std::string(file.path) : settings.webRoot + "/" + std::string(file.path);
+  }
 
   // Closes the oldest connections without the token until `keeping` are left.
   void closeOldestStrangers(std::size_t keeping) {
@@ -251,8 +259,9 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   // The page may send its device report in the address ("ws?device=…"), so the first frame
   // is rendered as the connection opens, without waiting for the page to send it.
   Awaitable<void> serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request);
-  // Both read their file on the worker pool.
-  Awaitable<http::response<http::string_body>> fileResponse(const http::request<http::string_body>& request, std::string name);
+  // From the page's files as `start` read them.
+  http::response<http::string_body> fileResponse(const http::request<http::string_body>& request, std::string_view name);
+  // Reads the file on the worker pool.
   Awaitable<http::response<http::string_body>> appGroupResponse(const http::request<http::string_body>& request, std::string encodedName);
   // The picture is encoded on the worker pool while the page's other work goes on.
   static Awaitable<http::response<http::string_body>> memoryImageResponse(unsigned version, std::string name);
@@ -364,30 +373,26 @@ Awaitable<void> WebHost::Impl::acceptLoop(std::shared_ptr<Impl> self) {
   }
 }
 
-Awaitable<http::response<http::string_body>> WebHost::Impl::fileResponse(const http::request<http::string_body>& request,
-                                                                         std::string name) {
+http::response<http::string_body> WebHost::Impl::fileResponse(const http::request<http::string_body>& request,
+                                                              std::string_view name) {
   http::response<http::string_body> response{http::status::not_found, request.version()};
   response.set(http::field::cache_control, "no-store");
-  const auto file = std::ranges::find(staticFiles, std::string_view(name), &StaticFile::name);
+  const auto file = std::ranges::find(staticFiles, name, &StaticFile::name);
   if (file == std::end(staticFiles)) {
-    refuse("a request for an unknown file \"" + name + "\"");
+    refuse("a request for an unknown file \"" + std::string(name) + "\"");
+  } else if (const FileRead& kept = pageFiles[static_cast<std::size_t>(file - std::begin(staticFiles))]; kept.found) {
+    FileRead answer{.found = true, .validator = kept.validator};
+    if (request[http::field::if_none_match] != kept.validator) answer.content = kept.content;
+    // The address holds this run's token, so a later run never finds these in the browser's
+    // cache; within a run the files of Debian's packages do not change, and the page's own
+    // are checked again at each use.
+    answerWithFile(response, std::move(answer), file->contentType, file->path.front() == '/' ? "max-age=31536000, immutable" : "no-cache");
   } else {
-    const bool ofAPackage = file->path.front() == '/';
-    const std::string path = ofAPackage ? std::string(file->path) : settings.webRoot + "/" + std::string(file->path);
-    std::string heldVersion(request[http::field::if_none_match]);
-    FileRead read = co_await servedFile(path, std::move(heldVersion), true);
-    if (read.found) {
-      // The address holds this run's token, so a later run never finds these in the
-      // browser's cache; within a run the files of Debian's packages do not change, and
-      // the page's own are checked again at each use, so an edited one is taken at once.
-      answerWithFile(response, std::move(read), file->contentType, ofAPackage ? "max-age=31536000, immutable" : "no-cache");
-    } else {
-      log.error("the page file " + path + " is missing");
-      response.body() = "missing " + name;
-    }
+    log.error("the page file " + pathOf(*file) + " is missing");
+    response.body() = "missing " + std::string(name);
   }
   response.prepare_payload();
-  co_return response;
+  return response;
 }
 
 Awaitable<http::response<http::string_body>> WebHost::Impl::appGroupResponse(const http::request<http::string_body>& request,
@@ -493,7 +498,7 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
       http::response<http::string_body> response;
       if (name.starts_with("memory-image/")) response = co_await memoryImageResponse(request.version(), std::string(name));
       else if (name.starts_with("app-group/")) response = co_await appGroupResponse(request, std::string(name.substr(10)));
-      else response = co_await fileResponse(request, std::string(name));
+      else response = fileResponse(request, name);
       response.keep_alive(request.keep_alive());
       forbidFraming(response);
       co_await http::async_write(stream, response, asio::use_awaitable);
@@ -602,6 +607,8 @@ void WebHost::start() {
   impl->acceptor.listen();
   impl->boundPort = impl->acceptor.local_endpoint().port();
   impl->running = true;
+  impl->pageFiles.clear();
+  for (const StaticFile& file : staticFiles) impl->pageFiles.push_back(readServedFile(impl->pathOf(file), {}, true));
   asio::co_spawn(MainQueue::shared().context(), impl->acceptLoop(impl), asio::detached);
 }
 
