@@ -144,9 +144,8 @@ struct FileRead {
   std::optional<std::string> content;
 };
 
-// `heldVersion` is the validator the browser sent, if any; `followLinks` false serves
-// only a plain file, never what a link points at.
-FileRead readServedFile(const std::filesystem::path& path, const std::string& heldVersion, bool followLinks) {
+// `followLinks` false serves only a plain file, never what a link points at.
+FileRead readServedFile(const std::filesystem::path& path, bool followLinks) {
   const ScopedBlockingCall blocking("reading a served file");
   FileRead read;
   std::error_code error;
@@ -158,10 +157,6 @@ FileRead readServedFile(const std::filesystem::path& path, const std::string& he
   std::ostringstream validator;
   validator << '"' << std::hex << size << '-' << changed.time_since_epoch().count() << '"';
   read.validator = validator.str();
-  if (heldVersion == read.validator) {
-    read.found = true;
-    return read;
-  }
   // In one read of the file's own size.
   std::ifstream file(path, std::ios::binary);
   std::string content(static_cast<std::size_t>(size), '\0');
@@ -171,10 +166,8 @@ FileRead readServedFile(const std::filesystem::path& path, const std::string& he
   return read;
 }
 
-Awaitable<FileRead> servedFile(std::filesystem::path path, std::string heldVersion, bool followLinks) {
-  std::function<FileRead()> reading = [path = std::move(path), heldVersion = std::move(heldVersion), followLinks] {
-    return readServedFile(path, heldVersion, followLinks);
-  };
+Awaitable<FileRead> servedFile(std::filesystem::path path, bool followLinks) {
+  std::function<FileRead()> reading = [path = std::move(path), followLinks] { return readServedFile(path, followLinks); };
   co_return co_await WorkerPool::shared().run(std::move(reading));
 }
 
@@ -384,8 +377,8 @@ http::response<http::string_body> WebHost::Impl::fileResponse(const http::reques
     FileRead answer{.found = true, .validator = kept.validator};
     if (request[http::field::if_none_match] != kept.validator) answer.content = kept.content;
     // The address holds this run's token, so a later run never finds these in the browser's
-    // cache; within a run the files of Debian's packages do not change, and the page's own
-    // are checked again at each use.
+    // cache; within a run the files of Debian's packages do not change, and the browser asks
+    // again for the page's own at each use, which a reload answers with "not modified".
     answerWithFile(response, std::move(answer), file->contentType, file->path.front() == '/' ? "max-age=31536000, immutable" : "no-cache");
   } else {
     log.error("the page file " + pathOf(*file) + " is missing");
@@ -409,7 +402,7 @@ Awaitable<http::response<http::string_body>> WebHost::Impl::appGroupResponse(con
     // A link could point anywhere; only plain files of the folder itself are served. The
     // pictures change under the same name, so the browser keeps none of them.
     std::filesystem::path path = std::filesystem::path(settings.appGroupFolder) / *name;
-    FileRead read = co_await servedFile(std::move(path), {}, false);
+    FileRead read = co_await servedFile(std::move(path), false);
     if (read.found) answerWithFile(response, std::move(read), imageContentType(*name), "no-store");
     else refuse("a request for the app-group file \"" + *name + "\", which is not there");
   }
@@ -608,7 +601,7 @@ void WebHost::start() {
   impl->boundPort = impl->acceptor.local_endpoint().port();
   impl->running = true;
   impl->pageFiles.clear();
-  for (const StaticFile& file : staticFiles) impl->pageFiles.push_back(readServedFile(impl->pathOf(file), {}, true));
+  for (const StaticFile& file : staticFiles) impl->pageFiles.push_back(readServedFile(impl->pathOf(file), true));
   asio::co_spawn(MainQueue::shared().context(), impl->acceptLoop(impl), asio::detached);
 }
 
