@@ -1,6 +1,7 @@
 #include "platform/runtime/worker_pool.h"
 
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -24,6 +25,14 @@ WorkerPool& WorkerPool::shared() {
 void WorkerPool::finish() {
   workerThreads().stop();
   workerThreads().join();
+}
+
+void WorkerPool::post(std::function<void()> work) {
+  ++inFlight;
+  boost::asio::post(workerThreads(), [this, work = std::move(work)] {
+    work();
+    --inFlight;
+  });
 }
 
 Awaitable<void> WorkerPool::runVoid(std::function<void()> work) {
