@@ -23,15 +23,25 @@ WorkerPool& WorkerPool::shared() {
 }
 
 void WorkerPool::finish() {
+  // A posted save that has not run yet would be lost with the threads.
+  std::unique_lock lock(postedLock);
+  postedEnded.wait(lock, [this] { return postedInFlight == 0; });
+  lock.unlock();
   workerThreads().stop();
   workerThreads().join();
 }
 
 void WorkerPool::post(std::function<void()> work) {
   ++inFlight;
+  {
+    const std::lock_guard counting(postedLock);
+    ++postedInFlight;
+  }
   boost::asio::post(workerThreads(), [this, work = std::move(work)] {
     work();
     --inFlight;
+    const std::lock_guard counting(postedLock);
+    if (--postedInFlight == 0) postedEnded.notify_all();
   });
 }
 

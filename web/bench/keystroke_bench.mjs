@@ -2,8 +2,8 @@
 // beside the browser's own limit: the same change of the field's value made in the page
 // with no host to answer, timed the same way to the next paint. The page's glass
 // materials blur what lies behind them, which a browser without a GPU paints slowly: the
-// limit is also measured with the glass the page had before (a 20 px blur) and with none,
-// to show what the page's own glass costs beside them.
+// limit is also measured with a smaller blur and with none, to show what the page's own
+// glass costs beside them.
 // In Chromium against the real quorvel with a year of data and a student signed in.
 // Runs under the bench target, which names the programs:
 //   cmake --build --preset default --target keystroke_bench
@@ -14,7 +14,7 @@ const keystrokes = Number(process.env.QUORVEL_KEYSTROKES || 200);
 const desktop = { width: 1200, height: 800 };
 // Other glass, each on every material at once, as filters apart by "|" (QUORVEL_GLASS
 // names others): what each costs beside the page's own.
-const glassVariants = (process.env.QUORVEL_GLASS || 'blur(20px) saturate(1.8)|none')
+const glassVariants = (process.env.QUORVEL_GLASS || 'blur(12px) saturate(1.8)|none')
   .split('|').map((filter) => [filter === 'none' ? 'no blur' : filter, filter]);
 
 const backend = await startBackend();
