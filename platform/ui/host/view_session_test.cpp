@@ -182,6 +182,74 @@ TEST(ViewSessionTest, AChangeToOneRowSendsThatRowAndAPageAskedForAgainGoesWhole)
   EXPECT_FALSE(frames[2].second.has_value()) << "the page asked for the whole page again";
 }
 
+// A keystroke or flip the setter takes needs no page: the page already shows it, and only
+// what else changed goes, as a delta. One the setter overrules sends the field in full, so
+// the page shows what the host kept; the rows around it stay stubs either way.
+TEST(ViewSessionTest, AKeystrokeIsAnsweredByADeltaOrAnAcknowledgementAndAnOverruledOneSendsItsField) {
+  Observed<ScreenState> model{ScreenState{}};
+  model.mutate([](ScreenState& state) {
+    for (int id = 0; id < 40; ++id) state.rows.push_back({id, "Class " + std::to_string(id)});
+  });
+  Observed<std::string> code{std::string()};
+  Observed<bool> reminders{false};
+  ViewSession session([&](ViewContext&) {
+    // Digits only, at most four: the setter keeps what it can of a keystroke.
+    Binding<std::string> digits([&] { return code.get(); }, [&](const std::string& typed) {
+      std::string kept;
+      for (char character : typed)
+        if (character >= '0' && character <= '9' && kept.size() < 4) kept += character;
+      code.set(kept);
+    });
+    Binding<bool> locked([&] { return reminders.get(); }, [](bool) {});
+    return VStack(0, HorizontalAlignment::leading, {TextField("Code", digits).id("code"), Toggle("Reminders", locked).id("reminders"),
+                                                    Screen(model)});
+  }, Environment{});
+  struct Sent {
+    bool hasPage = false;
+    std::optional<std::string> delta;
+    std::uint64_t acknowledged = 0;
+  };
+  std::vector<Sent> sent;
+  session.onFrame = [&](const ViewFrame& frame) {
+    sent.push_back({frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt, frame.acknowledged});
+  };
+  session.render();
+  // The identity paths the page knows the two controls by.
+  const std::string field = "r/b/#code";
+  const std::string toggle = "r/b/#reminders";
+  ASSERT_NE(session.page().app.find("data-id=\"" + field + "\""), std::string::npos);
+  ASSERT_NE(session.page().app.find("data-id=\"" + toggle + "\""), std::string::npos);
+  std::uint64_t sequence = 10;
+  const auto send = [&](UiEventKind kind, const std::string& target, std::string value, bool flag) {
+    UiEvent event{.sequence = ++sequence, .kind = kind, .target = target, .value = std::move(value), .flag = flag};
+    EXPECT_TRUE(session.handle(event).accepted) << target;
+    MainQueue::shared().runReady();
+    return sent.back();
+  };
+
+  const Sent taken = send(UiEventKind::input, field, "12", false);
+  ASSERT_TRUE(taken.hasPage) << "the field's value attribute changed";
+  ASSERT_TRUE(taken.delta) << "a keystroke sent the whole page";
+  EXPECT_EQ(taken.delta->find("Class 19"), std::string::npos) << "an unchanged row went in full";
+  EXPECT_EQ(taken.acknowledged, sequence);
+
+  const std::size_t before = sent.size();
+  const Sent overruled = send(UiEventKind::input, field, "12a", false);
+  ASSERT_EQ(sent.size(), before + 1) << "the page must learn that the letter was not kept";
+  ASSERT_TRUE(overruled.delta);
+  EXPECT_NE(overruled.delta->find("value=\"12\""), std::string::npos) << *overruled.delta;
+  EXPECT_EQ(overruled.delta->find("Class 19"), std::string::npos);
+
+  const Sent flipBack = send(UiEventKind::toggle, toggle, "", true);
+  ASSERT_TRUE(flipBack.delta) << "the switch the setter kept off goes in full";
+  EXPECT_EQ(flipBack.delta->find("Class 19"), std::string::npos);
+
+  code.set("12");
+  const Sent same = send(UiEventKind::input, field, "12", false);
+  EXPECT_FALSE(same.hasPage) << "the page shows what the host keeps: an acknowledgement is enough";
+  EXPECT_EQ(same.acknowledged, sequence);
+}
+
 // The browser keeps the screens of the tabs not shown, hidden; a stub parks each, and a
 // screen shown again goes as one stub when it prints as the browser holds it. A page sent
 // whole holds no hidden screens, so nothing later stands for them.

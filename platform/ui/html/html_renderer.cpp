@@ -207,13 +207,18 @@ void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std
   std::erase_if(heldTabs, [this](const auto& entry) { return entry.second.render != renders; });
 }
 
-bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta) const {
+bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta, const std::vector<std::string>& sentInFull) const {
   if (nestedControls > 0) return false;
-  const auto stubbed = [this](const std::string& html, bool inLayer, std::string& out) {
+  const auto holdsOneSentInFull = [&sentInFull](const std::string& kept) {
+    for (const std::string& path : sentInFull)
+      if (path == kept || (path.starts_with(kept) && path[kept.size()] == '/')) return true;
+    return false;
+  };
+  const auto stubbed = [this, &holdsOneSentInFull](const std::string& html, bool inLayer, std::string& out) {
     out.clear();
     std::size_t copied = 0;
     for (const KeptView& view : kept) {
-      if (view.inLayer != inLayer) continue;
+      if (view.inLayer != inLayer || holdsOneSentInFull(*view.path)) continue;
       out.append(html, copied, view.offset - copied);
       out += '<';
       out += view.element.tag;

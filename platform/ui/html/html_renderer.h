@@ -44,8 +44,9 @@ public:
   // those elements as they are. Tab screens go the same way, with the class that shows
   // or parks them (`class="tab-page"`, `class="tab-parked"`). False when the page holds
   // a button in a button or a link in a link: a browser parses those into other trees,
-  // where a stub could stand for less than the element it replaces.
-  bool writeDelta(const RenderedPage& page, RenderedPage& delta) const;
+  // where a stub could stand for less than the element it replaces. The views around each of
+  // `sentInFull` (identity paths) print in full, so the browser sees what became of them.
+  bool writeDelta(const RenderedPage& page, RenderedPage& delta, const std::vector<std::string>& sentInFull = {}) const;
   // The page a browser was sent whole holds no hidden tab screens: a later delta must not
   // stand for them.
   void forgetParkedTabs();
