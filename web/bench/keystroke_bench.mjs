@@ -7,7 +7,7 @@
 // Runs under the bench target, which names the programs:
 //   cmake --build --preset default --target keystroke_bench
 import { openDevice, startBackend, startDevice } from '../tests/app_harness.mjs';
-import { summary } from './tap_latency.mjs';
+import { againstLimit, summary } from './tap_latency.mjs';
 
 const keystrokes = Number(process.env.QUORVEL_KEYSTROKES || 200);
 const desktop = { width: 1200, height: 800 };
@@ -69,10 +69,9 @@ try {
     glass.remove();
     return { app, limit, variants };
   }, keystrokes);
-  const median = (samples) => [...samples].sort((a, b) => a - b)[Math.floor(samples.length / 2)];
   console.log(`keystroke in the class sheet's field to the host's painted answer over ${rounds.app.length} keystrokes: ${summary(rounds.app)}`);
   console.log(`  the same value change painted by the page alone: ${summary(rounds.limit)}`);
-  console.log(`  ratio of the medians: ${(median(rounds.app) / median(rounds.limit)).toFixed(2)}`);
+  console.log(`  ${againstLimit(rounds.app, rounds.limit)}`);
   for (const [name, samples] of Object.entries(rounds.variants))
     console.log(`  the same value change painted by the page alone with glass of ${name}: ${summary(samples)}`);
 } finally {

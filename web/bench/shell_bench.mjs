@@ -1,15 +1,16 @@
 // The app's own figures with a year of data in its home and a student signed in:
 // quorvel's start to the first complete page in Chromium (the shell's first screen
 // shown), its resident memory after that page, and tab switches from tap to patched
-// page. The page notes the moment it has painted its first complete page; the driver's
-// own wait for the same page, which adds its polling and round trips, is shown beside it.
+// page beside the same change of the DOM made by the page alone. The page notes the moment
+// it has painted its first complete page; the driver's own wait for the same page, which
+// adds its polling and round trips, is shown beside it.
 // Runs under the bench target, which names the programs:
 //   cmake --build --preset default --target shell_bench
 import { readFileSync } from 'node:fs';
 import { openDevice, startBackend, startDevice } from '../tests/app_harness.mjs';
 import { startBrowser } from '../tests/fixture.mjs';
 import { noteCompletePage } from './page_marks.mjs';
-import { summary, tapLatencies } from './tap_latency.mjs';
+import { againstLimit, summary, tapLatencies } from './tap_latency.mjs';
 
 const starts = Number(process.env.QUORVEL_STARTS || 10);
 const taps = Number(process.env.QUORVEL_TAPS || 200);
@@ -51,12 +52,14 @@ try {
   console.log(`  the same page as the driver's wait saw it: ${summary(seenByDriver)}`);
   console.log(`resident memory after the first page: max ${Math.max(...memory).toFixed(1)} MB`);
 
-  const samples = await tapLatencies(page, {
+  const { app, limit } = await tapLatencies(page, {
     buttons: ['nav [role="tab"][data-value="calendar"]', 'nav [role="tab"][data-value="today"]'],
     watched: '.tab-page',
     taps,
   });
-  console.log(`tab switch, tap to patched page over ${samples.length} taps: ${summary(samples)}`);
+  console.log(`tab switch, tap to painted page over ${app.length} taps: ${summary(app)}`);
+  console.log(`  the same DOM change painted by the page alone: ${summary(limit)}`);
+  console.log(`  ${againstLimit(app, limit)}`);
 } finally {
   await browser.stop();
   await device.dispose();

@@ -313,6 +313,63 @@ TEST(ViewSessionTest, ATabShownAgainUnchangedGoesAsAStubAndTheOthersStayParked) 
   EXPECT_NE(afterWhole.delta->find(stub("tab-parked", "a")), std::string::npos);
 }
 
+// A switch on a tab's screen that its setter keeps off is sent in full even when nothing
+// else of the screen changed, which the screen's stub would otherwise stand for; the other
+// tab stays parked, and a flip the setter takes needs only the acknowledgement.
+TEST(ViewSessionTest, AnOverruledSwitchOnATabsScreenGoesInFullAndTheOtherTabStaysParked) {
+  Observed<std::string> selected{std::string("a")};
+  Observed<bool> reminders{false};
+  Observed<bool> sounds{false};
+  ViewSession session([&](ViewContext&) {
+    Binding<std::string> selection([&] { return selected.get(); }, [&](const std::string& value) { selected.set(value); });
+    Binding<bool> locked([&] { return reminders.get(); }, [](bool) {});
+    Binding<bool> taken([&] { return sounds.get(); }, [&](bool on) { sounds.set(on); });
+    const View screenA = Component([locked, taken](ViewContext&) {
+      return VStack({Toggle("Reminders", locked).id("reminders"), Toggle("Sounds", taken).id("sounds")});
+    });
+    return TabView(selection, {{"a", "A", "", "", screenA}, {"b", "B", "", "", Component([](ViewContext&) { return Text("Screen b"); })}});
+  }, Environment{});
+  struct Sent {
+    bool hasPage = false;
+    std::optional<std::string> delta;
+  };
+  std::vector<Sent> sent;
+  session.onFrame = [&](const ViewFrame& frame) {
+    sent.push_back({frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt});
+  };
+  session.render();
+  selected.set("b");
+  MainQueue::shared().runReady();
+  selected.set("a");
+  MainQueue::shared().runReady();
+  const std::string parkedB = "class=\"tab-parked\" data-id=\"r/b/tab:b/page\" data-keep>";
+  ASSERT_TRUE(sent.back().delta.has_value());
+  ASSERT_NE(sent.back().delta->find("class=\"tab-page\" data-id=\"r/b/tab:a/page\" data-keep>"), std::string::npos)
+      << "screen a shown again unchanged goes as a stub: " << *sent.back().delta;
+  const std::string page = session.page().app;
+  const auto pathOf = [&](const std::string& id) {
+    const std::size_t end = page.find("/#" + id + "\"");
+    const std::size_t start = page.rfind('"', end);
+    return page.substr(start + 1, end + 2 + id.size() - start - 1);
+  };
+  std::uint64_t sequence = 10;
+  const auto flip = [&](const std::string& id) {
+    UiEvent event{.sequence = ++sequence, .kind = UiEventKind::toggle, .target = pathOf(id), .flag = true};
+    EXPECT_TRUE(session.handle(event).accepted) << event.target;
+    MainQueue::shared().runReady();
+    return sent.back();
+  };
+
+  const Sent overruled = flip("reminders");
+  ASSERT_TRUE(overruled.delta) << "a flip sent the whole page";
+  EXPECT_NE(overruled.delta->find("Reminders"), std::string::npos) << "the switch kept off was not sent: " << *overruled.delta;
+  EXPECT_NE(overruled.delta->find(parkedB), std::string::npos) << *overruled.delta;
+
+  const Sent taken = flip("sounds");
+  ASSERT_TRUE(taken.delta) << "a flip sent the whole page";
+  EXPECT_NE(taken.delta->find(parkedB), std::string::npos) << *taken.delta;
+}
+
 // A browser closes a button at the next button inside it, so such a page is not what it
 // reads as, and a stub in it could stand for less than it replaces.
 TEST(ViewSessionTest, APageWithAButtonInAButtonGoesWhole) {

@@ -209,7 +209,8 @@ void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std
 
 bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta, const std::vector<std::string>& sentInFull) const {
   if (nestedControls > 0) return false;
-  const auto holdsOneSentInFull = [&sentInFull](const std::string& kept) {
+  const auto holdsOneSentInFull = [&sentInFull](const KeptView& view) {
+    const std::string_view kept = std::string_view(*view.path).substr(0, view.namedBy);
     for (const std::string& path : sentInFull)
       if (path == kept || (path.starts_with(kept) && path[kept.size()] == '/')) return true;
     return false;
@@ -218,7 +219,7 @@ bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta, con
     out.clear();
     std::size_t copied = 0;
     for (const KeptView& view : kept) {
-      if (view.inLayer != inLayer || holdsOneSentInFull(*view.path)) continue;
+      if (view.inLayer != inLayer || holdsOneSentInFull(view)) continue;
       out.append(html, copied, view.offset - copied);
       out += '<';
       out += view.element.tag;
@@ -291,8 +292,9 @@ void HtmlRenderer::renderTabPage(std::string& out, const ResolvedNode& screen, c
   const bool inLayer = &out == &layer;
   const bool sent = inLayer || &out == app;
   const std::size_t start = out.size();
+  const std::size_t namedBy = pagePath.starts_with(screen.path) ? screen.path.size() : std::string::npos;
   const auto stub = [&] {
-    kept.push_back({.inLayer = inLayer, .offset = start, .length = held.html.size(), .path = &path,
+    kept.push_back({.inLayer = inLayer, .offset = start, .length = held.html.size(), .path = &path, .namedBy = namedBy,
                     .element = {.tag = "div"}, .stubClass = "tab-page"});
   };
   // A screen that returns made from what the browser holds of it is not printed again: on a

@@ -102,6 +102,9 @@ private:
     std::size_t offset = 0;
     std::size_t length = 0;
     const std::string* path = nullptr;
+    // How much of `path` names the view the stub stands for: a tab page's stub is named
+    // after the page, which holds the screen's views under the screen's own path.
+    std::size_t namedBy = std::string::npos;
     PrintedElement element;
     // The class the stub gives the kept element: a tab page the page shows or hides.
     const char* stubClass = nullptr;
