@@ -1,8 +1,8 @@
 // A keystroke in a sheet's text field, from the input to the painted answer of the host,
 // beside the browser's own limit: the same change of the field's value made in the page
 // with no host to answer, timed the same way to the next paint. The page's glass
-// materials blur what lies behind them, which a browser without a GPU paints slowly: the
-// limit is also measured with a cheaper blur and with none, to show what the glass costs.
+// materials blur what lies behind them, which a browser without a GPU paints slowly: both
+// are also measured with a cheaper blur and with none, to show what the glass costs.
 // In Chromium against the real quorvel with a year of data and a student signed in.
 // Runs under the bench target, which names the programs:
 //   cmake --build --preset default --target keystroke_bench
@@ -34,24 +34,31 @@ try {
       const check = () => (window.__quorvel.frames > framesBefore ? resolve() : setTimeout(check, 0));
       check();
     });
-    const app = [];
-    const limit = [];
-    for (let index = 0; index < count; index += 1) {
-      let start = performance.now();
-      const framesBefore = window.__quorvel.frames;
-      field.value += String.fromCharCode(97 + (index % 26));
-      field.dispatchEvent(new Event('input', { bubbles: true }));
-      await answered(framesBefore);
-      app.push((await painted()) - start);
+    // `count` keystrokes, each timed to the host's painted answer, and beside each the same
+    // value change made by the page alone.
+    let typed = 0;
+    const keystrokes = async () => {
+      const app = [];
+      const limit = [];
+      for (let round = 0; round < count; round += 1, typed += 1) {
+        let start = performance.now();
+        const framesBefore = window.__quorvel.frames;
+        field.value += String.fromCharCode(97 + (typed % 26));
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+        await answered(framesBefore);
+        app.push((await painted()) - start);
 
-      start = performance.now();
-      field.value = field.value.slice(0, -1) + String.fromCharCode(65 + (index % 26));
-      limit.push((await painted()) - start);
-      // Put back what the host holds, so the next keystroke starts from it.
-      field.value = field.value.slice(0, -1) + String.fromCharCode(97 + (index % 26));
-      await painted();
-    }
-    // The same value change under other glass: a smaller blur radius, and no blur at all.
+        start = performance.now();
+        field.value = field.value.slice(0, -1) + String.fromCharCode(65 + (typed % 26));
+        limit.push((await painted()) - start);
+        // Put back what the host holds, so the next keystroke starts from it.
+        field.value = field.value.slice(0, -1) + String.fromCharCode(97 + (typed % 26));
+        await painted();
+      }
+      return { app, limit };
+    };
+    const { app, limit } = await keystrokes();
+    // The same keystrokes under other glass: a smaller blur radius, and no blur at all.
     const variants = {};
     const glass = document.createElement('style');
     document.head.appendChild(glass);
@@ -59,12 +66,7 @@ try {
       glass.textContent = `.mat-ultrathin, .mat-thin, .mat-regular, .mat-thick, .mat-bar, .glass, .btn-glass, .btn-glassProminent,
         .tabbar { backdrop-filter: ${filter} !important; -webkit-backdrop-filter: ${filter} !important; }`;
       await painted();
-      variants[name] = [];
-      for (let index = 0; index < count; index += 1) {
-        const start = performance.now();
-        field.value = field.value.slice(0, -1) + String.fromCharCode(65 + (index % 26));
-        variants[name].push((await painted()) - start);
-      }
+      variants[name] = await keystrokes();
     }
     glass.remove();
     return { app, limit, variants };
@@ -72,8 +74,11 @@ try {
   console.log(`keystroke in the class sheet's field to the host's painted answer over ${rounds.app.length} keystrokes: ${summary(rounds.app)}`);
   console.log(`  the same value change painted by the page alone: ${summary(rounds.limit)}`);
   console.log(`  ${againstLimit(rounds.app, rounds.limit)}`);
-  for (const [name, samples] of Object.entries(rounds.variants))
-    console.log(`  the same value change painted by the page alone with glass of ${name}: ${summary(samples)}`);
+  for (const [name, { app, limit }] of Object.entries(rounds.variants)) {
+    console.log(`  with glass of ${name}: the host's painted answer ${summary(app)}`);
+    console.log(`    the same value change painted by the page alone: ${summary(limit)}`);
+    console.log(`    ${againstLimit(app, limit)}`);
+  }
 } finally {
   await browser.stop();
   await device.dispose();
