@@ -3,11 +3,12 @@
 // element's text, or, with `shows`, after the patch once which the watched element holds
 // every one of those texts (a sheet whose first patch brings only its frame has not opened
 // yet). The limit is the same before→after change of the DOM made by the page alone: the
-// mutations the tap brought are recorded and undone, the page before the tap is painted, and
-// the mutations are made again in one task, timed the same way to the next paint, with no
-// host round trip, no parse and no morph. What the page would report to the host meanwhile
-// (the sizes of the page before the tap, then after it again) is held back: the host knows
-// the page after the tap already. Run by itself it taps the fixture's counter 200 times:
+// mutations the tap brought are recorded and undone, the page before the tap is painted and
+// left to rest, and the mutations are made again in one task, timed the same way to the
+// next paint, with no host round trip, no parse and no morph. What the page would report to
+// the host meanwhile (the sizes of the page before the tap, then after it again) is held
+// back: the host knows the page after the tap already. Run by itself it taps the fixture's
+// counter 200 times:
 //   QUORVEL_FIXTURE_HOST=build/.../browser_fixture_host node web/bench/tap_latency.mjs
 import { pathToFileURL } from 'node:url';
 import { openPage, startBrowser, startHost } from '../tests/fixture.mjs';
@@ -26,6 +27,11 @@ export async function tapLatencies(page, { buttons, watched, taps = 200, shows =
       after.port1.onmessage = () => resolve(performance.now());
       after.port2.postMessage(null);
     }));
+    // A few frames more, so neither figure waits for what is still being drawn of the frame
+    // before it: the tap starts from a page at rest, and so must the limit.
+    const settled = async () => {
+      for (let frame = 0; frame < 3; frame += 1) await painted();
+    };
     // Undoes `records` (newest first) and returns the steps that make them again (oldest first).
     const undo = (records) => {
       const redo = [];
@@ -83,10 +89,11 @@ export async function tapLatencies(page, { buttons, watched, taps = 200, shows =
       const { socket } = window.__quorvelConnection;
       socket.send = () => {};
       const redo = undo(records);
-      await painted();
+      await settled();
       start = performance.now();
       for (const step of redo) step();
       limit.push((await painted()) - start);
+      await settled();
       delete socket.send;
     }
     return { app, limit };
