@@ -7,7 +7,7 @@
 // Runs under the bench target, which names the programs:
 //   cmake --build --preset default --target keystroke_bench
 import { openDevice, startBackend, startDevice } from '../tests/app_harness.mjs';
-import { againstLimit, summary } from './tap_latency.mjs';
+import { againstLimit, glassMaterials, summary } from './tap_latency.mjs';
 
 const keystrokes = Number(process.env.QUORVEL_KEYSTROKES || 200);
 const desktop = { width: 1200, height: 800 };
@@ -21,7 +21,7 @@ try {
   await page.waitForSelector(card);
   await page.click(`.tab-page ${card}`);
   await page.waitForFunction(() => document.body.textContent.includes('Delete class'));
-  const rounds = await page.evaluate(async (count) => {
+  const rounds = await page.evaluate(async ({ count, materials }) => {
     const field = document.querySelector('.tf');
     field.focus();
     // The wall-clock time once the next frame is painted: the task after its rendering.
@@ -63,14 +63,13 @@ try {
     const glass = document.createElement('style');
     document.head.appendChild(glass);
     for (const [name, filter] of [['blur(8px) saturate(1.8)', 'blur(8px) saturate(1.8)'], ['no blur', 'none']]) {
-      glass.textContent = `.mat-ultrathin, .mat-thin, .mat-regular, .mat-thick, .mat-bar, .glass, .btn-glass, .btn-glassProminent,
-        .tabbar { backdrop-filter: ${filter} !important; -webkit-backdrop-filter: ${filter} !important; }`;
+      glass.textContent = `${materials} { backdrop-filter: ${filter} !important; -webkit-backdrop-filter: ${filter} !important; }`;
       await painted();
       variants[name] = await keystrokes();
     }
     glass.remove();
     return { app, limit, variants };
-  }, keystrokes);
+  }, { count: keystrokes, materials: glassMaterials });
   console.log(`keystroke in the class sheet's field to the host's painted answer over ${rounds.app.length} keystrokes: ${summary(rounds.app)}`);
   console.log(`  the same value change painted by the page alone: ${summary(rounds.limit)}`);
   console.log(`  ${againstLimit(rounds.app, rounds.limit)}`);

@@ -10,7 +10,7 @@ import { readFileSync } from 'node:fs';
 import { openDevice, startBackend, startDevice } from '../tests/app_harness.mjs';
 import { startBrowser } from '../tests/fixture.mjs';
 import { noteCompletePage } from './page_marks.mjs';
-import { againstLimit, summary, tapLatencies } from './tap_latency.mjs';
+import { againstLimit, setGlass, summary, tapLatencies } from './tap_latency.mjs';
 
 const starts = Number(process.env.QUORVEL_STARTS || 10);
 const taps = Number(process.env.QUORVEL_TAPS || 200);
@@ -52,14 +52,17 @@ try {
   console.log(`  the same page as the driver's wait saw it: ${summary(seenByDriver)}`);
   console.log(`resident memory after the first page: max ${Math.max(...memory).toFixed(1)} MB`);
 
-  const { app, limit } = await tapLatencies(page, {
-    buttons: ['nav [role="tab"][data-value="calendar"]', 'nav [role="tab"][data-value="today"]'],
-    watched: '.tab-page',
-    taps,
-  });
-  console.log(`tab switch, tap to painted page over ${app.length} taps: ${summary(app)}`);
-  console.log(`  the same DOM change painted by the page alone: ${summary(limit)}`);
-  console.log(`  ${againstLimit(app, limit)}`);
+  for (const glass of [null, 'none']) {
+    await setGlass(page, glass);
+    const { app, limit } = await tapLatencies(page, {
+      buttons: ['nav [role="tab"][data-value="calendar"]', 'nav [role="tab"][data-value="today"]'],
+      watched: '.tab-page',
+      taps,
+    });
+    console.log(`tab switch${glass ? ' with glass of no blur' : ''}, tap to painted page over ${app.length} taps: ${summary(app)}`);
+    console.log(`  the same DOM change painted by the page alone: ${summary(limit)}`);
+    console.log(`  ${againstLimit(app, limit)}`);
+  }
 } finally {
   await browser.stop();
   await device.dispose();

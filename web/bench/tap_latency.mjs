@@ -100,6 +100,29 @@ export async function tapLatencies(page, { buttons, watched, taps = 200, shows =
   }, { buttons, watched, taps, shows });
 }
 
+// The page's glass materials, whose blur a browser without a GPU paints slowly.
+export const glassMaterials = '.mat-ultrathin, .mat-thin, .mat-regular, .mat-thick, .mat-bar, .glass, .btn-glass, '
+  + '.btn-glassProminent, .tabbar';
+
+// Draws the glass materials with the backdrop filter `filter` ('none' for no blur), or as the
+// page draws them when `filter` is null: the figures with cheaper glass show what is the page's
+// own and what the glass costs.
+export async function setGlass(page, filter) {
+  await page.evaluate(({ materials, filter }) => {
+    let rule = document.getElementById('bench-glass');
+    if (!filter) {
+      rule?.remove();
+      return;
+    }
+    if (!rule) {
+      rule = document.createElement('style');
+      rule.id = 'bench-glass';
+      document.head.appendChild(rule);
+    }
+    rule.textContent = `${materials} { backdrop-filter: ${filter} !important; -webkit-backdrop-filter: ${filter} !important; }`;
+  }, { materials: glassMaterials, filter });
+}
+
 const at = (samples, fraction) => {
   const sorted = [...samples].sort((first, second) => first - second);
   return sorted[Math.min(sorted.length - 1, Math.floor(fraction * sorted.length))];
