@@ -123,7 +123,10 @@ void ViewSession::render() {
     frame.page = &lastPage;
   }
   if (mustSendPage) frame.page = &lastPage;
-  if (frame.page && !frame.delta) renderer.forgetParkedTabs();
+  if (frame.page && !frame.delta) {
+    renderer.writeWhole(lastPage, whole);
+    frame.page = &whole;
+  }
   mustSendPage = false;
   send(frame);
 }

@@ -107,6 +107,8 @@ private:
   // Where the next render draws; swapped with `lastPage` when it differs.
   RenderedPage nextPage;
   RenderedPage delta;
+  // A page sent whole, with the parked tabs' screens the browser is to keep.
+  RenderedPage whole;
   std::unordered_map<std::string, Size> reportedSizes;
   std::unordered_map<std::string, Rect> reportedFrames;
   // Pull-to-refresh work by identity path; a pull while one runs starts nothing.

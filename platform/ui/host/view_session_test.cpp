@@ -252,7 +252,7 @@ TEST(ViewSessionTest, AKeystrokeIsAnsweredByADeltaOrAnAcknowledgementAndAnOverru
 
 // The browser keeps the screens of the tabs not shown, hidden; a stub parks each, and a
 // screen shown again goes as one stub when it prints as the browser holds it. A page sent
-// whole holds no hidden screens, so nothing later stands for them.
+// whole holds the hidden screens in full, so the browser keeps them.
 TEST(ViewSessionTest, ATabShownAgainUnchangedGoesAsAStubAndTheOthersStayParked) {
   Observed<std::string> selected{std::string("a")};
   Observed<int> version{1};
@@ -302,14 +302,21 @@ TEST(ViewSessionTest, ATabShownAgainUnchangedGoesAsAStubAndTheOthersStayParked) 
   ASSERT_TRUE(changedA.delta.has_value());
   EXPECT_NE(changedA.delta->find("Screen a v2"), std::string::npos) << *changedA.delta;
 
+  // A page asked for again goes whole, with the parked screen in full in its hidden element,
+  // so the browser keeps it and the screen shown again is still a stub.
   UiEvent ping;
   ping.kind = UiEventKind::ping;
   ASSERT_TRUE(session.handle(ping).accepted);
   MainQueue::shared().runReady();
-  EXPECT_FALSE(sent.back().delta.has_value());
+  const Sent whole = sent.back();
+  EXPECT_FALSE(whole.delta.has_value());
+  EXPECT_NE(whole.page.find("<div class=\"tab-parked\" data-id=\"r/b/tab:b/page\"><"), std::string::npos) << whole.page;
+  EXPECT_NE(whole.page.find("Screen b v2"), std::string::npos) << "the whole page dropped the parked screen: " << whole.page;
+  EXPECT_NE(whole.page.find("Screen a v2"), std::string::npos);
   const Sent afterWhole = show("b");
   ASSERT_TRUE(afterWhole.delta.has_value());
-  EXPECT_NE(afterWhole.delta->find("Screen b v2"), std::string::npos) << "the whole page held no parked b: " << *afterWhole.delta;
+  EXPECT_NE(afterWhole.delta->find(stub("tab-page", "b")), std::string::npos) << *afterWhole.delta;
+  EXPECT_EQ(afterWhole.delta->find("Screen b"), std::string::npos) << "the screen the browser kept went again";
   EXPECT_NE(afterWhole.delta->find(stub("tab-parked", "a")), std::string::npos);
 }
 

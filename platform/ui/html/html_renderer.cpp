@@ -254,10 +254,26 @@ void HtmlRenderer::renderPopover(std::string& out, const ResolvedNode& carrier, 
   out += "</div>";
 }
 
-void HtmlRenderer::forgetParkedTabs() {
-  // No delta of this render is written after its page went whole.
-  kept.clear();
-  std::erase_if(heldTabs, [](const auto& entry) { return entry.second.parked; });
+void HtmlRenderer::writeWhole(const RenderedPage& page, RenderedPage& whole) const {
+  // What the browser holds of a tab page starts with the class that shows it.
+  constexpr std::string_view shown = "<div class=\"tab-page\"";
+  const auto withParkedScreens = [this, shown](const std::string& html, bool inLayer, std::string& out) {
+    out.clear();
+    std::size_t copied = 0;
+    for (const KeptView& view : kept) {
+      if (view.inLayer != inLayer || view.stubClass == nullptr || std::string_view(view.stubClass) != "tab-parked") continue;
+      const auto held = heldTabs.find(*view.path);
+      if (held == heldTabs.end() || !held->second.html.starts_with(shown)) continue;
+      out.append(html, copied, view.offset - copied);
+      out += "<div class=\"tab-parked\"";
+      out.append(held->second.html, shown.size());
+      copied = view.offset + view.length;
+    }
+    out.append(html, copied);
+  };
+  withParkedScreens(page.app, false, whole.app);
+  withParkedScreens(page.layer, true, whole.layer);
+  whole.scheme = page.scheme;
 }
 
 std::optional<std::uint64_t> HtmlRenderer::fingerprintIn(const ResolvedNode& resolved, const Inherited& inherited) const {

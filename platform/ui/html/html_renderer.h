@@ -47,9 +47,10 @@ public:
   // where a stub could stand for less than the element it replaces. The views around each of
   // `sentInFull` (identity paths) print in full, so the browser sees what became of them.
   bool writeDelta(const RenderedPage& page, RenderedPage& delta, const std::vector<std::string>& sentInFull = {}) const;
-  // The page a browser was sent whole holds no hidden tab screens: a later delta must not
-  // stand for them.
-  void forgetParkedTabs();
+  // Writes `page`, which the last render drew, into `whole` with the screens of the parked
+  // tabs in full inside their hidden elements: a browser sent the whole page keeps them
+  // parked, so a later delta still stands for them and a tab shown again needs no screen.
+  void writeWhole(const RenderedPage& page, RenderedPage& whole) const;
 
   struct Inherited;
 
@@ -110,7 +111,7 @@ private:
     const char* stubClass = nullptr;
   };
   std::vector<KeptView> kept;
-  // The tab pages the browser holds, shown or parked, since it was last sent a whole page: what
+  // The tab pages the browser holds, shown or parked (a whole page carries the parked ones): what
   // it holds of each, the render that last printed it and whether that render parked it; one
   // the last render did not print is dropped.
   struct HeldTab {
