@@ -27,8 +27,10 @@
   const stats = {
     frames: 0,
     patches: 0,
-    // Texts fitted to their room, each time one is.
+    // Texts fitted to their room, each time one is, and those of them whose size was measured:
+    // one equal to a text fitted before, in an equal room, takes the size found then.
     textsFitted: 0,
+    textsMeasured: 0,
     lastPatchAt: 0,
     ping() {
       const seq = send({ type: 'ping' });
@@ -97,15 +99,24 @@
   }
 
   // The patch tells of every element it adds, descendants included, so each plays only its own.
-  function playEnter(element) {
-    const from = element.getAttribute('data-enter');
-    if (!from) return;
-    const animation = animationFor(element);
-    if (!animation) return;
-    const keyframe = effectKeyframe(from);
-    const to = { opacity: getComputedStyle(element).opacity, transform: 'none' };
-    if (keyframe.transformOrigin) to.transformOrigin = keyframe.transformOrigin;
-    element.animate([keyframe, to], { ...timing(animation), fill: 'none' });
+  // Their opacities are read once the patch is done: a read between two insertions styled the
+  // page again for each.
+  const entering = [];
+  function noteEnter(element) {
+    if (element.hasAttribute('data-enter')) entering.push(element);
+  }
+  function playEnters() {
+    const starts = [];
+    for (const element of entering.splice(0)) {
+      const animation = animationFor(element);
+      if (animation) starts.push({ element, animation, opacity: getComputedStyle(element).opacity });
+    }
+    for (const { element, animation, opacity } of starts) {
+      const keyframe = effectKeyframe(element.getAttribute('data-enter'));
+      const to = { opacity, transform: 'none' };
+      if (keyframe.transformOrigin) to.transformOrigin = keyframe.transformOrigin;
+      element.animate([keyframe, to], { ...timing(animation), fill: 'none' });
+    }
   }
 
   // A parked tab's screen is hidden and not laid out: it measures nothing (the host keeps
@@ -267,6 +278,11 @@
     from.checked = to.hasAttribute('checked');
   }
 
+  // The elements a patch added or changed: what is mounted, measured and fitted after it is
+  // found among them, not by queries over the whole page.
+  const patched = [];
+  // A stub the page had no view for, added as it stands.
+  let strayStub = false;
   const morphOptions = {
     getNodeKey(node) {
       return node.nodeType === 1 ? node.getAttribute('data-id') || undefined : undefined;
@@ -283,6 +299,7 @@
       if (from.classList.contains('tf')) {
         reconcileField(from, to);
         noteFitted(from);
+        patched.push(from);
         return true;
       }
       if (from.matches('.tg input')) reconcileSwitch(from, to);
@@ -308,6 +325,7 @@
       }
       noteContentChange(from, to);
       noteMotion(from, to);
+      patched.push(from);
       return true;
     },
     onBeforeNodeDiscarded(node) {
@@ -318,8 +336,10 @@
     },
     onNodeAdded(node) {
       if (node.nodeType === 1) {
-        playEnter(node);
+        noteEnter(node);
         noteFitted(node);
+        patched.push(node);
+        if (node.hasAttribute('data-keep')) strayStub = true;
       }
       return node;
     },
@@ -382,16 +402,16 @@
     }
   });
   const observed = new WeakSet();
-  function observeNew(root) {
-    for (const element of root.querySelectorAll('[data-measure]')) {
+  function observeNew(elements) {
+    for (const element of elements) {
       if (observed.has(element)) continue;
-      observed.add(element);
-      resizeObserver.observe(element, { box: 'border-box' });
-    }
-    for (const element of root.querySelectorAll('[data-visible]')) {
-      if (observed.has(element)) continue;
-      observed.add(element);
-      intersectionObserver.observe(element);
+      if (element.hasAttribute('data-measure')) {
+        observed.add(element);
+        resizeObserver.observe(element, { box: 'border-box' });
+      } else if (element.hasAttribute('data-visible')) {
+        observed.add(element);
+        intersectionObserver.observe(element);
+      }
     }
   }
   function unobserve(node) {
@@ -425,7 +445,11 @@
   // again. A view that fits shows its variant through a shadow root of its own; a text's size is
   // held by a finished animation, so the text keeps its words as its only content, the element
   // a person and assistive technology find it by.
+  const adjustedAs = new WeakMap();
   function adjust(element, css) {
+    // Written again, the same style would style the view anew.
+    if (element.shadowRoot && adjustedAs.get(element) === css) return;
+    adjustedAs.set(element, css);
     const root = element.shadowRoot ?? element.attachShadow({ mode: 'open' });
     root.innerHTML = css ? `<style>${css}</style><slot></slot>` : '<slot></slot>';
   }
@@ -455,21 +479,36 @@
   // and of the whole text, measured in the text's font; the lines are then checked in rounds over
   // all texts at once (a measure after a write lays the page out again, so one text at a time
   // cost one layout per text), each a little smaller, the last at the smallest size.
+  const sizesFound = new Map();
   function fitText(texts) {
     stats.textsFitted += texts.length;
     for (const text of texts) holdSize(text);
-    let undecided = texts.map((text) => {
+    const fits = texts.map((text) => {
       const style = getComputedStyle(text);
       const size = parseFloat(style.fontSize);
       const room = text.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-      const words = text.textContent.split(/\s+/).filter(Boolean);
-      const longest = words.reduce((widest, word) => Math.max(widest, widthOf(word, style.font)), 0);
       const lines = parseInt(style.webkitLineClamp, 10) || 0;
-      const across = longest > room ? room / longest : 1;
-      const along = lines > 0 ? Math.min(1, (room * lines) / Math.max(1, widthOf(text.textContent, style.font))) : 1;
-      const smallest = size * Number(text.getAttribute('data-fit'));
-      return { text, size, smallest, tried: Math.max(smallest, size * Math.min(across, lines === 1 ? along : 1)) };
+      const factor = text.getAttribute('data-fit');
+      const { font } = style;
+      const key = [font, style.whiteSpace, room, text.clientHeight, lines, factor, text.textContent].join('\n');
+      return { text, font, size, room, lines, factor, key };
     });
+    let undecided = [];
+    for (const fit of fits) {
+      const found = sizesFound.get(fit.key);
+      if (found === undefined) undecided.push(fit);
+      else if (found < fit.size) holdSize(fit.text, found);
+    }
+    stats.textsMeasured += undecided.length;
+    const measured = undecided.map(({ text, font, size, room, lines, factor, key }) => {
+      const words = text.textContent.split(/\s+/).filter(Boolean);
+      const longest = words.reduce((widest, word) => Math.max(widest, widthOf(word, font)), 0);
+      const across = longest > room ? room / longest : 1;
+      const along = lines > 0 ? Math.min(1, (room * lines) / Math.max(1, widthOf(text.textContent, font))) : 1;
+      const smallest = size * Number(factor);
+      return { text, size, key, smallest, tried: Math.max(smallest, size * Math.min(across, lines === 1 ? along : 1)) };
+    });
+    undecided = measured;
     // A text that fits at its own size is left at it.
     for (const fit of undecided) if (fit.tried < fit.size) holdSize(fit.text, fit.tried);
     for (let round = 1; undecided.length > 0; round += 1) {
@@ -483,13 +522,29 @@
       for (const fit of next) holdSize(fit.text, fit.tried);
       undecided = next;
     }
+    // Kept for the texts of one page or so; a page that shows many more starts over.
+    if (sizesFound.size > 4000) sizesFound.clear();
+    for (const fit of measured) sizesFound.set(fit.key, fit.tried);
   }
   // Views that fit try their variants in rounds: each round shows the next variant of every
   // view still undecided, then measures them all, so a frame costs one layout per variant
   // tried, not one per variant of every view.
+  // A view with the same variants in the same room as one fitted before shows the variant
+  // chosen then.
+  const variantsFound = new Map();
   function fitViews(views) {
-    let undecided = views.filter((fits) => fits.children.length > 0);
     const show = (fits, index) => adjust(fits, `::slotted(:not(:nth-child(${index + 1}))){display:none !important}`);
+    const chosen = new Map();
+    let undecided = [];
+    for (const fits of views.filter((view) => view.children.length > 0)) {
+      const vertical = fits.classList.contains('vtf-v');
+      const key = [vertical, vertical ? fits.clientHeight : fits.clientWidth, fits.innerHTML].join('\n');
+      const found = variantsFound.get(key);
+      if (found === undefined) undecided.push(fits);
+      else show(fits, found);
+      chosen.set(fits, { key, index: found });
+    }
+    const measured = undecided;
     for (let index = 0; undecided.length > 0; index += 1) {
       for (const fits of undecided) show(fits, index);
       undecided = undecided.filter((fits) => {
@@ -497,9 +552,13 @@
         const variant = fits.children[index];
         const room = vertical ? fits.clientHeight : fits.clientWidth;
         const fitsHere = vertical ? variant.scrollHeight <= room : variant.scrollWidth <= room;
-        return !fitsHere && index < fits.children.length - 1;
+        const goesOn = !fitsHere && index < fits.children.length - 1;
+        if (!goesOn) chosen.get(fits).index = index;
+        return goesOn;
       });
     }
+    if (variantsFound.size > 4000) variantsFound.clear();
+    for (const fits of measured) variantsFound.set(chosen.get(fits).key, chosen.get(fits).index);
   }
   function fitTexts(elements) {
     fitText(elements.filter((element) => element.hasAttribute('data-fit')));
@@ -541,10 +600,12 @@
   });
   // A font that arrives after the texts were fitted sets them in other widths: all are fitted again.
   document.fonts.addEventListener('loadingdone', () => {
+    sizesFound.clear();
+    variantsFound.clear();
     fitTexts([...document.querySelectorAll(fitted)].filter((element) => !isParked(element)));
   });
-  function fitSheets(root) {
-    for (const sheet of root.querySelectorAll('.sheet[data-detents]')) {
+  function fitSheets(elements) {
+    for (const sheet of elements.filter((element) => element.matches('.sheet[data-detents]'))) {
       const resting = sheet.getAttribute('data-detents').split(',').pop() || 'large';
       sheet.setAttribute('data-resting', /^\d/.test(resting) ? 'fixed' : resting);
       sheet.style.height = resting === 'medium' ? '50%' : /^\d/.test(resting) ? `${resting}px` : '';
@@ -719,8 +780,8 @@
     const pad = (value) => String(value).padStart(2, '0');
     return hours > 0 ? `${hours}:${pad(minutes)}:${pad(rest)}` : `${minutes}:${pad(rest)}`;
   }
-  function mountEffects(root) {
-    for (const element of root.querySelectorAll('[data-fx]:not([data-fx-mounted])')) {
+  function mountEffects(elements) {
+    for (const element of elements.filter((element) => element.matches('[data-fx]:not([data-fx-mounted])'))) {
       const effect = effects[element.getAttribute('data-fx')];
       element.setAttribute('data-fx-mounted', '');
       if (effect) effect(element, JSON.parse(element.getAttribute('data-params') || '{}'));
@@ -758,8 +819,8 @@
   }
 
   // A file dialog the host asks for opens as soon as it is drawn; the tap that asked still counts as the person's.
-  function openImporters() {
-    for (const input of layer.querySelectorAll('input.importer:not([data-opened])')) {
+  function openImporters(elements) {
+    for (const input of elements.filter((element) => element.matches('#q-layer input.importer:not([data-opened])'))) {
       input.setAttribute('data-opened', '');
       input.click();
     }
@@ -831,8 +892,8 @@
   });
 
   // The camera: a live picture where the browser has one, else the photo picker.
-  function mountCameras(root) {
-    for (const element of root.querySelectorAll('[data-camera]:not([data-camera-mounted])')) {
+  function mountCameras(elements) {
+    for (const element of elements.filter((element) => element.matches('[data-camera]:not([data-camera-mounted])'))) {
       element.setAttribute('data-camera-mounted', '');
       const id = idOf(element);
       element.innerHTML = '<video class="cam-view" autoplay playsinline muted hidden></video>'
@@ -943,30 +1004,34 @@
       }
       // Setting it again would restyle the whole page.
       if (frame.scheme && root.getAttribute('data-scheme') !== frame.scheme) root.setAttribute('data-scheme', frame.scheme);
+      strayStub = false;
       morphInto(app, frame.app);
       morphInto(layer, frame.layer);
+      const elements = patched.splice(0).filter((element) => element.isConnected);
       // A stub the page had no view for stands for nothing: the host sends the whole page again.
-      if (app.querySelector('[data-keep]') || layer.querySelector('[data-keep]')) send({ type: 'ping' });
+      if (strayStub) send({ type: 'ping' });
+      // What the page writes comes before what it measures, so the page is laid out once.
+      fitSheets(elements);
+      playEnters();
       playMotions();
       playContent();
       for (const fix of caretFixes.splice(0)) {
         const caret = Math.max(0, fix.element.value.length - fix.distanceFromEnd);
         fix.element.setSelectionRange(caret, caret);
       }
-      for (const scroll of document.querySelectorAll('.sc[data-anchor="bottom"]')) {
-        if (anchoredScrolls.includes(scroll) || !scroll.hasAttribute('data-anchored')) {
-          scroll.setAttribute('data-anchored', '');
-          scroll.scrollTop = scroll.scrollHeight;
-        }
-      }
-      observeNew(document.body);
+      observeNew(elements);
       queueFrames();
+      mountEffects(elements);
+      mountCameras(elements);
       fitTexts([...fitPending].filter((element) => element.isConnected));
       fitPending.clear();
-      fitSheets(document.body);
-      mountEffects(document.body);
-      mountCameras(document.body);
-      openImporters();
+      // A scroll kept at its end, or new, goes to its end once its content has its sizes.
+      const newlyAnchored = elements.filter((element) => element.matches('.sc[data-anchor="bottom"]:not([data-anchored])'));
+      for (const scroll of [...anchoredScrolls.filter((scroll) => scroll.isConnected), ...newlyAnchored]) {
+        scroll.setAttribute('data-anchored', '');
+        scroll.scrollTop = scroll.scrollHeight;
+      }
+      openImporters(elements);
       showPendingMenu();
       showBadgeInTitle();
       stats.patches += 1;

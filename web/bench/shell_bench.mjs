@@ -2,7 +2,8 @@
 // beside the browser's own limit in the same run: quorvel's start to the first complete
 // page in Chromium (the shell's first screen shown) beside the same page served as static
 // HTML and CSS, the page's renderer memory beside the static page's, the app's resident
-// memory after that page, and tab switches from tap to patched page. The page notes the
+// memory after that page, and tab switches from tap to painted page beside the same change
+// of the DOM made by the page alone, with the page's glass and unblurred. The page notes the
 // moment it has painted its first complete page; the driver's own wait for the same page,
 // which adds its polling and round trips, is shown beside it. Starts of the app and of
 // the static page take turns, each in a browser of its own, so both see the same load.
@@ -13,7 +14,7 @@ import { startBackend, startDevice } from '../tests/app_harness.mjs';
 import { startBrowser } from '../tests/fixture.mjs';
 import { noteCompletePage } from './page_marks.mjs';
 import { capturedDocument, pageFilesOf, pageRendererMegabytes, serveStaticPage } from './static_page.mjs';
-import { summary, tapLatencies } from './tap_latency.mjs';
+import { againstLimit, setGlass, summary, tapLatencies } from './tap_latency.mjs';
 
 const starts = Number(process.env.QUORVEL_STARTS || 10);
 const taps = Number(process.env.QUORVEL_TAPS || 200);
@@ -97,12 +98,17 @@ try {
   console.log(`resident memory after the first page: max ${Math.max(...memory).toFixed(1)} MB`);
   console.log(`the page's renderer after the first page, its garbage collected: ${megabytes(rendererMemory)}; the static page's: ${megabytes(staticRendererMemory)}; ratio of the medians ${ratio(rendererMemory, staticRendererMemory)} (goal 1.1)`);
 
-  const samples = await tapLatencies(page, {
-    buttons: ['nav [role="tab"][data-value="calendar"]', 'nav [role="tab"][data-value="today"]'],
-    watched: '.tab-page',
-    taps,
-  });
-  console.log(`tab switch, tap to patched page over ${samples.length} taps: ${summary(samples)}`);
+  for (const glass of [null, 'none']) {
+    await setGlass(page, glass);
+    const { app, limit } = await tapLatencies(page, {
+      buttons: ['nav [role="tab"][data-value="calendar"]', 'nav [role="tab"][data-value="today"]'],
+      watched: '.tab-page',
+      taps,
+    });
+    console.log(`tab switch${glass ? ' with glass of no blur' : ''}, tap to painted page over ${app.length} taps: ${summary(app)}`);
+    console.log(`  the same DOM change painted by the page alone: ${summary(limit)}`);
+    console.log(`  ${againstLimit(app, limit)}`);
+  }
 } finally {
   await staticPage?.stop();
   await staticBrowser.stop();

@@ -32,7 +32,9 @@ async function openFriends(page) {
 }
 
 // The shared free windows the page lists, as "HH:mm – HH:mm".
+// The screens of the tabs not shown stay in the page, parked: their class times are not windows.
 const windowsShown = (page) => page.evaluate(() => [...document.querySelectorAll('.t')]
+  .filter((text) => !text.closest('.tab-parked'))
   .map((text) => text.textContent.trim()).filter((text) => /^\d\d:\d\d \u2013 \d\d:\d\d$/.test(text)));
 // The options of the tab's "View" bar: three in one column, two in the side pane, none with three panes.
 const viewOptions = (page) => page.locator('[role="radiogroup"][aria-label="View"] .seg-item').allTextContents();

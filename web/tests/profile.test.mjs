@@ -56,6 +56,25 @@ const colorThemeCards = (page) => page.locator('#q-app [aria-label="Standard"]')
 const pageScheme = (page) => page.getByRole('button', { name: 'Sign out' })
   .evaluate((button) => button.closest('[data-scheme]').dataset.scheme);
 
+// Marks the screens of the tabs not shown, which the page keeps hidden, and after `act` checks
+// that each marked screen is still in the page with what it held: typing and flipping are
+// answered without the page being sent whole, which would drop them.
+async function keepsParkedScreens(page, act) {
+  const marked = await page.evaluate(() => [...document.querySelectorAll('.tab-parked')]
+    .filter((parked) => parked.childElementCount > 0)
+    .map((parked, index) => {
+      parked.markedForTheTest = index;
+      return parked.textContent.length;
+    }));
+  assert.ok(marked.length > 0, 'no tab screen is parked');
+  await act();
+  const kept = await page.evaluate(() => [...document.querySelectorAll('.tab-page, .tab-parked')]
+    .filter((screen) => screen.markedForTheTest !== undefined)
+    .sort((first, second) => first.markedForTheTest - second.markedForTheTest)
+    .map((screen) => screen.textContent.length));
+  assert.deepEqual(kept, marked, 'the parked tab screens were dropped or emptied');
+}
+
 // Waits until `read` gives something `accepts` takes, and returns it.
 async function eventually(read, accepts, what) {
   const deadline = Date.now() + 20000;
@@ -231,7 +250,12 @@ describe('the profile tab', () => {
 
   test('a push switch reaches the account', async () => {
     const { page } = opened;
-    await setSwitch(page, 'Meetup chat messages', false);
+    // Today's screen, shown once, stays parked in the page while the profile shows.
+    await page.click('nav [role="tab"][data-value="today"]');
+    await page.waitForFunction(() => document.querySelector('nav [role="tab"][aria-selected="true"]')?.getAttribute('data-value') === 'today');
+    await openProfile(page);
+    await page.waitForFunction(() => [...document.querySelectorAll('.tab-parked')].some((parked) => parked.childElementCount > 0));
+    await keepsParkedScreens(page, () => setSwitch(page, 'Meetup chat messages', false));
     await eventually(() => backend.query(`select push_prefs->>'chat' from public.profiles where id = ${userOf('ada@example.com')}`),
       (value) => value === 'false', 'push_prefs.chat');
     await setSwitch(page, 'Meetup chat messages', true);
@@ -262,7 +286,11 @@ describe('the profile tab', () => {
     await gone(page, 'Move and scale');
     await shows(page, 'Change photo');
     // The seeded account has no name yet, and Save needs one.
-    await page.getByRole('textbox', { name: 'Name' }).fill('Ada Lovelace');
+    await keepsParkedScreens(page, async () => {
+      await page.getByRole('textbox', { name: 'Name' }).pressSequentially('Ada Lovelace');
+      // The host's answer to the last keystroke has come once it answers a ping sent after it.
+      await page.evaluate(() => window.__quorvel.ping());
+    });
     await page.getByRole('button', { name: 'Save' }).click();
     await gone(page, 'Change photo');
 

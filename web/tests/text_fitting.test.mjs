@@ -93,13 +93,14 @@ describe('texts fitted to their room', () => {
     assert.equal((await textIn('two lines')).cut, false);
   });
 
+  const sizeAt = async (width) => {
+    await page.setViewportSize({ width, height: 844 });
+    await page.waitForFunction((room) => document.querySelector('[aria-label="follows window"]').clientWidth === room, width - 40);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    return textIn('follows window');
+  };
+
   test('a text is fitted again when its room changes, smaller and larger', async () => {
-    const sizeAt = async (width) => {
-      await page.setViewportSize({ width, height: 844 });
-      await page.waitForFunction((room) => document.querySelector('[aria-label="follows window"]').clientWidth === room, width - 40);
-      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-      return textIn('follows window');
-    };
     const phone = await sizeAt(390);
     assert.ok(phone.fontSize < 17 && !phone.cut, `at 390 px the title is set at ${phone.fontSize} px, ${phone.cut ? '' : 'not '}cut`);
     const desktop = await sizeAt(1440);
@@ -107,5 +108,19 @@ describe('texts fitted to their room', () => {
     assert.equal(desktop.cut, false);
     const again = await sizeAt(390);
     assert.ok(Math.abs(again.fontSize - phone.fontSize) < 0.1, `back at 390 px the title is set at ${again.fontSize} px`);
+  });
+
+  test('a text fitted again in a room it had before takes the size found then, without measuring it', async () => {
+    const counts = () => page.evaluate(() => ({ fitted: window.__quorvel.textsFitted, measured: window.__quorvel.textsMeasured }));
+    const phone = await sizeAt(390);
+    await sizeAt(1440);
+    const before = await counts();
+    assert.ok(before.measured > 0 && before.measured <= before.fitted, `${before.measured} of ${before.fitted} fitted texts measured`);
+    const again = await sizeAt(390);
+    const after = await counts();
+    assert.ok(after.fitted > before.fitted, 'the title was not fitted again in its narrower room');
+    assert.equal(after.measured, before.measured, 'a text was measured again in a room it had been fitted in');
+    assert.ok(Math.abs(again.fontSize - phone.fontSize) < 0.1, `back at 390 px the title is set at ${again.fontSize} px`);
+    assert.equal(again.cut, false);
   });
 });

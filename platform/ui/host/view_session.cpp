@@ -78,7 +78,7 @@ void ViewSession::sendCommands() {
 }
 
 void ViewSession::send(ViewFrame& frame) {
-  if (!frame.page && frame.commands.empty() && !frame.animation) return;
+  if (!frame.page && frame.commands.empty() && !frame.animation && !frame.answersInput) return;
   frame.number = ++frames;
   if (onFrame) onFrame(frame);
 }
@@ -111,15 +111,38 @@ void ViewSession::render() {
   frame.commands = commands->take();
   frame.acknowledged = acknowledged;
   const bool changed = nextPage != lastPage;
-  if (changed) {
-    std::swap(lastPage, nextPage);
+  if (changed) std::swap(lastPage, nextPage);
+  // A field or switch whose setter kept something else than the page shows is sent in full;
+  // one that shows what the host keeps needs only the acknowledgement.
+  const std::vector<std::string> overruled = overruledEchoes();
+  frame.answersInput = !echoes.empty();
+  echoes.clear();
+  if (changed || !overruled.empty()) {
     // A page never sent, or asked for again, goes whole.
-    if (!mustSendPage && frames > 0 && renderer.writeDelta(lastPage, delta)) frame.delta = &delta;
+    if (!mustSendPage && frames > 0 && renderer.writeDelta(lastPage, delta, overruled)) frame.delta = &delta;
+    frame.page = &lastPage;
   }
-  if ((changed || mustSendPage) && !frame.delta) renderer.forgetParkedTabs();
-  if (changed || mustSendPage) frame.page = &lastPage;
+  if (mustSendPage) frame.page = &lastPage;
+  if (frame.page && !frame.delta) {
+    renderer.writeWhole(lastPage, whole);
+    frame.page = &whole;
+  }
   mustSendPage = false;
   send(frame);
+}
+
+std::vector<std::string> ViewSession::overruledEchoes() const {
+  std::vector<std::string> overruled;
+  for (const auto& [path, shown] : echoes) {
+    const auto found = resolved.byPath.find(path);
+    if (found == resolved.byPath.end()) continue;
+    const Node& node = *found->second->node;
+    std::optional<std::string> kept;
+    if (const auto* field = node.payloadAs<TextFieldPayload>()) kept = field->text.get();
+    if (const auto* toggle = node.payloadAs<TogglePayload>()) kept = toggle->isOn.get() ? "true" : "false";
+    if (kept && *kept != shown) overruled.push_back(path);
+  }
+  return overruled;
 }
 
 void ViewSession::forgetMeasurementsOffScreen() {
@@ -183,7 +206,7 @@ ViewSession::Outcome ViewSession::handle(const UiEvent& event) {
   Outcome outcome = dispatch(event, *found->second);
   // The page must learn what became of its text or switch, even when the setter kept nothing of it.
   if (outcome.accepted && (event.kind == UiEventKind::input || event.kind == UiEventKind::toggle)) {
-    mustSendPage = true;
+    echoes[event.target] = event.kind == UiEventKind::input ? event.value : (event.flag ? "true" : "false");
     invalidate();
   }
   return outcome;

@@ -44,6 +44,9 @@ struct ViewFrame {
   // The `withAnimation` curve of the change this frame shows.
   std::optional<Animation> animation;
   std::vector<ViewCommands::Command> commands;
+  // The frame answers keystrokes or flips even when it carries nothing else: the page then
+  // knows its field or switch shows what the host keeps.
+  bool answersInput = false;
 };
 
 class ViewSession {
@@ -86,6 +89,8 @@ private:
   void sendCommands();
   void send(ViewFrame& frame);
   void forgetMeasurementsOffScreen();
+  // The paths of `echoes` whose field or switch holds something else now than the page shows.
+  std::vector<std::string> overruledEchoes() const;
   void applyFocus();
   Outcome dispatch(const UiEvent& event, const ResolvedNode& target);
   Outcome receiveFiles(const UiEvent& event, const ResolvedNode& target);
@@ -102,6 +107,8 @@ private:
   // Where the next render draws; swapped with `lastPage` when it differs.
   RenderedPage nextPage;
   RenderedPage delta;
+  // A page sent whole, with the parked tabs' screens the browser is to keep.
+  RenderedPage whole;
   std::unordered_map<std::string, Size> reportedSizes;
   std::unordered_map<std::string, Rect> reportedFrames;
   // Pull-to-refresh work by identity path; a pull while one runs starts nothing.
@@ -114,6 +121,9 @@ private:
   bool dirty = true;
   bool scheduled = false;
   bool mustSendPage = true;
+  // What the page shows in each field typed into and switch flipped since the last frame
+  // ("true" or "false" for a switch): the next frame answers them.
+  std::unordered_map<std::string, std::string> echoes;
   Lifetime lifetime;
   ReadWatcher watching{[this, alive = lifetime.watch()] {
     if (alive) invalidate();

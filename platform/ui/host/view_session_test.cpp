@@ -182,9 +182,77 @@ TEST(ViewSessionTest, AChangeToOneRowSendsThatRowAndAPageAskedForAgainGoesWhole)
   EXPECT_FALSE(frames[2].second.has_value()) << "the page asked for the whole page again";
 }
 
+// A keystroke or flip the setter takes needs no page: the page already shows it, and only
+// what else changed goes, as a delta. One the setter overrules sends the field in full, so
+// the page shows what the host kept; the rows around it stay stubs either way.
+TEST(ViewSessionTest, AKeystrokeIsAnsweredByADeltaOrAnAcknowledgementAndAnOverruledOneSendsItsField) {
+  Observed<ScreenState> model{ScreenState{}};
+  model.mutate([](ScreenState& state) {
+    for (int id = 0; id < 40; ++id) state.rows.push_back({id, "Class " + std::to_string(id)});
+  });
+  Observed<std::string> code{std::string()};
+  Observed<bool> reminders{false};
+  ViewSession session([&](ViewContext&) {
+    // Digits only, at most four: the setter keeps what it can of a keystroke.
+    Binding<std::string> digits([&] { return code.get(); }, [&](const std::string& typed) {
+      std::string kept;
+      for (char character : typed)
+        if (character >= '0' && character <= '9' && kept.size() < 4) kept += character;
+      code.set(kept);
+    });
+    Binding<bool> locked([&] { return reminders.get(); }, [](bool) {});
+    return VStack(0, HorizontalAlignment::leading, {TextField("Code", digits).id("code"), Toggle("Reminders", locked).id("reminders"),
+                                                    Screen(model)});
+  }, Environment{});
+  struct Sent {
+    bool hasPage = false;
+    std::optional<std::string> delta;
+    std::uint64_t acknowledged = 0;
+  };
+  std::vector<Sent> sent;
+  session.onFrame = [&](const ViewFrame& frame) {
+    sent.push_back({frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt, frame.acknowledged});
+  };
+  session.render();
+  // The identity paths the page knows the two controls by.
+  const std::string field = "r/b/#code";
+  const std::string toggle = "r/b/#reminders";
+  ASSERT_NE(session.page().app.find("data-id=\"" + field + "\""), std::string::npos);
+  ASSERT_NE(session.page().app.find("data-id=\"" + toggle + "\""), std::string::npos);
+  std::uint64_t sequence = 10;
+  const auto send = [&](UiEventKind kind, const std::string& target, std::string value, bool flag) {
+    UiEvent event{.sequence = ++sequence, .kind = kind, .target = target, .value = std::move(value), .flag = flag};
+    EXPECT_TRUE(session.handle(event).accepted) << target;
+    MainQueue::shared().runReady();
+    return sent.back();
+  };
+
+  const Sent taken = send(UiEventKind::input, field, "12", false);
+  ASSERT_TRUE(taken.hasPage) << "the field's value attribute changed";
+  ASSERT_TRUE(taken.delta) << "a keystroke sent the whole page";
+  EXPECT_EQ(taken.delta->find("Class 19"), std::string::npos) << "an unchanged row went in full";
+  EXPECT_EQ(taken.acknowledged, sequence);
+
+  const std::size_t before = sent.size();
+  const Sent overruled = send(UiEventKind::input, field, "12a", false);
+  ASSERT_EQ(sent.size(), before + 1) << "the page must learn that the letter was not kept";
+  ASSERT_TRUE(overruled.delta);
+  EXPECT_NE(overruled.delta->find("value=\"12\""), std::string::npos) << *overruled.delta;
+  EXPECT_EQ(overruled.delta->find("Class 19"), std::string::npos);
+
+  const Sent flipBack = send(UiEventKind::toggle, toggle, "", true);
+  ASSERT_TRUE(flipBack.delta) << "the switch the setter kept off goes in full";
+  EXPECT_EQ(flipBack.delta->find("Class 19"), std::string::npos);
+
+  code.set("12");
+  const Sent same = send(UiEventKind::input, field, "12", false);
+  EXPECT_FALSE(same.hasPage) << "the page shows what the host keeps: an acknowledgement is enough";
+  EXPECT_EQ(same.acknowledged, sequence);
+}
+
 // The browser keeps the screens of the tabs not shown, hidden; a stub parks each, and a
 // screen shown again goes as one stub when it prints as the browser holds it. A page sent
-// whole holds no hidden screens, so nothing later stands for them.
+// whole holds the hidden screens in full, so the browser keeps them.
 TEST(ViewSessionTest, ATabShownAgainUnchangedGoesAsAStubAndTheOthersStayParked) {
   Observed<std::string> selected{std::string("a")};
   Observed<int> version{1};
@@ -234,15 +302,79 @@ TEST(ViewSessionTest, ATabShownAgainUnchangedGoesAsAStubAndTheOthersStayParked) 
   ASSERT_TRUE(changedA.delta.has_value());
   EXPECT_NE(changedA.delta->find("Screen a v2"), std::string::npos) << *changedA.delta;
 
+  // A page asked for again goes whole, with the parked screen in full in its hidden element,
+  // so the browser keeps it and the screen shown again is still a stub.
   UiEvent ping;
   ping.kind = UiEventKind::ping;
   ASSERT_TRUE(session.handle(ping).accepted);
   MainQueue::shared().runReady();
-  EXPECT_FALSE(sent.back().delta.has_value());
+  const Sent whole = sent.back();
+  EXPECT_FALSE(whole.delta.has_value());
+  EXPECT_NE(whole.page.find("<div class=\"tab-parked\" data-id=\"r/b/tab:b/page\"><"), std::string::npos) << whole.page;
+  EXPECT_NE(whole.page.find("Screen b v2"), std::string::npos) << "the whole page dropped the parked screen: " << whole.page;
+  EXPECT_NE(whole.page.find("Screen a v2"), std::string::npos);
   const Sent afterWhole = show("b");
   ASSERT_TRUE(afterWhole.delta.has_value());
-  EXPECT_NE(afterWhole.delta->find("Screen b v2"), std::string::npos) << "the whole page held no parked b: " << *afterWhole.delta;
+  EXPECT_NE(afterWhole.delta->find(stub("tab-page", "b")), std::string::npos) << *afterWhole.delta;
+  EXPECT_EQ(afterWhole.delta->find("Screen b"), std::string::npos) << "the screen the browser kept went again";
   EXPECT_NE(afterWhole.delta->find(stub("tab-parked", "a")), std::string::npos);
+}
+
+// A switch on a tab's screen that its setter keeps off is sent in full even when nothing
+// else of the screen changed, which the screen's stub would otherwise stand for; the other
+// tab stays parked, and a flip the setter takes needs only the acknowledgement.
+TEST(ViewSessionTest, AnOverruledSwitchOnATabsScreenGoesInFullAndTheOtherTabStaysParked) {
+  Observed<std::string> selected{std::string("a")};
+  Observed<bool> reminders{false};
+  Observed<bool> sounds{false};
+  ViewSession session([&](ViewContext&) {
+    Binding<std::string> selection([&] { return selected.get(); }, [&](const std::string& value) { selected.set(value); });
+    Binding<bool> locked([&] { return reminders.get(); }, [](bool) {});
+    Binding<bool> taken([&] { return sounds.get(); }, [&](bool on) { sounds.set(on); });
+    const View screenA = Component([locked, taken](ViewContext&) {
+      return VStack({Toggle("Reminders", locked).id("reminders"), Toggle("Sounds", taken).id("sounds")});
+    });
+    return TabView(selection, {{"a", "A", "", "", screenA}, {"b", "B", "", "", Component([](ViewContext&) { return Text("Screen b"); })}});
+  }, Environment{});
+  struct Sent {
+    bool hasPage = false;
+    std::optional<std::string> delta;
+  };
+  std::vector<Sent> sent;
+  session.onFrame = [&](const ViewFrame& frame) {
+    sent.push_back({frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt});
+  };
+  session.render();
+  selected.set("b");
+  MainQueue::shared().runReady();
+  selected.set("a");
+  MainQueue::shared().runReady();
+  const std::string parkedB = "class=\"tab-parked\" data-id=\"r/b/tab:b/page\" data-keep>";
+  ASSERT_TRUE(sent.back().delta.has_value());
+  ASSERT_NE(sent.back().delta->find("class=\"tab-page\" data-id=\"r/b/tab:a/page\" data-keep>"), std::string::npos)
+      << "screen a shown again unchanged goes as a stub: " << *sent.back().delta;
+  const std::string page = session.page().app;
+  const auto pathOf = [&](const std::string& id) {
+    const std::size_t end = page.find("/#" + id + "\"");
+    const std::size_t start = page.rfind('"', end);
+    return page.substr(start + 1, end + 2 + id.size() - start - 1);
+  };
+  std::uint64_t sequence = 10;
+  const auto flip = [&](const std::string& id) {
+    UiEvent event{.sequence = ++sequence, .kind = UiEventKind::toggle, .target = pathOf(id), .flag = true};
+    EXPECT_TRUE(session.handle(event).accepted) << event.target;
+    MainQueue::shared().runReady();
+    return sent.back();
+  };
+
+  const Sent overruled = flip("reminders");
+  ASSERT_TRUE(overruled.delta) << "a flip sent the whole page";
+  EXPECT_NE(overruled.delta->find("Reminders"), std::string::npos) << "the switch kept off was not sent: " << *overruled.delta;
+  EXPECT_NE(overruled.delta->find(parkedB), std::string::npos) << *overruled.delta;
+
+  const Sent taken = flip("sounds");
+  ASSERT_TRUE(taken.delta) << "a flip sent the whole page";
+  EXPECT_NE(taken.delta->find(parkedB), std::string::npos) << *taken.delta;
 }
 
 // A browser closes a button at the next button inside it, so such a page is not what it

@@ -207,13 +207,19 @@ void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std
   std::erase_if(heldTabs, [this](const auto& entry) { return entry.second.render != renders; });
 }
 
-bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta) const {
+bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta, const std::vector<std::string>& sentInFull) const {
   if (nestedControls > 0) return false;
-  const auto stubbed = [this](const std::string& html, bool inLayer, std::string& out) {
+  const auto holdsOneSentInFull = [&sentInFull](const KeptView& view) {
+    const std::string_view kept = std::string_view(*view.path).substr(0, view.namedBy);
+    for (const std::string& path : sentInFull)
+      if (path == kept || (path.starts_with(kept) && path[kept.size()] == '/')) return true;
+    return false;
+  };
+  const auto stubbed = [this, &holdsOneSentInFull](const std::string& html, bool inLayer, std::string& out) {
     out.clear();
     std::size_t copied = 0;
     for (const KeptView& view : kept) {
-      if (view.inLayer != inLayer) continue;
+      if (view.inLayer != inLayer || holdsOneSentInFull(view)) continue;
       out.append(html, copied, view.offset - copied);
       out += '<';
       out += view.element.tag;
@@ -248,10 +254,26 @@ void HtmlRenderer::renderPopover(std::string& out, const ResolvedNode& carrier, 
   out += "</div>";
 }
 
-void HtmlRenderer::forgetParkedTabs() {
-  // No delta of this render is written after its page went whole.
-  kept.clear();
-  std::erase_if(heldTabs, [](const auto& entry) { return entry.second.parked; });
+void HtmlRenderer::writeWhole(const RenderedPage& page, RenderedPage& whole) const {
+  // What the browser holds of a tab page starts with the class that shows it.
+  constexpr std::string_view shown = "<div class=\"tab-page\"";
+  const auto withParkedScreens = [this, shown](const std::string& html, bool inLayer, std::string& out) {
+    out.clear();
+    std::size_t copied = 0;
+    for (const KeptView& view : kept) {
+      if (view.inLayer != inLayer || view.stubClass == nullptr || std::string_view(view.stubClass) != "tab-parked") continue;
+      const auto held = heldTabs.find(*view.path);
+      if (held == heldTabs.end() || !held->second.html.starts_with(shown)) continue;
+      out.append(html, copied, view.offset - copied);
+      out += "<div class=\"tab-parked\"";
+      out.append(held->second.html, shown.size());
+      copied = view.offset + view.length;
+    }
+    out.append(html, copied);
+  };
+  withParkedScreens(page.app, false, whole.app);
+  withParkedScreens(page.layer, true, whole.layer);
+  whole.scheme = page.scheme;
 }
 
 std::optional<std::uint64_t> HtmlRenderer::fingerprintIn(const ResolvedNode& resolved, const Inherited& inherited) const {
@@ -286,8 +308,9 @@ void HtmlRenderer::renderTabPage(std::string& out, const ResolvedNode& screen, c
   const bool inLayer = &out == &layer;
   const bool sent = inLayer || &out == app;
   const std::size_t start = out.size();
+  const std::size_t namedBy = pagePath.starts_with(screen.path) ? screen.path.size() : std::string::npos;
   const auto stub = [&] {
-    kept.push_back({.inLayer = inLayer, .offset = start, .length = held.html.size(), .path = &path,
+    kept.push_back({.inLayer = inLayer, .offset = start, .length = held.html.size(), .path = &path, .namedBy = namedBy,
                     .element = {.tag = "div"}, .stubClass = "tab-page"});
   };
   // A screen that returns made from what the browser holds of it is not printed again: on a

@@ -44,11 +44,13 @@ public:
   // those elements as they are. Tab screens go the same way, with the class that shows
   // or parks them (`class="tab-page"`, `class="tab-parked"`). False when the page holds
   // a button in a button or a link in a link: a browser parses those into other trees,
-  // where a stub could stand for less than the element it replaces.
-  bool writeDelta(const RenderedPage& page, RenderedPage& delta) const;
-  // The page a browser was sent whole holds no hidden tab screens: a later delta must not
-  // stand for them.
-  void forgetParkedTabs();
+  // where a stub could stand for less than the element it replaces. The views around each of
+  // `sentInFull` (identity paths) print in full, so the browser sees what became of them.
+  bool writeDelta(const RenderedPage& page, RenderedPage& delta, const std::vector<std::string>& sentInFull = {}) const;
+  // Writes `page`, which the last render drew, into `whole` with the screens of the parked
+  // tabs in full inside their hidden elements: a browser sent the whole page keeps them
+  // parked, so a later delta still stands for them and a tab shown again needs no screen.
+  void writeWhole(const RenderedPage& page, RenderedPage& whole) const;
 
   struct Inherited;
 
@@ -101,12 +103,15 @@ private:
     std::size_t offset = 0;
     std::size_t length = 0;
     const std::string* path = nullptr;
+    // How much of `path` names the view the stub stands for: a tab page's stub is named
+    // after the page, which holds the screen's views under the screen's own path.
+    std::size_t namedBy = std::string::npos;
     PrintedElement element;
     // The class the stub gives the kept element: a tab page the page shows or hides.
     const char* stubClass = nullptr;
   };
   std::vector<KeptView> kept;
-  // The tab pages the browser holds, shown or parked, since it was last sent a whole page: what
+  // The tab pages the browser holds, shown or parked (a whole page carries the parked ones): what
   // it holds of each, the render that last printed it and whether that render parked it; one
   // the last render did not print is dropped.
   struct HeldTab {
