@@ -211,9 +211,12 @@ Gateway::Gateway(asio::io_context& context, Settings settings, const ExtensionFa
 }
 
 Gateway::~Gateway() {
-  // The realtime loop runs on until its work has unwound; the parts it uses go only after that.
   if (!impl->stopped) stop();
+  // The gateway's loop has run dry, so every connection's handling has ended; what is left on
+  // the other threads unwinds there before anything it uses goes. The realtime thread first: its
+  // last deliveries are sends handed over to the connections' loops.
   impl->realtimeThread.join();
+  impl->threads.join();
 }
 
 unsigned short Gateway::port() const { return impl->server.port(); }
@@ -229,14 +232,18 @@ void Gateway::start() {
 
 void Gateway::stop() {
   impl->stopped = true;
+  // No new connections, and every open one closes on its own loop.
   impl->server.stop();
+  // Requests waiting for the database, or for a connection to it, end now rather than when it answers.
   impl->extension->stop();
   impl->pool.close();
+  // The realtime side closes its own parts on its own thread, where nothing uses them meanwhile.
   asio::post(impl->realtimeLoop, [impl = impl.get()] {
     impl->feed.stop();
     impl->channelLocks.close();
     impl->realtimePool.close();
   });
+  // The threads' loops end once what is left on them has unwound; the destructor waits for that.
   impl->threads.release();
   impl->realtimeThread.release();
 }

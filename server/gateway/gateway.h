@@ -3,9 +3,11 @@
 // and the listener on the given event loop, which handles the requests; the
 // client connections spread over threads of their own (see IoThreads), and the
 // realtime side (change feed, hub, realtime sessions) on one more. `stop`
-// drains the loop: the listener and every connection close, waits for the
-// database end, and `run()` returns once the last request has unwound; only
-// then may the gateway be destroyed, which waits for the realtime side to unwind.
+// drains the loop: the listener stops accepting, every connection closes,
+// waits for the database end, the realtime side closes its feed and its
+// database connections, and `run()` returns once the last request has unwound;
+// only then may the gateway be destroyed, which first joins the realtime
+// thread and the connections' threads, and only then lets go of what they use.
 // What the app adds (its edge functions, the push relay) comes from the extension.
 //
 //   Gateway gateway(context, settings, makeExtension);

@@ -199,25 +199,27 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
         webSocketPaths(std::move(webSocketPaths)),
         webSocketHandler(std::move(webSocketHandler)) {}
 
-  // Counts a connection while it is open, in all and for its address.
+  // Counts a connection while it is open, in all and for its address. It keeps the server's
+  // bookkeeping alive itself: a coroutine's frame may let go of its other reference to it first.
   class ConnectionSlot {
   public:
-    ConnectionSlot(Impl& server, std::string address) : server(server), address(std::move(address)) {
-      const std::lock_guard lock(server.book);
-      ++server.openConnections;
-      ++server.connectionsFrom[this->address];
+    ConnectionSlot(std::shared_ptr<Impl> server, std::string address)
+        : server(std::move(server)), address(std::move(address)) {
+      const std::lock_guard lock(this->server->book);
+      ++this->server->openConnections;
+      ++this->server->connectionsFrom[this->address];
     }
     ~ConnectionSlot() {
-      const std::lock_guard lock(server.book);
-      --server.openConnections;
-      auto count = server.connectionsFrom.find(address);
-      if (--count->second == 0) server.connectionsFrom.erase(count);
+      const std::lock_guard lock(server->book);
+      --server->openConnections;
+      auto count = server->connectionsFrom.find(address);
+      if (--count->second == 0) server->connectionsFrom.erase(count);
     }
     ConnectionSlot(const ConnectionSlot&) = delete;
     ConnectionSlot& operator=(const ConnectionSlot&) = delete;
 
   private:
-    Impl& server;
+    std::shared_ptr<Impl> server;
     std::string address;
   };
 
@@ -358,7 +360,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       if (error || !hasRoomFor(address)) continue;
       socket.set_option(tcp::no_delay(true), error);
       // Counted here, before the next accept asks for room, not once its loop has begun to serve it.
-      auto slot = std::make_unique<ConnectionSlot>(*this, address);
+      auto slot = std::make_unique<ConnectionSlot>(self, address);
       const asio::any_io_executor loop = socket.get_executor();
       asio::co_spawn(loop, serve(self, std::move(socket), std::move(address), std::move(slot)), asio::detached);
     }
