@@ -43,6 +43,16 @@ bool PgPool::withinShare(const std::string& account) const {
   return held == heldBy.end() || held->second < accountShare;
 }
 
+void PgPool::hold(const std::string& account) {
+  if (!account.empty()) ++heldBy[account];
+}
+
+void PgPool::letGo(const std::string& account) {
+  if (account.empty()) return;
+  auto held = heldBy.find(account);
+  if (held != heldBy.end() && --held->second == 0) heldBy.erase(held);
+}
+
 std::shared_ptr<PgPool::Waiter> PgPool::nextWaiter() {
   auto found = std::find_if(waiters.begin(), waiters.end(),
                             [&](const std::shared_ptr<Waiter>& waiter) { return withinShare(waiter->account); });
@@ -64,16 +74,19 @@ asio::awaitable<PgLease> PgPool::acquire(std::string account) {
   if (mayTake && !idle.empty()) {
     connection = std::move(idle.back());
     idle.pop_back();
+    hold(account);
   } else if (mayTake && open < capacity) {
     connection = openConnection();
+    hold(account);
   } else {
     auto waiter = std::make_shared<Waiter>(executor, waitLimit, account);
     waiters.push_back(waiter);
     boost::system::error_code ignored;
     co_await waiter->timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
-    if (waiter->mayOpen && !closed) {
+    if (waiter->mayOpen) {
       std::exception_ptr failure;
       try {
+        if (closed) throw boost::system::system_error(asio::error::operation_aborted);
         waiter->connection = openConnection();
       } catch (...) {
         failure = std::current_exception();
@@ -81,6 +94,7 @@ asio::awaitable<PgLease> PgPool::acquire(std::string account) {
       // The database is away: the place goes on to the next waiter, which fails
       // as quickly, instead of every later waiter waiting out its limit.
       if (failure) {
+        letGo(account);
         offerPlace();
         std::rethrow_exception(failure);
       }
@@ -94,7 +108,6 @@ asio::awaitable<PgLease> PgPool::acquire(std::string account) {
     connection = std::move(waiter->connection);
   }
   leased.insert(connection.get());
-  if (!account.empty()) ++heldBy[account];
   // Leased before the rollback, so a failing rollback still gives the connection back.
   PgLease lease(*this, std::move(connection), std::move(account));
   if (lease->insideTransaction()) co_await lease->query({"rollback"});
@@ -118,16 +131,14 @@ void PgPool::close() {
 void PgPool::offerPlace() {
   auto waiter = nextWaiter();
   if (!waiter) return;
+  hold(waiter->account);
   waiter->mayOpen = true;
   waiter->timer.cancel();
 }
 
 void PgPool::giveBack(std::unique_ptr<PgConnection> connection, const std::string& account) {
   leased.erase(connection.get());
-  if (!account.empty()) {
-    auto held = heldBy.find(account);
-    if (held != heldBy.end() && --held->second == 0) heldBy.erase(held);
-  }
+  letGo(account);
   if (closed || connection->broken()) {
     --open;
     connection.reset();
@@ -137,6 +148,7 @@ void PgPool::giveBack(std::unique_ptr<PgConnection> connection, const std::strin
     return;
   }
   if (auto waiter = nextWaiter()) {
+    hold(waiter->account);
     waiter->connection = std::move(connection);
     waiter->timer.cancel();
     return;

@@ -12,6 +12,10 @@
 // further requests wait for one of its own to come back (within the same
 // wait limit), so that one account's slow calls leave the rest of the pool
 // to everyone else. Work of no account (the service's own) has no share.
+// A connection counts against its account's share from the moment it is
+// handed over, not once its waiter resumes: several connections coming back
+// at once must not all go to one account that, counted late, looks within
+// its share each time. The pool lives on one loop and is used only there.
 
 #include "server/gateway/pg_connection.h"
 
@@ -70,6 +74,9 @@ private:
   // Lets the first waiter within its share open a connection of its own in a free place.
   void offerPlace();
   bool withinShare(const std::string& account) const;
+  // Counts a connection (or a place to open one) against the account's share, and back.
+  void hold(const std::string& account);
+  void letGo(const std::string& account);
   // The first waiter whose account may hold one more connection, taken from the queue.
   struct Waiter;
   std::shared_ptr<Waiter> nextWaiter();
