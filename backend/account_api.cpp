@@ -13,7 +13,7 @@ namespace quorvel {
 
 namespace {
 
-// Built outside the coroutines: g++ 12 cannot keep braced lists of literals across an await.
+// Built outside the coroutines: g++ 12 destroys the temporaries of a co_await expression twice.
 json::Json setSchoolParameters(const std::optional<std::string>& slug) { return {{"p_slug", json::textOrNull(slug)}}; }
 json::Json reminderBody(const std::string& user, const std::string& meetup, const std::vector<std::int64_t>& leads) {
   return encode(MeetupReminderUpsert{user, meetup, normalizedLeads(leads)});

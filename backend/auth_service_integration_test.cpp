@@ -16,6 +16,7 @@
 #include "platform/foundation/uuid.h"
 #include "platform/http/testing/loopback_server.h"
 #include "platform/image/test_bitmap.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/testing/run_task.h"
 #include "server/gateway/testing/backend_fixture.h"
@@ -317,6 +318,37 @@ TEST_F(AuthServiceIntegrationTest, AvatarAndCardPhotosRoundTrip) {
   EXPECT_EQ(runTask(auth->fetchCard())->details.name, "Ana S.");
   runTask(auth->deleteCard());
   EXPECT_FALSE(runTask(auth->cardExists()));
+}
+
+// Photos are encoded before their upload and decoded after their download on the worker
+// pool; a stored object that is no bounded picture comes back as no photo.
+TEST_F(AuthServiceIntegrationTest, PhotosAreEncodedAndDecodedOffTheMainQueueAndHostileOnesAreNoPhoto) {
+  auto auth = signedIn(freshAddress());
+  const std::string user = lowercased(*auth->userID().get());
+  const ImageRef photo = Image::decode(testing::patternBitmap(1200, 900));
+  const std::size_t before = blockingCallsInMainQueueWork();
+  runTask(auth->setAvatar(photo));
+  EXPECT_NE(runTask(auth->downloadAvatar(user + "/avatar.jpg")), nullptr);
+  runTask(auth->uploadCard(photo, photo, {"Ana Silva", "A123", ""}));
+  EXPECT_TRUE(runTask(auth->fetchCard()));
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "no picture work in the main queue's own turns";
+
+  const std::string whole = testing::patternBitmap(64, 48);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } hostile[] = {
+      {"a strip of 1 x 4000", testing::patternBitmap(1, 4000)},
+      {"a header claiming 32768 x 32768", testing::forgedBitmap(32768, 32768)},
+      {"a truncated picture", whole.substr(0, whole.size() / 2)},
+  };
+  const FileOptions jpeg{.contentType = "image/jpeg", .upsert = true};
+  for (const auto& each : hostile) {
+    runTask(auth->client().storage("avatars").upload(user + "/avatar.jpg", each.bytes, jpeg));
+    EXPECT_EQ(runTask(auth->downloadAvatar(user + "/avatar.jpg")), nullptr) << each.what;
+    runTask(auth->client().storage("cards").upload(user + "/front.jpg", each.bytes, jpeg));
+    EXPECT_EQ(runTask(auth->fetchCard()), std::nullopt) << each.what << ": a card without its front is none";
+  }
 }
 
 TEST_F(AuthServiceIntegrationTest, MenuRemindersAndSchoolCallsRoundTrip) {

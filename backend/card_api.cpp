@@ -3,7 +3,7 @@
 #include "platform/runtime/best_effort.h"
 
 #include "backend/card_row.h"
-#include "platform/runtime/blocking_call.h"
+#include "platform/image/picture_work.h"
 
 namespace quorvel {
 
@@ -20,18 +20,16 @@ std::optional<std::string> expiryOrNull(const std::string& expires) {
   return expires;
 }
 
-// Empty when there is no photo or the encoder gave nothing; kept out of the coroutines,
-// where g++ 12 mishandles the lifetimes of conditional temporaries.
-std::string cardJpeg(const ImageRef& image) {
-  // FIXME: still on the main queue, once per uploaded card photo.
-  const ScopedAllowBlocking allowed;
-  return image ? image->jpegData(cardQuality).value_or("") : "";
+// Encoded on the worker pool; empty when there is no photo or the encoder gave nothing.
+Awaitable<std::string> cardJpeg(ImageRef image) {
+  const std::optional<std::string> jpeg = co_await jpegOf(std::move(image), cardQuality);
+  co_return jpeg.value_or(std::string());
 }
 
-// FIXME: still on the main queue, once per downloaded card photo.
-ImageRef cardPhoto(const std::string& bytes) {
-  const ScopedAllowBlocking allowed;
-  return Image::decode(bytes);
+// Downloaded, then decoded on the worker pool.
+Awaitable<ImageRef> cardPhoto(BackendClient& backend, std::string path) {
+  std::string bytes = co_await backend.storage("cards").download(std::move(path));
+  co_return co_await decodedPicture(std::move(bytes));
 }
 
 json::Json detailsBody(const CardDetails& details) {
@@ -54,9 +52,9 @@ Awaitable<std::optional<FetchedCard>> AuthService::fetchCard() {
   if (rows.empty()) co_return std::nullopt;
   const CardRow& row = rows.front();
   FetchedCard card;
-  card.front = cardPhoto(co_await backend.storage("cards").download(row.frontPath));
+  card.front = co_await cardPhoto(backend, row.frontPath);
   if (!card.front) co_return std::nullopt;
-  if (row.backPath) card.back = cardPhoto(co_await backend.storage("cards").download(*row.backPath));
+  if (row.backPath) card.back = co_await cardPhoto(backend, *row.backPath);
   card.details.name = row.name;
   card.details.number = row.number;
   card.details.expires = row.expires.value_or("");
@@ -70,12 +68,12 @@ Awaitable<bool> AuthService::cardExists() {
 
 Awaitable<void> AuthService::uploadCard(ImageRef front, ImageRef back, CardDetails details) {
   const std::string user = requireUser();
-  const std::string frontJpeg = cardJpeg(front);
+  const std::string frontJpeg = co_await cardJpeg(std::move(front));
   if (frontJpeg.empty()) co_return;
   co_await backend.storage("cards").upload(frontObject(user), frontJpeg, cardPhotoOptions);
 
   std::optional<std::string> backPath;
-  const std::string backJpeg = cardJpeg(back);
+  const std::string backJpeg = co_await cardJpeg(std::move(back));
   if (!backJpeg.empty()) {
     co_await backend.storage("cards").upload(backObject(user), backJpeg, cardPhotoOptions);
     backPath = backObject(user);

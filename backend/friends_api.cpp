@@ -8,7 +8,7 @@ namespace quorvel {
 
 namespace {
 
-// Built outside the coroutines: g++ 12 cannot keep braced temporaries across an await.
+// Built outside the coroutines: g++ 12 destroys the temporaries of a co_await expression twice.
 json::Json windowParameters(Date from, Date to) {
   return encode(SkipWindow{dayFormatter().format(from), dayFormatter().format(to)});
 }

@@ -5,7 +5,7 @@ namespace quorvel {
 
 namespace {
 
-// Built outside the coroutine: g++ 12 mishandles temporaries of a co_await expression.
+// Built outside the coroutine: g++ 12 destroys the temporaries of a co_await expression twice.
 std::vector<std::string> friendsTables() { return {"friendships", "notifications"}; }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace quorvel {
 
 namespace {
 
-// Built outside the coroutines: g++ 12 cannot keep braced lists across an await.
+// Built outside the coroutines: g++ 12 destroys the temporaries of a co_await expression twice.
 json::Json pageParameters(const std::string& meetupID, const std::optional<std::string>& before, int limit) {
   return encode(MessagesParams{meetupID, before, limit});
 }

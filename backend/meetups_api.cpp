@@ -7,7 +7,7 @@ namespace quorvel {
 
 namespace {
 
-// Built outside the coroutines: g++ 12 cannot keep braced lists across an await.
+// Built outside the coroutines: g++ 12 destroys the temporaries of a co_await expression twice.
 json::Json respondParameters(const std::string& meetupID, bool accept) {
   return encode(MeetupResponseParams{meetupID, accept});
 }

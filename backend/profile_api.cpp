@@ -1,7 +1,7 @@
 #include "backend/auth_service.h"
 #include "backend/profile_records.h"
 #include "backend/row_fields.h"
-#include "platform/runtime/blocking_call.h"
+#include "platform/image/picture_work.h"
 
 namespace quorvel {
 
@@ -11,17 +11,6 @@ constexpr int avatarWidth = 512;
 constexpr double avatarQuality = 0.85;
 
 std::string avatarPath(const std::string& userID) { return lowercased(userID) + "/avatar.jpg"; }
-
-// The photo as uploaded; empty when there is none or the encoder gave nothing. Kept out
-// of the coroutine, where g++ 12 mishandles the lifetimes of conditional temporaries.
-std::string avatarJpeg(const ImageRef& image) {
-  if (!image) return {};
-  // FIXME: still on the main queue, once per uploaded photo.
-  const ScopedAllowBlocking allowed;
-  const ImageRef scaled = image->downscaledToWidth(avatarWidth);
-  if (!scaled) return {};
-  return scaled->jpegData(avatarQuality).value_or("");
-}
 
 json::Json avatarPathBody(const std::optional<std::string>& path) { return encode(AvatarUpdate{path}); }
 
@@ -60,9 +49,10 @@ Awaitable<void> AuthService::setAvatar(ImageRef image) {
   const std::optional<std::string> user = signedInUser.get();
   if (!user) co_return;
   const std::string path = avatarPath(*user);
-  const std::string jpeg = avatarJpeg(image);
-  if (!jpeg.empty()) {
-    co_await backend.storage("avatars").upload(path, jpeg, avatarOptions);
+  // Drawn and encoded on the worker pool; none when there is no photo or the encoder gave nothing.
+  const std::optional<std::string> jpeg = co_await jpegOf(std::move(image), avatarQuality, avatarWidth);
+  if (jpeg && !jpeg->empty()) {
+    co_await backend.storage("avatars").upload(path, *jpeg, avatarOptions);
     co_await backend.from("profiles").update(avatarPathBody(path)).eq("id", *user).execute();
   } else {
     co_await backend.storage("avatars").remove(std::vector<std::string>(1, path));
@@ -71,10 +61,8 @@ Awaitable<void> AuthService::setAvatar(ImageRef image) {
 }
 
 Awaitable<ImageRef> AuthService::downloadAvatar(std::string path) {
-  const std::string bytes = co_await backend.storage("avatars").download(std::move(path));
-  // FIXME: still on the main queue, once per downloaded photo.
-  const ScopedAllowBlocking allowed;
-  co_return Image::decode(bytes);
+  std::string bytes = co_await backend.storage("avatars").download(std::move(path));
+  co_return co_await decodedPicture(std::move(bytes));
 }
 
 }  // namespace quorvel

@@ -6,7 +6,7 @@ namespace quorvel {
 
 namespace {
 
-// Built outside the coroutines: g++ 12 cannot keep braced temporaries across an await.
+// Built outside the coroutines: g++ 12 destroys the temporaries of a co_await expression twice.
 json::Json emailParameters(const std::string& email) { return encode(EmailParams{email}); }
 json::Json userParameters(const std::string& userID) { return encode(UserParams{userID}); }
 

@@ -17,7 +17,7 @@ std::string normalisedAddress(std::string_view address) {
   return lowercased(address.substr(first, last - first + 1));
 }
 
-// Built outside the coroutine: g++ 12 cannot keep braced lists of literals across an await.
+// Built outside the coroutine: g++ 12 destroys the temporaries of a co_await expression twice.
 json::Json reviewLoginBody(const std::string& code) { return {{"email", storeReviewAddress()}, {"code", code}}; }
 
 bool isStoreReviewAddress(std::string_view address) { return normalisedAddress(address) == storeReviewAddress(); }

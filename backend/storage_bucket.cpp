@@ -32,7 +32,7 @@ Awaitable<HttpResponse> sendStorage(BackendClient& client, std::string method, s
   co_return response;
 }
 
-// Built outside the coroutines: g++ 12 cannot keep braced lists of literals across an await.
+// Built outside the coroutines: g++ 12 destroys the temporaries of a co_await expression twice.
 std::string removalBody(const std::vector<std::string>& paths) { return nlohmann::json{{"prefixes", paths}}.dump(); }
 std::vector<HttpHeader> jsonContent() { return {{"Content-Type", "application/json"}}; }
 

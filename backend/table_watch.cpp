@@ -15,7 +15,7 @@ namespace asio = boost::asio;
 
 namespace {
 
-// The change in a local: g++ 12 mishandles the temporary of a co_await in a loop condition.
+// The change in a local, not in the loop condition: g++ 12 destroys the temporaries of a co_await expression twice.
 Awaitable<void> relay(AsyncStream<PostgresChange> changes, std::function<void()> onChange) {
   for (;;) {
     std::optional<PostgresChange> change = co_await changes.next();

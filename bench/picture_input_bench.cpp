@@ -1,6 +1,7 @@
 // How long taking pictures holds up the main queue, on the real app model and screens:
-// a 12-megapixel photo chosen in the photo input, and eight of them chosen in the exam
-// scan sheet. The longest stretch the main queue spends in one go (a handler run, a
+// a 12-megapixel photo chosen in the photo input, eight of them chosen in the exam scan
+// sheet, and the stores' photo files: a card of two such photos stored and a profile
+// photo of that size read at the app's start. The longest stretch the main queue spends in one go (a handler run, a
 // render) is the longest the page could not be answered. Beside it, the time the same
 // preparation takes in one go (reading, decoding, redrawing, encoding), which is what the
 // main queue spent on it while pictures were prepared there, and the choice of files
@@ -21,11 +22,13 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/image/image.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/task.h"
 #include "platform/runtime/worker_pool.h"
 #include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/views.h"
@@ -50,9 +53,8 @@ struct Stretches {
 };
 
 // How long the main queue spends in one go on `act` (a choice of files) and on the work
-// it leads to, until `done` holds.
-Stretches longestStretch(ViewTester& tester, const std::function<void()>& act, const std::function<bool()>& done) {
-  tester.setAwaitsWorkerPool(false);
+// it leads to, rendering `session` when there is one, until `done` holds.
+Stretches longestStretch(ViewSession* session, const std::function<void()>& act, const std::function<bool()>& done) {
   Clocked::time_point start = Clocked::now();
   act();
   Stretches stretches{.choice = millisecondsSince(start)};
@@ -60,11 +62,16 @@ Stretches longestStretch(ViewTester& tester, const std::function<void()>& act, c
   while (!done()) {
     start = Clocked::now();
     const std::size_t ran = MainQueue::shared().runReady();
-    ViewSession& session = tester.viewSession();
-    if (session.needsRender()) session.render();
+    if (session && session->needsRender()) session->render();
     else if (ran == 0) std::this_thread::yield();
     longest = std::max(longest, millisecondsSince(start));
   }
+  return stretches;
+}
+
+Stretches longestStretch(ViewTester& tester, const std::function<void()>& act, const std::function<bool()>& done) {
+  tester.setAwaitsWorkerPool(false);
+  const Stretches stretches = longestStretch(&tester.viewSession(), act, done);
   tester.setAwaitsWorkerPool(true);
   tester.settle();
   return stretches;
@@ -126,6 +133,29 @@ void eightExamPages(AppModel& model, const std::string& jpeg) {
   report("exam scan sheet, eight 12 MP photos", inOneGo, longest);
 }
 
+// What the card flow and the app's start do with the stores' photo files.
+void storedPhotos(AppModel& model, const std::string& jpeg) {
+  const ImageRef photo = Image::decode(jpeg);
+  Clocked::time_point start = Clocked::now();
+  for (int side = 0; side < 2; ++side) photo->jpegData(0.9);
+  const double storingInOneGo = millisecondsSince(start);
+  bool stored = false;
+  const Stretches storing = longestStretch(
+      nullptr, [&] { Task::start(model.card.saveImages(photo, photo), [&](std::exception_ptr) { stored = true; }); },
+      [&] { return stored; });
+  report("card store, two 12 MP photos stored", storingInOneGo, storing);
+
+  writeSharedFile(jpeg, "profile.jpg");
+  start = Clocked::now();
+  Image::decode(jpeg);
+  const double readingInOneGo = millisecondsSince(start);
+  bool read = false;
+  const Stretches reading = longestStretch(
+      nullptr, [&] { Task::start(model.profile.loadPhoto(), [&](std::exception_ptr) { read = true; }); }, [&] { return read; });
+  if (!model.profile.photo()) std::fprintf(stderr, "the profile store read no photo\n");
+  report("profile store, a 12 MP photo read", readingInOneGo, reading);
+}
+
 }  // namespace
 }  // namespace quorvel
 
@@ -143,6 +173,7 @@ int main() {
     const std::string jpeg = twelveMegapixelJpeg();
     onePhoto(*model, jpeg, home.path());
     eightExamPages(*model, jpeg);
+    storedPhotos(*model, jpeg);
   }
   MainQueue::shared().runReady();
   WorkerPool::shared().finish();

@@ -17,6 +17,7 @@
 #include "platform/runtime/task.h"
 #include "platform/text/case_mapping.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "platform/runtime/blocking_call.h"
 #include "services/friends/friend_avatar_store.h"
 #include "services/notifications/push_token_registration.h"
 #include "services/notifications/notification_route.h"
@@ -121,7 +122,9 @@ TEST_F(ServicesIntegrationTest, AFriendsPhotoIsCachedAndReplacedWhenItsRevisionC
   const std::string beaID = items[0].friendID;
 
   FriendAvatarStore store;
+  const std::size_t blockingBefore = blockingCallsInMainQueueWork();
   runTask(store.sync(items, *ana));
+  EXPECT_EQ(blockingCallsInMainQueueWork(), blockingBefore) << "downloads decoded and encoded off the main queue";
   const ImageRef first = store.image(beaID);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->width(), 40);

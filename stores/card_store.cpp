@@ -3,9 +3,8 @@
 #include "model/json_fields.h"
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
-#include "platform/runtime/blocking_call.h"
+#include "platform/image/picture_work.h"
 #include "platform/runtime/main_queue.h"
-#include "model/json_fields.h"
 
 namespace quorvel {
 
@@ -16,19 +15,7 @@ constexpr std::string_view frontFileName = "card-front.jpg";
 constexpr std::string_view backFileName = "card-back.jpg";
 constexpr double photoQuality = 0.9;
 
-ImageRef loadPhoto(std::string_view fileName) {
-  // FIXME: still on the main queue, at the store's start and its reloads.
-  const ScopedAllowBlocking allowed;
-  const std::optional<std::string> bytes = container::readFile(appGroupFolderURL() / std::string(fileName));
-  return bytes ? Image::decode(*bytes) : nullptr;
-}
-
-// A photo that cannot be encoded removes its file rather than leave an older photo behind.
-void writePhoto(const ImageRef& image, std::string_view fileName) {
-  // FIXME: still on the main queue, where the card's photos are saved.
-  const ScopedAllowBlocking allowed;
-  writeSharedFile(image ? image->jpegData(photoQuality) : std::nullopt, fileName);
-}
+std::filesystem::path photoFile(std::string_view fileName) { return appGroupFolderURL() / std::string(fileName); }
 
 }  // namespace
 
@@ -37,8 +24,40 @@ CardStore::CardStore() {
     storedHasCard.set(stored->hasCard);
     setDetails(stored->details);
   }
-  storedFront.set(loadPhoto(frontFileName));
-  storedBack.set(loadPhoto(backFileName));
+}
+
+void CardStore::setFront(ImageRef image) {
+  photoDecision = files.decide();
+  storedFront.set(std::move(image));
+}
+
+void CardStore::setBack(ImageRef image) {
+  photoDecision = files.decide();
+  storedBack.set(std::move(image));
+}
+
+Awaitable<void> CardStore::loadPhotos() {
+  const LifetimeWatch alive = lifetime.watch();
+  const std::uint64_t asked = photoDecision;
+  ImageRef front = co_await pictureFromFile(photoFile(frontFileName));
+  ImageRef back = co_await pictureFromFile(photoFile(backFileName));
+  // Photos set meanwhile are newer than the files.
+  if (!alive || photoDecision != asked) co_return;
+  storedFront.set(std::move(front));
+  storedBack.set(std::move(back));
+}
+
+Awaitable<void> CardStore::writtenPhotos(ImageRef front, ImageRef back, std::uint64_t decision) {
+  const LifetimeWatch alive = lifetime.watch();
+  std::optional<std::string> frontJpeg = co_await jpegOf(std::move(front), photoQuality);
+  std::optional<std::string> backJpeg = co_await jpegOf(std::move(back), photoQuality);
+  // A later save or clear decides the files. A photo that cannot be encoded removes its
+  // file rather than leave an older photo behind.
+  if (!alive || !files.isLatest(decision)) co_return;
+  std::vector<SharedFileWrites::File> written;
+  written.emplace_back(std::string(frontFileName), std::move(frontJpeg));
+  written.emplace_back(std::string(backFileName), std::move(backJpeg));
+  co_await files.write(std::move(written), decision);
 }
 
 void CardStore::setDetails(CardDetails details) {
@@ -54,24 +73,23 @@ void CardStore::detailsDidChange(const CardDetails& old) {
   if (onDetailsChange) onDetailsChange(storedDetails.get());
 }
 
-void CardStore::saveImages(ImageRef front, ImageRef back, std::optional<CardDetails> details) {
+Awaitable<void> CardStore::saveImages(ImageRef front, ImageRef back, std::optional<CardDetails> details) {
   assertOnMainQueue();
   suppressed.set(true);
   if (details) setDetails(std::move(*details));
-  storedFront.set(std::move(front));
-  storedBack.set(std::move(back));
-  writePhoto(storedFront.get(), frontFileName);
-  writePhoto(storedBack.get(), backFileName);
+  setFront(front);
+  setBack(back);
   storedHasCard.set(true);
   saveMeta();
   suppressed.set(false);
+  return writtenPhotos(std::move(front), std::move(back), photoDecision);
 }
 
 void CardStore::clear() {
   assertOnMainQueue();
   suppressed.set(true);
-  storedFront.set(nullptr);
-  storedBack.set(nullptr);
+  setFront(nullptr);
+  setBack(nullptr);
   writeSharedFile(std::nullopt, frontFileName);
   writeSharedFile(std::nullopt, backFileName);
   storedHasCard.set(false);

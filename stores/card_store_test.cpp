@@ -2,6 +2,8 @@
 
 #include "platform/container/container.h"
 #include "platform/image/test_bitmap.h"
+#include "platform/runtime/blocking_call.h"
+#include "platform/runtime/testing/run_task.h"
 #include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
@@ -26,7 +28,7 @@ protected:
 
 TEST_F(CardStoreTest, SavingACardWritesPhotosAndTheRecordTheWidgetsRead) {
   const ImageRef front = photo(40, 25);
-  card.saveImages(front, photo(), CardDetails{"Ana Lopes", "12345", "2026-09-30"});
+  runTask(card.saveImages(front, photo(), CardDetails{"Ana Lopes", "12345", "2026-09-30"}));
   EXPECT_EQ(card.front(), front);
   EXPECT_TRUE(card.hasCardFlag());
   EXPECT_TRUE(reported.empty());
@@ -38,7 +40,7 @@ TEST_F(CardStoreTest, SavingACardWritesPhotosAndTheRecordTheWidgetsRead) {
   EXPECT_TRUE(sharedFile("card-back.jpg").has_value());
 
   // A new card without a back photo removes the old back.
-  card.saveImages(photo());
+  runTask(card.saveImages(photo()));
   EXPECT_EQ(card.back(), nullptr);
   EXPECT_FALSE(sharedFile("card-back.jpg").has_value());
   EXPECT_EQ(card.details().number, "12345");
@@ -49,7 +51,7 @@ TEST_F(CardStoreTest, ReportsOnlyRealDetailChangesOfAStoredCard) {
   EXPECT_TRUE(reported.empty());  // no card yet: saved, not reported
   EXPECT_EQ((*stored("quorvel.card.v1"))["details"]["name"], "Before");
 
-  card.saveImages(photo());
+  runTask(card.saveImages(photo()));
   CardDetails edited = card.details();
   edited.expires = "2027-01-31";
   card.setDetails(edited);
@@ -66,7 +68,7 @@ TEST_F(CardStoreTest, ReportsOnlyRealDetailChangesOfAStoredCard) {
 TEST_F(CardStoreTest, ClearingRemovesTheCardSilentlyAndKeepsTheKey) {
   bool removedReported = false;
   card.onRemoved = [&] { removedReported = true; };
-  card.saveImages(photo(), photo(), CardDetails{"Ana", "1", "2026-01-01"});
+  runTask(card.saveImages(photo(), photo(), CardDetails{"Ana", "1", "2026-01-01"}));
   card.clear();
   EXPECT_EQ(card.front(), nullptr);
   EXPECT_EQ(card.back(), nullptr);
@@ -79,8 +81,9 @@ TEST_F(CardStoreTest, ClearingRemovesTheCardSilentlyAndKeepsTheKey) {
 }
 
 TEST_F(CardStoreTest, ACardSurvivesARestart) {
-  card.saveImages(photo(30, 18), photo(12, 8), CardDetails{"Ana", "9", ""});
+  runTask(card.saveImages(photo(30, 18), photo(12, 8), CardDetails{"Ana", "9", ""}));
   CardStore reopened;
+  runTask(reopened.loadPhotos());
   EXPECT_TRUE(reopened.hasCardFlag());
   EXPECT_EQ(reopened.details(), (CardDetails{"Ana", "9", ""}));
   ASSERT_NE(reopened.front(), nullptr);
@@ -90,13 +93,14 @@ TEST_F(CardStoreTest, ACardSurvivesARestart) {
 }
 
 TEST_F(CardStoreTest, AnUnreadableRecordStillLoadsThePhotosAndStaysUntilTheNextSave) {
-  card.saveImages(photo(), photo());
+  runTask(card.saveImages(photo(), photo()));
   for (const std::string& bad : {std::string(R"({"hasCard":true})"),
                                  std::string(R"({"hasCard":true,"details":{"name":"A","number":"1"}})"),
                                  std::string(R"({"hasCard":"yes","details":{"name":"","number":"","expires":""}})")}) {
     SCOPED_TRACE(bad);
     store("quorvel.card.v1", bad);
     CardStore reopened;
+    runTask(reopened.loadPhotos());
     EXPECT_FALSE(reopened.hasCardFlag());
     EXPECT_EQ(reopened.details(), CardDetails{});
     EXPECT_NE(reopened.front(), nullptr);
@@ -106,10 +110,11 @@ TEST_F(CardStoreTest, AnUnreadableRecordStillLoadsThePhotosAndStaysUntilTheNextS
 }
 
 TEST_F(CardStoreTest, AnUnreadablePhotoShowsNoPhotoAndKeepsTheRest) {
-  card.saveImages(photo(), photo(), CardDetails{"Ana", "1", ""});
+  runTask(card.saveImages(photo(), photo(), CardDetails{"Ana", "1", ""}));
   writeSharedFile(std::string("not a picture"), "card-front.jpg");
   writeSharedFile(std::nullopt, "card-back.jpg");
   CardStore reopened;
+  runTask(reopened.loadPhotos());
   EXPECT_EQ(reopened.front(), nullptr);
   EXPECT_EQ(reopened.back(), nullptr);
   EXPECT_TRUE(reopened.hasCardFlag());
@@ -129,6 +134,45 @@ TEST_F(CardStoreTest, ExpiryHelpersCountCalendarDaysFromToday) {
   EXPECT_EQ(CardDetails::dayKey(0), "2025-03-10");
   EXPECT_EQ(CardDetails::dayKey(365), "2026-03-10");
   EXPECT_EQ(CardDetails::dayKey(-10), "2025-02-28");
+}
+
+// The photos are decoded when read and encoded when saved on the worker pool; what comes
+// back applies only when nothing newer was set meanwhile.
+TEST_F(CardStoreTest, PhotosAreReadAndWrittenOffTheMainQueueAndNewerOnesWin) {
+  const std::size_t before = blockingCallsInMainQueueWork();
+  runTask(card.saveImages(photo(30, 18), photo(12, 8)));
+  CardStore reopened;
+  runTask(reopened.loadPhotos());
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "picture work in the main queue's own turns";
+  ASSERT_NE(reopened.front(), nullptr);
+
+  // Photos taken while the files are read stay; photos cleared while a save encodes leave no file.
+  CardStore racing;
+  const ImageRef taken = photo(50, 30);
+  // Queued behind the read's start, so it runs while the files are read.
+  bool read = false;
+  Task::start(racing.loadPhotos(), [&](std::exception_ptr) { read = true; });
+  MainQueue::shared().post([&] { racing.setFront(taken); });
+  runMainQueueUntil([&] { return read; });
+  EXPECT_EQ(racing.front(), taken);
+  Awaitable<void> writing = racing.saveImages(photo(60, 40), photo(60, 40));
+  racing.clear();
+  runTask(std::move(writing));
+  EXPECT_FALSE(sharedFile("card-front.jpg").has_value());
+  EXPECT_FALSE(sharedFile("card-back.jpg").has_value());
+}
+
+TEST_F(CardStoreTest, HostilePhotoFilesShowNoPhoto) {
+  const std::string whole = testing::patternBitmap(64, 48);
+  for (const std::string& bytes : {testing::patternBitmap(1, 4000), testing::patternBitmap(4000, 1),
+                                   testing::forgedBitmap(32768, 32768), whole.substr(0, whole.size() / 2)}) {
+    writeSharedFile(bytes, "card-front.jpg");
+    writeSharedFile(bytes, "card-back.jpg");
+    CardStore reopened;
+    runTask(reopened.loadPhotos());
+    EXPECT_EQ(reopened.front(), nullptr) << bytes.size() << " bytes";
+    EXPECT_EQ(reopened.back(), nullptr) << bytes.size() << " bytes";
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
-#include "platform/runtime/blocking_call.h"
+#include "platform/image/picture_work.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/text/case_mapping.h"
@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view profileKey = "quorvel.profile.v1";
 constexpr std::string_view photoFileName = "profile.jpg";
+constexpr double photoQuality = 0.85;
 constexpr double firstIconAttemptDelay = 0.6;
 constexpr double iconRetryDelay = 1.5;
 constexpr int iconRetries = 12;
@@ -51,10 +52,40 @@ std::optional<std::string> appIconName(AccentID accent) {
 ProfileStore::ProfileStore(AccentTheme& theme, AlternateAppIcons& icons) : theme(theme), icons(icons) {
   if (std::optional<Profile> stored = loadStored<Profile>(profileKey)) setProfile(std::move(*stored));
   applyTheme(storedProfile.get());
-  // FIXME: still on the main queue, once at the store's start.
-  const ScopedAllowBlocking allowed;
-  if (const std::optional<std::string> bytes = container::readFile(appGroupFolderURL() / std::string(photoFileName)))
-    storedPhoto.set(Image::decode(*bytes));
+}
+
+Awaitable<void> ProfileStore::loadPhoto() {
+  const LifetimeWatch alive = lifetime.watch();
+  const std::uint64_t asked = photoDecision;
+  ImageRef read = co_await pictureFromFile(appGroupFolderURL() / std::string(photoFileName));
+  // A photo set meanwhile is newer than the file.
+  if (!alive || photoDecision != asked) co_return;
+  storedPhoto.set(std::move(read));
+}
+
+void ProfileStore::setPhoto(ImageRef photo) {
+  photoDecision = files.decide();
+  storedPhoto.set(std::move(photo));
+}
+
+Awaitable<void> ProfileStore::storePhoto(ImageRef photo) {
+  assertOnMainQueue();
+  setPhoto(photo);
+  // After the decision no older write is made: the file can go at once.
+  if (!photo) writeSharedFile(std::nullopt, photoFileName);
+  return writtenPhoto(std::move(photo), photoDecision);
+}
+
+Awaitable<void> ProfileStore::writtenPhoto(ImageRef photo, std::uint64_t decision) {
+  if (!photo) co_return;
+  const LifetimeWatch alive = lifetime.watch();
+  std::optional<std::string> jpeg = co_await jpegOf(std::move(photo), photoQuality);
+  // A later photo, or a sign-out, decides the file; a photo the encoder cannot write
+  // leaves no stale file behind.
+  if (!alive || !files.isLatest(decision)) co_return;
+  std::vector<SharedFileWrites::File> written;
+  written.emplace_back(std::string(photoFileName), std::move(jpeg));
+  co_await files.write(std::move(written), decision);
 }
 
 void ProfileStore::setProfile(Profile profile) {
@@ -71,7 +102,7 @@ void ProfileStore::setProfile(Profile profile) {
 void ProfileStore::reset() {
   assertOnMainQueue();
   setProfile(Profile{});
-  storedPhoto.set(nullptr);
+  setPhoto(nullptr);
   writeSharedFile(std::nullopt, photoFileName);
 }
 

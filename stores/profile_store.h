@@ -3,21 +3,25 @@
 // "quorvel.profile.v1" on every assignment and pushed into the app's theme; a change of
 // accent also switches the app's alternate icon (0.6 s later, retried every 1.5 s up to
 // 12 times; only the newest request counts). The photo is the app-group file
-// "profile.jpg", read once at creation; whoever saves a new photo writes that file.
-// Main queue only.
+// "profile.jpg", read by `loadPhoto` and written by `storePhoto`, both of which decode or
+// encode on the worker pool and apply their result on the main queue. Main queue only.
 //
 //   ProfileStore profile(Theme::shared(), appIcons);
 //   Profile edited = profile.profile();
 //   edited.accent = AccentID::sky;
 //   profile.setProfile(edited);      // onChange, theme, icon "AppIcon-Sky", save
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "model/shared_file_writes.h"
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
+#include "platform/runtime/awaitable.h"
+#include "platform/runtime/lifetime.h"
 #include "stores/profile.h"
 
 namespace quorvel {
@@ -47,9 +51,8 @@ std::optional<std::string> appIconName(AccentID accent);
 
 class ProfileStore final {
 public:
-  // Loads the stored profile (applying it like any assignment), pushes its accent into
-  // the theme and reads "profile.jpg". Both targets must outlive the store and any icon
-  // attempt it has scheduled.
+  // Loads the stored profile (applying it like any assignment) and pushes its accent into
+  // the theme. Both targets must outlive the store and any icon attempt it has scheduled.
   ProfileStore(AccentTheme& theme, AlternateAppIcons& icons);
   ProfileStore(const ProfileStore&) = delete;
   ProfileStore& operator=(const ProfileStore&) = delete;
@@ -61,8 +64,15 @@ public:
   // Saves and re-applies the theme on every assignment; reports, notifies and switches
   // the icon only on a real change.
   void setProfile(Profile profile);
+  // Reads "profile.jpg" off the main queue and shows its photo, unless a photo was set
+  // meanwhile; a missing file or one that is no picture leaves none.
+  Awaitable<void> loadPhoto();
   // Writes no file and calls nothing.
-  void setPhoto(ImageRef photo) { storedPhoto.set(std::move(photo)); }
+  void setPhoto(ImageRef photo);
+  // Sets the photo at once and returns the writing of "profile.jpg", encoded on the
+  // worker pool, for the caller to await; a later photo or reset meanwhile decides the
+  // file instead. No photo removes the file at once.
+  [[nodiscard]] Awaitable<void> storePhoto(ImageRef photo);
   // Sign-out: the default profile, no photo, "profile.jpg" removed.
   void reset();
 
@@ -73,11 +83,17 @@ public:
 private:
   void applyTheme(const Profile& profile);
   void applyAppIcon(const Profile& profile);
+  Awaitable<void> writtenPhoto(ImageRef photo, std::uint64_t decision);
 
   AccentTheme& theme;
   AlternateAppIcons& icons;
   Observed<Profile> storedProfile;
   Observed<ImageRef> storedPhoto;
+  // "profile.jpg" written in the order the photos were set; the decision of the latest,
+  // which a read of the file started before it does not override.
+  SharedFileWrites files;
+  std::uint64_t photoDecision = 0;
+  Lifetime lifetime;
 };
 
 // Initials for a name: the first character of the first word and, with two or more

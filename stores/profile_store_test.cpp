@@ -2,6 +2,8 @@
 
 #include "platform/container/container.h"
 #include "platform/image/test_bitmap.h"
+#include "platform/runtime/blocking_call.h"
+#include "platform/runtime/testing/run_task.h"
 #include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
@@ -150,6 +152,9 @@ TEST_F(ProfileStoreTest, IconErrorsAreRetriedTwelveTimesAtMost) {
 TEST_F(ProfileStoreTest, ThePhotoIsReadOnceAndRemovedOnReset) {
   writeSharedFile(testing::patternBitmap(24, 24), "profile.jpg");
   ProfileStore profiles(theme, icons);
+  const std::size_t before = blockingCallsInMainQueueWork();
+  runTask(profiles.loadPhoto());
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "read and decoded off the main queue";
   ASSERT_NE(profiles.photo(), nullptr);
   EXPECT_EQ(profiles.photo()->width(), 24);
   profiles.reset();
@@ -157,8 +162,43 @@ TEST_F(ProfileStoreTest, ThePhotoIsReadOnceAndRemovedOnReset) {
   EXPECT_EQ(profiles.profile(), Profile{});
   EXPECT_FALSE(container::readFile(appGroupFolderURL() / "profile.jpg").has_value());
 
-  writeSharedFile(std::string("not a picture"), "profile.jpg");
-  EXPECT_EQ(ProfileStore(theme, icons).photo(), nullptr);
+  const std::string whole = testing::patternBitmap(64, 48);
+  for (const std::string& bytes : {std::string("not a picture"), testing::patternBitmap(1, 4000),
+                                   testing::forgedBitmap(32768, 32768), whole.substr(0, whole.size() / 2)}) {
+    writeSharedFile(bytes, "profile.jpg");
+    ProfileStore reopened(theme, icons);
+    runTask(reopened.loadPhoto());
+    EXPECT_EQ(reopened.photo(), nullptr) << bytes.size() << " bytes";
+  }
+}
+
+TEST_F(ProfileStoreTest, AStoredPhotoIsEncodedOffTheMainQueueAndOnlyTheLatestIsWritten) {
+  ProfileStore profiles(theme, icons);
+  const ImageRef first = Image::decode(testing::patternBitmap(40, 30));
+  const std::size_t before = blockingCallsInMainQueueWork();
+  runTask(profiles.storePhoto(first));
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "encoded off the main queue";
+  EXPECT_EQ(profiles.photo(), first);
+  EXPECT_EQ(Image::decode(*container::readFile(appGroupFolderURL() / "profile.jpg"))->width(), 40);
+
+  // A later photo, or a sign-out, while the first is encoded decides the file.
+  Awaitable<void> older = profiles.storePhoto(Image::decode(testing::patternBitmap(20, 20)));
+  runTask(profiles.storePhoto(Image::decode(testing::patternBitmap(30, 30))));
+  runTask(std::move(older));
+  EXPECT_EQ(Image::decode(*container::readFile(appGroupFolderURL() / "profile.jpg"))->width(), 30);
+  Awaitable<void> signedOut = profiles.storePhoto(first);
+  profiles.reset();
+  runTask(std::move(signedOut));
+  EXPECT_FALSE(container::readFile(appGroupFolderURL() / "profile.jpg").has_value());
+
+  // A photo set while the file is read stays.
+  writeSharedFile(testing::patternBitmap(24, 24), "profile.jpg");
+  // Queued behind the read's start, so it runs while the file is read.
+  bool read = false;
+  Task::start(profiles.loadPhoto(), [&](std::exception_ptr) { read = true; });
+  MainQueue::shared().post([&] { profiles.setPhoto(first); });
+  runMainQueueUntil([&] { return read; });
+  EXPECT_EQ(profiles.photo(), first);
 }
 
 TEST(InitialsTest, FirstAndLastWordUpperCased) {

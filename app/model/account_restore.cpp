@@ -39,7 +39,7 @@ Awaitable<AccountRestore> AppModel::restoreAccountOf(std::shared_ptr<AppModel> m
     const std::optional<std::optional<FetchedCard>> fetched = co_await bestEffort(model->auth.fetchCard());
     if (fetched && *fetched && (*fetched)->front) {
       const FetchedCard& card = **fetched;
-      model->card.saveImages(card.front, card.back, card.details);
+      co_await model->card.saveImages(card.front, card.back, card.details);
     }
   }
   if (model->schedule.classes().empty()) {

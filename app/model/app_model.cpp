@@ -46,6 +46,9 @@ std::shared_ptr<AppModel> AppModel::create(AppModelSettings settings) {
   model->installCallbacks();
   model->installWidgetActionHandler();
   model->showPendingWrites();
+  // The stored photos are read and decoded off the main queue; views show them once read.
+  model->startTask(model->profile.loadPhoto());
+  model->startTask(model->card.loadPhotos());
   return model;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/image/test_bitmap.h"
 #include "platform/notifications/user_notification_center.h"
 #include "platform/observation/testing/notification_counter.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
@@ -458,7 +459,9 @@ TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOne
   TemporaryContainer secondHome;
   const std::shared_ptr<AppModel> second = newDevice(secondHome, "restore");
   signInOnly(*second, address);
+  const std::size_t blockingBefore = blockingCallsInMainQueueWork();
   EXPECT_EQ(runTask(second->restoreAccount()), AccountRestore::restored());
+  EXPECT_EQ(blockingCallsInMainQueueWork(), blockingBefore) << "the photos were decoded or encoded in the main queue's work";
   EXPECT_EQ(rooms(second->schedule.classes()), rooms({maths}));
   EXPECT_EQ(examIDs(second->exams.items()), examIDs({finance}));
   ASSERT_EQ(second->schedule.overrides.events().size(), 1u);
@@ -470,6 +473,10 @@ TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOne
   EXPECT_TRUE(second->card.front());
   EXPECT_EQ(second->card.details().name, "Ana Silva");
   EXPECT_TRUE(second->profile.photo());
+  // What a restart reads: the photos stored once their encoding on the worker pool ended.
+  ASSERT_TRUE(turnMainQueueUntil([&] { return second->tasksRunning() == 0; }));
+  EXPECT_TRUE(std::filesystem::exists(appGroupFolderURL() / "profile.jpg"));
+  EXPECT_TRUE(std::filesystem::exists(appGroupFolderURL() / "card-front.jpg"));
   EXPECT_TRUE(second->onboarding.session());
   EXPECT_EQ(second->onboarding.owner(), text::uppercased(userOf(*second)));
   EXPECT_EQ(second->tab.get(), AppTab::today);

@@ -105,7 +105,7 @@ int minuteOfDay(const Calendar& calendar, Date date) {
   return parts.hour * 60 + parts.minute;
 }
 
-// Built outside the coroutine: g++ 12 mishandles braced temporaries across an await.
+// Built outside the coroutine: g++ 12 destroys the temporaries of a co_await expression twice.
 json::Json meetupParameters(std::vector<std::string> friendIDs, std::string place, Date start, Date end,
                             std::string note) {
   MeetupParams params{

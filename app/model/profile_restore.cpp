@@ -1,18 +1,9 @@
 #include "app/model/app_model.h"
 
 #include "backend/profile_records.h"
-#include "model/shared_storage.h"
 #include "platform/runtime/best_effort.h"
-#include "platform/runtime/blocking_call.h"
 
 namespace quorvel {
-
-namespace {
-
-constexpr double photoQuality = 0.85;
-constexpr std::string_view photoFileName = "profile.jpg";
-
-}  // namespace
 
 void AppModel::applyProfileRow(const ProfileRow& row, const std::optional<AnswersRow>& answers) {
   Profile restored = profile.profile();
@@ -53,11 +44,7 @@ Awaitable<void> AppModel::restorePhotoOf(std::shared_ptr<AppModel> model, std::s
   const std::optional<ImageRef> photo = co_await bestEffort(model->auth.downloadAvatar(std::move(avatarPath)));
   // Signed out while it downloaded: the photo belongs to an account that is no longer here.
   if (!photo || !*photo || model->sessionEpoch != session) co_return;
-  model->profile.setPhoto(*photo);
-  // A photo the encoder cannot write leaves no stale file behind.
-  // FIXME: still on the main queue, once per restored photo.
-  const ScopedAllowBlocking allowed;
-  writeSharedFile((*photo)->jpegData(photoQuality), photoFileName);
+  co_await model->profile.storePhoto(*photo);
 }
 
 }  // namespace quorvel

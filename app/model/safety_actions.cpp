@@ -80,7 +80,7 @@ Awaitable<void> unblockOf(std::shared_ptr<AppModel> model, BlockedUser user) {
   model->flashToast(user.label() + " is unblocked", confirmationToastSeconds);
 }
 
-// Built outside the coroutine: g++ 12 mishandles braced temporaries across an await.
+// Built outside the coroutine: g++ 12 destroys the temporaries of a co_await expression twice.
 json::Json reportParameters(std::string userID, ReportReason reason, std::string details,
                             std::optional<std::string> meetupID, std::optional<std::string> messageID) {
   ReportParams params{

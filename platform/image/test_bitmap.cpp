@@ -10,11 +10,10 @@ void putLittleEndian(std::string& bytes, std::uint32_t value, int size) {
   for (int index = 0; index < size; ++index) bytes.push_back(static_cast<char>((value >> (8 * index)) & 0xFF));
 }
 
-}  // namespace
-
-std::string patternBitmap(int width, int height) {
-  const int rowSize = (width * 3 + 3) / 4 * 4;
-  const auto pixelBytes = static_cast<std::uint32_t>(rowSize * height);
+// The file and info headers of an uncompressed 24-bit bitmap of that size.
+std::string bitmapHeaders(int width, int height) {
+  const auto rowSize = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
+  const auto pixelBytes = rowSize * static_cast<std::uint32_t>(height);
   std::string bytes = "BM";
   putLittleEndian(bytes, 54 + pixelBytes, 4);
   putLittleEndian(bytes, 0, 4);
@@ -30,6 +29,14 @@ std::string patternBitmap(int width, int height) {
   putLittleEndian(bytes, 2835, 4);
   putLittleEndian(bytes, 0, 4);
   putLittleEndian(bytes, 0, 4);
+  return bytes;
+}
+
+}  // namespace
+
+std::string patternBitmap(int width, int height) {
+  const int rowSize = (width * 3 + 3) / 4 * 4;
+  std::string bytes = bitmapHeaders(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       bytes.push_back(static_cast<char>((x * 37 + y * 11) & 0xFF));
@@ -40,5 +47,7 @@ std::string patternBitmap(int width, int height) {
   }
   return bytes;
 }
+
+std::string forgedBitmap(int width, int height) { return bitmapHeaders(width, height); }
 
 }  // namespace quorvel::testing

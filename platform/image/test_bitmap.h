@@ -7,5 +7,8 @@
 namespace quorvel::testing {
 
 std::string patternBitmap(int width, int height);
+// A hostile file: the headers of a `width` × `height` bitmap and not one pixel, as a forged
+// header of a few dozen bytes claims a picture of gigabytes.
+std::string forgedBitmap(int width, int height);
 
 }  // namespace quorvel::testing

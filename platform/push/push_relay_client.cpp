@@ -26,7 +26,7 @@ std::string pushRelayURL(const std::string& serviceURL) {
 }
 
 Awaitable<void> receivePushes(std::string relayURL, std::string apiKey, std::string tokenHex, PushCallbacks callbacks) {
-  // Built before the first await: g++ 12 cannot keep braced lists across one.
+  // Built before the first await: g++ 12 destroys the temporaries of a co_await expression twice.
   std::vector<HttpHeader> headers;
   headers.push_back({"apikey", apiKey});
   std::string join = nlohmann::json{{"type", "join"}, {"token", tokenHex}}.dump();

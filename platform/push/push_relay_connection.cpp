@@ -49,7 +49,7 @@ void PushRelayConnection::leave() {
 
 Awaitable<void> PushRelayConnection::stayJoined(Place place, Observed<State>& state) {
   double retrySeconds = firstRetrySeconds;
-  // A named local: g++ 12 destroys a capturing lambda written inside a co_await twice.
+  // A named local: g++ 12 destroys the temporaries of a co_await expression twice.
   PushCallbacks callbacks{.onJoined =
                               [&] {
                                 state.set(State::joined);

@@ -10,6 +10,8 @@
 //     ...
 //   }
 
+#include <cstddef>
+
 namespace quorvel {
 
 class ScopedBlockingCall {
@@ -33,5 +35,9 @@ public:
 // work (`MainQueue::WorkScope`) and no `ScopedAllowBlocking` is open. Every build answers it;
 // only a debug build acts on it.
 bool blockingHoldsUpTheMainQueue();
+
+// Blocking calls made so far in the main queue's work, allowed or not, in every build: a
+// test reads it before and after the work it checks, which must leave it as it was.
+std::size_t blockingCallsInMainQueueWork();
 
 }  // namespace quorvel

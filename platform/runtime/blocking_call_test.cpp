@@ -67,6 +67,47 @@ TEST(BlockingCallTest, OnlyTheMainQueuesOwnWorkIsHeldUp) {
   EXPECT_FALSE(blockingHoldsUpTheMainQueue()) << "every scope has closed";
 }
 
+Awaitable<void> blockOnWorker() {
+  std::function<void()> blocking = [] { const ScopedBlockingCall call("encoding a JPEG"); };
+  co_await WorkerPool::shared().runVoid(std::move(blocking));
+}
+
+// What tests of the app's picture work read: every build counts the calls, allowed ones too.
+TEST(BlockingCallTest, CallsInTheQueuesWorkAreCountedAllowedOrNot) {
+  const struct {
+    const char* where;
+    std::function<void()> call;
+    std::size_t counted;
+  } cases[] = {
+      {"outside the queue's work", [] { const ScopedBlockingCall blocking("reading a file"); }, 0},
+      {"on a worker of the pool", [] { runTask(blockOnWorker()); }, 0},
+      {"in a handler that allows it",
+       [] {
+         answerInHandler([] {
+           const ScopedAllowBlocking allowed;
+           const ScopedBlockingCall blocking("reading a file");
+           return true;
+         });
+       },
+       1},
+#ifdef NDEBUG
+      {"in a handler of a build that goes on",
+       [] {
+         answerInHandler([] {
+           const ScopedBlockingCall blocking("reading a file");
+           return true;
+         });
+       },
+       1},
+#endif
+  };
+  for (const auto& each : cases) {
+    const std::size_t before = blockingCallsInMainQueueWork();
+    each.call();
+    EXPECT_EQ(blockingCallsInMainQueueWork() - before, each.counted) << each.where;
+  }
+}
+
 #ifndef NDEBUG
 TEST(BlockingCallDeathTest, ADebugBuildEndsAtABlockingCallInTheQueuesWork) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

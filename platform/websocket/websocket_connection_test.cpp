@@ -33,7 +33,7 @@ struct Conversation {
 };
 
 Awaitable<Conversation> talk(std::string url, std::vector<std::string> messages, bool closeAtEnd) {
-  // Built before the first await: g++ 12 cannot keep braced lists of literals across one.
+  // Built before the first await: g++ 12 destroys the temporaries of a co_await expression twice.
   std::vector<HttpHeader> headers;
   headers.push_back({"apikey", "publishable"});
   auto socket = co_await WebSocketConnection::connect(url, headers, 10);

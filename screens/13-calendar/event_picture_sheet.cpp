@@ -101,7 +101,7 @@ Awaitable<void> readPicture(EventPictureSheetState sheet) {
   if (!owner) co_return;
   std::exception_ptr error;
   try {
-    // A named closure: g++ 12 destroys one written inside the co_await twice.
+    // A named closure: g++ 12 destroys the temporaries of a co_await expression twice.
     std::function<void()> onUploaded = [step = sheet.step] { Task::start(markUploaded(step)); };
     std::vector<ScanEventRow> found = co_await readEventPage(*owner, *page, std::move(onUploaded));
     sheet.events.set(std::move(found));

@@ -32,7 +32,7 @@ const Animation& stepSpring() {
   return spring;
 }
 
-// Kept out of the coroutine, where g++ 12 mishandles the lifetimes of conditional temporaries.
+// Kept out of the coroutine: g++ 12 destroys the temporaries of a co_await expression twice.
 std::optional<std::string> sentJpeg(const ImageRef& photo) {
   if (!photo) return std::nullopt;
   const ImageRef scaled = photo->downscaledToWidth(sentWidth);

@@ -106,7 +106,7 @@ void finish(const Flow& flow, ImageRef back) {
   const ImageRef front = flow.front.get();
   if (!front) return;
   CardStore& card = flow.model->card;
-  card.saveImages(front, back);
+  flow.model.start(card.saveImages(front, back));
   if (card.onImagesSaved) card.onImagesSaved(front, back);
   // The reading outlives the flow, which goes as soon as the store holds the card.
   flow.model.start(fillDetails(flow.model, front, std::move(back)));

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
+#include "model/shared_storage.h"
+#include "platform/runtime/blocking_call.h"
 #include "screens/19-card/card_test_support.h"
 
 namespace quorvel {
@@ -96,10 +99,13 @@ TEST_F(CardEmptyFlowTest, AFrontPhotoIsStraightenedConfirmedAndSavedWithTheNameA
   visit(*flow->viewSession().tree().root);
   EXPECT_EQ(mirrored, 1);
   EXPECT_EQ(turned, 0);
+  const std::size_t blockingBefore = blockingCallsInMainQueueWork();
   flow->tap(ViewTester::text("Skip"));
+  EXPECT_EQ(blockingCallsInMainQueueWork(), blockingBefore) << "the card's photo was encoded in the tap's own work";
   EXPECT_TRUE(model->card.hasCardFlag());
   ASSERT_NE(model->card.front(), nullptr);
   EXPECT_EQ(model->card.back(), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(appGroupFolderURL() / "card-front.jpg")) << "stored for the next start";
   ASSERT_EQ(announced.size(), 1u);
   EXPECT_EQ(announced[0].first, model->card.front());
 

@@ -185,7 +185,16 @@ View detailsColumn(const Screen& screen, bool wide) {
                            DialogButton{"Cancel", DialogButton::Role::cancel, [] {}}},
                           "The photos and details will be deleted from this phone.");
   items.push_back(std::move(remove));
-  return VStack(0, HorizontalAlignment::leading, std::move(items)).frame({.width = 380});
+  View column = VStack(0, HorizontalAlignment::leading, std::move(items));
+  // Beside the card, a column of its own; under it, on a narrow window, the window's width.
+  return wide ? column.frame({.width = 380}) : column.frame({.maxWidth = infinity});
+}
+
+// The card and its details side by side where the window is wide; on a phone's width the
+// details column beside it would leave the card no room at all, so they stack there.
+View cardLayout(const Screen& screen, bool wide) {
+  if (!wide) return VStack(0, HorizontalAlignment::center, {cardColumn(screen), detailsColumn(screen, wide)});
+  return HStack(32, VerticalAlignment::top, {cardColumn(screen), detailsColumn(screen, wide)});
 }
 
 }  // namespace
@@ -213,7 +222,7 @@ View CardScreen(bool asPage) {
         .confirmRemove = context.state("confirmRemove", false),
     };
     const bool hasCard = model.card.hasCardFlag() && model.card.front();
-    View content = hasCard ? HStack(32, VerticalAlignment::top, {cardColumn(screen), detailsColumn(screen, context.environment().isWide)})
+    View content = hasCard ? cardLayout(screen, context.environment().isWide)
                                  .frame({.maxWidth = 1240})
                                  .padding(Edges::horizontal, 24)
                                  .padding(Edges::top, 8)

@@ -23,7 +23,7 @@ constexpr double verifiedToastSeconds = 2.4;
 Awaitable<void> requestSchoolCode(SchoolVerification card, std::string address) {
   const std::shared_ptr<AppModel> model = card.model->shared_from_this();
   try {
-    // A named body: g++ 12 destroys a braced temporary handed to a coroutine twice.
+    // A named body: g++ 12 destroys the temporaries of a co_await expression twice.
     SchoolEmailBody body{.action = "send", .email = address};
     co_await model->auth.verifySchoolEmail(std::move(body));
     card.code.set("");

@@ -1,14 +1,14 @@
 #include "screens/21-onboarding/school_logo.h"
 
-#include <fstream>
-#include <sstream>
+#include <map>
 
 #include "platform/bundle/bundle.h"
-#include "platform/runtime/blocking_call.h"
+#include "platform/image/picture_work.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/graphemes.h"
 #include "platform/text/splitting.h"
 #include "platform/ui/view/memory_images.h"
+#include "platform/ui/view/view_context.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
@@ -17,15 +17,20 @@ namespace {
 
 using namespace views;
 
-ImageRef shippedPicture(const SchoolInfo& school) {
-  const std::optional<std::filesystem::path> file = Bundle::main().url("school-" + school.slug, "png");
-  if (!file) return nullptr;
-  // FIXME: still on the main queue, once per school logo the bundle ships.
-  const ScopedAllowBlocking allowed;
-  std::ifstream input(*file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << input.rdbuf();
-  return quorvel::Image::decode(bytes.str());
+// The shipped pictures read so far, by file: each is read once, off the main queue, and
+// a file that is no picture is remembered as none. Main queue only.
+std::map<std::filesystem::path, ImageRef>& readPictures() {
+  static std::map<std::filesystem::path, ImageRef> pictures;
+  return pictures;
+}
+
+Awaitable<void> readShippedPicture(std::filesystem::path file, State<ImageRef> shown) {
+  auto& read = readPictures();
+  if (!read.contains(file)) {
+    ImageRef picture = co_await pictureFromFile(file);
+    read.emplace(file, std::move(picture));
+  }
+  shown.set(read.at(file));
 }
 
 View pictureFace(const SchoolInfo& school, const ImageRef& picture, double size) {
@@ -59,13 +64,21 @@ std::string schoolInitials(const std::optional<SchoolInfo>& school) {
 }
 
 View SchoolLogo(const std::optional<SchoolInfo>& school, double size) {
-  const ImageRef picture = school ? shippedPicture(*school) : nullptr;
-  View face = picture ? pictureFace(*school, picture, size) : initialsFace(school, size);
-  const Shape square = Shape::roundedRectangle(size * 0.26);
-  return face.frame({.width = size, .height = size})
-      .clipShape(square)
-      .border(Theme::borderColor(), 1, square)
-      .accessibilityHidden();
+  return Component([school, size](ViewContext& context) {
+    const std::optional<std::filesystem::path> file =
+        school ? Bundle::main().url("school-" + school->slug, "png") : std::nullopt;
+    // The initials show until the picture has been read; one read before shows at once.
+    const auto known = file ? readPictures().find(*file) : readPictures().end();
+    const State<ImageRef> shown =
+        context.state("picture-" + (file ? file->string() : ""), known != readPictures().end() ? known->second : ImageRef{});
+    const ImageRef& picture = shown.get();
+    View face = picture ? pictureFace(*school, picture, size) : initialsFace(school, size);
+    const Shape square = Shape::roundedRectangle(size * 0.26);
+    face.frame({.width = size, .height = size}).clipShape(square).border(Theme::borderColor(), 1, square).accessibilityHidden();
+    if (file && known == readPictures().end())
+      face.task(file->string(), [file = *file, shown] { return readShippedPicture(file, shown); });
+    return face;
+  });
 }
 
 }  // namespace quorvel

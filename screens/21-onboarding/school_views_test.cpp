@@ -3,7 +3,14 @@
 // guard, the about-you form and its country names, and the school step's hint.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "app/model/testing/app_model_fixture.h"
+#include "platform/image/test_bitmap.h"
+#include "platform/runtime/blocking_call.h"
+#include "platform/ui/testing/resolved_nodes.h"
 #include "platform/text/comparison.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/21-onboarding/about_you_form.h"
@@ -42,6 +49,37 @@ TEST(SchoolLogoTest, InitialsFollowTheWordsOfTheName) {
   EXPECT_EQ(schoolInitials(std::nullopt), "?");
   EXPECT_TRUE(darkLogoSlugs().contains("fa-ulisboa"));
   EXPECT_TRUE(darkLogoSlugs().contains("academia-militar"));
+}
+
+// A shipped picture is read off the main queue and then replaces the initials; one that
+// is no bounded picture leaves them.
+TEST_F(SchoolViewsTest, AShippedLogoIsReadOffTheMainQueueAndAHostileOneLeavesTheInitials) {
+  const std::filesystem::path bundle = container.path() / "bundle";
+  std::filesystem::create_directories(bundle / "Resources");
+  const std::string whole = testing::patternBitmap(64, 48);
+  const struct {
+    std::string slug;
+    std::string bytes;
+    std::string initials;
+    bool pictured;
+  } cases[] = {
+      {"ist", *Image::decode(testing::patternBitmap(120, 120))->pngData(), "TÉC", true},
+      {"esad", testing::forgedBitmap(32768, 32768), "ESA", false},
+      {"42", testing::patternBitmap(1, 4000), "4L", false},
+      {"nova-sbe", whole.substr(0, whole.size() / 2), "NS", false},
+  };
+  for (const auto& each : cases) std::ofstream(bundle / "Resources" / ("school-" + each.slug + ".png"), std::ios::binary) << each.bytes;
+  ::setenv("QUORVEL_BUNDLE", bundle.c_str(), 1);
+  for (const auto& each : cases) {
+    const std::size_t before = blockingCallsInMainQueueWork();
+    auto tester = show([&] { return SchoolLogo(model->schools.school(each.slug), 52); });
+    EXPECT_EQ(blockingCallsInMainQueueWork(), before) << each.slug;
+    const auto initials = resolvedNodes(*tester, [&](const Node& node) { return node.kind == NodeKind::text && node.text == each.initials; });
+    const auto pictures = resolvedNodes(*tester, [](const Node& node) { return node.kind == NodeKind::image; });
+    EXPECT_EQ(initials.empty(), each.pictured) << each.slug;
+    EXPECT_EQ(pictures.size(), each.pictured ? 1u : 0u) << each.slug;
+  }
+  ::unsetenv("QUORVEL_BUNDLE");
 }
 
 TEST_F(SchoolViewsTest, PickerListsSuggestionsThenLettersAndReportsPicks) {

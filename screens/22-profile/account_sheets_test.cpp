@@ -4,6 +4,7 @@
 
 #include "app/model/testing/app_model_fixture.h"
 #include "model/shared_storage.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/ui/view/view_node.h"
 #include "screens/22-profile/about_you_sheet.h"
 #include "screens/22-profile/delete_account_sheet.h"
@@ -102,7 +103,9 @@ TEST_F(EditProfileSheetTest, APickedPictureGoesThroughTheCropEditorAndIsStoredOn
   EXPECT_FALSE(model->profile.photo()) << "nothing is stored before Save";
   EXPECT_TRUE(reported.empty());
 
+  const std::size_t blockingBefore = blockingCallsInMainQueueWork();
   tester->tap(ViewTester::text("Save"));
+  EXPECT_EQ(blockingCallsInMainQueueWork(), blockingBefore) << "the photo was encoded in the tap's own work";
   const ImageRef stored = model->profile.photo();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->width(), 512);

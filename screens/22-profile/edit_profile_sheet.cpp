@@ -1,8 +1,7 @@
 #include "screens/22-profile/edit_profile_sheet.h"
 
 #include "app/model/app_model_key.h"
-#include "model/shared_storage.h"
-#include "platform/runtime/blocking_call.h"
+#include "app/model/weak_app_model.h"
 #include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/14-photo-input/photo_input.h"
@@ -15,9 +14,6 @@ namespace quorvel {
 namespace {
 
 using namespace views;
-
-constexpr double photoQuality = 0.85;
-constexpr std::string_view photoFileName = "profile.jpg";
 
 struct Editing {
   State<std::string> name;
@@ -62,12 +58,8 @@ void save(AppModel& model, const Editing& editing) {
   model.profile.setProfile(std::move(profile));
   // Every save rewrites the photo and reports it, also when it did not change.
   const ImageRef photo = editing.photo.get();
-  model.profile.setPhoto(photo);
-  {
-    // FIXME: still on the main queue, once per save of the profile.
-    const ScopedAllowBlocking allowed;
-    writeSharedFile(photo ? photo->jpegData(photoQuality) : std::nullopt, photoFileName);
-  }
+  const WeakAppModel owner(model);
+  owner.start(model.profile.storePhoto(photo));
   if (model.profile.onPhotoChange) model.profile.onPhotoChange(photo);
   if (const std::optional<AppSheet>& shown = model.sheet.get()) model.finishSheet(shown->id());
   model.sheet.set(std::nullopt);

@@ -43,7 +43,7 @@ boost::asio::awaitable<Admission> Gatekeeper::admitToken(std::string token, Fres
 }
 
 boost::asio::awaitable<Admission> Gatekeeper::sessionChecked(Admission admission, Freshness freshness) const {
-  // A local, not a temporary: g++ 12 mishandles temporaries inside co_await expressions.
+  // A local, not a temporary: g++ 12 destroys the temporaries of a co_await expression twice.
   std::string sessionId = admission.identity->claims.value("session_id", nlohmann::json()).is_string()
                               ? admission.identity->claims["session_id"].get<std::string>()
                               : std::string();

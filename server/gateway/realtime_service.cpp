@@ -65,7 +65,7 @@ public:
       co_return answer({frame.topic, "phx_close", nlohmann::json::object(), frame.ref, frame.joinRef});
     }
     if (frame.event == "access_token") {
-      // A local, not a temporary: g++ 12 mishandles temporaries inside co_await expressions.
+      // A local, not a temporary: g++ 12 destroys the temporaries of a co_await expression twice.
       nlohmann::json token = frame.payload.value("access_token", nlohmann::json());
       co_await renew(*channel->second, token);
     }

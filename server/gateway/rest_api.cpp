@@ -207,7 +207,7 @@ asio::awaitable<HttpResponse> RestApi::rpc(const HttpRequest& request, const Ide
   // Only a read is refused for its size: a function that writes has done so by the time its reply is known.
   PgStatement statement = RestSql(catalogue).call(*function, arguments, query);
   if (function->readOnly) statement = withinLimit(std::move(statement), replyLimit);
-  // Locals, not temporaries: g++ 12 destroys temporaries of a co_await expression twice.
+  // Locals, not temporaries: g++ 12 destroys the temporaries of a co_await expression twice.
   AccessMode mode = function->readOnly ? AccessMode::ReadOnly : AccessMode::ReadWrite;
   RequestContext context{request.method, request.path()};
   auto transaction = co_await Transaction::begin(pool, identity, mode, context);

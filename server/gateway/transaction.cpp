@@ -49,7 +49,7 @@ std::vector<PgStatement> openingStatements(const Identity& identity, AccessMode 
 asio::awaitable<Transaction> Transaction::begin(PgPool& pool, const Identity& identity, AccessMode mode,
                                                 const RequestContext& context) {
   // A signed-in caller's requests share the connections its account may hold. A local, not a
-  // temporary: g++ 12 destroys temporaries of a co_await expression twice.
+  // temporary: g++ 12 destroys the temporaries of a co_await expression twice.
   std::string account = identity.signedIn() ? identity.userId() : std::string();
   PgLease lease = co_await pool.acquire(std::move(account));
   co_return Transaction(std::move(lease), openingStatements(identity, mode, context));

@@ -4,9 +4,8 @@
 
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
-#include "platform/runtime/blocking_call.h"
+#include "platform/image/picture_work.h"
 #include "platform/runtime/main_queue.h"
-#include "platform/runtime/task.h"
 
 namespace quorvel {
 
@@ -43,24 +42,38 @@ FriendAvatarStore& FriendAvatarStore::shared() {
 ImageRef FriendAvatarStore::image(const std::string& friendID) {
   assertOnMainQueue();
   if (const auto held = images.get().find(friendID); held != images.get().end()) return held->second;
-  if (!loaded.get().contains(friendID)) {
-    loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
-    // FIXME: still on the main queue, once per friend's saved photo.
-    const ScopedAllowBlocking allowed;
-    const std::optional<std::string> bytes = container::readFile(appGroupFolderURL() / friendAvatarFileName(friendID));
-    if (ImageRef decoded = bytes ? Image::decode(*bytes) : nullptr)
-      images.mutate([&](std::map<std::string, ImageRef>& held) { held[friendID] = std::move(decoded); });
-  }
-  const auto& held = images.get();
-  const auto found = held.find(friendID);
-  return found == held.end() ? nullptr : found->second;
+  if (beginReading(friendID)) tasks.start(readSaved(friendID));
+  return nullptr;
+}
+
+bool FriendAvatarStore::beginReading(const std::string& friendID) {
+  if (loaded.get().contains(friendID)) return false;
+  // Marked at once, so a second ask before the read starts starts no second read.
+  loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
+  reading.insert(friendID);
+  return true;
+}
+
+Awaitable<void> FriendAvatarStore::readSaved(std::string friendID) {
+  const LifetimeWatch alive = lifetime.watch();
+  ImageRef read = co_await pictureFromFile(appGroupFolderURL() / friendAvatarFileName(friendID));
+  // A download, removal or sign-out meanwhile is newer than the file.
+  if (!alive || reading.erase(friendID) == 0 || !read) co_return;
+  images.mutate([&](std::map<std::string, ImageRef>& held) { held[friendID] = std::move(read); });
+}
+
+Awaitable<bool> FriendAvatarStore::hasPhoto(std::string friendID) {
+  if (!images.get().contains(friendID) && beginReading(friendID)) co_await readSaved(friendID);
+  co_return images.get().contains(friendID);
 }
 
 void FriendAvatarStore::remove(const std::string& friendID) {
   assertOnMainQueue();
+  reading.erase(friendID);
   if (images.get().contains(friendID)) images.mutate([&](std::map<std::string, ImageRef>& held) { held.erase(friendID); });
   if (!loaded.get().contains(friendID)) loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
   revisions.erase(friendID);
+  files.decide();
   writeSharedFile(std::nullopt, friendAvatarFileName(friendID));
 }
 
@@ -83,7 +96,7 @@ Awaitable<void> FriendAvatarStore::sync(std::vector<AvatarSyncItem> items, AuthS
       continue;
     }
     const auto stored = revisions.find(friendID);
-    if (stored != revisions.end() && stored->second == *item.avatarRevision && image(friendID)) continue;
+    if (stored != revisions.end() && stored->second == *item.avatarRevision && co_await hasPhoto(friendID)) continue;
     ImageRef downloaded;
     try {
       downloaded = co_await auth.downloadAvatar(*item.avatarPath);
@@ -93,11 +106,12 @@ Awaitable<void> FriendAvatarStore::sync(std::vector<AvatarSyncItem> items, AuthS
       continue;
     }
     if (!downloaded) continue;
-    {
-      // FIXME: still on the main queue, once per downloaded photo.
-      const ScopedAllowBlocking allowed;
-      writeSharedFile(downloaded->jpegData(jpegQuality), friendAvatarFileName(friendID));
-    }
+    std::optional<std::string> jpeg = co_await jpegOf(downloaded, jpegQuality);
+    std::vector<SharedFileWrites::File> written;
+    written.emplace_back(friendAvatarFileName(friendID), std::move(jpeg));
+    // Each download is written before the next one starts; a removal or sign-out meanwhile drops it.
+    co_await files.write(std::move(written), files.decide());
+    reading.erase(friendID);
     images.mutate([&](std::map<std::string, ImageRef>& held) { held[friendID] = downloaded; });
     if (!loaded.get().contains(friendID)) loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
     revisions[friendID] = *item.avatarRevision;
@@ -123,9 +137,11 @@ Awaitable<void> FriendAvatarStore::sync(std::vector<AvatarSyncItem> items, AuthS
 
 void FriendAvatarStore::clear() {
   assertOnMainQueue();
+  files.decide();
   for (const auto& [friendID, revision] : revisions) writeSharedFile(std::nullopt, friendAvatarFileName(friendID));
   images.set({});
   loaded.set({});
+  reading.clear();
   revisions.clear();
   sharedDefaults().remove(friendAvatarsKey);
 }

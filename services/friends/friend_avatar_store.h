@@ -3,7 +3,8 @@
 // the app and the widgets: one JPEG per friend in the app-group folder
 // ("friend-<id>.jpg", every ":" of the id as "_"), the revision each file holds under
 // "quorvel.friendavatars.v1" in the shared suite, and the decoded photos in memory.
-// Main queue only.
+// Files are read and decoded, and downloads encoded, on the worker pool; what they give
+// is applied on the main queue. Main queue only.
 //
 //   co_await FriendAvatarStore::shared().sync(itemsFromFriendRows, auth);  // after each friend list
 //   ImageRef photo = FriendAvatarStore::shared().image(account.id);        // in a view; observed
@@ -15,9 +16,12 @@
 #include <vector>
 
 #include "backend/auth_service.h"
+#include "model/shared_file_writes.h"
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
+#include "platform/runtime/lifetime.h"
+#include "platform/runtime/task_set.h"
 
 namespace quorvel {
 
@@ -45,10 +49,12 @@ public:
 
   static FriendAvatarStore& shared();
 
-  // The photo in memory, else, the first time an id is asked for, the one its file
-  // holds; null when there is none. Observed: a view that asked is drawn again when a
-  // photo is added or replaced.
+  // The photo in memory; null when there is none. The first time an id is asked for, its
+  // file is read off the main queue. Observed: a view that asked is drawn again when a
+  // photo is read, added or replaced.
   ImageRef image(const std::string& friendID);
+  // Whether files are being read for `image`: what a test waits for.
+  bool readsFiles() const { return tasks.running() > 0; }
   // The revision of the friend's stored photo, when there is one.
   std::optional<std::string> revision(const std::string& friendID) const;
 
@@ -65,9 +71,24 @@ public:
   void clear();
 
 private:
+  // Marks the friend's file as read, which it is never again until `clear`; false when it
+  // already was.
+  bool beginReading(const std::string& friendID);
+  // Reads the file a `beginReading` marked, unless a newer photo or none came meanwhile.
+  Awaitable<void> readSaved(std::string friendID);
+  // Whether a photo is in memory once the file, if not read yet, has been.
+  Awaitable<bool> hasPhoto(std::string friendID);
+
   Observed<std::map<std::string, ImageRef>> images;
   Observed<std::set<std::string>> loaded;
+  // The files being read whose photo is still wanted.
+  std::set<std::string> reading;
   std::map<std::string, std::string> revisions;
+  // The downloads' files, written off the main queue and never after a removal.
+  SharedFileWrites files;
+  Lifetime lifetime;
+  // Last, so the reads are cancelled before what they use goes.
+  TaskSet tasks;
 };
 
 }  // namespace quorvel

@@ -7,6 +7,8 @@
 #include "platform/container/testing/temporary_container.h"
 #include "platform/container/container.h"
 #include "platform/image/test_bitmap.h"
+#include "platform/runtime/blocking_call.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {
@@ -15,6 +17,12 @@ class FriendAvatarStoreTest : public ::testing::Test {
 protected:
   static void writePhoto(const std::string& friendID, const std::string& bytes) {
     writeSharedFile(bytes, friendAvatarFileName(friendID));
+  }
+  // What a view is shown once the store has read what the first ask started to read.
+  static ImageRef shown(FriendAvatarStore& store, const std::string& friendID) {
+    (void)store.image(friendID);
+    runMainQueueUntil([&] { return !store.readsFiles(); });
+    return store.image(friendID);
   }
   static bool hasFile(const std::string& friendID) {
     return std::filesystem::exists(appGroupFolderURL() / friendAvatarFileName(friendID));
@@ -31,38 +39,59 @@ TEST_F(FriendAvatarStoreTest, AFileIsReadOnceAndOnlyWhenFirstAskedFor) {
   FriendAvatarStore store;
   writePhoto("a:1", testing::patternBitmap(8, 8));
   NotificationCounter watcher([&] { (void)store.image("unrelated"); });
-  const ImageRef first = store.image("a:1");
+  const std::size_t blockingBefore = blockingCallsInMainQueueWork();
+  EXPECT_FALSE(store.image("a:1")) << "not read in the asking view's own turn";
+  const ImageRef first = shown(store, "a:1");
+  EXPECT_EQ(blockingCallsInMainQueueWork(), blockingBefore) << "read and decoded off the main queue";
   ASSERT_TRUE(first);
   EXPECT_EQ(first->width(), 8);
   EXPECT_GE(watcher.count, 1);
   // Another file now changes nothing: the photo in memory is the answer.
   writePhoto("a:1", testing::patternBitmap(16, 16));
-  EXPECT_EQ(store.image("a:1"), first);
+  EXPECT_EQ(shown(store, "a:1"), first);
 
   // Asked before the file exists: it stays blank, and the disk is not read again.
-  EXPECT_FALSE(store.image("b"));
+  EXPECT_FALSE(shown(store, "b"));
   writePhoto("b", testing::patternBitmap(8, 8));
-  EXPECT_FALSE(store.image("b"));
+  EXPECT_FALSE(shown(store, "b"));
   // After clear the disk is read again for an id that was loaded before.
   store.clear();
-  EXPECT_TRUE(store.image("b"));
+  EXPECT_TRUE(shown(store, "b"));
 }
 
-TEST_F(FriendAvatarStoreTest, BytesThatAreNoPictureGiveNoImage) {
+TEST_F(FriendAvatarStoreTest, FilesThatAreNoBoundedPictureGiveNoImage) {
+  const std::string whole = testing::patternBitmap(64, 48);
+  const std::pair<std::string, std::string> cases[] = {
+      {"text", "not a picture"},
+      {"strip", testing::patternBitmap(1, 4000)},
+      {"forged", testing::forgedBitmap(32768, 32768)},
+      {"truncated", whole.substr(0, whole.size() / 2)},
+  };
   FriendAvatarStore store;
-  writePhoto("c", "not a picture");
-  EXPECT_FALSE(store.image("c"));
+  for (const auto& [friendID, bytes] : cases) {
+    writePhoto(friendID, bytes);
+    EXPECT_FALSE(shown(store, friendID)) << friendID;
+  }
+}
+
+TEST_F(FriendAvatarStoreTest, AFileReadWhileThePhotoIsRemovedIsNotShown) {
+  writePhoto("a", testing::patternBitmap(8, 8));
+  FriendAvatarStore store;
+  EXPECT_FALSE(store.image("a"));
+  store.remove("a");
+  runMainQueueUntil([&] { return !store.readsFiles(); });
+  EXPECT_FALSE(store.image("a"));
 }
 
 TEST_F(FriendAvatarStoreTest, RemoveForgetsMemoryRevisionAndFileAndNeverReadsItAgain) {
   sharedDefaults().setDictionary(friendAvatarsKey, {{"a", "r1"}});
   writePhoto("a", testing::patternBitmap(8, 8));
   FriendAvatarStore store;
-  ASSERT_TRUE(store.image("a"));
+  ASSERT_TRUE(shown(store, "a"));
   store.remove("a");
   EXPECT_FALSE(hasFile("a"));
   writePhoto("a", testing::patternBitmap(8, 8));
-  EXPECT_FALSE(store.image("a"));
+  EXPECT_FALSE(shown(store, "a"));
 }
 
 TEST_F(FriendAvatarStoreTest, TheRevisionOfEachStoredPhotoIsKnown) {

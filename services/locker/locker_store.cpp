@@ -22,7 +22,7 @@ bool isValidUtf8(const std::string& bytes) {
 
 Awaitable<AuthContext> authenticateDeviceOwner(DeviceOwnerAuthentication& authentication, std::string reason) {
   if (!authentication.canEvaluatePolicy()) throw LockerError(LockerErrorCase::noPasscode);
-  // A named request: g++ 12 destroys an aggregate temporary inside a co_await expression twice.
+  // A named request: g++ 12 destroys the temporaries of a co_await expression twice.
   AuthRequest request{.reason = std::move(reason), .cancelTitle = "Cancel"};
   AuthOutcome outcome = co_await authentication.evaluatePolicy(std::move(request));
   if (outcome.context) {

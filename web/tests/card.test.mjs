@@ -133,6 +133,23 @@ describe('adding and showing the student card', () => {
     assert.equal((await objects()).length, 2, 'the front and the back were uploaded');
   });
 
+  test('the card photo, stored on the worker pool, is drawn at a phone\'s and a desktop\'s width', async () => {
+    const shots = process.env.QUORVEL_SHOTS ?? tmpdir();
+    const front = page.locator(`${byLabel('Student card, front')} img`).first();
+    try {
+      for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1440, height: 900 }]]) {
+        await page.setViewportSize(viewport);
+        await front.waitFor();
+        await page.waitForFunction((image) => image.complete && image.naturalWidth > 0, await front.elementHandle());
+        const { width } = await front.boundingBox();
+        assert.ok(width >= viewport.width / 2, `the card photo is ${width} px wide in a window of ${viewport.width}`);
+        await page.screenshot({ path: join(shots, `card-photo-${name}.png`) });
+      }
+    } finally {
+      await page.setViewportSize(desktop);
+    }
+  });
+
   test('the card flips to its back, is presented full screen, and its number is copied', async () => {
     await page.getByText('Click the card to flip').waitFor();
     await page.click(byLabel('Student card, front'));

@@ -4,6 +4,7 @@
 // settings groups, deleting the timetable, signing out and deleting the account.
 import assert from 'node:assert/strict';
 import { readFileSync, existsSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
@@ -276,6 +277,15 @@ describe('the profile tab', () => {
     await openProfile(page);
     // A view's identity reaches the page as a step of its element's data-id.
     await page.waitForSelector('[data-id*="#profile-avatar"] img');
+    const shots = process.env.QUORVEL_SHOTS ?? tmpdir();
+    const avatar = page.locator('[data-id*="#profile-avatar"] img').first();
+    const shown = page.viewportSize();
+    for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1440, height: 900 }]]) {
+      await page.setViewportSize(viewport);
+      await page.waitForFunction((image) => image.complete && image.naturalWidth > 0, await avatar.elementHandle());
+      await page.screenshot({ path: join(shots, `profile-avatar-${name}.png`) });
+    }
+    await page.setViewportSize(shown);
   });
 
   test("the new photo shows on a friend's device", async () => {

@@ -95,7 +95,11 @@ describe('the widget board', () => {
     await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 5);
     await keepScreenshot(page, 'widget-board-phone');
     const placed = await page.$$eval('[aria-label$=" widget"]', (views) => views.map((view) => view.textContent));
-    assert.equal(placed.filter((text) => text.includes('0 classes today')).length, 3);
+    // The two kinds still drawn by the placeholder count the day's classes; the Exams widget
+    // asks for the exam calendar and the glance has nothing planned.
+    assert.equal(placed.filter((text) => text.includes('0 classes today')).length, 2);
+    const glance = page.getByLabel('At a glance widget', { exact: true });
+    assert.equal(await glance.textContent(), 'Nothing planned');
 
     // The app's home keeps what the board placed, where its comeback reminder looks.
     const app = await openDevice(device, desktop);
@@ -106,7 +110,8 @@ describe('the widget board', () => {
     await app.page.getByRole('button', { name: 'Save', exact: true }).click();
 
     await page.waitForFunction(() => [...document.querySelectorAll('[aria-label$=" widget"]')]
-      .filter((view) => view.textContent.includes('1 class today')).length === 3, null, { timeout });
+      .filter((view) => view.textContent.includes('1 class today')).length === 2, null, { timeout });
+    await eventually(() => glance.textContent(), (text) => text.includes('Physics'), 'the glance naming the class', timeout);
   });
 
   test('the board clock passing an entry date switches the entry', async () => {
@@ -219,12 +224,12 @@ describe('the widget board', () => {
       const { browser, page } = await openDevice(widgets, size);
       running.push(browser);
       // The board keeps what was placed: the second page shows the widgets the first one placed.
-      if (size === phone) for (const label of ['Add Exams Small', 'Add Shortcuts Medium', 'Add Countdown Circular']) await place(page, label);
+      if (size === phone) for (const label of ['Add Meetups Small', 'Add Shortcuts Medium', 'Add Countdown Circular']) await place(page, label);
       await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 3, null, { timeout });
-      // The Exams widget's label and the Shortcuts' strip label of the empty day ("Today") are in the accent.
-      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Exams widget"], [aria-label="Shortcuts widget"]')]
+      // The Meetups widget's label and the Shortcuts' strip label of the empty day ("Today") are in the accent.
+      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Meetups widget"], [aria-label="Shortcuts widget"]')]
         .map((widget) => {
-          const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Exams' || text.textContent === 'Today');
+          const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Meetups' || text.textContent === 'Today');
           const backdrop = [...widget.querySelectorAll('*')].find((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)');
           return {
             label: label && getComputedStyle(label).color,
@@ -239,7 +244,7 @@ describe('the widget board', () => {
       const lockBackdrop = await page.getByLabel('Countdown widget', { exact: true }).evaluate((widget) =>
         [...widget.querySelectorAll('*')].some((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)'));
       assert.equal(lockBackdrop, false);
-      await page.getByLabel('Exams widget', { exact: true }).scrollIntoViewIfNeeded();
+      await page.getByLabel('Meetups widget', { exact: true }).scrollIntoViewIfNeeded();
       await keepScreenshot(page, name);
       // In the accented mode the system's own background shows instead of the page colour.
       await page.getByText('Accented', { exact: true }).click();

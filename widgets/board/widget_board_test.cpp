@@ -145,9 +145,10 @@ TEST_F(WidgetBoardTest, AnEntityFieldOffersTheSuggestedEntities) {
   EXPECT_EQ(subjects.value, "");
 
   ViewTester tester([&](ViewContext&) { return BoardPage(board, 1280); });
-  tester.toggle(ViewTester::text("Physics"), true);
+  // By the switch's identity: the placed Exams widget shows the subjects too.
+  tester.toggle(ViewTester::identity("choice-f1|physics"), true);
   EXPECT_EQ(board.placements()[0].configuration, R"({"subjects":"f1|physics"})");
-  tester.toggle(ViewTester::text("Algebra"), true);
+  tester.toggle(ViewTester::identity("choice-|algebra"), true);
   EXPECT_EQ(board.placements()[0].configuration, R"({"subjects":"f1|physics,|algebra"})");
   EXPECT_EQ(changedSettingsText("ExamsConfig", board.placements()[0].configuration), "Subjects: 2 chosen");
 

@@ -6,10 +6,14 @@
 
 #include "platform/runtime/clock.h"
 #include "widgets/bundle/placeholder_widget.h"
+#include "widgets/campus/exams_widget_view.h"
 #include "widgets/campus/menu_widget_view.h"
 #include "widgets/campus/student_id_widget_view.h"
 #include "widgets/controls/control_widgets.h"
 #include "widgets/data/timeline_planner.h"
+#include "widgets/lock/lock_countdown_view.h"
+#include "widgets/lock/lock_glance_view.h"
+#include "widgets/lock/lock_launchers.h"
 #include "widgets/planning/agenda_widget_view.h"
 #include "widgets/planning/control_center_widget_view.h"
 #include "widgets/planning/day_dial_widget_view.h"
@@ -76,7 +80,7 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
       {"Quorvel.FreeTogether", "Free together",
        "Everybody's day side by side, and the times you're all free. Propose a meetup in one tap.", "FreeTogetherConfig", {medium, large}, 15},
       {"Quorvel.Exams", "Exams", "Your next exams and how many days are left. Some subjects or all of them, with your grades.",
-       "ExamsConfig", {small, medium, large}, std::nullopt},
+       "ExamsConfig", {small, medium, large}, std::nullopt, false, ExamsWidget},
       {"Quorvel.Menu", "Cafeteria",
        "Today's menu at the cafeteria, and tomorrow's after lunch. Only works with some universities, not all.",
        "MenuConfig", {small, medium, large}, std::nullopt, false, MenuWidget},
@@ -89,13 +93,13 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
       {"Quorvel.StudentID", "Student ID", "Open your digital student card. It stays locked until Face ID.", "StudentIDConfig", {small}, std::nullopt, false,
        StudentIDWidget},
       {"Quorvel.LockGlance", "At a glance", "Your class, exam, plan or the cafeteria menu, right under the clock.",
-       "GlanceConfig", {WidgetFamily::accessoryRectangular, WidgetFamily::accessoryInline}, 5},
+       "GlanceConfig", {WidgetFamily::accessoryRectangular, WidgetFamily::accessoryInline}, 5, false, LockGlanceWidget},
       {"Quorvel.LockCountdown", "Countdown", "A ring that fills up as your class, exam or meetup gets closer.",
-       "CountdownConfig", {WidgetFamily::accessoryCircular}, 5},
+       "CountdownConfig", {WidgetFamily::accessoryCircular}, 5, false, LockCountdownWidget},
       {"Quorvel.LockShortcut", "Shortcut", "Straight to a scan, your QR code, your card or a new meetup.",
-       "LockShortcutConfig", {WidgetFamily::accessoryCircular}, std::nullopt, true},
+       "LockShortcutConfig", {WidgetFamily::accessoryCircular}, std::nullopt, true, LockShortcutWidget},
       {"Quorvel.CardLock", "Student card", "Open your student card from the Lock Screen.", "", {WidgetFamily::accessoryCircular},
-       std::nullopt, true},
+       std::nullopt, true, CardLockWidget},
   };
   for (const BundleMember& member : members) {
     QuorWidgetBody body = member.body ? member.body : placeholderBody(member.displayName, member.configuration);

@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/clock.h"
+#include "platform/time/calendar.h"
+#include "platform/ui/testing/resolved_nodes.h"
+#include "platform/ui/testing/view_tester.h"
+
 namespace quorvel {
 namespace {
 
@@ -64,6 +70,39 @@ TEST(QuorvelWidgetsBundleTest, DisplayNamesAndFamilies) {
     ASSERT_NE(widget, nullptr) << entry.kind;
     EXPECT_EQ(widget->displayName, entry.displayName);
     EXPECT_EQ(widget->supportedFamilies, entry.families) << entry.kind;
+  }
+}
+
+// The deep link the entry's view carries.
+std::string linkOf(const TimelineEntry& entry) {
+  ViewTester tester([view = entry.view](ViewContext&) { return view(); });
+  const auto linked = resolvedNodes(tester, [](const Node& node) { return !node.style.rare().widgetURL.empty(); });
+  return linked.empty() ? "" : linked.front()->node->style.rare().widgetURL;
+}
+
+TEST(QuorvelWidgetsBundleTest, TheLockScreenLaunchersLastOneEntryAndTheOthersFollowTheDay) {
+  TemporaryContainer container;
+  ScopedManualClock clock{*Calendar::current().date(2025, 3, 12, 9, 0)};
+  WidgetRegistry registry;
+  registerQuorvelWidgetsBundle(registry, 26);
+  const struct {
+    const char* kind;
+    WidgetFamily family;
+    std::string configuration;
+    bool lasting;
+    std::string link;
+  } cases[] = {
+      {"Quorvel.CardLock", WidgetFamily::accessoryCircular, "{}", true, "quorvel://card"},
+      {"Quorvel.LockShortcut", WidgetFamily::accessoryCircular, R"({"action":"presentCard"})", true, "quorvel://do/present-card"},
+      {"Quorvel.LockCountdown", WidgetFamily::accessoryCircular, "{}", false, "quorvel://today"},
+      {"Quorvel.LockGlance", WidgetFamily::accessoryInline, R"({"kind":"agenda"})", false, "quorvel://today"},
+      {"Quorvel.Exams", WidgetFamily::systemSmall, "{}", false, "quorvel://exams"},
+  };
+  for (const auto& each : cases) {
+    const Timeline timeline = registry.widget(each.kind)->provider.timeline({.family = each.family, .configuration = each.configuration});
+    ASSERT_FALSE(timeline.entries.empty()) << each.kind;
+    EXPECT_EQ(timeline.entries.size() == 1 && timeline.policy == TimelinePolicy::never, each.lasting) << each.kind;
+    EXPECT_EQ(linkOf(timeline.entries.front()), each.link) << each.kind;
   }
 }
 

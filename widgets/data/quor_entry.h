@@ -112,6 +112,16 @@ struct QuorEntry {
   // An exam's colour: that of the first class of the same subject words, the accent
   // without such a class, a faint muted colour for an exam tied to no class.
   DynamicColor examColor(const Exam& exam) const;
+  // The stored exams, in their order, that have not ended by the entry's minute: those of
+  // later days, and those of the selected day that have no start or end after the minute
+  // (an exam without an end lasts 120 minutes).
+  std::vector<Exam> upcomingExams() const;
+  // Whole calendar days from the selected day to the exam's; 0 for a date that does not read.
+  int daysUntil(const Exam& exam) const;
+  // The exam is on the selected day, has a start, and the entry's minute lies between its start and end.
+  bool isRunning(const Exam& exam) const;
+  // "Now", "Today", "Tomorrow" or "in 12 days".
+  std::string countdownText(const Exam& exam) const;
 
   // The counted meetups that have not ended by the entry's date, earliest first.
   std::vector<WMeetup> upcomingMeetups() const;

@@ -12,9 +12,9 @@
 
 #include "model/shared_storage.h"
 #include "model/subject_color.h"
-#include "platform/container/container.h"
-#include "platform/runtime/blocking_call.h"
+#include "platform/image/picture_work.h"
 #include "platform/ui/view/memory_images.h"
+#include "platform/ui/view/view_context.h"
 #include "services/friends/friend_avatar_store.h"
 #include "ui/theme/theme.h"
 
@@ -77,32 +77,45 @@ View monogram(const Account& acc, double size) {
 // The surface-coloured ring that parts an avatar of a stack from the one it overlaps.
 View& ringed(View& view) { return view.padding(2).background(Circle().fill(Theme::surfaceColor()), Alignment::center()); }
 
+// The cache's key of the photo at the size asked for; none without a file or a modification date.
+std::optional<std::string> thumbnailKey(const std::string& fileName, double maxPixelSize) {
+  std::error_code failure;
+  const std::filesystem::file_time_type modified = std::filesystem::last_write_time(appGroupFolderURL() / fileName, failure);
+  if (failure) return std::nullopt;
+  return fileName + "|" + std::to_string(static_cast<std::int64_t>(maxPixelSize)) + "|" + decimal(secondsSince1970(modified));
+}
+
+Awaitable<void> showThumbnail(std::string fileName, double maxPixelSize, State<ImageRef> shown) {
+  shown.set(co_await avatarThumbnail(std::move(fileName), maxPixelSize));
+}
+
 }  // namespace
 
-ImageRef avatarThumbnail(const std::string& fileName, double maxPixelSize) {
-  const std::filesystem::path file = appGroupFolderURL() / fileName;
-  std::error_code failure;
-  const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file, failure);
-  if (failure) return nullptr;
-  const std::string key = fileName + "|" + std::to_string(static_cast<std::int64_t>(maxPixelSize)) + "|" + decimal(secondsSince1970(modified));
+Awaitable<ImageRef> avatarThumbnail(std::string fileName, double maxPixelSize) {
+  const std::optional<std::string> key = thumbnailKey(fileName, maxPixelSize);
+  if (!key) co_return nullptr;
   ThumbnailCache& cache = avatarThumbnailCache();
-  if (ImageRef kept = cache.find(key)) return kept;
-  // FIXME: still in the render on the main queue, once per avatar file and size.
-  const ScopedAllowBlocking allowed;
-  const std::optional<std::string> bytes = container::readFile(file);
-  const ImageRef decoded = bytes ? Image::decode(*bytes) : nullptr;
-  if (!decoded) return nullptr;
-  ImageRef thumbnail = decoded->scaledToEdge(std::max(1, static_cast<int>(maxPixelSize)));
-  if (!thumbnail) return nullptr;
-  cache.insert(key, thumbnail);
-  return thumbnail;
+  if (ImageRef kept = cache.find(*key)) co_return kept;
+  ImageRef thumbnail = co_await pictureFromFile(appGroupFolderURL() / fileName, std::max(1, static_cast<int>(maxPixelSize)));
+  if (thumbnail) cache.insert(*key, thumbnail);
+  co_return thumbnail;
 }
 
 View WAvatar(const Account& acc, double size) {
-  const ImageRef photo = avatarThumbnail(friendAvatarFileName(acc.id), avatarPixelSize(size));
-  if (!photo) return monogram(acc, size);
-  View image = BitmapImage(photo, ContentMode::fill).frame({.width = size, .height = size}).clipShape(Shape::circle());
-  return image.overlay(Circle().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 0.5}), Alignment::center());
+  return Component([acc, size](ViewContext& context) {
+    const std::string fileName = friendAvatarFileName(acc.id);
+    const double pixels = avatarPixelSize(size);
+    const std::optional<std::string> key = thumbnailKey(fileName, pixels);
+    // A photo decoded before shows at once; another shows the initials until it has been read.
+    const ImageRef kept = key ? avatarThumbnailCache().find(*key) : nullptr;
+    const State<ImageRef> read = context.state("photo-" + key.value_or(""), kept);
+    const ImageRef photo = kept ? kept : read.get();
+    View face = photo ? BitmapImage(photo, ContentMode::fill).frame({.width = size, .height = size}).clipShape(Shape::circle())
+                          .overlay(Circle().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 0.5}), Alignment::center())
+                      : monogram(acc, size);
+    if (key && !photo) face.task(*key, [fileName, pixels, read] { return showThumbnail(fileName, pixels, read); });
+    return face;
+  });
 }
 
 View WAvatarStack(const std::vector<Account>& people, double size, std::int64_t max, bool showMore) {

@@ -2,7 +2,8 @@
 // Friends as round avatars in the widgets: the photo the app stored for the friend in
 // the app-group folder, decoded small and kept in a little memory cache, else the
 // friend's initials on a disc of their colour; alone or as an overlapping row with a
-// "+n" badge for the people left out. The widgets only read the photo files.
+// "+n" badge for the people left out. The widgets only read the photo files, off the main
+// queue: a photo not decoded before shows the initials until it has been read.
 //
 //   WAvatarStack(entry.friendAccounts(), 20, 3, /*showMore=*/true)
 
@@ -12,6 +13,7 @@
 
 #include "model/account.h"
 #include "platform/image/image.h"
+#include "platform/runtime/awaitable.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
@@ -24,7 +26,7 @@ View WAvatarStack(const std::vector<Account>& people, double size, std::int64_t 
 // The photo `fileName` of the app-group folder, its longer side at most `maxPixelSize`
 // pixels; null when there is no file, no modification date or no picture in it. The 24
 // images decoded last are kept, keyed by name, size and modification date, so a photo
-// the app replaces is decoded afresh. Any thread.
-ImageRef avatarThumbnail(const std::string& fileName, double maxPixelSize);
+// the app replaces is decoded afresh. Read and decoded on the worker pool.
+Awaitable<ImageRef> avatarThumbnail(std::string fileName, double maxPixelSize);
 
 }  // namespace quorvel

@@ -4,6 +4,9 @@
 
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
+#include "platform/image/test_bitmap.h"
+#include "platform/runtime/blocking_call.h"
+#include "platform/runtime/testing/run_task.h"
 #include "services/friends/friend_avatar_store.h"
 #include "widgets/kit/kit_test_fixture.h"
 
@@ -51,7 +54,9 @@ TEST_F(AvatarsTest, WithoutAPhotoTheInitialsAreAThirdOfTheSizeOnTheFriendsTint) 
 TEST_F(AvatarsTest, APhotoUnderTheFriendsFileNameReplacesTheInitials) {
   const Account ben{.id = "abc:def:1", .name = "Ben", .color = SubjectColor::rose};
   storePhoto("friend-abc_def_1.jpg", 400, 300);
+  const std::size_t before = blockingCallsInMainQueueWork();
   ViewTester tester = drawn([&] { return WAvatar(ben, 28); });
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the photo was decoded in the render";
   EXPECT_TRUE(ofKind(tester, NodeKind::text).empty());
   const auto images = ofKind(tester, NodeKind::image);
   ASSERT_EQ(images.size(), 1u);
@@ -64,34 +69,52 @@ TEST_F(AvatarsTest, APhotoUnderTheFriendsFileNameReplacesTheInitials) {
 }
 
 TEST_F(AvatarsTest, NoFileAnEmptyFileOrTextGiveNoThumbnail) {
-  EXPECT_EQ(avatarThumbnail("friend-missing.jpg", 84), nullptr);
+  EXPECT_EQ(runTask(avatarThumbnail("friend-missing.jpg", 84)), nullptr);
   ASSERT_TRUE(container::writeFileAtomically(appGroupFolderURL() / "friend-empty.jpg", ""));
-  EXPECT_EQ(avatarThumbnail("friend-empty.jpg", 84), nullptr);
+  EXPECT_EQ(runTask(avatarThumbnail("friend-empty.jpg", 84)), nullptr);
   ASSERT_TRUE(container::writeFileAtomically(appGroupFolderURL() / "friend-text.jpg", "not a photo"));
-  EXPECT_EQ(avatarThumbnail("friend-text.jpg", 84), nullptr);
+  EXPECT_EQ(runTask(avatarThumbnail("friend-text.jpg", 84)), nullptr);
   ViewTester tester = drawn([] { return WAvatar(Account{.id = "text", .name = "Cleo"}, 28); });
   EXPECT_TRUE(ofKind(tester, NodeKind::image).empty());
   EXPECT_EQ(textNode(tester, "C").node->kind, NodeKind::text);
 }
 
+// A photo file of a friend is no picture to trust: what it claims is bounded before it is read.
+TEST_F(AvatarsTest, HostilePhotoFilesGiveTheInitialsWithoutTheMainQueueDecodingThem) {
+  const std::string whole = testing::patternBitmap(64, 48);
+  const std::pair<std::string, std::string> cases[] = {
+      {"strip", testing::patternBitmap(1, 4000)},
+      {"forged", testing::forgedBitmap(32768, 32768)},
+      {"truncated", whole.substr(0, whole.size() / 2)},
+  };
+  for (const auto& [id, bytes] : cases) {
+    ASSERT_TRUE(container::writeFileAtomically(appGroupFolderURL() / friendAvatarFileName(id), bytes));
+    const std::size_t before = blockingCallsInMainQueueWork();
+    ViewTester tester = drawn([id = id] { return WAvatar(Account{.id = id, .name = "Cleo"}, 28); });
+    EXPECT_EQ(blockingCallsInMainQueueWork(), before) << id;
+    EXPECT_TRUE(ofKind(tester, NodeKind::image).empty()) << id;
+    EXPECT_EQ(textNode(tester, "C").node->kind, NodeKind::text) << id;
+  }
+}
+
 TEST_F(AvatarsTest, ThumbnailsAreDecodedSmallKeptAndDecodedAgainWhenTheAppReplacesThePhoto) {
   storePhoto("friend-dan.jpg", 400, 300);
-  const ImageRef small = avatarThumbnail("friend-dan.jpg", 84);
+  const ImageRef small = runTask(avatarThumbnail("friend-dan.jpg", 84));
   ASSERT_TRUE(small);
   EXPECT_EQ(small->width(), 84);
   EXPECT_EQ(small->height(), 63);
-  EXPECT_EQ(avatarThumbnail("friend-dan.jpg", 84), small) << "kept: the file is not decoded again";
-  const ImageRef larger = avatarThumbnail("friend-dan.jpg", 240);
+  EXPECT_EQ(runTask(avatarThumbnail("friend-dan.jpg", 84)), small) << "kept: the file is not decoded again";
+  const ImageRef larger = runTask(avatarThumbnail("friend-dan.jpg", 240));
   EXPECT_EQ(larger->width(), 240);
   EXPECT_NE(larger, small);
   // A photo smaller than asked for is not enlarged.
   storePhoto("friend-tiny.jpg", 30, 20);
-  EXPECT_EQ(avatarThumbnail("friend-tiny.jpg", 240)->width(), 30);
+  EXPECT_EQ(runTask(avatarThumbnail("friend-tiny.jpg", 240))->width(), 30);
 
   storePhoto("friend-dan.jpg", 200, 200, '\x20');
   const std::filesystem::path file = appGroupFolderURL() / "friend-dan.jpg";
   std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
-  const ImageRef replaced = avatarThumbnail("friend-dan.jpg", 84);
+  const ImageRef replaced = runTask(avatarThumbnail("friend-dan.jpg", 84));
   ASSERT_TRUE(replaced);
   EXPECT_NE(replaced, small);
   EXPECT_EQ(replaced->height(), 84);
@@ -99,11 +122,11 @@ TEST_F(AvatarsTest, ThumbnailsAreDecodedSmallKeptAndDecodedAgainWhenTheAppReplac
 
 TEST_F(AvatarsTest, TheCacheKeepsTheTwentyFourPhotosDrawnLast) {
   storePhoto("friend-many.jpg", 300, 300);
-  const ImageRef first = avatarThumbnail("friend-many.jpg", 48);
-  for (int pixels = 49; pixels < 49 + 23; ++pixels) avatarThumbnail("friend-many.jpg", pixels);
-  EXPECT_EQ(avatarThumbnail("friend-many.jpg", 48), first) << "24 entries hold the first";
-  for (int pixels = 100; pixels < 100 + 24; ++pixels) avatarThumbnail("friend-many.jpg", pixels);
-  EXPECT_NE(avatarThumbnail("friend-many.jpg", 48), first) << "24 newer entries pushed it out";
+  const ImageRef first = runTask(avatarThumbnail("friend-many.jpg", 48));
+  for (int pixels = 49; pixels < 49 + 23; ++pixels) runTask(avatarThumbnail("friend-many.jpg", pixels));
+  EXPECT_EQ(runTask(avatarThumbnail("friend-many.jpg", 48)), first) << "24 entries hold the first";
+  for (int pixels = 100; pixels < 100 + 24; ++pixels) runTask(avatarThumbnail("friend-many.jpg", pixels));
+  EXPECT_NE(runTask(avatarThumbnail("friend-many.jpg", 48)), first) << "24 newer entries pushed it out";
 }
 
 TEST_F(AvatarsTest, TheStackShowsAtMostMaxAvatarsAndCountsTheRest) {

@@ -17,10 +17,12 @@ namespace {
 
 double unitClamped(double value) { return std::clamp(value, 0.0, 1.0); }
 
-// The platform's primary colour, which the flat glass of the tinted modes is drawn in.
-const DynamicColor primaryColor{Color::black(), Color::white()};
-
 }  // namespace
+
+const DynamicColor& wPrimaryColor() {
+  static const DynamicColor primary{Color::black(), Color::white()};
+  return primary;
+}
 
 Color tintedClassColor(const Color& color, ColorScheme scheme) {
   const HueSaturationBrightness hsb = hueSaturationBrightness(color);
@@ -63,7 +65,7 @@ View WClassGlass(DynamicColor color, double radius) {
   return Component([color = std::move(color), radius](ViewContext& context) {
     const Environment& environment = context.environment();
     if (environment.widgetRenderingMode != WidgetRenderingMode::fullColor)
-      return RoundedRectangle(radius).fill(primaryColor.opacity(0.35)).widgetAccentable();
+      return RoundedRectangle(radius).fill(wPrimaryColor().opacity(0.35)).widgetAccentable();
     const HueSaturationBrightness tint = hueSaturationBrightness(tintedClassColor(color.resolved(environment.colorTraits()), environment.colorScheme));
     const auto shade = [&tint](double saturation, double brightness) {
       return Color::hsb(tint.hue, unitClamped(tint.saturation + saturation), unitClamped(tint.brightness + brightness));

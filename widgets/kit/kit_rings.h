@@ -13,6 +13,10 @@
 
 namespace quorvel {
 
+// The platform's primary colour, black in light and white in dark: what the tinted
+// modes and the lock screen draw in.
+const DynamicColor& wPrimaryColor();
+
 // `progress` is held to 0.001 ... 1 (not-a-number as 0.001): the arc is never empty.
 View WRing(double progress, double size, double lineWidth, View center);
 // The time to `target`, counting in the page between entries, over `caption`; for the

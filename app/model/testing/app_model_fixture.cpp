@@ -41,6 +41,8 @@ void AppModelTest::TearDown() {
 
 std::shared_ptr<AppModel> AppModelTest::createModel(AppModelSettings settings) {
   std::shared_ptr<AppModel> created = AppModel::create(std::move(settings));
+  // Its stored photos read, as the app has them moments after its start.
+  runMainQueueUntil([&] { return created->tasksRunning() == 0; });
   createdModels.push_back(created);
   return created;
 }

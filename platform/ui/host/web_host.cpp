@@ -19,7 +19,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "platform/container/container.h"
-#include "platform/runtime/blocking_call.h"
+#include "platform/image/picture_work.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/rate_limited_log.h"
@@ -186,7 +186,8 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   Awaitable<void> serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request);
   http::response<http::string_body> fileResponse(const http::request<http::string_body>& request, std::string_view name);
   http::response<http::string_body> appGroupResponse(const http::request<http::string_body>& request, std::string_view encodedName);
-  http::response<http::string_body> memoryImageResponse(const http::request<http::string_body>& request, std::string_view name);
+  // The picture is encoded on the worker pool while the page's other work goes on.
+  static Awaitable<http::response<http::string_body>> memoryImageResponse(unsigned version, std::string name);
 };
 
 struct WebHost::Impl::Connection : std::enable_shared_from_this<Connection> {
@@ -344,14 +345,11 @@ http::response<http::string_body> WebHost::Impl::appGroupResponse(const http::re
   return response;
 }
 
-http::response<http::string_body> WebHost::Impl::memoryImageResponse(const http::request<http::string_body>& request,
-                                                                     std::string_view name) {
-  http::response<http::string_body> response{http::status::not_found, request.version()};
+Awaitable<http::response<http::string_body>> WebHost::Impl::memoryImageResponse(unsigned version, std::string name) {
+  http::response<http::string_body> response{http::status::not_found, version};
   response.set(http::field::cache_control, "no-store");
-  const ImageRef image = memoryImage(name.substr(0, name.find('?')));
-  // FIXME: still on the main queue, once per picture the page asks for.
-  const ScopedAllowBlocking allowed;
-  std::optional<std::string> jpeg = image ? image->jpegData(0.9) : std::nullopt;
+  ImageRef image = memoryImage(std::string_view(name).substr(0, name.find('?')));
+  std::optional<std::string> jpeg = co_await jpegOf(std::move(image), 0.9);
   if (jpeg) {
     response.result(http::status::ok);
     response.set(http::field::content_type, "image/jpeg");
@@ -361,7 +359,7 @@ http::response<http::string_body> WebHost::Impl::memoryImageResponse(const http:
     response.body() = "gone";
   }
   response.prepare_payload();
-  return response;
+  co_return response;
 }
 
 Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
@@ -425,9 +423,9 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
         co_await respond(http::status::method_not_allowed, "method not allowed");
         co_return;
       }
-      auto response = name.starts_with("app-group/")      ? appGroupResponse(request, name.substr(10))
-                      : name.starts_with("memory-image/") ? memoryImageResponse(request, name)
-                                                          : fileResponse(request, name);
+      http::response<http::string_body> response;
+      if (name.starts_with("memory-image/")) response = co_await memoryImageResponse(request.version(), std::string(name));
+      else response = name.starts_with("app-group/") ? appGroupResponse(request, name.substr(10)) : fileResponse(request, name);
       response.keep_alive(request.keep_alive());
       forbidFraming(response);
       co_await http::async_write(stream, response, asio::use_awaitable);

@@ -1,6 +1,7 @@
 // The page server under attack from other users of the machine and from a page that
 // misbehaves: connections without the token, descriptors run out, a page that never
-// reads its frames, floods of refused messages, and framing by another site.
+// reads its frames, floods of refused messages, and framing by another site; and the
+// pictures it serves, encoded without holding up the main queue.
 #include "platform/ui/host/web_host.h"
 
 #include <fcntl.h>
@@ -18,10 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/test_bitmap.h"
 #include "platform/observation/observed.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
+#include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
@@ -109,7 +113,7 @@ std::string maskedTextMessage(std::string_view text) {
   return frame;
 }
 
-class WebHostTest : public testing::Test {
+class WebHostTest : public ::testing::Test {
 protected:
   void SetUp() override {
     webRoot = std::filesystem::temp_directory_path() / ("quorvel-web-host-" + std::to_string(::getpid()));
@@ -255,6 +259,23 @@ TEST_F(WebHostTest, EveryAnswerForbidsFramingByAnotherSite) {
     EXPECT_NE(answer.find("X-Frame-Options: DENY"), std::string::npos) << target << ": " << answer;
     EXPECT_NE(answer.find("Content-Security-Policy: frame-ancestors 'none'"), std::string::npos) << target << ": " << answer;
   }
+}
+
+TEST_F(WebHostTest, APictureInMemoryIsEncodedOffTheMainQueueAndOneReleasedIsGone) {
+  ImageRef picture = Image::decode(testing::patternBitmap(1200, 900));
+  const std::string url = memoryImageURL(picture);
+  const std::size_t before = blockingCallsInMainQueueWork();
+  const std::string served = answerTo(getRequest(host->port(), "/" + host->token() + "/" + url));
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the JPEG was encoded in the main queue's own work";
+  ASSERT_TRUE(served.starts_with("HTTP/1.1 200")) << served.substr(0, 200);
+  const ImageRef read = Image::decode(served.substr(served.find("\r\n\r\n") + 4));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->width(), 1200);
+
+  picture.reset();
+  const std::string gone = answerTo(getRequest(host->port(), "/" + host->token() + "/" + url));
+  EXPECT_TRUE(gone.starts_with("HTTP/1.1 404")) << gone.substr(0, 200);
+  EXPECT_TRUE(gone.ends_with("gone"));
 }
 
 }  // namespace
