@@ -41,7 +41,9 @@ constexpr auto longestAcceptPause = std::chrono::seconds(1);
 // Sends are queued up to `queueLimit` bytes; a peer that lets more pile up is
 // cut off, so one that never reads costs the gateway no more than that.
 // The stream lives on its connection's loop, and the service that talks
-// through it on the gateway's: every call goes over to the stream's loop.
+// through it on another: every call goes over to the stream's loop. The bytes
+// are counted as they are handed over, not once that loop takes them, since a
+// sender faster than the loop would otherwise pile them up on the way.
 class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
 public:
   BeastWebSocket(tcp::socket socket, size_t queueLimit) : stream(std::move(socket)), queueLimit(queueLimit) {}
@@ -54,6 +56,14 @@ public:
   }
 
   void send(std::string text) override {
+    const size_t size = text.size();
+    const size_t before = pendingBytes.fetch_add(size);
+    // One message alone always goes, however large.
+    if (before > 0 && before + size > queueLimit) {
+      pendingBytes.fetch_sub(size);
+      if (!cutting.exchange(true)) asio::post(stream.get_executor(), [self = shared_from_this()] { self->cutOff(); });
+      return;
+    }
     asio::post(stream.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
       self->sendHere(std::move(text));
     });
@@ -76,10 +86,10 @@ private:
   }
 
   void sendHere(std::string text) {
-    if (gone || closing) return;
-    // One message alone always goes, however large.
-    if (!outgoing.empty() && queuedBytes + text.size() > queueLimit) return cutOff();
-    queuedBytes += text.size();
+    if (gone || closing) {
+      pendingBytes.fetch_sub(text.size());
+      return;
+    }
     outgoing.push_back(std::move(text));
     startWriting();
   }
@@ -93,11 +103,14 @@ private:
   // The write under way cannot finish, so no close frame could follow it: the socket goes at once,
   // which ends the write and the read, and the read's end ends the connection's session.
   void cutOff() {
-    logLine("[gateway] closed a WebSocket that fell " + std::to_string(queuedBytes) + " bytes behind");
+    if (gone) return;
+    logLine("[gateway] closed a WebSocket that fell " + std::to_string(pendingBytes.load()) + " bytes behind");
     gone = true;
     // A write under way still reads the message at the front.
-    while (outgoing.size() > (writing ? 1u : 0u)) outgoing.pop_back();
-    queuedBytes = outgoing.empty() ? 0 : outgoing.front().size();
+    while (outgoing.size() > (writing ? 1u : 0u)) {
+      pendingBytes.fetch_sub(outgoing.back().size());
+      outgoing.pop_back();
+    }
     boost::system::error_code ignored;
     beast::get_lowest_layer(stream).socket().close(ignored);
   }
@@ -114,7 +127,7 @@ private:
       self->stream.text(true);
       co_await self->stream.async_write(asio::buffer(self->outgoing.front()),
                                         asio::redirect_error(asio::use_awaitable, error));
-      self->queuedBytes -= self->outgoing.front().size();
+      self->pendingBytes.fetch_sub(self->outgoing.front().size());
       self->outgoing.pop_front();
       if (self->gone) break;  // cut off while the write waited
     }
@@ -125,14 +138,16 @@ private:
     }
     if (error) {
       self->gone = true;
+      for (const std::string& text : self->outgoing) self->pendingBytes.fetch_sub(text.size());
       self->outgoing.clear();
-      self->queuedBytes = 0;
     }
     self->writing = false;
   }
 
   const size_t queueLimit;
-  size_t queuedBytes = 0;
+  // Handed to `send` and neither written nor dropped yet; the senders' threads and the stream's loop both count.
+  std::atomic<size_t> pendingBytes = 0;
+  std::atomic<bool> cutting = false;
   std::deque<std::string> outgoing;
   bool writing = false;
   bool closing = false;
