@@ -176,7 +176,7 @@ TEST_F(AppModelIntegrationTest, EditsWhileTheServiceIsStoppedWaitOnTheDeviceWith
   EXPECT_EQ(model->toast.get()->text, "Your exams are saved on this device but could not be synced.");
   EXPECT_EQ(model->outbox.entries(account).size(), 5u);
 
-  model->card.saveImages(photo(48, 30), nullptr, CardDetails{"Ana Lopes", "123", "2027-01-31"});
+  runTask(model->card.saveImages(photo(48, 30), nullptr, CardDetails{"Ana Lopes", "123", "2027-01-31"}));
   model->card.onImagesSaved(model->card.front(), nullptr);
   ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->cardQueue); }));
   EXPECT_EQ(model->toast.get()->text, "Your card is saved on this device but could not be uploaded.");
@@ -347,7 +347,7 @@ TEST_F(AppModelIntegrationTest, APullNeverEmptiesTheTimetableAndAppliesThePlan) 
 TEST_F(AppModelIntegrationTest, TheCardQueueUploadsThenSendsTheLastDetailsAndARemovalDropsAWaitingUpdate) {
   signIn(*model, *backend, newAddress());
   const std::string user = userOf(*model);
-  model->card.saveImages(photo(64, 40), photo(64, 40), CardDetails{"Ana", "1", "2027-01-31"});
+  runTask(model->card.saveImages(photo(64, 40), photo(64, 40), CardDetails{"Ana", "1", "2027-01-31"}));
   model->card.onImagesSaved(model->card.front(), model->card.back());
   model->card.setDetails(CardDetails{"Ana Lopes", "1", "2027-01-31"});
   model->card.setDetails(CardDetails{"Ana Lopes", "12345", "2027-01-31"});

@@ -220,7 +220,7 @@ TEST_F(AppModelStateTest, SignedOutEditsStartNoBackendWork) {
   model->schedule.overrides.markSkipped("C-1", appModelTestNow);
   model->exams.upsert(examOn("E-1", "2025-06-01"));
   model->exams.remove({"E-1"});
-  model->card.saveImages(Image::decode(testing::patternBitmap(40, 30)));
+  runTask(model->card.saveImages(Image::decode(testing::patternBitmap(40, 30))));
   model->card.onImagesSaved(model->card.front(), nullptr);
   model->card.setDetails(CardDetails{"Ana", "", ""});
   model->card.onRemoved();

@@ -80,6 +80,8 @@ struct Defaults::Impl {
   mutable Json cachedValues = Json::object();
   // A hash of the file's text that `cachedValues` were read from or saved as.
   mutable std::optional<std::size_t> cachedTextHash;
+  // Counts the changes of `cachedValues`.
+  mutable std::uint64_t revision = 0;
 
   std::filesystem::path folder() const { return container::appGroupContainer() / "defaults"; }
   std::string path() const { return (folder() / (suiteName + ".json")).string(); }
@@ -107,6 +109,7 @@ struct Defaults::Impl {
       cachedIdentity = identity;
       cachedValues = Json::object();
       cachedTextHash.reset();
+      ++revision;
       return true;
     }
     const std::optional<std::string> contents = container::readFile(filePath);
@@ -115,6 +118,7 @@ struct Defaults::Impl {
       if (filePath != cachedPath) {
         cachedValues = Json::object();
         cachedTextHash.reset();
+        ++revision;
       }
       cachedPath = filePath;
       cachedIdentity = {};
@@ -129,9 +133,11 @@ struct Defaults::Impl {
     if (parsed.is_object()) {
       cachedValues = std::move(parsed);
       cachedTextHash = textHash;
+      ++revision;
     } else {
       cachedValues = Json::object();
       cachedTextHash.reset();
+      ++revision;
       keepInvalidFile(filePath);
       cachedIdentity = identityOf(filePath);
     }
@@ -186,6 +192,7 @@ struct Defaults::Impl {
     }
     cachedValues = std::move(updated);
     cachedTextHash = std::hash<std::string_view>{}(text);
+    ++revision;
     cachedPath = filePath;
     cachedIdentity = identityOf(filePath);
   }
@@ -243,6 +250,12 @@ std::optional<nlohmann::ordered_json> Defaults::dictionary(std::string_view key)
   const Json* value = impl->stored(key, dictionaryKind);
   if (!value || !value->is_object()) return std::nullopt;
   return *value;
+}
+
+std::uint64_t Defaults::revision() const {
+  std::lock_guard lock(impl->mutex);
+  impl->refresh();
+  return impl->revision;
 }
 
 void Defaults::setData(std::string_view key, std::string_view bytes) {

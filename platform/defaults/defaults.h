@@ -16,6 +16,7 @@
 //   Defaults::shared().setData("quorvel.schedule.v1", json.dump());
 //   std::optional<std::string> stored = Defaults::shared().data("quorvel.schedule.v1");
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,10 @@ public:
   std::optional<bool> optionalBoolean(std::string_view key) const;
   std::optional<double> number(std::string_view key) const;
   std::optional<nlohmann::ordered_json> dictionary(std::string_view key) const;  // a JSON object
+
+  // A number that changes whenever the values do, by a write here or by a file another
+  // process wrote: readers that decode the same values again and again decode them once.
+  std::uint64_t revision() const;
 
   void setData(std::string_view key, std::string_view bytes);
   void setString(std::string_view key, std::string_view text);

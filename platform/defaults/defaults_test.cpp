@@ -107,6 +107,31 @@ TEST_F(DefaultsTest, SeesWritesOfAnotherProcess) {
   EXPECT_EQ(suite.string("mine"), "1");
 }
 
+TEST_F(DefaultsTest, TheRevisionMovesWithEveryChangeOfTheValuesAndOnlyThen) {
+  Defaults suite("test.suite");
+  const std::uint64_t empty = suite.revision();
+  EXPECT_EQ(suite.revision(), empty);
+  suite.setData("quorvel.schedule.v1", "[1]");
+  const std::uint64_t written = suite.revision();
+  EXPECT_NE(written, empty);
+  // Writing what is stored, or reading, changes nothing.
+  suite.setData("quorvel.schedule.v1", "[1]");
+  EXPECT_EQ(suite.data("quorvel.schedule.v1"), "[1]");
+  EXPECT_EQ(suite.revision(), written);
+  // Another process's write is a change too.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Defaults("test.suite").setString("theirs", "2");
+    std::_Exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const std::uint64_t theirs = suite.revision();
+  EXPECT_NE(theirs, written);
+  suite.remove("quorvel.schedule.v1");
+  EXPECT_NE(suite.revision(), theirs);
+}
+
 // A file replaced so that it looks like the one read before (same inode, size and time, as
 // when a new file takes the old one's inode within one tick of the clock): a change still
 // starts from what it holds.

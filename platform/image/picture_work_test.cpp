@@ -24,6 +24,8 @@ TEST(PictureWorkTest, PicturesAreReadDecodedAndEncodedOffTheMainQueue) {
   const std::string bytes = testing::patternBitmap(400, 300);
   std::size_t before = blockingCallsInMainQueueWork();
   runTask([bytes]() -> Awaitable<void> {
+    // Allowed, so a debug build counts the call instead of ending the program at it.
+    const ScopedAllowBlocking allowed;
     (void)Image::decode(bytes);
     co_return;
   }());

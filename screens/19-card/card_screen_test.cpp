@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/testing/run_task.h"
 #include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_node.h"
 #include "screens/19-card/card_test_support.h"
@@ -63,7 +64,7 @@ protected:
   void storeCard(bool withBack) {
     front = Image::fromRgbaPixels(856, 540, std::string(856 * 540 * 4, '\x60'));
     back = withBack ? Image::fromRgbaPixels(856, 540, std::string(856 * 540 * 4, '\x20')) : nullptr;
-    model->card.saveImages(front, back);
+    runTask(model->card.saveImages(front, back));
     screen->settle();
   }
 

@@ -20,28 +20,34 @@ const starts = Number(process.env.QUORVEL_STARTS || 5);
 const desktop = { width: 1280, height: 900 };
 const debounce = 400;
 const now = '2025-03-10T11:00:00Z';
+// The kinds that each draw something of a class added today: the Now widgets its next
+// class, the Day, Week, Month and dial widgets its row, tile or arc.
 const placements = ['Add Now Small', 'Add Now Medium', 'Add Day Small', 'Add Day Medium', 'Add Day Large', 'Add Week Small',
-  'Add Week Large', 'Add Agenda Medium', 'Add Month Large', 'Add Exams Small'];
+  'Add Week Medium', 'Add Week Large', 'Add Month Large', 'Add Day dial Large'];
 
 const wallClock = () => performance.timeOrigin + performance.now();
 
 const boardComplete = () => document.querySelectorAll('[aria-label$=" widget"]').length === 10;
 const appComplete = () => document.body.textContent.includes('In class');
 
-// In the board page: the wall-clock time at which the last of the placed widgets showed `text`.
-function watchAllShow(text) {
-  window.__allShowAt = undefined;
-  const check = () => {
-    const widgets = [...document.querySelectorAll('[aria-label$=" widget"]')];
-    if (widgets.length && widgets.every((widget) => widget.textContent.includes(text))) {
-      window.__allShowAt = performance.timeOrigin + performance.now();
-      return true;
-    }
-    return false;
+// In the board page: the wall-clock time at which the last of the placed widgets was drawn
+// anew, the texts that count in the page between renders left out.
+function watchAllPatched() {
+  const drawing = (widget) => {
+    const copy = widget.cloneNode(true);
+    for (const live of copy.querySelectorAll('[data-fx]')) live.textContent = '';
+    return copy.innerHTML;
   };
-  if (check()) return;
-  const watch = new MutationObserver(() => { if (check()) watch.disconnect(); });
-  watch.observe(document.body, { childList: true, subtree: true, characterData: true });
+  const placed = () => [...document.querySelectorAll('[aria-label$=" widget"]')];
+  const before = placed().map(drawing);
+  window.__allPatchedAt = undefined;
+  const watch = new MutationObserver(() => {
+    const widgets = placed();
+    if (widgets.length !== before.length || widgets.some((widget, index) => drawing(widget) === before[index])) return;
+    window.__allPatchedAt = performance.timeOrigin + performance.now();
+    watch.disconnect();
+  });
+  watch.observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
 }
 
 async function firstCompletePage(page, address, started) {
@@ -62,7 +68,6 @@ try {
 
   const { page: app } = await openDevice(device, desktop);
   await app.click('nav [role="tab"][data-value="schedule"]');
-  const classesToday = async () => Number((await board.getByLabel('Now widget', { exact: true }).first().textContent()).match(/(\d+) class/)[1]);
   const afterSave = [];
   const afterRequest = [];
   // The reload requests of the app, by the wall-clock time of each change of their counter file.
@@ -71,14 +76,27 @@ try {
     if (name === 'reload-requests') lastRequestAt = wallClock();
   });
   for (let save = 0; save < saves; save += 1) {
-    const next = (await classesToday()) + 1;
-    await board.evaluate(watchAllShow, `${next} class`);
-    // A new class is on today's weekday, so every widget's count of today's classes grows by one.
+    // A new class today, after the one in progress and before every class added earlier, so
+    // it is the next class of the Now widgets as well as a new row, tile and arc of the others.
     await app.getByRole('button', { name: 'New class', exact: true }).or(app.getByText('Add a class')).first().click();
     await app.locator('[aria-label="Subject"] input, input[aria-label="Subject"]').first().fill(`Bench ${save}`);
-    const saved = await app.evaluate(() => performance.timeOrigin + performance.now());
+    const start = 12 * 60 + 40 - 5 * save;
+    for (const [field, minute] of [['Start', start], ['End', start + 15]]) {
+      const boxes = app.locator(`.row:has(> .h > span.t:text-is("${field}")) input.tf`);
+      await boxes.nth(0).fill(String(Math.floor(minute / 60)).padStart(2, '0'));
+      await boxes.nth(1).fill(String(minute % 60).padStart(2, '0'));
+      await app.keyboard.press('Tab');
+    }
+    await board.evaluate(watchAllPatched);
+    // The save is the tap's click in the app page, not the driver's call, which first waits
+    // for the sheet's button to stand still.
+    await app.evaluate(() => {
+      window.__tapAt = undefined;
+      addEventListener('click', (event) => { window.__tapAt = performance.timeOrigin + event.timeStamp; }, { capture: true, once: true });
+    });
     await app.getByRole('button', { name: 'Save', exact: true }).click();
-    const patched = await board.waitForFunction(() => window.__allShowAt, null, { timeout: 30_000 });
+    const saved = await (await app.waitForFunction(() => window.__tapAt)).jsonValue();
+    const patched = await board.waitForFunction(() => window.__allPatchedAt, null, { timeout: 30_000 });
     const patchedAt = await patched.jsonValue();
     afterSave.push(patchedAt - saved - debounce);
     afterRequest.push(patchedAt - lastRequestAt);

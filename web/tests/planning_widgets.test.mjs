@@ -89,6 +89,23 @@ describe('the planning widgets on the board', () => {
     assert.ok(medium.includes('In class'), medium.join(' | '));
     const large = await textsOf(page, 'Shortcuts', 2);
     for (const text of ['In class', 'left', 'Next', 'Later today']) assert.ok(large.includes(text), `${text}: ${large.join(' | ')}`);
+    // The tiles of a row share its width equally, and a long label shrinks into its tile's share.
+    for (const index of [0, 1, 2]) {
+      const rows = await page.getByLabel('Shortcuts widget', { exact: true }).nth(index).evaluate((widget) => {
+        const tiles = [...widget.querySelectorAll('a[href^="quorvel://do/"]')];
+        return [...new Set(tiles.map((tile) => tile.parentElement))].map((row) => [...row.children].map((link) => {
+          const label = link.querySelector('.t');
+          return { width: link.getBoundingClientRect().width, label: label.textContent, labelWidth: label.scrollWidth,
+            size: parseFloat(getComputedStyle(label).fontSize) };
+        }));
+      });
+      assert.ok(rows.length >= 1, `rows of tiles: ${JSON.stringify(rows)}`);
+      for (const tiles of rows) {
+        const widths = tiles.map((tile) => tile.width);
+        assert.ok(Math.max(...widths) - Math.min(...widths) < 1, `tile widths ${widths.join(', ')}`);
+        for (const tile of tiles) assert.ok(tile.labelWidth <= tile.width + 0.5 && tile.size >= 15 * 0.7 - 0.01, JSON.stringify(tile));
+      }
+    }
 
     // The Day dial: the class in progress in the middle of the face, the next class and the friends panel below.
     const dial = await textsOf(page, 'Day dial');

@@ -89,17 +89,21 @@ describe('the widget board', () => {
     const board = await openDevice(widgets, phone);
     running.push(board.browser);
     const { page } = board;
-    for (const label of ['Add Exams Small', 'Add Meetups Medium', 'Add Friends Large', 'Add Countdown Circular', 'Add At a glance Inline']) {
+    for (const label of ['Add Exams Small', 'Add Meetups Medium', 'Add Friends Large', 'Add Day Small', 'Add Countdown Circular',
+      'Add At a glance Inline']) {
       await place(page, label);
     }
-    await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 5);
+    await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 6);
     await keepScreenshot(page, 'widget-board-phone');
     const placed = await page.$$eval('[aria-label$=" widget"]', (views) => views.map((view) => view.textContent));
-    // The two kinds still drawn by the placeholder count the day's classes; the Exams widget
-    // asks for the exam calendar and the glance has nothing planned.
-    assert.equal(placed.filter((text) => text.includes('0 classes today')).length, 2);
+    // On an empty home the Exams widget asks for the exam calendar, the Meetups widget invites
+    // to meet, the Friends widget to add a friend, and the day and the glance have nothing planned.
+    assert.equal(placed.filter((text) => text.includes('classes today')).length, 0);
+    assert.equal(placed.filter((text) => text.includes('See when friends are free')).length, 1);
     const glance = page.getByLabel('At a glance widget', { exact: true });
     assert.equal(await glance.textContent(), 'Nothing planned');
+    const day = page.getByLabel('Day widget', { exact: true });
+    assert.ok(!(await day.textContent()).includes('Physics'));
 
     // The app's home keeps what the board placed, where its comeback reminder looks.
     const app = await openDevice(device, desktop);
@@ -109,8 +113,7 @@ describe('the widget board', () => {
     await app.page.locator('[aria-label="Subject"] input, input[aria-label="Subject"]').first().fill('Physics');
     await app.page.getByRole('button', { name: 'Save', exact: true }).click();
 
-    await page.waitForFunction(() => [...document.querySelectorAll('[aria-label$=" widget"]')]
-      .filter((view) => view.textContent.includes('1 class today')).length === 2, null, { timeout });
+    await eventually(() => day.textContent(), (text) => text.includes('Physics'), 'the day naming the class', timeout);
     await eventually(() => glance.textContent(), (text) => text.includes('Physics'), 'the glance naming the class', timeout);
   });
 
@@ -224,12 +227,12 @@ describe('the widget board', () => {
       const { browser, page } = await openDevice(widgets, size);
       running.push(browser);
       // The board keeps what was placed: the second page shows the widgets the first one placed.
-      if (size === phone) for (const label of ['Add Meetups Small', 'Add Shortcuts Medium', 'Add Countdown Circular']) await place(page, label);
+      if (size === phone) for (const label of ['Add Month Medium', 'Add Shortcuts Medium', 'Add Countdown Circular']) await place(page, label);
       await page.waitForFunction(() => document.querySelectorAll('[aria-label$=" widget"]').length === 3, null, { timeout });
-      // The Meetups widget's label and the Shortcuts' strip label of the empty day ("Today") are in the accent.
-      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Meetups widget"], [aria-label="Shortcuts widget"]')]
+      // The Month widget's label and the Shortcuts' strip label of the empty day ("Today") are in the accent.
+      const looks = () => page.evaluate(() => [...document.querySelectorAll('[aria-label="Month widget"], [aria-label="Shortcuts widget"]')]
         .map((widget) => {
-          const label = [...widget.querySelectorAll('.t')].find((text) => text.textContent === 'Meetups' || text.textContent === 'Today');
+          const label = [...widget.querySelectorAll('.t')].find((text) => ['March', 'Today'].includes(text.textContent));
           const backdrop = [...widget.querySelectorAll('*')].find((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)');
           return {
             label: label && getComputedStyle(label).color,
@@ -244,7 +247,7 @@ describe('the widget board', () => {
       const lockBackdrop = await page.getByLabel('Countdown widget', { exact: true }).evaluate((widget) =>
         [...widget.querySelectorAll('*')].some((element) => getComputedStyle(element).backgroundColor === 'rgb(251, 249, 247)'));
       assert.equal(lockBackdrop, false);
-      await page.getByLabel('Meetups widget', { exact: true }).scrollIntoViewIfNeeded();
+      await page.getByLabel('Month widget', { exact: true }).scrollIntoViewIfNeeded();
       await keepScreenshot(page, name);
       // In the accented mode the system's own background shows instead of the page colour.
       await page.getByText('Accented', { exact: true }).click();

@@ -29,14 +29,18 @@ struct PageMargins {
   static PageMargins forWidth(double width) { return width < 560 ? PageMargins{.page = 0, .panel = 13} : PageMargins{}; }
 };
 
-View Panel(const PageMargins& margins, const std::string& title, Views content) {
+View Panel(const PageMargins& margins, const std::string& title, Views content, Fill background = Theme::elevatedColor()) {
   Views rows{SectionTitle(title)};
   for (View& view : content) rows.push_back(std::move(view));
   return VStack(12, HorizontalAlignment::leading, std::move(rows))
       .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
       .padding(margins.panel)
-      .background(Theme::elevatedColor(), Shape::roundedRectangle(margins.page > 0 ? 18 : 0));
+      .background(std::move(background), Shape::roundedRectangle(margins.page > 0 ? 18 : 0));
 }
+
+// The wallpaper behind the lock screen's accessories, and behind the home screen's widgets
+// when they draw in white on their glass.
+const Color wallpaper = Color::hex(0x1B2434);
 
 View RenderingModePicker(WidgetBoard& board) {
   const auto name = [](WidgetRenderingMode mode) -> std::string {
@@ -61,7 +65,11 @@ View HomeScreen(WidgetBoard& board, const PageMargins& margins) {
   for (const WidgetInfo& placement : board.placements())
     if (!isAccessoryFamily(placement.family)) widgets.push_back(PlacedWidget(board, placement));
   if (widgets.empty()) widgets.push_back(Text("No widget on the home screen. Add one from the gallery.").foregroundStyle(Theme::mutedColor()));
-  return Panel(margins, "Home screen", {WrapStack(16, 16, std::move(widgets))});
+  if (board.renderingMode() == WidgetRenderingMode::fullColor) return Panel(margins, "Home screen", {WrapStack(16, 16, std::move(widgets))});
+  // Accented and vibrant widgets draw their content in white on a glass over the wallpaper,
+  // as the home screen shows them: on the page's light panel they could not be read.
+  View panel = Panel(margins, "Home screen", {WrapStack(16, 16, std::move(widgets))}, wallpaper);
+  return panel.foregroundStyle(Color::white()).environment([](Environment& environment) { environment.colorScheme = ColorScheme::dark; });
 }
 
 View LockScreen(WidgetBoard& board, const PageMargins& margins) {
@@ -74,7 +82,7 @@ View LockScreen(WidgetBoard& board, const PageMargins& margins) {
                  .padding(14)
                  .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
                  .foregroundStyle(Color::white())
-                 .background(Color::hex(0x1B2434), Shape::roundedRectangle(16))
+                 .background(wallpaper, Shape::roundedRectangle(16))
                  .environment([](Environment& environment) {
                    environment.widgetRenderingMode = WidgetRenderingMode::vibrant;
                    environment.colorScheme = ColorScheme::dark;

@@ -17,7 +17,6 @@
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
 #include "widgets/board/board_page.h"
-#include "widgets/bundle/placeholder_widget.h"
 
 namespace quorvel {
 namespace {
@@ -113,7 +112,6 @@ TEST_F(WidgetBoardTest, TheSettingsFormFollowsTheConfigurationIntentAndThePlanUs
   runMainQueueUntil([&] { return board.settings() && board.settings()->fields.size() == 11; });
   EXPECT_EQ(fieldNames(*board.settings())[2], "classes=true");
   EXPECT_EQ(runTask(WidgetCenter::shared().getCurrentConfigurations())[0].configuration, R"({"content":"custom","day":"tomorrow"})");
-  EXPECT_EQ(changedSettingsText("DayConfig", board.placements()[0].configuration), "Day: Tomorrow \u00B7 Show: Choose\u2026");
   // The timeline was planned again with the new settings.
   ViewTester widget([&](ViewContext&) { return board.timelines().currentEntry(id)->view(); });
   EXPECT_NE(widget.page().app.find("Nothing tomorrow"), std::string::npos);
@@ -150,7 +148,6 @@ TEST_F(WidgetBoardTest, AnEntityFieldOffersTheSuggestedEntities) {
   EXPECT_EQ(board.placements()[0].configuration, R"({"subjects":"f1|physics"})");
   tester.toggle(ViewTester::identity("choice-|algebra"), true);
   EXPECT_EQ(board.placements()[0].configuration, R"({"subjects":"f1|physics,|algebra"})");
-  EXPECT_EQ(changedSettingsText("ExamsConfig", board.placements()[0].configuration), "Subjects: 2 chosen");
 
   // The student card launcher has no settings.
   board.place("Quorvel.CardLock", WidgetFamily::accessoryCircular);

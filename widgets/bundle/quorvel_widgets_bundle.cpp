@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/runtime/clock.h"
-#include "widgets/bundle/placeholder_widget.h"
 #include "widgets/campus/exams_widget_view.h"
 #include "widgets/campus/menu_widget_view.h"
 #include "widgets/campus/student_id_widget_view.h"
@@ -19,6 +18,10 @@
 #include "widgets/planning/day_dial_widget_view.h"
 #include "widgets/planning/planned_widgets.h"
 #include "widgets/provider/quor_intent_provider.h"
+#include "widgets/social/free_together_widget_view.h"
+#include "widgets/social/friends_widget_view.h"
+#include "widgets/social/meetups_widget_view.h"
+#include "widgets/social/notifications_widget_view.h"
 
 namespace quorvel {
 
@@ -38,15 +41,9 @@ struct BundleMember {
   std::optional<int> step;
   // The two lock-screen launchers plan no day: one entry that lasts.
   bool ownProvider = false;
-  // The widget's own view; none draws the placeholder.
+  // The widget's own view.
   QuorWidgetBody body{};
 };
-
-QuorWidgetBody placeholderBody(const std::string& displayName, const std::string& configurationIntent) {
-  return [displayName, configurationIntent](const QuorConfigEntry& entry, WidgetFamily family) {
-    return PlaceholderWidget(displayName, configurationIntent, entry, family);
-  };
-}
 
 // One lasting entry of the real data, for a widget that changes only when the data does.
 WidgetProvider lastingProvider(QuorWidgetBody body) {
@@ -73,12 +70,12 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
        "WeekConfig", {small, medium, large}, std::nullopt, false, WeekWidget},
       {"Quorvel.Month", "Month", "The month at a glance, with what is on today.", "MonthConfig", {medium, large}, std::nullopt, false, MonthWidget},
       {"Quorvel.Meetups", "Meetups", "Your next plan, who's coming and the chat. Answer invitations without opening the app.",
-       "MeetupsConfig", {small, medium, large}, 15},
+       "MeetupsConfig", {small, medium, large}, 15, false, MeetupsWidget},
       {"Quorvel.Friends", "Friends",
        "Who's free now and until when, or the next time you're all free. Answer friend requests here.", "FriendsConfig", {small, medium, large},
-       std::nullopt},
+       std::nullopt, false, FriendsWidget},
       {"Quorvel.FreeTogether", "Free together",
-       "Everybody's day side by side, and the times you're all free. Propose a meetup in one tap.", "FreeTogetherConfig", {medium, large}, 15},
+       "Everybody's day side by side, and the times you're all free. Propose a meetup in one tap.", "FreeTogetherConfig", {medium, large}, 15, false, FreeTogetherWidget},
       {"Quorvel.Exams", "Exams", "Your next exams and how many days are left. Some subjects or all of them, with your grades.",
        "ExamsConfig", {small, medium, large}, std::nullopt, false, ExamsWidget},
       {"Quorvel.Menu", "Cafeteria",
@@ -89,7 +86,8 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
       {"Quorvel.ControlCenter", "Shortcuts",
        "One tap to snap an event, show your card or your QR code, or invite friends. Pick the buttons.", "ShortcutsConfig", {small, medium, large}, 5,
        false, [](const QuorConfigEntry& entry, WidgetFamily) { return ControlCenterWidget(entry); }},
-      {"Quorvel.AtAGlance", "Notifications", "Friend requests, invitations and replies you haven't seen yet.", "AlertsConfig", {medium, large}, 15},
+      {"Quorvel.AtAGlance", "Notifications", "Friend requests, invitations and replies you haven't seen yet.", "AlertsConfig", {medium, large}, 15,
+       false, AtAGlanceWidget},
       {"Quorvel.StudentID", "Student ID", "Open your digital student card. It stays locked until Face ID.", "StudentIDConfig", {small}, std::nullopt, false,
        StudentIDWidget},
       {"Quorvel.LockGlance", "At a glance", "Your class, exam, plan or the cafeteria menu, right under the clock.",
@@ -102,7 +100,7 @@ void registerQuorvelWidgetsBundle(WidgetRegistry& registry, int systemVersion) {
        std::nullopt, true, CardLockWidget},
   };
   for (const BundleMember& member : members) {
-    QuorWidgetBody body = member.body ? member.body : placeholderBody(member.displayName, member.configuration);
+    const QuorWidgetBody& body = member.body;
     registry.registerWidget({.kind = member.kind,
                              .displayName = member.displayName,
                              .description = member.description,

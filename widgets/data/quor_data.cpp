@@ -1,6 +1,7 @@
 #include "widgets/data/quor_data.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "model/friends_state.h"
 #include "model/hex_color.h"
@@ -28,8 +29,17 @@ std::vector<Exam> acceptedExamsInOrder(std::vector<Exam> exams) {
   return exams;
 }
 
-QuorData QuorData::load() {
-  Theme::shared().reloadFromShared();
+namespace {
+
+// What the suite held when it was decoded last: every timeline of one reload reads the
+// same values, which are decoded once while the suite stays as it is.
+struct DecodedSuite {
+  std::uint64_t revision = 0;
+  QuorData data;
+  std::optional<StoredProfile> profile;
+};
+
+QuorData decodedSuite(std::optional<StoredProfile>& profile) {
   QuorData data;
   data.classes = loadStoredArray<ClassItem>("quorvel.schedule.v1").value_or(std::vector<ClassItem>{});
   if (const std::optional<FriendsState> friends = loadStored<FriendsState>("quorvel.friends.v1")) {
@@ -37,11 +47,10 @@ QuorData QuorData::load() {
     data.incoming = friends->incoming;
     data.paused = friends->paused;
   }
-  const std::optional<StoredProfile> profile = loadStored<StoredProfile>("quorvel.profile.v1");
+  profile = loadStored<StoredProfile>("quorvel.profile.v1");
   data.notifs = loadStoredArray<WNotif>("quorvel.notifications.v1").value_or(std::vector<WNotif>{});
   data.meetups = loadStoredArray<WMeetup>("quorvel.meetups.v1").value_or(std::vector<WMeetup>{});
   data.exams = acceptedExamsInOrder(loadStoredArray<Exam>("quorvel.exams.v1").value_or(std::vector<Exam>{}));
-  data.accent = widgetAccent(profile);
   data.hasCard = loadStored<StoredCardFlag>("quorvel.card.v1").value_or(StoredCardFlag{}).hasCard;
   data.plan = PlanSnapshot::loadShared();
   data.chat = loadStored<std::map<std::string, WChatSummary>>("quorvel.chatsummary.v1").value_or(std::map<std::string, WChatSummary>{});
@@ -49,6 +58,25 @@ QuorData QuorData::load() {
   data.apple = loadStoredArray<WExternal>("quorvel.applecache.v1").value_or(std::vector<WExternal>{});
   data.ownerID = sharedDefaults().string("quorvel.owner.v1");
   data.name = profile ? profile->name : "";
+  return data;
+}
+
+}  // namespace
+
+QuorData QuorData::load() {
+  Theme::shared().reloadFromShared();
+  static std::mutex lock;
+  static std::optional<DecodedSuite> last;
+  const std::lock_guard guard(lock);
+  const std::uint64_t revision = sharedDefaults().revision();
+  if (!last || last->revision != revision) {
+    DecodedSuite decoded{.revision = revision};
+    decoded.data = decodedSuite(decoded.profile);
+    last = std::move(decoded);
+  }
+  QuorData data = last->data;
+  // The accent follows the theme, which the process may also change without the suite.
+  data.accent = widgetAccent(last->profile);
   return data;
 }
 

@@ -34,6 +34,26 @@ TEST_F(QuorDataTest, AnEmptySuiteLoadsEmptyValues) {
   EXPECT_EQ(lightAccent(data), Color::hex(0xFF6B4A));
 }
 
+TEST_F(QuorDataTest, EachLoadSeesTheSuiteAsItIsNowAndTheThemeAsItIsNow) {
+  saveStoredArray(std::vector<ClassItem>{{.id = "a", .subject = "Maths", .day = 0, .start = "09:00", .end = "10:00"}}, "quorvel.schedule.v1");
+  store("quorvel.profile.v1", R"({"accent":"sage","customAccent":"#102030"})");
+  const QuorData first = QuorData::load();
+  ASSERT_EQ(first.classes.size(), 1u);
+  EXPECT_EQ(QuorData::load().classes, first.classes);
+  saveStoredArray(std::vector<ClassItem>{{.id = "b", .subject = "Physics", .day = 1, .start = "11:00", .end = "12:00"}}, "quorvel.schedule.v1");
+  const QuorData changed = QuorData::load();
+  ASSERT_EQ(changed.classes.size(), 1u);
+  EXPECT_EQ(changed.classes[0].subject, "Physics");
+  EXPECT_EQ(lightAccent(changed), Color::hex(0x102030));
+  // A colour theme chosen in this process, the suite as it was: the accent follows the theme.
+  Theme::shared().setSyncing(true);
+  Theme::shared().setColorTheme(ColorTheme::soft);
+  Theme::shared().setSyncing(false);
+  const std::optional<ThemePalette> palette = Theme::currentPalette();
+  ASSERT_TRUE(palette);
+  EXPECT_EQ(lightAccent(QuorData::load()), palette->accent.dynamicColor().resolved({ColorScheme::light}));
+}
+
 TEST_F(QuorDataTest, OnlyAcceptedExamsLoadByDateStartAndSubject) {
   store("quorvel.exams.v1", R"([
     {"id":"1","code":"","subject":"Zoology","type":"","notes":"","room":"","date":"2025-06-02","status":"accepted","flagged":false,"flagReason":""},

@@ -55,10 +55,7 @@ Date QuorEntry::dayDate(int days) const {
 std::vector<WItem> QuorEntry::remainingItemsToday(const WContentFlags& flags) const {
   std::vector<WItem> remaining = items(selectedDayDate(), flags);
   const std::int64_t now = wholeMinute();
-  std::erase_if(remaining, [now](const WItem& item) {
-    if (item.status == WItem::Status::skipped || item.status == WItem::Status::cancelled) return true;
-    return item.start && item.end.value_or(1440) <= now;
-  });
+  std::erase_if(remaining, [now](const WItem& item) { return !isLive(item) || (item.start && item.end.value_or(1440) <= now); });
   return remaining;
 }
 
@@ -195,9 +192,11 @@ FriendNow QuorEntry::friendNow(const Account& account) const {
   return {.acc = account, .free = true};
 }
 
-std::vector<FriendNow> QuorEntry::friendsNow() const {
+std::vector<FriendNow> QuorEntry::friendsNow() const { return friendsNow(friendAccounts()); }
+
+std::vector<FriendNow> QuorEntry::friendsNow(const std::vector<Account>& accounts) const {
   std::vector<FriendNow> states;
-  for (const Account& account : friendAccounts()) states.push_back(friendNow(account));
+  for (const Account& account : accounts) states.push_back(friendNow(account));
   std::stable_sort(states.begin(), states.end(), [](const FriendNow& one, const FriendNow& other) {
     if (one.free != other.free) return one.free;
     return one.until.value_or(1440) < other.until.value_or(1440);

@@ -133,6 +133,8 @@ struct QuorEntry {
   FriendNow friendNow(const Account& account) const;
   // Free friends first, each group by the minute its state ends (none counts as 1440).
   std::vector<FriendNow> friendsNow() const;
+  // The same order for `accounts`; equal states keep the order given.
+  std::vector<FriendNow> friendsNow(const std::vector<Account>& accounts) const;
   std::vector<FriendNow> freeFriends() const;
 
   // The free windows of 08:00 to 19:00, at least `minimum` minutes long, that the student

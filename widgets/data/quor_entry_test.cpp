@@ -172,5 +172,15 @@ TEST(QuorEntryTest, UpcomingMeetupsAreTheCountedOnesNotYetOver) {
   EXPECT_EQ(ids, (std::vector<std::string>{"running", "later"}));
 }
 
+TEST(QuorEntryTest, AnItemWithoutAnEndRemainsUntilTheDayEnds) {
+  // A device calendar's event without an end.
+  QuorData data;
+  data.apple.push_back(WExternal{.id = "x", .date = "2025-03-12", .title = "Open night", .start = 1200});
+  const QuorEntry late = QuorEntry::at(localTime(12, 23, 59), std::make_shared<const QuorData>(data));
+  const std::vector<WItem> remaining = late.remainingItemsToday(defaultContentFlags);
+  ASSERT_EQ(remaining.size(), 1u);
+  EXPECT_FALSE(remaining[0].end);
+}
+
 }  // namespace
 }  // namespace quorvel

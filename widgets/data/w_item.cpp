@@ -217,4 +217,6 @@ std::vector<WItem> QuorEntry::items(Date date, const WContentFlags& flags) const
   return rows;
 }
 
+bool isLive(const WItem& item) { return item.status != WItem::Status::skipped && item.status != WItem::Status::cancelled; }
+
 }  // namespace quorvel

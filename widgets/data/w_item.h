@@ -69,6 +69,12 @@ struct WContentFlags {
   friend bool operator==(const WContentFlags&, const WContentFlags&) = default;
 };
 
+// What a day shows where a widget asks for no kinds of its own.
+inline constexpr WContentFlags defaultContentFlags{};
+
+// Neither skipped nor cancelled.
+bool isLive(const WItem& item);
+
 }  // namespace quorvel
 
 template <>

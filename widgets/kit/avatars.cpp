@@ -110,11 +110,16 @@ View WAvatar(const Account& acc, double size) {
     const ImageRef kept = key ? avatarThumbnailCache().find(*key) : nullptr;
     const State<ImageRef> read = context.state("photo-" + key.value_or(""), kept);
     const ImageRef photo = kept ? kept : read.get();
-    View face = photo ? BitmapImage(photo, ContentMode::fill).frame({.width = size, .height = size}).clipShape(Shape::circle())
-                          .overlay(Circle().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 0.5}), Alignment::center())
-                      : monogram(acc, size);
-    if (key && !photo) face.task(*key, [fileName, pixels, read] { return showThumbnail(fileName, pixels, read); });
-    return face;
+    if (!photo) {
+      View face = monogram(acc, size);
+      if (key) face.task(*key, [fileName, pixels, read] { return showThumbnail(fileName, pixels, read); });
+      return face;
+    }
+    View image = BitmapImage(photo, ContentMode::fill).frame({.width = size, .height = size}).clipShape(Shape::circle());
+    // A photo tinted like the other layers would be a flat disc: the accented look keeps it in
+    // greys, on the systems that can.
+    if (context.environment().systemVersion >= 18) image.widgetAccentedDesaturated();
+    return image.overlay(Circle().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 0.5}), Alignment::center());
   });
 }
 

@@ -68,6 +68,27 @@ TEST_F(AvatarsTest, APhotoUnderTheFriendsFileNameReplacesTheInitials) {
   EXPECT_EQ(border.strokeFill, Fill(Theme::borderColor()));
 }
 
+TEST_F(AvatarsTest, APhotoKeepsItsGreysInTheAccentedLookFromSystemVersion18On) {
+  const struct Case {
+    int systemVersion;
+    bool desaturated;
+  } cases[] = {{17, false}, {18, true}, {26, true}};
+  storePhoto("friend-eve.jpg", 120, 120);
+  const Account eve{.id = "eve", .name = "Eve"};
+  for (const Case& testCase : cases) {
+    Environment environment;
+    environment.widgetRenderingMode = WidgetRenderingMode::accented;
+    environment.systemVersion = testCase.systemVersion;
+    ViewTester tester([&](ViewContext&) { return WAvatar(eve, 28); }, environment);
+    const auto images = ofKind(tester, NodeKind::image);
+    ASSERT_EQ(images.size(), 1u) << testCase.systemVersion;
+    EXPECT_EQ(images[0]->node->style.rare().widgetDesaturated, testCase.desaturated) << testCase.systemVersion;
+  }
+  ViewTester monogramOnly = drawn([] { return WAvatar(Account{.id = "nobody-photo", .name = "Fay"}, 28); }, WidgetRenderingMode::accented);
+  EXPECT_TRUE(resolvedNodes(monogramOnly, [](const Node& node) { return node.style.rareStyle && node.style.rareStyle->widgetDesaturated; }).empty())
+      << "the initials are drawn like every other layer";
+}
+
 TEST_F(AvatarsTest, NoFileAnEmptyFileOrTextGiveNoThumbnail) {
   EXPECT_EQ(runTask(avatarThumbnail("friend-missing.jpg", 84)), nullptr);
   ASSERT_TRUE(container::writeFileAtomically(appGroupFolderURL() / "friend-empty.jpg", ""));

@@ -1,4 +1,5 @@
 #include "widgets/planning/day_widget_view.h"
+#include "widgets/planning/month_widget_view.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,37 @@ TEST_F(DayWidgetViewTest, SummariesCountClassesAndTheRest) {
   EXPECT_TRUE(flags.changes);
   EXPECT_FALSE(flags.showSkipped);
   EXPECT_FALSE(flags.classes);
+}
+
+TEST_F(DayWidgetViewTest, TheDayAndMonthConfigurationsGiveTheKindsTheyShow) {
+  using Flags = WContentFlags;
+  const struct Case {
+    WContent content;
+    bool classesToggle;
+    WOffStyle off;
+    Flags day;
+    Flags month;
+  } cases[] = {
+      {WContent::everything, true, WOffStyle::dim, {true, true, true, true, true, true, false}, {true, true, true, true, true, false, false}},
+      {WContent::classes, true, WOffStyle::hide, {true, false, false, false, false, false, false}, {true, false, false, false, false, false, false}},
+      // The Day still lists moved and cancelled classes in its calendar content; the Month does not.
+      {WContent::calendar, true, WOffStyle::dim, {false, true, true, true, true, true, true}, {false, true, true, true, true, false, false}},
+      // Custom with every toggle off: only the changes of classes, and what the off style says.
+      {WContent::custom, false, WOffStyle::hide, {false, false, false, false, false, false, true}, {false, false, false, false, false, false, false}},
+      {WContent::custom, true, WOffStyle::dim, {true, false, false, false, false, true, false}, {true, false, false, false, false, false, false}},
+  };
+  for (const Case& testCase : cases) {
+    DayConfig day;
+    MonthConfig month;
+    day.content.value = month.content.value = testCase.content;
+    day.off.value = testCase.off;
+    for (CategoryToggles* toggles : {&day.categories, &month.categories}) {
+      toggles->classes.value = testCase.classesToggle;
+      toggles->events.value = toggles->exams.value = toggles->meetups.value = toggles->apple.value = false;
+    }
+    EXPECT_EQ(DayWidgetView::contentFlags(day), testCase.day) << static_cast<int>(testCase.content) << testCase.classesToggle;
+    EXPECT_EQ(MonthWidgetView::contentFlags(month), testCase.month) << static_cast<int>(testCase.content) << testCase.classesToggle;
+  }
 }
 
 TEST_F(DayWidgetViewTest, TheNextPlannedDayIsSearchedUpToTwoWeeksAfterTheSelectedDay) {

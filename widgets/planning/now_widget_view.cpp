@@ -163,7 +163,7 @@ std::optional<WMeetup> NowWidgetView::meetup(const WItem& item) const {
 }
 
 std::optional<WItem> NowWidgetView::itemAfter(const WItem& shown, int end) const {
-  for (const WItem& item : entry.remainingItemsToday(WContentFlags{}))
+  for (const WItem& item : entry.remainingItemsToday(defaultContentFlags))
     if (item.start && *item.start >= end && item.id != shown.id) return item;
   return std::nullopt;
 }

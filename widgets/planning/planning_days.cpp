@@ -17,8 +17,6 @@ std::string dayLabel(const QuorEntry& entry, int n, bool abbreviated) {
   return DateFormat::skeleton("EEEdMMM").format(date);
 }
 
-bool isLive(const WItem& item) { return item.status != WItem::Status::skipped && item.status != WItem::Status::cancelled; }
-
 std::vector<WItem> liveItems(std::vector<WItem> items) {
   std::erase_if(items, [](const WItem& item) { return !isLive(item); });
   return items;

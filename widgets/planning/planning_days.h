@@ -23,7 +23,6 @@ std::string dayLabel(const QuorEntry& entry, int n, bool abbreviated);
 bool isDayOver(const QuorEntry& entry, const WContentFlags& flags);
 // `items` without the skipped and cancelled ones, in their order.
 std::vector<WItem> liveItems(std::vector<WItem> items);
-bool isLive(const WItem& item);
 
 // "%02d:%02d" of a minute of the day.
 std::string clockOf(int minute);

@@ -33,4 +33,11 @@ std::string settingValue(const std::string& configuration, const ParameterDefini
   return definition.defaultText.value_or("");
 }
 
+std::optional<std::vector<std::string>> selectedFriendIDs(const std::optional<std::vector<FriendEntity>>& people) {
+  if (!people || people->empty()) return std::nullopt;
+  std::vector<std::string> ids;
+  for (const FriendEntity& friendEntity : *people) ids.push_back(friendEntity.id);
+  return ids;
+}
+
 }  // namespace quorvel

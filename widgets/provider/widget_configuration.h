@@ -6,12 +6,15 @@
 //   placement.configuration = configurationWith(placement.configuration, "day", "tomorrow");
 //   settingValue(entry.config, definition)   // "tomorrow"
 //   const DialConfig config = configurationOf<DialConfig>(entry.config);
+//   selectedFriendIDs(config.people.value)    // none: all friends
 
 #include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
+#include "intents/widget_entities.h"
 #include "platform/intents/intent_registry.h"
 
 namespace quorvel {
@@ -22,6 +25,10 @@ IntentArguments configurationArguments(const std::string& configuration);
 std::string configurationWith(const std::string& configuration, const std::string& name, const std::string& value);
 // The text form of one parameter in `configuration`, or its default.
 std::string settingValue(const std::string& configuration, const ParameterDefinition& definition);
+
+// The ids of the friends a configuration chose, in the chosen order; none when it chose
+// none or its list was emptied, which the widgets read as all friends.
+std::optional<std::vector<std::string>> selectedFriendIDs(const std::optional<std::vector<FriendEntity>>& people);
 
 namespace configuration_detail {
 

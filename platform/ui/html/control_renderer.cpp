@@ -26,6 +26,11 @@ void open(NodeRendering& rendering) {
       const auto* link = node.payloadAs<LinkPayload>();
       element.tag = "a";
       element.addClass("lnk");
+      // A link is laid out as its label is: a label that takes all the room it is offered, such
+      // as a tile in a row of tiles, takes its share of the row through the link.
+      const PlacementStyle& frame = node.style.placement();
+      if (!frame.width && !frame.maxWidth && growsAlong(rendering.resolved, Axis::horizontal)) element.addClass("fw");
+      if (!frame.height && !frame.maxHeight && growsAlong(rendering.resolved, Axis::vertical)) element.addClass("fh");
       attribute(element.attributes, "href", link->url);
       if (views::opensInApp(link->url)) {
         attribute(element.attributes, "data-tap", "");

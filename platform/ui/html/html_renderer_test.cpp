@@ -254,6 +254,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AZStackOverAGreedyLayerGrowsBothWays",
              [] { return ZStack(Alignment::top(), {Rectangle().fill(Color::black()), Text("a")}); },
              R"(<div class="fw fh z" style="justify-items:center;align-items:flex-start;">)"},
+        Case{"ALinkAroundAGreedyLabelTakesItsShareOfTheRow",
+             [] { return HStack(4, VerticalAlignment::center, {Link(VStack({Text("Snap event")}).frame({.maxWidth = infinity}), "quorvel://do/scan-event"),
+                                                               Link(Text("Meet up"), "quorvel://do/meet")}); },
+             R"(<a class="lnk fw" href="quorvel://do/scan-event" data-tap="" data-id="r/b/ln0"><div class="b fw")"},
+        Case{"ALinkAroundAPlainLabelKeepsToIt", [] { return HStack({Link(Text("Meet up"), "quorvel://do/meet")}); },
+             R"(<a class="lnk" href="quorvel://do/meet" data-tap="" data-id="r/b/ln0">)"},
         Case{"AFrameUpToAWidthIsMarkedAsSuch", [] { return VStack(8, HorizontalAlignment::center, {Text("a")}).frame({.maxWidth = 420}); },
              R"(<div class="b fw fwm" style="max-width:420px;)"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

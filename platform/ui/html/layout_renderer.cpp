@@ -29,33 +29,6 @@ bool isStack(NodeKind kind) {
   return kind == NodeKind::vstack || kind == NodeKind::lazyVStack || kind == NodeKind::hstack || kind == NodeKind::zstack;
 }
 
-// Whether the view takes all the width (height) it is offered: a modifier's box around such a
-// view (its padding, say) does too, as it does on the platform. So does a stack with such a
-// child, or a row with a spacer, across: a column holding a row of spread swatches is as wide
-// as its parent lets it be.
-bool grows(const ResolvedNode& resolved, Axis axis) {
-  const Style& style = resolved.node->style;
-  const NodeKind kind = resolved.node->kind;
-  const bool horizontal = axis == Axis::horizontal;
-  if (horizontal ? style.placement().width : style.placement().height) return false;
-  if ((horizontal ? style.placement().maxWidth : style.placement().maxHeight) || kind == NodeKind::shape) return true;
-  // A grid's columns share the width it is offered, and a text field takes all it is offered.
-  if (horizontal && (kind == NodeKind::grid || kind == NodeKind::textField)) return true;
-  // A component or group lays its views out in its parent, so it grows as they do; a button
-  // is as wide as its label.
-  const bool transparent = kind == NodeKind::component || kind == NodeKind::group;
-  const bool labelled = kind == NodeKind::button || kind == NodeKind::link;
-  if (kind == NodeKind::box || labelled || (transparent && resolved.children.size() == 1))
-    return resolved.children.size() == 1 && grows(resolved.children.front(), axis);
-  // Up and down only a z-stack's layers pass it on: a screen's background that fills the window
-  // fills it through the layers around it.
-  const bool passesOn = transparent || (horizontal ? isStack(kind) : kind == NodeKind::zstack);
-  if (!passesOn) return false;
-  for (const ResolvedNode& child : resolved.children)
-    if ((kind == NodeKind::hstack && child.node->kind == NodeKind::spacer) || grows(child, axis)) return true;
-  return false;
-}
-
 // Whether the view is drawn at a width of its own, also through the components and groups
 // that only lay it out in their parent.
 bool hasFixedWidth(const ResolvedNode& resolved) {
@@ -81,8 +54,8 @@ void open(NodeRendering& rendering) {
   const Node& node = rendering.node;
   Element& element = rendering.element;
   const auto* stack = node.payloadAs<StackPayload>();
-  if (isStack(node.kind) && !node.style.placement().maxWidth && grows(rendering.resolved, Axis::horizontal)) element.addClass("fw");
-  if (node.kind == NodeKind::zstack && !node.style.placement().maxHeight && grows(rendering.resolved, Axis::vertical)) element.addClass("fh");
+  if (isStack(node.kind) && !node.style.placement().maxWidth && growsAlong(rendering.resolved, Axis::horizontal)) element.addClass("fw");
+  if (node.kind == NodeKind::zstack && !node.style.placement().maxHeight && growsAlong(rendering.resolved, Axis::vertical)) element.addClass("fh");
   switch (node.kind) {
     case NodeKind::vstack:
     case NodeKind::lazyVStack:
@@ -121,8 +94,8 @@ void open(NodeRendering& rendering) {
       element.addClass("b");
       const Style& style = node.style;
       const auto& children = rendering.resolved.children;
-      if (children.size() == 1 && !style.placement().width && !style.placement().maxWidth && grows(children.front(), Axis::horizontal)) element.addClass("fw");
-      if (children.size() == 1 && !style.placement().height && !style.placement().maxHeight && grows(children.front(), Axis::vertical)) element.addClass("fh");
+      if (children.size() == 1 && !style.placement().width && !style.placement().maxWidth && growsAlong(children.front(), Axis::horizontal)) element.addClass("fw");
+      if (children.size() == 1 && !style.placement().height && !style.placement().maxHeight && growsAlong(children.front(), Axis::vertical)) element.addClass("fh");
       // Around a view of a fixed width the box is that wide, whatever greedy view that one holds.
       if (children.size() == 1 && !style.placement().maxWidth && hasFixedWidth(children.front())) element.addClass("fxw");
       rendering.columnContainer = true;
@@ -175,5 +148,32 @@ void content(NodeRendering& rendering) {
 }  // namespace
 
 const NodeRenderer layoutRenderer{.open = open, .content = content};
+
+// Whether the view takes all the width (height) it is offered: a modifier's box around such a
+// view (its padding, say) does too, as it does on the platform. So does a stack with such a
+// child, or a row with a spacer, across: a column holding a row of spread swatches is as wide
+// as its parent lets it be.
+bool growsAlong(const ResolvedNode& resolved, Axis axis) {
+  const Style& style = resolved.node->style;
+  const NodeKind kind = resolved.node->kind;
+  const bool horizontal = axis == Axis::horizontal;
+  if (horizontal ? style.placement().width : style.placement().height) return false;
+  if ((horizontal ? style.placement().maxWidth : style.placement().maxHeight) || kind == NodeKind::shape) return true;
+  // A grid's columns share the width it is offered, and a text field takes all it is offered.
+  if (horizontal && (kind == NodeKind::grid || kind == NodeKind::textField)) return true;
+  // A component or group lays its views out in its parent, so it grows as they do; a button
+  // is as wide as its label.
+  const bool transparent = kind == NodeKind::component || kind == NodeKind::group;
+  const bool labelled = kind == NodeKind::button || kind == NodeKind::link;
+  if (kind == NodeKind::box || labelled || (transparent && resolved.children.size() == 1))
+    return resolved.children.size() == 1 && growsAlong(resolved.children.front(), axis);
+  // Up and down only a z-stack's layers pass it on: a screen's background that fills the window
+  // fills it through the layers around it.
+  const bool passesOn = transparent || (horizontal ? isStack(kind) : kind == NodeKind::zstack);
+  if (!passesOn) return false;
+  for (const ResolvedNode& child : resolved.children)
+    if ((kind == NodeKind::hstack && child.node->kind == NodeKind::spacer) || growsAlong(child, axis)) return true;
+  return false;
+}
 
 }  // namespace quorvel

@@ -72,6 +72,10 @@ struct NodeRenderer {
   void (*content)(NodeRendering&) = nullptr;
 };
 
+// Whether the view takes all the width (height) it is offered, through the modifiers, stacks
+// and labels around such a view.
+bool growsAlong(const ResolvedNode& resolved, Axis axis);
+
 extern const NodeRenderer layoutRenderer;
 extern const NodeRenderer textRenderer;
 extern const NodeRenderer shapeRenderer;
