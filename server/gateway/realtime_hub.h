@@ -36,7 +36,7 @@ namespace quorvel::server {
 struct RealtimeLimits {
   size_t rowsPerBatch = 100;
   // Round trips at once for the checks, each on a connection of the hub's pool.
-  size_t parallelChecks = 4;
+  size_t parallelChecks = 8;
   // Batches being decided at once.
   size_t batchesInFlight = 16;
 };
