@@ -23,6 +23,24 @@
 #include <optional>
 #include <unordered_map>
 
+// A WebSocket closes through the layer under it; Beast has this for its TCP stream, not for the
+// read buffer that the bytes read past the upgrade request wait in (see BeastWebSocket).
+namespace boost::beast {
+
+template <class NextLayer, class Buffer>
+void teardown(role_type role, buffered_read_stream<NextLayer, Buffer>& stream, error_code& error) {
+  using websocket::teardown;
+  teardown(role, stream.next_layer(), error);
+}
+
+template <class NextLayer, class Buffer, class TeardownHandler>
+void async_teardown(role_type role, buffered_read_stream<NextLayer, Buffer>& stream, TeardownHandler&& handler) {
+  using websocket::async_teardown;
+  async_teardown(role, stream.next_layer(), std::forward<TeardownHandler>(handler));
+}
+
+}  // namespace boost::beast
+
 namespace quorvel::server {
 
 namespace asio = boost::asio;
@@ -44,11 +62,18 @@ constexpr auto longestAcceptPause = std::chrono::seconds(1);
 // through it on another: every call goes over to the stream's loop. The bytes
 // are counted as they are handed over, not once that loop takes them, since a
 // sender faster than the loop would otherwise pile them up on the way.
+// A client may send its first frames right behind the upgrade request, without
+// waiting for the answer: what the request's read took in past its end is read
+// first, before the socket.
 class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
 public:
-  BeastWebSocket(tcp::socket socket, size_t queueLimit) : stream(std::move(socket)), queueLimit(queueLimit) {}
+  BeastWebSocket(tcp::socket socket, const beast::flat_buffer& readPastTheRequest, size_t queueLimit)
+      : stream(std::move(socket)), queueLimit(queueLimit) {
+    auto& buffered = stream.next_layer().buffer();
+    buffered.commit(asio::buffer_copy(buffered.prepare(readPastTheRequest.size()), readPastTheRequest.data()));
+  }
 
-  websocket::stream<beast::tcp_stream> stream;
+  websocket::stream<beast::buffered_read_stream<beast::tcp_stream, beast::flat_buffer>> stream;
 
   asio::awaitable<std::optional<std::string>> receive() override {
     auto read = asio::co_spawn(stream.get_executor(), readOne(shared_from_this()), asio::use_awaitable);
@@ -429,7 +454,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       if (websocket::is_upgrade(message) &&
           std::ranges::find(self->webSocketPaths, request->path()) != self->webSocketPaths.end()) {
         stream.expires_never();
-        auto connection = std::make_shared<BeastWebSocket>(stream.release_socket(), self->webSocketSendQueueLimit);
+        auto connection =
+            std::make_shared<BeastWebSocket>(stream.release_socket(), buffer, self->webSocketSendQueueLimit);
         const OpenSocket openWebSocket(*self, beast::get_lowest_layer(connection->stream).socket());
         connection->stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         connection->stream.read_message_max(self->webSocketMessageLimit);

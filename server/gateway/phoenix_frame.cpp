@@ -15,10 +15,30 @@ std::optional<PhoenixSerializer> phoenixSerializerFor(const std::optional<std::s
   return std::nullopt;
 }
 
-std::string PhoenixFrame::text(PhoenixSerializer serializer) const {
-  if (serializer == PhoenixSerializer::v2) return nlohmann::json::array({joinRef, ref, topic, event, payload}).dump();
-  return nlohmann::json{{"topic", topic}, {"event", event}, {"payload", payload}, {"ref", ref}, {"join_ref", joinRef}}
-      .dump();
+std::string PhoenixFrame::text(PhoenixSerializer serializer) const { return textWithPayload(serializer, payload.dump()); }
+
+std::string PhoenixFrame::textWithPayload(PhoenixSerializer serializer, std::string_view payloadText) const {
+  const std::string topicText = nlohmann::json(topic).dump();
+  const std::string eventText = nlohmann::json(event).dump();
+  std::string text;
+  text.reserve(payloadText.size() + topicText.size() + eventText.size() + 64);
+  if (serializer == PhoenixSerializer::v2) {
+    for (const std::string& member : {joinRef.dump(), ref.dump(), topicText, eventText})
+      text.append(text.empty() ? "[" : ",").append(member);
+    return text.append(",").append(payloadText).append("]");
+  }
+  // The members in the order a JSON object of them is written in: by name.
+  return text.append(R"({"event":)")
+      .append(eventText)
+      .append(R"(,"join_ref":)")
+      .append(joinRef.dump())
+      .append(R"(,"payload":)")
+      .append(payloadText)
+      .append(R"(,"ref":)")
+      .append(ref.dump())
+      .append(R"(,"topic":)")
+      .append(topicText)
+      .append("}");
 }
 
 std::optional<PhoenixFrame> PhoenixFrame::parse(const std::string& text, PhoenixSerializer serializer) {

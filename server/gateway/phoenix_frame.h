@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvel::server {
 
@@ -25,6 +26,9 @@ struct PhoenixFrame {
   nlohmann::json joinRef;  // a string or null
 
   std::string text(PhoenixSerializer serializer) const;
+  // The text with `payloadText` (JSON) in place of the payload: one change's payload is written
+  // once, and only put into each subscriber's frame.
+  std::string textWithPayload(PhoenixSerializer serializer, std::string_view payloadText) const;
   // Nothing when the text is not a message of that serializer.
   static std::optional<PhoenixFrame> parse(const std::string& text, PhoenixSerializer serializer);
 

@@ -160,7 +160,9 @@ void RealtimeHub::sendDecided() {
   while (!inFlight.empty() && inFlight.front()->done) {
     for (Message& message : inFlight.front()->messages)
       // A channel that left while its batch was decided gets nothing more.
-      if (channels.contains(message.channel.get())) message.channel->push("postgres_changes", std::move(message.payload));
+      if (channels.contains(message.channel.get()))
+        message.channel->pushText("postgres_changes",
+                                  R"({"data":)" + *message.data + R"(,"ids":)" + message.ids.dump() + "}");
     inFlight.pop_front();
   }
 }
@@ -274,7 +276,7 @@ asio::awaitable<std::vector<std::pair<size_t, RealtimeHub::Message>>> RealtimeHu
   const std::unordered_set<std::string> live = co_await sessions.live(std::move(asked));
 
   const nlohmann::json columns = columnsOf(*table);
-  std::vector<nlohmann::json> data(batch.size());
+  std::vector<std::shared_ptr<const std::string>> data(batch.size());
   for (size_t at = 0; at < candidates.size(); ++at) {
     const Candidate& candidate = candidates[at];
     if (!live.contains(sessionIds[at])) continue;
@@ -282,17 +284,17 @@ asio::awaitable<std::vector<std::pair<size_t, RealtimeHub::Message>>> RealtimeHu
       const size_t index = candidate.rows[position];
       if (!shown[at][index]) continue;
       const RowChange& change = batch[index];
-      if (data[index].is_null())
-        data[index] = {{"schema", change.schema},
-                       {"table", change.table},
-                       {"commit_timestamp", change.commitTimestamp},
-                       {"type", change.type},
-                       {"columns", columns},
-                       {"record", objectOr(change.record)},
-                       {"old_record", objectOr(change.oldRecord)},
-                       {"errors", nullptr}};
-      messages.push_back(
-          {places[index], Message{candidate.channel, {{"ids", candidate.ids[position]}, {"data", data[index]}}}});
+      if (!data[index])
+        data[index] = std::make_shared<const std::string>(nlohmann::json{{"schema", change.schema},
+                                                                         {"table", change.table},
+                                                                         {"commit_timestamp", change.commitTimestamp},
+                                                                         {"type", change.type},
+                                                                         {"columns", columns},
+                                                                         {"record", objectOr(change.record)},
+                                                                         {"old_record", objectOr(change.oldRecord)},
+                                                                         {"errors", nullptr}}
+                                                              .dump());
+      messages.push_back({places[index], Message{candidate.channel, candidate.ids[position], data[index]}});
     }
   }
   co_return messages;

@@ -78,9 +78,12 @@ private:
     // Those with a subscription that no value keys.
     ChannelSet unkeyed;
   };
+  // A change's data is written as text once and shared by all its messages, so a change to
+  // many subscribers takes its size once while it waits, not once per subscriber.
   struct Message {
     std::shared_ptr<RealtimeChannel> channel;
-    nlohmann::json payload;
+    nlohmann::json ids;
+    std::shared_ptr<const std::string> data;
   };
   // One batch being decided; its messages go out once it and every batch before it are decided.
   struct Decision {
