@@ -114,7 +114,7 @@ struct Gateway::Impl {
                                                            std::to_string(server.port()));
                 },
         })),
-        feed(realtimeLoop, settings.databaseUrl,
+        feed(realtimeLoop, settings.databaseUrl, realtimePool,
              [this](RowChange change) {
                // The extension lives on the gateway's loop, the hub on the realtime one; posts keep the order.
                asio::post(home, [this, change = std::move(change)]() mutable {

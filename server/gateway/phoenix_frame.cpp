@@ -15,30 +15,34 @@ std::optional<PhoenixSerializer> phoenixSerializerFor(const std::optional<std::s
   return std::nullopt;
 }
 
-std::string PhoenixFrame::text(PhoenixSerializer serializer) const { return textWithPayload(serializer, payload.dump()); }
+std::string PhoenixFrame::text(PhoenixSerializer serializer) const {
+  return textWithPayload(serializer, {payload.dump()});
+}
 
-std::string PhoenixFrame::textWithPayload(PhoenixSerializer serializer, std::string_view payloadText) const {
+std::string PhoenixFrame::textWithPayload(PhoenixSerializer serializer,
+                                          std::initializer_list<std::string_view> payloadPieces) const {
   const std::string topicText = nlohmann::json(topic).dump();
   const std::string eventText = nlohmann::json(event).dump();
+  const std::string joinRefText = joinRef.dump();
+  const std::string refText = ref.dump();
+  size_t payloadSize = 0;
+  for (std::string_view piece : payloadPieces) payloadSize += piece.size();
   std::string text;
-  text.reserve(payloadText.size() + topicText.size() + eventText.size() + 64);
+  text.reserve(payloadSize + topicText.size() + eventText.size() + joinRefText.size() + refText.size() + 48);
+  auto appendPayload = [&] {
+    for (std::string_view piece : payloadPieces) text.append(piece);
+  };
   if (serializer == PhoenixSerializer::v2) {
-    for (const std::string& member : {joinRef.dump(), ref.dump(), topicText, eventText})
-      text.append(text.empty() ? "[" : ",").append(member);
-    return text.append(",").append(payloadText).append("]");
+    text.append("[").append(joinRefText).append(",").append(refText).append(",").append(topicText);
+    text.append(",").append(eventText).append(",");
+    appendPayload();
+    return text.append("]");
   }
   // The members in the order a JSON object of them is written in: by name.
-  return text.append(R"({"event":)")
-      .append(eventText)
-      .append(R"(,"join_ref":)")
-      .append(joinRef.dump())
-      .append(R"(,"payload":)")
-      .append(payloadText)
-      .append(R"(,"ref":)")
-      .append(ref.dump())
-      .append(R"(,"topic":)")
-      .append(topicText)
-      .append("}");
+  text.append(R"({"event":)").append(eventText).append(R"(,"join_ref":)").append(joinRefText);
+  text.append(R"(,"payload":)");
+  appendPayload();
+  return text.append(R"(,"ref":)").append(refText).append(R"(,"topic":)").append(topicText).append("}");
 }
 
 std::optional<PhoenixFrame> PhoenixFrame::parse(const std::string& text, PhoenixSerializer serializer) {

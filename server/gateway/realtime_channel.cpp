@@ -10,11 +10,11 @@ bool RealtimeChannel::expiredAt(std::chrono::system_clock::time_point now) const
 }
 
 void RealtimeChannel::push(const std::string& event, const nlohmann::json& payload) const {
-  pushText(event, payload.dump());
+  pushText(event, {payload.dump()});
 }
 
-void RealtimeChannel::pushText(const std::string& event, std::string_view payloadText) const {
-  connection->send(PhoenixFrame{topic, event, nlohmann::json(), nullptr, joinRef}.textWithPayload(serializer, payloadText));
+void RealtimeChannel::pushText(const std::string& event, std::initializer_list<std::string_view> payload) const {
+  connection->send(PhoenixFrame{topic, event, nlohmann::json(), nullptr, joinRef}.textWithPayload(serializer, payload));
 }
 
 void RealtimeChannel::close(const std::string& reason) const {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +45,8 @@ struct RealtimeChannel {
   std::string name() const { return topic.substr(topic.find(':') + 1); }
   bool expiredAt(std::chrono::system_clock::time_point now) const;
   void push(const std::string& event, const nlohmann::json& payload) const;
-  // With the payload as JSON text already, written once for every channel it goes to.
-  void pushText(const std::string& event, std::string_view payloadText) const;
+  // With the payload as pieces of JSON text, written once for every channel they go to.
+  void pushText(const std::string& event, std::initializer_list<std::string_view> payload) const;
   // The system message that says why, then phx_close; the caller forgets the channel.
   void close(const std::string& reason) const;
 };

@@ -160,9 +160,10 @@ void RealtimeHub::sendDecided() {
   while (!inFlight.empty() && inFlight.front()->done) {
     for (Message& message : inFlight.front()->messages)
       // A channel that left while its batch was decided gets nothing more.
-      if (channels.contains(message.channel.get()))
-        message.channel->pushText("postgres_changes",
-                                  R"({"data":)" + *message.data + R"(,"ids":)" + message.ids.dump() + "}");
+      if (channels.contains(message.channel.get())) {
+        const std::string ids = message.ids.dump();
+        message.channel->pushText("postgres_changes", {R"({"data":)", *message.data, R"(,"ids":)", ids, "}"});
+      }
     inFlight.pop_front();
   }
 }
