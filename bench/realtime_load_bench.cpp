@@ -7,7 +7,8 @@
 // deliveries missed, and each gateway's memory.
 //
 //   realtime_load_bench [--students N] [--seconds S] [--gateways 1|2] [--processes N] [--write-percent P]
-//                       [--chat-percent P] [--parallel-checks N] [--restart-database-at S [--down-seconds D]]
+//                       [--chat-percent P] [--parallel-checks N] [--database-connections N]
+//                       [--restart-database-at S [--down-seconds D]]
 //
 // With --processes, each gateway is N processes sharing its port (quorvel-backend --processes N).
 //
@@ -485,6 +486,8 @@ int main(int argc, char** argv)
             gatewayOptions.insert(gatewayOptions.end(), {"--processes", std::to_string(std::max(1, value))});
         else if (option == "--parallel-checks")
             gatewayOptions.insert(gatewayOptions.end(), {"--realtime-parallel-checks", std::to_string(value)});
+        else if (option == "--database-connections")
+            gatewayOptions.insert(gatewayOptions.end(), {"--database-connections", std::to_string(value)});
         else if (option == "--chat-percent")
             chatPercent = std::clamp(value, 0, 100 - writePercent);
         else if (option == "--restart-database-at")

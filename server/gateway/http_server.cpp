@@ -86,7 +86,7 @@ public:
     // One message alone always goes, however large.
     if (before > 0 && before + size > queueLimit) {
       pendingBytes.fetch_sub(size);
-      if (!cutting.exchange(true)) asio::post(stream.get_executor(), [self = shared_from_this()] { self->cutOff(); });
+      if (!ended.exchange(true)) asio::post(stream.get_executor(), [self = shared_from_this()] { self->cutOff(); });
       return;
     }
     asio::post(stream.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
@@ -98,13 +98,15 @@ public:
     asio::post(stream.get_executor(), [self = shared_from_this()] { self->closeHere(); });
   }
 
+  bool open() const override { return !ended; }
+
 private:
   static asio::awaitable<std::optional<std::string>> readOne(std::shared_ptr<BeastWebSocket> self) {
     beast::flat_buffer buffer;
     boost::system::error_code error;
     co_await self->stream.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
     if (error) {
-      self->gone = true;
+      self->end();
       co_return std::nullopt;
     }
     co_return beast::buffers_to_string(buffer.data());
@@ -123,6 +125,11 @@ private:
     if (gone || closing) return;
     closing = true;
     startWriting();
+  }
+
+  void end() {
+    gone = true;
+    ended = true;
   }
 
   // The write under way cannot finish, so no close frame could follow it: the socket goes at once,
@@ -157,12 +164,12 @@ private:
       if (self->gone) break;  // cut off while the write waited
     }
     if (!error && self->closing && !self->gone) {
-      self->gone = true;
+      self->end();
       co_await self->stream.async_close(websocket::close_code::normal,
                                         asio::redirect_error(asio::use_awaitable, error));
     }
     if (error) {
-      self->gone = true;
+      self->end();
       for (const std::string& text : self->outgoing) self->pendingBytes.fetch_sub(text.size());
       self->outgoing.clear();
     }
@@ -172,7 +179,8 @@ private:
   const size_t queueLimit;
   // Handed to `send` and neither written nor dropped yet; the senders' threads and the stream's loop both count.
   std::atomic<size_t> pendingBytes = 0;
-  std::atomic<bool> cutting = false;
+  // Cut off, closed or gone, as the senders' threads see it.
+  std::atomic<bool> ended = false;
   std::deque<std::string> outgoing;
   bool writing = false;
   bool closing = false;

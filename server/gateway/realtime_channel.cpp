@@ -14,6 +14,7 @@ void RealtimeChannel::push(const std::string& event, const nlohmann::json& paylo
 }
 
 void RealtimeChannel::pushText(const std::string& event, std::initializer_list<std::string_view> payload) const {
+  if (!connection->open()) return;
   connection->send(PhoenixFrame{topic, event, nlohmann::json(), nullptr, joinRef}.textWithPayload(serializer, payload));
 }
 
