@@ -19,7 +19,7 @@
 // every acknowledged write is looked for in the database.
 //
 // Each student acts every 0.5 to 2.5 s, from the end of the 10 s warm-up or once
-// its joins are answered if that is later: a class change with the write share, a
+// its joins are accepted if that is later: a class change with the write share, a
 // chat message with the chat share (defaults 10 % and 5 %), else a timetable read.
 // Deliveries still under way at the end get up to 30 s.
 //
@@ -295,7 +295,9 @@ private:
                 continue;
             if (message["event"] == "phx_reply" && message["topic"] != "phoenix") {
                 ++figures.joinsAnswered;
-                ++joinsAnsweredOf[index];
+                // A refused join is sent again; its student begins once it is in.
+                if (message["payload"]["status"] == "ok")
+                    ++joinsAnsweredOf[index];
                 if (Clock::now() >= warmUpEnd)
                     ++figures.joinsAnsweredLate;
             }
