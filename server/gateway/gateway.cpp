@@ -240,6 +240,7 @@ void Gateway::stop() {
   // The realtime side closes its own parts on its own thread, where nothing uses them meanwhile.
   asio::post(impl->realtimeLoop, [impl = impl.get()] {
     impl->feed.stop();
+    impl->hub.close();
     impl->channelLocks.close();
     impl->realtimePool.close();
   });

@@ -2,10 +2,14 @@
 
 #include "server/gateway/bounded_for_each.h"
 #include "server/gateway/log.h"
+#include "server/gateway/pg_error.h"
 #include "server/gateway/transaction.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
 
 #include <algorithm>
 #include <iterator>
@@ -145,11 +149,25 @@ void RealtimeHub::startDecisions() {
   }
 }
 
+void RealtimeHub::close() { closed = true; }
+
 asio::awaitable<void> RealtimeHub::decideInTurn(std::vector<RowChange> batch, std::shared_ptr<Decision> decision) {
-  try {
-    decision->messages = co_await decide(std::move(batch));
-  } catch (const std::exception& failure) {
-    logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
+  // A batch the database could not be asked about while it restarts is decided again once it
+  // answers: its changes are stored, and the batches after it wait their turn meanwhile.
+  while (!closed) {
+    try {
+      std::vector<RowChange> attempt = batch;
+      decision->messages = co_await decide(std::move(attempt));
+      break;
+    } catch (const DatabaseUnavailable&) {
+      // Tried again below: a handler cannot wait.
+    } catch (const std::exception& failure) {
+      logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
+      break;
+    }
+    asio::steady_timer pause(executor, retryPause);
+    boost::system::error_code ignored;
+    co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
   }
   decision->done = true;
   sendDecided();
@@ -197,14 +215,18 @@ asio::awaitable<std::vector<RealtimeHub::Message>> RealtimeHub::decide(std::vect
   std::vector<std::pair<std::vector<RowChange>, std::vector<size_t>>*> tablesOfBatch;
   for (auto& [table, changes] : byTable) tablesOfBatch.push_back(&changes);
   std::vector<std::vector<std::pair<size_t, Message>>> decided(tablesOfBatch.size());
+  std::optional<std::string> unavailable;
   co_await boundedForEach(tablesOfBatch.size(), tablesOfBatch.size(), [&](size_t index) -> asio::awaitable<void> {
     auto& [changes, places] = *tablesOfBatch[index];
     try {
       decided[index] = co_await decideTable(std::move(changes), std::move(places));
+    } catch (const DatabaseUnavailable& failure) {
+      unavailable = failure.what();
     } catch (const std::exception& failure) {
       logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
     }
   });
+  if (unavailable) throw DatabaseUnavailable(*unavailable);
   // Back in commit order; a change's messages stay in the order they were decided in.
   std::vector<std::pair<size_t, Message>> placed;
   for (auto& messages : decided) std::move(messages.begin(), messages.end(), std::back_inserter(placed));
