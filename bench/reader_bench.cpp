@@ -5,13 +5,16 @@
 // phone photos of them, in a tuning part and a part kept aside for measuring.
 // Counters: the share of fields read right (subject, weekday, start, end and room of
 // each class; date, times, code, subject and room of each exam; title, date, times and
-// place of a poster) and the seconds per page, beside a bare `tesseract` command run
-// on the same picture. Goals on the kept-aside part: 90 % of fields on clean pages,
+// place of a poster), on timetables the classes found (day, start and subject right)
+// and the coloured classes whose colour was read within 60 (summed over the three
+// channels) of the printed one, and the seconds per page, beside a bare `tesseract`
+// command run on the same picture. Goals on the kept-aside part: 90 % of fields on clean pages,
 // 80 % on photos, at most 1.5 times the bare command's time.
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,18 +100,58 @@ std::optional<std::string> optionalText(const nlohmann::json& value) {
   return value.get<std::string>();
 }
 
-testing::FieldScore scoreSetPage(const SetPage& page, const std::string& bytes) {
-  const nlohmann::json& truth = page.truth;
-  if (page.reader == "timetable") {
-    std::vector<ReadClass> expected;
-    for (const nlohmann::json& item : truth.at("classes")) {
-      ReadClass lesson;
-      lesson.subject = item.at("subject"), lesson.room = item.at("room"), lesson.type = item.at("type");
-      lesson.day = item.at("day"), lesson.start = item.at("start"), lesson.end = item.at("end");
-      expected.push_back(lesson);
-    }
-    return testing::scoreTimetable(readTimetable(bytes).classes, expected);
+struct PageScore {
+  testing::FieldScore fields;
+  int classes = 0;
+  int classesFound = 0;
+  int coloured = 0;
+  int coloursRight = 0;
+  PageScore& operator+=(const PageScore& other) {
+    fields += other.fields;
+    classes += other.classes, classesFound += other.classesFound;
+    coloured += other.coloured, coloursRight += other.coloursRight;
+    return *this;
   }
+};
+
+int colourDistance(const std::string& a, const std::string& b) {
+  int distance = 0;
+  for (int at = 1; at < 7; at += 2) distance += std::abs(std::stoi(a.substr(at, 2), nullptr, 16) - std::stoi(b.substr(at, 2), nullptr, 16));
+  return distance;
+}
+
+std::string folded(const std::string& text) {
+  std::string lowered;
+  for (char c : text) {
+    if (c != ' ') lowered += char(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return lowered;
+}
+
+PageScore scoreClasses(const std::vector<ReadClass>& read, const nlohmann::json& truth) {
+  PageScore score;
+  std::vector<ReadClass> expected;
+  for (const nlohmann::json& item : truth.at("classes")) {
+    ReadClass lesson;
+    lesson.subject = item.at("subject"), lesson.room = item.at("room"), lesson.type = item.at("type");
+    lesson.day = item.at("day"), lesson.start = item.at("start"), lesson.end = item.at("end");
+    expected.push_back(lesson);
+    auto found = std::find_if(read.begin(), read.end(), [&](const ReadClass& item) {
+      return item.day == lesson.day && item.start == lesson.start && folded(item.subject) == folded(lesson.subject);
+    });
+    ++score.classes;
+    score.classesFound += found != read.end();
+    if (!item.contains("color") || item.at("color").is_null()) continue;
+    ++score.coloured;
+    score.coloursRight += found != read.end() && found->colorHex && colourDistance(*found->colorHex, item.at("color")) <= 60;
+  }
+  score.fields = testing::scoreTimetable(read, expected);
+  return score;
+}
+
+PageScore scoreSetPage(const SetPage& page, const std::string& bytes) {
+  const nlohmann::json& truth = page.truth;
+  if (page.reader == "timetable") return scoreClasses(readTimetable(bytes).classes, truth);
   if (page.reader == "exam") {
     std::vector<ReadExam> expected;
     for (const nlohmann::json& item : truth.at("exams")) {
@@ -118,13 +161,13 @@ testing::FieldScore scoreSetPage(const SetPage& page, const std::string& bytes) 
       exam.room = item.at("room");
       expected.push_back(exam);
     }
-    return testing::scoreExams(readExamPages({bytes}).exams, expected);
+    return {.fields = testing::scoreExams(readExamPages({bytes}).exams, expected)};
   }
   ReadEvent expected;
   expected.title = truth.at("title"), expected.date = truth.at("date").get<std::string>();
   expected.start = truth.at("start").get<std::string>(), expected.end = truth.at("end").get<std::string>();
   expected.location = truth.at("location"), expected.url = truth.at("url");
-  return testing::scoreEvents(readEventPoster(bytes, truth.at("today")), expected);
+  return {.fields = testing::scoreEvents(readEventPoster(bytes, truth.at("today")), expected)};
 }
 
 // The bare command on the same picture, in the page's language, on one thread as
@@ -137,7 +180,7 @@ double bareTesseractSeconds(const std::string& path, const std::string& language
 }
 
 void readSetPages(benchmark::State& state, const std::string& name, const std::vector<SetPage>& pages, Wear wear) {
-  testing::FieldScore score;
+  PageScore score;
   double seconds = 0, bareSeconds = 0;
   std::string failures;
   for (auto _ : state) {
@@ -145,17 +188,23 @@ void readSetPages(benchmark::State& state, const std::string& name, const std::v
       std::string path = pictureOf(page, wear);
       std::string bytes = fileBytes(path);
       auto start = std::chrono::steady_clock::now();
-      testing::FieldScore pageScore = scoreSetPage(page, bytes);
+      PageScore pageScore = scoreSetPage(page, bytes);
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       bareSeconds += bareTesseractSeconds(path, page.language);
       score += pageScore;
-      if (pageScore.right < pageScore.total) {
-        failures += " " + page.name + "=" + std::to_string(pageScore.right) + "/" + std::to_string(pageScore.total);
+      if (pageScore.fields.right < pageScore.fields.total) {
+        failures += " " + page.name + "=" + std::to_string(pageScore.fields.right) + "/" + std::to_string(pageScore.fields.total);
       }
     }
   }
-  state.counters["fields_right"] = score.share();
-  state.counters["fields"] = score.total;
+  state.counters["fields_right"] = score.fields.share();
+  state.counters["fields"] = score.fields.total;
+  if (score.classes > 0) {
+    state.counters["classes"] = score.classes;
+    state.counters["classes_found"] = score.classesFound;
+    state.counters["coloured"] = score.coloured;
+    state.counters["colours_right"] = score.coloursRight;
+  }
   state.counters["s_per_page"] = seconds / double(pages.size());
   state.counters["bare_tesseract_s_per_page"] = bareSeconds / double(pages.size());
   state.SetLabel(wear == Wear::Clean ? "clean" : "photo");

@@ -38,6 +38,12 @@ function randomOf(seed) {
 
 const fonts = ['DejaVu Sans', 'Liberation Sans', 'Liberation Serif', 'Carlito', 'Open Sans', 'Roboto', 'Lato',
   'DejaVu Serif'];
+// Handwriting-like and rounded faces, as a student's own list or a phone app prints them.
+const casualFonts = ['Comic Neue', 'Comfortaa'];
+// Bands of colour behind whole rows, light and strong.
+const rowBands = ['#f1f5f9', '#eef6ee', '#f5f0e6', '#fde68a', '#bfdbfe', '#fecaca', '#c7d2fe'];
+const teachers = ['Dr. Weber', 'Prof. Martin', 'Dr. Rossi', 'Prof. Silva', 'Dr. García', 'Prof. Puig', 'Dr. Smith',
+  'Prof. Dubois'];
 const inks = ['#111111', '#1f2a5a', '#334155', '#3b0d0d'];
 const pastels = ['#ffd6a5', '#caffbf', '#9bf6ff', '#bdb2ff', '#ffc6ff', '#fdffb6', '#e2ece9', '#ffadad'];
 const strong = ['#1d4ed8', '#047857', '#b91c1c', '#7c3aed', '#c2410c', '#0f766e'];
@@ -60,8 +66,8 @@ function printedTime(minutes, form) {
 }
 const printedRange = (start, end, form) => `${printedTime(start, form)} – ${printedTime(end, form)}`;
 
-function pageStyle(random, extra = '') {
-  const font = random.pick(fonts);
+function pageStyle(random, extra = '', casual = false) {
+  const font = casual ? random.pick(casualFonts) : random.pick(fonts);
   const ink = random.pick(inks);
   return `<style>
     * { box-sizing: border-box; }
@@ -79,20 +85,33 @@ function weekOfClasses(random, language, slot) {
   for (let index = 0; index < count * 3 && classes.length < count; ++index) {
     const day = random.int(0, 4);
     const start = 8 * 60 + random.int(0, (18 - 8) * 60 / slot - 3) * slot;
-    const end = start + random.pick(slot === 30 ? [60, 90, 120] : [60, 120]);
+    const end = start + random.pick(slot === 30 ? [60, 90, 120] : [60, 120, 180]);
     if (classes.some((c) => c.day === day && c.start < end && start < c.end)) continue;
+    if (end > 18 * 60) continue;
     classes.push({ day, start, end, subject: subjects[classes.length], room: random.pick(language.rooms),
-      type: random.pick(language.types) });
+      type: random.pick(language.types), teacher: random.pick(teachers) });
   }
   return classes.sort((a, b) => a.day - b.day || a.start - b.start);
 }
 
 function cellLines(item, options) {
   const lines = [`<b>${escape(item.subject)}</b>`];
+  if (options.teachers) lines.push(`<i>${escape(item.teacher)}</i>`);
   if (options.timesInCells) lines.push(printedRange(item.start, item.end, options.timeForm));
   if (options.joinedRun) lines.push(`${escape(item.type)} · ${escape(item.room)}`);
   else lines.push(escape(item.room), escape(item.type));
   return lines.join('<br>');
+}
+
+// The fill of a class's cell, kept with the class as the colour printed on white
+// paper ("#RRGGBB"), for the truth.
+function fillOf(random, item, options) {
+  if (!options.fills) return '';
+  const fill = random.pick(options.fills);
+  const channels = [1, 3, 5].map((at) => parseInt(fill.slice(at, at + 2), 16));
+  const alpha = fill.length === 9 ? parseInt(fill.slice(7, 9), 16) / 255 : 1;
+  item.color = `#${channels.map((c) => Math.round(c * alpha + 255 * (1 - alpha)).toString(16).padStart(2, '0')).join('').toUpperCase()}`;
+  return ` style="background:${fill}"`;
 }
 
 function headerCss(random) {
@@ -120,14 +139,13 @@ function gridAcross(random, language, classes, options) {
       }
       const span = (item.end - item.start) / options.slot;
       for (let more = 1; more < span; ++more) covered.add(`${day}/${row + more}`);
-      const fill = options.fills ? ` style="background:${random.pick(options.fills)}"` : '';
-      cells += `<td rowspan="${span}" class="class"${fill}>${cellLines(item, options)}</td>`;
+      cells += `<td rowspan="${span}" class="class"${fillOf(random, item, options)}>${cellLines(item, options)}</td>`;
     }
     return `<tr>${cells}</tr>`;
   });
   const days = language.days.slice(0, 5).map((name, day) => `<th>${options.shortDays ? language.shortDays[day] : name}</th>`);
   const border = options.ruled ? '1.5px solid #555' : 'none';
-  const zebra = options.zebra ? `tr:nth-child(even) td { background-color: ${random.pick(['#f1f5f9', '#eef6ee', '#f5f0e6'])}; }` : '';
+  const zebra = options.zebra ? `tr:nth-child(even) td { background-color: ${random.pick(rowBands)}; }` : '';
   return pageStyle(random, `table { border-collapse: collapse; }
     td, th { border: ${border}; padding: 6px 10px; vertical-align: top; width: 210px; height: ${options.slot === 30 ? 34 : 58}px; }
     td.axis { width: 130px; color: ${random.pick(['#475569', 'inherit'])}; } ${headerCss(random)} ${zebra}`) +
@@ -148,8 +166,7 @@ function gridDown(random, language, classes, options) {
         continue;
       }
       const span = (item.end - item.start) / 60;
-      const fill = options.fills ? ` style="background:${random.pick(options.fills)}"` : '';
-      cells += `<td colspan="${span}"${fill}>${cellLines(item, options)}</td>`;
+      cells += `<td colspan="${span}"${fillOf(random, item, options)}>${cellLines(item, options)}</td>`;
       at += span;
     }
     return `<tr>${cells}</tr>`;
@@ -174,7 +191,8 @@ function dayList(random, language, classes, options) {
         `${escape(item.room)}, ${escape(item.type)}</p>`;
     }
   }
-  return pageStyle(random, 'h2 { font-size: 21px; margin: 22px 0 8px; } p { margin: 6px 0 6px 12px; } body { width: 1100px; }') + body;
+  return pageStyle(random, 'h2 { font-size: 21px; margin: 22px 0 8px; } p { margin: 6px 0 6px 12px; } body { width: 1100px; }',
+    options.casual) + body;
 }
 
 // Phone-app cards: the time on one line, the subject under it, then room and type.
@@ -193,7 +211,7 @@ function cards(random, language, classes, options) {
   return pageStyle(random, `body { width: 760px; background: #f3f4f6; }
     h2 { font-size: 22px; margin: 24px 0 10px; }
     .card { background: #fff; border-radius: 14px; border-left: 10px solid; padding: 12px 18px; margin: 10px 0; box-shadow: 0 1px 4px #0002; }
-    .time { font-size: 15px; opacity: 0.8; } .subject { font-size: 21px; font-weight: bold; margin: 4px 0; }`) + body;
+    .time { font-size: 15px; opacity: 0.8; } .subject { font-size: 21px; font-weight: bold; margin: 4px 0; }`, options.casual) + body;
 }
 
 const timetableLayouts = { gridAcross, gridDown, dayList, cards };
@@ -205,7 +223,7 @@ function timetablePage(random, index) {
   const layout = Object.keys(timetableLayouts)[index % 4];
   const options = {
     slot: layout === 'gridAcross' && random.chance(0.4) ? 30 : 60,
-    timeForm: random.pick(['colon', 'colon', 'h', 'dot', 'twelve']),
+    timeForm: random.pick(layout === 'dayList' ? ['colon', 'twelve', 'twelve', 'h'] : ['colon', 'colon', 'h', 'dot', 'twelve']),
     ruled: random.chance(0.7),
     zebra: random.chance(0.3),
     fills: random.chance(0.5) ? (random.chance(0.7) ? pastels : strong.map((c) => `${c}33`)) : null,
@@ -213,11 +231,13 @@ function timetablePage(random, index) {
     joinedRun: random.chance(0.4),
     rangeLabels: random.chance(0.3),
     shortDays: random.chance(0.3),
+    teachers: random.chance(0.4),
+    casual: random.chance(0.5),
   };
   const classes = weekOfClasses(random, language, options.slot);
   const html = timetableLayouts[layout](random, language, classes, options);
   const truth = classes.map((c) => ({ day: c.day, start: clock(c.start), end: clock(c.end), subject: c.subject,
-    room: c.room, type: c.type }));
+    room: c.room, type: c.type, color: c.color ?? null }));
   return { name: `timetable-${index}-${code}-${layout}`, language: language.tesseract, html, truth: { classes: truth } };
 }
 

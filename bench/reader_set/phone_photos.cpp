@@ -1,6 +1,8 @@
 // Makes a phone photo of every page of the reader set: the page on a desk, seen at a
-// slant (perspective, a small turn or a quarter turn), under uneven light, a little
-// soft and noisy, saved as a JPEG of quality 60 to 80. Seeded per page, so the set
+// slant (perspective, a small turn or a quarter turn), under uneven light with the
+// phone's shadow over part of it, a little soft and noisy, saved as a JPEG of quality
+// 60 to 80. One page in four is a monochrome printout, half of those photographed
+// with the phone turned. Seeded per page, so the set
 // is the same on every machine.
 //
 //   reader_set_photos FOLDER   (the folder generate.mjs rendered into)
@@ -15,7 +17,14 @@
 
 namespace {
 
-cv::Mat photographed(const cv::Mat& page, cv::RNG& random) {
+cv::Mat photographed(const cv::Mat& printed, cv::RNG& random) {
+  bool monochrome = random.uniform(0, 4) == 0;
+  cv::Mat page = printed;
+  if (monochrome) {
+    cv::Mat gray;
+    cv::cvtColor(printed, gray, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(gray, page, cv::COLOR_GRAY2BGR);
+  }
   // The page lies on a desk, with some of the desk in view.
   int margin = int(std::max(page.cols, page.rows) * random.uniform(0.04, 0.10));
   cv::Scalar desk(random.uniform(60, 150), random.uniform(70, 150), random.uniform(80, 170));
@@ -31,7 +40,7 @@ cv::Mat photographed(const cv::Mat& page, cv::RNG& random) {
   cv::Point2f centre(scene.cols / 2.0f, scene.rows / 2.0f);
   cv::warpAffine(scene, scene, cv::getRotationMatrix2D(centre, random.uniform(-6.0, 6.0), 1.0), scene.size(),
                  cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-  int turn = random.uniform(0, 8);
+  int turn = random.uniform(0, monochrome ? 4 : 8);
   if (turn == 0) cv::rotate(scene, scene, cv::ROTATE_90_CLOCKWISE);
   else if (turn == 1) cv::rotate(scene, scene, cv::ROTATE_90_COUNTERCLOCKWISE);
   // Light falls from one side and fades towards the other.
@@ -44,6 +53,13 @@ cv::Mat photographed(const cv::Mat& page, cv::RNG& random) {
       light.at<float>(y, x) = float(1.0 - (1.0 - dark) * std::clamp(along, 0.0, 1.0));
     }
   }
+  // The phone's shadow: a soft-edged dark patch from one edge over part of the page.
+  cv::Mat shadow(scene.size(), CV_32F, cv::Scalar(0));
+  cv::Point corner(random.uniform(0, 2) * scene.cols, random.uniform(0, 2) * scene.rows);
+  cv::Size reach(int(scene.cols * random.uniform(0.2, 0.45)), int(scene.rows * random.uniform(0.2, 0.45)));
+  cv::ellipse(shadow, corner, reach, 0, 0, 360, cv::Scalar(random.uniform(0.25, 0.45)), cv::FILLED);
+  cv::GaussianBlur(shadow, shadow, {0, 0}, std::max(scene.cols, scene.rows) * 0.03);
+  light = light.mul(1.0 - shadow);
   cv::Mat shaded;
   scene.convertTo(shaded, CV_32FC3);
   cv::Mat planes[] = {light, light, light};

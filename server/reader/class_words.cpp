@@ -25,6 +25,10 @@ constexpr std::string_view roomWords[] = {
     "room", "rm", "raum", "salle", "sala", "aula", "hall", "hs", "horsaal", "amphi", "amphitheatre", "anfiteatro", "labor",
     "building", "gebaude", "bldg", "auditorium", "edificio", "lab", "online"};
 
+constexpr std::string_view personTitles[] = {
+    "dr", "dr.", "prof", "prof.", "dott", "dott.", "dott.ssa", "mme", "mme.", "mlle", "m.", "sr", "sr.", "sra", "sra.",
+    "srta", "dra", "dra.", "herr", "frau", "ing", "ing.", "mr", "mr.", "mrs", "mrs.", "ms", "ms.", "prof.a", "prof.ª"};
+
 bool startsWithWord(const std::string& text, std::string_view word) {
   if (text.compare(0, word.size(), word) != 0) return false;
   return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
@@ -81,6 +85,20 @@ bool looksLikeRoom(std::string_view text) {
     else if (!std::isalpha(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != ' ') return false;
   }
   return digit;
+}
+
+bool isPersonTitle(std::string_view word) {
+  std::string folded = foldWord(word);
+  for (std::string_view title : personTitles) {
+    if (folded == title) return true;
+  }
+  return false;
+}
+
+bool looksLikeTeacher(std::string_view text) {
+  std::size_t space = text.find(' ');
+  if (space == std::string_view::npos || space + 1 >= text.size()) return false;
+  return isPersonTitle(text.substr(0, space)) && std::isalpha(static_cast<unsigned char>(text[space + 1]));
 }
 
 }  // namespace quorvel::server::reader

@@ -21,4 +21,10 @@ bool isRoomWord(std::string_view word);
 // A room or place: "Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204".
 bool looksLikeRoom(std::string_view text);
 
+// A teacher's title, as it stands before a name: "Dr.", "Prof.", "Dott.", "Mme", "Sra.".
+bool isPersonTitle(std::string_view word);
+
+// A teacher's name under a class: a title and a name, "Dr. Weber", "Prof. Rossi".
+bool looksLikeTeacher(std::string_view text);
+
 }  // namespace quorvel::server::reader

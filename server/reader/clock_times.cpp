@@ -32,6 +32,7 @@ struct Scanned {
   int minutes;
   std::size_t end;
   bool marked;  // had a colon, a dot, an "h" or am/pm, so it is surely a time
+  bool squeezed = false;  // four digits, "1000": a time whose colon a photo lost
 };
 
 // "am"/"pm" with optional dots; the offset after it, or none.
@@ -56,9 +57,16 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
     if ((before == '.' || before == '/') && isDigit(text, at - 2)) return std::nullopt;
   }
   std::size_t next = at;
-  int hours = 0;
-  while (isDigit(text, next) && next - at < 3) hours = hours * 10 + (text[next++] - '0');
+  while (isDigit(text, next)) ++next;
+  if (next - at == 4 && !isLetter(text, next) && (next >= text.size() || (text[next] != '.' && text[next] != '/' && text[next] != ':'))) {
+    int hours = (text[at] - '0') * 10 + (text[at + 1] - '0');
+    int minutes = (text[at + 2] - '0') * 10 + (text[at + 3] - '0');
+    if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
+    return Scanned{hours * 60 + minutes, next, false, true};
+  }
   if (next - at > 2) return std::nullopt;
+  int hours = 0;
+  for (std::size_t digit = at; digit < next; ++digit) hours = hours * 10 + (text[digit] - '0');
   int minutes = 0;
   bool marked = false;
   if ((text[next] == ':' || text[next] == '.') && isDigit(text, next + 1) &&
@@ -99,12 +107,24 @@ constexpr std::string_view rangeWords[] = {
 
 bool isSign(std::string_view word) { return !std::isalpha(static_cast<unsigned char>(word[0])) && word != "\u00e0"; }
 
-// The offset after a range word at `at`, or none.
-std::optional<std::size_t> rangeWord(std::string_view text, std::size_t at) {
+struct RangeWord {
+  std::size_t end;  // the offset after it
+  bool sign;        // a dash or tilde rather than a word
+};
+
+// The range word at `at`, or none. A run of dashes is one: a photo's long dash can
+// be read as two, "-—", or in two pieces with a bar of the ruling between, "- - |".
+std::optional<RangeWord> rangeWord(std::string_view text, std::size_t at) {
   for (std::string_view word : rangeWords) {
     if (text.substr(at, word.size()) != word) continue;
     if (!isSign(word) && isLetter(text, at + word.size())) continue;
-    return at + word.size();
+    if (!isSign(word)) return RangeWord{at + word.size(), false};
+    std::size_t end = at + word.size();
+    for (std::size_t next = skipSpaces(text, end); next < text.size() && (text[next] == '-' || text[next] == '|' || isDash(text, next));
+         next = skipSpaces(text, end)) {
+      end = next + (isDash(text, next) ? 3 : 1);
+    }
+    return RangeWord{end, true};
   }
   return std::nullopt;
 }
@@ -125,13 +145,26 @@ std::vector<FoundTime> findTimes(std::string_view original) {
     }
     FoundTime time{.start = start->minutes, .end = std::nullopt, .position = at, .length = start->end - at};
     std::size_t next = start->end;
-    if (auto joined = rangeWord(text, skipSpaces(text, next))) {
-      std::optional<Scanned> end = scanTime(text, skipSpaces(text, *joined));
-      if (end && (end->marked || start->marked)) {
+    std::size_t joinAt = skipSpaces(text, next);
+    // A tilde joins only when set close: between spaced times it is what is left of a
+    // wiped ruling.
+    bool spacedTilde = joinAt < text.size() && text[joinAt] == '~' && (joinAt > next || text[joinAt + 1] == ' ');
+    if (auto joined = spacedTilde ? std::nullopt : rangeWord(text, joinAt)) {
+      std::optional<Scanned> end = scanTime(text, skipSpaces(text, joined->end));
+      // Four digits are a time only in a range joined by a dash with a time at its
+      // other end: "1000 - 1100", "09:00 - 1000", never "Room 1010".
+      bool squeezedRange = end && (start->squeezed || end->squeezed) && joined->sign &&
+                           (start->marked || start->squeezed) && (end->marked || end->squeezed) && end->minutes > start->minutes;
+      bool plainRange = end && !start->squeezed && !end->squeezed && (end->marked || start->marked);
+      if (squeezedRange || plainRange) {
         time.end = end->minutes;
         next = end->end;
         time.length = next - at;
       }
+    }
+    if (start->squeezed && !time.end) {
+      at = start->end;
+      continue;
     }
     if (start->marked || time.end) found.push_back(time);
     at = next;

@@ -52,8 +52,10 @@ TEST(TimetableLayout, GridCellsTakeTheirDayFromTheColumnAndTimesFromTheSide) {
     cells.push_back({{0, y, 100, 60}, {}});
   }
   // Monday 08:00–10:00 from the side; Wednesday with its own times, coloured.
+  // A class over two hours with its teacher on the line under its subject.
   append(words, wordsAt("Álgebra", 110, 58));
-  append(words, wordsAt("Aula 3", 110, 82));
+  append(words, wordsAt("Dra. García", 110, 82));
+  append(words, wordsAt("Aula 3", 110, 106));
   cells.push_back({{100, 50, 200, 120}, {}});
   append(words, wordsAt("Física", 510, 118));
   append(words, wordsAt("10:30–11:45", 510, 142));
@@ -170,6 +172,10 @@ TEST(ClassText, PartsBecomeSubjectRoomAndType) {
   EXPECT_EQ(splitClassText({"Databases", "Lab 4", "Tutorial"}), (ClassText{"Databases", "Lab 4", "Tutorial"}));
   EXPECT_EQ(splitClassText({"Databases", "Lab 4 Lab"}), (ClassText{"Databases", "Lab 4", "Lab"}));
   EXPECT_EQ(splitClassText({"Chemie", "Lab"}), (ClassText{"Chemie", "", "Lab"}));
+  // The teacher on a line of their own is left out, in any language's title.
+  EXPECT_EQ(splitClassText({"Linear Algebra", "Dr. Weber", "Lab 4", "Seminar"}), (ClassText{"Linear Algebra", "Lab 4", "Seminar"}));
+  EXPECT_EQ(splitClassText({"Storia", "Prof. Rossi", "Aula 4"}), (ClassText{"Storia", "Aula 4", ""}));
+  EXPECT_EQ(splitClassText({"Dret civil", "Dra. Puig"}), (ClassText{"Dret civil", "", ""}));
 }
 
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {

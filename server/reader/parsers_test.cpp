@@ -73,7 +73,7 @@ TEST(ClockTimes, SingleTimesInTheirPrintedForms) {
       {"14h15", 855},    {"9 am", 540},   {"12 pm", 720},   {"12am", 0},      {"9:30 p.m.", 1290},
       {"23:59", 1439},   {"24:00", 0},    {"10:30h", 630},  {"25:00", std::nullopt}, {"9:75", std::nullopt},
       {"9", std::nullopt}, {"101", std::nullopt}, {"12.02.2027", std::nullopt}, {"3/4", std::nullopt},
-      {"9hello", std::nullopt}, {"13 pm", std::nullopt},
+      {"9hello", std::nullopt}, {"13 pm", std::nullopt}, {"1000", std::nullopt}, {"2027", std::nullopt},
   };
   for (const Case& item : cases) EXPECT_EQ(parseClockTime(item.text), item.minutes) << item.text;
 }
@@ -89,6 +89,9 @@ TEST(ClockTimes, RangesWithEveryJoin) {
       {"9 to 11 am", 540, 660},   {"14 bis 16h", 840, 960},   {"de 9h à 11h", 540, 660},
       {"de 9h a 11h", 540, 660},  {"9h al 11h", 540, 660},    {"10:00 until 12:00", 600, 720},
       {"9-11h", 540, 660},        {"das 9h até 11h", 540, 660},
+      // A photo's colons lost, and its long dash read as two.
+      {"1000 - 1100", 600, 660},  {"09:00 - 1000", 540, 600},  {"13:00 -— 14:00", 780, 840},
+      {"8:00 -- 9:30", 480, 570},  {"9:00~10:30", 540, 630},  {"10:00 - - | 12:00", 600, 720},
   };
   for (const Case& item : cases) {
     std::vector<FoundTime> found = findTimes(item.text);
@@ -105,6 +108,10 @@ TEST(ClockTimes, PositionsLeaveTheRestOfTheLine) {
   EXPECT_EQ(line.substr(0, found[0].position), "Mon ");
   EXPECT_EQ(line.substr(found[0].position + found[0].length), " Mathematics, Room 101");
   EXPECT_TRUE(findTimes("Room 101, 12.02.2027, Chapter 3-4").empty());
+  // Four digits without a colon are a time only in a dashed range that runs forward.
+  EXPECT_TRUE(findTimes("Room 1010, 2026 - 2027 to 1100, 1200 - 1100, 1000 bis 1100").empty());
+  // A tilde between spaced times is a wiped ruling's trace, not a join.
+  EXPECT_EQ(findTimes("08:00 ~ 09:00 ~ 10:00").size(), 3u);
   EXPECT_EQ(formatClockTime(545), "09:05");
 }
 

@@ -275,6 +275,27 @@ cv::Mat inkOf(const cv::Mat& shades) {
   return ink;
 }
 
+cv::Mat letterShapes(const cv::Mat& shades) {
+  // A window a little wider than the strokes of bold print, so that it always holds
+  // some paper.
+  int reach = std::max(15, std::max(shades.cols, shades.rows) / 140) | 1;
+  cv::Mat window = cv::getStructuringElement(cv::MORPH_RECT, {reach, reach});
+  cv::Mat paper, darkest;
+  cv::dilate(shades, paper, window);
+  cv::erode(shades, darkest, window);
+  cv::blur(paper, paper, {reach, reach});
+  cv::blur(darkest, darkest, {reach, reach});
+  cv::Mat paperShades, darkestShades, pixelShades;
+  paper.convertTo(paperShades, CV_16S);
+  darkest.convertTo(darkestShades, CV_16S);
+  shades.convertTo(pixelShades, CV_16S);
+  // Less contrast than this is paper grain, JPEG noise or the tint of a fill.
+  constexpr int leastContrast = 50;
+  // Nearer the paper than the ink: a thin dash, drawn gray by its smoothing, counts.
+  cv::Mat letters = (pixelShades * 10 < paperShades * 7 + darkestShades * 3) & (paperShades - darkestShades > leastContrast);
+  return 255 - letters;
+}
+
 bool liesSideways(const cv::Mat& gray) {
   cv::Mat small;
   double scale = std::min(1.0, 800.0 / std::max(gray.cols, gray.rows));

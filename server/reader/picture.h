@@ -35,4 +35,9 @@ cv::Mat readingShades(const cv::Mat& gray);
 // strokes next to bold ones survive.
 cv::Mat inkOf(const cv::Mat& shades);
 
+// The letters of reading shades as black on white, to find where text lies: cut a
+// third of the way from the paper to the darkest ink near each pixel, so that thin
+// dashes count, while a pale fill with no ink on it stays white.
+cv::Mat letterShapes(const cv::Mat& shades);
+
 }  // namespace quorvel::server::reader

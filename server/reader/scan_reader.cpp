@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 
 namespace quorvel::server::reader {
 namespace {
@@ -35,6 +36,7 @@ constexpr std::size_t maximumExamPages = 8;
 
 struct Page {
   cv::Mat color;
+  cv::Mat photographed;  // the gray page as photographed, upright and straight
   cv::Mat gray;
   cv::Mat ink;  // 255 where there is ink
   std::vector<TableCell> cells;
@@ -58,7 +60,7 @@ cv::Mat inkiestBand(const cv::Mat& shades) {
 }
 
 // Turns the page upright when it was photographed a quarter or half turn round:
-// the rows of text tell a quarter turn, the engine's orientation which way up. The
+// the rows of text tell a quarter turn, the engine's orientation of the inkiest band which way up. The
 // engine also mends a quarter turn the rows got wrong, as a desk's edge or a wide
 // margin can outweigh a few lines of text. When the print is too small for it to
 // tell, the page reads better one way up than the other.
@@ -69,7 +71,9 @@ void setUpright(Page& page, Clock::time_point deadline) {
   };
   if (liesSideways(page.gray)) turn(cv::ROTATE_90_CLOCKWISE);
   cv::Mat shades = readingShades(page.gray);
-  std::optional<int> degrees = uprightTurn(255 - inkOf(shades));
+  // The inkiest band holds enough text for the engine to tell, at a quarter of the
+  // cost of the page.
+  std::optional<int> degrees = uprightTurn(255 - inkOf(inkiestBand(shades)));
   if (degrees == 90) turn(cv::ROTATE_90_COUNTERCLOCKWISE);
   else if (degrees == 180) turn(cv::ROTATE_180);
   else if (degrees == 270) turn(cv::ROTATE_90_CLOCKWISE);
@@ -102,6 +106,7 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
     page.color = rotated(page.color, angle);
     cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
   }
+  page.photographed = page.gray;
   page.gray = readingShades(page.gray);
   page.ink = inkOf(page.gray);
   TableGrid grid = findTableGrid(page.color, page.ink);
@@ -110,13 +115,29 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
   return page;
 }
 
+// Enough phrases from the top of a page to tell its language by: the title, the
+// weekday names over a grid or the first days of a list, the hours over a grid with
+// the days down its side and the first of those days.
+constexpr std::size_t languagePhrases = 16;
+
 // Read in English first, then again in the page's own language when it has another.
-std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::time_point deadline) {
-  std::vector<Word> words = recognizeWords(ink, layout, "eng", deadline);
+// A page read phrase by phrase is told its language by its first phrases; an English
+// one is then read on from where they end.
+std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::time_point deadline,
+                                 const cv::Mat& picture = {}) {
+  bool byPhrase = layout == PageLayout::Phrases;
+  std::vector<Word> words =
+      recognizeWords(ink, layout, "eng", deadline, {.end = byPhrase ? languagePhrases : PhraseRange{}.end}, picture);
   std::string languages = readingLanguages(words);
-  if (languages == "eng" || Clock::now() >= deadline) return words;
+  if (Clock::now() >= deadline) return words;
   try {
-    return recognizeWords(ink, layout, languages, deadline);
+    if (languages == "eng") {
+      if (!byPhrase) return words;
+      std::vector<Word> rest = recognizeWords(ink, layout, "eng", deadline, {.first = languagePhrases}, picture);
+      words.insert(words.end(), rest.begin(), rest.end());
+      return words;
+    }
+    return recognizeWords(ink, layout, languages, deadline, {}, picture);
   } catch (const ReadingTimedOut&) {
     // The English reading stands when the page's own language takes too long.
     return words;
@@ -131,7 +152,7 @@ enum class Shades {
 // The page ready for reading, its ruled lines wiped.
 cv::Mat withoutLines(const Page& page, Shades shades) {
   cv::Mat clean;
-  if (shades == Shades::Ink) cv::bitwise_not(page.ink, clean);
+  if (shades == Shades::Ink) clean = letterShapes(page.gray);
   else clean = page.gray.clone();
   cv::Mat lines;
   cv::dilate(page.lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
@@ -166,7 +187,7 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   Page page = preparePage(imageBytes, deadline);
-  return readTimetableLayout(readInLanguage(withoutLines(page, Shades::Ink), PageLayout::Sparse, deadline), page.cells);
+  return readTimetableLayout(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed), page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
@@ -191,7 +212,7 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsk
     try {
       Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
       Page page = preparePage(pageImages[index], deadline);
-      pages.push_back(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Blocks, deadline));
+      pages.push_back(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed));
       ++reading.pages;
     } catch (const UnreadablePicture& error) {
       refused = error;

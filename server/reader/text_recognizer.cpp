@@ -1,11 +1,15 @@
 #include "server/reader/text_recognizer.h"
 
+#include "server/reader/picture.h"
 #include "server/reader/scan_reader.h"
+#include "server/reader/text_phrases.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 
 #include <omp.h>
+
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -37,6 +41,13 @@ bool isDigit(const std::string& letter) { return letter.size() == 1 && std::isdi
 bool isLetter(const std::string& letter) {
   return !letter.empty() && (std::isalpha(static_cast<unsigned char>(letter[0])) || static_cast<unsigned char>(letter[0]) >= 0x80);
 }
+
+// More phrases than any page of print holds: the marks are noise or a picture, which
+// the engine's own page layout passes over at a fraction of the cost of reading each.
+constexpr std::size_t mostPhrasesOfAPage = 400;
+
+// The height of the marks of a line of print at which the engine reads best.
+constexpr int readableLetterHeight = 30;
 
 // Below this the engine's orientation is a guess; upright pages score far above it.
 constexpr float orientationConfidence = 2.0f;
@@ -81,55 +92,112 @@ std::optional<int> uprightTurn(const cv::Mat& ink) {
   return degrees;
 }
 
-std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
-                                 std::chrono::steady_clock::time_point deadline) {
-  // The engine's own threads (it asks for ten) only wait on each other on a busy
-  // machine; the gateway reads several pictures at once on its workers instead. No
-  // parallel region of the process is active from here on.
-  omp_set_max_active_levels(0);
-  tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
-  engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
-  cv::Mat page = ink.isContinuous() ? ink : ink.clone();
-  engine.SetImage(page.data, page.cols, page.rows, 1, int(page.step));
+namespace {
+
+// The words the engine recognised last, letter by letter, to find the spaces it
+// dropped within its words.
+void collectWords(tesseract::TessBaseAPI& engine, std::vector<Word>& words) {
+  std::unique_ptr<tesseract::ResultIterator> at(engine.GetIterator());
+  if (!at) return;
+  std::optional<Word> word;
+  std::vector<Word> letters;
+  auto finishWord = [&] {
+    if (!word) return;
+    std::string joined;
+    for (const Word& letter : letters) joined += letter.text;
+    if (joined == word->text) word->text = spacedText(letters);
+    words.push_back(std::move(*word));
+    word.reset();
+    letters.clear();
+  };
+  do {
+    int x1, y1, x2, y2;
+    if (at->IsAtBeginningOf(tesseract::RIL_WORD)) {
+      finishWord();
+      std::unique_ptr<char[]> text(at->GetUTF8Text(tesseract::RIL_WORD));
+      if (text && at->BoundingBox(tesseract::RIL_WORD, &x1, &y1, &x2, &y2)) {
+        word = Word{text.get(), {x1, y1, x2 - x1, y2 - y1}, at->Confidence(tesseract::RIL_WORD)};
+      }
+    }
+    std::unique_ptr<char[]> letter(at->GetUTF8Text(tesseract::RIL_SYMBOL));
+    if (word && letter && at->BoundingBox(tesseract::RIL_SYMBOL, &x1, &y1, &x2, &y2)) {
+      letters.push_back({letter.get(), {x1, y1, x2 - x1, y2 - y1}});
+    }
+  } while (at->Next(tesseract::RIL_SYMBOL));
+  finishWord();
+}
+
+// Recognises what is set on the engine, its words added to `words`; throws
+// ReadingTimedOut when the engine gave up at `deadline`.
+void recognizeInto(tesseract::TessBaseAPI& engine, std::chrono::steady_clock::time_point deadline, std::vector<Word>& words) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   tesseract::ETEXT_DESC monitor;
   monitor.set_deadline_msecs(int(std::max<long long>(1, left.count())));
-  std::vector<Word> words;
   const bool recognized = engine.Recognize(&monitor) == 0;
   if (!recognized && std::chrono::steady_clock::now() >= deadline) {
     engine.Clear();
     throw ReadingTimedOut();
   }
-  if (recognized) {
-    // Letter by letter, to find the spaces the engine dropped within its words.
-    std::unique_ptr<tesseract::ResultIterator> at(engine.GetIterator());
-    std::optional<Word> word;
-    std::vector<Word> letters;
-    auto finishWord = [&] {
-      if (!word) return;
-      std::string joined;
-      for (const Word& letter : letters) joined += letter.text;
-      if (joined == word->text) word->text = spacedText(letters);
-      words.push_back(std::move(*word));
-      word.reset();
-      letters.clear();
-    };
-    if (at) {
-      do {
-        int x1, y1, x2, y2;
-        if (at->IsAtBeginningOf(tesseract::RIL_WORD)) {
-          finishWord();
-          std::unique_ptr<char[]> text(at->GetUTF8Text(tesseract::RIL_WORD));
-          if (text && at->BoundingBox(tesseract::RIL_WORD, &x1, &y1, &x2, &y2)) {
-            word = Word{text.get(), {x1, y1, x2 - x1, y2 - y1}, at->Confidence(tesseract::RIL_WORD)};
-          }
-        }
-        std::unique_ptr<char[]> letter(at->GetUTF8Text(tesseract::RIL_SYMBOL));
-        if (word && letter && at->BoundingBox(tesseract::RIL_SYMBOL, &x1, &y1, &x2, &y2)) {
-          letters.push_back({letter.get(), {x1, y1, x2 - x1, y2 - y1}});
-        }
-      } while (at->Next(tesseract::RIL_SYMBOL));
-      finishWord();
+  if (recognized) collectWords(engine, words);
+}
+
+// A piece of the page with its letters dark on light: light letters on a dark band
+// turned over.
+cv::Mat darkOnLight(const cv::Mat& piece) {
+  cv::Mat split;
+  cv::threshold(piece, split, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+  // Letters cover less of a phrase's box than the ground they stand on.
+  if (std::size_t(cv::countNonZero(split)) * 2 >= split.total()) return piece;
+  return 255 - piece;
+}
+
+}  // namespace
+
+std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
+                                 std::chrono::steady_clock::time_point deadline, PhraseRange range, const cv::Mat& picture) {
+  // The engine's own threads (it asks for ten) only wait on each other on a busy
+  // machine; the gateway reads several pictures at once on its workers instead. No
+  // parallel region of the process is active from here on.
+  omp_set_max_active_levels(0);
+  tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
+  cv::Mat page = ink.isContinuous() ? ink : ink.clone();
+  std::vector<Word> words;
+  std::vector<TextPhrase> phrases;
+  double scale = 1.0;
+  if (layout == PageLayout::Phrases) {
+    // Found on the letters cut from their paper, read in their shades: the engine
+    // sets each phrase's own threshold, which keeps the strokes of blurred print
+    // apart. Small print is enlarged first, as the engine loses the colons and dots
+    // of letters a dozen pixels high.
+    cv::Mat letters = letterShapes(page);
+    int height = letterHeight(letters);
+    scale = height == 0 ? 1.0 : std::clamp(double(readableLetterHeight) / height, 1.0, 3.0);
+    phrases = textPhrases(letters);
+  }
+  if (layout != PageLayout::Phrases || phrases.size() > mostPhrasesOfAPage) {
+    // A page of noise read by phrase is read whole once, with its first phrases.
+    if (range.first > 0) return words;
+    engine.SetImage(page.data, page.cols, page.rows, 1, int(page.step));
+    engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
+    recognizeInto(engine, deadline, words);
+    engine.Clear();
+    return words;
+  }
+  for (std::size_t index = range.first; index < std::min(range.end, phrases.size()); ++index) {
+    const TextPhrase& phrase = phrases[index];
+    cv::Rect place(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height);
+    cv::Mat piece = picture.empty() ? page(place) : darkOnLight(picture(place));
+    cv::Mat enlarged;
+    if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
+    else enlarged = piece.clone();
+    engine.SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
+    engine.SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
+    std::vector<Word> read;
+    recognizeInto(engine, deadline, read);
+    for (Word& word : read) {
+      word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale), int(word.box.width / scale),
+                  int(word.box.height / scale)};
+      words.push_back(std::move(word));
     }
   }
   engine.Clear();

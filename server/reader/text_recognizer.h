@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,13 +17,23 @@ namespace quorvel::server::reader {
 enum class PageLayout {
   Blocks,  // columns and paragraphs: posters, lists
   Sparse,  // words scattered over a table
+  Phrases, // each phrase on its own, as one line: the small print of a table
+};
+
+// Which of a page's phrases, counted from the top, to read.
+struct PhraseRange {
+  std::size_t first = 0;
+  std::size_t end = std::numeric_limits<std::size_t>::max();
 };
 
 // The words of `ink` (8-bit, ink dark on white), in page pixels, read in `languages`
-// ("eng", "deu+eng", as `readingLanguages` gives). Throws ReadingTimedOut when the
-// engine gives up at `deadline`, as it then keeps none of the words.
+// ("eng", "deu+eng", as `readingLanguages` gives); in phrases, only those of `range`,
+// each read from `picture` (the gray page as photographed, of the same size) when it
+// is given, turned dark on light on its own. Throws ReadingTimedOut when the engine
+// gives up at `deadline`, as it then keeps none of the words.
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
-                                 std::chrono::steady_clock::time_point deadline);
+                                 std::chrono::steady_clock::time_point deadline, PhraseRange range = {},
+                                 const cv::Mat& picture = {});
 
 // The letters of one word read by the engine joined again, with a space where it ran
 // two words into one: a gap between a letter and a digit wider than a third of the

@@ -33,6 +33,13 @@ std::string trimmed(std::string text) {
 std::string withRunSeparatorsAsCommas(std::string text) {
   for (std::string_view separator : {" \u00b7 ", " \u2022 ", " - ", " \u2013 ", " \u2014 ", " . ", " + ", " * ", " « ", " » ", ". "}) {
     for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at)) {
+      // The full stop of a teacher's title, "Dr. Weber", parts nothing.
+      std::size_t wordStart = text.rfind(' ', at == 0 ? 0 : at - 1);
+      wordStart = wordStart == std::string::npos ? 0 : wordStart + 1;
+      if (separator == ". " && isPersonTitle(text.substr(wordStart, at + 1 - wordStart))) {
+        at += separator.size();
+        continue;
+      }
       text.replace(at, separator.size(), ", ");
     }
   }
@@ -521,6 +528,8 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
   }
   ClassText fields;
   for (const std::string& part : parts) {
+    // The teacher, on a line of the cell of their own, is no part of the class's fields.
+    if (looksLikeTeacher(part)) continue;
     if (fields.type.empty() && isClassType(part)) {
       fields.type = part;
     } else if (fields.room.empty() && looksLikeRoom(part) && !fields.subject.empty()) {

@@ -1,0 +1,29 @@
+#pragma once
+// Where the text of a page lies: runs of letters on one line set close together, found
+// from the ink alone, so that each can be read as one line. The engine's own page
+// layout drops whole lines of a table's small bold print; read one by one, the same
+// lines come out whole.
+//
+//   for (const Box& phrase : textPhrases(ink)) ...  // ink: 8-bit, dark on white
+
+#include "server/reader/page_text.h"
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+namespace quorvel::server::reader {
+
+struct TextPhrase {
+  Box box;              // with a margin round the letters, inside the page
+  bool severalLines;    // taller than one line of its letters: read as a block
+};
+
+// The phrases of `ink` (8-bit, ink dark on white), top to bottom.
+std::vector<TextPhrase> textPhrases(const cv::Mat& ink);
+
+// The usual height of the letters of `ink` (8-bit, ink dark on white), in pixels; 0
+// when it holds no letters.
+int letterHeight(const cv::Mat& ink);
+
+}  // namespace quorvel::server::reader

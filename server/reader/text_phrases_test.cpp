@@ -1,0 +1,62 @@
+// Where the phrases of a page lie, on pages drawn with known text.
+#include "server/reader/text_phrases.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+namespace quorvel::server::reader {
+namespace {
+
+cv::Mat whitePage() { return cv::Mat(600, 1000, CV_8U, cv::Scalar(255)); }
+
+// The words from `at`, a space of a third of the letters' height between them as
+// printed text sets them (the drawing font's own space is twice as wide).
+void write(cv::Mat& page, const std::vector<std::string>& words, cv::Point at) {
+  for (const std::string& word : words) {
+    int baseline = 0;
+    cv::Size size = cv::getTextSize(word, cv::FONT_HERSHEY_SIMPLEX, 0.9, 2, &baseline);
+    cv::putText(page, word, at, cv::FONT_HERSHEY_SIMPLEX, 0.9, cv::Scalar(0), 2, cv::LINE_AA);
+    at.x += size.width + size.height / 3;
+  }
+}
+
+// The index of the phrase that holds the point, or -1.
+int phraseAt(const std::vector<TextPhrase>& phrases, cv::Point at) {
+  for (std::size_t index = 0; index < phrases.size(); ++index) {
+    if (phrases[index].box.contains(at.x, at.y)) return int(index);
+  }
+  return -1;
+}
+
+TEST(TextPhrases, WordsSetCloseAreOnePhraseAndCellsApartAreTwo) {
+  cv::Mat page = whitePage();
+  write(page, {"Linear", "Algebra"}, {40, 100});
+  write(page, {"Room", "101"}, {600, 100});
+  write(page, {"10:00", "-", "12:00"}, {40, 160});
+  // A table's ruling and specks of noise join nothing.
+  cv::line(page, {20, 120}, {980, 120}, cv::Scalar(0), 2);
+  cv::line(page, {500, 20}, {500, 580}, cv::Scalar(0), 2);
+  for (int speck = 0; speck < 40; ++speck) cv::circle(page, {25 * speck + 7, 400 + speck % 7 * 20}, 0, cv::Scalar(0), -1);
+  std::vector<TextPhrase> phrases = textPhrases(page);
+  ASSERT_EQ(phrases.size(), 3u);
+  int subject = phraseAt(phrases, {50, 92}), room = phraseAt(phrases, {610, 92}), range = phraseAt(phrases, {50, 152});
+  ASSERT_GE(subject, 0);
+  ASSERT_GE(room, 0);
+  ASSERT_GE(range, 0);
+  EXPECT_EQ(phraseAt(phrases, {205, 92}), subject) << "the two words of the subject apart";
+  EXPECT_NE(room, subject) << "the cells across the ruling joined";
+  EXPECT_EQ(phraseAt(phrases, {190, 152}), range) << "the range split at its dash";
+  EXPECT_NE(range, subject) << "two lines joined";
+  for (const TextPhrase& phrase : phrases) EXPECT_FALSE(phrase.severalLines);
+  EXPECT_GT(letterHeight(page), 10);
+  EXPECT_LT(letterHeight(page), 30);
+}
+
+TEST(TextPhrases, ABlankPageHasNone) {
+  EXPECT_TRUE(textPhrases(whitePage()).empty());
+  EXPECT_EQ(letterHeight(whitePage()), 0);
+}
+
+}  // namespace
+}  // namespace quorvel::server::reader
