@@ -7,7 +7,8 @@
 // deliveries missed, and each gateway's memory.
 //
 //   realtime_load_bench [--students N] [--seconds S] [--gateways 1|2] [--processes N] [--write-percent P]
-//                       [--chat-percent P] [--parallel-checks N] [--restart-database-at S [--down-seconds D]]
+//                       [--chat-percent P] [--parallel-checks N] [--database-connections N]
+//                       [--restart-database-at S [--down-seconds D]]
 //
 // With --processes, each gateway is N processes sharing its port (quorvel-backend --processes N).
 //
@@ -17,8 +18,10 @@
 // close and joins that are refused are opened and sent again, and at the end
 // every acknowledged write is looked for in the database.
 //
-// Each student acts every 0.5 to 2.5 s: a class change with the write share, a
+// Each student acts every 0.5 to 2.5 s, from the end of the 10 s warm-up or once
+// its joins are accepted if that is later: a class change with the write share, a
 // chat message with the chat share (defaults 10 % and 5 %), else a timetable read.
+// Deliveries still under way at the end get up to 30 s.
 //
 // Students, sessions, friendships, meetups and classes are written straight
 // into the database beforehand, so that set-up is not what is measured.
@@ -84,6 +87,7 @@ struct Figures {
     long unavailable = 0; // 503 answers
     long reconnects = 0;  // sockets opened again after they closed
     long joinsRetried = 0;
+    long joinsAnswered = 0, joinsAnsweredLate = 0; // late: after the warm-up, when the students act
     std::map<std::string, std::string> firstErrors;
     std::map<std::string, ClassWrites> classWrites;
     std::vector<std::string> acknowledgedMessages;
@@ -166,7 +170,7 @@ public:
     Simulation(std::vector<Student> students, std::chrono::seconds duration, int writePercent, int chatPercent,
                Restart restart)
         : students(std::move(students)), duration(duration), writePercent(writePercent), chatPercent(chatPercent),
-          restart(restart), sockets(this->students.size())
+          restart(restart), sockets(this->students.size()), joinsAnsweredOf(this->students.size())
     {
     }
 
@@ -228,9 +232,14 @@ private:
         }
         asio::co_spawn(context, listen(index), asio::detached);
         co_await act(index, stream);
-        // Deliveries still under way get a few seconds; then the socket closes.
-        asio::steady_timer grace(context, std::chrono::seconds(5));
-        co_await grace.async_wait(asio::use_awaitable);
+        // Deliveries still under way get up to half a minute, until every one expected is in (a late one
+        // is slow, not missed); then the socket closes.
+        const auto graceEnd = Clock::now() + std::chrono::seconds(30);
+        asio::steady_timer grace(context);
+        while (Clock::now() < graceEnd && static_cast<long>(figures.deliveries.size()) < figures.expectedDeliveries) {
+            grace.expires_after(std::chrono::milliseconds(100));
+            co_await grace.async_wait(asio::use_awaitable);
+        }
         beast::error_code ignored;
         beast::get_lowest_layer(*sockets[index]).socket().close(ignored);
         stream.socket().close(ignored);
@@ -284,6 +293,14 @@ private:
             buffer.consume(buffer.size());
             if (!message.is_object())
                 continue;
+            if (message["event"] == "phx_reply" && message["topic"] != "phoenix") {
+                ++figures.joinsAnswered;
+                // A refused join is sent again; its student begins once it is in.
+                if (message["payload"]["status"] == "ok")
+                    ++joinsAnsweredOf[index];
+                if (Clock::now() >= warmUpEnd)
+                    ++figures.joinsAnsweredLate;
+            }
             if (message["event"] == "phx_reply" && message["payload"]["status"] != "ok") {
                 const std::string reason = message["payload"]["response"].value("reason", "");
                 if (restart.at.count() > 0 && reason.starts_with("DatabaseUnavailable") && Clock::now() < end) {
@@ -311,6 +328,12 @@ private:
         std::uniform_int_distribution<int> think(500, 2500), choice(0, 99);
         asio::steady_timer timer(context, warmUpEnd);
         co_await timer.async_wait(asio::use_awaitable); // every student connected and joined
+        // A student whose joins are not all answered yet waits for them: a change made before its
+        // channel is joined is not one it can be sent.
+        while (joinsAnsweredOf[index] < channelsOf(self).size() && Clock::now() < end) {
+            timer.expires_after(std::chrono::milliseconds(50));
+            co_await timer.async_wait(asio::use_awaitable);
+        }
         beast::flat_buffer buffer;
         while (Clock::now() < end) {
             timer.expires_after(std::chrono::milliseconds(think(random)));
@@ -372,6 +395,7 @@ private:
     int writePercent, chatPercent;
     Restart restart;
     std::vector<std::unique_ptr<WebSocket>> sockets;
+    std::vector<size_t> joinsAnsweredOf;
     Clock::time_point warmUpEnd, end;
     Figures figures;
 };
@@ -485,6 +509,8 @@ int main(int argc, char** argv)
             gatewayOptions.insert(gatewayOptions.end(), {"--processes", std::to_string(std::max(1, value))});
         else if (option == "--parallel-checks")
             gatewayOptions.insert(gatewayOptions.end(), {"--realtime-parallel-checks", std::to_string(value)});
+        else if (option == "--database-connections")
+            gatewayOptions.insert(gatewayOptions.end(), {"--database-connections", std::to_string(value)});
         else if (option == "--chat-percent")
             chatPercent = std::clamp(value, 0, 100 - writePercent);
         else if (option == "--restart-database-at")
@@ -527,6 +553,8 @@ int main(int argc, char** argv)
             std::printf("acknowledged writes lost: %ld of %zu\n", lostWrites(backend, figures),
                         figures.classWrites.size() + figures.acknowledgedMessages.size());
         }
+        std::printf("joins answered: %ld, %ld of them after the warm-up (their students began once answered)\n",
+                    figures.joinsAnswered, figures.joinsAnsweredLate);
         std::printf("errors: %ld\n", figures.errors);
         for (const auto& [what, detail] : figures.firstErrors)
             std::printf("  %s: %.200s\n", what.c_str(), detail.c_str());

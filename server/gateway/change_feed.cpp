@@ -1,6 +1,7 @@
 #include "server/gateway/change_feed.h"
 
 #include "server/gateway/log.h"
+#include "server/gateway/transaction.h"
 
 #include <libpq-fe.h>
 
@@ -36,8 +37,6 @@ constexpr auto remembered = std::chrono::seconds(60);
 constexpr auto purgeInterval = std::chrono::seconds(60);
 constexpr const char* keepingTime = "5 minutes";
 
-using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
-
 Connection connect(const std::string& url) {
   Connection connection(PQconnectdb(url.c_str()), &PQfinish);
   if (PQstatus(connection.get()) != CONNECTION_OK)
@@ -66,20 +65,22 @@ void attachTriggers(const std::string& url) {
 }  // namespace
 
 struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
-  Impl(asio::any_io_executor executor, std::string url, std::function<void(RowChange)> onChange)
-      : executor(executor), url(std::move(url)), onChange(std::move(onChange)), timer(executor) {}
+  Impl(asio::any_io_executor executor, std::string url, PgPool& pool, std::function<void(RowChange)> onChange)
+      : executor(executor), url(std::move(url)), pool(pool), onChange(std::move(onChange)), timer(executor),
+        purgeTimer(executor) {}
 
   asio::any_io_executor executor;
   std::string url;
+  PgPool& pool;
   std::function<void(RowChange)> onChange;
   asio::steady_timer timer;
+  asio::steady_timer purgeTimer;
   std::unique_ptr<asio::posix::stream_descriptor> socket;
   bool stopped = false;
   std::optional<long long> lastHandedOn;
   // Log numbers handed on lately, and when, oldest first.
   std::unordered_set<long long> handedOn;
   std::deque<std::pair<std::chrono::steady_clock::time_point, long long>> handedOnOrder;
-  std::chrono::steady_clock::time_point lastPurge{};
   bool resuming = false;
 
   // Hands the change on unless it was already; changes from before the log have no number.
@@ -106,35 +107,38 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
     }
   }
 
-  // What was committed while the feed was away, in log order, once LISTEN is in place again.
-  void resume(PGconn* connection) {
-    if (!lastHandedOn) return;
-    const std::string last = std::to_string(*lastHandedOn);
-    const char* values[] = {last.c_str()};
-    Result missed(PQexecParams(connection,
-                               (std::string("select (message || jsonb_build_object('log_id', id))::text from realtime.change_log where at >= "
-                                            "(select at from realtime.change_log where id = $1::bigint) - interval '") +
-                                overlap + "' order by id")
-                                   .c_str(),
-                               1, nullptr, values, nullptr, nullptr, 0),
-                  &PQclear);
-    if (PQresultStatus(missed.get()) != PGRES_TUPLES_OK)
-      throw std::runtime_error(std::string("reading the change log failed: ") + PQerrorMessage(connection));
+  // What was committed while the feed was away, in log order, once LISTEN is in place again. Read
+  // on a connection of the pool, so the thread serves the hub meanwhile; the notifications that
+  // come in wait on the feed's connection until the log is handed on.
+  asio::awaitable<void> resume() {
+    if (!lastHandedOn) co_return;
+    auto transaction = co_await Transaction::beginAsService(pool);
+    const PgResult missed = co_await transaction.queryAndCommit(PgStatement(
+        std::string("select (message || jsonb_build_object('log_id', id))::text from realtime.change_log where at >= "
+                    "(select at from realtime.change_log where id = $1::bigint) - interval '") +
+            overlap + "' order by id",
+        std::to_string(*lastHandedOn)));
     resuming = true;
-    for (int row = 0; row < PQntuples(missed.get()); ++row) handOnText(PQgetvalue(missed.get(), row, 0));
+    for (int row = 0; row < missed.rows(); ++row) handOnText(std::string(missed.text(row, 0)).c_str());
     resuming = false;
   }
 
-  void purgeNowAndThen(PGconn* connection) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastPurge < purgeInterval) return;
-    lastPurge = now;
-    Result purged(PQexec(connection, (std::string("delete from realtime.change_log where at < now() - interval '") +
-                                      keepingTime + "'")
-                                         .c_str()),
-                  &PQclear);
-    if (PQresultStatus(purged.get()) != PGRES_COMMAND_OK)
-      logLine(std::string("[realtime] purging the change log failed: ") + PQerrorMessage(connection));
+  // On a connection of the pool too: a purge of many changes takes a while in the database.
+  static asio::awaitable<void> purgeNowAndThen(std::shared_ptr<Impl> self) {
+    while (!self->stopped) {
+      try {
+        auto transaction = co_await Transaction::beginAsService(self->pool);
+        co_await transaction.queryAndCommit(
+            PgStatement(std::string("delete from realtime.change_log where at < now() - interval '") + keepingTime + "'",
+                        std::vector<std::optional<std::string>>{}));
+      } catch (const std::exception& failure) {
+        logLine(std::string("[realtime] purging the change log failed: ") + failure.what());
+      }
+      if (self->stopped) co_return;
+      boost::system::error_code ignored;
+      self->purgeTimer.expires_after(purgeInterval);
+      co_await self->purgeTimer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+    }
   }
 
   static asio::awaitable<void> run(std::shared_ptr<Impl> self) {
@@ -153,12 +157,9 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
 
   asio::awaitable<void> listen() {
     Connection connection = connect(url);
-    // The log is read and purged as the service role; LISTEN takes any role.
     execute(connection.get(), "set application_name = 'quorvel change feed'");
-    execute(connection.get(), "set role service_role");
     execute(connection.get(), "listen quorvel_realtime");
-    resume(connection.get());
-    purgeNowAndThen(connection.get());
+    co_await resume();
     if (PQsetnonblocking(connection.get(), 1) != 0)
       throw std::runtime_error("Could not make the change feed connection non-blocking");
     socket = std::make_unique<asio::posix::stream_descriptor>(executor, PQsocket(connection.get()));
@@ -180,23 +181,27 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
         std::unique_ptr<PGnotify, decltype(&PQfreemem)> owned(notification, &PQfreemem);
         handOnText(notification->extra);
       }
-      purgeNowAndThen(connection.get());
     }
   }
 };
 
-ChangeFeed::ChangeFeed(asio::any_io_executor executor, std::string databaseUrl, std::function<void(RowChange)> onChange)
-    : impl(std::make_shared<Impl>(executor, std::move(databaseUrl), std::move(onChange))) {
+ChangeFeed::ChangeFeed(asio::any_io_executor executor, std::string databaseUrl, PgPool& pool,
+                       std::function<void(RowChange)> onChange)
+    : impl(std::make_shared<Impl>(executor, std::move(databaseUrl), pool, std::move(onChange))) {
   attachTriggers(impl->url);
 }
 
 ChangeFeed::~ChangeFeed() { stop(); }
 
-void ChangeFeed::start() { asio::co_spawn(impl->executor, Impl::run(impl), asio::detached); }
+void ChangeFeed::start() {
+  asio::co_spawn(impl->executor, Impl::run(impl), asio::detached);
+  asio::co_spawn(impl->executor, Impl::purgeNowAndThen(impl), asio::detached);
+}
 
 void ChangeFeed::stop() {
   impl->stopped = true;
   impl->timer.cancel();
+  impl->purgeTimer.cancel();
   if (impl->socket) impl->socket->cancel();
 }
 

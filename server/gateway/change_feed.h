@@ -4,8 +4,11 @@
 // as the service role, since the gateway's login owns no table), then hands
 // every committed change to the callback, in commit order. A lost connection
 // is reopened, and the changes committed while it was lost are read from the
-// change log (kept a few minutes) and handed on first, each change once.
+// change log (kept a few minutes) and handed on first, each change once. The
+// log is read back, and purged now and then, on the connections of `pool`,
+// never blocking the feed's thread.
 
+#include "server/gateway/pg_pool.h"
 #include "server/gateway/row_change.h"
 
 #include <boost/asio/any_io_executor.hpp>
@@ -19,7 +22,8 @@ namespace quorvel::server {
 class ChangeFeed {
 public:
   // Attaches the triggers (blocking; the database is local).
-  ChangeFeed(boost::asio::any_io_executor executor, std::string databaseUrl, std::function<void(RowChange)> onChange);
+  ChangeFeed(boost::asio::any_io_executor executor, std::string databaseUrl, PgPool& pool,
+             std::function<void(RowChange)> onChange);
   ~ChangeFeed();
 
   void start();

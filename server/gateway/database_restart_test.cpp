@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <map>
 #include <set>
 
 #include <signal.h>
@@ -165,6 +168,66 @@ TEST(DatabaseRestart, ChangesCommittedBeforeTheFeedListensAgainAreStillDelivered
   RecordProperty("delivered_of_20", static_cast<int>(delivered.size()));
   EXPECT_EQ(delivered, expected) << "changes committed while the feed was away went missing";
   EXPECT_TRUE(duplicates.empty()) << duplicates.front();
+}
+
+TEST(DatabaseRestart, EveryChangeStoredWhileWritesFlowThroughARestartReachesTheSubscriberOnce) {
+  auto cy = backend().signIn("restart.cy@example.com");
+  auto watching = connect();
+  watching.send(joinClasses(cy.accessToken, "1"));
+  ASSERT_EQ(replyTo(watching, "1")["payload"]["status"], "ok");
+
+  // One writer keeps writing, as a student's app would, before, during and after the restart;
+  // what it was told failed may still have been stored, so the database says what was.
+  std::atomic<int> stored = 0;
+  std::atomic<bool> restarted = false;
+  std::thread writer([&] {
+    auto http = backend().client();
+    int storedSinceRestart = 0;
+    for (int index = 0; storedSinceRestart < 30 && index < 20000; ++index) {
+      char id[37];
+      std::snprintf(id, sizeof id, "20000000-0000-4000-8000-%012d", index);
+      const bool restartedBefore = restarted;
+      try {
+        if (http.send("POST", "/rest/v1/classes", Backend::as(cy), lesson(id, "Flow " + std::to_string(index)))
+                .status != 201u)
+          continue;
+      } catch (const std::exception&) {
+        continue;
+      }
+      ++stored;
+      if (restartedBefore) ++storedSinceRestart;
+    }
+  });
+  while (stored < 30) std::this_thread::yield();
+  Backend::stopDatabase();
+  Backend::startDatabase();
+  restarted = true;
+  writer.join();
+  auto http = backend().client();
+  ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(cy), lesson("20000000-0000-4000-8000-999999999999", "Last"))
+                .status,
+            201u);
+
+  std::map<std::string, int> deliveries;
+  while (!deliveries.contains("Last")) {
+    auto message = watching.next();
+    if (!message) break;
+    if ((*message)["event"] == "postgres_changes") ++deliveries[(*message)["payload"]["data"]["record"]["subject"]];
+  }
+  std::set<std::string> storedSubjects;
+  for (const auto& row : backend().sql("select subject from public.classes where user_id = $1::uuid", {cy.userId}))
+    storedSubjects.insert(*row[0]);
+  std::set<std::string> missed;
+  for (const std::string& subject : storedSubjects)
+    if (!deliveries.contains(subject)) missed.insert(subject);
+  RecordProperty("stored", static_cast<int>(storedSubjects.size()));
+  RecordProperty("missed", static_cast<int>(missed.size()));
+  EXPECT_TRUE(missed.empty()) << missed.size() << " of " << storedSubjects.size() << " stored changes never arrived, "
+                              << "the first " << *missed.begin();
+  for (const auto& [subject, count] : deliveries) {
+    EXPECT_EQ(count, 1) << subject << " arrived " << count << " times";
+    EXPECT_TRUE(storedSubjects.contains(subject)) << subject << " arrived but was not stored";
+  }
 }
 
 }  // namespace

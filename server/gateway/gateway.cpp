@@ -11,6 +11,10 @@
 #include "server/gateway/rest_api.h"
 #include "server/gateway/storage_api.h"
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
 #include <sys/resource.h>
 
 namespace quorvel::server {
@@ -70,14 +74,20 @@ HttpResponse unavailable(const DatabaseUnavailable& failure) {
 struct Gateway::Impl {
   Impl(asio::io_context& context, Settings givenSettings, const ExtensionFactory& makeExtension)
       : settings(withinDescriptorLimit(std::move(givenSettings))),
+        threads(settings.ioThreads.value_or(defaultIoThreads())),
+        // With connections spread over threads, the realtime side gets a thread of its own too.
+        realtimeThread(settings.ioThreads.value_or(defaultIoThreads()) > 0 ? 1 : 0),
+        home(context.get_executor()),
+        realtimeLoop(realtimeThread.next(home)),
         catalogue(Catalogue::load(settings.databaseUrl)),
         pool(context.get_executor(), settings.databaseUrl, settings.databaseConnections, settings.databaseWaitTimeout,
              settings.databaseConnectionsPerAccount),
-        realtimePool(context.get_executor(), settings.databaseUrl, settings.realtimeParallelChecks,
-                     settings.databaseWaitTimeout),
+        realtimePool(realtimeLoop, settings.databaseUrl, settings.realtimeParallelChecks, settings.databaseWaitTimeout),
         codec(settings.jwtSecret),
         liveSessions(pool, settings.sessionCacheLifetime),
+        realtimeSessions(realtimePool, settings.sessionCacheLifetime),
         gatekeeper(codec, settings.publishableKey, liveSessions),
+        realtimeGatekeeper(codec, settings.publishableKey, realtimeSessions),
         sessions(codec, settings.accessTokenLifetime, liveSessions),
         codes(settings.jwtSecret, settings.codeLifetime),
         outbox(settings.outboxFolder(), settings.printCodes),
@@ -85,10 +95,10 @@ struct Gateway::Impl {
         rest(pool, catalogue, gatekeeper, settings.replyLimit),
         links(settings.linkSecret),
         storage(pool, gatekeeper, links, settings.storageFolder()),
-        hub(context.get_executor(), realtimePool, catalogue, liveSessions,
+        hub(realtimeLoop, realtimePool, catalogue, realtimeSessions,
             RealtimeLimits{settings.realtimeBatchRows, settings.realtimeParallelChecks}),
-        channelLocks(context.get_executor(), settings.databaseUrl, settings.realtimeChannelsPerUser),
-        realtime(hub, channelLocks, catalogue, gatekeeper,
+        channelLocks(realtimeLoop, settings.databaseUrl, settings.realtimeChannelsPerUser),
+        realtime(hub, channelLocks, catalogue, realtimeGatekeeper,
                  ChannelCaps{settings.realtimeChannelsPerSocket}),
         extension(makeExtension(ServiceParts{
             .executor = context.get_executor(),
@@ -104,15 +114,20 @@ struct Gateway::Impl {
                                                            std::to_string(server.port()));
                 },
         })),
-        feed(context.get_executor(), settings.databaseUrl,
+        feed(realtimeLoop, settings.databaseUrl, realtimePool,
              [this](RowChange change) {
-               if (!extension->take(change)) hub.publish(std::move(change));
+               // The extension lives on the gateway's loop, the hub on the realtime one; posts keep the order.
+               asio::post(home, [this, change = std::move(change)]() mutable {
+                 if (extension->take(change)) return;
+                 asio::post(realtimeLoop, [this, change = std::move(change)]() mutable { hub.publish(std::move(change)); });
+               });
              }),
         server(
-            context, settings, [this](const HttpRequest& head) { return bodyLimitFor(head); },
+            context, threads, settings, [this](const HttpRequest& head) { return bodyLimitFor(head); },
             [this](const HttpRequest& request) { return route(request); }, webSocketPaths(),
             [this](std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade) {
-              if (upgrade.path() == realtimePath) return realtime.serve(std::move(connection), upgrade);
+              if (upgrade.path() == realtimePath)
+                return asio::co_spawn(realtimeLoop, realtime.serve(std::move(connection), upgrade), asio::use_awaitable);
               return extension->serve(std::move(connection), upgrade);
             }) {}
 
@@ -156,13 +171,24 @@ struct Gateway::Impl {
   }
 
   Settings settings;
+  // Outlive the listener, whose connections run on these threads.
+  IoThreads threads;
+  // The change feed, the hub and the realtime connections' sessions run on this one,
+  // so that deliveries never wait behind requests; what they share with the requests
+  // (the catalogue, the token checks) is read-only or locked.
+  IoThreads realtimeThread;
+  asio::any_io_executor home;
+  asio::any_io_executor realtimeLoop;
   Catalogue catalogue;
   PgPool pool;
-  // The realtime hub's own connections for its checks.
+  // The realtime side's own connections: the hub's checks, and the sessions its joins and deliveries ask after.
   PgPool realtimePool;
   JwtCodec codec;
   LiveSessions liveSessions;
+  // The realtime side's: sessions that end here are forgotten there too.
+  LiveSessions realtimeSessions;
   Gatekeeper gatekeeper;
+  Gatekeeper realtimeGatekeeper;
   Sessions sessions;
   OneTimeCodes codes;
   Outbox outbox;
@@ -176,6 +202,7 @@ struct Gateway::Impl {
   std::unique_ptr<GatewayExtension> extension;
   ChangeFeed feed;
   HttpServer server;
+  bool stopped = false;
 };
 
 Gateway::Gateway(asio::io_context& context, Settings settings, const ExtensionFactory& makeExtension) {
@@ -183,23 +210,43 @@ Gateway::Gateway(asio::io_context& context, Settings settings, const ExtensionFa
   impl = std::make_unique<Impl>(context, std::move(settings), makeExtension);
 }
 
-Gateway::~Gateway() = default;
+Gateway::~Gateway() {
+  if (!impl->stopped) stop();
+  // The gateway's loop has run dry, so every connection's handling has ended; what is left on
+  // the other threads unwinds there before anything it uses goes. The realtime thread first: its
+  // last deliveries are sends handed over to the connections' loops.
+  impl->realtimeThread.join();
+  impl->threads.join();
+}
 
 unsigned short Gateway::port() const { return impl->server.port(); }
 
 void Gateway::start() {
+  impl->liveSessions.whenEnded([impl = impl.get()](const std::vector<std::string>& sessionIds) {
+    asio::post(impl->realtimeLoop, [impl, sessionIds] { impl->realtimeSessions.ended(sessionIds); });
+  });
   impl->feed.start();
   impl->extension->start();
   impl->server.start();
 }
 
 void Gateway::stop() {
+  impl->stopped = true;
+  // No new connections, and every open one closes on its own loop.
   impl->server.stop();
+  // Requests waiting for the database, or for a connection to it, end now rather than when it answers.
   impl->extension->stop();
-  impl->feed.stop();
-  impl->channelLocks.close();
   impl->pool.close();
-  impl->realtimePool.close();
+  // The realtime side closes its own parts on its own thread, where nothing uses them meanwhile.
+  asio::post(impl->realtimeLoop, [impl = impl.get()] {
+    impl->feed.stop();
+    impl->hub.close();
+    impl->channelLocks.close();
+    impl->realtimePool.close();
+  });
+  // The threads' loops end once what is left on them has unwound; the destructor waits for that.
+  impl->threads.release();
+  impl->realtimeThread.release();
 }
 
 }  // namespace quorvel::server

@@ -1,8 +1,13 @@
 #pragma once
-// The whole service on one event loop: the database pool, the catalogue,
-// the protocol families and the listener. `stop` drains the loop: the listener
-// and every connection close, waits for the database end, and `run()` returns
-// once the last request has unwound; only then may the gateway be destroyed.
+// The whole service: the database pool, the catalogue, the protocol families
+// and the listener on the given event loop, which handles the requests; the
+// client connections spread over threads of their own (see IoThreads), and the
+// realtime side (change feed, hub, realtime sessions) on one more. `stop`
+// drains the loop: the listener stops accepting, every connection closes,
+// waits for the database end, the realtime side closes its feed and its
+// database connections, and `run()` returns once the last request has unwound;
+// only then may the gateway be destroyed, which first joins the realtime
+// thread and the connections' threads, and only then lets go of what they use.
 // What the app adds (its edge functions, the push relay) comes from the extension.
 //
 //   Gateway gateway(context, settings, makeExtension);

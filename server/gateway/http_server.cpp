@@ -4,6 +4,7 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -14,11 +15,31 @@
 #include <boost/url/parse.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
-#include <unordered_set>
+#include <unordered_map>
+
+// A WebSocket closes through the layer under it; Beast has this for its TCP stream, not for the
+// read buffer that the bytes read past the upgrade request wait in (see BeastWebSocket).
+namespace boost::beast {
+
+template <class NextLayer, class Buffer>
+void teardown(role_type role, buffered_read_stream<NextLayer, Buffer>& stream, error_code& error) {
+  using websocket::teardown;
+  teardown(role, stream.next_layer(), error);
+}
+
+template <class NextLayer, class Buffer, class TeardownHandler>
+void async_teardown(role_type role, buffered_read_stream<NextLayer, Buffer>& stream, TeardownHandler&& handler) {
+  using websocket::async_teardown;
+  async_teardown(role, stream.next_layer(), std::forward<TeardownHandler>(handler));
+}
+
+}  // namespace boost::beast
 
 namespace quorvel::server {
 
@@ -37,47 +58,91 @@ constexpr auto longestAcceptPause = std::chrono::seconds(1);
 
 // Sends are queued up to `queueLimit` bytes; a peer that lets more pile up is
 // cut off, so one that never reads costs the gateway no more than that.
+// The stream lives on its connection's loop, and the service that talks
+// through it on another: every call goes over to the stream's loop. The bytes
+// are counted as they are handed over, not once that loop takes them, since a
+// sender faster than the loop would otherwise pile them up on the way.
+// A client may send its first frames right behind the upgrade request, without
+// waiting for the answer: what the request's read took in past its end is read
+// first, before the socket.
 class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
 public:
-  BeastWebSocket(tcp::socket socket, size_t queueLimit) : stream(std::move(socket)), queueLimit(queueLimit) {}
+  BeastWebSocket(tcp::socket socket, const beast::flat_buffer& readPastTheRequest, size_t queueLimit)
+      : stream(std::move(socket)), queueLimit(queueLimit) {
+    auto& buffered = stream.next_layer().buffer();
+    buffered.commit(asio::buffer_copy(buffered.prepare(readPastTheRequest.size()), readPastTheRequest.data()));
+  }
 
-  websocket::stream<beast::tcp_stream> stream;
+  websocket::stream<beast::buffered_read_stream<beast::tcp_stream, beast::flat_buffer>> stream;
 
   asio::awaitable<std::optional<std::string>> receive() override {
+    auto read = asio::co_spawn(stream.get_executor(), readOne(shared_from_this()), asio::use_awaitable);
+    co_return co_await std::move(read);
+  }
+
+  void send(std::string text) override {
+    const size_t size = text.size();
+    const size_t before = pendingBytes.fetch_add(size);
+    // One message alone always goes, however large.
+    if (before > 0 && before + size > queueLimit) {
+      pendingBytes.fetch_sub(size);
+      if (!ended.exchange(true)) asio::post(stream.get_executor(), [self = shared_from_this()] { self->cutOff(); });
+      return;
+    }
+    asio::post(stream.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
+      self->sendHere(std::move(text));
+    });
+  }
+
+  void close() override {
+    asio::post(stream.get_executor(), [self = shared_from_this()] { self->closeHere(); });
+  }
+
+  bool open() const override { return !ended; }
+
+private:
+  static asio::awaitable<std::optional<std::string>> readOne(std::shared_ptr<BeastWebSocket> self) {
     beast::flat_buffer buffer;
     boost::system::error_code error;
-    co_await stream.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+    co_await self->stream.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
     if (error) {
-      gone = true;
+      self->end();
       co_return std::nullopt;
     }
     co_return beast::buffers_to_string(buffer.data());
   }
 
-  void send(std::string text) override {
-    if (gone || closing) return;
-    // One message alone always goes, however large.
-    if (!outgoing.empty() && queuedBytes + text.size() > queueLimit) return cutOff();
-    queuedBytes += text.size();
+  void sendHere(std::string text) {
+    if (gone || closing) {
+      pendingBytes.fetch_sub(text.size());
+      return;
+    }
     outgoing.push_back(std::move(text));
     startWriting();
   }
 
-  void close() override {
+  void closeHere() {
     if (gone || closing) return;
     closing = true;
     startWriting();
   }
 
-private:
+  void end() {
+    gone = true;
+    ended = true;
+  }
+
   // The write under way cannot finish, so no close frame could follow it: the socket goes at once,
   // which ends the write and the read, and the read's end ends the connection's session.
   void cutOff() {
-    logLine("[gateway] closed a WebSocket that fell " + std::to_string(queuedBytes) + " bytes behind");
+    if (gone) return;
+    logLine("[gateway] closed a WebSocket that fell " + std::to_string(pendingBytes.load()) + " bytes behind");
     gone = true;
     // A write under way still reads the message at the front.
-    while (outgoing.size() > (writing ? 1u : 0u)) outgoing.pop_back();
-    queuedBytes = outgoing.empty() ? 0 : outgoing.front().size();
+    while (outgoing.size() > (writing ? 1u : 0u)) {
+      pendingBytes.fetch_sub(outgoing.back().size());
+      outgoing.pop_back();
+    }
     boost::system::error_code ignored;
     beast::get_lowest_layer(stream).socket().close(ignored);
   }
@@ -94,25 +159,28 @@ private:
       self->stream.text(true);
       co_await self->stream.async_write(asio::buffer(self->outgoing.front()),
                                         asio::redirect_error(asio::use_awaitable, error));
-      self->queuedBytes -= self->outgoing.front().size();
+      self->pendingBytes.fetch_sub(self->outgoing.front().size());
       self->outgoing.pop_front();
       if (self->gone) break;  // cut off while the write waited
     }
     if (!error && self->closing && !self->gone) {
-      self->gone = true;
+      self->end();
       co_await self->stream.async_close(websocket::close_code::normal,
                                         asio::redirect_error(asio::use_awaitable, error));
     }
     if (error) {
-      self->gone = true;
+      self->end();
+      for (const std::string& text : self->outgoing) self->pendingBytes.fetch_sub(text.size());
       self->outgoing.clear();
-      self->queuedBytes = 0;
     }
     self->writing = false;
   }
 
   const size_t queueLimit;
-  size_t queuedBytes = 0;
+  // Handed to `send` and neither written nor dropped yet; the senders' threads and the stream's loop both count.
+  std::atomic<size_t> pendingBytes = 0;
+  // Cut off, closed or gone, as the senders' threads see it.
+  std::atomic<bool> ended = false;
   std::deque<std::string> outgoing;
   bool writing = false;
   bool closing = false;
@@ -162,27 +230,12 @@ http::response<http::string_body> toMessage(HttpResponse response, unsigned vers
   return message;
 }
 
-// Keeps a connection's socket among the open ones while the connection is served.
-class OpenSocket {
-public:
-  OpenSocket(std::unordered_set<tcp::socket*>& open, tcp::socket& socket) : open(open), socket(&socket) {
-    open.insert(this->socket);
-  }
-  ~OpenSocket() { open.erase(socket); }
-  OpenSocket(const OpenSocket&) = delete;
-  OpenSocket& operator=(const OpenSocket&) = delete;
-
-private:
-  std::unordered_set<tcp::socket*>& open;
-  tcp::socket* socket;
-};
-
 }  // namespace
 
 struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
-  Impl(asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
-       std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler)
-      : acceptor(context),
+  Impl(asio::io_context& context, IoThreads& threads, const Settings& settings, BodyLimit bodyLimit,
+       HttpHandler handler, std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler)
+      : home(context.get_executor()), threads(threads), acceptor(context),
         maxConnections(settings.maxConnections),
         maxConnectionsPerAddress(settings.maxConnectionsPerAddress),
         headerTimeout(settings.headerTimeout),
@@ -194,26 +247,33 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
         webSocketPaths(std::move(webSocketPaths)),
         webSocketHandler(std::move(webSocketHandler)) {}
 
-  // Counts a connection while it is open, in all and for its address.
+  // Counts a connection while it is open, in all and for its address. It keeps the server's
+  // bookkeeping alive itself: a coroutine's frame may let go of its other reference to it first.
   class ConnectionSlot {
   public:
-    ConnectionSlot(Impl& server, std::string address) : server(server), address(std::move(address)) {
-      ++server.openConnections;
-      ++server.connectionsFrom[this->address];
+    ConnectionSlot(std::shared_ptr<Impl> server, std::string address)
+        : server(std::move(server)), address(std::move(address)) {
+      const std::lock_guard lock(this->server->book);
+      ++this->server->openConnections;
+      ++this->server->connectionsFrom[this->address];
     }
     ~ConnectionSlot() {
-      --server.openConnections;
-      auto count = server.connectionsFrom.find(address);
-      if (--count->second == 0) server.connectionsFrom.erase(count);
+      const std::lock_guard lock(server->book);
+      --server->openConnections;
+      auto count = server->connectionsFrom.find(address);
+      if (--count->second == 0) server->connectionsFrom.erase(count);
     }
     ConnectionSlot(const ConnectionSlot&) = delete;
     ConnectionSlot& operator=(const ConnectionSlot&) = delete;
 
   private:
-    Impl& server;
+    std::shared_ptr<Impl> server;
     std::string address;
   };
 
+  // The gateway's loop, where requests are handled; connections live on the threads' loops.
+  asio::any_io_executor home;
+  IoThreads& threads;
   tcp::acceptor acceptor;
   size_t maxConnections;
   size_t maxConnectionsPerAddress;
@@ -225,8 +285,12 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
   HttpHandler handler;
   std::vector<std::string> webSocketPaths;
   WebSocketHandler webSocketHandler;
-  std::unordered_set<tcp::socket*> openSockets;
-  bool stopped = false;
+  // The connections' bookkeeping below, which their loops and the accepting loop share.
+  std::mutex book;
+  // Each open socket, numbered, so that a close sent over to its loop finds the very socket it was meant for.
+  std::unordered_map<tcp::socket*, unsigned long long> openSockets;
+  unsigned long long nextSocketNumber = 0;
+  std::atomic<bool> stopped = false;
   size_t openConnections = 0;
   std::map<std::string, size_t> connectionsFrom;
 
@@ -238,21 +302,60 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
   std::map<unsigned long long, IdleConnection> idleConnections;
   unsigned long long nextIdleKey = 0;
 
+  // Keeps a connection's socket among the open ones while the connection is served.
+  class OpenSocket {
+  public:
+    OpenSocket(Impl& server, tcp::socket& socket) : server(server), socket(&socket) {
+      const std::lock_guard lock(server.book);
+      server.openSockets.emplace(this->socket, server.nextSocketNumber++);
+    }
+    ~OpenSocket() {
+      const std::lock_guard lock(server.book);
+      server.openSockets.erase(socket);
+    }
+    OpenSocket(const OpenSocket&) = delete;
+    OpenSocket& operator=(const OpenSocket&) = delete;
+
+  private:
+    Impl& server;
+    tcp::socket* socket;
+  };
+
   // Marks a connection idle while it waits for headers.
   class IdleMark {
   public:
-    IdleMark(Impl& server, tcp::socket& socket, const std::string& address) : server(server), key(server.nextIdleKey++) {
+    IdleMark(Impl& server, tcp::socket& socket, const std::string& address) : server(server) {
+      const std::lock_guard lock(server.book);
+      key = server.nextIdleKey++;
       server.idleConnections.emplace(key, IdleConnection{&socket, address});
     }
-    ~IdleMark() { server.idleConnections.erase(key); }
+    ~IdleMark() {
+      const std::lock_guard lock(server.book);
+      server.idleConnections.erase(key);
+    }
     IdleMark(const IdleMark&) = delete;
     IdleMark& operator=(const IdleMark&) = delete;
 
   private:
     Impl& server;
-    unsigned long long key;
+    unsigned long long key = 0;
   };
 
+  // Closes an open socket on its own loop, where nothing else uses it meanwhile; `book` is held.
+  // A socket gone by then, or another one at the same address, is left alone.
+  void closeOnItsLoop(tcp::socket* socket) {
+    auto open = openSockets.find(socket);
+    if (open == openSockets.end()) return;
+    asio::post(socket->get_executor(), [self = shared_from_this(), socket, number = open->second] {
+      const std::lock_guard lock(self->book);
+      auto still = self->openSockets.find(socket);
+      if (still == self->openSockets.end() || still->second != number) return;
+      boost::system::error_code ignored;
+      socket->close(ignored);
+    });
+  }
+
+  // `book` is held.
   bool addressHasRoom(const std::string& address) const {
     auto count = connectionsFrom.find(address);
     return count == connectionsFrom.end() || count->second < maxConnectionsPerAddress;
@@ -271,15 +374,15 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       }
     }
     if (chosen == idleConnections.end()) return false;
-    boost::system::error_code ignored;
-    chosen->second.socket->close(ignored);
+    closeOnItsLoop(chosen->second.socket);
     idleConnections.erase(chosen);
     return true;
   }
 
   bool hasRoomFor(const std::string& address) {
+    const std::lock_guard lock(book);
     if (!addressHasRoom(address)) return false;
-    // A dropped connection's descriptor closes at once; its count goes when it has unwound.
+    // A dropped connection's descriptor closes straight away on its loop; its count goes when it has unwound.
     return openConnections < maxConnections || dropAnIdleConnection();
   }
 
@@ -288,7 +391,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
     std::chrono::milliseconds nextPause = firstAcceptPause;
     for (;;) {
       boost::system::error_code error;
-      tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
+      tcp::socket socket =
+          co_await acceptor.async_accept(threads.next(home), asio::redirect_error(asio::use_awaitable, error));
       if (error == asio::error::operation_aborted || !acceptor.is_open()) co_return;
       if (outOfResources(error)) {
         logLine("[gateway] cannot accept connections: " + error.message());
@@ -303,16 +407,21 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       std::string address = socket.remote_endpoint(error).address().to_string();
       if (error || !hasRoomFor(address)) continue;
       socket.set_option(tcp::no_delay(true), error);
-      asio::co_spawn(acceptor.get_executor(), serve(self, std::move(socket), std::move(address)), asio::detached);
+      // Counted here, before the next accept asks for room, not once its loop has begun to serve it.
+      auto slot = std::make_unique<ConnectionSlot>(self, address);
+      const asio::any_io_executor loop = socket.get_executor();
+      asio::co_spawn(loop, serve(self, std::move(socket), std::move(address), std::move(slot)), asio::detached);
     }
   }
 
-  static asio::awaitable<void> serve(std::shared_ptr<Impl> self, tcp::socket socket, std::string remoteAddress) {
+  static asio::awaitable<void> serve(std::shared_ptr<Impl> self, tcp::socket socket, std::string remoteAddress,
+                                     [[maybe_unused]] std::unique_ptr<ConnectionSlot> slot) {
     // A connection accepted just before the server stopped is not served.
     if (self->stopped) co_return;
-    ConnectionSlot slot(*self, remoteAddress);
+    // The gateway's loop runs on while a connection may still hand it a request.
+    const auto homeAtWork = asio::prefer(self->home, asio::execution::outstanding_work.tracked);
     beast::tcp_stream stream(std::move(socket));
-    const OpenSocket open(self->openSockets, stream.socket());
+    const OpenSocket open(*self, stream.socket());
     beast::flat_buffer buffer;
     for (;;) {
       // Deadlines, not idle times: a peer that trickles a byte now and then is cut off all the same.
@@ -353,17 +462,21 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       if (websocket::is_upgrade(message) &&
           std::ranges::find(self->webSocketPaths, request->path()) != self->webSocketPaths.end()) {
         stream.expires_never();
-        auto connection = std::make_shared<BeastWebSocket>(stream.release_socket(), self->webSocketSendQueueLimit);
-        const OpenSocket openWebSocket(self->openSockets, beast::get_lowest_layer(connection->stream).socket());
+        auto connection =
+            std::make_shared<BeastWebSocket>(stream.release_socket(), buffer, self->webSocketSendQueueLimit);
+        const OpenSocket openWebSocket(*self, beast::get_lowest_layer(connection->stream).socket());
         connection->stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         connection->stream.read_message_max(self->webSocketMessageLimit);
         co_await connection->stream.async_accept(message, asio::redirect_error(asio::use_awaitable, error));
-        if (!error) co_await self->webSocketHandler(connection, *request);
+        if (error) co_return;
+        auto served = asio::co_spawn(self->home, self->webSocketHandler(connection, *request), asio::use_awaitable);
+        co_await std::move(served);
         co_return;
       }
       HttpResponse response;
       try {
-        response = co_await self->handler(*request);
+        auto handled = asio::co_spawn(self->home, self->handler(*request), asio::use_awaitable);
+        response = co_await std::move(handled);
       } catch (const std::exception& failure) {
         logLine("[gateway] " + request->method + " " + request->path() + " failed: " + failure.what());
         response = HttpResponse::json(500, nlohmann::json{{"code", "XX000"},
@@ -387,9 +500,9 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
   }
 };
 
-HttpServer::HttpServer(asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
-                       std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler)
-    : impl(std::make_shared<Impl>(context, settings, std::move(bodyLimit), std::move(handler),
+HttpServer::HttpServer(asio::io_context& context, IoThreads& threads, const Settings& settings, BodyLimit bodyLimit,
+                       HttpHandler handler, std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler)
+    : impl(std::make_shared<Impl>(context, threads, settings, std::move(bodyLimit), std::move(handler),
                                   std::move(webSocketPaths), std::move(webSocketHandler))) {
   tcp::endpoint endpoint(asio::ip::make_address(settings.listenHost), settings.listenPort);
   impl->acceptor.open(endpoint.protocol());
@@ -411,7 +524,8 @@ void HttpServer::stop() {
   boost::system::error_code ignored;
   impl->acceptor.close(ignored);
   // Closing ends whatever each connection waits for; its coroutine then unwinds.
-  for (tcp::socket* socket : impl->openSockets) socket->close(ignored);
+  const std::lock_guard lock(impl->book);
+  for (const auto& [socket, number] : impl->openSockets) impl->closeOnItsLoop(socket);
 }
 
 }  // namespace quorvel::server

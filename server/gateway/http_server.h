@@ -9,6 +9,7 @@
 // closes the listener and every open connection, WebSockets included.
 
 #include "server/gateway/http_message.h"
+#include "server/gateway/io_threads.h"
 #include "server/gateway/settings.h"
 #include "server/gateway/websocket_connection.h"
 
@@ -30,9 +31,10 @@ using WebSocketHandler =
 
 class HttpServer {
 public:
-  // Listens on the settings' address with their connection limits and time-outs.
-  HttpServer(boost::asio::io_context& context, const Settings& settings, BodyLimit bodyLimit, HttpHandler handler,
-             std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler);
+  // Listens on the settings' address with their connection limits and time-outs. The
+  // connections are spread over `threads`; the handlers run on `context`.
+  HttpServer(boost::asio::io_context& context, IoThreads& threads, const Settings& settings, BodyLimit bodyLimit,
+             HttpHandler handler, std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler);
   ~HttpServer();
 
   unsigned short port() const;

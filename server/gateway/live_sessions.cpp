@@ -70,6 +70,11 @@ asio::awaitable<std::unordered_set<std::string>> LiveSessions::live(std::vector<
 
 void LiveSessions::ended(const std::vector<std::string>& sessionIds) {
   for (const std::string& sessionId : sessionIds) answers[sessionId] = Answer{false, Clock::now()};
+  if (follower) follower(sessionIds);
+}
+
+void LiveSessions::whenEnded(std::function<void(const std::vector<std::string>&)> newFollower) {
+  follower = std::move(newFollower);
 }
 
 void LiveSessions::forgetOldAnswers(Clock::time_point now) {

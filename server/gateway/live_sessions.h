@@ -13,6 +13,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,6 +35,8 @@ public:
   boost::asio::awaitable<std::unordered_set<std::string>> live(std::vector<std::string> sessionIds);
   // Sessions this gateway has just ended.
   void ended(const std::vector<std::string>& sessionIds);
+  // Also tells `follower` of the sessions ended here (another loop's cache of the same answers).
+  void whenEnded(std::function<void(const std::vector<std::string>&)> follower);
 
 private:
   struct Answer {
@@ -46,6 +49,7 @@ private:
   Clock::duration cacheLifetime;
   std::unordered_map<std::string, Answer> answers;
   Clock::time_point lastSweep{};
+  std::function<void(const std::vector<std::string>&)> follower;
 };
 
 }  // namespace quorvel::server

@@ -375,19 +375,6 @@ TEST(Overload, AFriendsPlanHoldsAtMostItsCapPerList) {
 
 // ---- Realtime ----------------------------------------------------------------
 
-// A masked client text frame, as every WebSocket client must send one.
-std::string clientTextFrame(const std::string& text) {
-  std::string frame = "\x81";
-  if (text.size() < 126) frame += static_cast<char>(0x80 | text.size());
-  else {
-    frame += static_cast<char>(0x80 | 126);
-    frame += static_cast<char>(text.size() >> 8);
-    frame += static_cast<char>(text.size() & 0xff);
-  }
-  frame += std::string(4, '\0');  // a mask of zeros leaves the bytes as they are
-  return frame + text;
-}
-
 json classRows(int first, int count, const std::string& notes) {
   json rows = json::array();
   for (int index = first; index < first + count; ++index) {
@@ -414,9 +401,7 @@ TEST(Overload, ARealtimeSubscriberThatNeverReadsIsCutOffAndTheOthersKeepTheirCha
   const std::string target = "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0";
 
   RawConnection silent(limited.port(), "127.0.0.2");
-  ASSERT_TRUE(silent.send("GET " + target +
-                          " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n"));
+  ASSERT_TRUE(silent.send(testing::webSocketUpgrade(target)));
   auto joinOf = [](const std::string& topic, const std::string& token) {
     return json{{"topic", topic},
                 {"event", "phx_join"},
@@ -429,7 +414,7 @@ TEST(Overload, ARealtimeSubscriberThatNeverReadsIsCutOffAndTheOthersKeepTheirCha
   // The replies to its joins pile up too: on a loaded machine the gateway may cut it off before it has joined them all.
   bool cutOff = false;
   for (int channel = 0; channel < 100 && !cutOff; ++channel)
-    cutOff = !silent.send(clientTextFrame(joinOf("realtime:c" + std::to_string(channel), attacker.accessToken).dump()));
+    cutOff = !silent.send(testing::clientTextFrame(joinOf("realtime:c" + std::to_string(channel), attacker.accessToken).dump()));
 
   testing::WebSocketClient reader(limited.port(), target);
   reader.send(joinOf("realtime:mine", watcher.accessToken));
@@ -441,7 +426,7 @@ TEST(Overload, ARealtimeSubscriberThatNeverReadsIsCutOffAndTheOthersKeepTheirCha
   auto http = limited.client();
   const std::string notes(1000, 'n');
   int written = 0;
-  const std::string heartbeat = clientTextFrame(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"h"})");
+  const std::string heartbeat = testing::clientTextFrame(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"h"})");
   while (!cutOff && written < 2000) {
     ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(attacker), classRows(written, 20, notes).dump()).status,
               201u);

@@ -16,9 +16,33 @@ std::optional<PhoenixSerializer> phoenixSerializerFor(const std::optional<std::s
 }
 
 std::string PhoenixFrame::text(PhoenixSerializer serializer) const {
-  if (serializer == PhoenixSerializer::v2) return nlohmann::json::array({joinRef, ref, topic, event, payload}).dump();
-  return nlohmann::json{{"topic", topic}, {"event", event}, {"payload", payload}, {"ref", ref}, {"join_ref", joinRef}}
-      .dump();
+  return textWithPayload(serializer, {payload.dump()});
+}
+
+std::string PhoenixFrame::textWithPayload(PhoenixSerializer serializer,
+                                          std::initializer_list<std::string_view> payloadPieces) const {
+  const std::string topicText = nlohmann::json(topic).dump();
+  const std::string eventText = nlohmann::json(event).dump();
+  const std::string joinRefText = joinRef.dump();
+  const std::string refText = ref.dump();
+  size_t payloadSize = 0;
+  for (std::string_view piece : payloadPieces) payloadSize += piece.size();
+  std::string text;
+  text.reserve(payloadSize + topicText.size() + eventText.size() + joinRefText.size() + refText.size() + 48);
+  auto appendPayload = [&] {
+    for (std::string_view piece : payloadPieces) text.append(piece);
+  };
+  if (serializer == PhoenixSerializer::v2) {
+    text.append("[").append(joinRefText).append(",").append(refText).append(",").append(topicText);
+    text.append(",").append(eventText).append(",");
+    appendPayload();
+    return text.append("]");
+  }
+  // The members in the order a JSON object of them is written in: by name.
+  text.append(R"({"event":)").append(eventText).append(R"(,"join_ref":)").append(joinRefText);
+  text.append(R"(,"payload":)");
+  appendPayload();
+  return text.append(R"(,"ref":)").append(refText).append(R"(,"topic":)").append(topicText).append("}");
 }
 
 std::optional<PhoenixFrame> PhoenixFrame::parse(const std::string& text, PhoenixSerializer serializer) {

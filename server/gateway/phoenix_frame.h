@@ -7,8 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvel::server {
 
@@ -25,6 +27,9 @@ struct PhoenixFrame {
   nlohmann::json joinRef;  // a string or null
 
   std::string text(PhoenixSerializer serializer) const;
+  // The text with the pieces of JSON text, one after the other, in place of the payload: one
+  // change's data is written once, and only copied into each subscriber's frame.
+  std::string textWithPayload(PhoenixSerializer serializer, std::initializer_list<std::string_view> payload) const;
   // Nothing when the text is not a message of that serializer.
   static std::optional<PhoenixFrame> parse(const std::string& text, PhoenixSerializer serializer);
 

@@ -4,6 +4,7 @@
 
 #include "server/gateway/jwt.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "server/gateway/testing/raw_connection.h"
 #include "server/gateway/testing/websocket_client.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +443,19 @@ TEST(Realtime, HeartbeatIsAnswered) {
     EXPECT_EQ(reply["topic"], "phoenix");
     EXPECT_EQ(reply["payload"]["status"], "ok");
   }
+}
+
+TEST(Realtime, FramesSentRightBehindTheUpgradeRequestAreRead) {
+  // One write: the gateway reads the frames together with the request.
+  testing::RawConnection eager(backend().port(), "127.0.0.1");
+  const std::string target = "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0";
+  ASSERT_TRUE(eager.send(testing::webSocketUpgrade(target) +
+                         testing::clientTextFrame(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"43"})") +
+                         testing::clientCloseFrame()));
+  auto received = eager.untilClosed(std::chrono::seconds(10));
+  ASSERT_TRUE(received) << "the gateway did not answer the close frame";
+  EXPECT_EQ(received->rfind("HTTP/1.1 101", 0), 0u) << *received;
+  EXPECT_NE(received->find(R"("ref":"43")"), std::string::npos) << "the heartbeat was not answered: " << *received;
 }
 
 TEST(Realtime, LeavingStopsTheChannelsEvents) {

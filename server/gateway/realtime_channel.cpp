@@ -9,8 +9,13 @@ bool RealtimeChannel::expiredAt(std::chrono::system_clock::time_point now) const
   return expiry->get<double>() <= static_cast<double>(seconds);
 }
 
-void RealtimeChannel::push(const std::string& event, nlohmann::json payload) const {
-  connection->send(PhoenixFrame{topic, event, std::move(payload), nullptr, joinRef}.text(serializer));
+void RealtimeChannel::push(const std::string& event, const nlohmann::json& payload) const {
+  pushText(event, {payload.dump()});
+}
+
+void RealtimeChannel::pushText(const std::string& event, std::initializer_list<std::string_view> payload) const {
+  if (!connection->open()) return;
+  connection->send(PhoenixFrame{topic, event, nlohmann::json(), nullptr, joinRef}.textWithPayload(serializer, payload));
 }
 
 void RealtimeChannel::close(const std::string& reason) const {

@@ -10,9 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel::server {
@@ -42,7 +44,9 @@ struct RealtimeChannel {
 
   std::string name() const { return topic.substr(topic.find(':') + 1); }
   bool expiredAt(std::chrono::system_clock::time_point now) const;
-  void push(const std::string& event, nlohmann::json payload) const;
+  void push(const std::string& event, const nlohmann::json& payload) const;
+  // With the payload as pieces of JSON text, written once for every channel they go to.
+  void pushText(const std::string& event, std::initializer_list<std::string_view> payload) const;
   // The system message that says why, then phx_close; the caller forgets the channel.
   void close(const std::string& reason) const;
 };

@@ -2,10 +2,14 @@
 
 #include "server/gateway/bounded_for_each.h"
 #include "server/gateway/log.h"
+#include "server/gateway/pg_error.h"
 #include "server/gateway/transaction.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
 
 #include <algorithm>
 #include <iterator>
@@ -145,11 +149,25 @@ void RealtimeHub::startDecisions() {
   }
 }
 
+void RealtimeHub::close() { closed = true; }
+
 asio::awaitable<void> RealtimeHub::decideInTurn(std::vector<RowChange> batch, std::shared_ptr<Decision> decision) {
-  try {
-    decision->messages = co_await decide(std::move(batch));
-  } catch (const std::exception& failure) {
-    logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
+  // A batch the database could not be asked about while it restarts is decided again once it
+  // answers: its changes are stored, and the batches after it wait their turn meanwhile.
+  while (!closed) {
+    try {
+      std::vector<RowChange> attempt = batch;
+      decision->messages = co_await decide(std::move(attempt));
+      break;
+    } catch (const DatabaseUnavailable&) {
+      // Tried again below: a handler cannot wait.
+    } catch (const std::exception& failure) {
+      logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
+      break;
+    }
+    asio::steady_timer pause(executor, retryPause);
+    boost::system::error_code ignored;
+    co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
   }
   decision->done = true;
   sendDecided();
@@ -160,7 +178,10 @@ void RealtimeHub::sendDecided() {
   while (!inFlight.empty() && inFlight.front()->done) {
     for (Message& message : inFlight.front()->messages)
       // A channel that left while its batch was decided gets nothing more.
-      if (channels.contains(message.channel.get())) message.channel->push("postgres_changes", std::move(message.payload));
+      if (channels.contains(message.channel.get())) {
+        const std::string ids = message.ids.dump();
+        message.channel->pushText("postgres_changes", {R"({"data":)", *message.data, R"(,"ids":)", ids, "}"});
+      }
     inFlight.pop_front();
   }
 }
@@ -194,14 +215,18 @@ asio::awaitable<std::vector<RealtimeHub::Message>> RealtimeHub::decide(std::vect
   std::vector<std::pair<std::vector<RowChange>, std::vector<size_t>>*> tablesOfBatch;
   for (auto& [table, changes] : byTable) tablesOfBatch.push_back(&changes);
   std::vector<std::vector<std::pair<size_t, Message>>> decided(tablesOfBatch.size());
+  std::optional<std::string> unavailable;
   co_await boundedForEach(tablesOfBatch.size(), tablesOfBatch.size(), [&](size_t index) -> asio::awaitable<void> {
     auto& [changes, places] = *tablesOfBatch[index];
     try {
       decided[index] = co_await decideTable(std::move(changes), std::move(places));
+    } catch (const DatabaseUnavailable& failure) {
+      unavailable = failure.what();
     } catch (const std::exception& failure) {
       logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
     }
   });
+  if (unavailable) throw DatabaseUnavailable(*unavailable);
   // Back in commit order; a change's messages stay in the order they were decided in.
   std::vector<std::pair<size_t, Message>> placed;
   for (auto& messages : decided) std::move(messages.begin(), messages.end(), std::back_inserter(placed));
@@ -274,7 +299,7 @@ asio::awaitable<std::vector<std::pair<size_t, RealtimeHub::Message>>> RealtimeHu
   const std::unordered_set<std::string> live = co_await sessions.live(std::move(asked));
 
   const nlohmann::json columns = columnsOf(*table);
-  std::vector<nlohmann::json> data(batch.size());
+  std::vector<std::shared_ptr<const std::string>> data(batch.size());
   for (size_t at = 0; at < candidates.size(); ++at) {
     const Candidate& candidate = candidates[at];
     if (!live.contains(sessionIds[at])) continue;
@@ -282,17 +307,17 @@ asio::awaitable<std::vector<std::pair<size_t, RealtimeHub::Message>>> RealtimeHu
       const size_t index = candidate.rows[position];
       if (!shown[at][index]) continue;
       const RowChange& change = batch[index];
-      if (data[index].is_null())
-        data[index] = {{"schema", change.schema},
-                       {"table", change.table},
-                       {"commit_timestamp", change.commitTimestamp},
-                       {"type", change.type},
-                       {"columns", columns},
-                       {"record", objectOr(change.record)},
-                       {"old_record", objectOr(change.oldRecord)},
-                       {"errors", nullptr}};
-      messages.push_back(
-          {places[index], Message{candidate.channel, {{"ids", candidate.ids[position]}, {"data", data[index]}}}});
+      if (!data[index])
+        data[index] = std::make_shared<const std::string>(nlohmann::json{{"schema", change.schema},
+                                                                         {"table", change.table},
+                                                                         {"commit_timestamp", change.commitTimestamp},
+                                                                         {"type", change.type},
+                                                                         {"columns", columns},
+                                                                         {"record", objectOr(change.record)},
+                                                                         {"old_record", objectOr(change.oldRecord)},
+                                                                         {"errors", nullptr}}
+                                                              .dump());
+      messages.push_back({places[index], Message{candidate.channel, candidate.ids[position], data[index]}});
     }
   }
   co_return messages;

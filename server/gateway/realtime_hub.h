@@ -12,6 +12,8 @@
 // RowVisibility), then whose session still exists (as briefly cached, in one
 // query). Several batches are decided at once, so one that waits for the
 // database holds up no other's decision; they go out in commit order all the same.
+// A batch the database could not be asked about (it restarts) is decided again
+// once it answers, so no stored change is dropped on the way.
 
 #include "server/gateway/catalogue.h"
 #include "server/gateway/live_sessions.h"
@@ -22,6 +24,7 @@
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <optional>
@@ -36,7 +39,7 @@ namespace quorvel::server {
 struct RealtimeLimits {
   size_t rowsPerBatch = 100;
   // Round trips at once for the checks, each on a connection of the hub's pool.
-  size_t parallelChecks = 4;
+  size_t parallelChecks = 8;
   // Batches being decided at once.
   size_t batchesInFlight = 16;
 };
@@ -55,6 +58,8 @@ public:
   // After a channel's token changed, and maybe its user: indexes it afresh, if it is still here.
   void renewed(const RealtimeChannel& channel);
   void publish(RowChange change);
+  // The gateway stops: a batch waiting for the database to come back is given up.
+  void close();
 
 private:
   using ChannelSet = std::unordered_set<const RealtimeChannel*>;
@@ -78,9 +83,12 @@ private:
     // Those with a subscription that no value keys.
     ChannelSet unkeyed;
   };
+  // A change's data is written as text once and shared by all its messages, so a change to
+  // many subscribers takes its size once while it waits, not once per subscriber.
   struct Message {
     std::shared_ptr<RealtimeChannel> channel;
-    nlohmann::json payload;
+    nlohmann::json ids;
+    std::shared_ptr<const std::string> data;
   };
   // One batch being decided; its messages go out once it and every batch before it are decided.
   struct Decision {
@@ -118,6 +126,8 @@ private:
   std::deque<RowChange> pending;
   std::deque<std::shared_ptr<Decision>> inFlight;
   long lastSubscriptionId = 0;
+  bool closed = false;
+  static constexpr std::chrono::milliseconds retryPause{200};
 };
 
 }  // namespace quorvel::server

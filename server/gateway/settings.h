@@ -63,7 +63,7 @@ struct Settings {
   size_t realtimeChannelsPerSocket = 100;
   size_t realtimeChannelsPerUser = 200;
   size_t realtimeBatchRows = 100;
-  size_t realtimeParallelChecks = 4;
+  size_t realtimeParallelChecks = 8;
   // How often pushes older than their lifetime are dropped.
   std::chrono::seconds pushSweepInterval{300};
   // The scan functions: body size, exam pages, readings per user and day, reader threads.
@@ -73,6 +73,9 @@ struct Settings {
   int scanEventDailyLimit = 15;
   int scanExamsDailyLimit = 5;
   size_t scanWorkers = 2;
+  // Threads the client connections are spread over, besides the gateway's own loop
+  // (0: all on that loop); one per further core when not given.
+  std::optional<size_t> ioThreads;
   // Gateway processes serving the one port, this one among them; each has its own
   // database connections, realtime hub and change feed.
   size_t processes = 1;

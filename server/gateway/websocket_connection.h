@@ -15,6 +15,9 @@ public:
   // The next text message, or nothing once the peer has gone.
   virtual boost::asio::awaitable<std::optional<std::string>> receive() = 0;
   virtual void send(std::string text) = 0;
+  // False once the connection was cut off or has ended: what is sent from then on is dropped, so
+  // senders need not even write it.
+  virtual bool open() const = 0;
   virtual void close() = 0;
 };
 

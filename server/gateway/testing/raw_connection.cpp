@@ -60,4 +60,30 @@ std::string postHead(const std::string& target, const std::vector<std::pair<std:
   return text + "Content-Length: " + std::to_string(contentLength) + "\r\n\r\n";
 }
 
+std::string webSocketUpgrade(const std::string& target) {
+  return "GET " + target +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+}
+
+namespace {
+
+// A mask of zeros leaves the bytes as they are.
+const std::string zeroMask(4, '\0');
+
+}  // namespace
+
+std::string clientTextFrame(const std::string& text) {
+  std::string frame = "\x81";
+  if (text.size() < 126) frame += static_cast<char>(0x80 | text.size());
+  else {
+    frame += static_cast<char>(0x80 | 126);
+    frame += static_cast<char>(text.size() >> 8);
+    frame += static_cast<char>(text.size() & 0xff);
+  }
+  return frame + zeroMask + text;
+}
+
+std::string clientCloseFrame() { return "\x88\x80" + zeroMask; }
+
 }  // namespace quorvel::server::testing
