@@ -195,7 +195,7 @@ View form(const Invite& sheet, AppModel& model, bool wide) {
   if (wide) {
     View label = Text("Send invitation").foregroundStyle(Theme::accentForegroundColor());
     label.frame({.maxWidth = infinity});
-    View button = adaptiveButtonStyle(Button(std::move(label), [copy] { send(copy); }), true);
+    View button = adaptiveButtonStyle(Button(std::move(label), [copy] { send(copy); }), ButtonProminence::prominent);
     button.controlSize(ControlSize::large).tint(Theme::shared().controlTintColor());
     View row = GlassRefresh(std::move(button));
     row.listRowBackground(Color::clear());
@@ -234,7 +234,8 @@ View confirmation(const Invite& sheet, AppModel& model) {
                               ". They can accept or decline from the Invitations tab.";
   const Invite copy = sheet;
   View seeLabel = Text("See invitation").foregroundStyle(Theme::accentForegroundColor());
-  View see = adaptiveButtonStyle(Button(std::move(seeLabel), [copy] { openSentInvitation(copy); }), true);
+  View see = adaptiveButtonStyle(Button(std::move(seeLabel), [copy] { openSentInvitation(copy); }),
+                                 ButtonProminence::prominent);
   see.controlSize(ControlSize::large).tint(Theme::shared().controlTintColor());
   AppModel* owner = &model;
   View done = buttonStyle(Button("Done", [owner] { closeFriendSheet(*owner); }), TextButtonStyle{.color = Theme::shared().accentColor()});
