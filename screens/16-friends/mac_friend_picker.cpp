@@ -41,7 +41,7 @@ View friendRow(const Account& account, const SelectionBinding& selection) {
   View mark = views::Image(selected ? "checkmark.circle.fill" : "circle").font(Font::system(20));
   mark.foregroundStyle(selected ? Theme::shared().accentColor() : Theme::mutedColor());
   View label = HStack(12, VerticalAlignment::center, {
-      AvatarView(account, 36, false),
+      AvatarView(account, 36, AvatarRing::none),
       Text(account.name).font(Font::system(TextStyle::subheadline).weight(FontWeight::medium)).lineLimit(1),
       Spacer(0),
       std::move(mark),

@@ -143,7 +143,8 @@ View friendRow(const Invite& sheet, const MeetInviteRules& rules, const Account&
   Views names{Text(account.name).foregroundStyle(Theme::foregroundColor())};
   if (!rules.isFree(account))
     names.push_back(Text("In class at this time").font(Font::system(TextStyle::caption)).foregroundStyle(Theme::destructiveColor()));
-  Views items{AvatarView(account, 30, false), VStack(0, HorizontalAlignment::leading, std::move(names)), Spacer()};
+  Views items{AvatarView(account, 30, AvatarRing::none), VStack(0, HorizontalAlignment::leading, std::move(names)),
+              Spacer()};
   if (sheet.selected.get().contains(account.id))
     items.push_back(views::Image("checkmark").fontWeight(FontWeight::semibold).foregroundStyle(Theme::shared().accentColor()));
   View label = HStack(12, VerticalAlignment::center, std::move(items));
