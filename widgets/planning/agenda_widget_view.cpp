@@ -123,8 +123,8 @@ View AgendaWidgetView::body() const {
                                       large ? std::optional(WAction::scanEvent) : std::nullopt, "Event from a photo", !large)};
     if (!large)
       parts.push_back(VStack(8, HorizontalAlignment::center,
-                             {WActionTile(WAction::scanEvent, 46, true, 0.5),
-                              WActionTile(WAction::newEvent, 46, true, 0.5)})
+                             {WActionTile(WAction::scanEvent, 46, Caption::shown, 0.5),
+                              WActionTile(WAction::newEvent, 46, Caption::shown, 0.5)})
                           .frame({.width = 70}));
     return HStack(16, VerticalAlignment::center, std::move(parts));
   }

@@ -97,7 +97,7 @@ View ControlCenterWidgetView::grid(const std::vector<WAction>& actions, int colu
   for (std::size_t first = 0; first < actions.size(); first += static_cast<std::size_t>(columns)) {
     Views tiles;
     for (std::size_t index = first; index < std::min(actions.size(), first + static_cast<std::size_t>(columns)); ++index)
-      tiles.push_back(WActionTile(actions[index], size, true, share));
+      tiles.push_back(WActionTile(actions[index], size, Caption::shown, share));
     View row = HStack(4, VerticalAlignment::center, std::move(tiles));
     if (!rowSpacing) row.frame({.maxHeight = infinity});
     rows.push_back(std::move(row));

@@ -124,7 +124,8 @@ std::string FreeTogetherWidgetView::noWindowText() const {
 View FreeTogetherWidgetView::body() const {
   if (const auto card = stateCard()) {
     View tiles = VStack(8, HorizontalAlignment::center,
-                        {WActionTile(WAction::myCode, 44, true, 0.5), WActionTile(WAction::scanCode, 44, true, 0.5)});
+                        {WActionTile(WAction::myCode, 44, Caption::shown, 0.5),
+                         WActionTile(WAction::scanCode, 44, Caption::shown, 0.5)});
     tiles.frame({.width = 70});
     return HStack(14, VerticalAlignment::center,
                   {WInvite(QuorGlyphKind::together, card->first, card->second, std::nullopt, std::nullopt, true),
