@@ -144,7 +144,8 @@ View AgendaWidgetView::body() const {
     Views rows;
     for (const WItem& item : day.items) {
       const std::optional<int> now = day.offset == 0 ? std::optional(static_cast<int>(entry.wholeMinute())) : std::nullopt;
-      rows.push_back(Link(WItemRow(item, now, layout.rowSize, true, true, true), "quorvel://" + item.link).foregroundStyle(Theme::foregroundColor())
+      rows.push_back(Link(WItemRow(item, now, layout.rowSize), "quorvel://" + item.link)
+                         .foregroundStyle(Theme::foregroundColor())
                          .frame({.height = layout.rowHeight}));
     }
     View line = HStack(11, VerticalAlignment::top,

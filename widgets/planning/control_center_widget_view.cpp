@@ -201,7 +201,9 @@ View ControlCenterWidgetView::dayPanel(bool compact) const {
   } else {
     Views rows;
     for (const WItem& item : list.items)
-      rows.push_back(Link(WItemRow(item, list.now, 13, true, true, true), "quorvel://" + item.link).foregroundStyle(Theme::foregroundColor()).frame({.maxWidth = infinity, .maxHeight = infinity}));
+      rows.push_back(Link(WItemRow(item, list.now, 13), "quorvel://" + item.link)
+                         .foregroundStyle(Theme::foregroundColor())
+                         .frame({.maxWidth = infinity, .maxHeight = infinity}));
     children.push_back(VStack(0, HorizontalAlignment::leading, std::move(rows)).padding(EdgeInsets{.top = 4}));
   }
   View content = VStack(0, HorizontalAlignment::leading, std::move(children));

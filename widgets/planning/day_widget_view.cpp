@@ -192,7 +192,7 @@ View DayWidgetView::smallLayout() const {
     stack.push_back(smallNextPanel());
   } else {
     Views rows;
-    for (const WItem& item : list) rows.push_back(WItemRow(item, nowMinute(), 12.5, false, true, true));
+    for (const WItem& item : list) rows.push_back(WItemRow(item, nowMinute(), 12.5, {.timeColumn = false}));
     stack.push_back(VStack(8, HorizontalAlignment::leading, std::move(rows)));
   }
   return VStack(0, HorizontalAlignment::leading, std::move(stack))
@@ -231,7 +231,7 @@ View DayWidgetView::mediumList(const FittedRows& fitted) const {
     Views rows;
     for (const Row& row : fitted.rows) {
       if (const auto* item = std::get_if<WItem>(&row)) {
-        rows.push_back(WItemRow(*item, nowMinute(), 13, true, true, true).frame({.height = 34}).id(rowID(row)));
+        rows.push_back(WItemRow(*item, nowMinute(), 13).frame({.height = 34}).id(rowID(row)));
       } else {
         const Gap& gap = std::get<Gap>(row);
         rows.push_back(WGapRow(gap.start, gap.end, 12).frame({.height = 26}).padding(Edges::vertical, 2).id(rowID(row)));
@@ -338,7 +338,7 @@ View DayWidgetView::largeListBody(double height) const {
     if (const auto* item = std::get_if<WItem>(&row)) {
       Views parts;
       if (i > 0 && !std::holds_alternative<Gap>(fitted.rows[i - 1])) parts.push_back(WDivider(14));
-      parts.push_back(WItemRow(*item, nowMinute(), 15, true, true, true).frame({.height = 52}));
+      parts.push_back(WItemRow(*item, nowMinute(), 15).frame({.height = 52}));
       stack.push_back(VStack(0, HorizontalAlignment::leading, std::move(parts)).id(rowID(row)));
     } else {
       const Gap& gap = std::get<Gap>(row);

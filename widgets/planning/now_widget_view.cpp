@@ -441,7 +441,7 @@ View NowWidgetView::mediumCalendarDone(const std::optional<LookAhead>& lookAhead
   if (lookAhead) {
     next.push_back(WCaption("Next \u00b7 " + dayLabel(entry, lookAhead->offset, false)));
     for (std::size_t i = 0; i < lookAhead->items.size() && i < 3; ++i)
-      next.push_back(WItemRow(lookAhead->items[i], std::nullopt, 12, false, true, false));
+      next.push_back(WItemRow(lookAhead->items[i], std::nullopt, 12, {.timeColumn = false, .accessory = false}));
     next.push_back(Spacer(0));
   } else {
     next = {Spacer(0), WActionCapsule(WAction::scanEvent, std::nullopt, 30)};

@@ -85,9 +85,9 @@ View gallery(ViewContext&) {
                })),
       specimen("Rows", 364, 170,
                VStack(6, HorizontalAlignment::leading, {
-                   WItemRow(maths, 560, 13, true, true, true),
-                   WItemRow(cancelled, 560, 13, true, true, true),
-                   WItemRow(meetup, 560, 13, true, true, true),
+                   WItemRow(maths, 560, 13),
+                   WItemRow(cancelled, 560, 13),
+                   WItemRow(meetup, 560, 13),
                    WGapRow(630, 720, 13).frame({.height = 28}),
                    WBusyBar({{480, 540}, {600, 660}}, 480, 1200, Theme::mutedColor(), 6),
                })),
