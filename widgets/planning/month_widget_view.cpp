@@ -64,7 +64,7 @@ std::optional<MonthWidgetView::Focus> MonthWidgetView::focus() const {
     for (int n = 1; n <= 10; ++n) {
       const Date date = entry.dayDate(n);
       if (std::vector<WItem> items = liveItems(entry.items(date, flags)); !items.empty())
-        return Focus{.date = date, .items = std::move(items), .label = dayLabel(entry, n, false)};
+        return Focus{.date = date, .items = std::move(items), .label = dayLabel(entry, n, WeekdayName::full)};
     }
     return std::nullopt;
   }

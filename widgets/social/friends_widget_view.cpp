@@ -69,7 +69,7 @@ std::string FriendsWidgetView::statusText(const FriendNow& state) {
 }
 
 std::string FriendsWidgetView::timeLabel(const CommonFree& window) const {
-  if (window.day != 0) return dayLabel(entry, window.day, false) + " " + clockOf(window.start);
+  if (window.day != 0) return dayLabel(entry, window.day, WeekdayName::full) + " " + clockOf(window.start);
   const auto wait = window.start - entry.wholeMinute();
   if (wait <= 0) return "Now";
   if (wait < 60) return "in " + std::to_string(wait) + " min";

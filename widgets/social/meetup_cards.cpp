@@ -99,7 +99,7 @@ View MeetupsWidgetView::smallPlanCard(bool started, std::int64_t unread, const W
     figure = bigTimer(meetup.startsAt);
   } else {
     const int days = Calendar::current().daysBetween(entry.date, meetup.startsAt);
-    figure = WHero(clockText(meetup.startsAt), dayLabel(entry, days, true), 28);
+    figure = WHero(clockText(meetup.startsAt), dayLabel(entry, days, WeekdayName::abbreviated), 28);
   }
   std::string title;
   std::string caption;
