@@ -34,7 +34,8 @@ View header(const Panel& panel) {
   View title = Text("Quorvel for iPhone");
   title.font(Font::system(TextStyle::title3)).fontWeight(FontWeight::semibold).tracking(-0.2).accessibilityHeader();
   return HStack(12, VerticalAlignment::center,
-                {std::move(title), Spacer(0), GlassIconButton("xmark", "Close", 44, false, [panel] { panel.close(); })});
+                {std::move(title), Spacer(0),
+                 GlassIconButton("xmark", "Close", 44, HoverTitle::hidden, [panel] { panel.close(); })});
 }
 
 View linkButtons(const Panel& panel, const std::string& link) {

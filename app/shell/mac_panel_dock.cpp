@@ -27,7 +27,7 @@ View chip(AppModel& model, const AppSheet& sheet) {
   const std::string shownTitle = title(sheet).value_or("");
   View button = Button(std::move(label), [&model, sheet] { model.presentSheet(sheet); });
   button.help(shownTitle).accessibilityLabel(shownTitle + ", " + (reading ? "reading" : "ready") + ". Open");
-  View styled = GlassRefresh(adaptiveButtonStyle(std::move(button), false));
+  View styled = GlassRefresh(adaptiveButtonStyle(std::move(button), ButtonProminence::standard));
   styled.transition(Transition::move(Edge::trailing).combined(Transition::opacity()));
   return styled;
 }

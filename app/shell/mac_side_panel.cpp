@@ -25,11 +25,12 @@ void finishShownSheet(AppModel& model) {
 View controls(AppModel& model, const AppSheet& sheet) {
   if (model.panelWork.get().contains(sheet.id()))
     return HStack(8, VerticalAlignment::center, {
-        GlassIconButton("arrow.down.right.and.arrow.up.left", "Collapse", 40, true, [&model] { model.dismissSheet(); }),
-        GlassIconButton("xmark", "Cancel", 40, true, [&model] { finishShownSheet(model); }),
+        GlassIconButton("arrow.down.right.and.arrow.up.left", "Collapse", 40, HoverTitle::slidesOut,
+                        [&model] { model.dismissSheet(); }),
+        GlassIconButton("xmark", "Cancel", 40, HoverTitle::slidesOut, [&model] { finishShownSheet(model); }),
     });
   if (isPrompt(sheet)) return EmptyView();
-  return GlassIconButton("xmark", "Close", 40, false, [&model] { finishShownSheet(model); });
+  return GlassIconButton("xmark", "Close", 40, HoverTitle::hidden, [&model] { finishShownSheet(model); });
 }
 
 View header(AppModel& model, const AppSheet& sheet) {

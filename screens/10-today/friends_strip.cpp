@@ -43,10 +43,11 @@ View singleFriendCard(AppModel& model, const FriendsStrip::Info& info) {
   View dot = Circle().fill(Theme::onlineColor());
   dot.frame({.width = 8, .height = 8});
   View label = HStack(12, VerticalAlignment::center, {
-      AvatarView(info.acc, 40, false),
+      AvatarView(info.acc, 40, AvatarRing::none),
       VStack(0, HorizontalAlignment::leading, {
           Text(info.acc.name).font(bodySemibold()),
-          HStack(6, VerticalAlignment::center, {std::move(dot), Text(info.window).font(footnoteMedium()).foregroundStyle(Theme::mutedColor())}),
+          HStack(6, VerticalAlignment::center,
+                 {std::move(dot), Text(info.window).font(footnoteMedium()).foregroundStyle(Theme::mutedColor())}),
       }),
       Spacer(0),
       chevron(),
@@ -93,7 +94,7 @@ View summaryCard(AppModel& model, const std::vector<FriendsStrip::Info>& infos) 
 
   Views avatars;
   for (std::size_t index = 0; index < shown.size() && index < 3; ++index)
-    avatars.push_back(ringed(AvatarView(shown[index]->acc, 34, false)).id(shown[index]->acc.id));
+    avatars.push_back(ringed(AvatarView(shown[index]->acc, 34, AvatarRing::none)).id(shown[index]->acc.id));
   if (infos.size() >= 4) {
     View counter = Text("+" + std::to_string(infos.size() - 3))
                        .font(Font::system(TextStyle::caption2).weight(FontWeight::semibold))

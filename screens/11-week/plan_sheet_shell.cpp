@@ -22,7 +22,8 @@ void PlanSheetShell::close(AppModel& model) {
 View wideConfirmSection(const std::string& title, std::function<void()> action) {
   View label = Text(title);
   label.foregroundStyle(Theme::accentForegroundColor()).frame({.maxWidth = infinity});
-  View button = GlassRefresh(adaptiveButtonStyle(Button(std::move(label), std::move(action)), true));
+  View button =
+      GlassRefresh(adaptiveButtonStyle(Button(std::move(label), std::move(action)), ButtonProminence::prominent));
   button.controlSize(ControlSize::large).tint(Theme::shared().controlTintColor()).listRowBackground(Color::clear());
   return Section(EmptyView(), {std::move(button)});
 }

@@ -92,16 +92,18 @@ View reviewBanner(AppModel* model, std::size_t count) {
 }
 
 View actionButtons(const WeekScreenState& screen, bool hasClasses) {
-  Views buttons{GlassIconButton("plus", "New class", 44, true, [screen] { screen.newClass(); })};
+  Views buttons{GlassIconButton("plus", "New class", 44, HoverTitle::slidesOut, [screen] { screen.newClass(); })};
   if (hasClasses) {
-    buttons.push_back(GlassIconButton("plus.rectangle.on.rectangle", "Add classes from a picture", 44, true,
-                                      [screen] { screen.scan(ScanMode::add); }));
-    buttons.push_back(GlassIconButton("arrow.triangle.2.circlepath", "Replace schedule", 44, true, [screen] {
-      screen.resetText.set("");
-      screen.confirmReplace.set(true);
-    }));
+    buttons.push_back(GlassIconButton("plus.rectangle.on.rectangle", "Add classes from a picture", 44,
+                                      HoverTitle::slidesOut, [screen] { screen.scan(ScanMode::add); }));
+    buttons.push_back(
+        GlassIconButton("arrow.triangle.2.circlepath", "Replace schedule", 44, HoverTitle::slidesOut, [screen] {
+          screen.resetText.set("");
+          screen.confirmReplace.set(true);
+        }));
   } else {
-    buttons.push_back(GlassIconButton("doc.viewfinder", "Scan schedule", 44, true, [screen] { screen.scan(ScanMode::replace); }));
+    buttons.push_back(GlassIconButton("doc.viewfinder", "Scan schedule", 44, HoverTitle::slidesOut,
+                                      [screen] { screen.scan(ScanMode::replace); }));
   }
   return HStack(6, VerticalAlignment::center, std::move(buttons));
 }

@@ -84,11 +84,11 @@ View CalendarScreenParts::headerControls() const {
     return [parts, count] { withAnimation(Animation::easeOut(0.2), [&] { parts.step(count); }); };
   };
   return HStack(8, VerticalAlignment::center,
-                {GlassIconButton("calendar.badge.clock", "Date range", 44, true,
+                {GlassIconButton("calendar.badge.clock", "Date range", 44, HoverTitle::slidesOut,
                                  [model = model] { model->presentSheet(AppSheet{AppSheet::Plain::planSettings}); }),
                  std::move(filterButton), std::move(viewButton),
-                 GlassPairButton("chevron.left", "chevron.right", "Previous " + info.unit, "Next " + info.unit, stepBy(-1),
-                                 stepBy(1))});
+                 GlassPairButton("chevron.left", "chevron.right", "Previous " + info.unit, "Next " + info.unit,
+                                 stepBy(-1), stepBy(1))});
 }
 
 View CalendarScreenParts::headerTitle() const {
@@ -106,9 +106,10 @@ View CalendarScreenParts::headerTitle() const {
 
 View CalendarScreenParts::newEventButtons() const {
   return HStack(8, VerticalAlignment::center,
-                {GlassIconButton("photo.on.rectangle", "Event from a picture", 44, true,
+                {GlassIconButton("photo.on.rectangle", "Event from a picture", 44, HoverTitle::slidesOut,
                                  [model = model] { model->presentSheet(AppSheet{AppSheet::Plain::scanEvent}); }),
-                 GlassIconButton("plus", "New event", 44, true, [parts = *this] { parts.createEventOn(parts.selectedDay()); })});
+                 GlassIconButton("plus", "New event", 44, HoverTitle::slidesOut,
+                                 [parts = *this] { parts.createEventOn(parts.selectedDay()); })});
 }
 
 View CalendarScreenParts::filterPanel() const {
@@ -179,16 +180,16 @@ Views CalendarScreenParts::viewMenuItems() const {
 Views CalendarScreenParts::dayActions(Date day) const {
   const std::string dayKey = dayFormatter().format(day);
   Views buttons{
-      GlassIconButton("photo.on.rectangle", "New event from a picture", 44, false,
+      GlassIconButton("photo.on.rectangle", "New event from a picture", 44, HoverTitle::hidden,
                       [parts = *this, day] { parts.createEventFromPicture(day); }),
-      GlassIconButton("plus", "New event", 44, false, [parts = *this, day] { parts.createEventOn(day); }),
+      GlassIconButton("plus", "New event", 44, HoverTitle::hidden, [parts = *this, day] { parts.createEventOn(day); }),
   };
   const PlanSnapshot& snapshot = model->schedule.overrides.snapshot();
   if (const DayOffRange* range = snapshot.rangeContaining(dayKey)) {
-    buttons.push_back(GlassIconButton("arrow.uturn.backward", "Restore this day's classes", 44, false,
+    buttons.push_back(GlassIconButton("arrow.uturn.backward", "Restore this day's classes", 44, HoverTitle::hidden,
                                       [model = model, id = range->id] { model->schedule.overrides.removeRange(id); }));
   } else {
-    buttons.push_back(GlassIconButton("xmark", "Cancel this day's classes", 44, false,
+    buttons.push_back(GlassIconButton("xmark", "Cancel this day's classes", 44, HoverTitle::hidden,
                                       [parts = *this, dayKey] { parts.cancelDayClasses(dayKey); }));
   }
   return buttons;

@@ -16,12 +16,13 @@ using namespace views;
 
 View headerButtons(AppModel& model) {
   return HStack(8, VerticalAlignment::center, {
-      GlassIconButton("doc.viewfinder", "Scan exam calendar", 44, true,
+      GlassIconButton("doc.viewfinder", "Scan exam calendar", 44, HoverTitle::slidesOut,
                       [&model] { model.presentSheet(AppSheet{AppSheet::ScanExams{ExamScanEntry::newScan}}); }),
-      GlassIconButton("plus", "Add an exam", 44, true, [&model] {
-        const Date today = Calendar::current().startOfDay(model.clock->date());
-        model.presentSheet(AppSheet{AppSheet::Exam{.exam = Exam::newManual(today), .isNew = true}});
-      }),
+      GlassIconButton("plus", "Add an exam", 44, HoverTitle::slidesOut,
+                      [&model] {
+                        const Date today = Calendar::current().startOfDay(model.clock->date());
+                        model.presentSheet(AppSheet{AppSheet::Exam{.exam = Exam::newManual(today), .isNew = true}});
+                      }),
   });
 }
 

@@ -63,7 +63,8 @@ std::vector<Account> countedFriends(AppModel& model, const std::vector<std::stri
 View chip(const Account& account, bool chosen, const Selection& selection) {
   View name = Text(account.firstName()).font(Font::system(TextStyle::caption2).weight(FontWeight::semibold));
   name.foregroundStyle(Theme::foregroundColor()).lineLimit(1);
-  View label = VStack(6, HorizontalAlignment::center, {AvatarView(account, 44, chosen), std::move(name)});
+  View label = VStack(6, HorizontalAlignment::center,
+                      {AvatarView(account, 44, chosen ? AvatarRing::accent : AvatarRing::none), std::move(name)});
   label.frame({.minWidth = 56}).padding(Edges::top, 4).opacity(chosen ? 1 : 0.55);
   View button = buttonStyle(Button(std::move(label), [selection, id = account.id, chosen] {
                               withAnimation(Animation::spring(0.5, 0.85), [&] {
@@ -123,7 +124,7 @@ View windowRow(AppModel& model, const Interval& window, const std::vector<Accoun
   length.foregroundStyle(Theme::mutedColor());
   Views avatars;
   for (const Account& account : counted) {
-    View avatar = AvatarView(account, 20, false);
+    View avatar = AvatarView(account, 20, AvatarRing::none);
     avatar.padding(2).background(Circle().fill(Theme::surfaceColor()));
     avatars.push_back(std::move(avatar));
   }

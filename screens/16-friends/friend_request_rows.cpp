@@ -79,7 +79,8 @@ View FriendsScreenParts::requestRow(const Account& account) const {
                                                            "your profile."));
   View text = Text({TextRun{.text = account.name, .weight = FontWeight::semibold}, TextRun{.text = " wants to share schedules with you"}});
   text.font(Font::system(TextStyle::body));
-  return HStack(12, VerticalAlignment::center, {AvatarView(account, 44, false), std::move(text), Spacer(0), std::move(menu)});
+  return HStack(12, VerticalAlignment::center,
+                {AvatarView(account, 44, AvatarRing::none), std::move(text), Spacer(0), std::move(menu)});
 }
 
 View FriendsScreenParts::requestActions(const std::string& id) const {
@@ -102,7 +103,7 @@ View FriendsScreenParts::friendRow(std::size_t index, const std::string& id, int
   }
   status.push_back(Text(now.text).font(Font::system(TextStyle::footnote).weight(FontWeight::medium)).foregroundStyle(Theme::mutedColor()));
   View label = HStack(12, VerticalAlignment::center, {
-      AvatarView(account, 40, false),
+      AvatarView(account, 40, AvatarRing::none),
       VStack(0, HorizontalAlignment::leading, {
           Text(account.name).font(Font::system(TextStyle::body).weight(FontWeight::semibold)),
           HStack(6, VerticalAlignment::center, std::move(status)),

@@ -89,9 +89,12 @@ View FriendsScreenParts::header() const {
   View row = HStack(8, VerticalAlignment::center, {
       std::move(title),
       Spacer(),
-      GlassIconButton("qrcode.viewfinder", "Scan a code", 44, true, [parts] { parts.present(AppSheet::Plain::scanFriend); }),
-      GlassIconButton("qrcode", "My QR code", 44, true, [parts] { parts.present(AppSheet::Plain::myCode); }),
-      GlassIconButton("plus", "Invite a friend", 44, true, [parts] { parts.present(AppSheet::Plain::invite); }),
+      GlassIconButton("qrcode.viewfinder", "Scan a code", 44, HoverTitle::slidesOut,
+                      [parts] { parts.present(AppSheet::Plain::scanFriend); }),
+      GlassIconButton("qrcode", "My QR code", 44, HoverTitle::slidesOut,
+                      [parts] { parts.present(AppSheet::Plain::myCode); }),
+      GlassIconButton("plus", "Invite a friend", 44, HoverTitle::slidesOut,
+                      [parts] { parts.present(AppSheet::Plain::invite); }),
   });
   row.padding(EdgeInsets{30, 20, 10, 20});
   return row;

@@ -41,7 +41,7 @@ View friendRow(const Account& account, const SelectionBinding& selection) {
   View mark = views::Image(selected ? "checkmark.circle.fill" : "circle").font(Font::system(20));
   mark.foregroundStyle(selected ? Theme::shared().accentColor() : Theme::mutedColor());
   View label = HStack(12, VerticalAlignment::center, {
-      AvatarView(account, 36, false),
+      AvatarView(account, 36, AvatarRing::none),
       Text(account.name).font(Font::system(TextStyle::subheadline).weight(FontWeight::medium)).lineLimit(1),
       Spacer(0),
       std::move(mark),
@@ -56,7 +56,8 @@ View friendRow(const Account& account, const SelectionBinding& selection) {
 View header(const std::function<void()>& onClose) {
   View title = Text("Compare with").font(Font::system(TextStyle::title3).weight(FontWeight::semibold));
   title.tracking(-0.2);
-  View row = HStack(12, VerticalAlignment::center, {std::move(title), Spacer(0), GlassIconButton("xmark", "Close", 44, false, onClose)});
+  View row = HStack(12, VerticalAlignment::center,
+                    {std::move(title), Spacer(0), GlassIconButton("xmark", "Close", 44, HoverTitle::hidden, onClose)});
   row.padding(EdgeInsets{14, 22, 8, 14});
   return row;
 }

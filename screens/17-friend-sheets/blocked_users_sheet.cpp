@@ -116,7 +116,7 @@ View blockSection(const Blocked& sheet) {
 View blockedRow(const WeakAppModel& weakModel, const BlockedUser& user) {
   View leading;
   if (user.isAccount) {
-    leading = AvatarView(accountForUser(user.id, user.name), 36, false);
+    leading = AvatarView(accountForUser(user.id, user.name), 36, AvatarRing::none);
   } else {
     leading = views::Image("envelope.fill").font(Font::system(14, FontWeight::semibold));
     leading.foregroundStyle(Theme::mutedColor()).frame({.width = 36, .height = 36}).background(Theme::elevatedColor(), Shape::circle());

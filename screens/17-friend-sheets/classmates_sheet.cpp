@@ -50,13 +50,15 @@ Awaitable<void> load(std::weak_ptr<AppModel> weakModel, State<std::optional<std:
 
 View classmateRow(AppModel* model, const Classmate& mate) {
   View label = HStack(12, VerticalAlignment::center, {
-      AvatarView(mate.acc, 40, false),
+      AvatarView(mate.acc, 40, AvatarRing::none),
       VStack(2, HorizontalAlignment::leading, {
           Text(mate.acc.name).foregroundStyle(Theme::foregroundColor()),
           Text(mate.status).font(Font::system(TextStyle::subheadline)).foregroundStyle(Theme::mutedColor()),
       }),
       Spacer(0),
-      views::Image("chevron.right").font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor().opacity(0.6)),
+      views::Image("chevron.right")
+          .font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+          .foregroundStyle(Theme::mutedColor().opacity(0.6)),
   });
   label.frame({.maxWidth = infinity}).background(Color::clear());
   View row = Button(std::move(label), [model, id = mate.acc.id] {

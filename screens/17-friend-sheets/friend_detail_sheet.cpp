@@ -39,7 +39,7 @@ Awaitable<void> block(std::weak_ptr<AppModel> weakModel, std::string id, std::st
 
 View headerCard(const Account& account) {
   View card = HStack(12, VerticalAlignment::center, {
-      AvatarView(account, 44, false),
+      AvatarView(account, 44, AvatarRing::none),
       VStack(2, HorizontalAlignment::leading, {
           Text(account.name),
           Text(sharingText(account)).font(Font::system(TextStyle::subheadline)).foregroundStyle(Theme::mutedColor()),

@@ -143,7 +143,8 @@ View friendRow(const Invite& sheet, const MeetInviteRules& rules, const Account&
   Views names{Text(account.name).foregroundStyle(Theme::foregroundColor())};
   if (!rules.isFree(account))
     names.push_back(Text("In class at this time").font(Font::system(TextStyle::caption)).foregroundStyle(Theme::destructiveColor()));
-  Views items{AvatarView(account, 30, false), VStack(0, HorizontalAlignment::leading, std::move(names)), Spacer()};
+  Views items{AvatarView(account, 30, AvatarRing::none), VStack(0, HorizontalAlignment::leading, std::move(names)),
+              Spacer()};
   if (sheet.selected.get().contains(account.id))
     items.push_back(views::Image("checkmark").fontWeight(FontWeight::semibold).foregroundStyle(Theme::shared().accentColor()));
   View label = HStack(12, VerticalAlignment::center, std::move(items));
@@ -195,7 +196,7 @@ View form(const Invite& sheet, AppModel& model, bool wide) {
   if (wide) {
     View label = Text("Send invitation").foregroundStyle(Theme::accentForegroundColor());
     label.frame({.maxWidth = infinity});
-    View button = adaptiveButtonStyle(Button(std::move(label), [copy] { send(copy); }), true);
+    View button = adaptiveButtonStyle(Button(std::move(label), [copy] { send(copy); }), ButtonProminence::prominent);
     button.controlSize(ControlSize::large).tint(Theme::shared().controlTintColor());
     View row = GlassRefresh(std::move(button));
     row.listRowBackground(Color::clear());
@@ -234,7 +235,8 @@ View confirmation(const Invite& sheet, AppModel& model) {
                               ". They can accept or decline from the Invitations tab.";
   const Invite copy = sheet;
   View seeLabel = Text("See invitation").foregroundStyle(Theme::accentForegroundColor());
-  View see = adaptiveButtonStyle(Button(std::move(seeLabel), [copy] { openSentInvitation(copy); }), true);
+  View see = adaptiveButtonStyle(Button(std::move(seeLabel), [copy] { openSentInvitation(copy); }),
+                                 ButtonProminence::prominent);
   see.controlSize(ControlSize::large).tint(Theme::shared().controlTintColor());
   AppModel* owner = &model;
   View done = buttonStyle(Button("Done", [owner] { closeFriendSheet(*owner); }), TextButtonStyle{.color = Theme::shared().accentColor()});

@@ -3,7 +3,7 @@
 // blocked account, a meetup's people): the friend directory's account when it knows
 // the id, else a stand-in with the given name and a colour that the id always picks.
 //
-//   AvatarView(accountForUser(user.id, user.name), 36, false)
+//   AvatarView(accountForUser(user.id, user.name), 36, AvatarRing::none)
 
 #include <string>
 

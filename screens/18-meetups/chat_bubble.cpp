@@ -39,7 +39,7 @@ View ChatBubble::body() && {
   if (mine) {
     row.push_back(Spacer(56));
   } else if (showsSender) {
-    row.push_back(AvatarView(sender->account, 26, false));
+    row.push_back(AvatarView(sender->account, 26, AvatarRing::none));
   } else {
     View blank = Rectangle().fill(Color::clear());
     blank.frame({.width = 26, .height = 26});

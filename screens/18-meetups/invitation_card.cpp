@@ -115,7 +115,7 @@ View InvitationCard::body() const {
     Views lines{std::move(place), std::move(time)};
     if (!meetup.isMine) {
       View from = HStack(6, VerticalAlignment::center,
-                         {AvatarView(accountForUser(meetup.organizerID, meetup.organizerName), 18, false),
+                         {AvatarView(accountForUser(meetup.organizerID, meetup.organizerName), 18, AvatarRing::none),
                           Text("From " + meetup.organizerFirstName())
                               .font(Font::system(TextStyle::footnote).weight(FontWeight::medium))
                               .foregroundStyle(Theme::foregroundColor())

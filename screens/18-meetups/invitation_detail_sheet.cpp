@@ -120,8 +120,9 @@ Views sections(const Detail& detail, AppModel& model, const Meetup& meetup) {
   summary.padding(Edges::vertical, 6);
   shown.push_back(Section(EmptyView(), {std::move(summary)}));
 
-  View organizer = HStack(8, VerticalAlignment::center, {AvatarView(accountForUser(meetup.organizerID, meetup.organizerName), 24, false),
-                                                         Text(meetup.isMine ? "You" : meetup.organizerName)});
+  View organizer = HStack(8, VerticalAlignment::center,
+                          {AvatarView(accountForUser(meetup.organizerID, meetup.organizerName), 24, AvatarRing::none),
+                           Text(meetup.isMine ? "You" : meetup.organizerName)});
   View organizerRow = InfoRow(std::nullopt, meetup.isMine ? "Sent by" : "From", std::move(organizer));
   personMenu(organizerRow, detail, blockedIDs, meetup.organizerID, meetup.organizerName, "organizer");
   View time = Text(meetupTimeRangeText(meetup.startsAt, meetup.endsAt.value_or(meetup.startsAt + 3600)));

@@ -39,7 +39,7 @@ View AnswerAvatar(const MeetInvitee& invitee, double size) {
       .background(look.tint, Shape::circle())
       .overlay(Circle().strokeBorder(Theme::surfaceColor(), StrokeStyle{.width = 1.5}))
       .offset(3, 3);
-  View avatar = AvatarView(accountForUser(invitee.userID, invitee.name), size, false);
+  View avatar = AvatarView(accountForUser(invitee.userID, invitee.name), size, AvatarRing::none);
   avatar.overlay(std::move(badge), Alignment::bottomTrailing()).accessibilityCombine().accessibilityLabel(invitee.name + ", " + look.text);
   return avatar;
 }

@@ -189,7 +189,8 @@ View MacNotificationsPage() {
     const std::vector<Notif>& items = model.feed.items();
 
     View trailing = model.feed.unreadCount() >= 1
-                        ? GlassIconButton("checkmark.circle", "Mark all read", 44, true, [&model] { model.feed.markAllRead(); })
+                        ? GlassIconButton("checkmark.circle", "Mark all read", 44, HoverTitle::slidesOut,
+                                          [&model] { model.feed.markAllRead(); })
                         : EmptyView();
     View body = HStack(28, VerticalAlignment::top, {filterColumn(page, items), feedColumn(page, feedSections(items, page.filter.get()))});
     body.padding(Edges::horizontal, 20)

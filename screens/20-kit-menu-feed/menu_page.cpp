@@ -163,7 +163,8 @@ View MenuPage() {
       content.scrollIndicators(false);
     }
 
-    View trailing = fastTrack ? GlassIconButton("bolt.fill", "Go Fast Track", 44, true, [&model] { startFastTrack(model); })
+    View trailing = fastTrack ? GlassIconButton("bolt.fill", "Go Fast Track", 44, HoverTitle::slidesOut,
+                                                [&model] { startFastTrack(model); })
                               : EmptyView();
     if (fastTrack) trailing.accessibilityHint("Opens the cafeteria's Fast Track page in your browser");
     content.background(Theme::backgroundColor())

@@ -35,7 +35,8 @@ View column(const OnboardingPage& page, double gap, bool clipContent) {
 
 View macBackButton(const OnboardingPage& page) {
   if (!page.onBack) return EmptyView();
-  return GlassIconButton("chevron.left", "Back", 44, false, page.onBack).keyboardShortcut("cmd+[", page.onBack);
+  return GlassIconButton("chevron.left", "Back", 44, HoverTitle::hidden, page.onBack)
+      .keyboardShortcut("cmd+[", page.onBack);
 }
 
 View macLayout(const OnboardingPage& page) {

@@ -45,10 +45,12 @@ View footer(const OnboardingFlowState& flow, const std::optional<SchoolInfo>& ch
                    .fontWeight(FontWeight::semibold)
                    .foregroundStyle(Theme::accentForegroundColor())
                    .frame({.maxWidth = infinity, .minHeight = 40});
-  View button = adaptiveButtonStyle(Button(std::move(label), [flow] {
-                                      if (flow.schoolSlug.get() && !flow.savingSchool.get()) flow.saveSchool(flow.schoolSlug.get());
-                                    }),
-                                    true);
+  View button = adaptiveButtonStyle(Button(std::move(label),
+                                           [flow] {
+                                             if (flow.schoolSlug.get() && !flow.savingSchool.get())
+                                               flow.saveSchool(flow.schoolSlug.get());
+                                           }),
+                                    ButtonProminence::prominent);
   button.tint(Theme::shared().controlTintColor()).controlSize(ControlSize::extraLarge).frame({.maxWidth = infinity}).opacity(flow.schoolSlug.get() ? 1 : 0.85);
   items.push_back(std::move(button));
   return VStack(4, HorizontalAlignment::center, std::move(items));

@@ -16,7 +16,7 @@ std::string friendPhotoAddress(const std::string& friendID, const std::optional<
   return appGroupImageURL(friendAvatarFileName(friendID)) + "?v=" + std::to_string(std::hash<std::string>{}(revision.value_or("")));
 }
 
-View AvatarView(const Account& account, double size, bool ring) {
+View AvatarView(const Account& account, double size, AvatarRing ring) {
   View avatar;
   FriendAvatarStore& photos = FriendAvatarStore::shared();
   if (photos.image(account.id)) {
@@ -30,7 +30,8 @@ View AvatarView(const Account& account, double size, bool ring) {
                  .frame({.width = size, .height = size})
                  .background(color(account.color, 0.2), Shape::circle());
   }
-  if (ring) avatar.overlay(Circle().strokeBorder(Theme::shared().accentColor(), StrokeStyle{.width = 2}).padding(-4));
+  if (ring == AvatarRing::accent)
+    avatar.overlay(Circle().strokeBorder(Theme::shared().accentColor(), StrokeStyle{.width = 2}).padding(-4));
   return avatar.accessibilityHidden();
 }
 

@@ -5,7 +5,7 @@
 // ring in the accent colour lies 2 to 4 points outside the avatar and takes no room.
 // Hidden from accessibility: the rows around it name the friend.
 //
-//   AvatarView(account, 40, /*ring=*/isSelected)
+//   AvatarView(account, 40, isSelected ? AvatarRing::accent : AvatarRing::none)
 
 #include <optional>
 #include <string>
@@ -15,7 +15,8 @@
 
 namespace quorvel {
 
-View AvatarView(const Account& account, double size, bool ring);
+enum class AvatarRing { none, accent };
+View AvatarView(const Account& account, double size, AvatarRing ring);
 
 // Where the page loads a friend's stored photo: its file in the app group, with the
 // revision in the address, since a replaced photo keeps its file name.

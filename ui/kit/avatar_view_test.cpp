@@ -27,7 +27,7 @@ TEST_F(AvatarViewTest, InitialsAreAThirdOfTheSizeOnTheFriendsTint) {
   const Case cases[] = {{40, 14}, {24, 8}, {25, 9}, {50, 17}};
   const Account ana{.id = "friend-initials", .name = "Ana Maria Silva", .color = SubjectColor::sage};
   for (const Case& testCase : cases) {
-    ViewTester tester([&](ViewContext&) { return AvatarView(ana, testCase.size, false); });
+    ViewTester tester([&](ViewContext&) { return AvatarView(ana, testCase.size, AvatarRing::none); });
     const auto texts = ofKind(tester, NodeKind::text);
     ASSERT_EQ(texts.size(), 1u);
     const Node& initials = *texts.front()->node;
@@ -48,7 +48,7 @@ TEST_F(AvatarViewTest, APhotoInTheCacheReplacesTheInitials) {
   const Account ben{.id = "friend:photo", .name = "Ben", .color = SubjectColor::rose};
   const ImageRef pixel = Image::fromGrayPixels(2, 3, std::string(6, '\x80'));
   ASSERT_TRUE(container::writeFileAtomically(appGroupFolderURL() / friendAvatarFileName(ben.id), *pixel->jpegData(0.9)));
-  ViewTester tester([&](ViewContext&) { return AvatarView(ben, 40, false); });
+  ViewTester tester([&](ViewContext&) { return AvatarView(ben, 40, AvatarRing::none); });
   EXPECT_TRUE(ofKind(tester, NodeKind::text).empty());
   const auto images = ofKind(tester, NodeKind::image);
   ASSERT_EQ(images.size(), 1u);
@@ -67,14 +67,14 @@ TEST_F(AvatarViewTest, AReplacedPhotoHasANewAddress) {
 TEST_F(AvatarViewTest, TheRingReachesFourPointsOutInTheAccentWithoutTakingRoom) {
   Theme::shared().setAccent(AccentID::sky);
   const Account cleo{.id = "friend-ring", .name = "cleo", .color = SubjectColor::amber};
-  for (const bool ring : {true, false}) {
+  for (const AvatarRing ring : {AvatarRing::accent, AvatarRing::none}) {
     ViewTester tester([&](ViewContext&) { return AvatarView(cleo, 40, ring); });
     const auto rings = resolvedNodes(tester, [](const Node& node) {
       const auto* shape = node.payloadAs<ShapePayload>();
       return shape && shape->strokeFill;
     });
     EXPECT_EQ(ofKind(tester, NodeKind::text).front()->node->text, "c");
-    if (!ring) {
+    if (ring == AvatarRing::none) {
       EXPECT_TRUE(rings.empty());
       continue;
     }

@@ -98,7 +98,8 @@ View buttonStyle(View button, const SecondaryButtonStyle& style) { return styled
 View buttonStyle(View button, const TextButtonStyle& style) { return styled(std::move(button), style); }
 View buttonStyle(View button, const PressStyle& style) { return styled(std::move(button), style); }
 
-View adaptiveButtonStyle(View button, bool prominent) {
+View adaptiveButtonStyle(View button, ButtonProminence prominence) {
+  const bool prominent = prominence == ButtonProminence::prominent;
   return Component([button = std::move(button), prominent](ViewContext& context) {
     View styledButton = button;
     if (context.environment().systemVersion >= 26) views::buttonStyle(styledButton, prominent ? "glassProminent" : "glass");

@@ -63,6 +63,7 @@ View buttonStyle(View button, const PressStyle& style);
 // Glass (prominent or not) on system version 26 or later, bordered (prominent or not)
 // before, chosen at every render; tint, border shape and control size stay the
 // caller's. The button's own modifiers (labels, help) go on it before this.
-View adaptiveButtonStyle(View button, bool prominent);
+enum class ButtonProminence { prominent, standard };
+View adaptiveButtonStyle(View button, ButtonProminence prominence);
 
 }  // namespace quorvel

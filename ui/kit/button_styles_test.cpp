@@ -120,18 +120,19 @@ TEST_F(ButtonStylesTest, SecondaryAndTextButtonsKeepTheirLookWhenDisabled) {
 
 TEST_F(ButtonStylesTest, TheAdaptiveStyleIsGlassFromVersion26AndBorderedBefore) {
   struct Case {
-    bool prominent;
+    ButtonProminence prominence;
     int systemVersion;
     const char* look;
   };
   const Case cases[] = {
-      {true, 26, "class=\"btn btn-glassProminent\""},
-      {false, 26, "class=\"btn btn-glass\""},
-      {true, 18, "class=\"btn btn-borderedProminent\""},
-      {false, 25, "class=\"btn btn-bordered\""},
+      {ButtonProminence::prominent, 26, "class=\"btn btn-glassProminent\""},
+      {ButtonProminence::standard, 26, "class=\"btn btn-glass\""},
+      {ButtonProminence::prominent, 18, "class=\"btn btn-borderedProminent\""},
+      {ButtonProminence::standard, 25, "class=\"btn btn-bordered\""},
   };
   for (const Case& testCase : cases) {
-    const std::string page = html([&] { return adaptiveButtonStyle(Button("Done", [] {}), testCase.prominent); }, testCase.systemVersion);
+    const std::string page =
+        html([&] { return adaptiveButtonStyle(Button("Done", [] {}), testCase.prominence); }, testCase.systemVersion);
     EXPECT_TRUE(contains(page, testCase.look)) << testCase.systemVersion << " " << page;
   }
 }

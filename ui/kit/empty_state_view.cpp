@@ -31,7 +31,8 @@ View badge(const std::string& symbol, ColorScheme scheme) {
 // The secondary and further buttons: glass on the newer systems, bordered before, and
 // built afresh when the appearance switches, as every glass button is.
 View quietButton(View label, std::function<void()> action) {
-  return GlassRefresh(adaptiveButtonStyle(Button(std::move(label), std::move(action)).controlSize(ControlSize::large), false));
+  return GlassRefresh(adaptiveButtonStyle(Button(std::move(label), std::move(action)).controlSize(ControlSize::large),
+                                          ButtonProminence::standard));
 }
 
 View buttonRow(const EmptyStateView& state) {

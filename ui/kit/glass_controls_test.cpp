@@ -74,8 +74,12 @@ TEST_F(GlassControlsTest, TappingAChipRunsItsAction) {
 TEST_F(GlassControlsTest, AnIconButtonIsItsLabelsSymbolWithTheLabelAsNameAndTooltip) {
   for (int systemVersion : {26, 18}) {
     Observed<int> scans{0};
-    ViewTester tester([&](ViewContext&) { return GlassIconButton("doc.viewfinder", "Scan exams", 44, true, [&] { scans.set(scans.get() + 1); }); },
-                      atVersion(systemVersion));
+    ViewTester tester(
+        [&](ViewContext&) {
+          return GlassIconButton("doc.viewfinder", "Scan exams", 44, HoverTitle::slidesOut,
+                                 [&] { scans.set(scans.get() + 1); });
+        },
+        atVersion(systemVersion));
     const std::string& page = tester.page().app;
     EXPECT_TRUE(contains(page, systemVersion >= 26 ? "class=\"btn btn-glass\"" : "class=\"btn btn-bordered\"")) << page;
     EXPECT_TRUE(contains(page, R"(aria-label="Scan exams" title="Scan exams")")) << page;
@@ -87,7 +91,8 @@ TEST_F(GlassControlsTest, AnIconButtonIsItsLabelsSymbolWithTheLabelAsNameAndTool
 }
 
 TEST_F(GlassControlsTest, SwitchingTheAppearanceRebuildsAnIconButtonFromItsFirstState) {
-  ViewTester tester([](ViewContext&) { return GlassIconButton("plus", "Add class", 44, true, [] {}); });
+  ViewTester tester(
+      [](ViewContext&) { return GlassIconButton("plus", "Add class", 44, HoverTitle::slidesOut, [] {}); });
   tester.hover(ViewTester::label("Add class"), true);
   ASSERT_TRUE(tester.shows("Add class"));
   Environment dark;

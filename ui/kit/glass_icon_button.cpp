@@ -8,13 +8,17 @@
 
 namespace quorvel {
 
-View GlassIconButton(std::string systemImage, std::string label, double size, bool expands, std::function<void()> action) {
-  const MacHeaderLabel face{
-      .systemImage = std::move(systemImage), .title = label, .expands = expands, .side = size - 14, .tint = Theme::foregroundColor()};
+View GlassIconButton(std::string systemImage, std::string label, double size, HoverTitle title,
+                     std::function<void()> action) {
+  const MacHeaderLabel face{.systemImage = std::move(systemImage),
+                            .title = label,
+                            .expands = title == HoverTitle::slidesOut,
+                            .side = size - 14,
+                            .tint = Theme::foregroundColor()};
   // The layer's glass and bordered buttons are capsules already.
   View button = views::Button(face.body(), std::move(action));
   button.accessibilityLabel(label).help(label);
-  return GlassRefresh(adaptiveButtonStyle(std::move(button), false));
+  return GlassRefresh(adaptiveButtonStyle(std::move(button), ButtonProminence::standard));
 }
 
 }  // namespace quorvel

@@ -5,7 +5,7 @@
 // starts again. The glass chips and icon buttons wear it, and every use of
 // `adaptiveButtonStyle` follows it with one.
 //
-//   View back = GlassRefresh(adaptiveButtonStyle(Button(Image("chevron.left"), goBack), false));
+//   View back = GlassRefresh(adaptiveButtonStyle(Button(Image("chevron.left"), goBack), ButtonProminence::standard));
 
 #include "platform/ui/view/view.h"
 

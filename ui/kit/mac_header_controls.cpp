@@ -32,7 +32,7 @@ View MacHeaderPopover(std::string symbol, std::string title, DynamicColor tint, 
     button.help(title).accessibilityLabel(speech.label.value_or(title));
     if (!speech.value.empty()) button.accessibilityValue(speech.value);
     button.popover(showing.binding(), content);
-    return GlassRefresh(adaptiveButtonStyle(std::move(button), false));
+    return GlassRefresh(adaptiveButtonStyle(std::move(button), ButtonProminence::standard));
   });
 }
 

@@ -152,7 +152,9 @@ MenuWidgetView::Pair MenuWidgetView::mainAndSecond(const std::vector<WDish>& dis
   return pair;
 }
 
-std::string MenuWidgetView::dayText(int offset) const { return offset == 0 ? "Today" : dayLabel(entry, offset, false); }
+std::string MenuWidgetView::dayText(int offset) const {
+  return offset == 0 ? "Today" : dayLabel(entry, offset, WeekdayName::full);
+}
 
 bool MenuWidgetView::isFastTrackSchool() const { return entry.data->menu.schoolSlug == QUORVEL_FAST_TRACK_SCHOOL_SLUG; }
 

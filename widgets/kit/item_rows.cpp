@@ -104,8 +104,9 @@ View WItemStripe(const WItem& item, double height, bool faded) {
   });
 }
 
-View WItemRow(const WItem& item, std::optional<int> now, double size, bool timeColumn, bool showPlace, bool accessory) {
-  return Component([item, now, size, timeColumn, showPlace, accessory](ViewContext& context) {
+View WItemRow(const WItem& item, std::optional<int> now, double size, WItemRowParts parts) {
+  return Component([item, now, size, parts](ViewContext& context) {
+    const auto [timeColumn, showPlace, accessory] = parts;
     const DynamicColor& accent = wAccent(context.environment());
     Views row{WItemStripe(item, 2.2 * size, past(item, now))};
     if (timeColumn) {

@@ -24,9 +24,15 @@ namespace quorvel {
 
 // `faded`: the item lies in the past. Struck or faded items are drawn at 35 %.
 View WItemStripe(const WItem& item, double height, bool faded);
+// What a row shows beside the item's stripe and title.
+struct WItemRowParts {
+  bool timeColumn = true;  // the start time in a column of its own
+  bool showPlace = true;   // the place in the line under the title
+  bool accessory = true;   // the trailing ring, countdown or mark
+};
 // `now` (a minute of the day) turns on the in-progress and past looks; `size` is the
 // base font size every measure of the row derives from.
-View WItemRow(const WItem& item, std::optional<int> now, double size, bool timeColumn, bool showPlace, bool accessory);
+View WItemRow(const WItem& item, std::optional<int> now, double size, WItemRowParts parts = {});
 
 // On a free-time block, as tall as it is offered.
 View WGapRow(int start, int end, double size);

@@ -138,7 +138,7 @@ TEST_F(ItemRowTest, NowMarksTheItemInProgressAndFadesTheOnesPast) {
       {540, std::nullopt, FontWeight::medium, 0.5, 0.35, false},
   };
   for (const Case& testCase : cases) {
-    ViewTester tester = drawn([&] { return WItemRow(classItem(540, testCase.end), testCase.now, 13, true, true, true); });
+    ViewTester tester = drawn([&] { return WItemRow(classItem(540, testCase.end), testCase.now, 13); });
     const Node& title = *textNode(tester, "Maths").node;
     const std::string label = "now " + (testCase.now ? std::to_string(*testCase.now) : std::string("none"));
     EXPECT_EQ(title.style.font->fontWeight, testCase.title) << label;
@@ -167,12 +167,16 @@ TEST_F(ItemRowTest, TheTimeColumnOrTheMetaLineCarriesTheStart) {
   for (const Case& testCase : cases) {
     WItem item = classItem(testCase.start, testCase.start ? std::optional<int>(630) : std::nullopt);
     item.place = testCase.place;
-    ViewTester tester = drawn([&] { return WItemRow(item, std::nullopt, 13, testCase.timeColumn, testCase.showPlace, false); });
+    ViewTester tester = drawn([&] {
+      return WItemRow(item, std::nullopt, 13,
+                      {.timeColumn = testCase.timeColumn, .showPlace = testCase.showPlace, .accessory = false});
+    });
     EXPECT_EQ(tester.shownTexts(), testCase.shown) << testCase.place;
   }
-  ViewTester allDay = drawn([] { return WItemRow(classItem(std::nullopt, std::nullopt), std::nullopt, 13, true, true, false); });
+  ViewTester allDay =
+      drawn([] { return WItemRow(classItem(std::nullopt, std::nullopt), std::nullopt, 13, {.accessory = false}); });
   EXPECT_EQ(textNode(allDay, "All day").node->style.font->size, 10);
-  ViewTester timed = drawn([] { return WItemRow(classItem(), std::nullopt, 13, true, true, false); });
+  ViewTester timed = drawn([] { return WItemRow(classItem(), std::nullopt, 13, {.accessory = false}); });
   const Node& time = *textNode(timed, "09:00").node;
   EXPECT_EQ(time.style.font->size, 12);
   const auto columns = resolvedNodes(timed, [](const Node& node) { return node.style.placement().width.has_value() && node.kind != NodeKind::shape; });
@@ -196,7 +200,8 @@ TEST_F(ItemRowTest, BadgesTakeTheStatusColourAndStruckItemsAreCrossedOut) {
     item.kind = testCase.kind;
     item.status = testCase.status;
     item.tag = "Work";
-    ViewTester tester = drawn([&] { return WItemRow(item, std::nullopt, 13, true, false, false); });
+    ViewTester tester =
+        drawn([&] { return WItemRow(item, std::nullopt, 13, {.showPlace = false, .accessory = false}); });
     const Node& badge = *textNode(tester, testCase.badge).node;
     const DynamicColor expected = testCase.status == WItem::Status::cancelled ? Theme::destructiveColor()
                                   : testCase.kind == WItem::Kind::apple        ? Theme::mutedColor()
@@ -206,12 +211,14 @@ TEST_F(ItemRowTest, BadgesTakeTheStatusColourAndStruckItemsAreCrossedOut) {
   }
   WItem cancelled = classItem();
   cancelled.status = WItem::Status::cancelled;
-  ViewTester tester = drawn([&] { return WItemRow(cancelled, std::nullopt, 13, true, false, false); });
+  ViewTester tester =
+      drawn([&] { return WItemRow(cancelled, std::nullopt, 13, {.showPlace = false, .accessory = false}); });
   const Node& title = *textNode(tester, "Maths").node;
   EXPECT_TRUE(title.style.strikethrough);
   EXPECT_EQ(title.style.opacity, 0.5);
   EXPECT_EQ(stripeOpacity(tester), 0.35);
-  ViewTester plain = drawn([] { return WItemRow(classItem(), std::nullopt, 13, true, false, false); });
+  ViewTester plain =
+      drawn([] { return WItemRow(classItem(), std::nullopt, 13, {.showPlace = false, .accessory = false}); });
   EXPECT_EQ(plain.shownTexts(), (std::vector<std::string>{"09:00", "Maths"})) << "a plain class has no badge";
 }
 
@@ -246,9 +253,9 @@ TEST_F(ItemRowTest, StripesByKind) {
 TEST_F(ItemRowTest, TheAccessoryIsNowTheExamGlyphOrTheFirstPeopleOfAMeetup) {
   WItem exam = classItem();
   exam.kind = WItem::Kind::exam;
-  ViewTester examRow = drawn([&] { return WItemRow(exam, 600, 13, true, false, true); });
+  ViewTester examRow = drawn([&] { return WItemRow(exam, 600, 13, {.showPlace = false}); });
   EXPECT_TRUE(examRow.shows("Now")) << "an exam in progress shows Now, not its glyph";
-  ViewTester examLater = drawn([&] { return WItemRow(exam, 500, 13, true, false, true); });
+  ViewTester examLater = drawn([&] { return WItemRow(exam, 500, 13, {.showPlace = false}); });
   EXPECT_FALSE(examLater.shows("Now"));
   const auto glyphFrames = resolvedNodes(examLater, [](const Node& node) { return node.style.placement().width == 1.2 * 13; });
   ASSERT_EQ(glyphFrames.size(), 1u) << "the exam glyph, 1.2 times the size wide";
@@ -258,12 +265,12 @@ TEST_F(ItemRowTest, TheAccessoryIsNowTheExamGlyphOrTheFirstPeopleOfAMeetup) {
   WItem meetup = classItem();
   meetup.kind = WItem::Kind::meetup;
   for (int index = 0; index < 5; ++index) meetup.people.push_back({.id = "p" + std::to_string(index), .name = "Person " + std::to_string(index)});
-  ViewTester meetupRow = drawn([&] { return WItemRow(meetup, std::nullopt, 13, true, false, true); });
+  ViewTester meetupRow = drawn([&] { return WItemRow(meetup, std::nullopt, 13, {.showPlace = false}); });
   const auto monograms = resolvedNodes(meetupRow, [](const Node& node) { return node.kind == NodeKind::text && node.text == "P0"; });
   EXPECT_EQ(monograms.size(), 1u);
   EXPECT_EQ(textNode(meetupRow, "+1").node->kind, NodeKind::text) << "two avatars of the first three people and one more";
   meetup.people.clear();
-  ViewTester alone = drawn([&] { return WItemRow(meetup, std::nullopt, 13, true, false, true); });
+  ViewTester alone = drawn([&] { return WItemRow(meetup, std::nullopt, 13, {.showPlace = false}); });
   EXPECT_TRUE(resolvedNodes(alone, [](const Node& node) { return node.kind == NodeKind::text && node.text.starts_with("+"); }).empty());
 }
 

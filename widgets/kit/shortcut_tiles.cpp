@@ -18,9 +18,11 @@ struct AnswerLook {
   const char* symbol;
   const char* word;
   DynamicColor content;
+  bool accentable = false;
 };
 
-View answerButton(const AnswerLook& look, Fill fill, bool accentable, std::function<Awaitable<void>()> perform, double size, bool labels) {
+View answerButton(const AnswerLook& look, Fill fill, std::function<Awaitable<void>()> perform, double size,
+                  bool labels) {
   Views parts{views::Image(look.symbol).font(Font::system(size * 0.36, FontWeight::bold))};
   if (labels) parts.push_back(Text(look.word).font(Font::system(12, FontWeight::semibold)));
   View face = HStack(4, VerticalAlignment::center, std::move(parts));
@@ -28,34 +30,37 @@ View answerButton(const AnswerLook& look, Fill fill, bool accentable, std::funct
   if (labels) face.frame({.height = size}).padding(Edges::horizontal, 12);
   else face.frame({.width = size, .height = size});
   View capsule = Capsule().fill(std::move(fill));
-  if (accentable) capsule.widgetAccentable();
+  if (look.accentable) capsule.widgetAccentable();
   face.background(std::move(capsule), Alignment::center()).accessibilityLabel(look.word);
   return IntentButton(std::move(face), std::move(perform));
 }
 
 }  // namespace
 
-View answerButtons(std::function<Awaitable<void>()> yes, std::function<Awaitable<void>()> no, double size, bool labels) {
+View answerButtons(std::function<Awaitable<void>()> yes, std::function<Awaitable<void>()> no, double size,
+                   Caption words) {
+  const bool labels = words == Caption::shown;
   return Component([yes = std::move(yes), no = std::move(no), size, labels](ViewContext& context) {
-    const AnswerLook decline{"xmark", "Decline", Theme::foregroundColor()};
-    const AnswerLook accept{"checkmark", "Accept", Theme::accentForegroundColor()};
+    const AnswerLook decline{.symbol = "xmark", .word = "Decline", .content = Theme::foregroundColor()};
+    const AnswerLook accept{
+        .symbol = "checkmark", .word = "Accept", .content = Theme::accentForegroundColor(), .accentable = true};
     return HStack(labels ? 6 : 8, VerticalAlignment::center, {
-        answerButton(decline, Theme::elevatedColor(), false, no, size, labels),
-        answerButton(accept, WAccentFill::resolve(context.environment()), true, yes, size, labels),
+        answerButton(decline, Theme::elevatedColor(), no, size, labels),
+        answerButton(accept, WAccentFill::resolve(context.environment()), yes, size, labels),
     });
   });
 }
 
-View WActionTile(WAction action, double size, bool label, double glyphShare) {
-  return Component([action, size, label, glyphShare](ViewContext& context) {
+View WActionTile(WAction action, double size, Caption title, double glyphShare) {
+  return Component([action, size, title, glyphShare](ViewContext& context) {
     View glyph = QuorGlyph(glyphKind(action), 1.9).frame({.width = size * glyphShare, .height = size * glyphShare});
     glyph.foregroundStyle(wAccent(context.environment())).widgetAccentable();
     View tile = glyph.frame({.width = size, .height = size});
     panelBackground(tile, Shape::roundedRectangle(size * 0.34), Theme::elevatedColor());
     Views parts{std::move(tile)};
-    if (label) {
-      View title = Text(std::string(shortTitle(action))).font(Font::system(15, FontWeight::medium));
-      parts.push_back(title.foregroundStyle(Theme::mutedColor()).lineLimit(1).minimumScaleFactor(0.7));
+    if (title == Caption::shown) {
+      View caption = Text(std::string(shortTitle(action))).font(Font::system(15, FontWeight::medium));
+      parts.push_back(caption.foregroundStyle(Theme::mutedColor()).lineLimit(1).minimumScaleFactor(0.7));
     }
     View stack = VStack(5, HorizontalAlignment::center, std::move(parts)).frame({.maxWidth = infinity});
     return Link(std::move(stack), appURL(action));

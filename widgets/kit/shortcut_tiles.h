@@ -4,9 +4,10 @@
 // widget's own process without opening the app, invitation cards for empty states and
 // prompts, and the shape style of the widget's accent.
 //
-//   WActionTile(WAction::scanEvent, 46, /*label=*/true, 0.5)
-//   WAnswerButtons(AnswerMeetupIntent(meetup.id, true), AnswerMeetupIntent(meetup.id, false), 30, /*labels=*/false)
-//   WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the evening", WAction::newEvent, std::nullopt, /*compact=*/false)
+//   WActionTile(WAction::scanEvent, 46, Caption::shown, 0.5)
+//   WAnswerButtons(AnswerMeetupIntent(meetup.id, true), AnswerMeetupIntent(meetup.id, false), 30, Caption::hidden)
+//   WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the evening", WAction::newEvent, std::nullopt,
+//   /*compact=*/false)
 
 #include <functional>
 #include <optional>
@@ -24,9 +25,12 @@ struct WAccentFill {
   static Fill resolve(const Environment& environment);
 };
 
-// A square tile of the action's glyph, with its short title under it when `label` is
-// set, that opens the app at the action's route.
-View WActionTile(WAction action, double size, bool label, double glyphShare);
+// Whether a tile shows its action's short title under it, and answer buttons their words.
+enum class Caption { shown, hidden };
+
+// A square tile of the action's glyph, with its short title under it when `title` is
+// shown, that opens the app at the action's route.
+View WActionTile(WAction action, double size, Caption title, double glyphShare);
 // A capsule in the accent with the action's glyph and `text` (absent: the short title),
 // opening the app like the tile.
 View WActionCapsule(WAction action, std::optional<std::string> text, double height);
@@ -36,8 +40,9 @@ View WInvite(QuorGlyphKind glyph, std::string title, std::string subtitle, std::
              std::optional<std::string> actionText, bool compact);
 
 // The decline button on the left performs `no`, the confirm button on the right `yes`;
-// each is `size` tall, and round when `labels` is false.
-View answerButtons(std::function<Awaitable<void>()> yes, std::function<Awaitable<void>()> no, double size, bool labels);
+// each is `size` tall, and round when their words are hidden.
+View answerButtons(std::function<Awaitable<void>()> yes, std::function<Awaitable<void>()> no, double size,
+                   Caption words);
 
 // Performs a copy of `intent`, which the coroutine's frame owns while it runs.
 template <class Intent>
@@ -46,8 +51,9 @@ Awaitable<void> performOwned(Intent intent) {
 }
 
 template <class Yes, class No>
-View WAnswerButtons(Yes yes, No no, double size, bool labels) {
-  return answerButtons([yes = std::move(yes)] { return performOwned(yes); }, [no = std::move(no)] { return performOwned(no); }, size, labels);
+View WAnswerButtons(Yes yes, No no, double size, Caption words) {
+  return answerButtons([yes = std::move(yes)] { return performOwned(yes); },
+                       [no = std::move(no)] { return performOwned(no); }, size, words);
 }
 
 }  // namespace quorvel

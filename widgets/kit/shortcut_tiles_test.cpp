@@ -22,7 +22,8 @@ class ShortcutTilesTest : public WidgetKitTest {};
 TEST_F(ShortcutTilesTest, DeclineOnTheLeftPerformsNoAndAcceptOnTheRightPerformsYes) {
   int yes = 0;
   int no = 0;
-  ViewTester tester = drawn([&] { return WAnswerButtons(CountingIntent{&yes}, CountingIntent{&no}, 30, false); });
+  ViewTester tester =
+      drawn([&] { return WAnswerButtons(CountingIntent{&yes}, CountingIntent{&no}, 30, Caption::hidden); });
   tester.tap(ViewTester::label("Decline"));
   EXPECT_EQ(no, 1);
   EXPECT_EQ(yes, 0);
@@ -40,9 +41,11 @@ TEST_F(ShortcutTilesTest, DeclineOnTheLeftPerformsNoAndAcceptOnTheRightPerformsY
 }
 
 TEST_F(ShortcutTilesTest, RoundButtonsWithoutLabelsAndCapsulesWithTheirWords) {
-  for (const bool labels : {false, true}) {
+  for (const Caption words : {Caption::hidden, Caption::shown}) {
+    const bool labels = words == Caption::shown;
     int performed = 0;
-    ViewTester tester = drawn([&] { return WAnswerButtons(CountingIntent{&performed}, CountingIntent{&performed}, 32, labels); });
+    ViewTester tester =
+        drawn([&] { return WAnswerButtons(CountingIntent{&performed}, CountingIntent{&performed}, 32, words); });
     const auto faces = resolvedNodes(tester, [](const Node& node) { return node.style.placement().height == 32.0; });
     ASSERT_EQ(faces.size(), 2u);
     for (const ResolvedNode* face : faces) {
@@ -69,11 +72,12 @@ TEST_F(ShortcutTilesTest, TheAccentFillIsTheRootsAccent) {
 }
 
 TEST_F(ShortcutTilesTest, ATileOpensTheActionsRouteAndShowsItsShortTitleOnlyWithALabel) {
-  for (const bool label : {false, true}) {
+  for (const Caption title : {Caption::hidden, Caption::shown}) {
+    const bool label = title == Caption::shown;
     std::vector<std::string> opened;
     Environment environment;
     environment.openURL = [&opened](const std::string& url) { opened.push_back(url); };
-    ViewTester tester([label](ViewContext&) { return WActionTile(WAction::scanEvent, 46, label, 0.5); }, environment);
+    ViewTester tester([title](ViewContext&) { return WActionTile(WAction::scanEvent, 46, title, 0.5); }, environment);
     const auto links = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::link; });
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0]->node->payloadAs<LinkPayload>()->url, "quorvel://do/scan-event");

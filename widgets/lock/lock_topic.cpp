@@ -71,7 +71,7 @@ LockTopic agendaTopic(const QuorEntry& entry) {
     return lockTopicOf(LockTopic::Agenda{.items = std::move(today), .label = "Today"});
   for (int n = 1; n <= 14; ++n)
     if (std::vector<WItem> items = liveItems(entry.items(entry.dayDate(n), everything)); !items.empty())
-      return lockTopicOf(LockTopic::Agenda{.items = std::move(items), .label = dayLabel(entry, n, /*abbreviated=*/false)});
+      return lockTopicOf(LockTopic::Agenda{.items = std::move(items), .label = dayLabel(entry, n, WeekdayName::full)});
   return lockNothing("Nothing planned");
 }
 
@@ -84,8 +84,8 @@ LockTopic menuTopic(const QuorEntry& entry) {
     if (first == dishes.end()) continue;
     const auto second = std::ranges::find_if(dishes, [&](const WDish& dish) { return dish.kind == "vegetarian" && dish.id() != first->id(); });
     return lockTopicOf(LockTopic::Menu{.first = *first,
-                                   .second = second == dishes.end() ? std::nullopt : std::optional<WDish>(*second),
-                                   .label = n == 0 ? "Today" : dayLabel(entry, n, /*abbreviated=*/false)});
+                                       .second = second == dishes.end() ? std::nullopt : std::optional<WDish>(*second),
+                                       .label = n == 0 ? "Today" : dayLabel(entry, n, WeekdayName::full)});
   }
   return lockNothing("No menu yet");
 }

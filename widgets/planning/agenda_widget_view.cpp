@@ -123,8 +123,8 @@ View AgendaWidgetView::body() const {
                                       large ? std::optional(WAction::scanEvent) : std::nullopt, "Event from a photo", !large)};
     if (!large)
       parts.push_back(VStack(8, HorizontalAlignment::center,
-                             {WActionTile(WAction::scanEvent, 46, true, 0.5),
-                              WActionTile(WAction::newEvent, 46, true, 0.5)})
+                             {WActionTile(WAction::scanEvent, 46, Caption::shown, 0.5),
+                              WActionTile(WAction::newEvent, 46, Caption::shown, 0.5)})
                           .frame({.width = 70}));
     return HStack(16, VerticalAlignment::center, std::move(parts));
   }
@@ -144,7 +144,8 @@ View AgendaWidgetView::body() const {
     Views rows;
     for (const WItem& item : day.items) {
       const std::optional<int> now = day.offset == 0 ? std::optional(static_cast<int>(entry.wholeMinute())) : std::nullopt;
-      rows.push_back(Link(WItemRow(item, now, layout.rowSize, true, true, true), "quorvel://" + item.link).foregroundStyle(Theme::foregroundColor())
+      rows.push_back(Link(WItemRow(item, now, layout.rowSize), "quorvel://" + item.link)
+                         .foregroundStyle(Theme::foregroundColor())
                          .frame({.height = layout.rowHeight}));
     }
     View line = HStack(11, VerticalAlignment::top,

@@ -97,7 +97,7 @@ View ControlCenterWidgetView::grid(const std::vector<WAction>& actions, int colu
   for (std::size_t first = 0; first < actions.size(); first += static_cast<std::size_t>(columns)) {
     Views tiles;
     for (std::size_t index = first; index < std::min(actions.size(), first + static_cast<std::size_t>(columns)); ++index)
-      tiles.push_back(WActionTile(actions[index], size, true, share));
+      tiles.push_back(WActionTile(actions[index], size, Caption::shown, share));
     View row = HStack(4, VerticalAlignment::center, std::move(tiles));
     if (!rowSpacing) row.frame({.maxHeight = infinity});
     rows.push_back(std::move(row));
@@ -201,7 +201,9 @@ View ControlCenterWidgetView::dayPanel(bool compact) const {
   } else {
     Views rows;
     for (const WItem& item : list.items)
-      rows.push_back(Link(WItemRow(item, list.now, 13, true, true, true), "quorvel://" + item.link).foregroundStyle(Theme::foregroundColor()).frame({.maxWidth = infinity, .maxHeight = infinity}));
+      rows.push_back(Link(WItemRow(item, list.now, 13), "quorvel://" + item.link)
+                         .foregroundStyle(Theme::foregroundColor())
+                         .frame({.maxWidth = infinity, .maxHeight = infinity}));
     children.push_back(VStack(0, HorizontalAlignment::leading, std::move(rows)).padding(EdgeInsets{.top = 4}));
   }
   View content = VStack(0, HorizontalAlignment::leading, std::move(children));

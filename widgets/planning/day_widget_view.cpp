@@ -177,7 +177,8 @@ View DayWidgetView::smallNextPanel() const {
   View text = WPanelText("Nothing planned", "Enjoy the time off");
   if (const std::optional<PlannedDay> next = nextPlannedDay()) {
     const WItem& first = next->items.front();
-    text = WPanelText(first.title, dayLabel(entry, next->offset, true) + " \u00b7 " + dayStartText(first));
+    text = WPanelText(first.title,
+                      dayLabel(entry, next->offset, WeekdayName::abbreviated) + " \u00b7 " + dayStartText(first));
   }
   return WSmallPanel(40, 46, {std::move(moon), std::move(text)});
 }
@@ -192,7 +193,7 @@ View DayWidgetView::smallLayout() const {
     stack.push_back(smallNextPanel());
   } else {
     Views rows;
-    for (const WItem& item : list) rows.push_back(WItemRow(item, nowMinute(), 12.5, false, true, true));
+    for (const WItem& item : list) rows.push_back(WItemRow(item, nowMinute(), 12.5, {.timeColumn = false}));
     stack.push_back(VStack(8, HorizontalAlignment::leading, std::move(rows)));
   }
   return VStack(0, HorizontalAlignment::leading, std::move(stack))
@@ -205,7 +206,7 @@ View DayWidgetView::lookAheadBlock(const std::optional<PlannedDay>& day) const {
   const int offset = shownOffset();
   Views lines{Text(offset == 0 ? "Nothing else today" : "Nothing tomorrow").font(Font::system(16, FontWeight::semibold)).tracking(-0.3)};
   if (day) {
-    lines.push_back(WCaption("Next \u00b7 " + dayLabel(entry, day->offset, false)).padding(Edges::top, 6));
+    lines.push_back(WCaption("Next \u00b7 " + dayLabel(entry, day->offset, WeekdayName::full)).padding(Edges::top, 6));
     for (std::size_t i = 0; i < day->items.size() && i < 2; ++i) {
       const WItem& item = day->items[i];
       View line = Text(dayStartText(item) + "  " + item.title).font(Font::system(12, FontWeight::medium)).lineLimit(1);
@@ -231,7 +232,7 @@ View DayWidgetView::mediumList(const FittedRows& fitted) const {
     Views rows;
     for (const Row& row : fitted.rows) {
       if (const auto* item = std::get_if<WItem>(&row)) {
-        rows.push_back(WItemRow(*item, nowMinute(), 13, true, true, true).frame({.height = 34}).id(rowID(row)));
+        rows.push_back(WItemRow(*item, nowMinute(), 13).frame({.height = 34}).id(rowID(row)));
       } else {
         const Gap& gap = std::get<Gap>(row);
         rows.push_back(WGapRow(gap.start, gap.end, 12).frame({.height = 26}).padding(Edges::vertical, 2).id(rowID(row)));
@@ -338,7 +339,7 @@ View DayWidgetView::largeListBody(double height) const {
     if (const auto* item = std::get_if<WItem>(&row)) {
       Views parts;
       if (i > 0 && !std::holds_alternative<Gap>(fitted.rows[i - 1])) parts.push_back(WDivider(14));
-      parts.push_back(WItemRow(*item, nowMinute(), 15, true, true, true).frame({.height = 52}));
+      parts.push_back(WItemRow(*item, nowMinute(), 15).frame({.height = 52}));
       stack.push_back(VStack(0, HorizontalAlignment::leading, std::move(parts)).id(rowID(row)));
     } else {
       const Gap& gap = std::get<Gap>(row);
@@ -348,7 +349,8 @@ View DayWidgetView::largeListBody(double height) const {
   if (fitted.hidden >= 1)
     stack.push_back(dayMuted("+" + std::to_string(fitted.hidden) + " more", 12).padding(Edges::top, 4).padding(Edges::leading, 14));
   if (ahead && fit >= 1) {
-    View caption = WCaption(dayLabel(entry, ahead->offset, false) + " \u00b7 " + dayFormatted(ahead->date, "dMMM"));
+    View caption =
+        WCaption(dayLabel(entry, ahead->offset, WeekdayName::full) + " \u00b7 " + dayFormatted(ahead->date, "dMMM"));
     stack.push_back(caption.padding(Edges::top, fitted.rows.empty() ? 6 : 14).padding(Edges::bottom, 2));
     for (int i = 0; i < fit && i < static_cast<int>(ahead->items.size()); ++i) {
       const WItem& item = ahead->items[i];

@@ -64,7 +64,7 @@ std::optional<MonthWidgetView::Focus> MonthWidgetView::focus() const {
     for (int n = 1; n <= 10; ++n) {
       const Date date = entry.dayDate(n);
       if (std::vector<WItem> items = liveItems(entry.items(date, flags)); !items.empty())
-        return Focus{.date = date, .items = std::move(items), .label = dayLabel(entry, n, false)};
+        return Focus{.date = date, .items = std::move(items), .label = dayLabel(entry, n, WeekdayName::full)};
     }
     return std::nullopt;
   }
@@ -177,7 +177,7 @@ View MonthWidgetView::body() const {
       Views rows;
       const std::size_t most = days.size() > 35 ? 2 : 3;
       for (std::size_t i = 0; i < shown->items.size() && i < most; ++i)
-        rows.push_back(WItemRow(shown->items[i], nowFor(*shown), 12.5, true, true, true).frame({.height = 32}));
+        rows.push_back(WItemRow(shown->items[i], nowFor(*shown), 12.5).frame({.height = 32}));
       panel = HStack(11, VerticalAlignment::top,
                      {WDateTile(shown->date, shown->label == "Today" ? std::optional<std::string>("Today") : std::nullopt, 36, false),
                       VStack(0, HorizontalAlignment::leading, std::move(rows))});
@@ -192,7 +192,7 @@ View MonthWidgetView::body() const {
   if (shown) {
     Views rows;
     for (std::size_t i = 0; i < shown->items.size() && i < 3; ++i)
-      rows.push_back(WItemRow(shown->items[i], nowFor(*shown), 11.5, false, true, true));
+      rows.push_back(WItemRow(shown->items[i], nowFor(*shown), 11.5, {.timeColumn = false}));
     right = {WCaption(shown->label),
              Text(monthFormatted(shown->date, "MMMMd")).font(Font::system(15, FontWeight::semibold)).tracking(-0.2).padding(Edges::top, 1),
              VStack(7, HorizontalAlignment::leading, std::move(rows)).padding(Edges::top, 8), Spacer(0)};

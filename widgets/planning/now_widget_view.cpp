@@ -421,8 +421,10 @@ View NowWidgetView::smallCalendarDone(const std::optional<LookAhead>& lookAhead)
   if (lookAhead && !lookAhead->items.empty()) {
     const WItem& first = lookAhead->items.front();
     const std::string time = first.start ? clockOf(*first.start) : "All day";
-    panel = WSmallPanel(38, 38, {WItemStripe(first, 24, false),
-                                 WPanelText(first.title, dayLabel(entry, lookAhead->offset, true) + " \u00b7 " + time)});
+    panel = WSmallPanel(
+        38, 38,
+        {WItemStripe(first, 24, false),
+         WPanelText(first.title, dayLabel(entry, lookAhead->offset, WeekdayName::abbreviated) + " \u00b7 " + time)});
   }
   return nowFullWidget({WLabel("Calendar"), WHero("Clear", "today", 28), WSmallDetail("Nothing else planned"), Spacer(6), std::move(panel)});
 }
@@ -439,9 +441,9 @@ View NowWidgetView::mediumCalendarDone(const std::optional<LookAhead>& lookAhead
   summary.frame({.width = 128, .alignment = Alignment::leading()}).frame({.maxHeight = infinity, .alignment = Alignment::topLeading()});
   Views next;
   if (lookAhead) {
-    next.push_back(WCaption("Next \u00b7 " + dayLabel(entry, lookAhead->offset, false)));
+    next.push_back(WCaption("Next \u00b7 " + dayLabel(entry, lookAhead->offset, WeekdayName::full)));
     for (std::size_t i = 0; i < lookAhead->items.size() && i < 3; ++i)
-      next.push_back(WItemRow(lookAhead->items[i], std::nullopt, 12, false, true, false));
+      next.push_back(WItemRow(lookAhead->items[i], std::nullopt, 12, {.timeColumn = false, .accessory = false}));
     next.push_back(Spacer(0));
   } else {
     next = {Spacer(0), WActionCapsule(WAction::scanEvent, std::nullopt, 30)};

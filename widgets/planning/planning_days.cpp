@@ -9,11 +9,11 @@
 
 namespace quorvel {
 
-std::string dayLabel(const QuorEntry& entry, int n, bool abbreviated) {
+std::string dayLabel(const QuorEntry& entry, int n, WeekdayName weekday) {
   if (n == 0) return "Today";
   if (n == 1) return "Tomorrow";
   const Date date = entry.dayDate(n);
-  if (n >= 2 && n <= 6) return DateFormat::skeleton(abbreviated ? "EEE" : "EEEE").format(date);
+  if (n >= 2 && n <= 6) return DateFormat::skeleton(weekday == WeekdayName::abbreviated ? "EEE" : "EEEE").format(date);
   return DateFormat::skeleton("EEEdMMM").format(date);
 }
 

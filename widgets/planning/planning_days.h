@@ -3,7 +3,7 @@
 // the label of a day some days after the selected one, whether the selected day's plans
 // are over, and the few texts every one of them writes.
 //
-//   dayLabel(entry, 3, /*abbreviated=*/true)        // "Sat"
+//   dayLabel(entry, 3, WeekdayName::abbreviated)   // "Sat"
 //   if (isDayOver(entry, flags)) ...
 
 #include <optional>
@@ -17,8 +17,9 @@
 
 namespace quorvel {
 
-// "Today", "Tomorrow", the weekday for 2 to 6 (abbreviated when asked), then "Mon 24 Mar" in the locale.
-std::string dayLabel(const QuorEntry& entry, int n, bool abbreviated);
+enum class WeekdayName { full, abbreviated };
+// "Today", "Tomorrow", the weekday for 2 to 6 ("Saturday" or "Sat"), then "Mon 24 Mar" in the locale.
+std::string dayLabel(const QuorEntry& entry, int n, WeekdayName weekday);
 // The latest end of the selected day's live timed items (a start for one without end) is
 // at or before the entry's minute; a day without timed items is over from 12:00.
 bool isDayOver(const QuorEntry& entry, const WContentFlags& flags);

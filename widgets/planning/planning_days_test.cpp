@@ -24,14 +24,21 @@ TEST(PlanningDaysTest, DaysAreLabelledFromTheSelectedDay) {
   const struct Case {
     std::int64_t selected;
     int days;
-    bool abbreviated;
+    WeekdayName weekday;
     const char* label;
-  } cases[] = {{2, 0, false, "Today"},      {2, 1, true, "Tomorrow"},        {2, 2, true, "Fri"},
-               {2, 2, false, "Friday"},     {2, 6, false, "Tuesday"},        {2, 7, false, "Wed, Mar 19"},
-               {2, -1, true, "Tue, Mar 11"}, {0, 2, false, "Wednesday"},     {0, 1, false, "Tomorrow"}};
+  } cases[] = {{2, 0, WeekdayName::full, "Today"},
+               {2, 1, WeekdayName::abbreviated, "Tomorrow"},
+               {2, 2, WeekdayName::abbreviated, "Fri"},
+               {2, 2, WeekdayName::full, "Friday"},
+               {2, 6, WeekdayName::full, "Tuesday"},
+               {2, 7, WeekdayName::full, "Wed, Mar 19"},
+               {2, -1, WeekdayName::abbreviated, "Tue, Mar 11"},
+               {0, 2, WeekdayName::full, "Wednesday"},
+               {0, 1, WeekdayName::full, "Tomorrow"}};
   for (const Case& testCase : cases) {
     entry.day = testCase.selected;
-    EXPECT_EQ(dayLabel(entry, testCase.days, testCase.abbreviated), testCase.label) << testCase.selected << " + " << testCase.days;
+    EXPECT_EQ(dayLabel(entry, testCase.days, testCase.weekday), testCase.label)
+        << testCase.selected << " + " << testCase.days;
   }
 }
 

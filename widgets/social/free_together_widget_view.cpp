@@ -124,7 +124,8 @@ std::string FreeTogetherWidgetView::noWindowText() const {
 View FreeTogetherWidgetView::body() const {
   if (const auto card = stateCard()) {
     View tiles = VStack(8, HorizontalAlignment::center,
-                        {WActionTile(WAction::myCode, 44, true, 0.5), WActionTile(WAction::scanCode, 44, true, 0.5)});
+                        {WActionTile(WAction::myCode, 44, Caption::shown, 0.5),
+                         WActionTile(WAction::scanCode, 44, Caption::shown, 0.5)});
     tiles.frame({.width = 70});
     return HStack(14, VerticalAlignment::center,
                   {WInvite(QuorGlyphKind::together, card->first, card->second, std::nullopt, std::nullopt, true),
@@ -155,8 +156,8 @@ View FreeTogetherWidgetView::mediumLayout() const {
     line = {none.foregroundStyle(Theme::mutedColor()), Spacer(0)};
   }
   return VStack(0, HorizontalAlignment::leading,
-                {WLabel("Free together", std::nullopt, dayLabel(entry, day, false), 0), Spacer(10), chart.body(),
-                 Spacer(8), HStack(8, VerticalAlignment::center, std::move(line))});
+                {WLabel("Free together", std::nullopt, dayLabel(entry, day, WeekdayName::full), 0), Spacer(10),
+                 chart.body(), Spacer(8), HStack(8, VerticalAlignment::center, std::move(line))});
 }
 
 View FreeTogetherWidgetView::largeLayout() const {
@@ -167,7 +168,7 @@ View FreeTogetherWidgetView::largeLayout() const {
                              .offset = day,
                              .minimum = minutes(config.minimum.value),
                              .compact = false};
-  View dayText = Text(dayLabel(entry, day, false)).font(Font::system(12, FontWeight::medium));
+  View dayText = Text(dayLabel(entry, day, WeekdayName::full)).font(Font::system(12, FontWeight::medium));
   Views parts{HStack(8, VerticalAlignment::firstTextBaseline,
                      {Text("Free together").font(Font::system(20, FontWeight::semibold)).tracking(-0.2), Spacer(),
                       dayText.foregroundStyle(Theme::mutedColor())}),

@@ -37,9 +37,10 @@ View requestCard(const std::vector<std::string>& incoming) {
   View line = Text(incoming.size() >= 2 ? "and " + std::to_string(incoming.size() - 1) + " more want to share" : "wants to share schedules")
                   .font(Font::system(11, FontWeight::medium));
   line.foregroundStyle(Theme::mutedColor()).lineLimit(1);
-  View card = HStack(10, VerticalAlignment::center,
-                     {WAvatar(account, 30), VStack(0, HorizontalAlignment::leading, {std::move(name), std::move(line)}), Spacer(4),
-                      WAnswerButtons(AnswerFriendIntent(id, true), AnswerFriendIntent(id, false), 30, false)});
+  View card = HStack(
+      10, VerticalAlignment::center,
+      {WAvatar(account, 30), VStack(0, HorizontalAlignment::leading, {std::move(name), std::move(line)}), Spacer(4),
+       WAnswerButtons(AnswerFriendIntent(id, true), AnswerFriendIntent(id, false), 30, Caption::hidden)});
   card.padding(10);
   panelBackground(card, Shape::roundedRectangle(14), Theme::elevatedColor());
   return card.padding(Edges::top, 10);

@@ -69,7 +69,7 @@ std::string FriendsWidgetView::statusText(const FriendNow& state) {
 }
 
 std::string FriendsWidgetView::timeLabel(const CommonFree& window) const {
-  if (window.day != 0) return dayLabel(entry, window.day, false) + " " + clockOf(window.start);
+  if (window.day != 0) return dayLabel(entry, window.day, WeekdayName::full) + " " + clockOf(window.start);
   const auto wait = window.start - entry.wholeMinute();
   if (wait <= 0) return "Now";
   if (wait < 60) return "in " + std::to_string(wait) + " min";
@@ -84,7 +84,9 @@ View FriendsWidgetView::body() const {
     Views parts{WInvite(QuorGlyphKind::friends, "See when friends are free",
                         small ? "Add a friend to start." : "Show your QR code to a friend, or scan theirs.", std::nullopt, std::nullopt, small)};
     if (!small)
-      parts.push_back(VStack(8, HorizontalAlignment::center, {WActionTile(WAction::myCode, 44, true, 0.5), WActionTile(WAction::scanCode, 44, true, 0.5)})
+      parts.push_back(VStack(8, HorizontalAlignment::center,
+                             {WActionTile(WAction::myCode, 44, Caption::shown, 0.5),
+                              WActionTile(WAction::scanCode, 44, Caption::shown, 0.5)})
                           .frame({.width = 70}));
     return HStack(14, VerticalAlignment::center, std::move(parts));
   }

@@ -99,7 +99,7 @@ View MeetupsWidgetView::smallPlanCard(bool started, std::int64_t unread, const W
     figure = bigTimer(meetup.startsAt);
   } else {
     const int days = Calendar::current().daysBetween(entry.date, meetup.startsAt);
-    figure = WHero(clockText(meetup.startsAt), dayLabel(entry, days, true), 28);
+    figure = WHero(clockText(meetup.startsAt), dayLabel(entry, days, WeekdayName::abbreviated), 28);
   }
   std::string title;
   std::string caption;
@@ -178,10 +178,10 @@ MeetupsWidgetView::Columns MeetupsWidgetView::mediumInvitationCard(const WMeetup
               titleBlock(*this, meetup, accent), fillingSpace(6),
               HStack(6, VerticalAlignment::center, std::move(organiser))}));
   const bool note = meetup.note && !meetup.note->empty();
-  View right =
-      VStack(8, HorizontalAlignment::trailing,
-             {note ? noteBubble(*meetup.note, firstName(meetup.organizerName), accent) : Spacer(0), fillingSpace(0),
-              WAnswerButtons(AnswerMeetupIntent(meetup.id, true), AnswerMeetupIntent(meetup.id, false), 32, false)});
+  View right = VStack(
+      8, HorizontalAlignment::trailing,
+      {note ? noteBubble(*meetup.note, firstName(meetup.organizerName), accent) : Spacer(0), fillingSpace(0),
+       WAnswerButtons(AnswerMeetupIntent(meetup.id, true), AnswerMeetupIntent(meetup.id, false), 32, Caption::hidden)});
   right.frame({.width = 118, .maxHeight = infinity, .alignment = Alignment::topTrailing()});
   return {.left = std::move(left), .right = std::move(right)};
 }

@@ -82,7 +82,7 @@ View MeetupsWidgetView::largeLayout(const std::vector<WMeetup>& invitations, con
     View detail = Text(subtitle).font(Font::system(11.5, FontWeight::medium).monospacedDigit());
     detail.foregroundStyle(Theme::mutedColor()).lineLimit(1);
     View trailing = invitation ? WAnswerButtons(AnswerMeetupIntent(meetup.id, true),
-                                                AnswerMeetupIntent(meetup.id, false), 30, false)
+                                                AnswerMeetupIntent(meetup.id, false), 30, Caption::hidden)
                                : planTrailing(goingAccounts(meetup), unread(meetup), accent);
     View line = HStack(11, VerticalAlignment::center,
                        {WDateTile(meetup.startsAt, std::nullopt, 38, invitation),
@@ -149,10 +149,10 @@ View MeetupsWidgetView::emptyState(const std::vector<Account>& freeAccounts, boo
                       config.show.value == WMeetupShow::waiting ? "No invitations" : "No plans yet",
                       emptySubtitle(freeAccounts, compact), std::nullopt, std::nullopt, compact)};
   if (!compact)
-    parts.push_back(
-        VStack(8, HorizontalAlignment::center,
-               {WActionTile(WAction::meet, 44, true, 0.5), WActionTile(WAction::freeTogether, 44, true, 0.5)})
-            .frame({.width = 70}));
+    parts.push_back(VStack(8, HorizontalAlignment::center,
+                           {WActionTile(WAction::meet, 44, Caption::shown, 0.5),
+                            WActionTile(WAction::freeTogether, 44, Caption::shown, 0.5)})
+                        .frame({.width = 70}));
   return Group(std::move(parts));
 }
 

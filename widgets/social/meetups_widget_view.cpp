@@ -177,7 +177,7 @@ View fillingSpace(double minLength) { return Spacer(minLength).frame({.maxHeight
 
 std::string relativeDayTimeText(const QuorEntry& entry, Date date) {
   const int days = Calendar::current().daysBetween(entry.dayDate(0), date);
-  return dayLabel(entry, days, false) + " \u00b7 " + clockText(date);
+  return dayLabel(entry, days, WeekdayName::full) + " \u00b7 " + clockText(date);
 }
 
 View MeetupsWidget(const QuorConfigEntry& entry, WidgetFamily family) {

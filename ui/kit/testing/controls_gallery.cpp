@@ -35,40 +35,52 @@ View controlsGallery(ViewContext& context) {
     chips.push_back(GlassChip(title, filter.get() == title, [filter, title] { filter.set(title); }));
   const int percent = static_cast<int>(std::lround(progress.get() * 100));
 
-  return ScrollView(Axis::vertical, {
-      VStack(16, HorizontalAlignment::leading, {
-          MacPageHeader("Controls", HStack(8, VerticalAlignment::center, {
-              GlassIconButton("plus", "Add exam", 44, true, [] {}),
-              GlassIconButton("doc.viewfinder", "Scan exams", 44, true, [] {}),
-              GlassIconButton("chevron.left", "Back", 44, false, [] {}),
-          })),
-          HStack(16, VerticalAlignment::center, {
-              ProgressRing(progress.get(), 70, std::to_string(percent), "percent").id("ring " + std::to_string(rings.get())),
-              buttonStyle(Button("Advance", [progress] { progress.set(0.7); }), SecondaryButtonStyle{.minHeight = 48, .fill = Theme::surfaceColor()})
-                  .accessibilityLabel("advance"),
-              buttonStyle(Button("Replay", [rings] { rings.set(rings.get() + 1); }), TextButtonStyle{.color = Theme::shared().accentColor()})
-                  .accessibilityLabel("replay"),
-          }),
-          HStack(12, VerticalAlignment::center, {
-              buttonStyle(Button("Dismiss", [dismissals] { dismissals.set(dismissals.get() + 1); }), TextButtonStyle{.color = Theme::mutedColor()})
-                  .accessibilityLabel("dismiss"),
-              Text("Dismissed " + std::to_string(dismissals.get())).accessibilityLabel("dismissals"),
-              FadingDivider().frame({.height = 44}),
-              buttonStyle(Button("Save", [] {}), PrimaryButtonStyle{.minHeight = 44}).accessibilityLabel("save"),
-          }),
-          buttonStyle(Button("Scan a timetable", [] {}), GlassAccentButtonStyle{.minHeight = 54}),
-          QuorGlassContainer(std::nullopt, FlowLayout{.spacing = 8}(std::move(chips))),
-          Text("Filter " + filter.get()).accessibilityLabel("filter"),
-          VStack(0, HorizontalAlignment::leading, {
-              SectionLabel("Notifications"),
-              InsetGroup({
-                  ToggleRow("Class reminders", "10 minutes before", reminders.binding()),
-                  RowDivider(16),
-                  ToggleRow("Weekly digest", std::nullopt, digest.binding()),
-              }),
-          }),
-      }).padding(20),
-  }).background(Theme::backgroundColor());
+  return ScrollView(
+             Axis::vertical,
+             {
+                 VStack(16, HorizontalAlignment::leading,
+                        {
+                            MacPageHeader(
+                                "Controls",
+                                HStack(8, VerticalAlignment::center, {
+                                    GlassIconButton("plus", "Add exam", 44, HoverTitle::slidesOut, [] {}),
+                                    GlassIconButton("doc.viewfinder", "Scan exams", 44, HoverTitle::slidesOut, [] {}),
+                                    GlassIconButton("chevron.left", "Back", 44, HoverTitle::hidden, [] {}),
+                                })),
+                            HStack(16, VerticalAlignment::center, {
+                                ProgressRing(progress.get(), 70, std::to_string(percent), "percent")
+                                    .id("ring " + std::to_string(rings.get())),
+                                buttonStyle(Button("Advance", [progress] { progress.set(0.7); }),
+                                            SecondaryButtonStyle{.minHeight = 48, .fill = Theme::surfaceColor()})
+                                    .accessibilityLabel("advance"),
+                                buttonStyle(Button("Replay", [rings] { rings.set(rings.get() + 1); }),
+                                            TextButtonStyle{.color = Theme::shared().accentColor()})
+                                    .accessibilityLabel("replay"),
+                            }),
+                            HStack(12, VerticalAlignment::center, {
+                                buttonStyle(Button("Dismiss", [dismissals] { dismissals.set(dismissals.get() + 1); }),
+                                            TextButtonStyle{.color = Theme::mutedColor()})
+                                    .accessibilityLabel("dismiss"),
+                                Text("Dismissed " + std::to_string(dismissals.get())).accessibilityLabel("dismissals"),
+                                FadingDivider().frame({.height = 44}),
+                                buttonStyle(Button("Save", [] {}), PrimaryButtonStyle{.minHeight = 44})
+                                    .accessibilityLabel("save"),
+                            }),
+                            buttonStyle(Button("Scan a timetable", [] {}), GlassAccentButtonStyle{.minHeight = 54}),
+                            QuorGlassContainer(std::nullopt, FlowLayout{.spacing = 8}(std::move(chips))),
+                            Text("Filter " + filter.get()).accessibilityLabel("filter"),
+                            VStack(0, HorizontalAlignment::leading, {
+                                SectionLabel("Notifications"),
+                                InsetGroup({
+                                    ToggleRow("Class reminders", "10 minutes before", reminders.binding()),
+                                    RowDivider(16),
+                                    ToggleRow("Weekly digest", std::nullopt, digest.binding()),
+                                }),
+                            }),
+                        })
+                     .padding(20),
+             })
+      .background(Theme::backgroundColor());
 }
 
 }  // namespace quorvel

@@ -60,45 +60,56 @@ View gallery(ViewContext&) {
   meetup.end = 780;
   for (const Account& person : people(4)) meetup.people.push_back({.id = person.id, .name = person.name});
   Views specimens{
-      specimen("Labels", 170, 170, VStack(6, HorizontalAlignment::leading, {
-                                       WLabel("Agenda", std::nullopt, "3 left tomorrow and after"),
-                                       WLabel("Invites", std::nullopt, std::nullopt, 100),
-                                       WHero("42", "min", 36),
-                                       WMeta("mappin", "Room 2.14", 11),
-                                       WSmallTitle("Linear algebra and analytic geometry", 2),
-                                   })),
-      specimen("Panel", 170, 170, VStack(6, HorizontalAlignment::leading, {
-                                      WSmallPanel(44, 44, {WPanelText("Maths", "Room 2.14 until half past eleven"),
-                                                           WPanelText("Physics", "Lab 3")}),
-                                      WStatus(true, "Free until 14:00"),
-                                      WDivider(40),
-                                      WCaption("Later today"),
-                                  })),
-      specimen("Rings", 170, 170, HStack(10, VerticalAlignment::center, {
-                                      WRing(0.25, 64, 6, WRingTimer(Date::fromUnixSeconds(Clock::shared().now().unixSeconds() + 754), "left", 64)),
-                                      WRing(0, 40, 4, EmptyView()),
-                                  })),
-      specimen("Rows", 364, 170, VStack(6, HorizontalAlignment::leading, {
-                                     WItemRow(maths, 560, 13, true, true, true),
-                                     WItemRow(cancelled, 560, 13, true, true, true),
-                                     WItemRow(meetup, 560, 13, true, true, true),
-                                     WGapRow(630, 720, 13).frame({.height = 28}),
-                                     WBusyBar({{480, 540}, {600, 660}}, 480, 1200, Theme::mutedColor(), 6),
-                                 })),
-      specimen("Avatars", 170, 170, VStack(10, HorizontalAlignment::leading, {
-                                        WAvatarStack(people(5), 20, 3, true),
-                                        WAvatar(people(1)[0], 40),
-                                        WDateTile(Date::fromUnixSeconds(1'741'600'000), std::nullopt, 40, false),
-                                    })),
-      specimen("Empty", 170, 170, WEmpty("calendar", "Nothing planned", "Enjoy the free day, or plan something with friends", true)),
+      specimen("Labels", 170, 170,
+               VStack(6, HorizontalAlignment::leading, {
+                   WLabel("Agenda", std::nullopt, "3 left tomorrow and after"),
+                   WLabel("Invites", std::nullopt, std::nullopt, 100),
+                   WHero("42", "min", 36),
+                   WMeta("mappin", "Room 2.14", 11),
+                   WSmallTitle("Linear algebra and analytic geometry", 2),
+               })),
+      specimen(
+          "Panel", 170, 170,
+          VStack(6, HorizontalAlignment::leading, {
+              WSmallPanel(44, 44,
+                          {WPanelText("Maths", "Room 2.14 until half past eleven"), WPanelText("Physics", "Lab 3")}),
+              WStatus(true, "Free until 14:00"),
+              WDivider(40),
+              WCaption("Later today"),
+          })),
+      specimen("Rings", 170, 170,
+               HStack(10, VerticalAlignment::center, {
+                   WRing(0.25, 64, 6,
+                         WRingTimer(Date::fromUnixSeconds(Clock::shared().now().unixSeconds() + 754), "left", 64)),
+                   WRing(0, 40, 4, EmptyView()),
+               })),
+      specimen("Rows", 364, 170,
+               VStack(6, HorizontalAlignment::leading, {
+                   WItemRow(maths, 560, 13),
+                   WItemRow(cancelled, 560, 13),
+                   WItemRow(meetup, 560, 13),
+                   WGapRow(630, 720, 13).frame({.height = 28}),
+                   WBusyBar({{480, 540}, {600, 660}}, 480, 1200, Theme::mutedColor(), 6),
+               })),
+      specimen("Avatars", 170, 170,
+               VStack(10, HorizontalAlignment::leading, {
+                   WAvatarStack(people(5), 20, 3, true),
+                   WAvatar(people(1)[0], 40),
+                   WDateTile(Date::fromUnixSeconds(1'741'600'000), std::nullopt, 40, false),
+               })),
+      specimen("Empty", 170, 170,
+               WEmpty("calendar", "Nothing planned", "Enjoy the free day, or plan something with friends", true)),
       specimen("Glass", 170, 170, WClassGlass(Color::hex(0x3D9BFF), 16)),
-      specimen("Invite", 170, 170, WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the free evening", WAction::newEvent,
-                                           "Plan", false)),
-      specimen("Tiles", 170, 170, VStack(10, HorizontalAlignment::leading, {
-                                      HStack(8, VerticalAlignment::top, {WActionTile(WAction::scanEvent, 46, true, 0.5),
-                                                                         WActionTile(WAction::meet, 46, true, 0.5)}),
-                                      WActionCapsule(WAction::today, std::nullopt, 30),
-                                  })),
+      specimen(
+          "Invite", 170, 170,
+          WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the free evening", WAction::newEvent, "Plan", false)),
+      specimen("Tiles", 170, 170,
+               VStack(10, HorizontalAlignment::leading, {
+                   HStack(8, VerticalAlignment::top,
+                          {WActionTile(WAction::scanEvent, 46, Caption::shown, 0.5),
+                           WActionTile(WAction::meet, 46, Caption::shown, 0.5)}),
+                   WActionCapsule(WAction::today, std::nullopt, 30),
+               })),
   };
   return ScrollView(Axis::vertical, {WrapStack(16, 16, std::move(specimens)).padding(16)})
       .background(Theme::backgroundColor());
