@@ -1,4 +1,5 @@
 #include "backend/auth_service.h"
+#include "backend/backend_client.h"
 #include "model/day_key.h"
 
 #include "backend/friend_request_records.h"

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <regex>
 
+#include "backend/backend_client.h"
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
 #include "backend/testing/backend_test_environment.h"

@@ -1,5 +1,6 @@
 #include "backend/auth_service.h"
 
+#include "backend/backend_client.h"
 #include "backend/safety_records.h"
 
 namespace quorvel {
