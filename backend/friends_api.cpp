@@ -4,6 +4,7 @@
 
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
+#include "model/json_fields.h"
 
 namespace quorvel {
 

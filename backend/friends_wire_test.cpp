@@ -10,6 +10,7 @@
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
 #include "backend/testing/backend_test_environment.h"
+#include "model/json_fields.h"
 #include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/testing/run_task.h"

@@ -6,6 +6,7 @@
 #include "backend/menu_row.h"
 #include "backend/profile_records.h"
 #include "backend/testing/backend_test_environment.h"
+#include "model/json_fields.h"
 #include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/testing/run_task.h"
 

@@ -2,6 +2,7 @@
 
 #include "backend/backend_client.h"
 #include "backend/safety_records.h"
+#include "model/json_fields.h"
 
 namespace quorvel {
 
