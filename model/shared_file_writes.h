@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,8 +34,12 @@ public:
   bool isLatest(std::uint64_t decision) const { return order->latest.load() == decision; }
   // The files written on the worker pool, unless a decision came after `decision`.
   Awaitable<void> write(std::vector<File> files, std::uint64_t decision) const;
+  // As `write`, handed over at once with no one to await it.
+  void post(std::vector<File> files, std::uint64_t decision) const;
 
 private:
+  std::function<void()> writing(std::vector<File> files, std::uint64_t decision) const;
+
   struct Order {
     std::mutex writing;
     std::atomic<std::uint64_t> latest = 0;

@@ -41,15 +41,21 @@ void writeSharedFile(const std::optional<std::string>& data, std::string_view fi
 // Sign-out: removes every "quorvel." key of the shared suite and the folder with all its files.
 void wipeLocalData();
 
+// The value as it is stored; none when it cannot be encoded (text that is not UTF-8).
+template <class Value>
+std::optional<std::string> storedBytes(const Value& value) {
+  try {
+    return nlohmann::ordered_json(value).dump();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 template <class Value>
 void saveStored(const Value& value, std::string_view key) {
-  std::string bytes;
-  try {
-    bytes = nlohmann::ordered_json(value).dump();
-  } catch (const std::exception&) {
-    return;  // not encodable (text that is not UTF-8): the stored value stays as it was
-  }
-  sharedDefaults().setData(key, bytes);
+  const std::optional<std::string> bytes = storedBytes(value);
+  if (!bytes) return;  // the stored value stays as it was
+  sharedDefaults().setData(key, *bytes);
   scheduleWidgetReload();
 }
 

@@ -90,15 +90,17 @@ void CardStore::clear() {
   suppressed.set(true);
   setFront(nullptr);
   setBack(nullptr);
-  writeSharedFile(std::nullopt, frontFileName);
-  writeSharedFile(std::nullopt, backFileName);
+  std::vector<SharedFileWrites::File> removed;
+  removed.emplace_back(std::string(frontFileName), std::nullopt);
+  removed.emplace_back(std::string(backFileName), std::nullopt);
+  files.post(std::move(removed), photoDecision);
   storedHasCard.set(false);
   setDetails(CardDetails{});
   saveMeta();
   suppressed.set(false);
 }
 
-void CardStore::saveMeta() const { saveStored(Meta{storedHasCard.get(), storedDetails.get()}, cardKey); }
+void CardStore::saveMeta() { record.save(Meta{storedHasCard.get(), storedDetails.get()}); }
 
 void to_json(nlohmann::ordered_json& value, const CardStore::Meta& meta) {
   value = nlohmann::ordered_json{{"hasCard", meta.hasCard}, {"details", meta.details}};

@@ -6,7 +6,8 @@
 // reported through `onDetailsChange`; `saveImages` and `clear` report nothing, so data
 // applied from the account is not echoed back. The card screens fire `onImagesSaved`
 // and `onRemoved` themselves. The photo files are read and written with their pictures
-// decoded and encoded on the worker pool, the result applied on the main queue. Main
+// decoded and encoded on the worker pool, the result applied on the main queue; the
+// files and the record are written there too, in the order they were decided. Main
 // queue only.
 //
 //   Awaitable<void> writing = card.saveImages(front, back);   // the user took new photos
@@ -23,6 +24,7 @@
 #include "platform/image/image.h"
 #include "model/card_details.h"
 #include "model/shared_file_writes.h"
+#include "model/shared_record_saves.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
 #include "platform/runtime/lifetime.h"
@@ -77,7 +79,7 @@ public:
 
 private:
   void detailsDidChange(const CardDetails& old);
-  void saveMeta() const;
+  void saveMeta();
   Awaitable<void> writtenPhotos(ImageRef front, ImageRef back, std::uint64_t decision);
 
   Observed<ImageRef> storedFront;
@@ -88,6 +90,7 @@ private:
   // The photo files written in the order the photos were set; the decision of the latest,
   // which a read of the files started before it does not override.
   SharedFileWrites files;
+  SharedRecordSaves record{std::string(Meta::storageKey)};
   std::uint64_t photoDecision = 0;
   Lifetime lifetime;
 };

@@ -1,9 +1,12 @@
 #include "stores/card_store.h"
 
+#include <future>
+
 #include "platform/container/container.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 #include "stores/testing/store_test_fixture.h"
 
 namespace quorvel {
@@ -13,7 +16,9 @@ using Json = nlohmann::ordered_json;
 
 ImageRef photo(int width = 32, int height = 20) { return Image::decode(testing::patternBitmap(width, height)); }
 
+// Once the writes handed to the worker pool have landed.
 std::optional<std::string> sharedFile(std::string_view name) {
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
   return container::readFile(appGroupFolderURL() / std::string(name));
 }
 
@@ -160,6 +165,36 @@ TEST_F(CardStoreTest, PhotosAreReadAndWrittenOffTheMainQueueAndNewerOnesWin) {
   runTask(std::move(writing));
   EXPECT_FALSE(sharedFile("card-front.jpg").has_value());
   EXPECT_FALSE(sharedFile("card-back.jpg").has_value());
+}
+
+Awaitable<void> editedAndCleared(CardStore& card, int edits) {
+  for (int edit = 1; edit <= edits; ++edit) card.setDetails(CardDetails{"Ana", std::to_string(edit), "2026-01-01"});
+  card.clear();
+  card.setDetails(CardDetails{"After", "9", ""});
+  co_return;
+}
+
+// The record is saved and the photo files are removed on the worker pool; saves made
+// faster than they land, both workers taking them at once, keep their order.
+TEST_F(CardStoreTest, TheRecordIsSavedOffTheMainQueueAndTheNewestSaveWins) {
+  runTask(card.saveImages(photo(), photo(), CardDetails{"Ana", "0", "2026-01-01"}));
+  for (const int edits : {1, 2, 50, 400}) {
+    // Both workers wait until every save is queued, then take them together.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
+    const std::size_t before = blockingCallsInMainQueueWork();
+    runTask(editedAndCleared(card, edits));
+    EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "saved in the main queue's own work";
+    release.set_value();
+    EXPECT_EQ(*stored("quorvel.card.v1"), Json::parse(R"({"hasCard":false,"details":{"name":"After","number":"9","expires":""}})"))
+        << edits;
+    EXPECT_FALSE(sharedFile("card-front.jpg").has_value()) << edits;
+    EXPECT_FALSE(sharedFile("card-back.jpg").has_value()) << edits;
+    runTask(card.saveImages(photo(), nullptr, CardDetails{"Ana", std::to_string(edits), ""}));
+    EXPECT_EQ((*stored("quorvel.card.v1"))["details"]["number"], std::to_string(edits));
+    EXPECT_TRUE(sharedFile("card-front.jpg").has_value());
+  }
 }
 
 TEST_F(CardStoreTest, HostilePhotoFilesShowNoPhoto) {

@@ -51,6 +51,12 @@
   function reportDevice() {
     send(connection.deviceReport());
   }
+  // The window may have changed since the connection's address reported it.
+  const sinceOpening = connection.deviceReport();
+  if (Object.entries(sinceOpening).some(([key, value]) => JSON.stringify(value) !== JSON.stringify(connection.sentReport[key]))) {
+    if (socket.readyState === WebSocket.OPEN) reportDevice();
+    else socket.addEventListener('open', reportDevice, { once: true });
+  }
   let resizeQueued = false;
   window.addEventListener('resize', () => {
     if (resizeQueued) return;

@@ -1,6 +1,7 @@
 #include "platform/runtime/worker_pool.h"
 
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -22,8 +23,26 @@ WorkerPool& WorkerPool::shared() {
 }
 
 void WorkerPool::finish() {
+  // A posted save that has not run yet would be lost with the threads.
+  std::unique_lock lock(postedLock);
+  postedEnded.wait(lock, [this] { return postedInFlight == 0; });
+  lock.unlock();
   workerThreads().stop();
   workerThreads().join();
+}
+
+void WorkerPool::post(std::function<void()> work) {
+  ++inFlight;
+  {
+    const std::lock_guard counting(postedLock);
+    ++postedInFlight;
+  }
+  boost::asio::post(workerThreads(), [this, work = std::move(work)] {
+    work();
+    --inFlight;
+    const std::lock_guard counting(postedLock);
+    if (--postedInFlight == 0) postedEnded.notify_all();
+  });
 }
 
 Awaitable<void> WorkerPool::runVoid(std::function<void()> work) {

@@ -9,8 +9,10 @@
 // expression is destroyed twice by g++ 12 (scripts/check-coroutine-captures).
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include "platform/runtime/awaitable.h"
@@ -23,13 +25,18 @@ public:
 
   Awaitable<void> runVoid(std::function<void()> work);
 
-  // Waits for the work under way and ends the threads. A program calls it before it
-  // returns from main: what a thread keeps for its life (the text readers) must end
-  // while the libraries it uses still have their own statics. Nothing runs after it.
+  // Hands `work` to a worker at once, with no one to await it: work that must go on when
+  // its caller goes (a save). It must not throw.
+  void post(std::function<void()> work);
+
+  // Waits for the work under way and the posted work still queued, then ends the threads;
+  // awaited work not yet started is dropped, as its caller is gone. A program calls it
+  // before it returns from main: what a thread keeps for its life (the text readers) must
+  // end while the libraries it uses still have their own statics. Nothing runs after it.
   void finish();
 
-  // Work handed to a worker whose caller has not resumed with its result yet: what a test
-  // waits for before it reads what the work leads to.
+  // Work handed to a worker whose caller has not resumed with its result yet, and posted
+  // work that has not ended: what a test waits for before it reads what the work leads to.
   std::size_t workInFlight() const { return inFlight.load(); }
 
   template <class Result>
@@ -42,6 +49,9 @@ public:
 private:
   WorkerPool() = default;
   std::atomic<std::size_t> inFlight = 0;
+  std::mutex postedLock;
+  std::condition_variable postedEnded;
+  std::size_t postedInFlight = 0;
 };
 
 }  // namespace quorvel

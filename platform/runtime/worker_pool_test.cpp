@@ -77,5 +77,21 @@ TEST(WorkerPoolTest, ACallerCancelledBeforeItsWorkStartsLetsTheWorkRunAndEnds) {
   EXPECT_EQ(ran.load(), 20) << "work on a worker is never interrupted";
 }
 
+TEST(WorkerPoolDeathTest, FinishingRunsThePostedWorkStillQueued) {
+  // Ending the shared pool ends it for the program, so it ends in a child of its own.
+  auto postAndFinish = [] {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> saved = 0;
+    for (int index = 0; index < 2; ++index) WorkerPool::shared().post([released] { released.wait(); });
+    for (int index = 0; index < 50; ++index) WorkerPool::shared().post([&saved] { ++saved; });
+    // Released as the pool ends, so the saves are still queued when it is told to.
+    release.set_value();
+    WorkerPool::shared().finish();
+    std::exit(saved.load() == 50 ? 0 : 1);
+  };
+  EXPECT_EXIT(postAndFinish(), ::testing::ExitedWithCode(0), "") << "a posted save was dropped when the pool ended";
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -76,6 +76,8 @@ export async function startBrowser(viewport = { width: 390, height: 844 }) {
   await context.addInitScript(shownTextInPage);
   return {
     context,
+    // Its profile folder, which names the browser's own process among the machine's.
+    profile,
     // A browser that does not close in time fails the test rather than holding it; Playwright
     // kills the browsers it launched when the test process exits.
     async stop() {

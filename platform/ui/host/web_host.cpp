@@ -8,6 +8,7 @@
 #include <list>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -20,9 +21,11 @@
 
 #include "platform/container/container.h"
 #include "platform/image/picture_work.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/rate_limited_log.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/ui/host/frame_message.h"
 #include "platform/ui/host/upload_folder.h"
 #include "platform/ui/view/memory_images.h"
@@ -108,6 +111,22 @@ std::optional<std::string> percentDecoded(std::string_view text) {
   return decoded;
 }
 
+// The "device" parameter of the page connection's address, decoded; none without one.
+std::optional<std::string> deviceReportInAddress(std::string_view target) {
+  const std::size_t query = target.find('?');
+  if (query == std::string_view::npos) return std::nullopt;
+  for (std::string_view rest = target.substr(query + 1); !rest.empty();) {
+    const std::string_view parameter = rest.substr(0, rest.find('&'));
+    rest.remove_prefix(std::min(rest.size(), parameter.size() + 1));
+    if (!parameter.starts_with("device=")) continue;
+    std::string spaced(parameter.substr(7));
+    // A form-encoded address writes spaces as '+'; a literal '+' comes as "%2B".
+    std::ranges::replace(spaced, '+', ' ');
+    return percentDecoded(spaced);
+  }
+  return std::nullopt;
+}
+
 std::string randomToken() {
   std::random_device device;
   std::uniform_int_distribution<int> digit(0, 15);
@@ -116,16 +135,54 @@ std::string randomToken() {
   return token;
 }
 
-// In one read of the file's own size: the page's fonts are most of a megabyte each.
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return std::nullopt;
-  const std::streamsize size = file.tellg();
-  if (size < 0) return std::nullopt;
+// A file as a GET answers it.
+struct FileRead {
+  bool found = false;
+  // The file's version, as a quoted entity tag: its size and time of change.
+  std::string validator;
+  // None when the browser already holds this version.
+  std::optional<std::string> content;
+};
+
+// `followLinks` false serves only a plain file, never what a link points at.
+FileRead readServedFile(const std::filesystem::path& path, bool followLinks) {
+  const ScopedBlockingCall blocking("reading a served file");
+  FileRead read;
+  std::error_code error;
+  const std::filesystem::file_status status = followLinks ? std::filesystem::status(path, error) : std::filesystem::symlink_status(path, error);
+  if (error || status.type() != std::filesystem::file_type::regular) return read;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  const auto changed = std::filesystem::last_write_time(path, error);
+  if (error) return read;
+  std::ostringstream validator;
+  validator << '"' << std::hex << size << '-' << changed.time_since_epoch().count() << '"';
+  read.validator = validator.str();
+  // In one read of the file's own size.
+  std::ifstream file(path, std::ios::binary);
   std::string content(static_cast<std::size_t>(size), '\0');
-  file.seekg(0);
-  if (!file.read(content.data(), size)) return std::nullopt;
-  return content;
+  if (!file || !file.read(content.data(), static_cast<std::streamsize>(size))) return read;
+  read.found = true;
+  read.content = std::move(content);
+  return read;
+}
+
+Awaitable<FileRead> servedFile(std::filesystem::path path, bool followLinks) {
+  std::function<FileRead()> reading = [path = std::move(path), followLinks] { return readServedFile(path, followLinks); };
+  co_return co_await WorkerPool::shared().run(std::move(reading));
+}
+
+// The answer for a file read: its content, or "not modified" for the version the
+// browser holds. `caching` is the Cache-Control the file is served with.
+void answerWithFile(http::response<http::string_body>& response, FileRead read, std::string_view contentType, std::string_view caching) {
+  response.set(http::field::cache_control, caching);
+  response.set(http::field::etag, read.validator);
+  response.set(http::field::content_type, contentType);
+  if (!read.content) {
+    response.result(http::status::not_modified);
+    return;
+  }
+  response.result(http::status::ok);
+  response.body() = std::move(*read.content);
 }
 
 }  // namespace
@@ -157,7 +214,16 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   // Anyone on this machine can send refused requests as fast as they like.
   RateLimitedLog refusals{log, {.linesPerWindow = 20, .windowSeconds = 10}};
 
+  // The page's files, in the order of `staticFiles`, read once as the host starts: served
+  // from memory, a request waits neither for the disk nor for the worker pool, where the
+  // app's start decodes its photos.
+  std::vector<FileRead> pageFiles;
+
   void refuse(const std::string& why) { refusals.error("refused: " + why); }
+
+  std::string pathOf(const StaticFile& file) const {
+    return file.path.front() == '/' ? std::string(file.path) : settings.webRoot + "/" + std::string(file.path);
+  }
 
   // Closes the oldest connections without the token until `keeping` are left.
   void closeOldestStrangers(std::size_t keeping) {
@@ -183,9 +249,13 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   // `self` keeps the host alive from the loop's creation, before it first runs.
   Awaitable<void> acceptLoop(std::shared_ptr<Impl> self);
   Awaitable<void> serve(tcp::socket socket);
+  // The page may send its device report in the address ("ws?device=…"), so the first frame
+  // is rendered as the connection opens, without waiting for the page to send it.
   Awaitable<void> serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request);
+  // From the page's files as `start` read them.
   http::response<http::string_body> fileResponse(const http::request<http::string_body>& request, std::string_view name);
-  http::response<http::string_body> appGroupResponse(const http::request<http::string_body>& request, std::string_view encodedName);
+  // Reads the file on the worker pool.
+  Awaitable<http::response<http::string_body>> appGroupResponse(const http::request<http::string_body>& request, std::string encodedName);
   // The picture is encoded on the worker pool while the page's other work goes on.
   static Awaitable<http::response<http::string_body>> memoryImageResponse(unsigned version, std::string name);
 };
@@ -300,49 +370,44 @@ http::response<http::string_body> WebHost::Impl::fileResponse(const http::reques
                                                               std::string_view name) {
   http::response<http::string_body> response{http::status::not_found, request.version()};
   response.set(http::field::cache_control, "no-store");
-  for (const StaticFile& file : staticFiles) {
-    if (file.name != name) continue;
-    const std::string path = file.path.front() == '/' ? std::string(file.path) : settings.webRoot + "/" + std::string(file.path);
-    if (auto content = readFile(path)) {
-      response.result(http::status::ok);
-      response.set(http::field::content_type, file.contentType);
-      response.body() = std::move(*content);
-    } else {
-      log.error("the page file " + path + " is missing");
-      response.body() = "missing " + std::string(name);
-    }
-    break;
+  const auto file = std::ranges::find(staticFiles, name, &StaticFile::name);
+  if (file == std::end(staticFiles)) {
+    refuse("a request for an unknown file \"" + std::string(name) + "\"");
+  } else if (const FileRead& kept = pageFiles[static_cast<std::size_t>(file - std::begin(staticFiles))]; kept.found) {
+    FileRead answer{.found = true, .validator = kept.validator};
+    if (request[http::field::if_none_match] != kept.validator) answer.content = kept.content;
+    // The address holds this run's token, so a later run never finds these in the browser's
+    // cache; within a run the files of Debian's packages do not change, and the browser asks
+    // again for the page's own at each use, which a reload answers with "not modified".
+    answerWithFile(response, std::move(answer), file->contentType, file->path.front() == '/' ? "max-age=31536000, immutable" : "no-cache");
+  } else {
+    log.error("the page file " + pathOf(*file) + " is missing");
+    response.body() = "missing " + std::string(name);
   }
-  if (response.result() == http::status::not_found && response.body().empty()) refuse("a request for an unknown file \"" + std::string(name) + "\"");
   response.prepare_payload();
   return response;
 }
 
-http::response<http::string_body> WebHost::Impl::appGroupResponse(const http::request<http::string_body>& request,
-                                                                  std::string_view encodedName) {
+Awaitable<http::response<http::string_body>> WebHost::Impl::appGroupResponse(const http::request<http::string_body>& request,
+                                                                             std::string encodedName) {
   http::response<http::string_body> response{http::status::not_found, request.version()};
   response.set(http::field::cache_control, "no-store");
-  const std::string_view withoutQuery = encodedName.substr(0, encodedName.find('?'));
+  const std::string_view withoutQuery = std::string_view(encodedName).substr(0, encodedName.find('?'));
   const std::optional<std::string> name = percentDecoded(withoutQuery);
-  std::optional<std::string> content;
   if (!name || !container::isPlainFileName(*name)) {
     refuse("a request for the app-group file \"" + std::string(withoutQuery) + "\", which is not a plain file name");
   } else if (settings.appGroupFolder.empty()) {
     refuse("a request for an app-group file, but this host serves none");
   } else {
-    const std::filesystem::path path = std::filesystem::path(settings.appGroupFolder) / *name;
-    std::error_code error;
-    // A link could point anywhere; only plain files of the folder itself are served.
-    if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular) content = readFile(path.string());
-    if (!content) refuse("a request for the app-group file \"" + *name + "\", which is not there");
-  }
-  if (content) {
-    response.result(http::status::ok);
-    response.set(http::field::content_type, imageContentType(*name));
-    response.body() = std::move(*content);
+    // A link could point anywhere; only plain files of the folder itself are served. The
+    // pictures change under the same name, so the browser keeps none of them.
+    std::filesystem::path path = std::filesystem::path(settings.appGroupFolder) / *name;
+    FileRead read = co_await servedFile(std::move(path), false);
+    if (read.found) answerWithFile(response, std::move(read), imageContentType(*name), "no-store");
+    else refuse("a request for the app-group file \"" + *name + "\", which is not there");
   }
   response.prepare_payload();
-  return response;
+  co_return response;
 }
 
 Awaitable<http::response<http::string_body>> WebHost::Impl::memoryImageResponse(unsigned version, std::string name) {
@@ -397,7 +462,7 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
       }
       admission.showedToken();
       const std::string_view name = target.substr(prefix.size());
-      if (name == "ws" && websocket::is_upgrade(request)) {
+      if (name.substr(0, name.find('?')) == "ws" && websocket::is_upgrade(request)) {
         if (!originIsOurs(request[http::field::origin])) {
           refuse("a page connection from the foreign origin \"" + std::string(request[http::field::origin]) + "\"");
           co_await respond(http::status::forbidden, "forbidden");
@@ -425,7 +490,8 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
       }
       http::response<http::string_body> response;
       if (name.starts_with("memory-image/")) response = co_await memoryImageResponse(request.version(), std::string(name));
-      else response = name.starts_with("app-group/") ? appGroupResponse(request, name.substr(10)) : fileResponse(request, name);
+      else if (name.starts_with("app-group/")) response = co_await appGroupResponse(request, std::string(name.substr(10)));
+      else response = fileResponse(request, name);
       response.keep_alive(request.keep_alive());
       forbidFraming(response);
       co_await http::async_write(stream, response, asio::use_awaitable);
@@ -470,6 +536,25 @@ Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::re
     connection->session->onFrame = [weakConnection](const ViewFrame& frame) {
       if (auto live = weakConnection.lock()) live->send(frameMessage(frame));
     };
+    auto take = [&](const UiEvent& event) {
+      // The first render waits for the device report, so it has the real window size.
+      if (event.kind == UiEventKind::device && connection->session->renderCount() == 0) {
+        connection->session->handle(event);
+        connection->session->render();
+        return;
+      }
+      if (connection->session->renderCount() == 0) {
+        refuse("an event before the page reported its device");
+        return;
+      }
+      ViewSession::Outcome outcome = connection->session->handle(event);
+      if (!outcome.accepted) refuse(outcome.refusal);
+    };
+    if (const std::optional<std::string> report = deviceReportInAddress(request.target())) {
+      std::string error;
+      if (const auto event = parseUiEvent(*report, error); event && event->kind == UiEventKind::device) take(*event);
+      else refuse("a device report in the address that is none: " + (event ? std::string("another event") : error));
+    }
     beast::flat_buffer buffer;
     for (;;) {
       buffer.clear();
@@ -493,18 +578,7 @@ Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::re
         refuse("a malformed message from the page: " + error);
         continue;
       }
-      // The first render waits for the device report, so it has the real window size.
-      if (event->kind == UiEventKind::device && connection->session->renderCount() == 0) {
-        connection->session->handle(*event);
-        connection->session->render();
-        continue;
-      }
-      if (connection->session->renderCount() == 0) {
-        refuse("an event before the page reported its device");
-        continue;
-      }
-      ViewSession::Outcome outcome = connection->session->handle(*event);
-      if (!outcome.accepted) refuse(outcome.refusal);
+      take(*event);
     }
   } catch (const std::exception&) {
     // The page went away; its session ends with it.
@@ -526,6 +600,8 @@ void WebHost::start() {
   impl->acceptor.listen();
   impl->boundPort = impl->acceptor.local_endpoint().port();
   impl->running = true;
+  impl->pageFiles.clear();
+  for (const StaticFile& file : staticFiles) impl->pageFiles.push_back(readServedFile(impl->pathOf(file), true));
   asio::co_spawn(MainQueue::shared().context(), impl->acceptLoop(impl), asio::detached);
 }
 

@@ -1,7 +1,7 @@
 // The page server under attack from other users of the machine and from a page that
 // misbehaves: connections without the token, descriptors run out, a page that never
 // reads its frames, floods of refused messages, and framing by another site; and the
-// pictures it serves, encoded without holding up the main queue.
+// pictures and files it serves, encoded and read without holding up the main queue.
 #include "platform/ui/host/web_host.h"
 
 #include <fcntl.h>
@@ -149,17 +149,18 @@ protected:
     return client.received;
   }
 
-  // A page connection that has reported its device, so frames flow to it.
-  RawClient& openPage(int receiveBuffer = 0) {
+  // A page connection that has reported its device, so frames flow to it; `addressQuery`
+  // follows "ws" in the address.
+  RawClient& openPage(int receiveBuffer = 0, std::string_view addressQuery = "") {
     RawClient& page = connect(receiveBuffer);
     const std::string port = std::to_string(host->port());
-    page.send("GET /" + host->token() + "/ws HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port +
+    page.send("GET /" + host->token() + "/ws" + std::string(addressQuery) + " HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port +
               "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
               "Sec-WebSocket-Version: 13\r\n\r\n");
     runMainQueueUntil([&] { return page.readAvailable() || page.received.find("\r\n\r\n") != std::string::npos; });
     EXPECT_TRUE(page.received.starts_with("HTTP/1.1 101")) << page.received;
     const std::size_t upgradeEnd = page.received.find("\r\n\r\n") + 4;
-    page.send(maskedTextMessage(R"({"type":"device","seq":1,"w":390,"h":844})"));
+    if (addressQuery.empty()) page.send(maskedTextMessage(R"({"type":"device","seq":1,"w":390,"h":844})"));
     // The first frame has begun to arrive.
     runMainQueueUntil([&] { return page.readAvailable() || page.received.size() > upgradeEnd; });
     return page;
@@ -276,6 +277,101 @@ TEST_F(WebHostTest, APictureInMemoryIsEncodedOffTheMainQueueAndOneReleasedIsGone
   const std::string gone = answerTo(getRequest(host->port(), "/" + host->token() + "/" + url));
   EXPECT_TRUE(gone.starts_with("HTTP/1.1 404")) << gone.substr(0, 200);
   EXPECT_TRUE(gone.ends_with("gone"));
+}
+
+// The header's value in an HTTP answer, empty when it has none.
+std::string headerOf(const std::string& answer, std::string_view name) {
+  const std::string line = "\r\n" + std::string(name) + ": ";
+  const std::size_t start = answer.find(line);
+  if (start == std::string::npos) return {};
+  const std::size_t value = start + line.size();
+  return answer.substr(value, answer.find("\r\n", value) - value);
+}
+
+std::string bodyOf(const std::string& answer) { return answer.substr(answer.find("\r\n\r\n") + 4); }
+
+std::string conditionalRequest(std::uint16_t port, std::string_view target, std::string_view heldVersion) {
+  return "GET " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+         "\r\nIf-None-Match: " + std::string(heldVersion) + "\r\nConnection: close\r\n\r\n";
+}
+
+// The page's files are read once, as the host starts, and served from memory.
+TEST_F(WebHostTest, PageFilesAreServedWithoutReadingInTheMainQueueAndABrowserThatHoldsTheirVersionGetsNoBody) {
+  struct Case {
+    std::string name;
+    std::string caching;
+  };
+  // The page's own files are checked at every use; a package's font never changes in a run.
+  for (const Case& each : {Case{"", "no-cache"}, Case{"fonts/sans.ttf", "max-age=31536000, immutable"}}) {
+    const std::string target = "/" + host->token() + "/" + each.name;
+    const std::size_t before = blockingCallsInMainQueueWork();
+    const std::string first = answerTo(getRequest(host->port(), target));
+    EXPECT_EQ(blockingCallsInMainQueueWork(), before) << each.name << " was read in the main queue's own work";
+    ASSERT_TRUE(first.starts_with("HTTP/1.1 200")) << each.name << ": " << first.substr(0, 300);
+    EXPECT_EQ(headerOf(first, "Cache-Control"), each.caching) << each.name;
+    const std::string version = headerOf(first, "ETag");
+    ASSERT_FALSE(version.empty()) << each.name;
+
+    const std::string again = answerTo(conditionalRequest(host->port(), target, version));
+    EXPECT_TRUE(again.starts_with("HTTP/1.1 304")) << each.name << ": " << again.substr(0, 300);
+    EXPECT_TRUE(bodyOf(again).empty()) << each.name;
+    EXPECT_EQ(headerOf(again, "ETag"), version) << each.name;
+    const std::string stale = answerTo(conditionalRequest(host->port(), target, "\"0-0\""));
+    EXPECT_TRUE(stale.starts_with("HTTP/1.1 200")) << each.name << ": " << stale.substr(0, 300);
+    EXPECT_EQ(bodyOf(stale), bodyOf(first)) << each.name;
+  }
+  EXPECT_EQ(bodyOf(answerTo(getRequest(host->port(), "/" + host->token() + "/"))), "<!doctype html><title>page</title>");
+}
+
+TEST_F(WebHostTest, AppGroupFilesAreReadOffTheMainQueueAndOnlyPlainFilesOfTheFolderAreServed) {
+  const std::filesystem::path folder = webRoot / "app-group";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "card-front.jpg", std::ios::binary) << "jpeg bytes";
+  std::ofstream(webRoot / "secret.txt") << "not for the page";
+  std::filesystem::create_symlink(webRoot / "secret.txt", folder / "link.jpg");
+  WebHost served([](ViewContext&) { return views::Text("page"); },
+                 WebHostSettings{.webRoot = webRoot.string(), .token = host->token(), .appGroupFolder = folder.string()});
+  served.start();
+  struct Case {
+    std::string name;
+    std::string status;
+    std::string body;
+  };
+  for (const Case& each : {Case{"card-front.jpg?v=2", "HTTP/1.1 200", "jpeg bytes"}, Case{"link.jpg", "HTTP/1.1 404", ""},
+                           Case{"missing.jpg", "HTTP/1.1 404", ""}, Case{"..%2Fsecret.txt", "HTTP/1.1 404", ""}}) {
+    RawClient& client = *clients.emplace_back(std::make_unique<RawClient>(served.port()));
+    const std::size_t before = blockingCallsInMainQueueWork();
+    client.send(getRequest(served.port(), "/" + served.token() + "/app-group/" + each.name));
+    runMainQueueUntil([&] { return client.readAvailable(); });
+    EXPECT_EQ(blockingCallsInMainQueueWork(), before) << each.name << " was read in the main queue's own work";
+    EXPECT_TRUE(client.received.starts_with(each.status)) << each.name << ": " << client.received.substr(0, 300);
+    EXPECT_EQ(bodyOf(client.received), each.body) << each.name;
+    if (each.status.ends_with("200")) {
+      EXPECT_EQ(headerOf(client.received, "Content-Type"), "image/jpeg");
+    }
+  }
+  served.stop();
+}
+
+// The page reports its window in the connection's address, so the first frame comes with
+// the connection, without a message from the page first; a report that is none is refused.
+TEST_F(WebHostTest, TheFirstFrameComesFromTheDeviceReportInTheConnectionsAddress) {
+  counter.set(7);
+  RawClient& page = openPage(0, "?device=%7B%22type%22%3A%22device%22%2C%22seq%22%3A1%2C%22w%22%3A390%2C%22h%22%3A844%7D");
+  runMainQueueUntil([&] { return page.readAvailable() || page.received.find("7") != std::string::npos; });
+  EXPECT_NE(page.received.find(R"("type":"frame")"), std::string::npos) << page.received.substr(0, 400);
+  EXPECT_EQ(linesContaining("refused"), 0u);
+
+  const std::size_t refusedBefore = linesContaining("a device report in the address that is none");
+  RawClient& wrong = connect();
+  const std::string port = std::to_string(host->port());
+  wrong.send("GET /" + host->token() + "/ws?device=%7B%22type%22%3A%22ping%22%7D HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+             "\r\nOrigin: http://127.0.0.1:" + port +
+             "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+             "Sec-WebSocket-Version: 13\r\n\r\n");
+  runMainQueueUntil([&] { return linesContaining("a device report in the address that is none") > refusedBefore; });
+  wrong.readAvailable();
+  EXPECT_EQ(wrong.received.find(R"("type":"frame")"), std::string::npos) << "no frame before a real report";
 }
 
 }  // namespace
