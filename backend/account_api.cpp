@@ -1,6 +1,7 @@
 #include <map>
 
 #include "backend/auth_service.h"
+#include "backend/backend_client.h"
 #include "backend/fast_track.h"
 #include "backend/meetup_reminder_records.h"
 #include "backend/menu_row.h"

@@ -1,5 +1,6 @@
 #include "backend/auth_service.h"
 
+#include "backend/backend_client.h"
 #include "backend/locker_keychain.h"
 #include "backend/row_fields.h"
 #include "platform/foundation/uuid.h"
@@ -11,7 +12,8 @@ namespace quorvel {
 
 AuthService::AuthService() : AuthService(BackendConfiguration::fromBuildSettings()) {}
 
-AuthService::AuthService(BackendConfiguration configuration) : backend(std::move(configuration)) {
+AuthService::AuthService(BackendConfiguration configuration)
+    : ownClient(std::make_unique<BackendClient>(std::move(configuration))), backend(*ownClient) {
   if (const auto& stored = backend.auth().currentSession()) adoptUser(stored->user);
   listener = Task::start(listen(backend.auth().events()));
 }

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/backend_client.h"
+#include "backend/auth_client.h"
 #include "model/card_details.h"
 #include "model/school_info.h"
 #include "platform/image/image.h"
@@ -36,6 +36,7 @@ namespace quorvel {
 // (profile_records.h, meetup_records.h, scan_replies.h ...), so that a caller compiles
 // only the records it uses.
 struct AnswersRow;
+class BackendClient;
 struct BlockedUserRow;
 struct CalendarDownload;
 struct CalendarEvent;
@@ -247,7 +248,9 @@ private:
   void handle(const AuthEvent& event);
   Awaitable<void> listen(AsyncStream<AuthEvent> events);
 
-  BackendClient backend;
+  // Held apart so that a caller of the service compiles without the client's requests.
+  std::unique_ptr<BackendClient> ownClient;
+  BackendClient& backend;
   Observed<std::optional<std::string>> signedInUser;
   Observed<std::optional<std::string>> signedInEmail;
   Task listener;

@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "backend/backend_client.h"
 #include "backend/fast_track.h"
 #include "backend/menu_row.h"
 #include "backend/profile_records.h"

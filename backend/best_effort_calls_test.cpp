@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/auth_session.h"
+#include "backend/backend_client.h"
 #include "backend/row_fields.h"
 #include "backend/testing/backend_test_environment.h"
 #include "platform/http/testing/loopback_server.h"

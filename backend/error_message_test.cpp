@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/auth_service.h"
+#include "backend/backend_errors.h"
 #include "model/json_fields.h"
 #include "platform/http/transport_error.h"
 

@@ -10,7 +10,7 @@
 
 #include "backend/planner_rows.h"
 #include "model/exam.h"
-#include "model/json_fields.h"
+#include "model/json_value.h"
 
 namespace quorvel {
 

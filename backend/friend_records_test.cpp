@@ -6,6 +6,7 @@
 #include "backend/friend_rows.h"
 #include "backend/safety_records.h"
 #include "backend/sharing_records.h"
+#include "model/json_fields.h"
 #include "platform/foundation/uuid.h"
 
 namespace quorvel {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "model/json_fields.h"
+#include "model/json_value.h"
 #include "model/plan_snapshot.h"
 
 namespace quorvel {

@@ -1,8 +1,10 @@
 #include "backend/auth_service.h"
+#include "backend/backend_client.h"
 #include "model/day_key.h"
 
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
+#include "model/json_fields.h"
 
 namespace quorvel {
 

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "backend/backend_client.h"
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
 #include "backend/row_fields.h"

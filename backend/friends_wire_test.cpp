@@ -6,9 +6,11 @@
 #include <mutex>
 #include <regex>
 
+#include "backend/backend_client.h"
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
 #include "backend/testing/backend_test_environment.h"
+#include "model/json_fields.h"
 #include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/testing/run_task.h"

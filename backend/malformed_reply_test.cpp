@@ -2,9 +2,11 @@
 // call with a decoding or transport error, never a crash or a partly filled value.
 #include <gtest/gtest.h>
 
+#include "backend/backend_client.h"
 #include "backend/menu_row.h"
 #include "backend/profile_records.h"
 #include "backend/testing/backend_test_environment.h"
+#include "model/json_fields.h"
 #include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/testing/run_task.h"
 

@@ -1,4 +1,6 @@
 #include "backend/auth_service.h"
+#include "backend/backend_client.h"
+#include "backend/realtime_message.h"
 #include "backend/row_fields.h"
 #include "platform/foundation/uuid.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/json_fields.h"
+#include "model/json_value.h"
 
 namespace quorvel {
 

@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 
+#include "backend/backend_client.h"
 #include "backend/meetup_chat_records.h"
 #include "backend/meetup_records.h"
 #include "backend/row_fields.h"

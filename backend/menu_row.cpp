@@ -1,5 +1,7 @@
 #include "backend/menu_row.h"
 
+#include "model/json_fields.h"
+
 namespace quorvel {
 
 MenuRow decodeMenuRow(const json::Json& row) {

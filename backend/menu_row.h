@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "model/json_fields.h"
+#include "model/json_value.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 // (the row record itself is the model's, which the feed builds its items from), and
 // the body that sets their read flag.
 
-#include "model/json_fields.h"
+#include "model/json_value.h"
 #include "model/notification_row.h"
 
 namespace quorvel {

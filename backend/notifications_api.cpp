@@ -1,4 +1,5 @@
 #include "backend/auth_service.h"
+#include "backend/backend_client.h"
 #include "backend/notification_records.h"
 #include "backend/row_fields.h"
 #include "platform/foundation/uuid.h"

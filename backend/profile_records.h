@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "model/json_fields.h"
+#include "model/json_value.h"
 #include "model/reminder_defaults.h"
 
 namespace quorvel {

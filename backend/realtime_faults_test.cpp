@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/backend_client.h"
+#include "backend/realtime_client.h"
+#include "backend/realtime_message.h"
 #include "backend/testing/backend_test_environment.h"
 #include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/clock.h"

@@ -4,6 +4,9 @@
 
 #include <random>
 
+#include "backend/backend_client.h"
+#include "backend/realtime_client.h"
+#include "backend/realtime_message.h"
 #include "backend/row_fields.h"
 #include "backend/testing/backend_test_environment.h"
 #include "platform/foundation/uuid.h"

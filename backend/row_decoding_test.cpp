@@ -8,6 +8,7 @@
 #include "backend/exam_rows.h"
 #include "backend/scan_replies.h"
 #include "backend/schedule_rows.h"
+#include "model/json_fields.h"
 
 namespace quorvel {
 namespace {

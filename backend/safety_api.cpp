@@ -1,6 +1,8 @@
 #include "backend/auth_service.h"
 
+#include "backend/backend_client.h"
 #include "backend/safety_records.h"
+#include "model/json_fields.h"
 
 namespace quorvel {
 

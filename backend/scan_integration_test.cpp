@@ -7,6 +7,7 @@
 #include <atomic>
 #include <random>
 
+#include "backend/backend_client.h"
 #include "backend/scan_failures.h"
 #include "backend/scan_replies.h"
 #include "backend/testing/backend_test_environment.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "backend/backend_client.h"
-#include "model/json_fields.h"
+#include "model/json_value.h"
 #include "platform/http/http_client.h"
 
 namespace quorvel {

@@ -7,6 +7,7 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include "backend/auth_service.h"
+#include "backend/backend_client.h"
 #include "backend/row_fields.h"
 #include "backend/schedule_rows.h"
 #include "model/calendar_event.h"

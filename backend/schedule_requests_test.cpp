@@ -6,6 +6,7 @@
 
 #include <mutex>
 
+#include "backend/backend_errors.h"
 #include "backend/row_fields.h"
 #include "backend/schedule_rows.h"
 #include "backend/testing/backend_test_environment.h"

@@ -18,7 +18,7 @@
 #include "model/class_item.h"
 #include "model/class_override.h"
 #include "model/day_off_range.h"
-#include "model/json_fields.h"
+#include "model/json_value.h"
 #include "model/term.h"
 
 namespace quorvel {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_fields.h"
+#include "model/json_value.h"
 
 namespace quorvel {
 

@@ -1,4 +1,5 @@
 #include "backend/auth_service.h"
+#include "backend/backend_client.h"
 #include "platform/runtime/best_effort.h"
 
 #include "backend/sharing_records.h"

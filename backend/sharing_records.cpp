@@ -1,5 +1,7 @@
 #include "backend/sharing_records.h"
 
+#include "model/json_fields.h"
+
 namespace quorvel {
 
 json::Json encode(const SharingUpdate& update) {

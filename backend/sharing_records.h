@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "model/json_fields.h"
+#include "model/json_value.h"
 
 namespace quorvel {
 

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "backend/auth_service.h"
+#include "backend/backend_client.h"
 #include "backend/row_fields.h"
 #include "platform/text/comparison.h"
 

@@ -25,6 +25,8 @@
 #include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/views.h"
 #include "screens/18-meetups/meetup_chat_view.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_store.h"
 
 namespace quorvel {
 namespace {

@@ -35,6 +35,8 @@
 #include "screens/14-photo-input/photo_input.h"
 #include "screens/15-exams/exam_page.h"
 #include "screens/15-exams/scan_exams_sheet.h"
+#include "stores/card_store.h"
+#include "stores/profile_store.h"
 
 namespace quorvel {
 namespace {

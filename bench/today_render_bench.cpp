@@ -16,13 +16,21 @@
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
 #include "bench/comparing_reporter.h"
+#include "model/app_clock.h"
+#include "model/exam_store.h"
 #include "model/friend_directory.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/host/view_session.h"
 #include "screens/10-today/today_screen.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_store.h"
+#include "stores/notif.h"
+#include "stores/notification_feed_store.h"
 
 namespace quorvel {
 namespace {

@@ -13,7 +13,9 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "model/day_key.h"
+#include "model/schedule_store.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"

@@ -17,11 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/json_value.h"
 #include "platform/foundation/date.h"
 
 namespace quorvel::json {
-
-using Json = nlohmann::ordered_json;
 
 struct DecodingError : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -1,9 +1,13 @@
 #include "app/model/app_model.h"
 
+#include "backend/auth_service.h"
 #include "backend/profile_records.h"
 #include "backend/schedule_rows.h"
+#include "model/schedule_store.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/text/case_mapping.h"
+#include "stores/card_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

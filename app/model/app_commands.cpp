@@ -2,6 +2,7 @@
 
 #include "app/model/app_model.h"
 #include "platform/notifycenter/notification_center.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

@@ -2,10 +2,29 @@
 
 #include <cstdlib>
 
+#include "app/model/write_outbox.h"
+#include "backend/auth_service.h"
+#include "model/app_clock.h"
+#include "model/exam_store.h"
+#include "model/friend_directory.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
 #include "platform/bundle/bundle.h"
 #include "platform/container/container.h"
 #include "platform/defaults/defaults.h"
 #include "platform/foundation/uuid.h"
+#include "services/calendar/apple_calendar_service.h"
+#include "stores/card_store.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_reminder_store.h"
+#include "stores/meetup_store.h"
+#include "stores/menu_store.h"
+#include "stores/notification_feed_store.h"
+#include "stores/notification_prefs_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/profile_store.h"
+#include "stores/scan_consent.h"
+#include "stores/school_directory.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
@@ -41,6 +60,36 @@ std::shared_ptr<AppleCalendarService> makeAppleCalendarService(const AppModelSet
 
 }  // namespace
 
+struct AppModel::StoresAndServices {
+  StoresAndServices(const AppModelSettings& settings, AlternateAppIcons& ownAppIcons)
+      : profile(settings.theme ? *settings.theme : Theme::shared(),
+                settings.appIcons ? *settings.appIcons : ownAppIcons),
+        clock(AppClock::create()),
+        auth(settings.backend.value_or(BackendConfiguration::fromBuildSettings())),
+        appleCal(makeAppleCalendarService(settings)),
+        outbox(container::appGroupContainer() / "Outbox"),
+        schools(schoolsSeedFile(settings)) {}
+
+  ScheduleStore schedule;
+  ExamStore exams;
+  FriendsStore friends;
+  ProfileStore profile;
+  CardStore card;
+  OnboardingStore onboarding;
+  NotificationFeedStore feed;
+  MeetupStore meetups;
+  NotificationPrefsStore notifPrefs;
+  MeetupReminderStore meetupReminders;
+  ScanConsent scanConsent;
+  MeetupChatStore chat;
+  MenuStore menu;
+  std::shared_ptr<AppClock> clock;
+  AuthService auth;
+  std::shared_ptr<AppleCalendarService> appleCal;
+  WriteOutbox outbox;
+  SchoolDirectory schools;
+};
+
 std::shared_ptr<AppModel> AppModel::create(AppModelSettings settings) {
   auto model = std::make_shared<AppModel>(PassKey{}, std::move(settings));
   model->installCallbacks();
@@ -56,14 +105,26 @@ AppModel::AppModel(PassKey, AppModelSettings chosen)
     : settings(pointedAtHome(std::move(chosen))),
       delays(settings.clock ? *settings.clock : Clock::shared()),
       ownAppIcons(std::make_unique<NoAlternateAppIcons>()),
-      profile(settings.theme ? *settings.theme : Theme::shared(),
-              settings.appIcons ? *settings.appIcons : *ownAppIcons),
-      clock(AppClock::create()),
-      auth(settings.backend.value_or(BackendConfiguration::fromBuildSettings())),
-      appleCal(makeAppleCalendarService(settings)),
-      outbox(container::appGroupContainer() / "Outbox"),
-      storedGetAppButtonDismissed(Defaults::standard().boolean(getAppDismissedKey)),
-      schools(schoolsSeedFile(settings)) {
+      storesAndServices(std::make_unique<StoresAndServices>(settings, *ownAppIcons)),
+      schedule(storesAndServices->schedule),
+      exams(storesAndServices->exams),
+      friends(storesAndServices->friends),
+      profile(storesAndServices->profile),
+      card(storesAndServices->card),
+      onboarding(storesAndServices->onboarding),
+      feed(storesAndServices->feed),
+      meetups(storesAndServices->meetups),
+      notifPrefs(storesAndServices->notifPrefs),
+      meetupReminders(storesAndServices->meetupReminders),
+      scanConsent(storesAndServices->scanConsent),
+      chat(storesAndServices->chat),
+      menu(storesAndServices->menu),
+      clock(storesAndServices->clock),
+      auth(storesAndServices->auth),
+      appleCal(storesAndServices->appleCal),
+      outbox(storesAndServices->outbox),
+      schools(storesAndServices->schools),
+      storedGetAppButtonDismissed(Defaults::standard().boolean(getAppDismissedKey)) {
   // The exam and meetup stores have no loading constructor of their own.
   exams.loadSaved();
   meetups.load();
@@ -76,6 +137,10 @@ AppModel::~AppModel() {
                            &cardDetailsDebounce.get(), &reminderTask.get()})
     task->cancel();
   disconnectPushRelay();
+}
+
+FriendDirectory& AppModel::friendDirectory() const {
+  return settings.friendDirectory ? *settings.friendDirectory : FriendDirectory::shared();
 }
 
 Task AppModel::startTask(Awaitable<void> work) { return screenTasks.start(std::move(work)); }

@@ -16,6 +16,7 @@
 // the feed). The sign-out reset, bootstrap, deep links, friends, meetups and chat actions
 // are the model's too and join it in files named after them.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/model/account_restore.h"
@@ -35,48 +37,71 @@
 #include "app/model/invite_outcome.h"
 #include "app/model/meetup_send_outcome.h"
 #include "app/model/onboarding_outcome.h"
-#include "app/model/planner_change.h"
 #include "app/model/report_outcome.h"
 #include "app/model/report_reason.h"
 #include "app/model/toast.h"
-#include "app/model/write_outbox.h"
-#include "backend/auth_service.h"
-#include "intents/widget_action.h"
-#include "model/app_clock.h"
-#include "model/calendar_event.h"
-#include "model/exam_store.h"
-#include "model/friend_directory.h"
-#include "model/friends_store.h"
-#include "model/schedule_store.h"
+#include "backend/backend_configuration.h"
+#include "model/friends_state.h"
+#include "platform/foundation/date.h"
 #include "platform/graphics/color.h"
 #include "platform/image/image.h"
-#include "platform/notifications/notification_request.h"
+#include "platform/notifications/authorization_status.h"
 #include "platform/observation/observed.h"
-#include "platform/runtime/clock.h"
+#include "platform/runtime/awaitable.h"
 #include "platform/runtime/task.h"
 #include "platform/runtime/task_set.h"
-#include "services/calendar/apple_calendar_service.h"
-#include "stores/card_store.h"
-#include "stores/meetup_chat_store.h"
-#include "stores/meetup_reminder_store.h"
-#include "stores/meetup_store.h"
-#include "stores/menu_store.h"
-#include "stores/notification_feed_store.h"
-#include "stores/notification_prefs_store.h"
-#include "stores/onboarding_store.h"
-#include "stores/profile_store.h"
-#include "stores/scan_consent.h"
-#include "stores/school_directory.h"
+#include "stores/notification_prefs.h"
 
 namespace quorvel {
 
 // The getting-started tutorial's steps (app/model/tutorial_step.h).
 enum class TutorialStep;
+// The two write queues (app/model/planner_change.h).
+enum class WriteQueueKind;
+// The stores and services the model owns: a source that reads one includes its header,
+// so a change to one store rebuilds only the screens that use it.
+class AppClock;
+class AppleCalendarService;
+class AuthService;
+class CardStore;
+class ExamStore;
+class FriendsStore;
+class MeetupChatStore;
+class MeetupReminderStore;
+class MeetupStore;
+class MenuStore;
+class NotificationFeedStore;
+class NotificationPrefsStore;
+class OnboardingStore;
+class ProfileStore;
+class ScanConsent;
+class ScheduleStore;
+class SchoolDirectory;
+class WriteOutbox;
+// The values the model's operations take and give, each from its own header.
+class AlternateAppIcons;
+class Clock;
+class FriendDirectory;
 class Theme;
 class Url;
 struct AnswersRow;
+struct CalendarEvent;
+struct ChatMessage;
+struct ClassItem;
+struct Exam;
+struct ExportItem;
+struct FriendPlanRow;
+struct FriendRow;
+struct FriendSlotRow;
+struct Meetup;
+struct MeetupMessageRow;
+struct NotifTarget;
 struct NotificationRoute;
+struct PlannerChange;
+struct PlannerState;
+struct Profile;
 struct ProfileRow;
+struct WidgetAction;
 
 // What a test chooses; every default is what the app runs with.
 struct AppModelSettings {
@@ -125,25 +150,32 @@ private:
 public:
   AppModel(PassKey, AppModelSettings settings);
 
+private:
+  // Owns the stores and services below (app_model.cpp), which are built in its order.
+  struct StoresAndServices;
+  std::unique_ptr<StoresAndServices> storesAndServices;
+
+public:
   // --- Stores and services, in the order they are built ---
-  ScheduleStore schedule;
-  ExamStore exams;
-  FriendsStore friends;
-  ProfileStore profile;
-  CardStore card;
-  OnboardingStore onboarding;
-  NotificationFeedStore feed;
-  MeetupStore meetups;
-  NotificationPrefsStore notifPrefs;
-  MeetupReminderStore meetupReminders;
-  ScanConsent scanConsent;
-  MeetupChatStore chat;
-  MenuStore menu;
-  std::shared_ptr<AppClock> clock;
-  AuthService auth;
-  std::shared_ptr<AppleCalendarService> appleCal;
+  ScheduleStore& schedule;
+  ExamStore& exams;
+  FriendsStore& friends;
+  ProfileStore& profile;
+  CardStore& card;
+  OnboardingStore& onboarding;
+  NotificationFeedStore& feed;
+  MeetupStore& meetups;
+  NotificationPrefsStore& notifPrefs;
+  MeetupReminderStore& meetupReminders;
+  ScanConsent& scanConsent;
+  MeetupChatStore& chat;
+  MenuStore& menu;
+  std::shared_ptr<AppClock>& clock;
+  AuthService& auth;
+  std::shared_ptr<AppleCalendarService>& appleCal;
   // The planner and exam changes each account made here that the backend has not taken yet.
-  WriteOutbox outbox;
+  WriteOutbox& outbox;
+  SchoolDirectory& schools;
 
   // --- Navigation and state ---
   Observed<std::vector<BlockedUser>> blocked;
@@ -179,7 +211,6 @@ private:
   Observed<bool> storedGetAppButtonDismissed{false};
 
 public:
-  SchoolDirectory schools;
   // Setting true is the request "open the student card": it falls back to false and the tab becomes card.
   bool cardOpen() const { return storedCardOpen.get(); }
   void setCardOpen(bool open);
@@ -341,9 +372,7 @@ public:
   // names some callers use: `inviteFriend` (inviteByEmail), `requestFriendByCode`
   // (addFriendByCode), `handleChatInsert` (receiveChatMessage), `blockedIDs`
   // (blockedAccountIDs).
-  FriendDirectory& friendDirectory() const {
-    return settings.friendDirectory ? *settings.friendDirectory : FriendDirectory::shared();
-  }
+  FriendDirectory& friendDirectory() const;
   // Friends (friends_actions.cpp): the rebuild from the backend's rows, its debounce,
   // the answers to requests, removal, sharing, friend codes and e-mail invitations.
   Awaitable<void> refreshFriends();

@@ -17,8 +17,12 @@
 #include <thread>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/write_outbox.h"
 #include "backend/school_records.h"
 #include "model/day_key.h"
+#include "model/exam_store.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/foundation/uuid.h"
@@ -31,7 +35,10 @@
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "stores/card_store.h"
+#include "stores/onboarding_store.h"
 #include "stores/profile.h"
+#include "stores/scan_consent.h"
 
 namespace quorvel {
 namespace {

@@ -5,11 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "model/shared_storage.h"
 #include "platform/defaults/defaults.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/observation/testing/notification_counter.h"
 #include "platform/runtime/testing/run_task.h"
+#include "stores/card_store.h"
+#include "stores/meetup.h"
+#include "stores/meetup_reminder_store.h"
+#include "stores/meetup_store.h"
+#include "stores/menu_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/scan_consent.h"
+#include "stores/school_directory.h"
 
 namespace quorvel {
 namespace {

@@ -1,7 +1,11 @@
 #include "app/model/app_model.h"
 
+#include "model/schedule_store.h"
 #include "platform/runtime/clock.h"
 #include "services/calendar/apple_calendar_export_items.h"
+#include "services/calendar/apple_calendar_service.h"
+#include "stores/meetup_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

@@ -1,5 +1,7 @@
 #include "app/model/app_model.h"
 
+#include "services/calendar/apple_calendar_service.h"
+
 namespace quorvel {
 
 Awaitable<bool> AppModel::ensureCalendarAccess() {

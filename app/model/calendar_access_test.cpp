@@ -7,6 +7,7 @@
 #include "platform/calendar/calendar_access_prompt.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/testing/view_tester.h"
+#include "services/calendar/apple_calendar_service.h"
 
 namespace quorvel {
 namespace {

@@ -1,8 +1,11 @@
 #include "app/model/app_model.h"
 
+#include "backend/auth_service.h"
 #include "backend/profile_records.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/task_join.h"
+#include "stores/card_store.h"
+#include "stores/profile.h"
 
 namespace quorvel {
 

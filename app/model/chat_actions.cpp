@@ -4,12 +4,15 @@
 #include <set>
 
 #include "app/model/backend_timestamp.h"
+#include "backend/auth_service.h"
 #include "backend/meetup_chat_records.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/clock.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/splitting.h"
+#include "stores/chat_message.h"
+#include "stores/meetup_chat_store.h"
 
 namespace quorvel {
 

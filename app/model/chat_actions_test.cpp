@@ -9,6 +9,8 @@
 #include "backend/meetup_chat_records.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
+#include "stores/chat_message.h"
+#include "stores/meetup_chat_store.h"
 
 namespace quorvel {
 namespace {

@@ -1,5 +1,8 @@
 #include "app/model/app_model.h"
 
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
+
 namespace quorvel {
 
 namespace {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "model/shared_storage.h"
 
 namespace quorvel {

@@ -4,12 +4,17 @@
 #include <functional>
 #include <map>
 
+#include "model/app_clock.h"
 #include "model/day_key.h"
+#include "model/exam_store.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
 #include "platform/foundation/uuid.h"
 #include "platform/time/calendar.h"
 #include "platform/url/url.h"
 #include "services/friends/friend_code.h"
 #include "services/widgetbridge/pending_route.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

@@ -4,13 +4,18 @@
 
 #include "app/model/app_commands.h"
 #include "app/model/testing/app_model_fixture.h"
+#include "model/app_clock.h"
 #include "model/day_key.h"
+#include "model/exam_store.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
 #include "platform/openurl/url_opener.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/time/calendar.h"
 #include "platform/url/url.h"
 #include "services/notifications/notification_route.h"
 #include "services/widgetbridge/pending_route.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "model/exam_matcher.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/runtime/pause.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/splitting.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {

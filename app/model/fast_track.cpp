@@ -1,5 +1,6 @@
 #include "app/model/app_model.h"
 
+#include "backend/auth_service.h"
 #include "backend/fast_track.h"
 #include "platform/openurl/url_opener.h"
 

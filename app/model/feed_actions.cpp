@@ -1,9 +1,12 @@
 #include "app/model/app_model.h"
 
+#include "backend/auth_service.h"
 #include "model/notification_row.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/clock.h"
 #include "stores/feed_item.h"
+#include "stores/notification_feed_store.h"
+#include "stores/notification_prefs_store.h"
 
 namespace quorvel {
 

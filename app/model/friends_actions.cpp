@@ -7,12 +7,18 @@
 #include "app/model/friend_color.h"
 #include "backend/friend_request_records.h"
 #include "backend/friend_rows.h"
+#include "model/account.h"
+#include "model/friend_directory.h"
+#include "model/friends_store.h"
+#include "model/slot.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/both.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/comparison.h"
 #include "platform/time/calendar.h"
 #include "services/friends/friend_avatar_store.h"
+#include "stores/notification_prefs_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

@@ -6,8 +6,10 @@
 
 #include "app/model/testing/app_model_fixture.h"
 #include "backend/friend_rows.h"
+#include "model/friends_store.h"
 #include "model/shared_storage.h"
 #include "platform/runtime/testing/run_task.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

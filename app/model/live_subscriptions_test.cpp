@@ -8,6 +8,9 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/push/push_relay_connection.h"
 #include "platform/runtime/testing/run_task.h"
+#include "stores/meetup.h"
+#include "stores/meetup_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

@@ -2,17 +2,24 @@
 
 #include <map>
 
+#include "backend/auth_service.h"
 #include "backend/meetup_chat_records.h"
 #include "backend/meetup_records.h"
 #include "backend/backend_client.h"
 #include "model/clock_time.h"
+#include "model/exam_store.h"
 #include "model/occurrences.h"
+#include "model/schedule_store.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/clock.h"
 #include "platform/text/case_mapping.h"
 #include "platform/time/calendar.h"
 #include "platform/time/iso8601.h"
 #include "stores/feed_item.h"
+#include "stores/meetup.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_reminder_store.h"
+#include "stores/meetup_store.h"
 
 namespace quorvel {
 

@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/time/calendar.h"
+#include "stores/meetup.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_reminder_store.h"
+#include "stores/meetup_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

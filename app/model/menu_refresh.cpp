@@ -2,10 +2,17 @@
 
 #include <algorithm>
 
+#include "backend/auth_service.h"
 #include "backend/menu_row.h"
+#include "model/app_clock.h"
+#include "model/school_info.h"
 #include "model/shared_storage.h"
 #include "platform/runtime/best_effort.h"
 #include "services/widgetbridge/w_menu_cache.h"
+#include "stores/menu_dish.h"
+#include "stores/menu_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/school_directory.h"
 #include "ui/theme/day_key_string.h"
 
 namespace quorvel {

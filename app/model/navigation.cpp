@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "model/day_key.h"
+#include "model/schedule_store.h"
 #include "platform/foundation/overloaded.h"
 #include "platform/runtime/pause.h"
 #include "platform/text/case_mapping.h"
+#include "stores/notif.h"
 
 namespace quorvel {
 

@@ -4,9 +4,11 @@
 
 #include "app/model/testing/app_model_fixture.h"
 #include "model/day_key.h"
+#include "model/schedule_store.h"
 #include "platform/observation/testing/notification_counter.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
+#include "stores/notif.h"
 
 namespace quorvel {
 namespace {

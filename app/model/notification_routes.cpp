@@ -2,6 +2,8 @@
 
 #include "platform/foundation/overloaded.h"
 #include "services/notifications/notification_route.h"
+#include "stores/notif.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

@@ -13,13 +13,17 @@
 #include <thread>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/write_outbox.h"
 #include "model/day_key.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/foundation/uuid.h"
 #include "platform/http/testing/loopback_proxy.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

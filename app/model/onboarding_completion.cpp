@@ -1,8 +1,14 @@
 #include "app/model/app_model.h"
 
+#include "app/model/planner_change.h"
+#include "backend/auth_service.h"
 #include "backend/profile_records.h"
+#include "model/schedule_store.h"
+#include "platform/runtime/clock.h"
 #include "platform/time/iso8601.h"
 #include "stores/eurozone_countries.h"
+#include "stores/onboarding_store.h"
+#include "stores/profile_store.h"
 
 namespace quorvel {
 

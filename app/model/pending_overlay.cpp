@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <set>
 
+#include "app/model/planner_change.h"
+#include "app/model/write_outbox.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/text/case_mapping.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

@@ -8,9 +8,13 @@
 #include <map>
 #include <random>
 
+#include "app/model/planner_change.h"
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/write_outbox.h"
 #include "backend/exam_rows.h"
 #include "backend/schedule_rows.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"

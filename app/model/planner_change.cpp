@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "backend/auth_service.h"
 #include "model/overrides_store.h"
 #include "platform/text/case_mapping.h"

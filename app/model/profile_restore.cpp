@@ -1,7 +1,11 @@
 #include "app/model/app_model.h"
 
+#include "backend/auth_service.h"
 #include "backend/profile_records.h"
+#include "model/friends_store.h"
 #include "platform/runtime/best_effort.h"
+#include "stores/onboarding_store.h"
+#include "stores/profile_store.h"
 
 namespace quorvel {
 

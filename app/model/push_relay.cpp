@@ -1,5 +1,7 @@
 #include "app/model/app_model.h"
 
+#include "backend/auth_service.h"
+#include "backend/backend_client.h"
 #include "platform/push/push_relay_client.h"
 #include "platform/push/push_relay_connection.h"
 

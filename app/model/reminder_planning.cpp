@@ -2,13 +2,21 @@
 
 #include <algorithm>
 
+#include "model/exam_store.h"
 #include "model/reminder_planner.h"
+#include "model/schedule_store.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task_join.h"
 #include "platform/runtime/worker_pool.h"
 #include "platform/text/case_mapping.h"
 #include "platform/time/calendar.h"
 #include "services/notifications/reminder_scheduling.h"
+#include "stores/meetup_reminder_store.h"
+#include "stores/meetup_store.h"
+#include "stores/notification_prefs_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/profile.h"
+#include "stores/profile_store.h"
 
 namespace quorvel {
 

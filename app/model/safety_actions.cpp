@@ -1,6 +1,7 @@
 #include "app/model/app_model.h"
 
 #include "app/model/first_word.h"
+#include "backend/auth_service.h"
 #include "backend/backend_client.h"
 #include "backend/safety_records.h"
 #include "platform/runtime/best_effort.h"

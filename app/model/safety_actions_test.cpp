@@ -5,6 +5,7 @@
 
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/runtime/testing/run_task.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

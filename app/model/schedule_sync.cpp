@@ -1,5 +1,7 @@
 #include "app/model/app_model.h"
 
+#include "app/model/planner_change.h"
+#include "backend/auth_service.h"
 #include "backend/schedule_channel.h"
 #include "backend/schedule_rows.h"
 #include "platform/runtime/best_effort.h"

@@ -1,8 +1,10 @@
 #include "app/model/app_model.h"
 
+#include "backend/auth_service.h"
 #include "backend/profile_records.h"
 #include "backend/school_records.h"
 #include "platform/runtime/best_effort.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

@@ -2,10 +2,17 @@
 
 #include <set>
 
+#include "app/model/planner_change.h"
+#include "backend/auth_service.h"
 #include "backend/exam_rows.h"
 #include "model/exam.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/text/case_mapping.h"
+#include "stores/card_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/school_directory.h"
 
 namespace quorvel {
 

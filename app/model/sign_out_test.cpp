@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/write_outbox.h"
+#include "backend/backend_client.h"
+#include "model/account.h"
+#include "model/schedule_store.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/testing/run_task.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

@@ -16,6 +16,11 @@
 #include <thread>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "backend/backend_client.h"
+#include "model/account.h"
+#include "model/friend_directory.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/foundation/uuid.h"
 #include "platform/push/device_token.h"
@@ -23,6 +28,12 @@
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "stores/chat_message.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_store.h"
+#include "stores/notif.h"
+#include "stores/notification_feed_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

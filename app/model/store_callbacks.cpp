@@ -1,9 +1,20 @@
 #include "app/model/app_model.h"
 
+#include "app/model/planner_change.h"
+#include "backend/auth_service.h"
 #include "model/calendar_event.h"
 #include "model/day_off_range.h"
+#include "model/exam_store.h"
+#include "model/friend_directory.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
 #include "model/term.h"
 #include "platform/runtime/best_effort.h"
+#include "stores/card_store.h"
+#include "stores/meetup_reminder_store.h"
+#include "stores/notification_feed_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/profile_store.h"
 
 namespace quorvel {
 

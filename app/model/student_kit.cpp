@@ -1,6 +1,8 @@
 #include "app/model/app_model.h"
 
+#include "platform/runtime/clock.h"
 #include "platform/ui/view/views.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

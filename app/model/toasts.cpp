@@ -1,6 +1,7 @@
 #include "app/model/app_model.h"
 
 #include "platform/foundation/uuid.h"
+#include "platform/runtime/clock.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {

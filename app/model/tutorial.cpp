@@ -4,7 +4,12 @@
 
 #include "app/model/app_model.h"
 #include "app/model/tutorial_step.h"
+#include "model/exam_store.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
 #include "platform/ui/view/views.h"
+#include "stores/card_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

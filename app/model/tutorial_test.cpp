@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/exam_store.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
 #include "platform/ui/view/transaction.h"
+#include "stores/card_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

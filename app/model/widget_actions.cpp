@@ -1,11 +1,17 @@
 #include "app/model/app_model.h"
 
+#include "backend/auth_service.h"
 #include "backend/meetup_records.h"
 #include "intents/widget_action_handler.h"
+#include "model/friend_directory.h"
+#include "model/friends_store.h"
 #include "model/shared_storage.h"
 #include "platform/bundle/system_version.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/widgetkit/control_center.h"
+#include "stores/meetup.h"
+#include "stores/meetup_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

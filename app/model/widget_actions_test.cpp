@@ -6,9 +6,13 @@
 
 #include "app/model/testing/app_model_fixture.h"
 #include "intents/widget_action_handler.h"
+#include "model/account.h"
+#include "model/friends_store.h"
 #include "model/shared_storage.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/widgetkit/control_center.h"
+#include "stores/meetup_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/container/container.h"
 #include "platform/runtime/log.h"
 

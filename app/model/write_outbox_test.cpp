@@ -6,11 +6,15 @@
 
 #include <fstream>
 
+#include "app/model/planner_change.h"
 #include "app/model/testing/app_model_fixture.h"
+#include "app/model/write_outbox.h"
+#include "model/schedule_store.h"
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/testing/run_task.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "app/model/planner_change.h"
+#include "app/model/write_outbox.h"
+#include "backend/auth_service.h"
 #include "backend/backend_errors.h"
 #include "backend/exam_rows.h"
+#include "model/exam_store.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/task_join.h"
 #include "platform/text/case_mapping.h"

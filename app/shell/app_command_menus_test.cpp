@@ -8,6 +8,7 @@
 #include "app/shell/testing/shell_test_fixture.h"
 #include "platform/notifycenter/notification_center.h"
 #include "screens/19-card/owner_authentication_key.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

@@ -6,6 +6,7 @@
 #include "app/shell/quorvel_window.h"
 #include "app/shell/testing/shell_test_fixture.h"
 #include "platform/runtime/main_queue.h"
+#include "stores/meetup_chat_store.h"
 
 namespace quorvel {
 namespace {

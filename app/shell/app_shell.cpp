@@ -18,6 +18,8 @@
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
+#include "stores/notification_feed_store.h"
+#include "stores/onboarding_store.h"
 #include "ui/kit/mac_page_height.h"
 #include "ui/kit/toast_overlay.h"
 #include "ui/theme/theme.h"

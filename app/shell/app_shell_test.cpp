@@ -4,6 +4,10 @@
 
 #include "app/shell/tab_screens.h"
 #include "app/shell/testing/shell_test_fixture.h"
+#include "stores/notif.h"
+#include "stores/notification_feed_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/school_directory.h"
 
 namespace quorvel {
 namespace {

@@ -7,6 +7,7 @@
 #include "model/shared_storage.h"
 #include "platform/runtime/testing/run_task.h"
 #include "services/widgetbridge/pending_route.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

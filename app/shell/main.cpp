@@ -50,6 +50,7 @@
 #include "platform/ui/view/views.h"
 #include "platform/ui/view/window_scenes.h"
 #include "screens/19-card/owner_authentication_key.h"
+#include "services/calendar/apple_calendar_service.h"
 
 namespace {
 

@@ -9,6 +9,9 @@
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/view/window_scenes.h"
 #include "screens/10-today/next_class_state.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/notification_feed_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

@@ -6,10 +6,16 @@
 #include <fstream>
 
 #include "app/shell/testing/shell_test_fixture.h"
+#include "model/app_clock.h"
+#include "model/schedule_store.h"
 #include "platform/notifycenter/notification_center.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/ui/view/window_scenes.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/notif.h"
+#include "stores/notification_feed_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

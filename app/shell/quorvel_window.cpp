@@ -11,6 +11,7 @@
 #include "platform/ui/view/views.h"
 #include "services/notifications/reminder_scheduling.h"
 #include "services/widgetbridge/pending_route.h"
+#include "stores/meetup_chat_store.h"
 
 namespace quorvel {
 

@@ -1,7 +1,17 @@
 #include "app/shell/root_tasks.h"
 
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/runtime/clock.h"
+#include "services/calendar/apple_calendar_service.h"
 #include "services/notifications/reminder_scheduling.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_reminder_store.h"
+#include "stores/meetup_store.h"
+#include "stores/notification_feed_store.h"
+#include "stores/notification_prefs_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/profile_store.h"
 
 namespace quorvel {
 

@@ -13,6 +13,8 @@
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
+#include "services/calendar/apple_calendar_service.h"
+#include "stores/onboarding_store.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {

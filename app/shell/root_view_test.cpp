@@ -6,11 +6,20 @@
 
 #include "app/shell/root_tasks.h"
 #include "app/shell/testing/shell_test_fixture.h"
+#include "model/class_item.h"
+#include "model/schedule_store.h"
+#include "model/term.h"
 #include "platform/defaults/defaults.h"
 #include "platform/notifycenter/notification_center.h"
+#include "platform/observation/observed.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/time/calendar.h"
 #include "services/calendar/apple_calendar_service.h"
+#include "services/calendar/apple_calendar_settings.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/notif.h"
+#include "stores/notification_feed_store.h"
+#include "stores/onboarding_store.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {

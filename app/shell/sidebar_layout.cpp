@@ -4,6 +4,7 @@
 #include "app/shell/screen_registry.h"
 #include "app/shell/tab_screens.h"
 #include "platform/ui/view/views.h"
+#include "stores/notification_feed_store.h"
 #include "ui/kit/mac_page_height.h"
 #include "ui/theme/theme.h"
 

@@ -14,12 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/date.h"
+#include "platform/notifications/authorization_status.h"
 #include "platform/notifications/notification_content.h"
 
 namespace quorvel {
-
-// The user's answer to the notification permission, with the platform's raw values.
-enum class AuthorizationStatus { notDetermined = 0, denied = 1, authorized = 2, provisional = 3, ephemeral = 4 };
 
 // A local wall-clock minute in the current calendar, so a daylight-saving change
 // between now and then does not move it. It does not repeat.

@@ -4,8 +4,10 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "model/free_time.h"
 #include "model/friend_directory.h"
+#include "model/friends_store.h"
 #include "model/weekday.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/view/views.h"

@@ -1,6 +1,7 @@
 // Who is free now: the three forms of the strip, their texts and their routes.
 #include "screens/10-today/friends_strip.h"
 
+#include "model/friends_store.h"
 #include "screens/10-today/today_test_support.h"
 
 namespace quorvel {

@@ -2,6 +2,8 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
+#include "model/exam_store.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
 #include "platform/ui/view/views.h"

@@ -1,6 +1,9 @@
 // The wide dashboard's cards: pending items, exams, plans, next days and the menu.
 #include "screens/10-today/mac_home.h"
 
+#include "model/app_clock.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/runtime/testing/run_task.h"
 #include "screens/10-today/mac_exams_card.h"
 #include "screens/10-today/mac_menu_card.h"
@@ -8,6 +11,14 @@
 #include "screens/10-today/mac_pending_card.h"
 #include "screens/10-today/mac_plans_card.h"
 #include "screens/10-today/today_test_support.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_store.h"
+#include "stores/menu_dish.h"
+#include "stores/menu_store.h"
+#include "stores/notif.h"
+#include "stores/notification_feed_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/school_directory.h"
 
 namespace quorvel {
 namespace {

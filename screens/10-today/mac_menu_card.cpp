@@ -2,10 +2,12 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "platform/time/date_format.h"
 #include "platform/ui/view/views.h"
 #include "screens/10-today/mac_home.h"
 #include "screens/20-kit-menu-feed/dish_kind_look.h"
+#include "stores/menu_store.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/theme/day_key_string.h"

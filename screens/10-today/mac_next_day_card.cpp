@@ -2,6 +2,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/schedule_store.h"
 #include "platform/ui/view/views.h"
 #include "screens/10-today/mac_home.h"
 #include "ui/kit/button_styles.h"

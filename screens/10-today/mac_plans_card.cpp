@@ -8,6 +8,7 @@
 #include "platform/ui/view/views.h"
 #include "screens/10-today/mac_home.h"
 #include "screens/10-today/today_texts.h"
+#include "stores/meetup_store.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/kit/row_divider.h"

@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "app/model/app_model.h"
+#include "backend/auth_service.h"
+#include "model/app_clock.h"
 #include "model/clock_time.h"
+#include "model/schedule_store.h"
 #include "model/weekday.h"
 #include "platform/text/case_mapping.h"
 #include "platform/time/calendar.h"
 #include "screens/10-today/today_texts.h"
+#include "stores/meetup_store.h"
 
 namespace quorvel {
 

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/app_clock.h"
+#include "model/schedule_store.h"
 #include "platform/time/calendar.h"
+#include "stores/meetup.h"
+#include "stores/meetup_store.h"
 
 namespace quorvel {
 namespace {

@@ -3,6 +3,7 @@
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
 #include "platform/ui/view/views.h"
+#include "stores/onboarding_store.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/theme/theme.h"

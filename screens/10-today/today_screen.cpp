@@ -2,6 +2,9 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "model/weekday.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/pause.h"
@@ -23,6 +26,8 @@
 #include "screens/10-today/tutorial_card.h"
 #include "screens/10-today/wide_dashboard_fitting.h"
 #include "screens/20-kit-menu-feed/menu_today_card.h"
+#include "stores/notification_feed_store.h"
+#include "stores/onboarding_store.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/theme/theme.h"

@@ -1,8 +1,11 @@
 // The Today screen on the real app model and the pinned clock, phone and wide.
 #include "screens/10-today/today_screen.h"
 
+#include "model/app_clock.h"
+#include "model/schedule_store.h"
 #include "screens/10-today/today_test_support.h"
 #include "screens/10-today/wide_dashboard_fitting.h"
+#include "stores/meetup_store.h"
 
 namespace quorvel {
 namespace {

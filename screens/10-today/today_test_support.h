@@ -10,9 +10,11 @@
 
 #include "app/model/app_model_key.h"
 #include "app/model/testing/app_model_fixture.h"
+#include "model/app_clock.h"
 #include "model/friend_directory.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

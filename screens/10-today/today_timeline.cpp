@@ -2,7 +2,9 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "model/clock_time.h"
+#include "model/schedule_store.h"
 #include "model/weekday.h"
 #include "platform/text/case_mapping.h"
 #include "platform/time/calendar.h"

@@ -1,6 +1,7 @@
 // The day list: its rows and gaps, the shown day, the current and past marks.
 #include "screens/10-today/today_timeline.h"
 
+#include "model/schedule_store.h"
 #include "screens/10-today/today_test_support.h"
 
 namespace quorvel {

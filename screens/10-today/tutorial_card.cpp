@@ -7,6 +7,7 @@
 #include "app/model/app_model_key.h"
 #include "app/model/tutorial_step.h"
 #include "platform/ui/view/views.h"
+#include "stores/onboarding_store.h"
 #include "ui/kit/button_styles.h"
 #include "ui/theme/color_functions.h"
 #include "ui/theme/theme.h"

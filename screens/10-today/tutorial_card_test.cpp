@@ -1,8 +1,13 @@
 // The tutorial card's forms: expanded, folded, finished and hidden, with "Undo".
 #include "screens/10-today/tutorial_card.h"
 
+#include "model/exam_store.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
 #include "screens/10-today/today_screen.h"
 #include "screens/10-today/today_test_support.h"
+#include "stores/card_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "screens/10-today/today_screen.h"
 #include "screens/10-today/today_test_support.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

@@ -2,6 +2,8 @@
 
 #include "app/model/app_model_key.h"
 #include "model/clock_time.h"
+#include "model/overrides_store.h"
+#include "model/schedule_store.h"
 #include "platform/text/splitting.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/11-week/occurrence_sheet.h"

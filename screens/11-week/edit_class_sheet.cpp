@@ -9,6 +9,7 @@
 #include "app/model/weak_app_model.h"
 #include "model/clock_time.h"
 #include "model/hex_color.h"
+#include "model/schedule_store.h"
 #include "model/subject_template.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/task.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/schedule_store.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/text/case_mapping.h"

@@ -6,6 +6,7 @@
 #include "app/model/weak_app_model.h"
 #include "model/clock_time.h"
 #include "model/day_key.h"
+#include "model/schedule_store.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/splitting.h"
 #include "platform/ui/view/view_context.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/schedule_store.h"
 #include "screens/11-week/testing/week_test_support.h"
 
 namespace quorvel {

@@ -5,6 +5,7 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "model/day_key.h"
 #include "model/occurrences.h"
+#include "model/schedule_store.h"
 #include "screens/11-week/testing/week_test_support.h"
 
 namespace quorvel {

@@ -5,6 +5,8 @@
 
 #include "app/model/app_model_key.h"
 #include "model/day_key.h"
+#include "model/overrides_store.h"
+#include "model/schedule_store.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/clock.h"
 #include "platform/text/splitting.h"

@@ -3,6 +3,7 @@
 
 #include "app/model/testing/app_model_fixture.h"
 #include "model/day_key.h"
+#include "model/schedule_store.h"
 #include "screens/11-week/change_day_sheet.h"
 #include "screens/11-week/plan_sheet_shell.h"
 #include "screens/11-week/testing/week_test_support.h"

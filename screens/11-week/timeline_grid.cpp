@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "model/clock_time.h"
 #include "model/lane_layout.h"
 #include "screens/10-today/mac_home.h"

@@ -11,6 +11,7 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "model/day_key.h"
 #include "model/occurrences.h"
+#include "model/schedule_store.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
@@ -23,6 +24,7 @@
 #include "screens/11-week/testing/week_test_support.h"
 #include "screens/11-week/week_screen.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

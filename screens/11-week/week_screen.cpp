@@ -6,6 +6,8 @@
 
 #include "app/model/app_model_key.h"
 #include "app/model/weak_app_model.h"
+#include "model/app_clock.h"
+#include "model/schedule_store.h"
 #include "model/weekday.h"
 #include "platform/foundation/uuid.h"
 #include "platform/text/splitting.h"

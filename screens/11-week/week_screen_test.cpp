@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/schedule_store.h"
 #include "platform/image/test_bitmap.h"
 #include "screens/11-week/testing/week_test_support.h"
 #include "screens/14-photo-input/photo_input.h"

@@ -11,6 +11,8 @@
 #include "platform/ui/view/view_node.h"
 #include "screens/12-calendar/apple_calendars_sheet.h"
 #include "screens/12-calendar/apple_event_sheet.h"
+#include "services/calendar/apple_calendar_service.h"
+#include "services/calendar/apple_calendar_settings.h"
 
 namespace quorvel {
 namespace {

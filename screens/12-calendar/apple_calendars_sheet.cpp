@@ -6,6 +6,7 @@
 #include "app/model/app_model_key.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
+#include "services/calendar/apple_calendar_service.h"
 #include "ui/kit/sheet_buttons.h"
 #include "ui/theme/theme.h"
 

@@ -6,6 +6,7 @@
 
 #include "app/model/app_model_key.h"
 #include "app/model/testing/app_model_fixture.h"
+#include "model/app_clock.h"
 #include "model/day_key.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"

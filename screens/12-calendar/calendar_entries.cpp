@@ -7,11 +7,14 @@
 #include "app/model/app_model.h"
 #include "model/clock_time.h"
 #include "model/day_key.h"
+#include "model/exam_store.h"
 #include "model/occurrences.h"
+#include "model/schedule_store.h"
 #include "platform/defaults/defaults.h"
 #include "platform/text/comparison.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
+#include "stores/meetup_store.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {

@@ -5,6 +5,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "platform/text/case_mapping.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"

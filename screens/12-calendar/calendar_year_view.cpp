@@ -4,6 +4,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
 #include "platform/ui/view/view_context.h"

@@ -13,6 +13,7 @@
 #include "screens/13-calendar/calendar_screen_parts.h"
 #include "screens/13-calendar/event_scan_request.h"
 #include "screens/14-photo-input/photo_input.h"
+#include "stores/scan_consent.h"
 
 namespace quorvel {
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/schedule_store.h"
 #include "platform/defaults/defaults.h"
 #include "platform/image/image.h"
 #include "platform/image/test_bitmap.h"
@@ -17,6 +18,7 @@
 #include "platform/time/calendar.h"
 #include "screens/11-week/testing/week_test_support.h"
 #include "screens/13-calendar/testing/scanned_event_rows.h"
+#include "stores/scan_consent.h"
 
 namespace quorvel {
 namespace {

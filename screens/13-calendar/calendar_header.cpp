@@ -2,6 +2,7 @@
 // title, the new-event buttons, and one day's action buttons for the agenda.
 #include "app/model/app_sheet.h"
 #include "model/day_key.h"
+#include "model/schedule_store.h"
 #include "platform/foundation/uuid.h"
 #include "screens/13-calendar/calendar_screen_parts.h"
 #include "ui/kit/glass_icon_button.h"

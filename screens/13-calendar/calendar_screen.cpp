@@ -5,6 +5,9 @@
 
 #include "app/model/app_model_key.h"
 #include "app/model/app_sheet.h"
+#include "model/app_clock.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/runtime/task.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/view/view_context.h"
@@ -17,6 +20,7 @@
 #include "screens/13-calendar/calendar_screen_parts.h"
 #include "screens/13-calendar/controls_and_title_layout.h"
 #include "screens/15-exams/exams_page.h"
+#include "stores/meetup_store.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/kit/empty_state_view.h"

@@ -8,11 +8,14 @@
 #include "app/model/app_model_key.h"
 #include "app/model/testing/app_model_fixture.h"
 #include "model/day_key.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/defaults/defaults.h"
 #include "platform/observation/observed.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
 #include "screens/12-calendar/calendar_entries.h"
+#include "stores/meetup_store.h"
 
 namespace quorvel {
 namespace {

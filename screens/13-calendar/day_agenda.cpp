@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/day_key.h"
+#include "model/schedule_store.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
 #include "screens/13-calendar/calendar_screen_parts.h"

@@ -13,6 +13,7 @@
 #include "screens/13-calendar/found_ticket.h"
 #include "screens/14-photo-input/mac_drop_zone.h"
 #include "screens/14-photo-input/photo_input.h"
+#include "stores/scan_consent.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/theme/theme.h"

@@ -9,11 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/app_clock.h"
+#include "model/schedule_store.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/time/calendar.h"
 #include "screens/11-week/testing/week_test_support.h"
 #include "screens/13-calendar/testing/scanned_event_rows.h"
+#include "stores/scan_consent.h"
 
 namespace quorvel {
 namespace {

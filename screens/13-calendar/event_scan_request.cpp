@@ -1,6 +1,7 @@
 #include "screens/13-calendar/event_scan_request.h"
 
 #include "app/model/app_model.h"
+#include "backend/auth_service.h"
 #include "backend/scan_failures.h"
 #include "model/day_key.h"
 #include "platform/runtime/clock.h"

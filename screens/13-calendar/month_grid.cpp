@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "app/model/app_model.h"
+#include "model/exam_store.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
 #include "screens/13-calendar/calendar_screen_parts.h"
+#include "stores/meetup_store.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {

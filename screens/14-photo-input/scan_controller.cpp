@@ -4,8 +4,10 @@
 #include <exception>
 
 #include "app/model/app_model.h"
+#include "backend/auth_service.h"
 #include "backend/scan_failures.h"
 #include "backend/scan_replies.h"
+#include "model/schedule_store.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/pause.h"

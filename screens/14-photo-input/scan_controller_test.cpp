@@ -8,6 +8,7 @@
 #include "platform/foundation/base64.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/testing/run_task.h"
+#include "stores/scan_consent.h"
 
 namespace quorvel {
 namespace {

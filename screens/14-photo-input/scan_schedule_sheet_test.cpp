@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/schedule_store.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/view_node.h"
 #include "screens/11-week/testing/week_test_support.h"
 #include "screens/14-photo-input/scan_controller.h"
+#include "stores/scan_consent.h"
 
 namespace quorvel {
 namespace {

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "model/clock_time.h"
 #include "model/day_key.h"
+#include "model/exam_store.h"
 #include "platform/time/calendar.h"
 #include "platform/time/device_settings.h"
 #include "platform/ui/view/view_context.h"

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/app_clock.h"
 #include "model/day_key.h"
+#include "model/exam_store.h"
 #include "platform/time/device_settings.h"
 #include "screens/11-week/testing/week_test_support.h"
 

@@ -1,6 +1,7 @@
 #include "screens/15-exams/exam_scan_controller.h"
 
 #include "app/model/app_model.h"
+#include "backend/auth_service.h"
 #include "backend/scan_failures.h"
 #include "backend/scan_replies.h"
 #include "platform/foundation/uuid.h"

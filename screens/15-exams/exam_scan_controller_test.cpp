@@ -5,6 +5,7 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/runtime/task.h"
 #include "platform/runtime/testing/run_task.h"
+#include "stores/scan_consent.h"
 
 namespace quorvel {
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/text/case_mapping.h"
 #include "screens/14-photo-input/photo_input.h"
 #include "screens/15-exams/scan_exams_state.h"
+#include "stores/scan_consent.h"
 #include "ui/kit/button_styles.h"
 #include "ui/theme/theme.h"
 

@@ -1,5 +1,6 @@
 // The review footer of the exam scan sheet and the save of the reviewed exams.
 
+#include "model/exam_store.h"
 #include "screens/11-week/plan_sheet_shell.h"
 #include "screens/15-exams/scan_exams_state.h"
 #include "ui/kit/button_styles.h"

@@ -4,6 +4,7 @@
 #include "platform/ui/view/memory_images.h"
 #include "screens/11-week/plan_sheet_shell.h"
 #include "screens/15-exams/scan_exams_state.h"
+#include "stores/scan_consent.h"
 #include "ui/kit/button_styles.h"
 #include "ui/theme/theme.h"
 

@@ -5,8 +5,10 @@
 
 #include "app/model/app_model_key.h"
 #include "app/model/weak_app_model.h"
+#include "model/app_clock.h"
 #include "model/clock_time.h"
 #include "model/day_key.h"
+#include "model/exam_store.h"
 #include "platform/text/graphemes.h"
 #include "platform/text/splitting.h"
 #include "platform/ui/view/view_context.h"

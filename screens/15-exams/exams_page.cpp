@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "model/day_key.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/splitting.h"
 #include "platform/time/calendar.h"

@@ -1,6 +1,7 @@
 #include "screens/15-exams/mac_exams_screen.h"
 
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "platform/time/calendar.h"
 #include "screens/14-photo-input/mac_file_drop.h"
 #include "screens/15-exams/exams_page.h"

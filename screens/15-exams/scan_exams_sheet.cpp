@@ -1,6 +1,7 @@
 #include "screens/15-exams/scan_exams_sheet.h"
 
 #include "app/model/app_model_key.h"
+#include "model/exam_store.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/14-photo-input/mac_file_drop.h"
 #include "screens/14-photo-input/photo_input.h"

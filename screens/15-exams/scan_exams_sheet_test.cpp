@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/pdf/testing/test_pdf.h"
 #include "platform/runtime/testing/run_task.h"
 #include "screens/11-week/testing/week_test_support.h"
+#include "stores/scan_consent.h"
 
 namespace quorvel {
 namespace {

@@ -5,8 +5,10 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "model/clock_time.h"
 #include "model/friend_directory.h"
+#include "model/schedule_store.h"
 #include "model/weekday.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/view/view_context.h"

@@ -2,6 +2,7 @@
 // the selection rules and "Suggest".
 #include "screens/16-friends/free_together.h"
 
+#include "model/schedule_store.h"
 #include "screens/16-friends/testing/friends_test_support.h"
 
 namespace quorvel {

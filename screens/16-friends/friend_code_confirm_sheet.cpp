@@ -9,6 +9,7 @@
 #include "app/model/app_model_key.h"
 #include "app/model/weak_app_model.h"
 #include "app/model/first_word.h"
+#include "backend/auth_service.h"
 #include "backend/friend_request_records.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/pause.h"

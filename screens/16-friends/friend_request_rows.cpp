@@ -2,8 +2,10 @@
 // the incoming request cards with their menu and block confirmation, the friend rows
 // with what each friend is doing now, the sent invitations, and the sharing settings.
 #include "app/model/app_model.h"
+#include "model/app_clock.h"
 #include "model/free_time.h"
 #include "model/friend_directory.h"
+#include "model/friends_store.h"
 #include "model/weekday.h"
 #include "platform/runtime/task.h"
 #include "platform/time/calendar.h"

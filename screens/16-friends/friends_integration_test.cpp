@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "model/friends_store.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "screens/16-friends/friends_screen.h"

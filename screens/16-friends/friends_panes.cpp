@@ -1,6 +1,7 @@
 // The wide layouts of the friends screen: the friend column beside the comparison, and
 // from 1300 pt the meetings as a third pane.
 #include "app/model/app_model.h"
+#include "model/friends_store.h"
 #include "platform/ui/view/views.h"
 #include "screens/16-friends/free_together.h"
 #include "screens/16-friends/friends_screen_parts.h"

@@ -2,7 +2,9 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
 #include "model/friend_directory.h"
+#include "model/friends_store.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/pause.h"
 #include "platform/runtime/task.h"
@@ -11,6 +13,8 @@
 #include "screens/16-friends/friends_screen_parts.h"
 #include "screens/16-friends/mac_friend_picker.h"
 #include "screens/18-meetups/invitations_view.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_store.h"
 #include "ui/kit/bar_segmented.h"
 #include "ui/kit/card_surface.h"
 #include "ui/kit/empty_state_view.h"

@@ -2,6 +2,7 @@
 // cards, friend and pending rows, the sharing settings and the routes it applies.
 #include "screens/16-friends/friends_screen.h"
 
+#include "model/friends_store.h"
 #include "screens/16-friends/friends_screen_parts.h"
 #include "screens/16-friends/testing/friends_test_support.h"
 

@@ -5,6 +5,7 @@
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
 #include "app/model/weak_app_model.h"
+#include "backend/auth_service.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/task.h"
 #include "platform/ui/view/memory_images.h"

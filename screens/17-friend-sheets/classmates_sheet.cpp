@@ -6,8 +6,11 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "backend/auth_service.h"
+#include "model/app_clock.h"
 #include "model/free_time.h"
 #include "model/friend_directory.h"
+#include "model/friends_store.h"
 #include "model/weekday.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/text/case_mapping.h"

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "app/model/app_model.h"
+#include "model/app_clock.h"
 #include "model/clock_time.h"
+#include "model/schedule_store.h"
 #include "model/weekday.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/view/views.h"

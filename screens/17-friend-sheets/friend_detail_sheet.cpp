@@ -2,7 +2,10 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
+#include "model/app_clock.h"
 #include "model/friend_directory.h"
+#include "model/friends_store.h"
 #include "model/weekday.h"
 #include "platform/graphics/system_colors.h"
 #include "platform/runtime/task.h"

@@ -1,6 +1,7 @@
 // The friend sheets on the real app model without a backend to reach: the friend's day
 // beside the student's, the e-mail invitation's checks and heights, the report sheet,
 // the blocked list's field, the classmates' rules and the meetup time rules.
+#include "model/friends_store.h"
 #include "screens/17-friend-sheets/blocked_users_sheet.h"
 #include "screens/17-friend-sheets/classmates_sheet.h"
 #include "screens/17-friend-sheets/friend_day_grid.h"

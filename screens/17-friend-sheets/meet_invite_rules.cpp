@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "app/model/app_model.h"
+#include "model/app_clock.h"
 #include "model/clock_time.h"
 #include "model/free_time.h"
 #include "model/friend_directory.h"
+#include "model/friends_store.h"
 #include "model/weekday.h"
 #include "platform/time/calendar.h"
 

@@ -5,6 +5,7 @@
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
 #include "app/model/weak_app_model.h"
+#include "model/app_clock.h"
 #include "model/clock_time.h"
 #include "platform/runtime/task.h"
 #include "platform/text/graphemes.h"

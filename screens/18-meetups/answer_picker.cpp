@@ -23,7 +23,7 @@ View AnswerPicker(std::optional<MeetStatus> answer, std::function<void(bool acce
                                 if ((picked == 0 || picked == 1) && picked != current) onPick(picked == 0);
                               });
   View picker = views::Picker("Your answer", std::move(choice), {{.value = "0", .title = look.leftTitle}, {.value = "1", .title = look.rightTitle}});
-  selectedSegmentColors(picker, look.tint, look.selectedTitle);
+  views::selectedSegmentColors(picker, look.tint, look.selectedTitle);
   picker.font(Font::system(16, FontWeight::semibold)).tint(look.tint).frame({.height = 48, .maxWidth = infinity});
   return picker;
 }

@@ -2,9 +2,11 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/friends_store.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 #include "screens/18-meetups/invitation_card.h"
+#include "stores/meetup_store.h"
 #include "ui/kit/empty_state_view.h"
 #include "ui/kit/section_label.h"
 #include "ui/theme/theme.h"

@@ -19,6 +19,7 @@
 #include "screens/18-meetups/account_for_user.h"
 #include "screens/18-meetups/chat_bubble.h"
 #include "screens/18-meetups/invitation_card.h"
+#include "stores/meetup_chat_store.h"
 #include "ui/kit/button_styles.h"
 #include "ui/theme/theme.h"
 

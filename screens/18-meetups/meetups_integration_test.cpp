@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "model/app_clock.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "screens/16-friends/testing/friends_backend_test.h"
@@ -14,6 +15,8 @@
 #include "screens/18-meetups/invitation_detail_sheet.h"
 #include "screens/18-meetups/invitations_view.h"
 #include "screens/18-meetups/meetup_chat_view.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_store.h"
 
 namespace quorvel {
 namespace {

@@ -12,6 +12,8 @@
 #include "screens/18-meetups/invitation_status.h"
 #include "screens/18-meetups/invitations_view.h"
 #include "screens/18-meetups/meetup_chat_view.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_store.h"
 
 namespace quorvel {
 namespace {

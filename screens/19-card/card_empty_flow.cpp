@@ -11,6 +11,7 @@
 #include "screens/14-photo-input/photo_input.h"
 #include "screens/19-card/card_crop_view.h"
 #include "screens/19-card/card_scanning_loader.h"
+#include "stores/card_store.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/empty_state_view.h"
 #include "ui/theme/theme.h"

@@ -9,6 +9,7 @@
 #include "model/shared_storage.h"
 #include "platform/runtime/blocking_call.h"
 #include "screens/19-card/card_test_support.h"
+#include "stores/card_store.h"
 
 namespace quorvel {
 namespace {

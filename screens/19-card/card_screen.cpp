@@ -14,6 +14,7 @@
 #include "screens/19-card/locker_section.h"
 #include "screens/19-card/owner_authentication_key.h"
 #include "services/locker/locker_store.h"
+#include "stores/card_store.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/inset_group.h"
 #include "ui/kit/mac_page_header.h"

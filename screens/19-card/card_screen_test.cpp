@@ -7,6 +7,7 @@
 #include "platform/ui/view/view_node.h"
 #include "screens/19-card/card_test_support.h"
 #include "screens/19-card/flip_card.h"
+#include "stores/card_store.h"
 
 namespace quorvel {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "app/model/app_model_key.h"
 #include "app/model/weak_app_model.h"
+#include "backend/auth_service.h"
 #include "platform/defaults/defaults.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"

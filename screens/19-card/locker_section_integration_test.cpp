@@ -14,6 +14,7 @@
 #include "screens/19-card/card_test_support.h"
 #include "server/gateway/testing/backend_fixture.h"
 #include "services/locker/locker_store.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

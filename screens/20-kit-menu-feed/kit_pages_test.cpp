@@ -12,6 +12,8 @@
 #include "screens/10-today/student_kit_banner.h"
 #include "screens/20-kit-menu-feed/kit_detail_sheet.h"
 #include "screens/20-kit-menu-feed/student_kit_page.h"
+#include "stores/notif.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

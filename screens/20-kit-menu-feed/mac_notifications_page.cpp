@@ -7,6 +7,7 @@
 #include "app/model/weak_app_model.h"
 #include "platform/ui/view/animation.h"
 #include "platform/ui/view/views.h"
+#include "stores/notification_feed_store.h"
 #include "ui/kit/card_surface.h"
 #include "ui/kit/empty_state_view.h"
 #include "ui/kit/glass_icon_button.h"

@@ -3,10 +3,15 @@
 
 #include "app/model/app_model_key.h"
 #include "app/model/testing/app_model_fixture.h"
+#include "model/app_clock.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
 #include "screens/20-kit-menu-feed/menu_page.h"
 #include "screens/20-kit-menu-feed/menu_today_card.h"
+#include "stores/menu_dish.h"
+#include "stores/menu_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/school_directory.h"
 
 namespace quorvel {
 namespace {

@@ -2,7 +2,13 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/app_clock.h"
+#include "model/school_info.h"
 #include "platform/ui/view/views.h"
+#include "stores/menu_dish.h"
+#include "stores/menu_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/school_directory.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/theme/day_key_string.h"

@@ -11,6 +11,7 @@
 #include "platform/ui/view/views.h"
 #include "screens/20-kit-menu-feed/notif_filter.h"
 #include "screens/20-kit-menu-feed/student_kit_page.h"
+#include "stores/notification_feed_store.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/glass_chip.h"
 #include "ui/kit/glass_container.h"

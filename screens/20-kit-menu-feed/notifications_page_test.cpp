@@ -7,6 +7,8 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/ui/testing/view_tester.h"
 #include "screens/20-kit-menu-feed/notifications_page.h"
+#include "stores/notif.h"
+#include "stores/notification_feed_store.h"
 
 namespace quorvel {
 namespace {

@@ -1,6 +1,7 @@
 #include "screens/21-onboarding/onboarding_flow.h"
 
 #include "app/model/app_model_key.h"
+#include "backend/auth_service.h"
 #include "backend/backend_errors.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/view/view_context.h"
 #include "screens/14-photo-input/photo_input.h"
 #include "screens/21-onboarding/onboarding_flow_state.h"
+#include "stores/onboarding_store.h"
+#include "stores/scan_consent.h"
+#include "stores/school_directory.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/logo_mark.h"
 #include "ui/theme/email_address.h"

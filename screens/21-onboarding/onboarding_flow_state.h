@@ -12,6 +12,7 @@
 #include "app/model/app_model.h"
 #include "app/model/weak_app_model.h"
 #include "model/class_item.h"
+#include "model/school_info.h"
 #include "platform/foundation/date.h"
 #include "platform/image/image.h"
 #include "platform/ui/view/view_state.h"

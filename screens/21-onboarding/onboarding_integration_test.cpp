@@ -10,6 +10,7 @@
 
 #include "app/model/testing/app_model_fixture.h"
 #include "backend/school_records.h"
+#include "model/schedule_store.h"
 #include "platform/image/image.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
@@ -19,6 +20,8 @@
 #include "screens/21-onboarding/school_sheet.h"
 #include "server/gateway/testing/backend_fixture.h"
 #include "server/reader/testing/fixture_pictures.h"
+#include "stores/onboarding_store.h"
+#include "stores/scan_consent.h"
 
 namespace quorvel {
 namespace {

@@ -8,6 +8,7 @@
 #include "screens/21-onboarding/about_you_form.h"
 #include "screens/21-onboarding/onboarding_flow_state.h"
 #include "screens/21-onboarding/onboarding_page.h"
+#include "stores/scan_consent.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/quor_text_field.h"
 #include "ui/theme/legal_page.h"

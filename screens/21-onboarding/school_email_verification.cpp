@@ -1,6 +1,7 @@
 // The verification card of the school sheet: an address of the school, then the code
 // mailed to it. A confirmed address re-reads the school status from the backend, which
 // then records the school as verified, and shows "School verified".
+#include "backend/auth_service.h"
 #include "backend/school_records.h"
 #include "platform/runtime/task.h"
 #include "platform/text/case_mapping.h"

@@ -4,6 +4,7 @@
 #include "platform/text/splitting.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/21-onboarding/school_row.h"
+#include "stores/school_directory.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {

@@ -2,6 +2,7 @@
 
 #include "app/model/app_model_key.h"
 #include "app/model/weak_app_model.h"
+#include "backend/auth_service.h"
 #include "platform/runtime/task.h"
 #include "platform/text/graphemes.h"
 #include "platform/text/splitting.h"

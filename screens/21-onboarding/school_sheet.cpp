@@ -8,6 +8,8 @@
 #include "screens/21-onboarding/school_logo.h"
 #include "screens/21-onboarding/school_picker.h"
 #include "screens/21-onboarding/school_request_sheet.h"
+#include "stores/onboarding_store.h"
+#include "stores/school_directory.h"
 #include "ui/kit/sheet_buttons.h"
 #include "ui/theme/theme.h"
 

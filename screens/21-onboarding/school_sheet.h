@@ -13,6 +13,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/weak_app_model.h"
+#include "model/school_info.h"
 #include "platform/ui/view/view_state.h"
 #include "platform/ui/view/views.h"
 

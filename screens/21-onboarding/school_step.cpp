@@ -7,6 +7,7 @@
 #include "screens/21-onboarding/onboarding_page.h"
 #include "screens/21-onboarding/school_picker.h"
 #include "screens/21-onboarding/school_request_sheet.h"
+#include "stores/school_directory.h"
 #include "ui/kit/button_styles.h"
 #include "ui/theme/theme.h"
 

@@ -19,6 +19,7 @@
 #include "screens/21-onboarding/school_logo.h"
 #include "screens/21-onboarding/school_picker.h"
 #include "screens/21-onboarding/school_request_sheet.h"
+#include "stores/school_directory.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {

@@ -8,6 +8,7 @@
 #include "screens/21-onboarding/code_boxes.h"
 #include "screens/21-onboarding/onboarding_flow_state.h"
 #include "screens/21-onboarding/onboarding_page.h"
+#include "stores/school_directory.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/quor_text_field.h"
 #include "ui/theme/email_address.h"

@@ -4,6 +4,7 @@
 #include "platform/ui/view/view_context.h"
 #include "screens/21-onboarding/about_you_form.h"
 #include "stores/eurozone_countries.h"
+#include "stores/onboarding_store.h"
 #include "ui/kit/button_styles.h"
 #include "ui/theme/theme.h"
 

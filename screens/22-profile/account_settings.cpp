@@ -2,6 +2,8 @@
 
 #include "platform/bundle/bundle.h"
 #include "screens/21-onboarding/school_logo.h"
+#include "stores/onboarding_store.h"
+#include "stores/school_directory.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/row_divider.h"
 #include "ui/theme/legal_page.h"

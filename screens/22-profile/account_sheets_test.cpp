@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/exam_store.h"
 #include "model/shared_storage.h"
 #include "platform/runtime/blocking_call.h"
 #include "platform/ui/view/view_node.h"
@@ -10,6 +11,7 @@
 #include "screens/22-profile/delete_account_sheet.h"
 #include "screens/22-profile/edit_profile_sheet.h"
 #include "screens/22-profile/testing/profile_test_support.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

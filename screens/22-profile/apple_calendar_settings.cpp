@@ -1,6 +1,10 @@
 #include "screens/22-profile/apple_calendar_settings.h"
 
+#include "model/schedule_store.h"
+#include "platform/calendar/event_store.h"
 #include "platform/runtime/task.h"
+#include "services/calendar/apple_calendar_service.h"
+#include "services/calendar/apple_calendar_settings.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/row_divider.h"
 #include "ui/kit/toggle_row.h"

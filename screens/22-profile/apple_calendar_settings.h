@@ -8,6 +8,7 @@
 //   InsetGroup(AppleCalendarSettings(model, choosingCalendars))
 
 #include "app/model/app_model.h"
+#include "model/term.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {

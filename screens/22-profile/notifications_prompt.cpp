@@ -7,6 +7,7 @@
 #include "platform/runtime/task.h"
 #include "platform/ui/view/view_context.h"
 #include "services/notifications/reminder_scheduling.h"
+#include "stores/onboarding_store.h"
 #include "ui/kit/glass_refresh.h"
 #include "ui/theme/theme.h"
 

@@ -6,6 +6,7 @@
 #include "platform/notifications/user_notification_center.h"
 #include "platform/push/remote_notifications.h"
 #include "screens/22-profile/testing/profile_test_support.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

@@ -1,6 +1,7 @@
 #include "screens/22-profile/profile_screen.h"
 
 #include "app/model/app_model_key.h"
+#include "model/school_info.h"
 #include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/12-calendar/apple_calendars_sheet.h"
@@ -10,6 +11,8 @@
 #include "screens/22-profile/appearance_settings.h"
 #include "screens/22-profile/reminder_settings.h"
 #include "screens/22-profile/schedule_settings.h"
+#include "stores/onboarding_store.h"
+#include "stores/school_directory.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/inset_group.h"
 #include "ui/kit/section_label.h"

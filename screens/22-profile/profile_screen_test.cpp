@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/exam_store.h"
 #include "platform/ui/view/view_node.h"
 #include "screens/22-profile/testing/profile_test_support.h"
+#include "stores/onboarding_store.h"
+#include "stores/school_directory.h"
 
 namespace quorvel {
 namespace {

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "platform/notifications/user_notification_center.h"
 #include "screens/22-profile/account_settings.h"
 #include "screens/22-profile/apple_calendar_settings.h"
 #include "screens/22-profile/profile_screen.h"
 #include "screens/22-profile/reminder_settings.h"
 #include "screens/22-profile/testing/profile_test_support.h"
+#include "services/calendar/apple_calendar_service.h"
+#include "services/calendar/apple_calendar_settings.h"
+#include "stores/notification_prefs_store.h"
+#include "stores/onboarding_store.h"
+#include "stores/school_directory.h"
 #include "ui/theme/legal_page.h"
 
 namespace quorvel {

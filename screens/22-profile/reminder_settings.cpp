@@ -2,6 +2,7 @@
 
 #include "screens/22-profile/lead_block.h"
 #include "screens/22-profile/notification_gate.h"
+#include "stores/notification_prefs_store.h"
 #include "ui/kit/row_divider.h"
 #include "ui/kit/toggle_row.h"
 #include "ui/theme/theme.h"

@@ -1,5 +1,7 @@
 #include "screens/22-profile/schedule_settings.h"
 
+#include "model/exam_store.h"
+#include "model/schedule_store.h"
 #include "screens/22-profile/lead_block.h"
 #include "screens/22-profile/notification_gate.h"
 #include "ui/kit/button_styles.h"

@@ -1,5 +1,6 @@
 #include "widgets/campus/card_patterns.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numbers>

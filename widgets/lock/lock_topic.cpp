@@ -1,5 +1,7 @@
 #include "widgets/lock/lock_topic.h"
 
+#include <algorithm>
+
 #include "model/clock_time.h"
 #include "model/day_key.h"
 #include "widgets/planning/planning_days.h"

@@ -1,5 +1,7 @@
 #include "widgets/planning/agenda_widget_view.h"
 
+#include <algorithm>
+
 #include "intents/w_action.h"
 #include "platform/time/calendar.h"
 #include "widgets/kit/kit_test_fixture.h"

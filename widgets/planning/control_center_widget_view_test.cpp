@@ -1,5 +1,7 @@
 #include "widgets/planning/control_center_widget_view.h"
 
+#include <algorithm>
+
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
 #include "platform/time/device_settings.h"

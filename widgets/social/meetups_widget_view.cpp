@@ -12,6 +12,7 @@
 #include "widgets/kit/avatars.h"
 #include "widgets/kit/free_time.h"
 #include "widgets/kit/kit_labels.h"
+#include "widgets/kit/shortcut_tiles.h"
 #include "widgets/kit/widget_root.h"
 #include "widgets/planning/planning_days.h"
 #include "widgets/provider/widget_configuration.h"

@@ -1,5 +1,7 @@
 #include "widgets/social/notifications_widget_view.h"
 
+#include <algorithm>
+
 #include "platform/time/calendar.h"
 #include "widgets/kit/kit_test_fixture.h"
 #include "widgets/kit/widget_root.h"

@@ -10,6 +10,7 @@
 #include "platform/keychain/keychain.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

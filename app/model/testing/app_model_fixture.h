@@ -16,6 +16,7 @@
 #include "app/model/app_model.h"
 #include "app/model/testing/scripted_service.h"
 #include "backend/testing/backend_test_environment.h"
+#include "model/friend_directory.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
 #include "ui/theme/theme.h"

@@ -17,15 +17,19 @@
 #include <string>
 
 #include "app/model/app_model.h"
+#include "backend/auth_service.h"
 #include "backend/backend_configuration.h"
 #include "model/day_key.h"
+#include "model/exam_store.h"
 #include "model/plan_snapshot.h"
+#include "model/schedule_store.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/task.h"
 #include "platform/time/calendar.h"
 #include "platform/time/iso8601.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/bundle/bundle.h"
 #include "platform/keychain/keychain.h"
 #include "screens/19-card/owner_authentication_key.h"
+#include "stores/onboarding_store.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {

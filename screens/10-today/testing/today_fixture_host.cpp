@@ -14,7 +14,10 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "model/exam_store.h"
 #include "model/friend_directory.h"
+#include "model/friends_store.h"
+#include "model/schedule_store.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
 #include "platform/time/calendar.h"
@@ -22,6 +25,12 @@
 #include "platform/ui/host/serve_until_stopped.h"
 #include "platform/ui/testing/fixture_host_options.h"
 #include "screens/10-today/today_screen.h"
+#include "stores/meetup_chat_store.h"
+#include "stores/meetup_store.h"
+#include "stores/notif.h"
+#include "stores/notification_feed_store.h"
+#include "stores/profile.h"
+#include "stores/profile_store.h"
 
 namespace quorvel {
 namespace {

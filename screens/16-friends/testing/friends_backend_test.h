@@ -19,6 +19,7 @@
 #include "platform/text/case_mapping.h"
 #include "screens/16-friends/testing/friends_test_support.h"
 #include "server/gateway/testing/backend_fixture.h"
+#include "stores/onboarding_store.h"
 
 namespace quorvel {
 

@@ -12,7 +12,9 @@
 
 #include "app/model/app_model_key.h"
 #include "app/model/testing/app_model_fixture.h"
+#include "model/app_clock.h"
 #include "model/friend_directory.h"
+#include "model/friends_store.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
 
