@@ -50,7 +50,8 @@ Awaitable<std::map<std::string, std::vector<std::int64_t>>> AuthService::fetchMe
   requireUser();
   const json::Json reply = co_await backend.from("meetup_reminders").select("*").fetch();
   std::map<std::string, std::vector<std::int64_t>> reminders;
-  for (MeetupReminderRow& row : json::decodeRows<MeetupReminderRow>(reply, "the meetup reminders", decodeMeetupReminderRow))
+  for (MeetupReminderRow& row :
+       json::decodeRows<MeetupReminderRow>(reply, "the meetup reminders", decodeMeetupReminderRow))
     reminders.try_emplace(lowercased(row.meetupID), std::move(row.leads));
   co_return reminders;
 }

@@ -18,9 +18,14 @@ double nowUnixSeconds() { return Clock::shared().now().unixSeconds(); }
 // session or user gone), as opposed to one it could not answer now: a rate limit, a
 // failing service or any other reply is tried again later, and the user stays signed in.
 bool endsTheSession(const AuthError& error) {
-  static constexpr std::array<std::string_view, 8> refusals{
-      "refresh_token_not_found", "refresh_token_already_used", "session_not_found", "session_expired",
-      "user_not_found",          "user_banned",                "bad_jwt",           "invalid_grant"};
+  static constexpr std::array<std::string_view, 8> refusals{"refresh_token_not_found",
+                                                            "refresh_token_already_used",
+                                                            "session_not_found",
+                                                            "session_expired",
+                                                            "user_not_found",
+                                                            "user_banned",
+                                                            "bad_jwt",
+                                                            "invalid_grant"};
   const bool refusalStatus = error.status == 400 || error.status == 401 || error.status == 403;
   return refusalStatus && std::find(refusals.begin(), refusals.end(), error.errorCode) != refusals.end();
 }
@@ -54,7 +59,9 @@ nlohmann::json otpBody(const std::string& email) { return {{"email", email}, {"c
 nlohmann::json codeBody(const std::string& email, const std::string& code) {
   return {{"type", "email"}, {"email", email}, {"token", code}};
 }
-nlohmann::json tokenHashBody(const std::string& tokenHash) { return {{"type", "magiclink"}, {"token_hash", tokenHash}}; }
+nlohmann::json tokenHashBody(const std::string& tokenHash) {
+  return {{"type", "magiclink"}, {"token_hash", tokenHash}};
+}
 nlohmann::json refreshBody(const std::string& refreshToken) { return {{"refresh_token", refreshToken}}; }
 
 }  // namespace
@@ -91,9 +98,7 @@ Awaitable<std::optional<AuthSession>> AuthClient::validSession() {
   co_return co_await refreshSession();
 }
 
-Awaitable<void> AuthClient::signInWithOTP(std::string email) {
-  co_await call("/auth/v1/otp", otpBody(email), "");
-}
+Awaitable<void> AuthClient::signInWithOTP(std::string email) { co_await call("/auth/v1/otp", otpBody(email), ""); }
 
 Awaitable<AuthUser> AuthClient::verifyOTP(std::string email, std::string code) {
   co_return co_await verify(codeBody(email, code));
@@ -192,8 +197,8 @@ void AuthClient::scheduleRefresh(double delaySeconds) {
   refreshTimer.cancel();
   refreshTimer = Clock::shared().schedule(std::max(0.0, delaySeconds), [this, alive = lifetime.watch()] {
     if (!alive || !session) return;
-    backgroundRefresh = Task::start(
-        refreshInBackground(*this, lifetime.watch(), [this] { scheduleRefresh(refreshRetrySeconds); }));
+    backgroundRefresh =
+        Task::start(refreshInBackground(*this, lifetime.watch(), [this] { scheduleRefresh(refreshRetrySeconds); }));
   });
 }
 

@@ -12,8 +12,8 @@
 // listeners see as a signed-out event; a rate limit or a failing service keeps it and
 // the refresh is tried again later.
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>

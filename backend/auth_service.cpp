@@ -86,7 +86,8 @@ Awaitable<std::vector<SchoolInfo>> AuthService::fetchSchools() {
                                .eq("listed", "true")
                                .order("name", SortOrder::ascending, NullsPlacement::last)
                                .fetch();
-  co_return json::decodeRows<SchoolInfo>(reply, "the schools", [](const json::Json& row) { return row.get<SchoolInfo>(); });
+  co_return json::decodeRows<SchoolInfo>(reply, "the schools",
+                                         [](const json::Json& row) { return row.get<SchoolInfo>(); });
 }
 
 }  // namespace quorvel

@@ -24,11 +24,11 @@
 #include "backend/auth_client.h"
 #include "model/card_details.h"
 #include "model/school_info.h"
+#include "platform/foundation/date.h"
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/lifetime.h"
 #include "platform/runtime/task.h"
-#include "platform/foundation/date.h"
 
 namespace quorvel {
 
@@ -168,7 +168,8 @@ public:
   // policy decides), on one channel until the task is cancelled; `onInsert` gets each
   // message with its meetup id in lower case, and `onRejoin` is told each time the
   // channel is joined again after a lost connection, when messages may have been missed.
-  static Awaitable<void> watchMeetupChat(BackendClient& client, std::function<void(MeetupMessageRow, std::string)> onInsert,
+  static Awaitable<void> watchMeetupChat(BackendClient& client,
+                                         std::function<void(MeetupMessageRow, std::string)> onInsert,
                                          std::function<void()> onRejoin = {});
   Awaitable<std::vector<NotificationRow>> fetchNotifications();
   // Best effort: signed out (or with no ids, or an id that is not a UUID) nothing is sent.

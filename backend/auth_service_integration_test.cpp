@@ -66,7 +66,9 @@ TEST_F(AuthServiceIntegrationTest, ADeviceClockAheadOfTheServiceCountsTheSession
   // A day ahead: by the service's own expiry the new token would look spent at once, and
   // every request would refresh it until the service's refresh limit refused them all.
   ScopedManualClock clock(Date::fromUnixSeconds(
-      double(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()) + 86'400));
+      double(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                 .count()) +
+      86'400));
   auto auth = signedIn(freshAddress());
   const std::optional<AuthSession> first = runTask(auth->client().auth().validSession());
   ASSERT_TRUE(first);
@@ -239,7 +241,8 @@ TEST_F(AuthServiceIntegrationTest, SignedOutMethodsThrowOrReturnQuietlyWithoutSe
   EXPECT_THROW(runTask(auth->setSchool(std::nullopt)), BackendError);
   EXPECT_THROW(runTask(auth->fetchCard()), BackendError);
   EXPECT_NO_THROW(runTask(auth->updateProfile({})));
-  EXPECT_NO_THROW(runTask(auth->saveMeetupReminder("5F0C6F1E-2B1A-4C3D-9E8F-0A1B2C3D4E5F", std::vector<std::int64_t>{10})));
+  EXPECT_NO_THROW(
+      runTask(auth->saveMeetupReminder("5F0C6F1E-2B1A-4C3D-9E8F-0A1B2C3D4E5F", std::vector<std::int64_t>{10})));
 }
 
 TEST_F(AuthServiceIntegrationTest, ProfileAndAnswersRoundTrip) {

@@ -33,8 +33,7 @@ AuthSession decodeAuthSession(std::string_view body, double nowUnixSeconds) {
   // only a stored session, which has no lifetime, keeps the end it was given.
   if (reply.contains("expires_in") && !reply["expires_in"].is_null())
     session.expiresAt = nowUnixSeconds + requireNumber(reply, "expires_in");
-  else
-    session.expiresAt = requireNumber(reply, "expires_at");
+  else session.expiresAt = requireNumber(reply, "expires_at");
   session.user = decodeAuthUser(json::requireMember(reply, "user"));
   return session;
 }

@@ -5,7 +5,8 @@
 
 namespace quorvel {
 
-BackendClient::BackendClient(BackendConfiguration configuration, HttpClient& http) : link(std::move(configuration), http) {}
+BackendClient::BackendClient(BackendConfiguration configuration, HttpClient& http)
+    : link(std::move(configuration), http) {}
 
 Awaitable<std::string> BackendClient::accessToken() {
   const std::optional<AuthSession> session = co_await authentication.validSession();

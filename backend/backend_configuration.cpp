@@ -12,8 +12,7 @@ namespace {
 std::string checkedProjectURL(std::string url) {
   while (!url.empty() && url.back() == '/') url.pop_back();
   const std::optional<Url> parsed = Url::parse(url);
-  if (!parsed || (parsed->scheme() != "https" && parsed->scheme() != "http") || !parsed->host() ||
-      parsed->fragment())
+  if (!parsed || (parsed->scheme() != "https" && parsed->scheme() != "http") || !parsed->host() || parsed->fragment())
     throw std::logic_error("the backend project URL \"" + url + "\" is not an absolute http(s) URL");
   return url;
 }

@@ -12,8 +12,8 @@
 #include "backend/row_fields.h"
 #include "backend/testing/backend_test_environment.h"
 #include "platform/http/testing/loopback_server.h"
-#include "platform/runtime/testing/run_task.h"
 #include "platform/image/test_bitmap.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {
@@ -47,7 +47,9 @@ struct Call {
   std::function<Awaitable<void>(AuthService&)> start;
 };
 
-Awaitable<void> ignoringTheValue(Awaitable<std::optional<std::map<std::string, bool>>> work) { co_await std::move(work); }
+Awaitable<void> ignoringTheValue(Awaitable<std::optional<std::map<std::string, bool>>> work) {
+  co_await std::move(work);
+}
 
 const std::string user = "5F0C6F1E-2B1A-4C3D-9E8F-0A1B2C3D4E5F";
 

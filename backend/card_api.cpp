@@ -39,7 +39,6 @@ json::Json detailsBody(const CardDetails& details) {
 
 std::vector<std::string> bothPhotos(const std::string& userID) { return {frontObject(userID), backObject(userID)}; }
 
-
 Awaitable<std::vector<CardRow>> cardRows(BackendClient& backend, const std::string& user) {
   const json::Json reply = co_await backend.from("student_cards").select("*").eq("user_id", user).fetch();
   co_return json::decodeRows<CardRow>(reply, "the card rows", decodeCardRow);

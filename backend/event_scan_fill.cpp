@@ -72,14 +72,10 @@ FilledEvent applyScannedEvent(const ScanEventRow& row, const CalendarEvent& base
   if (!row.date) missing.push_back("the day");
   if (!row.start && !multiDay) missing.push_back("the time");
   std::string note;
-  if (!missing.empty())
-    note = "We could not find " + joined(missing, " and ") + ". Set it before saving.";
-  else if (!row.uncertain)
-    note = "Filled in from your picture. Check it before saving.";
-  else if (row.uncertainReason.empty())
-    note = "Check the details before saving.";
-  else
-    note = "Check this before saving: " + row.uncertainReason;
+  if (!missing.empty()) note = "We could not find " + joined(missing, " and ") + ". Set it before saving.";
+  else if (!row.uncertain) note = "Filled in from your picture. Check it before saving.";
+  else if (row.uncertainReason.empty()) note = "Check the details before saving.";
+  else note = "Check this before saving: " + row.uncertainReason;
   return FilledEvent{std::move(event), std::move(note)};
 }
 

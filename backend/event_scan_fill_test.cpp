@@ -40,8 +40,8 @@ TEST(EventScanFill, DaysAndTimes) {
   const Case cases[] = {
       {"only a title", titled("Talk"), "2025-03-10", "09:00", "10:00", std::nullopt,
        "We could not find the day and the time. Set it before saving."},
-      {"a start without an end", with([](auto& r) { r.date = "2025-04-02", r.start = "09:00"; }), "2025-04-02",
-       "09:00", "10:00", std::nullopt, "Filled in from your picture. Check it before saving."},
+      {"a start without an end", with([](auto& r) { r.date = "2025-04-02", r.start = "09:00"; }), "2025-04-02", "09:00",
+       "10:00", std::nullopt, "Filled in from your picture. Check it before saving."},
       {"a late start", with([](auto& r) { r.date = "2025-04-02", r.start = "23:30"; }), "2025-04-02", "23:30", "23:59",
        std::nullopt, "Filled in from your picture. Check it before saving."},
       {"past midnight", with([](auto& r) { r.date = "2025-04-02", r.start = "22:00", r.end = "02:00"; }), "2025-04-02",
@@ -52,8 +52,9 @@ TEST(EventScanFill, DaysAndTimes) {
        "2025-04-02", "00:00", "23:59", "2025-04-04", "Filled in from your picture. Check it before saving."},
       {"one-digit clock parts", with([](auto& r) { r.date = "2025-04-02", r.start = "9:5"; }), "2025-04-02", "9:5",
        "10:05", std::nullopt, "Filled in from your picture. Check it before saving."},
-      {"several days ending at a time", with([](auto& r) { r.date = "2025-04-02", r.endDate = "2025-04-04", r.end = "15:00"; }),
-       "2025-04-02", "00:00", "15:00", "2025-04-04", "Filled in from your picture. Check it before saving."},
+      {"several days ending at a time",
+       with([](auto& r) { r.date = "2025-04-02", r.endDate = "2025-04-04", r.end = "15:00"; }), "2025-04-02", "00:00",
+       "15:00", "2025-04-04", "Filled in from your picture. Check it before saving."},
       {"several days starting and ending at one time",
        with([](auto& r) { r.date = "2025-04-02", r.endDate = "2025-04-04", r.start = "08:00", r.end = "08:00"; }),
        "2025-04-02", "08:00", "08:00", "2025-04-04", "Filled in from your picture. Check it before saving."},
@@ -61,13 +62,15 @@ TEST(EventScanFill, DaysAndTimes) {
        "23:00", "01:00", "2025-03-11", "We could not find the day. Set it before saving."},
       {"a day that is no day key", with([](auto& r) { r.date = "next friday", r.start = "18:00", r.end = "20:00"; }),
        "2025-03-10", "18:00", "20:00", std::nullopt, "Filled in from your picture. Check it before saving."},
-      {"uncertain with a reason",
-       with([](auto& r) { r.date = "2025-04-02", r.start = "18:00", r.uncertain = true, r.uncertainReason = "the year"; }),
+      {"uncertain with a reason", with([](auto& r) {
+         r.date = "2025-04-02", r.start = "18:00", r.uncertain = true, r.uncertainReason = "the year";
+       }),
        "2025-04-02", "18:00", "19:00", std::nullopt, "Check this before saving: the year"},
-      {"uncertain without a reason", with([](auto& r) { r.date = "2025-04-02", r.start = "18:00", r.uncertain = true; }),
-       "2025-04-02", "18:00", "19:00", std::nullopt, "Check the details before saving."},
-      {"a missing day outranks uncertainty", with([](auto& r) { r.start = "18:00", r.uncertain = true; }),
-       "2025-03-10", "18:00", "19:00", std::nullopt, "We could not find the day. Set it before saving."},
+      {"uncertain without a reason",
+       with([](auto& r) { r.date = "2025-04-02", r.start = "18:00", r.uncertain = true; }), "2025-04-02", "18:00",
+       "19:00", std::nullopt, "Check the details before saving."},
+      {"a missing day outranks uncertainty", with([](auto& r) { r.start = "18:00", r.uncertain = true; }), "2025-03-10",
+       "18:00", "19:00", std::nullopt, "We could not find the day. Set it before saving."},
   };
   for (const Case& expected : cases) {
     const FilledEvent filled = applyScannedEvent(expected.row, baseEvent());

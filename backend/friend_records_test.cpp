@@ -22,10 +22,8 @@ const char* const friendRow =
 Json with(const char* base, const Json& changes) {
   Json row = Json::parse(base);
   for (const auto& [key, value] : changes.items()) {
-    if (value == "<absent>")
-      row.erase(key);
-    else
-      row[key] = value;
+    if (value == "<absent>") row.erase(key);
+    else row[key] = value;
   }
   return row;
 }
@@ -77,7 +75,8 @@ TEST(FriendRecords, SlotAndClassmateRowsDifferInWhetherTheClassIdIsRequired) {
 
   const char* classmate = R"({"friend_id":"6f9619ff-8b86-d011-b42d-00c04fc964ff","day":0,"start_time":"09:00",
                               "end_time":"10:00","class_id":"7f9619ff-8b86-d011-b42d-00c04fc964ff"})";
-  EXPECT_EQ(decodeClassmateRows(Json::array({Json::parse(classmate)}))[0].classID, "7F9619FF-8B86-D011-B42D-00C04FC964FF");
+  EXPECT_EQ(decodeClassmateRows(Json::array({Json::parse(classmate)}))[0].classID,
+            "7F9619FF-8B86-D011-B42D-00C04FC964FF");
   EXPECT_TRUE(fails(decodeClassmateRows, Json::array({with(classmate, {{"class_id", "<absent>"}})})));
 }
 
@@ -88,9 +87,11 @@ TEST(FriendRecords, PlanRowsNeedAllThreeListsButNoTerm) {
   EXPECT_TRUE(rows[0].overrides.empty());
   for (const char* list : {"overrides", "events", "ranges"})
     EXPECT_TRUE(fails(decodeFriendPlanRows, Json::array({with(plan, {{list, "<absent>"}})}))) << list;
-  EXPECT_TRUE(fails(decodeFriendPlanRows, Json::array({with(plan, {{"events", Json::array({{{"date", "2026-01-01"}}})}})})));
-  EXPECT_TRUE(fails(decodeFriendPlanRows,
-                    Json::array({with(plan, {{"overrides", Json::array({{{"class_id", "nope"}, {"date", "d"}, {"kind", "k"}}})}})})));
+  EXPECT_TRUE(
+      fails(decodeFriendPlanRows, Json::array({with(plan, {{"events", Json::array({{{"date", "2026-01-01"}}})}})})));
+  EXPECT_TRUE(fails(
+      decodeFriendPlanRows,
+      Json::array({with(plan, {{"overrides", Json::array({{{"class_id", "nope"}, {"date", "d"}, {"kind", "k"}}})}})})));
 }
 
 TEST(FriendRecords, APlanBecomesASnapshotWithNewIdsAndTimesCutToFiveCharacters) {
@@ -174,13 +175,14 @@ TEST(FriendRecords, SharingBodiesAndPushPreferences) {
   EXPECT_EQ(decodePushPrefs(Json::parse(R"({"push_prefs":{}})")), (std::map<std::string, bool>{}));
   EXPECT_EQ(decodePushPrefs(Json::parse(R"({"push_prefs":{"chat":false,"future_kind":true}})")),
             (std::map<std::string, bool>{{"chat", false}, {"future_kind", true}}));
-  for (const char* broken : {R"({"push_prefs":null})", R"({})", R"({"push_prefs":{"chat":null}})", R"({"push_prefs":[]})"})
+  for (const char* broken :
+       {R"({"push_prefs":null})", R"({})", R"({"push_prefs":{"chat":null}})", R"({"push_prefs":[]})"})
     EXPECT_TRUE(fails(decodePushPrefs, Json::parse(broken))) << broken;
 }
 
 TEST(FriendRecords, BlockedRowsAndReports) {
-  const auto rows = decodeBlockedUserRows(Json::parse(
-      R"([{"user_id":"6f9619ff-8b86-d011-b42d-00c04fc964ff","name":"Ana"},{"name":"","email":null}])"));
+  const auto rows = decodeBlockedUserRows(
+      Json::parse(R"([{"user_id":"6f9619ff-8b86-d011-b42d-00c04fc964ff","name":"Ana"},{"name":"","email":null}])"));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].userID, "6F9619FF-8B86-D011-B42D-00C04FC964FF") << "the platform's form, as every id";
   EXPECT_EQ(rows[1].userID, std::nullopt);

@@ -8,8 +8,9 @@ namespace {
 
 ClassmateRow decodeClassmateRow(const json::Json& row) {
   json::requireObject(row, "a classmate row");
-  return {json::requirePlatformUUID(row, "friend_id"), json::requireInteger(row, "day"), json::requireText(row, "start_time"),
-          json::requireText(row, "end_time"), json::requirePlatformUUID(row, "class_id")};
+  return {json::requirePlatformUUID(row, "friend_id"), json::requireInteger(row, "day"),
+          json::requireText(row, "start_time"), json::requireText(row, "end_time"),
+          json::requirePlatformUUID(row, "class_id")};
 }
 
 }  // namespace

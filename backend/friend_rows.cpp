@@ -55,12 +55,13 @@ FriendPlanRow::Range decodeRange(const json::Json& element) {
 
 FriendPlanRow decodeFriendPlanRow(const json::Json& row) {
   json::requireObject(row, "a friend's plan");
-  return {json::requirePlatformUUID(row, "friend_id"),
-          json::optionalText(row, "term_start"),
-          json::optionalText(row, "term_end"),
-          json::decodeRows<FriendPlanRow::Override>(json::requireMember(row, "overrides"), "\"overrides\"", decodeOverride),
-          json::decodeRows<FriendPlanRow::Event>(json::requireMember(row, "events"), "\"events\"", decodeEvent),
-          json::decodeRows<FriendPlanRow::Range>(json::requireMember(row, "ranges"), "\"ranges\"", decodeRange)};
+  return {
+      json::requirePlatformUUID(row, "friend_id"),
+      json::optionalText(row, "term_start"),
+      json::optionalText(row, "term_end"),
+      json::decodeRows<FriendPlanRow::Override>(json::requireMember(row, "overrides"), "\"overrides\"", decodeOverride),
+      json::decodeRows<FriendPlanRow::Event>(json::requireMember(row, "events"), "\"events\"", decodeEvent),
+      json::decodeRows<FriendPlanRow::Range>(json::requireMember(row, "ranges"), "\"ranges\"", decodeRange)};
 }
 
 }  // namespace

@@ -106,12 +106,14 @@ TEST_F(FriendsIntegrationTest, TwoUsersBecomeFriendsByCodeAndSeeWhatEachShares) 
   runTask(bea->respondFriendRequest(lowercased(incoming[0].refID), true));
   EXPECT_EQ(friendsOf(*ana).at(0).kind, "friend");
 
-  backend->sql("insert into public.classes (id, user_id, subject, day, start_time, end_time, room, type, color) "
-               "values (gen_random_uuid(), $1, 'Law', 3, '08:30', '10:00', 'A1', 'Seminar', 'sage')",
-               {idOf(*bea)});
-  backend->sql("insert into public.calendar_events (id, user_id, date, title, start_time, end_time, color) "
-               "values (gen_random_uuid(), $1, current_date + 1, 'Concert', '20:00', '22:30', 'coral')",
-               {idOf(*bea)});
+  backend->sql(
+      "insert into public.classes (id, user_id, subject, day, start_time, end_time, room, type, color) "
+      "values (gen_random_uuid(), $1, 'Law', 3, '08:30', '10:00', 'A1', 'Seminar', 'sage')",
+      {idOf(*bea)});
+  backend->sql(
+      "insert into public.calendar_events (id, user_id, date, title, start_time, end_time, color) "
+      "values (gen_random_uuid(), $1, current_date + 1, 'Concert', '20:00', '22:30', 'coral')",
+      {idOf(*bea)});
   runTask(bea->updateSharing("full", false, true));
   const FriendRow seen = friendsOf(*ana).at(0);
   EXPECT_EQ(seen.shareMode, "full");
@@ -169,7 +171,8 @@ TEST_F(FriendsIntegrationTest, InvitationsByAddressWaitForTheAddressToJoin) {
     EXPECT_EQ(row.kind, "invite");
     EXPECT_EQ(row.otherID, std::nullopt);
   }
-  const auto invitation = std::find_if(rows.begin(), rows.end(), [&](const FriendRow& row) { return row.email == other; });
+  const auto invitation =
+      std::find_if(rows.begin(), rows.end(), [&](const FriendRow& row) { return row.email == other; });
   runTask(ana->cancelFriendRequest(lowercased(invitation->refID)));
   EXPECT_EQ(friendsOf(*ana).size(), 1u);
 

@@ -136,9 +136,11 @@ TEST_F(FriendsWire, PushPreferencesAreBestEffort) {
   EXPECT_NE(read.target.find("select=push_prefs"), std::string::npos) << read.target;
   EXPECT_NE(read.target.find(std::string("id=eq.") + userID), std::string::npos) << read.target;
 
-  for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{
-           {500, R"({"message":"down"})"}, {200, R"({"push_prefs":null})"}, {200, R"({"push_prefs":{"chat":1}})"},
-           {406, R"({"code":"PGRST116","message":"0 rows"})"}}) {
+  for (const auto& [status, body] :
+       std::vector<std::pair<int, std::string>>{{500, R"({"message":"down"})"},
+                                                {200, R"({"push_prefs":null})"},
+                                                {200, R"({"push_prefs":{"chat":1}})"},
+                                                {406, R"({"code":"PGRST116","message":"0 rows"})"}}) {
     reply(status, body);
     EXPECT_EQ(runTask(auth->fetchPushPrefs()), std::nullopt) << status << " " << body;
   }
@@ -219,8 +221,8 @@ TEST_F(FriendsWire, ARefusedChannelWaitsUntilItsTaskIsCancelled) {
       {}));
   auto auth = signedIn(server);
   bool finished = false;
-  const Task watch = Task::start(AuthService::watchFriendChanges(auth->client(), [] {}),
-                                 [&](std::exception_ptr) { finished = true; });
+  const Task watch =
+      Task::start(AuthService::watchFriendChanges(auth->client(), [] {}), [&](std::exception_ptr) { finished = true; });
   // A second join is the client trying again after the refusal, which the operation outlived.
   runMainQueueUntil([&] {
     clock->advance(1);

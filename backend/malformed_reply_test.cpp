@@ -16,7 +16,9 @@ namespace {
 struct SignedInAuthService : BackendTest {
   // A stored session far from expiry, so no refresh is attempted.
   std::unique_ptr<AuthService> signedIn(const std::string& url) {
-    keychain::save(sessionItem, encodeAuthSession({"access", "refresh", 4e9, {"5f0c6f1e-2b1a-4c3d-9e8f-0a1b2c3d4e5f", "ana@uni.example"}}));
+    keychain::save(
+        sessionItem,
+        encodeAuthSession({"access", "refresh", 4e9, {"5f0c6f1e-2b1a-4c3d-9e8f-0a1b2c3d4e5f", "ana@uni.example"}}));
     return std::make_unique<AuthService>(configurationFor(url, "key"));
   }
 };

@@ -23,8 +23,7 @@ const PostgresChangeFilter chatInserts{"INSERT", "public", "meetup_messages", ""
 }  // namespace
 
 Awaitable<std::vector<MeetupMessageRow>> AuthService::listMeetupMessages(std::string meetupID,
-                                                                         std::optional<std::string> before,
-                                                                         int limit) {
+                                                                         std::optional<std::string> before, int limit) {
   requireUser();
   const json::Json reply = co_await backend.rpc("list_meetup_messages", pageParameters(meetupID, before, limit));
   co_return json::decodeRows<MeetupMessageRow>(reply, "the chat messages", decodeMeetupMessageRow);
@@ -32,8 +31,7 @@ Awaitable<std::vector<MeetupMessageRow>> AuthService::listMeetupMessages(std::st
 
 Awaitable<MeetupMessageSendResult> AuthService::sendMeetupMessage(std::string meetupID, std::string body) {
   requireUser();
-  co_return decodeMeetupMessageSendResult(
-      co_await backend.rpc("send_meetup_message", postParameters(meetupID, body)));
+  co_return decodeMeetupMessageSendResult(co_await backend.rpc("send_meetup_message", postParameters(meetupID, body)));
 }
 
 Awaitable<std::vector<MeetupUnreadRow>> AuthService::meetupUnreadCounts() {
@@ -47,7 +45,8 @@ Awaitable<void> AuthService::markMeetupRead(std::string meetupID) {
   co_await backend.rpc("mark_meetup_read", meetupParameters(meetupID));
 }
 
-Awaitable<void> AuthService::watchMeetupChat(BackendClient& client, std::function<void(MeetupMessageRow, std::string)> onInsert,
+Awaitable<void> AuthService::watchMeetupChat(BackendClient& client,
+                                             std::function<void(MeetupMessageRow, std::string)> onInsert,
                                              std::function<void()> onRejoin) {
   RealtimeChannel channel = client.realtime().channel("meetup-chat-" + makeUUID());
   const AsyncStream<PostgresChange> inserts = channel.onPostgresChange(chatInserts);

@@ -55,8 +55,7 @@ std::optional<MeetupMessageRow> liveMeetupMessage(const json::Json& record) {
   if (!sender || !isUUID(sender->get<std::string>())) return std::nullopt;
   if (!text("meetup_id") || !text("body") || !text("created_at")) return std::nullopt;
   return MeetupMessageRow{platformUUIDText(id->get<std::string>()), platformUUIDText(sender->get<std::string>()),
-                          record["body"].get<std::string>(),
-                          record["created_at"].get<std::string>()};
+                          record["body"].get<std::string>(), record["created_at"].get<std::string>()};
 }
 
 }  // namespace quorvel

@@ -27,8 +27,8 @@ MeetupRow decodeMeetupRow(const json::Json& row) {
           .createdAt = json::requireText(row, "created_at"),
           .isMine = json::requireBoolean(row, "is_mine"),
           .myStatus = json::optionalText(row, "my_status"),
-          .invitees = json::decodeRows<MeetupRow::Invitee>(json::requireMember(row, "invitees"), "the invitees",
-                                                           decodeInvitee),
+          .invitees =
+              json::decodeRows<MeetupRow::Invitee>(json::requireMember(row, "invitees"), "the invitees", decodeInvitee),
           .organizerBlocked = json::optionalBoolean(row, "organizer_blocked")};
 }
 

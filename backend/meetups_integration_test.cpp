@@ -33,8 +33,8 @@ protected:
   // A signed-in user with a display name and a keychain item of their own.
   Member member(const std::string& name) {
     const std::string unique = std::to_string(std::random_device{}());
-    BackendConfiguration configuration = configurationFor(
-        "http://127.0.0.1:" + std::to_string(backend().port()), Backend::publishableKey());
+    BackendConfiguration configuration =
+        configurationFor("http://127.0.0.1:" + std::to_string(backend().port()), Backend::publishableKey());
     configuration.sessionItem.account += "-" + name;
     auto auth = std::make_unique<AuthService>(configuration);
     const std::string address = lowercased(name) + unique + "@uni.example";
@@ -56,8 +56,8 @@ protected:
   }
 
   // The app model's own call of `send_meetup`.
-  static MeetupSendResult sendMeetup(const Member& organizer, std::vector<std::string> invitees,
-                                     std::string place, std::string note = "") {
+  static MeetupSendResult sendMeetup(const Member& organizer, std::vector<std::string> invitees, std::string place,
+                                     std::string note = "") {
     MeetupParams params{std::move(invitees), std::move(place), tomorrow(), std::move(note), tomorrow()};
     return decodeMeetupSendResult(runTask(organizer.auth->client().rpc("send_meetup", encode(params))));
   }
@@ -174,9 +174,10 @@ TEST_F(MeetupsIntegrationTest, TheChatPagesThroughTiesCountsUnreadAndArrivesLive
 
   // Five messages with the same time, written behind the API's back: paging two at a
   // time with the created_at texts as cursors meets every message exactly once.
-  backend().sql("insert into public.meetup_messages (meetup_id, sender_id, body, created_at) "
-                "select $1, $2, 'tie ' || n, '2025-01-01T10:00:00.000Z' from generate_series(1, 5) n",
-                {meetup, ann.id});
+  backend().sql(
+      "insert into public.meetup_messages (meetup_id, sender_id, body, created_at) "
+      "select $1, $2, 'tie ' || n, '2025-01-01T10:00:00.000Z' from generate_series(1, 5) n",
+      {meetup, ann.id});
   std::set<std::string> seen;
   std::optional<std::string> before;
   for (int page = 0; page < 10; ++page) {
@@ -245,11 +246,12 @@ TEST_F(MeetupsIntegrationTest, FeedRowsAreMarkedReadAndDeletedByTheirRecipientOn
   EXPECT_TRUE(after[0].read);
 
   // 120 older rows behind the API's back: the fetch stops at the 100 newest, newest first.
-  backend().sql("insert into public.notifications (user_id, category, payload, created_at) "
-                "select $1, 'chat', jsonb_build_object('place', 'row ' || n), "
-                "public.iso_ms(timestamptz '2025-01-01T00:00:00Z' + n * interval '1 minute') "
-                "from generate_series(1, 120) n",
-                {bob.id});
+  backend().sql(
+      "insert into public.notifications (user_id, category, payload, created_at) "
+      "select $1, 'chat', jsonb_build_object('place', 'row ' || n), "
+      "public.iso_ms(timestamptz '2025-01-01T00:00:00Z' + n * interval '1 minute') "
+      "from generate_series(1, 120) n",
+      {bob.id});
   const std::vector<NotificationRow> page = runTask(bob.auth->fetchNotifications());
   ASSERT_EQ(page.size(), 100u);
   EXPECT_EQ(page[0].id, feed[0].id);

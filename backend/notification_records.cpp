@@ -30,9 +30,8 @@ NotificationPayload decodeNotificationPayload(const json::Json& payload) {
 
 NotificationRow decodeNotificationRow(const json::Json& row) {
   json::requireObject(row, "the notification row");
-  return {json::requirePlatformUUID(row, "id"),
-          decodeNotificationPayload(json::requireMember(row, "payload")), json::requireBoolean(row, "read"),
-          json::requireText(row, "created_at")};
+  return {json::requirePlatformUUID(row, "id"), decodeNotificationPayload(json::requireMember(row, "payload")),
+          json::requireBoolean(row, "read"), json::requireText(row, "created_at")};
 }
 
 json::Json encode(const ReadUpdate& update) { return {{"read", update.read}}; }

@@ -73,8 +73,8 @@ json::Json encode(const AnswersRow& answers) {
 
 AnswersRow decodeAnswersRow(const json::Json& row) {
   json::requireObject(row, "the answers row");
-  return {json::requireUUID(row, "user_id"),   json::optionalText(row, "study"),
-          json::optionalText(row, "country"),  json::optionalText(row, "source"),
+  return {json::requireUUID(row, "user_id"),       json::optionalText(row, "study"),
+          json::optionalText(row, "country"),      json::optionalText(row, "source"),
           json::optionalText(row, "source_other"), json::optionalText(row, "gender"),
           json::requireBoolean(row, "skipped")};
 }

@@ -111,7 +111,8 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
   }
 
   bool wantsConnection() const {
-    return !closed && std::any_of(channels.begin(), channels.end(), [](const auto& entry) { return entry.second.wanted; });
+    return !closed &&
+           std::any_of(channels.begin(), channels.end(), [](const auto& entry) { return entry.second.wanted; });
   }
 
   void send(const RealtimeMessage& message) {
@@ -130,8 +131,8 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
     channel.joinRef = ref();
     send({channel.topic, "phx_join", joinPayload(channel, accessToken), channel.joinRef, channel.joinRef});
     // A live connection whose service never answers the join would otherwise leave the subscriber waiting for good.
-    channel.joinTimeout =
-        Clock::shared().schedule(RealtimeClient::joinTimeoutSeconds, [weak = weak_from_this(), id, joinRef = channel.joinRef] {
+    channel.joinTimeout = Clock::shared().schedule(
+        RealtimeClient::joinTimeoutSeconds, [weak = weak_from_this(), id, joinRef = channel.joinRef] {
           auto self = weak.lock();
           ChannelState* waiting = self ? self->find(id) : nullptr;
           if (!waiting || waiting->joined || waiting->joinRef != joinRef) return;
@@ -339,8 +340,8 @@ struct RealtimeChannel::Shared : std::enable_shared_from_this<RealtimeChannel::S
       if (!changed) continue;
       for (auto& [id, channel] : self->channels)
         if (channel.joined)
-          self->send({channel.topic, "access_token", Json{{"access_token", self->accessToken}}, self->ref(),
-                      channel.joinRef});
+          self->send(
+              {channel.topic, "access_token", Json{{"access_token", self->accessToken}}, self->ref(), channel.joinRef});
     }
   }
 };
@@ -441,16 +442,14 @@ RealtimeChannel RealtimeClient::channel(const std::string& name) {
 std::size_t RealtimeClient::channelCount() const { return shared->channels.size(); }
 
 std::size_t RealtimeClient::joinedChannelCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(shared->channels.begin(), shared->channels.end(), [](const auto& entry) { return entry.second.joined; }));
+  return static_cast<std::size_t>(std::count_if(shared->channels.begin(), shared->channels.end(),
+                                                [](const auto& entry) { return entry.second.joined; }));
 }
 
 std::string realtimeURL(const BackendConfiguration& configuration) {
   std::string url = configuration.projectURL;
-  if (url.starts_with("https://"))
-    url.replace(0, 5, "wss");
-  else if (url.starts_with("http://"))
-    url.replace(0, 4, "ws");
+  if (url.starts_with("https://")) url.replace(0, 5, "wss");
+  else if (url.starts_with("http://")) url.replace(0, 4, "ws");
   return url + "/realtime/v1/websocket?apikey=" + percentEncoded(configuration.publishableKey) + "&vsn=1.0.0";
 }
 

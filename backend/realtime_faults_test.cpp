@@ -26,7 +26,8 @@ const PostgresChangeFilter friendships{"*", "public", "friendships", ""};
 struct RealtimeFaults : BackendTest {
   // A stored session far from expiry, so no refresh is attempted.
   std::unique_ptr<BackendClient> signedIn(const LoopbackServer& server) {
-    keychain::save(sessionItem, encodeAuthSession({"access", "refresh", 4e9, {"5f0c6f1e-2b1a-4c3d-9e8f-0a1b2c3d4e5f", {}}}));
+    keychain::save(sessionItem,
+                   encodeAuthSession({"access", "refresh", 4e9, {"5f0c6f1e-2b1a-4c3d-9e8f-0a1b2c3d4e5f", {}}}));
     return std::make_unique<BackendClient>(configurationFor(server.url(""), "key"));
   }
 };
@@ -199,7 +200,8 @@ TEST_F(RealtimeFaults, ALostOrSilentConnectionIsReplacedAndTheChannelRejoined) {
     const Json frame = Json::parse(*join);
     connection.sendText(filledIn(joinReply("friendships"), frame));
     if (number == 1) return connection.reset();
-    connection.sendText(filledIn(change("[41]", R"({"schema":"public","table":"friendships","type":"INSERT"})"), frame));
+    connection.sendText(
+        filledIn(change("[41]", R"({"schema":"public","table":"friendships","type":"INSERT"})"), frame));
     while (auto text = connection.readText()) received.add(number, *text);
   });
   auto client = signedIn(server);
@@ -324,7 +326,8 @@ TEST_F(RealtimeFaults, ARefreshedTokenReachesEveryJoinedChannelOnTheWire) {
   runMainQueueUntil([&] { return received.count("access_token") == 2; });
 
   const std::scoped_lock lock(received.mutex);
-  EXPECT_EQ(refreshes, std::vector<std::string>{"/auth/v1/token?grant_type=refresh_token {\"refresh_token\":\"refresh\"}"});
+  EXPECT_EQ(refreshes,
+            std::vector<std::string>{"/auth/v1/token?grant_type=refresh_token {\"refresh_token\":\"refresh\"}"});
   std::map<std::string, Json> joins;
   for (const auto& [connection, frame] : received.frames)
     if (frame["event"] == "phx_join") joins[frame["topic"]] = frame;

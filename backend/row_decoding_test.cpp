@@ -54,23 +54,47 @@ const char* const someID = "9b2e0c4a-8d0b-4c39-9e89-6c1d2b7a1f00";
 const char* const otherID = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
 
 json::Json classRow() {
-  return {{"id", someID},         {"subject", "Maths"}, {"day", 2},         {"start_time", "08:15:00"},
-          {"end_time", "09:45"},  {"room", "A1"},       {"type", "Lecture"}, {"color", "rose"},
-          {"custom_hex", "#AABBCC"}, {"flagged", false}, {"source", "scan"},  {"scan_id", otherID},
-          {"notes", ""},          {"teacher", "Ana"},   {"skip_by_default", true}, {"reminder_leads", {10, 60}}};
+  return {{"id", someID},
+          {"subject", "Maths"},
+          {"day", 2},
+          {"start_time", "08:15:00"},
+          {"end_time", "09:45"},
+          {"room", "A1"},
+          {"type", "Lecture"},
+          {"color", "rose"},
+          {"custom_hex", "#AABBCC"},
+          {"flagged", false},
+          {"source", "scan"},
+          {"scan_id", otherID},
+          {"notes", ""},
+          {"teacher", "Ana"},
+          {"skip_by_default", true},
+          {"reminder_leads", {10, 60}}};
 }
 
 json::Json eventRow(json::Json spanDays) {
-  return {{"id", someID},       {"date", "2025-02-27"}, {"title", "Fair"},  {"start_time", "18:00:00"},
-          {"end_time", "20:00"}, {"room", ""},          {"color", "purple"}, {"custom_hex", "#112233"},
-          {"notes", ""},        {"status", "planned"},  {"reminder_leads", {15}}, {"span_days", std::move(spanDays)}};
+  return {{"id", someID},        {"date", "2025-02-27"}, {"title", "Fair"},        {"start_time", "18:00:00"},
+          {"end_time", "20:00"}, {"room", ""},           {"color", "purple"},      {"custom_hex", "#112233"},
+          {"notes", ""},         {"status", "planned"},  {"reminder_leads", {15}}, {"span_days", std::move(spanDays)}};
 }
 
 json::Json examRow() {
-  return {{"id", otherID},          {"code", "C1"},         {"subject", "Physics"}, {"type", "Written"},
-          {"notes", ""},            {"room", "B2"},         {"date", "2026-01-10"}, {"start_time", "09:30:00"},
-          {"end_time", "11:00:00"}, {"class_subject", "Physics I"}, {"status", "pending"}, {"flagged", true},
-          {"source", "manual"},     {"scan_id", otherID},   {"grade", "17"},        {"reminder_leads", {1440}}};
+  return {{"id", otherID},
+          {"code", "C1"},
+          {"subject", "Physics"},
+          {"type", "Written"},
+          {"notes", ""},
+          {"room", "B2"},
+          {"date", "2026-01-10"},
+          {"start_time", "09:30:00"},
+          {"end_time", "11:00:00"},
+          {"class_subject", "Physics I"},
+          {"status", "pending"},
+          {"flagged", true},
+          {"source", "manual"},
+          {"scan_id", otherID},
+          {"grade", "17"},
+          {"reminder_leads", {1440}}};
 }
 
 TEST(RowDecoding, ScheduleAndExamRowsKeepTheirKeyRules) {
@@ -79,8 +103,13 @@ TEST(RowDecoding, ScheduleAndExamRowsKeepTheirKeyRules) {
              "teacher", "skip_by_default"},
             {"custom_hex", "scan_id", "reminder_leads"});
   checkKeys("an override row", decodeOverrideRow, asIs,
-            {{"id", someID}, {"class_id", otherID}, {"date", "2025-05-05"}, {"kind", "modified"},
-             {"start_time", "10:00:00"}, {"end_time", "11:30"}, {"room", "B2"}},
+            {{"id", someID},
+             {"class_id", otherID},
+             {"date", "2025-05-05"},
+             {"kind", "modified"},
+             {"start_time", "10:00:00"},
+             {"end_time", "11:30"},
+             {"room", "B2"}},
             {"id", "class_id", "date", "kind"}, {"start_time", "end_time", "room"});
   checkKeys("an event row", decodeEventRow, asIs, eventRow(2),
             {"id", "date", "title", "start_time", "end_time", "room", "color", "notes", "status"},
@@ -116,8 +145,11 @@ TEST(RowDecoding, RowsBecomePlannerValues) {
   EXPECT_EQ(item.color, SubjectColor::rose);
   EXPECT_EQ(item.span, std::nullopt);
 
-  const ClassOverride change = overrideFromRow(decodeOverrideRow(
-      {{"id", someID}, {"class_id", otherID}, {"date", "2025-05-05"}, {"kind", "skipped"}, {"start_time", "10:00:00"}}));
+  const ClassOverride change = overrideFromRow(decodeOverrideRow({{"id", someID},
+                                                                  {"class_id", otherID},
+                                                                  {"date", "2025-05-05"},
+                                                                  {"kind", "skipped"},
+                                                                  {"start_time", "10:00:00"}}));
   EXPECT_EQ(change, (ClassOverride{"9B2E0C4A-8D0B-4C39-9E89-6C1D2B7A1F00", "e621e1f8-c36c-495a-93fc-0c247a3e6e5f",
                                    "2025-05-05", "skipped", "10:00", std::nullopt, std::nullopt}));
 
@@ -126,7 +158,7 @@ TEST(RowDecoding, RowsBecomePlannerValues) {
     std::string date;
     std::optional<std::string> endDate;
   } spans[] = {
-      {3, "2025-02-27", "2025-03-02"}, {1, "2025-12-31", "2026-01-01"}, {0, "2025-02-27", std::nullopt},
+      {3, "2025-02-27", "2025-03-02"},  {1, "2025-12-31", "2026-01-01"},       {0, "2025-02-27", std::nullopt},
       {-2, "2025-02-27", std::nullopt}, {nullptr, "2025-02-27", std::nullopt}, {2, "soon", std::nullopt},
   };
   for (const auto& span : spans) {
@@ -139,8 +171,10 @@ TEST(RowDecoding, RowsBecomePlannerValues) {
   const struct {
     const char* status;
     Exam::Status read;
-  } statuses[] = {{"pending", Exam::Status::pending}, {"accepted", Exam::Status::accepted},
-                  {"Pending", Exam::Status::accepted}, {"whatever", Exam::Status::accepted}};
+  } statuses[] = {{"pending", Exam::Status::pending},
+                  {"accepted", Exam::Status::accepted},
+                  {"Pending", Exam::Status::accepted},
+                  {"whatever", Exam::Status::accepted}};
   for (const auto& status : statuses) {
     const Exam exam = examFromRow(decodeExamRow(with(examRow(), {{"status", status.status}})));
     EXPECT_EQ(exam.status, status.read) << status.status;
@@ -158,7 +192,7 @@ json::Json inList(const char* key, json::Json row, json::Json reply) {
 }
 
 TEST(RowDecoding, ReadingRepliesKeepTheirKeyRules) {
-  const json::Json scanRow = {{"subject", "Maths"}, {"room", "A1"},  {"type", "Lecture"}, {"day", 0},
+  const json::Json scanRow = {{"subject", "Maths"}, {"room", "A1"},   {"type", "Lecture"}, {"day", 0},
                               {"start", "08:00"},   {"end", "09:30"}, {"flagged", false},  {"color_hex", "#AABBCC"}};
   const json::Json timetable = {{"scan_id", "s"}, {"has_colors", true}, {"remaining", 4}};
   checkKeys("a class read from a photo", decodeScanResponse,
@@ -167,10 +201,11 @@ TEST(RowDecoding, ReadingRepliesKeepTheirKeyRules) {
   checkKeys("a timetable reading", decodeScanResponse, asIs, inList("classes", scanRow, timetable),
             {"scan_id", "has_colors", "classes", "remaining"}, {});
 
-  const json::Json eventRow = {{"title", "Fair"},  {"date", "2025-04-02"},   {"start", "18:00"},
-                               {"end", "20:00"},   {"end_date", "2025-04-03"}, {"location", "Hall"},
-                               {"description", ""}, {"url", ""},             {"uncertain", true},
-                               {"uncertain_reason", "the year"}};
+  const json::Json eventRow = {{"title", "Fair"},          {"date", "2025-04-02"},
+                               {"start", "18:00"},         {"end", "20:00"},
+                               {"end_date", "2025-04-03"}, {"location", "Hall"},
+                               {"description", ""},        {"url", ""},
+                               {"uncertain", true},        {"uncertain_reason", "the year"}};
   const json::Json event = {{"scan_id", "s"}, {"remaining", 14}};
   checkKeys("an event read from a picture", decodeEventScanResponse,
             [&](json::Json row) { return inList("events", std::move(row), event); }, eventRow,
@@ -179,8 +214,8 @@ TEST(RowDecoding, ReadingRepliesKeepTheirKeyRules) {
   checkKeys("an event reading", decodeEventScanResponse, asIs, inList("events", eventRow, event),
             {"scan_id", "events", "remaining"}, {});
 
-  const json::Json examRow = {{"code", "C1"}, {"subject", "Maths"}, {"type", "Written"}, {"date", "2026-01-10"},
-                              {"start", "09:00"}, {"end", "11:00"}, {"room", ""}, {"notes", ""},
+  const json::Json examRow = {{"code", "C1"},     {"subject", "Maths"}, {"type", "Written"}, {"date", "2026-01-10"},
+                              {"start", "09:00"}, {"end", "11:00"},     {"room", ""},        {"notes", ""},
                               {"flagged", false}, {"flag_reason", ""}};
   const json::Json exams = {{"scan_id", "s"}, {"pages", 2}, {"truncated", false}, {"remaining", 3}};
   checkKeys("an exam read from pages", decodeExamScanResponse,
@@ -189,8 +224,7 @@ TEST(RowDecoding, ReadingRepliesKeepTheirKeyRules) {
   checkKeys("an exam reading", decodeExamScanResponse, asIs, inList("exams", examRow, exams),
             {"scan_id", "exams", "pages", "remaining"}, {"truncated"});
 
-  EXPECT_THROW(decodeScanResponse(inList("classes", with(scanRow, {{"day", "0"}}), timetable)),
-               json::DecodingError)
+  EXPECT_THROW(decodeScanResponse(inList("classes", with(scanRow, {{"day", "0"}}), timetable)), json::DecodingError)
       << "a number as text";
   EXPECT_THROW(decodeScanResponse(timetable.dump()), json::DecodingError) << "a text instead of an object";
   EXPECT_EQ(decodeEventScanResponse(inList("events", eventRow, event)).events.front().id(), "Fair|2025-04-02|18:00");

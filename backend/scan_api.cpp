@@ -42,28 +42,20 @@ std::optional<Response> decoded(const std::string& body, Decode decode) {
 template <class Failure, class Case>
 Failure readingFailure(const HttpResponse& reply, int defaultLimit) {
   switch (reply.status) {
-    case 401:
-      return Failure(Case::signedOut);
-    case 413:
-      return Failure(Case::tooLarge);
-    case 429:
-      return Failure(Case::limit, replyInteger(reply.body, "limit").value_or(defaultLimit));
-    case 502:
-      return Failure(replyText(reply.body, "error") == "unreadable_reply" ? Case::unreadable : Case::busy);
-    default:
-      return Failure(reply.status == 400 ? Case::unreadable : Case::unavailable);
+    case 401: return Failure(Case::signedOut);
+    case 413: return Failure(Case::tooLarge);
+    case 429: return Failure(Case::limit, replyInteger(reply.body, "limit").value_or(defaultLimit));
+    case 502: return Failure(replyText(reply.body, "error") == "unreadable_reply" ? Case::unreadable : Case::busy);
+    default: return Failure(reply.status == 400 ? Case::unreadable : Case::unavailable);
   }
 }
 
 template <class Failure, class Case>
 Failure frameFailure(const ScanFrameFailure& failure) {
   switch (failure.which) {
-    case ScanFrameFailureCase::consentRequired:
-      return Failure(Case::consentRequired);
-    case ScanFrameFailureCase::offline:
-      return Failure(Case::offline);
-    case ScanFrameFailureCase::notHTTP:
-      break;
+    case ScanFrameFailureCase::consentRequired: return Failure(Case::consentRequired);
+    case ScanFrameFailureCase::offline: return Failure(Case::offline);
+    case ScanFrameFailureCase::notHTTP: break;
   }
   return Failure(Case::unreadable);
 }
@@ -94,8 +86,8 @@ json::Json pictureList(const std::vector<std::string>& pages) {
 Awaitable<ScanResponse> AuthService::scanSchedule(std::string jpeg, std::function<void()> onUploaded) {
   requireUser();
   json::Json body{{"image", base64::encode(jpeg)}, {"mime", "image/jpeg"}};
-  const HttpResponse reply =
-      co_await postReading<ScanFailure, ScanFailureCase>(backend, scheduleTarget, std::move(body), std::move(onUploaded));
+  const HttpResponse reply = co_await postReading<ScanFailure, ScanFailureCase>(backend, scheduleTarget,
+                                                                                std::move(body), std::move(onUploaded));
   scanLog.info("[Scan] scan-schedule answered " + std::to_string(reply.status) + " (" + std::to_string(jpeg.size()) +
                " bytes sent)");
   if (reply.status == 429) throw ScanFailure(ScanFailureCase::limit, replyInteger(reply.body, "limit").value_or(5));
@@ -113,11 +105,10 @@ Awaitable<EventScanResponse> AuthService::scanEvent(std::string jpeg, std::strin
                                                     std::function<void()> onUploaded) {
   requireUser();
   json::Json body{{"image", base64::encode(jpeg)}, {"mime", "image/jpeg"}, {"today", today}};
-  const HttpResponse reply =
-      co_await postReading<EventScanFailure, EventScanFailureCase>(backend, eventTarget, std::move(body), std::move(onUploaded));
+  const HttpResponse reply = co_await postReading<EventScanFailure, EventScanFailureCase>(
+      backend, eventTarget, std::move(body), std::move(onUploaded));
   if (reply.status == 200) {
-    if (auto response = decoded<EventScanResponse>(reply.body, decodeEventScanResponse))
-      co_return std::move(*response);
+    if (auto response = decoded<EventScanResponse>(reply.body, decodeEventScanResponse)) co_return std::move(*response);
     throw EventScanFailure(EventScanFailureCase::unreadable);
   }
   throw readingFailure<EventScanFailure, EventScanFailureCase>(reply, 15);
@@ -126,8 +117,8 @@ Awaitable<EventScanResponse> AuthService::scanEvent(std::string jpeg, std::strin
 Awaitable<ExamScanResponse> AuthService::scanExams(std::vector<std::string> pages, std::function<void()> onUploaded) {
   requireUser();
   json::Json body{{"images", pictureList(pages)}, {"mime", "image/jpeg"}};
-  const HttpResponse reply =
-      co_await postReading<ExamScanFailure, ExamScanFailureCase>(backend, examsTarget, std::move(body), std::move(onUploaded));
+  const HttpResponse reply = co_await postReading<ExamScanFailure, ExamScanFailureCase>(
+      backend, examsTarget, std::move(body), std::move(onUploaded));
   if (reply.status == 200) {
     if (auto response = decoded<ExamScanResponse>(reply.body, decodeExamScanResponse)) co_return std::move(*response);
     throw ExamScanFailure(ExamScanFailureCase::unreadable);

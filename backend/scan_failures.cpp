@@ -12,10 +12,8 @@ std::string scanText(ScanFailureCase which, int limit) {
     case ScanFailureCase::limit:
       return "You have reached today's limit of " + std::to_string(limit) + " scans. Try again tomorrow.";
     case ScanFailureCase::tooLarge:
-    case ScanFailureCase::unreadable:
-      return "The photo could not be read. Try a clearer photo of your timetable.";
-    case ScanFailureCase::offline:
-      return offlineText;
+    case ScanFailureCase::unreadable: return "The photo could not be read. Try a clearer photo of your timetable.";
+    case ScanFailureCase::offline: return offlineText;
     case ScanFailureCase::noClasses:
       return "We could not find any classes in this photo. Try a clearer, straight-on photo of your timetable.";
     case ScanFailureCase::consentRequired:
@@ -29,18 +27,13 @@ std::string eventText(EventScanFailureCase which, int limit) {
     case EventScanFailureCase::limit:
       return "You have reached today's limit of " + std::to_string(limit) + " pictures. Try again tomorrow.";
     case EventScanFailureCase::tooLarge:
-    case EventScanFailureCase::unreadable:
-      return "The picture could not be read. Try a clearer one.";
-    case EventScanFailureCase::offline:
-      return offlineText;
+    case EventScanFailureCase::unreadable: return "The picture could not be read. Try a clearer one.";
+    case EventScanFailureCase::offline: return offlineText;
     case EventScanFailureCase::noEvent:
       return "We could not find an event in this picture. Try another one, or fill it in yourself.";
-    case EventScanFailureCase::unavailable:
-      return "Reading pictures is not available right now. Try again later.";
-    case EventScanFailureCase::busy:
-      return busyText;
-    case EventScanFailureCase::signedOut:
-      return "Your session has ended. Sign in again to use this.";
+    case EventScanFailureCase::unavailable: return "Reading pictures is not available right now. Try again later.";
+    case EventScanFailureCase::busy: return busyText;
+    case EventScanFailureCase::signedOut: return "Your session has ended. Sign in again to use this.";
     case EventScanFailureCase::consentRequired:
       return "Allow Quorvel to send your picture to read it, then try again. Nothing was sent.";
   }
@@ -53,20 +46,15 @@ std::string examText(ExamScanFailureCase which, int value) {
       return "You have reached today's limit of " + std::to_string(value) + " exam scans. Try again tomorrow.";
     case ExamScanFailureCase::tooManyPages:
       return "Up to " + std::to_string(value) + " pages can be read at once. Remove a few pages and try again.";
-    case ExamScanFailureCase::tooLarge:
-      return "These pages are too large. Try fewer pages or clearer, smaller photos.";
-    case ExamScanFailureCase::offline:
-      return offlineText;
+    case ExamScanFailureCase::tooLarge: return "These pages are too large. Try fewer pages or clearer, smaller photos.";
+    case ExamScanFailureCase::offline: return offlineText;
     case ExamScanFailureCase::unreadable:
       return "The pages could not be read. Try clearer, straight-on photos or the original PDF.";
     case ExamScanFailureCase::noExams:
       return "We could not find any exams in these pages. Check that the dates are visible and try again.";
-    case ExamScanFailureCase::unavailable:
-      return "Exam scanning is not available right now. Try again later.";
-    case ExamScanFailureCase::busy:
-      return busyText;
-    case ExamScanFailureCase::signedOut:
-      return "Your session has ended. Sign in again to scan your exams.";
+    case ExamScanFailureCase::unavailable: return "Exam scanning is not available right now. Try again later.";
+    case ExamScanFailureCase::busy: return busyText;
+    case ExamScanFailureCase::signedOut: return "Your session has ended. Sign in again to scan your exams.";
     case ExamScanFailureCase::consentRequired:
       return "Allow Quorvel to send these pages to read them, then try again. Nothing was sent.";
   }

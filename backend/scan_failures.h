@@ -21,7 +21,15 @@ public:
 };
 
 enum class EventScanFailureCase {
-  limit, tooLarge, offline, unreadable, noEvent, unavailable, busy, signedOut, consentRequired
+  limit,
+  tooLarge,
+  offline,
+  unreadable,
+  noEvent,
+  unavailable,
+  busy,
+  signedOut,
+  consentRequired
 };
 
 // The event picture; `limit` carries the day's number of pictures.
@@ -34,7 +42,16 @@ public:
 };
 
 enum class ExamScanFailureCase {
-  limit, tooManyPages, tooLarge, offline, unreadable, noExams, unavailable, busy, signedOut, consentRequired
+  limit,
+  tooManyPages,
+  tooLarge,
+  offline,
+  unreadable,
+  noExams,
+  unavailable,
+  busy,
+  signedOut,
+  consentRequired
 };
 
 // The exam pages; `value` is the day's number of scans for `limit`, the page limit for `tooManyPages`.

@@ -51,8 +51,8 @@ void consentTo(std::string_view kinds) { sharedDefaults().setData("quorvel.scanc
 class ScanIntegrationTest : public BackendTest {
 protected:
   static void SetUpTestSuite() {
-    backend = new Backend({"--auth-requests-per-minute", "100000", "--scan-body-limit", std::to_string(gatewayBodyLimit),
-                           "--scan-max-pages", "2", "--scan-event-daily-limit", "1"});
+    backend = new Backend({"--auth-requests-per-minute", "100000", "--scan-body-limit",
+                           std::to_string(gatewayBodyLimit), "--scan-max-pages", "2", "--scan-event-daily-limit", "1"});
   }
   static void TearDownTestSuite() {
     delete backend;
@@ -114,7 +114,8 @@ struct ScriptedProject {
 TEST_F(ScanIntegrationTest, RequestsCarryTheSessionTheKeyAndTheBody) {
   auto auth = signIn();
   const std::string token = auth->client().auth().currentSession()->accessToken;
-  ScriptedProject project({200, R"({"scan_id": "9B2E0C4A-8D0B-4C39-9E89-6C1D2B7A1F00", "events": [], "remaining": 4})"});
+  ScriptedProject project(
+      {200, R"({"scan_id": "9B2E0C4A-8D0B-4C39-9E89-6C1D2B7A1F00", "events": [], "remaining": 4})"});
   auto scanner = restoredAt(project.server.url(""));
   int uploaded = 0;
   const EventScanResponse reply = runTask(scanner->scanEvent("jpeg bytes", "2025-03-10", [&] { ++uploaded; }));
@@ -129,7 +130,8 @@ TEST_F(ScanIntegrationTest, RequestsCarryTheSessionTheKeyAndTheBody) {
   EXPECT_EQ(request.header("apikey"), Backend::publishableKey());
   EXPECT_EQ(request.header("Content-Type"), "application/json");
   const json::Json body = json::Json::parse(request.body);
-  EXPECT_EQ(body, (json::Json{{"image", base64::encode("jpeg bytes")}, {"mime", "image/jpeg"}, {"today", "2025-03-10"}}));
+  EXPECT_EQ(body,
+            (json::Json{{"image", base64::encode("jpeg bytes")}, {"mime", "image/jpeg"}, {"today", "2025-03-10"}}));
   EXPECT_EQ(request.body.find('\n'), std::string::npos) << "compact JSON";
 
   ScriptedProject exams({200, R"({"scan_id": "x", "exams": [], "pages": 3, "remaining": 1})"});
@@ -242,7 +244,8 @@ TEST_F(ScanIntegrationTest, BrokenConnectionsAreOfflineOrUnreadable) {
   } cases[] = {
       {"a reset", [](LoopbackConnection& connection) { connection.readRequestHeader(), connection.reset(); },
        ScanFailureCase::offline, ExamScanFailureCase::offline},
-      {"no HTTP", [](LoopbackConnection& connection) { connection.readRequest(), connection.writeRaw("hello\r\n\r\n"); },
+      {"no HTTP",
+       [](LoopbackConnection& connection) { connection.readRequest(), connection.writeRaw("hello\r\n\r\n"); },
        ScanFailureCase::unreadable, ExamScanFailureCase::unreadable},
   };
   for (const auto& broken : cases) {
@@ -255,7 +258,8 @@ TEST_F(ScanIntegrationTest, BrokenConnectionsAreOfflineOrUnreadable) {
     EXPECT_EQ(exams->which, broken.exams) << broken.what;
   }
   auto scanner = restoredAt("http://127.0.0.1:1");
-  const auto unreachable = failureOf<EventScanFailure>([&] { runTask(scanner->scanEvent("jpeg", "2025-03-10", [] {})); });
+  const auto unreachable =
+      failureOf<EventScanFailure>([&] { runTask(scanner->scanEvent("jpeg", "2025-03-10", [] {})); });
   ASSERT_TRUE(unreachable);
   EXPECT_EQ(unreachable->message(), "Could not reach Quorvel. Check your connection and try again.");
 }
@@ -327,8 +331,8 @@ TEST_F(ScanIntegrationTest, TheGatewaysRefusalsAndReadingsReachTheApp) {
       failureOf<ExamScanFailure>([&] { runTask(auth->scanExams({randomBytes(gatewayBodyLimit)}, [] {})); });
   ASSERT_TRUE(tooLarge);
   EXPECT_EQ(tooLarge->which, ExamScanFailureCase::tooLarge);
-  const auto tooManyPages = failureOf<ExamScanFailure>(
-      [&] { runTask(auth->scanExams({blankJpeg(), blankJpeg(), blankJpeg()}, [] {})); });
+  const auto tooManyPages =
+      failureOf<ExamScanFailure>([&] { runTask(auth->scanExams({blankJpeg(), blankJpeg(), blankJpeg()}, [] {})); });
   ASSERT_TRUE(tooManyPages);
   EXPECT_EQ(tooManyPages->message(), "Up to 2 pages can be read at once. Remove a few pages and try again.");
   const auto notAPicture = failureOf<ScanFailure>([&] { runTask(auth->scanSchedule("no picture at all", [] {})); });
@@ -353,7 +357,8 @@ TEST_F(ScanIntegrationTest, TheGatewaysRefusalsAndReadingsReachTheApp) {
   // Another project does not know this session's token: its gateway answers 401.
   Backend elsewhere;
   auto stranger = restoredAt("http://127.0.0.1:" + std::to_string(elsewhere.port()));
-  const auto signedOut = failureOf<EventScanFailure>([&] { runTask(stranger->scanEvent(blankJpeg(), "2025-03-10", [] {})); });
+  const auto signedOut =
+      failureOf<EventScanFailure>([&] { runTask(stranger->scanEvent(blankJpeg(), "2025-03-10", [] {})); });
   ASSERT_TRUE(signedOut);
   EXPECT_EQ(signedOut->which, EventScanFailureCase::signedOut);
   const auto timetableRefused = failureOf<ScanFailure>([&] { runTask(stranger->scanSchedule(blankJpeg(), [] {})); });

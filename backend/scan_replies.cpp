@@ -8,8 +8,9 @@ namespace {
 
 ScanRow decodeScanRow(const json::Json& row) {
   json::requireObject(row, "a class read from the photo");
-  return ScanRow{json::requireText(row, "subject"), json::requireText(row, "room"),  json::requireText(row, "type"),
-                 json::requireInteger(row, "day"),   json::requireText(row, "start"), json::requireText(row, "end"),
+  return ScanRow{json::requireText(row, "subject"),    json::requireText(row, "room"),
+                 json::requireText(row, "type"),       json::requireInteger(row, "day"),
+                 json::requireText(row, "start"),      json::requireText(row, "end"),
                  json::requireBoolean(row, "flagged"), json::optionalText(row, "color_hex")};
 }
 

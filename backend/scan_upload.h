@@ -29,7 +29,8 @@ enum class ScanFrameFailureCase { consentRequired, offline, notHTTP };
 
 class ScanFrameFailure : public std::runtime_error {
 public:
-  explicit ScanFrameFailure(ScanFrameFailureCase which) : std::runtime_error("the picture was not read"), which(which) {}
+  explicit ScanFrameFailure(ScanFrameFailureCase which)
+      : std::runtime_error("the picture was not read"), which(which) {}
   ScanFrameFailureCase which;
 };
 

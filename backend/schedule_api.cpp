@@ -202,8 +202,9 @@ Awaitable<CalendarDownload> AuthService::fetchPlan() {
   std::vector<Request> requests;
   for (std::size_t index = 0; index < std::size(planTables); ++index)
     requests.push_back(asio::co_spawn(executor, readPlanTable(backend, index, download), asio::deferred));
-  const auto [order, spawnErrors, outcomes] = co_await asio::experimental::make_parallel_group(std::move(requests))
-                                                  .async_wait(FirstFailureInOrder(std::size(planTables)), asio::use_awaitable);
+  const auto [order, spawnErrors, outcomes] =
+      co_await asio::experimental::make_parallel_group(std::move(requests))
+          .async_wait(FirstFailureInOrder(std::size(planTables)), asio::use_awaitable);
   // In the tables' order; only requests after the first failure were cancelled.
   for (const PlanRequest& outcome : outcomes)
     if (outcome.failure) std::rethrow_exception(outcome.failure);

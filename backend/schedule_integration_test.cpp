@@ -69,7 +69,9 @@ protected:
     return auth;
   }
 
-  std::unique_ptr<AuthService> newUser() { return signIn("plan" + std::to_string(std::random_device{}()) + "@uni.example"); }
+  std::unique_ptr<AuthService> newUser() {
+    return signIn("plan" + std::to_string(std::random_device{}()) + "@uni.example");
+  }
 
   std::string userID(AuthService& auth) { return lowercased(*auth.userID().get()); }
 
@@ -186,15 +188,15 @@ TEST_F(ScheduleIntegrationTest, PlanDataRoundTripsAndDownloadsInOneStep) {
 
   const CalendarDownload plan = runTask(auth->fetchPlan());
   ASSERT_EQ(plan.overrides.size(), 1u) << "the second change of the class and date replaced the first";
-  EXPECT_EQ(plan.overrides[0], (ClassOverride{platformUUIDText(moved.id), lowercased(classID), "2025-05-05",
-                                              "modified", "10:00", "11:30", "B2"}));
+  EXPECT_EQ(plan.overrides[0], (ClassOverride{platformUUIDText(moved.id), lowercased(classID), "2025-05-05", "modified",
+                                              "10:00", "11:30", "B2"}));
   ASSERT_EQ(plan.events.size(), 2u);
   const CalendarEvent& trip = plan.events[0].id == platformUUIDText(twoDays.id) ? plan.events[0] : plan.events[1];
   EXPECT_EQ(trip.endDate, "2025-06-01") << "the span read back as an end date";
   EXPECT_EQ(trip.start, "18:00");
   EXPECT_EQ(trip.color, SubjectColor::amber);
-  EXPECT_EQ(plan.ranges, std::vector<DayOffRange>{(DayOffRange{platformUUIDText(holiday.id), "2025-12-20",
-                                                                "2025-12-20", "Holiday"})});
+  EXPECT_EQ(plan.ranges, std::vector<DayOffRange>{
+                             (DayOffRange{platformUUIDText(holiday.id), "2025-12-20", "2025-12-20", "Holiday"})});
   EXPECT_EQ(plan.term, (Term{"2025-09-15", std::nullopt}));
 
   runTask(auth->deleteOverride(classID, "2025-05-05"));
@@ -282,7 +284,8 @@ TEST_F(ScheduleIntegrationTest, SignedOutWritesSendNothingOrRefuse) {
 // handled the schedule channel's join, so every write from then on is reported.
 struct ScheduleWatcher {
   explicit ScheduleWatcher(AuthService& auth)
-      : channelsBefore(auth.client().realtime().channelCount()), changes(std::make_shared<int>(0)),
+      : channelsBefore(auth.client().realtime().channelCount()),
+        changes(std::make_shared<int>(0)),
         task(Task::start(runScheduleChannel(auth.client(), [count = changes] { ++*count; }))) {
     // The service answers one connection's joins in the order they come, and the client
     // joins its channels in the order they were made: the probe's answer says the schedule's

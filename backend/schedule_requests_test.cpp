@@ -60,7 +60,9 @@ class ScheduleRequestsTest : public BackendTest {
 protected:
   // A stored session far from expiry, so no refresh is attempted.
   std::unique_ptr<AuthService> signedIn(const std::string& url) {
-    keychain::save(sessionItem, encodeAuthSession({"access", "refresh", 4e9, {"5F0C6F1E-2B1A-4C3D-9E8F-0A1B2C3D4E5F", "ana@uni.example"}}));
+    keychain::save(
+        sessionItem,
+        encodeAuthSession({"access", "refresh", 4e9, {"5F0C6F1E-2B1A-4C3D-9E8F-0A1B2C3D4E5F", "ana@uni.example"}}));
     return std::make_unique<AuthService>(configurationFor(url, "key"));
   }
 };
@@ -137,8 +139,8 @@ TEST_F(ScheduleRequestsTest, AReplacementSendsTheUploadableClassesInOneCall) {
   ScriptedProject project([](const ReceivedRequest&) { return Answer{204, ""}; });
   auto auth = signedIn(project.url());
   const std::string first = makeUUID(), second = makeUUID();
-  runTask(auth->replaceSchedule({lesson(first, "08:00", "09:00"), lesson("not-a-uuid", "08:00", "09:00"),
-                                 lesson(second, "10:00", "11:00")}));
+  runTask(auth->replaceSchedule(
+      {lesson(first, "08:00", "09:00"), lesson("not-a-uuid", "08:00", "09:00"), lesson(second, "10:00", "11:00")}));
   runTask(auth->replaceSchedule({lesson(makeUUID(), "10:00", "10:00")}));
   runTask(auth->replaceSchedule({}));
   const std::vector<ReceivedRequest> sent = project.requests();
@@ -183,8 +185,9 @@ TEST_F(ScheduleRequestsTest, ThePlanTakesTheFirstTermAndFailsWholeWithOneTable) 
   std::vector<std::string> targets;
   for (const ReceivedRequest& request : project.requests()) targets.push_back(request.target);
   std::sort(targets.begin(), targets.end());
-  EXPECT_EQ(targets, (std::vector<std::string>{"/rest/v1/calendar_events?select=%2A", "/rest/v1/class_overrides?select=%2A",
-                                               "/rest/v1/day_off_ranges?select=%2A", "/rest/v1/schedule_terms?select=%2A"}))
+  EXPECT_EQ(targets,
+            (std::vector<std::string>{"/rest/v1/calendar_events?select=%2A", "/rest/v1/class_overrides?select=%2A",
+                                      "/rest/v1/day_off_ranges?select=%2A", "/rest/v1/schedule_terms?select=%2A"}))
       << "every row, no filter, order or limit";
 
   for (const char* table : {"calendar_events", "schedule_terms", "day_off_ranges"}) {
@@ -197,8 +200,7 @@ TEST_F(ScheduleRequestsTest, ThePlanTakesTheFirstTermAndFailsWholeWithOneTable) 
     const std::optional<ReceivedRequest> request = connection.readRequest();
     if (request && request->target.starts_with("/rest/v1/schedule_terms"))
       connection.respond(refused.status, refused.body, {{"Content-Type", "application/json"}});
-    else if (request)
-      connection.waitForClientClose();
+    else if (request) connection.waitForClientClose();
   });
   auto stalledAuth = signedIn(stalling.url(""));
   EXPECT_THROW(runTask(stalledAuth->fetchPlan()), RestError);

@@ -128,9 +128,8 @@ ClassItem classFromRow(const ClassRow& row) {
 }
 
 ClassOverride overrideFromRow(const OverrideRow& row) {
-  return ClassOverride{platformUUIDText(row.id), lowercased(row.classID), row.date,
-                       row.kind, clockPrefix(row.startTime), clockPrefix(row.endTime),
-                       row.room};
+  return ClassOverride{platformUUIDText(row.id),   lowercased(row.classID),  row.date, row.kind,
+                       clockPrefix(row.startTime), clockPrefix(row.endTime), row.room};
 }
 
 CalendarEvent eventFromRow(const EventRow& row) {

@@ -40,7 +40,17 @@ struct SchoolEmailReply {
 
 SchoolEmailReply decodeSchoolEmailReply(std::string_view body);
 
-enum class SchoolEmailErrorCase { wrongDomain, noSchool, taken, tooSoon, tooMany, expired, wrongCode, mailFailed, other };
+enum class SchoolEmailErrorCase {
+  wrongDomain,
+  noSchool,
+  taken,
+  tooSoon,
+  tooMany,
+  expired,
+  wrongCode,
+  mailFailed,
+  other
+};
 
 class SchoolEmailError : public std::runtime_error {
 public:

@@ -22,7 +22,8 @@ Json meetupRow() {
   return Json::parse(std::string(R"({"id": ")") + lowerID + R"(", "organizer_id": ")" + upperID +
                      R"(", "organizer_name": "Ann", "place": "Library", "starts_at": "2026-03-04T12:30:00.000Z",
                         "note": "", "created_at": "2026-03-01T08:00:00Z", "is_mine": false,
-                        "invitees": [{"user_id": ")" + lowerID + R"(", "name": "Bob", "status": "pending"}]})");
+                        "invitees": [{"user_id": ")" +
+                     lowerID + R"(", "name": "Bob", "status": "pending"}]})");
 }
 
 TEST(SocialRecords, MeetupRowsDecodeOptionalsAndFailAsAWhole) {
@@ -72,12 +73,13 @@ TEST(SocialRecords, ResultsDecodeTheirStatusWordsWithOrWithoutTheRest) {
             (MeetupUnreadRow{upperID, 0}));
   EXPECT_THROW(decodeMeetupSendResult(Json::parse(R"({"status": "sent", "notification_ids": ["x"]})")),
                json::DecodingError);
-  EXPECT_EQ(decodeMeetupUnreadRow(Json::parse(std::string(R"({"meetup_id": ")") + lowerID +
-                                               R"(", "unread": 9223372036854775807})")).unread,
+  EXPECT_EQ(decodeMeetupUnreadRow(
+                Json::parse(std::string(R"({"meetup_id": ")") + lowerID + R"(", "unread": 9223372036854775807})"))
+                .unread,
             std::numeric_limits<std::int64_t>::max());
   for (const char* unread : {R"("2")", "9223372036854775808", "2.5"})
-    EXPECT_THROW(decodeMeetupUnreadRow(Json::parse(std::string(R"({"meetup_id": ")") + lowerID + R"(", "unread": )" +
-                                                   unread + "}")),
+    EXPECT_THROW(decodeMeetupUnreadRow(
+                     Json::parse(std::string(R"({"meetup_id": ")") + lowerID + R"(", "unread": )" + unread + "}")),
                  json::DecodingError)
         << unread;
 }
@@ -96,8 +98,9 @@ TEST(SocialRecords, ParametersLeaveOutAbsentOptionalKeys) {
 }
 
 TEST(SocialRecords, LiveChatRecordsWithAMissingOrMalformedMemberAreDropped) {
-  const Json good = Json::parse(std::string(R"({"id": ")") + lowerID + R"(", "sender_id": ")" + lowerID +
-                                R"(", "meetup_id": "ANY-Text", "body": "Hi THERE", "created_at": "2026-03-04T12:30:00.12+00:00"})");
+  const Json good =
+      Json::parse(std::string(R"({"id": ")") + lowerID + R"(", "sender_id": ")" + lowerID +
+                  R"(", "meetup_id": "ANY-Text", "body": "Hi THERE", "created_at": "2026-03-04T12:30:00.12+00:00"})");
   const std::optional<MeetupMessageRow> message = liveMeetupMessage(good);
   ASSERT_TRUE(message);
   EXPECT_EQ(message->body, "Hi THERE");
@@ -116,7 +119,8 @@ TEST(SocialRecords, LiveChatRecordsWithAMissingOrMalformedMemberAreDropped) {
 }
 
 TEST(SocialRecords, FeedRowsNeedAnObjectPayloadWhoseAcceptedIsABoolean) {
-  const std::string id = std::string(R"("id": ")") + lowerID + R"(", "read": false, "created_at": "2026-03-04T12:30:00.000Z")";
+  const std::string id =
+      std::string(R"("id": ")") + lowerID + R"(", "read": false, "created_at": "2026-03-04T12:30:00.000Z")";
   const NotificationRow empty = decodeNotificationRow(Json::parse("{" + id + R"(, "payload": {}})"));
   EXPECT_EQ(empty.id, upperID);
   EXPECT_EQ(empty.payload, NotificationPayload{});

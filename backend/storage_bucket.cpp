@@ -23,8 +23,8 @@ std::string encodedObjectPath(const std::string& bucket, const std::string& path
 
 Awaitable<HttpResponse> sendStorage(BackendClient& client, std::string method, std::string path,
                                     std::vector<HttpHeader> headers, std::string body) {
-  HttpRequest request = client.connection().request(std::move(method), "/storage/v1/object/" + path,
-                                                    co_await client.accessToken());
+  HttpRequest request =
+      client.connection().request(std::move(method), "/storage/v1/object/" + path, co_await client.accessToken());
   for (HttpHeader& header : headers) request.headers.push_back(std::move(header));
   request.body = std::move(body);
   HttpResponse response = co_await client.connection().send(std::move(request));

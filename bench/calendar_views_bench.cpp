@@ -106,10 +106,8 @@ BENCHMARK(RenderAndDiffYearView)->Unit(benchmark::kMillisecond)->Repetitions(5);
 // The same tiles with nothing to count: what the view layer costs apart from the entries.
 void RenderAndDiffYearViewWithoutEntries(benchmark::State& state) {
   CalendarBench bench;
-  bench.run(state, [](ViewContext&) {
-    return CalendarYearView(
-        2025, [](Date) { return 0; }, [](Date) {}, [](Date) {});
-  });
+  bench.run(state,
+            [](ViewContext&) { return CalendarYearView(2025, [](Date) { return 0; }, [](Date) {}, [](Date) {}); });
 }
 BENCHMARK(RenderAndDiffYearViewWithoutEntries)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

@@ -100,7 +100,8 @@ void RenderAndDiffTheChat(benchmark::State& state) {
   ChatBench bench;
   Environment environment = Environment::forDevice({390, 844}, false);
   environment.set<AppModelKey>(bench.model.get());
-  ViewTester tester([meetup = bench.meetup](ViewContext&) { return views::NavigationStack(MeetupChatView(meetup)); }, environment);
+  ViewTester tester([meetup = bench.meetup](ViewContext&) { return views::NavigationStack(MeetupChatView(meetup)); },
+                    environment);
   ViewSession& session = tester.viewSession();
   for (auto _ : state) {
     state.PauseTiming();

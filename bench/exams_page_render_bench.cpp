@@ -37,7 +37,10 @@ const char* const subjects[] = {"Analysis I", "Linear Algebra", "Physics", "Prog
 void seedExams(AppModel& model, Date today) {
   std::vector<ClassItem> classes;
   for (int index = 0; index < 6; ++index)
-    classes.push_back(ClassItem{.id = "C" + std::to_string(index), .subject = subjects[index], .day = index % 5, .start = "10:00",
+    classes.push_back(ClassItem{.id = "C" + std::to_string(index),
+                                .subject = subjects[index],
+                                .day = index % 5,
+                                .start = "10:00",
                                 .end = "12:00"});
   model.schedule.setClasses(classes);
   const Calendar calendar = Calendar::current();

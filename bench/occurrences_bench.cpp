@@ -73,8 +73,13 @@ Term20 makeTerm() {
   for (int index = 0; index < overrideCount; ++index) {
     const ClassItem& item = term.classes[static_cast<std::size_t>((index * 7) % classCount)];
     const int week = (index * 3) % termWeeks;
-    ClassOverride change{"O-" + std::to_string(index), item.id, key(week * 7 + item.day), kinds[index % 4],
-                         std::nullopt, std::nullopt, std::nullopt};
+    ClassOverride change{"O-" + std::to_string(index),
+                         item.id,
+                         key(week * 7 + item.day),
+                         kinds[index % 4],
+                         std::nullopt,
+                         std::nullopt,
+                         std::nullopt};
     if (change.kind == "modified") {
       change.start = "13:00";
       change.room = "Aula";
@@ -121,7 +126,8 @@ void ExpandOccurrencesPerTerm(benchmark::State& state) {
     for (Date date : data.days) occurrences += expandOccurrences(date, data.classes, data.plan).size();
     benchmark::ClobberMemory();
   }
-  state.counters["occurrences"] = benchmark::Counter(static_cast<double>(occurrences) / static_cast<double>(state.iterations()));
+  state.counters["occurrences"] =
+      benchmark::Counter(static_cast<double>(occurrences) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(ExpandOccurrencesPerTerm)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
@@ -135,7 +141,8 @@ void LibicalWeeklyRecurrencesPerTerm(benchmark::State& state) {
   };
   std::vector<Rule> rules;
   for (const ClassItem& item : term().classes) {
-    const std::string text = std::string("FREQ=WEEKLY;COUNT=") + std::to_string(termWeeks) + ";BYDAY=" + byDay[item.day];
+    const std::string text =
+        std::string("FREQ=WEEKLY;COUNT=") + std::to_string(termWeeks) + ";BYDAY=" + byDay[item.day];
     icaltimetype start = icaltime_from_string("20250303T080000");
     icaltime_adjust(&start, item.day, 0, static_cast<int>(minutesSinceMidnight(item.start)) - 8 * 60, 0);
     rules.push_back({icalrecurrencetype_from_string(text.c_str()), start});
@@ -151,7 +158,8 @@ void LibicalWeeklyRecurrencesPerTerm(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  state.counters["occurrences"] = benchmark::Counter(static_cast<double>(occurrences) / static_cast<double>(state.iterations()));
+  state.counters["occurrences"] =
+      benchmark::Counter(static_cast<double>(occurrences) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(LibicalWeeklyRecurrencesPerTerm)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
@@ -167,10 +175,11 @@ int main(int argc, char** argv) {
   const auto ours = times.find("ExpandOccurrencesPerTerm");
   const auto peer = times.find("LibicalWeeklyRecurrencesPerTerm");
   if (ours != times.end() && peer != times.end())
-    std::printf("\nTerm of %d weeks (fastest of 5): occurrence engine %.1f us (%.2f us a day), "
-                "libical bare weekly expansion %.1f us: engine %.2fx as fast\n",
-                quorvel::termWeeks, ours->second / 1e3, ours->second / 1e3 / (quorvel::termWeeks * 7),
-                peer->second / 1e3, peer->second / ours->second);
+    std::printf(
+        "\nTerm of %d weeks (fastest of 5): occurrence engine %.1f us (%.2f us a day), "
+        "libical bare weekly expansion %.1f us: engine %.2fx as fast\n",
+        quorvel::termWeeks, ours->second / 1e3, ours->second / 1e3 / (quorvel::termWeeks * 7), peer->second / 1e3,
+        peer->second / ours->second);
   benchmark::Shutdown();
   return 0;
 }

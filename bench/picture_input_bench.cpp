@@ -79,36 +79,38 @@ Stretches longestStretch(ViewTester& tester, const std::function<void()>& act, c
   return stretches;
 }
 
-std::string twelveMegapixelJpeg() {
-  return *Image::decode(testing::patternBitmap(4000, 3000))->jpegData(0.9);
-}
+std::string twelveMegapixelJpeg() { return *Image::decode(testing::patternBitmap(4000, 3000))->jpegData(0.9); }
 
 UploadedFile photoFile(const std::string& jpeg, int index) {
   return {.name = "photo-" + std::to_string(index) + ".jpg", .contentType = "image/jpeg", .bytes = jpeg};
 }
 
 void report(const char* what, double inOneGo, const Stretches& stretches) {
-  std::printf("%-38s  preparation in one go %7.1f ms   choice %6.1f ms   then longest main-queue stretch %6.1f ms%s\n", what,
-              inOneGo, stretches.choice, stretches.longestAfter, stretches.longestAfter > 50 ? "   (over the 50 ms goal)" : "");
+  std::printf("%-38s  preparation in one go %7.1f ms   choice %6.1f ms   then longest main-queue stretch %6.1f ms%s\n",
+              what, inOneGo, stretches.choice, stretches.longestAfter,
+              stretches.longestAfter > 50 ? "   (over the 50 ms goal)" : "");
 }
 
 void onePhoto(AppModel& model, const std::string& jpeg, const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "one.jpg";
   std::ofstream(path, std::ios::binary) << jpeg;
   const Clocked::time_point start = Clocked::now();
-  const ImageRef redrawn = Image::decode(*readPickedFile({.name = "one.jpg", .path = path.string()}))->downscaledToWidth(1600);
+  const ImageRef redrawn =
+      Image::decode(*readPickedFile({.name = "one.jpg", .path = path.string()}))->downscaledToWidth(1600);
   const double inOneGo = millisecondsSince(start);
 
   Environment environment;
   environment.set<AppModelKey>(&model);
   int delivered = 0;
   Observed<bool> library{false};
-  ViewTester tester([&](ViewContext&) {
-    Binding<bool> shown([&] { return library.get(); }, [&](bool value) { library.set(value); });
-    Binding<bool> camera([] { return false; }, [](bool) {});
-    return PhotoInputModifier{.showCamera = camera, .showLibrary = shown, .onImage = [&](ImageRef) { ++delivered; }}.apply(
-        views::Text("Photo"));
-  }, environment);
+  ViewTester tester(
+      [&](ViewContext&) {
+        Binding<bool> shown([&] { return library.get(); }, [&](bool value) { library.set(value); });
+        Binding<bool> camera([] { return false; }, [](bool) {});
+        return PhotoInputModifier{.showCamera = camera, .showLibrary = shown, .onImage = [&](ImageRef) { ++delivered; }}
+            .apply(views::Text("Photo"));
+      },
+      environment);
   library.set(true);
   tester.settle();
   const Stretches longest =
@@ -129,8 +131,8 @@ void eightExamPages(AppModel& model, const std::string& jpeg) {
   tester.tap(ViewTester::text("Choose PDFs or pictures"));
   std::vector<UploadedFile> files;
   for (int index = 0; index < 8; ++index) files.push_back(photoFile(jpeg, index));
-  const Stretches longest =
-      longestStretch(tester, [&] { tester.chooseFiles(std::move(files)); }, [&] { return tester.shows("8 pages ready"); });
+  const Stretches longest = longestStretch(
+      tester, [&] { tester.chooseFiles(std::move(files)); }, [&] { return tester.shows("8 pages ready"); });
   if (!tester.shows("8 pages ready")) std::fprintf(stderr, "the exam scan sheet did not stage eight pages\n");
   report("exam scan sheet, eight 12 MP photos", inOneGo, longest);
 }
@@ -153,7 +155,8 @@ void storedPhotos(AppModel& model, const std::string& jpeg) {
   const double readingInOneGo = millisecondsSince(start);
   bool read = false;
   const Stretches reading = longestStretch(
-      nullptr, [&] { Task::start(model.profile.loadPhoto(), [&](std::exception_ptr) { read = true; }); }, [&] { return read; });
+      nullptr, [&] { Task::start(model.profile.loadPhoto(), [&](std::exception_ptr) { read = true; }); },
+      [&] { return read; });
   if (!model.profile.photo()) std::fprintf(stderr, "the profile store read no photo\n");
   report("profile store, a 12 MP photo read", readingInOneGo, reading);
 }

@@ -116,7 +116,8 @@ struct PageScore {
 
 int colourDistance(const std::string& a, const std::string& b) {
   int distance = 0;
-  for (int at = 1; at < 7; at += 2) distance += std::abs(std::stoi(a.substr(at, 2), nullptr, 16) - std::stoi(b.substr(at, 2), nullptr, 16));
+  for (int at = 1; at < 7; at += 2)
+    distance += std::abs(std::stoi(a.substr(at, 2), nullptr, 16) - std::stoi(b.substr(at, 2), nullptr, 16));
   return distance;
 }
 
@@ -143,7 +144,8 @@ PageScore scoreClasses(const std::vector<ReadClass>& read, const nlohmann::json&
     score.classesFound += found != read.end();
     if (!item.contains("color") || item.at("color").is_null()) continue;
     ++score.coloured;
-    score.coloursRight += found != read.end() && found->colorHex && colourDistance(*found->colorHex, item.at("color")) <= 60;
+    score.coloursRight +=
+        found != read.end() && found->colorHex && colourDistance(*found->colorHex, item.at("color")) <= 60;
   }
   score.fields = testing::scoreTimetable(read, expected);
   return score;
@@ -193,7 +195,8 @@ void readSetPages(benchmark::State& state, const std::string& name, const std::v
       bareSeconds += bareTesseractSeconds(path, page.language);
       score += pageScore;
       if (pageScore.fields.right < pageScore.fields.total) {
-        failures += " " + page.name + "=" + std::to_string(pageScore.fields.right) + "/" + std::to_string(pageScore.fields.total);
+        failures += " " + page.name + "=" + std::to_string(pageScore.fields.right) + "/" +
+                    std::to_string(pageScore.fields.total);
       }
     }
   }
@@ -236,10 +239,12 @@ void registerReaderSet() {
         if (page.reader == reader && page.part == part) chosen.push_back(page);
       }
       for (Wear wear : {Wear::Clean, Wear::Photo}) {
-        std::string name = std::string("BM_ReaderSet/") + reader + "/" + part + (wear == Wear::Clean ? "/clean" : "/photo");
-        benchmark::RegisterBenchmark(name.c_str(), [name, chosen, wear](benchmark::State& state) {
-          readSetPages(state, name, chosen, wear);
-        })->Iterations(1)->Unit(benchmark::kSecond);
+        std::string name =
+            std::string("BM_ReaderSet/") + reader + "/" + part + (wear == Wear::Clean ? "/clean" : "/photo");
+        benchmark::RegisterBenchmark(
+            name.c_str(), [name, chosen, wear](benchmark::State& state) { readSetPages(state, name, chosen, wear); })
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
       }
     }
   }

@@ -65,514 +65,463 @@ using quorvel::server::testing::Backend;
 using Clock = std::chrono::steady_clock;
 
 struct Student {
-    std::string id;
-    std::string token;
-    std::string meetup;
-    std::vector<std::string> classes;
-    unsigned short port = 0;
+  std::string id;
+  std::string token;
+  std::string meetup;
+  std::vector<std::string> classes;
+  unsigned short port = 0;
 };
 
 // The writes to one class: the last one acknowledged, and those answered 503
 // since, which may or may not have committed before the database went away.
 struct ClassWrites {
-    std::string acknowledged;
-    std::vector<std::string> uncertain;
+  std::string acknowledged;
+  std::vector<std::string> uncertain;
 };
 
 struct Figures {
-    std::vector<double> requests;   // milliseconds
-    std::vector<double> deliveries; // milliseconds
-    long errors = 0;
-    long expectedDeliveries = 0;
-    long unavailable = 0; // 503 answers
-    long reconnects = 0;  // sockets opened again after they closed
-    long joinsRetried = 0;
-    long joinsAnswered = 0, joinsAnsweredLate = 0; // late: after the warm-up, when the students act
-    std::map<std::string, std::string> firstErrors;
-    std::map<std::string, ClassWrites> classWrites;
-    std::vector<std::string> acknowledgedMessages;
+  std::vector<double> requests;    // milliseconds
+  std::vector<double> deliveries;  // milliseconds
+  long errors = 0;
+  long expectedDeliveries = 0;
+  long unavailable = 0;  // 503 answers
+  long reconnects = 0;   // sockets opened again after they closed
+  long joinsRetried = 0;
+  long joinsAnswered = 0, joinsAnsweredLate = 0;  // late: after the warm-up, when the students act
+  std::map<std::string, std::string> firstErrors;
+  std::map<std::string, ClassWrites> classWrites;
+  std::vector<std::string> acknowledgedMessages;
 };
 
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 long long ticks(Clock::time_point at) { return at.time_since_epoch().count(); }
 
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())))];
+double percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())))];
 }
 
-double residentMegabytes(int process, const char* field)
-{
-    std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field, 0) == 0)
-            return std::stod(line.substr(line.find_first_of("0123456789"))) / 1024;
-    return 0;
+double residentMegabytes(int process, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(line.find_first_of("0123456789"))) / 1024;
+  return 0;
 }
 
 nlohmann::json joinFrame(const std::string& topic, const std::string& table, const std::string& filter,
-                         const std::string& token, int ref)
-{
-    nlohmann::json binding = {{"event", "*"}, {"schema", "public"}, {"table", table}};
-    if (!filter.empty())
-        binding["filter"] = filter;
-    return {{"topic", topic},
-            {"event", "phx_join"},
-            {"ref", std::to_string(ref)},
-            {"join_ref", std::to_string(ref)},
-            {"payload",
-             {{"config", {{"postgres_changes", {binding}}}},
-              {"access_token", token}}}};
+                         const std::string& token, int ref) {
+  nlohmann::json binding = {{"event", "*"}, {"schema", "public"}, {"table", table}};
+  if (!filter.empty()) binding["filter"] = filter;
+  return {{"topic", topic},
+          {"event", "phx_join"},
+          {"ref", std::to_string(ref)},
+          {"join_ref", std::to_string(ref)},
+          {"payload", {{"config", {{"postgres_changes", {binding}}}}, {"access_token", token}}}};
 }
 
 using WebSocket = beast::websocket::stream<beast::tcp_stream>;
 
 // The channels a student joins: the chat channel names the student's meetups,
 // as the app's does; no meetup, no channel.
-std::vector<std::tuple<std::string, std::string, std::string>> channelsOf(const Student& student)
-{
-    std::vector<std::tuple<std::string, std::string, std::string>> channels{{"realtime:friends", "friendships", ""},
-                                                                            {"realtime:schedule", "classes", ""}};
-    if (!student.meetup.empty())
-        channels.emplace_back("realtime:chat", "meetup_messages", "meetup_id=in.(" + student.meetup + ")");
-    return channels;
+std::vector<std::tuple<std::string, std::string, std::string>> channelsOf(const Student& student) {
+  std::vector<std::tuple<std::string, std::string, std::string>> channels{{"realtime:friends", "friendships", ""},
+                                                                          {"realtime:schedule", "classes", ""}};
+  if (!student.meetup.empty())
+    channels.emplace_back("realtime:chat", "meetup_messages", "meetup_id=in.(" + student.meetup + ")");
+  return channels;
 }
 
 // scripts/local-postgres with one command, without the students' sockets: a
 // shell and a postmaster given thousands of inherited descriptors fail to start.
-void localPostgres(const char* command)
-{
-    pid_t child = fork();
-    if (child == 0) {
-        close_range(3, ~0U, 0);
-        execl(QUORVEL_LOCAL_POSTGRES, QUORVEL_LOCAL_POSTGRES, command, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "realtime_load_bench: scripts/local-postgres %s failed\n", command);
+void localPostgres(const char* command) {
+  pid_t child = fork();
+  if (child == 0) {
+    close_range(3, ~0U, 0);
+    execl(QUORVEL_LOCAL_POSTGRES, QUORVEL_LOCAL_POSTGRES, command, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    std::fprintf(stderr, "realtime_load_bench: scripts/local-postgres %s failed\n", command);
 }
 
 struct Restart {
-    std::chrono::seconds at{0}; // into the measured time; 0 for none
-    std::chrono::seconds down{3};
+  std::chrono::seconds at{0};  // into the measured time; 0 for none
+  std::chrono::seconds down{3};
 };
 
 class Simulation {
 public:
-    Simulation(std::vector<Student> students, std::chrono::seconds duration, int writePercent, int chatPercent,
-               Restart restart)
-        : students(std::move(students)), duration(duration), writePercent(writePercent), chatPercent(chatPercent),
-          restart(restart), sockets(this->students.size()), joinsAnsweredOf(this->students.size())
-    {
-    }
+  Simulation(std::vector<Student> students, std::chrono::seconds duration, int writePercent, int chatPercent,
+             Restart restart)
+      : students(std::move(students)),
+        duration(duration),
+        writePercent(writePercent),
+        chatPercent(chatPercent),
+        restart(restart),
+        sockets(this->students.size()),
+        joinsAnsweredOf(this->students.size()) {}
 
-    Figures run()
-    {
-        warmUpEnd = Clock::now() + std::chrono::seconds(10); // to connect and join
-        end = warmUpEnd + duration;
-        for (size_t index = 0; index < students.size(); ++index)
-            asio::co_spawn(context, student(index), asio::detached);
-        std::thread operatorAtWork;
-        if (restart.at.count() > 0)
-            operatorAtWork = std::thread([this] {
-                std::this_thread::sleep_until(warmUpEnd + restart.at);
-                localPostgres("stop");
-                std::this_thread::sleep_for(restart.down);
-                localPostgres("start");
-            });
-        context.run();
-        if (operatorAtWork.joinable())
-            operatorAtWork.join();
-        return std::move(figures);
-    }
+  Figures run() {
+    warmUpEnd = Clock::now() + std::chrono::seconds(10);  // to connect and join
+    end = warmUpEnd + duration;
+    for (size_t index = 0; index < students.size(); ++index) asio::co_spawn(context, student(index), asio::detached);
+    std::thread operatorAtWork;
+    if (restart.at.count() > 0)
+      operatorAtWork = std::thread([this] {
+        std::this_thread::sleep_until(warmUpEnd + restart.at);
+        localPostgres("stop");
+        std::this_thread::sleep_for(restart.down);
+        localPostgres("start");
+      });
+    context.run();
+    if (operatorAtWork.joinable()) operatorAtWork.join();
+    return std::move(figures);
+  }
 
 private:
-    void failed(const std::string& what, const std::string& detail)
-    {
-        ++figures.errors;
-        figures.firstErrors.emplace(what, detail);
-    }
+  void failed(const std::string& what, const std::string& detail) {
+    ++figures.errors;
+    figures.firstErrors.emplace(what, detail);
+  }
 
-    // A socket with the student's channels joined (the replies come to listen).
-    asio::awaitable<std::unique_ptr<WebSocket>> openSocket(size_t index)
-    {
-        const Student& self = students[index];
-        auto socket = std::make_unique<WebSocket>(context);
-        const asio::ip::tcp::endpoint gateway(asio::ip::make_address("127.0.0.1"), self.port);
-        co_await beast::get_lowest_layer(*socket).async_connect(gateway, asio::use_awaitable);
-        co_await socket->async_handshake("127.0.0.1",
-                                         "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0",
-                                         asio::use_awaitable);
-        int ref = 0;
-        for (const auto& [topic, table, filter] : channelsOf(self))
-            co_await socket->async_write(asio::buffer(joinFrame(topic, table, filter, self.token, ++ref).dump()),
-                                         asio::use_awaitable);
-        co_return socket;
-    }
+  // A socket with the student's channels joined (the replies come to listen).
+  asio::awaitable<std::unique_ptr<WebSocket>> openSocket(size_t index) {
+    const Student& self = students[index];
+    auto socket = std::make_unique<WebSocket>(context);
+    const asio::ip::tcp::endpoint gateway(asio::ip::make_address("127.0.0.1"), self.port);
+    co_await beast::get_lowest_layer(*socket).async_connect(gateway, asio::use_awaitable);
+    co_await socket->async_handshake(
+        "127.0.0.1", "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0", asio::use_awaitable);
+    int ref = 0;
+    for (const auto& [topic, table, filter] : channelsOf(self))
+      co_await socket->async_write(asio::buffer(joinFrame(topic, table, filter, self.token, ++ref).dump()),
+                                   asio::use_awaitable);
+    co_return socket;
+  }
 
-    asio::awaitable<void> student(size_t index)
-    {
-        const Student& self = students[index];
-        beast::tcp_stream stream(context);
-        const asio::ip::tcp::endpoint gateway(asio::ip::make_address("127.0.0.1"), self.port);
-        try {
-            co_await stream.async_connect(gateway, asio::use_awaitable);
-            sockets[index] = co_await openSocket(index);
-        } catch (const std::exception& failure) {
-            failed("connect", failure.what());
-            co_return;
-        }
-        asio::co_spawn(context, listen(index), asio::detached);
-        co_await act(index, stream);
-        // Deliveries still under way get up to half a minute, until every one expected is in (a late one
-        // is slow, not missed); then the socket closes.
-        const auto graceEnd = Clock::now() + std::chrono::seconds(30);
-        asio::steady_timer grace(context);
-        while (Clock::now() < graceEnd && static_cast<long>(figures.deliveries.size()) < figures.expectedDeliveries) {
-            grace.expires_after(std::chrono::milliseconds(100));
-            co_await grace.async_wait(asio::use_awaitable);
-        }
-        beast::error_code ignored;
-        beast::get_lowest_layer(*sockets[index]).socket().close(ignored);
-        stream.socket().close(ignored);
-        asio::steady_timer unwind(context, std::chrono::milliseconds(100));
-        co_await unwind.async_wait(asio::use_awaitable);
+  asio::awaitable<void> student(size_t index) {
+    const Student& self = students[index];
+    beast::tcp_stream stream(context);
+    const asio::ip::tcp::endpoint gateway(asio::ip::make_address("127.0.0.1"), self.port);
+    try {
+      co_await stream.async_connect(gateway, asio::use_awaitable);
+      sockets[index] = co_await openSocket(index);
+    } catch (const std::exception& failure) {
+      failed("connect", failure.what());
+      co_return;
     }
-
-    asio::awaitable<void> pause(std::chrono::milliseconds length)
-    {
-        asio::steady_timer timer(context, length);
-        co_await timer.async_wait(asio::use_awaitable);
+    asio::co_spawn(context, listen(index), asio::detached);
+    co_await act(index, stream);
+    // Deliveries still under way get up to half a minute, until every one expected is in (a late one
+    // is slow, not missed); then the socket closes.
+    const auto graceEnd = Clock::now() + std::chrono::seconds(30);
+    asio::steady_timer grace(context);
+    while (Clock::now() < graceEnd && static_cast<long>(figures.deliveries.size()) < figures.expectedDeliveries) {
+      grace.expires_after(std::chrono::milliseconds(100));
+      co_await grace.async_wait(asio::use_awaitable);
     }
+    beast::error_code ignored;
+    beast::get_lowest_layer(*sockets[index]).socket().close(ignored);
+    stream.socket().close(ignored);
+    asio::steady_timer unwind(context, std::chrono::milliseconds(100));
+    co_await unwind.async_wait(asio::use_awaitable);
+  }
 
-    // A join refused while the database was away is sent again a second later.
-    asio::awaitable<void> joinAgain(size_t index, int ref)
-    {
-        co_await pause(std::chrono::seconds(1));
-        const Student& self = students[index];
-        const auto channels = channelsOf(self);
-        if (ref < 1 || ref > static_cast<int>(channels.size()) || !sockets[index])
-            co_return;
-        const auto& [topic, table, filter] = channels[static_cast<size_t>(ref - 1)];
-        beast::error_code ignored;
-        co_await sockets[index]->async_write(asio::buffer(joinFrame(topic, table, filter, self.token, ref).dump()),
-                                             asio::redirect_error(asio::use_awaitable, ignored));
-    }
+  asio::awaitable<void> pause(std::chrono::milliseconds length) {
+    asio::steady_timer timer(context, length);
+    co_await timer.async_wait(asio::use_awaitable);
+  }
 
-    asio::awaitable<void> listen(size_t index)
-    {
-        beast::flat_buffer buffer;
-        while (true) {
-            beast::error_code error;
-            co_await sockets[index]->async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
-            if (error) {
-                // Closed under the student while the run goes on: open it again, as the app does.
-                if (Clock::now() >= end)
-                    co_return;
-                ++figures.reconnects;
-                buffer.clear();
-                while (Clock::now() < end) {
-                    co_await pause(std::chrono::seconds(1));
-                    try {
-                        sockets[index] = co_await openSocket(index);
-                        break;
-                    } catch (const std::exception&) {
-                    }
-                }
-                continue;
-            }
-            auto message = nlohmann::json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
-            buffer.consume(buffer.size());
-            if (!message.is_object())
-                continue;
-            if (message["event"] == "phx_reply" && message["topic"] != "phoenix") {
-                ++figures.joinsAnswered;
-                // A refused join is sent again; its student begins once it is in.
-                if (message["payload"]["status"] == "ok")
-                    ++joinsAnsweredOf[index];
-                if (Clock::now() >= warmUpEnd)
-                    ++figures.joinsAnsweredLate;
-            }
-            if (message["event"] == "phx_reply" && message["payload"]["status"] != "ok") {
-                const std::string reason = message["payload"]["response"].value("reason", "");
-                if (restart.at.count() > 0 && reason.starts_with("DatabaseUnavailable") && Clock::now() < end) {
-                    ++figures.joinsRetried;
-                    asio::co_spawn(context, joinAgain(index, std::stoi(message.value("ref", "0"))), asio::detached);
-                } else {
-                    failed("join", message.dump());
-                }
-            }
-            if (message["event"] != "postgres_changes")
-                continue;
-            const auto& record = message["payload"]["data"]["record"];
-            std::string marker = record.value("notes", record.value("body", ""));
-            if (marker.rfind("t:", 0) != 0)
-                continue;
-            Clock::time_point sent{Clock::duration(std::stoll(marker.substr(2)))};
-            figures.deliveries.push_back(millisecondsSince(sent));
-        }
-    }
+  // A join refused while the database was away is sent again a second later.
+  asio::awaitable<void> joinAgain(size_t index, int ref) {
+    co_await pause(std::chrono::seconds(1));
+    const Student& self = students[index];
+    const auto channels = channelsOf(self);
+    if (ref < 1 || ref > static_cast<int>(channels.size()) || !sockets[index]) co_return;
+    const auto& [topic, table, filter] = channels[static_cast<size_t>(ref - 1)];
+    beast::error_code ignored;
+    co_await sockets[index]->async_write(asio::buffer(joinFrame(topic, table, filter, self.token, ref).dump()),
+                                         asio::redirect_error(asio::use_awaitable, ignored));
+  }
 
-    asio::awaitable<void> act(size_t index, beast::tcp_stream& stream)
-    {
-        const Student& self = students[index];
-        std::mt19937 random(static_cast<unsigned>(index));
-        std::uniform_int_distribution<int> think(500, 2500), choice(0, 99);
-        asio::steady_timer timer(context, warmUpEnd);
-        co_await timer.async_wait(asio::use_awaitable); // every student connected and joined
-        // A student whose joins are not all answered yet waits for them: a change made before its
-        // channel is joined is not one it can be sent.
-        while (joinsAnsweredOf[index] < channelsOf(self).size() && Clock::now() < end) {
-            timer.expires_after(std::chrono::milliseconds(50));
-            co_await timer.async_wait(asio::use_awaitable);
-        }
-        beast::flat_buffer buffer;
+  asio::awaitable<void> listen(size_t index) {
+    beast::flat_buffer buffer;
+    while (true) {
+      beast::error_code error;
+      co_await sockets[index]->async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+      if (error) {
+        // Closed under the student while the run goes on: open it again, as the app does.
+        if (Clock::now() >= end) co_return;
+        ++figures.reconnects;
+        buffer.clear();
         while (Clock::now() < end) {
-            timer.expires_after(std::chrono::milliseconds(think(random)));
-            co_await timer.async_wait(asio::use_awaitable);
-            http::request<http::string_body> request;
-            const int pick = choice(random);
-            const auto start = Clock::now();
-            const std::string marker = "t:" + std::to_string(ticks(start));
-            const bool write = pick < writePercent, chat = !write && pick < writePercent + chatPercent;
-            const std::string& classId = self.classes[static_cast<size_t>(pick) % self.classes.size()];
-            if (!write && !chat) {
-                request = {http::verb::get, "/rest/v1/classes?select=*&order=day.asc,start_time.asc", 11};
-            } else if (write) {
-                request = {http::verb::patch, "/rest/v1/classes?id=eq." + classId, 11};
-                request.body() = nlohmann::json{{"notes", marker}}.dump();
-                figures.expectedDeliveries += 1; // the writer's own schedule channel
-            } else {
-                request = {http::verb::post, "/rest/v1/rpc/send_meetup_message", 11};
-                request.body() = nlohmann::json{{"p_meetup", self.meetup}, {"p_body", marker}}.dump();
-                figures.expectedDeliveries += 5; // every member of the meetup, the sender too
-            }
-            request.set(http::field::host, "127.0.0.1");
-            request.set("apikey", Backend::publishableKey());
-            request.set(http::field::authorization, "Bearer " + self.token);
-            request.set(http::field::content_type, "application/json");
-            request.keep_alive(true);
-            request.prepare_payload();
-            http::response<http::string_body> response;
-            try {
-                co_await http::async_write(stream, request, asio::use_awaitable);
-                co_await http::async_read(stream, buffer, response, asio::use_awaitable);
-            } catch (const std::exception& failure) {
-                failed("request", failure.what());
-                co_return;
-            }
-            figures.requests.push_back(millisecondsSince(start));
-            if (response.result_int() < 300) {
-                if (write)
-                    figures.classWrites[classId] = {marker, {}};
-                else if (chat)
-                    figures.acknowledgedMessages.push_back(marker);
-            } else if (response.result_int() == 503 && restart.at.count() > 0) {
-                ++figures.unavailable;
-                if (write)
-                    figures.classWrites[classId].uncertain.push_back(marker);
-                figures.expectedDeliveries -= write ? 1 : chat ? 5 : 0;
-            } else {
-                failed(std::string(request.method_string()) + " " + std::to_string(response.result_int()),
-                       response.body());
-                if (write || chat)
-                    figures.expectedDeliveries -= write ? 1 : 5;
-            }
+          co_await pause(std::chrono::seconds(1));
+          try {
+            sockets[index] = co_await openSocket(index);
+            break;
+          } catch (const std::exception&) {
+          }
         }
+        continue;
+      }
+      auto message = nlohmann::json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
+      buffer.consume(buffer.size());
+      if (!message.is_object()) continue;
+      if (message["event"] == "phx_reply" && message["topic"] != "phoenix") {
+        ++figures.joinsAnswered;
+        // A refused join is sent again; its student begins once it is in.
+        if (message["payload"]["status"] == "ok") ++joinsAnsweredOf[index];
+        if (Clock::now() >= warmUpEnd) ++figures.joinsAnsweredLate;
+      }
+      if (message["event"] == "phx_reply" && message["payload"]["status"] != "ok") {
+        const std::string reason = message["payload"]["response"].value("reason", "");
+        if (restart.at.count() > 0 && reason.starts_with("DatabaseUnavailable") && Clock::now() < end) {
+          ++figures.joinsRetried;
+          asio::co_spawn(context, joinAgain(index, std::stoi(message.value("ref", "0"))), asio::detached);
+        } else {
+          failed("join", message.dump());
+        }
+      }
+      if (message["event"] != "postgres_changes") continue;
+      const auto& record = message["payload"]["data"]["record"];
+      std::string marker = record.value("notes", record.value("body", ""));
+      if (marker.rfind("t:", 0) != 0) continue;
+      Clock::time_point sent{Clock::duration(std::stoll(marker.substr(2)))};
+      figures.deliveries.push_back(millisecondsSince(sent));
     }
+  }
 
-    asio::io_context context;
-    std::vector<Student> students;
-    std::chrono::seconds duration;
-    int writePercent, chatPercent;
-    Restart restart;
-    std::vector<std::unique_ptr<WebSocket>> sockets;
-    std::vector<size_t> joinsAnsweredOf;
-    Clock::time_point warmUpEnd, end;
-    Figures figures;
+  asio::awaitable<void> act(size_t index, beast::tcp_stream& stream) {
+    const Student& self = students[index];
+    std::mt19937 random(static_cast<unsigned>(index));
+    std::uniform_int_distribution<int> think(500, 2500), choice(0, 99);
+    asio::steady_timer timer(context, warmUpEnd);
+    co_await timer.async_wait(asio::use_awaitable);  // every student connected and joined
+    // A student whose joins are not all answered yet waits for them: a change made before its
+    // channel is joined is not one it can be sent.
+    while (joinsAnsweredOf[index] < channelsOf(self).size() && Clock::now() < end) {
+      timer.expires_after(std::chrono::milliseconds(50));
+      co_await timer.async_wait(asio::use_awaitable);
+    }
+    beast::flat_buffer buffer;
+    while (Clock::now() < end) {
+      timer.expires_after(std::chrono::milliseconds(think(random)));
+      co_await timer.async_wait(asio::use_awaitable);
+      http::request<http::string_body> request;
+      const int pick = choice(random);
+      const auto start = Clock::now();
+      const std::string marker = "t:" + std::to_string(ticks(start));
+      const bool write = pick < writePercent, chat = !write && pick < writePercent + chatPercent;
+      const std::string& classId = self.classes[static_cast<size_t>(pick) % self.classes.size()];
+      if (!write && !chat) {
+        request = {http::verb::get, "/rest/v1/classes?select=*&order=day.asc,start_time.asc", 11};
+      } else if (write) {
+        request = {http::verb::patch, "/rest/v1/classes?id=eq." + classId, 11};
+        request.body() = nlohmann::json{{"notes", marker}}.dump();
+        figures.expectedDeliveries += 1;  // the writer's own schedule channel
+      } else {
+        request = {http::verb::post, "/rest/v1/rpc/send_meetup_message", 11};
+        request.body() = nlohmann::json{{"p_meetup", self.meetup}, {"p_body", marker}}.dump();
+        figures.expectedDeliveries += 5;  // every member of the meetup, the sender too
+      }
+      request.set(http::field::host, "127.0.0.1");
+      request.set("apikey", Backend::publishableKey());
+      request.set(http::field::authorization, "Bearer " + self.token);
+      request.set(http::field::content_type, "application/json");
+      request.keep_alive(true);
+      request.prepare_payload();
+      http::response<http::string_body> response;
+      try {
+        co_await http::async_write(stream, request, asio::use_awaitable);
+        co_await http::async_read(stream, buffer, response, asio::use_awaitable);
+      } catch (const std::exception& failure) {
+        failed("request", failure.what());
+        co_return;
+      }
+      figures.requests.push_back(millisecondsSince(start));
+      if (response.result_int() < 300) {
+        if (write) figures.classWrites[classId] = {marker, {}};
+        else if (chat) figures.acknowledgedMessages.push_back(marker);
+      } else if (response.result_int() == 503 && restart.at.count() > 0) {
+        ++figures.unavailable;
+        if (write) figures.classWrites[classId].uncertain.push_back(marker);
+        figures.expectedDeliveries -= write ? 1 : chat ? 5 : 0;
+      } else {
+        failed(std::string(request.method_string()) + " " + std::to_string(response.result_int()), response.body());
+        if (write || chat) figures.expectedDeliveries -= write ? 1 : 5;
+      }
+    }
+  }
+
+  asio::io_context context;
+  std::vector<Student> students;
+  std::chrono::seconds duration;
+  int writePercent, chatPercent;
+  Restart restart;
+  std::vector<std::unique_ptr<WebSocket>> sockets;
+  std::vector<size_t> joinsAnsweredOf;
+  Clock::time_point warmUpEnd, end;
+  Figures figures;
 };
 
 // The acknowledged writes missing from the database: a class whose notes are
 // neither its last acknowledged write nor one answered 503 since, and chat
 // messages acknowledged but not stored.
-long lostWrites(const Backend& backend, const Figures& figures)
-{
-    nlohmann::json ids = nlohmann::json::array();
-    for (const auto& [id, writes] : figures.classWrites)
-        ids.push_back(id);
-    long lost = 0;
-    for (const auto& row : backend.sql("select id::text, notes from public.classes "
-                                       "where id in (select value::uuid from json_array_elements_text($1::json))",
-                                       {ids.dump()})) {
-        const ClassWrites& writes = figures.classWrites.at(*row[0]);
-        const std::string& notes = *row[1];
-        bool kept = notes == writes.acknowledged
-                    || std::find(writes.uncertain.begin(), writes.uncertain.end(), notes) != writes.uncertain.end();
-        lost += kept ? 0 : 1;
-    }
-    std::set<std::string> stored;
-    for (const auto& row : backend.sql("select body from public.meetup_messages where body like 't:%'"))
-        stored.insert(*row[0]);
-    for (const std::string& marker : figures.acknowledgedMessages)
-        lost += stored.contains(marker) ? 0 : 1;
-    return lost;
+long lostWrites(const Backend& backend, const Figures& figures) {
+  nlohmann::json ids = nlohmann::json::array();
+  for (const auto& [id, writes] : figures.classWrites) ids.push_back(id);
+  long lost = 0;
+  for (const auto& row : backend.sql("select id::text, notes from public.classes "
+                                     "where id in (select value::uuid from json_array_elements_text($1::json))",
+                                     {ids.dump()})) {
+    const ClassWrites& writes = figures.classWrites.at(*row[0]);
+    const std::string& notes = *row[1];
+    bool kept = notes == writes.acknowledged ||
+                std::find(writes.uncertain.begin(), writes.uncertain.end(), notes) != writes.uncertain.end();
+    lost += kept ? 0 : 1;
+  }
+  std::set<std::string> stored;
+  for (const auto& row : backend.sql("select body from public.meetup_messages where body like 't:%'"))
+    stored.insert(*row[0]);
+  for (const std::string& marker : figures.acknowledgedMessages) lost += stored.contains(marker) ? 0 : 1;
+  return lost;
 }
 
 // Students in groups of five: friends with each other, each group with one
 // meetup that its first member organised and the other four accepted.
-std::vector<Student> seed(Backend& backend, int count)
-{
-    const auto rows = backend.sql(
-        "with made as (insert into auth.users (email, email_confirmed_at) "
-        "  select 'load' || n || '@example.com', now() from generate_series(1, $1::int) n returning id, email), "
-        "numbered as (select id, (regexp_replace(email, '\\D', '', 'g'))::int as n from made), "
-        "sessions as (insert into auth.sessions (user_id) select id from numbered returning id, user_id) "
-        "select u.id::text, s.id::text from numbered u join sessions s on s.user_id = u.id order by u.n",
-        {std::to_string(count)});
-    const auto now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    std::vector<Student> students;
-    for (int index = 0; index < count; ++index) {
-        const std::string id = *rows[index][0];
-        students.push_back({id,
-                            backend.signToken({{"sub", id},
-                                               {"role", "authenticated"},
-                                               {"aud", "authenticated"},
-                                               {"email", "load" + std::to_string(index + 1) + "@example.com"},
-                                               {"session_id", *rows[index][1]},
-                                               {"is_anonymous", false},
-                                               {"iat", now},
-                                               {"exp", now + 3600}}),
-                            "",
-                            {},
-                            0});
-    }
-    for (int first = 0; first + 5 <= count; first += 5) {
-        nlohmann::json group = nlohmann::json::array();
-        for (int member = first; member < first + 5; ++member)
-            group.push_back(students[member].id);
-        const auto meetup = backend.sql(
-            "with members as (select value::uuid as id, ordinality from json_array_elements_text($1::json) with "
-            "ordinality), "
-            "friends as (insert into public.friendships (requester_id, addressee_id, status) "
-            "  select a.id, b.id, 'accepted' from members a join members b on a.ordinality < b.ordinality), "
-            "meetup as (insert into public.meetups (organizer_id, place, starts_at) "
-            "  select id, 'Library', now() + interval '1 day' from members where ordinality = 1 returning id), "
-            "invited as (insert into public.meetup_invitees (meetup_id, user_id, status, answered_at) "
-            "  select meetup.id, members.id, 'accepted', now() from meetup, members where ordinality > 1) "
-            "select id::text from meetup",
-            {group.dump()});
-        for (int member = first; member < first + 5; ++member)
-            students[member].meetup = *meetup[0][0];
-    }
-    const auto classes = backend.sql(
-        "with made as (insert into public.classes (id, user_id, subject, day, start_time, end_time) "
-        "  select gen_random_uuid(), u.id, 'Subject ' || k, 1 + k % 5, make_time(8 + k, 0, 0), make_time(9 + k, 0, 0) "
-        "    from auth.users u cross join generate_series(0, 7) k where u.email like 'load%' returning id, user_id) "
-        "select user_id::text, json_agg(id)::text from made group by user_id",
-        {});
-    std::map<std::string, std::vector<std::string>> byUser;
-    for (const auto& row : classes)
-        byUser[*row[0]] = nlohmann::json::parse(*row[1]).get<std::vector<std::string>>();
-    for (Student& student : students)
-        student.classes = byUser[student.id];
-    return students;
+std::vector<Student> seed(Backend& backend, int count) {
+  const auto rows = backend.sql(
+      "with made as (insert into auth.users (email, email_confirmed_at) "
+      "  select 'load' || n || '@example.com', now() from generate_series(1, $1::int) n returning id, email), "
+      "numbered as (select id, (regexp_replace(email, '\\D', '', 'g'))::int as n from made), "
+      "sessions as (insert into auth.sessions (user_id) select id from numbered returning id, user_id) "
+      "select u.id::text, s.id::text from numbered u join sessions s on s.user_id = u.id order by u.n",
+      {std::to_string(count)});
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  std::vector<Student> students;
+  for (int index = 0; index < count; ++index) {
+    const std::string id = *rows[index][0];
+    students.push_back({id,
+                        backend.signToken({{"sub", id},
+                                           {"role", "authenticated"},
+                                           {"aud", "authenticated"},
+                                           {"email", "load" + std::to_string(index + 1) + "@example.com"},
+                                           {"session_id", *rows[index][1]},
+                                           {"is_anonymous", false},
+                                           {"iat", now},
+                                           {"exp", now + 3600}}),
+                        "",
+                        {},
+                        0});
+  }
+  for (int first = 0; first + 5 <= count; first += 5) {
+    nlohmann::json group = nlohmann::json::array();
+    for (int member = first; member < first + 5; ++member) group.push_back(students[member].id);
+    const auto meetup = backend.sql(
+        "with members as (select value::uuid as id, ordinality from json_array_elements_text($1::json) with "
+        "ordinality), "
+        "friends as (insert into public.friendships (requester_id, addressee_id, status) "
+        "  select a.id, b.id, 'accepted' from members a join members b on a.ordinality < b.ordinality), "
+        "meetup as (insert into public.meetups (organizer_id, place, starts_at) "
+        "  select id, 'Library', now() + interval '1 day' from members where ordinality = 1 returning id), "
+        "invited as (insert into public.meetup_invitees (meetup_id, user_id, status, answered_at) "
+        "  select meetup.id, members.id, 'accepted', now() from meetup, members where ordinality > 1) "
+        "select id::text from meetup",
+        {group.dump()});
+    for (int member = first; member < first + 5; ++member) students[member].meetup = *meetup[0][0];
+  }
+  const auto classes = backend.sql(
+      "with made as (insert into public.classes (id, user_id, subject, day, start_time, end_time) "
+      "  select gen_random_uuid(), u.id, 'Subject ' || k, 1 + k % 5, make_time(8 + k, 0, 0), make_time(9 + k, 0, 0) "
+      "    from auth.users u cross join generate_series(0, 7) k where u.email like 'load%' returning id, user_id) "
+      "select user_id::text, json_agg(id)::text from made group by user_id",
+      {});
+  std::map<std::string, std::vector<std::string>> byUser;
+  for (const auto& row : classes) byUser[*row[0]] = nlohmann::json::parse(*row[1]).get<std::vector<std::string>>();
+  for (Student& student : students) student.classes = byUser[student.id];
+  return students;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    int count = 1000, seconds = 60, gateways = 1, writePercent = 10, chatPercent = 5;
-    Restart restart;
-    std::vector<std::string> gatewayOptions;
-    for (int index = 1; index + 1 < argc; index += 2) {
-        std::string option = argv[index];
-        int value = std::stoi(argv[index + 1]);
-        if (option == "--students")
-            count = value;
-        else if (option == "--seconds")
-            seconds = value;
-        else if (option == "--gateways")
-            gateways = std::clamp(value, 1, 2);
-        else if (option == "--write-percent")
-            writePercent = std::clamp(value, 0, 100);
-        else if (option == "--processes")
-            gatewayOptions.insert(gatewayOptions.end(), {"--processes", std::to_string(std::max(1, value))});
-        else if (option == "--parallel-checks")
-            gatewayOptions.insert(gatewayOptions.end(), {"--realtime-parallel-checks", std::to_string(value)});
-        else if (option == "--database-connections")
-            gatewayOptions.insert(gatewayOptions.end(), {"--database-connections", std::to_string(value)});
-        else if (option == "--chat-percent")
-            chatPercent = std::clamp(value, 0, 100 - writePercent);
-        else if (option == "--restart-database-at")
-            restart.at = std::chrono::seconds(std::max(0, value));
-        else if (option == "--down-seconds")
-            restart.down = std::chrono::seconds(std::max(1, value));
-    }
-    // Every student holds two connections, all from the one loopback address.
-    const std::string connections = std::to_string(std::max(8192, 2 * count + 64));
-    gatewayOptions.insert(gatewayOptions.end(),
-                          {"--max-connections", connections, "--max-connections-per-address", connections});
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
-    try {
-        Backend backend(gatewayOptions);
-        std::vector<Student> students = seed(backend, count);
-        std::vector<unsigned short> ports{backend.port()};
-        if (gateways == 2)
-            ports.push_back(backend.addGateway());
-        for (size_t index = 0; index < students.size(); ++index)
-            students[index].port = ports[index % ports.size()];
+int main(int argc, char** argv) {
+  int count = 1000, seconds = 60, gateways = 1, writePercent = 10, chatPercent = 5;
+  Restart restart;
+  std::vector<std::string> gatewayOptions;
+  for (int index = 1; index + 1 < argc; index += 2) {
+    std::string option = argv[index];
+    int value = std::stoi(argv[index + 1]);
+    if (option == "--students") count = value;
+    else if (option == "--seconds") seconds = value;
+    else if (option == "--gateways") gateways = std::clamp(value, 1, 2);
+    else if (option == "--write-percent") writePercent = std::clamp(value, 0, 100);
+    else if (option == "--processes")
+      gatewayOptions.insert(gatewayOptions.end(), {"--processes", std::to_string(std::max(1, value))});
+    else if (option == "--parallel-checks")
+      gatewayOptions.insert(gatewayOptions.end(), {"--realtime-parallel-checks", std::to_string(value)});
+    else if (option == "--database-connections")
+      gatewayOptions.insert(gatewayOptions.end(), {"--database-connections", std::to_string(value)});
+    else if (option == "--chat-percent") chatPercent = std::clamp(value, 0, 100 - writePercent);
+    else if (option == "--restart-database-at") restart.at = std::chrono::seconds(std::max(0, value));
+    else if (option == "--down-seconds") restart.down = std::chrono::seconds(std::max(1, value));
+  }
+  // Every student holds two connections, all from the one loopback address.
+  const std::string connections = std::to_string(std::max(8192, 2 * count + 64));
+  gatewayOptions.insert(gatewayOptions.end(),
+                        {"--max-connections", connections, "--max-connections-per-address", connections});
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  try {
+    Backend backend(gatewayOptions);
+    std::vector<Student> students = seed(backend, count);
+    std::vector<unsigned short> ports{backend.port()};
+    if (gateways == 2) ports.push_back(backend.addGateway());
+    for (size_t index = 0; index < students.size(); ++index) students[index].port = ports[index % ports.size()];
 
-        Figures figures =
-            Simulation(std::move(students), std::chrono::seconds(seconds), writePercent, chatPercent, restart).run();
-        std::printf("%d students, %d s, %d gateway%s, %d %% writes, %d %% chat\n", count, seconds, gateways,
-                    gateways == 1 ? "" : "s", writePercent, chatPercent);
-        std::printf("requests: %zu, p50 %.1f ms, p99 %.1f ms\n", figures.requests.size(),
-                    percentile(figures.requests, 0.5), percentile(figures.requests, 0.99));
-        std::printf("change deliveries: %zu of %ld, p50 %.1f ms, p99 %.1f ms\n", figures.deliveries.size(),
-                    figures.expectedDeliveries, percentile(figures.deliveries, 0.5),
-                    percentile(figures.deliveries, 0.99));
-        if (restart.at.count() > 0) {
-            std::printf("database stopped at %ld s for %ld s: %ld answers 503, %ld sockets opened again, %ld joins sent "
-                        "again\n",
-                        static_cast<long>(restart.at.count()), static_cast<long>(restart.down.count()),
-                        figures.unavailable, figures.reconnects, figures.joinsRetried);
-            std::printf("acknowledged writes lost: %ld of %zu\n", lostWrites(backend, figures),
-                        figures.classWrites.size() + figures.acknowledgedMessages.size());
-        }
-        std::printf("joins answered: %ld, %ld of them after the warm-up (their students began once answered)\n",
-                    figures.joinsAnswered, figures.joinsAnsweredLate);
-        std::printf("errors: %ld\n", figures.errors);
-        for (const auto& [what, detail] : figures.firstErrors)
-            std::printf("  %s: %.200s\n", what.c_str(), detail.c_str());
-        std::vector<int> processes{backend.processId()};
-        processes.insert(processes.end(), backend.otherProcessIds().begin(), backend.otherProcessIds().end());
-        // The processes each gateway started to share its port.
-        for (size_t index = 0, first = processes.size(); index < first; ++index) {
-            std::ifstream children("/proc/" + std::to_string(processes[index]) + "/task/" +
-                                   std::to_string(processes[index]) + "/children");
-            for (int child; children >> child;)
-                processes.push_back(child);
-        }
-        for (int process : processes)
-            std::printf("gateway %d: resident %.0f MB, peak %.0f MB\n", process, residentMegabytes(process, "VmRSS:"),
-                        residentMegabytes(process, "VmHWM:"));
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "realtime_load_bench: %s\n", failure.what());
-        return 1;
+    Figures figures =
+        Simulation(std::move(students), std::chrono::seconds(seconds), writePercent, chatPercent, restart).run();
+    std::printf("%d students, %d s, %d gateway%s, %d %% writes, %d %% chat\n", count, seconds, gateways,
+                gateways == 1 ? "" : "s", writePercent, chatPercent);
+    std::printf("requests: %zu, p50 %.1f ms, p99 %.1f ms\n", figures.requests.size(), percentile(figures.requests, 0.5),
+                percentile(figures.requests, 0.99));
+    std::printf("change deliveries: %zu of %ld, p50 %.1f ms, p99 %.1f ms\n", figures.deliveries.size(),
+                figures.expectedDeliveries, percentile(figures.deliveries, 0.5), percentile(figures.deliveries, 0.99));
+    if (restart.at.count() > 0) {
+      std::printf(
+          "database stopped at %ld s for %ld s: %ld answers 503, %ld sockets opened again, %ld joins sent "
+          "again\n",
+          static_cast<long>(restart.at.count()), static_cast<long>(restart.down.count()), figures.unavailable,
+          figures.reconnects, figures.joinsRetried);
+      std::printf("acknowledged writes lost: %ld of %zu\n", lostWrites(backend, figures),
+                  figures.classWrites.size() + figures.acknowledgedMessages.size());
     }
-    return 0;
+    std::printf("joins answered: %ld, %ld of them after the warm-up (their students began once answered)\n",
+                figures.joinsAnswered, figures.joinsAnsweredLate);
+    std::printf("errors: %ld\n", figures.errors);
+    for (const auto& [what, detail] : figures.firstErrors) std::printf("  %s: %.200s\n", what.c_str(), detail.c_str());
+    std::vector<int> processes{backend.processId()};
+    processes.insert(processes.end(), backend.otherProcessIds().begin(), backend.otherProcessIds().end());
+    // The processes each gateway started to share its port.
+    for (size_t index = 0, first = processes.size(); index < first; ++index) {
+      std::ifstream children("/proc/" + std::to_string(processes[index]) + "/task/" + std::to_string(processes[index]) +
+                             "/children");
+      for (int child; children >> child;) processes.push_back(child);
+    }
+    for (int process : processes)
+      std::printf("gateway %d: resident %.0f MB, peak %.0f MB\n", process, residentMegabytes(process, "VmRSS:"),
+                  residentMegabytes(process, "VmHWM:"));
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "realtime_load_bench: %s\n", failure.what());
+    return 1;
+  }
+  return 0;
 }

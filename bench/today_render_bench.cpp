@@ -52,16 +52,23 @@ void seedWeek(AppModel& model, Date now) {
 
   std::vector<Exam> exams;
   for (int index = 0; index < 8; ++index)
-    exams.push_back(Exam{.id = "E" + std::to_string(index), .subject = "Exam " + std::to_string(index), .room = "Aula " + std::to_string(index),
-                         .date = "2025-03-" + twoDigits(11 + index * 2), .start = "09:00"});
+    exams.push_back(Exam{.id = "E" + std::to_string(index),
+                         .subject = "Exam " + std::to_string(index),
+                         .room = "Aula " + std::to_string(index),
+                         .date = "2025-03-" + twoDigits(11 + index * 2),
+                         .start = "09:00"});
   model.exams.setItems(exams);
 
   std::vector<Meetup> meetups;
   for (int index = 0; index < 8; ++index) {
-    Meetup meetup{.id = "M" + std::to_string(index), .organizerName = "Rita Lopes", .place = "Café " + std::to_string(index),
-                  .startsAt = now + 3600.0 * (index + 2), .isMine = index % 3 == 0,
+    Meetup meetup{.id = "M" + std::to_string(index),
+                  .organizerName = "Rita Lopes",
+                  .place = "Café " + std::to_string(index),
+                  .startsAt = now + 3600.0 * (index + 2),
+                  .isMine = index % 3 == 0,
                   .myStatus = index % 2 ? MeetStatus::pending : MeetStatus::accepted};
-    meetup.invitees = {{.userID = "u1", .name = "Ana Silva", .status = MeetStatus::accepted}, {.userID = "u2", .name = "Bruno", .status = MeetStatus::pending}};
+    meetup.invitees = {{.userID = "u1", .name = "Ana Silva", .status = MeetStatus::accepted},
+                       {.userID = "u2", .name = "Bruno", .status = MeetStatus::pending}};
     meetups.push_back(std::move(meetup));
   }
   model.meetups.setItems(meetups);
@@ -69,12 +76,15 @@ void seedWeek(AppModel& model, Date now) {
 
   std::vector<Notif> feed;
   for (int index = 0; index < 10; ++index)
-    feed.push_back(Notif{.id = "n" + std::to_string(index), .text = "Ana Silva accepted your meetup " + std::to_string(index), .ago = "5m"});
+    feed.push_back(Notif{.id = "n" + std::to_string(index),
+                         .text = "Ana Silva accepted your meetup " + std::to_string(index),
+                         .ago = "5m"});
   model.feed.setItems(feed);
 
   std::vector<Account> friends;
   for (int index = 0; index < 6; ++index)
-    friends.push_back(Account{.id = "F" + std::to_string(index), .name = "Friend " + std::to_string(index),
+    friends.push_back(Account{.id = "F" + std::to_string(index),
+                              .name = "Friend " + std::to_string(index),
                               .schedule = {Slot{.day = 0, .start = "09:00", .end = "12:00", .subject = "X"}}});
   FriendDirectory::shared().update(friends);
   model.friends.mutateState([&](FriendsState& state) {
@@ -98,7 +108,9 @@ void measureWidePage(ViewSession& session) {
     UiEvent measured;
     measured.kind = UiEventKind::geometry;
     measured.target = paths[index];
-    measured.size = index < std::size(leading) ? leading[index] : index + 1 == paths.size() ? Size{420, 600} : Size{860, 6};
+    measured.size = index < std::size(leading)  ? leading[index]
+                    : index + 1 == paths.size() ? Size{420, 600}
+                                                : Size{860, 6};
     session.handle(measured);
     MainQueue::shared().runReady();
     if (session.needsRender()) session.render();

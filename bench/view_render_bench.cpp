@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/render_counters.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "bench/render_counters.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,8 +24,8 @@
 #include "bench/comparing_reporter.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/main_queue.h"
-#include "platform/ui/view/view_context.h"
 #include "platform/ui/host/view_session.h"
+#include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
@@ -36,21 +36,29 @@ using namespace views;
 // 250 rows of 12 nodes each: a row stack, a number, an icon, two texts in a column, a badge
 // with a background, a spacer, a button with a label and a stateful chevron component.
 View Row(int index, int highlighted) {
-  return HStack(10, VerticalAlignment::center, {
-      Text(std::to_string(index + 1)).monospacedDigit(),
-      Image(index % 2 ? "calendar" : "clock").foregroundStyle(Color::hex(0xFF6B4A)),
-      VStack(2, HorizontalAlignment::leading, {
-          Text("Class " + std::to_string(index)).font(Font::system(TextStyle::body).weight(FontWeight::semibold)),
-          Text("Room " + std::to_string(100 + index)).font(Font::system(TextStyle::footnote)).foregroundStyle(Color::systemGray()),
-      }),
-      Text(index == highlighted ? "Now" : "Later").padding(6).background(Color::hex(0xE5E5EA), Shape::capsule()),
-      Spacer(),
-      Button(Text("Open"), [] {}),
-      Component([](ViewContext& context) {
-        State<bool> expanded = context.state("expanded", false);
-        return Image(expanded.get() ? "chevron.down" : "chevron.right");
-      }),
-  }).padding(EdgeInsets{8, 16, 8, 16}).id("row-" + std::to_string(index));
+  return HStack(10, VerticalAlignment::center,
+                {
+                    Text(std::to_string(index + 1)).monospacedDigit(),
+                    Image(index % 2 ? "calendar" : "clock").foregroundStyle(Color::hex(0xFF6B4A)),
+                    VStack(2, HorizontalAlignment::leading, {
+                        Text("Class " + std::to_string(index))
+                            .font(Font::system(TextStyle::body).weight(FontWeight::semibold)),
+                        Text("Room " + std::to_string(100 + index))
+                            .font(Font::system(TextStyle::footnote))
+                            .foregroundStyle(Color::systemGray()),
+                    }),
+                    Text(index == highlighted ? "Now" : "Later")
+                        .padding(6)
+                        .background(Color::hex(0xE5E5EA), Shape::capsule()),
+                    Spacer(),
+                    Button(Text("Open"), [] {}),
+                    Component([](ViewContext& context) {
+                      State<bool> expanded = context.state("expanded", false);
+                      return Image(expanded.get() ? "chevron.down" : "chevron.right");
+                    }),
+                })
+      .padding(EdgeInsets{8, 16, 8, 16})
+      .id("row-" + std::to_string(index));
 }
 
 View Screen(int highlighted) {
@@ -171,10 +179,10 @@ void PreactRenderToStringThreeThousandNodes(benchmark::State& state) {
   }
   state.counters["html_bytes"] = static_cast<double>(bytes);
   // The CPU column of a manually timed benchmark is this side's, waiting on the pipe.
-  if (state.iterations() > 0) state.counters["peer_cpu_ms"] = cpuNanoseconds / 1e6 / static_cast<double>(state.iterations());
+  if (state.iterations() > 0)
+    state.counters["peer_cpu_ms"] = cpuNanoseconds / 1e6 / static_cast<double>(state.iterations());
 }
 BENCHMARK(PreactRenderToStringThreeThousandNodes)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5);
-
 
 // The three parts of one render, measured apart.
 void BuildTheViewValues(benchmark::State& state) {
@@ -238,15 +246,17 @@ int main(int argc, char** argv) {
   const auto ours = times.find("RenderAndDiffThreeThousandNodes");
   const auto peer = times.find("PreactRenderToStringThreeThousandNodes");
   if (ours != times.end() && peer != times.end())
-    std::printf("\n250 rows of 12 nodes (fastest of 5): render and diff %.2f ms, Preact renderToString %.2f ms: "
-                "ours %.2fx as fast\n",
-                ours->second / 1e6, peer->second / 1e6, peer->second / ours->second);
+    std::printf(
+        "\n250 rows of 12 nodes (fastest of 5): render and diff %.2f ms, Preact renderToString %.2f ms: "
+        "ours %.2fx as fast\n",
+        ours->second / 1e6, peer->second / 1e6, peer->second / ours->second);
   const auto& cpu = reporter.fastestCpuMilliseconds;
   const auto oursCpu = cpu.find("RenderAndDiffThreeThousandNodes");
   const auto peerCpu = cpu.find("PreactRenderToStringThreeThousandNodes");
   if (oursCpu != cpu.end() && peerCpu != cpu.end())
-    std::printf("in CPU time (fastest of 5): render and diff %.2f ms, Preact renderToString %.2f ms: ours %.2fx as fast\n",
-                oursCpu->second, peerCpu->second, peerCpu->second / oursCpu->second);
+    std::printf(
+        "in CPU time (fastest of 5): render and diff %.2f ms, Preact renderToString %.2f ms: ours %.2fx as fast\n",
+        oursCpu->second, peerCpu->second, peerCpu->second / oursCpu->second);
   benchmark::Shutdown();
   return 0;
 }

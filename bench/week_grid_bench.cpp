@@ -58,7 +58,8 @@ void RenderAndDiffWeekGrid(benchmark::State& state) {
   for (int index = 0; index < 10; ++index) {
     const char* kinds[] = {"skipped", "cancelled", "attending"};
     if (index % 4 == 3) {
-      model->schedule.overrides.setModified(benchClass(index).id, monday + 86400.0 * (index % 5), "12:00", "13:00", "B1");
+      model->schedule.overrides.setModified(benchClass(index).id, monday + 86400.0 * (index % 5), "12:00", "13:00",
+                                            "B1");
     } else {
       model->schedule.overrides.setOverride(benchClass(index).id, monday + 86400.0 * 7 * index, kinds[index % 3]);
     }

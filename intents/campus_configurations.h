@@ -39,7 +39,10 @@ template <>
 struct AppEnum<WMeetupShow> {
   static constexpr std::string_view typeTitle = "Show";
   static constexpr std::array<EnumCase<WMeetupShow>, 3> cases = {{
-      {.value = WMeetupShow::automatic, .rawValue = "automatic", .title = "Automatic", .subtitle = "Invitations to answer first"},
+      {.value = WMeetupShow::automatic,
+       .rawValue = "automatic",
+       .title = "Automatic",
+       .subtitle = "Invitations to answer first"},
       {.value = WMeetupShow::upcoming, .rawValue = "upcoming", .title = "Plans you're going to"},
       {.value = WMeetupShow::waiting, .rawValue = "waiting", .title = "Invitations to answer"},
   }};
@@ -69,7 +72,10 @@ template <>
 struct AppEnum<WMenuDay> {
   static constexpr std::string_view typeTitle = "Day";
   static constexpr std::array<EnumCase<WMenuDay>, 2> cases = {{
-      {.value = WMenuDay::automatic, .rawValue = "automatic", .title = "Automatic", .subtitle = "Tomorrow's menu after lunch"},
+      {.value = WMenuDay::automatic,
+       .rawValue = "automatic",
+       .title = "Automatic",
+       .subtitle = "Tomorrow's menu after lunch"},
       {.value = WMenuDay::today, .rawValue = "today", .title = "Today"},
   }};
 };

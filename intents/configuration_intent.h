@@ -11,7 +11,8 @@
 namespace quorvel {
 
 inline IntentMetadata configurationMetadata(std::string title) {
-  return {.title = std::move(title), .discoverability = Discoverability::hidden, .opensApp = OpensApp::staysInBackground};
+  return {
+      .title = std::move(title), .discoverability = Discoverability::hidden, .opensApp = OpensApp::staysInBackground};
 }
 
 }  // namespace quorvel

@@ -41,19 +41,23 @@ protected:
 
 TEST_F(ConfigurationIntentsTest, NewlyPlacedWidgetsStartWithTheirDefaults) {
   const std::vector<std::pair<std::string_view, std::vector<std::string>>> cases = {
-      {"ShortcutsConfig", {"top=now", "a1=scanEvent", "a2=meet", "a3=myCode", "a4=presentCard", "a5=freeTogether",
-                           "a6=newEvent", "a7=scanExams", "a8=menu", "appearance=auto"}},
+      {"ShortcutsConfig",
+       {"top=now", "a1=scanEvent", "a2=meet", "a3=myCode", "a4=presentCard", "a5=freeTogether", "a6=newEvent",
+        "a7=scanExams", "a8=menu", "appearance=auto"}},
       {"LockShortcutConfig", {"action=scanEvent"}},
       {"CountdownConfig", {"kind=automatic"}},
       {"GlanceConfig", {"kind=automatic"}},
       {"NowConfig", {"focus=automatic", "friends=true", "notes=true", "appearance=auto"}},
-      {"DayConfig", {"day=automatic", "content=everything", "classes=true", "events=true", "exams=true", "meetups=true",
-                     "apple=true", "free=true", "off=dim", "style=list", "appearance=auto"}},
-      {"AgendaConfig", {"range=week", "content=calendar", "classes=true", "events=true", "exams=true", "meetups=true",
-                        "apple=true", "changes=true", "appearance=auto"}},
+      {"DayConfig",
+       {"day=automatic", "content=everything", "classes=true", "events=true", "exams=true", "meetups=true",
+        "apple=true", "free=true", "off=dim", "style=list", "appearance=auto"}},
+      {"AgendaConfig",
+       {"range=week", "content=calendar", "classes=true", "events=true", "exams=true", "meetups=true", "apple=true",
+        "changes=true", "appearance=auto"}},
       {"WeekConfig", {"week=automatic", "weekend=automatic", "marks=true", "labels=names", "appearance=auto"}},
-      {"MonthConfig", {"month=current", "content=everything", "classes=true", "events=true", "exams=true", "meetups=true",
-                       "apple=true", "appearance=auto"}},
+      {"MonthConfig",
+       {"month=current", "content=everything", "classes=true", "events=true", "exams=true", "meetups=true",
+        "apple=true", "appearance=auto"}},
       {"DialConfig", {"shape=dial", "friends=true", "appearance=auto"}},
       {"ExamsConfig", {"subjects=none", "range=all", "grades=true", "appearance=auto"}},
       {"MeetupsConfig", {"show=automatic", "chat=true", "appearance=auto"}},
@@ -74,16 +78,18 @@ TEST_F(ConfigurationIntentsTest, NewlyPlacedWidgetsStartWithTheirDefaults) {
 }
 
 TEST_F(ConfigurationIntentsTest, AppearanceIsTheLastSettingOfFourteenAndOfNoOther) {
-  const std::vector<std::string_view> with = {"ShortcutsConfig", "NowConfig", "DayConfig", "AgendaConfig", "WeekConfig",
-                                              "MonthConfig", "DialConfig", "ExamsConfig", "MeetupsConfig", "FriendsConfig",
-                                              "FreeTogetherConfig", "MenuConfig", "AlertsConfig", "StudentIDConfig"};
+  const std::vector<std::string_view> with = {"ShortcutsConfig", "NowConfig",      "DayConfig",          "AgendaConfig",
+                                              "WeekConfig",      "MonthConfig",    "DialConfig",         "ExamsConfig",
+                                              "MeetupsConfig",   "FriendsConfig",  "FreeTogetherConfig", "MenuConfig",
+                                              "AlertsConfig",    "StudentIDConfig"};
   for (std::string_view name : with) {
     const ParameterDefinition& last = intent(name).parameters.back();
     EXPECT_EQ(last.name, "appearance") << name;
     EXPECT_EQ(last.title, "Appearance") << name;
     ASSERT_TRUE(last.enumeration) << name;
     const std::vector<EnumDisplayTable::Case> expected = {
-        {.rawValue = "auto", .display = {.title = "Automatic", .subtitle = "App colours, light or dark like your iPhone"}},
+        {.rawValue = "auto",
+         .display = {.title = "Automatic", .subtitle = "App colours, light or dark like your iPhone"}},
         {.rawValue = "light", .display = {.title = "Light"}},
         {.rawValue = "dark", .display = {.title = "Dark"}},
         {.rawValue = "native", .display = {.title = "Native", .subtitle = "The system's own look"}},
@@ -91,7 +97,8 @@ TEST_F(ConfigurationIntentsTest, AppearanceIsTheLastSettingOfFourteenAndOfNoOthe
     EXPECT_EQ(last.enumeration->cases, expected) << name;
   }
   for (std::string_view name : {"GlanceConfig", "LockShortcutConfig", "CountdownConfig"})
-    for (const ParameterDefinition& parameter : intent(name).parameters) EXPECT_NE(parameter.name, "appearance") << name;
+    for (const ParameterDefinition& parameter : intent(name).parameters)
+      EXPECT_NE(parameter.name, "appearance") << name;
   for (const char* raw : {"auto", "light", "dark", "native"}) EXPECT_TRUE(enumFromRaw<WAppearance>(raw)) << raw;
   for (const char* raw : {"Auto", "Dark", "", "automatic"}) EXPECT_FALSE(enumFromRaw<WAppearance>(raw)) << raw;
 }
@@ -99,15 +106,19 @@ TEST_F(ConfigurationIntentsTest, AppearanceIsTheLastSettingOfFourteenAndOfNoOthe
 TEST_F(ConfigurationIntentsTest, TheCategoryTogglesShowOnlyWhenTheContentIsChosen) {
   const std::vector<std::tuple<std::string_view, IntentArguments, std::vector<std::string>>> cases = {
       {"DayConfig", {}, {"day", "content", "free", "off", "style", "appearance"}},
-      {"DayConfig", {{"content", "custom"}},
+      {"DayConfig",
+       {{"content", "custom"}},
        {"day", "content", "classes", "events", "exams", "meetups", "apple", "free", "off", "style", "appearance"}},
       {"AgendaConfig", {}, {"range", "content", "changes", "appearance"}},
       {"AgendaConfig", {{"content", "everything"}}, {"range", "content", "appearance"}},
       {"AgendaConfig", {{"content", "classes"}}, {"range", "content", "appearance"}},
-      {"AgendaConfig", {{"content", "custom"}},
+      {"AgendaConfig",
+       {{"content", "custom"}},
        {"range", "content", "classes", "events", "exams", "meetups", "apple", "changes", "appearance"}},
       {"MonthConfig", {}, {"month", "content", "appearance"}},
-      {"MonthConfig", {{"content", "custom"}}, {"month", "content", "classes", "events", "exams", "meetups", "apple", "appearance"}},
+      {"MonthConfig",
+       {{"content", "custom"}},
+       {"month", "content", "classes", "events", "exams", "meetups", "apple", "appearance"}},
       {"NowConfig", {}, {}},
       {"WeekConfig", {}, {}},
       {"DialConfig", {}, {}},

@@ -20,7 +20,8 @@ struct AnswerParameters {
   IntentParameter<std::optional<std::string>> subject;
   IntentParameter<std::optional<bool>> accept;
 };
-AnswerParameters answerParameters(std::string_view subjectName, std::string_view subjectTitle, std::string_view acceptTitle);
+AnswerParameters answerParameters(std::string_view subjectName, std::string_view subjectTitle,
+                                  std::string_view acceptTitle);
 
 struct AnswerMeetupIntent {
   static constexpr std::string_view intentName = "AnswerMeetupIntent";

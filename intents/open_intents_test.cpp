@@ -25,12 +25,24 @@ protected:
 
 TEST_F(OpenIntentsTest, EveryShortcutLeavesItsRouteAndCardIsTheOpenAppRoute) {
   const std::vector<std::pair<WAction, std::string>> routes = {
-      {WAction::scanEvent, "do/scan-event"}, {WAction::scanSchedule, "do/scan-schedule"}, {WAction::scanExams, "do/scan-exams"},
-      {WAction::newEvent, "do/new-event"},   {WAction::newClass, "do/new-class"},         {WAction::meet, "do/meet"},
-      {WAction::myCode, "do/my-code"},       {WAction::scanCode, "do/scan-code"},         {WAction::card, "card"},
-      {WAction::presentCard, "do/present-card"}, {WAction::freeTogether, "free"},         {WAction::menu, "menu"},
-      {WAction::calendar, "calendar"},       {WAction::exams, "exams"},                   {WAction::invitations, "invitations"},
-      {WAction::schedule, "schedule"},       {WAction::today, "today"},                   {WAction::friends, "friends"},
+      {WAction::scanEvent, "do/scan-event"},
+      {WAction::scanSchedule, "do/scan-schedule"},
+      {WAction::scanExams, "do/scan-exams"},
+      {WAction::newEvent, "do/new-event"},
+      {WAction::newClass, "do/new-class"},
+      {WAction::meet, "do/meet"},
+      {WAction::myCode, "do/my-code"},
+      {WAction::scanCode, "do/scan-code"},
+      {WAction::card, "card"},
+      {WAction::presentCard, "do/present-card"},
+      {WAction::freeTogether, "free"},
+      {WAction::menu, "menu"},
+      {WAction::calendar, "calendar"},
+      {WAction::exams, "exams"},
+      {WAction::invitations, "invitations"},
+      {WAction::schedule, "schedule"},
+      {WAction::today, "today"},
+      {WAction::friends, "friends"},
   };
   ASSERT_EQ(allCases<WAction>().size(), routes.size());
   for (const auto& [action, expected] : routes) {
@@ -45,7 +57,8 @@ TEST_F(OpenIntentsTest, EveryShortcutLeavesItsRouteAndCardIsTheOpenAppRoute) {
 TEST_F(OpenIntentsTest, APendingRouteIsStampedNowAndAnnouncedInTheWritingProcess) {
   int announced = 0;
   const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
-      std::string(pendingRouteDidSet), NotificationCenter::Delivery::postingThread, [&](const Notification&) { ++announced; });
+      std::string(pendingRouteDidSet), NotificationCenter::Delivery::postingThread,
+      [&](const Notification&) { ++announced; });
   runTask(IntentRegistry::shared().perform("OpenShortcutIntent", {{"target", "presentCard"}}));
   NotificationCenter::defaultCenter().removeObserver(token);
   EXPECT_EQ(announced, 1);
@@ -59,7 +72,8 @@ TEST_F(OpenIntentsTest, ShortcutRawValuesAreTheCaseNamesExactly) {
   EXPECT_EQ(enumFromRaw<WAction>("scanEvent"), WAction::scanEvent);
   EXPECT_EQ(enumFromRaw<WAction>("ScanEvent"), std::nullopt);
   EXPECT_EQ(enumFromRaw<WAction>(""), std::nullopt);
-  EXPECT_EQ(caseDisplay(WAction::presentCard), (DisplayRepresentation{.title = "Show student card", .subtitle = "Full screen, ready to scan"}));
+  EXPECT_EQ(caseDisplay(WAction::presentCard),
+            (DisplayRepresentation{.title = "Show student card", .subtitle = "Full screen, ready to scan"}));
   EXPECT_EQ(symbolName(WAction::presentCard), "rectangle.portrait.and.arrow.forward");
   EXPECT_EQ(shortTitle(WAction::freeTogether), "Free time");
   EXPECT_THROW(runTask(IntentRegistry::shared().perform("OpenShortcutIntent", {{"target", "ScanEvent"}})), IntentError);
@@ -68,7 +82,8 @@ TEST_F(OpenIntentsTest, ShortcutRawValuesAreTheCaseNamesExactly) {
 TEST_F(OpenIntentsTest, OnlyOpenQuorvelIsDiscoverable) {
   std::vector<std::string> discoverable;
   for (const IntentDefinition* intent : IntentRegistry::shared().all())
-    if (intent->metadata.discoverability == Discoverability::discoverable) discoverable.push_back(intent->metadata.title);
+    if (intent->metadata.discoverability == Discoverability::discoverable)
+      discoverable.push_back(intent->metadata.title);
   EXPECT_EQ(discoverable, std::vector<std::string>{"Open Quorvel"});
   const IntentDefinition* open = IntentRegistry::shared().find("OpenAppIntent");
   ASSERT_NE(open, nullptr);

@@ -21,14 +21,17 @@ ParameterSummary DayConfig::parameterSummary() const {
 }
 
 ParameterSummary AgendaConfig::parameterSummary() const {
-  if (content.value == WContent::custom) return {.sentence = {"range", "content"}, .listed = withCategoriesFirst({"changes", "appearance"})};
-  if (content.value == WContent::calendar) return {.sentence = {"range", "content"}, .listed = {"changes", "appearance"}};
+  if (content.value == WContent::custom)
+    return {.sentence = {"range", "content"}, .listed = withCategoriesFirst({"changes", "appearance"})};
+  if (content.value == WContent::calendar)
+    return {.sentence = {"range", "content"}, .listed = {"changes", "appearance"}};
   return {.sentence = {"range", "content"}, .listed = {"appearance"}};
 }
 
 ParameterSummary MonthConfig::parameterSummary() const {
   return {.sentence = {"month", "content"},
-          .listed = content.value == WContent::custom ? withCategoriesFirst({"appearance"}) : std::vector<std::string>{"appearance"}};
+          .listed = content.value == WContent::custom ? withCategoriesFirst({"appearance"})
+                                                      : std::vector<std::string>{"appearance"}};
 }
 
 }  // namespace quorvel

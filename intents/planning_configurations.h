@@ -32,9 +32,15 @@ template <>
 struct AppEnum<WContent> {
   static constexpr std::string_view typeTitle = "Show";
   static constexpr std::array<EnumCase<WContent>, 4> cases = {{
-      {.value = WContent::everything, .rawValue = "everything", .title = "Everything", .subtitle = "Classes, events, exams and meetups"},
+      {.value = WContent::everything,
+       .rawValue = "everything",
+       .title = "Everything",
+       .subtitle = "Classes, events, exams and meetups"},
       {.value = WContent::classes, .rawValue = "classes", .title = "Classes only"},
-      {.value = WContent::calendar, .rawValue = "calendar", .title = "Calendar only", .subtitle = "Events, exams and meetups, no classes"},
+      {.value = WContent::calendar,
+       .rawValue = "calendar",
+       .title = "Calendar only",
+       .subtitle = "Events, exams and meetups, no classes"},
       {.value = WContent::custom, .rawValue = "custom", .title = "Choose\u2026"},
   }};
 };
@@ -43,7 +49,10 @@ template <>
 struct AppEnum<WDayChoice> {
   static constexpr std::string_view typeTitle = "Day";
   static constexpr std::array<EnumCase<WDayChoice>, 3> cases = {{
-      {.value = WDayChoice::automatic, .rawValue = "automatic", .title = "Automatic", .subtitle = "Today, then tomorrow once your day is done"},
+      {.value = WDayChoice::automatic,
+       .rawValue = "automatic",
+       .title = "Automatic",
+       .subtitle = "Today, then tomorrow once your day is done"},
       {.value = WDayChoice::today, .rawValue = "today", .title = "Today"},
       {.value = WDayChoice::tomorrow, .rawValue = "tomorrow", .title = "Tomorrow"},
   }};
@@ -62,7 +71,10 @@ template <>
 struct AppEnum<WFocus> {
   static constexpr std::string_view typeTitle = "Focus on";
   static constexpr std::array<EnumCase<WFocus>, 3> cases = {{
-      {.value = WFocus::automatic, .rawValue = "automatic", .title = "What matters most", .subtitle = "An exam or a meetup comes before a class"},
+      {.value = WFocus::automatic,
+       .rawValue = "automatic",
+       .title = "What matters most",
+       .subtitle = "An exam or a meetup comes before a class"},
       {.value = WFocus::classes, .rawValue = "classes", .title = "Classes"},
       {.value = WFocus::calendar, .rawValue = "calendar", .title = "Calendar", .subtitle = "Events, exams and meetups"},
   }};
@@ -91,7 +103,10 @@ template <>
 struct AppEnum<WWeekChoice> {
   static constexpr std::string_view typeTitle = "Week";
   static constexpr std::array<EnumCase<WWeekChoice>, 3> cases = {{
-      {.value = WWeekChoice::automatic, .rawValue = "automatic", .title = "Automatic", .subtitle = "Next week from Friday evening"},
+      {.value = WWeekChoice::automatic,
+       .rawValue = "automatic",
+       .title = "Automatic",
+       .subtitle = "Next week from Friday evening"},
       {.value = WWeekChoice::thisWeek, .rawValue = "this", .title = "This week"},
       {.value = WWeekChoice::next, .rawValue = "next", .title = "Next week"},
   }};

@@ -34,7 +34,10 @@ template <>
 struct AppEnum<WCountdownKind> {
   static constexpr std::string_view typeTitle = "Count down to";
   static constexpr std::array<EnumCase<WCountdownKind>, 5> cases = {{
-      {.value = WCountdownKind::automatic, .rawValue = "automatic", .title = "What's next", .subtitle = "An exam or a meetup comes before a class"},
+      {.value = WCountdownKind::automatic,
+       .rawValue = "automatic",
+       .title = "What's next",
+       .subtitle = "An exam or a meetup comes before a class"},
       {.value = WCountdownKind::classes, .rawValue = "classes", .title = "Next class"},
       {.value = WCountdownKind::exams, .rawValue = "exams", .title = "Next exam"},
       {.value = WCountdownKind::meetups, .rawValue = "meetups", .title = "Next meetup"},
@@ -46,7 +49,10 @@ template <>
 struct AppEnum<WGlanceKind> {
   static constexpr std::string_view typeTitle = "Show";
   static constexpr std::array<EnumCase<WGlanceKind>, 7> cases = {{
-      {.value = WGlanceKind::automatic, .rawValue = "automatic", .title = "What matters now", .subtitle = "Changes during the day"},
+      {.value = WGlanceKind::automatic,
+       .rawValue = "automatic",
+       .title = "What matters now",
+       .subtitle = "Changes during the day"},
       {.value = WGlanceKind::now, .rawValue = "now", .title = "Class now or next"},
       {.value = WGlanceKind::exam, .rawValue = "exam", .title = "Next exam"},
       {.value = WGlanceKind::meetup, .rawValue = "meetup", .title = "Next meetup"},

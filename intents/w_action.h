@@ -38,7 +38,10 @@ template <>
 struct AppEnum<WAction> {
   static constexpr std::string_view typeTitle = "Shortcut";
   static constexpr std::array<EnumCase<WAction>, 18> cases = {{
-      {.value = WAction::scanEvent, .rawValue = "scanEvent", .title = "Event from a photo", .subtitle = "A poster, a ticket, a screenshot"},
+      {.value = WAction::scanEvent,
+       .rawValue = "scanEvent",
+       .title = "Event from a photo",
+       .subtitle = "A poster, a ticket, a screenshot"},
       {.value = WAction::scanSchedule, .rawValue = "scanSchedule", .title = "Scan timetable"},
       {.value = WAction::scanExams, .rawValue = "scanExams", .title = "Scan exam calendar"},
       {.value = WAction::newEvent, .rawValue = "newEvent", .title = "New event"},
@@ -47,7 +50,10 @@ struct AppEnum<WAction> {
       {.value = WAction::myCode, .rawValue = "myCode", .title = "My QR code"},
       {.value = WAction::scanCode, .rawValue = "scanCode", .title = "Scan a friend's code"},
       {.value = WAction::card, .rawValue = "card", .title = "Student card"},
-      {.value = WAction::presentCard, .rawValue = "presentCard", .title = "Show student card", .subtitle = "Full screen, ready to scan"},
+      {.value = WAction::presentCard,
+       .rawValue = "presentCard",
+       .title = "Show student card",
+       .subtitle = "Full screen, ready to scan"},
       {.value = WAction::freeTogether, .rawValue = "freeTogether", .title = "Free together"},
       {.value = WAction::menu, .rawValue = "menu", .title = "Cafeteria menu"},
       {.value = WAction::calendar, .rawValue = "calendar", .title = "Calendar"},

@@ -19,7 +19,10 @@ template <>
 struct AppEnum<WAppearance> {
   static constexpr std::string_view typeTitle = "Appearance";
   static constexpr std::array<EnumCase<WAppearance>, 4> cases = {{
-      {.value = WAppearance::automatic, .rawValue = "auto", .title = "Automatic", .subtitle = "App colours, light or dark like your iPhone"},
+      {.value = WAppearance::automatic,
+       .rawValue = "auto",
+       .title = "Automatic",
+       .subtitle = "App colours, light or dark like your iPhone"},
       {.value = WAppearance::light, .rawValue = "light", .title = "Light"},
       {.value = WAppearance::dark, .rawValue = "dark", .title = "Dark"},
       {.value = WAppearance::native, .rawValue = "native", .title = "Native", .subtitle = "The system's own look"},

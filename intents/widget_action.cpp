@@ -97,14 +97,15 @@ void to_json(Json& value, const WidgetAction& action) {
 
 void from_json(const Json& value, WidgetAction& action) {
   const std::string kind = value.at("kind").get<std::string>();
-  const auto found = std::find_if(kindNames.begin(), kindNames.end(), [&](const auto& entry) { return entry.second == kind; });
+  const auto found =
+      std::find_if(kindNames.begin(), kindNames.end(), [&](const auto& entry) { return entry.second == kind; });
   if (found == kindNames.end()) throw std::invalid_argument("\"kind\" is not a widget action");
   const auto target = value.find("target");
-  action = WidgetAction{.id = value.at("id").get<std::string>(),
-                        .kind = found->first,
-                        .target = target == value.end() || target->is_null() ? std::nullopt
-                                                                            : std::optional(target->get<std::string>()),
-                        .at = Date{value.at("at").get<double>()}};
+  action = WidgetAction{
+      .id = value.at("id").get<std::string>(),
+      .kind = found->first,
+      .target = target == value.end() || target->is_null() ? std::nullopt : std::optional(target->get<std::string>()),
+      .at = Date{value.at("at").get<double>()}};
 }
 
 }  // namespace quorvel

@@ -24,7 +24,8 @@ void answerCachedMeetups(const std::string& target, std::string_view status) {
   sharedDefaults().modifyData(meetupsKey, [&](const std::optional<std::string>& stored) -> std::optional<std::string> {
     if (!stored) return stored;
     Json meetups = Json::parse(*stored, nullptr, false);
-    if (!meetups.is_array() || !std::all_of(meetups.begin(), meetups.end(), [](const Json& one) { return one.is_object(); }))
+    if (!meetups.is_array() ||
+        !std::all_of(meetups.begin(), meetups.end(), [](const Json& one) { return one.is_object(); }))
       return stored;
     for (Json& meetup : meetups) {
       const auto id = meetup.find("id");
@@ -63,7 +64,8 @@ void WidgetAction::applyToCaches(const WidgetAction& action) {
     case Kind::acceptMeetup:
     case Kind::declineMeetup:
       if (action.target)
-        answerCachedMeetups(*action.target, rawValue(action.kind == Kind::acceptMeetup ? MeetStatus::accepted : MeetStatus::declined));
+        answerCachedMeetups(*action.target,
+                            rawValue(action.kind == Kind::acceptMeetup ? MeetStatus::accepted : MeetStatus::declined));
       return;
     case Kind::acceptFriend:
     case Kind::declineFriend:

@@ -31,7 +31,9 @@ protected:
   static std::vector<WidgetAction> queue() {
     return loadStoredArray<WidgetAction>(WidgetAction::storageKey).value_or(std::vector<WidgetAction>{});
   }
-  static void storeFriends(const FriendsState& state) { sharedDefaults().setData("quorvel.friends.v1", nlohmann::ordered_json(state).dump()); }
+  static void storeFriends(const FriendsState& state) {
+    sharedDefaults().setData("quorvel.friends.v1", nlohmann::ordered_json(state).dump());
+  }
   static std::optional<FriendsState> friends() { return loadStored<FriendsState>("quorvel.friends.v1"); }
 
   // Starts the intent and turns the clock in steps of 0.1 s until it returns; answers the steps taken.
@@ -123,7 +125,12 @@ TEST_F(WidgetActionSubmitTest, FriendAnswersMoveTheIdAndSharingSetsPaused) {
     WidgetAction action;
     FriendsState after;
   };
-  const FriendsState base{.friends = {"A"}, .pending = {"P"}, .incoming = {"X", "Y", "X"}, .shareMode = FriendsState::ShareMode::full, .paused = false, .sameClass = true};
+  const FriendsState base{.friends = {"A"},
+                          .pending = {"P"},
+                          .incoming = {"X", "Y", "X"},
+                          .shareMode = FriendsState::ShareMode::full,
+                          .paused = false,
+                          .sameClass = true};
   FriendsState accepted = base;
   accepted.friends = {"X", "A"};
   accepted.incoming = {"Y"};

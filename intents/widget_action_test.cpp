@@ -45,9 +45,13 @@ TEST_F(WidgetActionTest, ANewerAnswerReplacesOnlyTheSameQuestion) {
        {{Kind::declineMeetup, "M"}, {Kind::pauseSharing, std::nullopt}},
        {Kind::acceptMeetup, "M"},
        {{Kind::pauseSharing, std::nullopt}, {Kind::acceptMeetup, "M"}}},
-      {"another family with the same target stays", {{Kind::acceptFriend, "M"}}, {Kind::acceptMeetup, "M"},
+      {"another family with the same target stays",
+       {{Kind::acceptFriend, "M"}},
+       {Kind::acceptMeetup, "M"},
        {{Kind::acceptFriend, "M"}, {Kind::acceptMeetup, "M"}}},
-      {"sharing without targets", {{Kind::resumeSharing, std::nullopt}}, {Kind::pauseSharing, std::nullopt},
+      {"sharing without targets",
+       {{Kind::resumeSharing, std::nullopt}},
+       {Kind::pauseSharing, std::nullopt},
        {{Kind::pauseSharing, std::nullopt}}},
       {"an absent target replaces only an absent target of its family",
        {{Kind::acceptMeetup, std::nullopt}, {Kind::acceptMeetup, "M"}, {Kind::acceptFriend, std::nullopt}},
@@ -95,7 +99,8 @@ TEST_F(WidgetActionTest, TwoProcessesEnqueueingIntoTheQueueAtOnceLoseNoAction) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (int index = 0; index < actionsPerProcess; ++index)
-        WidgetAction::enqueue(WidgetAction::make(Kind::acceptMeetup, std::to_string(process) + "-" + std::to_string(index)));
+        WidgetAction::enqueue(
+            WidgetAction::make(Kind::acceptMeetup, std::to_string(process) + "-" + std::to_string(index)));
       std::_Exit(0);
     }
     children.push_back(child);

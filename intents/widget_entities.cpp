@@ -35,7 +35,8 @@ std::string subjectKey(const Exam& exam) {
 std::vector<ExamSubjectEntity> ExamSubjectQuery::loadSubjects() {
   std::vector<Exam> exams = loadStoredArray<Exam>("quorvel.exams.v1").value_or(std::vector<Exam>{});
   std::erase_if(exams, [](const Exam& exam) { return exam.status != Exam::Status::accepted; });
-  std::stable_sort(exams.begin(), exams.end(), [](const Exam& first, const Exam& second) { return ascending(first.subject, second.subject); });
+  std::stable_sort(exams.begin(), exams.end(),
+                   [](const Exam& first, const Exam& second) { return ascending(first.subject, second.subject); });
   std::vector<ExamSubjectEntity> subjects;
   std::unordered_set<std::string> seen;
   for (const Exam& exam : exams) {
@@ -55,9 +56,11 @@ std::vector<FriendEntity> FriendQuery::loadFriends() {
   const std::optional<FriendsState> state = loadStored<FriendsState>("quorvel.friends.v1");
   if (!state) return {};
   std::vector<FriendEntity> friends;
-  for (const std::string& id : state->friends) friends.push_back({.id = id, .name = FriendDirectory::shared().account(id).name});
-  std::stable_sort(friends.begin(), friends.end(),
-                   [](const FriendEntity& first, const FriendEntity& second) { return ascending(first.name, second.name); });
+  for (const std::string& id : state->friends)
+    friends.push_back({.id = id, .name = FriendDirectory::shared().account(id).name});
+  std::stable_sort(friends.begin(), friends.end(), [](const FriendEntity& first, const FriendEntity& second) {
+    return ascending(first.name, second.name);
+  });
   return friends;
 }
 

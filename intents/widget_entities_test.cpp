@@ -29,7 +29,8 @@ protected:
   static void storeExams(const std::vector<Exam>& exams) { saveStoredArray(exams, "quorvel.exams.v1"); }
   static std::vector<std::pair<std::string, std::string>> subjects() {
     std::vector<std::pair<std::string, std::string>> listed;
-    for (const ExamSubjectEntity& subject : ExamSubjectQuery::loadSubjects()) listed.emplace_back(subject.id, subject.name);
+    for (const ExamSubjectEntity& subject : ExamSubjectQuery::loadSubjects())
+      listed.emplace_back(subject.id, subject.name);
     return listed;
   }
 
@@ -40,10 +41,13 @@ TEST_F(WidgetEntitiesTest, SubjectsAreTheAcceptedExamsOncePerKeyInCaseIgnoringOr
   EXPECT_TRUE(subjects().empty());
   storeExams({exam("MAT1", "Algebra", Exam::Status::pending)});
   EXPECT_TRUE(subjects().empty());
-  storeExams({exam("MAT1", "Algebra"), exam("MAT1", "algebra"), exam("MAT2", "Algebra"), exam("B", "beta"), exam("G", "gamma"),
-              exam("A", "Alpha")});
-  EXPECT_EQ(subjects(), (std::vector<std::pair<std::string, std::string>>{
-                            {"mat1|algebra", "Algebra"}, {"mat2|algebra", "Algebra"}, {"a|alpha", "Alpha"}, {"b|beta", "beta"}, {"g|gamma", "gamma"}}));
+  storeExams({exam("MAT1", "Algebra"), exam("MAT1", "algebra"), exam("MAT2", "Algebra"), exam("B", "beta"),
+              exam("G", "gamma"), exam("A", "Alpha")});
+  EXPECT_EQ(subjects(), (std::vector<std::pair<std::string, std::string>>{{"mat1|algebra", "Algebra"},
+                                                                          {"mat2|algebra", "Algebra"},
+                                                                          {"a|alpha", "Alpha"},
+                                                                          {"b|beta", "beta"},
+                                                                          {"g|gamma", "gamma"}}));
 }
 
 TEST_F(WidgetEntitiesTest, TheSubjectKeyStripsOnlyTheEndsOfTheJoinedText) {
@@ -55,7 +59,8 @@ TEST_F(WidgetEntitiesTest, TheSubjectKeyStripsOnlyTheEndsOfTheJoinedText) {
 
 TEST_F(WidgetEntitiesTest, EntitiesForIdentifiersComeInTheListsOrderOnceEach) {
   storeExams({exam("B", "beta"), exam("A", "Alpha")});
-  const std::vector<ExamSubjectEntity> found = runTask(ExamSubjectQuery{}.entities({"b|beta", "nothing", "a|alpha", "b|beta"}));
+  const std::vector<ExamSubjectEntity> found =
+      runTask(ExamSubjectQuery{}.entities({"b|beta", "nothing", "a|alpha", "b|beta"}));
   EXPECT_EQ(found, (std::vector<ExamSubjectEntity>{{"a|alpha", "Alpha"}, {"b|beta", "beta"}}));
   EXPECT_EQ(runTask(ExamSubjectQuery{}.suggestedEntities()).size(), 2u);
 }
@@ -74,7 +79,8 @@ TEST_F(WidgetEntitiesTest, FriendsAreNamedFromTheDirectorySortedAndKeptWhenUnkno
   saveStored(FriendsState{.friends = {"b", "z", "a", "e", "a"}}, "quorvel.friends.v1");
   std::vector<std::pair<std::string, std::string>> listed;
   for (const FriendEntity& entity : FriendQuery::loadFriends()) listed.emplace_back(entity.id, entity.name);
-  EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{{"e", ""}, {"a", "Anna"}, {"a", "Anna"}, {"b", "bea"}, {"z", "Friend"}}));
+  EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{
+                        {"e", ""}, {"a", "Anna"}, {"a", "Anna"}, {"b", "bea"}, {"z", "Friend"}}));
   EXPECT_EQ(runTask(FriendQuery{}.entities({"z"})), (std::vector<FriendEntity>{{"z", "Friend"}}));
 }
 

@@ -30,7 +30,8 @@ protected:
   }
   ~PlugInTest() override {
     for (ObserverToken token : tokens) NotificationCenter::defaultCenter().removeObserver(token);
-    for (auto item : std::vector(appkit::StatusBar::system().items())) appkit::StatusBar::system().removeStatusItem(item);
+    for (auto item : std::vector(appkit::StatusBar::system().items()))
+      appkit::StatusBar::system().removeStatusItem(item);
     for (auto window : std::vector(appkit::Application::shared().windows()))
       if (window != desktopMainWindow()) appkit::Application::shared().removeWindow(window);
   }

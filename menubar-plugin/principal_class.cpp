@@ -12,4 +12,6 @@ public:
 
 }  // namespace
 
-extern "C" std::unique_ptr<quorvel::PlugInObject> quorvel_principal_class() { return std::make_unique<OrrelinkPlugIn>(); }
+extern "C" std::unique_ptr<quorvel::PlugInObject> quorvel_principal_class() {
+  return std::make_unique<OrrelinkPlugIn>();
+}

@@ -50,12 +50,14 @@ void QuorOrrelink::start() {
   toolbarVisible = application.standardDefaultsBoolean("QuorWindowToolbarVisible").value_or(true);
   const std::weak_ptr<QuorOrrelink> weakSelf = weak_from_this();
   NotificationCenter& center = NotificationCenter::defaultCenter();
-  center.addObserver("QuorMenuBarUpdate", NotificationCenter::Delivery::postingThread, [weakSelf](const Notification& note) {
-    if (const std::shared_ptr<QuorOrrelink> self = weakSelf.lock()) self->update(note);
-  });
-  center.addObserver("QuorWindowToolbar", NotificationCenter::Delivery::postingThread, [weakSelf](const Notification& note) {
-    if (const std::shared_ptr<QuorOrrelink> self = weakSelf.lock()) self->setToolbar(note);
-  });
+  center.addObserver("QuorMenuBarUpdate", NotificationCenter::Delivery::postingThread,
+                     [weakSelf](const Notification& note) {
+                       if (const std::shared_ptr<QuorOrrelink> self = weakSelf.lock()) self->update(note);
+                     });
+  center.addObserver("QuorWindowToolbar", NotificationCenter::Delivery::postingThread,
+                     [weakSelf](const Notification& note) {
+                       if (const std::shared_ptr<QuorOrrelink> self = weakSelf.lock()) self->setToolbar(note);
+                     });
   application.addWindowDidUpdateObserver([weakSelf](appkit::Window& window) {
     if (const std::shared_ptr<QuorOrrelink> self = weakSelf.lock()) self->styleEarly(window);
   });
@@ -100,7 +102,8 @@ void QuorOrrelink::rebuild() {
   const std::weak_ptr<QuorOrrelink> weakSelf = weak_from_this();
   for (const Json& element : items) {
     if (!element.is_object()) continue;
-    if (const auto separator = element.find("separator"); separator != element.end() && separator->is_boolean() && separator->get<bool>()) {
+    if (const auto separator = element.find("separator");
+        separator != element.end() && separator->is_boolean() && separator->get<bool>()) {
       menu.items.push_back(appkit::MenuItem::separator());
       continue;
     }
@@ -146,7 +149,10 @@ appkit::StrokedImage QuorOrrelink::menuBarLogo() {
   };
   appkit::StrokedImage logo{.width = 18, .height = 18, .lineWidth = 2, .roundCapsAndJoins = true};
   for (const PathElement& element : logoDesign())
-    logo.path.push_back(PathElement{.kind = element.kind, .end = place(element.end), .control1 = place(element.control1), .control2 = place(element.control2)});
+    logo.path.push_back(PathElement{.kind = element.kind,
+                                    .end = place(element.end),
+                                    .control1 = place(element.control1),
+                                    .control2 = place(element.control2)});
   return logo;
 }
 

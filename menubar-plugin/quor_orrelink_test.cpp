@@ -45,7 +45,8 @@ protected:
 
 TEST_F(StatusMenuTest, TheItemIsMadeAfterStartWithTheLogoAndTheDefaultHeader) {
   std::shared_ptr<QuorOrrelink> plugIn = QuorOrrelink::create(updater);
-  EXPECT_TRUE(appkit::StatusBar::system().items().empty()) << "the item is made on the main queue after the start returns";
+  EXPECT_TRUE(appkit::StatusBar::system().items().empty())
+      << "the item is made on the main queue after the start returns";
   settle();
   ASSERT_EQ(appkit::StatusBar::system().items().size(), 1u);
   const appkit::StatusItem& item = *appkit::StatusBar::system().items().front();
@@ -80,7 +81,10 @@ TEST_F(StatusMenuTest, TheMenuIsBuiltFromEachSummaryAsItCame) {
        {{"title", "25m"}, {"header", {"Now · Physics", "10:00–11:30 · B12 · 25 min left"}}},
        " 25m",
        {"(*Now · Physics*)", "(10:00–11:30 · B12 · 25 min left)"}},
-      {"an empty title shows the logo only; no header, no header items", {{"title", ""}, {"items", Json::array()}}, "", {}},
+      {"an empty title shows the logo only; no header, no header items",
+       {{"title", ""}, {"items", Json::array()}},
+       "",
+       {}},
       {"items in order: a separator only where it is true, one without a title skipped, a key and a symbol",
        {{"items",
          {{{"separator", true}},
@@ -91,7 +95,10 @@ TEST_F(StatusMenuTest, TheMenuIsBuiltFromEachSummaryAsItCame) {
        "",
        {"-", "Open Quorvel [macwindow]", "Quit Quorvel \u2318q"}},
       {"a summary with only a title empties the header and the items", {{"title", "5m"}}, " 5m", {}},
-      {"values of other types fall back to the defaults", {{"title", 3}, {"header", "Now"}, {"items", {{"x", 1}}}}, "", {}},
+      {"values of other types fall back to the defaults",
+       {{"title", 3}, {"header", "Now"}, {"items", {{"x", 1}}}},
+       "",
+       {}},
   };
   for (const Case& test : cases) {
     postMenu(test.summary);
@@ -106,7 +113,8 @@ TEST_F(StatusMenuTest, TheMenuIsBuiltFromEachSummaryAsItCame) {
 
 TEST_F(StatusMenuTest, QuitEndsTheAppAndEveryOtherChoiceActivatesItThenTellsTheApp) {
   std::shared_ptr<QuorOrrelink> plugIn = startPlugIn();
-  postMenu({{"items", {{{"id", "tab.today"}, {"title", "Today"}}, {{"id", "quit"}, {"title", "Quit Quorvel"}, {"key", "q"}}}}});
+  postMenu({{"items",
+             {{{"id", "tab.today"}, {"title", "Today"}}, {{"id", "quit"}, {"title", "Quit Quorvel"}, {"key", "q"}}}}});
   const appkit::StatusItem& item = *appkit::StatusBar::system().items().front();
   ASSERT_TRUE(item.choose(1));
   EXPECT_EQ(requests, (std::vector<std::string>{"terminate"}));

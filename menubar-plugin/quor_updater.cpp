@@ -24,11 +24,11 @@ void QuorUpdater::start(const Gate& gate) {
   if (!isInstalledCopy(gate.bundlePath, gate.home, gate.prefixes)) return;
   if (appkit::Application::shared().standardDefaultsBoolean("QuorvelDemo").value_or(false)) return;
   controller = std::make_unique<UpdaterController>();
-  NotificationCenter::defaultCenter().addObserver(
-      "QuorCheckForUpdates", NotificationCenter::Delivery::postingThread,
-      [weakSelf = weak_from_this()](const Notification&) {
-        if (const std::shared_ptr<QuorUpdater> self = weakSelf.lock()) self->check();
-      });
+  NotificationCenter::defaultCenter().addObserver("QuorCheckForUpdates", NotificationCenter::Delivery::postingThread,
+                                                  [weakSelf = weak_from_this()](const Notification&) {
+                                                    if (const std::shared_ptr<QuorUpdater> self = weakSelf.lock())
+                                                      self->check();
+                                                  });
 }
 
 bool QuorUpdater::canCheck() const { return controller && controller->canCheckForUpdates(); }

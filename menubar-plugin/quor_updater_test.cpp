@@ -18,12 +18,9 @@ TEST_F(UpdaterGateTest, OnlyAnInstalledCopyStartsTheUpdater) {
     bool starts;
   };
   const std::vector<Case> cases{
-      {"/Applications/Quorvel.app", true},
-      {"/home/ana/Applications/Quorvel.app", true},
-      {"/home/ana/Downloads/Quorvel.app", false},
-      {"/ApplicationsX/Quorvel.app", false},
-      {"/applications/Quorvel.app", false},
-      {"/opt/Applications/Quorvel.app", false},
+      {"/Applications/Quorvel.app", true},        {"/home/ana/Applications/Quorvel.app", true},
+      {"/home/ana/Downloads/Quorvel.app", false}, {"/ApplicationsX/Quorvel.app", false},
+      {"/applications/Quorvel.app", false},       {"/opt/Applications/Quorvel.app", false},
   };
   for (const Case& test : cases) {
     auto updater = std::make_shared<QuorUpdater>();
@@ -34,7 +31,8 @@ TEST_F(UpdaterGateTest, OnlyAnInstalledCopyStartsTheUpdater) {
 }
 
 TEST_F(UpdaterGateTest, TheDemonstrationKeyKeepsItOffAndASecondStartChangesNothing) {
-  const QuorUpdater::Gate installed{.bundlePath = "/Applications/Quorvel.app", .home = "/home/ana", .prefixes = {"/Applications/"}};
+  const QuorUpdater::Gate installed{
+      .bundlePath = "/Applications/Quorvel.app", .home = "/home/ana", .prefixes = {"/Applications/"}};
   Defaults::standard().setBoolean("QuorvelDemo", true);
   auto demo = std::make_shared<QuorUpdater>();
   demo->start(installed);

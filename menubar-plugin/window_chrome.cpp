@@ -16,9 +16,9 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 bool isShownAndWide(const Window& window) { return window.isVisible && window.width > appWindowMinimumWidth; }
 
-constexpr std::array<std::string_view, 6> hiddenTitlebarKinds{
-    "NSTitlebarBackgroundView", "NSVisualEffectView", "NSGlassEffectView",
-    "NSScrollPocket",           "NSTitlebarSeparatorView", "_NSTitlebarDecorationView"};
+constexpr std::array<std::string_view, 6> hiddenTitlebarKinds{"NSTitlebarBackgroundView", "NSVisualEffectView",
+                                                              "NSGlassEffectView",        "NSScrollPocket",
+                                                              "NSTitlebarSeparatorView",  "_NSTitlebarDecorationView"};
 
 void hideTitlebarViews(appkit::FrameView& view) {
   for (std::string_view kind : hiddenTitlebarKinds)
@@ -29,7 +29,9 @@ void hideTitlebarViews(appkit::FrameView& view) {
   for (const auto& subview : view.subviews) hideTitlebarViews(*subview);
 }
 
-bool isStyled(const Window& window) { return window.titlebarAppearsTransparent && window.styleMask.fullSizeContentView; }
+bool isStyled(const Window& window) {
+  return window.titlebarAppearsTransparent && window.styleMask.fullSizeContentView;
+}
 
 }  // namespace
 
@@ -74,10 +76,12 @@ void QuorOrrelink::styleWindow(std::shared_ptr<Window> given) {
   window->titlebarAppearsTransparent = true;
   window->styleMask.fullSizeContentView = true;
   if (!window->toolbar) {
-    window->toolbar = std::make_shared<appkit::Toolbar>(appkit::Toolbar{.identifier = appToolbarIdentifier, .showsBaselineSeparator = false});
+    window->toolbar = std::make_shared<appkit::Toolbar>(
+        appkit::Toolbar{.identifier = appToolbarIdentifier, .showsBaselineSeparator = false});
     window->toolbarStyle = appkit::ToolbarStyle::unified;
   }
-  if (const std::optional<bool> wanted = appkit::Application::shared().standardDefaultsBoolean("QuorWindowToolbarVisible"))
+  if (const std::optional<bool> wanted =
+          appkit::Application::shared().standardDefaultsBoolean("QuorWindowToolbarVisible"))
     toolbarVisible = *wanted;
   if (window->toolbar) window->toolbar->isVisible = toolbarVisible;
   const std::weak_ptr<QuorOrrelink> weakSelf = weak_from_this();
@@ -161,7 +165,8 @@ void QuorOrrelink::clearFullScreenTitlebar() {
     if (!contains(window->kind, "FullScreen") || contains(window->kind, "MouseDetection")) continue;
     window->isOpaque = false;
     window->hasClearBackground = true;
-    const std::shared_ptr<appkit::FrameView> start = window->contentSuperview ? window->contentSuperview : window->contentView;
+    const std::shared_ptr<appkit::FrameView> start =
+        window->contentSuperview ? window->contentSuperview : window->contentView;
     if (start) hideTitlebarViews(*start);
   }
 }

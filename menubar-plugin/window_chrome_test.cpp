@@ -114,7 +114,8 @@ TEST_F(WindowChromeTest, FullScreenIsToldOncePerEntryAndLeavingWithoutEnteringTe
   advance(fullScreenSyncInterval);
   EXPECT_EQ(posted.size(), 1u) << "the sync waits while the window is leaving";
   window->post(appkit::WindowEvent::didExitFullScreen);
-  EXPECT_EQ(posted, (std::vector<std::string>{R"(QuorWindowFullScreen {"full":true})", R"(QuorWindowFullScreen {"full":false})"}));
+  EXPECT_EQ(posted, (std::vector<std::string>{R"(QuorWindowFullScreen {"full":true})",
+                                              R"(QuorWindowFullScreen {"full":false})"}));
 }
 
 TEST_F(WindowChromeTest, AWindowAlreadyInFullScreenIsAnnouncedByTheFirstSync) {
@@ -131,9 +132,11 @@ TEST_F(WindowChromeTest, InFullScreenTheSystemWindowsLoseTheirTitleBarViews) {
   auto detection = addWindow("NSFullScreenMouseDetectionWindow", 1200);
   auto decoration = std::make_shared<appkit::FrameView>(appkit::FrameView{.kind = "_NSTitlebarDecorationView"});
   auto inside = std::make_shared<appkit::FrameView>(appkit::FrameView{.kind = "NSVisualEffectView"});
-  auto background = std::make_shared<appkit::FrameView>(appkit::FrameView{.kind = "NSTitlebarBackgroundView", .subviews = {inside}});
+  auto background =
+      std::make_shared<appkit::FrameView>(appkit::FrameView{.kind = "NSTitlebarBackgroundView", .subviews = {inside}});
   auto kept = std::make_shared<appkit::FrameView>(appkit::FrameView{.kind = "NSView", .subviews = {decoration}});
-  fullScreenWindow->contentSuperview = std::make_shared<appkit::FrameView>(appkit::FrameView{.kind = "NSThemeFrame", .subviews = {background, kept}});
+  fullScreenWindow->contentSuperview =
+      std::make_shared<appkit::FrameView>(appkit::FrameView{.kind = "NSThemeFrame", .subviews = {background, kept}});
   QuorOrrelink::clearFullScreenTitlebar();
   EXPECT_FALSE(fullScreenWindow->isOpaque);
   EXPECT_TRUE(fullScreenWindow->hasClearBackground);

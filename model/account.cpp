@@ -30,7 +30,8 @@ std::string Account::firstName() const {
 std::string Account::initials() const {
   std::string letters;
   const std::vector<std::string_view> words = nameWords(name);
-  for (std::size_t index = 0; index < words.size() && index < 2; ++index) letters += text::graphemePrefix(words[index], 1);
+  for (std::size_t index = 0; index < words.size() && index < 2; ++index)
+    letters += text::graphemePrefix(words[index], 1);
   return letters;
 }
 
@@ -64,7 +65,8 @@ void from_json(const nlohmann::ordered_json& value, Account& account) {
   read.paused = json::requireBoolean(value, "paused");
   read.refID = json::optionalText(value, "refID");
   read.avatarRev = json::optionalText(value, "avatarRev");
-  if (const auto plan = value.find("plan"); plan != value.end() && !plan->is_null()) read.plan = plan->get<PlanSnapshot>();
+  if (const auto plan = value.find("plan"); plan != value.end() && !plan->is_null())
+    read.plan = plan->get<PlanSnapshot>();
   account = std::move(read);
 }
 

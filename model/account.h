@@ -24,7 +24,7 @@ struct Account {
   bool fullSchedule = false;  // the friend shares the whole schedule
   bool sameClassAlert = false;
   std::vector<Slot> schedule;
-  bool paused = false;  // the friend has paused sharing
+  bool paused = false;               // the friend has paused sharing
   std::optional<std::string> refID;  // the friendship record on the backend
   std::optional<std::string> avatarRev;
   std::optional<PlanSnapshot> plan;

@@ -39,10 +39,11 @@ TEST(AccountJson, WritesTheFieldsInOrderAndLeavesAbsentOptionalsOut) {
   Account account = ana();
   account.plan.reset();
   account.schedule.resize(1);
-  EXPECT_EQ(Json(account).dump(),
-            R"({"id":"u1","name":"Ana Silva","email":"ana@uni.pt","color":"rose","fullSchedule":true,"sameClassAlert":false,)"
-            R"("schedule":[{"day":0,"start":"09:00","end":"10:30","subject":"Physics","color":"sky","room":"B12","classID":"c1"}],)"
-            R"("paused":false,"refID":"f-9"})");
+  EXPECT_EQ(
+      Json(account).dump(),
+      R"({"id":"u1","name":"Ana Silva","email":"ana@uni.pt","color":"rose","fullSchedule":true,"sameClassAlert":false,)"
+      R"("schedule":[{"day":0,"start":"09:00","end":"10:30","subject":"Physics","color":"sky","room":"B12","classID":"c1"}],)"
+      R"("paused":false,"refID":"f-9"})");
   EXPECT_EQ(Json(ana()).get<Account>(), ana());
 }
 
@@ -81,8 +82,9 @@ TEST(AccountNames, FirstNameAndInitials) {
       {"", "", ""},
       {"   ", "   ", ""},
       {"Émile\u0301 Zola", "Émile\u0301", "ÉZ"},
-      {"👩‍👩‍👧 Family", "👩‍👩‍👧", "👩‍👩‍👧F"},  // the first character is the whole family
-      {"Ana\tSilva", "Ana\tSilva", "A"},     // only the space character separates words
+      {"👩‍👩‍👧 Family", "👩‍👩‍👧",
+       "👩‍👩‍👧F"},            // the first character is the whole family
+      {"Ana\tSilva", "Ana\tSilva", "A"},  // only the space character separates words
   };
   for (const auto& [name, firstName, initials] : cases) {
     Account account;

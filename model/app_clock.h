@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/date.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/task.h"
-#include "platform/foundation/date.h"
 
 namespace quorvel {
 

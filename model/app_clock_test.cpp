@@ -73,8 +73,8 @@ TEST(AppClock, MinutesNowAndGreetingReadTheLocalHour) {
     int hour;
     int minute;
     const char* greeting;
-  } cases[] = {{0, 0, "Good morning"},    {11, 59, "Good morning"},   {12, 0, "Good afternoon"},
-               {17, 59, "Good afternoon"}, {18, 0, "Good evening"},    {23, 59, "Good evening"}};
+  } cases[] = {{0, 0, "Good morning"},     {11, 59, "Good morning"}, {12, 0, "Good afternoon"},
+               {17, 59, "Good afternoon"}, {18, 0, "Good evening"},  {23, 59, "Good evening"}};
   for (const auto& [hour, minute, greeting] : cases) {
     appClock->setDate(localTime(2025, 3, 10, hour, minute));
     EXPECT_EQ(appClock->greeting(), greeting) << hour << ":" << minute;

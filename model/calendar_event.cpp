@@ -17,9 +17,9 @@ int CalendarEvent::extraDays() const {
 }
 
 void to_json(nlohmann::ordered_json& value, const CalendarEvent& event) {
-  value = nlohmann::ordered_json{{"id", event.id},       {"date", event.date}, {"title", event.title},
-                                 {"start", event.start}, {"end", event.end},   {"room", event.room},
-                                 {"color", event.color}};
+  value =
+      nlohmann::ordered_json{{"id", event.id},   {"date", event.date}, {"title", event.title}, {"start", event.start},
+                             {"end", event.end}, {"room", event.room}, {"color", event.color}};
   json::putIfPresent(value, "customHex", event.customHex);
   value["notes"] = event.notes;
   value["status"] = event.status;

@@ -55,9 +55,9 @@ TEST(CalendarEvent, LastDayAndExtraDays) {
     std::string lastDay;
     int extraDays;
   } cases[] = {
-      {std::nullopt, "2025-03-10", 0},  {"2025-03-12", "2025-03-12", 2}, {"2025-03-10", "2025-03-10", 0},
-      {"2025-03-09", "2025-03-10", 0},  {"2025-04-01", "2025-04-01", 22},  // across the spring DST change
-      {"2025-03-12T00", "2025-03-12T00", 0},                                // later as text, but no day key
+      {std::nullopt, "2025-03-10", 0},       {"2025-03-12", "2025-03-12", 2},  {"2025-03-10", "2025-03-10", 0},
+      {"2025-03-09", "2025-03-10", 0},       {"2025-04-01", "2025-04-01", 22},  // across the spring DST change
+      {"2025-03-12T00", "2025-03-12T00", 0},                                    // later as text, but no day key
   };
   for (const auto& [endDate, lastDay, extraDays] : cases) {
     event.endDate = endDate;

@@ -13,8 +13,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "model/event_segment.h"
-#include "platform/graphics/color.h"
 #include "model/subject_color.h"
+#include "platform/graphics/color.h"
 
 namespace quorvel {
 

@@ -13,10 +13,11 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // As the app and the widget extension store a class.
-constexpr const char* fullClass = R"({"id":"C1F0A2B4-1D2E-4F00-9A8B-0123456789AB","subject":"Linear Algebra","day":2,)"
-                                  R"("start":"09:00","end":"10:30","room":"B 204","type":"Lecture","color":"sage",)"
-                                  R"("customHex":"#34C77B","flagged":true,"source":"scan","scanID":"scan-7",)"
-                                  R"("notes":"Bring notes","teacher":"Dr. Ito","skipByDefault":true,"reminderLeads":[10,60]})";
+constexpr const char* fullClass =
+    R"({"id":"C1F0A2B4-1D2E-4F00-9A8B-0123456789AB","subject":"Linear Algebra","day":2,)"
+    R"("start":"09:00","end":"10:30","room":"B 204","type":"Lecture","color":"sage",)"
+    R"("customHex":"#34C77B","flagged":true,"source":"scan","scanID":"scan-7",)"
+    R"("notes":"Bring notes","teacher":"Dr. Ito","skipByDefault":true,"reminderLeads":[10,60]})";
 
 // An older class, written before the optional fields existed.
 constexpr const char* minimalClass =
@@ -75,25 +76,36 @@ TEST(ClassItemJson, RefusesMissingRequiredFieldsAndWrongKinds) {
     const char* key;
     Json value;  // null removes the key
   } breakages[] = {
-      {"id", nullptr},          {"color", nullptr},          {"room", nullptr},    {"color", "teal"},
-      {"color", "Sage"},        {"day", "2"},                {"day", 2.5},         {"flagged", "yes"},
-      {"flagged", 1},           {"reminderLeads", Json{10, "60"}}, {"reminderLeads", 10}, {"notes", 3},
-      {"subject", Json::array()}, {"reminderLeads", Json{10.7}},  {"reminderLeads", Json{true}},
-      {"reminderLeads", Json{9223372036854775808.0}}, {"reminderLeads", Json{std::uint64_t{9223372036854775808u}}},
+      {"id", nullptr},
+      {"color", nullptr},
+      {"room", nullptr},
+      {"color", "teal"},
+      {"color", "Sage"},
+      {"day", "2"},
+      {"day", 2.5},
+      {"flagged", "yes"},
+      {"flagged", 1},
+      {"reminderLeads", Json{10, "60"}},
+      {"reminderLeads", 10},
+      {"notes", 3},
+      {"subject", Json::array()},
+      {"reminderLeads", Json{10.7}},
+      {"reminderLeads", Json{true}},
+      {"reminderLeads", Json{9223372036854775808.0}},
+      {"reminderLeads", Json{std::uint64_t{9223372036854775808u}}},
   };
   for (const auto& [key, value] : breakages) {
     Json stored = Json::parse(fullClass);
-    if (value.is_null())
-      stored.erase(key);
-    else
-      stored[key] = value;
+    if (value.is_null()) stored.erase(key);
+    else stored[key] = value;
     EXPECT_THROW(stored.get<ClassItem>(), std::exception) << key << " = " << value.dump();
   }
   EXPECT_THROW(Json::array().get<ClassItem>(), std::exception);
 }
 
 TEST(ClassItemJson, OneBadClassMakesTheListUnreadable) {
-  const Json list = Json::parse(std::string("[") + fullClass + "," + R"({"id":"y","subject":"S","day":1,"start":"",)"
+  const Json list = Json::parse(std::string("[") + fullClass + "," +
+                                R"({"id":"y","subject":"S","day":1,"start":"",)"
                                 R"("end":"","room":"","type":"","color":"teal"}])");
   EXPECT_THROW(list.get<std::vector<ClassItem>>(), std::exception);
 }
@@ -108,9 +120,8 @@ TEST(ClassItemJson, ReadsLeadsAsSigned64BitNumbers) {
   Json stored = Json::parse(minimalClass);
   stored["reminderLeads"] = Json::parse("[3000000000, -9223372036854775808, 9223372036854775807, 60.0]");
   const std::vector<ClassItem> timetable = Json::array({stored, Json::parse(fullClass)}).get<std::vector<ClassItem>>();
-  EXPECT_EQ(timetable[0].reminderLeads,
-            (std::vector<std::int64_t>{3000000000, std::numeric_limits<std::int64_t>::min(),
-                                       std::numeric_limits<std::int64_t>::max(), 60}));
+  EXPECT_EQ(timetable[0].reminderLeads, (std::vector<std::int64_t>{3000000000, std::numeric_limits<std::int64_t>::min(),
+                                                                   std::numeric_limits<std::int64_t>::max(), 60}));
   EXPECT_EQ(Json(timetable[0])["reminderLeads"].dump(), "[3000000000,-9223372036854775808,9223372036854775807,60]");
 }
 

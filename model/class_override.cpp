@@ -14,12 +14,9 @@ void to_json(nlohmann::ordered_json& value, const ClassOverride& change) {
 
 void from_json(const nlohmann::ordered_json& value, ClassOverride& change) {
   json::requireObject(value, "an override");
-  change = ClassOverride{json::requireText(value, "id"),
-                         json::requireText(value, "classID"),
-                         json::requireText(value, "date"),
-                         json::optionalText(value, "kind").value_or("skipped"),
-                         json::optionalText(value, "start"),
-                         json::optionalText(value, "end"),
+  change = ClassOverride{json::requireText(value, "id"),     json::requireText(value, "classID"),
+                         json::requireText(value, "date"),   json::optionalText(value, "kind").value_or("skipped"),
+                         json::optionalText(value, "start"), json::optionalText(value, "end"),
                          json::optionalText(value, "room")};
 }
 

@@ -12,7 +12,8 @@ using Json = nlohmann::ordered_json;
 TEST(ClassOverrideJson, MissingOrNullKindReadsAsSkipped) {
   const ClassOverride expected{"o1", "abc-1", "2025-03-10", "skipped", std::nullopt, std::nullopt, std::nullopt};
   EXPECT_EQ(Json::parse(R"({"id":"o1","classID":"abc-1","date":"2025-03-10"})").get<ClassOverride>(), expected);
-  EXPECT_EQ(Json::parse(R"({"id":"o1","classID":"abc-1","date":"2025-03-10","kind":null})").get<ClassOverride>(), expected);
+  EXPECT_EQ(Json::parse(R"({"id":"o1","classID":"abc-1","date":"2025-03-10","kind":null})").get<ClassOverride>(),
+            expected);
 }
 
 TEST(ClassOverrideJson, RoundTripsAModification) {

@@ -15,7 +15,9 @@ namespace quorvel {
 
 namespace {
 
-std::string subjectMatchKey(std::string_view text) { return text::lowercased(text::trimmed(text, text::TrimSet::whitespace)); }
+std::string subjectMatchKey(std::string_view text) {
+  return text::lowercased(text::trimmed(text, text::TrimSet::whitespace));
+}
 
 bool holds(const Slot& slot, std::int64_t minute) {
   return minutesSinceMidnight(slot.start) <= minute && minute < minutesSinceMidnight(slot.end);
@@ -37,10 +39,12 @@ std::vector<Classmate> eventClassmates(std::string_view title, std::string_view 
     std::vector<Slot> matches;
     for (const Slot& slot : effectiveSlots(account, date)) {
       if (slot.day != weekday || subjectMatchKey(slot.subject) != key) continue;
-      if (minutesSinceMidnight(slot.start) < eventEnd && eventStart < minutesSinceMidnight(slot.end)) matches.push_back(slot);
+      if (minutesSinceMidnight(slot.start) < eventEnd && eventStart < minutesSinceMidnight(slot.end))
+        matches.push_back(slot);
     }
     if (matches.empty()) continue;
-    const bool hereNow = isToday && std::any_of(matches.begin(), matches.end(), [&](const Slot& slot) { return holds(slot, now); });
+    const bool hereNow =
+        isToday && std::any_of(matches.begin(), matches.end(), [&](const Slot& slot) { return holds(slot, now); });
     classmates.push_back({std::move(account), hereNow ? "Here now" : "Also going"});
   }
   std::stable_sort(classmates.begin(), classmates.end(), [](const Classmate& a, const Classmate& b) {
@@ -50,7 +54,8 @@ std::vector<Classmate> eventClassmates(std::string_view title, std::string_view 
 }
 
 std::string classmateBadge(const std::vector<Slot>& slots, int weekday, std::int64_t minute) {
-  const bool hereNow = std::any_of(slots.begin(), slots.end(), [&](const Slot& slot) { return slot.day == weekday && holds(slot, minute); });
+  const bool hereNow = std::any_of(slots.begin(), slots.end(),
+                                   [&](const Slot& slot) { return slot.day == weekday && holds(slot, minute); });
   return hereNow ? "Also here now" : "Also has this class";
 }
 

@@ -15,7 +15,8 @@ constexpr int longestWeekend = 7;
 
 Date comebackFireDate(Date now, const Calendar& calendar) {
   Date day = calendar.addingDays(daysAway, now);
-  for (int skipped = 0; skipped < longestWeekend && calendar.isWeekend(day); ++skipped) day = calendar.addingDays(1, day);
+  for (int skipped = 0; skipped < longestWeekend && calendar.isWeekend(day); ++skipped)
+    day = calendar.addingDays(1, day);
   return calendar.dateBySettingTime(fireHour, fireMinute, 0, day).value_or(day);
 }
 

@@ -16,13 +16,13 @@ TEST(ComebackFireDate, AWeekLaterOnAWorkingDayAtQuarterPastEight) {
     int expectedDay;
   } cases[] = {
       // March 2025 in Berlin: Monday the 3rd ... Sunday the 9th.
-      {"en_US", 3, 14, 0, 10},  // Monday afternoon: next Monday
-      {"en_US", 3, 7, 0, 10},   // Monday morning: still next Monday, 7 days and 1 h 15 min later
-      {"en_US", 7, 23, 30, 14}, // Friday night: next Friday
-      {"en_US", 8, 10, 0, 17},  // Saturday: the Monday 9 days later
-      {"en_US", 9, 10, 0, 17},  // Sunday: the Monday 8 days later
-      {"he_IL", 7, 10, 0, 16},  // Friday with a Friday-Saturday weekend: the Sunday 9 days later
-      {"he_IL", 6, 10, 0, 13},  // Thursday: next Thursday
+      {"en_US", 3, 14, 0, 10},   // Monday afternoon: next Monday
+      {"en_US", 3, 7, 0, 10},    // Monday morning: still next Monday, 7 days and 1 h 15 min later
+      {"en_US", 7, 23, 30, 14},  // Friday night: next Friday
+      {"en_US", 8, 10, 0, 17},   // Saturday: the Monday 9 days later
+      {"en_US", 9, 10, 0, 17},   // Sunday: the Monday 8 days later
+      {"he_IL", 7, 10, 0, 16},   // Friday with a Friday-Saturday weekend: the Sunday 9 days later
+      {"he_IL", 6, 10, 0, 13},   // Thursday: next Thursday
   };
   for (const auto& [locale, day, hour, minute, expectedDay] : cases) {
     const Calendar calendar = Calendar::named("Europe/Berlin", locale);

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/time/calendar.h"
 #include "platform/foundation/date.h"
+#include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
 
 namespace quorvel {

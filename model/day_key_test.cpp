@@ -35,7 +35,8 @@ TEST(DayKeyOf, WritesWhatTheDayFormatterWrites) {
     for (int quarter = 0; quarter < 3 * 24 * 4; ++quarter) dates.push_back(start + quarter * 900.0);
   for (int year : {1, 999, 1582, 1583, 1970, 2000, 2038, 9999})
     for (int month : {1, 2, 12}) dates.push_back(localTime(year, month, 1, 12));
-  for (Date date : dates) EXPECT_EQ(dayKeyOf(calendar.components(date)), dayFormatter().format(date)) << date.unixSeconds();
+  for (Date date : dates)
+    EXPECT_EQ(dayKeyOf(calendar.components(date)), dayFormatter().format(date)) << date.unixSeconds();
 }
 
 TEST(DateByAddingDays, MovesByCalendarDays) {

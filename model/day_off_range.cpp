@@ -10,8 +10,8 @@ void to_json(nlohmann::ordered_json& value, const DayOffRange& range) {
 
 void from_json(const nlohmann::ordered_json& value, DayOffRange& range) {
   json::requireObject(value, "a day-off range");
-  range = DayOffRange{json::requireText(value, "id"), json::requireText(value, "start"), json::requireText(value, "end"),
-                      json::requireText(value, "label")};
+  range = DayOffRange{json::requireText(value, "id"), json::requireText(value, "start"),
+                      json::requireText(value, "end"), json::requireText(value, "label")};
 }
 
 }  // namespace quorvel

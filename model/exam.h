@@ -28,7 +28,7 @@ struct Exam {
   std::string type;
   std::string notes;
   std::string room;
-  std::string date;  // day key "yyyy-MM-dd"
+  std::string date;                  // day key "yyyy-MM-dd"
   std::optional<std::string> start;  // "HH:mm"
   std::optional<std::string> end;
   std::optional<std::string> classSubject;

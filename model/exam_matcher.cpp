@@ -21,15 +21,15 @@ constexpr std::size_t numberTokenLength = 4;
 
 const std::unordered_set<std::string_view>& stopWords() {
   static const std::unordered_set<std::string_view> words = {
-      "the", "of", "and", "in", "to", "for", "a",   "an", "with", "on", "at", "de",
-      "da",  "do", "das", "dos", "e", "em",  "para", "o",  "as",   "os", "com", "na",
-      "no",  "nas", "nos", "del", "la", "el", "y",   "los", "las", "en", "con", "por"};
+      "the", "of",  "and", "in",  "to", "for", "a",    "an",  "with", "on", "at",  "de",
+      "da",  "do",  "das", "dos", "e",  "em",  "para", "o",   "as",   "os", "com", "na",
+      "no",  "nas", "nos", "del", "la", "el",  "y",    "los", "las",  "en", "con", "por"};
   return words;
 }
 
 const std::unordered_map<std::string_view, std::string_view>& romanNumerals() {
   static const std::unordered_map<std::string_view, std::string_view> numerals = {
-      {"i", "1"}, {"ii", "2"},   {"iii", "3"}, {"iv", "4"}, {"v", "5"},
+      {"i", "1"},  {"ii", "2"},  {"iii", "3"},  {"iv", "4"}, {"v", "5"},
       {"vi", "6"}, {"vii", "7"}, {"viii", "8"}, {"ix", "9"}, {"x", "10"}};
   return numerals;
 }
@@ -102,8 +102,8 @@ bool sharesNumber(const std::vector<std::string>& numbers, std::string_view subj
 }  // namespace
 
 std::vector<std::string> tokens(std::string_view text) {
-  const std::string folded =
-      text::lowercased(text::fold(text, {.caseInsensitive = true, .diacriticInsensitive = true, .widthInsensitive = true}));
+  const std::string folded = text::lowercased(
+      text::fold(text, {.caseInsensitive = true, .diacriticInsensitive = true, .widthInsensitive = true}));
   std::vector<std::string> result;
   std::unordered_set<std::string> seen;
   for (const std::string& piece : text::componentsSeparatedByNonAlphanumerics(folded)) {
@@ -131,8 +131,10 @@ std::vector<std::string> distinctSubjects(const std::vector<std::string>& names)
 
 bool isCodeLike(std::string_view token) {
   const std::vector<std::string> characters = text::graphemes(token);
-  const bool hasDigit = std::any_of(characters.begin(), characters.end(), [](const std::string& c) { return text::isNumber(c); });
-  const bool hasLetter = std::any_of(characters.begin(), characters.end(), [](const std::string& c) { return text::isLetter(c); });
+  const bool hasDigit =
+      std::any_of(characters.begin(), characters.end(), [](const std::string& c) { return text::isNumber(c); });
+  const bool hasLetter =
+      std::any_of(characters.begin(), characters.end(), [](const std::string& c) { return text::isLetter(c); });
   return (hasDigit && hasLetter) || (!hasDigit && characters.size() < 3);
 }
 
@@ -140,7 +142,8 @@ bool isOneTokenLonger(const std::vector<std::string>& a, const std::vector<std::
   if (a.size() != b.size() + 1) return false;
   std::size_t first = 0;
   while (first < b.size() && a[first] == b[first]) ++first;
-  return std::equal(a.begin() + static_cast<std::ptrdiff_t>(first) + 1, a.end(), b.begin() + static_cast<std::ptrdiff_t>(first));
+  return std::equal(a.begin() + static_cast<std::ptrdiff_t>(first) + 1, a.end(),
+                    b.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 double score(std::string_view a, std::string_view b) {
@@ -181,7 +184,8 @@ std::map<std::string, Match> match(const std::vector<SubjectRef>& refs, const st
       if (!numbers.empty() && sharesNumber(numbers, subject)) value = 1.0;
       candidates.push_back({subject, value});
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) { return x.value > y.value; });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& x, const Candidate& y) { return x.value > y.value; });
     for (const Candidate& candidate : candidates)
       if (candidate.value >= candidateScore) pairs.push_back({ref.key, candidate.subject, candidate.value});
     candidatesByKey[ref.key] = std::move(candidates);

@@ -23,7 +23,7 @@ TEST(ExamMatcherTokens, FoldsCaseAccentsAndWidthAndNormalisesWords) {
       {"", {}},
       {"De la", {}},
       {"ＦＩＳＩＣＡ　ＩＩ", {"fisica", "2"}},  // full-width letters and ideographic space
-      {"ﾌｨｼﾞｶ", {"フィシカ"}},                   // half-width katakana: ordinary width, voicing mark dropped
+      {"ﾌｨｼﾞｶ", {"フィシカ"}},                  // half-width katakana: ordinary width, voicing mark dropped
       {"AM2 — Análise/Álgebra (41234)", {"am2", "analise", "algebra", "41234"}},
       {"XI X", {"xi", "10"}},  // only the ten numerals are converted
       {"ÉCOLE école", {"ecole"}},
@@ -41,13 +41,15 @@ TEST(ExamMatcherTokens, OddTextGivesTokensOrNothingWithoutFailing) {
 }
 
 TEST(ExamMatcherDistinctSubjects, KeepsTheFirstNameOfEachTokenKey) {
-  EXPECT_EQ(ExamMatcher::distinctSubjects({"Análise Matemática II", "Analise Matematica 2 ", " ", "\n", "De la", "Of the", " Física "}),
+  EXPECT_EQ(ExamMatcher::distinctSubjects(
+                {"Análise Matemática II", "Analise Matematica 2 ", " ", "\n", "De la", "Of the", " Física "}),
             (Tokens{"Análise Matemática II", "De la", "Física"}));
 }
 
 TEST(ExamMatcherIsCodeLike, MixedOrShortWithoutDigits) {
   for (const char* token : {"a1", "mat1", "tp", "x", "ü"}) EXPECT_TRUE(ExamMatcher::isCodeLike(token)) << token;
-  for (const char* token : {"1", "2024", "abc", "fisica", ""}) EXPECT_EQ(ExamMatcher::isCodeLike(token), std::string(token).empty()) << token;
+  for (const char* token : {"1", "2024", "abc", "fisica", ""})
+    EXPECT_EQ(ExamMatcher::isCodeLike(token), std::string(token).empty()) << token;
 }
 
 TEST(ExamMatcherIsOneTokenLonger, FindsExactlyOneInsertion) {
@@ -83,8 +85,8 @@ TEST(ExamMatcherScore, ComparesTheWordsOfTwoNames) {
 }
 
 TEST(ExamMatcherMatch, PairsTheWorkedExample) {
-  const std::vector<std::string> subjects = {"Análise Matemática II", "Álgebra Linear e Geometria Analítica", "Programação",
-                                             "Física I", "Física II"};
+  const std::vector<std::string> subjects = {"Análise Matemática II", "Álgebra Linear e Geometria Analítica",
+                                             "Programação", "Física I", "Física II"};
   const std::vector<ExamMatcher::SubjectRef> refs = {
       {"am2|analise matematica 2", "Analise Matematica 2", "AM2"},
       {"|álgebra linear", "Álgebra Linear", ""},
@@ -111,7 +113,8 @@ TEST(ExamMatcherMatch, SureMatchesShareSubjectsButMaybeMatchesDoNot) {
   EXPECT_EQ(ExamMatcher::match({{"b", "Physics", ""}, {"a", "physics", ""}}, {"Physics"}),
             (std::map<std::string, Match>{{"a", {"Physics", Level::sure, 1.0}}, {"b", {"Physics", Level::sure, 1.0}}}));
   // Both score 0.6 (3 of 5 words): the first key takes the subject, the other goes without.
-  EXPECT_EQ(ExamMatcher::match({{"b", "Data Structures Algorithms Theory Basics", ""}, {"a", "Data Structures Algorithms Practice Basics", ""}},
+  EXPECT_EQ(ExamMatcher::match({{"b", "Data Structures Algorithms Theory Basics", ""},
+                                {"a", "Data Structures Algorithms Practice Basics", ""}},
                                {"Data Structures Algorithms"}),
             (std::map<std::string, Match>{{"a", {"Data Structures Algorithms", Level::maybe, 0.6}}}));
 }
@@ -119,18 +122,21 @@ TEST(ExamMatcherMatch, SureMatchesShareSubjectsButMaybeMatchesDoNot) {
 TEST(ExamMatcherMatch, DemotesASureMatchWithACloseRunnerUp) {
   // 6 of 7 words against the first subject, 5 of 6 against the second: within 0.05.
   const std::string scanned = "Alpha Bravo Charlie Delta Echo Foxtrot";
-  const auto close = ExamMatcher::match({{"k", scanned, ""}}, {"Alpha Bravo Charlie Delta Echo Foxtrot Golf", "Alpha Bravo Charlie Delta Echo"});
+  const auto close = ExamMatcher::match(
+      {{"k", scanned, ""}}, {"Alpha Bravo Charlie Delta Echo Foxtrot Golf", "Alpha Bravo Charlie Delta Echo"});
   EXPECT_EQ(close.at("k").level, Level::maybe);
   EXPECT_NEAR(close.at("k").score, 6.0 / 7, 1e-12);
-  const auto clear = ExamMatcher::match({{"k", scanned, ""}}, {"Alpha Bravo Charlie Delta Echo Foxtrot Golf", "Alpha Bravo Charlie"});
+  const auto clear =
+      ExamMatcher::match({{"k", scanned, ""}}, {"Alpha Bravo Charlie Delta Echo Foxtrot Golf", "Alpha Bravo Charlie"});
   EXPECT_EQ(clear.at("k").level, Level::sure);
 }
 
 TEST(ExamMatcherMatch, MatchesNothingWithoutSubjectsOrUsableNames) {
   EXPECT_TRUE(ExamMatcher::match({{"k", "Physics", ""}}, {}).empty());
   std::string huge(20000, 'x');
-  const auto result = ExamMatcher::match({{"empty", "", ""}, {"stop", "De la", ""}, {"huge", huge, huge}, {"odd", "\xF0\x9F", "\xC0\xAF"}},
-                                         {"Physics", "De la"});
+  const auto result = ExamMatcher::match(
+      {{"empty", "", ""}, {"stop", "De la", ""}, {"huge", huge, huge}, {"odd", "\xF0\x9F", "\xC0\xAF"}},
+      {"Physics", "De la"});
   EXPECT_TRUE(result.empty());
 }
 

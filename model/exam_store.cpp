@@ -29,13 +29,15 @@ bool inExamOrder(const Exam& first, const Exam& second) {
 
 // An exam made here is stored under its id in upper case until the backend's copy, in lower
 // case, replaces it; a sheet or link that took the id before then still means the same exam.
-bool sameID(std::string_view first, std::string_view second) { return text::lowercased(first) == text::lowercased(second); }
+bool sameID(std::string_view first, std::string_view second) {
+  return text::lowercased(first) == text::lowercased(second);
+}
 
 // What makes a scanned exam the same as a stored one; untrimmed on purpose, as scans
 // and the stored exams they came from are compared exactly.
 std::string contentKey(const Exam& exam) {
-  return text::lowercased(exam.code + "|" + exam.subject + "|" + exam.type + "|" + exam.date + "|" + exam.start.value_or("") +
-                    "|" + exam.notes);
+  return text::lowercased(exam.code + "|" + exam.subject + "|" + exam.type + "|" + exam.date + "|" +
+                          exam.start.value_or("") + "|" + exam.notes);
 }
 
 }  // namespace
@@ -55,10 +57,8 @@ void ExamStore::setUploadedIDs(std::set<std::string> ids) {
 void ExamStore::markUploaded(const std::vector<std::string>& ids, bool held) {
   std::set<std::string> uploaded = storedUploaded.get();
   for (const std::string& id : ids) {
-    if (held)
-      uploaded.insert(text::lowercased(id));
-    else
-      uploaded.erase(text::lowercased(id));
+    if (held) uploaded.insert(text::lowercased(id));
+    else uploaded.erase(text::lowercased(id));
   }
   setUploadedIDs(std::move(uploaded));
 }
@@ -82,11 +82,10 @@ void ExamStore::upsert(const Exam& exam) {
   const Exam stored = exam;  // `exam` may be an element of the list about to change
   ++revision;
   storedItems.mutate([&](std::vector<Exam>& exams) {
-    const auto found = std::find_if(exams.begin(), exams.end(), [&](const Exam& candidate) { return sameID(candidate.id, stored.id); });
-    if (found != exams.end())
-      *found = stored;
-    else
-      exams.push_back(stored);
+    const auto found = std::find_if(exams.begin(), exams.end(),
+                                    [&](const Exam& candidate) { return sameID(candidate.id, stored.id); });
+    if (found != exams.end()) *found = stored;
+    else exams.push_back(stored);
   });
   save();
   if (onUpsert) onUpsert({stored});
@@ -111,7 +110,8 @@ ExamMergeCounts ExamStore::mergeScanned(const std::vector<Exam>& exams) {
   assertOnMainQueue();
   std::vector<Exam> merged = storedItems.get();
   std::map<std::string, std::size_t> positionByKey;
-  for (std::size_t position = 0; position < merged.size(); ++position) positionByKey[contentKey(merged[position])] = position;
+  for (std::size_t position = 0; position < merged.size(); ++position)
+    positionByKey[contentKey(merged[position])] = position;
 
   ExamMergeCounts counts;
   std::vector<Exam> changed;
@@ -151,7 +151,8 @@ const std::vector<std::size_t>& ExamStore::examOrder() const {
   const std::vector<Exam>& items = storedItems.get();
   order.resize(items.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t first, std::size_t second) { return inExamOrder(items[first], items[second]); });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t first, std::size_t second) { return inExamOrder(items[first], items[second]); });
   orderRevision = revision;
   return order;
 }

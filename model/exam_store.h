@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "model/exam.h"
-#include "platform/observation/observed.h"
 #include "platform/foundation/date.h"
+#include "platform/observation/observed.h"
 
 namespace quorvel {
 

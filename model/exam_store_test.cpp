@@ -176,7 +176,8 @@ TEST_F(ExamStoreTest, MergeAddsEachNewExamOnceAndFillsAMissingClassSubject) {
   installCallbacks();
   Exam other = scanned("B", Exam::Status::pending);
   other.date = "2025-02-01";
-  EXPECT_EQ(store.mergeScanned({other, other, scanned("C", Exam::Status::accepted, "Calculus")}), (ExamMergeCounts{1, 1, 1}));
+  EXPECT_EQ(store.mergeScanned({other, other, scanned("C", Exam::Status::accepted, "Calculus")}),
+            (ExamMergeCounts{1, 1, 1}));
   EXPECT_EQ(ids(store.items()), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(store.items()[0].classSubject, "Calculus");
   ASSERT_EQ(upserts.size(), 1u);
@@ -212,7 +213,6 @@ TEST_F(ExamStoreTest, ListsAcceptedExamsInExamOrder) {
   EXPECT_EQ(ids(store.past(monday)), (std::vector<std::string>{"yesterday", "early"}));
 }
 
-
 // The order is sorted once per change of the list: each way of changing it must show.
 TEST_F(ExamStoreTest, TheListsFollowEveryChangeOfTheStoredExams) {
   store.setItems({exam("late", "2025-02-10"), exam("early", "2025-01-12")});
@@ -222,7 +222,8 @@ TEST_F(ExamStoreTest, TheListsFollowEveryChangeOfTheStoredExams) {
   EXPECT_EQ(ids(store.accepted()), (std::vector<std::string>{"first", "early", "late"})) << "a new exam";
 
   store.upsert(exam("early", "2025-03-01"));
-  EXPECT_EQ(ids(store.accepted()), (std::vector<std::string>{"first", "late", "early"})) << "an exam moved to another day";
+  EXPECT_EQ(ids(store.accepted()), (std::vector<std::string>{"first", "late", "early"}))
+      << "an exam moved to another day";
 
   store.upsert(exam("late", "2025-02-10", "09:00", "Physics", Exam::Status::pending));
   EXPECT_EQ(ids(store.accepted()), (std::vector<std::string>{"first", "early"})) << "an exam became pending";
@@ -235,7 +236,8 @@ TEST_F(ExamStoreTest, TheListsFollowEveryChangeOfTheStoredExams) {
   EXPECT_EQ(ids(store.accepted()), (std::vector<std::string>{"scanned", "early"})) << "a merged scan";
 
   store.setItems({exam("third", "2025-01-03"), exam("first", "2025-01-01"), exam("second", "2025-01-02")});
-  EXPECT_EQ(ids(store.accepted()), (std::vector<std::string>{"first", "second", "third"})) << "a new list as long as the last";
+  EXPECT_EQ(ids(store.accepted()), (std::vector<std::string>{"first", "second", "third"}))
+      << "a new list as long as the last";
   EXPECT_EQ(ids(store.past(local(2025, 1, 3, 0))), (std::vector<std::string>{"second", "first"}));
 }
 

@@ -40,7 +40,8 @@ TEST(ExamJson, ReadsAFullRecord) {
 }
 
 TEST(ExamJson, FillsTheDefaultsOfMissingOrNullKeys) {
-  const Exam exam = decoded(R"({"id":"E1","subject":"Physics","date":"2025-01-20","status":null,"code":null,"start":null})");
+  const Exam exam =
+      decoded(R"({"id":"E1","subject":"Physics","date":"2025-01-20","status":null,"code":null,"start":null})");
   EXPECT_EQ(exam.status, Exam::Status::accepted);
   EXPECT_FALSE(exam.flagged);
   EXPECT_EQ(exam.code, "");
@@ -62,9 +63,10 @@ TEST(ExamJson, WritesEveryTextAndLeavesAbsentOptionalsOut) {
   exam.status = Exam::Status::pending;
   exam.start = "09:00";
   exam.reminderLeads = std::vector<std::int64_t>{};
-  EXPECT_EQ(Json(exam).dump(), R"({"id":"E1","code":"","subject":"Physics","type":"","notes":"","room":"",)"
-                               R"("date":"2025-01-20","start":"09:00","status":"pending","flagged":false,"flagReason":"",)"
-                               R"("reminderLeads":[]})");
+  EXPECT_EQ(Json(exam).dump(),
+            R"({"id":"E1","code":"","subject":"Physics","type":"","notes":"","room":"",)"
+            R"("date":"2025-01-20","start":"09:00","status":"pending","flagged":false,"flagReason":"",)"
+            R"("reminderLeads":[]})");
   EXPECT_EQ(Json(exam).get<Exam>(), exam);
 }
 

@@ -83,7 +83,8 @@ std::vector<Slot> effectiveSlots(const Account& account, Date date) {
   return result;
 }
 
-std::vector<Interval> commonFreeWindows(const std::vector<std::vector<Slot>>& schedules, int weekday, std::int64_t minimum) {
+std::vector<Interval> commonFreeWindows(const std::vector<std::vector<Slot>>& schedules, int weekday,
+                                        std::int64_t minimum) {
   std::vector<Slot> joined;
   for (const std::vector<Slot>& schedule : schedules) joined.insert(joined.end(), schedule.begin(), schedule.end());
   const std::vector<Interval> busy = busyIntervals(joined, weekday);

@@ -44,7 +44,8 @@ std::vector<Interval> busyIntervals(const std::vector<Slot>& slots, int weekday)
 std::vector<Slot> effectiveSlots(const Account& account, Date date);
 
 // The windows between 08:00 and 19:00 in which nobody of `schedules` is busy, at least `minimum` minutes long.
-std::vector<Interval> commonFreeWindows(const std::vector<std::vector<Slot>>& schedules, int weekday, std::int64_t minimum);
+std::vector<Interval> commonFreeWindows(const std::vector<std::vector<Slot>>& schedules, int weekday,
+                                        std::int64_t minimum);
 
 // "Busy until 11:00", "Free now until 09:05", "Free for the rest of the day"; a negative
 // weekday (no day to look at) reads "No classes today".

@@ -11,7 +11,8 @@ Date local(int year, int month, int day, int hour = 0, int minute = 0) {
   return *Calendar::current().date(year, month, day, hour, minute);
 }
 
-Slot slot(int day, std::string start, std::string end, std::string subject = "Physics", std::optional<std::string> classID = {}) {
+Slot slot(int day, std::string start, std::string end, std::string subject = "Physics",
+          std::optional<std::string> classID = {}) {
   Slot made;
   made.day = day;
   made.start = std::move(start);
@@ -25,7 +26,8 @@ Slot slot(int day, std::string start, std::string end, std::string subject = "Ph
 TEST(BusyIntervals, SortsAndMergesOverlappingAndTouchingSlotsOfTheWeekday) {
   EXPECT_EQ(busyIntervals({slot(0, "10:00", "11:00"), slot(0, "09:00", "10:00"), slot(1, "08:00", "20:00")}, 0),
             (std::vector<Interval>{{540, 660}}));
-  EXPECT_EQ(busyIntervals({slot(0, "09:00", "12:00"), slot(0, "10:00", "11:00")}, 0), (std::vector<Interval>{{540, 720}}));
+  EXPECT_EQ(busyIntervals({slot(0, "09:00", "12:00"), slot(0, "10:00", "11:00")}, 0),
+            (std::vector<Interval>{{540, 720}}));
   EXPECT_EQ(busyIntervals({slot(0, "13:00", "14:00"), slot(0, "09:00", "10:00")}, 0),
             (std::vector<Interval>{{540, 600}, {780, 840}}));
   EXPECT_TRUE(busyIntervals({}, 0).empty());
@@ -46,7 +48,8 @@ TEST(CommonFreeWindows, FindsTheSharedGapsBetweenEightAndSeven) {
       {{{slot(0, "06:00", "07:00"), slot(0, "20:00", "21:00")}}, 45, {{480, 1140}}},
       {{{slot(0, "18:59", "23:00")}}, 1, {{480, 1139}}},
   };
-  for (const auto& [schedules, minimum, expected] : cases) EXPECT_EQ(commonFreeWindows(schedules, 0, minimum), expected);
+  for (const auto& [schedules, minimum, expected] : cases)
+    EXPECT_EQ(commonFreeWindows(schedules, 0, minimum), expected);
 }
 
 TEST(AvailabilityNow, SaysUntilWhenTheFriendIsBusyOrFree) {
@@ -56,12 +59,9 @@ TEST(AvailabilityNow, SaysUntilWhenTheFriendIsBusyOrFree) {
     std::int64_t minute;
     Availability expected;
   } cases[] = {
-      {2, 600, {false, "Busy until 11:00"}},
-      {2, 660, {true, "Free now until 13:00"}},
-      {2, 480, {true, "Free now until 09:00"}},
-      {2, 900, {true, "Free for the rest of the day"}},
-      {-1, 600, {true, "No classes today"}},
-      {3, 600, {true, "Free for the rest of the day"}},
+      {2, 600, {false, "Busy until 11:00"}},    {2, 660, {true, "Free now until 13:00"}},
+      {2, 480, {true, "Free now until 09:00"}}, {2, 900, {true, "Free for the rest of the day"}},
+      {-1, 600, {true, "No classes today"}},    {3, 600, {true, "Free for the rest of the day"}},
   };
   for (const auto& [weekday, minute, expected] : cases) EXPECT_EQ(availabilityNow(slots, weekday, minute), expected);
   EXPECT_EQ(availabilityNow({slot(0, "09:05", "10:00")}, 0, 480).text, "Free now until 09:05");

@@ -43,9 +43,10 @@ TEST_F(FriendDirectoryTest, GivesAPlaceholderForAnUnknownId) {
 }
 
 TEST_F(FriendDirectoryTest, LoadsTheSavedListOnFirstLookupWithTheLaterRecordWinning) {
-  sharedDefaults().setData("quorvel.frienddir.v1",
-                           R"([{"id":"u1","name":"Ana","email":"","color":"sage","fullSchedule":false,"sameClassAlert":false,"schedule":[],"paused":false},)"
-                           R"({"id":"u1","name":"Ana Silva","email":"","color":"sage","fullSchedule":false,"sameClassAlert":false,"schedule":[],"paused":false}])");
+  sharedDefaults().setData(
+      "quorvel.frienddir.v1",
+      R"([{"id":"u1","name":"Ana","email":"","color":"sage","fullSchedule":false,"sameClassAlert":false,"schedule":[],"paused":false},)"
+      R"({"id":"u1","name":"Ana Silva","email":"","color":"sage","fullSchedule":false,"sameClassAlert":false,"schedule":[],"paused":false}])");
   EXPECT_EQ(directory.account("u1"), friendNamed("u1", "Ana Silva"));
   sharedDefaults().remove("quorvel.frienddir.v1");
   EXPECT_EQ(directory.account("u1").name, "Ana Silva");  // loaded once

@@ -4,7 +4,9 @@
 
 namespace quorvel {
 
-std::string_view rawValue(FriendsState::ShareMode mode) { return mode == FriendsState::ShareMode::full ? "full" : "free"; }
+std::string_view rawValue(FriendsState::ShareMode mode) {
+  return mode == FriendsState::ShareMode::full ? "full" : "free";
+}
 
 std::optional<FriendsState::ShareMode> shareModeFromRawValue(std::string_view text) {
   if (text == "free") return FriendsState::ShareMode::free;

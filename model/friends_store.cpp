@@ -36,7 +36,7 @@ void FriendsStore::stateDidChange(const SharingSettings& previous) {
   if (!syncSuppressed && onSharingChange) onSharingChange(current);
 }
 
-void FriendsStore::removeSuppressed(std::vector<std::string> FriendsState::*list, const std::string& id) {
+void FriendsStore::removeSuppressed(std::vector<std::string> FriendsState::* list, const std::string& id) {
   syncSuppressed = true;
   mutateState([&](FriendsState& state) { std::erase(state.*list, id); });
   syncSuppressed = false;

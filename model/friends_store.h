@@ -61,7 +61,7 @@ private:
   // Saves, then reports a change of a sharing setting.
   void stateDidChange(const SharingSettings& previous);
   // Removes the id from one list with the sharing report suppressed.
-  void removeSuppressed(std::vector<std::string> FriendsState::*list, const std::string& id);
+  void removeSuppressed(std::vector<std::string> FriendsState::* list, const std::string& id);
 
   Observed<FriendsState> storedState;
 };

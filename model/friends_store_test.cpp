@@ -38,18 +38,21 @@ protected:
 };
 
 TEST_F(FriendsStoreTest, LoadsTheSavedStateAndWritesItBack) {
-  sharedDefaults().setData("quorvel.friends.v1",
-                           R"({"sameClass":true,"friends":["u1"],"pending":[],"incoming":[],"shareMode":"full","paused":false})");
+  sharedDefaults().setData(
+      "quorvel.friends.v1",
+      R"({"sameClass":true,"friends":["u1"],"pending":[],"incoming":[],"shareMode":"full","paused":false})");
   FriendsStore store;
   FriendsState expected = withLists({"u1"});
   expected.shareMode = FriendsState::ShareMode::full;
   expected.sameClass = true;
   EXPECT_EQ(store.state(), expected);
-  EXPECT_EQ(stored(), R"({"friends":["u1"],"pending":[],"incoming":[],"shareMode":"full","paused":false,"sameClass":true})");
+  EXPECT_EQ(stored(),
+            R"({"friends":["u1"],"pending":[],"incoming":[],"shareMode":"full","paused":false,"sameClass":true})");
 }
 
 TEST_F(FriendsStoreTest, AStateThatDoesNotDecodeGivesTheDefaultAndStaysStored) {
-  const std::string bad = R"({"friends":[],"pending":[],"incoming":[],"shareMode":"everyone","paused":false,"sameClass":false})";
+  const std::string bad =
+      R"({"friends":[],"pending":[],"incoming":[],"shareMode":"everyone","paused":false,"sameClass":false})";
   sharedDefaults().setData("quorvel.friends.v1", bad);
   FriendsStore store;
   EXPECT_EQ(store.state(), FriendsState{});
@@ -78,7 +81,8 @@ TEST_F(FriendsStoreTest, AssigningReportsOnlyChangedSharingSettings) {
   store.setState(withLists({"u1"}));
   store.syncSuppressed = false;
   EXPECT_EQ(sharingChanges.size(), 1u);
-  EXPECT_EQ(stored(), R"({"friends":["u1"],"pending":[],"incoming":[],"shareMode":"free","paused":false,"sameClass":false})");
+  EXPECT_EQ(stored(),
+            R"({"friends":["u1"],"pending":[],"incoming":[],"shareMode":"free","paused":false,"sameClass":false})");
 }
 
 TEST_F(FriendsStoreTest, AnInPlaceChangeIsAlwaysToldAndReportsTheSharingMode) {
@@ -119,7 +123,8 @@ TEST_F(FriendsStoreTest, DeclineCancelAndRemoveEachClearTheirListAndAlwaysReport
   EXPECT_EQ(store.state(), withLists({"u2"}));
   EXPECT_EQ(counter.count, 4);
   EXPECT_EQ(calls, (std::vector<std::string>{"decline i1", "cancel p1", "remove u1", "remove nobody"}));
-  EXPECT_EQ(stored(), R"({"friends":["u2"],"pending":[],"incoming":[],"shareMode":"free","paused":false,"sameClass":false})");
+  EXPECT_EQ(stored(),
+            R"({"friends":["u2"],"pending":[],"incoming":[],"shareMode":"free","paused":false,"sameClass":false})");
 }
 
 TEST_F(FriendsStoreTest, ListOperationsAcceptAnIdFromTheListTheyChange) {

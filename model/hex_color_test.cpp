@@ -18,8 +18,8 @@ TEST(ColorFromHex, ReadsSixHexDigitsWithOptionalHashAndBlanks) {
 }
 
 TEST(ColorFromHex, RefusesEverythingElse) {
-  for (const char* text : {"", "#", "##FF6B4A", "#FFF", "FF6B4A0", "FF6B4G", "FF6B4A!", "-FFFFF", "FF 6B4A",
-                           "FF6B4A\n", "0x6B4A"})
+  for (const char* text :
+       {"", "#", "##FF6B4A", "#FFF", "FF6B4A0", "FF6B4G", "FF6B4A!", "-FFFFF", "FF 6B4A", "FF6B4A\n", "0x6B4A"})
     EXPECT_EQ(colorFromHex(text), std::nullopt) << '"' << text << '"';
 }
 

@@ -44,8 +44,7 @@ std::int64_t wholeNumber(const Json& value, std::string_view key) {
 
 int integerValue(const Json& value, std::string_view key) {
   const std::int64_t number = wholeNumber(value, key);
-  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-    fail(key, "a whole number");
+  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) fail(key, "a whole number");
   return static_cast<int>(number);
 }
 
@@ -69,9 +68,7 @@ const Json& requireMember(const Json& object, std::string_view key) {
   return *member;
 }
 
-std::string requireText(const Json& object, std::string_view key) {
-  return textValue(requireMember(object, key), key);
-}
+std::string requireText(const Json& object, std::string_view key) { return textValue(requireMember(object, key), key); }
 
 std::optional<std::string> optionalText(const Json& object, std::string_view key) {
   const Json* member = presentMember(object, key);
@@ -79,9 +76,7 @@ std::optional<std::string> optionalText(const Json& object, std::string_view key
   return textValue(*member, key);
 }
 
-int requireInteger(const Json& object, std::string_view key) {
-  return integerValue(requireMember(object, key), key);
-}
+int requireInteger(const Json& object, std::string_view key) { return integerValue(requireMember(object, key), key); }
 
 std::vector<std::int64_t> requireIntegers(const Json& object, std::string_view key) {
   return wholeNumbers(requireMember(object, key), key);

@@ -21,12 +21,11 @@ class Cluster {
 public:
   // The lowest free lane at `start`, which now runs until `end`.
   void add(const std::string& id, std::int64_t start, std::int64_t end) {
-    const auto freeLane = std::find_if(laneEnds.begin(), laneEnds.end(), [&](std::int64_t laneEnd) { return laneEnd <= start; });
+    const auto freeLane =
+        std::find_if(laneEnds.begin(), laneEnds.end(), [&](std::int64_t laneEnd) { return laneEnd <= start; });
     int lane = static_cast<int>(freeLane - laneEnds.begin());
-    if (freeLane == laneEnds.end())
-      laneEnds.push_back(end);
-    else
-      *freeLane = end;
+    if (freeLane == laneEnds.end()) laneEnds.push_back(end);
+    else *freeLane = end;
     members.emplace_back(&id, lane);
     clusterEnd = std::max(clusterEnd, end);
   }

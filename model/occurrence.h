@@ -33,7 +33,7 @@ struct Occurrence {
   bool skipped = false;
   std::optional<SkipReason> reason;
   bool modified = false;
-  std::optional<ClassItem> base;  // a class exactly as stored; absent for an event
+  std::optional<ClassItem> base;       // a class exactly as stored; absent for an event
   std::optional<std::string> eventID;  // the event's id as stored; absent for a class
   EventSegment segment = EventSegment::whole;
 

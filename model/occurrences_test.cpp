@@ -34,7 +34,7 @@ ClassItem weeklyClass(std::string id, int day, std::string start, std::string en
 
 ClassOverride change(std::string classID, std::string date, std::string kind) {
   return ClassOverride{"o-" + classID + date, std::move(classID), std::move(date), std::move(kind),
-                       std::nullopt, std::nullopt, std::nullopt};
+                       std::nullopt,          std::nullopt,       std::nullopt};
 }
 
 CalendarEvent event(std::string id, std::string date, std::string start, std::string end,
@@ -61,11 +61,13 @@ std::vector<std::string> ids(const std::vector<Occurrence>& occurrences) {
 }
 
 TEST(ExpandOccurrences, GivesTheClassesOfTheWeekdayAsStored) {
-  const std::vector<ClassItem> classes = {weeklyClass("mon", 0, "09:00", "10:00"), weeklyClass("tue", 1, "09:00", "10:00"),
+  const std::vector<ClassItem> classes = {weeklyClass("mon", 0, "09:00", "10:00"),
+                                          weeklyClass("tue", 1, "09:00", "10:00"),
                                           weeklyClass("bad", 9, "09:00", "10:00")};
   const std::vector<Occurrence> occurrences = expandOccurrences(monday, classes, PlanSnapshot{});
   ASSERT_EQ(occurrences.size(), 1u);
-  const Occurrence expected{classes[0], monday, false, std::nullopt, false, classes[0], std::nullopt, EventSegment::whole};
+  const Occurrence expected{classes[0], monday,     false,        std::nullopt,
+                            false,      classes[0], std::nullopt, EventSegment::whole};
   EXPECT_EQ(occurrences[0], expected);
   EXPECT_EQ(occurrences[0].id(), "mon|2025-03-10");
   EXPECT_EQ(ids(expandOccurrences(tuesday, classes, PlanSnapshot{})), std::vector<std::string>{"tue"});
@@ -253,17 +255,20 @@ TEST(ExpandOccurrences, EventStatusDecidesWhetherItIsSkipped) {
 }
 
 TEST(ExpandOccurrences, SortsByStartKeepingClassesBeforeEventsOnTies) {
-  const std::vector<ClassItem> classes = {weeklyClass("late", 0, "14:00", "15:00"), weeklyClass("a", 0, "9:00", "10:00"),
-                                          weeklyClass("b", 0, "09:00", "09:30"), weeklyClass("midnight", 0, "00:00", "01:00")};
+  const std::vector<ClassItem> classes = {weeklyClass("late", 0, "14:00", "15:00"),
+                                          weeklyClass("a", 0, "9:00", "10:00"), weeklyClass("b", 0, "09:00", "09:30"),
+                                          weeklyClass("midnight", 0, "00:00", "01:00")};
   PlanSnapshot plan;
-  plan.events = {event("nine", "2025-03-10", "09:00", "10:00"), event("trip", "2025-03-09", "18:00", "12:00", "2025-03-11"),
+  plan.events = {event("nine", "2025-03-10", "09:00", "10:00"),
+                 event("trip", "2025-03-09", "18:00", "12:00", "2025-03-11"),
                  event("early", "2025-03-10", "08:00", "08:30")};
   EXPECT_EQ(ids(expandOccurrences(monday, classes, plan)),
             (std::vector<std::string>{"midnight", "event-trip", "event-early", "a", "b", "event-nine", "late"}));
 }
 
 TEST(ExpandOccurrences, FindsTheLocalDayAcrossDaylightSavingChanges) {
-  const std::vector<ClassItem> classes = {weeklyClass("sun", 6, "09:00", "10:00"), weeklyClass("mon", 0, "09:00", "10:00")};
+  const std::vector<ClassItem> classes = {weeklyClass("sun", 6, "09:00", "10:00"),
+                                          weeklyClass("mon", 0, "09:00", "10:00")};
   PlanSnapshot plan;
   plan.overrides = {change("mon", "2025-03-31", "cancelled")};
   // Sunday 30 March 2025 is 23 hours long in Berlin; both its ends still belong to it.
@@ -288,8 +293,14 @@ TEST(ExpandOccurrences, CopiesTheAskedDateUnchanged) {
 }
 
 TEST(Occurrence, EqualityCoversTheSegment) {
-  Occurrence first{weeklyClass("ABC", 0, "09:00", "10:00"), monday, false, std::nullopt, false, std::nullopt,
-                   std::nullopt, EventSegment::whole};
+  Occurrence first{weeklyClass("ABC", 0, "09:00", "10:00"),
+                   monday,
+                   false,
+                   std::nullopt,
+                   false,
+                   std::nullopt,
+                   std::nullopt,
+                   EventSegment::whole};
   Occurrence second = first;
   EXPECT_EQ(first, second);
   EXPECT_EQ(first.id(), "abc|2025-03-10");

@@ -25,11 +25,10 @@ constexpr int overrideRetentionDays = 90;
 // Replaces the first element with the record's id in place, else appends it.
 template <class Record>
 void upsertByID(std::vector<Record>& list, const Record& record) {
-  const auto existing = std::find_if(list.begin(), list.end(), [&](const Record& element) { return element.id == record.id; });
-  if (existing != list.end())
-    *existing = record;
-  else
-    list.push_back(record);
+  const auto existing =
+      std::find_if(list.begin(), list.end(), [&](const Record& element) { return element.id == record.id; });
+  if (existing != list.end()) *existing = record;
+  else list.push_back(record);
 }
 
 template <class Record>
@@ -104,10 +103,12 @@ void OverridesStore::writeOverride(ClassOverride change) {
 
 void OverridesStore::removeOverride(std::string_view classID, Date date) {
   assertOnMainQueue();
-  const std::optional<std::size_t> position = positionOfOverride(storedItems.get(), classID, dayFormatter().format(date));
+  const std::optional<std::size_t> position =
+      positionOfOverride(storedItems.get(), classID, dayFormatter().format(date));
   if (!position) return;
   const ClassOverride removed = storedItems.get()[*position];
-  storedItems.mutate([&](std::vector<ClassOverride>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*position)); });
+  storedItems.mutate(
+      [&](std::vector<ClassOverride>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*position)); });
   saveItems();
   if (onOverrideRemoved) onOverrideRemoved(removed);
 }

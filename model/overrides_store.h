@@ -22,9 +22,9 @@
 #include "model/day_off_range.h"
 #include "model/plan_snapshot.h"
 #include "model/term.h"
+#include "platform/foundation/date.h"
 #include "platform/observation/derived_value.h"
 #include "platform/observation/observed.h"
-#include "platform/foundation/date.h"
 
 namespace quorvel {
 

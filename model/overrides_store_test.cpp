@@ -12,7 +12,9 @@
 namespace quorvel {
 namespace {
 
-Date localTime(int year, int month, int day, int hour = 12) { return *Calendar::current().date(year, month, day, hour); }
+Date localTime(int year, int month, int day, int hour = 12) {
+  return *Calendar::current().date(year, month, day, hour);
+}
 
 const Date today = localTime(2025, 3, 10);
 
@@ -67,7 +69,8 @@ TEST_F(OverridesStoreTest, SetOverrideKeepsOneOverridePerClassAndDay) {
   ASSERT_EQ(store.items().size(), 2u);
   const ClassOverride& first = store.items()[0];
   EXPECT_TRUE(isUUID(first.id));
-  EXPECT_EQ(first, (ClassOverride{first.id, "abc-1", "2025-03-10", "skipped", std::nullopt, std::nullopt, std::nullopt}));
+  EXPECT_EQ(first,
+            (ClassOverride{first.id, "abc-1", "2025-03-10", "skipped", std::nullopt, std::nullopt, std::nullopt}));
   EXPECT_EQ(store.items()[1].kind, "attending");
   EXPECT_NE(store.items()[1].id, first.id);
 

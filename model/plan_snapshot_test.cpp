@@ -17,7 +17,8 @@ TEST(DayOffRangeJson, RoundTripsAndRequiresAllFour) {
   const DayOffRange range = Json::parse(stored).get<DayOffRange>();
   EXPECT_EQ(range, (DayOffRange{"r1", "2025-04-14", "2025-04-25", "Easter break"}));
   EXPECT_EQ(Json(range).dump(), stored);
-  EXPECT_THROW(Json::parse(R"({"id":"r1","start":"2025-04-14","end":"2025-04-25"})").get<DayOffRange>(), std::exception);
+  EXPECT_THROW(Json::parse(R"({"id":"r1","start":"2025-04-14","end":"2025-04-25"})").get<DayOffRange>(),
+               std::exception);
   EXPECT_THROW(Json::parse(R"([{"id":"r1","start":"2025-04-14","end":"2025-04-25","label":"x"},{"id":"r2"}])")
                    .get<std::vector<DayOffRange>>(),
                std::exception);
@@ -61,7 +62,8 @@ TEST(PlanSnapshot, LoadSharedReadsEachValueOnItsOwn) {
   TemporaryContainer container;
   EXPECT_EQ(PlanSnapshot::loadShared(), PlanSnapshot{});
   sharedDefaults().setData("quorvel.overrides.v1", R"([{"id":"o","classID":"c","date":"2025-03-10"}])");
-  sharedDefaults().setData("quorvel.ranges.v1", R"([{"id":"r","start":"2025-03-10","end":"2025-03-14","label":"Break"}])");
+  sharedDefaults().setData("quorvel.ranges.v1",
+                           R"([{"id":"r","start":"2025-03-10","end":"2025-03-14","label":"Break"}])");
   sharedDefaults().setData("quorvel.events.v1", "not json");
   sharedDefaults().setData("quorvel.term.v1", R"({"start":7})");
   const PlanSnapshot plan = PlanSnapshot::loadShared();

@@ -19,7 +19,8 @@ TEST(ReminderDefaults, StartsWithTheDefaultLeads) {
 
 TEST(ReminderDefaults, WritesAllFourKeysInOrderWithTheListsAsSet) {
   ReminderDefaults defaults;
-  EXPECT_EQ(nlohmann::ordered_json(defaults).dump(), R"({"classes":[10],"events":[10],"exams":[1440,60],"meetups":[10]})");
+  EXPECT_EQ(nlohmann::ordered_json(defaults).dump(),
+            R"({"classes":[10],"events":[10],"exams":[1440,60],"meetups":[10]})");
   defaults.classes = {5, 5};
   const std::string written = nlohmann::ordered_json(defaults).dump();
   EXPECT_EQ(written, R"({"classes":[5,5],"events":[10],"exams":[1440,60],"meetups":[10]})");

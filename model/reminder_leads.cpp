@@ -38,8 +38,9 @@ std::string leadsSummary(const std::vector<std::int64_t>& leads) {
       continue;
     }
     // A cleaned lead is at most 10079, so each part fits an int.
-    summary += leadText(static_cast<int>(lead / 1440), static_cast<int>(lead % 1440 / 60), static_cast<int>(lead % 60)) +
-               " before";
+    summary +=
+        leadText(static_cast<int>(lead / 1440), static_cast<int>(lead % 1440 / 60), static_cast<int>(lead % 60)) +
+        " before";
   }
   return summary;
 }

@@ -56,7 +56,8 @@ void planOccurrence(const Occurrence& occurrence, Date day, Date horizon, const 
   const bool isEvent = occurrence.eventID.has_value();
   const std::vector<std::int64_t> leads =
       normalizedLeads(item.reminderLeads.value_or(isEvent ? settings.defaults.events : settings.defaults.classes));
-  const std::string identifier = std::string(identifierPrefix) + (isEvent ? "event." : "class.") + occurrence.id() + ".";
+  const std::string identifier =
+      std::string(identifierPrefix) + (isEvent ? "event." : "class.") + occurrence.id() + ".";
   for (const std::int64_t lead : leads) {
     const Date fire = leadBefore(*start, lead);
     if (!(fire < horizon)) continue;
@@ -74,7 +75,8 @@ std::string examTitle(const Exam& exam) {
 }  // namespace
 
 std::vector<PlannedReminder> planClassReminders(const std::vector<ClassItem>& classes, const PlanSnapshot& plan,
-                                                const ReminderPlanSettings& settings, Date now, const Calendar& calendar) {
+                                                const ReminderPlanSettings& settings, Date now,
+                                                const Calendar& calendar) {
   const Date today = calendar.startOfDay(now);
   const Date horizon = calendar.addingDays(horizonDays, today);
   std::vector<PlannedReminder> planned;
@@ -86,20 +88,23 @@ std::vector<PlannedReminder> planClassReminders(const std::vector<ClassItem>& cl
   return planned;
 }
 
-std::vector<PlannedReminder> planMeetupReminders(const std::vector<PlannerMeetup>& meetups, const std::vector<std::int64_t>& defaultLeads,
+std::vector<PlannedReminder> planMeetupReminders(const std::vector<PlannerMeetup>& meetups,
+                                                 const std::vector<std::int64_t>& defaultLeads,
                                                  const Calendar& calendar) {
   std::vector<PlannedReminder> planned;
   for (const PlannerMeetup& meetup : meetups) {
-    const std::string range = reminderClockText(meetup.start, calendar) + "\u2013" + reminderClockText(meetup.end, calendar);
+    const std::string range =
+        reminderClockText(meetup.start, calendar) + "\u2013" + reminderClockText(meetup.end, calendar);
     const std::string title = meetup.place.empty() ? "Meetup" : meetup.place;
     const std::string with =
         !meetup.isMine && !meetup.organizerFirstName.empty() ? " \u00B7 with " + meetup.organizerFirstName : "";
     for (const std::int64_t lead : normalizedLeads(meetup.leads.value_or(defaultLeads))) {
       const Date fire = leadBefore(meetup.start, lead);
-      const std::string when =
-          lead < dayLabelLead
-              ? "Meetup at " + range
-              : "Meetup " + withLowercasedFirstCharacter(reminderDayLabel(meetup.start, fire, calendar)) + " at " + range;
+      const std::string when = lead < dayLabelLead
+                                   ? "Meetup at " + range
+                                   : "Meetup " +
+                                         withLowercasedFirstCharacter(reminderDayLabel(meetup.start, fire, calendar)) +
+                                         " at " + range;
       planned.push_back({std::string(identifierPrefix) + "meetup." + meetup.id + "." + std::to_string(lead),
                          PlannedReminder::Kind::meetup, fire, title, when + with, meetup.id});
     }
@@ -107,7 +112,8 @@ std::vector<PlannedReminder> planMeetupReminders(const std::vector<PlannerMeetup
   return planned;
 }
 
-std::vector<PlannedReminder> planExamReminders(const std::vector<Exam>& exams, const std::vector<std::int64_t>& defaultLeads,
+std::vector<PlannedReminder> planExamReminders(const std::vector<Exam>& exams,
+                                               const std::vector<std::int64_t>& defaultLeads,
                                                const Calendar& calendar) {
   std::vector<PlannedReminder> planned;
   for (const Exam& exam : exams) {
@@ -122,8 +128,8 @@ std::vector<PlannedReminder> planExamReminders(const std::vector<Exam>& exams, c
         for (const std::int64_t lead : normalizedLeads(exam.reminderLeads.value_or(defaultLeads))) {
           const auto kind = lead < 1440 ? PlannedReminder::Kind::examHour : PlannedReminder::Kind::examDay;
           planned.push_back({std::string(identifierPrefix) + "exam." + exam.id + "." + std::to_string(lead), kind,
-                             leadBefore(*start, lead), title, withRoom(relativeStartText(lead, *start, calendar), exam.room),
-                             exam.id});
+                             leadBefore(*start, lead), title,
+                             withRoom(relativeStartText(lead, *start, calendar), exam.room), exam.id});
         }
         continue;
       }
@@ -131,11 +137,11 @@ std::vector<PlannedReminder> planExamReminders(const std::vector<Exam>& exams, c
 
     if (exam.reminderLeads && exam.reminderLeads->empty()) continue;
     if (const std::optional<Date> evening = calendar.dateBySettingTime(18, 0, 0, calendar.addingDays(-1, day)))
-      planned.push_back({std::string(identifierPrefix) + "exam-day." + exam.id, PlannedReminder::Kind::examDay, *evening,
-                         title, withRoom("Tomorrow", exam.room), exam.id});
+      planned.push_back({std::string(identifierPrefix) + "exam-day." + exam.id, PlannedReminder::Kind::examDay,
+                         *evening, title, withRoom("Tomorrow", exam.room), exam.id});
     if (const std::optional<Date> morning = calendar.dateBySettingTime(7, 30, 0, day))
-      planned.push_back({std::string(identifierPrefix) + "exam-hour." + exam.id, PlannedReminder::Kind::examHour, *morning,
-                         title, withRoom("Today", exam.room), exam.id});
+      planned.push_back({std::string(identifierPrefix) + "exam-hour." + exam.id, PlannedReminder::Kind::examHour,
+                         *morning, title, withRoom("Today", exam.room), exam.id});
   }
   return planned;
 }

@@ -17,8 +17,8 @@
 #include "model/plan_snapshot.h"
 #include "model/planned_reminder.h"
 #include "model/reminder_defaults.h"
-#include "platform/time/calendar.h"
 #include "platform/foundation/date.h"
+#include "platform/time/calendar.h"
 
 namespace quorvel {
 
@@ -49,15 +49,17 @@ struct ReminderPlanSettings {
 // Classes and events (as switched on) of the 28 days from today, one reminder per lead,
 // kept when they fire before today + 21 days.
 std::vector<PlannedReminder> planClassReminders(const std::vector<ClassItem>& classes, const PlanSnapshot& plan,
-                                                const ReminderPlanSettings& settings, Date now, const Calendar& calendar);
+                                                const ReminderPlanSettings& settings, Date now,
+                                                const Calendar& calendar);
 
 // One reminder per lead of each meetup (its own leads, else the defaults).
-std::vector<PlannedReminder> planMeetupReminders(const std::vector<PlannerMeetup>& meetups, const std::vector<std::int64_t>& defaultLeads,
+std::vector<PlannedReminder> planMeetupReminders(const std::vector<PlannerMeetup>& meetups,
+                                                 const std::vector<std::int64_t>& defaultLeads,
                                                  const Calendar& calendar);
 
 // Accepted exams without a grade: one reminder per lead before the start time; an exam
 // without a start time gets one the evening before (18:00) and one that morning (07:30).
-std::vector<PlannedReminder> planExamReminders(const std::vector<Exam>& exams, const std::vector<std::int64_t>& defaultLeads,
-                                               const Calendar& calendar);
+std::vector<PlannedReminder> planExamReminders(const std::vector<Exam>& exams,
+                                               const std::vector<std::int64_t>& defaultLeads, const Calendar& calendar);
 
 }  // namespace quorvel

@@ -51,14 +51,15 @@ TEST(PlanClassReminders, PlansTheDefaultLeadOfAClass) {
   const auto planned = planClassReminders({weeklyClass("AB12", "Physics", 1, "09:00", "B12")}, onlyOn("2026-12-15"),
                                           bothOn(), monday, Calendar::current());
   const std::vector<PlannedReminder> expected = {{"quorvel.reminder.class.ab12|2026-12-15.10",
-                                                  PlannedReminder::Kind::classStart, local(2026, 12, 15, 8, 50), "Physics",
-                                                  "Starts at 09:00 \u00B7 B12", std::nullopt}};
+                                                  PlannedReminder::Kind::classStart, local(2026, 12, 15, 8, 50),
+                                                  "Physics", "Starts at 09:00 \u00B7 B12", std::nullopt}};
   EXPECT_EQ(planned, expected);
 }
 
 TEST(PlanClassReminders, UsesTheClassesOwnLeadsLargestFirst) {
-  const auto planned = planClassReminders({weeklyClass("AB12", "Physics", 1, "09:00", "B12", std::vector<std::int64_t>{10, 1440})},
-                                          onlyOn("2026-12-15"), bothOn(), monday, Calendar::current());
+  const auto planned =
+      planClassReminders({weeklyClass("AB12", "Physics", 1, "09:00", "B12", std::vector<std::int64_t>{10, 1440})},
+                         onlyOn("2026-12-15"), bothOn(), monday, Calendar::current());
   ASSERT_EQ(planned.size(), 2u);
   EXPECT_EQ(planned[0].id, "quorvel.reminder.class.ab12|2026-12-15.1440");
   EXPECT_EQ(planned[0].fire, local(2026, 12, 14, 9, 0));
@@ -68,8 +69,9 @@ TEST(PlanClassReminders, UsesTheClassesOwnLeadsLargestFirst) {
 }
 
 TEST(PlanClassReminders, NamesTheDayFromHalfADayAhead) {
-  const auto planned = planClassReminders({weeklyClass("late", "Astronomy", 1, "23:00", "", std::vector<std::int64_t>{720, 2880})},
-                                          onlyOn("2026-12-15"), bothOn(), local(2026, 12, 13, 8, 0), Calendar::current());
+  const auto planned =
+      planClassReminders({weeklyClass("late", "Astronomy", 1, "23:00", "", std::vector<std::int64_t>{720, 2880})},
+                         onlyOn("2026-12-15"), bothOn(), local(2026, 12, 13, 8, 0), Calendar::current());
   ASSERT_EQ(planned.size(), 2u);
   EXPECT_EQ(planned[0].fire, local(2026, 12, 13, 23, 0));
   EXPECT_EQ(planned[0].body, "Tue, Dec 15 at 23:00");
@@ -78,8 +80,8 @@ TEST(PlanClassReminders, NamesTheDayFromHalfADayAhead) {
 }
 
 TEST(PlanClassReminders, AnEmptyOwnLeadListMeansNoReminder) {
-  EXPECT_TRUE(planClassReminders({weeklyClass("a", "Physics", 1, "09:00", "", std::vector<std::int64_t>{})}, onlyOn("2026-12-15"),
-                                 bothOn(), monday, Calendar::current())
+  EXPECT_TRUE(planClassReminders({weeklyClass("a", "Physics", 1, "09:00", "", std::vector<std::int64_t>{})},
+                                 onlyOn("2026-12-15"), bothOn(), monday, Calendar::current())
                   .empty());
 }
 
@@ -112,10 +114,12 @@ TEST(PlanClassReminders, FollowsTheSwitchesAndTheEventDefaults) {
   ReminderPlanSettings settings = bothOn();
   settings.classesOn = false;
   settings.defaults.events = {30};
-  const auto planned = planClassReminders({weeklyClass("c", "Physics", 1, "09:00")}, plan, settings, monday, Calendar::current());
+  const auto planned =
+      planClassReminders({weeklyClass("c", "Physics", 1, "09:00")}, plan, settings, monday, Calendar::current());
   EXPECT_EQ(ids(planned), std::vector<std::string>{"quorvel.reminder.event.event-talk|2026-12-15.30"});
   settings.eventsOn = false;
-  EXPECT_TRUE(planClassReminders({weeklyClass("c", "Physics", 1, "09:00")}, plan, settings, monday, Calendar::current()).empty());
+  EXPECT_TRUE(planClassReminders({weeklyClass("c", "Physics", 1, "09:00")}, plan, settings, monday, Calendar::current())
+                  .empty());
 }
 
 TEST(PlanClassReminders, KeepsOnlyWhatFiresWithinThreeWeeks) {
@@ -133,8 +137,10 @@ TEST(PlanClassReminders, KeepsOnlyWhatFiresWithinThreeWeeks) {
   };
   for (const auto& [daysAhead, lead, planned] : cases) {
     const Date day = calendar.addingDays(daysAhead, today);
-    const ClassItem item = weeklyClass("c", "Physics", (calendar.weekday(day) + 5) % 7, "09:00", "", std::vector<std::int64_t>{lead});
-    const auto reminders = planClassReminders({item}, onlyOn(dayFormatter().format(day)), bothOn(), today + 3600, calendar);
+    const ClassItem item =
+        weeklyClass("c", "Physics", (calendar.weekday(day) + 5) % 7, "09:00", "", std::vector<std::int64_t>{lead});
+    const auto reminders =
+        planClassReminders({item}, onlyOn(dayFormatter().format(day)), bothOn(), today + 3600, calendar);
     EXPECT_EQ(reminders.size(), planned ? 1u : 0u) << daysAhead;
   }
 }
@@ -154,7 +160,8 @@ TEST(PlanClassReminders, KeepsTheLocalClockTimeAcrossDaylightSavingChanges) {
   } cases[] = {{local(2026, 3, 23), 7 * 86400.0 - 3600}, {local(2026, 10, 19), 7 * 86400.0 + 3600}};
   const Calendar calendar = Calendar::current();
   for (const auto& [now, week] : cases) {
-    const auto planned = planClassReminders({weeklyClass("c", "Physics", 0, "09:00")}, PlanSnapshot{}, bothOn(), now, calendar);
+    const auto planned =
+        planClassReminders({weeklyClass("c", "Physics", 0, "09:00")}, PlanSnapshot{}, bothOn(), now, calendar);
     ASSERT_GE(planned.size(), 2u);
     EXPECT_EQ(planned[0].fire, now + (8 * 60 + 50) * 60);
     EXPECT_EQ(planned[1].fire - planned[0].fire, week);
@@ -216,10 +223,10 @@ Exam midterm() {
 
 TEST(PlanExamReminders, PlansEachLeadBeforeTheStart) {
   const std::vector<PlannedReminder> expected = {
-      {"quorvel.reminder.exam.E1.1440", PlannedReminder::Kind::examDay, local(2026, 12, 14, 9, 0), "Midterm \u00B7 Physics",
-       "Tomorrow at 09:00 \u00B7 A1", "E1"},
-      {"quorvel.reminder.exam.E1.60", PlannedReminder::Kind::examHour, local(2026, 12, 15, 8, 0), "Midterm \u00B7 Physics",
-       "In 1 hour, at 09:00 \u00B7 A1", "E1"},
+      {"quorvel.reminder.exam.E1.1440", PlannedReminder::Kind::examDay, local(2026, 12, 14, 9, 0),
+       "Midterm \u00B7 Physics", "Tomorrow at 09:00 \u00B7 A1", "E1"},
+      {"quorvel.reminder.exam.E1.60", PlannedReminder::Kind::examHour, local(2026, 12, 15, 8, 0),
+       "Midterm \u00B7 Physics", "In 1 hour, at 09:00 \u00B7 A1", "E1"},
   };
   EXPECT_EQ(planExamReminders({midterm()}, {1440, 60}, Calendar::current()), expected);
 
@@ -236,10 +243,10 @@ TEST(PlanExamReminders, RemindsTheEveningBeforeAndThatMorningWithoutAStartTime) 
   Exam exam = midterm();
   exam.start.reset();
   const std::vector<PlannedReminder> expected = {
-      {"quorvel.reminder.exam-day.E1", PlannedReminder::Kind::examDay, local(2026, 12, 14, 18, 0), "Midterm \u00B7 Physics",
-       "Tomorrow \u00B7 A1", "E1"},
-      {"quorvel.reminder.exam-hour.E1", PlannedReminder::Kind::examHour, local(2026, 12, 15, 7, 30), "Midterm \u00B7 Physics",
-       "Today \u00B7 A1", "E1"},
+      {"quorvel.reminder.exam-day.E1", PlannedReminder::Kind::examDay, local(2026, 12, 14, 18, 0),
+       "Midterm \u00B7 Physics", "Tomorrow \u00B7 A1", "E1"},
+      {"quorvel.reminder.exam-hour.E1", PlannedReminder::Kind::examHour, local(2026, 12, 15, 7, 30),
+       "Midterm \u00B7 Physics", "Today \u00B7 A1", "E1"},
   };
   EXPECT_EQ(planExamReminders({exam}, {1440, 60}, Calendar::current()), expected);
   EXPECT_EQ(planExamReminders({exam}, {}, Calendar::current()), expected);

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/time/calendar.h"
 #include "platform/foundation/date.h"
+#include "platform/time/calendar.h"
 
 namespace quorvel {
 

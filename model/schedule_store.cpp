@@ -43,11 +43,10 @@ void ScheduleStore::upsert(const ClassItem& item) {
   const ClassItem changed = item;
   ++revision;
   storedClasses.mutate([&](std::vector<ClassItem>& classes) {
-    const auto existing = std::find_if(classes.begin(), classes.end(), [&](const ClassItem& stored) { return stored.id == changed.id; });
-    if (existing != classes.end())
-      *existing = changed;
-    else
-      classes.push_back(changed);
+    const auto existing =
+        std::find_if(classes.begin(), classes.end(), [&](const ClassItem& stored) { return stored.id == changed.id; });
+    if (existing != classes.end()) *existing = changed;
+    else classes.push_back(changed);
   });
   save();
   if (onUpsert) onUpsert({changed});
@@ -80,7 +79,8 @@ void ScheduleStore::importClasses(const std::vector<ClassItem>& list, ImportMode
   for (const ClassItem& item : list)
     if (!existing.contains(importSignature(item))) added.push_back(item);
   ++revision;
-  storedClasses.mutate([&](std::vector<ClassItem>& classes) { classes.insert(classes.end(), added.begin(), added.end()); });
+  storedClasses.mutate(
+      [&](std::vector<ClassItem>& classes) { classes.insert(classes.end(), added.begin(), added.end()); });
   save();
   if (!added.empty() && onUpsert) onUpsert(added);
 }
@@ -96,7 +96,9 @@ std::vector<int> ScheduleStore::visibleWeekdays() const {
   const std::vector<ClassItem>& all = classes();
   int lastDay = 4;
   if (!all.empty())
-    lastDay = std::max_element(all.begin(), all.end(), [](const ClassItem& a, const ClassItem& b) { return a.day < b.day; })->day;
+    lastDay = std::max_element(all.begin(), all.end(), [](const ClassItem& a, const ClassItem& b) {
+                return a.day < b.day;
+              })->day;
   lastDay = std::clamp(lastDay, 4, 6);
   std::vector<int> weekdays;
   for (int day = 0; day <= lastDay; ++day) weekdays.push_back(day);

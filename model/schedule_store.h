@@ -17,8 +17,8 @@
 #include "model/class_item.h"
 #include "model/overrides_store.h"
 #include "model/slot.h"
-#include "platform/observation/observed.h"
 #include "platform/foundation/date.h"
+#include "platform/observation/observed.h"
 
 namespace quorvel {
 

@@ -12,7 +12,9 @@
 namespace quorvel {
 namespace {
 
-Date localTime(int year, int month, int day, int hour = 12) { return *Calendar::current().date(year, month, day, hour); }
+Date localTime(int year, int month, int day, int hour = 12) {
+  return *Calendar::current().date(year, month, day, hour);
+}
 
 const Date monday = localTime(2025, 3, 10);
 
@@ -52,13 +54,15 @@ TEST_F(ScheduleStoreTest, LoadsTheStoredListAndWritesItBackOnce) {
   saveStoredArray(std::vector<ClassItem>{weeklyClass("a", 0)}, "quorvel.schedule.v1");
   clock->advance(1);
   const std::uint64_t reloads = WidgetCenter::shared().reloadRequestCount();
-  sharedDefaults().setData("quorvel.schedule.v1",
-                           R"([{"id":"a","subject":"Algebra","day":0,"start":"09:00","end":"23:00","room":"","type":"","color":"sky"}])");
+  sharedDefaults().setData(
+      "quorvel.schedule.v1",
+      R"([{"id":"a","subject":"Algebra","day":0,"start":"09:00","end":"23:00","room":"","type":"","color":"sky"}])");
 
   ScheduleStore store;
   EXPECT_EQ(store.classes(), std::vector<ClassItem>{weeklyClass("a", 0)});
-  EXPECT_EQ(storedSchedule(), R"([{"id":"a","subject":"Algebra","day":0,"start":"09:00","end":"23:00","room":"",)"
-                              R"("type":"","color":"sky","flagged":false,"notes":"","teacher":"","skipByDefault":false}])");
+  EXPECT_EQ(storedSchedule(),
+            R"([{"id":"a","subject":"Algebra","day":0,"start":"09:00","end":"23:00","room":"",)"
+            R"("type":"","color":"sky","flagged":false,"notes":"","teacher":"","skipByDefault":false}])");
   clock->advance(1);
   EXPECT_EQ(WidgetCenter::shared().reloadRequestCount(), reloads + 1);
 }
@@ -101,7 +105,8 @@ TEST_F(ScheduleStoreTest, UpsertReplacesTheFirstMatchInPlaceOrAppends) {
   ClassItem changed = weeklyClass("a", 4, "10:00");
   store.upsert(changed);
   store.upsert(weeklyClass("A", 3));
-  EXPECT_EQ(store.classes(), (std::vector<ClassItem>{changed, weeklyClass("b", 1), weeklyClass("a", 2), weeklyClass("A", 3)}));
+  EXPECT_EQ(store.classes(),
+            (std::vector<ClassItem>{changed, weeklyClass("b", 1), weeklyClass("a", 2), weeklyClass("A", 3)}));
   EXPECT_EQ(reported, (std::vector<std::vector<ClassItem>>{{changed}, {weeklyClass("A", 3)}}));
   EXPECT_EQ(notifications.count, 2);
   EXPECT_EQ(loadStoredArray<ClassItem>("quorvel.schedule.v1"), store.classes());
@@ -145,7 +150,8 @@ TEST_F(ScheduleStoreTest, ImportAddsOnlyClassesWithANewDayStartAndSubject) {
   ClassItem flagged = weeklyClass("s2", 0, "09:00", "algebra");
   flagged.flagged = true;
   const std::vector<ClassItem> scanned = {weeklyClass("s1", 0, "09:00", "Algebra"), flagged,
-                                          weeklyClass("s3", 1, "09:00", "Algebra"), weeklyClass("s4", 1, "09:00", "Algebra")};
+                                          weeklyClass("s3", 1, "09:00", "Algebra"),
+                                          weeklyClass("s4", 1, "09:00", "Algebra")};
   store.importClasses(scanned, ImportMode::add);
   EXPECT_EQ(ids(store.classes()), (std::vector<std::string>{"a", "s2", "s3", "s4"}));
   EXPECT_EQ(ids(store.flaggedClasses()), std::vector<std::string>{"s2"});
@@ -231,9 +237,11 @@ TEST_F(ScheduleStoreTest, SlotsOnGivesTheDayAsFriendsSlots) {
   event.color = SubjectColor::amber;
   store.overrides.upsertEvent(event);
 
-  EXPECT_EQ(store.slotsOn(monday),
-            (std::vector<Slot>{{0, "10:00", "11:00", "Fair", SubjectColor::amber, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-                               {0, "14:00", "23:00", "Algebra", SubjectColor::sky, std::nullopt, std::nullopt, std::nullopt, "Cls"}}));
+  EXPECT_EQ(
+      store.slotsOn(monday),
+      (std::vector<Slot>{
+          {0, "10:00", "11:00", "Fair", SubjectColor::amber, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+          {0, "14:00", "23:00", "Algebra", SubjectColor::sky, std::nullopt, std::nullopt, std::nullopt, "Cls"}}));
 }
 
 TEST_F(ScheduleStoreTest, ReadersOfClassesOnFollowTheClassesAndThePlan) {

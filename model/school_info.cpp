@@ -11,8 +11,8 @@ namespace quorvel {
 namespace {
 
 bool domainBelongsTo(const std::string& domain, const std::string& entry) {
-  return domain == entry || (domain.size() > entry.size() && domain.ends_with(entry) &&
-                             domain[domain.size() - entry.size() - 1] == '.');
+  return domain == entry ||
+         (domain.size() > entry.size() && domain.ends_with(entry) && domain[domain.size() - entry.size() - 1] == '.');
 }
 
 int characterCount(std::string_view text) { return static_cast<int>(text::graphemeCount(text)); }
@@ -46,10 +46,8 @@ std::optional<std::string> SchoolInfo::shortestDomain() const {
 
 std::string SchoolInfo::detailLine() const {
   std::optional<std::string> first;
-  if (fullName && *fullName != name)
-    first = fullName;
-  else if (groupName && *groupName != name)
-    first = groupName;
+  if (fullName && *fullName != name) first = fullName;
+  else if (groupName && *groupName != name) first = groupName;
   std::string line = first.value_or("");
   if (city && !city->empty() && !(first && text::localizedCaseInsensitiveContains(*first, *city)))
     line += (line.empty() ? "" : " \u00B7 ") + *city;

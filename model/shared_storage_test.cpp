@@ -63,7 +63,9 @@ TEST_F(SharedStorage, AValueThatCannotBeEncodedLeavesTheStoredOneAndSchedulesNot
   const std::uint64_t before = reloads();
   const std::optional<std::string> stored = sharedDefaults().data("quorvel.schedule.v1");
 
-  saveStoredArray(std::vector<ClassItem>{sampleClass("Alg\xFF" "ebra")}, "quorvel.schedule.v1");  // not UTF-8
+  saveStoredArray(std::vector<ClassItem>{sampleClass("Alg\xFF"
+                                                     "ebra")},
+                  "quorvel.schedule.v1");  // not UTF-8
   EXPECT_EQ(sharedDefaults().data("quorvel.schedule.v1"), stored);
   EXPECT_EQ(clock->pendingCount(), 0u);
   clock->advance(1);

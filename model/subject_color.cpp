@@ -39,9 +39,7 @@ std::string label(SubjectColor color) {
   return text::uppercasingFirstCharacter(rawValue(color));
 }
 
-Color color(SubjectColor subjectColor, double opacity) {
-  return Color::hex(entry(subjectColor).rgb).opacity(opacity);
-}
+Color color(SubjectColor subjectColor, double opacity) { return Color::hex(entry(subjectColor).rgb).opacity(opacity); }
 
 void to_json(nlohmann::ordered_json& value, SubjectColor color) { value = std::string(rawValue(color)); }
 

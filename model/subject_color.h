@@ -17,9 +17,9 @@ namespace quorvel {
 
 enum class SubjectColor { coral, amber, sage, sky, slate, rose };
 
-inline constexpr std::array<SubjectColor, 6> allSubjectColors = {
-    SubjectColor::coral, SubjectColor::amber, SubjectColor::sage,
-    SubjectColor::sky,   SubjectColor::slate, SubjectColor::rose};
+inline constexpr std::array<SubjectColor, 6> allSubjectColors = {SubjectColor::coral, SubjectColor::amber,
+                                                                 SubjectColor::sage,  SubjectColor::sky,
+                                                                 SubjectColor::slate, SubjectColor::rose};
 
 // The stored text of the case.
 std::string_view rawValue(SubjectColor color);

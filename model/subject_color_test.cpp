@@ -13,7 +13,7 @@ TEST(SubjectColor, HasSixNamedCasesInPickerOrder) {
     const char* label;
     std::uint32_t rgb;
   } palette[] = {{"coral", "Coral", 0xFF6B4A}, {"amber", "Amber", 0xFFB020}, {"sage", "Sage", 0x34C77B},
-                 {"sky", "Sky", 0x3D9BFF},     {"slate", "Teal", 0x2BC7C0},   {"rose", "Rose", 0xFF5C8A}};
+                 {"sky", "Sky", 0x3D9BFF},     {"slate", "Teal", 0x2BC7C0},  {"rose", "Rose", 0xFF5C8A}};
   ASSERT_EQ(std::size(palette), allSubjectColors.size());
   for (std::size_t index = 0; index < allSubjectColors.size(); ++index) {
     const SubjectColor subjectColor = allSubjectColors[index];

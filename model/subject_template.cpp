@@ -65,15 +65,18 @@ SubjectTemplate SubjectTemplate::fromGroup(const std::vector<ClassItem>& group) 
   made.room = agreedText(rooms);
   made.type = agreedText(types);
   made.teacher = agreedText(teachers);
-  made.skipByDefault = std::all_of(group.begin(), group.end(), [](const ClassItem& item) { return item.skipByDefault; });
+  made.skipByDefault =
+      std::all_of(group.begin(), group.end(), [](const ClassItem& item) { return item.skipByDefault; });
   return made;
 }
 
-std::pair<SubjectColor, std::optional<std::string>> SubjectTemplate::dominantColor(const std::vector<ClassItem>& group) {
+std::pair<SubjectColor, std::optional<std::string>> SubjectTemplate::dominantColor(
+    const std::vector<ClassItem>& group) {
   std::map<std::string, int> counts;
   int highest = 0;
   for (const ClassItem& item : group) highest = std::max(highest, ++counts[colorChoice(item)]);
-  const auto first = std::find_if(group.begin(), group.end(), [&](const ClassItem& item) { return counts[colorChoice(item)] == highest; });
+  const auto first = std::find_if(group.begin(), group.end(),
+                                  [&](const ClassItem& item) { return counts[colorChoice(item)] == highest; });
   return {first->color, first->customHex};
 }
 
@@ -83,7 +86,8 @@ std::string SubjectTemplate::agreedText(const std::vector<std::string>& values) 
     if (std::string trimmed = trimmedText(value); !trimmed.empty()) present.push_back(std::move(trimmed));
   if (present.empty()) return "";
   const std::string key = subjectKey(present.front());
-  const bool agreed = std::all_of(present.begin(), present.end(), [&](const std::string& value) { return subjectKey(value) == key; });
+  const bool agreed =
+      std::all_of(present.begin(), present.end(), [&](const std::string& value) { return subjectKey(value) == key; });
   return agreed ? present.front() : "";
 }
 

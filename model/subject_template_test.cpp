@@ -52,17 +52,20 @@ TEST(SubjectTemplateAgreedText, KeepsOnlyWhatAllClassesAgreeOn) {
 
 TEST(SubjectTemplateDominantColor, MajorityThenFirstSeenWithCustomColoursCaseBlind) {
   using Choice = std::pair<SubjectColor, std::optional<std::string>>;
-  EXPECT_EQ(SubjectTemplate::dominantColor({classNamed("M", "", SubjectColor::coral), classNamed("M", "", SubjectColor::sky),
-                                            classNamed("M", "", SubjectColor::coral)}),
-            (Choice{SubjectColor::coral, std::nullopt}));
-  EXPECT_EQ(SubjectTemplate::dominantColor({classNamed("M", "", SubjectColor::sky), classNamed("M", "", SubjectColor::coral)}),
+  EXPECT_EQ(
+      SubjectTemplate::dominantColor({classNamed("M", "", SubjectColor::coral), classNamed("M", "", SubjectColor::sky),
+                                      classNamed("M", "", SubjectColor::coral)}),
+      (Choice{SubjectColor::coral, std::nullopt}));
+  EXPECT_EQ(SubjectTemplate::dominantColor(
+                {classNamed("M", "", SubjectColor::sky), classNamed("M", "", SubjectColor::coral)}),
             (Choice{SubjectColor::sky, std::nullopt}));
   EXPECT_EQ(SubjectTemplate::dominantColor({classNamed("M", "", SubjectColor::sky),
                                             classNamed("M", "", SubjectColor::coral, "#ff6b4a"),
                                             classNamed("M", "", SubjectColor::coral, "#FF6B4A")}),
             (Choice{SubjectColor::coral, "#ff6b4a"}));
   // An empty custom colour is the same choice as none.
-  EXPECT_EQ(SubjectTemplate::dominantColor({classNamed("M", "", SubjectColor::sage, ""), classNamed("M", "", SubjectColor::rose),
+  EXPECT_EQ(SubjectTemplate::dominantColor({classNamed("M", "", SubjectColor::sage, ""),
+                                            classNamed("M", "", SubjectColor::rose),
                                             classNamed("M", "", SubjectColor::sage)}),
             (Choice{SubjectColor::sage, ""}));
 }

@@ -65,7 +65,8 @@ void NotificationService::deliver(Fields& fields, const NotificationContent& con
   if (handler) handler(content);
 }
 
-void NotificationService::didReceiveNotificationRequest(const NotificationRequest& request, ContentHandler contentHandler) {
+void NotificationService::didReceiveNotificationRequest(const NotificationRequest& request,
+                                                        ContentHandler contentHandler) {
   {
     std::lock_guard guard(fields->lock);
     fields->handler = std::move(contentHandler);

@@ -40,7 +40,8 @@ private:
 
   // The one hand-over of the instance; later calls hand over nothing.
   static void deliver(Fields& fields, const NotificationContent& content);
-  static Awaitable<void> communicationTask(NotificationRequest request, ChatPush push, std::shared_ptr<Fields> instance);
+  static Awaitable<void> communicationTask(NotificationRequest request, ChatPush push,
+                                           std::shared_ptr<Fields> instance);
 
   std::shared_ptr<Fields> fields = std::make_shared<Fields>();
 };

@@ -14,14 +14,21 @@ namespace quorvel {
 namespace {
 
 nlohmann::json chatPush() {
-  return {{"kind", "chat"},         {"sender_id", "b0b"}, {"sender_name", "Bea"}, {"text", "On my way"},
-          {"meetup_id", "m-1"},     {"place", "Library"},
-          {"aps", {{"alert", {{"title", "Bea"}, {"subtitle", "Library"}, {"body", "On my way"}}}, {"mutable-content", 1}}}};
+  return {
+      {"kind", "chat"},
+      {"sender_id", "b0b"},
+      {"sender_name", "Bea"},
+      {"text", "On my way"},
+      {"meetup_id", "m-1"},
+      {"place", "Library"},
+      {"aps", {{"alert", {{"title", "Bea"}, {"subtitle", "Library"}, {"body", "On my way"}}}, {"mutable-content", 1}}}};
 }
 
 NotificationRequest requestWith(nlohmann::json userInfo) {
-  return {.identifier = "push.1",
-          .content = {.title = "as it came", .subtitle = "sub", .body = "body", .sound = true, .userInfo = std::move(userInfo)}};
+  return {
+      .identifier = "push.1",
+      .content = {
+          .title = "as it came", .subtitle = "sub", .body = "body", .sound = true, .userInfo = std::move(userInfo)}};
 }
 
 // Every content the service hands over, from whichever thread.
@@ -106,12 +113,11 @@ TEST(NotificationServiceTest, AChatPushBecomesAMessageFromItsSenderInTheMeetupsC
   EXPECT_TRUE(shown.sound) << "the rest of the content stays as it came";
   EXPECT_EQ(shown.userInfo, push);
   ASSERT_TRUE(shown.communication);
-  EXPECT_EQ(*shown.communication, (CommunicationContext{.sender = {.handle = "b0b",
-                                                                    .displayName = "Bea",
-                                                                    .customIdentifier = "b0b",
-                                                                    .imageBytes = "PNG-bytes"},
-                                                         .conversationIdentifier = "meetup-m-1",
-                                                         .groupName = "Library"}));
+  EXPECT_EQ(*shown.communication,
+            (CommunicationContext{
+                .sender = {.handle = "b0b", .displayName = "Bea", .customIdentifier = "b0b", .imageBytes = "PNG-bytes"},
+                .conversationIdentifier = "meetup-m-1",
+                .groupName = "Library"}));
 }
 
 TEST(NotificationServiceTest, WithoutAPlaceThereIsNoGroupNameAndAnEmptySubtitle) {
@@ -125,7 +131,8 @@ TEST(NotificationServiceTest, WithoutAPlaceThereIsNoGroupNameAndAnEmptySubtitle)
 }
 
 TEST(NotificationServiceTest, AnAvatarAddressThatIsNoTextOrNoURLGivesAMessageWithoutPicture) {
-  for (const nlohmann::json& address : {nlohmann::json(42), nlohmann::json("http://exa mple/ a b"), nlohmann::json("%zz")}) {
+  for (const nlohmann::json& address :
+       {nlohmann::json(42), nlohmann::json("http://exa mple/ a b"), nlohmann::json("%zz")}) {
     nlohmann::json push = chatPush();
     push["avatar_url"] = address;
     const NotificationContent shown = received(requestWith(push));

@@ -8,19 +8,19 @@
 #include "backend/friend_rows.h"
 #include "backend/testing/backend_test_environment.h"
 #include "model/shared_storage.h"
-#include "platform/container/testing/temporary_container.h"
 #include "platform/container/container.h"
-#include "platform/runtime/testing/run_task.h"
+#include "platform/container/testing/temporary_container.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/push/device_token.h"
 #include "platform/push/push_relay_client.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/task.h"
+#include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "server/gateway/testing/backend_fixture.h"
-#include "platform/runtime/blocking_call.h"
 #include "services/friends/friend_avatar_store.h"
-#include "services/notifications/push_token_registration.h"
 #include "services/notifications/notification_route.h"
+#include "services/notifications/push_token_registration.h"
 
 namespace quorvel {
 namespace {
@@ -81,10 +81,11 @@ TEST_F(ServicesIntegrationTest, ARegisteredDeviceReceivesPushesQueuedWhileAwayBu
   Task receiving;
   receiving = Task::start(receivePushes(pushRelayURL(serviceURL()), Backend::publishableKey(), token,
                                         {.onJoined = [&] { joined = true; },
-                                         .onPush = [&](const std::string&, const nlohmann::json& payload) {
-                                           pushes.push_back(payload);
-                                           if (pushes.size() == 2) receiving.cancel();
-                                         }}));
+                                         .onPush =
+                                             [&](const std::string&, const nlohmann::json& payload) {
+                                               pushes.push_back(payload);
+                                               if (pushes.size() == 2) receiving.cancel();
+                                             }}));
   runMainQueueUntil([&] { return receiving.isFinished(); });
   EXPECT_TRUE(joined);
   ASSERT_EQ(pushes.size(), 2u);

@@ -108,8 +108,8 @@ void to_json(nlohmann::ordered_json& value, const CardStore::Meta& meta) {
 
 void from_json(const nlohmann::ordered_json& value, CardStore::Meta& meta) {
   json::requireObject(value, "the card record");
-  meta = CardStore::Meta{json::requireBoolean(value, "hasCard"),
-                         json::requireMember(value, "details").get<CardDetails>()};
+  meta =
+      CardStore::Meta{json::requireBoolean(value, "hasCard"), json::requireMember(value, "details").get<CardDetails>()};
 }
 
 }  // namespace quorvel

@@ -21,10 +21,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/image/image.h"
 #include "model/card_details.h"
 #include "model/shared_file_writes.h"
 #include "model/shared_record_saves.h"
+#include "platform/image/image.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
 #include "platform/runtime/lifetime.h"

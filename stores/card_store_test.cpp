@@ -99,9 +99,9 @@ TEST_F(CardStoreTest, ACardSurvivesARestart) {
 
 TEST_F(CardStoreTest, AnUnreadableRecordStillLoadsThePhotosAndStaysUntilTheNextSave) {
   runTask(card.saveImages(photo(), photo()));
-  for (const std::string& bad : {std::string(R"({"hasCard":true})"),
-                                 std::string(R"({"hasCard":true,"details":{"name":"A","number":"1"}})"),
-                                 std::string(R"({"hasCard":"yes","details":{"name":"","number":"","expires":""}})")}) {
+  for (const std::string& bad :
+       {std::string(R"({"hasCard":true})"), std::string(R"({"hasCard":true,"details":{"name":"A","number":"1"}})"),
+        std::string(R"({"hasCard":"yes","details":{"name":"","number":"","expires":""}})")}) {
     SCOPED_TRACE(bad);
     store("quorvel.card.v1", bad);
     CardStore reopened;
@@ -131,8 +131,13 @@ TEST_F(CardStoreTest, ExpiryHelpersCountCalendarDaysFromToday) {
     std::string expires;
     std::optional<int> daysLeft;
   } cases[] = {
-      {"2025-03-10", 0}, {"2025-03-11", 1}, {"2025-03-09", -1}, {"2025-04-10", 31},
-      {"", std::nullopt}, {"10/03/2025", std::nullopt}, {"2025-3-10x", std::nullopt},
+      {"2025-03-10", 0},
+      {"2025-03-11", 1},
+      {"2025-03-09", -1},
+      {"2025-04-10", 31},
+      {"", std::nullopt},
+      {"10/03/2025", std::nullopt},
+      {"2025-3-10x", std::nullopt},
   };
   for (const auto& each : cases) EXPECT_EQ(CardDetails::daysLeft(each.expires), each.daysLeft) << each.expires;
   EXPECT_EQ((CardDetails{"", "", "2025-03-11"}).expiryDate(), Date::fromUnixSeconds(1741647600));  // Berlin midnight
@@ -187,7 +192,8 @@ TEST_F(CardStoreTest, TheRecordIsSavedOffTheMainQueueAndTheNewestSaveWins) {
     runTask(editedAndCleared(card, edits));
     EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "saved in the main queue's own work";
     release.set_value();
-    EXPECT_EQ(*stored("quorvel.card.v1"), Json::parse(R"({"hasCard":false,"details":{"name":"After","number":"9","expires":""}})"))
+    EXPECT_EQ(*stored("quorvel.card.v1"),
+              Json::parse(R"({"hasCard":false,"details":{"name":"After","number":"9","expires":""}})"))
         << edits;
     EXPECT_FALSE(sharedFile("card-front.jpg").has_value()) << edits;
     EXPECT_FALSE(sharedFile("card-back.jpg").has_value()) << edits;

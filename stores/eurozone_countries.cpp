@@ -3,9 +3,10 @@
 namespace quorvel {
 
 const std::set<std::string>& eurozoneCountries() {
-  static const std::set<std::string> countries = {
-      "Austria", "Belgium", "Croatia", "Cyprus",     "Estonia", "Finland",     "France",   "Germany",  "Greece",   "Ireland",
-      "Italy",   "Latvia",  "Lithuania", "Luxembourg", "Malta",   "Netherlands", "Portugal", "Slovakia", "Slovenia", "Spain"};
+  static const std::set<std::string> countries = {"Austria",     "Belgium",  "Croatia",   "Cyprus",     "Estonia",
+                                                  "Finland",     "France",   "Germany",   "Greece",     "Ireland",
+                                                  "Italy",       "Latvia",   "Lithuania", "Luxembourg", "Malta",
+                                                  "Netherlands", "Portugal", "Slovakia",  "Slovenia",   "Spain"};
   return countries;
 }
 

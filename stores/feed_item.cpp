@@ -21,7 +21,9 @@ const DateFormat& classChangeDayFormatter() {
 
 bool isFilled(const std::optional<std::string>& text) { return text && !text->empty(); }
 
-std::string atPart(const NotificationPayload& payload) { return isFilled(payload.place) ? " at " + *payload.place : ""; }
+std::string atPart(const NotificationPayload& payload) {
+  return isFilled(payload.place) ? " at " + *payload.place : "";
+}
 
 std::string whenPart(const NotificationPayload& payload) {
   const std::optional<Date> start = parseTimestamp(payload.starts_at);
@@ -73,7 +75,8 @@ std::string classChangeText(const NotificationPayload& payload, std::string_view
   const std::string dateText = day ? classChangeDayFormatter().format(*day) : payload.date.value_or("");
   const std::string who(name);
   if (payload.change == "cancelled") return who + " marked " + subject + " on " + dateText + " as cancelled";
-  if (payload.change == "restored") return who + " set " + subject + " on " + dateText + " back to its usual time and room";
+  if (payload.change == "restored")
+    return who + " set " + subject + " on " + dateText + " back to its usual time and room";
   const std::string parts = changeParts(payload);
   return who + " changed " + subject + " on " + dateText + (parts.empty() ? "" : ": " + parts);
 }
@@ -96,7 +99,8 @@ std::optional<Notif> feedItem(const NotificationRow& row, Date now) {
     text = name + " invited you to meet" + atPart(payload) + whenPart(payload);
     target = meetupTarget(payload);
   } else if (kind == "meetup_response") {
-    text = name + " " + (payload.accepted == true ? "accepted" : "declined") + " your invitation to meet" + atPart(payload);
+    text = name + " " + (payload.accepted == true ? "accepted" : "declined") + " your invitation to meet" +
+           atPart(payload);
     target = meetupTarget(payload);
   } else if (kind == "class_change") {
     if (!payload.date || !dayFormatter().parse(*payload.date)) return std::nullopt;

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/notification_row.h"
 #include "platform/foundation/date.h"
 #include "stores/notif.h"
-#include "model/notification_row.h"
 
 namespace quorvel {
 

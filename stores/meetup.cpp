@@ -4,7 +4,6 @@
 
 #include "model/json_fields.h"
 #include "platform/runtime/clock.h"
-#include "model/json_fields.h"
 
 namespace quorvel {
 
@@ -50,8 +49,8 @@ std::string Meetup::organizerFirstName() const {
 }
 
 int Meetup::countOf(MeetStatus status) const {
-  return static_cast<int>(
-      std::count_if(invitees.begin(), invitees.end(), [&](const MeetInvitee& invitee) { return invitee.status == status; }));
+  return static_cast<int>(std::count_if(invitees.begin(), invitees.end(),
+                                        [&](const MeetInvitee& invitee) { return invitee.status == status; }));
 }
 
 std::string Meetup::answerSummary() const {

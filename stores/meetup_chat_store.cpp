@@ -35,7 +35,8 @@ void MeetupChatStore::changeThread(const std::string& meetupID, Change&& change)
 
 int MeetupChatStore::totalUnread() const {
   const Counts& counts = unread();
-  return std::accumulate(counts.begin(), counts.end(), 0, [](int sum, const auto& entry) { return sum + entry.second; });
+  return std::accumulate(counts.begin(), counts.end(), 0,
+                         [](int sum, const auto& entry) { return sum + entry.second; });
 }
 
 void MeetupChatStore::setThreads(Threads threads) {
@@ -74,10 +75,8 @@ void MeetupChatStore::prependOlder(const std::string& meetupID, const std::vecto
 
 void MeetupChatStore::setOlderFlag(const std::string& meetupID, bool moreOlder) {
   storedHasOlder.mutate([&](std::set<std::string>& older) {
-    if (moreOlder)
-      older.insert(meetupID);
-    else
-      older.erase(meetupID);
+    if (moreOlder) older.insert(meetupID);
+    else older.erase(meetupID);
   });
 }
 
@@ -102,12 +101,11 @@ void MeetupChatStore::confirm(const std::string& meetupID, const std::string& lo
   changeThread(meetupID, [&](std::vector<ChatMessage>& thread) {
     // The backend's copy may have come in through the live channel first.
     const bool copyHeld = holds(thread, message.id);
-    const auto local = std::find_if(thread.begin(), thread.end(), [&](const ChatMessage& held) { return held.id == localID; });
+    const auto local =
+        std::find_if(thread.begin(), thread.end(), [&](const ChatMessage& held) { return held.id == localID; });
     if (local != thread.end()) {
-      if (copyHeld)
-        thread.erase(local);
-      else
-        *local = message;
+      if (copyHeld) thread.erase(local);
+      else *local = message;
     } else if (!copyHeld) {
       thread.push_back(message);
     }
@@ -121,7 +119,9 @@ void MeetupChatStore::setState(const std::string& meetupID, const std::string& m
   const auto thread = threads.find(meetupID);
   if (thread == threads.end() || !holds(thread->second, messageID)) return;
   changeThread(meetupID, [&](std::vector<ChatMessage>& messages) {
-    std::find_if(messages.begin(), messages.end(), [&](const ChatMessage& held) { return held.id == messageID; })->state = state;
+    std::find_if(messages.begin(), messages.end(), [&](const ChatMessage& held) {
+      return held.id == messageID;
+    })->state = state;
   });
 }
 
@@ -169,8 +169,9 @@ void MeetupChatStore::writeSummary() const {
     summary.unread = count == counts.end() ? 0 : count->second;
     const auto thread = threads.find(meetupID);
     if (thread == threads.end()) continue;
-    const auto lastSent = std::find_if(thread->second.rbegin(), thread->second.rend(),
-                                       [](const ChatMessage& message) { return message.state == ChatMessage::State::sent; });
+    const auto lastSent = std::find_if(thread->second.rbegin(), thread->second.rend(), [](const ChatMessage& message) {
+      return message.state == ChatMessage::State::sent;
+    });
     if (lastSent == thread->second.rend()) continue;  // only local messages: keep the last delivered one
     summary.lastBody = lastSent->body;
     summary.lastSender = lastSent->senderID;

@@ -61,8 +61,12 @@ public:
   // the copy is already there.
   void confirm(const std::string& meetupID, const std::string& localID, const ChatMessage& message);
   void setState(const std::string& meetupID, const std::string& messageID, ChatMessage::State state);
-  void markSending(const std::string& meetupID, const std::string& messageID) { setState(meetupID, messageID, ChatMessage::State::sending); }
-  void markFailed(const std::string& meetupID, const std::string& messageID) { setState(meetupID, messageID, ChatMessage::State::failed); }
+  void markSending(const std::string& meetupID, const std::string& messageID) {
+    setState(meetupID, messageID, ChatMessage::State::sending);
+  }
+  void markFailed(const std::string& meetupID, const std::string& messageID) {
+    setState(meetupID, messageID, ChatMessage::State::failed);
+  }
   void remove(const std::string& meetupID, const std::string& messageID);
   void bumpUnread(const std::string& meetupID);
   void clearUnread(const std::string& meetupID);

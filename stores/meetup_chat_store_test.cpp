@@ -10,8 +10,9 @@ using Json = nlohmann::ordered_json;
 using State = ChatMessage::State;
 
 ChatMessage message(std::string id, double at, State state = State::sent, std::string body = "hi") {
-  return ChatMessage{std::move(id), "u-" + body, std::move(body), Date{at}, state,
-                     state == State::sent ? std::optional<std::string>("cursor") : std::nullopt};
+  return ChatMessage{std::move(id),   "u-" + body,
+                     std::move(body), Date{at},
+                     state,           state == State::sent ? std::optional<std::string>("cursor") : std::nullopt};
 }
 
 std::vector<std::string> idsIn(const MeetupChatStore& chat, const std::string& meetupID) {
@@ -52,10 +53,10 @@ TEST_F(MeetupChatStoreTest, ConfirmCoversEveryOrderOfArrival) {
     std::vector<ChatMessage> thread;
     std::vector<std::string> expected;
   } cases[] = {
-      {{message("tmp", 5, State::sending)}, {"srv"}},                            // replaced in place
-      {{message("tmp", 5, State::sending), message("srv", 6)}, {"srv"}},         // copy came by realtime first
-      {{message("x", 1)}, {"x", "srv"}},                                         // local one removed meanwhile
-      {{message("srv", 6), message("x", 7)}, {"srv", "x"}},                      // nothing to do
+      {{message("tmp", 5, State::sending)}, {"srv"}},                     // replaced in place
+      {{message("tmp", 5, State::sending), message("srv", 6)}, {"srv"}},  // copy came by realtime first
+      {{message("x", 1)}, {"x", "srv"}},                                  // local one removed meanwhile
+      {{message("srv", 6), message("x", 7)}, {"srv", "x"}},               // nothing to do
   };
   for (const auto& each : cases) {
     chat.clear();
@@ -108,7 +109,8 @@ TEST_F(MeetupChatStoreTest, SummaryKeepsTheLastDeliveredMessageForTheWidgets) {
 
 TEST_F(MeetupChatStoreTest, AnUnchangedSummaryIsNotWritten) {
   chat.replacePage("m", {message("a", 200)}, false);
-  sharedDefaults().setData("quorvel.chatsummary.v1", R"({"m":{"unread":0,"lastBody":"hi","lastSender":"u-hi","lastAt":200}})");
+  sharedDefaults().setData("quorvel.chatsummary.v1",
+                           R"({"m":{"unread":0,"lastBody":"hi","lastSender":"u-hi","lastAt":200}})");
   const std::size_t reloadsBefore = clock->pendingCount();
   chat.append("m", message("tmp", 300, State::sending));
   chat.clearUnread("m");

@@ -44,19 +44,19 @@ void MeetupReminderStore::setLeads(Leads leads) {
   save();
 }
 
-void MeetupReminderStore::setLeadsForMeetup(const std::optional<std::vector<std::int64_t>>& leads, std::string_view meetupID) {
+void MeetupReminderStore::setLeadsForMeetup(const std::optional<std::vector<std::int64_t>>& leads,
+                                            std::string_view meetupID) {
   assertOnMainQueue();
   const std::string key = text::lowercased(meetupID);
-  const std::optional<std::vector<std::int64_t>> updated = leads ? std::optional(normalizedLeads(*leads)) : std::nullopt;
+  const std::optional<std::vector<std::int64_t>> updated =
+      leads ? std::optional(normalizedLeads(*leads)) : std::nullopt;
   const auto entry = storedLeads.get().find(key);
   const std::optional<std::vector<std::int64_t>> current =
       entry == storedLeads.get().end() ? std::nullopt : std::optional(entry->second);
   if (updated == current) return;
   storedLeads.mutate([&](Leads& map) {
-    if (updated)
-      map[key] = *updated;
-    else
-      map.erase(key);
+    if (updated) map[key] = *updated;
+    else map.erase(key);
   });
   save();
   if (onChange) onChange(key, updated);

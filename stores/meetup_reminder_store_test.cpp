@@ -38,8 +38,9 @@ TEST_F(MeetupReminderStoreTest, LoadsTheStoredMapAsIs) {
 
 TEST_F(MeetupReminderStoreTest, ReadsLeadsAsTheyAreStoredAndNothingOfAMapWithAnotherKindOfValue) {
   store("quorvel.meetupreminders.v1", R"({"a":[3000000000,-9223372036854775808,60.0],"b":[10]})");
-  EXPECT_EQ(MeetupReminderStore().leads(),
-            (MeetupReminderStore::Leads{{"a", {3000000000, std::numeric_limits<std::int64_t>::min(), 60}}, {"b", {10}}}));
+  EXPECT_EQ(
+      MeetupReminderStore().leads(),
+      (MeetupReminderStore::Leads{{"a", {3000000000, std::numeric_limits<std::int64_t>::min(), 60}}, {"b", {10}}}));
   for (const char* stored : {R"({"a":[10.7],"b":[10]})", R"({"a":[true],"b":[10]})", R"({"a":null,"b":[10]})",
                              R"({"a":[9223372036854775808]})", R"({"a":10})", R"([[10]])"}) {
     store("quorvel.meetupreminders.v1", stored);

@@ -16,9 +16,9 @@ constexpr std::string_view meetupsKey = "quorvel.meetups.v1";
 // An own meetup takes place unless every invitee declined; an invitation once accepted.
 bool takesPlace(const Meetup& meetup) {
   if (!meetup.isMine) return meetup.myStatus == MeetStatus::accepted;
-  return meetup.invitees.empty() || std::any_of(meetup.invitees.begin(), meetup.invitees.end(), [](const MeetInvitee& invitee) {
-           return invitee.status != MeetStatus::declined;
-         });
+  return meetup.invitees.empty() ||
+         std::any_of(meetup.invitees.begin(), meetup.invitees.end(),
+                     [](const MeetInvitee& invitee) { return invitee.status != MeetStatus::declined; });
 }
 
 bool isPending(const Meetup& meetup) { return meetup.myStatus == MeetStatus::pending; }
@@ -48,7 +48,8 @@ void MeetupStore::setItems(std::vector<Meetup> items) {
 void MeetupStore::editItem(std::string_view id, const std::function<void(Meetup&)>& edit) {
   assertOnMainQueue();
   const std::vector<Meetup>& current = storedItems.get();
-  const auto found = std::find_if(current.begin(), current.end(), [&](const Meetup& meetup) { return meetup.id == id; });
+  const auto found =
+      std::find_if(current.begin(), current.end(), [&](const Meetup& meetup) { return meetup.id == id; });
   if (found == current.end()) return;
   const auto index = static_cast<std::size_t>(found - current.begin());
   storedItems.mutate([&](std::vector<Meetup>& list) { edit(list[index]); });
@@ -71,7 +72,8 @@ std::vector<Meetup> MeetupStore::meetupsOnDay(Date date) const {
 
 std::vector<Meetup> MeetupStore::upcomingInvitations() const {
   return sortedSelection(
-      items(), [now = Clock::shared().now()](const Meetup& meetup) { return !meetup.isMine && !(meetup.startsAt < now); },
+      items(),
+      [now = Clock::shared().now()](const Meetup& meetup) { return !meetup.isMine && !(meetup.startsAt < now); },
       [](const Meetup& first, const Meetup& second) {
         if (isPending(first) != isPending(second)) return isPending(first);
         return startsEarlier(first, second);
@@ -80,7 +82,8 @@ std::vector<Meetup> MeetupStore::upcomingInvitations() const {
 
 std::vector<Meetup> MeetupStore::upcomingSent() const {
   return sortedSelection(
-      items(), [now = Clock::shared().now()](const Meetup& meetup) { return meetup.isMine && !(meetup.startsAt < now); },
+      items(),
+      [now = Clock::shared().now()](const Meetup& meetup) { return meetup.isMine && !(meetup.startsAt < now); },
       startsEarlier);
 }
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/observation/observed.h"
 #include "platform/foundation/date.h"
+#include "platform/observation/observed.h"
 #include "stores/meetup.h"
 
 namespace quorvel {

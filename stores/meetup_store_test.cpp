@@ -33,7 +33,8 @@ std::vector<std::string> idsOf(const std::vector<Meetup>& meetups) {
 class MeetupStoreTest : public StoreTest {};
 
 TEST_F(MeetupStoreTest, DecodesTheStoredArrayAsTheWidgetsWriteIt) {
-  store("quorvel.meetups.v1", R"([{"id":"m1","organizerID":"o","organizerName":"Ana","place":"Café","startsAt":763300800,
+  store("quorvel.meetups.v1",
+        R"([{"id":"m1","organizerID":"o","organizerName":"Ana","place":"Café","startsAt":763300800,
     "endsAt":763304400.5,"note":"","createdAt":763200000,"isMine":false,"myStatus":"accepted","extra":1,
     "invitees":[{"userID":"u1","name":"Rui","status":"declined","blocked":true},{"userID":"u2","name":"Eva","status":"pending"}]},
     {"id":"m2","organizerID":"o","organizerName":"Ana","place":"","startsAt":763300800,"endsAt":null,"note":"x",
@@ -55,7 +56,8 @@ TEST_F(MeetupStoreTest, DecodesTheStoredArrayAsTheWidgetsWriteIt) {
   // Written back at once, with every key the widgets and the widget actions read.
   const Json written = *stored("quorvel.meetups.v1");
   EXPECT_EQ(written[0]["myStatus"], "accepted");
-  EXPECT_EQ(written[0]["invitees"][1], Json::parse(R"({"userID":"u2","name":"Eva","status":"pending","blocked":false})"));
+  EXPECT_EQ(written[0]["invitees"][1],
+            Json::parse(R"({"userID":"u2","name":"Eva","status":"pending","blocked":false})"));
   EXPECT_EQ(written[1].count("endsAt"), 0u);
   EXPECT_EQ(written[1].count("myStatus"), 0u);
   EXPECT_EQ(written[1]["organizerBlocked"], false);
@@ -63,12 +65,15 @@ TEST_F(MeetupStoreTest, DecodesTheStoredArrayAsTheWidgetsWriteIt) {
 }
 
 TEST_F(MeetupStoreTest, AnUndecodableListLoadsNothingAndStaysStored) {
-  const std::string valid = R"({"id":"m","organizerID":"o","organizerName":"A","place":"","startsAt":1,"note":"","createdAt":1,"isMine":true,"invitees":[]})";
-  for (const std::string& bad : std::vector<std::string>{
-           "[" + valid + R"(,{"id":"m2","organizerID":"o","organizerName":"A","place":"","startsAt":1,"createdAt":1,"isMine":true,"invitees":[]}])",
-           R"([{"id":"m","organizerID":"o","organizerName":"A","place":"","startsAt":1,"note":"","createdAt":1,"isMine":true,"myStatus":"maybe","invitees":[]}])",
-           R"([{"id":"m","organizerID":"o","organizerName":"A","place":"","startsAt":"today","note":"","createdAt":1,"isMine":true,"invitees":[]}])",
-           std::string("not json")}) {
+  const std::string valid =
+      R"({"id":"m","organizerID":"o","organizerName":"A","place":"","startsAt":1,"note":"","createdAt":1,"isMine":true,"invitees":[]})";
+  for (
+      const std::string& bad : std::vector<std::string>{
+          "[" + valid +
+              R"(,{"id":"m2","organizerID":"o","organizerName":"A","place":"","startsAt":1,"createdAt":1,"isMine":true,"invitees":[]}])",
+          R"([{"id":"m","organizerID":"o","organizerName":"A","place":"","startsAt":1,"note":"","createdAt":1,"isMine":true,"myStatus":"maybe","invitees":[]}])",
+          R"([{"id":"m","organizerID":"o","organizerName":"A","place":"","startsAt":"today","note":"","createdAt":1,"isMine":true,"invitees":[]}])",
+          std::string("not json")}) {
     SCOPED_TRACE(bad);
     store("quorvel.meetups.v1", bad);
     MeetupStore store;
@@ -137,7 +142,8 @@ TEST_F(MeetupStoreTest, MeetupsOnDayKeepOnlyThoseThatTakePlace) {
 
 TEST_F(MeetupStoreTest, DerivedTexts) {
   Meetup meetup = meetupAt("m", testNow + 3600, false);
-  meetup.invitees = {{"a", "A", MeetStatus::accepted, false}, {"b", "B", MeetStatus::pending, false},
+  meetup.invitees = {{"a", "A", MeetStatus::accepted, false},
+                     {"b", "B", MeetStatus::pending, false},
                      {"c", "C", MeetStatus::accepted, false}};
   EXPECT_EQ(meetup.answerSummary(), "2 accepted \u00B7 1 no reply yet");
   EXPECT_EQ(meetupAt("n", testNow, true).answerSummary(), "");
@@ -153,8 +159,10 @@ TEST_F(MeetupStoreTest, BlockedNotesCountBlockedPeopleUntilTheStart) {
   Meetup meetup = meetupAt("m", testNow + 3600, false);
   meetup.organizerBlocked = true;
   EXPECT_EQ(meetup.blockedNotes(), (std::vector<std::string>{"1 blocked contact is going"}));
-  meetup.invitees = {{"a", "A", MeetStatus::accepted, true}, {"b", "B", MeetStatus::pending, true},
-                     {"c", "C", MeetStatus::declined, true}, {"d", "D", MeetStatus::pending, false}};
+  meetup.invitees = {{"a", "A", MeetStatus::accepted, true},
+                     {"b", "B", MeetStatus::pending, true},
+                     {"c", "C", MeetStatus::declined, true},
+                     {"d", "D", MeetStatus::pending, false}};
   EXPECT_EQ(meetup.blockedNotes(),
             (std::vector<std::string>{"2 blocked contacts are going", "1 blocked contact is invited"}));
   meetup.startsAt = testNow - 1;
@@ -173,11 +181,11 @@ TEST_F(MeetupStoreTest, DateTextsUseFixedEnglishFormsInTheDeviceZone) {
     double offset;
     std::string label;
   } cases[] = {
-      {-3 * 3600, "Today \u00B7 09:00"},          {-86400, "Sunday 9 Mar \u00B7 12:00"},
-      {86400, "Tomorrow \u00B7 12:00"},           {6 * 86400, "Sunday \u00B7 12:00"},
-      {7 * 86400, "Monday 17 Mar \u00B7 12:00"},
+      {-3 * 3600, "Today \u00B7 09:00"},  {-86400, "Sunday 9 Mar \u00B7 12:00"},     {86400, "Tomorrow \u00B7 12:00"},
+      {6 * 86400, "Sunday \u00B7 12:00"}, {7 * 86400, "Monday 17 Mar \u00B7 12:00"},
   };
-  for (const auto& each : cases) EXPECT_EQ(relativeDayTimeLabel(testNow + each.offset, testNow), each.label) << each.offset;
+  for (const auto& each : cases)
+    EXPECT_EQ(relativeDayTimeLabel(testNow + each.offset, testNow), each.label) << each.offset;
 }
 
 }  // namespace

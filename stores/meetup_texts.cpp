@@ -46,14 +46,10 @@ std::string meetupTimeRangeText(Date start, Date end) {
 std::string relativeDayTimeLabel(Date date, Date now) {
   const int days = Calendar::current().daysBetween(now, date);
   std::string day;
-  if (days == 0)
-    day = "Today";
-  else if (days == 1)
-    day = "Tomorrow";
-  else if (days >= 2 && days <= 6)
-    day = meetupWeekdayFormatter().format(date);
-  else
-    day = meetupDayFormatter().format(date);
+  if (days == 0) day = "Today";
+  else if (days == 1) day = "Tomorrow";
+  else if (days >= 2 && days <= 6) day = meetupWeekdayFormatter().format(date);
+  else day = meetupDayFormatter().format(date);
   return day + std::string(separator) + meetupTimeFormatter().format(date);
 }
 

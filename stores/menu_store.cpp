@@ -7,7 +7,8 @@ namespace quorvel {
 std::vector<MenuDish> MenuStore::dishesOn(std::string_view dayKey) const {
   std::vector<MenuDish> day;
   const std::vector<MenuDish>& all = dishes();
-  std::copy_if(all.begin(), all.end(), std::back_inserter(day), [&](const MenuDish& dish) { return dish.date == dayKey; });
+  std::copy_if(all.begin(), all.end(), std::back_inserter(day),
+               [&](const MenuDish& dish) { return dish.date == dayKey; });
   std::stable_sort(day.begin(), day.end(), [](const MenuDish& first, const MenuDish& second) {
     if (first.kind != second.kind) return first.kind < second.kind;
     return first.position < second.position;

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "model/json_fields.h"
-#include "model/json_fields.h"
 
 namespace quorvel {
 

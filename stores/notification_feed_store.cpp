@@ -57,7 +57,9 @@ void NotificationFeedStore::remove(const std::string& id) {
   assertOnMainQueue();
   // A copy: the caller's id may belong to an item that the removal destroys.
   const std::string removedID = id;
-  storedItems.mutate([&](std::vector<Notif>& items) { std::erase_if(items, [&](const Notif& item) { return item.id == removedID; }); });
+  storedItems.mutate([&](std::vector<Notif>& items) {
+    std::erase_if(items, [&](const Notif& item) { return item.id == removedID; });
+  });
   save();
   if (onRemove) onRemove(removedID);
 }

@@ -91,7 +91,8 @@ TEST_F(FeedTest, ClassChangeSentences) {
   const std::optional<Notif> item = feedItem(row(cancelled), testNow);
   ASSERT_TRUE(item);
   EXPECT_EQ(item->target, (NotifTarget{NotifTarget::Calendar{"2025-03-12"}}));
-  for (const std::optional<std::string>& date : {std::optional<std::string>(), std::optional<std::string>("12/03/2025")}) {
+  for (const std::optional<std::string>& date :
+       {std::optional<std::string>(), std::optional<std::string>("12/03/2025")}) {
     cancelled.date = date;
     EXPECT_FALSE(feedItem(row(cancelled), testNow));
   }
@@ -101,8 +102,9 @@ TEST_F(FeedTest, AgeLabelsAndTheCreationTime) {
   const struct {
     double seconds;
     std::string label;
-  } cases[] = {{-30, "Just now"},   {59, "Just now"},  {59.9, "Just now"},    {60, "1 min ago"},  {3599, "59 min ago"},
-               {3600, "1h ago"},    {86399, "23h ago"}, {86400, "Yesterday"}, {172799, "Yesterday"}, {172800, "2 days ago"}};
+  } cases[] = {{-30, "Just now"},     {59, "Just now"},      {59.9, "Just now"}, {60, "1 min ago"},
+               {3599, "59 min ago"},  {3600, "1h ago"},      {86399, "23h ago"}, {86400, "Yesterday"},
+               {172799, "Yesterday"}, {172800, "2 days ago"}};
   for (const auto& each : cases) EXPECT_EQ(agoText(testNow - each.seconds, testNow), each.label) << each.seconds;
 
   const std::optional<Notif> fractional = feedItem(row(payloadOf("invite"), "2025-03-10T10:58:59.250+00:00"), testNow);
@@ -118,7 +120,14 @@ TEST_F(FeedTest, AgeLabelsAndTheCreationTime) {
 
 TEST_F(FeedTest, StoredFormMatchesTheWidgetContract) {
   NotificationFeedStore feed;
-  feed.setItems({Notif{"a", NotifType::offer, "Deal", "2h ago", true, false, {NotifTarget::Friends{std::nullopt, false, std::nullopt}}, std::nullopt},
+  feed.setItems({Notif{"a",
+                       NotifType::offer,
+                       "Deal",
+                       "2h ago",
+                       true,
+                       false,
+                       {NotifTarget::Friends{std::nullopt, false, std::nullopt}},
+                       std::nullopt},
                  Notif{"b", NotifType::friends, "Hi", "Yesterday", false, true, {NotifTarget::Kit{}}, Date{100.5}}});
   EXPECT_EQ(*stored("quorvel.notifications.v1"), Json::parse(R"([
     {"id":"a","type":"offer","text":"Deal","ago":"2h ago","today":true,"read":false,"target":{"friends":{"free":false}}},
@@ -140,12 +149,17 @@ TEST_F(FeedTest, LoadingKeepsEveryItemKitItemsIncluded) {
 }
 
 TEST_F(FeedTest, AnUnreadableStoredListIsIgnoredWhole) {
-  const std::string item = R"({"id":"a","type":"free","text":"t","ago":"x","today":false,"read":false,"target":{"today":{"free":true}}})";
-  for (const std::string& bad : std::vector<std::string>{
-           "[" + item + R"(,{"id":"b","type":"news","text":"t","ago":"x","today":false,"read":false,"target":{"kit":{}}}])",
-           "[" + item + R"(,{"id":"b","type":"free","text":"t","ago":"x","today":false,"read":false,"target":{"today":{"free":true},"calendar":{"date":"d"}}}])",
-           "[" + item + R"(,{"id":"b","type":"free","text":"t","ago":"x","today":false,"read":false,"target":{"other":{}}}])",
-           "[" + item + R"(,{"id":"b","type":"free","text":"t","today":false,"read":false,"target":{"kit":{}}}])"}) {
+  const std::string item =
+      R"({"id":"a","type":"free","text":"t","ago":"x","today":false,"read":false,"target":{"today":{"free":true}}})";
+  for (
+      const std::string& bad : std::vector<std::string>{
+          "[" + item +
+              R"(,{"id":"b","type":"news","text":"t","ago":"x","today":false,"read":false,"target":{"kit":{}}}])",
+          "[" + item +
+              R"(,{"id":"b","type":"free","text":"t","ago":"x","today":false,"read":false,"target":{"today":{"free":true},"calendar":{"date":"d"}}}])",
+          "[" + item +
+              R"(,{"id":"b","type":"free","text":"t","ago":"x","today":false,"read":false,"target":{"other":{}}}])",
+          "[" + item + R"(,{"id":"b","type":"free","text":"t","today":false,"read":false,"target":{"kit":{}}}])"}) {
     store("quorvel.notifications.v1", bad);
     NotificationFeedStore feed;
     EXPECT_TRUE(feed.items().empty()) << bad;

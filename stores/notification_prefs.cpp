@@ -6,8 +6,8 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> pushRawValues = {"friend_request", "friend_accepted", "meetup_invite",
-                                                           "meetup_response", "chat",           "class_change"};
+constexpr std::array<std::string_view, 6> pushRawValues = {
+    "friend_request", "friend_accepted", "meetup_invite", "meetup_response", "chat", "class_change"};
 
 // The eleven switches that are never absent, with their keys.
 std::array<std::pair<std::string_view, bool*>, 11> requiredSwitches(NotificationPrefs& prefs) {
@@ -40,9 +40,13 @@ bool& NotificationPrefs::pushSwitch(Push category) {
   return chat;
 }
 
-bool NotificationPrefs::pushSwitch(Push category) const { return const_cast<NotificationPrefs&>(*this).pushSwitch(category); }
+bool NotificationPrefs::pushSwitch(Push category) const {
+  return const_cast<NotificationPrefs&>(*this).pushSwitch(category);
+}
 
-std::string_view rawValue(NotificationPrefs::Push category) { return pushRawValues[static_cast<std::size_t>(category)]; }
+std::string_view rawValue(NotificationPrefs::Push category) {
+  return pushRawValues[static_cast<std::size_t>(category)];
+}
 
 std::optional<NotificationPrefs::Push> pushCategory(std::string_view raw) {
   for (NotificationPrefs::Push category : NotificationPrefs::allPushCategories)

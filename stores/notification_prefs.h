@@ -15,8 +15,9 @@ namespace quorvel {
 struct NotificationPrefs {
   // The push categories; raw values are the backend's category names.
   enum class Push { friendRequest, friendAccepted, meetupInvite, meetupResponse, chat, classChange };
-  static constexpr std::array<Push, 6> allPushCategories = {Push::friendRequest,  Push::friendAccepted, Push::meetupInvite,
-                                                           Push::meetupResponse, Push::chat,           Push::classChange};
+  static constexpr std::array<Push, 6> allPushCategories = {Push::friendRequest, Push::friendAccepted,
+                                                            Push::meetupInvite,  Push::meetupResponse,
+                                                            Push::chat,          Push::classChange};
 
   bool meetupReminders = true;
   bool examReminders = true;

@@ -1,7 +1,6 @@
 #include "stores/onboarding_state.h"
 
 #include "model/json_fields.h"
-#include "model/json_fields.h"
 
 namespace quorvel {
 
@@ -38,7 +37,8 @@ void to_json(nlohmann::ordered_json& value, OnboardingState::KitOverride kitOver
 }
 
 void to_json(nlohmann::ordered_json& value, const OnboardingState& state) {
-  value = nlohmann::ordered_json{{"aboutSkipped", state.aboutSkipped}, {"checklistDismissed", state.checklistDismissed}};
+  value =
+      nlohmann::ordered_json{{"aboutSkipped", state.aboutSkipped}, {"checklistDismissed", state.checklistDismissed}};
   json::putIfPresent(value, "tutorialCollapsed", state.tutorialCollapsed);
   json::putIfPresent(value, "invitedFriend", state.invitedFriend);
   value["notifPending"] = state.notifPending;

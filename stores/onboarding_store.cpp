@@ -34,10 +34,8 @@ void OnboardingStore::setSession(bool session) {
 void OnboardingStore::setOwner(std::optional<std::string> owner) {
   assertOnMainQueue();
   storedOwner.set(std::move(owner));
-  if (storedOwner.get())
-    sharedDefaults().setString(ownerKey, *storedOwner.get());
-  else
-    sharedDefaults().remove(ownerKey);
+  if (storedOwner.get()) sharedDefaults().setString(ownerKey, *storedOwner.get());
+  else sharedDefaults().remove(ownerKey);
 }
 
 }  // namespace quorvel

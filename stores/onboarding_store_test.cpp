@@ -39,9 +39,11 @@ TEST_F(OnboardingStoreTest, LoadsAStoredRecordAndWritesItBackNormalised) {
 }
 
 TEST_F(OnboardingStoreTest, ARecordMissingARequiredKeyOrWithAnUnknownOverrideIsIgnored) {
-  for (const auto& [key, replacement] : std::vector<std::pair<std::string, std::string>>{
-           {"\"cardSeen\":true,", ""}, {"\"about\":{\"country\":\"Portugal\",\"study\":\"Law\"},", ""},
-           {"\"hidden\"", "\"shown\""}, {"\"liveUpdates\":true", "\"liveUpdates\":1"}}) {
+  for (const auto& [key, replacement] :
+       std::vector<std::pair<std::string, std::string>>{{"\"cardSeen\":true,", ""},
+                                                        {"\"about\":{\"country\":\"Portugal\",\"study\":\"Law\"},", ""},
+                                                        {"\"hidden\"", "\"shown\""},
+                                                        {"\"liveUpdates\":true", "\"liveUpdates\":1"}}) {
     std::string bad = fullRecord;
     bad.replace(bad.find(key), key.size(), replacement);
     store("quorvel.onboarding.v1", bad);

@@ -20,7 +20,7 @@ struct Profile {
   // The single default lead, stored as "10", "30" or "60".
   enum class ReminderLead { ten, thirty, sixty };
   static constexpr std::array<ReminderLead, 3> allReminderLeads = {ReminderLead::ten, ReminderLead::thirty,
-                                                                  ReminderLead::sixty};
+                                                                   ReminderLead::sixty};
   static int minutes(ReminderLead lead);
 
   // Takes the account's values: an empty or missing name keeps this one, an unknown

@@ -30,7 +30,8 @@ void attemptAppIcon(AlternateAppIcons& icons, const std::optional<std::string>& 
   if (pendingIconName() != wanted) return;
   if (icons.alternateIconName() == wanted) return;
   if (icons.setAlternateIconName(wanted) || retriesLeft < 1) return;
-  Clock::shared().schedule(iconRetryDelay, [&icons, wanted, retriesLeft] { attemptAppIcon(icons, wanted, retriesLeft - 1); });
+  Clock::shared().schedule(iconRetryDelay,
+                           [&icons, wanted, retriesLeft] { attemptAppIcon(icons, wanted, retriesLeft - 1); });
 }
 
 std::string firstCharacter(std::string_view word) { return text::graphemePrefix(word, 1); }

@@ -59,7 +59,8 @@ TEST_F(ProfileStoreTest, ADefaultProfileIsWrittenWithTheSevenRequiredKeys) {
 }
 
 TEST_F(ProfileStoreTest, AStoredProfileReachesTheThemeAtCreation) {
-  store("quorvel.profile.v1", R"({"name":"Ana","email":"a@x.pt","accent":"sage","customAccent":"#12AB34","reminders":false,
+  store("quorvel.profile.v1",
+        R"({"name":"Ana","email":"a@x.pt","accent":"sage","customAccent":"#12AB34","reminders":false,
     "reminderLead":"60","reminderDefaults":{"classes":[5]},"showOffers":false,"outsideEurozone":true})");
   ProfileStore profiles(theme, icons);
   EXPECT_EQ(profiles.profile().name, "Ana");
@@ -72,9 +73,13 @@ TEST_F(ProfileStoreTest, AStoredProfileReachesTheThemeAtCreation) {
 }
 
 TEST_F(ProfileStoreTest, AnUndecodableProfileIsIgnoredAndStaysStored) {
-  for (const std::string& bad : {std::string(R"({"name":"A","email":"","accent":"sky","reminders":true,"reminderLead":"10","showOffers":true})"),
-                                 std::string(R"({"name":"A","email":"","accent":"sky","reminders":true,"reminderLead":"15","showOffers":true,"outsideEurozone":false})"),
-                                 std::string(R"({"name":"A","email":"","accent":"teal","reminders":true,"reminderLead":"10","showOffers":true,"outsideEurozone":false})")}) {
+  for (
+      const std::string& bad :
+      {std::string(R"({"name":"A","email":"","accent":"sky","reminders":true,"reminderLead":"10","showOffers":true})"),
+       std::string(
+           R"({"name":"A","email":"","accent":"sky","reminders":true,"reminderLead":"15","showOffers":true,"outsideEurozone":false})"),
+       std::string(
+           R"({"name":"A","email":"","accent":"teal","reminders":true,"reminderLead":"10","showOffers":true,"outsideEurozone":false})")}) {
     store("quorvel.profile.v1", bad);
     ProfileStore profiles(theme, icons);
     EXPECT_EQ(profiles.profile(), Profile{}) << bad;
@@ -203,7 +208,8 @@ TEST_F(ProfileStoreTest, AStoredPhotoIsEncodedOffTheMainQueueAndOnlyTheLatestIsW
 
 TEST(InitialsTest, FirstAndLastWordUpperCased) {
   const std::pair<std::string, std::string> cases[] = {
-      {"Daz Maria Lopes", "DL"}, {"ana", "A"}, {"  ana \t  maria  ", "AM"}, {"", ""}, {" \n ", ""}, {"émile zola", "ÉZ"}};
+      {"Daz Maria Lopes", "DL"}, {"ana", "A"}, {"  ana \t  maria  ", "AM"}, {"", ""}, {" \n ", ""},
+      {"émile zola", "ÉZ"}};
   for (const auto& [name, expected] : cases) EXPECT_EQ(initials(name), expected) << name;
 }
 

@@ -16,8 +16,7 @@ TEST_F(ScanConsentTest, GrantsAreSavedAtOnceInSecondsSince1970) {
   consent.grant(ScanConsent::Kind::event);
   clock->advance(30.25);
   consent.grant(ScanConsent::Kind::event);
-  EXPECT_EQ(*stored("quorvel.scanconsent.v1"),
-            Json::parse(R"({"event":1741604430.25,"exams":12.5,"future-kind":7})"));
+  EXPECT_EQ(*stored("quorvel.scanconsent.v1"), Json::parse(R"({"event":1741604430.25,"exams":12.5,"future-kind":7})"));
   EXPECT_FALSE(consent.dates().contains("schedule"));
 }
 

@@ -39,7 +39,8 @@ std::optional<bool> foldedOrder(const std::string& first, const std::string& sec
 
 bool comesBefore(const SchoolInfo& first, const SchoolInfo& second) {
   if (const std::optional<bool> byName = foldedOrder(searchFold(first.name), searchFold(second.name))) return *byName;
-  return foldedOrder(searchFold(first.groupName.value_or("")), searchFold(second.groupName.value_or(""))).value_or(false);
+  return foldedOrder(searchFold(first.groupName.value_or("")), searchFold(second.groupName.value_or("")))
+      .value_or(false);
 }
 
 std::string searchText(const SchoolInfo& school) {
@@ -51,7 +52,8 @@ std::string searchText(const SchoolInfo& school) {
 
 std::string sectionLetter(const SchoolInfo& school) {
   const std::string letter = text::uppercased(text::graphemePrefix(searchFold(school.name), 1));
-  const bool hasLatinLetter = std::any_of(letter.begin(), letter.end(), [](char byte) { return byte >= 'A' && byte <= 'Z'; });
+  const bool hasLatinLetter =
+      std::any_of(letter.begin(), letter.end(), [](char byte) { return byte >= 'A' && byte <= 'Z'; });
   return hasLatinLetter ? letter : "#";
 }
 
@@ -63,10 +65,8 @@ std::string searchFold(std::string_view text) {
 
 SchoolDirectory::SchoolDirectory(const std::filesystem::path& seedFile) {
   const std::optional<std::vector<SchoolInfo>> cached = loadStoredArray<SchoolInfo>(schoolsKey);
-  if (cached && !cached->empty())
-    setAll(*cached);
-  else
-    setAll(readSeed(seedFile).value_or(std::vector<SchoolInfo>{}));
+  if (cached && !cached->empty()) setAll(*cached);
+  else setAll(readSeed(seedFile).value_or(std::vector<SchoolInfo>{}));
 }
 
 void SchoolDirectory::setAll(const std::vector<SchoolInfo>& list) {
@@ -82,7 +82,8 @@ void SchoolDirectory::setAll(const std::vector<SchoolInfo>& list) {
 std::optional<SchoolInfo> SchoolDirectory::school(const std::optional<std::string>& slug) const {
   const std::vector<SchoolInfo>& list = all();
   if (!slug) return std::nullopt;
-  const auto found = std::find_if(list.begin(), list.end(), [&](const SchoolInfo& school) { return school.slug == *slug; });
+  const auto found =
+      std::find_if(list.begin(), list.end(), [&](const SchoolInfo& school) { return school.slug == *slug; });
   if (found == list.end()) return std::nullopt;
   return *found;
 }
@@ -108,7 +109,9 @@ std::vector<SchoolInfo> SchoolDirectory::schoolsForEmail(std::string_view addres
   for (const SchoolInfo& school : list)
     if (const std::optional<int> score = school.emailMatchScore(address)) scored.emplace_back(&school, *score);
   if (scored.empty()) return {};
-  const int best = std::max_element(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->second;
+  const int best = std::max_element(scored.begin(), scored.end(), [](const auto& a, const auto& b) {
+                     return a.second < b.second;
+                   })->second;
   std::vector<SchoolInfo> matches;
   for (const auto& [school, score] : scored)
     if (score == best) matches.push_back(*school);
@@ -119,7 +122,8 @@ std::vector<SchoolDirectory::Section> SchoolDirectory::sections(const std::vecto
   std::vector<Section> sections;
   for (const SchoolInfo& school : schools) {
     const std::string letter = sectionLetter(school);
-    auto section = std::find_if(sections.begin(), sections.end(), [&](const Section& each) { return each.first == letter; });
+    auto section =
+        std::find_if(sections.begin(), sections.end(), [&](const Section& each) { return each.first == letter; });
     if (section == sections.end()) section = sections.insert(sections.end(), Section{letter, {}});
     section->second.push_back(school);
   }

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "model/school_info.h"
+#include "platform/foundation/date.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
-#include "platform/foundation/date.h"
 
 namespace quorvel {
 

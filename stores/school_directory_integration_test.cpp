@@ -36,7 +36,8 @@ protected:
   // first in directory order, and one that is not listed.
   static void SetUpTestSuite() {
     Backend::shared().sql("insert into public.universities (slug, name) values ('avila', 'Ávila')");
-    Backend::shared().sql("insert into public.universities (slug, name, listed) values ('hidden', 'Aaa Hidden', false)");
+    Backend::shared().sql(
+        "insert into public.universities (slug, name, listed) values ('hidden', 'Aaa Hidden', false)");
   }
 
   void SetUp() override {

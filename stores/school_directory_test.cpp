@@ -77,8 +77,8 @@ TEST_F(SchoolDirectoryTest, StartsFromTheCacheElseTheSeed) {
 
 TEST_F(SchoolDirectoryTest, DirectoryOrderAndLetterSections) {
   SchoolDirectory directory(seed());
-  directory.setAll({school("z", "Zeta"), school("e", "Échelle"), school("n", "2nd School"), school("a2", "alpha", "North"),
-                    school("a1", "alpha"), school("t", "10th School")});
+  directory.setAll({school("z", "Zeta"), school("e", "Échelle"), school("n", "2nd School"),
+                    school("a2", "alpha", "North"), school("a1", "alpha"), school("t", "10th School")});
   EXPECT_EQ(slugsOf(directory.all()), (std::vector<std::string>{"n", "t", "a1", "a2", "e", "z"}));
   std::vector<std::string> letters;
   for (const auto& [letter, schools] : SchoolDirectory::sections(directory.all())) letters.push_back(letter);

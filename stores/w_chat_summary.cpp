@@ -1,7 +1,6 @@
 #include "stores/w_chat_summary.h"
 
 #include "model/json_fields.h"
-#include "model/json_fields.h"
 
 namespace quorvel {
 

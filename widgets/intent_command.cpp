@@ -16,7 +16,8 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::string_view usage = "usage: quorvel-widgets intent list | quorvel-widgets intent NAME [PARAMETER=VALUE ...]";
+constexpr std::string_view usage =
+    "usage: quorvel-widgets intent list | quorvel-widgets intent NAME [PARAMETER=VALUE ...]";
 
 std::string kindText(const ParameterDefinition& parameter) {
   switch (parameter.kind) {
@@ -58,7 +59,8 @@ std::exception_ptr runToEnd(Awaitable<void> work) {
   return failure;
 }
 
-Awaitable<void> postToApp(std::string address, std::string name, IntentArguments arguments, std::optional<HttpResponse>& reply) {
+Awaitable<void> postToApp(std::string address, std::string name, IntentArguments arguments,
+                          std::optional<HttpResponse>& reply) {
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
   for (const auto& [parameter, value] : arguments) body[parameter] = value;
   HttpRequest request{.method = "POST",
@@ -78,7 +80,8 @@ std::optional<HttpResponse> performInApp(const std::string& name, const IntentAr
 }
 
 int performHere(const IntentDefinition& intent, IntentArguments arguments) {
-  if (const std::exception_ptr failure = runToEnd(IntentRegistry::shared().perform(intent.name, std::move(arguments)))) {
+  if (const std::exception_ptr failure =
+          runToEnd(IntentRegistry::shared().perform(intent.name, std::move(arguments)))) {
     try {
       std::rethrow_exception(failure);
     } catch (const IntentError& error) {

@@ -46,10 +46,12 @@ std::variant<WidgetsSettings, std::string> parseWidgetsSettings(const std::vecto
     if (option != "--home" && option != "--port" && option != "--system-version" && option != "--now")
       return "unknown option " + option;
     if (index + 1 >= arguments.size()) return option + " needs a value";
-    if (!apply(settings, option, arguments[index + 1])) return "unusable value for " + option + ": " + arguments[index + 1];
+    if (!apply(settings, option, arguments[index + 1]))
+      return "unusable value for " + option + ": " + arguments[index + 1];
   }
   settings.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(index), arguments.end());
-  if (!settings.command.empty() && settings.command.front() != "intent") return "unknown command " + settings.command.front();
+  if (!settings.command.empty() && settings.command.front() != "intent")
+    return "unknown command " + settings.command.front();
   return settings;
 }
 

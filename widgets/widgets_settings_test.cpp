@@ -6,7 +6,8 @@ namespace quorvel {
 namespace {
 
 TEST(WidgetsSettingsTest, ReadsEveryOptionAndSaysWhatIsWrong) {
-  const auto parsed = parseWidgetsSettings({"--home", "/tmp/h", "--port", "8123", "--system-version", "25", "--now", "2025-03-12T09:00:00Z"});
+  const auto parsed = parseWidgetsSettings(
+      {"--home", "/tmp/h", "--port", "8123", "--system-version", "25", "--now", "2025-03-12T09:00:00Z"});
   ASSERT_TRUE(std::holds_alternative<WidgetsSettings>(parsed));
   const WidgetsSettings& settings = std::get<WidgetsSettings>(parsed);
   EXPECT_EQ(settings.home, std::filesystem::path("/tmp/h"));
@@ -32,7 +33,8 @@ TEST(WidgetsSettingsTest, ReadsEveryOptionAndSaysWhatIsWrong) {
 
   const auto intent = parseWidgetsSettings({"--home", "/tmp/h", "intent", "OpenShortcutIntent", "target=presentCard"});
   ASSERT_TRUE(std::holds_alternative<WidgetsSettings>(intent));
-  EXPECT_EQ(std::get<WidgetsSettings>(intent).command, (std::vector<std::string>{"intent", "OpenShortcutIntent", "target=presentCard"}));
+  EXPECT_EQ(std::get<WidgetsSettings>(intent).command,
+            (std::vector<std::string>{"intent", "OpenShortcutIntent", "target=presentCard"}));
   EXPECT_EQ(std::get<std::string>(parseWidgetsSettings({"serve"})), "unknown command serve");
 }
 

@@ -43,19 +43,18 @@ std::vector<AppCommand> AppCommands::commands() const {
   };
   int digit = 1;
   for (AppTab tab : allAppTabs) {
-    list.push_back({"Go", std::string(title(tab)), withCommand(std::to_string(digit++)), false, session,
-                    [weakModel, tab] {
-                      if (const std::shared_ptr<AppModel> live = weakModel.lock()) live->selectTab(tab);
-                    }});
+    list.push_back(
+        {"Go", std::string(title(tab)), withCommand(std::to_string(digit++)), false, session, [weakModel, tab] {
+           if (const std::shared_ptr<AppModel> live = weakModel.lock()) live->selectTab(tab);
+         }});
   }
   list.push_back({"Go", "Notifications", withCommand("b", true), true, session,
                   act([](AppModel& live) { live.setFeedOpen(true); }), true});
   list.push_back({"Go", "Student Card", withCommand("k", true), true, session,
                   act([](AppModel& live) { live.setCardOpen(true); })});
   // Each press starts its own refresh; none is kept or cancelled.
-  list.push_back({"View", "Refresh", withCommand("r"), true, session, act([](AppModel& live) {
-                    Task::start(refreshBoth(live.shared_from_this()));
-                  })});
+  list.push_back({"View", "Refresh", withCommand("r"), true, session,
+                  act([](AppModel& live) { Task::start(refreshBoth(live.shared_from_this())); })});
   return list;
 }
 

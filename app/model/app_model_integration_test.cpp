@@ -101,7 +101,8 @@ protected:
 
   // A model of this test's home talking to `service`; `device` names its own session item.
   std::shared_ptr<AppModel> modelOn(const Backend& service, const std::string& device = "") {
-    AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(service.port()), Backend::publishableKey());
+    AppModelSettings settings =
+        settingsFor("http://127.0.0.1:" + std::to_string(service.port()), Backend::publishableKey());
     if (!device.empty()) settings.backend->sessionItem.account += "-" + device;
     return createModel(std::move(settings));
   }
@@ -209,7 +210,8 @@ TEST_F(AppModelIntegrationTest, AChangeTheBackendRefusesIsDroppedWithItsToastAnd
   model->schedule.overrides.markSkipped(theirs.id, appModelTestNow);
   const ClassItem maths = lesson("Maths", "A1");
   model->schedule.upsert(maths);
-  ASSERT_TRUE(turnMainQueueUntil([&] { return model->outbox.entries(account).empty() && drained(model->scheduleQueue); }));
+  ASSERT_TRUE(
+      turnMainQueueUntil([&] { return model->outbox.entries(account).empty() && drained(model->scheduleQueue); }));
   EXPECT_EQ(toasts.count, 1);
   EXPECT_EQ(model->toast.get()->text, "Your schedule is saved on this device but could not be synced.");
   EXPECT_EQ(cell(*backend, "select count(*)::text from public.class_overrides where class_id = $1::uuid", {theirs.id}),
@@ -236,7 +238,8 @@ TEST_F(AppModelIntegrationTest, ASecondDeviceFollowsThroughTheChannelAndAnOverla
   while (!second->scheduleLiveRefreshTask.get() && edits < 40) {
     maths.room = "R" + std::to_string(++edits);
     model->schedule.upsert(maths);
-    turnMainQueueUntil([&] { return static_cast<bool>(second->scheduleLiveRefreshTask.get()); }, std::chrono::seconds(1));
+    turnMainQueueUntil([&] { return static_cast<bool>(second->scheduleLiveRefreshTask.get()); },
+                       std::chrono::seconds(1));
   }
   ASSERT_TRUE(second->scheduleLiveRefreshTask.get()) << "no change came through the schedule channel";
   ASSERT_TRUE(turnMainQueueUntil([&] { return drained(model->scheduleQueue); }));
@@ -402,7 +405,8 @@ class SessionLifecycleTest : public AppModelIntegrationTest {
 protected:
   // A device of its own home on the test backend, its session item named `device`.
   std::shared_ptr<AppModel> newDevice(TemporaryContainer& home, const std::string& device) {
-    AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
+    AppModelSettings settings =
+        settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
     settings.home = home.path();
     settings.backend->sessionItem.account += "-" + device;
     return createModel(std::move(settings));
@@ -468,7 +472,8 @@ TEST_F(SessionLifecycleTest, ANewDeviceRestoresTheWholeAccountAndAnUnfinishedOne
   signInOnly(*second, address);
   const std::size_t blockingBefore = blockingCallsInMainQueueWork();
   EXPECT_EQ(runTask(second->restoreAccount()), AccountRestore::restored());
-  EXPECT_EQ(blockingCallsInMainQueueWork(), blockingBefore) << "the photos were decoded or encoded in the main queue's work";
+  EXPECT_EQ(blockingCallsInMainQueueWork(), blockingBefore)
+      << "the photos were decoded or encoded in the main queue's work";
   EXPECT_EQ(rooms(second->schedule.classes()), rooms({maths}));
   EXPECT_EQ(examIDs(second->exams.items()), examIDs({finance}));
   ASSERT_EQ(second->schedule.overrides.events().size(), 1u);

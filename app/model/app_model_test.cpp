@@ -51,7 +51,8 @@ TEST_F(AppModelStateTest, StartsEmptyWhenNothingIsSavedAndCountsUndecodableValue
   EXPECT_FALSE(model->getAppButtonDismissed());
 
   model.reset();
-  for (const char* key : {"quorvel.exams.v1", "quorvel.meetups.v1", "quorvel.meetupreminders.v1", "quorvel.scanconsent.v1"})
+  for (const char* key :
+       {"quorvel.exams.v1", "quorvel.meetups.v1", "quorvel.meetupreminders.v1", "quorvel.scanconsent.v1"})
     sharedDefaults().setData(key, "{not json");
   model = makeModel();
   EXPECT_TRUE(model->exams.items().empty());
@@ -107,7 +108,8 @@ TEST_F(AppModelStateTest, TheMenuCopiesBothNamesOfEachDishAnEmptyEnglishOneInclu
   ScriptedService service;
   model = signedInModel(service);
   knowSchool(*model, true, {"menu"});
-  service.reply("/rest/v1/cafeteria_menu", R"([{"date":"2025-03-10","kind":"soup","position":1,"name_pt":"Sopa","name_en":""},
+  service.reply("/rest/v1/cafeteria_menu",
+                R"([{"date":"2025-03-10","kind":"soup","position":1,"name_pt":"Sopa","name_en":""},
     {"date":"2025-03-10","kind":"main","position":1,"name_pt":"Bacalhau","name_en":"Cod"},
     {"date":"2025-03-10","kind":"vegetarian","position":1,"name_pt":"Caril","name_en":null},
     {"date":"2025-03-10","kind":"brunch","position":1,"name_pt":"Outro","name_en":"Other"}])");
@@ -115,7 +117,8 @@ TEST_F(AppModelStateTest, TheMenuCopiesBothNamesOfEachDishAnEmptyEnglishOneInclu
   ASSERT_EQ(model->menu.dishes().size(), 3u) << "an unknown kind is dropped";
   EXPECT_EQ(model->menu.dishes()[0].nameEN, std::optional<std::string>("")) << "an empty English name stays empty";
   EXPECT_EQ(model->menu.dishes()[1].nameEN, std::optional<std::string>("Cod"));
-  EXPECT_EQ(model->menu.dishes()[2].nameEN, std::nullopt) << "a dish without an English name goes by its Portuguese one";
+  EXPECT_EQ(model->menu.dishes()[2].nameEN, std::nullopt)
+      << "a dish without an English name goes by its Portuguese one";
 }
 
 TEST_F(AppModelStateTest, RequestFlagsFallBackAndOpenTheirTab) {

@@ -39,31 +39,31 @@ std::string plainID(AppSheet::Plain sheet) {
 }  // namespace
 
 std::string AppSheet::id() const {
-  return std::visit(
-      Overloaded{
-          [](const EditClass& sheet) { return "edit-" + sheet.item.id; },
-          [](const Scan&) { return std::string("scan"); },
-          [](const FriendCode& sheet) { return "friend-code-" + sheet.code; },
-          [](const FriendDetail& sheet) { return "friend-" + sheet.friendID; },
-          [](const Invitation& sheet) { return "invitation-" + sheet.meetupID; },
-          [](const Meet& sheet) {
-            return "meet-" + joined(sheet.draft.friendIDs, ",") + "-" + sheet.draft.day.value_or("") + "-" +
-                   sheet.draft.time.value_or("");
-          },
-          [](const Classmates& sheet) {
-            return std::string(sheet.window ? "classmates-event-" : "classmates-") + sheet.subject;
-          },
-          [](const Kit& sheet) { return "kit-" + sheet.cardID; },
-          [](const ChangeDay& sheet) { return "change-" + sheet.item.id + "-" + dayKey(sheet.date); },
-          [](const Event& sheet) { return "event-" + sheet.event.id; },
-          [](const ScanExams&) { return std::string("scan-exams"); },
-          [](const Exam& sheet) { return "exam-" + sheet.exam.id; },
-          [](const Occurrence& sheet) {
-            return "occurrence-" + text::lowercased(sheet.occurrence.item.id) + "|" + dayKey(sheet.occurrence.date);
-          },
-          [](Plain sheet) { return plainID(sheet); },
-      },
-      value);
+  return std::visit(Overloaded{
+                        [](const EditClass& sheet) { return "edit-" + sheet.item.id; },
+                        [](const Scan&) { return std::string("scan"); },
+                        [](const FriendCode& sheet) { return "friend-code-" + sheet.code; },
+                        [](const FriendDetail& sheet) { return "friend-" + sheet.friendID; },
+                        [](const Invitation& sheet) { return "invitation-" + sheet.meetupID; },
+                        [](const Meet& sheet) {
+                          return "meet-" + joined(sheet.draft.friendIDs, ",") + "-" + sheet.draft.day.value_or("") +
+                                 "-" + sheet.draft.time.value_or("");
+                        },
+                        [](const Classmates& sheet) {
+                          return std::string(sheet.window ? "classmates-event-" : "classmates-") + sheet.subject;
+                        },
+                        [](const Kit& sheet) { return "kit-" + sheet.cardID; },
+                        [](const ChangeDay& sheet) { return "change-" + sheet.item.id + "-" + dayKey(sheet.date); },
+                        [](const Event& sheet) { return "event-" + sheet.event.id; },
+                        [](const ScanExams&) { return std::string("scan-exams"); },
+                        [](const Exam& sheet) { return "exam-" + sheet.exam.id; },
+                        [](const Occurrence& sheet) {
+                          return "occurrence-" + text::lowercased(sheet.occurrence.item.id) + "|" +
+                                 dayKey(sheet.occurrence.date);
+                        },
+                        [](Plain sheet) { return plainID(sheet); },
+                    },
+                    value);
 }
 
 }  // namespace quorvel

@@ -87,7 +87,8 @@ TEST(AppSheetTest, EqualityComparesCaseAndWholePayloadNotTheId) {
       {{AppSheet::EditClass{draft}}, {AppSheet::EditClass{edited}}, false},
       {{AppSheet::EditClass{draft}}, {AppSheet::EditClass{draft}}, true},
       {{AppSheet::Classmates{"Art", mondayEvening(), std::nullopt}},
-       {AppSheet::Classmates{"Art", mondayEvening() + 86400, std::nullopt}}, false},
+       {AppSheet::Classmates{"Art", mondayEvening() + 86400, std::nullopt}},
+       false},
       {{AppSheet::Meet{{.friendIDs = {"a", "b"}}}}, {AppSheet::Meet{{.friendIDs = {"b", "a"}}}}, false},
       {{AppSheet::FriendDetail{"x"}}, {AppSheet::Invitation{"x"}}, false},
       {{AppSheet::Plain::invite}, {AppSheet::Plain::invite}, true},
@@ -99,8 +100,12 @@ TEST(AppSheetTest, EqualityComparesCaseAndWholePayloadNotTheId) {
 
 TEST(FriendsRouteTest, TheDefaultRouteIsTheFriendsListWithNothingToOpen) {
   const FriendsRoute route;
-  EXPECT_EQ(route, (FriendsRoute{.mode = FriendsRoute::Mode::friends, .openInvite = false, .detail = std::nullopt,
-                                 .invitation = std::nullopt, .day = std::nullopt, .scrollToSharing = false}));
+  EXPECT_EQ(route, (FriendsRoute{.mode = FriendsRoute::Mode::friends,
+                                 .openInvite = false,
+                                 .detail = std::nullopt,
+                                 .invitation = std::nullopt,
+                                 .day = std::nullopt,
+                                 .scrollToSharing = false}));
   EXPECT_NE(route, FriendsRoute{.day = 0}) << "an absent day is not day 0";
 }
 

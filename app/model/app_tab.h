@@ -12,9 +12,9 @@ namespace quorvel {
 
 enum class AppTab { today, schedule, friends, calendar, profile, exams, notifications, card, menu };
 
-inline constexpr std::array<AppTab, 9> allAppTabs = {AppTab::today,   AppTab::schedule, AppTab::friends,
-                                                     AppTab::calendar, AppTab::profile, AppTab::exams,
-                                                     AppTab::notifications, AppTab::card, AppTab::menu};
+inline constexpr std::array<AppTab, 9> allAppTabs = {AppTab::today,         AppTab::schedule, AppTab::friends,
+                                                     AppTab::calendar,      AppTab::profile,  AppTab::exams,
+                                                     AppTab::notifications, AppTab::card,     AppTab::menu};
 
 // The case name: "today" ... "menu".
 std::string_view rawValue(AppTab tab);

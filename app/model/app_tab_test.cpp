@@ -14,9 +14,15 @@ TEST(AppTabTest, ListsEveryTabInShellOrderWithItsRawValueAndTitle) {
     std::string title;
   };
   const std::vector<Expected> expected = {
-      {"today", "Today"},       {"schedule", "Schedule"},         {"friends", "Friends"},
-      {"calendar", "Calendar"}, {"profile", "Profile"},           {"exams", "Exams"},
-      {"notifications", "Notifications"}, {"card", "Student card"}, {"menu", "Cafeteria"},
+      {"today", "Today"},
+      {"schedule", "Schedule"},
+      {"friends", "Friends"},
+      {"calendar", "Calendar"},
+      {"profile", "Profile"},
+      {"exams", "Exams"},
+      {"notifications", "Notifications"},
+      {"card", "Student card"},
+      {"menu", "Cafeteria"},
   };
   ASSERT_EQ(allAppTabs.size(), expected.size());
   for (std::size_t index = 0; index < expected.size(); ++index) {
@@ -28,8 +34,8 @@ TEST(AppTabTest, ListsEveryTabInShellOrderWithItsRawValueAndTitle) {
 
 TEST(AppTabTest, ReadsOnlyExactRawValues) {
   const std::vector<std::pair<std::string, std::optional<AppTab>>> cases = {
-      {"menu", AppTab::menu}, {"card", AppTab::card}, {"Today", std::nullopt}, {" today", std::nullopt},
-      {"today ", std::nullopt}, {"", std::nullopt},   {"Card", std::nullopt},
+      {"menu", AppTab::menu},   {"card", AppTab::card}, {"Today", std::nullopt}, {" today", std::nullopt},
+      {"today ", std::nullopt}, {"", std::nullopt},     {"Card", std::nullopt},
   };
   for (const auto& [text, tab] : cases) EXPECT_EQ(appTabFromRawValue(text), tab) << '"' << text << '"';
 }

@@ -10,8 +10,9 @@
 namespace quorvel {
 
 std::vector<ExportItem> AppModel::appleCalendarExportItems() const {
-  return quorvel::appleCalendarExportItems(
-      appleCal->settings(), {schedule.classes(), schedule.overrides.snapshot(), meetups.items()}, Clock::shared().now());
+  return quorvel::appleCalendarExportItems(appleCal->settings(),
+                                           {schedule.classes(), schedule.overrides.snapshot(), meetups.items()},
+                                           Clock::shared().now());
 }
 
 void AppModel::syncAppleCalendarExport() {

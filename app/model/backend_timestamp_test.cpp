@@ -28,10 +28,10 @@ TEST(BackendTimestampTest, ReadsTimestampsAndCutsLongFractionsToMilliseconds) {
 TEST(BackendTimestampTest, GivesTheCurrentTimeForWhatItCannotRead) {
   ScopedManualClock clock(Date::fromUnixSeconds(1'800'000'000));
   const std::vector<std::string> unreadable = {
-      "2024-05-01 10:00:00",      // no dot, and neither form reads it
-      "2024-05-01T10:00:00.5",    // a fraction without a zone after it
+      "2024-05-01 10:00:00",    // no dot, and neither form reads it
+      "2024-05-01T10:00:00.5",  // a fraction without a zone after it
       "",
-      "2024-05-01T10:00:00.Z",    // an empty fraction stays unreadable
+      "2024-05-01T10:00:00.Z",  // an empty fraction stays unreadable
       "yesterday.at noon",
   };
   for (const std::string& text : unreadable) EXPECT_EQ(parseBackendTimestamp(text), clock->now()) << text;

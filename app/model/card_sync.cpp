@@ -54,9 +54,9 @@ Awaitable<void> AppModel::detailsAfterDebounce(std::weak_ptr<AppModel> weakModel
   co_await clock.sleep(debounceSeconds);
   const std::shared_ptr<AppModel> model = weakModel.lock();
   if (!model) co_return;
-  model->queueCardJob([details = model->card.details()](AppModel& queued) {
-    return queued.auth.updateCardDetails(details);
-  }, std::nullopt);
+  model->queueCardJob(
+      [details = model->card.details()](AppModel& queued) { return queued.auth.updateCardDetails(details); },
+      std::nullopt);
 }
 
 void AppModel::syncCardRemoval() {

@@ -76,8 +76,9 @@ Awaitable<void> loadOlderMessagesOf(std::shared_ptr<AppModel> model, std::string
   const auto thread = model->chat.threads().find(meetupID);
   if (thread == model->chat.threads().end()) co_return;
   // Pages are asked for before the oldest message the backend confirmed.
-  const auto oldestSent = std::find_if(thread->second.begin(), thread->second.end(),
-                                       [](const ChatMessage& message) { return message.state == ChatMessage::State::sent; });
+  const auto oldestSent = std::find_if(thread->second.begin(), thread->second.end(), [](const ChatMessage& message) {
+    return message.state == ChatMessage::State::sent;
+  });
   if (oldestSent == thread->second.end() || !oldestSent->cursor) co_return;
   const std::optional<std::string> cursor = oldestSent->cursor;
   const std::optional<std::vector<MeetupMessageRow>> page =
@@ -85,7 +86,8 @@ Awaitable<void> loadOlderMessagesOf(std::shared_ptr<AppModel> model, std::string
   if (page) model->chat.prependOlder(meetupID, messagesOf(*page), page->size() >= pageSize);
 }
 
-Awaitable<void> sendChatMessageOf(std::shared_ptr<AppModel> model, Clock& clock, std::string meetupID, std::string text) {
+Awaitable<void> sendChatMessageOf(std::shared_ptr<AppModel> model, Clock& clock, std::string meetupID,
+                                  std::string text) {
   const std::string body = text::trimmed(text, text::TrimSet::whitespaceAndNewlines);
   if (body.empty()) co_return;
   const std::optional<std::string> user = model->auth.userID().get();
@@ -128,10 +130,8 @@ Awaitable<void> deliverChatMessageOf(std::shared_ptr<AppModel> model, std::strin
     co_return;
   }
   if (reply->status == "sent") {
-    if (reply->message)
-      model->chat.confirm(meetupID, message.id, messageOf(*reply->message));
-    else
-      model->chat.markFailed(meetupID, message.id);
+    if (reply->message) model->chat.confirm(meetupID, message.id, messageOf(*reply->message));
+    else model->chat.markFailed(meetupID, message.id);
   } else if (reply->status == "filtered") {
     handBack(*model, meetupID, message, "That message can't be sent. Please reword it.");
   } else if (reply->status == "rate_limited") {
@@ -180,10 +180,8 @@ void AppModel::receiveChatMessage(const MeetupMessageRow& row, const std::string
     chat.merge(meetupID, {message});
   }
   if (mine) return;
-  if (chat.openMeetup() == meetupID)
-    Task::start(markReadOf(weak_from_this(), meetupID));
-  else
-    chat.bumpUnread(meetupID);
+  if (chat.openMeetup() == meetupID) Task::start(markReadOf(weak_from_this(), meetupID));
+  else chat.bumpUnread(meetupID);
 }
 
 }  // namespace quorvel

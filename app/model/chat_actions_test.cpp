@@ -39,8 +39,8 @@ std::string page(int count) {
 }
 
 MeetupMessageRow liveRow(int number, std::string sender = "aaaaaaaa-0000-4000-8000-000000000001") {
-  return MeetupMessageRow{.id = messageID(number), .senderID = std::move(sender), .body = "live",
-                          .createdAt = "2025-03-10T11:00:00Z"};
+  return MeetupMessageRow{
+      .id = messageID(number), .senderID = std::move(sender), .body = "live", .createdAt = "2025-03-10T11:00:00Z"};
 }
 
 const std::vector<ChatMessage>& thread(AppModel& model) { return model.chat.threads().at(std::string(chatID)); }
@@ -179,7 +179,8 @@ TEST_F(ChatActionsTest, AFailedSendIsKeptAndARetrySendsTheSameTextAgain) {
   EXPECT_EQ(states, (std::vector<ChatMessage::State>{ChatMessage::State::sending, ChatMessage::State::sent}));
   ASSERT_EQ(thread(*model).size(), 1u);
   EXPECT_EQ(thread(*model).front().id, messageID(9));
-  EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/send_meetup_message").back(), R"({"p_meetup":"m-1","p_body":"Running late"})");
+  EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/send_meetup_message").back(),
+            R"({"p_meetup":"m-1","p_body":"Running late"})");
   runTask(model->retryChatMessage(std::string(chatID), "tmp-gone"));
   EXPECT_EQ(service.countTo("/rest/v1/rpc/send_meetup_message"), 2) << "an unknown message is not retried";
 }
@@ -215,7 +216,8 @@ TEST_F(ChatActionsTest, CatchingUpAfterARejoinReadsTheLoadedChatsAndTheUnreadCou
   // While the connection was down three messages came, and one to a chat never opened.
   service.reply("/rest/v1/rpc/list_meetup_messages", page(5));
   const std::string other = "7d1e0c55-9a3b-4c2d-8e6f-1b2a3c4d5e6f";
-  service.reply("/rest/v1/rpc/meetup_unread_counts", R"([{"meetup_id":"7D1E0C55-9A3B-4C2D-8E6F-1B2A3C4D5E6F","unread":4}])");
+  service.reply("/rest/v1/rpc/meetup_unread_counts",
+                R"([{"meetup_id":"7D1E0C55-9A3B-4C2D-8E6F-1B2A3C4D5E6F","unread":4}])");
   runTask(model->catchUpChat());
   EXPECT_EQ(thread(*model).size(), 5u);
   EXPECT_EQ(thread(*model).back().id, messageID(5));

@@ -65,8 +65,7 @@ void AppModel::handleDeepLink(const Url& url) {
   // Links that come before onboarding is finished are dropped, not kept for later.
   if (!onboarding.session()) return;
   const std::vector<std::string> components = url.pathComponents();
-  const std::optional<std::string> argument =
-      components.size() >= 2 ? std::optional(components[1]) : std::nullopt;
+  const std::optional<std::string> argument = components.size() >= 2 ? std::optional(components[1]) : std::nullopt;
   const std::optional<std::string> host = url.host();
   if (!host) return;
   const auto later = [this](double delay, AppSheet shown) { Task::start(showSheetAfter(delay, std::move(shown))); };
@@ -108,18 +107,14 @@ void AppModel::handleDeepLink(const Url& url) {
       {"menu",
        [this, &later] {
          selectTab(AppTab::today);
-         if (schoolHasFeature("menu"))
-           setMenuOpen(true);
-         else
-           later(schoolSheetDelaySeconds, AppSheet{AppSheet::Plain::school});
+         if (schoolHasFeature("menu")) setMenuOpen(true);
+         else later(schoolSheetDelaySeconds, AppSheet{AppSheet::Plain::school});
        }},
       {"do",
        [this, &argument, &url] {
          if (!argument) return;
-         if (*argument == "propose")
-           handleProposeLink(url);
-         else
-           handleDeepLinkAction(*argument);
+         if (*argument == "propose") handleProposeLink(url);
+         else handleDeepLinkAction(*argument);
        }},
       {"friend",
        [this, &url, &later] {
@@ -155,7 +150,8 @@ void AppModel::handleProposeLink(const Url& url) {
   const std::vector<std::string>& friendIDs = friends.state().friends;
   for (const std::string& id : listed)
     if (std::find(friendIDs.begin(), friendIDs.end(), id) != friendIDs.end()) known.push_back(id);
-  const MeetDraft draft{.friendIDs = std::move(known), .day = firstValue(items, "day"), .time = firstValue(items, "time")};
+  const MeetDraft draft{
+      .friendIDs = std::move(known), .day = firstValue(items, "day"), .time = firstValue(items, "time")};
   Task::start(showSheetAfter(sheetDelaySeconds, AppSheet{AppSheet::Meet{draft}}));
 }
 

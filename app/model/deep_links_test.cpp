@@ -31,7 +31,8 @@ protected:
   std::string placeAfter(const std::string& link) {
     open(link);
     clock->advance(0.5);
-    std::string place = std::string(rawValue(model->tab.get())) + "/" + std::string(rawValue(model->calendarMode.get()));
+    std::string place =
+        std::string(rawValue(model->tab.get())) + "/" + std::string(rawValue(model->calendarMode.get()));
     if (!model->sheet.get()) return place;
     // New classes and events carry a new id each time.
     const std::string id = model->sheet.get()->id();
@@ -139,13 +140,32 @@ TEST_F(DeepLinkTest, WithTheMenuTheCafeteriaOpensAndFastTrackAsksOnceAndSaysWhyI
 TEST_F(DeepLinkTest, NothingHappensWithoutASessionAndAPendingRouteIsLostThen) {
   model->onboarding.setSession(false);
   model->presentSheet(AppSheet{AppSheet::Plain::invite});
-  for (const std::string link :
-       {"quorvel://today", "quorvel://week", "quorvel://schedule", "quorvel://calendar/2025-03-20", "quorvel://exams",
-        "quorvel://exam/E1", "quorvel://friends", "quorvel://free", "quorvel://invitations", "quorvel://meetup/M1",
-        "quorvel://menu", "quorvel://do/scan-event", "quorvel://do/scan-schedule", "quorvel://do/scan-exams",
-        "quorvel://do/new-event", "quorvel://do/new-class", "quorvel://do/meet", "quorvel://do/my-code",
-        "quorvel://do/scan-code", "quorvel://do/fast-track", "quorvel://do/present-card", "quorvel://do/propose?friends=a",
-        "quorvel://friend/ABCDE23456", "quorvel://card", "quorvel://profile", "quorvel://feed"}) {
+  for (const std::string link : {"quorvel://today",
+                                 "quorvel://week",
+                                 "quorvel://schedule",
+                                 "quorvel://calendar/2025-03-20",
+                                 "quorvel://exams",
+                                 "quorvel://exam/E1",
+                                 "quorvel://friends",
+                                 "quorvel://free",
+                                 "quorvel://invitations",
+                                 "quorvel://meetup/M1",
+                                 "quorvel://menu",
+                                 "quorvel://do/scan-event",
+                                 "quorvel://do/scan-schedule",
+                                 "quorvel://do/scan-exams",
+                                 "quorvel://do/new-event",
+                                 "quorvel://do/new-class",
+                                 "quorvel://do/meet",
+                                 "quorvel://do/my-code",
+                                 "quorvel://do/scan-code",
+                                 "quorvel://do/fast-track",
+                                 "quorvel://do/present-card",
+                                 "quorvel://do/propose?friends=a",
+                                 "quorvel://friend/ABCDE23456",
+                                 "quorvel://card",
+                                 "quorvel://profile",
+                                 "quorvel://feed"}) {
     EXPECT_EQ(placeAfter(link), "today/month/invite") << link;
     EXPECT_EQ(model->friendsRoute.get(), FriendsRoute{}) << link;
   }
@@ -259,9 +279,9 @@ TEST_F(DeepLinkTest, MenuCommandsWaitForTheSessionAndThePageGetsOnlyTheKeysTheBr
   std::vector<std::string> goMenu;
   for (const AppCommand& command : commands.commands())
     if (command.menu == "Go") goMenu.push_back(command.title);
-  EXPECT_EQ(goMenu, (std::vector<std::string>{"Today", "Schedule", "Friends", "Calendar", "Profile", "Exams",
-                                              "Notifications", "Student card", "Cafeteria", "Notifications",
-                                              "Student Card"}));
+  EXPECT_EQ(goMenu,
+            (std::vector<std::string>{"Today", "Schedule", "Friends", "Calendar", "Profile", "Exams", "Notifications",
+                                      "Student card", "Cafeteria", "Notifications", "Student Card"}));
   for (const AppCommand& command : commands.commands())
     if (command.title == "New Class") command.perform();
   ASSERT_TRUE(model->sheet.get());
@@ -275,7 +295,8 @@ TEST_F(DeepLinkTest, FinishingOnboardingLocallyCountsTheClassesFound) {
   std::vector<ClassItem> classes(12, model->blankClass());
   for (int index = 0; index < 12; ++index) classes[index] = index < 3 ? flagged : model->blankClass();
   model->profile.setProfile(Profile{.email = "kept@uni.example"});
-  model->applyOnboarding(OnboardingOutcome{.name = "", .about = AboutAnswers{.country = "germany"}, .classes = classes});
+  model->applyOnboarding(
+      OnboardingOutcome{.name = "", .about = AboutAnswers{.country = "germany"}, .classes = classes});
   EXPECT_EQ(model->toast.get()->text, "We found 12 classes. 3 need a quick check.");
   EXPECT_EQ(model->profile.profile().email, "kept@uni.example");
   EXPECT_TRUE(model->profile.profile().outsideEurozone) << "euro-area names are compared exactly";

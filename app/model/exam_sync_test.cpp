@@ -91,17 +91,17 @@ TEST_F(ExamSyncTest, CountsDistinctPendingExamsThatMatchTheTimetable) {
   model->exams.setItems({pendingExam("E-1", "M1", "Maths")});
   EXPECT_EQ(model->examMatchCount(), 0) << "no timetable, nothing to match";
 
-  model->schedule.setClasses({lesson("C-1", " Maths ", SubjectColor::coral), lesson("C-2", "Physics", SubjectColor::sky),
-                              lesson("C-3", "maths", SubjectColor::sage)});
+  model->schedule.setClasses({lesson("C-1", " Maths ", SubjectColor::coral),
+                              lesson("C-2", "Physics", SubjectColor::sky), lesson("C-3", "maths", SubjectColor::sage)});
   EXPECT_EQ(model->matchExamSubject(), (std::vector<std::string>{"Maths", "Physics"}));
 
   model->exams.setItems({
       pendingExam("E-1", "M1", "Maths"),
-      pendingExam("E-2", "m1", "MATHS"),        // the same key in other letter case
-      pendingExam("E-3", " M1", "Maths "),      // the same key with outer spaces
-      pendingExam("E-4", "M1 ", "Maths"),       // a space beside the bar: another key
+      pendingExam("E-2", "m1", "MATHS"),    // the same key in other letter case
+      pendingExam("E-3", " M1", "Maths "),  // the same key with outer spaces
+      pendingExam("E-4", "M1 ", "Maths"),   // a space beside the bar: another key
       pendingExam("E-5", "P1", "Physics"),
-      pendingExam("E-6", "H1", "History"),      // not in the timetable
+      pendingExam("E-6", "H1", "History"),  // not in the timetable
   });
   Exam accepted = pendingExam("E-7", "P2", "Physics");
   accepted.status = Exam::Status::accepted;
@@ -137,7 +137,8 @@ TEST_F(ExamSyncTest, TheAnnouncementCountsInThePluralStaysSevenSecondsAndSaysNot
   EXPECT_FALSE(model->toast.get());
   EXPECT_EQ(model->calendarMode.get(), CalendarMode::month);
 
-  model->schedule.setClasses({lesson("C-1", "Maths", SubjectColor::coral), lesson("C-2", "Physics", SubjectColor::sky)});
+  model->schedule.setClasses(
+      {lesson("C-1", "Maths", SubjectColor::coral), lesson("C-2", "Physics", SubjectColor::sky)});
   model->exams.setItems({pendingExam("E-1", "M1", "Maths"), pendingExam("E-2", "P1", "Physics")});
   Task::start(model->announceExamMatches(3.8));
   clock->advance(3.8);

@@ -21,7 +21,8 @@ std::pair<std::string, double> failureToast(const std::exception_ptr& error) {
   } catch (const FastTrackFailure& failure) {
     if (failure.which == FastTrackError::notConfigured) return {"Fast Track isn't available yet", refusalSeconds};
     if (failure.which == FastTrackError::notAllowed)
-      return {std::string("Fast Track is only for verified ") + QUORVEL_FAST_TRACK_SCHOOL + " students", refusalSeconds};
+      return {std::string("Fast Track is only for verified ") + QUORVEL_FAST_TRACK_SCHOOL + " students",
+              refusalSeconds};
   } catch (...) {
   }
   return {"Couldn't open Fast Track. Check your connection and try again.", failureSeconds};

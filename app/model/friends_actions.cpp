@@ -197,7 +197,8 @@ InviteAnswer inviteAnswer(const InviteResult& result) {
 }
 
 Awaitable<FriendCodeOutcome> addFriendByCodeOf(std::shared_ptr<AppModel> model, std::string code) {
-  if (!model->isSignedIn()) co_return FriendCodeOutcome{FriendCodeOutcome::Failed{"Sign in with your account to add friends."}};
+  if (!model->isSignedIn())
+    co_return FriendCodeOutcome{FriendCodeOutcome::Failed{"Sign in with your account to add friends."}};
   const std::optional<FriendCodeResult> result = co_await bestEffort(model->auth.requestFriendByCode(std::move(code)));
   if (!result)
     co_return FriendCodeOutcome{
@@ -211,7 +212,8 @@ Awaitable<FriendCodeOutcome> addFriendByCodeOf(std::shared_ptr<AppModel> model, 
 }
 
 Awaitable<InviteOutcome> inviteByEmailOf(std::shared_ptr<AppModel> model, std::string email) {
-  if (!model->isSignedIn()) co_return InviteOutcome{InviteOutcome::Failed{"Sign in with your account to invite friends."}};
+  if (!model->isSignedIn())
+    co_return InviteOutcome{InviteOutcome::Failed{"Sign in with your account to invite friends."}};
   const std::optional<InviteResult> result = co_await bestEffort(model->auth.inviteFriend(std::move(email)));
   if (!result)
     co_return InviteOutcome{
@@ -270,9 +272,10 @@ void AppModel::applyFriendRows(const std::vector<FriendRow>& rows, const std::ve
   // The directory's names: of a repeated id, the later account.
   std::map<std::string, std::string> nameOf;
   for (const Account& account : accounts) nameOf.insert_or_assign(account.id, account.name);
-  std::stable_sort(state.friends.begin(), state.friends.end(), [&](const std::string& first, const std::string& second) {
-    return text::localizedCaseInsensitiveCompare(nameOf[first], nameOf[second]) < 0;
-  });
+  std::stable_sort(state.friends.begin(), state.friends.end(),
+                   [&](const std::string& first, const std::string& second) {
+                     return text::localizedCaseInsensitiveCompare(nameOf[first], nameOf[second]) < 0;
+                   });
 
   // The user's own sharing settings are kept as they are, and nothing is sent for them.
   friends.syncSuppressed = true;

@@ -140,7 +140,8 @@ TEST_F(FriendsActionsTest, SignedOutTheRefreshesReadNothingAndTheCodeActionsAnsw
   EXPECT_EQ(runTask(model->inviteByEmail("a@b.c")),
             InviteOutcome{InviteOutcome::Failed{"Sign in with your account to invite friends."}});
   model->friends.accept("someone");
-  EXPECT_EQ(service.countTo("/rest/v1/rpc/respond_friend_request"), 0) << "accepting signed out changes the device only";
+  EXPECT_EQ(service.countTo("/rest/v1/rpc/respond_friend_request"), 0)
+      << "accepting signed out changes the device only";
 }
 
 TEST_F(FriendsActionsTest, FriendCodeStatusWordsBecomeTheSheetsOutcomes) {
@@ -197,19 +198,24 @@ TEST_F(FriendsActionsTest, InvitationStatusWordsBecomeTheSheetsOutcomes) {
       {R"({"status":"no_account"})", {Outcome::NoAccount{false}}, true},
       {R"({"status":"already_friends","name":"Ben"})", {Outcome::Failed{"You are already connected with Ben."}}, false},
       {R"({"status":"already_invited"})",
-       {Outcome::Failed{"You already invited this person. Waiting for them to accept."}}, false},
+       {Outcome::Failed{"You already invited this person. Waiting for them to accept."}},
+       false},
       {R"({"status":"already_invited_email"})",
        {Outcome::Failed{"You already invited this email address. Their invitation will be waiting when they join."}},
        false},
       {R"({"status":"incoming","name":"Ben"})",
-       {Outcome::Failed{"Ben already invited you. Accept it on the Friends screen."}}, true},
+       {Outcome::Failed{"Ben already invited you. Accept it on the Friends screen."}},
+       true},
       {R"({"status":"blocked","name":"Ben"})",
-       {Outcome::Failed{"You blocked Ben. Unblock them in Profile › Blocked users to invite them."}}, false},
+       {Outcome::Failed{"You blocked Ben. Unblock them in Profile › Blocked users to invite them."}},
+       false},
       {R"({"status":"self"})", {Outcome::Failed{"That is your own email address."}}, false},
       {R"({"status":"limit","limit":3})",
-       {Outcome::Failed{"You have 3 invitations waiting for an answer. Cancel some or wait for replies."}}, false},
+       {Outcome::Failed{"You have 3 invitations waiting for an answer. Cancel some or wait for replies."}},
+       false},
       {R"({"status":"not_allowed"})",
-       {Outcome::Failed{"Use a real email address. Temporary email services are not supported."}}, false},
+       {Outcome::Failed{"Use a real email address. Temporary email services are not supported."}},
+       false},
       {R"({"status":"invalid"})", {Outcome::Failed{"Enter a valid email address."}}, false},
   };
   for (const Case& one : cases) {
@@ -227,9 +233,9 @@ TEST_F(FriendsActionsTest, AFailedAnswerShowsItsToastAndTheRefreshBringsTheReque
   ScriptedService service;
   model = signedInModel(service);
   service.reply("/rest/v1/rpc/list_friends", R"([{"kind":"incoming","ref_id":")" + std::string(relationB) +
-                                                  R"(","other_id":")" + std::string(benID) +
-                                                  R"(","name":"Ben","email":"ben@uni.example","share_mode":"free",)"
-                                                  R"("paused":false,"same_class_alert":false}])");
+                                                 R"(","other_id":")" + std::string(benID) +
+                                                 R"(","name":"Ben","email":"ben@uni.example","share_mode":"free",)"
+                                                 R"("paused":false,"same_class_alert":false}])");
   service.reply("/rest/v1/rpc/friends_schedules", "[]");
   runTask(model->refreshFriends());
   const std::string ben = lower(benID);

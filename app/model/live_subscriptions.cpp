@@ -4,7 +4,6 @@
 #include "platform/runtime/main_queue.h"
 #include "services/notifications/push_token_registration.h"
 
-
 namespace quorvel {
 
 namespace {

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "backend/auth_service.h"
+#include "backend/backend_client.h"
 #include "backend/meetup_chat_records.h"
 #include "backend/meetup_records.h"
-#include "backend/backend_client.h"
 #include "model/clock_time.h"
 #include "model/exam_store.h"
 #include "model/occurrences.h"

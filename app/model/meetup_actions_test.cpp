@@ -62,11 +62,23 @@ TEST_F(MeetupActionsTest, AnOverlapIsAStrictIntersectionWithAClassOrAnExamOfTheD
     std::optional<std::string> overlap;
   };
   const std::vector<Case> cases = {
-      {"ends as the class starts", {mondayClass("Maths", "11:00", "12:00")}, mondayAt(10, 0), mondayAt(11, 0), std::nullopt},
+      {"ends as the class starts",
+       {mondayClass("Maths", "11:00", "12:00")},
+       mondayAt(10, 0),
+       mondayAt(11, 0),
+       std::nullopt},
       {"runs into the class", {mondayClass("Maths", "10:30", "12:00")}, mondayAt(10, 0), mondayAt(11, 0), "Maths"},
       {"a class without a subject", {mondayClass("", "10:30", "12:00")}, mondayAt(10, 0), mondayAt(11, 0), "a class"},
-      {"an hour when no end is given", {mondayClass("Maths", "10:59", "12:00")}, mondayAt(10, 0), std::nullopt, "Maths"},
-      {"no end past midnight ends the day", {mondayClass("Late", "22:00", "23:45")}, mondayAt(23, 30), std::nullopt, "Late"},
+      {"an hour when no end is given",
+       {mondayClass("Maths", "10:59", "12:00")},
+       mondayAt(10, 0),
+       std::nullopt,
+       "Maths"},
+      {"no end past midnight ends the day",
+       {mondayClass("Late", "22:00", "23:45")},
+       mondayAt(23, 30),
+       std::nullopt,
+       "Late"},
       {"an exam without an end lasts an hour", {}, mondayAt(15, 59), mondayAt(17, 0), "Physics exam"},
       {"after the exam's hour", {}, mondayAt(16, 0), mondayAt(17, 0), std::nullopt},
   };
@@ -84,7 +96,9 @@ TEST_F(MeetupActionsTest, AnOverlapIsAStrictIntersectionWithAClassOrAnExamOfTheD
 std::string meetupRows(const std::string& myStatus, const std::string& startsAt) {
   return R"([{"id":")" + std::string(meetupID) +
          R"(","organizer_id":"AAAAAAAA-0000-4000-8000-000000000001","organizer_name":"Ana","place":"Library)"
-         R"(","starts_at":")" + startsAt + R"(","ends_at":"2025-03-10T10:00:00Z","note":"",)"
+         R"(","starts_at":")" +
+         startsAt +
+         R"(","ends_at":"2025-03-10T10:00:00Z","note":"",)"
          R"("created_at":"2025-03-09T10:00:00.5Z","is_mine":false,"my_status":)" +
          myStatus +
          R"(,"invitees":[{"user_id":"BBBBBBBB-0000-4000-8000-000000000002","name":"Ben","status":"maybe"},)"
@@ -139,7 +153,8 @@ TEST_F(MeetupActionsTest, AnAnswerShowsAtOnceAndAFailureTakesItBackWithItsToast)
   TrackingScope scope;
   model->meetups.items();
   scope.end();
-  const std::vector<Subscription> watching = scope.watch([&] { answers.push_back(model->meetups.meetup(id)->myStatus); });
+  const std::vector<Subscription> watching =
+      scope.watch([&] { answers.push_back(model->meetups.meetup(id)->myStatus); });
   runTask(model->answerInvitation(id, true));
   EXPECT_EQ(answers, (std::vector<std::optional<MeetStatus>>{MeetStatus::accepted, MeetStatus::pending}))
       << "shown at once, then taken back";

@@ -26,11 +26,8 @@ std::vector<MenuDish> dishesOf(const std::vector<MenuRow>& rows) {
   for (const MenuRow& row : rows) {
     const std::optional<MenuDish::Kind> kind = menuDishKind(row.kind);
     if (!kind) continue;
-    dishes.push_back({.date = row.date,
-                      .kind = *kind,
-                      .position = row.position,
-                      .namePT = row.namePT,
-                      .nameEN = row.nameEN});
+    dishes.push_back(
+        {.date = row.date, .kind = *kind, .position = row.position, .namePT = row.namePT, .nameEN = row.nameEN});
   }
   return dishes;
 }
@@ -73,8 +70,8 @@ void AppModel::syncMenuWidget() {
                               .namePT = dish.namePT,
                               .date = dish.date});
   } else {
-    const bool offersMenu = school && std::find(school->features.begin(), school->features.end(), "menu") !=
-                                          school->features.end();
+    const bool offersMenu =
+        school && std::find(school->features.begin(), school->features.end(), "menu") != school->features.end();
     cache.access = offersMenu ? WMenuCache::Access::unverified : WMenuCache::Access::unavailable;
   }
   // An unchanged cache is neither written nor reloaded into the widgets.

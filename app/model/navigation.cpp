@@ -35,7 +35,8 @@ void AppModel::presentSheet(AppSheet newSheet) {
     if (current->id() != newID && panelWork.get().contains(current->id())) parkSheet();
 
   std::vector<AppSheet> parked = parkedSheets.get();
-  const auto waiting = std::find_if(parked.begin(), parked.end(), [&](const AppSheet& entry) { return entry.id() == newID; });
+  const auto waiting =
+      std::find_if(parked.begin(), parked.end(), [&](const AppSheet& entry) { return entry.id() == newID; });
   if (waiting != parked.end()) {
     parked.erase(waiting);
     parkedSheets.set(std::move(parked));
@@ -92,7 +93,8 @@ void AppModel::updateScanBadge(const std::string& id) {
   const std::optional<AppTab> badgeTab = scanTab(id);
   if (!badgeTab) return;
   const std::vector<AppSheet>& parked = parkedSheets.get();
-  const bool isParked = std::any_of(parked.begin(), parked.end(), [&](const AppSheet& entry) { return entry.id() == id; });
+  const bool isParked =
+      std::any_of(parked.begin(), parked.end(), [&](const AppSheet& entry) { return entry.id() == id; });
   const auto work = panelWork.get().find(id);
   if (!isParked || work == panelWork.get().end()) {
     removeBadge(scanBadges, *badgeTab);
@@ -124,7 +126,8 @@ void AppModel::openItemEditor(const ClassItem& item) {
     }
   }
   const std::vector<ClassItem>& classes = schedule.classes();
-  const auto stored = std::find_if(classes.begin(), classes.end(), [&](const ClassItem& entry) { return entry.id == item.id; });
+  const auto stored =
+      std::find_if(classes.begin(), classes.end(), [&](const ClassItem& entry) { return entry.id == item.id; });
   presentSheet(AppSheet{AppSheet::EditClass{stored != classes.end() ? *stored : item, false, false}});
 }
 

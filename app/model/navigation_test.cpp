@@ -28,9 +28,10 @@ std::vector<std::string> ids(const std::vector<AppSheet>& sheets) {
 
 TEST_F(NavigationTest, ScanTabMapsOnlyTheThreeScanSheets) {
   const std::vector<std::pair<std::string, std::optional<AppTab>>> cases = {
-      {"scan", AppTab::schedule},     {"scan-exams", AppTab::exams}, {"scan-event", AppTab::calendar},
-      {"scan-friend", std::nullopt},  {"my-code", std::nullopt},     {"Scan", std::nullopt},
-      {"scan ", std::nullopt},        {"", std::nullopt},
+      {"scan", AppTab::schedule},       {"scan-exams", AppTab::exams},
+      {"scan-event", AppTab::calendar}, {"scan-friend", std::nullopt},
+      {"my-code", std::nullopt},        {"Scan", std::nullopt},
+      {"scan ", std::nullopt},          {"", std::nullopt},
   };
   for (const auto& [id, tab] : cases) EXPECT_EQ(AppModel::scanTab(id), tab) << '"' << id << '"';
 }
@@ -207,12 +208,27 @@ TEST_F(NavigationTest, TargetsOfTheFeedLeadToTheirPlace) {
   const std::vector<Case> cases = {
       {"today", {NotifTarget::Today{false}}, AppTab::today, {}, std::nullopt, false, false},
       {"today's free time", {NotifTarget::Today{true}}, AppTab::today, {}, std::nullopt, true, false},
-      {"a friend", {NotifTarget::Friends{"f-1", false, std::nullopt}}, AppTab::friends,
-       FriendsRoute{.detail = "f-1"}, std::nullopt, false, false},
-      {"free together", {NotifTarget::Friends{std::nullopt, true, 3}}, AppTab::friends,
-       FriendsRoute{.mode = FriendsRoute::Mode::free, .day = 3}, std::nullopt, false, false},
-      {"an invitation", {NotifTarget::Invitation{"m-1"}}, AppTab::friends,
-       FriendsRoute{.mode = FriendsRoute::Mode::invitations, .invitation = "m-1"}, std::nullopt, false, false},
+      {"a friend",
+       {NotifTarget::Friends{"f-1", false, std::nullopt}},
+       AppTab::friends,
+       FriendsRoute{.detail = "f-1"},
+       std::nullopt,
+       false,
+       false},
+      {"free together",
+       {NotifTarget::Friends{std::nullopt, true, 3}},
+       AppTab::friends,
+       FriendsRoute{.mode = FriendsRoute::Mode::free, .day = 3},
+       std::nullopt,
+       false,
+       false},
+      {"an invitation",
+       {NotifTarget::Invitation{"m-1"}},
+       AppTab::friends,
+       FriendsRoute{.mode = FriendsRoute::Mode::invitations, .invitation = "m-1"},
+       std::nullopt,
+       false,
+       false},
       {"a calendar day", {NotifTarget::Calendar{"2025-03-12"}}, AppTab::calendar, {}, "2025-03-12", false, false},
       {"not a date", {NotifTarget::Calendar{"not a date"}}, AppTab::calendar, {}, std::nullopt, false, false},
       {"the kit", {NotifTarget::Kit{}}, AppTab::profile, {}, std::nullopt, false, true},

@@ -193,7 +193,8 @@ protected:
   // A device of this test's home (or `home`) behind `proxy`; `device` names its own session item.
   std::shared_ptr<AppModel> deviceOn(const LoopbackProxy& proxy, const std::string& device = "",
                                      std::optional<std::filesystem::path> home = std::nullopt) {
-    AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(proxy.port()), Backend::publishableKey());
+    AppModelSettings settings =
+        settingsFor("http://127.0.0.1:" + std::to_string(proxy.port()), Backend::publishableKey());
     if (!device.empty()) settings.backend->sessionItem.account += "-" + device;
     if (home) settings.home = *home;
     return createModel(std::move(settings));

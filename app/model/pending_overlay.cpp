@@ -15,18 +15,16 @@ namespace quorvel {
 namespace {
 
 std::vector<ClassItem> sortedByID(std::vector<ClassItem> classes) {
-  std::stable_sort(classes.begin(), classes.end(), [](const ClassItem& first, const ClassItem& second) {
-    return first.id < second.id;
-  });
+  std::stable_sort(classes.begin(), classes.end(),
+                   [](const ClassItem& first, const ClassItem& second) { return first.id < second.id; });
   return classes;
 }
 
 // Order and repetitions do not count.
 bool sameExams(const std::vector<Exam>& first, const std::vector<Exam>& second) {
   const auto containsAll = [](const std::vector<Exam>& list, const std::vector<Exam>& wanted) {
-    return std::all_of(wanted.begin(), wanted.end(), [&](const Exam& exam) {
-      return std::find(list.begin(), list.end(), exam) != list.end();
-    });
+    return std::all_of(wanted.begin(), wanted.end(),
+                       [&](const Exam& exam) { return std::find(list.begin(), list.end(), exam) != list.end(); });
   };
   return containsAll(first, second) && containsAll(second, first);
 }

@@ -118,14 +118,13 @@ TEST_F(PendingOverlayTest, APullShowsTheBackendWithEveryWaitingChangeOnTopAndLos
     // The exams: the backend's, and the device's that it never held, changes on top.
     std::map<std::string, std::string> expectedExams = roomsOf(remoteExams);
     for (const Exam& exam : localExams)
-      if (!expectedExams.contains(lower(exam.id)) && !uploaded.contains(lower(exam.id)) && !lastExam.contains(lower(exam.id)))
+      if (!expectedExams.contains(lower(exam.id)) && !uploaded.contains(lower(exam.id)) &&
+          !lastExam.contains(lower(exam.id)))
         expectedExams[lower(exam.id)] = exam.room;
     for (const auto& [expected, last] : {std::pair{&expectedClasses, &lastClass}, std::pair{&expectedExams, &lastExam}})
       for (const auto& [id, room] : *last) {
-        if (room)
-          (*expected)[id] = *room;
-        else
-          expected->erase(id);
+        if (room) (*expected)[id] = *room;
+        else expected->erase(id);
       }
 
     runTask(model->pullSchedule());

@@ -6,8 +6,8 @@
 
 #include "backend/auth_service.h"
 #include "model/overrides_store.h"
-#include "platform/text/case_mapping.h"
 #include "platform/foundation/overloaded.h"
+#include "platform/text/case_mapping.h"
 
 namespace quorvel {
 
@@ -22,10 +22,8 @@ template <class Record>
 void upsertMatching(std::vector<Record>& list, const Record& record) {
   const auto existing =
       std::find_if(list.begin(), list.end(), [&](const Record& element) { return sameID(element.id, record.id); });
-  if (existing != list.end())
-    *existing = record;
-  else
-    list.push_back(record);
+  if (existing != list.end()) *existing = record;
+  else list.push_back(record);
 }
 
 template <class Record>
@@ -85,8 +83,7 @@ void applyChange(const PlannerChange& change, PlannerState& state) {
                    if (const std::optional<std::size_t> position =
                            positionOfOverride(state.overrides, write.change.classID, write.change.date))
                      state.overrides[*position] = write.change;
-                   else
-                     state.overrides.push_back(write.change);
+                   else state.overrides.push_back(write.change);
                  },
                  [&](const PlannerChange::DeleteOverride& write) {
                    if (const std::optional<std::size_t> position =
@@ -109,37 +106,30 @@ void applyChange(const PlannerChange& change, PlannerState& state) {
 }
 
 void to_json(nlohmann::ordered_json& value, const PlannerChange& change) {
-  std::visit(Overloaded{
-                 [&](const PlannerChange::UpsertClasses& write) {
-                   value = {{kindKey, "upsertClasses"}, {"classes", write.classes}};
-                 },
-                 [&](const PlannerChange::DeleteClass& write) { value = {{kindKey, "deleteClass"}, {"id", write.id}}; },
-                 [&](const PlannerChange::ReplaceSchedule& write) {
-                   value = {{kindKey, "replaceSchedule"}, {"classes", write.classes}};
-                 },
-                 [&](const PlannerChange::UpsertOverride& write) {
-                   value = {{kindKey, "upsertOverride"}, {"override", write.change}};
-                 },
-                 [&](const PlannerChange::DeleteOverride& write) {
-                   value = {{kindKey, "deleteOverride"}, {"override", write.change}};
-                 },
-                 [&](const PlannerChange::UpsertEvent& write) {
-                   value = {{kindKey, "upsertEvent"}, {"event", write.event}};
-                 },
-                 [&](const PlannerChange::DeleteEvent& write) { value = {{kindKey, "deleteEvent"}, {"id", write.id}}; },
-                 [&](const PlannerChange::UpsertRange& write) {
-                   value = {{kindKey, "upsertRange"}, {"range", write.range}};
-                 },
-                 [&](const PlannerChange::DeleteRange& write) { value = {{kindKey, "deleteRange"}, {"id", write.id}}; },
-                 [&](const PlannerChange::SaveTerm& write) { value = {{kindKey, "saveTerm"}, {"term", write.term}}; },
-                 [&](const PlannerChange::UpsertExams& write) {
-                   value = {{kindKey, "upsertExams"}, {"exams", write.exams}};
-                 },
-                 [&](const PlannerChange::DeleteExams& write) {
-                   value = {{kindKey, "deleteExams"}, {"ids", write.ids}};
-                 },
-             },
-             change.value);
+  std::visit(
+      Overloaded{
+          [&](const PlannerChange::UpsertClasses& write) {
+            value = {{kindKey, "upsertClasses"}, {"classes", write.classes}};
+          },
+          [&](const PlannerChange::DeleteClass& write) { value = {{kindKey, "deleteClass"}, {"id", write.id}}; },
+          [&](const PlannerChange::ReplaceSchedule& write) {
+            value = {{kindKey, "replaceSchedule"}, {"classes", write.classes}};
+          },
+          [&](const PlannerChange::UpsertOverride& write) {
+            value = {{kindKey, "upsertOverride"}, {"override", write.change}};
+          },
+          [&](const PlannerChange::DeleteOverride& write) {
+            value = {{kindKey, "deleteOverride"}, {"override", write.change}};
+          },
+          [&](const PlannerChange::UpsertEvent& write) { value = {{kindKey, "upsertEvent"}, {"event", write.event}}; },
+          [&](const PlannerChange::DeleteEvent& write) { value = {{kindKey, "deleteEvent"}, {"id", write.id}}; },
+          [&](const PlannerChange::UpsertRange& write) { value = {{kindKey, "upsertRange"}, {"range", write.range}}; },
+          [&](const PlannerChange::DeleteRange& write) { value = {{kindKey, "deleteRange"}, {"id", write.id}}; },
+          [&](const PlannerChange::SaveTerm& write) { value = {{kindKey, "saveTerm"}, {"term", write.term}}; },
+          [&](const PlannerChange::UpsertExams& write) { value = {{kindKey, "upsertExams"}, {"exams", write.exams}}; },
+          [&](const PlannerChange::DeleteExams& write) { value = {{kindKey, "deleteExams"}, {"ids", write.ids}}; },
+      },
+      change.value);
 }
 
 PlannerChange plannerChangeFromJson(const nlohmann::ordered_json& value) {

@@ -37,9 +37,9 @@ struct ReminderInputs {
 
 bool remindsOf(const Meetup& meetup) {
   if (meetup.isMine)
-    return meetup.invitees.empty() || std::any_of(meetup.invitees.begin(), meetup.invitees.end(), [](const MeetInvitee& invitee) {
-             return invitee.status != MeetStatus::declined;
-           });
+    return meetup.invitees.empty() ||
+           std::any_of(meetup.invitees.begin(), meetup.invitees.end(),
+                       [](const MeetInvitee& invitee) { return invitee.status != MeetStatus::declined; });
   return meetup.myStatus == MeetStatus::accepted;
 }
 
@@ -78,15 +78,15 @@ Awaitable<void> AppModel::replanRemindersOf(std::shared_ptr<AppModel> model) {
   const Profile& profile = model->profile.profile();
   const NotificationPrefs& prefs = model->notifPrefs.prefs();
   const std::int64_t lead = Profile::minutes(profile.reminderLead);
-  ReminderInputs inputs{
-      .classes = model->schedule.classes(),
-      .plan = model->schedule.overrides.snapshot(),
-      .settings = {.classesOn = session && profile.reminders,
-                   .eventsOn = session && prefs.eventReminders.value_or(profile.reminders),
-                   .meetupsOn = session && prefs.meetupReminders,
-                   .examsOn = session && prefs.examReminders,
-                   .defaults = profile.reminderDefaults.value_or(ReminderDefaults{{lead}, {lead}, examDefaultLeads, {lead}})},
-      .exams = model->exams.accepted()};
+  ReminderInputs inputs{.classes = model->schedule.classes(),
+                        .plan = model->schedule.overrides.snapshot(),
+                        .settings = {.classesOn = session && profile.reminders,
+                                     .eventsOn = session && prefs.eventReminders.value_or(profile.reminders),
+                                     .meetupsOn = session && prefs.meetupReminders,
+                                     .examsOn = session && prefs.examReminders,
+                                     .defaults = profile.reminderDefaults.value_or(
+                                         ReminderDefaults{{lead}, {lead}, examDefaultLeads, {lead}})},
+                        .exams = model->exams.accepted()};
   const MeetupReminderStore::Leads& leads = model->meetupReminders.leads();
   for (const Meetup& meetup : model->meetups.items()) {
     if (!remindsOf(meetup)) continue;

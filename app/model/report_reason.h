@@ -12,9 +12,9 @@ namespace quorvel {
 
 enum class ReportReason { spam, harassment, inappropriate, impersonation, other };
 
-inline constexpr std::array<ReportReason, 5> allReportReasons = {
-    ReportReason::spam, ReportReason::harassment, ReportReason::inappropriate, ReportReason::impersonation,
-    ReportReason::other};
+inline constexpr std::array<ReportReason, 5> allReportReasons = {ReportReason::spam, ReportReason::harassment,
+                                                                 ReportReason::inappropriate,
+                                                                 ReportReason::impersonation, ReportReason::other};
 
 // "spam", "harassment", "inappropriate", "impersonation", "other".
 std::string_view rawValue(ReportReason reason);

@@ -81,9 +81,9 @@ TEST_F(SafetyActionsTest, TheEmailBlockTurnsItsStatusWordIntoAnOutcome) {
   ScriptedService service;
   model = signedInModel(service);
   const std::vector<std::pair<std::string, BlockEmailOutcome>> cases = {
-      {R"("blocked")", BlockEmailOutcome::blocked},     {R"("invalid_email")", BlockEmailOutcome::invalidEmail},
-      {R"("self")", BlockEmailOutcome::ownEmail},       {R"("limit")", BlockEmailOutcome::limit},
-      {R"("Blocked")", BlockEmailOutcome::failed},      {R"({"status":"blocked"})", BlockEmailOutcome::failed},
+      {R"("blocked")", BlockEmailOutcome::blocked}, {R"("invalid_email")", BlockEmailOutcome::invalidEmail},
+      {R"("self")", BlockEmailOutcome::ownEmail},   {R"("limit")", BlockEmailOutcome::limit},
+      {R"("Blocked")", BlockEmailOutcome::failed},  {R"({"status":"blocked"})", BlockEmailOutcome::failed},
   };
   for (const auto& [reply, expected] : cases) {
     service.reply("/rest/v1/rpc/block_email", reply);
@@ -112,8 +112,9 @@ TEST_F(SafetyActionsTest, AReportSendsOnlyTheKeysItHasAndReadsItsStatus) {
   EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/report_user").front(),
             R"({"p_user":"aaaa","p_reason":"impersonation","p_details":""})");
   runTask(model->reportUser("aaaa", ReportReason::spam, "It keeps\nhappening", "m-1", "msg-2"));
-  EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/report_user").back(),
-            R"({"p_user":"aaaa","p_reason":"spam","p_details":"It keeps\nhappening","p_meetup":"m-1","p_message":"msg-2"})");
+  EXPECT_EQ(
+      service.bodiesTo("/rest/v1/rpc/report_user").back(),
+      R"({"p_user":"aaaa","p_reason":"spam","p_details":"It keeps\nhappening","p_meetup":"m-1","p_message":"msg-2"})");
 
   model->onboarding.setSession(false);
   EXPECT_EQ(runTask(model->reportUser("aaaa", ReportReason::other, "", std::nullopt, std::nullopt)),

@@ -6,14 +6,14 @@
 #include "model/friend_directory.h"
 #include "model/friends_store.h"
 #include "model/schedule_store.h"
-#include "services/widgetbridge/pending_route.h"
-#include "model/term.h"
 #include "model/shared_storage.h"
+#include "model/term.h"
 #include "platform/notifications/user_notification_center.h"
 #include "platform/runtime/best_effort.h"
 #include "services/calendar/apple_calendar_service.h"
 #include "services/friends/friend_avatar_store.h"
 #include "services/notifications/reminder_scheduling.h"
+#include "services/widgetbridge/pending_route.h"
 #include "stores/card_store.h"
 #include "stores/meetup_chat_store.h"
 #include "stores/meetup_reminder_store.h"
@@ -65,8 +65,8 @@ Awaitable<void> AppModel::signOutBackend(std::optional<std::string> token) {
   return signOutBackendOf(std::make_shared<SigningOut>(*this), shared_from_this(), std::move(token));
 }
 
-Awaitable<void> AppModel::signOutBackendOf([[maybe_unused]] std::shared_ptr<SigningOut> running, std::shared_ptr<AppModel> model,
-                                           std::optional<std::string> token) {
+Awaitable<void> AppModel::signOutBackendOf([[maybe_unused]] std::shared_ptr<SigningOut> running,
+                                           std::shared_ptr<AppModel> model, std::optional<std::string> token) {
   const std::uint64_t signIns = model->auth.signInCount();
   if (token) co_await bestEffort(model->auth.unregisterDevice(*token));
   // Signed in again while the device was unregistered: the new session is not this sign-out's to end.

@@ -26,7 +26,8 @@ protected:
     service.reply("/auth/v1/logout", "{}", 204);
     service.reply("/rest/v1/rpc/unregister_device", "null");
     service.reply("/auth/v1/verify", R"({"access_token":"next","refresh_token":"next-refresh","expires_in":3600,)"
-                                     R"("user":{"id":")" + std::string(nextUserID) + R"(","email":"lin@uni.example"}})");
+                                     R"("user":{"id":")" +
+                                         std::string(nextUserID) + R"(","email":"lin@uni.example"}})");
     model = signedInModel(service);
   }
 
@@ -81,10 +82,8 @@ TEST_F(SignOutTest, SignOutAndDeletionForgetTheSheetsOfTheAccount) {
     model->parkedSheets.set({AppSheet{AppSheet::ScanExams{ExamScanEntry::reviewPending}}});
     model->sheet.set(AppSheet{AppSheet::Plain::invite});
     model->setPanelWork("scan-exams", AppModel::PanelWork::reading);
-    if (deleting)
-      model->tearDownLocalSession();
-    else
-      model->signOut();
+    if (deleting) model->tearDownLocalSession();
+    else model->signOut();
     EXPECT_FALSE(model->sheet.get());
     EXPECT_TRUE(model->parkedSheets.get().empty());
     EXPECT_TRUE(model->panelWork.get().empty());

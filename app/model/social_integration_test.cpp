@@ -80,8 +80,8 @@ protected:
   // Builds the student's model on their own home and signs them in with the name given.
   void signIn(Student& student, const std::string& name, const Backend& service = *backend) {
     student.name = name;
-    student.address = text::lowercased(name.substr(0, name.find(' '))) + std::to_string(std::random_device{}()) +
-                      "@uni.example";
+    student.address =
+        text::lowercased(name.substr(0, name.find(' '))) + std::to_string(std::random_device{}()) + "@uni.example";
     AppModelSettings settings =
         settingsFor("http://127.0.0.1:" + std::to_string(service.port()), Backend::publishableKey());
     settings.home = student.home->path();
@@ -168,9 +168,8 @@ TEST_F(SocialIntegrationTest, AFriendCodeRequestArrivesLiveIsAcceptedAndFreeTime
   ana->schedule.upsert(maths);
   ana->friends.mutateState([](FriendsState& state) { state.shareMode = FriendsState::ShareMode::full; });
   ASSERT_TRUE(turnMainQueueUntil([&] { return ana->scheduleQueue.get().isFinished(); }));
-  ASSERT_TRUE(turnMainQueueUntil([&] {
-    return backend->sql("select share_mode from public.profiles where id = $1", {ana.id})[0][0] == "full";
-  }));
+  ASSERT_TRUE(turnMainQueueUntil(
+      [&] { return backend->sql("select share_mode from public.profiles where id = $1", {ana.id})[0][0] == "full"; }));
   runTask(ben->refreshFriends());
   Account seen = ben.directory->account(ana.id);
   EXPECT_TRUE(seen.fullSchedule);
@@ -179,9 +178,8 @@ TEST_F(SocialIntegrationTest, AFriendCodeRequestArrivesLiveIsAcceptedAndFreeTime
   EXPECT_EQ(seen.schedule.front().room, "A1");
 
   ana->friends.mutateState([](FriendsState& state) { state.shareMode = FriendsState::ShareMode::free; });
-  ASSERT_TRUE(turnMainQueueUntil([&] {
-    return backend->sql("select share_mode from public.profiles where id = $1", {ana.id})[0][0] == "free";
-  }));
+  ASSERT_TRUE(turnMainQueueUntil(
+      [&] { return backend->sql("select share_mode from public.profiles where id = $1", {ana.id})[0][0] == "free"; }));
   runTask(ben->refreshFriends());
   seen = ben.directory->account(ana.id);
   EXPECT_FALSE(seen.fullSchedule);
@@ -219,9 +217,9 @@ TEST_F(SocialIntegrationTest, MeetupAnswersAndChatMessagesTravelLive) {
       if (entry.userID == invitee.id) return entry.status;
     return MeetStatus::pending;
   };
-  ASSERT_TRUE(refreshedUntil(ana, [&] {
-    return answerOf(ben) == MeetStatus::accepted && answerOf(cleo) == MeetStatus::declined;
-  })) << "the answers did not reach Ana live: " << describe(*ana->meetups.meetup(meetupID));
+  ASSERT_TRUE(refreshedUntil(
+      ana, [&] { return answerOf(ben) == MeetStatus::accepted && answerOf(cleo) == MeetStatus::declined; }))
+      << "the answers did not reach Ana live: " << describe(*ana->meetups.meetup(meetupID));
 
   runTask(ana->openChat(meetupID));
   runTask(cleo->openChat("elsewhere"));
@@ -298,8 +296,9 @@ TEST_F(SocialIntegrationTest, ABlockHidesTheBlockedAndTellsThemNothing) {
   }));
   // A blocked sender's messages stay in the chat; only their name line and menu change.
   const std::vector<ChatMessage>& anasChat = ana->chat.threads().at(meetupID);
-  EXPECT_TRUE(std::any_of(anasChat.begin(), anasChat.end(), [&](const ChatMessage& message) { return message.senderID == ben.id; }))
-      << "Ben's message is missing from Ana's chat";
+  EXPECT_TRUE(std::any_of(anasChat.begin(), anasChat.end(), [&](const ChatMessage& message) {
+    return message.senderID == ben.id;
+  })) << "Ben's message is missing from Ana's chat";
 
   // Ben learns nothing: his lists read as after a removal.
   runTask(ben->refreshFriends());
@@ -347,7 +346,8 @@ TEST_F(SocialIntegrationTest, WithTheServiceStoppedEveryActionShowsItsFailureAnd
   EXPECT_EQ(toastAfter([&] { ana->friends.mutateState([](FriendsState& state) { state.paused = true; }); }),
             "Your sharing choice is saved on this device but could not be synced.");
   EXPECT_TRUE(ana->friends.state().paused) << "the choice stays on the device";
-  EXPECT_EQ(toastAfter([&] { runTask(ana->answerInvitation(meetupID, true)); }), "Could not send your answer. Try again.");
+  EXPECT_EQ(toastAfter([&] { runTask(ana->answerInvitation(meetupID, true)); }),
+            "Could not send your answer. Try again.");
   EXPECT_EQ(ana->meetups.items(), meetupsBefore) << "the answer was taken back";
   EXPECT_EQ(toastAfter([&] { EXPECT_FALSE(runTask(ana->blockUser(ben.id, "Ben Costa"))); }),
             "Could not block Ben. Try again.");
@@ -358,10 +358,12 @@ TEST_F(SocialIntegrationTest, WithTheServiceStoppedEveryActionShowsItsFailureAnd
   ASSERT_EQ(ana->chat.threads().at(meetupID).size(), 1u);
   EXPECT_EQ(ana->chat.threads().at(meetupID).front().state, ChatMessage::State::failed) << "kept to retry";
 
-  EXPECT_EQ(runTask(ana->addFriendByCode("QRV-0000")),
-            FriendCodeOutcome{FriendCodeOutcome::Failed{"Could not send the request. Check your connection and try again."}});
-  EXPECT_EQ(runTask(ana->inviteByEmail("new@uni.example")),
-            InviteOutcome{InviteOutcome::Failed{"Could not send the invitation. Check your connection and try again."}});
+  EXPECT_EQ(
+      runTask(ana->addFriendByCode("QRV-0000")),
+      FriendCodeOutcome{FriendCodeOutcome::Failed{"Could not send the request. Check your connection and try again."}});
+  EXPECT_EQ(
+      runTask(ana->inviteByEmail("new@uni.example")),
+      InviteOutcome{InviteOutcome::Failed{"Could not send the invitation. Check your connection and try again."}});
   EXPECT_EQ(runTask(ana->sendMeetup({ben.id}, "Park", appModelTestNow, appModelTestNow, "")),
             MeetupSendOutcome{MeetupSendOutcome::Failed{}});
   EXPECT_EQ(runTask(ana->blockEmail("x@y.example")), BlockEmailOutcome::failed);

@@ -16,7 +16,8 @@ const Animation& toastSpring() {
 }  // namespace
 
 void AppModel::showToast(std::string text, std::optional<std::string> actionTitle, std::function<void()> action) {
-  toast.set(Toast{.id = makeUUID(), .text = std::move(text), .actionTitle = std::move(actionTitle), .action = std::move(action)});
+  toast.set(Toast{
+      .id = makeUUID(), .text = std::move(text), .actionTitle = std::move(actionTitle), .action = std::move(action)});
 }
 
 Awaitable<void> AppModel::hideToastAfter(double seconds) { return hideToastLater(weak_from_this(), delays, seconds); }

@@ -16,7 +16,8 @@ const StepTexts& textsOf(TutorialStep step) {
       {"schedule", "Add your schedule", "Scan a photo and see what's next at a glance.", "calendar"},
       {"friend", "Invite a friend", "Add a friend by email and see when you're both free.", "person.badge.plus"},
       {"exams", "Add your exams", "Scan your exam calendar and keep every date in one place.", "doc.viewfinder"},
-      {"card", "Add your student card", "Keep your card in the app and in a widget, ready when you need it.", "creditcard"},
+      {"card", "Add your student card", "Keep your card in the app and in a widget, ready when you need it.",
+       "creditcard"},
   }};
   return texts[static_cast<std::size_t>(step)];
 }

@@ -23,15 +23,18 @@ constexpr int sessionWaits = 40;
 constexpr double sessionWaitSeconds = 0.1;
 constexpr double actionLifetimeSeconds = 604800;
 
-bool countsAsSignedIn(const AppModel& model) { return model.onboarding.session() && model.auth.userID().get().has_value(); }
+bool countsAsSignedIn(const AppModel& model) {
+  return model.onboarding.session() && model.auth.userID().get().has_value();
+}
 
 Awaitable<bool> answerMeetup(std::shared_ptr<AppModel> model, WidgetAction action) {
   if (!action.target) co_return true;
   const bool accept = action.kind == Kind::acceptMeetup;
   // The store saves its whole list for the widgets with the edit; an unknown meetup changes nothing.
-  model->meetups.editItem(*action.target,
-                          [&](Meetup& meetup) { meetup.myStatus = accept ? MeetStatus::accepted : MeetStatus::declined; });
-  const std::optional<MeetupRespondResult> answered = co_await bestEffort(model->auth.respondMeetup(*action.target, accept));
+  model->meetups.editItem(
+      *action.target, [&](Meetup& meetup) { meetup.myStatus = accept ? MeetStatus::accepted : MeetStatus::declined; });
+  const std::optional<MeetupRespondResult> answered =
+      co_await bestEffort(model->auth.respondMeetup(*action.target, accept));
   // Brings back the backend's status, also in place of the one set above when the answer failed.
   co_await model->refreshMeetups();
   if (!answered) co_return false;
@@ -47,7 +50,8 @@ Awaitable<bool> answerFriend(std::shared_ptr<AppModel> model, WidgetAction actio
     co_await model->refreshFriends();
     co_return true;
   }
-  const bool answered = co_await succeeded(model->auth.respondFriendRequest(*friendship, action.kind == Kind::acceptFriend));
+  const bool answered =
+      co_await succeeded(model->auth.respondFriendRequest(*friendship, action.kind == Kind::acceptFriend));
   co_await model->refreshFriends();
   if (!answered) co_return false;
   co_await model->refreshNotifications();

@@ -36,7 +36,8 @@ protected:
   }
   static std::vector<std::string> queuedIDs() {
     std::vector<std::string> ids;
-    for (const WidgetAction& action : loadStoredArray<WidgetAction>(WidgetAction::storageKey).value_or(std::vector<WidgetAction>{}))
+    for (const WidgetAction& action :
+         loadStoredArray<WidgetAction>(WidgetAction::storageKey).value_or(std::vector<WidgetAction>{}))
       ids.push_back(action.id);
     return ids;
   }
@@ -75,7 +76,8 @@ TEST_F(WidgetActionsTest, TheDrainDropsOldActionsKeepsFailedOnesAndRemovesPerfor
   const std::vector<std::string> profileBodies = service.bodiesTo("/rest/v1/profiles");
   EXPECT_EQ(std::count_if(profileBodies.begin(), profileBodies.end(),
                           [](const std::string& body) { return body.find("\"paused\":true") != std::string::npos; }),
-            1) << "the pause is sent";
+            1)
+      << "the pause is sent";
 
   sharedDefaults().setData(WidgetAction::storageKey, "not a queue");
   runTask(model->processWidgetActions());
@@ -103,8 +105,10 @@ TEST_F(WidgetActionsTest, AnAcceptShowsOnTheDeviceBeforeTheBackendIsAskedAndARef
   std::optional<std::string> storedWhenAsked;
   service.reply("/rest/v1/rpc/respond_meetup", "{}", 500);
   EXPECT_FALSE(runTask(model->performWidgetAction(WidgetAction::make(Kind::acceptMeetup, std::string(meetupID)))));
-  EXPECT_EQ(model->meetups.meetup(meetupID)->myStatus, MeetStatus::accepted) << "the failed refresh keeps the device's answer";
-  const nlohmann::ordered_json stored = nlohmann::ordered_json::parse(sharedDefaults().data("quorvel.meetups.v1").value_or("[]"));
+  EXPECT_EQ(model->meetups.meetup(meetupID)->myStatus, MeetStatus::accepted)
+      << "the failed refresh keeps the device's answer";
+  const nlohmann::ordered_json stored =
+      nlohmann::ordered_json::parse(sharedDefaults().data("quorvel.meetups.v1").value_or("[]"));
   EXPECT_EQ(stored.at(0).at("myStatus"), "accepted");
   EXPECT_EQ(service.countTo("/rest/v1/rpc/list_meetups"), 1) << "the meetups are read again after a refusal";
   EXPECT_EQ(service.countTo("/rest/v1/notifications"), 0) << "but not the feed";
@@ -134,7 +138,8 @@ TEST_F(WidgetActionsTest, AFriendAnswerNeedsAFriendshipAndAFailureRefreshesOnlyT
 
   service.reply("/rest/v1/rpc/respond_friend_request", "null");
   EXPECT_TRUE(runTask(model->performWidgetAction(WidgetAction::make(Kind::acceptFriend, "P"))));
-  EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/respond_friend_request").back(), R"({"p_friendship":"F-1","p_accept":true})");
+  EXPECT_EQ(service.bodiesTo("/rest/v1/rpc/respond_friend_request").back(),
+            R"({"p_friendship":"F-1","p_accept":true})");
   EXPECT_EQ(service.countTo("/rest/v1/notifications"), 1);
 }
 
@@ -143,7 +148,8 @@ TEST_F(WidgetActionsTest, APauseIsSentOnceAndKeptOnTheDeviceWithoutASecondUpdate
   model = signedInModel(service);
   // As the backend already has it: nothing to send.
   model->friends.syncSuppressed = true;
-  model->friends.setState(FriendsState{.friends = {"A"}, .shareMode = FriendsState::ShareMode::full, .paused = false, .sameClass = true});
+  model->friends.setState(
+      FriendsState{.friends = {"A"}, .shareMode = FriendsState::ShareMode::full, .paused = false, .sameClass = true});
   model->friends.syncSuppressed = false;
   const int updatesBefore = service.countTo("/rest/v1/profiles");
   const std::uint64_t controlsBefore = ControlCenter::shared().reloadRequestCount();

@@ -18,7 +18,8 @@ const Log outboxLog{"app.quorvel", "Sync"};
 
 nlohmann::ordered_json documentOf(std::int64_t nextSequence, const std::vector<WriteOutbox::Entry>& entries) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const WriteOutbox::Entry& entry : entries) list.push_back({{"sequence", entry.sequence}, {"change", entry.change}});
+  for (const WriteOutbox::Entry& entry : entries)
+    list.push_back({{"sequence", entry.sequence}, {"change", entry.change}});
   return {{"next", nextSequence}, {"entries", std::move(list)}};
 }
 
@@ -38,10 +39,11 @@ WriteOutbox::Pending& WriteOutbox::pendingOf(const std::string& account) {
   try {
     const nlohmann::ordered_json document = nlohmann::ordered_json::parse(*bytes);
     for (const nlohmann::ordered_json& item : document.at("entries"))
-      pending.entries.push_back({.sequence = item.at("sequence").get<std::int64_t>(),
-                                 .change = plannerChangeFromJson(item.at("change"))});
+      pending.entries.push_back(
+          {.sequence = item.at("sequence").get<std::int64_t>(), .change = plannerChangeFromJson(item.at("change"))});
     pending.nextSequence = document.at("next").get<std::int64_t>();
-    for (const Entry& entry : pending.entries) pending.nextSequence = std::max(pending.nextSequence, entry.sequence + 1);
+    for (const Entry& entry : pending.entries)
+      pending.nextSequence = std::max(pending.nextSequence, entry.sequence + 1);
   } catch (const std::exception& error) {
     // Kept aside rather than overwritten, so what it held can still be looked at.
     std::error_code ignored;

@@ -8,7 +8,8 @@
 //
 //   WriteOutbox outbox(container::appGroupContainer() / "Outbox");
 //   if (outbox.append(account, change).durability == WriteOutbox::Durability::inMemoryOnly) tellTheStudent();
-//   while (const auto next = outbox.first(account, WriteQueueKind::schedule)) { send; outbox.remove(account, next->sequence); }
+//   while (const auto next = outbox.first(account, WriteQueueKind::schedule)) { send; outbox.remove(account,
+//   next->sequence); }
 
 #include <cstdint>
 #include <filesystem>

@@ -74,7 +74,8 @@ TEST_F(WriteOutboxTest, AnUnreadableFileIsSetAsideAndTheOutboxStartsEmpty) {
   std::filesystem::create_directories(folder());
   ASSERT_TRUE(container::writeFileAtomically(folder() / (std::string(account) + ".json"), "{not json"));
   WriteOutbox outbox(folder());
-  const std::vector<std::string> errors = errorsDuring([&] { EXPECT_TRUE(outbox.entries(std::string(account)).empty()); });
+  const std::vector<std::string> errors =
+      errorsDuring([&] { EXPECT_TRUE(outbox.entries(std::string(account)).empty()); });
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_EQ(container::readFile(folder() / (std::string(account) + ".json.unreadable")), "{not json");
 }
@@ -85,9 +86,7 @@ TEST_F(WriteOutboxTest, AStorageThatRefusesTheWriteIsToldOnceAndTheChangeStillGo
   ScriptedService service;
   service.reply("/rest/v1/classes", "[]", 201);
   model = signedInModel(service);
-  std::vector<std::string> errors = errorsDuring([&] {
-    model->schedule.upsert(maths());
-  });
+  std::vector<std::string> errors = errorsDuring([&] { model->schedule.upsert(maths()); });
   EXPECT_EQ(errors.size(), 1u);
   ASSERT_TRUE(model->toast.get());
   EXPECT_EQ(model->toast.get()->text, "Your change could not be saved on this device. Free some space and try again.");

@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::string_view scheduleFailureText = "Your schedule is saved on this device but could not be synced.";
 constexpr std::string_view examFailureText = "Your exams are saved on this device but could not be synced.";
-constexpr std::string_view notStoredText = "Your change could not be saved on this device. Free some space and try again.";
+constexpr std::string_view notStoredText =
+    "Your change could not be saved on this device. Free some space and try again.";
 
 // A backend out of reach is asked again after 1 s, then twice as long each time, up to a minute.
 constexpr double firstRetrySeconds = 1.0;
@@ -170,8 +171,7 @@ Awaitable<void> AppModel::drainWrites(std::weak_ptr<AppModel> weakModel, Clock& 
         co_await clock.sleep(pause);
         pause = std::min(pause * 2, longestRetrySeconds);
         break;
-      case WriteOutcome::parked:
-        co_return;
+      case WriteOutcome::parked: co_return;
     }
   }
 }
@@ -183,8 +183,7 @@ void AppModel::recordWriteEnd(const PlannerChange& change, bool taken) {
       if (isUploadableExam(exam)) ids.push_back(exam.id);
     // An exam the backend cannot take stays unrecorded, so no pull mistakes it for one
     // deleted elsewhere; one it refused is not offered again by every pull.
-    if (taken)
-      exams.markUploaded(ids, true);
+    if (taken) exams.markUploaded(ids, true);
     else
       for (const std::string& id : ids) refusedExamIDs.insert(text::lowercased(id));
   } else if (const auto* removal = std::get_if<PlannerChange::DeleteExams>(&change.value)) {

@@ -70,7 +70,8 @@ TEST_F(AppCommandMenusTest, TheDesktopMenuBarListsTheCommandsEnabledOnceOnboardi
   for (const char* title : {"New Class", "New Event", "Settings…", "Student Card", "Refresh", "Check for Updates…"})
     EXPECT_TRUE(enabled(window, title)) << title;
   // Only the chords the page gets stand beside their titles; the browser keeps Ctrl+N and Ctrl+1…9.
-  for (const char* chord : {"Ctrl+,", "Ctrl+Shift+B", "Ctrl+Shift+K", "Ctrl+R"}) EXPECT_TRUE(window.shows(chord)) << chord;
+  for (const char* chord : {"Ctrl+,", "Ctrl+Shift+B", "Ctrl+Shift+K", "Ctrl+R"})
+    EXPECT_TRUE(window.shows(chord)) << chord;
   for (const char* chord : {"Ctrl+N", "Ctrl+Shift+N", "Ctrl+1", "Ctrl+9"}) EXPECT_FALSE(window.shows(chord)) << chord;
 
   window.resize({820, 900});
@@ -107,7 +108,8 @@ TEST_F(AppCommandMenusTest, TheKeysThePageGetsPerformTheirCommandsInEveryWindow)
     const char* key;
     AppTab tab;
   };
-  const Case cases[] = {{"cmd+,", AppTab::profile}, {"cmd+shift+b", AppTab::notifications}, {"cmd+shift+k", AppTab::card}};
+  const Case cases[] = {
+      {"cmd+,", AppTab::profile}, {"cmd+shift+b", AppTab::notifications}, {"cmd+shift+k", AppTab::card}};
   for (const Environment& device : {compactWindow(), wideWindow()}) {
     model->onboarding.setSession(false);
     model->selectTab(AppTab::today);

@@ -22,10 +22,8 @@ void fillSlot(std::function<void(const Value&)>& slot, std::function<void(const 
 template <class Value>
 void deliverOrBuffer(const std::function<void(const Value&)>& slot, Value value, std::optional<Value>& buffer) {
   assertOnMainQueue();
-  if (slot)
-    slot(value);
-  else
-    buffer = std::move(value);
+  if (slot) slot(value);
+  else buffer = std::move(value);
 }
 
 }  // namespace
@@ -51,7 +49,8 @@ void AppDelegate::didRegisterForRemoteNotifications(const std::string& tokenHex)
 PresentationOptions AppDelegate::willPresent(const DeliveredNotification& notification) {
   const std::optional<NotificationRoute> route = parseNotificationRoute(notification.request.content.userInfo);
   if (route && isChatOpen)
-    if (const auto* chat = std::get_if<NotificationRoute::Chat>(&route->destination); chat && isChatOpen(chat->meetupID))
+    if (const auto* chat = std::get_if<NotificationRoute::Chat>(&route->destination);
+        chat && isChatOpen(chat->meetupID))
       return {};
   return {PresentationOptions::banner | PresentationOptions::list | PresentationOptions::sound};
 }

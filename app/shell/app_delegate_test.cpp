@@ -61,7 +61,8 @@ TEST_F(AppDelegateTest, TheWindowFillsTheSlotsForItsModel) {
   delegate.didRegisterForRemoteNotifications("00ff");
   delegate.didRegisterForRemoteNotifications("abcd");
   EXPECT_EQ(AppDelegate::pendingToken(), "abcd");
-  ViewTester window([this](ViewContext&) { return QuorvelWindow().environment<AppModelKey>(model.get()); }, compactWindow());
+  ViewTester window([this](ViewContext&) { return QuorvelWindow().environment<AppModelKey>(model.get()); },
+                    compactWindow());
   // The token that waited reaches the model; without a session nothing is registered.
   EXPECT_EQ(model->pushToken.get(), "abcd");
   EXPECT_EQ(AppDelegate::pendingToken(), std::nullopt);

@@ -93,7 +93,8 @@ View sidePanelLayer(AppModel& model, bool wide) {
   }
   View stack = ZStack(std::move(layer));
   // Parked panels alone still span the window: without one on screen, clicks go to the page.
-  stack.allowsHitTesting(onScreen.has_value()).animation(sidePanelAnimation(), onScreen ? onScreen->id() : std::string());
+  stack.allowsHitTesting(onScreen.has_value())
+      .animation(sidePanelAnimation(), onScreen ? onScreen->id() : std::string());
   return stack;
 }
 
@@ -141,8 +142,9 @@ Awaitable<void> followWindowFullScreen(State<bool> windowFullScreen) {
   struct Observation {
     ObserverToken token;
     ~Observation() { NotificationCenter::defaultCenter().removeObserver(token); }
-  } observation{center.addObserver("QuorWindowFullScreen", NotificationCenter::Delivery::mainQueue,
-                                   [announcements](const Notification& note) { announcements.push(announcedFullScreen(note)); })};
+  } observation{
+      center.addObserver("QuorWindowFullScreen", NotificationCenter::Delivery::mainQueue,
+                         [announcements](const Notification& note) { announcements.push(announcedFullScreen(note)); })};
   while (const std::optional<bool> full = co_await announcements.next()) windowFullScreen.set(*full);
 }
 
@@ -165,7 +167,8 @@ View AppShell() {
     // In full screen the desktop's menu strip hides, and the tabs reach the window's top edge.
     if (wide && windowFullScreen.get()) stack.padding(Edges::top, -menuBarHeight);
     stack = ZStack({std::move(stack)});
-    stack.task("windowFullScreen", [windowFullScreen]() -> Awaitable<void> { co_await followWindowFullScreen(windowFullScreen); });
+    stack.task("windowFullScreen",
+               [windowFullScreen]() -> Awaitable<void> { co_await followWindowFullScreen(windowFullScreen); });
     stack = ZStack({std::move(stack)});
     bool anyReading = false;
     for (const auto& [tab, reading] : model.scanBadges.get()) anyReading = anyReading || reading;
@@ -179,18 +182,23 @@ View AppShell() {
     // that lands after the window turned wide changes nothing.
     const std::optional<AppSheet>& sheet = model.sheet.get();
     const std::weak_ptr<AppModel> weakModel = model.weak_from_this();
-    Binding<bool> sheetShown([shown = !wide && sheet.has_value()] { return shown; }, [weakModel](bool shown) {
-      if (shown) return;
-      MainQueue::shared().post([weakModel] {
-        if (const std::shared_ptr<AppModel> model = weakModel.lock(); model && !model->isWide.get())
-          model->sheet.set(std::nullopt);
-      });
-    });
+    Binding<bool> sheetShown([shown = !wide && sheet.has_value()] { return shown; },
+                             [weakModel](bool shown) {
+                               if (shown) return;
+                               MainQueue::shared().post([weakModel] {
+                                 if (const std::shared_ptr<AppModel> model = weakModel.lock();
+                                     model && !model->isWide.get())
+                                   model->sheet.set(std::nullopt);
+                               });
+                             });
     if (sheet) {
       const AppSheet presented = *sheet;
-      stack.sheet(sheetShown, [presented, sheetContentHeight, &model] {
-        return SheetContainer(presented, sheetContentHeight).environment<AppModelKey>(&model);
-      }, sheetContainerOptions(presented, model, sheetContentHeight.get()));
+      stack.sheet(
+          sheetShown,
+          [presented, sheetContentHeight, &model] {
+            return SheetContainer(presented, sheetContentHeight).environment<AppModelKey>(&model);
+          },
+          sheetContainerOptions(presented, model, sheetContentHeight.get()));
     }
 
     View toast = ToastOverlay();
@@ -203,9 +211,11 @@ View AppShell() {
     const std::string promptKey = std::string(model.onboarding.state().notifPending ? "true" : "false") + "-" +
                                   std::string(rawValue(model.tab.get()));
     const bool promptDue = model.onboarding.state().notifPending && model.tab.get() == AppTab::schedule;
-    shell.onChange<std::string>(sheet ? sheet->id() : std::string(), [sheetContentHeight](const std::string&, const std::string&) {
-           sheetContentHeight.set(initialSheetContentHeight);
-         })
+    shell
+        .onChange<std::string>(sheet ? sheet->id() : std::string(),
+                               [sheetContentHeight](const std::string&, const std::string&) {
+                                 sheetContentHeight.set(initialSheetContentHeight);
+                               })
         .task(promptKey, [promptDue, weakModel]() -> Awaitable<void> {
           if (promptDue) co_await promptForNotifications(weakModel);
         });

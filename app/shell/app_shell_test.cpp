@@ -23,18 +23,21 @@ protected:
     state.schoolVerified = true;
     model->onboarding.setState(state);
   }
-  static AppSheet editClass() { return AppSheet{AppSheet::EditClass{.item = ClassItem{.id = "C1", .subject = "Physics"}}}; }
+  static AppSheet editClass() {
+    return AppSheet{AppSheet::EditClass{.item = ClassItem{.id = "C1", .subject = "Physics"}}};
+  }
   static AppSheet scan() { return AppSheet{AppSheet::Scan{}}; }
 };
 
 TEST_F(AppShellTest, TheTabsComeInTheShellsOrderWithTheCafeteriaOnlyWhenTheSchoolOffersIt) {
   ViewTester shell = shellTester(wideWindow());
-  const Titles withoutMenu{"Today", "Schedule", "Friends", "Calendar", "Exams", "Notifications", "Student card", "Profile"};
+  const Titles withoutMenu{"Today", "Schedule",      "Friends",      "Calendar",
+                           "Exams", "Notifications", "Student card", "Profile"};
   EXPECT_EQ(tabTitles(shell), withoutMenu);
   offerMenu();
   shell.settle();
-  EXPECT_EQ(tabTitles(shell),
-            (Titles{"Today", "Schedule", "Friends", "Calendar", "Exams", "Notifications", "Student card", "Cafeteria", "Profile"}));
+  EXPECT_EQ(tabTitles(shell), (Titles{"Today", "Schedule", "Friends", "Calendar", "Exams", "Notifications",
+                                      "Student card", "Cafeteria", "Profile"}));
 }
 
 TEST_F(AppShellTest, ClickingATabSelectsItThroughTheModelAndShowsItsScreen) {
@@ -180,7 +183,8 @@ TEST_F(AppShellTest, TheOwnSidebarListsTheTabsWithTheUnreadCountAndSelectsByRow)
   ViewTester shell = shellTester(phone);
   EXPECT_FALSE(showsTabBar(shell));
   EXPECT_FALSE(shell.exists(ViewTester::label("Cafeteria")));
-  for (const char* row : {"Today", "Schedule", "Friends", "Calendar", "Exams", "Notifications", "Student card", "Profile"})
+  for (const char* row :
+       {"Today", "Schedule", "Friends", "Calendar", "Exams", "Notifications", "Student card", "Profile"})
     EXPECT_TRUE(shell.exists(ViewTester::label(row))) << row;
   EXPECT_FALSE(shell.shows("12"));
   std::vector<Notif> unread;

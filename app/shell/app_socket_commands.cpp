@@ -30,7 +30,8 @@ std::string answer(const AppSocketContext& context, const std::string& line) {
 }  // namespace
 
 AppSocket::Handler appSocketCommands(AppSocketContext context) {
-  return [context = std::move(context)](std::string line) -> Awaitable<std::string> { co_return answer(context, line); };
+  return
+      [context = std::move(context)](std::string line) -> Awaitable<std::string> { co_return answer(context, line); };
 }
 
 }  // namespace quorvel

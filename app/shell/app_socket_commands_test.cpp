@@ -16,8 +16,10 @@ using AppSocketCommandsTest = AppModelTest;
 
 TEST_F(AppSocketCommandsTest, TakesOwnLinksActivatesOnlyAShownWindowAndTellsTheHost) {
   bool windowShown = false;
-  const AppSocket::Handler answer = appSocketCommands(
-      {.model = model, .hasWindow = [&] { return windowShown; }, .hostAddress = [] { return std::string("http://127.0.0.1:1/T/"); }});
+  const AppSocket::Handler answer =
+      appSocketCommands({.model = model,
+                         .hasWindow = [&] { return windowShown; },
+                         .hostAddress = [] { return std::string("http://127.0.0.1:1/T/"); }});
   model->onboarding.setSession(true);
 
   EXPECT_EQ(runTask(answer("open quorvel://exams")), "opened");

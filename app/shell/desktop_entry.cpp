@@ -18,7 +18,8 @@ constexpr std::string_view schemeType = "x-scheme-handler/quorvel";
 // (xdg-open among them) split Exec at spaces and take quotes literally.
 std::string quoted(const std::string& argument) {
   const bool plain = !argument.empty() && std::all_of(argument.begin(), argument.end(), [](char character) {
-    return std::isalnum(static_cast<unsigned char>(character)) || std::string_view("/._-+:@,=").find(character) != std::string_view::npos;
+    return std::isalnum(static_cast<unsigned char>(character)) ||
+           std::string_view("/._-+:@,=").find(character) != std::string_view::npos;
   });
   if (plain) return argument;
   std::string text = "\"";
@@ -70,9 +71,9 @@ bool installDesktopEntry(const std::filesystem::path& program, const std::filesy
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return false;
-  const std::string entry = "[Desktop Entry]\nType=Application\nName=Quorvel\nNoDisplay=true\nExec=" +
-                            quoted(program.string()) + " open --home " + quoted(home.string()) +
-                            " %u\nMimeType=" + std::string(schemeType) + ";\n";
+  const std::string entry =
+      "[Desktop Entry]\nType=Application\nName=Quorvel\nNoDisplay=true\nExec=" + quoted(program.string()) +
+      " open --home " + quoted(home.string()) + " %u\nMimeType=" + std::string(schemeType) + ";\n";
   const std::filesystem::path list = folder / "mimeapps.list";
   return container::writeFileAtomically(folder / desktopEntryName, entry) &&
          container::writeFileAtomically(list, withOurDefault(container::readFile(list).value_or("")));

@@ -71,7 +71,8 @@ View betaSection(const Panel& panel) {
         .accessibilityLabel("QR code of the beta link");
     codeRow.push_back(std::move(picture));
   }
-  codeRow.push_back(VStack(10, HorizontalAlignment::leading, {std::move(linkText), linkButtons(panel, link), std::move(hint)}));
+  codeRow.push_back(
+      VStack(10, HorizontalAlignment::leading, {std::move(linkText), linkButtons(panel, link), std::move(hint)}));
 
   View explanation = Text(
       "A beta is an early version of the app that you can use before everyone else, through Apple's TestFlight app. It "
@@ -101,7 +102,9 @@ View appStoreRow() {
       views::Image("bag").font(Font::system(18)).foregroundStyle(Theme::mutedColor()).frame({.width = 28}),
       VStack(2, HorizontalAlignment::leading, {
           Text("See it on the App Store").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
-          Text("The public version is not out yet.").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
+          Text("The public version is not out yet.")
+              .font(Font::system(TextStyle::footnote))
+              .foregroundStyle(Theme::mutedColor()),
       }),
       Spacer(0),
       std::move(badge),

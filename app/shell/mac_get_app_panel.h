@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/image/image.h"
-#include "platform/url/url.h"
 #include "platform/ui/view/view.h"
+#include "platform/url/url.h"
 
 namespace quorvel {
 

@@ -53,8 +53,9 @@ std::vector<AppSheet> dockSheets(const AppModel& model) {
 View MacPanelDock() {
   return Component([](ViewContext& context) {
     AppModel& model = appModel(context);
-    Views chips = ForEach(dockSheets(model), [](const AppSheet& sheet) { return sheet.id(); },
-                          [&model](const AppSheet& sheet) { return chip(model, sheet); });
+    Views chips = ForEach(
+        dockSheets(model), [](const AppSheet& sheet) { return sheet.id(); },
+        [&model](const AppSheet& sheet) { return chip(model, sheet); });
     const Animation spring = Animation::spring(0.5, 0.85);
     // One curve per view: the list's changes animate on the stack, the tab's on its frame.
     View stack = VStack(8, HorizontalAlignment::trailing, std::move(chips));

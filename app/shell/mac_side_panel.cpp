@@ -35,7 +35,10 @@ View controls(AppModel& model, const AppSheet& sheet) {
 
 View header(AppModel& model, const AppSheet& sheet) {
   View heading = Text(title(sheet).value_or(""));
-  heading.font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).tracking(-0.2).lineLimit(1).accessibilityHeader();
+  heading.font(Font::system(TextStyle::title3).weight(FontWeight::semibold))
+      .tracking(-0.2)
+      .lineLimit(1)
+      .accessibilityHeader();
   return HStack(8, VerticalAlignment::center, {std::move(heading), Spacer(), controls(model, sheet)})
       .padding(EdgeInsets{54, 22, 6, 14});
 }
@@ -86,9 +89,11 @@ View MacSidePanel(AppSheet sheet, bool shown) {
     // with it the sheet's state); only a shown panel that may close answers it.
     const bool answers = shown && closable;
     View escape = Button("Close", [&model] { model.dismissSheet(); });
-    escape.keyboardShortcut("escape", [&model, answers] {
-            if (answers) model.dismissSheet();
-          })
+    escape
+        .keyboardShortcut("escape",
+                          [&model, answers] {
+                            if (answers) model.dismissSheet();
+                          })
         .opacity(0)
         .accessibilityHidden()
         .disabled(!answers);

@@ -6,21 +6,21 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 
 #include "app/model/app_model_key.h"
-#include "app/shell/quorvel_settings.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/app_socket_commands.h"
 #include "app/shell/desktop_entry.h"
 #include "app/shell/intent_route.h"
 #include "app/shell/menu_bar_item.h"
 #include "app/shell/open_command.h"
+#include "app/shell/quorvel_settings.h"
 #include "app/shell/quorvel_window.h"
 #include "backend/backend_configuration.h"
 #include "intents/quorvel_intents.h"
@@ -34,13 +34,12 @@
 #include "platform/localauth/owner_password_prompt.h"
 #include "platform/localauth/test_password_authentication.h"
 #include "platform/notifications/notification_overlay.h"
+#include "platform/notifycenter/notification_center.h"
 #include "platform/openurl/app_socket.h"
 #include "platform/openurl/desktop_browser.h"
 #include "platform/openurl/url_opener.h"
-#include "platform/url/url.h"
 #include "platform/push/device_token.h"
 #include "platform/push/remote_notifications.h"
-#include "platform/notifycenter/notification_center.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/task.h"
@@ -49,6 +48,7 @@
 #include "platform/ui/host/web_host.h"
 #include "platform/ui/view/views.h"
 #include "platform/ui/view/window_scenes.h"
+#include "platform/url/url.h"
 #include "screens/19-card/owner_authentication_key.h"
 #include "services/calendar/apple_calendar_service.h"
 
@@ -64,7 +64,8 @@ constexpr double endingGraceSeconds = 2.0;
 quorvel::Awaitable<void> installLinkHandler(std::filesystem::path program, std::filesystem::path home) {
   std::function<bool()> install = [program, home] { return quorvel::installDesktopEntry(program, home); };
   if (!co_await quorvel::WorkerPool::shared().run(std::move(install)))
-    std::cerr << "quorvel: could not install the handler of quorvel: links in " << quorvel::applicationsFolder() << '\n';
+    std::cerr << "quorvel: could not install the handler of quorvel: links in " << quorvel::applicationsFolder()
+              << '\n';
 }
 
 }  // namespace
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
   // Whatever the app writes (the suite, the session, pictures, the notification centre) is the
   // student's alone, whichever umask the app was started with.
   ::umask(077);
-  if (argc >= 2 && std::string_view(argv[1]) == "open") return runOpenCommand(std::vector<std::string>(argv + 2, argv + argc));
+  if (argc >= 2 && std::string_view(argv[1]) == "open")
+    return runOpenCommand(std::vector<std::string>(argv + 2, argv + argc));
   const auto parsed = parseQuorvelSettings(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::string* problem = std::get_if<std::string>(&parsed)) {
     std::cerr << "quorvel: " << *problem << '\n';
@@ -98,12 +100,14 @@ int main(int argc, char** argv) {
     pinnedClock.emplace(*settings.pinnedNow);
     Clock::install(&*pinnedClock);
   }
-  NotificationCenter::defaultCenter().setMainQueue([](std::function<void()> work) { MainQueue::shared().post(std::move(work)); });
+  NotificationCenter::defaultCenter().setMainQueue(
+      [](std::function<void()> work) { MainQueue::shared().post(std::move(work)); });
   setSystemMajorVersion(settings.systemVersion);
   registerQuorvelIntents();
 
   // The menu-bar plug-in works through the desktop stand-in: quitting from its menu stops the app as a signal does.
-  installDesktopIntegration({.activate = [] { MenuBarItem::ensureAppWindow(); }, .terminate = [] { std::raise(SIGTERM); }});
+  installDesktopIntegration(
+      {.activate = [] { MenuBarItem::ensureAppWindow(); }, .terminate = [] { std::raise(SIGTERM); }});
   TrayPublisher::shared().start();
   AppDelegate delegate;
   std::shared_ptr<AppModel> model = AppModel::create({.home = settings.home, .backend = backend});
@@ -122,24 +126,25 @@ int main(int argc, char** argv) {
   DeviceOwnerAuthentication* owner = testOwner ? static_cast<DeviceOwnerAuthentication*>(&*testOwner) : &pam;
   WebHost host(
       [shown = model.get(), &passwordPrompt, owner](ViewContext&) {
-        View window = views::ZStack(Alignment::top(), {QuorvelWindow(), DesktopAlert(), NotificationOverlay(UserNotificationCenter::current()),
-                                                       CalendarAccessPrompt(shown->appleCal->store())});
+        View window = views::ZStack(
+            Alignment::top(), {QuorvelWindow(), DesktopAlert(), NotificationOverlay(UserNotificationCenter::current()),
+                               CalendarAccessPrompt(shown->appleCal->store())});
         return passwordPrompt.presented(std::move(window))
             .environment<AppModelKey>(shown)
             .environment<OwnerAuthenticationKey>(owner);
       },
-               {.webRoot = QUORVEL_WEB_ROOT,
-                .port = settings.port,
-                .systemVersion = settings.systemVersion,
-                // Where the app keeps the files it shares with the widgets, the friends' photos among them.
-                .appGroupFolder = appGroupFolderURL().string(),
-                .openAppURL =
-                    [weakModel = std::weak_ptr<AppModel>(model)](const std::string& text) {
-                      const std::shared_ptr<AppModel> shown = weakModel.lock();
-                      if (!shown) return;
-                      if (const std::optional<Url> url = Url::parse(text)) shown->handleDeepLink(*url);
-                    },
-                .performIntent = performIntentInApp});
+      {.webRoot = QUORVEL_WEB_ROOT,
+       .port = settings.port,
+       .systemVersion = settings.systemVersion,
+       // Where the app keeps the files it shares with the widgets, the friends' photos among them.
+       .appGroupFolder = appGroupFolderURL().string(),
+       .openAppURL =
+           [weakModel = std::weak_ptr<AppModel>(model)](const std::string& text) {
+             const std::shared_ptr<AppModel> shown = weakModel.lock();
+             if (!shown) return;
+             if (const std::optional<Url> url = Url::parse(text)) shown->handleDeepLink(*url);
+           },
+       .performIntent = performIntentInApp});
   // Work that ends after an awaited call (Fast Track) opens its web address through the pages.
   setURLOpener([&host](const std::string& url) { host.openInBrowser(url); });
   // A window is a connected page; a new one is the app's address in the desktop's browser.
@@ -159,7 +164,8 @@ int main(int argc, char** argv) {
   }
   host.start();
   std::cout << "serving " << host.address() << std::endl;
-  const Task linkHandler = Task::start(installLinkHandler(std::filesystem::canonical("/proc/self/exe"), container::appGroupContainer()));
+  const Task linkHandler =
+      Task::start(installLinkHandler(std::filesystem::canonical("/proc/self/exe"), container::appGroupContainer()));
   serveUntilStopped(host);
   appSocket.stop();
 

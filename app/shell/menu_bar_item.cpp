@@ -57,7 +57,8 @@ struct Summary {
 Summary summaryOf(const NextClassState& state) {
   struct Describe {
     Summary operator()(const NextClassState::InMeetup& now) const {
-      return {std::to_string(now.meetup.minutesLeft) + "m", {"In meetup" + dot + now.meetup.title, "Until " + now.meetup.end}};
+      return {std::to_string(now.meetup.minutesLeft) + "m",
+              {"In meetup" + dot + now.meetup.title, "Until " + now.meetup.end}};
     }
     Summary operator()(const NextClassState::InClass& now) const {
       const ClassItem& item = now.item;
@@ -92,7 +93,8 @@ Json signedInItems(const AppModel& model) {
   items.push_back(separator());
   items.push_back(action("newClass", "New Class", "plus.rectangle.on.rectangle"));
   items.push_back(action("newEvent", "New Event", "calendar.badge.plus"));
-  items.push_back(action("notifications", unread >= 1 ? "Notifications (" + std::to_string(unread) + ")" : "Notifications", "bell"));
+  items.push_back(action("notifications",
+                         unread >= 1 ? "Notifications (" + std::to_string(unread) + ")" : "Notifications", "bell"));
   items.push_back(action("card", "Student Card", "creditcard"));
   items.push_back(separator());
   items.push_back(quitItem());
@@ -103,7 +105,9 @@ Json signedInItems(const AppModel& model) {
 
 Json menuBarMenu(const AppModel& model) {
   if (!model.onboarding.session())
-    return {{"title", ""}, {"header", Json::array({"Sign in to Quorvel"})}, {"items", Json::array({separator(), openItem(), separator(), quitItem()})}};
+    return {{"title", ""},
+            {"header", Json::array({"Sign in to Quorvel"})},
+            {"items", Json::array({separator(), openItem(), separator(), quitItem()})}};
   Summary summary = summaryOf(nextClassState(model));
   return {{"title", std::move(summary.title)}, {"header", std::move(summary.header)}, {"items", signedInItems(model)}};
 }
@@ -144,13 +148,13 @@ void MenuBarItem::menuBarObserveActions(AppModel& appModel) {
   started = true;
   install();
   if (!bridge) return;
-  NotificationCenter::defaultCenter().addObserver(
-      menuBarActionNotification, NotificationCenter::Delivery::mainQueue,
-      [weakItem = weak_from_this()](const Notification& note) {
-        const auto id = note.userInfo.find("id");
-        if (id == note.userInfo.end() || !id->is_string()) return;
-        if (const std::shared_ptr<MenuBarItem> item = weakItem.lock()) item->menuBarHandleAction(id->get<std::string>());
-      });
+  NotificationCenter::defaultCenter().addObserver(menuBarActionNotification, NotificationCenter::Delivery::mainQueue,
+                                                  [weakItem = weak_from_this()](const Notification& note) {
+                                                    const auto id = note.userInfo.find("id");
+                                                    if (id == note.userInfo.end() || !id->is_string()) return;
+                                                    if (const std::shared_ptr<MenuBarItem> item = weakItem.lock())
+                                                      item->menuBarHandleAction(id->get<std::string>());
+                                                  });
 }
 
 void MenuBarItem::menuBarUpdate() const {

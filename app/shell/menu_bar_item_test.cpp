@@ -29,7 +29,8 @@ class MenuBarItemTest : public ShellTest {
 protected:
   void SetUp() override {
     ShellTest::SetUp();
-    NotificationCenter::defaultCenter().setMainQueue([](std::function<void()> work) { MainQueue::shared().post(std::move(work)); });
+    NotificationCenter::defaultCenter().setMainQueue(
+        [](std::function<void()> work) { MainQueue::shared().post(std::move(work)); });
     std::filesystem::create_directories(bundle / "PlugIns");
     // The build's bundle holds the real plug-in; the process's own item must not find it.
     useBundle();
@@ -107,17 +108,35 @@ TEST_F(MenuBarItemTest, TheTitleAndHeaderFollowTheDay) {
     Lines header;
   };
   const std::vector<Case> cases = {
-      {"in a class", {lesson("Physics", "11:30", "12:25")}, "25m", {"Now · Physics", "11:30–12:25 · B12 · 25 min left"}},
-      {"in a class without a room", {lesson("Physics", "11:20", "12:40", "")}, "40m", {"Now · Physics", "11:20–12:40 · 40 min left"}},
-      {"next in exactly an hour", {lesson("Physics", "13:00", "14:30")}, "60m", {"Next · Physics", "13:00–14:30 · B12 · in 1h"}},
-      {"next in 61 minutes", {lesson("Physics", "13:01", "14:30")}, "", {"Next · Physics", "13:01–14:30 · B12 · in 1h 1m"}},
-      {"next in 75 minutes", {lesson("Physics", "13:15", "14:45")}, "", {"Next · Physics", "13:15–14:45 · B12 · in 1h 15m"}},
+      {"in a class",
+       {lesson("Physics", "11:30", "12:25")},
+       "25m",
+       {"Now · Physics", "11:30–12:25 · B12 · 25 min left"}},
+      {"in a class without a room",
+       {lesson("Physics", "11:20", "12:40", "")},
+       "40m",
+       {"Now · Physics", "11:20–12:40 · 40 min left"}},
+      {"next in exactly an hour",
+       {lesson("Physics", "13:00", "14:30")},
+       "60m",
+       {"Next · Physics", "13:00–14:30 · B12 · in 1h"}},
+      {"next in 61 minutes",
+       {lesson("Physics", "13:01", "14:30")},
+       "",
+       {"Next · Physics", "13:01–14:30 · B12 · in 1h 1m"}},
+      {"next in 75 minutes",
+       {lesson("Physics", "13:15", "14:45")},
+       "",
+       {"Next · Physics", "13:15–14:45 · B12 · in 1h 15m"}},
       {"day done, something tomorrow",
        {lesson("Maths", "08:00", "09:00"), lesson("Art", "09:00", "10:00"), lesson("Latin", "10:00", "11:00"),
         lesson("Chemistry", "09:15", "10:00", "C1", 1)},
        "",
        {"Day done", "Tomorrow: Chemistry at 09:15"}},
-      {"nothing today, something later", {lesson("Chemistry", "09:15", "10:00", "C1", 2)}, "", {"Nothing today", "Wednesday: Chemistry at 09:15"}},
+      {"nothing today, something later",
+       {lesson("Chemistry", "09:15", "10:00", "C1", 2)},
+       "",
+       {"Nothing today", "Wednesday: Chemistry at 09:15"}},
       {"nothing at all", {}, "", {"Nothing scheduled today"}},
   };
   for (const Case& test : cases) {
@@ -185,10 +204,14 @@ TEST_F(MenuBarItemTest, ChosenItemsSelectTabsAndOpenTheFeedAndTheCard) {
     std::string id;
     AppTab tab;
   };
-  const std::vector<Case> cases = {{"tab.menu", AppTab::menu},          {"tab.exams", AppTab::exams},
-                                   {"tab.Menu", AppTab::exams},         {"tab.", AppTab::exams},
-                                   {"open", AppTab::exams},             {"quit", AppTab::exams},
-                                   {"notifications", AppTab::notifications}, {"card", AppTab::card},
+  const std::vector<Case> cases = {{"tab.menu", AppTab::menu},
+                                   {"tab.exams", AppTab::exams},
+                                   {"tab.Menu", AppTab::exams},
+                                   {"tab.", AppTab::exams},
+                                   {"open", AppTab::exams},
+                                   {"quit", AppTab::exams},
+                                   {"notifications", AppTab::notifications},
+                                   {"card", AppTab::card},
                                    {"tab.today", AppTab::today}};
   for (const Case& test : cases) {
     choose(shell, test.id);
@@ -289,7 +312,8 @@ TEST_F(MenuBarItemTest, WithoutAUsablePlugInLoadingIsLoggedTwiceAndTheAppGoesOn)
   // Updates are still posted, and actions find no observer.
   int updates = 0;
   const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
-      menuBarUpdateNotification, NotificationCenter::Delivery::postingThread, [&updates](const Notification&) { ++updates; });
+      menuBarUpdateNotification, NotificationCenter::Delivery::postingThread,
+      [&updates](const Notification&) { ++updates; });
   const auto lonely = std::make_shared<MenuBarItem>();
   lonely->menuBarObserveActions(*model);
   lonely->menuBarUpdate();

@@ -47,7 +47,8 @@ int runOpenCommand(const std::vector<std::string>& arguments) {
   if (!url || url->scheme() != "quorvel" || !link->starts_with(schemePrefix))
     return refuse("\"" + *link + "\" is not a quorvel:// link");
 
-  const std::optional<std::string> reply = AppSocket::send(AppSocket::pathIn(container::appGroupContainer()), "open " + *link);
+  const std::optional<std::string> reply =
+      AppSocket::send(AppSocket::pathIn(container::appGroupContainer()), "open " + *link);
   if (reply) {
     if (reply->starts_with("error: ")) return refuse(reply->substr(7));
     return 0;

@@ -27,10 +27,8 @@ protected:
     setenv("XDG_DATA_HOME", (container.path() / "data").c_str(), 1);
   }
   void TearDown() override {
-    if (previousDataHome)
-      setenv("XDG_DATA_HOME", previousDataHome->c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    if (previousDataHome) setenv("XDG_DATA_HOME", previousDataHome->c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
   }
 
   TemporaryContainer container;
@@ -79,7 +77,8 @@ TEST_F(OpenCommandTest, TheDesktopEntryHandsTheSchemeToThisProgramAndKeepsOtherD
 
   std::filesystem::remove(folder / "mimeapps.list");
   ASSERT_TRUE(installDesktopEntry("/usr/bin/quorvel", "/tmp/home"));
-  EXPECT_EQ(container::readFile(folder / "mimeapps.list"), "[Default Applications]\nx-scheme-handler/quorvel=quorvel.desktop\n");
+  EXPECT_EQ(container::readFile(folder / "mimeapps.list"),
+            "[Default Applications]\nx-scheme-handler/quorvel=quorvel.desktop\n");
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ View PanelSurface(View content, bool glass) {
     if (glass) {
       if (context.environment().systemVersion >= 26)
         surface.glassEffect(Glass{}, Shape::roundedRectangle(cornerRadius));
-      else
-        surface.background(Fill(Material::regular), Shape::roundedRectangle(cornerRadius));
+      else surface.background(Fill(Material::regular), Shape::roundedRectangle(cornerRadius));
       surface.overlay(edge(LinearGradient{{{Color::white().opacity(0.22), 0}, {Color::white().opacity(0.04), 1}},
-                                          UnitPoint::top(), UnitPoint::bottom()}));
+                                          UnitPoint::top(),
+                                          UnitPoint::bottom()}));
     } else {
       surface.background(Theme::surfaceColor()).clipShape(Shape::roundedRectangle(cornerRadius));
       surface.overlay(edge(Theme::borderColor()));

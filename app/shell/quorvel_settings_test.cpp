@@ -31,9 +31,8 @@ TEST(QuorvelSettingsTest, TakesEverySettingAndDefaultsTheRest) {
 
 TEST(QuorvelSettingsTest, RefusesWhatItCannotUse) {
   const std::vector<std::vector<std::string>> refused{
-      {"--colour", "red"},        {"--home"},          {"--port", "70000"},        {"--port", "80a"},
-      {"--system-version", "16"}, {"--now", "monday"}, {"--backend-url", ""},
-      {"--test-owner-password", ""},
+      {"--colour", "red"},        {"--home"},          {"--port", "70000"},   {"--port", "80a"},
+      {"--system-version", "16"}, {"--now", "monday"}, {"--backend-url", ""}, {"--test-owner-password", ""},
   };
   for (const auto& arguments : refused)
     EXPECT_TRUE(std::holds_alternative<std::string>(parseQuorvelSettings(arguments))) << arguments[0];

@@ -95,26 +95,29 @@ View RootView() {
         .background(Theme::backgroundColor())
         .tint(theme.accentColor())
         .animation(Animation::easeInOut(0.25), theme.accentColor().description());
-    if (const std::optional<ColorScheme> scheme = preferredColorScheme(theme.pref())) root.preferredColorScheme(*scheme);
+    if (const std::optional<ColorScheme> scheme = preferredColorScheme(theme.pref()))
+      root.preferredColorScheme(*scheme);
 
     root.onAppear([weakModel, session, wide] {
           setWindowToolbarVisible(session);
           if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->isWide.set(wide);
         })
         .onChange<bool>(session, [](const bool&, const bool& now) { setWindowToolbarVisible(now); })
-        .onChange<bool>(wide, [weakModel](const bool&, const bool& now) {
-          if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->isWide.set(now);
-        })
-        .onChange<ScenePhase>(context.environment().scenePhase, [weakModel](const ScenePhase&, const ScenePhase& now) {
-          if (now == ScenePhase::active) Task::start(refreshOnActivation(weakModel));
-        })
+        .onChange<bool>(wide,
+                        [weakModel](const bool&, const bool& now) {
+                          if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->isWide.set(now);
+                        })
+        .onChange<ScenePhase>(context.environment().scenePhase,
+                              [weakModel](const ScenePhase&, const ScenePhase& now) {
+                                if (now == ScenePhase::active) Task::start(refreshOnActivation(weakModel));
+                              })
         .task(BadgeKey::of(model).id(), badgeTask(weakModel));
     // The reminder key is made from a year of classes and plans, so it is kept until one of them changes.
-    const State<std::shared_ptr<DerivedValue<std::string>>> reminderKey = context.state(
-        "reminder-key", std::make_shared<DerivedValue<std::string>>([weakModel] {
-          const std::shared_ptr<AppModel> shown = weakModel.lock();
-          return shown ? ReminderKey::of(*shown).id() : std::string();
-        }));
+    const State<std::shared_ptr<DerivedValue<std::string>>> reminderKey =
+        context.state("reminder-key", std::make_shared<DerivedValue<std::string>>([weakModel] {
+                        const std::shared_ptr<AppModel> shown = weakModel.lock();
+                        return shown ? ReminderKey::of(*shown).id() : std::string();
+                      }));
     View tasks = withTask(std::move(root), reminderKey.get()->get(), reminderTask(weakModel));
     tasks = withTask(std::move(tasks), ExportKey::of(model).id(), exportTask(weakModel));
     // Read again whenever the permission changes, as on the return from the settings page.

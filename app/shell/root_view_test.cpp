@@ -96,10 +96,8 @@ TEST_F(RootViewTest, TheThemePreferenceForcesLightOrDarkOnlyWhenItSaysSo) {
     Environment device = compactWindow();
     device.colorScheme = row.device;
     ViewTester root = shellTester(device);
-    if (row.forced)
-      EXPECT_NE(root.page().app.find(row.forced), std::string::npos) << rawValue(row.pref);
-    else
-      EXPECT_EQ(root.page().app.find("data-scheme"), std::string::npos) << rawValue(row.pref);
+    if (row.forced) EXPECT_NE(root.page().app.find(row.forced), std::string::npos) << rawValue(row.pref);
+    else EXPECT_EQ(root.page().app.find("data-scheme"), std::string::npos) << rawValue(row.pref);
   }
   EXPECT_EQ(preferredColorScheme(ThemePref::neutral), std::nullopt);
 }
@@ -150,15 +148,14 @@ TEST_F(RootViewTest, WithoutItsOwnDefaultsTheProfilesLeadStandsForClassesEventsA
     Profile::ReminderLead lead;
     std::int64_t minutes;
   };
-  for (const Case& test : std::vector<Case>{{Profile::ReminderLead::ten, 10},
-                                            {Profile::ReminderLead::thirty, 30},
-                                            {Profile::ReminderLead::sixty, 60}}) {
+  for (const Case& test : std::vector<Case>{
+           {Profile::ReminderLead::ten, 10}, {Profile::ReminderLead::thirty, 30}, {Profile::ReminderLead::sixty, 60}}) {
     Profile profile;
     profile.reminderLead = test.lead;
-    EXPECT_EQ(reminderDefaultsOf(profile), (ReminderDefaults{.classes = {test.minutes},
-                                                             .events = {test.minutes},
-                                                             .exams = {1440, 60},
-                                                             .meetups = {test.minutes}}));
+    EXPECT_EQ(
+        reminderDefaultsOf(profile),
+        (ReminderDefaults{
+            .classes = {test.minutes}, .events = {test.minutes}, .exams = {1440, 60}, .meetups = {test.minutes}}));
   }
   Profile own;
   own.reminderDefaults = ReminderDefaults{.classes = {5}, .events = {}, .exams = {60}, .meetups = {15}};

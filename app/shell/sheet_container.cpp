@@ -49,8 +49,7 @@ bool isTitledSheet(const AppSheet& sheet) {
 
 std::vector<std::string> sheetDetents(const AppSheet& sheet, const AppModel& model, double contentHeight) {
   const std::string measured = height(std::min(contentHeight + 76, 700.0));
-  if (std::holds_alternative<AppSheet::Scan>(sheet.value))
-    return {model.scanSheetCompact.get() ? "400" : "large"};
+  if (std::holds_alternative<AppSheet::Scan>(sheet.value)) return {model.scanSheetCompact.get() ? "400" : "large"};
   if (std::holds_alternative<AppSheet::FriendCode>(sheet.value)) return {"360"};
   if (std::holds_alternative<AppSheet::Classmates>(sheet.value)) return {"medium", "large"};
   if (std::holds_alternative<AppSheet::ScanExams>(sheet.value)) {

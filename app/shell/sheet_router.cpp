@@ -2,9 +2,9 @@
 
 #include "app/shell/screen_registry.h"
 #include "model/friend_directory.h"
+#include "platform/foundation/overloaded.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
-#include "platform/foundation/overloaded.h"
 
 namespace quorvel {
 

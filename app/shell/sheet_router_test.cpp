@@ -33,7 +33,8 @@ std::vector<RoutedSheet> everySheet() {
       {{AppSheet::Meet{}}, "Nobody is free at this time.", "Invite to meet"},
       {{AppSheet::Classmates{.subject = "Physics"}}, "Manage what you share", "Physics"},
       {{AppSheet::Classmates{.subject = "Physics", .window = EventWindow{.start = "10:00", .end = "11:00"}}},
-       "None of your friends have this event in their calendar.", "Friends here"},
+       "None of your friends have this event in their calendar.",
+       "Friends here"},
       {{AppSheet::Kit{.cardID = "airalo"}}, "Get online before you land", std::nullopt},
       {{AppSheet::ChangeDay{.item = physics}}, "Physics \u00B7 Monday, January 1", "Change this day"},
       {{AppSheet::Event{.isNew = true}}, "Note for yourself", "New event"},
@@ -44,7 +45,9 @@ std::vector<RoutedSheet> everySheet() {
       {{AppSheet::Exam{}}, "Delete exam", "Exam"},
       {{AppSheet::Occurrence{}}, "Monday, January 1", "Class"},
       {{AppSheet::Occurrence{.occurrence = Occurrence{.eventID = "E1"}}}, "Monday, January 1", "Event"},
-      {{Plain::invite}, "If they already use Quorvel, the invitation reaches them in the app. If not, we email them one.", "Invite a friend"},
+      {{Plain::invite},
+       "If they already use Quorvel, the invitation reaches them in the app. If not, we email them one.",
+       "Invite a friend"},
       {{Plain::myCode}, nullptr, "My QR code"},
       {{Plain::scanFriend}, "Scanning is not available here", "Scan a code"},
       {{Plain::notificationsPrompt}, "Not now", "Stay on top of your classes"},
@@ -100,7 +103,8 @@ TEST_F(SheetRouterTest, DetentsFollowTheCaseTheModelAndTheMeasuredHeight) {
       {{Plain::school}, 300, {"large"}},
   };
   for (const Case& row : cases)
-    EXPECT_EQ(sheetDetents(row.sheet, *model, row.contentHeight), row.detents) << row.sheet.id() << " " << row.contentHeight;
+    EXPECT_EQ(sheetDetents(row.sheet, *model, row.contentHeight), row.detents)
+        << row.sheet.id() << " " << row.contentHeight;
 
   const AppSheet scan{AppSheet::Scan{}};
   EXPECT_EQ(sheetDetents(scan, *model, 300), std::vector<std::string>{"400"});
@@ -120,9 +124,10 @@ TEST_F(SheetRouterTest, TheTitledSheetsShowTheirTitleOnTheirOwnSurface) {
   ViewTester tester([this](ViewContext& context) {
     State<double> height = context.state("height", initialSheetContentHeight);
     return views::VStack({
-        SheetContainer(AppSheet{Plain::editProfile}, height),
-        views::Text("measured " + std::to_string(static_cast<int>(height.get()))),
-    }).environment<AppModelKey>(model.get());
+                             SheetContainer(AppSheet{Plain::editProfile}, height),
+                             views::Text("measured " + std::to_string(static_cast<int>(height.get()))),
+                         })
+        .environment<AppModelKey>(model.get());
   });
   EXPECT_TRUE(tester.shows("Edit profile"));
   EXPECT_TRUE(tester.shows("measured 300"));

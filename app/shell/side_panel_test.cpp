@@ -83,9 +83,11 @@ TEST_F(SidePanelTest, EscapeParksAScanWithWorkAndCancelDropsIt) {
 }
 
 TEST_F(SidePanelTest, ThePromptPanelHasNoWayToCloseItself) {
-  ViewTester tester([this](ViewContext&) {
-    return MacSidePanel(AppSheet{AppSheet::Plain::notificationsPrompt}, true).environment<AppModelKey>(model.get());
-  }, wideWindow());
+  ViewTester tester(
+      [this](ViewContext&) {
+        return MacSidePanel(AppSheet{AppSheet::Plain::notificationsPrompt}, true).environment<AppModelKey>(model.get());
+      },
+      wideWindow());
   model->sheet.set(AppSheet{AppSheet::Plain::notificationsPrompt});
   tester.settle();
   EXPECT_TRUE(tester.shows("Stay on top of your classes"));

@@ -24,8 +24,9 @@ View sidebarRow(AppModel& model, AppTab tab) {
   };
   const int unread = model.feed.unreadCount();
   if (tab == AppTab::notifications && unread > 0)
-    content.push_back(Text(std::to_string(unread))
-                          .foregroundStyle(selected ? DynamicColor(Color::white().opacity(0.85)) : Theme::mutedColor()));
+    content.push_back(
+        Text(std::to_string(unread))
+            .foregroundStyle(selected ? DynamicColor(Color::white().opacity(0.85)) : Theme::mutedColor()));
   View label = HStack(10, VerticalAlignment::center, std::move(content));
   label.font(Font::system(TextStyle::body))
       .foregroundStyle(ink)
@@ -44,8 +45,8 @@ View sidebarRow(AppModel& model, AppTab tab) {
 View sidebarLayout(AppModel& model, double pageHeight) {
   Views rows;
   for (AppTab tab : shownTabs(model)) rows.push_back(sidebarRow(model, tab));
-  View list = ScrollView(Axis::vertical, {VStack(2, HorizontalAlignment::leading, std::move(rows))
-                                              .padding(EdgeInsets{56, 10, 0, 10})});
+  View list = ScrollView(Axis::vertical,
+                         {VStack(2, HorizontalAlignment::leading, std::move(rows)).padding(EdgeInsets{56, 10, 0, 10})});
   Views columnParts{list.scrollIndicators(true)};
   if (!model.getAppButtonDismissed()) columnParts.push_back(MacGetAppButton(13).padding(EdgeInsets{0, 10, 10, 10}));
   View column = VStack(0, HorizontalAlignment::leading, std::move(columnParts));

@@ -5,8 +5,8 @@
 namespace quorvel {
 
 std::vector<AppTab> shownTabs(const AppModel& model) {
-  std::vector<AppTab> tabs{AppTab::today,         AppTab::schedule, AppTab::friends, AppTab::calendar,
-                           AppTab::exams,         AppTab::notifications, AppTab::card};
+  std::vector<AppTab> tabs{AppTab::today, AppTab::schedule,      AppTab::friends, AppTab::calendar,
+                           AppTab::exams, AppTab::notifications, AppTab::card};
   if (model.menuAvailable()) tabs.push_back(AppTab::menu);
   tabs.push_back(AppTab::profile);
   return tabs;

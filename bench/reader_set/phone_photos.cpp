@@ -32,8 +32,10 @@ cv::Mat photographed(const cv::Mat& printed, cv::RNG& random) {
   auto jitter = [&](double side) { return float(random.uniform(-0.05, 0.05) * side); };
   float w = float(page.cols), h = float(page.rows), m = float(margin);
   cv::Point2f from[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-  cv::Point2f to[] = {{m + jitter(w), m + jitter(h)}, {m + w + jitter(w), m + jitter(h)},
-                      {m + w + jitter(w), m + h + jitter(h)}, {m + jitter(w), m + h + jitter(h)}};
+  cv::Point2f to[] = {{m + jitter(w), m + jitter(h)},
+                      {m + w + jitter(w), m + jitter(h)},
+                      {m + w + jitter(w), m + h + jitter(h)},
+                      {m + jitter(w), m + h + jitter(h)}};
   cv::warpPerspective(page, scene, cv::getPerspectiveTransform(from, to), scene.size(), cv::INTER_LINEAR,
                       cv::BORDER_TRANSPARENT);
   // Held a little crooked; one photo in four is taken with the phone turned.

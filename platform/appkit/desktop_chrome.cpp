@@ -16,7 +16,8 @@ using namespace views;
 
 // The desktop's label and window colours in both appearances.
 const DynamicColor labelColor{Color::black(), Color::white()};
-const DynamicColor secondaryLabelColor{Color::rgb(60 / 255.0, 60 / 255.0, 67 / 255.0, 0.6), Color::rgb(235 / 255.0, 235 / 255.0, 245 / 255.0, 0.6)};
+const DynamicColor secondaryLabelColor{Color::rgb(60 / 255.0, 60 / 255.0, 67 / 255.0, 0.6),
+                                       Color::rgb(235 / 255.0, 235 / 255.0, 245 / 255.0, 0.6)};
 const DynamicColor windowColor{Color::white(), Color::hex(0x1C1C1E)};
 
 Path strokedPath(const appkit::StrokedImage& image) {
@@ -76,7 +77,8 @@ View statusItemView(const std::shared_ptr<appkit::StatusItem>& item) {
   if (!item->button.title.empty()) label.push_back(Text(item->button.title).font(Font::system(TextStyle::subheadline)));
   Views rows;
   const std::shared_ptr<const appkit::Menu> menu = item->menu();
-  for (std::size_t index = 0; index < menu->items.size(); ++index) rows.push_back(menuRow(item, index, menu->items[index]));
+  for (std::size_t index = 0; index < menu->items.size(); ++index)
+    rows.push_back(menuRow(item, index, menu->items[index]));
   return Menu(HStack(0, VerticalAlignment::center, std::move(label)), std::move(rows));
 }
 
@@ -103,7 +105,8 @@ View DesktopStatusItems() {
   return Component([](ViewContext&) {
     desktopRevision().get();
     Views items;
-    for (const std::shared_ptr<appkit::StatusItem>& item : appkit::StatusBar::system().items()) items.push_back(statusItemView(item));
+    for (const std::shared_ptr<appkit::StatusItem>& item : appkit::StatusBar::system().items())
+      items.push_back(statusItemView(item));
     return HStack(8, VerticalAlignment::center, std::move(items)).accessibilityLabel("Status items");
   });
 }
@@ -111,7 +114,8 @@ View DesktopStatusItems() {
 bool desktopToolbarShown(const Environment& environment) {
   desktopRevision().get();
   const appkit::Window& window = *desktopMainWindow();
-  return environment.idiom == Idiom::desktop && window.toolbar && window.toolbar->isVisible && !window.styleMask.fullScreen;
+  return environment.idiom == Idiom::desktop && window.toolbar && window.toolbar->isVisible &&
+         !window.styleMask.fullScreen;
 }
 
 View DesktopToolbar() {
@@ -137,7 +141,8 @@ View DesktopWindowTracking(View content) {
                                   .fullScreen = environment.windowFullScreen};
     View tracker = EmptyView();
     tracker.onAppear([report] { applyPageWindowReport(report); })
-        .onChange<PageWindowReport>(report, [](const PageWindowReport&, const PageWindowReport& now) { applyPageWindowReport(now); });
+        .onChange<PageWindowReport>(
+            report, [](const PageWindowReport&, const PageWindowReport& now) { applyPageWindowReport(now); });
     View window = content;
     // The view's own handlers stay its own: the report rides on a background that draws nothing.
     window.background(std::move(tracker));

@@ -15,7 +15,8 @@ class DesktopChromeTest : public ::testing::Test {
 protected:
   DesktopChromeTest() { installDesktopIntegration({}); }
   ~DesktopChromeTest() override {
-    for (auto item : std::vector(appkit::StatusBar::system().items())) appkit::StatusBar::system().removeStatusItem(item);
+    for (auto item : std::vector(appkit::StatusBar::system().items()))
+      appkit::StatusBar::system().removeStatusItem(item);
     appkit::Application::shared().dismissAlert();
     desktopMainWindow()->toolbar.reset();
   }
@@ -23,13 +24,15 @@ protected:
   static Environment desktop() { return Environment::forDevice({1200, 800}, true); }
   // The window as the app lays it out: the toolbar above the tracked content, the message box over it.
   static View windowLayout() {
-    return views::ZStack(Alignment::top(), {views::VStack(0, HorizontalAlignment::leading,
-                                                          {DesktopToolbar(), DesktopWindowTracking(views::Text("Today"))}),
-                                           DesktopAlert()});
+    return views::ZStack(Alignment::top(),
+                         {views::VStack(0, HorizontalAlignment::leading,
+                                        {DesktopToolbar(), DesktopWindowTracking(views::Text("Today"))}),
+                          DesktopAlert()});
   }
 
   void reportFullScreen(ViewTester& page, bool full) {
-    page.viewSession().handle(UiEvent{.kind = UiEventKind::device, .size = {1200, 800}, .hasPointer = true, .fullScreen = full});
+    page.viewSession().handle(
+        UiEvent{.kind = UiEventKind::device, .size = {1200, 800}, .hasPointer = true, .fullScreen = full});
     page.settle();
   }
 };
@@ -38,11 +41,12 @@ TEST_F(DesktopChromeTest, TheStatusItemShowsItsTitleAndMenuAndAClickChoosesTheIt
   std::shared_ptr<appkit::StatusItem> item = appkit::StatusBar::system().statusItem();
   item->button.title = " 25m";
   std::vector<std::string> chosen;
-  item->setMenu({.items = {{.title = "Now · Physics", .boldTitle = true, .isEnabled = false},
-                           appkit::MenuItem::separator(),
-                           {.title = "Quit Quorvel", .keyEquivalent = "q", .action = [&](const appkit::MenuItem& entry) {
-                              chosen.push_back(entry.title);
-                            }}}});
+  item->setMenu(
+      {.items = {{.title = "Now · Physics", .boldTitle = true, .isEnabled = false},
+                 appkit::MenuItem::separator(),
+                 {.title = "Quit Quorvel", .keyEquivalent = "q", .action = [&](const appkit::MenuItem& entry) {
+                    chosen.push_back(entry.title);
+                  }}}});
   ViewTester strip([](ViewContext&) { return DesktopStatusItems(); }, desktop());
   EXPECT_TRUE(strip.shows(" 25m"));
   EXPECT_TRUE(strip.shows("Now · Physics"));
@@ -60,8 +64,10 @@ TEST_F(DesktopChromeTest, TheToolbarStripEntersFullScreenAndThePageReportMovesTh
   appkit::Window& window = *desktopMainWindow();
   window.toolbar = std::make_shared<appkit::Toolbar>(appkit::Toolbar{.identifier = "QuorvelToolbar"});
   std::vector<std::string> events;
-  window.addObserver(appkit::WindowEvent::willEnterFullScreen, [&] { events.push_back(window.styleMask.fullScreen ? "will-late" : "will"); });
-  window.addObserver(appkit::WindowEvent::didEnterFullScreen, [&] { events.push_back(window.styleMask.fullScreen ? "did" : "did-early"); });
+  window.addObserver(appkit::WindowEvent::willEnterFullScreen,
+                     [&] { events.push_back(window.styleMask.fullScreen ? "will-late" : "will"); });
+  window.addObserver(appkit::WindowEvent::didEnterFullScreen,
+                     [&] { events.push_back(window.styleMask.fullScreen ? "did" : "did-early"); });
   window.addObserver(appkit::WindowEvent::didExitFullScreen, [&] { events.push_back("exit"); });
   ViewTester page([](ViewContext&) { return windowLayout(); }, desktop());
   EXPECT_EQ(window.width, 1200);
@@ -88,8 +94,10 @@ TEST_F(DesktopChromeTest, TheToolbarStripEntersFullScreenAndThePageReportMovesTh
 
 TEST_F(DesktopChromeTest, AMessageBoxShowsWithItsLinkUntilOkCloses) {
   ViewTester page([](ViewContext&) { return windowLayout(); }, desktop());
-  appkit::Application::shared().presentAlert(
-      {.title = "Quorvel 2.0.0 is available", .message = "You have 1.0.0.", .linkTitle = "Open the download page", .linkURL = "https://quorvel.app"});
+  appkit::Application::shared().presentAlert({.title = "Quorvel 2.0.0 is available",
+                                              .message = "You have 1.0.0.",
+                                              .linkTitle = "Open the download page",
+                                              .linkURL = "https://quorvel.app"});
   page.settle();
   EXPECT_TRUE(page.shows("Quorvel 2.0.0 is available"));
   EXPECT_TRUE(page.shows("Open the download page"));

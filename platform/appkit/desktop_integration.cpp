@@ -27,7 +27,9 @@ void installDesktopIntegration(DesktopHooks hooks) {
   application.onActivate = std::move(hooks.activate);
   application.onTerminate = std::move(hooks.terminate);
   application.onDisplayChange = bumpRevision;
-  application.readStandardDefaultsBoolean = [](const std::string& key) { return Defaults::standard().optionalBoolean(key); };
+  application.readStandardDefaultsBoolean = [](const std::string& key) {
+    return Defaults::standard().optionalBoolean(key);
+  };
   static bool observing = false;
   if (!observing) appkit::StatusBar::system().addChangeObserver(bumpRevision);
   observing = true;

@@ -9,8 +9,10 @@ TEST(StatusBarTest, ChoosingRunsTheItemsActionOnlyForAnEnabledItemWithOne) {
   std::shared_ptr<StatusItem> item = StatusBar::system().statusItem();
   std::vector<std::string> chosen;
   const auto record = [&chosen](const MenuItem& entry) { chosen.push_back(entry.title); };
-  item->setMenu({.items = {MenuItem::separator(), {.title = "Header", .isEnabled = false, .action = record},
-                           {.title = "No action"}, {.title = "Today", .action = record}}});
+  item->setMenu({.items = {MenuItem::separator(),
+                           {.title = "Header", .isEnabled = false, .action = record},
+                           {.title = "No action"},
+                           {.title = "Today", .action = record}}});
   EXPECT_FALSE(item->choose(0));
   EXPECT_FALSE(item->choose(1));
   EXPECT_FALSE(item->choose(2));

@@ -80,8 +80,10 @@ Snapshot snapshotOfStatusBar() {
   const appkit::StatusItem& item = *items.front();
   snapshot.title = item.button.title;
   for (const appkit::MenuItem& entry : item.menu()->items)
-    snapshot.entries.push_back({.label = entry.title, .enabled = entry.isEnabled && static_cast<bool>(entry.action),
-                                .separator = entry.isSeparator, .key = entry.keyEquivalent});
+    snapshot.entries.push_back({.label = entry.title,
+                                .enabled = entry.isEnabled && static_cast<bool>(entry.action),
+                                .separator = entry.isSeparator,
+                                .key = entry.keyEquivalent});
   return snapshot;
 }
 
@@ -119,14 +121,16 @@ struct TrayPublisher::Bus {
     GVariantBuilder children;
     g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
     for (std::size_t index = 0; index < snapshot.entries.size(); ++index) {
-      GVariant* child = g_variant_new("(i@a{sv}@av)", static_cast<gint32>(index + 1), entryProperties(snapshot.entries[index]),
-                                      g_variant_new_array(G_VARIANT_TYPE_VARIANT, nullptr, 0));
+      GVariant* child =
+          g_variant_new("(i@a{sv}@av)", static_cast<gint32>(index + 1), entryProperties(snapshot.entries[index]),
+                        g_variant_new_array(G_VARIANT_TYPE_VARIANT, nullptr, 0));
       g_variant_builder_add(&children, "v", child);
     }
     GVariantBuilder rootProperties;
     g_variant_builder_init(&rootProperties, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&rootProperties, "{sv}", "children-display", g_variant_new_string("submenu"));
-    return g_variant_new("(u(i@a{sv}@av))", revision, 0, g_variant_builder_end(&rootProperties), g_variant_builder_end(&children));
+    return g_variant_new("(u(i@a{sv}@av))", revision, 0, g_variant_builder_end(&rootProperties),
+                         g_variant_builder_end(&children));
   }
 
   GVariant* toolTip() {
@@ -134,26 +138,29 @@ struct TrayPublisher::Bus {
     std::string body = snapshot.title;
     for (const Entry& entry : snapshot.entries)
       if (!entry.separator && !entry.enabled) body += (body.empty() ? "" : "\n") + entry.label;
-    return g_variant_new("(s@a(iiay)ss)", "", g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0), "Quorvel", body.c_str());
+    return g_variant_new("(s@a(iiay)ss)", "", g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0), "Quorvel",
+                         body.c_str());
   }
 
   void registerWithWatcher() {
     g_dbus_connection_call(connection, watcherName, "/StatusNotifierWatcher", watcherName, "RegisterStatusNotifierItem",
-                           g_variant_new("(s)", serviceName.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+                           g_variant_new("(s)", serviceName.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                           nullptr, nullptr);
   }
 
   // On the bus thread: the menu changed.
   void announceChange() {
     g_dbus_connection_emit_signal(connection, nullptr, menuPath, "com.canonical.dbusmenu", "LayoutUpdated",
                                   g_variant_new("(ui)", revision, 0), nullptr);
-    g_dbus_connection_emit_signal(connection, nullptr, itemPath, "org.kde.StatusNotifierItem", "NewToolTip", nullptr, nullptr);
+    g_dbus_connection_emit_signal(connection, nullptr, itemPath, "org.kde.StatusNotifierItem", "NewToolTip", nullptr,
+                                  nullptr);
   }
 };
 
 namespace {
 
-void callMethod(GDBusConnection*, const char*, const char*, const char* interface, const char* method, GVariant* parameters,
-                GDBusMethodInvocation* invocation, gpointer data) {
+void callMethod(GDBusConnection*, const char*, const char*, const char* interface, const char* method,
+                GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
   auto* bus = static_cast<TrayPublisher::Bus*>(data);
   const std::string name = method;
   if (std::string(interface) == "org.kde.StatusNotifierItem") {
@@ -165,7 +172,8 @@ void callMethod(GDBusConnection*, const char*, const char*, const char* interfac
   if (name == "GetLayout") {
     g_dbus_method_invocation_return_value(invocation, bus->layout());
   } else if (name == "GetGroupProperties") {
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(@a(ia{sv}))", g_variant_new_array(G_VARIANT_TYPE("(ia{sv})"), nullptr, 0)));
+    g_dbus_method_invocation_return_value(
+        invocation, g_variant_new("(@a(ia{sv}))", g_variant_new_array(G_VARIANT_TYPE("(ia{sv})"), nullptr, 0)));
   } else if (name == "AboutToShow") {
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", FALSE));
   } else if (name == "Event") {
@@ -179,12 +187,13 @@ void callMethod(GDBusConnection*, const char*, const char*, const char* interfac
       });
     g_dbus_method_invocation_return_value(invocation, nullptr);
   } else {
-    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod", "no such method");
+    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod",
+                                               "no such method");
   }
 }
 
-GVariant* readProperty(GDBusConnection*, const char*, const char*, const char* interface, const char* property, GError**,
-                       gpointer data) {
+GVariant* readProperty(GDBusConnection*, const char*, const char*, const char* interface, const char* property,
+                       GError**, gpointer data) {
   auto* bus = static_cast<TrayPublisher::Bus*>(data);
   const std::string name = property;
   if (std::string(interface) == "com.canonical.dbusmenu") {
@@ -232,7 +241,9 @@ void TrayPublisher::start() {
     g_main_context_push_thread_default(state->context);
     GError* error = nullptr;
     state->connection = g_dbus_connection_new_for_address_sync(
-        address.c_str(), static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, &error);
     if (!state->connection) {
       // No bus after all: the page's strip alone shows the item.
@@ -241,13 +252,18 @@ void TrayPublisher::start() {
       return;
     }
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(interfaces, nullptr);
-    g_dbus_connection_register_object(state->connection, itemPath, node->interfaces[0], &vtable, state, nullptr, nullptr);
-    g_dbus_connection_register_object(state->connection, menuPath, node->interfaces[1], &vtable, state, nullptr, nullptr);
-    g_bus_own_name_on_connection(state->connection, state->serviceName.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr, nullptr, nullptr);
+    g_dbus_connection_register_object(state->connection, itemPath, node->interfaces[0], &vtable, state, nullptr,
+                                      nullptr);
+    g_dbus_connection_register_object(state->connection, menuPath, node->interfaces[1], &vtable, state, nullptr,
+                                      nullptr);
+    g_bus_own_name_on_connection(state->connection, state->serviceName.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE, nullptr,
+                                 nullptr, nullptr, nullptr);
     g_bus_watch_name_on_connection(
         state->connection, watcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-        [](GDBusConnection*, const gchar*, const gchar*, gpointer data) { static_cast<Bus*>(data)->registerWithWatcher(); }, nullptr,
-        state, nullptr);
+        [](GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+          static_cast<Bus*>(data)->registerWithWatcher();
+        },
+        nullptr, state, nullptr);
     g_main_loop_run(state->loop);
     g_dbus_node_info_unref(node);
     g_object_unref(state->connection);

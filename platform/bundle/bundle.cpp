@@ -8,7 +8,8 @@ namespace quorvel {
 
 Bundle Bundle::main() {
   const char* installed = std::getenv("QUORVEL_BUNDLE");
-  return Bundle(installed && *installed ? std::filesystem::path(installed) : std::filesystem::path(QUORVEL_BUNDLE_ROOT));
+  return Bundle(installed && *installed ? std::filesystem::path(installed)
+                                        : std::filesystem::path(QUORVEL_BUNDLE_ROOT));
 }
 
 std::optional<std::filesystem::path> Bundle::url(std::string_view name, std::string_view extension) const {

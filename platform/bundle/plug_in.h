@@ -10,7 +10,8 @@
 //
 // A plug-in defines its class and the factory:
 //
-//   extern "C" std::unique_ptr<quorvel::PlugInObject> quorvel_principal_class() { return std::make_unique<Orrelink>(); }
+//   extern "C" std::unique_ptr<quorvel::PlugInObject> quorvel_principal_class() { return std::make_unique<Orrelink>();
+//   }
 
 #include <filesystem>
 #include <memory>

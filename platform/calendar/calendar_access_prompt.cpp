@@ -14,12 +14,15 @@ const char* const accessPurpose =
 
 // The settings page of the app's calendar access: full access is the one thing it grants.
 PermissionPageContent SettingsPage(EventStore& store) {
-  Binding<bool> allowed([&store] { return store.authorizationStatus() == EventAuthorizationStatus::fullAccess; },
-                        [&store](bool allow) {
-                          store.setAuthorizationStatus(allow ? EventAuthorizationStatus::fullAccess
-                                                             : EventAuthorizationStatus::denied);
-                        });
-  return {.title = "Calendars", .switchLabel = "Full Calendar Access", .footer = accessPurpose, .allowed = std::move(allowed)};
+  Binding<bool> allowed(
+      [&store] { return store.authorizationStatus() == EventAuthorizationStatus::fullAccess; },
+      [&store](bool allow) {
+        store.setAuthorizationStatus(allow ? EventAuthorizationStatus::fullAccess : EventAuthorizationStatus::denied);
+      });
+  return {.title = "Calendars",
+          .switchLabel = "Full Calendar Access",
+          .footer = accessPurpose,
+          .allowed = std::move(allowed)};
 }
 
 }  // namespace
@@ -33,7 +36,8 @@ View CalendarAccessPrompt(EventStore& store) {
     layer.allowsHitTesting(false);
     presentPermissionPage(layer, store.permissionPage(), [&store] { return SettingsPage(store); });
     return layer.alert("\u201CQuorvel\u201D Would Like Full Access to Your Calendar", asking,
-                       {View::DialogButton{"Don\u2019t Allow", View::DialogButton::Role::cancel, [&store] { store.answerAccessPrompt(false); }},
+                       {View::DialogButton{"Don\u2019t Allow", View::DialogButton::Role::cancel,
+                                           [&store] { store.answerAccessPrompt(false); }},
                         View::DialogButton{"Allow Full Access", View::DialogButton::Role::standard,
                                            [&store] { store.answerAccessPrompt(true); }}},
                        accessPurpose);

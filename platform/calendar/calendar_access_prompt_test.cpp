@@ -60,7 +60,8 @@ TEST(CalendarAccessPromptTest, TheSettingsPageGrantsAndTakesBackFullAccessUntilI
   page.settle();
   page.toggle(ViewTester::text("Full Calendar Access"), true);
   EXPECT_EQ(store.authorizationStatus(), EventAuthorizationStatus::fullAccess);
-  EXPECT_EQ(EventStore(home.path() / "calendars", accessFile).authorizationStatus(), EventAuthorizationStatus::fullAccess);
+  EXPECT_EQ(EventStore(home.path() / "calendars", accessFile).authorizationStatus(),
+            EventAuthorizationStatus::fullAccess);
   page.toggle(ViewTester::text("Full Calendar Access"), false);
   EXPECT_EQ(store.authorizationStatus(), EventAuthorizationStatus::denied);
   EXPECT_EQ(EventStore(home.path() / "calendars", accessFile).authorizationStatus(), EventAuthorizationStatus::denied);

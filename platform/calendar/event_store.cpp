@@ -111,8 +111,7 @@ std::vector<fs::path> eventFiles(const fs::path& folder) {
 Date dateOf(const icaltimetype& time) {
   const Calendar calendar = Calendar::current();
   if (time.is_date) return calendar.date(time.year, time.month, time.day).value_or(Date{});
-  if (time.zone)
-    return Date::fromUnixSeconds(static_cast<double>(icaltime_as_timet_with_zone(time, time.zone)));
+  if (time.zone) return Date::fromUnixSeconds(static_cast<double>(icaltime_as_timet_with_zone(time, time.zone)));
   return calendar.date(time.year, time.month, time.day, time.hour, time.minute, time.second).value_or(Date{});
 }
 
@@ -161,8 +160,8 @@ std::string eventText(const NewStoreEvent& event, const std::string& uid) {
   const auto component = [&](Date start, Date end, const std::optional<std::string>& location) {
     icalcomponent* vevent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     icalcomponent_add_property(vevent, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(
-        vevent, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone())));
+    icalcomponent_add_property(vevent, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(
+                                           std::time(nullptr), 0, icaltimezone_get_utc_timezone())));
     icalcomponent_add_property(vevent, icalproperty_new_summary(event.title.c_str()));
     if (location) icalcomponent_add_property(vevent, icalproperty_new_location(location->c_str()));
     if (event.notes) icalcomponent_add_property(vevent, icalproperty_new_description(event.notes->c_str()));
@@ -187,14 +186,17 @@ std::string eventText(const NewStoreEvent& event, const std::string& uid) {
   if (event.weeklyUntil) {
     for (const NewStoreEvent::Instance& instance : event.instances) {
       icalcomponent* moved = component(instance.start, instance.end, instance.location);
-      icalcomponent_add_property(moved, timeProperty(icalproperty_new_recurrenceid(icalTime(instance.original, zone)), zone));
+      icalcomponent_add_property(moved,
+                                 timeProperty(icalproperty_new_recurrenceid(icalTime(instance.original, zone)), zone));
       icalcomponent_add_component(calendar.pointer, moved);
     }
   }
   return icalcomponent_as_ical_string(calendar.pointer);
 }
 
-bool isInstance(icalcomponent* vevent) { return icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY) != nullptr; }
+bool isInstance(icalcomponent* vevent) {
+  return icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+}
 
 // A file parsed into its calendar and its events. `vevent` is the one an edit or a
 // removal changes: the series (the first event without a RECURRENCE-ID), else the
@@ -222,7 +224,8 @@ std::optional<ParsedFile> parseEventFile(const std::string& text) {
       keep(vevent);
   }
   if (parsed.events.empty()) return std::nullopt;
-  const auto series = std::find_if(parsed.events.begin(), parsed.events.end(), [](icalcomponent* vevent) { return !isInstance(vevent); });
+  const auto series = std::find_if(parsed.events.begin(), parsed.events.end(),
+                                   [](icalcomponent* vevent) { return !isInstance(vevent); });
   parsed.vevent = series != parsed.events.end() ? *series : parsed.events.front();
   return parsed;
 }
@@ -234,7 +237,8 @@ std::string uidOf(icalcomponent* vevent) {
 
 // The occurrence of its series that an instance replaces.
 Date recurrenceDate(icalcomponent* instance) {
-  return dateOf(icalproperty_get_datetime_with_component(icalcomponent_get_first_property(instance, ICAL_RECURRENCEID_PROPERTY), instance));
+  return dateOf(icalproperty_get_datetime_with_component(
+      icalcomponent_get_first_property(instance, ICAL_RECURRENCEID_PROPERTY), instance));
 }
 
 bool isCancelled(icalcomponent* vevent) { return icalcomponent_get_status(vevent) == ICAL_STATUS_CANCELLED; }
@@ -304,7 +308,8 @@ bool overlaps(Date start, Date end, Date windowStart, Date windowEnd) {
 }
 
 // The fields one event component gives every occurrence it stands for.
-StoreEvent storeEventOf(icalcomponent* vevent, const SeriesShape& shape, const EventCalendar& calendar, const std::string& item) {
+StoreEvent storeEventOf(icalcomponent* vevent, const SeriesShape& shape, const EventCalendar& calendar,
+                        const std::string& item) {
   StoreEvent event{.calendarItemIdentifier = item,
                    .title = textProperty(vevent, ICAL_SUMMARY_PROPERTY),
                    .location = textProperty(vevent, ICAL_LOCATION_PROPERTY),
@@ -474,7 +479,8 @@ Awaitable<void> EventStore::requestFullAccessToEvents() {
     co_return;
   asking.set(true);
   // Woken by the prompt's answer; a cancelled wait leaves the prompt up for the next asker.
-  boost::asio::steady_timer answered(co_await boost::asio::this_coro::executor, boost::asio::steady_timer::time_point::max());
+  boost::asio::steady_timer answered(co_await boost::asio::this_coro::executor,
+                                     boost::asio::steady_timer::time_point::max());
   const Subscription wake = asking.observe([&answered] { answered.cancel(); });
   boost::system::error_code woken;
   co_await answered.async_wait(boost::asio::redirect_error(boost::asio::use_awaitable, woken));
@@ -491,7 +497,8 @@ std::vector<EventCalendar> EventStore::calendars() const {
   std::vector<EventCalendar> list;
   std::error_code error;
   for (const fs::directory_entry& folder : fs::directory_iterator(root, error))
-    if (folder.is_directory() && folder.path().filename().string().front() != '.') list.push_back(readCalendar(folder.path()));
+    if (folder.is_directory() && folder.path().filename().string().front() != '.')
+      list.push_back(readCalendar(folder.path()));
   std::sort(list.begin(), list.end(),
             [](const EventCalendar& a, const EventCalendar& b) { return a.calendarIdentifier < b.calendarIdentifier; });
   return list;
@@ -513,7 +520,8 @@ std::optional<EventCalendar> EventStore::saveCalendar(const std::string& title, 
   return readCalendar(folder);
 }
 
-std::vector<StoreEvent> EventStore::events(Date start, Date end, const std::vector<std::string>& calendarIdentifiers) const {
+std::vector<StoreEvent> EventStore::events(Date start, Date end,
+                                           const std::vector<std::string>& calendarIdentifiers) const {
   std::vector<StoreEvent> found;
   for (const std::string& identifier : calendarIdentifiers) {
     if (!container::isPlainFileName(identifier)) continue;
@@ -557,14 +565,16 @@ std::vector<StoreEvent> EventStore::events(Date start, Date end, const std::vect
       for (icalcomponent* vevent : parsed->events) {
         if (!isInstance(vevent) || isCancelled(vevent)) continue;
         const std::string uid = uidOf(vevent);
-        const bool hasSeries = std::any_of(parsed->events.begin(), parsed->events.end(),
-                                           [&](icalcomponent* other) { return !isInstance(other) && uidOf(other) == uid; });
+        const bool hasSeries = std::any_of(parsed->events.begin(), parsed->events.end(), [&](icalcomponent* other) {
+          return !isInstance(other) && uidOf(other) == uid;
+        });
         if (hasSeries) continue;
         const SeriesShape shape = shapeOf(vevent);
         addOccurrence(found, storeEventOf(vevent, shape, calendar, item), shape, dateOf(shape.start), start, end);
       }
-      std::stable_sort(found.begin() + static_cast<std::ptrdiff_t>(firstOfFile), found.end(),
-                       [](const StoreEvent& first, const StoreEvent& second) { return *first.startDate < *second.startDate; });
+      std::stable_sort(
+          found.begin() + static_cast<std::ptrdiff_t>(firstOfFile), found.end(),
+          [](const StoreEvent& first, const StoreEvent& second) { return *first.startDate < *second.startDate; });
     }
   }
   return found;
@@ -600,7 +610,8 @@ bool writeNew(const fs::path& root, const NewStoreEvent& event) {
 // The series' moved occurrence that starts at `start`, when there is one.
 icalcomponent* instanceStartingAt(const ParsedFile& parsed, Date start) {
   for (icalcomponent* instance : parsed.events)
-    if (isInstance(instance) && uidOf(instance) == uidOf(parsed.vevent) && dateOf(icalcomponent_get_dtstart(instance)) == start)
+    if (isInstance(instance) && uidOf(instance) == uidOf(parsed.vevent) &&
+        dateOf(icalcomponent_get_dtstart(instance)) == start)
       return instance;
   return nullptr;
 }
@@ -616,10 +627,12 @@ bool removeFrom(const fs::path& file, ParsedFile& parsed, Date occurrence) {
   const SeriesShape shape = shapeOf(vevent);
   std::error_code error;
   // A moved occurrence is cut where it would have been.
-  if (icalcomponent* moved = instanceStartingAt(parsed, occurrence)) occurrence = std::min(occurrence, recurrenceDate(moved));
+  if (icalcomponent* moved = instanceStartingAt(parsed, occurrence))
+    occurrence = std::min(occurrence, recurrenceDate(moved));
   if (occurrence <= dateOf(shape.start)) return fs::remove(file, error);
   for (icalcomponent* instance : std::vector<icalcomponent*>(parsed.events))
-    if (isInstance(instance) && uidOf(instance) == uidOf(vevent) && recurrenceDate(instance) >= occurrence) dropInstance(parsed, instance);
+    if (isInstance(instance) && uidOf(instance) == uidOf(vevent) && recurrenceDate(instance) >= occurrence)
+      dropInstance(parsed, instance);
   icalproperty* property = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY);
   icalrecurrencetype rule = icalproperty_get_rrule(property);
   rule.count = 0;

@@ -58,7 +58,7 @@ struct EventCalendar {
 // own value with the series' `eventIdentifier` and its own start and end.
 struct StoreEvent {
   std::optional<std::string> eventIdentifier{};  // the event's UID
-  std::string calendarItemIdentifier{};        // calendar folder "/" file name
+  std::string calendarItemIdentifier{};          // calendar folder "/" file name
   std::string title{};
   std::string location{};
   std::string notes{};

@@ -37,16 +37,17 @@ protected:
 
   void addEvent(const std::string& calendarName, const std::string& file, const std::string& vevent,
                 const std::string& timezones = "") {
-    container::writeFileAtomically(root / calendarName / file,
-                                   "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Fixture//EN\r\n" + timezones + vevent +
-                                       "END:VCALENDAR\r\n");
+    container::writeFileAtomically(
+        root / calendarName / file,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Fixture//EN\r\n" + timezones + vevent + "END:VCALENDAR\r\n");
   }
 
   Date at(int year, int month, int day, int hour = 0, int minute = 0) const {
     return *calendar.date(year, month, day, hour, minute);
   }
 
-  std::vector<StoreEvent> read(EventStore& store, Date start, Date end, std::vector<std::string> calendars = {"personal"}) {
+  std::vector<StoreEvent> read(EventStore& store, Date start, Date end,
+                               std::vector<std::string> calendars = {"personal"}) {
     return store.events(start, end, calendars);
   }
 };
@@ -107,31 +108,34 @@ TEST_F(EventStoreTest, ASeriesFileWithMovedAndCancelledOccurrencesIsReadWhole) {
   // Mondays 09:00-10:30 from 17 March 2025, four times; another program moved the 24 March
   // lesson to Tuesday 14:00 in room 9 and cancelled the 31 March one, in the same file, and
   // a second event of its own shares the file.
-  addEvent("personal", "series.ics",
-           "BEGIN:VEVENT\r\nUID:weekly-2\r\nSUMMARY:Algebra\r\nLOCATION:Room 4\r\n"
-           "DTSTART;TZID=Europe/Berlin:20250317T090000\r\nDTEND;TZID=Europe/Berlin:20250317T103000\r\n"
-           "RRULE:FREQ=WEEKLY;COUNT=4\r\nEND:VEVENT\r\n"
-           "BEGIN:VEVENT\r\nUID:weekly-2\r\nRECURRENCE-ID;TZID=Europe/Berlin:20250324T090000\r\nSUMMARY:Algebra\r\n"
-           "LOCATION:Room 9\r\nDTSTART;TZID=Europe/Berlin:20250325T140000\r\nDTEND;TZID=Europe/Berlin:20250325T153000\r\n"
-           "END:VEVENT\r\n"
-           "BEGIN:VEVENT\r\nUID:weekly-2\r\nRECURRENCE-ID;TZID=Europe/Berlin:20250331T090000\r\nSTATUS:CANCELLED\r\n"
-           "DTSTART;TZID=Europe/Berlin:20250331T090000\r\nDTEND;TZID=Europe/Berlin:20250331T103000\r\nEND:VEVENT\r\n"
-           "BEGIN:VEVENT\r\nUID:party-1\r\nSUMMARY:Party\r\n"
-           "DTSTART;TZID=Europe/Berlin:20250322T200000\r\nDTEND;TZID=Europe/Berlin:20250322T230000\r\nEND:VEVENT\r\n",
-           berlinZone);
+  addEvent(
+      "personal", "series.ics",
+      "BEGIN:VEVENT\r\nUID:weekly-2\r\nSUMMARY:Algebra\r\nLOCATION:Room 4\r\n"
+      "DTSTART;TZID=Europe/Berlin:20250317T090000\r\nDTEND;TZID=Europe/Berlin:20250317T103000\r\n"
+      "RRULE:FREQ=WEEKLY;COUNT=4\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:weekly-2\r\nRECURRENCE-ID;TZID=Europe/Berlin:20250324T090000\r\nSUMMARY:Algebra\r\n"
+      "LOCATION:Room 9\r\nDTSTART;TZID=Europe/Berlin:20250325T140000\r\nDTEND;TZID=Europe/Berlin:20250325T153000\r\n"
+      "END:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:weekly-2\r\nRECURRENCE-ID;TZID=Europe/Berlin:20250331T090000\r\nSTATUS:CANCELLED\r\n"
+      "DTSTART;TZID=Europe/Berlin:20250331T090000\r\nDTEND;TZID=Europe/Berlin:20250331T103000\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:party-1\r\nSUMMARY:Party\r\n"
+      "DTSTART;TZID=Europe/Berlin:20250322T200000\r\nDTEND;TZID=Europe/Berlin:20250322T230000\r\nEND:VEVENT\r\n",
+      berlinZone);
   EventStore store(root, accessFile);
   std::vector<std::string> seen;
   for (const StoreEvent& event : read(store, at(2025, 3, 1), at(2025, 5, 1))) {
     EXPECT_EQ(event.calendarItemIdentifier, "personal/series.ics");
-    seen.push_back(event.title + " " + event.location + " " + std::to_string(static_cast<long long>(event.startDate->unixSeconds())) +
-                   "+" + std::to_string(static_cast<long long>(*event.endDate - *event.startDate)));
+    seen.push_back(event.title + " " + event.location + " " +
+                   std::to_string(static_cast<long long>(event.startDate->unixSeconds())) + "+" +
+                   std::to_string(static_cast<long long>(*event.endDate - *event.startDate)));
   }
   const auto line = [&](const std::string& what, Date start, int minutes) {
-    return what + " " + std::to_string(static_cast<long long>(start.unixSeconds())) + "+" + std::to_string(minutes * 60);
+    return what + " " + std::to_string(static_cast<long long>(start.unixSeconds())) + "+" +
+           std::to_string(minutes * 60);
   };
-  EXPECT_EQ(seen, (std::vector<std::string>{line("Algebra Room 4", at(2025, 3, 17, 9), 90), line("Party ", at(2025, 3, 22, 20), 180),
-                                            line("Algebra Room 9", at(2025, 3, 25, 14), 90),
-                                            line("Algebra Room 4", at(2025, 4, 7, 9), 90)}));
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      line("Algebra Room 4", at(2025, 3, 17, 9), 90), line("Party ", at(2025, 3, 22, 20), 180),
+                      line("Algebra Room 9", at(2025, 3, 25, 14), 90), line("Algebra Room 4", at(2025, 4, 7, 9), 90)}));
 }
 
 TEST_F(EventStoreTest, ReadsAllDayMultiDayAndForeignZoneEvents) {
@@ -236,7 +240,8 @@ TEST_F(EventStoreTest, RemovesOneOccurrenceOrTheRestOfASeries) {
   store.commit();
   const auto starts = [&] {
     std::vector<Date> list;
-    for (const StoreEvent& event : read(store, at(2025, 3, 1), at(2025, 5, 1), {"uni"})) list.push_back(*event.startDate);
+    for (const StoreEvent& event : read(store, at(2025, 3, 1), at(2025, 5, 1), {"uni"}))
+      list.push_back(*event.startDate);
     return list;
   };
   std::vector<StoreEvent> events = read(store, at(2025, 3, 1), at(2025, 5, 1), {"uni"});
@@ -244,7 +249,8 @@ TEST_F(EventStoreTest, RemovesOneOccurrenceOrTheRestOfASeries) {
 
   store.remove(events[1], RemovalSpan::thisEvent);
   store.commit();
-  EXPECT_EQ(starts(), (std::vector<Date>{at(2025, 3, 17, 9), at(2025, 3, 31, 9), at(2025, 4, 7, 9), at(2025, 4, 14, 9)}));
+  EXPECT_EQ(starts(),
+            (std::vector<Date>{at(2025, 3, 17, 9), at(2025, 3, 31, 9), at(2025, 4, 7, 9), at(2025, 4, 14, 9)}));
 
   store.remove(events[3], RemovalSpan::futureEvents);
   store.commit();
@@ -254,7 +260,8 @@ TEST_F(EventStoreTest, RemovesOneOccurrenceOrTheRestOfASeries) {
   store.remove(events[0], RemovalSpan::futureEvents);
   store.commit();
   EXPECT_TRUE(starts().empty());
-  for (const fs::directory_entry& entry : fs::directory_iterator(root / "uni")) EXPECT_NE(entry.path().extension(), ".ics");
+  for (const fs::directory_entry& entry : fs::directory_iterator(root / "uni"))
+    EXPECT_NE(entry.path().extension(), ".ics");
 }
 
 // An edit rewrites the event's own file: same file, same identifier, and what this
@@ -298,7 +305,8 @@ TEST_F(EventStoreTest, AnEditChangesTitleAndLocationInPlaceAndKeepsTheRestOfTheF
 TEST_F(EventStoreTest, NeverTouchesFilesOutsideItsCalendarFolders) {
   container::writeFileAtomically(root / "outside.ics", "keep");
   EventStore store(root, accessFile);
-  StoreEvent forged{.calendarItemIdentifier = "personal/../outside.ics", .startDate = at(2025, 1, 1), .endDate = at(2025, 1, 1)};
+  StoreEvent forged{
+      .calendarItemIdentifier = "personal/../outside.ics", .startDate = at(2025, 1, 1), .endDate = at(2025, 1, 1)};
   store.remove(forged, RemovalSpan::thisEvent);
   EXPECT_FALSE(store.commit());
   EXPECT_TRUE(fs::exists(root / "outside.ics"));
@@ -315,8 +323,9 @@ TEST_F(EventStoreTest, NoticesAFileWrittenByAnotherProgram) {
   EventStore store(root, accessFile);
   int announced = 0;
   const Subscription watch = store.observeChanges([&] { ++announced; });
-  addEvent("personal", "new.ics",
-           "BEGIN:VEVENT\r\nUID:new\r\nSUMMARY:New\r\nDTSTART:20250601T080000Z\r\nDTEND:20250601T090000Z\r\nEND:VEVENT\r\n");
+  addEvent(
+      "personal", "new.ics",
+      "BEGIN:VEVENT\r\nUID:new\r\nSUMMARY:New\r\nDTSTART:20250601T080000Z\r\nDTEND:20250601T090000Z\r\nEND:VEVENT\r\n");
   runMainQueueUntil([&] { return announced > 0; });
   EXPECT_EQ(read(store, at(2025, 6, 1), at(2025, 6, 2)).size(), 1u);
 
@@ -325,8 +334,9 @@ TEST_F(EventStoreTest, NoticesAFileWrittenByAnotherProgram) {
   addCalendar("later", "Later", "#0000FF");
   runMainQueueUntil([&] { return announced > before; });
   const int afterFolder = announced;
-  addEvent("later", "edit.ics",
-           "BEGIN:VEVENT\r\nUID:edit\r\nSUMMARY:Edit\r\nDTSTART:20250601T080000Z\r\nDTEND:20250601T090000Z\r\nEND:VEVENT\r\n");
+  addEvent(
+      "later", "edit.ics",
+      "BEGIN:VEVENT\r\nUID:edit\r\nSUMMARY:Edit\r\nDTSTART:20250601T080000Z\r\nDTEND:20250601T090000Z\r\nEND:VEVENT\r\n");
   runMainQueueUntil([&] { return announced > afterFolder; });
   EXPECT_EQ(read(store, at(2025, 6, 1), at(2025, 6, 2), {"later"})[0].title, "Edit");
 }

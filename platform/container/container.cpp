@@ -49,7 +49,7 @@ std::filesystem::path appGroupContainer() {
   std::filesystem::create_directories(location, ignored);
   // The student's data, the session and the page's token live here: no other user may look in,
   // also when an older version made the folder open to them.
-  struct stat status {};
+  struct stat status{};
   if (::stat(location.c_str(), &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & 077) != 0)
     ::chmod(location.c_str(), status.st_mode & 0700);
   return location;

@@ -39,7 +39,8 @@ TEST_F(ContainerTest, TheContainerIsClosedToOtherUsersAlsoWhenAnOlderRunLeftItOp
   EXPECT_EQ(mode(), std::filesystem::perms::owner_all);
 
   std::filesystem::permissions(root / "home", std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                                  std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_read |
                                                   std::filesystem::perms::others_exec);
   appGroupContainer();
   EXPECT_EQ(mode(), std::filesystem::perms::owner_all);

@@ -88,7 +88,8 @@ struct Defaults::Impl {
 
   // Moves a suite file that is not JSON aside so the next save cannot destroy what is in it.
   void keepInvalidFile(const std::string& filePath) const {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string keptPath = filePath + ".unreadable-" + std::to_string(stamp);
     std::error_code error;
     std::filesystem::rename(filePath, keptPath, error);
@@ -300,10 +301,8 @@ void Defaults::modifyData(std::string_view key,
       if (member != entry->end() && member->is_string()) stored = base64::decode(member->get<std::string>());
     }
     const std::optional<std::string> updated = change(stored);
-    if (updated)
-      all[std::string(key)] = Json{{dataKind, base64::encode(*updated)}};
-    else
-      all.erase(std::string(key));
+    if (updated) all[std::string(key)] = Json{{dataKind, base64::encode(*updated)}};
+    else all.erase(std::string(key));
   });
 }
 

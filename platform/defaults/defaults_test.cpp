@@ -23,8 +23,8 @@ namespace {
 class DefaultsTest : public testing::Test {
 protected:
   void SetUp() override {
-    home = std::filesystem::temp_directory_path() /
-           ("quorvel-defaults-" + std::to_string(::getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    home = std::filesystem::temp_directory_path() / ("quorvel-defaults-" + std::to_string(::getpid()) + "-" +
+                                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(home);
     setenv("QUORVEL_HOME", home.c_str(), 1);
   }

@@ -11,7 +11,8 @@ constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmno
 constexpr std::array<int, 256> decodingTable() {
   std::array<int, 256> table{};
   table.fill(-1);
-  for (std::size_t index = 0; index < alphabet.size(); ++index) table[static_cast<unsigned char>(alphabet[index])] = static_cast<int>(index);
+  for (std::size_t index = 0; index < alphabet.size(); ++index)
+    table[static_cast<unsigned char>(alphabet[index])] = static_cast<int>(index);
   return table;
 }
 
@@ -22,7 +23,8 @@ std::string encode(std::string_view bytes) {
   text.reserve((bytes.size() + 2) / 3 * 4);
   std::size_t index = 0;
   for (; index + 2 < bytes.size(); index += 3) {
-    const unsigned group = static_cast<unsigned char>(bytes[index]) << 16 | static_cast<unsigned char>(bytes[index + 1]) << 8 |
+    const unsigned group = static_cast<unsigned char>(bytes[index]) << 16 |
+                           static_cast<unsigned char>(bytes[index + 1]) << 8 |
                            static_cast<unsigned char>(bytes[index + 2]);
     for (int shift : {18, 12, 6, 0}) text += alphabet[(group >> shift) & 63];
   }

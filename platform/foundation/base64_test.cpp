@@ -6,8 +6,13 @@ namespace quorvel::base64 {
 namespace {
 
 TEST(Base64Test, EncodesAndDecodesTheStandardVectors) {
-  const std::pair<std::string, std::string> vectors[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+  const std::pair<std::string, std::string> vectors[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
+                                                         {"foobar", "Zm9vYmFy"}};
   for (const auto& [bytes, text] : vectors) {
     EXPECT_EQ(encode(bytes), text);
     EXPECT_EQ(decode(text), bytes);
@@ -21,7 +26,8 @@ TEST(Base64Test, RoundTripsEveryByteValue) {
 }
 
 TEST(Base64Test, RefusesTextThatIsNotBase64) {
-  for (std::string_view bad : {"Zg=", "Zm9v!A==", "Z===", "=Zm9", "Zg==Zm8="}) EXPECT_EQ(decode(bad), std::nullopt) << bad;
+  for (std::string_view bad : {"Zg=", "Zm9v!A==", "Z===", "=Zm9", "Zg==Zm8="})
+    EXPECT_EQ(decode(bad), std::nullopt) << bad;
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ struct Malformed : std::runtime_error {
   Malformed() : std::runtime_error("not a property list") {}
 };
 
-bool named(const xmlNode* node, const char* name) { return xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0; }
+bool named(const xmlNode* node, const char* name) {
+  return xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
 
 std::string textOf(const xmlNode* node) {
   const std::unique_ptr<xmlChar, decltype(xmlFree)> content(xmlNodeGetContent(node), xmlFree);
@@ -64,7 +66,8 @@ nlohmann::json valueOf(const xmlNode* node, int depth) {
 
 std::optional<nlohmann::json> parsePropertyList(std::string_view xml) {
   const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
-      xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
       &xmlFreeDoc);
   if (!document) return std::nullopt;
   const xmlNode* root = xmlDocGetRootElement(document.get());

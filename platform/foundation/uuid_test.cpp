@@ -22,7 +22,8 @@ TEST(UUIDTest, MakesDistinctUpperCaseVersion4Identifiers) {
 
 TEST(UUIDTest, RecognisesOnlyTheDashedHexadecimalForm) {
   EXPECT_TRUE(isUUID("e621e1f8-c36c-495a-93fc-0c247a3e6e5f"));
-  for (std::string_view bad : {"", "e621e1f8c36c495a93fc0c247a3e6e5f", "e621e1f8-c36c-495a-93fc-0c247a3e6e5", "g621e1f8-c36c-495a-93fc-0c247a3e6e5f"})
+  for (std::string_view bad : {"", "e621e1f8c36c495a93fc0c247a3e6e5f", "e621e1f8-c36c-495a-93fc-0c247a3e6e5",
+                               "g621e1f8-c36c-495a-93fc-0c247a3e6e5f"})
     EXPECT_FALSE(isUUID(bad)) << bad;
 }
 

@@ -13,12 +13,30 @@ Color Color::hsb(double hue, double saturation, double brightness, double alpha)
   const double m = brightness - c;
   double r = 0, g = 0, b = 0;
   switch (static_cast<int>(h)) {
-    case 0: r = c; g = x; break;
-    case 1: r = x; g = c; break;
-    case 2: g = c; b = x; break;
-    case 3: g = x; b = c; break;
-    case 4: r = x; b = c; break;
-    default: r = c; b = x; break;
+    case 0:
+      r = c;
+      g = x;
+      break;
+    case 1:
+      r = x;
+      g = c;
+      break;
+    case 2:
+      g = c;
+      b = x;
+      break;
+    case 3:
+      g = x;
+      b = c;
+      break;
+    case 4:
+      r = x;
+      b = c;
+      break;
+    default:
+      r = c;
+      b = x;
+      break;
   }
   return {r + m, g + m, b + m, alpha};
 }
@@ -32,7 +50,8 @@ Color DynamicColor::resolved(ColorTraits traits) const {
 DynamicColor DynamicColor::opacity(double factor) const {
   DynamicColor faded{light.opacity(factor), dark.opacity(factor)};
   if (standardTraitVariant)
-    faded.standardTraitVariant = std::pair{standardTraitVariant->first.opacity(factor), standardTraitVariant->second.opacity(factor)};
+    faded.standardTraitVariant =
+        std::pair{standardTraitVariant->first.opacity(factor), standardTraitVariant->second.opacity(factor)};
   return faded;
 }
 
@@ -53,7 +72,8 @@ std::string hexForm(const Color& color) {
 
 std::string DynamicColor::description() const {
   std::string text = hexForm(light) + "/" + hexForm(dark);
-  if (standardTraitVariant) text += " " + hexForm(standardTraitVariant->first) + "/" + hexForm(standardTraitVariant->second);
+  if (standardTraitVariant)
+    text += " " + hexForm(standardTraitVariant->first) + "/" + hexForm(standardTraitVariant->second);
   return text;
 }
 

@@ -24,7 +24,9 @@ struct Color {
   double alpha = 1;
   friend bool operator==(const Color&, const Color&) = default;
 
-  static constexpr Color rgb(double red, double green, double blue, double alpha = 1) { return {red, green, blue, alpha}; }
+  static constexpr Color rgb(double red, double green, double blue, double alpha = 1) {
+    return {red, green, blue, alpha};
+  }
   static constexpr Color hex(std::uint32_t rgb) {
     return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1};
   }

@@ -11,7 +11,8 @@ namespace quorvel {
 
 inline DynamicColor secondarySystemGroupedBackground() { return {Color::white(), Color::hex(0x1C1C1E)}; }
 inline DynamicColor tertiarySystemFill() {
-  return {Color::rgb(118 / 255.0, 118 / 255.0, 128 / 255.0, 0.12), Color::rgb(118 / 255.0, 118 / 255.0, 128 / 255.0, 0.24)};
+  return {Color::rgb(118 / 255.0, 118 / 255.0, 128 / 255.0, 0.12),
+          Color::rgb(118 / 255.0, 118 / 255.0, 128 / 255.0, 0.24)};
 }
 
 inline DynamicColor labelColor() { return {Color::black(), Color::white()}; }

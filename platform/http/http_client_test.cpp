@@ -132,9 +132,9 @@ TEST(HttpClientTest, AConnectionDroppedBeforeTheLastByteNeverReportsTheWholeBody
   });
   bool reachedExpected = false;
 
-  TransportError error = sendExpectingFailure(
-      makeRequest("POST", server.url("/scan"), upload),
-      [&](std::uint64_t sent, std::uint64_t expected) { reachedExpected |= sent == expected; });
+  TransportError error =
+      sendExpectingFailure(makeRequest("POST", server.url("/scan"), upload),
+                           [&](std::uint64_t sent, std::uint64_t expected) { reachedExpected |= sent == expected; });
 
   EXPECT_FALSE(reachedExpected);
   EXPECT_EQ(error.kind, TransportErrorKind::other) << error.what();
@@ -238,8 +238,7 @@ TEST(HttpClientTest, FaultsOfTheServerMapToTheirKinds) {
          connection.writeRaw("HTTP/1.1 abc OK\r\n\r\n");
        },
        TransportErrorKind::badServerResponse},
-      {"closed without a reply",
-       [](LoopbackConnection& connection) { connection.readRequest(); },
+      {"closed without a reply", [](LoopbackConnection& connection) { connection.readRequest(); },
        TransportErrorKind::other},
       {"a body cut short",
        [](LoopbackConnection& connection) {

@@ -19,8 +19,7 @@ TransportErrorKind kindOf(const boost::system::error_code& error) {
     return TransportErrorKind::badServerResponse;
   }
   if (error == asioError::host_not_found || error == asioError::host_not_found_try_again ||
-      error == asioError::connection_refused || error == asioError::host_unreachable ||
-      error == asioError::no_data)
+      error == asioError::connection_refused || error == asioError::host_unreachable || error == asioError::no_data)
     return TransportErrorKind::cannotConnect;
   if (error == asioError::network_unreachable || error == asioError::network_down)
     return TransportErrorKind::notConnected;

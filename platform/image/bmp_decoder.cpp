@@ -20,7 +20,7 @@ struct Header {
   long long height = 0;  // negative for rows from the top
   int bitsPerPixel = 0;
   std::uint32_t compression = plain;
-  std::array<std::uint32_t, 3> masks{};  // red, green, blue
+  std::array<std::uint32_t, 3> masks{};               // red, green, blue
   std::vector<std::array<unsigned char, 3>> palette;  // blue, green, red
   std::size_t pixelsAt = 0;
 };
@@ -66,8 +66,7 @@ std::optional<Header> readHeader(std::string_view bytes) {
       if (bits == 16) header.masks = {0x7C00, 0x03E0, 0x001F};
       if (bits == 32) header.masks = {0xFF0000, 0xFF00, 0xFF};
       break;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
   if (bits <= 8) {
     if (bits != 1 && bits != 4 && bits != 8) return std::nullopt;
@@ -122,7 +121,8 @@ std::array<unsigned char, 3> paletteColour(const Header& header, std::size_t ind
 bool readRows(std::string_view bytes, const Header& header, Canvas& canvas, long long width, long long height) {
   const int bits = header.bitsPerPixel;
   const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
-  if (header.pixelsAt > bytes.size() || stride * static_cast<std::size_t>(height) > bytes.size() - header.pixelsAt) return false;
+  if (header.pixelsAt > bytes.size() || stride * static_cast<std::size_t>(height) > bytes.size() - header.pixelsAt)
+    return false;
   for (long long row = 0; row < height; ++row) {
     const std::size_t rowAt = header.pixelsAt + stride * static_cast<std::size_t>(row);
     for (long long x = 0; x < width; ++x) {
@@ -133,11 +133,13 @@ bool readRows(std::string_view bytes, const Header& header, Canvas& canvas, long
         canvas.put(x, row, paletteColour(header, index));
       } else if (bits == 24) {
         const std::size_t at = rowAt + static_cast<std::size_t>(x) * 3;
-        canvas.put(x, row, {static_cast<unsigned char>(bytes[at]), static_cast<unsigned char>(bytes[at + 1]),
-                            static_cast<unsigned char>(bytes[at + 2])});
+        canvas.put(x, row,
+                   {static_cast<unsigned char>(bytes[at]), static_cast<unsigned char>(bytes[at + 1]),
+                    static_cast<unsigned char>(bytes[at + 2])});
       } else {
         const std::uint32_t value = readLittle(bytes, rowAt + static_cast<std::size_t>(x) * (bits / 8), bits / 8);
-        canvas.put(x, row, {channel(value, header.masks[2]), channel(value, header.masks[1]), channel(value, header.masks[0])});
+        canvas.put(x, row,
+                   {channel(value, header.masks[2]), channel(value, header.masks[1]), channel(value, header.masks[0])});
       }
     }
   }
@@ -157,7 +159,8 @@ bool readRunLength(std::string_view bytes, const Header& header, Canvas& canvas)
     const auto code = static_cast<unsigned char>(bytes[at + 1]);
     at += 2;
     if (count > 0) {
-      for (long long index = 0; index < count; ++index) canvas.put(x++, row, paletteColour(header, indexAt(code, index)));
+      for (long long index = 0; index < count; ++index)
+        canvas.put(x++, row, paletteColour(header, indexAt(code, index)));
     } else if (code == 0) {
       x = 0, ++row;
     } else if (code == 1) {
@@ -170,7 +173,9 @@ bool readRunLength(std::string_view bytes, const Header& header, Canvas& canvas)
       const std::size_t length = fourBits ? (code + 1) / 2 : code;
       if (at + length > bytes.size()) return false;
       for (long long index = 0; index < code; ++index)
-        canvas.put(x++, row, paletteColour(header, indexAt(static_cast<unsigned char>(bytes[at + (fourBits ? index / 2 : index)]), index)));
+        canvas.put(x++, row,
+                   paletteColour(
+                       header, indexAt(static_cast<unsigned char>(bytes[at + (fourBits ? index / 2 : index)]), index)));
       at += (length + 1) / 2 * 2;  // literal stretches end on a word boundary
     }
   }

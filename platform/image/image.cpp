@@ -28,7 +28,9 @@ codecs::BgrPixels bgrPixels(const ImagePixels& bgr) {
           .stride = static_cast<std::size_t>(bgr.width) * 3};
 }
 
-std::size_t pixelCount(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+std::size_t pixelCount(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
 
 // Channel by channel from one layout to another: `order` names, for each channel of
 // the result, the channel of the source it copies, or -1 for an opaque 255.
@@ -37,7 +39,8 @@ std::string reordered(std::string_view source, std::size_t pixels, const int (&o
   std::string result(pixels * To, '\0');
   for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
     for (int channel = 0; channel < To; ++channel) {
-      result[pixel * To + channel] = order[channel] < 0 ? static_cast<char>(0xFF) : source[pixel * From + order[channel]];
+      result[pixel * To + channel] =
+          order[channel] < 0 ? static_cast<char>(0xFF) : source[pixel * From + order[channel]];
     }
   }
   return result;
@@ -83,7 +86,8 @@ std::optional<std::string> Image::jpegData(double quality) const {
 ImageRef Image::fromGrayPixels(int width, int height, std::string_view pixels) {
   if (width < 1 || height < 1 || pixels.size() != pixelCount(width, height)) return nullptr;
   const int order[] = {0, 0, 0};
-  ImagePixels bgr{.width = width, .height = height, .channels = 3, .bytes = reordered<1, 3>(pixels, pixels.size(), order)};
+  ImagePixels bgr{
+      .width = width, .height = height, .channels = 3, .bytes = reordered<1, 3>(pixels, pixels.size(), order)};
   return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(bgr)})));
 }
 
@@ -106,8 +110,8 @@ ImageRef Image::resized(int width, int height) const {
 ImageRef Image::drawnInto(int canvasWidth, int canvasHeight, double x, double y, double width, double height) const {
   const ImageModule* module = imageModule();
   if (canvasWidth < 1 || canvasHeight < 1 || !(width >= 1) || !(height >= 1) || !module) return nullptr;
-  return ImageRef(
-      new Image(std::make_unique<Pixels>(Pixels{module->drawnInto(pixels->bgr, canvasWidth, canvasHeight, x, y, width, height)})));
+  return ImageRef(new Image(std::make_unique<Pixels>(
+      Pixels{module->drawnInto(pixels->bgr, canvasWidth, canvasHeight, x, y, width, height)})));
 }
 
 std::string Image::rgbaPixels() const {
@@ -118,7 +122,10 @@ std::string Image::rgbaPixels() const {
 ImageRef Image::fromRgbaPixels(int width, int height, std::string_view pixels) {
   if (width < 1 || height < 1 || pixels.size() != pixelCount(width, height) * 4) return nullptr;
   const int order[] = {2, 1, 0};
-  ImagePixels bgr{.width = width, .height = height, .channels = 3, .bytes = reordered<4, 3>(pixels, pixelCount(width, height), order)};
+  ImagePixels bgr{.width = width,
+                  .height = height,
+                  .channels = 3,
+                  .bytes = reordered<4, 3>(pixels, pixelCount(width, height), order)};
   return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(bgr)})));
 }
 
@@ -139,7 +146,8 @@ ImageRef Image::perspectiveCorrected(PixelPoint topLeft, PixelPoint topRight, Pi
   const int outputHeight = static_cast<int>(std::lround((side(0, 3) + side(1, 2)) / 2));
   const ImageModule* module = imageModule();
   if (outputWidth < 1 || outputHeight < 1 || !module) return nullptr;
-  std::optional<ImagePixels> straightened = module->perspectiveCorrected(pixels->bgr, corners, outputWidth, outputHeight);
+  std::optional<ImagePixels> straightened =
+      module->perspectiveCorrected(pixels->bgr, corners, outputWidth, outputHeight);
   if (!straightened) return nullptr;
   return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(*straightened)})));
 }
@@ -152,7 +160,8 @@ ImageRef Image::cropped(int x, int y, int width, int height) const {
   const std::size_t row = static_cast<std::size_t>(this->width()) * 3;
   part.bytes.reserve(static_cast<std::size_t>(part.width) * part.height * 3);
   for (int at = top; at < bottom; ++at)
-    part.bytes.append(pixels->bgr.bytes, at * row + static_cast<std::size_t>(left) * 3, static_cast<std::size_t>(part.width) * 3);
+    part.bytes.append(pixels->bgr.bytes, at * row + static_cast<std::size_t>(left) * 3,
+                      static_cast<std::size_t>(part.width) * 3);
   return ImageRef(new Image(std::make_unique<Pixels>(Pixels{std::move(part)})));
 }
 
@@ -176,7 +185,8 @@ ImageRef Image::oriented(ImageOrientation orientation) const {
   if (orientation == ImageOrientation::up) return ImageRef(new Image(std::make_unique<Pixels>(Pixels{pixels->bgr})));
   const ImageModule* module = imageModule();
   if (!module) return nullptr;
-  return ImageRef(new Image(std::make_unique<Pixels>(Pixels{module->turned(pixels->bgr, static_cast<int>(orientation))})));
+  return ImageRef(
+      new Image(std::make_unique<Pixels>(Pixels{module->turned(pixels->bgr, static_cast<int>(orientation))})));
 }
 
 ImageRef Image::unsharpMasked(double radius, double intensity) const {

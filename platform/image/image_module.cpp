@@ -58,7 +58,10 @@ ImagePixels turned(const ImagePixels& bgr, int orientation) {
     case 4: cv::flip(picture, turned, 0); break;
     case 5: cv::transpose(picture, turned); break;
     case 6: cv::rotate(picture, turned, cv::ROTATE_90_CLOCKWISE); break;
-    case 7: cv::transpose(picture, turned); cv::flip(turned, turned, -1); break;
+    case 7:
+      cv::transpose(picture, turned);
+      cv::flip(turned, turned, -1);
+      break;
     case 8: cv::rotate(picture, turned, cv::ROTATE_90_COUNTERCLOCKWISE); break;
     default: return bgr;
   }
@@ -85,8 +88,9 @@ ImagePixels drawnInto(const ImagePixels& bgr, int canvasWidth, int canvasHeight,
   const bool enlargedOnTheCanvas = width * height > largestScaledDrawing;
   cv::Mat drawn = wrapped(bgr);
   if (!enlargedOnTheCanvas)
-    cv::resize(wrapped(bgr), drawn, cv::Size(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))), 0,
-               0, cv::INTER_AREA);
+    cv::resize(wrapped(bgr), drawn,
+               cv::Size(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))), 0, 0,
+               cv::INTER_AREA);
   const double scaleX = width / drawn.cols;
   const double scaleY = height / drawn.rows;
   // Pixel centres: a source pixel's centre lands at its edge's image plus half a drawn pixel.
@@ -95,7 +99,9 @@ ImagePixels drawnInto(const ImagePixels& bgr, int canvasWidth, int canvasHeight,
   cv::warpAffine(drawn, canvas, placement, cv::Size(canvasWidth, canvasHeight), cv::INTER_LINEAR,
                  enlargedOnTheCanvas ? cv::BORDER_REPLICATE : cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0));
   if (!enlargedOnTheCanvas) return copied(canvas);
-  const auto edge = [](double at, int limit) { return static_cast<int>(std::clamp(std::round(at), 0.0, double(limit))); };
+  const auto edge = [](double at, int limit) {
+    return static_cast<int>(std::clamp(std::round(at), 0.0, double(limit)));
+  };
   const cv::Rect inside(cv::Point(edge(x, canvasWidth), edge(y, canvasHeight)),
                         cv::Point(edge(x + width, canvasWidth), edge(y + height, canvasHeight)));
   cv::Mat black(canvas.size(), canvas.type(), cv::Scalar(0, 0, 0));
@@ -103,15 +109,16 @@ ImagePixels drawnInto(const ImagePixels& bgr, int canvasWidth, int canvasHeight,
   return copied(black);
 }
 
-std::optional<ImagePixels> perspectiveCorrected(const ImagePixels& bgr, const float (&corners)[8], int width, int height) {
-  const cv::Point2f source[] = {{corners[0], corners[1]}, {corners[2], corners[3]}, {corners[4], corners[5]},
-                                {corners[6], corners[7]}};
+std::optional<ImagePixels> perspectiveCorrected(const ImagePixels& bgr, const float (&corners)[8], int width,
+                                                int height) {
+  const cv::Point2f source[] = {
+      {corners[0], corners[1]}, {corners[2], corners[3]}, {corners[4], corners[5]}, {corners[6], corners[7]}};
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const cv::Point2f target[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
   cv::Mat straightened;
   try {
-    cv::warpPerspective(wrapped(bgr), straightened, cv::getPerspectiveTransform(source, target), cv::Size(width, height),
-                        cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    cv::warpPerspective(wrapped(bgr), straightened, cv::getPerspectiveTransform(source, target),
+                        cv::Size(width, height), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
   } catch (const cv::Exception&) {
     return std::nullopt;  // three corners on one line have no transform
   }

@@ -30,7 +30,8 @@ struct ImageModule {
                            double height);
   // The quadrilateral `corners` (x, y from the top left: top left, top right, bottom
   // right, bottom left) straightened to `width` × `height`; none without a transform.
-  std::optional<ImagePixels> (*perspectiveCorrected)(const ImagePixels& bgr, const float (&corners)[8], int width, int height);
+  std::optional<ImagePixels> (*perspectiveCorrected)(const ImagePixels& bgr, const float (&corners)[8], int width,
+                                                     int height);
   ImagePixels (*unsharpMasked)(const ImagePixels& bgr, double radius, double intensity);
 };
 

@@ -16,8 +16,8 @@ TEST(ImageTest, DecodesAPictureWithItsPixelSize) {
 
 TEST(ImageTest, BytesThatAreNoPictureGiveNoImage) {
   const std::string jpeg = *Image::decode(testing::patternBitmap(64, 64))->jpegData(0.9);
-  for (const std::string& bytes : {std::string(), std::string("%PDF-1.4 not a picture"), std::string("\xFF\xD8\xFF", 3),
-                                   jpeg.substr(0, 20)}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("%PDF-1.4 not a picture"), std::string("\xFF\xD8\xFF", 3), jpeg.substr(0, 20)}) {
     SCOPED_TRACE(bytes.size());
     EXPECT_EQ(Image::decode(bytes), nullptr);
   }
@@ -39,9 +39,9 @@ TEST(ImageTest, DownscalingToAWidthKeepsTheProportionAndNeverEnlarges) {
   struct Case {
     int width, height, limit, expectedWidth, expectedHeight;
   };
-  for (const Case& c : {Case{4000, 3000, 1600, 1600, 1200}, Case{3000, 4000, 1600, 1600, 2133},
-                        Case{1200, 900, 1600, 1200, 900}, Case{1200, 4000, 1600, 1200, 4000},
-                        Case{1000, 1000, 512, 512, 512}}) {
+  for (const Case& c :
+       {Case{4000, 3000, 1600, 1600, 1200}, Case{3000, 4000, 1600, 1600, 2133}, Case{1200, 900, 1600, 1200, 900},
+        Case{1200, 4000, 1600, 1200, 4000}, Case{1000, 1000, 512, 512, 512}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     const ImageRef image = Image::decode(testing::patternBitmap(c.width, c.height));
     const ImageRef scaled = image->downscaledToWidth(c.limit);
@@ -173,7 +173,8 @@ TEST(ImageTest, EachOrientationTurnsThePictureItsWay) {
   for (const Case& test : cases) {
     const ImageRef turned = picture->oriented(test.orientation);
     EXPECT_EQ(turned->width(), test.width) << static_cast<int>(test.orientation);
-    EXPECT_EQ(redAndGreenAt(*turned, 0, 0), redAndGreenAt(*picture, test.topLeftIsFrom.first, test.topLeftIsFrom.second))
+    EXPECT_EQ(redAndGreenAt(*turned, 0, 0),
+              redAndGreenAt(*picture, test.topLeftIsFrom.first, test.topLeftIsFrom.second))
         << static_cast<int>(test.orientation);
   }
 }

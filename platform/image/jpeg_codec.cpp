@@ -33,7 +33,8 @@ void installErrors(JpegErrors& errors, jpeg_error_mgr*& slot) {
 
 unsigned readUnsigned(const unsigned char* at, int size, bool bigEndian) {
   unsigned value = 0;
-  for (int index = 0; index < size; ++index) value |= unsigned{at[bigEndian ? index : size - 1 - index]} << (8 * (size - 1 - index));
+  for (int index = 0; index < size; ++index)
+    value |= unsigned{at[bigEndian ? index : size - 1 - index]} << (8 * (size - 1 - index));
   return value;
 }
 
@@ -42,12 +43,14 @@ int exifOrientation(const jpeg_decompress_struct& info) {
   for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
     const unsigned char* exif = marker->data;
     const unsigned length = marker->data_length;
-    if (marker->marker != JPEG_APP0 + 1 || length < 14 || std::string_view(reinterpret_cast<const char*>(exif), 6) != std::string_view("Exif\0\0", 6))
+    if (marker->marker != JPEG_APP0 + 1 || length < 14 ||
+        std::string_view(reinterpret_cast<const char*>(exif), 6) != std::string_view("Exif\0\0", 6))
       continue;
     const unsigned char* tiff = exif + 6;
     const unsigned size = length - 6;
     const bool bigEndian = tiff[0] == 'M';
-    if ((tiff[0] != 'M' && tiff[0] != 'I') || tiff[1] != tiff[0] || readUnsigned(tiff + 2, 2, bigEndian) != 42) return 1;
+    if ((tiff[0] != 'M' && tiff[0] != 'I') || tiff[1] != tiff[0] || readUnsigned(tiff + 2, 2, bigEndian) != 42)
+      return 1;
     const unsigned directory = readUnsigned(tiff + 4, 4, bigEndian);
     if (directory > size - 2) return 1;
     const unsigned entries = readUnsigned(tiff + directory, 2, bigEndian);
@@ -76,7 +79,8 @@ void cmykToBgr(const unsigned char* cmyk, unsigned char* bgr, int width) {
   }
 }
 
-bool readJpeg(jpeg_decompress_struct& info, std::string_view bytes, DecodedPicture& picture, std::vector<unsigned char>& cmykRow) {
+bool readJpeg(jpeg_decompress_struct& info, std::string_view bytes, DecodedPicture& picture,
+              std::vector<unsigned char>& cmykRow) {
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
@@ -87,8 +91,9 @@ bool readJpeg(jpeg_decompress_struct& info, std::string_view bytes, DecodedPictu
   // eighth of its size, which costs the decoder a fraction of the memory and time.
   info.scale_num = 1;
   info.scale_denom = 1;
-  while (info.scale_denom < 8 && static_cast<long long>(info.image_width / info.scale_denom) *
-                                         (info.image_height / info.scale_denom) > largestDecodedJpegPixels)
+  while (info.scale_denom < 8 &&
+         static_cast<long long>(info.image_width / info.scale_denom) * (info.image_height / info.scale_denom) >
+             largestDecodedJpegPixels)
     info.scale_denom *= 2;
   jpeg_calc_output_dimensions(&info);
   const std::optional<std::size_t> size = pixelBufferSize(info.output_width, info.output_height, 3);
@@ -110,7 +115,8 @@ bool readJpeg(jpeg_decompress_struct& info, std::string_view bytes, DecodedPictu
   return true;
 }
 
-bool writeJpeg(jpeg_compress_struct& info, BgrPixels picture, int quality, unsigned char*& output, unsigned long& size) {
+bool writeJpeg(jpeg_compress_struct& info, BgrPixels picture, int quality, unsigned char*& output,
+               unsigned long& size) {
   jpeg_mem_dest(&info, &output, &size);
   info.image_width = static_cast<JDIMENSION>(picture.width);
   info.image_height = static_cast<JDIMENSION>(picture.height);

@@ -22,7 +22,8 @@ namespace {
 std::string numberedRgb(int width = 5, int height = 3) {
   std::string rgb;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) rgb += {static_cast<char>(50 * x), static_cast<char>(90 * y), static_cast<char>(x + y)};
+    for (int x = 0; x < width; ++x)
+      rgb += {static_cast<char>(50 * x), static_cast<char>(90 * y), static_cast<char>(x + y)};
   return rgb;
 }
 
@@ -68,7 +69,8 @@ TEST(PictureFormatsTest, LosslessFormatsKeepEveryPixel) {
     const char* format;
     std::string bytes;
   };
-  for (const Case& c : {Case{"PNG", *source->pngData()}, Case{"WebP", losslessWebp(rgb, 5, 3)}, Case{"TIFF", tiffOf(rgb, 5, 3)}}) {
+  for (const Case& c :
+       {Case{"PNG", *source->pngData()}, Case{"WebP", losslessWebp(rgb, 5, 3)}, Case{"TIFF", tiffOf(rgb, 5, 3)}}) {
     SCOPED_TRACE(c.format);
     const ImageRef decoded = Image::decode(c.bytes);
     ASSERT_NE(decoded, nullptr);
@@ -85,8 +87,9 @@ std::string withExifOrientation(const std::string& jpeg, int orientation, bool b
                      : std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
   };
   const std::string tiff = (bigEndian ? std::string("MM\0\x2A\0\0\0\x08", 8) : std::string("II\x2A\0\x08\0\0\0", 8)) +
-                           two(1) + two(0x0112) + two(3) + (bigEndian ? std::string("\0\0\0\1", 4) : std::string("\1\0\0\0", 4)) +
-                           two(orientation) + two(0) + std::string(4, '\0');
+                           two(1) + two(0x0112) + two(3) +
+                           (bigEndian ? std::string("\0\0\0\1", 4) : std::string("\1\0\0\0", 4)) + two(orientation) +
+                           two(0) + std::string(4, '\0');
   const std::string app1 = std::string("Exif\0\0", 6) + tiff;
   const auto length = static_cast<int>(app1.size() + 2);
   return jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + app1 +
@@ -114,7 +117,9 @@ TEST(PictureFormatsTest, AJpegIsTurnedUprightByItsExifOrientation) {
       ASSERT_EQ(decoded->height(), c.height);
       const std::string pixels = decoded->grayPixels();
       EXPECT_LT(static_cast<unsigned char>(pixels[static_cast<std::size_t>(c.darkY) * c.width + c.darkX]), 40);
-      EXPECT_GT(static_cast<unsigned char>(pixels[pixels.size() - 1 - (static_cast<std::size_t>(c.darkY) * c.width + c.darkX)]), 215);
+      EXPECT_GT(static_cast<unsigned char>(
+                    pixels[pixels.size() - 1 - (static_cast<std::size_t>(c.darkY) * c.width + c.darkX)]),
+                215);
     }
   }
 }
@@ -158,7 +163,8 @@ TEST(PictureFormatsTest, BitmapsOfEachDepthAndCodingAreRead) {
   for (const Case& c : {
            // Rows from the bottom, each padded to four bytes.
            Case{"24 bits", bitmap(2, 2, 24, 0, "", std::string("\xFF\0\0\xFF\xFF\xFF\0\0\0\0\xFF\0\xFF\0\0\0", 16))},
-           Case{"32 bits from the top", bitmap(2, -2, 32, 0, "", std::string("\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0\xFF\xFF\xFF\0", 16))},
+           Case{"32 bits from the top",
+                bitmap(2, -2, 32, 0, "", std::string("\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0\xFF\xFF\xFF\0", 16))},
            Case{"8-bit palette", bitmap(2, 2, 8, 0, palette, std::string("\x02\x03\0\0\0\x01\0\0", 8))},
            Case{"4-bit palette", bitmap(2, 2, 4, 0, palette, std::string("\x23\0\0\0\x01\0\0\0", 8))},
            Case{"8-bit runs", bitmap(2, 2, 8, 1, palette, std::string("\x01\x02\x01\x03\0\0\x01\0\x01\x01\0\x01", 12))},
@@ -228,7 +234,8 @@ TEST(PictureFormatsTest, AStripOfOnePixelIsNoPictureButANarrowOneIs) {
   for (const Case& each : {Case{1, 4000, false}, Case{4000, 1, false}, Case{39, 4000, false}, Case{40, 4000, true},
                            Case{4000, 40, true}, Case{1, 1, true}}) {
     const std::string png =
-        *Image::fromGrayPixels(each.width, each.height, std::string(std::size_t(each.width) * each.height, 'a'))->pngData();
+        *Image::fromGrayPixels(each.width, each.height, std::string(std::size_t(each.width) * each.height, 'a'))
+             ->pngData();
     EXPECT_EQ(Image::decode(png) != nullptr, each.read) << each.width << " x " << each.height;
   }
 }

@@ -31,6 +31,7 @@ Awaitable<ImageRef> pictureFromFile(std::filesystem::path file, std::optional<in
 
 // The picture as a JPEG, first drawn at most `maximumWidth` pixels wide when one is given;
 // none for a null picture and when the encoder gives nothing.
-Awaitable<std::optional<std::string>> jpegOf(ImageRef picture, double quality, std::optional<int> maximumWidth = std::nullopt);
+Awaitable<std::optional<std::string>> jpegOf(ImageRef picture, double quality,
+                                             std::optional<int> maximumWidth = std::nullopt);
 
 }  // namespace quorvel

@@ -45,8 +45,8 @@ void roundTo8Bits(const std::vector<unsigned char>& wide, std::vector<unsigned c
 }
 
 // Everything that owns memory is the caller's: a jump back from libpng skips this frame.
-bool readPng(png_structp png, png_infop info, PngSource& source, DecodedPicture& picture, std::vector<unsigned char>& wide,
-             std::vector<png_bytep>& rowPointers) {
+bool readPng(png_structp png, png_infop info, PngSource& source, DecodedPicture& picture,
+             std::vector<unsigned char>& wide, std::vector<png_bytep>& rowPointers) {
   png_set_read_fn(png, &source, readFromBytes);
   png_set_sig_bytes(png, 8);
   png_read_info(png, info);

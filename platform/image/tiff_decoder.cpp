@@ -66,8 +66,8 @@ std::optional<DecodedPicture> decodeTiff(std::string_view bytes) {
   TIFFOpenOptionsSetErrorHandlerExtR(options.get(), stayQuiet, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), stayQuiet, nullptr);
   TiffSource source{.bytes = bytes};
-  const std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("picture", "rm", &source, readBytes, refuseWrite, seekTo,
-                                                                 closeNothing, sizeOf, mapNothing, unmapNothing,
+  const std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("picture", "rm", &source, readBytes, refuseWrite,
+                                                                 seekTo, closeNothing, sizeOf, mapNothing, unmapNothing,
                                                                  options.get()));
   if (!tiff) return std::nullopt;
   uint32_t width = 0, height = 0;

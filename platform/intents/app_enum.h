@@ -6,7 +6,8 @@
 //
 //   template <> struct AppEnum<WAppearance> {
 //     static constexpr std::string_view typeTitle = "Appearance";
-//     static constexpr std::array<EnumCase<WAppearance>, 4> cases = {{{WAppearance::automatic, "auto", "Automatic", ...}}};
+//     static constexpr std::array<EnumCase<WAppearance>, 4> cases = {{{WAppearance::automatic, "auto", "Automatic",
+//     ...}}};
 //   };
 //   std::optional<WAppearance> chosen = enumFromRaw<WAppearance>("dark");
 

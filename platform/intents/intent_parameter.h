@@ -82,22 +82,16 @@ std::vector<std::string> commaSeparated(std::string_view text);
 
 template <class Scalar>
 ParameterKind kindOf() {
-  if constexpr (std::is_same_v<Scalar, bool>)
-    return ParameterKind::boolean;
-  else if constexpr (std::is_same_v<Scalar, std::string>)
-    return ParameterKind::text;
-  else
-    return ParameterKind::enumeration;
+  if constexpr (std::is_same_v<Scalar, bool>) return ParameterKind::boolean;
+  else if constexpr (std::is_same_v<Scalar, std::string>) return ParameterKind::text;
+  else return ParameterKind::enumeration;
 }
 
 template <class Scalar>
 std::string textOf(const Scalar& value) {
-  if constexpr (std::is_same_v<Scalar, bool>)
-    return value ? "true" : "false";
-  else if constexpr (std::is_same_v<Scalar, std::string>)
-    return value;
-  else
-    return std::string(rawValue(value));
+  if constexpr (std::is_same_v<Scalar, bool>) return value ? "true" : "false";
+  else if constexpr (std::is_same_v<Scalar, std::string>) return value;
+  else return std::string(rawValue(value));
 }
 
 template <class Scalar>
@@ -152,10 +146,8 @@ ParameterDefinition describeParameter(const IntentParameter<Value>& parameter) {
     }
   } else if constexpr (isOptional<Value>) {
     describeScalar<typename Value::value_type>(definition);
-    if (parameter.value)
-      definition.defaultText = textOf(*parameter.value);
-    else
-      definition.requirement = ParameterRequirement::needsValue;
+    if (parameter.value) definition.defaultText = textOf(*parameter.value);
+    else definition.requirement = ParameterRequirement::needsValue;
   } else {
     describeScalar<Value>(definition);
     definition.defaultText = textOf(parameter.value);

@@ -34,10 +34,8 @@ IntentRegistry& IntentRegistry::shared() {
 void IntentRegistry::add(IntentDefinition definition) {
   const auto same = std::find_if(definitions.begin(), definitions.end(),
                                  [&](const IntentDefinition& known) { return known.name == definition.name; });
-  if (same != definitions.end())
-    *same = std::move(definition);
-  else
-    definitions.push_back(std::move(definition));
+  if (same != definitions.end()) *same = std::move(definition);
+  else definitions.push_back(std::move(definition));
 }
 
 const IntentDefinition* IntentRegistry::find(std::string_view name) const {
@@ -65,8 +63,7 @@ IntentArguments parseIntentArguments(const std::vector<std::string>& words) {
   IntentArguments arguments;
   for (const std::string& word : words) {
     const std::size_t equals = word.find('=');
-    if (equals == std::string::npos || equals == 0)
-      throw IntentError("\"" + word + "\" is not a parameter=value pair");
+    if (equals == std::string::npos || equals == 0) throw IntentError("\"" + word + "\" is not a parameter=value pair");
     arguments.emplace_back(word.substr(0, equals), word.substr(equals + 1));
   }
   return arguments;

@@ -95,7 +95,8 @@ Awaitable<Intent> makeIntent(IntentArguments arguments) {
       parameters);
   for (const auto& [name, text] : arguments) {
     const auto setter = setters.find(name);
-    if (setter == setters.end()) throw IntentError(std::string(Intent::intentName) + " has no parameter \"" + name + "\"");
+    if (setter == setters.end())
+      throw IntentError(std::string(Intent::intentName) + " has no parameter \"" + name + "\"");
     co_await setter->second(text);
   }
   std::apply(
@@ -104,7 +105,8 @@ Awaitable<Intent> makeIntent(IntentArguments arguments) {
           using Value = std::remove_cvref_t<decltype(one.value)>;
           if constexpr (isOptional<Value> && !EntityList<Value>)
             if (!one.value)
-              throw IntentError(std::string(Intent::intentName) + " needs a value for \"" + std::string(one.name) + "\"");
+              throw IntentError(std::string(Intent::intentName) + " needs a value for \"" + std::string(one.name) +
+                                "\"");
         };
         (check(parameter), ...);
       },

@@ -64,8 +64,8 @@ struct PaintIntent {
   Awaitable<void> perform() {
     std::string names;
     for (const Colour& colour : colours.value.value_or(std::vector<Colour>{})) names += colour.name;
-    performed.push_back(*wall.value + "/" + (glossy.value ? "glossy" : "matt") + "/" + std::string(rawValue(shade.value)) +
-                        "/" + names);
+    performed.push_back(*wall.value + "/" + (glossy.value ? "glossy" : "matt") + "/" +
+                        std::string(rawValue(shade.value)) + "/" + names);
     co_return;
   }
   ParameterSummary parameterSummary() const {
@@ -123,7 +123,8 @@ TEST_F(IntentRegistryTest, DescribesMetadataAndParametersInDeclarationOrder) {
 
 TEST_F(IntentRegistryTest, PerformsWithDefaultsAndGivenValuesResolvingEntitiesInQueryOrder) {
   runTask(registry.perform("PaintIntent", {{"wall", "north"}}));
-  runTask(registry.perform("PaintIntent", {{"wall", "east"}, {"glossy", "false"}, {"shade", "pale"}, {"colours", "b,x,,r"}}));
+  runTask(registry.perform("PaintIntent",
+                           {{"wall", "east"}, {"glossy", "false"}, {"shade", "pale"}, {"colours", "b,x,,r"}}));
   EXPECT_EQ(performed, (std::vector<std::string>{"north/glossy/deep/", "east/matt/pale/RedBlue"}));
 }
 

@@ -69,7 +69,8 @@ std::optional<std::string> copy(const KeychainQuery& query, const AuthContext* c
   std::optional<std::string> stored = copyOf(query, Access::afterOwnerAuthenticated);
   if (!stored || owner::isSealed(*stored)) return stored ? owner::opened(*stored, *context) : std::nullopt;
   // In plain text from a version that did not seal them: sealed now that it was read.
-  if (const std::optional<std::string> sealed = owner::sealed(*stored)) saveAs(query, Access::afterOwnerAuthenticated, *sealed);
+  if (const std::optional<std::string> sealed = owner::sealed(*stored))
+    saveAs(query, Access::afterOwnerAuthenticated, *sealed);
   return stored;
 }
 

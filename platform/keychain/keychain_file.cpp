@@ -20,7 +20,8 @@ std::string escapedName(std::string_view name) {
   std::string escaped;
   for (std::size_t index = 0; index < name.size(); ++index) {
     const unsigned char character = static_cast<unsigned char>(name[index]);
-    const bool plain = std::isalnum(character) || character == '-' || character == '_' || (character == '.' && index > 0);
+    const bool plain =
+        std::isalnum(character) || character == '-' || character == '_' || (character == '.' && index > 0);
     if (plain) {
       escaped += static_cast<char>(character);
     } else {
@@ -82,7 +83,8 @@ std::optional<std::string> copy(const KeychainQuery& query, Access access) {
   std::string secret;
   char buffer[4096];
   ssize_t count = 0;
-  while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0) secret.append(buffer, static_cast<std::size_t>(count));
+  while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0)
+    secret.append(buffer, static_cast<std::size_t>(count));
   ::close(descriptor);
   if (count < 0) return std::nullopt;
   return secret;

@@ -14,12 +14,26 @@ const SecretSchema& itemSchema(Access access) {
       "app.quorvel.Keychain",
       SECRET_SCHEMA_NONE,
       {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"account", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
   static const SecretSchema ownerOnly = {
       "app.quorvel.Keychain.OwnerOnly",
       SECRET_SCHEMA_NONE,
       {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"account", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
   return access == Access::always ? plain : ownerOnly;
 }
 
@@ -58,23 +72,20 @@ std::optional<SecretServiceStore> SecretServiceStore::reachable() {
   ErrorSlot failure;
   connection->service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &failure.error);
   if (!connection->service) return std::nullopt;
-  connection->collection =
-      secret_collection_for_alias_sync(connection->service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr,
-                                       &failure.error);
+  connection->collection = secret_collection_for_alias_sync(connection->service, SECRET_COLLECTION_DEFAULT,
+                                                            SECRET_COLLECTION_NONE, nullptr, &failure.error);
   if (!connection->collection || secret_collection_get_locked(connection->collection)) return std::nullopt;
   return SecretServiceStore(std::move(connection));
 }
 
 bool SecretServiceStore::save(const KeychainQuery& query, Access access, std::string_view secret) {
   const Attributes attributes(query);
-  SecretValue* value =
-      secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "application/octet-stream");
+  SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "application/octet-stream");
   const std::string label = "Quorvel: " + query.service + " (" + query.account + ")";
   ErrorSlot failure;
-  const gboolean stored = secret_service_store_sync(
-      connection->service, &itemSchema(access), attributes.table,
-      g_dbus_proxy_get_object_path(G_DBUS_PROXY(connection->collection)), label.c_str(), value, nullptr,
-      &failure.error);
+  const gboolean stored = secret_service_store_sync(connection->service, &itemSchema(access), attributes.table,
+                                                    g_dbus_proxy_get_object_path(G_DBUS_PROXY(connection->collection)),
+                                                    label.c_str(), value, nullptr, &failure.error);
   secret_value_unref(value);
   return stored;
 }

@@ -70,10 +70,10 @@ bool secretServiceOnTheBus() {
   g_clear_error(&error);
   if (!bus) return false;
   // Asks the bus itself, so no second keyring is started by activation meanwhile.
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr,
-      &error);
+  GVariant* reply =
+      g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"),
+                                  G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, &error);
   g_clear_error(&error);
   g_object_unref(bus);
   if (!reply) return false;
@@ -142,9 +142,9 @@ protected:
     GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
     g_hash_table_insert(attributes, const_cast<char*>("service"), const_cast<char*>(query.service.c_str()));
     g_hash_table_insert(attributes, const_cast<char*>("account"), const_cast<char*>(query.account.c_str()));
-    GList* items = secret_service_search_sync(service, nullptr, attributes,
-                                              static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
-                                              nullptr, &error);
+    GList* items = secret_service_search_sync(
+        service, nullptr, attributes, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
+        nullptr, &error);
     g_clear_error(&error);
     std::vector<std::string> secrets;
     for (GList* item = items; item; item = item->next) {
@@ -221,7 +221,8 @@ TEST_F(SecretServiceKeychainTest, AnItemKeptInAFileIsReadAndMovesIntoTheServiceA
 
 TEST_F(SecretServiceKeychainTest, AnOwnerOnlyItemIsOneItemOfItsOwnKindInTheService) {
   testing::ScriptedAuthentication owner;
-  const AuthOutcome outcome = runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
+  const AuthOutcome outcome =
+      runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
   ASSERT_TRUE(outcome.context);
   ASSERT_TRUE(keychain::prepareOwnerOnlyItems(*outcome.context));
   const KeychainQuery locker{"app.quorvel.locker", "owner-only"};
@@ -258,7 +259,7 @@ TEST_F(SecretServiceKeychainTest, ALockedCollectionIsNeverPromptedForAndFilesSer
   const KeychainQuery session{"app.quorvel.session", "locked"};
   ASSERT_TRUE(keychain::save(session, "in a file"));
   EXPECT_EQ(itemFiles(), 1u);
-  struct stat status {};
+  struct stat status{};
   ASSERT_EQ(::stat((keychain::folder() / session.service / session.account).c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_EQ(keychain::copy(session), "in a file");

@@ -17,7 +17,8 @@ namespace {
 class KeychainTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    configHome = std::filesystem::temp_directory_path() / ("quorvel-keychain-" + std::to_string(std::random_device{}()));
+    configHome =
+        std::filesystem::temp_directory_path() / ("quorvel-keychain-" + std::to_string(std::random_device{}()));
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     // No session bus answers there, so the files serve, as on a machine without a desktop.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quorvel-no-bus", 1);
@@ -29,7 +30,7 @@ protected:
   }
 
   static unsigned modeOf(const std::filesystem::path& path) {
-    struct stat status {};
+    struct stat status{};
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
     return status.st_mode & 0777;
   }
@@ -49,9 +50,12 @@ TEST_F(KeychainTest, ASavedSecretIsCopiedBackAndReplacedWhole) {
 }
 
 TEST_F(KeychainTest, ItemsOfOtherServicesAndAccountsDoNotMeet) {
-  const std::vector<KeychainQuery> queries = {
-      {"app.quorvel.locker", "a1b2"}, {"app.quorvel.locker", "c3d4"}, {"app.quorvel.session", "a1b2"},
-      {"app.quorvel", "locker/a1b2"}, {"..", ".."},                    {"", ""}};
+  const std::vector<KeychainQuery> queries = {{"app.quorvel.locker", "a1b2"},
+                                              {"app.quorvel.locker", "c3d4"},
+                                              {"app.quorvel.session", "a1b2"},
+                                              {"app.quorvel", "locker/a1b2"},
+                                              {"..", ".."},
+                                              {"", ""}};
   for (std::size_t index = 0; index < queries.size(); ++index)
     ASSERT_TRUE(keychain::save(queries[index], "secret " + std::to_string(index)));
   for (std::size_t index = 0; index < queries.size(); ++index)
@@ -81,7 +85,8 @@ TEST_F(KeychainTest, AnOwnerOnlyItemIsReadOnlyWithAnAuthenticationContext) {
   testing::ScriptedAuthentication owner;
   const std::optional<OwnerOnlyAccess> rule = keychain::ownerOnlyAccess(owner);
   ASSERT_TRUE(rule);
-  const AuthOutcome outcome = runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
+  const AuthOutcome outcome =
+      runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
   ASSERT_TRUE(outcome.context);
   ASSERT_TRUE(keychain::prepareOwnerOnlyItems(*outcome.context));
   const KeychainQuery item{"app.quorvel.locker", "a1b2"};
@@ -106,7 +111,8 @@ TEST_F(KeychainTest, AnOwnerOnlyItemIsStoredSealedAndOnlyItsOwnersAuthentication
   testing::ScriptedAuthentication owner;
   const AuthContext context = *runTask(owner.evaluatePolicy({.reason = "Show your locker code"})).context;
   const KeychainQuery item{"app.quorvel.locker", "c3d4"};
-  EXPECT_FALSE(keychain::save(item, "4711", *keychain::ownerOnlyAccess(owner))) << "no key to seal it with before an authentication";
+  EXPECT_FALSE(keychain::save(item, "4711", *keychain::ownerOnlyAccess(owner)))
+      << "no key to seal it with before an authentication";
   ASSERT_TRUE(keychain::prepareOwnerOnlyItems(context));
   ASSERT_TRUE(keychain::save(item, "4711", *keychain::ownerOnlyAccess(owner)));
 

@@ -32,8 +32,8 @@ struct StoredPair {
 };
 
 constexpr std::size_t boxedSecretKeySize = crypto_box_SECRETKEYBYTES + crypto_secretbox_MACBYTES;
-constexpr std::size_t pairSize =
-    pairMagic.size() + crypto_pwhash_SALTBYTES + crypto_box_PUBLICKEYBYTES + crypto_secretbox_NONCEBYTES + boxedSecretKeySize;
+constexpr std::size_t pairSize = pairMagic.size() + crypto_pwhash_SALTBYTES + crypto_box_PUBLICKEYBYTES +
+                                 crypto_secretbox_NONCEBYTES + boxedSecretKeySize;
 
 bool ready() { return sodium_init() >= 0; }
 

@@ -40,7 +40,8 @@ View OwnerPasswordPrompt::presented(View content) {
   content.alert(request.reason, isShown,
                 {{cancelTitle, DialogButton::Role::cancel, [this] { answer(std::nullopt); }},
                  {"OK", DialogButton::Role::standard, [this] { answer(typed); }}},
-                "Enter your password to continue.", AlertField{.placeholder = "Password", .text = password, .secure = true});
+                "Enter your password to continue.",
+                AlertField{.placeholder = "Password", .text = password, .secure = true});
   return content;
 }
 

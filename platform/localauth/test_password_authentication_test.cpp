@@ -26,7 +26,8 @@ TEST(TestPasswordAuthenticationTest, OnlyTheGivenPasswordAuthenticates) {
       co_return typed;
     };
     EXPECT_TRUE(owner.canEvaluatePolicy());
-    const AuthOutcome outcome = runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
+    const AuthOutcome outcome =
+        runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
     EXPECT_EQ(outcome.context.has_value(), test.authenticated) << test.typed.value_or("(cancelled)");
     EXPECT_EQ(outcome.error, test.error) << test.typed.value_or("(cancelled)");
     EXPECT_EQ(asked.reason, "Show your locker code");
@@ -35,7 +36,8 @@ TEST(TestPasswordAuthenticationTest, OnlyTheGivenPasswordAuthenticates) {
 
 TEST(TestPasswordAuthenticationTest, WithoutAPromptTheSystemCancels) {
   TestPasswordAuthentication owner{"owner-pass"};
-  const AuthOutcome outcome = runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
+  const AuthOutcome outcome =
+      runTask(owner.evaluatePolicy({.reason = "Show your locker code", .cancelTitle = "Cancel"}));
   EXPECT_FALSE(outcome.context);
   EXPECT_EQ(outcome.error, AuthErrorCode::systemCancel);
 }

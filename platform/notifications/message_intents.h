@@ -62,7 +62,9 @@ struct SendMessageIntent {
   std::optional<Person> sender{};
 
   // A picture for one of the intent's parameters ("sender"), which shows in its place.
-  void setImage(IntentImage image, const std::string& parameterName) { parameterImages[parameterName] = std::move(image); }
+  void setImage(IntentImage image, const std::string& parameterName) {
+    parameterImages[parameterName] = std::move(image);
+  }
   std::optional<IntentImage> imageForParameterNamed(const std::string& parameterName) const;
 
   std::map<std::string, IntentImage> parameterImages{};

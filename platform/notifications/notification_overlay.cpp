@@ -37,12 +37,16 @@ View Banner(UserNotificationCenter& center, const DeliveredNotification& notific
   Views lines;
   if (!content.title.empty()) lines.push_back(Text(content.title).font(Font::system(TextStyle::headline)).lineLimit(1));
   if (!content.subtitle.empty())
-    lines.push_back(Text(content.subtitle).font(Font::system(TextStyle::subheadline).weight(FontWeight::semibold)).lineLimit(1));
-  if (!content.body.empty()) lines.push_back(Text(content.body).font(Font::system(TextStyle::subheadline)).lineLimit(4));
+    lines.push_back(
+        Text(content.subtitle).font(Font::system(TextStyle::subheadline).weight(FontWeight::semibold)).lineLimit(1));
+  if (!content.body.empty())
+    lines.push_back(Text(content.body).font(Font::system(TextStyle::subheadline)).lineLimit(4));
   Views row;
   if (std::optional<View> photo = SenderPhoto(content)) row.push_back(std::move(*photo));
-  row.push_back(VStack(2, HorizontalAlignment::leading, std::move(lines)).frame({.maxWidth = infinity, .alignment = Alignment::leading()}));
-  View banner = Button(HStack(10, VerticalAlignment::center, std::move(row)), [&center, identifier] { center.tapBanner(identifier); });
+  row.push_back(VStack(2, HorizontalAlignment::leading, std::move(lines))
+                    .frame({.maxWidth = infinity, .alignment = Alignment::leading()}));
+  View banner = Button(HStack(10, VerticalAlignment::center, std::move(row)),
+                       [&center, identifier] { center.tapBanner(identifier); });
   buttonStyle(banner, "press");
   return banner.padding(EdgeInsets{10, 14, 10, 14})
       .frame({.maxWidth = 420})
@@ -75,11 +79,14 @@ View BadgeChip(int count) {
 
 // The settings page of the app's notifications: allowing is the one thing it changes.
 PermissionPageContent SettingsPage(UserNotificationCenter& center) {
-  Binding<bool> allowed([&center] { return center.authorizationStatus() != AuthorizationStatus::notDetermined &&
-                                           center.authorizationStatus() != AuthorizationStatus::denied; },
-                        [&center](bool allow) {
-                          center.setAuthorizationStatus(allow ? AuthorizationStatus::authorized : AuthorizationStatus::denied);
-                        });
+  Binding<bool> allowed(
+      [&center] {
+        return center.authorizationStatus() != AuthorizationStatus::notDetermined &&
+               center.authorizationStatus() != AuthorizationStatus::denied;
+      },
+      [&center](bool allow) {
+        center.setAuthorizationStatus(allow ? AuthorizationStatus::authorized : AuthorizationStatus::denied);
+      });
   return {.title = "Notifications",
           .switchLabel = "Allow Notifications",
           .footer = "Quorvel can send reminders, meetup news and messages from friends.",
@@ -91,8 +98,9 @@ PermissionPageContent SettingsPage(UserNotificationCenter& center) {
 View NotificationOverlay(UserNotificationCenter& center) {
   return Component([&center](ViewContext&) {
     const auto& banners = center.banners();
-    Views shown = ForEach(banners, [](const DeliveredNotification& notification) { return "banner-" + notification.request.identifier; },
-                          [&center](const DeliveredNotification& notification) { return Banner(center, notification); });
+    Views shown = ForEach(
+        banners, [](const DeliveredNotification& notification) { return "banner-" + notification.request.identifier; },
+        [&center](const DeliveredNotification& notification) { return Banner(center, notification); });
     // Closing the prompt answers nothing by itself; only its two buttons do.
     Binding<bool> asking([&center] { return center.isAskingForAuthorization(); }, [](bool) {});
     const bool anyBanner = !banners.empty();
@@ -111,10 +119,13 @@ View NotificationOverlay(UserNotificationCenter& center) {
                           .allowsHitTesting(false),
                       Alignment::topTrailing());
     presentPermissionPage(overlay, center.permissionPage(), [&center] { return SettingsPage(center); });
-    return overlay.alert("\u201CQuorvel\u201D Would Like to Send You Notifications", asking,
-                         {View::DialogButton{"Don\u2019t Allow", View::DialogButton::Role::cancel, [&center] { center.answerAuthorizationPrompt(false); }},
-                          View::DialogButton{"Allow", View::DialogButton::Role::standard, [&center] { center.answerAuthorizationPrompt(true); }}},
-                         "Notifications may include alerts, sounds and icon badges. These can be configured in Settings.");
+    return overlay.alert(
+        "\u201CQuorvel\u201D Would Like to Send You Notifications", asking,
+        {View::DialogButton{"Don\u2019t Allow", View::DialogButton::Role::cancel,
+                            [&center] { center.answerAuthorizationPrompt(false); }},
+         View::DialogButton{"Allow", View::DialogButton::Role::standard,
+                            [&center] { center.answerAuthorizationPrompt(true); }}},
+        "Notifications may include alerts, sounds and icon badges. These can be configured in Settings.");
   });
 }
 

@@ -33,11 +33,14 @@ TEST_F(NotificationOverlayTest, APresentedNotificationShowsAsABannerThatOpensOnA
 }
 
 TEST_F(NotificationOverlayTest, AMessageFromAPersonShowsTheirPhotoBesideTitleSubtitleAndBody) {
-  NotificationRequest message{.identifier = "push.1",
-                              .content = {.title = "Bea", .subtitle = "Library", .body = "On my way",
-                                          .communication = CommunicationContext{
-                                              .sender = {.handle = "b0b", .displayName = "Bea", .imageBytes = "\xFF\xD8jpeg"},
-                                              .conversationIdentifier = "meetup-m-1"}}};
+  NotificationRequest message{
+      .identifier = "push.1",
+      .content = {.title = "Bea",
+                  .subtitle = "Library",
+                  .body = "On my way",
+                  .communication = CommunicationContext{
+                      .sender = {.handle = "b0b", .displayName = "Bea", .imageBytes = "\xFF\xD8jpeg"},
+                      .conversationIdentifier = "meetup-m-1"}}};
   center.deliver(message);
   NotificationRequest withoutPhoto = message;
   withoutPhoto.identifier = "push.2";

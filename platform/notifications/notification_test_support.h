@@ -22,7 +22,9 @@ public:
     return options;
   }
   void didReceive(const NotificationResponse& response) override { responses.push_back(response); }
-  void openSettings(const std::optional<DeliveredNotification>& notification) override { settingsFrom.push_back(notification); }
+  void openSettings(const std::optional<DeliveredNotification>& notification) override {
+    settingsFrom.push_back(notification);
+  }
 
   PresentationOptions options{PresentationOptions::banner | PresentationOptions::list | PresentationOptions::sound};
   std::vector<DeliveredNotification> presented;
@@ -54,8 +56,11 @@ protected:
 
   static NotificationRequest reminder(std::string identifier, CalendarTrigger trigger, std::string title = "Physics") {
     return {.identifier = std::move(identifier),
-            .content = {.title = std::move(title), .body = "Starts in 10 minutes", .sound = true,
-                        .interruptionLevel = InterruptionLevel::timeSensitive, .threadIdentifier = "classes",
+            .content = {.title = std::move(title),
+                        .body = "Starts in 10 minutes",
+                        .sound = true,
+                        .interruptionLevel = InterruptionLevel::timeSensitive,
+                        .threadIdentifier = "classes",
                         .userInfo = {{"kind", "class_reminder"}}},
             .trigger = trigger};
   }

@@ -180,16 +180,19 @@ void UserNotificationCenter::present(const DeliveredNotification& notification) 
     list.insert(list.begin(), notification);
   });
   wait->bannerHides[identifier].cancel();
-  wait->bannerHides[identifier] = Clock::shared().schedule(bannerSeconds, [this, identifier] { dismissBanner(identifier); });
+  wait->bannerHides[identifier] =
+      Clock::shared().schedule(bannerSeconds, [this, identifier] { dismissBanner(identifier); });
   const NotificationContent& content = notification.request.content;
   // The desktop's popup has a summary and a body: the subtitle leads the body.
-  showDesktopNotification(content.title, content.subtitle.empty() ? content.body : content.subtitle + "\n" + content.body);
+  showDesktopNotification(content.title,
+                          content.subtitle.empty() ? content.body : content.subtitle + "\n" + content.body);
 }
 
 void UserNotificationCenter::tapBanner(const std::string& identifier) {
   assertOnMainQueue();
   const auto& list = shownBanners.get();
-  const auto tapped = std::find_if(list.begin(), list.end(), [&](const auto& shown) { return shown.request.identifier == identifier; });
+  const auto tapped =
+      std::find_if(list.begin(), list.end(), [&](const auto& shown) { return shown.request.identifier == identifier; });
   if (tapped == list.end()) return;
   const DeliveredNotification notification = *tapped;
   dismissBanner(identifier);
@@ -203,7 +206,8 @@ void UserNotificationCenter::dismissBanner(const std::string& identifier) {
     wait->bannerHides.erase(hide);
   }
   const auto& list = shownBanners.get();
-  if (std::none_of(list.begin(), list.end(), [&](const auto& shown) { return shown.request.identifier == identifier; })) return;
+  if (std::none_of(list.begin(), list.end(), [&](const auto& shown) { return shown.request.identifier == identifier; }))
+    return;
   shownBanners.mutate([&](std::vector<DeliveredNotification>& banners) {
     std::erase_if(banners, [&](const DeliveredNotification& shown) { return shown.request.identifier == identifier; });
   });
@@ -272,7 +276,8 @@ void UserNotificationCenter::load() {
     std::vector<std::pair<std::string, Date>> dates;
     for (const nlohmann::json& entry : state.at("pending")) {
       requests.push_back(entry.get<NotificationRequest>());
-      if (const auto due = entry.find("due"); due != entry.end()) dates.emplace_back(requests.back().identifier, Date{due->get<double>()});
+      if (const auto due = entry.find("due"); due != entry.end())
+        dates.emplace_back(requests.back().identifier, Date{due->get<double>()});
     }
     std::vector<DeliveredNotification> notifications;
     for (const nlohmann::json& entry : state.at("delivered"))

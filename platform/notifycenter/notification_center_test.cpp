@@ -14,7 +14,8 @@ TEST(NotificationCenterTest, PostingThreadObserversRunInsidePostInOrderWithThePa
   std::vector<std::string> calls;
   center.addObserver("QuorWindowToolbar", NotificationCenter::Delivery::postingThread,
                      [&](const Notification& note) { calls.push_back("first " + note.userInfo.dump()); });
-  center.addObserver("Other", NotificationCenter::Delivery::postingThread, [&](const Notification&) { calls.push_back("other"); });
+  center.addObserver("Other", NotificationCenter::Delivery::postingThread,
+                     [&](const Notification&) { calls.push_back("other"); });
   center.addObserver("QuorWindowToolbar", NotificationCenter::Delivery::postingThread,
                      [&](const Notification& note) { calls.push_back("second " + note.name); });
   center.post("QuorWindowToolbar", {{"visible", false}});
@@ -42,11 +43,13 @@ TEST(NotificationCenterTest, RemovedObserversHearNothingAndObserversMayChangeThe
   NotificationCenter center;
   int heard = 0;
   ObserverToken second;
-  const ObserverToken first = center.addObserver("Tick", NotificationCenter::Delivery::postingThread, [&](const Notification&) {
-    ++heard;
-    center.removeObserver(second);
-  });
-  second = center.addObserver("Tick", NotificationCenter::Delivery::postingThread, [&](const Notification&) { heard += 10; });
+  const ObserverToken first =
+      center.addObserver("Tick", NotificationCenter::Delivery::postingThread, [&](const Notification&) {
+        ++heard;
+        center.removeObserver(second);
+      });
+  second = center.addObserver("Tick", NotificationCenter::Delivery::postingThread,
+                              [&](const Notification&) { heard += 10; });
   center.post("Tick");
   EXPECT_EQ(heard, 11);
   center.post("Tick");
@@ -78,7 +81,8 @@ TEST(NotificationCenterTest, APluginLoadedLaterMeetsTheAppInTheDefaultCentre) {
   start();
   std::vector<nlohmann::json> pongs;
   const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
-      "Pong", NotificationCenter::Delivery::postingThread, [&](const Notification& note) { pongs.push_back(note.userInfo); });
+      "Pong", NotificationCenter::Delivery::postingThread,
+      [&](const Notification& note) { pongs.push_back(note.userInfo); });
   NotificationCenter::defaultCenter().post("Ping", {{"text", "hello"}});
   NotificationCenter::defaultCenter().removeObserver(token);
   ASSERT_EQ(pongs.size(), 1u);

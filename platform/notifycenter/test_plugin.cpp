@@ -5,6 +5,7 @@
 extern "C" void quorvel_test_plugin_start() {
   quorvel::NotificationCenter::defaultCenter().addObserver(
       "Ping", quorvel::NotificationCenter::Delivery::postingThread, [](const quorvel::Notification& ping) {
-        quorvel::NotificationCenter::defaultCenter().post("Pong", {{"text", ping.userInfo.value("text", "")}, {"from", "plug-in"}});
+        quorvel::NotificationCenter::defaultCenter().post(
+            "Pong", {{"text", ping.userInfo.value("text", "")}, {"from", "plug-in"}});
       });
 }

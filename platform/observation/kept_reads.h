@@ -21,7 +21,8 @@ public:
   // Replaces what is kept with what `scope` recorded, as the values stand now.
   void take(const TrackingScope& scope) {
     sources.clear();
-    for (const Observable* source : scope.reads()) sources.push_back({source, source->lifetime(), source->changeCount()});
+    for (const Observable* source : scope.reads())
+      sources.push_back({source, source->lifetime(), source->changeCount()});
   }
   // Whether a value read has changed or is gone since `take`.
   bool changed() const {

@@ -9,7 +9,7 @@ namespace quorvel {
 namespace {
 thread_local TrackingScope* currentScope = nullptr;
 std::uint64_t allChanges = 0;
-}
+}  // namespace
 
 struct Observable::Observers {
   std::uint64_t nextId = 1;

@@ -62,7 +62,8 @@ struct AppSocket::Impl : std::enable_shared_from_this<Impl> {
       socketLog.error("refused a request that is not one line of at most 64 KB");
       co_return;
     }
-    std::string line(asio::buffers_begin(buffer.data()), asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(length) - 1);
+    std::string line(asio::buffers_begin(buffer.data()),
+                     asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(length) - 1);
     // Answered here, so a second app can tell a live socket from a leftover one.
     std::string reply = "pong";
     if (line != "ping") {
@@ -90,7 +91,8 @@ std::optional<std::string> AppSocket::send(const std::filesystem::path& path, co
   asio::streambuf buffer(maximumLineBytes);
   const std::size_t length = asio::read_until(socket, buffer, '\n', error);
   if (error) return std::nullopt;
-  return std::string(asio::buffers_begin(buffer.data()), asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(length) - 1);
+  return std::string(asio::buffers_begin(buffer.data()),
+                     asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(length) - 1);
 }
 
 AppSocket::AppSocket(std::filesystem::path path, Handler handler)

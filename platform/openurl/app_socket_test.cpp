@@ -23,7 +23,8 @@ protected:
 
   // Sends from another thread while the main queue serves the socket.
   std::optional<std::string> sendWhileServing(const std::string& line) {
-    std::future<std::optional<std::string>> reply = std::async(std::launch::async, [&] { return AppSocket::send(path(), line); });
+    std::future<std::optional<std::string>> reply =
+        std::async(std::launch::async, [&] { return AppSocket::send(path(), line); });
     runMainQueueUntil([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     return reply.get();
   }
@@ -39,7 +40,7 @@ TEST_F(AppSocketTest, AnswersEachLineThroughTheHandlerAndBelongsToTheOwnerAlone)
   socket.start();
   EXPECT_EQ(sendWhileServing("open quorvel://exams"), "got open quorvel://exams");
   EXPECT_EQ(sendWhileServing("ping"), "pong");
-  struct stat info {};
+  struct stat info{};
   ASSERT_EQ(::stat(path().c_str(), &info), 0);
   EXPECT_TRUE(S_ISSOCK(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0600u);

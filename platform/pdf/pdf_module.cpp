@@ -78,8 +78,8 @@ bool render(const PdfModuleDocument& document, int index, double dpi, int& width
   // ARGB32 is B, G, R, A in memory on a little-endian machine; rows may be padded.
   rgba.assign(static_cast<std::size_t>(width) * height * 4, '\0');
   for (int row = 0; row < height; ++row) {
-    const unsigned char* from =
-        reinterpret_cast<const unsigned char*>(drawn.const_data()) + static_cast<std::size_t>(row) * drawn.bytes_per_row();
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(drawn.const_data()) +
+                                static_cast<std::size_t>(row) * drawn.bytes_per_row();
     char* to = rgba.data() + static_cast<std::size_t>(row) * width * 4;
     for (int column = 0; column < width; ++column) {
       to[column * 4 + 0] = static_cast<char>(from[column * 4 + 2]);

@@ -14,7 +14,8 @@ constexpr std::size_t tokenBytes = 32;
 
 std::string deviceToken() {
   const std::filesystem::path file = container::appGroupContainer() / "push-token";
-  if (std::optional<std::string> stored = container::readFile(file); stored && stored->size() == tokenBytes) return *stored;
+  if (std::optional<std::string> stored = container::readFile(file); stored && stored->size() == tokenBytes)
+    return *stored;
   std::random_device source;
   std::string token(tokenBytes, '\0');
   for (char& byte : token) byte = static_cast<char>(source() & 0xFF);

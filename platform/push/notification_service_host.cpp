@@ -63,8 +63,8 @@ void NotificationServiceHost::process(NotificationRequest request, std::function
   PrincipalClass make = mayBeChanged(request) ? principalClass() : nullptr;
   std::unique_ptr<PlugInObject> instance = make ? make() : nullptr;
   auto* service = dynamic_cast<NotificationServiceExtension*>(instance.get());
-  auto processing = std::make_shared<Processing>(
-      Processing{.instance = std::move(instance), .service = service, .request = request, .present = std::move(present)});
+  auto processing = std::make_shared<Processing>(Processing{
+      .instance = std::move(instance), .service = service, .request = request, .present = std::move(present)});
   arrived.push_back(processing);
   if (!service) {
     finish(processing, processing->request.content);
@@ -85,7 +85,8 @@ void NotificationServiceHost::process(NotificationRequest request, std::function
   service->didReceiveNotificationRequest(request, std::move(handler));
 }
 
-void NotificationServiceHost::finish(const std::shared_ptr<Processing>& processing, const NotificationContent& content) {
+void NotificationServiceHost::finish(const std::shared_ptr<Processing>& processing,
+                                     const NotificationContent& content) {
   if (processing->finished) return;
   processing->finished = true;
   processing->expiry.cancel();

@@ -12,13 +12,20 @@ namespace quorvel {
 namespace {
 
 nlohmann::json chatPayload(const std::string& avatarURL) {
-  return {{"kind", "chat"},      {"sender_id", "b0b"}, {"sender_name", "Bea"}, {"text", "On my way"},
-          {"meetup_id", "m-1"},  {"place", "Library"}, {"avatar_url", avatarURL},
-          {"aps", {{"alert", {{"title", "Bea"}, {"subtitle", "Library"}, {"body", "On my way"}}}, {"mutable-content", 1}}}};
+  return {
+      {"kind", "chat"},
+      {"sender_id", "b0b"},
+      {"sender_name", "Bea"},
+      {"text", "On my way"},
+      {"meetup_id", "m-1"},
+      {"place", "Library"},
+      {"avatar_url", avatarURL},
+      {"aps", {{"alert", {{"title", "Bea"}, {"subtitle", "Library"}, {"body", "On my way"}}}, {"mutable-content", 1}}}};
 }
 
 NotificationRequest pushWith(nlohmann::json payload) {
-  return {.identifier = "push.7", .content = {.title = "as it came", .body = "On my way", .userInfo = std::move(payload)}};
+  return {.identifier = "push.7",
+          .content = {.title = "as it came", .body = "On my way", .userInfo = std::move(payload)}};
 }
 
 struct Shown {

@@ -6,7 +6,8 @@
 // app's keys), which the app presents through the notification centre.
 //
 //   co_await receivePushes("ws://127.0.0.1:54321/push/v1/device", key, deviceTokenHex(deviceToken()),
-//                          [](const nlohmann::json& payload) { center.deliver(pushNotificationRequest(id, payload)); });
+//                          [](const nlohmann::json& payload) { center.deliver(pushNotificationRequest(id, payload));
+//                          });
 
 #include <functional>
 #include <stdexcept>

@@ -5,11 +5,11 @@
 
 #include "platform/container/container.h"
 #include "platform/http/testing/loopback_server.h"
-#include "platform/runtime/testing/run_task.h"
 #include "platform/push/device_token.h"
 #include "platform/push/push_relay_client.h"
 #include "platform/push/remote_notifications.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {
@@ -78,7 +78,8 @@ TEST(PushRelayClientTest, JoinsWithTheTokenAndHandsOnEachPushUntilTheRelayCloses
     upgrade = connection.acceptWebSocket();
     join = connection.readText();
     connection.sendText(R"({"type":"joined"})");
-    connection.sendText(R"({"type":"push","id":"7","environment":"sandbox","notification":{"kind":"invite","from_id":"a"}})");
+    connection.sendText(
+        R"({"type":"push","id":"7","environment":"sandbox","notification":{"kind":"invite","from_id":"a"}})");
     connection.sendText("not json");
     connection.sendText(R"({"type":"push","id":"8","notification":"not an object"})");
     connection.sendText(R"({"type":"push","id":"9","notification":{"kind":"chat"}})");
@@ -86,9 +87,10 @@ TEST(PushRelayClientTest, JoinsWithTheTokenAndHandsOnEachPushUntilTheRelayCloses
   });
   bool joined = false;
   std::vector<std::pair<std::string, nlohmann::json>> pushes;
-  runTask(receivePushes(relay.url("/push/v1/device", "ws"), "publishable", "00ab",
-                        {.onJoined = [&] { joined = true; },
-                         .onPush = [&](const std::string& id, const nlohmann::json& payload) { pushes.emplace_back(id, payload); }}));
+  runTask(receivePushes(
+      relay.url("/push/v1/device", "ws"), "publishable", "00ab",
+      {.onJoined = [&] { joined = true; },
+       .onPush = [&](const std::string& id, const nlohmann::json& payload) { pushes.emplace_back(id, payload); }}));
   EXPECT_EQ(upgrade.target, "/push/v1/device");
   EXPECT_EQ(upgrade.header("apikey"), "publishable");
   ASSERT_TRUE(join);
@@ -123,7 +125,8 @@ TEST(PushNotificationRequestTest, ShowsTheAlertAndKeepsThePayload) {
   EXPECT_EQ(request.content.userInfo, chat);
   EXPECT_FALSE(request.trigger);
 
-  const NotificationRequest plain = pushNotificationRequest("13", nlohmann::json::parse(R"({"kind":"x","aps":{"alert":"Hello"}})"));
+  const NotificationRequest plain =
+      pushNotificationRequest("13", nlohmann::json::parse(R"({"kind":"x","aps":{"alert":"Hello"}})"));
   EXPECT_EQ(plain.content.title, "");
   EXPECT_EQ(plain.content.body, "Hello");
   EXPECT_FALSE(plain.content.sound);

@@ -11,7 +11,8 @@ namespace quorvel {
 
 std::optional<QRModules> qrModules(std::string_view message) {
   const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-      QRcode_encodeData(static_cast<int>(message.size()), reinterpret_cast<const unsigned char*>(message.data()), 0, QR_ECLEVEL_M),
+      QRcode_encodeData(static_cast<int>(message.size()), reinterpret_cast<const unsigned char*>(message.data()), 0,
+                        QR_ECLEVEL_M),
       &QRcode_free);
   if (!code) return std::nullopt;
   const int width = code->width;

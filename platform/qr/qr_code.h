@@ -38,7 +38,18 @@ ImageRef drawQRCode(std::string_view message, double wantedSide);
 std::vector<std::string> readQRCodes(const quorvel::Image& image);
 
 enum class BarcodeSymbology {
-  aztec, codabar, code39, code93, code128, dataMatrix, ean8, ean13, itf, pdf417, qr, upce,
+  aztec,
+  codabar,
+  code39,
+  code93,
+  code128,
+  dataMatrix,
+  ean8,
+  ean13,
+  itf,
+  pdf417,
+  qr,
+  upce,
 };
 
 struct Barcode {

@@ -8,7 +8,8 @@ namespace quorvel {
 namespace {
 
 TEST(QRCodeTest, ADrawnCodeReadsBackToItsText) {
-  for (const std::string message : {"quorvel://friend/ABCDE23456", "quorvel://friend/abcde23456", "https://quorvel.app/beta?x=1&y=\u00E9"}) {
+  for (const std::string message :
+       {"quorvel://friend/ABCDE23456", "quorvel://friend/abcde23456", "https://quorvel.app/beta?x=1&y=\u00E9"}) {
     const ImageRef code = drawQRCode(message, 640);
     ASSERT_TRUE(code) << message;
     EXPECT_EQ(readQRCodes(*code), std::vector<std::string>{message});
@@ -57,13 +58,15 @@ TEST(QRCodeTest, BarcodesOfEverySymbologyAreReadWithTheirKind) {
     const std::string grey = code.grayPixels();
     for (int y = 0; y < code.height(); ++y)
       for (int x = 0; x < code.width(); ++x)
-        sheet[static_cast<std::size_t>(top + y) * width + left + x] = grey[static_cast<std::size_t>(y) * code.width() + x];
+        sheet[static_cast<std::size_t>(top + y) * width + left + x] =
+            grey[static_cast<std::size_t>(y) * code.width() + x];
   };
   place(*linear, 0, 0);
   place(*matrix, 10, 100);
   std::vector<Barcode> found = readBarcodes(*Image::fromGrayPixels(width, height, sheet));
   std::sort(found.begin(), found.end(), [](const Barcode& a, const Barcode& b) { return a.payload < b.payload; });
-  EXPECT_EQ(found, (std::vector<Barcode>{{"12345678901", BarcodeSymbology::code128}, {"ID:87654321", BarcodeSymbology::qr}}));
+  EXPECT_EQ(found,
+            (std::vector<Barcode>{{"12345678901", BarcodeSymbology::code128}, {"ID:87654321", BarcodeSymbology::qr}}));
   EXPECT_EQ(readQRCodes(*Image::fromGrayPixels(width, height, sheet)), std::vector<std::string>{"ID:87654321"});
   EXPECT_TRUE(readBarcodes(*Image::fromGrayPixels(64, 64, std::string(64 * 64, static_cast<char>(0xFF)))).empty());
 }

@@ -66,7 +66,8 @@ TEST(BestEffortTest, GivesTheValueOrNothingAndPassesCancellationsOn) {
   } cases[] = {
       {"an ordinary failure", std::make_exception_ptr(std::runtime_error("offline")), false},
       {"a cancellation", std::make_exception_ptr(CancellationError()), true},
-      {"an aborted wait", std::make_exception_ptr(boost::system::system_error(boost::asio::error::operation_aborted)), true},
+      {"an aborted wait", std::make_exception_ptr(boost::system::system_error(boost::asio::error::operation_aborted)),
+       true},
       {"an error nested on a cancellation", nestedOnACancellation(), true},
   };
   for (const auto& failure : cases) {
@@ -81,7 +82,8 @@ TEST(BestEffortTest, GivesTheValueOrNothingAndPassesCancellationsOn) {
     }
     ScopedManualClock clock;
     Outcome outcome;
-    Task::start(recordSucceeded(failWith(failure.thrown), outcome), [&](std::exception_ptr error) { outcome.error = error; });
+    Task::start(recordSucceeded(failWith(failure.thrown), outcome),
+                [&](std::exception_ptr error) { outcome.error = error; });
     clock->advance(0);
     EXPECT_EQ(outcome.reached, !failure.cancelled) << "succeeded, " << failure.what;
     EXPECT_EQ(isCancellation(outcome.error), failure.cancelled) << "succeeded, " << failure.what;

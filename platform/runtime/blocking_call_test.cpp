@@ -44,7 +44,9 @@ TEST(BlockingCallTest, OnlyTheMainQueuesOwnWorkIsHeldUp) {
       {"after the allowance ended",
        [] {
          return answerInHandler([] {
-           { const ScopedAllowBlocking allowed; }
+           {
+             const ScopedAllowBlocking allowed;
+           }
            return blockingHoldsUpTheMainQueue();
          });
        },

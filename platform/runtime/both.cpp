@@ -16,7 +16,7 @@ Awaitable<void> both(Awaitable<void> first, Awaitable<void> second) {
   // first failure as it was thrown (the other is then the cancellation it caused).
   auto [order, firstError, secondError] =
       co_await asio::experimental::make_parallel_group(asio::co_spawn(executor, std::move(first), asio::deferred),
-                                                        asio::co_spawn(executor, std::move(second), asio::deferred))
+                                                       asio::co_spawn(executor, std::move(second), asio::deferred))
           .async_wait(asio::experimental::wait_for_one_error(), asio::deferred);
   const std::exception_ptr errors[] = {firstError, secondError};
   for (const std::size_t index : order)

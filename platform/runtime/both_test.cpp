@@ -68,7 +68,8 @@ TEST(BothTest, CancellingTheAwaitingTaskCancelsBoth) {
   ScopedManualClock clock;
   std::optional<std::pair<int, int>> result;
   std::exception_ptr error;
-  const Task task = Task::start(keep(both(after(5, 1), after(6, 2)), result), [&](std::exception_ptr failure) { error = failure; });
+  const Task task =
+      Task::start(keep(both(after(5, 1), after(6, 2)), result), [&](std::exception_ptr failure) { error = failure; });
   clock->advance(1);
   task.cancel();
   clock->advance(0);

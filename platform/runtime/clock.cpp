@@ -78,9 +78,8 @@ ScheduledWork SystemClock::schedule(double delaySeconds, std::function<void()> w
   MainQueue::shared().post([timer, state, delaySeconds, work = std::move(work)]() mutable {
     timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(std::max(0.0, delaySeconds))));
-    timer->async_wait([timer, state, work = std::move(work)](const boost::system::error_code&) {
-      runUnlessCancelled(*state, work);
-    });
+    timer->async_wait(
+        [timer, state, work = std::move(work)](const boost::system::error_code&) { runUnlessCancelled(*state, work); });
   });
   return ScheduledWork(state);
 }

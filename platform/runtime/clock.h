@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/runtime/awaitable.h"
 #include "platform/foundation/date.h"
+#include "platform/runtime/awaitable.h"
 
 namespace quorvel {
 

@@ -14,7 +14,8 @@ const void* moduleTable(const char* path, const char* entry, const char* categor
   const auto function = handle ? reinterpret_cast<Entry>(dlsym(handle, entry)) : nullptr;
   if (function) return function();
   const char* problem = dlerror();
-  Log("app.quorvel", category).error(std::string("could not load ") + path + ": " + (problem ? problem : "no entry point"));
+  Log("app.quorvel", category)
+      .error(std::string("could not load ") + path + ": " + (problem ? problem : "no entry point"));
   return nullptr;
 }
 

@@ -45,14 +45,13 @@ Awaitable<void> runOwning(std::function<Awaitable<void>()> makeWork) { co_await 
 
 Task Task::start(Awaitable<void> work, Completion onFinish) {
   auto state = std::make_shared<TaskState>();
-  boost::asio::co_spawn(
-      MainQueue::shared().executor(), runUnlessCancelled(state, std::move(work)),
-      boost::asio::bind_cancellation_slot(state->signal.slot(),
-                                          [state, onFinish = std::move(onFinish)](std::exception_ptr error) {
-                                            state->finished = true;
-                                            for (const auto& wake : std::exchange(state->endWaiters, {})) wake();
-                                            if (onFinish) onFinish(error);
-                                          }));
+  boost::asio::co_spawn(MainQueue::shared().executor(), runUnlessCancelled(state, std::move(work)),
+                        boost::asio::bind_cancellation_slot(
+                            state->signal.slot(), [state, onFinish = std::move(onFinish)](std::exception_ptr error) {
+                              state->finished = true;
+                              for (const auto& wake : std::exchange(state->endWaiters, {})) wake();
+                              if (onFinish) onFinish(error);
+                            }));
   return Task(state);
 }
 

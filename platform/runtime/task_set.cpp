@@ -27,7 +27,8 @@ void TaskSet::cancelAll() {
 }
 
 std::size_t TaskSet::running() const {
-  return static_cast<std::size_t>(std::count_if(tasks.begin(), tasks.end(), [](const Task& each) { return !each.isFinished(); }));
+  return static_cast<std::size_t>(
+      std::count_if(tasks.begin(), tasks.end(), [](const Task& each) { return !each.isFinished(); }));
 }
 
 }  // namespace quorvel

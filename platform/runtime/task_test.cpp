@@ -108,7 +108,8 @@ TEST(TaskTest, ComparesByIdentity) {
 
 TEST(TaskTest, IsCancellationTellsCancellationsFromOtherErrors) {
   EXPECT_TRUE(isCancellation(std::make_exception_ptr(CancellationError())));
-  EXPECT_TRUE(isCancellation(std::make_exception_ptr(boost::system::system_error(boost::asio::error::operation_aborted))));
+  EXPECT_TRUE(
+      isCancellation(std::make_exception_ptr(boost::system::system_error(boost::asio::error::operation_aborted))));
   EXPECT_FALSE(isCancellation(std::make_exception_ptr(std::runtime_error("offline"))));
   EXPECT_FALSE(isCancellation(nullptr));
 }

@@ -1,8 +1,8 @@
 #include "platform/runtime/worker_pool.h"
 
+#include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/bind_cancellation_slot.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
@@ -61,9 +61,9 @@ Awaitable<void> WorkerPool::runVoid(std::function<void()> work) {
   // Work on a worker cannot be interrupted: the caller's cancellation is not passed on, or a
   // cancellation that came before the worker started would be thrown on the worker thread,
   // where nothing catches it. The caller sees it at its next suspension.
-  co_await boost::asio::co_spawn(workerThreads(), std::move(onWorker),
-                                 boost::asio::bind_cancellation_slot(boost::asio::cancellation_slot(),
-                                                                     boost::asio::use_awaitable));
+  co_await boost::asio::co_spawn(
+      workerThreads(), std::move(onWorker),
+      boost::asio::bind_cancellation_slot(boost::asio::cancellation_slot(), boost::asio::use_awaitable));
 }
 
 }  // namespace quorvel

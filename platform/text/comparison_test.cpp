@@ -21,7 +21,8 @@ protected:
 
 template <typename Compare>
 std::vector<std::string> sorted(std::vector<std::string> texts, Compare compare) {
-  std::stable_sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) { return compare(a, b) < 0; });
+  std::stable_sort(texts.begin(), texts.end(),
+                   [&](const std::string& a, const std::string& b) { return compare(a, b) < 0; });
   return texts;
 }
 
@@ -58,11 +59,16 @@ TEST_F(ComparisonTest, StandardComparesDigitRunsByValue) {
 
 TEST_F(ComparisonTest, SchoolDirectoryOrder) {
   // The school directory order: fold the names, then the localized standard comparison.
-  auto folded = [](const std::string& name) { return fold(name, {.caseInsensitive = true, .diacriticInsensitive = true}, "en"); };
-  auto directoryOrder = [&](const std::string& a, const std::string& b) { return localizedStandardCompare(folded(a), folded(b)); };
+  auto folded = [](const std::string& name) {
+    return fold(name, {.caseInsensitive = true, .diacriticInsensitive = true}, "en");
+  };
+  auto directoryOrder = [&](const std::string& a, const std::string& b) {
+    return localizedStandardCompare(folded(a), folded(b));
+  };
   EXPECT_THAT(sorted({"Zeta", "alpha", "Échelle", "2nd School"}, directoryOrder),
               ElementsAre("2nd School", "alpha", "Échelle", "Zeta"));
-  EXPECT_THAT(sorted({"School 10", "School 9", "school 1"}, directoryOrder), ElementsAre("school 1", "School 9", "School 10"));
+  EXPECT_THAT(sorted({"School 10", "School 9", "school 1"}, directoryOrder),
+              ElementsAre("school 1", "School 9", "School 10"));
 }
 
 TEST_F(ComparisonTest, ContainmentIgnoresCaseButNotDiacritics) {

@@ -11,7 +11,8 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr FoldingOptions matcherFolding{.caseInsensitive = true, .diacriticInsensitive = true, .widthInsensitive = true};
+constexpr FoldingOptions matcherFolding{
+    .caseInsensitive = true, .diacriticInsensitive = true, .widthInsensitive = true};
 constexpr FoldingOptions caseAndDiacritics{.caseInsensitive = true, .diacriticInsensitive = true};
 
 // The first steps of `ExamMatcher.tokens`: fold, lower-case, split at the
@@ -50,10 +51,10 @@ TEST(FoldingTest, MatcherWorkedExamples) {
 TEST(FoldingTest, MatcherFoldsWidths) {
   EXPECT_EQ(fold("ＡＭ２　Ｆｉｓｉｃａ", matcherFolding), "am2 fisica");  // full-width letters, digit and space
   EXPECT_THAT(matcherWords("Ｍａｔｅｍáｔｉｃａ－Ｉ"), ElementsAre("matematica", "i"));
-  EXPECT_EQ(fold("ｶﾀｶﾅ", {.widthInsensitive = true}), "カタカナ");       // half-width katakana
-  EXPECT_EQ(fold("ｶﾞｷﾞ", {.widthInsensitive = true}), "ガギ");          // the voiced mark composes
+  EXPECT_EQ(fold("ｶﾀｶﾅ", {.widthInsensitive = true}), "カタカナ");  // half-width katakana
+  EXPECT_EQ(fold("ｶﾞｷﾞ", {.widthInsensitive = true}), "ガギ");      // the voiced mark composes
   EXPECT_EQ(fold("ｶﾞ", matcherFolding), fold("ガ", matcherFolding));
-  EXPECT_EQ(fold("カタカナ", {.widthInsensitive = true}), "カタカナ");   // ordinary forms stay
+  EXPECT_EQ(fold("カタカナ", {.widthInsensitive = true}), "カタカナ");  // ordinary forms stay
   EXPECT_EQ(fold("ﾍﾟｰｼﾞ", {.widthInsensitive = true}), "ページ");
 }
 

@@ -16,7 +16,8 @@ namespace {
 icu::BreakIterator& characterBreaks(const icu::UnicodeString& text) {
   thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
     UErrorCode status = U_ZERO_ERROR;
-    return std::unique_ptr<icu::BreakIterator>(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    return std::unique_ptr<icu::BreakIterator>(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   }();
   iterator->setText(text);
   return *iterator;
@@ -39,7 +40,8 @@ std::vector<std::string> graphemes(std::string_view text) {
   icu::UnicodeString unicode = toUnicode(text);
   icu::BreakIterator& breaks = characterBreaks(unicode);
   std::vector<std::string> result;
-  for (int32_t start = breaks.first(), limit = breaks.next(); limit != icu::BreakIterator::DONE; start = limit, limit = breaks.next()) {
+  for (int32_t start = breaks.first(), limit = breaks.next(); limit != icu::BreakIterator::DONE;
+       start = limit, limit = breaks.next()) {
     result.push_back(toUtf8(unicode.tempSubStringBetween(start, limit)));
   }
   return result;

@@ -40,7 +40,8 @@ TEST(GraphemesTest, NumberIsAnyUnicodeNumeric) {
 }
 
 TEST(GraphemesTest, LetterIsAlphabetic) {
-  for (const char* letter : {"a", "Z", "é", "e\u0301", "ß", "ж", "日", "ক্ষ", "Ⅻ"}) EXPECT_TRUE(isLetter(letter)) << letter;
+  for (const char* letter : {"a", "Z", "é", "e\u0301", "ß", "ж", "日", "ক্ষ", "Ⅻ"})
+    EXPECT_TRUE(isLetter(letter)) << letter;
   for (const char* other : {"7", " ", "-", "'", "", "😀", "\u0301"}) EXPECT_FALSE(isLetter(other)) << other;
 }
 

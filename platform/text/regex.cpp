@@ -26,7 +26,8 @@ Regex::Regex(std::string_view pattern) {
   auto compiled = std::make_shared<Impl>();
   compiled->pattern.reset(icu::RegexPattern::compile(toUnicode(pattern), 0, parseError, status));
   if (U_FAILURE(status)) {
-    throw std::invalid_argument("not an ICU regular expression (" + std::string(u_errorName(status)) + "): " + std::string(pattern));
+    throw std::invalid_argument("not an ICU regular expression (" + std::string(u_errorName(status)) +
+                                "): " + std::string(pattern));
   }
   impl = std::move(compiled);
 }

@@ -35,19 +35,20 @@ bool isWellFormed(const std::string& text) {
 std::vector<std::string> oddTexts() {
   return {
       "",
-      "\u0301",  // a lone combining mark
+      "\u0301",                     // a lone combining mark
       "\u0301\u0308\u0323 \u0301",  // marks on nothing and on a space
-      "\xFF\xFE\xFD",  // bytes that never occur in UTF-8
-      "ab\xC3",  // a truncated sequence at the end
-      "\xC0\xAF",  // an overlong "/"
-      "\xED\xA0\x80",  // an encoded surrogate
-      "\xF4\x90\x80\x80",  // beyond U+10FFFF
-      "a\xE2\x82" "z",  // a truncated sequence inside
-      std::string("a\0b", 3),  // NUL
+      "\xFF\xFE\xFD",               // bytes that never occur in UTF-8
+      "ab\xC3",                     // a truncated sequence at the end
+      "\xC0\xAF",                   // an overlong "/"
+      "\xED\xA0\x80",               // an encoded surrogate
+      "\xF4\x90\x80\x80",           // beyond U+10FFFF
+      "a\xE2\x82"
+      "z",                                                           // a truncated sequence inside
+      std::string("a\0b", 3),                                        // NUL
       "\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",  // a family ZWJ sequence
-      "\U0001F44D\U0001F3FD\uFE0F\u20E3",  // skin tone, variation selector, keycap
-      "\u200D\u200D\uFE0F",  // joiners alone
-      "\U0001F1F5",  // half a flag
+      "\U0001F44D\U0001F3FD\uFE0F\u20E3",                            // skin tone, variation selector, keycap
+      "\u200D\u200D\uFE0F",                                          // joiners alone
+      "\U0001F1F5",                                                  // half a flag
       "\r\n\r\r\n\n",
       std::string(1 << 20, 'a'),  // a megabyte of ASCII
       [] {
@@ -67,15 +68,23 @@ protected:
 TEST_F(RobustnessTest, IllFormedBytesBecomeReplacementCharacters) {
   EXPECT_EQ(fold("Ab\xFF", {.caseInsensitive = true}), "ab\uFFFD");
   EXPECT_EQ(trimmed(" a\xC3 ", TrimSet::whitespace), "a\uFFFD");
-  EXPECT_EQ(graphemeCount("a\xFF\xFE" "b"), 4u);
-  EXPECT_EQ(graphemePrefix("\xFF" "abc", 2), "\uFFFDa");
-  EXPECT_EQ(uppercased("\xFF" "a"), "\uFFFDA");
+  EXPECT_EQ(graphemeCount("a\xFF\xFE"
+                          "b"),
+            4u);
+  EXPECT_EQ(graphemePrefix("\xFF"
+                           "abc",
+                           2),
+            "\uFFFDa");
+  EXPECT_EQ(uppercased("\xFF"
+                       "a"),
+            "\uFFFDA");
   EXPECT_EQ(plainCompare("\xFF", "\uFFFD"), std::weak_ordering::equivalent);
 }
 
 TEST_F(RobustnessTest, FoldingAndCase) {
   for (const std::string& text : oddTexts()) {
-    EXPECT_TRUE(isWellFormed(fold(text, {.caseInsensitive = true, .diacriticInsensitive = true, .widthInsensitive = true})));
+    EXPECT_TRUE(
+        isWellFormed(fold(text, {.caseInsensitive = true, .diacriticInsensitive = true, .widthInsensitive = true})));
     EXPECT_TRUE(isWellFormed(fold(text, {.caseInsensitive = true}, "tr")));
     EXPECT_TRUE(isWellFormed(lowercased(text)));
     EXPECT_TRUE(isWellFormed(uppercased(text)));
@@ -88,7 +97,8 @@ TEST_F(RobustnessTest, SplittingAndTrimming) {
   for (const std::string& text : oddTexts()) {
     for (const std::string& piece : componentsSeparatedByNonAlphanumerics(text)) EXPECT_TRUE(isWellFormed(piece));
     for (const std::string& piece : splitAtWhitespace(text)) EXPECT_TRUE(isWellFormed(piece));
-    for (TrimSet set : {TrimSet::whitespaceAndNewlines, TrimSet::whitespace, TrimSet::spacesAndTabs, TrimSet::whitespaceAndPunctuation}) {
+    for (TrimSet set : {TrimSet::whitespaceAndNewlines, TrimSet::whitespace, TrimSet::spacesAndTabs,
+                        TrimSet::whitespaceAndPunctuation}) {
       EXPECT_TRUE(isWellFormed(trimmed(text, set)));
     }
   }

@@ -15,12 +15,9 @@ bool isWhitespace(UChar32 codePoint) { return codePoint == u'\t' || u_charType(c
 
 bool isMember(TrimSet set, UChar32 codePoint) {
   switch (set) {
-    case TrimSet::whitespaceAndNewlines:
-      return u_isUWhiteSpace(codePoint);
-    case TrimSet::whitespace:
-      return isWhitespace(codePoint);
-    case TrimSet::spacesAndTabs:
-      return codePoint == u' ' || codePoint == u'\t';
+    case TrimSet::whitespaceAndNewlines: return u_isUWhiteSpace(codePoint);
+    case TrimSet::whitespace: return isWhitespace(codePoint);
+    case TrimSet::spacesAndTabs: return codePoint == u' ' || codePoint == u'\t';
     case TrimSet::whitespaceAndPunctuation:
       return isWhitespace(codePoint) || (U_GET_GC_MASK(codePoint) & U_GC_P_MASK) != 0;
   }
@@ -33,7 +30,8 @@ std::vector<std::string> pieces(std::string_view text, IsSeparator isSeparator, 
   std::vector<std::string> result;
   int32_t pieceStart = 0;
   auto endPiece = [&](int32_t pieceLimit) {
-    if (!dropEmpty || pieceLimit > pieceStart) result.push_back(toUtf8(unicode.tempSubStringBetween(pieceStart, pieceLimit)));
+    if (!dropEmpty || pieceLimit > pieceStart)
+      result.push_back(toUtf8(unicode.tempSubStringBetween(pieceStart, pieceLimit)));
   };
   forEachCodePoint(unicode, [&](UChar32 codePoint, int32_t start, int32_t limit) {
     if (!isSeparator(codePoint)) return;

@@ -9,7 +9,8 @@ namespace {
 using testing::ElementsAre;
 
 TEST(SplittingTest, AtNonAlphanumericsKeepsEmptyPieces) {
-  EXPECT_THAT(componentsSeparatedByNonAlphanumerics("analise matematica ii"), ElementsAre("analise", "matematica", "ii"));
+  EXPECT_THAT(componentsSeparatedByNonAlphanumerics("analise matematica ii"),
+              ElementsAre("analise", "matematica", "ii"));
   EXPECT_THAT(componentsSeparatedByNonAlphanumerics("a--b"), ElementsAre("a", "", "b"));
   EXPECT_THAT(componentsSeparatedByNonAlphanumerics("(41234)"), ElementsAre("", "41234", ""));
   EXPECT_THAT(componentsSeparatedByNonAlphanumerics(""), ElementsAre(""));

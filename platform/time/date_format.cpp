@@ -113,7 +113,8 @@ struct CachedFormatter {
     UErrorCode status = U_ZERO_ERROR;
     utcFields->setTime(utcWallTime, status);
     wallTime->clear();
-    for (UCalendarDateFields field : {UCAL_ERA, UCAL_YEAR, UCAL_MONTH, UCAL_DATE, UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND}) {
+    for (UCalendarDateFields field :
+         {UCAL_ERA, UCAL_YEAR, UCAL_MONTH, UCAL_DATE, UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND}) {
       wallTime->set(field, utcFields->get(field, status));
     }
     return toDate(wallTime->getTime(status));
@@ -158,7 +159,7 @@ private:
     icu::Locale locale = gregorianLocale(icu::Locale(request.localeId.c_str()));
     icu::UnicodeString zoneId = icu::UnicodeString::fromUTF8(request.timeZoneId);
     icu::UnicodeString pattern = request.kind == PatternKind::fixed ? icu::UnicodeString::fromUTF8(request.text)
-                                                                   : bestPattern(generator(locale), request.text);
+                                                                    : bestPattern(generator(locale), request.text);
     auto entry = std::make_shared<CachedFormatter>();
     entry->pattern = toUTF8(pattern);
     entry->formatter = makeFormatter(pattern, locale, icu::TimeZone::createTimeZone(zoneId));
@@ -219,14 +220,17 @@ struct DateFormat::Impl {
 DateFormat::DateFormat(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 
 DateFormat DateFormat::fixed(std::string_view pattern, std::string_view localeId) {
-  return DateFormat(std::make_unique<Impl>(FormatRequest{PatternKind::fixed, std::string(pattern), std::string(localeId), {}}));
+  return DateFormat(
+      std::make_unique<Impl>(FormatRequest{PatternKind::fixed, std::string(pattern), std::string(localeId), {}}));
 }
 
 DateFormat DateFormat::skeleton(std::string_view skeleton, std::string_view localeId) {
-  return DateFormat(std::make_unique<Impl>(FormatRequest{PatternKind::skeleton, std::string(skeleton), std::string(localeId), {}}));
+  return DateFormat(
+      std::make_unique<Impl>(FormatRequest{PatternKind::skeleton, std::string(skeleton), std::string(localeId), {}}));
 }
 
-DateFormat DateFormat::fixedInTimeZone(std::string_view pattern, std::string_view localeId, std::string_view timeZoneId) {
+DateFormat DateFormat::fixedInTimeZone(std::string_view pattern, std::string_view localeId,
+                                       std::string_view timeZoneId) {
   return DateFormat(std::make_unique<Impl>(
       FormatRequest{PatternKind::fixed, std::string(pattern), std::string(localeId), std::string(timeZoneId)}));
 }

@@ -129,7 +129,8 @@ TEST_F(DateFormatTest, AnEmptyLocaleIsTheDeviceLocale) {
 std::string icuSkeletonText(const char* skeleton, const char* localeId, Date date) {
   UErrorCode status = U_ZERO_ERROR;
   icu::Locale locale(localeId);
-  std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
+  std::unique_ptr<icu::DateTimePatternGenerator> generator(
+      icu::DateTimePatternGenerator::createInstance(locale, status));
   icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
   icu::SimpleDateFormat formatter(pattern, locale, status);
   formatter.adoptTimeZone(icu::TimeZone::createTimeZone("Europe/Berlin"));

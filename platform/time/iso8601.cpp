@@ -108,12 +108,14 @@ std::optional<Date> parse(std::string_view text, Fraction fraction) {
                      reader.digits(2, day) && reader.literal('T') && reader.digits(2, hour) && reader.literal(':') &&
                      reader.digits(2, minute) && reader.literal(':') && reader.digits(2, second);
   if (!dateAndTime) return std::nullopt;
-  if (fraction == Fraction::required && !(reader.literal('.') && reader.milliseconds(milliseconds))) return std::nullopt;
+  if (fraction == Fraction::required && !(reader.literal('.') && reader.milliseconds(milliseconds)))
+    return std::nullopt;
   if (!readZone(reader, offsetSeconds) || !reader.atEnd()) return std::nullopt;
   if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return std::nullopt;
   if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
 
-  std::int64_t unixSeconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
+  std::int64_t unixSeconds =
+      daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
   return Date::fromUnixSeconds(static_cast<double>(unixSeconds * 1000 + milliseconds) / 1000.0);
 }
 

@@ -66,11 +66,13 @@ UpdateFeedReply fetchFeed(const std::string& address) {
 }
 
 appkit::Alert alertFor(const UpdateFeedReply& reply, const std::string& current) {
-  if (!reply.entry) return {.title = "Could not check for updates", .message = "Quorvel could not check: " + reply.problem + "."};
+  if (!reply.entry)
+    return {.title = "Could not check for updates", .message = "Quorvel could not check: " + reply.problem + "."};
   if (!isNewerVersion(reply.entry->version, current))
     return {.title = "Quorvel is up to date", .message = "You have the newest version, " + current + "."};
   return {.title = "Quorvel " + reply.entry->version + " is available",
-          .message = "You have " + current + ". Install the new version with your system's package manager or from its page.",
+          .message =
+              "You have " + current + ". Install the new version with your system's package manager or from its page.",
           .linkTitle = "Open the download page",
           .linkURL = reply.entry->url};
 }
@@ -92,7 +94,8 @@ UpdateFeedReply parseUpdateFeed(int status, const std::string& body) {
   if (!feed.is_object() || !feed.contains("version") || !feed["version"].is_string() || !feed.contains("url") ||
       !feed["url"].is_string())
     return {.problem = "the update feed holds no version and address"};
-  return {.entry = UpdateFeedEntry{.version = feed["version"].get<std::string>(), .url = feed["url"].get<std::string>()}};
+  return {.entry =
+              UpdateFeedEntry{.version = feed["version"].get<std::string>(), .url = feed["url"].get<std::string>()}};
 }
 
 std::vector<std::string> installPrefixes() {

@@ -35,7 +35,9 @@ public:
     });
   }
   ~LocalFeed() { server.join(); }
-  std::string address() const { return "http://127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()) + "/feed.json"; }
+  std::string address() const {
+    return "http://127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()) + "/feed.json";
+  }
 
 private:
   boost::asio::io_context context;
@@ -51,7 +53,8 @@ std::string httpReply(int status, const std::string& body) {
 class UpdaterControllerTest : public ::testing::Test {
 protected:
   UpdaterControllerTest() {
-    appkit::RunLoop::main().install({.post = [](std::function<void()> work) { MainQueue::shared().post(std::move(work)); }});
+    appkit::RunLoop::main().install(
+        {.post = [](std::function<void()> work) { MainQueue::shared().post(std::move(work)); }});
     appkit::Application::shared().dismissAlert();
   }
   ~UpdaterControllerTest() override { appkit::Application::shared().dismissAlert(); }
@@ -73,15 +76,20 @@ TEST(UpdateVersionTest, NewerComparesDottedNumbersPartByPart) {
     const char* current;
     bool newer;
   };
-  for (const Case& test : std::vector<Case>{{"1.0.1", "1.0.0", true}, {"1.10.0", "1.9.2", true}, {"1.0", "1.0.0", false},
-                                           {"1.0.0", "1.0.0", false}, {"0.9", "1.0.0", false}, {"2", "1.9.9", true}})
+  for (const Case& test : std::vector<Case>{{"1.0.1", "1.0.0", true},
+                                            {"1.10.0", "1.9.2", true},
+                                            {"1.0", "1.0.0", false},
+                                            {"1.0.0", "1.0.0", false},
+                                            {"0.9", "1.0.0", false},
+                                            {"2", "1.9.9", true}})
     EXPECT_EQ(isNewerVersion(test.candidate, test.current), test.newer) << test.candidate << " vs " << test.current;
 }
 
 TEST(UpdateFeedTest, TheFeedMustAnswerWithAVersionAndAnAddress) {
   EXPECT_EQ(parseUpdateFeed(404, "").problem, "the update feed answered 404");
   EXPECT_EQ(parseUpdateFeed(200, "not json").problem, "the update feed holds no version and address");
-  EXPECT_EQ(parseUpdateFeed(200, R"({"version": 2, "url": "x"})").problem, "the update feed holds no version and address");
+  EXPECT_EQ(parseUpdateFeed(200, R"({"version": 2, "url": "x"})").problem,
+            "the update feed holds no version and address");
   const UpdateFeedReply reply = parseUpdateFeed(200, R"({"version": "1.2.0", "url": "https://quorvel.app/download"})");
   ASSERT_TRUE(reply.entry);
   EXPECT_EQ(reply.entry->version, "1.2.0");
@@ -91,7 +99,8 @@ TEST(UpdateFeedTest, TheFeedMustAnswerWithAVersionAndAnAddress) {
 TEST_F(UpdaterControllerTest, ACheckShowsUpToDateOrTheNewerVersionWithItsLink) {
   const std::string current = Bundle::version();
   LocalFeed feed({httpReply(200, R"({"version": ")" + current + R"(", "url": "https://quorvel.app/download"})"),
-                  httpReply(200, R"({"version": "99.0.0", "url": "https://quorvel.app/download"})"), httpReply(500, "")});
+                  httpReply(200, R"({"version": "99.0.0", "url": "https://quorvel.app/download"})"),
+                  httpReply(500, "")});
   const appkit::Alert upToDate = checkAgainst(feed.address());
   EXPECT_EQ(upToDate.title, "Quorvel is up to date");
   EXPECT_TRUE(upToDate.linkURL.empty());

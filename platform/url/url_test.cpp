@@ -12,8 +12,8 @@ TEST(UrlTest, ReadsTheSchemeHostPathAndQueryOfADeepLink) {
   EXPECT_EQ(link->host(), "do");
   EXPECT_EQ(link->path(), "/propose");
   EXPECT_EQ(link->pathComponents(), (std::vector<std::string>{"/", "propose"}));
-  EXPECT_EQ(link->queryItems(), (std::vector<QueryItem>{
-                                    {"friends", "A,B"}, {"day", "2"}, {"time", "14:30"}, {"flag", std::nullopt}}));
+  EXPECT_EQ(link->queryItems(),
+            (std::vector<QueryItem>{{"friends", "A,B"}, {"day", "2"}, {"time", "14:30"}, {"flag", std::nullopt}}));
   EXPECT_EQ(link->absoluteString(), "quorvel://do/propose?friends=A,B&day=2&time=14%3A30&flag");
 }
 
@@ -74,10 +74,13 @@ TEST(UrlTest, TextThatIsNoUrlReferenceGivesNone) {
 }
 
 TEST(UrlTest, BuildsFromPartsEncodingOnlyWhereNeeded) {
-  const Url marker = Url::build({.scheme = "quorvel", .host = "calendar",
-                                 .queryItems = std::vector<QueryItem>{{"ref", "a b/c?d:e@f"}, {"v", "1&2=3"}, {"flag", std::nullopt}}});
+  const Url marker = Url::build(
+      {.scheme = "quorvel",
+       .host = "calendar",
+       .queryItems = std::vector<QueryItem>{{"ref", "a b/c?d:e@f"}, {"v", "1&2=3"}, {"flag", std::nullopt}}});
   EXPECT_EQ(marker.absoluteString(), "quorvel://calendar?ref=a%20b/c?d:e@f&v=1%262=3&flag");
-  EXPECT_EQ(marker.queryItems(), (std::vector<QueryItem>{{"ref", "a b/c?d:e@f"}, {"v", "1&2=3"}, {"flag", std::nullopt}}));
+  EXPECT_EQ(marker.queryItems(),
+            (std::vector<QueryItem>{{"ref", "a b/c?d:e@f"}, {"v", "1&2=3"}, {"flag", std::nullopt}}));
 
   const Url page = Url::build({.scheme = "https", .host = "quorvel.app", .path = "/en/delete account"});
   EXPECT_EQ(page.absoluteString(), "https://quorvel.app/en/delete%20account");

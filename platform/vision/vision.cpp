@@ -16,7 +16,9 @@ const VisionModule* visionModule() {
   return module;
 }
 
-VisionPicture greyOf(const Image& image) { return {.width = image.width(), .height = image.height(), .pixels = image.grayPixels()}; }
+VisionPicture greyOf(const Image& image) {
+  return {.width = image.width(), .height = image.height(), .pixels = image.grayPixels()};
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ std::vector<RectangleObservation> detectRectangles(const Image& image, const Rec
 std::vector<RectangleObservation> detectDocumentSegmentation(const Image& image) {
   const VisionModule* module = visionModule();
   if (!module) return {};
-  return module->detectDocumentSegmentation({.width = image.width(), .height = image.height(), .pixels = image.rgbaPixels()});
+  return module->detectDocumentSegmentation(
+      {.width = image.width(), .height = image.height(), .pixels = image.rgbaPixels()});
 }
 
 std::vector<NormalizedRect> detectTextRectangles(const Image& image) {

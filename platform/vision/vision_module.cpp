@@ -49,7 +49,9 @@ double cornerAngleDegrees(const cv::Point2f& before, const cv::Point2f& corner, 
 }
 
 RectangleObservation observationOf(const Corners& corners, double width, double height, double confidence) {
-  const auto normalised = [&](const cv::Point2f& point) { return NormalizedPoint{point.x / width, 1 - point.y / height}; };
+  const auto normalised = [&](const cv::Point2f& point) {
+    return NormalizedPoint{point.x / width, 1 - point.y / height};
+  };
   RectangleObservation observation{.topLeft = normalised(corners[0]),
                                    .topRight = normalised(corners[1]),
                                    .bottomLeft = normalised(corners[3]),
@@ -121,7 +123,8 @@ std::vector<RectangleObservation> detectRectangles(const VisionPicture& image, c
     if (proportions.aspect < request.minimumAspectRatio || proportions.aspect > request.maximumAspectRatio) continue;
     bool square = true;
     for (int index = 0; index < 4; ++index) {
-      const double angle = cornerAngleDegrees((*corners)[(index + 3) % 4], (*corners)[index], (*corners)[(index + 1) % 4]);
+      const double angle =
+          cornerAngleDegrees((*corners)[(index + 3) % 4], (*corners)[index], (*corners)[(index + 1) % 4]);
       square = square && std::abs(angle - 90) <= request.quadratureTolerance;
     }
     if (!square) continue;
@@ -129,15 +132,17 @@ std::vector<RectangleObservation> detectRectangles(const VisionPicture& image, c
     if (confidence < request.minimumConfidence) continue;
     found.push_back({*corners, confidence});
   }
-  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.confidence > b.confidence; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Found& a, const Found& b) { return a.confidence > b.confidence; });
 
   // An edge gives a contour on each of its sides: one outline is reported once.
   std::vector<RectangleObservation> observations;
   std::vector<Corners> reported;
   for (const Found& candidate : found) {
     if (static_cast<int>(observations.size()) >= request.maximumObservations) break;
-    const bool seen = std::any_of(reported.begin(), reported.end(),
-                                  [&](const Corners& other) { return sameOutline(other, candidate.corners, 0.03 * smaller); });
+    const bool seen = std::any_of(reported.begin(), reported.end(), [&](const Corners& other) {
+      return sameOutline(other, candidate.corners, 0.03 * smaller);
+    });
     if (seen) continue;
     reported.push_back(candidate.corners);
     observations.push_back(observationOf(candidate.corners, grey.cols, grey.rows, candidate.confidence));
@@ -147,7 +152,8 @@ std::vector<RectangleObservation> detectRectangles(const VisionPicture& image, c
 
 std::vector<RectangleObservation> detectDocumentSegmentation(const VisionPicture& rgba) {
   cv::Mat colour;
-  cv::cvtColor(cv::Mat(rgba.height, rgba.width, CV_8UC4, const_cast<char*>(rgba.pixels.data())), colour, cv::COLOR_RGBA2RGB);
+  cv::cvtColor(cv::Mat(rgba.height, rgba.width, CV_8UC4, const_cast<char*>(rgba.pixels.data())), colour,
+               cv::COLOR_RGBA2RGB);
   cv::GaussianBlur(colour, colour, cv::Size(7, 7), 0);
 
   // The background is what the picture's border shows; the document is what differs from it.
@@ -277,7 +283,8 @@ std::vector<RecognizedText> linesOf(tesseract::TessBaseAPI& engine, const cv::Ma
         if (!line.string.empty()) line.string += ' ';
         const std::size_t begin = line.string.size();
         line.string += text.get();
-        line.words.push_back({begin, line.string.size(), photoBox(turn, left, top, right, bottom, grey.cols, grey.rows)});
+        line.words.push_back(
+            {begin, line.string.size(), photoBox(turn, left, top, right, bottom, grey.cols, grey.rows)});
       } while (at->Next(tesseract::RIL_WORD));
       finish();
     }
@@ -334,7 +341,8 @@ std::vector<NormalizedRect> detectTextRectangles(const VisionPicture& image) {
   const cv::Mat grey = greyOf(image);
   layout->SetImage(grey.data, grey.cols, grey.rows, 1, static_cast<int>(grey.step));
   std::vector<NormalizedRect> boxes;
-  if (const std::unique_ptr<tesseract::PageIterator> at(layout->AnalyseLayout()); at && !at->Empty(tesseract::RIL_TEXTLINE)) {
+  if (const std::unique_ptr<tesseract::PageIterator> at(layout->AnalyseLayout());
+      at && !at->Empty(tesseract::RIL_TEXTLINE)) {
     do {
       int left = 0, top = 0, right = 0, bottom = 0;
       if (at->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
@@ -361,8 +369,9 @@ std::vector<FaceObservation> detectFaceRectangles(const VisionPicture& image) {
     if (faces.empty()) continue;
     std::vector<FaceObservation> observations;
     for (const cv::Rect& face : faces)
-      observations.push_back({photoBox(turn, face.x, face.y, face.x + face.width, face.y + face.height, grey.cols, grey.rows),
-                              turn == Turn::none ? 0.0 : std::numbers::pi});
+      observations.push_back(
+          {photoBox(turn, face.x, face.y, face.x + face.width, face.y + face.height, grey.cols, grey.rows),
+           turn == Turn::none ? 0.0 : std::numbers::pi});
     return observations;
   }
   return {};

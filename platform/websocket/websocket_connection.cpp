@@ -119,8 +119,8 @@ Awaitable<void> handshake(Stream& stream, const Endpoint& endpoint, const std::v
 Awaitable<void> open(PendingConnection& pending, const Endpoint& endpoint, const std::vector<HttpHeader>& headers) {
   auto executor = co_await asio::this_coro::executor;
   tcp::resolver resolver(executor);
-  auto addresses = co_await resolver.async_resolve(endpoint.host, endpoint.port, tcp::resolver::numeric_service,
-                                                   use_awaitable);
+  auto addresses =
+      co_await resolver.async_resolve(endpoint.host, endpoint.port, tcp::resolver::numeric_service, use_awaitable);
   if (!endpoint.secure) {
     auto channel = std::make_unique<ChannelOver<PlainStream>>(executor);
     pending.lowest = &beast::get_lowest_layer(channel->stream);

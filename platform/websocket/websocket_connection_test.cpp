@@ -52,8 +52,8 @@ TEST(WebSocketConnectionTest, TextsGoBothWaysWithTheHeadersAndTargetOfTheUrl) {
   std::atomic<bool> clientClosed = false;
   LoopbackServer server(bracketEcho(upgrade, clientClosed));
 
-  Conversation conversation =
-      runTask(talk(server.url("/realtime/v1/websocket?apikey=k&vsn=1.0.0", "ws"), std::vector<std::string>{"one", "{\"two\":2}"}, true));
+  Conversation conversation = runTask(talk(server.url("/realtime/v1/websocket?apikey=k&vsn=1.0.0", "ws"),
+                                           std::vector<std::string>{"one", "{\"two\":2}"}, true));
 
   EXPECT_EQ(upgrade.target, "/realtime/v1/websocket?apikey=k&vsn=1.0.0");
   EXPECT_EQ(upgrade.header("apikey"), "publishable");

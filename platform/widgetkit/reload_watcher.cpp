@@ -22,16 +22,18 @@ struct ReloadWatcher::Impl : std::enable_shared_from_this<ReloadWatcher::Impl> {
       : file(std::move(file)), onRequest(std::move(onRequest)), descriptor(MainQueue::shared().context()) {}
 
   void readEvents() {
-    descriptor.async_read_some(boost::asio::buffer(buffer), [weak = weak_from_this()](const boost::system::error_code& error, std::size_t size) {
-      const std::shared_ptr<Impl> self = weak.lock();
-      if (!self || error == boost::asio::error::operation_aborted) return;
-      if (error) {
-        Log{"app.quorvel.widgets", "WidgetKit"}.error("the reload requests are no longer watched: " + error.message());
-        return;
-      }
-      if (self->namesTheCounter(size)) self->answer();
-      self->readEvents();
-    });
+    descriptor.async_read_some(boost::asio::buffer(buffer),
+                               [weak = weak_from_this()](const boost::system::error_code& error, std::size_t size) {
+                                 const std::shared_ptr<Impl> self = weak.lock();
+                                 if (!self || error == boost::asio::error::operation_aborted) return;
+                                 if (error) {
+                                   Log{"app.quorvel.widgets", "WidgetKit"}.error(
+                                       "the reload requests are no longer watched: " + error.message());
+                                   return;
+                                 }
+                                 if (self->namesTheCounter(size)) self->answer();
+                                 self->readEvents();
+                               });
   }
 
   bool namesTheCounter(std::size_t size) const {

@@ -46,7 +46,8 @@ TEST(ReloadWatcherTest, ARequestFromAnotherProcessIsAnsweredOnTheMainQueue) {
 
 TEST(ReloadWatcherTest, AFolderThatCannotBeMadeIsReported) {
   TemporaryContainer home;
-  const std::filesystem::path blocker = std::filesystem::temp_directory_path() / ("quorvel-watch-" + std::to_string(::getpid()));
+  const std::filesystem::path blocker =
+      std::filesystem::temp_directory_path() / ("quorvel-watch-" + std::to_string(::getpid()));
   ASSERT_TRUE(container::writeFileAtomically(blocker, "a file where the folder would be"));
   ReloadWatcher watcher(blocker / "requests", [] {});
   EXPECT_THROW(watcher.start(), ReloadWatchError);

@@ -3,7 +3,8 @@
 // the next one's, how relevant each is in a stack of widgets, and what happens after the
 // last one. Each entry draws itself only when it is shown.
 //
-//   Timeline timeline{.entries = {{.date = now, .relevance = {.score = 80}, .view = draw}}, .policy = TimelinePolicy::atEnd};
+//   Timeline timeline{.entries = {{.date = now, .relevance = {.score = 80}, .view = draw}}, .policy =
+//   TimelinePolicy::atEnd};
 
 #include <cstddef>
 #include <functional>
@@ -15,7 +16,8 @@
 
 namespace quorvel {
 
-// How a stack of widgets ranks the entry: the higher score is shown; it holds for `duration` seconds (0: until the next entry).
+// How a stack of widgets ranks the entry: the higher score is shown; it holds for `duration` seconds (0: until the next
+// entry).
 struct TimelineEntryRelevance {
   float score = 0;
   double duration = 0;

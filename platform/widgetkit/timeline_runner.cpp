@@ -15,7 +15,8 @@ TimelineRunner::~TimelineRunner() {
 void TimelineRunner::setPlacements(const std::vector<WidgetInfo>& placements) {
   assertOnMainQueue();
   for (auto it = live.begin(); it != live.end();) {
-    const bool kept = std::any_of(placements.begin(), placements.end(), [&](const WidgetInfo& placed) { return placed.id == it->first; });
+    const bool kept = std::any_of(placements.begin(), placements.end(),
+                                  [&](const WidgetInfo& placed) { return placed.id == it->first; });
     if (kept) {
       ++it;
       continue;
@@ -43,11 +44,13 @@ void TimelineRunner::plan(Live& widget) {
   widget.timeline = {};
   if (kind && kind->provider.timeline) {
     ++requests;
-    widget.timeline = kind->provider.timeline({.family = widget.placement.family, .configuration = widget.placement.configuration});
+    widget.timeline =
+        kind->provider.timeline({.family = widget.placement.family, .configuration = widget.placement.configuration});
   }
   std::vector<TimelineEntry>& entries = widget.timeline.entries;
   // Entries are shown in order of date whatever order the provider gave.
-  std::stable_sort(entries.begin(), entries.end(), [](const TimelineEntry& one, const TimelineEntry& other) { return one.date < other.date; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const TimelineEntry& one, const TimelineEntry& other) { return one.date < other.date; });
   if (entries.size() > Timeline::maximumEntries) entries.resize(Timeline::maximumEntries);
   widget.plannedAt = Clock::shared().now();
   showCurrent(widget);
@@ -72,10 +75,8 @@ void TimelineRunner::scheduleNext(Live& widget) {
       if (!*alive) return;
       const auto found = live.find(id);
       if (found == live.end()) return;
-      if (replan)
-        plan(*found->second);
-      else
-        showCurrent(*found->second);
+      if (replan) plan(*found->second);
+      else showCurrent(*found->second);
     });
   };
   if (widget.current + 1 < entries.size()) {
@@ -83,8 +84,7 @@ void TimelineRunner::scheduleNext(Live& widget) {
     return;
   }
   switch (widget.timeline.policy) {
-    case TimelinePolicy::never:
-      return;
+    case TimelinePolicy::never: return;
     case TimelinePolicy::after:
       if (widget.timeline.reloadDate) widget.next = later(*widget.timeline.reloadDate - now, true);
       return;

@@ -42,7 +42,9 @@ struct TimelineRunnerTest : ::testing::Test {
   std::optional<TimelineRunner> runner;
 
   void SetUp() override {
-    registry.registerWidget({.kind = "Quorvel.Now", .displayName = "Now", .supportedFamilies = {WidgetFamily::systemSmall},
+    registry.registerWidget({.kind = "Quorvel.Now",
+                             .displayName = "Now",
+                             .supportedFamilies = {WidgetFamily::systemSmall},
                              .provider = scripted.provider()});
     runner.emplace(registry);
   }
@@ -51,7 +53,8 @@ struct TimelineRunnerTest : ::testing::Test {
     return entry ? entry->relevance->score : -1;
   }
   void place(std::string configuration = "{}") {
-    runner->setPlacements({{.kind = "Quorvel.Now", .family = WidgetFamily::systemSmall, .id = "one", .configuration = configuration}});
+    runner->setPlacements(
+        {{.kind = "Quorvel.Now", .family = WidgetFamily::systemSmall, .id = "one", .configuration = configuration}});
   }
 };
 

@@ -33,12 +33,14 @@ std::vector<WidgetInfo> readConfigurations(const std::filesystem::path& file) {
   for (const nlohmann::json& entry : list) {
     const auto kind = entry.find("kind");
     const auto family = entry.find("family");
-    if (!entry.is_object() || kind == entry.end() || !kind->is_string() || family == entry.end() || !family->is_string())
+    if (!entry.is_object() || kind == entry.end() || !kind->is_string() || family == entry.end() ||
+        !family->is_string())
       throw WidgetConfigurationError(file.string() + " holds a widget without a kind or a family");
     WidgetInfo widget{.kind = kind->get<std::string>(), .family = familyOfRecord(family->get<std::string>())};
     if (const auto id = entry.find("id"); id != entry.end() && id->is_string()) widget.id = id->get<std::string>();
     if (const auto configuration = entry.find("configuration"); configuration != entry.end()) {
-      if (!configuration->is_object()) throw WidgetConfigurationError(file.string() + " holds a configuration that is no object");
+      if (!configuration->is_object())
+        throw WidgetConfigurationError(file.string() + " holds a configuration that is no object");
       widget.configuration = configuration->dump();
     }
     configurations.push_back(std::move(widget));
@@ -75,7 +77,8 @@ void WidgetCenter::setCurrentConfigurations(const std::vector<WidgetInfo>& confi
       nlohmann::json entry{{"kind", widget.kind}, {"family", familyName(widget.family)}};
       if (!widget.id.empty()) entry["id"] = widget.id;
       const nlohmann::json configuration = nlohmann::json::parse(widget.configuration, nullptr, false);
-      if (!configuration.is_object()) throw WidgetConfigurationError("the configuration of a " + widget.kind + " widget is no JSON object");
+      if (!configuration.is_object())
+        throw WidgetConfigurationError("the configuration of a " + widget.kind + " widget is no JSON object");
       if (!configuration.empty()) entry["configuration"] = configuration;
       list.push_back(std::move(entry));
     }
@@ -86,7 +89,8 @@ void WidgetCenter::setCurrentConfigurations(const std::vector<WidgetInfo>& confi
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   // The whole list is replaced at once, so concurrent writers need no lock: the last one wins whole.
-  if (error || !container::writeFileAtomically(file, text)) throw WidgetConfigurationError("could not store " + file.string());
+  if (error || !container::writeFileAtomically(file, text))
+    throw WidgetConfigurationError("could not store " + file.string());
 }
 
 Awaitable<std::vector<WidgetInfo>> WidgetCenter::getCurrentConfigurations() const {

@@ -74,13 +74,17 @@ TEST(WidgetCenterTest, TheAppReadsWhatTheWidgetProgramRecordedLast) {
 TEST(WidgetCenterTest, APlacementKeepsItsIdAndConfiguration) {
   TemporaryContainer container;
   const std::vector<WidgetInfo> placed{
-      {.kind = "Quorvel.Today", .family = WidgetFamily::systemLarge, .id = "A1", .configuration = R"({"style":"timeline"})"},
+      {.kind = "Quorvel.Today",
+       .family = WidgetFamily::systemLarge,
+       .id = "A1",
+       .configuration = R"({"style":"timeline"})"},
       {.kind = "Quorvel.Today", .family = WidgetFamily::systemLarge, .id = "A2"},
   };
   WidgetCenter::shared().setCurrentConfigurations(placed);
   EXPECT_EQ(currentConfigurations(), placed);
   EXPECT_EQ(WidgetCenter::shared().currentConfigurations(), placed);
-  EXPECT_THROW(WidgetCenter::shared().setCurrentConfigurations({{.kind = "Quorvel.Now", .configuration = "[1]"}}), WidgetConfigurationError);
+  EXPECT_THROW(WidgetCenter::shared().setCurrentConfigurations({{.kind = "Quorvel.Now", .configuration = "[1]"}}),
+               WidgetConfigurationError);
   EXPECT_EQ(currentConfigurations(), placed);
 }
 
@@ -112,8 +116,9 @@ TEST(WidgetCenterTest, AFailedRecordIsReportedAndKeepsTheOneBefore) {
   TemporaryContainer container;
   const std::vector<WidgetInfo> placed{{.kind = "Quorvel.Exams", .family = WidgetFamily::systemMedium}};
   WidgetCenter::shared().setCurrentConfigurations(placed);
-  EXPECT_THROW(WidgetCenter::shared().setCurrentConfigurations({{.kind = "Quorvel.\xff", .family = WidgetFamily::systemSmall}}),
-               WidgetConfigurationError);
+  EXPECT_THROW(
+      WidgetCenter::shared().setCurrentConfigurations({{.kind = "Quorvel.\xff", .family = WidgetFamily::systemSmall}}),
+      WidgetConfigurationError);
   EXPECT_EQ(currentConfigurations(), placed);
 
   // A folder in the record's place cannot be replaced by a file.
@@ -126,7 +131,8 @@ TEST(WidgetCenterTest, AFailedRecordIsReportedAndKeepsTheOneBefore) {
 TEST(WidgetCenterTest, AReaderNeverSeesAHalfWrittenRecord) {
   TemporaryContainer container;
   std::vector<WidgetInfo> many;
-  for (int index = 0; index < 200; ++index) many.push_back({.kind = "Quorvel.Agenda." + std::to_string(index), .family = WidgetFamily::systemLarge});
+  for (int index = 0; index < 200; ++index)
+    many.push_back({.kind = "Quorvel.Agenda." + std::to_string(index), .family = WidgetFamily::systemLarge});
   const std::vector<WidgetInfo> one{{.kind = "Quorvel.Now", .family = WidgetFamily::systemSmall}};
   WidgetCenter::shared().setCurrentConfigurations(one);
   const pid_t writer = ::fork();

@@ -26,7 +26,8 @@ constexpr std::array<FamilyFacts, 6> families{{
 }};
 
 const FamilyFacts& factsOf(WidgetFamily family) {
-  return *std::find_if(families.begin(), families.end(), [&](const FamilyFacts& facts) { return facts.family == family; });
+  return *std::find_if(families.begin(), families.end(),
+                       [&](const FamilyFacts& facts) { return facts.family == family; });
 }
 
 }  // namespace
@@ -43,7 +44,8 @@ const std::vector<WidgetFamily>& allWidgetFamilies() {
 std::string_view familyName(WidgetFamily family) { return factsOf(family).name; }
 
 std::optional<WidgetFamily> familyNamed(std::string_view name) {
-  const auto found = std::find_if(families.begin(), families.end(), [&](const FamilyFacts& facts) { return facts.name == name; });
+  const auto found =
+      std::find_if(families.begin(), families.end(), [&](const FamilyFacts& facts) { return facts.name == name; });
   if (found == families.end()) return std::nullopt;
   return found->family;
 }

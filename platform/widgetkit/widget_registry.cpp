@@ -16,12 +16,14 @@ void WidgetRegistry::registerControl(ControlDescription control) {
 }
 
 const WidgetKindDescription* WidgetRegistry::widget(std::string_view kind) const {
-  const auto found = std::find_if(widgetKinds.begin(), widgetKinds.end(), [&](const auto& widget) { return widget.kind == kind; });
+  const auto found =
+      std::find_if(widgetKinds.begin(), widgetKinds.end(), [&](const auto& widget) { return widget.kind == kind; });
   return found == widgetKinds.end() ? nullptr : &*found;
 }
 
 const ControlDescription* WidgetRegistry::control(std::string_view kind) const {
-  const auto found = std::find_if(controlKinds.begin(), controlKinds.end(), [&](const auto& control) { return control.kind == kind; });
+  const auto found =
+      std::find_if(controlKinds.begin(), controlKinds.end(), [&](const auto& control) { return control.kind == kind; });
   return found == controlKinds.end() ? nullptr : &*found;
 }
 

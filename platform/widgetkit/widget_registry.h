@@ -3,8 +3,8 @@
 // families it comes in and the provider that plans its timelines, and its controls. The
 // board's gallery lists them in the order they were registered, the order of the bundle.
 //
-//   registry.registerWidget({.kind = "Quorvel.Now", .displayName = "Now", .supportedFamilies = {...}, .provider = now});
-//   const WidgetKindDescription* now = registry.widget("Quorvel.Now");
+//   registry.registerWidget({.kind = "Quorvel.Now", .displayName = "Now", .supportedFamilies = {...}, .provider =
+//   now}); const WidgetKindDescription* now = registry.widget("Quorvel.Now");
 
 #include <functional>
 #include <stdexcept>

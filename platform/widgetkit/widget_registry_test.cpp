@@ -9,9 +9,12 @@ namespace {
 
 TEST(WidgetRegistryTest, KindsKeepTheirOrderAndAKindIsRegisteredOnce) {
   WidgetRegistry registry;
-  registry.registerWidget({.kind = "Quorvel.Now", .displayName = "Now", .supportedFamilies = {WidgetFamily::systemSmall}});
-  registry.registerWidget({.kind = "Quorvel.Today", .displayName = "Day", .supportedFamilies = {WidgetFamily::systemLarge}});
-  registry.registerControl({.kind = "Quorvel.Control.MyCode", .displayName = "My QR code", .description = "Show your code."});
+  registry.registerWidget(
+      {.kind = "Quorvel.Now", .displayName = "Now", .supportedFamilies = {WidgetFamily::systemSmall}});
+  registry.registerWidget(
+      {.kind = "Quorvel.Today", .displayName = "Day", .supportedFamilies = {WidgetFamily::systemLarge}});
+  registry.registerControl(
+      {.kind = "Quorvel.Control.MyCode", .displayName = "My QR code", .description = "Show your code."});
   ASSERT_EQ(registry.widgets().size(), 2u);
   EXPECT_EQ(registry.widgets()[1].displayName, "Day");
   EXPECT_EQ(registry.widget("Quorvel.Today"), &registry.widgets()[1]);

@@ -11,10 +11,10 @@
 #include "model/weekday.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/view/views.h"
+#include "screens/10-today/today_texts.h"
 #include "ui/kit/avatar_view.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
-#include "screens/10-today/today_texts.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
@@ -26,15 +26,21 @@ using namespace views;
 Font bodySemibold() { return Font::system(TextStyle::body).weight(FontWeight::semibold); }
 
 View chevron() {
-  return views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
+  return views::Image("chevron.right")
+      .font(Font::system(14, FontWeight::semibold))
+      .foregroundStyle(Theme::mutedColor());
 }
 
 View invitationCard(AppModel& model) {
-  View invite = buttonStyle(Button("Invite a friend", [&model] { model.showFriends(FriendsRoute{.openInvite = true}); }),
-                            PrimaryButtonStyle{.minHeight = 44, .fullWidth = false});
+  View invite =
+      buttonStyle(Button("Invite a friend", [&model] { model.showFriends(FriendsRoute{.openInvite = true}); }),
+                  PrimaryButtonStyle{.minHeight = 44, .fullWidth = false});
   View column = VStack(0, HorizontalAlignment::leading, {
       Text("See when your friends are free").font(bodySemibold()),
-      Text("Add a friend by email and find time to meet").font(footnoteMedium()).foregroundStyle(Theme::mutedColor()).padding(Edges::top, 4),
+      Text("Add a friend by email and find time to meet")
+          .font(footnoteMedium())
+          .foregroundStyle(Theme::mutedColor())
+          .padding(Edges::top, 4),
       std::move(invite).padding(Edges::top, 16),
   });
   column.padding(20).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
@@ -59,8 +65,11 @@ View singleFriendCard(AppModel& model, const FriendsStrip::Info& info) {
       .frame({.maxWidth = infinity, .minHeight = 64, .alignment = Alignment::leading()});
   View card = cardSurface(std::move(label), Theme::surfaceColor(), 20);
   const std::string id = info.acc.id;
-  View button = buttonStyle(Button(std::move(card), [&model, id] { model.showFriends(FriendsRoute{.detail = id}); }), PressStyle{});
-  button.frame({.maxWidth = infinity}).accessibilityCombine().accessibilityHint("Opens " + info.acc.firstName() + "'s schedule");
+  View button = buttonStyle(Button(std::move(card), [&model, id] { model.showFriends(FriendsRoute{.detail = id}); }),
+                            PressStyle{});
+  button.frame({.maxWidth = infinity})
+      .accessibilityCombine()
+      .accessibilityHint("Opens " + info.acc.firstName() + "'s schedule");
   return button;
 }
 
@@ -105,14 +114,24 @@ View summaryCard(AppModel& model, const std::vector<FriendsStrip::Info>& infos) 
     avatars.push_back(ringed(std::move(counter)));
   }
   View label = VStack(0, HorizontalAlignment::leading, {
-      HStack({HStack(-10, VerticalAlignment::center, std::move(avatars)), Spacer(8), chevron()}).frame({.maxWidth = infinity}),
-      Text(headline(free)).font(bodySemibold()).multilineTextAlignment(HorizontalAlignment::leading).padding(Edges::top, 12),
-      Text(statusLine(*shown.front())).font(footnoteMedium()).foregroundStyle(Theme::mutedColor()).padding(Edges::top, 4),
+      HStack({HStack(-10, VerticalAlignment::center, std::move(avatars)), Spacer(8), chevron()})
+          .frame({.maxWidth = infinity}),
+      Text(headline(free))
+          .font(bodySemibold())
+          .multilineTextAlignment(HorizontalAlignment::leading)
+          .padding(Edges::top, 12),
+      Text(statusLine(*shown.front()))
+          .font(footnoteMedium())
+          .foregroundStyle(Theme::mutedColor())
+          .padding(Edges::top, 4),
   });
-  label.foregroundStyle(Theme::foregroundColor()).padding(16).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
+  label.foregroundStyle(Theme::foregroundColor())
+      .padding(16)
+      .frame({.maxWidth = infinity, .alignment = Alignment::leading()});
   View card = cardSurface(std::move(label), Theme::surfaceColor(), 20);
-  View button = buttonStyle(Button(std::move(card), [&model] { model.showFriends(FriendsRoute{.mode = FriendsRoute::Mode::free}); }),
-                            PressStyle{});
+  View button = buttonStyle(
+      Button(std::move(card), [&model] { model.showFriends(FriendsRoute{.mode = FriendsRoute::Mode::free}); }),
+      PressStyle{});
   button.frame({.maxWidth = infinity}).accessibilityCombine().accessibilityHint("Opens free time together");
   return button;
 }
@@ -142,7 +161,9 @@ View FriendsStrip::body() const {
     const std::vector<Info> list = infos(model);
     if (list.empty()) return invitationCard(model);
     const auto freeCount = std::count_if(list.begin(), list.end(), [](const Info& info) { return info.free; });
-    if (freeCount == 1) return singleFriendCard(model, *std::find_if(list.begin(), list.end(), [](const Info& info) { return info.free; }));
+    if (freeCount == 1)
+      return singleFriendCard(model,
+                              *std::find_if(list.begin(), list.end(), [](const Info& info) { return info.free; }));
     return summaryCard(model, list);
   });
 }

@@ -8,9 +8,11 @@ namespace quorvel {
 namespace {
 
 // A friend with one class today (Monday) from `start` to `end`, or none.
-Account friendWith(std::string id, std::string name, std::optional<std::pair<std::string, std::string>> classToday = std::nullopt) {
+Account friendWith(std::string id, std::string name,
+                   std::optional<std::pair<std::string, std::string>> classToday = std::nullopt) {
   Account account{.id = std::move(id), .name = std::move(name)};
-  if (classToday) account.schedule.push_back(Slot{.day = 0, .start = classToday->first, .end = classToday->second, .subject = "X"});
+  if (classToday)
+    account.schedule.push_back(Slot{.day = 0, .start = classToday->first, .end = classToday->second, .subject = "X"});
   return account;
 }
 
@@ -50,23 +52,43 @@ TEST_F(FriendsStripTest, SummaryHeadlinesAndStatusLines) {
     std::optional<std::string> counter;
   };
   const Case cases[] = {
-      {"one friend, paused", {[] { Account paused = friendWith("p", "Pia"); paused.paused = true; return paused; }()},
-       "No friends free right now", "Not sharing right now", std::nullopt},
-      {"two free", {friendWith("a", "Ana Maria", std::pair{"15:00", "16:00"}), friendWith("b", "Bo")},
-       "Ana and Bo are free now", "Free until 15:00", std::nullopt},
+      {"one friend, paused",
+       {[] {
+         Account paused = friendWith("p", "Pia");
+         paused.paused = true;
+         return paused;
+       }()},
+       "No friends free right now",
+       "Not sharing right now",
+       std::nullopt},
+      {"two free",
+       {friendWith("a", "Ana Maria", std::pair{"15:00", "16:00"}), friendWith("b", "Bo")},
+       "Ana and Bo are free now",
+       "Free until 15:00",
+       std::nullopt},
       {"three of five free",
-       {friendWith("1", "One", std::pair{"11:00", "13:00"}), friendWith("2", "Two"), friendWith("3", "Three", std::pair{"11:00", "13:00"}),
-        friendWith("4", "Four"), friendWith("5", "Five")},
-       "Two and 2 others are free now", "Free for the rest of the day", "+2"},
+       {friendWith("1", "One", std::pair{"11:00", "13:00"}), friendWith("2", "Two"),
+        friendWith("3", "Three", std::pair{"11:00", "13:00"}), friendWith("4", "Four"), friendWith("5", "Five")},
+       "Two and 2 others are free now",
+       "Free for the rest of the day",
+       "+2"},
       {"nobody of five free",
        {friendWith("1", "Una Silva", std::pair{"11:00", "14:30"}), friendWith("2", "Two", std::pair{"11:00", "13:00"}),
         friendWith("3", "Three", std::pair{"11:00", "13:00"}), friendWith("4", "Four", std::pair{"11:00", "13:00"}),
         friendWith("5", "Five", std::pair{"11:00", "13:00"})},
-       "No friends free right now", "Una is busy until 14:30", "+2"},
-      {"exactly three", {friendWith("1", "One"), friendWith("2", "Two"), friendWith("3", "Three")}, "One and 2 others are free now",
-       "Free for the rest of the day", std::nullopt},
-      {"four", {friendWith("1", "One"), friendWith("2", "Two"), friendWith("3", "Three"), friendWith("4", "Four")},
-       "One and 3 others are free now", "Free for the rest of the day", "+1"},
+       "No friends free right now",
+       "Una is busy until 14:30",
+       "+2"},
+      {"exactly three",
+       {friendWith("1", "One"), friendWith("2", "Two"), friendWith("3", "Three")},
+       "One and 2 others are free now",
+       "Free for the rest of the day",
+       std::nullopt},
+      {"four",
+       {friendWith("1", "One"), friendWith("2", "Two"), friendWith("3", "Three"), friendWith("4", "Four")},
+       "One and 3 others are free now",
+       "Free for the rest of the day",
+       "+1"},
   };
   for (const Case& testCase : cases) {
     setFriends(testCase.friends);

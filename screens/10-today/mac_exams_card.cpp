@@ -54,14 +54,23 @@ View examRow(AppModel& model, const Exam& exam, Date today) {
       dayTile(MacExamsCard::daysLeft(exam, today)),
       VStack(2, HorizontalAlignment::leading, {
           std::move(subject),
-          Text(MacExamsCard::subtitle(exam)).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).lineLimit(1),
+          Text(MacExamsCard::subtitle(exam))
+              .font(Font::system(TextStyle::footnote))
+              .foregroundStyle(Theme::mutedColor())
+              .lineLimit(1),
       }),
       Spacer(0),
-      views::Image("chevron.right").font(Font::system(TextStyle::caption).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor()),
+      views::Image("chevron.right")
+          .font(Font::system(TextStyle::caption).weight(FontWeight::semibold))
+          .foregroundStyle(Theme::mutedColor()),
   });
-  label.foregroundStyle(Theme::foregroundColor()).frame({.maxWidth = infinity}).padding(Edges::horizontal, 14).frame({.height = 66});
-  View button = buttonStyle(Button(std::move(label), [&model, exam] { model.presentSheet(AppSheet{AppSheet::Exam{exam, false}}); }),
-                            PressStyle{});
+  label.foregroundStyle(Theme::foregroundColor())
+      .frame({.maxWidth = infinity})
+      .padding(Edges::horizontal, 14)
+      .frame({.height = 66});
+  View button = buttonStyle(
+      Button(std::move(label), [&model, exam] { model.presentSheet(AppSheet{AppSheet::Exam{exam, false}}); }),
+      PressStyle{});
   button.frame({.maxWidth = infinity});
   return button;
 }
@@ -90,7 +99,8 @@ View MacExamsCard::body() const {
     AppModel& model = appModel(context);
     const Date today = model.clock->dayStart(0);
     std::vector<Exam> exams = model.exams.upcoming(today);
-    if (exams.size() > static_cast<std::size_t>(std::max(count, 0))) exams.resize(static_cast<std::size_t>(std::max(count, 0)));
+    if (exams.size() > static_cast<std::size_t>(std::max(count, 0)))
+      exams.resize(static_cast<std::size_t>(std::max(count, 0)));
     Views rows;
     if (exams.empty())
       rows.push_back(buttonStyle(Button(MacRow{.icon = "graduationcap",
@@ -107,7 +117,8 @@ View MacExamsCard::body() const {
     }
     return VStack(8, HorizontalAlignment::leading, {
         MacSectionTitle{.text = "Exams"}.body(),
-        cardSurface(VStack(0, HorizontalAlignment::center, std::move(rows)).frame({.maxWidth = infinity}), Theme::surfaceColor(), 20),
+        cardSurface(VStack(0, HorizontalAlignment::center, std::move(rows)).frame({.maxWidth = infinity}),
+                    Theme::surfaceColor(), 20),
     });
   });
 }

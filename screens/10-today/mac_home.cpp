@@ -49,7 +49,9 @@ View MacRow::body() const {
         .background(Theme::shared().accentColor(), Shape::capsule());
     row.push_back(std::move(capsule));
   }
-  row.push_back(views::Image("chevron.right").font(Font::system(TextStyle::caption).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor()));
+  row.push_back(views::Image("chevron.right")
+                    .font(Font::system(TextStyle::caption).weight(FontWeight::semibold))
+                    .foregroundStyle(Theme::mutedColor()));
   View label = HStack(12, VerticalAlignment::center, std::move(row));
   label.foregroundStyle(Theme::foregroundColor())
       .frame({.maxWidth = infinity})
@@ -65,7 +67,8 @@ void sortClassItems(std::vector<ClassItem>& list) {
 }
 
 void sortMeetupsByStart(std::vector<Meetup>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const Meetup& first, const Meetup& second) { return first.startsAt < second.startsAt; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Meetup& first, const Meetup& second) { return first.startsAt < second.startsAt; });
 }
 
 }  // namespace quorvel

@@ -5,7 +5,8 @@
 // orders its classes with `sortClassItems` too).
 //
 //   MacSectionTitle{.text = "Exams"}.body()
-//   buttonStyle(Button(MacRow{.icon = "bell", .title = text, .subtitle = ago, .accent = accent}.body(), open), PressStyle{})
+//   buttonStyle(Button(MacRow{.icon = "bell", .title = text, .subtitle = ago, .accent = accent}.body(), open),
+//   PressStyle{})
 
 #include <optional>
 #include <string>

@@ -27,8 +27,12 @@ using MacHomeTest = TodayTest;
 
 // A meetup of someone else's, starting `hours` after the pinned 12:00.
 Meetup invitation(std::string id, double hours, std::optional<MeetStatus> answer = MeetStatus::pending) {
-  return Meetup{.id = std::move(id), .organizerName = "Rui Costa Lima", .place = "Bar", .startsAt = appModelTestNow + hours * 3600,
-                .isMine = false, .myStatus = answer};
+  return Meetup{.id = std::move(id),
+                .organizerName = "Rui Costa Lima",
+                .place = "Bar",
+                .startsAt = appModelTestNow + hours * 3600,
+                .isMine = false,
+                .myStatus = answer};
 }
 
 std::vector<std::string> idsOf(const std::vector<MacPendingCard::Item>& items) {
@@ -52,7 +56,8 @@ TEST_F(MacHomeTest, PendingRowsAreInvitationsThenChatsCappedThenTheFeed) {
   noPlace.place = "";
   model->meetups.setItems({invitation("i2", 2), accepted, blocked, mine, started, invitation("i1", 1), noPlace});
   model->chat.setUnread({{"i1", 1}, {"accepted", 12}, {"gone", 4}, {"blocked", 2}, {"mine", 0}});
-  EXPECT_EQ(idsOf(MacPendingCard{}.items(*model)), (std::vector<std::string>{"inv-i1", "inv-i2", "inv-noplace", "chat-i1", "chat-accepted"}));
+  EXPECT_EQ(idsOf(MacPendingCard{}.items(*model)),
+            (std::vector<std::string>{"inv-i1", "inv-i2", "inv-noplace", "chat-i1", "chat-accepted"}));
 
   const std::vector<MacPendingCard::Item> rows = MacPendingCard{}.items(*model);
   EXPECT_EQ(rows[0].title, "Rui invited you");
@@ -76,7 +81,8 @@ TEST_F(MacHomeTest, PendingRowsAreInvitationsThenChatsCappedThenTheFeed) {
 
 TEST_F(MacHomeTest, FeedRowsFollowThePlansNotificationCount) {
   std::vector<Notif> feed;
-  for (int index = 0; index < 5; ++index) feed.push_back(Notif{.id = "n" + std::to_string(index), .text = "Note " + std::to_string(index), .ago = "2m"});
+  for (int index = 0; index < 5; ++index)
+    feed.push_back(Notif{.id = "n" + std::to_string(index), .text = "Note " + std::to_string(index), .ago = "2m"});
   feed[1].read = true;
   model->feed.setItems(feed);
   struct Case {
@@ -91,7 +97,8 @@ TEST_F(MacHomeTest, FeedRowsFollowThePlansNotificationCount) {
       {4, {"feed-n0", "feed-n2", "feed-n3", "feed-n4"}, "Note 4"},
   };
   for (const Case& testCase : cases) {
-    const std::vector<MacPendingCard::Item> rows = MacPendingCard{.notifications = testCase.notifications}.items(*model);
+    const std::vector<MacPendingCard::Item> rows =
+        MacPendingCard{.notifications = testCase.notifications}.items(*model);
     EXPECT_EQ(idsOf(rows), testCase.ids) << testCase.notifications;
     EXPECT_EQ(rows.back().title, testCase.lastTitle) << testCase.notifications;
   }
@@ -103,7 +110,8 @@ TEST_F(MacHomeTest, FeedRowsFollowThePlansNotificationCount) {
 }
 
 TEST(MacHomeOrderingTest, SortsAreStableByParsedStart) {
-  std::vector<ClassItem> classes{weeklyClass("first nine", 0, "09:00", "10:00"), weeklyClass("half past eight", 0, "8:30", "9:00"),
+  std::vector<ClassItem> classes{weeklyClass("first nine", 0, "09:00", "10:00"),
+                                 weeklyClass("half past eight", 0, "8:30", "9:00"),
                                  weeklyClass("second nine", 0, "09:00", "11:00")};
   sortClassItems(classes);
   EXPECT_EQ(classes[0].id, "half past eight");
@@ -122,7 +130,8 @@ TEST_F(MacHomeTest, SectionTitleAndRowLooks) {
   EXPECT_TRUE(title->shows("Cafeteria"));
   EXPECT_TRUE(title->shows("\u00B7"));
   EXPECT_TRUE(title->shows("Today"));
-  auto tall = show([] { return MacRow{.icon = "bell", .title = "A long notification", .subtitle = "", .titleLines = 2}.body(); });
+  auto tall = show(
+      [] { return MacRow{.icon = "bell", .title = "A long notification", .subtitle = "", .titleLines = 2}.body(); });
   EXPECT_NE(tall->page().app.find("height:84px"), std::string::npos) << tall->page().app;
   auto plain = show([] { return MacRow{.icon = "bell", .title = "Short", .subtitle = "now"}.body(); });
   EXPECT_NE(plain->page().app.find("height:56px"), std::string::npos);
@@ -138,8 +147,8 @@ TEST_F(MacHomeTest, ExamsCardTilesAndTheEmptyRow) {
     std::string date;
     std::optional<int> days;
   };
-  for (const Case& testCase : {Case{"2025-03-10", 0}, Case{"2025-03-11", 1}, Case{"2025-03-17", 7}, Case{"2025-03-18", 8},
-                               Case{"10.03.2025", std::nullopt}})
+  for (const Case& testCase : {Case{"2025-03-10", 0}, Case{"2025-03-11", 1}, Case{"2025-03-17", 7},
+                               Case{"2025-03-18", 8}, Case{"10.03.2025", std::nullopt}})
     EXPECT_EQ(MacExamsCard::daysLeft(Exam{.date = testCase.date}, today), testCase.days) << testCase.date;
   EXPECT_EQ(MacExamsCard::subtitle(Exam{.date = "nope"}), "");
   EXPECT_EQ(MacExamsCard::subtitle(Exam{.room = "A1", .date = "nope", .start = "09:00"}), "09:00 \u00B7 A1");
@@ -180,7 +189,8 @@ TEST_F(MacHomeTest, PlansListOwnAndAcceptedMeetupsToCome) {
   Meetup blocked = invitation("blocked", 1, MeetStatus::accepted);
   blocked.organizerBlocked = true;
   Meetup justStarted = invitation("started", -1.0 / 60, MeetStatus::accepted);
-  model->meetups.setItems({invitation("accepted", 2, MeetStatus::accepted), invitation("unanswered", 1), mine, allDeclined, blocked, justStarted});
+  model->meetups.setItems({invitation("accepted", 2, MeetStatus::accepted), invitation("unanswered", 1), mine,
+                           allDeclined, blocked, justStarted});
   std::vector<std::string> ids;
   for (const Meetup& meetup : MacPlansCard::plans(*model, appModelTestNow)) ids.push_back(meetup.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"mine", "accepted"}));
@@ -189,20 +199,25 @@ TEST_F(MacHomeTest, PlansListOwnAndAcceptedMeetupsToCome) {
   EXPECT_TRUE(card->shows("Plans"));
   EXPECT_TRUE(card->shows("Meetup"));
   const std::vector<std::string> texts = card->shownTexts();
-  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) { return text.ends_with(" \u00B7 you invited 0"); }));
-  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) { return text.ends_with(" \u00B7 with Rui"); }));
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [](const std::string& text) { return text.ends_with(" \u00B7 you invited 0"); }));
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [](const std::string& text) { return text.ends_with(" \u00B7 with Rui"); }));
   card->tap(ViewTester::text("Bar"));
   EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::Invitation{"accepted"}}));
 }
 
 TEST_F(MacHomeTest, NextDayCardListsTheDayInStartOrderAndOpensEditors) {
-  model->schedule.setClasses({weeklyClass("nine", 1, "09:00", "10:00", "B1"), weeklyClass("early", 1, "08:15", "09:00")});
+  model->schedule.setClasses(
+      {weeklyClass("nine", 1, "09:00", "10:00", "B1"), weeklyClass("early", 1, "08:15", "09:00")});
   // Tuesday 18:00 to Thursday 10:00, seen on its three days.
-  model->schedule.overrides.setEvents({CalendarEvent{.id = "TRIP", .date = "2025-03-11", .title = "Trip", .start = "18:00", .end = "10:00",
-                                                     .endDate = "2025-03-13"}});
+  model->schedule.overrides.setEvents({CalendarEvent{
+      .id = "TRIP", .date = "2025-03-11", .title = "Trip", .start = "18:00", .end = "10:00", .endDate = "2025-03-13"}});
   auto tuesday = show([&] { return MacNextDayCard{.label = "Tomorrow", .date = model->clock->dayStart(1)}.body(); });
   const std::vector<std::string> texts = tuesday->shownTexts();
-  const auto position = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) - texts.begin(); };
+  const auto position = [&](const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) - texts.begin();
+  };
   EXPECT_LT(position("Subject early"), position("Subject nine"));
   EXPECT_LT(position("Subject nine"), position("Trip"));
   EXPECT_TRUE(tuesday->shows("18:00"));
@@ -220,11 +235,18 @@ TEST_F(MacHomeTest, NextDayCardListsTheDayInStartOrderAndOpensEditors) {
 }
 
 TEST_F(MacHomeTest, MenuCardShowsTodayUntilThreeThenTheNextMenuDay) {
-  const auto dish = [](std::string date, MenuDish::Kind kind, int position, std::string name, std::optional<std::string> english = std::nullopt) {
-    return MenuDish{.date = std::move(date), .kind = kind, .position = position, .namePT = std::move(name), .nameEN = std::move(english)};
+  const auto dish = [](std::string date, MenuDish::Kind kind, int position, std::string name,
+                       std::optional<std::string> english = std::nullopt) {
+    return MenuDish{.date = std::move(date),
+                    .kind = kind,
+                    .position = position,
+                    .namePT = std::move(name),
+                    .nameEN = std::move(english)};
   };
-  model->menu.setDishes({dish("2025-03-10", MenuDish::Kind::main, 1, "Bacalhau", "Cod"), dish("2025-03-10", MenuDish::Kind::soup, 1, "Caldo verde"),
-                         dish("2025-03-11", MenuDish::Kind::vegetarian, 1, "Legumes"), dish("2025-03-07", MenuDish::Kind::main, 1, "Old")});
+  model->menu.setDishes({dish("2025-03-10", MenuDish::Kind::main, 1, "Bacalhau", "Cod"),
+                         dish("2025-03-10", MenuDish::Kind::soup, 1, "Caldo verde"),
+                         dish("2025-03-11", MenuDish::Kind::vegetarian, 1, "Legumes"),
+                         dish("2025-03-07", MenuDish::Kind::main, 1, "Old")});
   setTime(14, 59);
   EXPECT_EQ(MacMenuCard::menuDay(*model), "2025-03-10");
   auto card = show([] { return MacMenuCard{}.body(); });
@@ -250,7 +272,8 @@ TEST_F(MacHomeTest, MenuCardShowsTodayUntilThreeThenTheNextMenuDay) {
 
 TEST_F(MacHomeTest, TheMenuCardReadsTheMenuAgainEachTimeItComesOnScreen) {
   ScriptedService service;
-  service.reply("/rest/v1/cafeteria_menu", R"([{"date":"2025-03-10","kind":"main","position":1,"name_pt":"Peixe","name_en":"Fish"}])");
+  service.reply("/rest/v1/cafeteria_menu",
+                R"([{"date":"2025-03-10","kind":"main","position":1,"name_pt":"Peixe","name_en":"Fish"}])");
   model = signedInModel(service);
   SchoolInfo school;
   school.slug = "lakeside";
@@ -260,7 +283,8 @@ TEST_F(MacHomeTest, TheMenuCardReadsTheMenuAgainEachTimeItComesOnScreen) {
   state.schoolSlug = "lakeside";
   state.schoolVerified = true;
   model->onboarding.setState(state);
-  model->menu.setDishes({MenuDish{.date = "2025-03-10", .kind = MenuDish::Kind::main, .position = 1, .namePT = "Bacalhau"}});
+  model->menu.setDishes(
+      {MenuDish{.date = "2025-03-10", .kind = MenuDish::Kind::main, .position = 1, .namePT = "Bacalhau"}});
   setTime(12, 0);
   auto card = show([] { return MacMenuCard{}.body(); });
   runMainQueueUntil([&] {

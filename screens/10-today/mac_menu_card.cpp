@@ -26,7 +26,8 @@ View dishCell(const MenuDish& dish) {
   const DishKindLook look = dishKindLook(dish.kind);
   View icon = views::Image(look.symbol).font(Font::system(12, FontWeight::semibold)).foregroundStyle(look.color);
   icon.frame({.width = 28, .height = 28}).background(Circle().fill(look.color.opacity(0.14)));
-  View name = Text(dish.nameEN.value_or(dish.namePT)).font(Font::system(TextStyle::subheadline).weight(FontWeight::medium));
+  View name =
+      Text(dish.nameEN.value_or(dish.namePT)).font(Font::system(TextStyle::subheadline).weight(FontWeight::medium));
   name.lineLimit(2).multilineTextAlignment(HorizontalAlignment::leading);
   return HStack(10, VerticalAlignment::top, {
       std::move(icon),
@@ -64,10 +65,14 @@ View MacMenuCard::body() const {
     if (!day) return EmptyView();
     Views cells;
     for (const MenuDish& dish : model.menu.dishesOn(*day)) cells.push_back(dishCell(dish).id(dish.id()));
-    View grid = LazyVGrid({GridColumn{.minimum = 10}, GridColumn{.minimum = 10}}, std::move(cells), 14, VerticalAlignment::top);
-    grid.foregroundStyle(Theme::foregroundColor()).padding(16).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
-    View button = buttonStyle(Button(cardSurface(std::move(grid), Theme::surfaceColor(), 20), [&model] { model.setMenuOpen(true); }),
-                              PressStyle{});
+    View grid =
+        LazyVGrid({GridColumn{.minimum = 10}, GridColumn{.minimum = 10}}, std::move(cells), 14, VerticalAlignment::top);
+    grid.foregroundStyle(Theme::foregroundColor())
+        .padding(16)
+        .frame({.maxWidth = infinity, .alignment = Alignment::leading()});
+    View button = buttonStyle(
+        Button(cardSurface(std::move(grid), Theme::surfaceColor(), 20), [&model] { model.setMenuOpen(true); }),
+        PressStyle{});
     button.frame({.maxWidth = infinity}).accessibilityHint("Opens the cafeteria menu");
     View content = VStack(8, HorizontalAlignment::leading, {
         MacSectionTitle{.text = "Cafeteria", .detail = dayLabel(model, *day)}.body(),

@@ -26,12 +26,20 @@ View itemRow(AppModel& model, const ClassItem& item) {
   const Font footnoteMedium = Font::system(TextStyle::footnote).weight(FontWeight::medium);
   Views texts{Text(item.subject).font(Font::system(TextStyle::body).weight(FontWeight::medium)).lineLimit(1)};
   if (item.span)
-    texts.push_back(Text("Until " + item.span->endLabel()).font(footnoteMedium).foregroundStyle(Theme::shared().accentColor()).lineLimit(1));
-  if (!item.room.empty()) texts.push_back(Text(item.room).font(footnoteMedium).foregroundStyle(Theme::mutedColor()).lineLimit(1));
+    texts.push_back(Text("Until " + item.span->endLabel())
+                        .font(footnoteMedium)
+                        .foregroundStyle(Theme::shared().accentColor())
+                        .lineLimit(1));
+  if (!item.room.empty())
+    texts.push_back(Text(item.room).font(footnoteMedium).foregroundStyle(Theme::mutedColor()).lineLimit(1));
   View bar = Capsule().fill(item.displayColor());
   bar.frame({.width = 3, .height = 36});
-  View time = Text(timeText(item)).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold).monospacedDigit());
-  time.lineLimit(1).minimumScaleFactor(0.8).foregroundStyle(Theme::mutedColor()).frame({.width = 48, .alignment = Alignment::leading()});
+  View time =
+      Text(timeText(item)).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold).monospacedDigit());
+  time.lineLimit(1)
+      .minimumScaleFactor(0.8)
+      .foregroundStyle(Theme::mutedColor())
+      .frame({.width = 48, .alignment = Alignment::leading()});
   View label = HStack(16, VerticalAlignment::center, {
       std::move(bar),
       std::move(time),
@@ -39,7 +47,10 @@ View itemRow(AppModel& model, const ClassItem& item) {
       Spacer(0),
       views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor()),
   });
-  label.foregroundStyle(Theme::foregroundColor()).frame({.maxWidth = infinity}).padding(Edges::horizontal, 16).frame({.height = 60});
+  label.foregroundStyle(Theme::foregroundColor())
+      .frame({.maxWidth = infinity})
+      .padding(Edges::horizontal, 16)
+      .frame({.height = 60});
   View button = buttonStyle(Button(std::move(label), [&model, item] { model.openItemEditor(item); }), PressStyle{});
   button.frame({.maxWidth = infinity});
   return button;
@@ -61,7 +72,8 @@ View MacNextDayCard::body() const {
     heading.frame({.height = 36, .maxWidth = infinity, .alignment = Alignment::bottomLeading()}).accessibilityHeader();
     return VStack(8, HorizontalAlignment::leading, {
         std::move(heading),
-        cardSurface(VStack(0, HorizontalAlignment::center, std::move(rows)).frame({.maxWidth = infinity}), Theme::surfaceColor(), 20),
+        cardSurface(VStack(0, HorizontalAlignment::center, std::move(rows)).frame({.maxWidth = infinity}),
+                    Theme::surfaceColor(), 20),
     });
   });
 }

@@ -52,9 +52,8 @@ std::vector<MacPendingCard::Item> MacPendingCard::items(AppModel& model) const {
     if (!meetup || meetup->organizerBlocked) continue;
     chats.emplace_back(std::move(*meetup), count);
   }
-  std::stable_sort(chats.begin(), chats.end(), [](const auto& first, const auto& second) {
-    return first.first.startsAt < second.first.startsAt;
-  });
+  std::stable_sort(chats.begin(), chats.end(),
+                   [](const auto& first, const auto& second) { return first.first.startsAt < second.first.startsAt; });
   for (const auto& [meetup, count] : chats) {
     const std::string start = meetupStartText(meetup.startsAt);
     rows.push_back({.id = "chat-" + meetup.id,
@@ -91,12 +90,13 @@ std::vector<MacPendingCard::Item> MacPendingCard::items(AppModel& model) const {
                     .titleLines = 2,
                     .action = openFeed});
   if (unread.size() > listed)
-    rows.push_back({.id = "feed-more",
-                    .icon = "ellipsis",
-                    .title = counted(static_cast<int>(unread.size() - listed), "more notification", "more notifications"),
-                    .subtitle = "Open Notifications",
-                    .accent = Theme::mutedColor(),
-                    .action = openFeed});
+    rows.push_back(
+        {.id = "feed-more",
+         .icon = "ellipsis",
+         .title = counted(static_cast<int>(unread.size() - listed), "more notification", "more notifications"),
+         .subtitle = "Open Notifications",
+         .accent = Theme::mutedColor(),
+         .action = openFeed});
   return rows;
 }
 

@@ -23,9 +23,9 @@ using namespace views;
 bool isPlan(const Meetup& meetup, Date now) {
   if (meetup.startsAt < now || meetup.organizerBlocked) return false;
   if (!meetup.isMine) return meetup.myStatus == MeetStatus::accepted;
-  return meetup.invitees.empty() || std::any_of(meetup.invitees.begin(), meetup.invitees.end(), [](const MeetInvitee& invitee) {
-           return invitee.status != MeetStatus::declined;
-         });
+  return meetup.invitees.empty() ||
+         std::any_of(meetup.invitees.begin(), meetup.invitees.end(),
+                     [](const MeetInvitee& invitee) { return invitee.status != MeetStatus::declined; });
 }
 
 std::string subtitleOf(const Meetup& meetup) {
@@ -48,18 +48,20 @@ View MacPlansCard::body() const {
   return Component([count = count](ViewContext& context) {
     AppModel& model = appModel(context);
     std::vector<Meetup> listed = plans(model, Clock::shared().now());
-    if (listed.size() > static_cast<std::size_t>(std::max(count, 0))) listed.resize(static_cast<std::size_t>(std::max(count, 0)));
+    if (listed.size() > static_cast<std::size_t>(std::max(count, 0)))
+      listed.resize(static_cast<std::size_t>(std::max(count, 0)));
     if (listed.empty()) return EmptyView();
     Views rows;
     for (const Meetup& meetup : listed) {
       if (!rows.empty()) rows.push_back(RowDivider(58));
-      View row = buttonStyle(Button(MacRow{.icon = "cup.and.saucer",
-                                           .title = meetup.place.empty() ? "Meetup" : meetup.place,
-                                           .subtitle = subtitleOf(meetup),
-                                           .accent = Theme::shared().accentColor()}
-                                        .body(),
-                                    [&model, id = meetup.id] { model.presentSheet(AppSheet{AppSheet::Invitation{id}}); }),
-                             PressStyle{});
+      View row =
+          buttonStyle(Button(MacRow{.icon = "cup.and.saucer",
+                                    .title = meetup.place.empty() ? "Meetup" : meetup.place,
+                                    .subtitle = subtitleOf(meetup),
+                                    .accent = Theme::shared().accentColor()}
+                                 .body(),
+                             [&model, id = meetup.id] { model.presentSheet(AppSheet{AppSheet::Invitation{id}}); }),
+                      PressStyle{});
       row.frame({.maxWidth = infinity});
       rows.push_back(std::move(row).id(meetup.id));
     }

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "model/clock_time.h"
+#include "platform/foundation/overloaded.h"
 #include "platform/ui/view/views.h"
+#include "screens/10-today/today_texts.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/kit/progress_ring.h"
-#include "screens/10-today/today_texts.h"
 #include "ui/theme/theme.h"
-#include "platform/foundation/overloaded.h"
 
 namespace quorvel {
 
@@ -38,7 +38,6 @@ struct Running {
 };
 
 bool isEvent(const ClassItem& item) { return item.id.starts_with("event-"); }
-
 
 View kickerText(const std::string& text) {
   return Text(text).font(footnoteMedium()).uppercased().tracking(1).foregroundStyle(Theme::shared().accentColor());
@@ -79,9 +78,10 @@ View runningBody(Running running) {
   top.frame({.maxWidth = infinity});
   View hairline = Rectangle().fill(Theme::borderColor());
   hairline.frame({.height = 1}).padding(Edges::top, 16);
-  View button = buttonStyle(Button(Text(running.buttonTitle).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)),
-                                   std::move(running.action)),
-                            PrimaryButtonStyle{.minHeight = 36, .fullWidth = false});
+  View button =
+      buttonStyle(Button(Text(running.buttonTitle).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)),
+                         std::move(running.action)),
+                  PrimaryButtonStyle{.minHeight = 36, .fullWidth = false});
   View bottom = HStack({
       Text(running.bottomLine).font(footnoteMedium()).foregroundStyle(Theme::mutedColor()),
       Spacer(),
@@ -101,9 +101,9 @@ Running itemRunning(const ClassItem& item, std::function<void(const ClassItem&)>
 View doneBody(const NextClassState::Done& done) {
   const bool anyClass = done.classCount >= 1;
   const DynamicColor accent = Theme::shared().accentColor();
-  const std::string line = done.upcoming
-                               ? done.upcoming->label + ": " + done.upcoming->item.subject + " at " + done.upcoming->item.start
-                               : "Enjoy the time off";
+  const std::string line =
+      done.upcoming ? done.upcoming->label + ": " + done.upcoming->item.subject + " at " + done.upcoming->item.start
+                    : "Enjoy the time off";
   View texts = VStack(0, HorizontalAlignment::leading, {
       kickerText(anyClass ? "Day done" : "Today"),
       titleText(anyClass ? "That's all for today" : "Nothing scheduled today").padding(Edges::top, 4),
@@ -125,54 +125,54 @@ View doneBody(const NextClassState::Done& done) {
 }  // namespace
 
 View NextClassCard::body() const {
-  View content = std::visit(
-      Overloaded{
-          [&](const NextClassState::InMeetup& now) {
-            const MeetupNow& meetup = now.meetup;
-            std::vector<DetailLine> details{{"clock", meetup.start + " \u2013 " + meetup.end}};
-            if (!meetup.people.empty()) details.push_back({"person.2", meetup.people, true});
-            if (!meetup.note.empty()) details.push_back({"note.text", meetup.note, true});
-            return runningBody(Running{.kicker = "In meetup",
-                                       .title = meetup.title,
-                                       .titleLines = 2,
-                                       .details = std::move(details),
-                                       .progress = meetup.progress,
-                                       .ringLabel = std::to_string(meetup.minutesLeft),
-                                       .ringSublabel = "min left",
-                                       .bottomLine = "Ends at " + meetup.end,
-                                       .buttonTitle = "Open meetup",
-                                       .action = [onMeetup = onMeetup, meetup] { onMeetup(meetup); }});
-          },
-          [&](const NextClassState::InClass& now) {
-            Running running = itemRunning(now.item, onClassmates);
-            running.kicker = isEvent(now.item) ? "In event" : "In class";
-            running.progress = now.progress;
-            running.ringLabel = std::to_string(now.minutesLeft);
-            running.ringSublabel = "min left";
-            running.bottomLine = "Ends at " + now.item.end;
-            return runningBody(std::move(running));
-          },
-          [&](const NextClassState::Next& next) {
-            Running running = itemRunning(next.item, onClassmates);
-            running.kicker = isEvent(next.item) ? "Next event" : "Next class";
-            running.progress = 1 - static_cast<double>(std::min(next.minutesUntil, 180)) / 180;
-            const bool soon = next.minutesUntil < 60;
-            running.ringLabel = soon ? std::to_string(next.minutesUntil) : durationText(next.minutesUntil);
-            if (soon) running.ringSublabel = "min";
-            running.bottomLine = "in " + durationText(next.minutesUntil);
-            return runningBody(std::move(running));
-          },
-          [&](const NextClassState::Later& later) {
-            Running running = itemRunning(later.item, onClassmates);
-            running.kicker = isEvent(later.item) ? "Next event" : "Next class";
-            running.ringLabel = later.label.substr(0, 3);
-            running.ringSublabel = later.item.start;
-            running.bottomLine = later.label + " at " + later.item.start;
-            return runningBody(std::move(running));
-          },
-          [&](const NextClassState::Done& done) { return doneBody(done); },
-      },
-      state.value);
+  View content =
+      std::visit(Overloaded{
+                     [&](const NextClassState::InMeetup& now) {
+                       const MeetupNow& meetup = now.meetup;
+                       std::vector<DetailLine> details{{"clock", meetup.start + " \u2013 " + meetup.end}};
+                       if (!meetup.people.empty()) details.push_back({"person.2", meetup.people, true});
+                       if (!meetup.note.empty()) details.push_back({"note.text", meetup.note, true});
+                       return runningBody(Running{.kicker = "In meetup",
+                                                  .title = meetup.title,
+                                                  .titleLines = 2,
+                                                  .details = std::move(details),
+                                                  .progress = meetup.progress,
+                                                  .ringLabel = std::to_string(meetup.minutesLeft),
+                                                  .ringSublabel = "min left",
+                                                  .bottomLine = "Ends at " + meetup.end,
+                                                  .buttonTitle = "Open meetup",
+                                                  .action = [onMeetup = onMeetup, meetup] { onMeetup(meetup); }});
+                     },
+                     [&](const NextClassState::InClass& now) {
+                       Running running = itemRunning(now.item, onClassmates);
+                       running.kicker = isEvent(now.item) ? "In event" : "In class";
+                       running.progress = now.progress;
+                       running.ringLabel = std::to_string(now.minutesLeft);
+                       running.ringSublabel = "min left";
+                       running.bottomLine = "Ends at " + now.item.end;
+                       return runningBody(std::move(running));
+                     },
+                     [&](const NextClassState::Next& next) {
+                       Running running = itemRunning(next.item, onClassmates);
+                       running.kicker = isEvent(next.item) ? "Next event" : "Next class";
+                       running.progress = 1 - static_cast<double>(std::min(next.minutesUntil, 180)) / 180;
+                       const bool soon = next.minutesUntil < 60;
+                       running.ringLabel = soon ? std::to_string(next.minutesUntil) : durationText(next.minutesUntil);
+                       if (soon) running.ringSublabel = "min";
+                       running.bottomLine = "in " + durationText(next.minutesUntil);
+                       return runningBody(std::move(running));
+                     },
+                     [&](const NextClassState::Later& later) {
+                       Running running = itemRunning(later.item, onClassmates);
+                       running.kicker = isEvent(later.item) ? "Next event" : "Next class";
+                       running.ringLabel = later.label.substr(0, 3);
+                       running.ringSublabel = later.item.start;
+                       running.bottomLine = later.label + " at " + later.item.start;
+                       return runningBody(std::move(running));
+                     },
+                     [&](const NextClassState::Done& done) { return doneBody(done); },
+                 },
+                 state.value);
   content.frame({.maxWidth = infinity, .alignment = Alignment::leading()}).padding(20);
   View card = cardSurface(std::move(content), Theme::surfaceColor(), 20);
   card.shadow(Color::black().opacity(0.06), 10, 0, 6);

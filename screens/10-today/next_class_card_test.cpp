@@ -75,7 +75,8 @@ TEST_F(NextClassCardTest, ClassesAndEventsOfferTheirClassmatesOrFriends) {
 }
 
 TEST_F(NextClassCardTest, AMeetupShowsOnlyTheLinesItHas) {
-  const MeetupNow meetup{.id = "m", .title = "Garden", .start = "18:00", .end = "19:00", .minutesLeft = 30, .progress = 0.5};
+  const MeetupNow meetup{
+      .id = "m", .title = "Garden", .start = "18:00", .end = "19:00", .minutesLeft = 30, .progress = 0.5};
   auto shown = card({NextClassState::InMeetup{meetup}});
   EXPECT_TRUE(shown->shows("In meetup"));
   EXPECT_TRUE(shown->shows("18:00 \u2013 19:00"));
@@ -92,8 +93,9 @@ TEST_F(NextClassCardTest, ADoneDaySummarisesWithoutAButton) {
   EXPECT_TRUE(nothing->shows("Enjoy the time off"));
   EXPECT_FALSE(nothing->exists(ViewTester::text("See classmates")));
 
-  auto done = card({NextClassState::Done{.classCount = 3,
-                                         .upcoming = NextClassState::Upcoming{"Tomorrow", ClassItem{.subject = "Physics", .start = "09:00"}}}});
+  auto done = card({NextClassState::Done{
+      .classCount = 3,
+      .upcoming = NextClassState::Upcoming{"Tomorrow", ClassItem{.subject = "Physics", .start = "09:00"}}}});
   EXPECT_TRUE(done->shows("Day done"));
   EXPECT_TRUE(done->shows("That's all for today"));
   EXPECT_TRUE(done->shows("Tomorrow: Physics at 09:00"));

@@ -116,7 +116,8 @@ NextClassState nextClassState(const AppModel& model) {
     const int start = startMinute(item);
     const int end = endMinute(item);
     if (start <= now && now < end)
-      return {NextClassState::InClass{.item = item, .minutesLeft = end - now, .progress = progressBetween(start, end, now)}};
+      return {NextClassState::InClass{
+          .item = item, .minutesLeft = end - now, .progress = progressBetween(start, end, now)}};
   }
   for (const ClassItem& item : items) {
     if (isStartable(item) && startMinute(item) > now)

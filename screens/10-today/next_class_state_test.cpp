@@ -21,8 +21,13 @@ ClassItem lesson(std::string id, int day, std::string start, std::string end) {
 }
 
 Meetup meetupAt(std::string id, Date start, std::optional<Date> end = std::nullopt) {
-  return Meetup{.id = std::move(id), .organizerName = "Rita Lopes", .place = "Café", .startsAt = start, .endsAt = end,
-                .isMine = false, .myStatus = MeetStatus::accepted};
+  return Meetup{.id = std::move(id),
+                .organizerName = "Rita Lopes",
+                .place = "Café",
+                .startsAt = start,
+                .endsAt = end,
+                .isMine = false,
+                .myStatus = MeetStatus::accepted};
 }
 
 // The state's case, when it is that case.
@@ -41,7 +46,8 @@ protected:
 };
 
 TEST_F(NextClassStateTest, FollowsTheClockThroughADayOfClasses) {
-  model->schedule.setClasses({lesson("a", 0, "10:00", "11:00"), lesson("b", 0, "13:00", "14:30"), lesson("tue", 1, "09:00", "10:00")});
+  model->schedule.setClasses(
+      {lesson("a", 0, "10:00", "11:00"), lesson("b", 0, "13:00", "14:30"), lesson("tue", 1, "09:00", "10:00")});
   const ClassItem first = model->schedule.classesOn(monday(0, 0)).at(0);
   const ClassItem second = model->schedule.classesOn(monday(0, 0)).at(1);
   const ClassItem tuesday = model->schedule.classesOn(monday(0, 0) + 86400.0).at(0);
@@ -60,7 +66,8 @@ TEST_F(NextClassStateTest, FollowsTheClockThroughADayOfClasses) {
       {14, 29, {NextClassState::InClass{.item = second, .minutesLeft = 1, .progress = 89.0 / 90}}},
       {14, 30, {NextClassState::Done{.classCount = 2, .upcoming = NextClassState::Upcoming{"Tomorrow", tuesday}}}},
   };
-  for (const Case& testCase : cases) EXPECT_EQ(at(testCase.hour, testCase.minute), testCase.expected) << testCase.hour << ":" << testCase.minute;
+  for (const Case& testCase : cases)
+    EXPECT_EQ(at(testCase.hour, testCase.minute), testCase.expected) << testCase.hour << ":" << testCase.minute;
 }
 
 TEST_F(NextClassStateTest, MovesOnWhenTheAppClockTicks) {
@@ -126,9 +133,14 @@ TEST_F(NextClassStateTest, AMeetupNowWinsOverAClassAndListsThePeopleGoing) {
   const std::optional<NextClassState::InMeetup> now = as<NextClassState::InMeetup>(at(18, 15));
   ASSERT_TRUE(now);
   // No signed-in user: nobody is left out for being the user.
-  EXPECT_EQ(now->meetup, (MeetupNow{.id = "m1", .title = "Meetup", .start = "18:00", .end = "19:00",
-                                    .people = "With Me, Bruno and 2 others", .note = "Bring cards",
-                                    .minutesLeft = 45, .progress = 0.25}));
+  EXPECT_EQ(now->meetup, (MeetupNow{.id = "m1",
+                                    .title = "Meetup",
+                                    .start = "18:00",
+                                    .end = "19:00",
+                                    .people = "With Me, Bruno and 2 others",
+                                    .note = "Bring cards",
+                                    .minutesLeft = 45,
+                                    .progress = 0.25}));
   EXPECT_EQ(std::get<NextClassState::InMeetup>(at(18, 59).value).meetup.id, "m1");
   // At 19:00 the meetup without an end is over; the later one (18:10 + 1 h) is still on.
   EXPECT_EQ(std::get<NextClassState::InMeetup>(at(19, 0).value).meetup.id, "m2");
@@ -163,8 +175,8 @@ TEST_F(NextClassStateTest, CurrentMeetupRules) {
 
 TEST_F(NextClassStateTest, MultiDayEventPiecesAndBrokenTimes) {
   // Sunday 18:00 to Tuesday 10:00: Monday is its middle day.
-  model->schedule.overrides.setEvents({CalendarEvent{.id = "E1", .date = "2025-03-09", .title = "Trip", .start = "18:00",
-                                                     .end = "10:00", .endDate = "2025-03-11"}});
+  model->schedule.overrides.setEvents({CalendarEvent{
+      .id = "E1", .date = "2025-03-09", .title = "Trip", .start = "18:00", .end = "10:00", .endDate = "2025-03-11"}});
   EXPECT_EQ(at(12, 0), (NextClassState{NextClassState::Done{.classCount = 0, .upcoming = std::nullopt}}))
       << "a middle piece is neither running, next nor counted, and a last piece never starts";
   model->schedule.setClasses({lesson("wed", 2, "09:00", "10:00")});

@@ -33,8 +33,10 @@ View StudentKitBanner::body() const {
             .foregroundStyle(Theme::mutedColor())
             .lineLimit(2),
     });
-    View chevron = views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
-    View row = HStack(12, VerticalAlignment::center, {std::move(icon), std::move(texts), Spacer(0), std::move(chevron)});
+    View chevron =
+        views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
+    View row =
+        HStack(12, VerticalAlignment::center, {std::move(icon), std::move(texts), Spacer(0), std::move(chevron)});
     row.foregroundStyle(Theme::foregroundColor())
         .padding(EdgeInsets{12, 16, 12, 16})
         .frame({.minHeight = 64})
@@ -43,7 +45,8 @@ View StudentKitBanner::body() const {
     open.accessibilityHint("Opens the Student Kit");
     View hide = buttonStyle(Button("Hide Student Kit", [&model] { model.hideStudentKit(); }),
                             TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = true});
-    return cardSurface(VStack(0, HorizontalAlignment::leading, {std::move(open), std::move(hide)}), Theme::surfaceColor(), 20);
+    return cardSurface(VStack(0, HorizontalAlignment::leading, {std::move(open), std::move(hide)}),
+                       Theme::surfaceColor(), 20);
   });
 }
 

@@ -79,7 +79,8 @@ void updateMacPlan(AppModel& model, const DashboardState& dashboard) {
                                .unread = model.feed.unreadCount(),
                                .plans = static_cast<int>(MacPlansCard::plans(model, Clock::shared().now()).size())};
   std::vector<int> dayClassCounts;
-  for (const TodayScreen::NextDay& day : TodayScreen::nextDays(model, nextDaySkip(model, nextClassState(model)), nextDayLimit))
+  for (const TodayScreen::NextDay& day :
+       TodayScreen::nextDays(model, nextDaySkip(model, nextClassState(model)), nextDayLimit))
     dayClassCounts.push_back(static_cast<int>(model.schedule.classesOn(day.date).size()));
   const std::optional<MacHomePlan> plan = fittedMacPlan(measured, dashboard.macPlan.get(), counts, dayClassCounts);
   if (plan && *plan != dashboard.macPlan.get()) dashboard.macPlan.set(*plan);
@@ -114,12 +115,16 @@ View greetingHeader(const AppModel& model, ViewContext& context, bool wide) {
 View addScheduleCard(AppModel& model) {
   View icon = views::Image("calendar").font(Font::system(22)).foregroundStyle(Theme::foregroundColor());
   icon.frame({.width = 48, .height = 48}).background(Circle().fill(Theme::elevatedColor()));
-  View scan = buttonStyle(Button(HStack(8, VerticalAlignment::center, {views::Image("doc.viewfinder"), Text("Scan schedule")}),
-                                 [&model] { model.presentSheet(AppSheet{AppSheet::Scan{ScanMode::replace}}); }),
-                          PrimaryButtonStyle{.minHeight = 44, .fullWidth = false});
+  View scan =
+      buttonStyle(Button(HStack(8, VerticalAlignment::center, {views::Image("doc.viewfinder"), Text("Scan schedule")}),
+                         [&model] { model.presentSheet(AppSheet{AppSheet::Scan{ScanMode::replace}}); }),
+                  PrimaryButtonStyle{.minHeight = 44, .fullWidth = false});
   View column = VStack(0, HorizontalAlignment::center, {
       std::move(icon),
-      Text("Add your schedule").font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).tracking(-0.2).padding(Edges::top, 12),
+      Text("Add your schedule")
+          .font(Font::system(TextStyle::title3).weight(FontWeight::semibold))
+          .tracking(-0.2)
+          .padding(Edges::top, 12),
       Text("Choose a photo of your timetable and we will build your week from it.")
           .font(Font::system(TextStyle::footnote))
           .foregroundStyle(Theme::mutedColor())
@@ -139,9 +144,11 @@ View nextClassCard(AppModel& model, const NextClassState& state) {
           [&model, state](const ClassItem& item) {
             std::optional<EventWindow> window;
             if (item.id.starts_with("event-")) window = EventWindow{.start = item.start, .end = item.end};
-            model.presentSheet(AppSheet{AppSheet::Classmates{item.subject, TodayScreen::itemDate(model, item, state), window}});
+            model.presentSheet(
+                AppSheet{AppSheet::Classmates{item.subject, TodayScreen::itemDate(model, item, state), window}});
           },
-  }.body();
+  }
+      .body();
 }
 
 // The next-class card shows for a timetable, or for a meetup running without one.
@@ -151,7 +158,8 @@ bool showsNextClass(const AppModel& model, const NextClassState& state) {
 
 View phoneLayout(AppModel& model, ViewContext& context, const NextClassState& state) {
   Views items{greetingHeader(model, context, false)};
-  if (!model.onboarding.state().checklistDismissed) items.push_back(TutorialCard{}.body().padding(Edges::horizontal, 20));
+  if (!model.onboarding.state().checklistDismissed)
+    items.push_back(TutorialCard{}.body().padding(Edges::horizontal, 20));
   if (showsNextClass(model, state)) items.push_back(nextClassCard(model, state).padding(Edges::horizontal, 20));
   else if (!model.isTutorialExpanded()) items.push_back(addScheduleCard(model));
   items.push_back(FriendsStrip{}.body().padding(Edges::horizontal, 20));
@@ -210,7 +218,7 @@ View wideLayout(AppModel& model, ViewContext& context, const NextClassState& sta
   const DashboardState dashboard(context);
   const DashboardColumns columns = dashboardColumns(dashboard.macWidth.get());
   const MacHomePlan plan = columns.stacked ? stackedMacPlan : dashboard.macPlan.get();
-  const auto measuredHeight = [&model, dashboard](State<double> DashboardState::*field) {
+  const auto measuredHeight = [&model, dashboard](State<double> DashboardState::* field) {
     return [&model, dashboard, field](Size size) {
       (dashboard.*field).set(size.height);
       updateMacPlan(model, dashboard);
@@ -222,9 +230,11 @@ View wideLayout(AppModel& model, ViewContext& context, const NextClassState& sta
     area = VStack(24, HorizontalAlignment::center, {mainColumn(model, state, plan), sideColumn(plan)});
   } else {
     View main = mainColumn(model, state, plan);
-    main.onGeometryChange(measuredHeight(&DashboardState::macMainHeight)).frame({.maxWidth = infinity, .alignment = Alignment::topLeading()});
+    main.onGeometryChange(measuredHeight(&DashboardState::macMainHeight))
+        .frame({.maxWidth = infinity, .alignment = Alignment::topLeading()});
     View side = sideColumn(plan);
-    side.onGeometryChange(measuredHeight(&DashboardState::macSideHeight)).frame({.width = columns.sideWidth, .alignment = Alignment::top()});
+    side.onGeometryChange(measuredHeight(&DashboardState::macSideHeight))
+        .frame({.width = columns.sideWidth, .alignment = Alignment::top()});
     area = HStack(32, VerticalAlignment::top, {std::move(main), std::move(side)});
   }
   area.frame({.maxWidth = infinity})
@@ -249,14 +259,16 @@ std::vector<TodayScreen::NextDay> TodayScreen::nextDays(const AppModel& model, i
   for (int offset = 1; offset <= lookAheadDays && static_cast<int>(days.size()) < skip + limit; ++offset) {
     const Date day = model.clock->dayStart(offset);
     if (model.schedule.classesOn(day).empty()) continue;
-    days.push_back({.label = offset == 1 ? "Tomorrow" : std::string(weekdayNames[weekdayIndex(calendar.weekday(day))]), .date = day});
+    days.push_back({.label = offset == 1 ? "Tomorrow" : std::string(weekdayNames[weekdayIndex(calendar.weekday(day))]),
+                    .date = day});
   }
   days.erase(days.begin(), days.begin() + std::min(static_cast<std::size_t>(std::max(skip, 0)), days.size()));
   return days;
 }
 
 Date TodayScreen::itemDate(const AppModel& model, const ClassItem& item, const NextClassState& state) {
-  if (!std::holds_alternative<NextClassState::Done>(state.value) && !std::holds_alternative<NextClassState::Later>(state.value))
+  if (!std::holds_alternative<NextClassState::Done>(state.value) &&
+      !std::holds_alternative<NextClassState::Later>(state.value))
     return model.clock->dayStart(0);
   const Calendar calendar = Calendar::current();
   for (int offset = 1; offset <= lookAheadDays; ++offset) {
@@ -277,7 +289,8 @@ View TodayScreen::body() const {
     content.background(Theme::backgroundColor())
         .navigationBarHidden(true)
         .onAppear([&model, scroll] { focusFreeGap(model, scroll); })
-        .onChange(model.todayFocusPending.get(), [&model, scroll](const bool&, const bool&) { focusFreeGap(model, scroll); });
+        .onChange(model.todayFocusPending.get(),
+                  [&model, scroll](const bool&, const bool&) { focusFreeGap(model, scroll); });
     return NavigationStack(std::move(content));
   });
 }

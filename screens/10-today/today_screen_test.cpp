@@ -70,8 +70,12 @@ TEST_F(TodayScreenTest, InClassWithMinutesLeftThenTheNextClassAfterTheClockTicks
 }
 
 TEST_F(TodayScreenTest, AMeetupNowShowsWithoutATimetableAndOpensItsInvitation) {
-  model->meetups.setItems({Meetup{.id = "M1", .organizerName = "Rui Costa", .place = "Library", .startsAt = pinnedDay(0, 11, 30),
-                                  .isMine = false, .myStatus = MeetStatus::accepted}});
+  model->meetups.setItems({Meetup{.id = "M1",
+                                  .organizerName = "Rui Costa",
+                                  .place = "Library",
+                                  .startsAt = pinnedDay(0, 11, 30),
+                                  .isMine = false,
+                                  .myStatus = MeetStatus::accepted}});
   auto screen = show([] { return TodayScreen{}.body(); });
   EXPECT_TRUE(screen->shows("In meetup"));
   EXPECT_TRUE(screen->shows("Library"));
@@ -109,11 +113,13 @@ TEST_F(TodayScreenTest, ATapOnAClassRowOpensItsEditor) {
 TEST_F(TodayScreenTest, NextDaysAndItemDates) {
   // Only on the coming Wednesday and Friday; today is Monday.
   model->schedule.setClasses({weeklyClass("w", 2, "09:00", "10:00"), weeklyClass("f", 4, "09:00", "10:00")});
-  EXPECT_EQ(TodayScreen::nextDays(*model, 1, 2), (std::vector<TodayScreen::NextDay>{{"Friday", model->clock->dayStart(4)}}));
+  EXPECT_EQ(TodayScreen::nextDays(*model, 1, 2),
+            (std::vector<TodayScreen::NextDay>{{"Friday", model->clock->dayStart(4)}}));
   EXPECT_EQ(TodayScreen::nextDays(*model, 0, 2).size(), 2u);
   EXPECT_TRUE(TodayScreen::nextDays(*model, 0, 0).empty());
   model->schedule.setClasses({weeklyClass("t", 1, "09:00", "10:00")});
-  EXPECT_EQ(TodayScreen::nextDays(*model, 0, 1), (std::vector<TodayScreen::NextDay>{{"Tomorrow", model->clock->dayStart(1)}}));
+  EXPECT_EQ(TodayScreen::nextDays(*model, 0, 1),
+            (std::vector<TodayScreen::NextDay>{{"Tomorrow", model->clock->dayStart(1)}}));
 
   const NextClassState done{NextClassState::Done{}};
   EXPECT_EQ(TodayScreen::itemDate(*model, weeklyClass("x", 0, "09:00", "10:00"), done), model->clock->dayStart(7))

@@ -19,10 +19,17 @@
 namespace quorvel {
 
 // The pinned Monday, or a day of that week (0 = Monday), at a time of day.
-inline Date pinnedDay(int weekday, int hour, int minute) { return *Calendar::current().date(2025, 3, 10 + weekday, hour, minute); }
+inline Date pinnedDay(int weekday, int hour, int minute) {
+  return *Calendar::current().date(2025, 3, 10 + weekday, hour, minute);
+}
 
 inline ClassItem weeklyClass(std::string id, int day, std::string start, std::string end, std::string room = {}) {
-  return ClassItem{.id = id, .subject = "Subject " + id, .day = day, .start = std::move(start), .end = std::move(end), .room = std::move(room)};
+  return ClassItem{.id = id,
+                   .subject = "Subject " + id,
+                   .day = day,
+                   .start = std::move(start),
+                   .end = std::move(end),
+                   .room = std::move(room)};
 }
 
 class TodayTest : public AppModelTest {

@@ -49,19 +49,30 @@ std::string timeText(const ClassItem& item) {
 }
 
 View itemRow(AppModel& model, const ClassItem& item, Marks marks) {
-  Views texts{Text(item.subject).font(Font::system(TextStyle::body).weight(FontWeight::medium)).lineLimit(1).opacity(marks.past ? 0.5 : 1)};
+  Views texts{Text(item.subject)
+                  .font(Font::system(TextStyle::body).weight(FontWeight::medium))
+                  .lineLimit(1)
+                  .opacity(marks.past ? 0.5 : 1)};
   if (item.id.starts_with("event-")) {
     const std::string badge = item.span ? text::uppercased("Until " + item.span->endLabel()) : "EVENT";
-    texts.push_back(Text(badge).font(Font::system(10, FontWeight::semibold)).tracking(0.8).foregroundStyle(Theme::shared().accentColor()));
+    texts.push_back(Text(badge)
+                        .font(Font::system(10, FontWeight::semibold))
+                        .tracking(0.8)
+                        .foregroundStyle(Theme::shared().accentColor()));
   }
   if (!item.room.empty())
-    texts.push_back(Text(item.room).font(Font::system(TextStyle::footnote).weight(FontWeight::medium))
+    texts.push_back(Text(item.room)
+                        .font(Font::system(TextStyle::footnote).weight(FontWeight::medium))
                         .foregroundStyle(Theme::mutedColor())
                         .lineLimit(2));
   View bar = Capsule().fill(marks.current ? Theme::shared().accentColor() : Theme::mutedColor());
   bar.frame({.width = 3, .height = 40}).opacity(marks.past ? 0.35 : 1);
-  View time = Text(timeText(item)).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold).monospacedDigit());
-  time.lineLimit(1).minimumScaleFactor(0.8).foregroundStyle(Theme::mutedColor()).frame({.width = 48, .alignment = Alignment::leading()});
+  View time =
+      Text(timeText(item)).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold).monospacedDigit());
+  time.lineLimit(1)
+      .minimumScaleFactor(0.8)
+      .foregroundStyle(Theme::mutedColor())
+      .frame({.width = 48, .alignment = Alignment::leading()});
   View label = HStack(16, VerticalAlignment::center, {
       std::move(bar),
       std::move(time),
@@ -78,7 +89,8 @@ View itemRow(AppModel& model, const ClassItem& item, Marks marks) {
 View gapRow(const TodayTimeline::Row::Gap& gap) {
   const DynamicColor accent = Theme::shared().accentColor();
   View row = HStack({
-      Text(durationText(gap.end - gap.start) + " free").font(Font::system(TextStyle::body).weight(FontWeight::semibold)),
+      Text(durationText(gap.end - gap.start) + " free")
+          .font(Font::system(TextStyle::body).weight(FontWeight::semibold)),
       Spacer(),
       Text(minuteText(gap.start) + " \u2013 " + minuteText(gap.end))
           .font(Font::system(TextStyle::footnote).weight(FontWeight::medium).monospacedDigit())
@@ -153,7 +165,8 @@ View TodayTimeline::body() const {
 
     Views column;
     if (shown.items.empty()) {
-      View empty = Text("Nothing scheduled today").font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor());
+      View empty =
+          Text("Nothing scheduled today").font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor());
       empty.frame({.maxWidth = infinity, .alignment = Alignment::center()}).padding(Edges::vertical, 28);
       column.push_back(std::move(empty));
     }

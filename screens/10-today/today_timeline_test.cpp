@@ -10,7 +10,9 @@ namespace {
 using TodayTimelineTest = TodayTest;
 using Row = TodayTimeline::Row;
 
-ClassItem at(std::string id, std::string start, std::string end) { return weeklyClass(std::move(id), 0, std::move(start), std::move(end)); }
+ClassItem at(std::string id, std::string start, std::string end) {
+  return weeklyClass(std::move(id), 0, std::move(start), std::move(end));
+}
 
 TEST(TodayTimelineRowsTest, GapsOfThirtyMinutesOrMoreStandOnlyBetweenItems) {
   struct Case {
@@ -21,10 +23,13 @@ TEST(TodayTimelineRowsTest, GapsOfThirtyMinutesOrMoreStandOnlyBetweenItems) {
   const Case cases[] = {
       {"a gap of exactly 30", {at("a", "09:00", "10:30"), at("b", "11:00", "12:00")}, {"a", "gap-630", "b"}},
       {"29 minutes make none", {at("a", "09:00", "10:00"), at("b", "10:29", "11:00")}, {"a", "b"}},
-      {"three classes an hour apart", {at("a", "08:00", "09:00"), at("b", "10:00", "11:00"), at("c", "12:00", "13:00")},
+      {"three classes an hour apart",
+       {at("a", "08:00", "09:00"), at("b", "10:00", "11:00"), at("c", "12:00", "13:00")},
        {"a", "gap-540", "b", "gap-660", "c"}},
       // Measured from the end of the item listed last, not the latest end.
-      {"overlap", {at("a", "09:00", "12:00"), at("b", "10:00", "10:30"), at("c", "11:30", "13:00")}, {"a", "b", "gap-630", "c"}},
+      {"overlap",
+       {at("a", "09:00", "12:00"), at("b", "10:00", "10:30"), at("c", "11:30", "13:00")},
+       {"a", "b", "gap-630", "c"}},
       {"one item", {at("a", "09:00", "10:00")}, {"a"}},
       {"nothing", {}, {}},
   };
@@ -36,19 +41,22 @@ TEST(TodayTimelineRowsTest, GapsOfThirtyMinutesOrMoreStandOnlyBetweenItems) {
   const std::vector<Row> rows = TodayTimeline::rows(cases[2].items);
   EXPECT_TRUE(std::get<Row::Gap>(rows[1].value).first);
   EXPECT_FALSE(std::get<Row::Gap>(rows[3].value).first);
-  EXPECT_EQ(std::get<Row::Gap>(TodayTimeline::rows(cases[3].items)[2].value), (Row::Gap{.start = 630, .end = 690, .first = true}));
+  EXPECT_EQ(std::get<Row::Gap>(TodayTimeline::rows(cases[3].items)[2].value),
+            (Row::Gap{.start = 630, .end = 690, .first = true}));
 }
 
 TEST(TodayTimelineRowsTest, AMiddleDayOfAnEventMakesNoGap) {
   ClassItem middle = at("event-e", "00:00", "23:59");
   middle.span = EventSpan{.segment = EventSegment::middle, .lastDay = "2025-03-12", .end = "10:00"};
   std::vector<std::string> ids;
-  for (const Row& row : TodayTimeline::rows({at("a", "08:00", "09:00"), middle, at("b", "09:10", "10:00")})) ids.push_back(row.id());
+  for (const Row& row : TodayTimeline::rows({at("a", "08:00", "09:00"), middle, at("b", "09:10", "10:00")}))
+    ids.push_back(row.id());
   EXPECT_EQ(ids, (std::vector<std::string>{"a", "event-e", "b"}));
 }
 
 TEST_F(TodayTimelineTest, GapRowsReadTheirDurationAndRangeAndTheFirstIsTheFreeGap) {
-  model->schedule.setClasses({at("a", "09:00", "10:30"), at("b", "11:00", "12:00"), at("c", "13:30", "14:15"), at("d", "15:00", "16:00")});
+  model->schedule.setClasses(
+      {at("a", "09:00", "10:30"), at("b", "11:00", "12:00"), at("c", "13:30", "14:15"), at("d", "15:00", "16:00")});
   auto timeline = show([] { return TodayTimeline{}.body(); });
   EXPECT_TRUE(timeline->shows("Today"));
   EXPECT_TRUE(timeline->shows("30m free"));
@@ -68,7 +76,9 @@ TEST_F(TodayTimelineTest, DividersStandOnlyBetweenTwoItemRows) {
   // A divider is the only 1 pt high view of the card.
   const auto lines = [](const std::string& page) {
     std::size_t count = 0;
-    for (std::size_t found = page.find("height:1px;"); found != std::string::npos; found = page.find("height:1px;", found + 1)) ++count;
+    for (std::size_t found = page.find("height:1px;"); found != std::string::npos;
+         found = page.find("height:1px;", found + 1))
+      ++count;
     return count;
   };
   EXPECT_EQ(lines(html), 1u) << "two classes 20 minutes apart have a divider between them";
@@ -86,7 +96,8 @@ TEST_F(TodayTimelineTest, AnEmptyTodayShowsTheFirstDayAheadThatHoldsSomething) {
   for (const Case& testCase : {Case{1, "Tomorrow"}, Case{6, "Sunday"}, Case{0, "Monday"}}) {
     // A class on Monday is today's; put the Monday case a week out through a day off today.
     model->schedule.setClasses({weeklyClass("x", testCase.day, "09:00", "10:00")});
-    if (testCase.day == 0) model->schedule.overrides.setRanges({DayOffRange{.start = "2025-03-10", .end = "2025-03-10"}});
+    if (testCase.day == 0)
+      model->schedule.overrides.setRanges({DayOffRange{.start = "2025-03-10", .end = "2025-03-10"}});
     auto timeline = show([] { return TodayTimeline{}.body(); });
     EXPECT_TRUE(timeline->shows(testCase.heading)) << testCase.heading;
     EXPECT_TRUE(timeline->shows("Subject x"));
@@ -118,8 +129,14 @@ TEST_F(TodayTimelineTest, PastAndCurrentItemsAreMarked) {
 
 TEST_F(TodayTimelineTest, EventRowsCarryTheirBadgeAndTimes) {
   model->schedule.overrides.setEvents({
-      CalendarEvent{.id = "TRIP", .date = "2025-03-09", .title = "Trip", .start = "18:00", .end = "10:00", .endDate = "2025-03-11"},
-      CalendarEvent{.id = "TALK", .date = "2025-03-10", .title = "Talk", .start = "17:00", .end = "18:00", .room = "Aula 2"},
+      CalendarEvent{.id = "TRIP",
+                    .date = "2025-03-09",
+                    .title = "Trip",
+                    .start = "18:00",
+                    .end = "10:00",
+                    .endDate = "2025-03-11"},
+      CalendarEvent{
+          .id = "TALK", .date = "2025-03-10", .title = "Talk", .start = "17:00", .end = "18:00", .room = "Aula 2"},
   });
   auto timeline = show([] { return TodayTimeline{}.body(); });
   EXPECT_TRUE(timeline->shows("All day"));

@@ -57,12 +57,19 @@ View header(AppModel& model, int done, bool expanded, const DynamicColor& text) 
   const bool finished = done == stepCount;
   const bool folded = !expanded && !finished;
   Views titleRow{
-      Text(finished ? "You're all set" : "Tutorial").font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).tracking(-0.2),
+      Text(finished ? "You're all set" : "Tutorial")
+          .font(Font::system(TextStyle::title3).weight(FontWeight::semibold))
+          .tracking(-0.2),
       Spacer(0),
-      Text(countText(done)).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold).monospacedDigit()).opacity(0.75),
+      Text(countText(done))
+          .font(Font::system(TextStyle::footnote).weight(FontWeight::semibold).monospacedDigit())
+          .opacity(0.75),
   };
   if (!finished)
-    titleRow.push_back(views::Image("chevron.down").font(Font::system(13, FontWeight::bold)).opacity(0.75).rotationEffect(expanded ? 180 : 0));
+    titleRow.push_back(views::Image("chevron.down")
+                           .font(Font::system(13, FontWeight::bold))
+                           .opacity(0.75)
+                           .rotationEffect(expanded ? 180 : 0));
   View titleLine = HStack(std::move(titleRow));
   titleLine.frame({.maxWidth = infinity});
   Views column{std::move(titleLine), progressBar(done, text)};
@@ -84,7 +91,9 @@ View header(AppModel& model, int done, bool expanded, const DynamicColor& text) 
   views::buttonStyle(button, "custom");
   button.frame({.maxWidth = infinity})
       .accessibilityLabel("Tutorial, " + countText(done) + " done")
-      .accessibilityHint(finished ? "" : folded ? "Opens the tutorial" : "Folds the tutorial");
+      .accessibilityHint(finished ? ""
+                         : folded ? "Opens the tutorial"
+                                  : "Folds the tutorial");
   return button;
 }
 
@@ -98,7 +107,8 @@ View hideButton(AppModel& model, const DynamicColor& text) {
 
 View stepRow(AppModel& model, TutorialStep step, const DynamicColor& text) {
   const bool done = model.isTutorialStepDone(step);
-  View icon = views::Image(std::string(done ? "checkmark" : symbolName(step))).font(Font::system(15, FontWeight::semibold));
+  View icon =
+      views::Image(std::string(done ? "checkmark" : symbolName(step))).font(Font::system(15, FontWeight::semibold));
   icon.foregroundStyle(done ? Theme::shared().accentColor() : text)
       .frame({.width = 32, .height = 32})
       .background(Circle().fill(done ? text : text.opacity(0.16)));
@@ -112,12 +122,15 @@ View stepRow(AppModel& model, TutorialStep step, const DynamicColor& text) {
   Views row{std::move(icon), VStack(2, HorizontalAlignment::leading, std::move(texts)), Spacer(0)};
   if (!done) row.push_back(views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).opacity(0.75));
   View label = HStack(14, VerticalAlignment::center, std::move(row));
-  label.frame({.maxWidth = infinity, .alignment = Alignment::leading()}).padding(EdgeInsets{12, 18, 12, 18}).opacity(done ? 0.7 : 1);
+  label.frame({.maxWidth = infinity, .alignment = Alignment::leading()})
+      .padding(EdgeInsets{12, 18, 12, 18})
+      .opacity(done ? 0.7 : 1);
   View button = buttonStyle(Button(std::move(label), [&model, step] { model.startTutorialStep(step); }), PressStyle{});
   button.frame({.maxWidth = infinity})
       .disabled(done)
       .accessibilityCombine()
-      .accessibilityLabel(done ? std::string(title(step)) + ", done" : std::string(title(step)) + ". " + std::string(detail(step)));
+      .accessibilityLabel(done ? std::string(title(step)) + ", done"
+                               : std::string(title(step)) + ". " + std::string(detail(step)));
   return button;
 }
 

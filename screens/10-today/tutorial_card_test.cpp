@@ -26,7 +26,8 @@ protected:
 TEST_F(TutorialCardTest, ANewAccountListsFourOpenStepsAndFoldsToTheNextStep) {
   auto card = show([] { return TutorialCard{}.body(); });
   EXPECT_TRUE(card->shows("0 of 4"));
-  for (const char* step : {"Add your schedule", "Invite a friend", "Add your exams", "Add your student card"}) EXPECT_TRUE(card->shows(step));
+  for (const char* step : {"Add your schedule", "Invite a friend", "Add your exams", "Add your student card"})
+    EXPECT_TRUE(card->shows(step));
   EXPECT_TRUE(card->exists(ViewTester::label("Tutorial, 0 of 4 done")));
 
   card->tap(ViewTester::label("Tutorial, 0 of 4 done"));

@@ -43,17 +43,19 @@ std::optional<MacHomePlan> fittedMacPlan(const DashboardMeasurements& measured, 
                                          const DashboardCounts& counts, const std::vector<int>& dayClassCounts) {
   if (measured.viewport <= 0 || measured.main <= 0 || measured.side <= 0) return std::nullopt;
   const double available = measured.viewport - measured.header - fixedChrome;
-  const double sideWithoutRows = measured.side - sideEstimate(counts, current.exams, current.notifications, current.plans);
+  const double sideWithoutRows =
+      measured.side - sideEstimate(counts, current.exams, current.notifications, current.plans);
 
   MacHomePlan plan = stackedMacPlan;
   const auto estimate = [&](const MacHomePlan& candidate) {
     return sideEstimate(counts, candidate.exams, candidate.notifications, candidate.plans);
   };
   struct Kind {
-    int MacHomePlan::*count;
+    int MacHomePlan::* count;
     int cap;
   };
-  const Kind kinds[] = {{&MacHomePlan::exams, examCap}, {&MacHomePlan::notifications, notificationCap}, {&MacHomePlan::plans, planCap}};
+  const Kind kinds[] = {
+      {&MacHomePlan::exams, examCap}, {&MacHomePlan::notifications, notificationCap}, {&MacHomePlan::plans, planCap}};
   for (bool accepted = true; accepted;) {
     accepted = false;
     for (const Kind& kind : kinds) {

@@ -17,7 +17,7 @@ TEST(WideDashboardFittingTest, SideWidthAndStackingFollowTheWidth) {
     double width;
     DashboardColumns expected;
   };
-  const Case cases[] = {{791, {320, true}}, {792, {320, false}}, {949, {320, false}}, {950, {360, false}},
+  const Case cases[] = {{791, {320, true}},   {792, {320, false}},  {949, {320, false}}, {950, {360, false}},
                         {1249, {360, false}}, {1250, {420, false}}, {300, {320, true}}};
   for (const Case& testCase : cases) EXPECT_EQ(dashboardColumns(testCase.width), testCase.expected) << testCase.width;
 }
@@ -27,7 +27,8 @@ TEST(WideDashboardFittingTest, CountsGrowOnlyWhileTheyShowAnotherRowAndFit) {
     // Available height: 1000 - 100 - 98 = 802.
     return fittedMacPlan({.viewport = 1000, .header = 100, .main = 300, .side = sideHeight}, current, counts, {});
   };
-  EXPECT_FALSE(fittedMacPlan({.viewport = 0, .header = 0, .main = 0, .side = 0}, stackedMacPlan, {}, {})) << "before the measurements";
+  EXPECT_FALSE(fittedMacPlan({.viewport = 0, .header = 0, .main = 0, .side = 0}, stackedMacPlan, {}, {}))
+      << "before the measurements";
   EXPECT_FALSE(fittedMacPlan({.viewport = 900, .header = 80, .main = 400, .side = 0}, stackedMacPlan, {}, {}));
 
   struct Case {
@@ -85,7 +86,9 @@ TEST_F(WideDashboardScreenTest, MeasurementsRefitThePlanAndANarrowPageStacks) {
                               weeklyClass("w", 2, "10:00", "11:00"), weeklyClass("th", 3, "10:00", "11:00")});
   std::vector<Exam> exams;
   for (int index = 0; index < 7; ++index)
-    exams.push_back(Exam{.id = "e" + std::to_string(index), .subject = "Exam " + std::to_string(index), .date = "2025-03-2" + std::to_string(index)});
+    exams.push_back(Exam{.id = "e" + std::to_string(index),
+                         .subject = "Exam " + std::to_string(index),
+                         .date = "2025-03-2" + std::to_string(index)});
   model->exams.setItems(exams);
   // The tutorial's progress bar measures itself too; without it only the dashboard does.
   OnboardingState hidden = model->onboarding.state();

@@ -58,10 +58,13 @@ View ChangeDaySheet(ClassItem base, Date date, std::optional<ClassOverride> exis
                             TextField("Room 2.14", room.binding()).accessibilityLabel("Room")},
                            std::move(footer))};
     if (wasChanged) {
-      View back = Button("Back to the usual time", [model, base, date, close] {
-        model->schedule.overrides.removeOverride(base.id, date);
-        close();
-      }, ButtonRole::destructive);
+      View back = Button(
+          "Back to the usual time",
+          [model, base, date, close] {
+            model->schedule.overrides.removeOverride(base.id, date);
+            close();
+          },
+          ButtonRole::destructive);
       back.frame({.maxWidth = infinity});
       sections.push_back(Section(EmptyView(), {std::move(back)}));
     }

@@ -56,7 +56,8 @@ View cardBackground(const Palette& palette, double radius) {
       RoundedRectangle(radius).fill(Material::ultraThin),
       RoundedRectangle(radius).fill(LinearGradient{{{top, 0}, {bottom, 1}}, UnitPoint::top(), UnitPoint::bottom()}),
       RoundedRectangle(radius).fill(LinearGradient{{{Color::white().opacity(0.16), 0}, {Color::white().opacity(0), 1}},
-                                                   UnitPoint::topLeading(), UnitPoint{0.7, 0.55}}),
+                                                   UnitPoint::topLeading(),
+                                                   UnitPoint{0.7, 0.55}}),
   });
 }
 
@@ -74,7 +75,9 @@ View roomPill(const std::string& room, bool withSymbol, const Palette& palette) 
   if (withSymbol) parts.push_back(views::Image("mappin").font(Font::system(8, FontWeight::bold)));
   parts.push_back(Text(room).font(Font::system(13, FontWeight::semibold)).lineLimit(1).minimumScaleFactor(0.6));
   View pill = HStack(3, VerticalAlignment::center, std::move(parts));
-  pill.foregroundStyle(palette.ink).padding(Edges::horizontal, 8).padding(Edges::vertical, 3.5)
+  pill.foregroundStyle(palette.ink)
+      .padding(Edges::horizontal, 8)
+      .padding(Edges::vertical, 3.5)
       .background(palette.ink.opacity(0.16), Shape::capsule());
   return pill;
 }
@@ -122,7 +125,8 @@ View reviewBadge() {
 
 Views dayContent(const ClassCard& card, const Palette& palette, const State<double>& nameWidth) {
   const ClassItem& item = card.item;
-  Views header{nameText(item, Font::system(TextStyle::body).weight(FontWeight::semibold), 1, palette, nameWidth), Spacer()};
+  Views header{nameText(item, Font::system(TextStyle::body).weight(FontWeight::semibold), 1, palette, nameWidth),
+               Spacer()};
   if (item.flagged) header.push_back(reviewBadge());
   Views content{
       HStack(8, VerticalAlignment::top, std::move(header)),

@@ -9,8 +9,8 @@
 
 #include "platform/observation/observed.h"
 #include "platform/ui/testing/view_tester.h"
-#include "platform/ui/view/view_commands.h"
 #include "platform/ui/view/text_measurer.h"
+#include "platform/ui/view/view_commands.h"
 #include "platform/ui/view/views.h"
 #include "screens/11-week/testing/week_test_support.h"
 
@@ -105,14 +105,16 @@ TEST_F(ClassCardViewTest, AWeekCardShowsRoomAndTimeAsItGrows) {
 TEST(ClassCardBreathingTest, TheGlowOfAClassThatIsOnRepeatsOnItsOwn) {
   Observed<std::string> heading{"Week"};
   ViewTester tester([&](ViewContext&) {
-    return views::VStack({views::Text(heading.get()),
-                   ClassCard{.item = lesson("s", "Statistics", 1, "09:00", "10:30", "B12"), .height = 90, .isNow = true}.body()});
+    return views::VStack(
+        {views::Text(heading.get()),
+         ClassCard{.item = lesson("s", "Statistics", 1, "09:00", "10:30", "B12"), .height = 90, .isNow = true}.body()});
   });
   std::vector<std::optional<Animation>> frameAnimations;
   tester.viewSession().onFrame = [&](const ViewFrame& frame) { frameAnimations.push_back(frame.animation); };
   heading.set("This week");
   testing::rerender(tester);
-  EXPECT_NE(tester.page().app.find(R"(data-repeat="2.4;ease-in-out;0;alternate")"), std::string::npos) << "the card breathes";
+  EXPECT_NE(tester.page().app.find(R"(data-repeat="2.4;ease-in-out;0;alternate")"), std::string::npos)
+      << "the card breathes";
   for (const std::optional<Animation>& animation : frameAnimations)
     EXPECT_FALSE(animation && animation->repeatsForever) << "a whole frame was made to repeat";
 }
@@ -141,7 +143,8 @@ TEST_F(ClassCardViewTest, AFlaggedCardIsMarkedByStyle) {
 
 TEST_F(ClassCardViewTest, EachTapOpensOnceAndPlaysOneSoftImpact) {
   const auto softImpacts = [this] {
-    return std::count(tester.commands().begin(), tester.commands().end(), ViewCommands::Command{"haptic", "soft", {}, false});
+    return std::count(tester.commands().begin(), tester.commands().end(),
+                      ViewCommands::Command{"haptic", "soft", {}, false});
   };
   EXPECT_EQ(softImpacts(), 0) << "showing the card plays nothing";
   for (int tap = 1; tap <= 2; ++tap) {

@@ -13,7 +13,8 @@ class DayChipsTest : public ::testing::Test {
 protected:
   Observed<std::set<int>> days;
   ViewTester tester{[this](ViewContext&) {
-    return DayChips(Binding<std::set<int>>([this] { return days.get(); }, [this](std::set<int> chosen) { days.set(chosen); }));
+    return DayChips(
+        Binding<std::set<int>>([this] { return days.get(); }, [this](std::set<int> chosen) { days.set(chosen); }));
   }};
 
   bool selected(const std::string& weekday) {

@@ -38,7 +38,6 @@ struct TimeSlot {
   friend bool operator==(const TimeSlot&, const TimeSlot&) = default;
 };
 
-
 std::vector<std::int64_t> defaultClassLeads(const Profile& profile) {
   if (profile.reminderDefaults) return profile.reminderDefaults->classes;
   return {Profile::minutes(profile.reminderLead)};
@@ -93,7 +92,8 @@ struct Editor {
     if (!reviewing) return;
     for (const ClassItem& flagged : model->schedule.flaggedClasses()) {
       if (flagged.id == base.id) continue;
-      model.start(model->showSheetAfter(0.45, AppSheet{AppSheet::EditClass{.item = flagged, .isNew = false, .reviewing = true}}));
+      model.start(model->showSheetAfter(
+          0.45, AppSheet{AppSheet::EditClass{.item = flagged, .isNew = false, .reviewing = true}}));
       return;
     }
   }
@@ -168,14 +168,16 @@ struct Editor {
   }
 
   template <class Field>
-  Binding<Field> field(Field ClassItem::*member) const {
+  Binding<Field> field(Field ClassItem::* member) const {
     return Binding<Field>([draft = draft, member] { return draft.get().*member; },
-                          [draft = draft, member](Field value) { draft.mutate([&](ClassItem& item) { item.*member = std::move(value); }); });
+                          [draft = draft, member](Field value) {
+                            draft.mutate([&](ClassItem& item) { item.*member = std::move(value); });
+                          });
   }
 
   // A binding to one part of the slot with that id; any change clears the message.
   template <class Part>
-  Binding<Part> slotPart(const std::string& id, Part TimeSlot::*member) const {
+  Binding<Part> slotPart(const std::string& id, Part TimeSlot::* member) const {
     const auto find = [id](std::vector<TimeSlot>& list) {
       return std::find_if(list.begin(), list.end(), [&](const TimeSlot& slot) { return slot.id == id; });
     };
@@ -220,10 +222,12 @@ View slotSection(const Editor& editor, const TimeSlot& slot, std::size_t positio
   Views rows{std::move(chips), TimeField("Start", editor.slotPart(slot.id, &TimeSlot::start)),
              TimeField("End", editor.slotPart(slot.id, &TimeSlot::end))};
   if (count >= 2) {
-    rows.push_back(Button("Remove this time", [editor, id = slot.id] { editor.removeSlot(id); }, ButtonRole::destructive));
+    rows.push_back(
+        Button("Remove this time", [editor, id = slot.id] { editor.removeSlot(id); }, ButtonRole::destructive));
   }
-  View footer = last && !editor.error.get().empty() ? Text(editor.error.get()).foregroundStyle(Theme::destructiveColor())
-                                                    : EmptyView();
+  View footer = last && !editor.error.get().empty()
+                    ? Text(editor.error.get()).foregroundStyle(Theme::destructiveColor())
+                    : EmptyView();
   View header = Text(count < 2 ? std::string("When") : "Time " + std::to_string(position + 1));
   return Section(std::move(header), std::move(rows), std::move(footer)).id("slot-" + slot.id);
 }
@@ -243,8 +247,9 @@ View swatch(const Editor& editor, SubjectColor swatchColor) {
 View colorSection(const Editor& editor) {
   Views swatches;
   for (SubjectColor each : allSubjectColors) swatches.push_back(swatch(editor, each));
-  swatches.push_back(ColorPicker("Custom color", Binding<Color>([draft = editor.draft] { return draft.get().displayColor(); },
-                                                                [editor](Color picked) { editor.setPickerColor(picked); })));
+  swatches.push_back(
+      ColorPicker("Custom color", Binding<Color>([draft = editor.draft] { return draft.get().displayColor(); },
+                                                 [editor](Color picked) { editor.setPickerColor(picked); })));
   View preview = Circle().fill(editor.draft.get().displayColor());
   preview.frame({.width = 24, .height = 24});
   View hex = TextField("#FF6B4A",
@@ -260,12 +265,14 @@ View colorSection(const Editor& editor) {
 
 View deleteSection(const Editor& editor) {
   const std::string& subject = editor.draft.get().subject;
-  View button = Button("Delete class", [confirm = editor.confirmDelete] { confirm.set(true); }, ButtonRole::destructive);
+  View button =
+      Button("Delete class", [confirm = editor.confirmDelete] { confirm.set(true); }, ButtonRole::destructive);
   button.frame({.maxWidth = infinity})
-      .confirmationDialog("Delete this class?", editor.confirmDelete.binding(),
-                          {{"Delete class", DialogButton::Role::destructive, [editor] { editor.remove(); }},
-                           {"Keep it", DialogButton::Role::cancel, [] {}}},
-                          (subject.empty() ? std::string("This class") : subject) + " will be removed from every week.");
+      .confirmationDialog(
+          "Delete this class?", editor.confirmDelete.binding(),
+          {{"Delete class", DialogButton::Role::destructive, [editor] { editor.remove(); }},
+           {"Keep it", DialogButton::Role::cancel, [] {}}},
+          (subject.empty() ? std::string("This class") : subject) + " will be removed from every week.");
   return Section(EmptyView(), {std::move(button)});
 }
 
@@ -274,7 +281,8 @@ Views formSections(const Editor& editor, bool wide) {
   Views sections;
   if (draft.flagged) {
     View banner = Label("Read from your photo, please double check.", "info.circle");
-    banner.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::foregroundColor())
+    banner.font(Font::system(TextStyle::footnote))
+        .foregroundStyle(Theme::foregroundColor())
         .listRowBackground(Theme::shared().accentColor().opacity(0.12));
     sections.push_back(Section(EmptyView(), {std::move(banner)}));
   }
@@ -282,8 +290,9 @@ Views formSections(const Editor& editor, bool wide) {
   const std::vector<TimeSlot>& slots = editor.slots.get();
   for (std::size_t position = 0; position < slots.size(); ++position)
     sections.push_back(slotSection(editor, slots[position], position, position + 1 == slots.size()));
-  sections.push_back(Section(EmptyView(), {Button(Label("Add another time", "plus.circle.fill"), [editor] { editor.addSlot(); })},
-                             Text("Pick several days at once, or add more times for different hours or the same day twice.")));
+  sections.push_back(
+      Section(EmptyView(), {Button(Label("Add another time", "plus.circle.fill"), [editor] { editor.addSlot(); })},
+              Text("Pick several days at once, or add more times for different hours or the same day twice.")));
 
   View divider = Divider();
   sections.push_back(Section(
@@ -294,23 +303,25 @@ Views formSections(const Editor& editor, bool wide) {
   sections.push_back(Section(Text("Teacher"), {TextField("e.g. Dr. Weber", editor.field(&ClassItem::teacher),
                                                          {.capitalization = TextFieldOptions::Capitalization::words})
                                                    .accessibilityLabel("Teacher")}));
-  sections.push_back(Section(Text("Reminders"),
-                             {ReminderPicker(editor.field(&ClassItem::reminderLeads),
-                                             defaultClassLeads(editor.model->profile.profile()))},
-                             Text("For every day of this class. The default for classes is in Profile.")));
+  sections.push_back(Section(
+      Text("Reminders"),
+      {ReminderPicker(editor.field(&ClassItem::reminderLeads), defaultClassLeads(editor.model->profile.profile()))},
+      Text("For every day of this class. The default for classes is in Profile.")));
   View optional = Toggle("Not going by default", editor.field(&ClassItem::skipByDefault));
   optional.tint(Theme::shared().controlTintColor());
-  sections.push_back(Section(EmptyView(), {std::move(optional)},
-                             Text("For tutoring or optional classes. It stays in your schedule but doesn't count as busy "
-                                  "time, so you show as free. In the Calendar you can mark the days you do go.")));
-  Binding<std::string> note([draft = editor.draft] { return draft.get().notes; }, [draft = editor.draft](std::string text) {
-    draft.mutate([&](ClassItem& item) { item.notes = limitedNote(std::move(text)); });
-  });
-  sections.push_back(Section(Text("Note for yourself"),
-                             {TextField("e.g. Register on the course platform before the first class", std::move(note),
-                                        {.lineLimit = 6})
-                                  .accessibilityLabel("Note")},
-                             Text("A reminder only you see, like something to do before class. Not a grade.")));
+  sections.push_back(
+      Section(EmptyView(), {std::move(optional)},
+              Text("For tutoring or optional classes. It stays in your schedule but doesn't count as busy "
+                   "time, so you show as free. In the Calendar you can mark the days you do go.")));
+  Binding<std::string> note([draft = editor.draft] { return draft.get().notes; },
+                            [draft = editor.draft](std::string text) {
+                              draft.mutate([&](ClassItem& item) { item.notes = limitedNote(std::move(text)); });
+                            });
+  sections.push_back(Section(
+      Text("Note for yourself"),
+      {TextField("e.g. Register on the course platform before the first class", std::move(note), {.lineLimit = 6})
+           .accessibilityLabel("Note")},
+      Text("A reminder only you see, like something to do before class. Not a grade.")));
   sections.push_back(colorSection(editor));
   if (!editor.isNew) sections.push_back(deleteSection(editor));
   if (wide) sections.push_back(wideConfirmSection("Save", [editor] { editor.save(); }));
@@ -336,8 +347,9 @@ View EditClassSheet(ClassItem item, bool isNew, bool reviewing) {
         .hexText = context.state("hexText", initialHex(item)),
         .error = context.state("error", std::string()),
         .confirmDelete = context.state("confirmDelete", false),
-        .slots = context.state("slots", std::vector<TimeSlot>{{.id = makeUUID(), .days = {item.day}, .start = item.start,
-                                                                .end = item.end}}),
+        .slots = context.state(
+            "slots",
+            std::vector<TimeSlot>{{.id = makeUUID(), .days = {item.day}, .start = item.start, .end = item.end}}),
         .applied = context.state("applied", std::optional<SubjectTemplate>{}),
     };
     View form = Form(formSections(editor, wide));

@@ -72,7 +72,8 @@ struct EventEditor {
     edited.date = picked;
     edited.endDate.reset();
     if (extra >= 1) {
-      if (const std::optional<Date> last = dateByAddingDays(picked, extra)) edited.endDate = dayFormatter().format(*last);
+      if (const std::optional<Date> last = dateByAddingDays(picked, extra))
+        edited.endDate = dayFormatter().format(*last);
     }
     draft.set(std::move(edited));
     error.set("");
@@ -129,10 +130,11 @@ struct EventEditor {
   }
 
   template <class Field>
-  Binding<Field> field(Field CalendarEvent::*member) const {
-    return Binding<Field>([draft = draft, member] { return draft.get().*member; }, [draft = draft, member](Field value) {
-      draft.mutate([&](CalendarEvent& event) { event.*member = std::move(value); });
-    });
+  Binding<Field> field(Field CalendarEvent::* member) const {
+    return Binding<Field>([draft = draft, member] { return draft.get().*member; },
+                          [draft = draft, member](Field value) {
+                            draft.mutate([&](CalendarEvent& event) { event.*member = std::move(value); });
+                          });
   }
 };
 
@@ -143,8 +145,8 @@ std::vector<std::int64_t> defaultEventLeads(const Profile& profile) {
 
 View whenSection(const EventEditor& editor) {
   const DynamicColor tint = Theme::shared().controlTintColor();
-  View allDay = Toggle("All day", Binding<bool>([editor] { return editor.isAllDay(); },
-                                                [editor](bool on) { editor.setAllDay(on); }));
+  View allDay = Toggle(
+      "All day", Binding<bool>([editor] { return editor.isAllDay(); }, [editor](bool on) { editor.setAllDay(on); }));
   allDay.tint(tint);
   View starts = DatePicker("Starts", Binding<std::string>([editor] { return editor.startDay(); },
                                                           [editor](std::string day) { editor.setStartDay(day); }));
@@ -185,38 +187,41 @@ Views eventSections(const EventEditor& editor) {
     hint.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor());
     sections.push_back(Section(EmptyView(), {std::move(hint)}));
   }
-  sections.push_back(Section(Text("Event"), {TextField("e.g. Group project meeting", editor.field(&CalendarEvent::title))
-                                                 .accessibilityLabel("Title"),
-                                             TextField("Room 2.14", editor.field(&CalendarEvent::room))
-                                                 .accessibilityLabel("Room or place")}));
+  sections.push_back(
+      Section(Text("Event"),
+              {TextField("e.g. Group project meeting", editor.field(&CalendarEvent::title)).accessibilityLabel("Title"),
+               TextField("Room 2.14", editor.field(&CalendarEvent::room)).accessibilityLabel("Room or place")}));
   sections.push_back(whenSection(editor));
-  sections.push_back(Section(Text("Reminders"),
-                             {ReminderPicker(editor.field(&CalendarEvent::reminderLeads),
-                                             defaultEventLeads(editor.model->profile.profile()))},
-                             Text("The default for events is in Profile.")));
+  sections.push_back(Section(
+      Text("Reminders"),
+      {ReminderPicker(editor.field(&CalendarEvent::reminderLeads), defaultEventLeads(editor.model->profile.profile()))},
+      Text("The default for events is in Profile.")));
   View status = Picker("Status", editor.field(&CalendarEvent::status),
-                       {{.value = "planned", .title = "Going"}, {.value = "skipped", .title = "Not going"},
+                       {{.value = "planned", .title = "Going"},
+                        {.value = "skipped", .title = "Not going"},
                         {.value = "cancelled", .title = "Cancelled"}});
   status.listRowInsets({.top = 8, .leading = 16, .bottom = 8, .trailing = 16});
-  sections.push_back(Section(Text("Status"), {std::move(status)},
-                             Text("Not going or cancelled stays in your calendar so the date is on record. Your friends "
-                                  "see you as free.")));
-  Binding<std::string> note([draft = editor.draft] { return draft.get().notes; }, [draft = editor.draft](std::string text) {
-    draft.mutate([&](CalendarEvent& event) { event.notes = limitedNote(std::move(text)); });
-  });
-  sections.push_back(Section(Text("Note for yourself"),
-                             {TextField("e.g. Bring the printed slides", std::move(note), {.lineLimit = 6})
-                                  .accessibilityLabel("Note")},
-                             Text("A reminder only you see.")));
-  sections.push_back(Section(EmptyView(),
-                             {AppleCalendarToggle("event/" + text::lowercased(editor.draft.get().id))},
+  sections.push_back(
+      Section(Text("Status"), {std::move(status)},
+              Text("Not going or cancelled stays in your calendar so the date is on record. Your friends "
+                   "see you as free.")));
+  Binding<std::string> note([draft = editor.draft] { return draft.get().notes; },
+                            [draft = editor.draft](std::string text) {
+                              draft.mutate([&](CalendarEvent& event) { event.notes = limitedNote(std::move(text)); });
+                            });
+  sections.push_back(Section(
+      Text("Note for yourself"),
+      {TextField("e.g. Bring the printed slides", std::move(note), {.lineLimit = 6}).accessibilityLabel("Note")},
+      Text("A reminder only you see.")));
+  sections.push_back(Section(EmptyView(), {AppleCalendarToggle("event/" + text::lowercased(editor.draft.get().id))},
                              Text("Adds it to a calendar called Quorvel in Apple Calendar.")));
   Views swatches;
   for (SubjectColor each : allSubjectColors) swatches.push_back(colorSwatch(editor, each));
   swatches.push_back(Spacer());
   sections.push_back(Section(Text("Color"), {HStack(0, VerticalAlignment::center, std::move(swatches))}));
   if (!editor.isNew) {
-    View remove = Button("Delete event", [confirm = editor.confirmDelete] { confirm.set(true); }, ButtonRole::destructive);
+    View remove =
+        Button("Delete event", [confirm = editor.confirmDelete] { confirm.set(true); }, ButtonRole::destructive);
     remove.frame({.maxWidth = infinity})
         .confirmationDialog("Delete this event?", editor.confirmDelete.binding(),
                             {{"Delete event", DialogButton::Role::destructive, [editor] { editor.remove(); }},

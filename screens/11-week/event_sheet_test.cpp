@@ -20,7 +20,8 @@ protected:
 
   void open() {
     model->presentSheet(AppSheet{AppSheet::Event{.event = event, .isNew = isNew}});
-    tester = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(EventSheet(event, isNew), *model, false); });
+    tester = std::make_unique<ViewTester>(
+        [this](ViewContext&) { return shownWith(EventSheet(event, isNew), *model, false); });
   }
   void pick(const std::string& picker, const std::string& day) { tester->select(ViewTester::label(picker), day); }
   void save() { tester->tap(ViewTester::label("Done")); }

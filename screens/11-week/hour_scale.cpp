@@ -35,7 +35,8 @@ View TimeAxis(double hourPx, int start, int end, double width, bool leading, Hou
     labels.push_back(std::move(label));
   }
   View axis = views::ZStack(leading ? Alignment::topLeading() : Alignment::topTrailing(), std::move(labels));
-  axis.frame({.width = width, .height = height, .alignment = leading ? Alignment::topLeading() : Alignment::topTrailing()})
+  axis.frame(
+          {.width = width, .height = height, .alignment = leading ? Alignment::topLeading() : Alignment::topTrailing()})
       .accessibilityHidden();
   return axis;
 }

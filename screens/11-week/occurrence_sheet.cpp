@@ -37,7 +37,8 @@ const CalendarEvent* eventOf(const AppModel& model, const Occurrence& occurrence
 // The opened occurrence as the planner computes it now; as opened when the day no longer has it.
 Occurrence liveOccurrence(const AppModel& model, const Occurrence& opened) {
   const std::string key = opened.id();
-  for (Occurrence& current : expandOccurrences(opened.date, model.schedule.classes(), model.schedule.overrides.snapshot()))
+  for (Occurrence& current :
+       expandOccurrences(opened.date, model.schedule.classes(), model.schedule.overrides.snapshot()))
     if (current.id() == key) return std::move(current);
   return opened;
 }
@@ -93,9 +94,7 @@ std::vector<OccurrenceAction> classActions(AppModel* model, const Occurrence& oc
         actions.push_back({"Restore this class", ButtonRole::standard, restore});
         actions.push_back({"The class was cancelled", ButtonRole::standard, setOverride("cancelled")});
         break;
-      case SkipReason::Kind::cancelled:
-        actions.push_back({"Restore this class", ButtonRole::standard, restore});
-        break;
+      case SkipReason::Kind::cancelled: actions.push_back({"Restore this class", ButtonRole::standard, restore}); break;
       case SkipReason::Kind::optional:
         actions.push_back({"I'm going this day", ButtonRole::standard, setOverride("attending")});
         break;
@@ -106,7 +105,8 @@ std::vector<OccurrenceAction> classActions(AppModel* model, const Occurrence& oc
     }
   }
   actions.push_back({"Edit class in schedule", ButtonRole::standard, [model, base] {
-                       model->presentSheet(AppSheet{AppSheet::EditClass{.item = base, .isNew = false, .reviewing = false}});
+                       model->presentSheet(
+                           AppSheet{AppSheet::EditClass{.item = base, .isNew = false, .reviewing = false}});
                      }});
   return actions;
 }
@@ -126,7 +126,8 @@ std::string timeText(const AppModel& model, const Occurrence& occurrence) {
   const ClassItem& item = occurrence.item;
   if (item.span) {
     if (const CalendarEvent* event = eventOf(model, occurrence)) {
-      return shortDayLabel(event->date) + " " + event->start + " \u2192 " + shortDayLabel(event->lastDay()) + " " + event->end;
+      return shortDayLabel(event->date) + " " + event->start + " \u2192 " + shortDayLabel(event->lastDay()) + " " +
+             event->end;
     }
   }
   return item.start + " \u2013 " + item.end;
@@ -136,16 +137,18 @@ std::string reminderSummary(const AppModel& model, const Occurrence& occurrence)
   const Profile& profile = model.profile.profile();
   const bool isEvent = occurrence.eventID.has_value();
   std::vector<std::int64_t> defaults{Profile::minutes(profile.reminderLead)};
-  if (profile.reminderDefaults) defaults = isEvent ? profile.reminderDefaults->events : profile.reminderDefaults->classes;
+  if (profile.reminderDefaults)
+    defaults = isEvent ? profile.reminderDefaults->events : profile.reminderDefaults->classes;
   return leadsSummary(occurrence.item.reminderLeads.value_or(defaults));
 }
 
 View detailRow(const std::string& symbol, const std::string& text) {
   View icon = views::Image(symbol);
   icon.foregroundStyle(Theme::mutedColor()).frame({.width = 20});
-  View row = HStack(12, VerticalAlignment::top,
-                    {std::move(icon), Text(text).font(Font::system(TextStyle::body)).foregroundStyle(Theme::foregroundColor()),
-                     Spacer(0)});
+  View row =
+      HStack(12, VerticalAlignment::top,
+             {std::move(icon), Text(text).font(Font::system(TextStyle::body)).foregroundStyle(Theme::foregroundColor()),
+              Spacer(0)});
   row.padding(Edges::horizontal, 16).padding(Edges::vertical, 12);
   return row;
 }
@@ -155,17 +158,17 @@ View header(const Occurrence& occurrence) {
   const bool isEvent = occurrence.eventID.has_value();
   const std::string title = !item.subject.empty() ? item.subject : isEvent ? "Event" : "Class";
   // Every skipped event is struck through; of the classes, those the student skipped or had off.
-  const bool struck = occurrence.skipped &&
-                      (isEvent || !occurrence.reason ||
-                       (occurrence.reason->kind != SkipReason::Kind::optional &&
-                        occurrence.reason->kind != SkipReason::Kind::cancelled));
+  const bool struck = occurrence.skipped && (isEvent || !occurrence.reason ||
+                                             (occurrence.reason->kind != SkipReason::Kind::optional &&
+                                              occurrence.reason->kind != SkipReason::Kind::cancelled));
   View bar = Capsule().fill(item.displayColor());
   bar.frame({.width = 4}).opacity(occurrence.skipped ? 0.4 : 1);
   View titleText = Text(title);
   titleText.font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).strikethrough(struck);
-  View texts = VStack(4, HorizontalAlignment::leading,
-                      {std::move(titleText), Text(longDateText(occurrence.date)).font(Font::system(TextStyle::body))
-                                                 .foregroundStyle(Theme::mutedColor())});
+  View texts = VStack(
+      4, HorizontalAlignment::leading,
+      {std::move(titleText),
+       Text(longDateText(occurrence.date)).font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor())});
   View row = HStack(14, VerticalAlignment::top, {std::move(bar), std::move(texts)});
   row.fixedSize(false, true);
   return row;
@@ -185,12 +188,14 @@ View sheetContent(AppModel* model, const Occurrence& occurrence) {
   for (OccurrenceAction& action : actionsFor(model, occurrence, false))
     buttons.push_back(buttonStyle(Button(action.title, std::move(action.action), action.role),
                                   SecondaryButtonStyle{.minHeight = 48, .fill = Theme::surfaceColor()}));
-  View content = VStack(16, HorizontalAlignment::leading,
-                        {header(occurrence),
-                         cardSurface(VStack(0, HorizontalAlignment::leading, std::move(rows)), Theme::surfaceColor(), 20),
-                         Text(occurrenceExplanation(occurrence)).font(Font::system(TextStyle::footnote))
-                             .foregroundStyle(Theme::mutedColor()),
-                         VStack(10, HorizontalAlignment::center, std::move(buttons))});
+  View content =
+      VStack(16, HorizontalAlignment::leading,
+             {header(occurrence),
+              cardSurface(VStack(0, HorizontalAlignment::leading, std::move(rows)), Theme::surfaceColor(), 20),
+              Text(occurrenceExplanation(occurrence))
+                  .font(Font::system(TextStyle::footnote))
+                  .foregroundStyle(Theme::mutedColor()),
+              VStack(10, HorizontalAlignment::center, std::move(buttons))});
   content.frame({.maxWidth = infinity, .alignment = Alignment::leading()});
   return content;
 }
@@ -218,7 +223,8 @@ std::string occurrenceExplanation(const Occurrence& occurrence) {
              ". It stays here so the date is on record, and your friends see you as free.";
     }
     if (reason && reason->kind == SkipReason::Kind::cancelled) {
-      return "This event was cancelled on " + day + ". It stays here so the date is on record, and your friends see you as free.";
+      return "This event was cancelled on " + day +
+             ". It stays here so the date is on record, and your friends see you as free.";
     }
     switch (occurrence.segment) {
       case EventSegment::whole: return "One-off event on " + day + ".";

@@ -34,9 +34,8 @@ protected:
     std::vector<std::string> titles;
     const std::function<void(const ResolvedNode&)> walk = [&](const ResolvedNode& node) {
       if (node.node->kind == NodeKind::button)
-        if (const ResolvedNode* text = testing::findNode(node, [](const ResolvedNode& inner) {
-              return inner.node->kind == NodeKind::text;
-            }))
+        if (const ResolvedNode* text =
+                testing::findNode(node, [](const ResolvedNode& inner) { return inner.node->kind == NodeKind::text; }))
           titles.push_back(text->node->text);
       for (const ResolvedNode& child : node.children) walk(child);
     };
@@ -55,13 +54,14 @@ TEST_F(OccurrenceSheetTest, AnOrdinaryClassCanBeSkippedAndRestoredInPlace) {
   open(occurrenceOf("MATHS"));
   EXPECT_TRUE(tester->shows("Only Monday, March 10. Your weekly schedule stays the same."));
   EXPECT_TRUE(tester->shows("30 min before"));
-  EXPECT_EQ(buttons(), (std::vector<std::string>{"I'm not going this day", "The class was cancelled", "Change this day only",
-                                                 "Edit class in schedule"}));
+  EXPECT_EQ(buttons(), (std::vector<std::string>{"I'm not going this day", "The class was cancelled",
+                                                 "Change this day only", "Edit class in schedule"}));
   tester->tap(ViewTester::text("I'm not going this day"));
   EXPECT_TRUE(tester->shows("You marked this class as skipped on Monday, March 10."));
   EXPECT_TRUE(struckTitle("Maths"));
   EXPECT_FALSE(tester->shows("30 min before")) << "no reminders for a skipped day";
-  EXPECT_EQ(buttons(), (std::vector<std::string>{"Restore this class", "The class was cancelled", "Edit class in schedule"}));
+  EXPECT_EQ(buttons(),
+            (std::vector<std::string>{"Restore this class", "The class was cancelled", "Edit class in schedule"}));
   tester->tap(ViewTester::text("The class was cancelled"));
   EXPECT_FALSE(struckTitle("Maths")) << "a cancelled class was not skipped";
   EXPECT_EQ(buttons(), (std::vector<std::string>{"Restore this class", "Edit class in schedule"}));
@@ -79,7 +79,8 @@ TEST_F(OccurrenceSheetTest, AClassSkippedByDefaultIsAttendedAndBackAgain) {
   tester->tap(ViewTester::text("I'm going this day"));
   EXPECT_EQ(buttons().front(), "Back to not going");
   tester->tap(ViewTester::text("Back to not going"));
-  EXPECT_TRUE(tester->shows("You don't go to this class by default, so you count as free. Mark Monday, March 10 if you are going."));
+  EXPECT_TRUE(tester->shows(
+      "You don't go to this class by default, so you count as free. Mark Monday, March 10 if you are going."));
 }
 
 TEST_F(OccurrenceSheetTest, AChangedDayAndADayOffOfferTheirWayBack) {
@@ -93,7 +94,8 @@ TEST_F(OccurrenceSheetTest, AChangedDayAndADayOffOfferTheirWayBack) {
   const auto& change = std::get<AppSheet::ChangeDay>(model->sheet.get()->value);
   EXPECT_EQ(change.existing->start, "11:00");
 
-  model->schedule.overrides.upsertRange({.id = "r", .start = "2025-03-10", .end = "2025-03-14", .label = "Spring break"});
+  model->schedule.overrides.upsertRange(
+      {.id = "r", .start = "2025-03-10", .end = "2025-03-14", .label = "Spring break"});
   open(occurrenceOf("LAW"));
   EXPECT_TRUE(tester->shows("No class on Monday, March 10 (Spring break)."));
   tester->tap(ViewTester::text("Manage days without class"));
@@ -109,13 +111,15 @@ TEST_F(OccurrenceSheetTest, ASkippedOrCancelledEventSaysSoAndComesBack) {
   EXPECT_EQ(buttons(), (std::vector<std::string>{"Edit event", "I'm not going", "The event was cancelled"}));
 
   tester->tap(ViewTester::text("I'm not going"));
-  EXPECT_TRUE(tester->shows("You marked this event as not going on Monday, March 10. It stays here so the date is on "
-                            "record, and your friends see you as free."));
+  EXPECT_TRUE(
+      tester->shows("You marked this event as not going on Monday, March 10. It stays here so the date is on "
+                    "record, and your friends see you as free."));
   EXPECT_TRUE(struckTitle("Trip"));
   EXPECT_EQ(buttons(), (std::vector<std::string>{"Edit event", "I'm going after all", "The event was cancelled"}));
   tester->tap(ViewTester::text("The event was cancelled"));
-  EXPECT_TRUE(tester->shows("This event was cancelled on Monday, March 10. It stays here so the date is on record, and "
-                            "your friends see you as free."));
+  EXPECT_TRUE(
+      tester->shows("This event was cancelled on Monday, March 10. It stays here so the date is on record, and "
+                    "your friends see you as free."));
   EXPECT_TRUE(struckTitle("Trip"));
   EXPECT_EQ(buttons(), (std::vector<std::string>{"Edit event", "The event is on again"}));
   tester->tap(ViewTester::text("The event is on again"));

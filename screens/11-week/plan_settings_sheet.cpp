@@ -33,7 +33,9 @@ void storeTerm(OverridesStore& overrides, const Term& term) {
 
 Binding<bool> termToggle(OverridesStore* overrides, TermSide side) {
   return Binding<bool>(
-      [overrides, side] { return side == TermSide::start ? overrides->term().start.has_value() : overrides->term().end.has_value(); },
+      [overrides, side] {
+        return side == TermSide::start ? overrides->term().start.has_value() : overrides->term().end.has_value();
+      },
       [overrides, side](bool on) {
         Term term = overrides->term();
         if (side == TermSide::start) {
@@ -49,7 +51,8 @@ Binding<bool> termToggle(OverridesStore* overrides, TermSide side) {
 Binding<std::string> termDateBinding(OverridesStore* overrides, TermSide side) {
   return Binding<std::string>(
       [overrides, side] {
-        const std::optional<std::string>& day = side == TermSide::start ? overrides->term().start : overrides->term().end;
+        const std::optional<std::string>& day =
+            side == TermSide::start ? overrides->term().start : overrides->term().end;
         return day && dayFormatter().parse(*day) ? *day : todayKey();
       },
       [overrides, side](std::string picked) {
@@ -73,27 +76,32 @@ View termSection(OverridesStore* overrides) {
     return view;
   };
   Views rows{tinted(Toggle("Starts on", termToggle(overrides, TermSide::start)))};
-  if (overrides->term().start) rows.push_back(tinted(DatePicker("First day", termDateBinding(overrides, TermSide::start))));
+  if (overrides->term().start)
+    rows.push_back(tinted(DatePicker("First day", termDateBinding(overrides, TermSide::start))));
   rows.push_back(tinted(Toggle("Ends on", termToggle(overrides, TermSide::end))));
   if (overrides->term().end) rows.push_back(tinted(DatePicker("Last day", termDateBinding(overrides, TermSide::end))));
-  return Section(Text("Your schedule runs"), std::move(rows),
-                 Text("Outside these dates your weekly classes do not show up in Today, widgets or reminders. Leave both "
-                      "off for no limit."));
+  return Section(
+      Text("Your schedule runs"), std::move(rows),
+      Text("Outside these dates your weekly classes do not show up in Today, widgets or reminders. Leave both "
+           "off for no limit."));
 }
 
 View rangeRow(OverridesStore* overrides, const DayOffRange& range) {
-  View texts = VStack(2, HorizontalAlignment::leading,
-                      {Text(range.label.empty() ? "No class" : range.label)
-                           .font(Font::system(TextStyle::body).weight(FontWeight::medium)),
-                       Text(rangeDateText(range)).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor())});
-  View remove = Button(views::Image("trash"), [overrides, id = range.id] { overrides->removeRange(id); }, ButtonRole::destructive);
+  View texts =
+      VStack(2, HorizontalAlignment::leading,
+             {Text(range.label.empty() ? "No class" : range.label)
+                  .font(Font::system(TextStyle::body).weight(FontWeight::medium)),
+              Text(rangeDateText(range)).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor())});
+  View remove = Button(
+      views::Image("trash"), [overrides, id = range.id] { overrides->removeRange(id); }, ButtonRole::destructive);
   remove.accessibilityLabel("Remove " + (range.label.empty() ? std::string("days without class") : range.label));
   return HStack(8, VerticalAlignment::center, {std::move(texts), Spacer(), std::move(remove)});
 }
 
 View rangesSection(OverridesStore* overrides) {
   std::vector<DayOffRange> ranges = overrides->ranges();
-  std::stable_sort(ranges.begin(), ranges.end(), [](const DayOffRange& a, const DayOffRange& b) { return a.start < b.start; });
+  std::stable_sort(ranges.begin(), ranges.end(),
+                   [](const DayOffRange& a, const DayOffRange& b) { return a.start < b.start; });
   Views rows;
   if (ranges.empty()) rows.push_back(Text("None yet").foregroundStyle(Theme::mutedColor()));
   for (const DayOffRange& range : ranges) rows.push_back(rangeRow(overrides, range).id(range.id));
@@ -103,19 +111,21 @@ View rangesSection(OverridesStore* overrides) {
 View addSection(OverridesStore* overrides, const State<std::string>& label, const State<std::string>& rangeStart,
                 const State<std::string>& rangeEnd) {
   const DynamicColor tint = Theme::shared().controlTintColor();
-  View from = DatePicker("From", Binding<std::string>([rangeStart] {
-                                                        const std::string& day = rangeStart.get();
-                                                        return dayFormatter().parse(day) ? day : todayKey();
-                                                      },
-                                                      [rangeStart](std::string day) { rangeStart.set(std::move(day)); }));
+  View from = DatePicker("From", Binding<std::string>(
+                                     [rangeStart] {
+                                       const std::string& day = rangeStart.get();
+                                       return dayFormatter().parse(day) ? day : todayKey();
+                                     },
+                                     [rangeStart](std::string day) { rangeStart.set(std::move(day)); }));
   from.tint(tint).onChange<std::string>(rangeStart.get(), [rangeEnd](const std::string&, const std::string& start) {
     if (rangeEnd.get() < start) rangeEnd.set(start);
   });
-  View to = DatePicker("To", Binding<std::string>([rangeEnd] {
-                                                    const std::string& day = rangeEnd.get();
-                                                    return dayFormatter().parse(day) ? day : todayKey();
-                                                  },
-                                                  [rangeEnd](std::string day) { rangeEnd.set(std::move(day)); }));
+  View to = DatePicker("To", Binding<std::string>(
+                                 [rangeEnd] {
+                                   const std::string& day = rangeEnd.get();
+                                   return dayFormatter().parse(day) ? day : todayKey();
+                                 },
+                                 [rangeEnd](std::string day) { rangeEnd.set(std::move(day)); }));
   to.tint(tint);
   View add = Button(Label("Add days without class", "plus.circle.fill"), [overrides, label, rangeStart, rangeEnd] {
     overrides->upsertRange(DayOffRange{.id = makeUUID(),

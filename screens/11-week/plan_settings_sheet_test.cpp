@@ -22,7 +22,8 @@ protected:
     open();
   }
   void open() {
-    tester = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(PlanSettingsSheet(), *model, false); });
+    tester =
+        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(PlanSettingsSheet(), *model, false); });
   }
   const Term& term() const { return model->schedule.overrides.term(); }
   const std::vector<DayOffRange>& ranges() const { return model->schedule.overrides.ranges(); }
@@ -76,7 +77,9 @@ TEST_F(PlanSettingsSheetTest, StretchesAreAddedListedByStartAndRemovedWithoutAsk
   EXPECT_TRUE(tester->shows("Mar 20"));
 
   const std::vector<std::string> shown = tester->shownTexts();
-  const auto position = [&](const std::string& text) { return std::find(shown.begin(), shown.end(), text) - shown.begin(); };
+  const auto position = [&](const std::string& text) {
+    return std::find(shown.begin(), shown.end(), text) - shown.begin();
+  };
   EXPECT_LT(position("No class"), position("Easter")) << "listed by start";
   tester->tap(ViewTester::label("Remove days without class"));
   ASSERT_EQ(ranges().size(), 1u);

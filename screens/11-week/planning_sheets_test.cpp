@@ -22,7 +22,8 @@ TEST_F(PlanSheetShellTest, EachLayoutConfirmsItsOwnWayAndWithoutAnActionNotAtAll
   bool wide = false;
   std::function<void()> onConfirm = [&] { ++confirmed; };
   ViewTester tester([&](ViewContext&) {
-    return shownWith(PlanSheetShell{.title = "Change this day", .onConfirm = onConfirm, .content = {}}.body(), *model, wide);
+    return shownWith(PlanSheetShell{.title = "Change this day", .onConfirm = onConfirm, .content = {}}.body(), *model,
+                     wide);
   });
   tester.tap(ViewTester::label("Done"));
   EXPECT_EQ(confirmed, 1);

@@ -60,19 +60,23 @@ View dayColumn(const std::vector<ClassItem>& classes, int day, int today, int no
     const ClassLane lane = laneOf(lanes, item.id);
     const double laneWidth = width / lane.count;
     const std::int64_t start = minutesSinceMidnight(item.start);
-    const double block = std::max(44.0, static_cast<double>(minutesSinceMidnight(item.end) - start) / 60 * scale.hourPx);
-    View card = ClassCard{.item = item,
-                          .style = ClassCard::Style::week,
-                          .height = block - 2,
-                          .isNow = inProgress(item, item.day, today, now),
-                          .narrow = lane.count > 1,
-                          .onOpen = [onOpen, item] { onOpen(item); }}
-                    .body();
+    const double block =
+        std::max(44.0, static_cast<double>(minutesSinceMidnight(item.end) - start) / 60 * scale.hourPx);
+    View card = ClassCard{
+        .item = item,
+        .style = ClassCard::Style::week,
+        .height = block - 2,
+        .isNow = inProgress(item, item.day, today, now),
+        .narrow = lane.count > 1,
+        .onOpen = [onOpen, item] {
+          onOpen(item);
+        }}.body();
     card.frame({.width = laneWidth, .height = block - 2}).offset(lane.index * laneWidth, scale.top(start)).id(item.id);
     blocks.push_back(std::move(card));
   }
   View column = ZStack(Alignment::topLeading(), std::move(blocks));
-  column.frame({.width = width, .height = scale.height(), .alignment = Alignment::topLeading()}).padding(Edges::horizontal, 2);
+  column.frame({.width = width, .height = scale.height(), .alignment = Alignment::topLeading()})
+      .padding(Edges::horizontal, 2);
   return column;
 }
 
@@ -86,13 +90,15 @@ View dayLayer(const std::vector<ClassItem>& ofDay, int day, int today, int now, 
     const double laneWidth = width / lane.count;
     const double top = scale.top(minutesSinceMidnight(item.start));
     const double height = std::max(0.0, scale.top(minutesSinceMidnight(item.end)) - top - 4);
-    View card = ClassCard{.item = item,
-                          .style = ClassCard::Style::day,
-                          .height = height,
-                          .isNow = inProgress(item, day, today, now),
-                          .narrow = lane.count > 1,
-                          .onOpen = [onOpen, item] { onOpen(item); }}
-                    .body();
+    View card = ClassCard{
+        .item = item,
+        .style = ClassCard::Style::day,
+        .height = height,
+        .isNow = inProgress(item, day, today, now),
+        .narrow = lane.count > 1,
+        .onOpen = [onOpen, item] {
+          onOpen(item);
+        }}.body();
     card.frame({.width = std::max(0.0, laneWidth - 8), .height = height})
         .padding(Edges::horizontal, 4)
         .offset(lane.index * laneWidth, top + 2)
@@ -152,7 +158,8 @@ View WeekGrid(std::vector<ClassItem> classes, std::vector<int> days, int today, 
     const double columnWidth = days.empty() ? 0 : std::max(0.0, rowWidth / count - 4);
 
     Views columns;
-    for (int day : days) columns.push_back(dayColumn(classes, day, today, now, scale, columnWidth, onOpen).id(std::to_string(day)));
+    for (int day : days)
+      columns.push_back(dayColumn(classes, day, today, now, scale, columnWidth, onOpen).id(std::to_string(day)));
     View row = HStack(0, VerticalAlignment::top, std::move(columns));
     row.frame({.width = rowWidth, .height = scale.height(), .alignment = Alignment::topLeading()});
     View hourArea = ZStack(Alignment::topLeading(), {HourLines(scale.hourPx, scale.start, scale.end), std::move(row)});
@@ -172,31 +179,31 @@ View WeekGrid(std::vector<ClassItem> classes, std::vector<int> days, int today, 
 
 View DayTimeline(std::vector<ClassItem> classes, int day, int today, std::optional<Rect> dayBar,
                  std::function<void(const ClassItem&)> onOpen) {
-  View timeline = Component([classes = std::move(classes), day, today, dayBar,
-                             onOpen = std::move(onOpen)](ViewContext& context) {
-    AppModel& model = appModel(context);
-    const bool aligned = context.environment().isWide && dayBar;
-    const State<std::optional<Rect>> ownFrame = context.state("frame", std::optional<Rect>{});
-    const int now = model.clock->minutesNow();
-    const HourScale scale = scaleFor(classes, context.environment().value<HourHeightKey>().value_or(72));
-    const std::optional<Rect>& own = ownFrame.get();
+  View timeline =
+      Component([classes = std::move(classes), day, today, dayBar, onOpen = std::move(onOpen)](ViewContext& context) {
+        AppModel& model = appModel(context);
+        const bool aligned = context.environment().isWide && dayBar;
+        const State<std::optional<Rect>> ownFrame = context.state("frame", std::optional<Rect>{});
+        const int now = model.clock->minutesNow();
+        const HourScale scale = scaleFor(classes, context.environment().value<HourHeightKey>().value_or(72));
+        const std::optional<Rect>& own = ownFrame.get();
 
-    const double axisWidth = aligned ? std::max(0.0, dayBar->minX() - (own ? own->minX() : 0)) : 36;
-    const double layerWidth = aligned ? dayBar->width() : std::max(0.0, (own ? own->width() : 0) - 36 - 8);
-    View hourArea = ZStack(Alignment::topLeading(), {HourLines(scale.hourPx, scale.start, scale.end),
-                                                     dayLayer(classesOfDay(classes, day), day, today, now, scale,
-                                                              layerWidth, onOpen)});
-    hourArea.frame({.height = scale.height(), .maxWidth = infinity, .alignment = Alignment::topLeading()});
-    if (!aligned) hourArea.padding(Edges::trailing, 8);
+        const double axisWidth = aligned ? std::max(0.0, dayBar->minX() - (own ? own->minX() : 0)) : 36;
+        const double layerWidth = aligned ? dayBar->width() : std::max(0.0, (own ? own->width() : 0) - 36 - 8);
+        View hourArea = ZStack(Alignment::topLeading(),
+                               {HourLines(scale.hourPx, scale.start, scale.end),
+                                dayLayer(classesOfDay(classes, day), day, today, now, scale, layerWidth, onOpen)});
+        hourArea.frame({.height = scale.height(), .maxWidth = infinity, .alignment = Alignment::topLeading()});
+        if (!aligned) hourArea.padding(Edges::trailing, 8);
 
-    View row = HStack(0, VerticalAlignment::top,
-                      {TimeAxis(scale.hourPx, scale.start, scale.end, axisWidth, aligned), std::move(hourArea)});
-    row.frame({.height = scale.height(), .maxWidth = infinity, .alignment = Alignment::topLeading()})
-        .onFrameChange([ownFrame](Rect frame) { ownFrame.set(frame); })
-        .padding(Edges::horizontal, aligned ? 16 : 12)
-        .padding(Edges::top, 8);
-    return row;
-  });
+        View row = HStack(0, VerticalAlignment::top,
+                          {TimeAxis(scale.hourPx, scale.start, scale.end, axisWidth, aligned), std::move(hourArea)});
+        row.frame({.height = scale.height(), .maxWidth = infinity, .alignment = Alignment::topLeading()})
+            .onFrameChange([ownFrame](Rect frame) { ownFrame.set(frame); })
+            .padding(Edges::horizontal, aligned ? 16 : 12)
+            .padding(Edges::top, 8);
+        return row;
+      });
   timeline.id("day-" + std::to_string(day)).transition(Transition::opacity());
   return timeline;
 }

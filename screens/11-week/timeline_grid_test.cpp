@@ -137,9 +137,8 @@ TEST_F(TimelineGridTest, TheNowMarkerShowsOnlyTodayWithinTheHours) {
   ViewTester tester([this](ViewContext&) { return timeline(); });
   reportFrames(tester, {{12, 100}, {344, 660}});
   const auto marker = [&] {
-    return testing::findNode(*tester.viewSession().tree().root, [](const ResolvedNode& node) {
-      return !node.node->style.hitTesting;
-    });
+    return testing::findNode(*tester.viewSession().tree().root,
+                             [](const ResolvedNode& node) { return !node.node->style.hitTesting; });
   };
   ASSERT_NE(marker(), nullptr);
   EXPECT_EQ(marker()->node->style.placement().offsetY, 4 * 60) << "its top edge at 12:00 of a day from 08:00";

@@ -83,7 +83,8 @@ protected:
     ASSERT_TRUE(model->isSignedIn());
     user = text::lowercased(*model->auth.userID().get());
     week = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(WeekScreen(), *model, false); });
-    sheet = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(presentedSheet(*model), *model, false); });
+    sheet =
+        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(presentedSheet(*model), *model, false); });
   }
 
   // Lets the schedule queue carry every write to the backend.
@@ -134,8 +135,10 @@ TEST_F(WeekIntegrationTest, ANewClassOnTwoDaysIsEditedAndDeletedOnBothSides) {
   }
   EXPECT_NE(blockOf(*week, classes[0].id).path.find("/#0/"), std::string::npos);
   EXPECT_NE(blockOf(*week, classes[1].id).path.find("/#2/"), std::string::npos);
-  EXPECT_EQ(rows("select day, start_time::text, end_time::text from public.classes where user_id = $1::uuid order by day"),
-            (std::vector<std::vector<std::optional<std::string>>>{{"0", "09:00:00", "10:30:00"}, {"2", "09:00:00", "10:30:00"}}));
+  EXPECT_EQ(
+      rows("select day, start_time::text, end_time::text from public.classes where user_id = $1::uuid order by day"),
+      (std::vector<std::vector<std::optional<std::string>>>{{"0", "09:00:00", "10:30:00"},
+                                                            {"2", "09:00:00", "10:30:00"}}));
 
   // Editing moves the card to Tuesday.
   week->tap(ViewTester::label(monday));
@@ -175,7 +178,8 @@ TEST_F(WeekIntegrationTest, OneDayIsSkippedRestoredAndMovedWithoutTouchingTheWee
   model->schedule.upsert(law);
   sync();
   const auto occurrence = [&] {
-    for (const Occurrence& each : expandOccurrences(tuesday, model->schedule.classes(), model->schedule.overrides.snapshot()))
+    for (const Occurrence& each :
+         expandOccurrences(tuesday, model->schedule.classes(), model->schedule.overrides.snapshot()))
       if (each.base && each.base->id == law.id) return each;
     throw std::logic_error("Law is not on Tuesday");
   };
@@ -239,8 +243,8 @@ TEST_F(WeekIntegrationTest, EventsDaysOffAndTheTermReachTheirTables) {
             (std::vector<std::vector<std::optional<std::string>>>{{"2025-03-10", "2025-07-10"}}));
 
   // The second day of the trip is its last.
-  const std::vector<Occurrence> wednesday =
-      expandOccurrences(*dayFormatter().parse("2025-03-12"), model->schedule.classes(), model->schedule.overrides.snapshot());
+  const std::vector<Occurrence> wednesday = expandOccurrences(
+      *dayFormatter().parse("2025-03-12"), model->schedule.classes(), model->schedule.overrides.snapshot());
   ASSERT_EQ(wednesday.size(), 1u);
   EXPECT_EQ(wednesday[0].segment, EventSegment::last);
 }

@@ -75,19 +75,23 @@ View reviewBanner(AppModel* model, std::size_t count) {
   dot.frame({.width = 8, .height = 8});
   View label = HStack(10, VerticalAlignment::center,
                       {std::move(dot),
-                       Text(text).font(Font::system(TextStyle::body).weight(FontWeight::semibold))
+                       Text(text)
+                           .font(Font::system(TextStyle::body).weight(FontWeight::semibold))
                            .foregroundStyle(Theme::foregroundColor()),
                        Spacer(),
-                       views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor())});
+                       views::Image("chevron.right")
+                           .font(Font::system(14, FontWeight::semibold))
+                           .foregroundStyle(Theme::mutedColor())});
   label.padding(Edges::horizontal, 16)
       .frame({.minHeight = 48})
       .background(Theme::shared().accentColor().opacity(0.12), Shape::roundedRectangle(16));
-  View banner = buttonStyle(Button(std::move(label), [model] {
-                              const std::vector<ClassItem> flagged = model->schedule.flaggedClasses();
-                              if (flagged.empty()) return;
-                              model->presentSheet(
-                                  AppSheet{AppSheet::EditClass{.item = flagged.front(), .isNew = false, .reviewing = true}});
-                            }),
+  View banner = buttonStyle(Button(std::move(label),
+                                   [model] {
+                                     const std::vector<ClassItem> flagged = model->schedule.flaggedClasses();
+                                     if (flagged.empty()) return;
+                                     model->presentSheet(AppSheet{AppSheet::EditClass{
+                                         .item = flagged.front(), .isNew = false, .reviewing = true}});
+                                   }),
                             PressStyle{});
   banner.padding(EdgeInsets{.top = 4, .leading = 20, .bottom = 12, .trailing = 20});
   return banner;
@@ -114,10 +118,12 @@ View viewPicker(const WeekScreenState& screen) {
   if (!screen.wide) {
     Binding<WeekView> selection([view = screen.view] { return view.get(); },
                                 [screen](WeekView chosen) { screen.setView(chosen); });
-    return QuorSegmented<WeekView>("View", {{WeekView::week, "7d"}, {WeekView::day, "1d"}}, selection, ControlSize::regular);
+    return QuorSegmented<WeekView>("View", {{WeekView::week, "7d"}, {WeekView::day, "1d"}}, selection,
+                                   ControlSize::regular);
   }
-  View picker = BarSegmented("View", {{0, "7d"}, {1, "1d"}}, screen.view.get() == WeekView::week ? 0 : 1, false, std::nullopt,
-                             [screen](std::int64_t chosen) { screen.setView(chosen == 0 ? WeekView::week : WeekView::day); });
+  View picker =
+      BarSegmented("View", {{0, "7d"}, {1, "1d"}}, screen.view.get() == WeekView::week ? 0 : 1, false, std::nullopt,
+                   [screen](std::int64_t chosen) { screen.setView(chosen == 0 ? WeekView::week : WeekView::day); });
   picker.frame({.height = 52});
   return picker;
 }
@@ -142,13 +148,17 @@ View dayBar(const WeekScreenState& screen, DayNames names) {
 
 View compactHeader(const WeekScreenState& screen) {
   View bar = dayBar(screen, screen.visible.size() > 5 ? DayNames::initial : DayNames::short_);
-  bar.frame({.height = 48}).padding(EdgeInsets{.leading = 20, .trailing = 28}).frame({.height = 62}).padding(Edges::top, 5);
+  bar.frame({.height = 48})
+      .padding(EdgeInsets{.leading = 20, .trailing = 28})
+      .frame({.height = 62})
+      .padding(Edges::top, 5);
   return bar;
 }
 
 View wideHeader(const WeekScreenState& screen) {
   const std::optional<Rect>& measured = screen.dayBarFrame.get();
-  const double perDay = measured ? measured->width() / static_cast<double>(std::max<std::size_t>(1, screen.visible.size())) : 0;
+  const double perDay =
+      measured ? measured->width() / static_cast<double>(std::max<std::size_t>(1, screen.visible.size())) : 0;
   View bar = dayBar(screen, measured && perDay >= 104 ? DayNames::full : DayNames::short_);
   bar.onFrameChange([frame = screen.dayBarFrame](Rect rect) { frame.set(rect); });
   View picker = viewPicker(screen);
@@ -216,8 +226,8 @@ View WeekScreen() {
     View stack = VStack(0, HorizontalAlignment::leading, std::move(content));
     stack.padding(Edges::bottom, 24)
         .environment<HourHeightKey>(fittedHourHeight(screen.areaHeight.get(), firstHour, lastHour, hasClasses))
-        .animation(Animation::easeOut(0.25),
-                   std::string(screen.view.get() == WeekView::week ? "week" : "day") + std::to_string(screen.day.get()));
+        .animation(Animation::easeOut(0.25), std::string(screen.view.get() == WeekView::week ? "week" : "day") +
+                                                 std::to_string(screen.day.get()));
 
     View root = ScrollView(Axis::vertical, {std::move(stack)});
     root.scrollIndicators(false)

@@ -65,8 +65,9 @@ TEST_F(WeekScreenTest, WithoutClassesItOffersTheScanAndANewClass) {
 TEST_F(WeekScreenTest, APictureDroppedOnTheEmptyScreenOpensTheScanWithIt) {
   model->presentSheet(AppSheet{AppSheet::Plain::planSettings});
   tester().settle();
-  EXPECT_THROW(tester().dropFiles(ViewTester::text("No schedule yet"), {{"t.png", "image/png", testing::patternBitmap(8, 8)}}),
-               std::logic_error)
+  EXPECT_THROW(
+      tester().dropFiles(ViewTester::text("No schedule yet"), {{"t.png", "image/png", testing::patternBitmap(8, 8)}}),
+      std::logic_error)
       << "refused while a sheet is open";
   model->sheet.set(std::nullopt);
   tester().settle();
@@ -180,10 +181,12 @@ TEST_F(WeekScreenTest, ReplacingIsEnabledOnlyByResetTypedExactly) {
 TEST_F(WeekScreenTest, TheMeasuredAreaFitsTheHours) {
   store({lesson("mon", "Maths", 0, "09:00", "10:00")});
   reportFrames(tester(), {{20, 100}, {500, 600}});
-  const ResolvedNode* scroll = testing::findNode(*tester().viewSession().tree().root,
-                                                 [](const ResolvedNode& node) { return node.node->kind == NodeKind::scroll; });
+  const ResolvedNode* scroll = testing::findNode(*tester().viewSession().tree().root, [](const ResolvedNode& node) {
+    return node.node->kind == NodeKind::scroll;
+  });
   ASSERT_NE(scroll, nullptr);
-  tester().viewSession().handle(UiEvent{.sequence = 1, .kind = UiEventKind::geometry, .target = scroll->path, .size = {390, 660}});
+  tester().viewSession().handle(
+      UiEvent{.sequence = 1, .kind = UiEventKind::geometry, .target = scroll->path, .size = {390, 660}});
   tester().settle();
   reportFrames(tester(), {{20, 100}, {500, 600}});
   // 660 pt for 08:00 to 19:00 gives 50 pt an hour: a one-hour class is a 48 pt card.

@@ -198,9 +198,10 @@ TEST_F(AppleCalendarSheetsTest, TheViewerEditsAndDeletesOnlyWhereItsCalendarIsTh
 TEST_F(AppleCalendarSheetsTest, TheViewerEditsARecurringSeriesAndAnAllDayEventAndKeepsWhatTheyAre) {
   folder("personal", "Personal", "#FF0000");
   event("personal", "weekly", "Choir", "RRULE:FREQ=WEEKLY;COUNT=3\r\n");
-  container::writeFileAtomically(root() / "personal" / "holiday.ics",
-                                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:holiday\r\nSUMMARY:Open day\r\n"
-                                 "DTSTART;VALUE=DATE:20250310\r\nDTEND;VALUE=DATE:20250311\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  container::writeFileAtomically(
+      root() / "personal" / "holiday.ics",
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:holiday\r\nSUMMARY:Open day\r\n"
+      "DTSTART;VALUE=DATE:20250310\r\nDTEND;VALUE=DATE:20250311\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
   grant();
   const Date monday = Date::fromUnixSeconds(1741564800);  // 2025-03-10 00:00 UTC
   const auto titlesOverThreeWeeks = [&] {
@@ -234,10 +235,11 @@ TEST_F(AppleCalendarSheetsTest, TheViewerEditsARecurringSeriesAndAnAllDayEventAn
   allDay->type(ViewTester::label("Title"), "Open day (faculty)");
   allDay->tap(ViewTester::text("Save"));
   const std::vector<std::string> shown = allDay->shownTexts();
-  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& text) { return text.ends_with(" · All day"); }));
+  EXPECT_TRUE(
+      std::any_of(shown.begin(), shown.end(), [](const std::string& text) { return text.ends_with(" · All day"); }));
 
   EXPECT_EQ(titlesOverThreeWeeks(), (std::vector<std::string>{"Chamber choir", "Chamber choir", "Chamber choir",
-                                                               "Open day (faculty) (all day)"}))
+                                                              "Open day (faculty) (all day)"}))
       << "every week of the series renamed, the rule and the whole day kept";
   for (const StoreEvent& found : eventsOfTheDay()) {
     if (!found.isAllDay) {

@@ -60,7 +60,8 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
     if (editing.get()) {
       // The event's file holds the whole series, so a change to a title or a place is the series'.
       View footer = current.hasRecurrenceRules ? Text("Changes apply to every event in the series.") : EmptyView();
-      sections.push_back(Section(EmptyView(), {TextField("Title", title.binding()), TextField("Location", location.binding())},
+      sections.push_back(Section(EmptyView(),
+                                 {TextField("Title", title.binding()), TextField("Location", location.binding())},
                                  std::move(footer)));
     } else {
       View heading = Text(current.title);

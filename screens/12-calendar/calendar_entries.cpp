@@ -24,7 +24,7 @@ constexpr std::string_view filterKey = "calendarFilter";
 constexpr const char* filterMembers[] = {"classes", "events",        "exams",       "meetups",
                                          "apple",   "hideCancelled", "hideNotGoing"};
 
-bool CalendarFilter::*const filterFields[] = {
+bool CalendarFilter::* const filterFields[] = {
     &CalendarFilter::classes, &CalendarFilter::events,        &CalendarFilter::exams,        &CalendarFilter::meetups,
     &CalendarFilter::apple,   &CalendarFilter::hideCancelled, &CalendarFilter::hideNotGoing,
 };
@@ -289,7 +289,8 @@ std::size_t dayEntryCount(const AppModel& model, Date day, const CalendarFilter&
   return countDayEntries(daySources(model, day, filter, plan), filter);
 }
 
-std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter, const PlanSnapshot& plan) {
+std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter,
+                                 const PlanSnapshot& plan) {
   const DaySources sources = daySources(model, day, filter, plan);
   return buildDayEntries(day, sources, filter,
                          [&model](const std::optional<std::string>& subject) { return model.examColor(subject); });

@@ -117,7 +117,8 @@ std::optional<std::string> statusText(const Occurrence& occurrence);
 std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter);
 // The same with the planner's overrides, events and days off as `plan` holds them: a view that
 // loads many days (a year has 365) takes one snapshot of the plan for all of them.
-std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter, const PlanSnapshot& plan);
+std::vector<DayEntry> dayEntries(const AppModel& model, Date day, const CalendarFilter& filter,
+                                 const PlanSnapshot& plan);
 // The number of those entries, as the year view's heat map counts a day: the sources the
 // filter leaves out are not read, and no entry is made.
 std::size_t dayEntryCount(const AppModel& model, Date day, const CalendarFilter& filter, const PlanSnapshot& plan);

@@ -175,7 +175,7 @@ TEST_F(CalendarEntriesTest, TheMiddleAndLastDayOfAnEventAndADayOffStandForTheirD
 TEST_F(CalendarEntriesTest, EachSwitchOfTheFilterRemovesItsSourcesOnly) {
   struct Case {
     const char* name;
-    bool CalendarFilter::*field;
+    bool CalendarFilter::* field;
     bool value;
     std::vector<std::string> monday, wednesday;
   };

@@ -38,7 +38,9 @@ View rowLabel(const RowFace& face) {
   title.opacity(face.titleOpacity);
   Views line;
   if (face.kindText)
-    line.push_back(Text(*face.kindText).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(face.kindColor));
+    line.push_back(Text(*face.kindText)
+                       .font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+                       .foregroundStyle(face.kindColor));
   if (!face.detail.empty()) {
     View detail = Text(face.detail)
                       .font(Font::system(TextStyle::footnote).weight(FontWeight::medium))
@@ -49,10 +51,11 @@ View rowLabel(const RowFace& face) {
   }
   Views texts{std::move(title)};
   if (!line.empty()) texts.push_back(HStack(6, VerticalAlignment::center, std::move(line)));
-  View symbol = views::Image(face.symbol).font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
+  View symbol =
+      views::Image(face.symbol).font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
   View row = HStack(16, VerticalAlignment::center,
-                    {std::move(bar), std::move(time), VStack(2, HorizontalAlignment::leading, std::move(texts)), Spacer(),
-                     std::move(symbol)});
+                    {std::move(bar), std::move(time), VStack(2, HorizontalAlignment::leading, std::move(texts)),
+                     Spacer(), std::move(symbol)});
   row.foregroundStyle(Theme::foregroundColor())
       .padding(EdgeInsets{.top = 14, .leading = 16, .bottom = 14, .trailing = 16})
       .frame({.maxWidth = infinity});

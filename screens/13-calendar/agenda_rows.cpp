@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "model/clock_time.h"
+#include "platform/foundation/overloaded.h"
 #include "platform/text/splitting.h"
 #include "platform/time/calendar.h"
 #include "screens/12-calendar/calendar_entries.h"
 #include "stores/meetup_texts.h"
-#include "platform/foundation/overloaded.h"
 
 namespace quorvel {
 namespace {
@@ -36,16 +36,17 @@ std::string agendaRowID(const AgendaRow& row) {
 }
 
 int agendaRowMinute(const AgendaRow& row) {
-  return std::visit(Overloaded{
-                        [](const Occurrence& occurrence) { return static_cast<int>(minutesSinceMidnight(occurrence.item.start)); },
-                        [](const ExternalEvent& event) { return event.sortMinute; },
-                        [](const Exam& exam) { return exam.start ? static_cast<int>(minutesSinceMidnight(*exam.start)) : -1; },
-                        [](const Meetup& meetup) {
-                          const DateComponents parts = Calendar::current().components(meetup.startsAt);
-                          return parts.hour * 60 + parts.minute;
-                        },
-                    },
-                    row);
+  return std::visit(
+      Overloaded{
+          [](const Occurrence& occurrence) { return static_cast<int>(minutesSinceMidnight(occurrence.item.start)); },
+          [](const ExternalEvent& event) { return event.sortMinute; },
+          [](const Exam& exam) { return exam.start ? static_cast<int>(minutesSinceMidnight(*exam.start)) : -1; },
+          [](const Meetup& meetup) {
+            const DateComponents parts = Calendar::current().components(meetup.startsAt);
+            return parts.hour * 60 + parts.minute;
+          },
+      },
+      row);
 }
 
 void sortAgendaRows(std::vector<AgendaRow>& rows) {

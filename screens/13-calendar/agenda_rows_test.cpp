@@ -29,7 +29,8 @@ Occurrence occurrence(std::string id, std::string start, std::optional<SkipReaso
 SkipReason reason(SkipReason::Kind kind) { return SkipReason{.kind = kind}; }
 
 Meetup meetup(std::vector<std::pair<std::string, MeetStatus>> invitees, bool mine = true) {
-  Meetup made{.id = "M1", .organizerName = "Ines Ortiz", .place = "Library", .startsAt = at(14, 0), .endsAt = at(15, 0)};
+  Meetup made{
+      .id = "M1", .organizerName = "Ines Ortiz", .place = "Library", .startsAt = at(14, 0), .endsAt = at(15, 0)};
   made.isMine = mine;
   for (auto& [name, status] : invitees) made.invitees.push_back(MeetInvitee{.name = name, .status = status});
   return made;
@@ -45,7 +46,8 @@ TEST(AgendaRowsTest, IdsNameTheKindAndTheRecord) {
 TEST(AgendaRowsTest, RowsSortByStartMinuteAndKeepTheirOrderOnATie) {
   Exam untimed{.id = "untimed"};
   Exam nine{.id = "nine", .start = "09:00"};
-  std::vector<AgendaRow> rows{occurrence("class", "09:00"), nine, ExternalEvent{.id = "apple", .sortMinute = 540}, untimed};
+  std::vector<AgendaRow> rows{occurrence("class", "09:00"), nine, ExternalEvent{.id = "apple", .sortMinute = 540},
+                              untimed};
   sortAgendaRows(rows);
   std::vector<std::string> ids;
   for (const AgendaRow& row : rows) ids.push_back(agendaRowID(row));

@@ -65,7 +65,8 @@ Awaitable<void> prepareAndRead(CalendarScreenParts parts, WeakAppModel model, Im
     error = std::current_exception();
   }
   parts.readingPhoto.set(nullptr);
-  if (std::optional<std::string> text = eventScanFailureText(error)) owner->flashToast(std::move(*text), failedToastSeconds);
+  if (std::optional<std::string> text = eventScanFailureText(error))
+    owner->flashToast(std::move(*text), failedToastSeconds);
 }
 
 Awaitable<void> openLibraryLater(WeakAppModel model, State<bool> showLibrary) {
@@ -142,9 +143,11 @@ View CalendarScreenParts::attachEventScan(View screen) const {
   View layer = ZStack({std::move(screen)});
   layer.overlay(readingOverlay(), Alignment::center())
       .animation(Animation::easeInOut(0.25), reading ? "reading" : "idle")
-      .onChange<ImageRef>(model->pendingEventPhoto.get(),
-                          [parts = *this](const ImageRef&, const ImageRef& handed) { parts.takePendingEventPhoto(handed); })
-      .confirmationDialog("Which event?", choosingEvent.binding(), chooseEventActions(), "We found several events in this picture.")
+      .onChange<ImageRef>(
+          model->pendingEventPhoto.get(),
+          [parts = *this](const ImageRef&, const ImageRef& handed) { parts.takePendingEventPhoto(handed); })
+      .confirmationDialog("Which event?", choosingEvent.binding(), chooseEventActions(),
+                          "We found several events in this picture.")
       .task(model->eventScanPending.get() ? "event-scan-pending" : "event-scan-idle",
             [parts = *this] { return openPendingEventScan(parts); });
   return PhotoInputModifier{.showCamera = showCamera.binding(),

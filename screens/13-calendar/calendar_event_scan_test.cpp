@@ -96,7 +96,8 @@ TEST_F(CalendarEventScanTest, AHandedOverPictureWithOneEventOpensTheEventSheetOn
 
 TEST_F(CalendarEventScanTest, SeveralEventsAreOfferedInWhichEvent) {
   model->scanConsent.grant(ScanConsent::Kind::event);
-  service.reply(scanPath, eventReply({eventRow("Quiz night", "2025-03-14", "20:00"), eventRow("", "someday", "18:00")}));
+  service.reply(scanPath,
+                eventReply({eventRow("Quiz night", "2025-03-14", "20:00"), eventRow("", "someday", "18:00")}));
   handOver();
   runUntil([&] { return model->pendingEventPhoto.get() == nullptr && screen->shows("Which event?"); }, "the dialog");
   EXPECT_TRUE(screen->shows("We found several events in this picture."));
@@ -108,12 +109,14 @@ TEST_F(CalendarEventScanTest, SeveralEventsAreOfferedInWhichEvent) {
   EXPECT_FALSE(screen->shows("Which event?"));
   EXPECT_EQ(model->sheet.get(), std::nullopt) << "cancel opens nothing";
 
-  service.reply(scanPath, eventReply({eventRow("Quiz night", "2025-03-14", "20:00"), eventRow("Film club", "2025-03-20", "19:00")}));
+  service.reply(scanPath, eventReply({eventRow("Quiz night", "2025-03-14", "20:00"),
+                                      eventRow("Film club", "2025-03-20", "19:00")}));
   clock->advance(2);  // past the photo input's repeat guard
   handOver();
   runUntil([&] { return screen->shows("Which event?"); }, "the dialog again");
   const std::vector<std::string> shown = screen->shownTexts();
-  const auto film = std::ranges::find_if(shown, [](const std::string& text) { return text.starts_with("Film club \u00B7 "); });
+  const auto film =
+      std::ranges::find_if(shown, [](const std::string& text) { return text.starts_with("Film club \u00B7 "); });
   ASSERT_NE(film, shown.end());
   screen->tap(ViewTester::text(*film));
   ASSERT_NE(eventSheet(), nullptr);
@@ -133,7 +136,8 @@ TEST_F(CalendarEventScanTest, FailuresEndInTheirToast) {
   const Case cases[] = {
       {"no consent", false, 200, eventReply({eventRow("Quiz night", "2025-03-14", "20:00")}),
        "Allow Quorvel to send your picture to read it, then try again. Nothing was sent.", 0},
-      {"no event", true, 200, eventReply({}), "We could not find an event in this picture. Try another one, or fill it in yourself.", 1},
+      {"no event", true, 200, eventReply({}),
+       "We could not find an event in this picture. Try another one, or fill it in yourself.", 1},
       {"the daily limit", true, 429, R"({"error": "limit", "limit": 15})",
        "You have reached today's limit of 15 pictures. Try again tomorrow.", 1},
       {"an unavailable reader", true, 503, "{}", "Reading pictures is not available right now. Try again later.", 1},
@@ -175,7 +179,8 @@ TEST_F(CalendarEventScanTest, TheScanEventLinkGrantsConsentAndOpensThePictureLib
   EXPECT_FALSE(model->scanConsent.dates().contains("event")) << "not before the pause";
   runUntil([&] { return model->scanConsent.dates().contains("event"); }, "the consent");
   screen->settle();
-  screen->chooseFiles({{.name = "poster.bmp", .contentType = "image/bmp", .bytes = quorvel::testing::patternBitmap(300, 400)}});
+  screen->chooseFiles(
+      {{.name = "poster.bmp", .contentType = "image/bmp", .bytes = quorvel::testing::patternBitmap(300, 400)}});
   runUntil([&] { return eventSheet() != nullptr; }, "the event sheet");
   EXPECT_EQ(eventSheet()->event.date, "2025-03-14");
   EXPECT_EQ(eventSheet()->event.end, "22:00");

@@ -19,12 +19,12 @@ namespace {
 struct FilterSwitch {
   const char* label;
   const char* symbol;
-  bool CalendarFilter::*field;
+  bool CalendarFilter::* field;
 };
 
 constexpr FilterSwitch showSwitches[] = {
-    {"Classes", "book.closed", &CalendarFilter::classes},     {"Events", "figure.walk", &CalendarFilter::events},
-    {"Exams", "checklist", &CalendarFilter::exams},           {"Meetups", "person.2", &CalendarFilter::meetups},
+    {"Classes", "book.closed", &CalendarFilter::classes},   {"Events", "figure.walk", &CalendarFilter::events},
+    {"Exams", "checklist", &CalendarFilter::exams},         {"Meetups", "person.2", &CalendarFilter::meetups},
     {"Apple Calendar", "calendar", &CalendarFilter::apple},
 };
 constexpr FilterSwitch hideSwitches[] = {
@@ -33,7 +33,9 @@ constexpr FilterSwitch hideSwitches[] = {
 };
 
 View heading(const char* text) {
-  View label = Text(text).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
+  View label = Text(text)
+                   .font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+                   .foregroundStyle(Theme::mutedColor());
   label.padding(Edges::bottom, 2);
   return label;
 }
@@ -133,7 +135,8 @@ View CalendarScreenParts::filterPanel() const {
   for (const FilterSwitch& entry : hideSwitches) rows.push_back(switchRow(entry));
   if (current != CalendarFilter{}) {
     rows.push_back(paddedDivider());
-    View reset = Button(Label("Show everything", "arrow.counterclockwise"), [parts = *this] { parts.setFilter(CalendarFilter{}); });
+    View reset = Button(Label("Show everything", "arrow.counterclockwise"),
+                        [parts = *this] { parts.setFilter(CalendarFilter{}); });
     reset.foregroundStyle(Theme::shared().accentColor());
     rows.push_back(std::move(reset));
   }
@@ -146,17 +149,15 @@ Views CalendarScreenParts::viewMenuItems() const {
   Views items{heading("View")};
   for (CalendarViewKind option : allCalendarViewKinds) {
     const CalendarKindInfo& info = kindInfo(option);
-    View button = Button(Label(info.title, info.symbol), [parts = *this, option] {
-      parts.apply(switchedKind(parts.position(), parts.today, option));
-    });
+    View button = Button(Label(info.title, info.symbol),
+                         [parts = *this, option] { parts.apply(switchedKind(parts.position(), parts.today, option)); });
     button.accessibilitySelected(option == kind.get());
     items.push_back(std::move(button));
   }
   if (isAwayFromToday(position(), today)) {
     items.push_back(Divider());
-    items.push_back(Button(Label("Go to today", "arrow.uturn.backward"), [parts = *this] {
-      withAnimation(Animation::easeOut(0.2), [&] { parts.goToToday(); });
-    }));
+    items.push_back(Button(Label("Go to today", "arrow.uturn.backward"),
+                           [parts = *this] { withAnimation(Animation::easeOut(0.2), [&] { parts.goToToday(); }); }));
   }
   if (kind.get() == CalendarViewKind::day) {
     const Date day = selectedDay();
@@ -169,7 +170,8 @@ Views CalendarScreenParts::viewMenuItems() const {
       items.push_back(Button(Label("Remove \"" + label + "\"", "arrow.uturn.backward"),
                              [model = model, id = range->id] { model->schedule.overrides.removeRange(id); }));
     } else {
-      items.push_back(Button(Label("No class this day", "moon.zzz"), [parts = *this, dayKey] { parts.cancelDayClasses(dayKey); }));
+      items.push_back(
+          Button(Label("No class this day", "moon.zzz"), [parts = *this, dayKey] { parts.cancelDayClasses(dayKey); }));
     }
     items.push_back(Divider());
     items.push_back(Button(Label("Schedule dates and days off", "calendar.badge.clock"),

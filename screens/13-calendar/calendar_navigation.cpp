@@ -26,7 +26,9 @@ CalendarViewKind storedCalendarViewKind() {
   return stored ? calendarViewKindFromRawValue(*stored).value_or(CalendarViewKind::month) : CalendarViewKind::month;
 }
 
-void storeCalendarViewKind(CalendarViewKind kind) { Defaults::standard().setString(kindKey, std::string(rawValue(kind))); }
+void storeCalendarViewKind(CalendarViewKind kind) {
+  Defaults::standard().setString(kindKey, std::string(rawValue(kind)));
+}
 
 Date monthStart(Date day) {
   const Calendar calendar = Calendar::current();
@@ -94,8 +96,8 @@ CalendarPosition stepped(CalendarPosition position, Date today, int count) {
   switch (position.kind) {
     case CalendarViewKind::day:
     case CalendarViewKind::week: {
-      const Date day =
-          calendar.addingDays(position.kind == CalendarViewKind::week ? 7 * count : count, selectedDay(position, today));
+      const Date day = calendar.addingDays(position.kind == CalendarViewKind::week ? 7 * count : count,
+                                           selectedDay(position, today));
       position.selected = day;
       position.month = monthStart(day);
       break;

@@ -31,9 +31,12 @@ TEST(CalendarNavigationTest, TheSelectedDayFollowsTheClockUntilOneIsChosen) {
 }
 
 TEST(CalendarNavigationTest, TheKindStoredIsReadBackAndAnythingElseGivesMonth) {
-  for (const auto& [stored, kind] : std::vector<std::pair<std::string, CalendarViewKind>>{
-           {"week", CalendarViewKind::week}, {"full", CalendarViewKind::full}, {"Week", CalendarViewKind::month},
-           {"", CalendarViewKind::month}, {"agenda", CalendarViewKind::month}}) {
+  for (const auto& [stored, kind] :
+       std::vector<std::pair<std::string, CalendarViewKind>>{{"week", CalendarViewKind::week},
+                                                             {"full", CalendarViewKind::full},
+                                                             {"Week", CalendarViewKind::month},
+                                                             {"", CalendarViewKind::month},
+                                                             {"agenda", CalendarViewKind::month}}) {
     Defaults::standard().setString("calendarViewKind", stored);
     EXPECT_EQ(storedCalendarViewKind(), kind) << stored;
   }
@@ -113,7 +116,8 @@ TEST(CalendarNavigationTest, AwayFromTodayByKind) {
 
 TEST(CalendarNavigationTest, TitlesCarryTheYearOnlyWhereTheyMust) {
   EXPECT_EQ(periodTitle({.selected = day("2025-03-12"), .kind = CalendarViewKind::day}, today), "Wednesday, March 12");
-  EXPECT_EQ(periodTitle({.selected = day("2024-03-12"), .kind = CalendarViewKind::day}, today), "Tuesday, March 12, 2024");
+  EXPECT_EQ(periodTitle({.selected = day("2024-03-12"), .kind = CalendarViewKind::day}, today),
+            "Tuesday, March 12, 2024");
   EXPECT_EQ(periodTitle({.month = day("2025-05-01"), .kind = CalendarViewKind::list}, today), "May");
   EXPECT_EQ(periodTitle({.month = day("2026-05-01"), .kind = CalendarViewKind::list}, today), "May 2026");
   EXPECT_EQ(periodTitle({.month = day("2025-05-01"), .kind = CalendarViewKind::full}, today), "May 2025");

@@ -98,7 +98,8 @@ View CalendarScreenParts::headerBar() const {
     if (parts.size() > 2) controls.push_back(std::move(parts[2]));
     View title = std::move(parts[1]);
     title.frame({.maxWidth = infinity});
-    content.push_back(VStack(8, HorizontalAlignment::center, {HStack(8, VerticalAlignment::center, std::move(controls)), std::move(title)}));
+    content.push_back(VStack(8, HorizontalAlignment::center,
+                             {HStack(8, VerticalAlignment::center, std::move(controls)), std::move(title)}));
   } else if (!hasNothingToShow()) {
     View layout = ControlsAndTitleLayout(16, header());
     layout.frame({.maxWidth = infinity});
@@ -109,8 +110,7 @@ View CalendarScreenParts::headerBar() const {
   View bar = HStack(8, VerticalAlignment::center, std::move(content));
   // The backdrop fades the page into the content beneath, 16 pt below the header.
   View backdrop = Rectangle();
-  backdrop
-      .fill(LinearGradient{{{pageColor, 0}, {pageColor, 0.78}, {pageColor.opacity(0), 1.0}}})
+  backdrop.fill(LinearGradient{{{pageColor, 0}, {pageColor, 0.78}, {pageColor.opacity(0), 1.0}}})
       .padding(Edges::bottom, -16)
       .allowsHitTesting(false);
   // The bar reaches across the page or column, so that its three slots get their width.
@@ -144,15 +144,14 @@ View CalendarScreenParts::appleBannerBlock() const {
                   .font(Font::system(TextStyle::footnote))
                   .foregroundStyle(Theme::mutedColor());
   const WeakAppModel weakModel = model;
-  View show = buttonStyle(Button("Show",
-                                 [weakModel] { weakModel.start(showAppleCalendar(weakModel)); }),
+  View show = buttonStyle(Button("Show", [weakModel] { weakModel.start(showAppleCalendar(weakModel)); }),
                           TextButtonStyle{.color = Theme::shared().accentColor(), .fullWidth = false});
-  View later = buttonStyle(Button("Not now",
-                                  [model = model] {
-                                    model->appleCal->mutateSettings(
-                                        [](AppleCalendarSettings& stored) { stored.bannerDismissed = true; });
-                                  }),
-                           TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = false});
+  View later = buttonStyle(
+      Button("Not now",
+             [model = model] {
+               model->appleCal->mutateSettings([](AppleCalendarSettings& stored) { stored.bannerDismissed = true; });
+             }),
+      TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = false});
   View buttons = HStack(4, VerticalAlignment::center, {std::move(show), std::move(later)});
   buttons.padding(Edges::top, 2);
   View stack = VStack(6, HorizontalAlignment::leading, {std::move(title), std::move(text), std::move(buttons)});
@@ -187,8 +186,9 @@ View compactMonth(const CalendarScreenParts& parts) {
   weekdays.padding(EdgeInsets{.leading = 12, .bottom = 4, .trailing = 12});
   View grid = parts.monthGrid();
   grid.padding(Edges::horizontal, 20);
-  View stack = VStack(0, HorizontalAlignment::center,
-                      {std::move(weekdays), std::move(grid), parts.daySection(parts.selectedDay()), parts.appleBannerBlock()});
+  View stack =
+      VStack(0, HorizontalAlignment::center,
+             {std::move(weekdays), std::move(grid), parts.daySection(parts.selectedDay()), parts.appleBannerBlock()});
   stack.padding(Edges::bottom, 24);
   return stack;
 }
@@ -234,13 +234,16 @@ View mainContent(const CalendarScreenParts& parts) {
     case CalendarViewKind::list:
       return CalendarListView(parts.shownMonth(), parts.today, entriesOf, parts.filtered(), open);
     case CalendarViewKind::week:
-      return CalendarWeekView(weekDays(parts.position(), parts.today), entriesOf, open,
-                              [parts](Date day) { parts.show(day, CalendarViewKind::day); }, 44, 64);
+      return CalendarWeekView(
+          weekDays(parts.position(), parts.today), entriesOf, open,
+          [parts](Date day) { parts.show(day, CalendarViewKind::day); }, 44, 64);
     case CalendarViewKind::year: {
       const int year = Calendar::current().components(parts.shownMonth()).year;
       return CalendarYearView(
           year,
-          [parts, plan](Date day) { return static_cast<int>(dayEntryCount(*parts.model, day, parts.filter.get(), *plan)); },
+          [parts, plan](Date day) {
+            return static_cast<int>(dayEntryCount(*parts.model, day, parts.filter.get(), *plan));
+          },
           [parts](Date day) { parts.show(day, CalendarViewKind::month); },
           [parts](Date day) { parts.show(day, CalendarViewKind::month); });
     }
@@ -272,7 +275,8 @@ Awaitable<void> loadDeviceEvents(CalendarScreenParts parts) {
 
 std::string loadKey(const CalendarScreenParts& parts) {
   const AppleCalendarSettings& settings = parts.model->appleCal->settings();
-  std::string key = std::to_string(parts.shownMonth().secondsSinceReferenceDate) + (settings.showApple ? "|on" : "|off") +
+  std::string key = std::to_string(parts.shownMonth().secondsSinceReferenceDate) +
+                    (settings.showApple ? "|on" : "|off") +
                     (parts.model->appleCal->access() == EventAuthorizationStatus::fullAccess ? "|full" : "|none");
   for (const auto& [calendar, shown] : settings.calendarChoices) key += "|" + calendar + (shown ? "+" : "-");
   return key;
@@ -304,16 +308,18 @@ View CalendarScreen() {
         .gridAreaHeight = context.state("gridAreaHeight", 0.0),
         .headerExpansion = context.state("headerExpansion", std::make_shared<HeaderExpansion>()).get(),
     };
-    const bool headerInGridColumn = parts.wide && parts.kind.get() == CalendarViewKind::month && !parts.hasNothingToShow();
+    const bool headerInGridColumn =
+        parts.wide && parts.kind.get() == CalendarViewKind::month && !parts.hasNothingToShow();
 
     // The page's own container carries the swipe and the tasks: a component's result
     // takes no modifiers of its own on the page.
     View content = ZStack(Alignment::top(), {mainContent(parts)});
-    content.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()}).onDrag(
-        [parts](const DragValue& drag) {
-          if (drag.phase == DragPhase::ended) handleSwipe(parts, drag.translation);
-        },
-        30);
+    content.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
+        .onDrag(
+            [parts](const DragValue& drag) {
+              if (drag.phase == DragPhase::ended) handleSwipe(parts, drag.translation);
+            },
+            30);
     content.id("calendar-page").background(Theme::backgroundColor()).navigationBarHidden(true);
     content.safeAreaInset(Edge::top, headerInGridColumn ? EmptyView() : parts.headerBar(), 0);
     // A view holds one task, so the focus and the device-calendar load sit on two views.
@@ -332,8 +338,7 @@ View CalendarScreen() {
         .onDisappear([model = &model] {
           if (model->calendarMode.get() == CalendarMode::exams) model->calendarMode.set(CalendarMode::month);
         })
-        .task("load-" + loadKey(parts),
-              [parts] { return loadDeviceEvents(parts); })
+        .task("load-" + loadKey(parts), [parts] { return loadDeviceEvents(parts); })
         .sheet(showsAppleDetail, [detail = parts.appleDetail]() -> View {
           const std::optional<ExternalEvent>& event = detail.get();
           return event ? AppleEventSheet(event->event) : EmptyView();

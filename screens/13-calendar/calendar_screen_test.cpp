@@ -61,7 +61,9 @@ protected:
   void open() {
     screen = std::make_unique<ViewTester>([this](ViewContext&) {
       View view = CalendarScreen();
-      view.environment<AppModelKey>(model.get()).environment([this](Environment& environment) { environment.isWide = wide; });
+      view.environment<AppModelKey>(model.get()).environment([this](Environment& environment) {
+        environment.isWide = wide;
+      });
       return view;
     });
   }
@@ -101,7 +103,8 @@ TEST_F(CalendarScreenTest, WhatCountsAsSomethingToShow) {
   Meetup unanswered{.id = "M2", .place = "Park", .startsAt = appModelTestNow};
   model->meetups.setItems({declined, unanswered});
   tester().settle();
-  EXPECT_TRUE(tester().shows("Nothing to show yet")) << "a pending exam, a meetup all declined and an unanswered invitation";
+  EXPECT_TRUE(tester().shows("Nothing to show yet"))
+      << "a pending exam, a meetup all declined and an unanswered invitation";
 
   unanswered.myStatus = MeetStatus::accepted;
   model->meetups.setItems({declined, unanswered});
@@ -219,7 +222,8 @@ TEST_F(CalendarScreenTest, CancellingADaysClassesAndRestoringThem) {
 
 TEST_F(CalendarScreenTest, RestoringADayInsideAHolidayRemovesTheWholeRange) {
   storeClasses();
-  model->schedule.overrides.upsertRange(DayOffRange{.id = "R1", .start = "2025-03-08", .end = "2025-03-14", .label = "Spring"});
+  model->schedule.overrides.upsertRange(
+      DayOffRange{.id = "R1", .start = "2025-03-08", .end = "2025-03-14", .label = "Spring"});
   tester().settle();
   EXPECT_TRUE(tester().shows("No class · Spring"));
   tester().tap(ViewTester::label("Restore this day's classes"));

@@ -30,7 +30,8 @@ TEST(ControlsAndTitlePlacementTest, CentresTheTitleAndKeepsTheGapClear) {
       {"groups wider than the row", 300, 200, 200, 50, {0, 84}},
   };
   for (const Case& testCase : cases)
-    EXPECT_EQ(placeControlsAndTitle(16, testCase.bounds, testCase.leading, testCase.trailing, testCase.title), testCase.expected)
+    EXPECT_EQ(placeControlsAndTitle(16, testCase.bounds, testCase.leading, testCase.trailing, testCase.title),
+              testCase.expected)
         << testCase.name;
 }
 
@@ -46,10 +47,12 @@ void report(ViewTester& tester, const std::string& path, Size size) {
 
 TEST(ControlsAndTitleLayoutTest, PlacesTheGroupsAtTheEdgesAndTheTitleBetweenOnceEverySizeIsKnown) {
   ViewTester tester([](ViewContext&) {
-    return ControlsAndTitleLayout(16, {Text("Controls"), Text("March 2026"), Text("New"), Text("Extra")}).accessibilityLabel("Header");
+    return ControlsAndTitleLayout(16, {Text("Controls"), Text("March 2026"), Text("New"), Text("Extra")})
+        .accessibilityLabel("Header");
   });
   // Before the sizes are known the parts simply wrap in a row.
-  EXPECT_NE(tester.page().app.find(R"(<div class="ml-slot"><div class="v" data-id=)"), std::string::npos) << tester.page().app;
+  EXPECT_NE(tester.page().app.find(R"(<div class="ml-slot"><div class="v" data-id=)"), std::string::npos)
+      << tester.page().app;
 
   // The row is the body of the layout's component.
   const std::string row = tester.find(ViewTester::label("Header")).path + "/b";
@@ -62,7 +65,8 @@ TEST(ControlsAndTitleLayoutTest, PlacesTheGroupsAtTheEdgesAndTheTitleBetweenOnce
   const std::string& html = tester.page().app;
   EXPECT_NE(html.find(R"(class="ml placed" style="height:30px;)"), std::string::npos) << html;
   EXPECT_NE(html.find(R"(<div class="ml-slot" style="left:0px;top:0px">)"), std::string::npos) << html;
-  EXPECT_NE(html.find(R"(<div class="ml-slot" style="left:266px;top:5px;max-width:258px">)"), std::string::npos) << html;
+  EXPECT_NE(html.find(R"(<div class="ml-slot" style="left:266px;top:5px;max-width:258px">)"), std::string::npos)
+      << html;
   EXPECT_NE(html.find(R"(<div class="ml-slot" style="left:540px;top:0px">)"), std::string::npos) << html;
   EXPECT_NE(html.find(R"(<div class="ml-slot ml-unplaced">)"), std::string::npos) << html;
 }

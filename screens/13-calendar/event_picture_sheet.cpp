@@ -122,29 +122,40 @@ View muted(const std::string& text, TextStyle style) {
 }
 
 View primaryButton(View label, std::function<void()> action) {
-  return buttonStyle(Button(std::move(label), std::move(action)), PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
+  return buttonStyle(Button(std::move(label), std::move(action)),
+                     PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
 }
 
 View cancelButton(const EventPictureSheetState& sheet) {
-  return buttonStyle(Button("Cancel", [sheet] { sheet.close(); }), TextButtonStyle{.color = Theme::foregroundColor(), .fullWidth = true});
+  return buttonStyle(Button("Cancel", [sheet] { sheet.close(); }),
+                     TextButtonStyle{.color = Theme::foregroundColor(), .fullWidth = true});
 }
 
 View sourcePage(const EventPictureSheetState& sheet) {
-  View intro = muted("Choose a picture of an invitation, a poster or a message. We will read the event and fill in the form for you.",
-                     TextStyle::body);
+  View intro = muted(
+      "Choose a picture of an invitation, a poster or a message. We will read the event and fill in the form for you.",
+      TextStyle::body);
   intro.frame({.maxWidth = infinity, .alignment = Alignment::leading()}).padding(Edges::bottom, 8);
-  View zone = MacDropZone{.dropping = sheet.dropping.get(), .minHeight = 200, .title = "Drop a picture here", .subtitle = "or choose one below"}.body();
+  View zone = MacDropZone{.dropping = sheet.dropping.get(),
+                          .minHeight = 200,
+                          .title = "Drop a picture here",
+                          .subtitle = "or choose one below"}
+                  .body();
   zone.padding(Edges::bottom, 12);
   Views items{std::move(intro), std::move(zone)};
   if (const std::optional<std::string>& problem = sheet.problem.get()) {
     View text = Text(*problem);
-    text.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::destructiveColor()).multilineTextAlignment(HorizontalAlignment::center);
+    text.font(Font::system(TextStyle::footnote))
+        .foregroundStyle(Theme::destructiveColor())
+        .multilineTextAlignment(HorizontalAlignment::center);
     items.push_back(std::move(text));
   }
-  items.push_back(primaryButton(HStack(8, VerticalAlignment::center, {views::Image("photo"), Text("Choose a picture\u2026")}),
-                                [sheet] { sheet.chooseImage(); }));
+  items.push_back(
+      primaryButton(HStack(8, VerticalAlignment::center, {views::Image("photo"), Text("Choose a picture\u2026")}),
+                    [sheet] { sheet.chooseImage(); }));
   items.push_back(cancelButton(sheet));
-  View consent = muted("By choosing a picture, you accept that we use AI to read it and fill in your event.", TextStyle::footnote);
+  View consent =
+      muted("By choosing a picture, you accept that we use AI to read it and fill in your event.", TextStyle::footnote);
   consent.multilineTextAlignment(HorizontalAlignment::center).padding(Edges::top, 4);
   items.push_back(std::move(consent));
   return VStack(8, HorizontalAlignment::center, std::move(items));
@@ -156,9 +167,12 @@ View foundRow(const EventPictureSheetState& sheet, const ScanEventRow& event) {
   Views lines{std::move(title)};
   if (std::optional<std::string> day = eventDayLabel(event.date)) lines.push_back(muted(*day, TextStyle::footnote));
   View column = VStack(2, HorizontalAlignment::leading, std::move(lines));
-  column.foregroundStyle(Theme::foregroundColor()).padding(14).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
-  return buttonStyle(Button(cardSurface(std::move(column), Theme::elevatedColor(), 14), [sheet, event] { sheet.useEvent(event); }),
-                     PressStyle{});
+  column.foregroundStyle(Theme::foregroundColor())
+      .padding(14)
+      .frame({.maxWidth = infinity, .alignment = Alignment::leading()});
+  return buttonStyle(
+      Button(cardSurface(std::move(column), Theme::elevatedColor(), 14), [sheet, event] { sheet.useEvent(event); }),
+      PressStyle{});
 }
 
 View foundPage(const EventPictureSheetState& sheet) {
@@ -168,7 +182,8 @@ View foundPage(const EventPictureSheetState& sheet) {
     items.push_back(FoundTicket(found.front()));
     items.push_back(primaryButton(Text("Add to calendar"), [sheet, event = found.front()] { sheet.useEvent(event); }));
   } else {
-    items.push_back(muted("We found " + std::to_string(found.size()) + " events in this picture. Choose one.", TextStyle::body));
+    items.push_back(
+        muted("We found " + std::to_string(found.size()) + " events in this picture. Choose one.", TextStyle::body));
     for (std::size_t index = 0; index < found.size(); ++index) {
       View row = foundRow(sheet, found[index]);
       row.id(std::to_string(index));
@@ -224,7 +239,8 @@ View EventPictureSheet() {
         .frame({.maxWidth = infinity, .alignment = Alignment::leading()});
     View content = ScrollView(Axis::vertical, {std::move(column)});
     content.scrollIndicators(false)
-        .onChange<Phase>(phase, [sheet](const Phase&, const Phase& next) { sheet.model->setPanelWork(sheetID, panelWorkOf(next)); })
+        .onChange<Phase>(
+            phase, [sheet](const Phase&, const Phase& next) { sheet.model->setPanelWork(sheetID, panelWorkOf(next)); })
         .task(sheet.readToken.get(), [sheet] { return readPicture(sheet); });
     return PhotoInputModifier{.showCamera = sheet.showCamera.binding(),
                               .showLibrary = sheet.showLibrary.binding(),

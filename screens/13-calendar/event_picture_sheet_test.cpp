@@ -21,13 +21,15 @@
 namespace quorvel {
 namespace {
 
-using testing::eventRow;
 using testing::eventReply;
+using testing::eventRow;
 using testing::shownWith;
 
 constexpr const char* scanPath = "/functions/v1/scan-event";
 
-UploadedFile poster() { return {.name = "poster.bmp", .contentType = "image/bmp", .bytes = quorvel::testing::patternBitmap(300, 400)}; }
+UploadedFile poster() {
+  return {.name = "poster.bmp", .contentType = "image/bmp", .bytes = quorvel::testing::patternBitmap(300, 400)};
+}
 
 class EventPictureSheetTest : public AppModelTest {
 protected:
@@ -45,7 +47,8 @@ protected:
   }
   void open() {
     model->presentSheet(AppSheet{AppSheet::Plain::scanEvent});
-    tester = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(EventPictureSheet(), *model, false); });
+    tester =
+        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(EventPictureSheet(), *model, false); });
   }
   void waitFor(const std::string& text) {
     runAlongRealTimeUntil(
@@ -53,7 +56,8 @@ protected:
           tester->settle();
           return tester->shows(text);
         },
-        0.1, std::chrono::seconds(60), [&] {
+        0.1, std::chrono::seconds(60),
+        [&] {
           std::string shown;
           for (const std::string& each : tester->shownTexts()) shown += each + " | ";
           return "waiting for " + text + ", shown: " + shown;
@@ -67,10 +71,12 @@ protected:
 };
 
 TEST_F(EventPictureSheetTest, OneEventShowsItsTicketAndOpensTheEventSheetFilledFromIt) {
-  service.reply(scanPath, eventReply({eventRow("Spring Concert", "2027-03-12", "19:00", "22:00", "Main Hall, Building C",
-                                               "The orchestra plays.", "www.example.org/concert")}));
+  service.reply(scanPath,
+                eventReply({eventRow("Spring Concert", "2027-03-12", "19:00", "22:00", "Main Hall, Building C",
+                                     "The orchestra plays.", "www.example.org/concert")}));
   open();
-  EXPECT_TRUE(tester->shows("Choose a picture of an invitation, a poster or a message. We will read the event and fill in the form for you."));
+  EXPECT_TRUE(tester->shows(
+      "Choose a picture of an invitation, a poster or a message. We will read the event and fill in the form for you."));
   EXPECT_TRUE(tester->shows("By choosing a picture, you accept that we use AI to read it and fill in your event."));
   tester->settle();
   EXPECT_EQ(service.countTo(scanPath), 0) << "the first run of the reading sends nothing";
@@ -87,8 +93,9 @@ TEST_F(EventPictureSheetTest, OneEventShowsItsTicketAndOpensTheEventSheetFilledF
   waitFor("Event found");
   EXPECT_EQ(model->panelWork.get().at("scan-event"), AppModel::PanelWork::ready);
   for (const char* line : {"Spring Concert", "19:00 \u2013 22:00", "Main Hall, Building C", "Friday, March 12"})
-    EXPECT_TRUE(std::ranges::any_of(tester->shownTexts(), [&](const std::string& text) { return text.find(line) != std::string::npos; }))
-        << line;
+    EXPECT_TRUE(std::ranges::any_of(tester->shownTexts(), [&](const std::string& text) {
+      return text.find(line) != std::string::npos;
+    })) << line;
   EXPECT_FALSE(tester->shows("Choose one.")) << "one event has no count and no list";
 
   const std::vector<std::string> bodies = service.bodiesTo(scanPath);
@@ -146,14 +153,18 @@ TEST_F(EventPictureSheetTest, EachFailureShowsItsTextAndTryAgainGoesBackToTheSou
     std::string text;
   };
   const Case cases[] = {
-      {"no event", 200, eventReply({}), "We could not find an event in this picture. Try another one, or fill it in yourself."},
+      {"no event", 200, eventReply({}),
+       "We could not find an event in this picture. Try another one, or fill it in yourself."},
       {"the daily limit", 429, R"({"error": "limit", "limit": 15})",
        "You have reached today's limit of 15 pictures. Try again tomorrow."},
-      {"an unreadable picture", 400, R"({"error": "invalid_image"})", "The picture could not be read. Try a clearer one."},
+      {"an unreadable picture", 400, R"({"error": "invalid_image"})",
+       "The picture could not be read. Try a clearer one."},
       {"a busy reader", 502, R"({"error": "busy"})", "The reading service is busy. Try again in a moment."},
-      {"an unavailable reader", 503, R"({"error": "down"})", "Reading pictures is not available right now. Try again later."},
+      {"an unavailable reader", 503, R"({"error": "down"})",
+       "Reading pictures is not available right now. Try again later."},
       {"an ended session", 401, R"({"error": "jwt"})", "Your session has ended. Sign in again to use this."},
-      {"a reply that does not decode", 200, R"({"events": "none"})", "The picture could not be read. Try a clearer one."},
+      {"a reply that does not decode", 200, R"({"events": "none"})",
+       "The picture could not be read. Try a clearer one."},
   };
   open();
   for (const Case& failure : cases) {

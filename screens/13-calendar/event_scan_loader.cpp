@@ -24,9 +24,11 @@ View travellingLight(Size tile, Color accent) {
   return Component([tile, accent](ViewContext& context) {
     const State<double> angle = context.state("angle", 0.0);
     const bool still = context.environment().reduceMotion;
-    View border = RoundedRectangle(tileRadius).strokeBorder(
-        AngularGradient{{{accent.opacity(0), 0}, {accent, 0.5}, {accent.opacity(0), 1}}, UnitPoint::center(), angle.get()},
-        StrokeStyle{.width = 3});
+    View border = RoundedRectangle(tileRadius)
+                      .strokeBorder(AngularGradient{{{accent.opacity(0), 0}, {accent, 0.5}, {accent.opacity(0), 1}},
+                                                    UnitPoint::center(),
+                                                    angle.get()},
+                                    StrokeStyle{.width = 3});
     // The endless turn is the border's own, so nothing else that changes with it turns for ever.
     border.frame({.width = tile.width, .height = tile.height})
         .allowsHitTesting(false)
@@ -42,7 +44,9 @@ View pictureTile(const ImageRef& photo, EventScanPhase phase, Color accent) {
   const Size tile = eventScanTileSize(photo->width(), photo->height());
   const bool uploading = phase == EventScanPhase::uploading;
   View picture = BitmapImage(photo, ContentMode::fill);
-  picture.frame({.width = tile.width, .height = tile.height}).clipShape(Shape::roundedRectangle(tileRadius)).saturation(uploading ? 0.55 : 1);
+  picture.frame({.width = tile.width, .height = tile.height})
+      .clipShape(Shape::roundedRectangle(tileRadius))
+      .saturation(uploading ? 0.55 : 1);
   View hairline = RoundedRectangle(tileRadius).strokeBorder(Color::white().opacity(0.12), StrokeStyle{.width = 1});
   hairline.allowsHitTesting(false);
   View layers = ZStack({std::move(picture), ScanReadingOverlay(photo, tile, tileRadius, uploading ? 3.0 : 1.7, true),
@@ -77,7 +81,8 @@ View loaderCard(View content, bool embedded, int systemVersion) {
 }  // namespace
 
 const std::vector<std::string>& eventScanStepTexts() {
-  static const std::vector<std::string> steps = {"Sending your picture", "Reading the picture", "Filling in your event"};
+  static const std::vector<std::string> steps = {"Sending your picture", "Reading the picture",
+                                                 "Filling in your event"};
   return steps;
 }
 
@@ -103,8 +108,11 @@ std::string eventScanLoaderLabel(EventScanPhase phase) {
 View EventScanLoader(ImageRef photo, EventScanPhase phase, std::optional<ScanEventRow> found, bool embedded) {
   return Component([photo = std::move(photo), phase, found = std::move(found), embedded](ViewContext& context) {
     const bool showsTicket = found && phase == EventScanPhase::found;
-    View shown = showsTicket ? FoundTicket(*found) : pictureTile(photo, phase, Theme::shared().accentColor().resolved(context.environment().colorTraits()));
-    shown.transition(Transition::scale(showsTicket ? 0.88 : 0.9).combined(Transition::opacity())).id(showsTicket ? "ticket" : "tile");
+    View shown = showsTicket ? FoundTicket(*found)
+                             : pictureTile(photo, phase,
+                                           Theme::shared().accentColor().resolved(context.environment().colorTraits()));
+    shown.transition(Transition::scale(showsTicket ? 0.88 : 0.9).combined(Transition::opacity()))
+        .id(showsTicket ? "ticket" : "tile");
     View area = ZStack({std::move(shown)});
     area.frame({.height = 290});
 
@@ -117,10 +125,11 @@ View EventScanLoader(ImageRef photo, EventScanPhase phase, std::optional<ScanEve
     const PageCommands page = context.pageCommands();
     const std::string phaseKey = std::to_string(position(phase));
     chrome.animation(Animation::spring(0.55, 0.8), phaseKey)
-        .onChange(position(phase), [page](const int&, const int& next) {
-          if (next == position(EventScanPhase::found)) page.successNotification();
-          else page.lightImpact();
-        })
+        .onChange(position(phase),
+                  [page](const int&, const int& next) {
+                    if (next == position(EventScanPhase::found)) page.successNotification();
+                    else page.lightImpact();
+                  })
         .accessibilityCombine()
         .accessibilityLabel(eventScanLoaderLabel(phase))
         .accessibilityLive();

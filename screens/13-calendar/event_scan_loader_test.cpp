@@ -31,7 +31,7 @@ TEST(EventScanLoader, TheTileFitsThePictureInto250By280) {
     Size tile;
   };
   const Case cases[] = {
-      {4000, 3000, {250, 187.5}}, {3000, 4000, {210, 280}}, {500, 5000, {56, 280}},
+      {4000, 3000, {250, 187.5}}, {3000, 4000, {210, 280}},       {500, 5000, {56, 280}},
       {250, 280, {250, 280}},     {600, 0.5, {250, 250.0 / 600}},
   };
   for (const Case& expected : cases) {
@@ -87,13 +87,17 @@ TEST(FoundTicket, LinesShowWhatTheEventHas) {
     return row;
   };
   const Case cases[] = {
-      {"everything", fair(),
+      {"everything",
+       fair(),
        {{"calendar", "Tuesday, October 14"}, {"clock", "10:00 \u2013 16:00"}, {"mappin.and.ellipse", "Main hall"}}},
-      {"a start without an end", with([](ScanEventRow& r) { r.end.reset(); }),
+      {"a start without an end",
+       with([](ScanEventRow& r) { r.end.reset(); }),
        {{"calendar", "Tuesday, October 14"}, {"clock", "10:00"}, {"mappin.and.ellipse", "Main hall"}}},
-      {"an end without a start", with([](ScanEventRow& r) { r.start.reset(); }),
+      {"an end without a start",
+       with([](ScanEventRow& r) { r.start.reset(); }),
        {{"calendar", "Tuesday, October 14"}, {"mappin.and.ellipse", "Main hall"}}},
-      {"a day written as words", with([](ScanEventRow& r) { r.date = "14.10.2025"; }),
+      {"a day written as words",
+       with([](ScanEventRow& r) { r.date = "14.10.2025"; }),
        {{"clock", "10:00 \u2013 16:00"}, {"mappin.and.ellipse", "Main hall"}}},
       {"nothing but a title", with([](ScanEventRow& r) { r.date.reset(), r.start.reset(), r.location.clear(); }), {}},
   };

@@ -9,7 +9,8 @@
 
 namespace quorvel {
 
-Awaitable<std::vector<ScanEventRow>> readEventPage(AppModel& model, const ExamPage& page, std::function<void()> onUploaded) {
+Awaitable<std::vector<ScanEventRow>> readEventPage(AppModel& model, const ExamPage& page,
+                                                   std::function<void()> onUploaded) {
   // The reading resolves words such as "Friday" against the student's own calendar day.
   std::string today = dayFormatter().format(Clock::shared().now());
   std::string jpeg = page.jpeg;

@@ -24,7 +24,8 @@ class AppModel;
 inline constexpr std::string_view unreadableEventPictureText = "The picture could not be read. Try a clearer one.";
 
 // `onUploaded` may come from the network layer's thread, once the whole body is sent.
-Awaitable<std::vector<ScanEventRow>> readEventPage(AppModel& model, const ExamPage& page, std::function<void()> onUploaded);
+Awaitable<std::vector<ScanEventRow>> readEventPage(AppModel& model, const ExamPage& page,
+                                                   std::function<void()> onUploaded);
 
 // The text for a reading that ended with `error`: a failure's own message, the unreadable
 // text for any other error (a signed-out backend included); none for a cancellation.

@@ -33,12 +33,18 @@ View FoundTicket(ScanEventRow event) {
     const std::string shownKey = isShown ? "shown" : "hidden";
 
     View seal = views::Image("checkmark.seal.fill");
-    seal.font(Font::system(18)).foregroundStyle(Theme::shared().accentColor()).scaleEffect(isShown ? 1 : 0.3)
+    seal.font(Font::system(18))
+        .foregroundStyle(Theme::shared().accentColor())
+        .scaleEffect(isShown ? 1 : 0.3)
         .animation(Animation::spring(0.55, 0.5), shownKey);
     View found = Text("Event found");
-    found.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::shared().accentColor());
+    found.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+        .foregroundStyle(Theme::shared().accentColor());
     View title = Text(event.title.empty() ? std::string("New event") : event.title);
-    title.font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).tracking(-0.2).lineLimit(3).fixedSize(false, true);
+    title.font(Font::system(TextStyle::title3).weight(FontWeight::semibold))
+        .tracking(-0.2)
+        .lineLimit(3)
+        .fixedSize(false, true);
 
     Views items{HStack(8, VerticalAlignment::center, {std::move(seal), std::move(found)}), std::move(title)};
     const std::vector<FoundTicketLine> lines = foundTicketLines(event);
@@ -52,7 +58,8 @@ View FoundTicket(ScanEventRow event) {
         text.font(Font::system(TextStyle::body)).lineLimit(2);
         View row = HStack(10, VerticalAlignment::firstTextBaseline, {std::move(symbol), std::move(text)});
         // The rows come in one after another, 0.12 s apart.
-        row.opacity(isShown ? 1 : 0).offset(0, isShown ? 0 : 8)
+        row.opacity(isShown ? 1 : 0)
+            .offset(0, isShown ? 0 : 8)
             .animation(Animation::spring(0.5, 0.8).delayed(0.12 * static_cast<double>(index + 1)), shownKey)
             .id(std::to_string(index));
         rows.push_back(std::move(row));

@@ -53,7 +53,8 @@ struct CellChip {
 };
 
 View chipView(const CellChip& chip) {
-  View label = Text(chip.text).font(Font::system(11, FontWeight::medium)).lineLimit(1).foregroundStyle(Theme::foregroundColor());
+  View label =
+      Text(chip.text).font(Font::system(11, FontWeight::medium)).lineLimit(1).foregroundStyle(Theme::foregroundColor());
   label.padding(Edges::horizontal, 6).frame({.maxWidth = infinity, .minHeight = 16, .alignment = Alignment::leading()});
   View bar = Capsule().fill(chip.color.opacity(chip.faded ? 0.3 : 1));
   bar.frame({.width = 2.5}).padding(Edges::vertical, 2);
@@ -103,7 +104,9 @@ std::string countText(std::size_t count, const char* one, const char* many) {
 View CalendarScreenParts::weekdayRow() const {
   Views labels;
   for (const char* name : weekdayShort) {
-    View label = Text(name).font(Font::system(TextStyle::caption2).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
+    View label = Text(name)
+                     .font(Font::system(TextStyle::caption2).weight(FontWeight::semibold))
+                     .foregroundStyle(Theme::mutedColor());
     label.frame({.maxWidth = infinity});
     labels.push_back(std::move(label));
   }
@@ -134,7 +137,8 @@ View CalendarScreenParts::dayCell(Date day, double rowHeight) const {
   const Calendar calendar = Calendar::current();
   const CalendarFilter& shownFilter = filter.get();
   const std::vector<Occurrence> dayOccurrences = occurrences(day);
-  const std::vector<ExternalEvent> external = shownFilter.apple ? model->appleCal->events(day) : std::vector<ExternalEvent>{};
+  const std::vector<ExternalEvent> external =
+      shownFilter.apple ? model->appleCal->events(day) : std::vector<ExternalEvent>{};
   const std::vector<Exam> exams = shownFilter.exams ? model->exams.examsOn(day) : std::vector<Exam>{};
   const std::vector<Meetup> meetups = shownFilter.meetups ? model->meetups.meetupsOnDay(day) : std::vector<Meetup>{};
   const bool isToday = calendar.isSameDay(day, today);
@@ -177,7 +181,8 @@ View CalendarScreenParts::dayCell(Date day, double rowHeight) const {
   }
 
   View label = VStack(4, HorizontalAlignment::center, {std::move(number), std::move(preview)});
-  label.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()}).frame({.height = rowHeight});
+  label.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
+      .frame({.height = rowHeight});
 
   std::string value = classSummary(dayOccurrences);
   if (!exams.empty()) value += ", " + countText(exams.size(), " exam", " exams");

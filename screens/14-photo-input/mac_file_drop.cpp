@@ -67,27 +67,29 @@ View MacFileDrop::apply(View content) const {
     view.dropDestination({
         .acceptedTypes = {FileType::any},
         .enabled = drop.enabled,
-        .onTargeted = [targeted, lastSeen, setTargeted](bool now) {
-          if (now) {
-            if (!targeted.get()) dropLog().info("drop entered");
-            lastSeen->renew();
-          }
-          setTargeted(now);
-        },
-        .onFiles = [drop, model, setTargeted](const std::vector<PickedFile>& files) {
-          dropLog().info("perform drop");
-          setTargeted(false);
-          std::vector<std::filesystem::path> copies;
-          for (const PickedFile& file : files) copies.emplace_back(file.path);
-          dropLog().info("drop gave " + std::to_string(copies.size()) + " file(s)");
-          if (!copies.empty()) {
-            if (drop.onURLs) drop.onURLs(std::move(copies));
-          } else if (drop.onFail) {
-            drop.onFail();
-          } else if (model) {
-            model->flashToast(std::string(fileDropFailureText), fileDropToastSeconds);
-          }
-        },
+        .onTargeted =
+            [targeted, lastSeen, setTargeted](bool now) {
+              if (now) {
+                if (!targeted.get()) dropLog().info("drop entered");
+                lastSeen->renew();
+              }
+              setTargeted(now);
+            },
+        .onFiles =
+            [drop, model, setTargeted](const std::vector<PickedFile>& files) {
+              dropLog().info("perform drop");
+              setTargeted(false);
+              std::vector<std::filesystem::path> copies;
+              for (const PickedFile& file : files) copies.emplace_back(file.path);
+              dropLog().info("drop gave " + std::to_string(copies.size()) + " file(s)");
+              if (!copies.empty()) {
+                if (drop.onURLs) drop.onURLs(std::move(copies));
+              } else if (drop.onFail) {
+                drop.onFail();
+              } else if (model) {
+                model->flashToast(std::string(fileDropFailureText), fileDropToastSeconds);
+              }
+            },
     });
     const bool highlighted = targeted.get() && drop.enabled && !drop.externalTarget;
     View overlay = highlighted ? highlight(drop.label) : EmptyView();

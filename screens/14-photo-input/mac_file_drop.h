@@ -9,7 +9,8 @@
 // false it neither highlights nor takes a drop.
 //
 //   page = MacFileDrop{.enabled = !model.sheet.get(), .label = "Drop PDFs or pictures of your exam calendar",
-//                      .onURLs = [&](std::vector<std::filesystem::path> files) { scan(files); }}.apply(std::move(page));
+//                      .onURLs = [&](std::vector<std::filesystem::path> files) { scan(files);
+//                      }}.apply(std::move(page));
 
 #include <filesystem>
 #include <functional>

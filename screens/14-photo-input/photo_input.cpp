@@ -58,7 +58,9 @@ PickedPicture pictureIn(const PickedFile& file, std::optional<int> maximumWidth)
 }  // namespace
 
 Awaitable<PickedPicture> readPicture(PickedFile file, std::optional<int> maximumWidth) {
-  std::function<PickedPicture()> reading = [file = std::move(file), maximumWidth] { return pictureIn(file, maximumWidth); };
+  std::function<PickedPicture()> reading = [file = std::move(file), maximumWidth] {
+    return pictureIn(file, maximumWidth);
+  };
   co_return co_await WorkerPool::shared().run(std::move(reading));
 }
 
@@ -122,7 +124,8 @@ struct Input {
       photoLog().error("not a picture (" + std::to_string(read.byteCount) + " bytes)");
       input.report(notAPictureText);
     } else {
-      photoLog().info("delivering " + std::to_string(read.picture->width()) + "x" + std::to_string(read.picture->height()));
+      photoLog().info("delivering " + std::to_string(read.picture->width()) + "x" +
+                      std::to_string(read.picture->height()));
       input.accept(read.picture);
     }
   }
@@ -156,11 +159,11 @@ View PhotoInputModifier::apply(View content) const {
     View result = content;
     result.fullScreenCover(camera, [input, camera] {
       return CameraView(
-          [input, camera](const PickedFile& photo) {
-            camera.set(false);
-            input.takePhoto(photo);
-          },
-          [camera] { camera.set(false); })
+                 [input, camera](const PickedFile& photo) {
+                   camera.set(false);
+                   input.takePhoto(photo);
+                 },
+                 [camera] { camera.set(false); })
           .id("camera");
     });
     if (modifier.crop) {
@@ -185,8 +188,9 @@ View PhotoInputModifier::apply(View content) const {
       });
     }
     result.fileImporter(importerShown, {FileType::image}, false, [input](const FileImportResult& answer) {
-      photoLog().info("panel answered: " + (answer.files.empty() ? (answer.failure.empty() ? std::string("cancelled") : answer.failure)
-                                                                 : answer.files.front().name));
+      photoLog().info("panel answered: " + (answer.files.empty()
+                                                ? (answer.failure.empty() ? std::string("cancelled") : answer.failure)
+                                                : answer.files.front().name));
       if (!answer.files.empty()) {
         input.load(answer.files.front());
       } else if (!answer.failure.empty()) {

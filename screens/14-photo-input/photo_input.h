@@ -25,7 +25,8 @@ namespace quorvel {
 
 inline constexpr std::string_view unreadablePictureText =
     "That picture could not be opened. Try another one, or drag it onto the window.";
-inline constexpr std::string_view notAPictureText = "That file is not a picture we can read. PDFs can only be used in Exams.";
+inline constexpr std::string_view notAPictureText =
+    "That file is not a picture we can read. PDFs can only be used in Exams.";
 
 struct PhotoInputModifier {
   Binding<bool> showCamera;

@@ -25,16 +25,21 @@ protected:
     AppModelTest::SetUp();
     Environment environment;
     environment.set<AppModelKey>(model.get());
-    tester = std::make_unique<ViewTester>([this](ViewContext&) {
-      Binding<bool> camera([this] { return cameraShown.get(); }, [this](bool shown) { cameraShown.set(shown); });
-      Binding<bool> library([this] { return libraryShown.get(); }, [this](bool shown) { libraryShown.set(shown); });
-      Binding<bool> files([this] { return filesShown.get(); }, [this](bool shown) { filesShown.set(shown); });
-      return PhotoInputModifier{.showCamera = camera, .showLibrary = library, .showFiles = files, .acceptsDrops = true,
-                                .onStart = [this] { ++starts; },
-                                .onProblem = [this](const std::string& message) { problems.push_back(message); },
-                                .onImage = [this](ImageRef photo) { delivered.push_back(photo); }}
-          .apply(Text("Drop here"));
-    }, environment);
+    tester = std::make_unique<ViewTester>(
+        [this](ViewContext&) {
+          Binding<bool> camera([this] { return cameraShown.get(); }, [this](bool shown) { cameraShown.set(shown); });
+          Binding<bool> library([this] { return libraryShown.get(); }, [this](bool shown) { libraryShown.set(shown); });
+          Binding<bool> files([this] { return filesShown.get(); }, [this](bool shown) { filesShown.set(shown); });
+          return PhotoInputModifier{.showCamera = camera,
+                                    .showLibrary = library,
+                                    .showFiles = files,
+                                    .acceptsDrops = true,
+                                    .onStart = [this] { ++starts; },
+                                    .onProblem = [this](const std::string& message) { problems.push_back(message); },
+                                    .onImage = [this](ImageRef photo) { delivered.push_back(photo); }}
+              .apply(Text("Drop here"));
+        },
+        environment);
   }
 
   void choose(UploadedFile file) {
@@ -43,7 +48,9 @@ protected:
     tester->chooseFiles({std::move(file)});
   }
 
-  static UploadedFile picture(int width, int height) { return {"photo.png", "image/png", testing::patternBitmap(width, height)}; }
+  static UploadedFile picture(int width, int height) {
+    return {"photo.png", "image/png", testing::patternBitmap(width, height)};
+  }
 
   Observed<bool> cameraShown{false};
   Observed<bool> libraryShown{false};
@@ -129,7 +136,8 @@ TEST_F(PhotoInputTest, ADragOverTheViewIsHighlightedUntilItLeavesDropsOrGoesSile
 TEST_F(PhotoInputTest, TheCameraDeliversItsPhotoAndClosesOnCancel) {
   cameraShown.set(true);
   tester->settle();
-  tester->takePhoto(ViewTester::identity("camera"), {"Photo.jpg", "image/jpeg", *Image::decode(testing::patternBitmap(800, 600))->jpegData(0.9)});
+  tester->takePhoto(ViewTester::identity("camera"),
+                    {"Photo.jpg", "image/jpeg", *Image::decode(testing::patternBitmap(800, 600))->jpegData(0.9)});
   EXPECT_FALSE(cameraShown.get());
   ASSERT_EQ(delivered.size(), 1u);
   EXPECT_EQ(delivered[0]->width(), 800);

@@ -19,7 +19,8 @@ std::string replyWith(int classCount) {
   std::string rows;
   for (int index = 0; index < classCount; ++index) {
     if (!rows.empty()) rows += ",";
-    rows += R"({"subject": "S)" + std::to_string(index) + R"(", "room": "", "type": "", "day": 0, "start": "08:00", "end": "09:00", "flagged": false})";
+    rows += R"({"subject": "S)" + std::to_string(index) +
+            R"(", "room": "", "type": "", "day": 0, "start": "08:00", "end": "09:00", "flagged": false})";
   }
   return R"({"scan_id": "scan-9", "has_colors": false, "remaining": 3, "classes": [)" + rows + "]}";
 }
@@ -40,7 +41,8 @@ protected:
     bool begun = false;
     // Decoded here, outside the main queue's work, as the photo input does on the worker pool.
     ImageRef photo = Image::decode(::quorvel::testing::patternBitmap(4000, 3000));
-    Task::start(scanOnce(controller, std::move(photo), *model, result, begun), [this](std::exception_ptr) { done = true; });
+    Task::start(scanOnce(controller, std::move(photo), *model, result, begun),
+                [this](std::exception_ptr) { done = true; });
     runMainQueueUntil([&] { return begun; });
   }
   static Awaitable<void> scanOnce(std::shared_ptr<ScanController> scanner, ImageRef photo, AppModel& on,
@@ -109,9 +111,10 @@ TEST_F(ScanControllerTest, FailuresLeaveTheirTextThePhaseWhereItWasAndNothingFou
     std::string body;
     std::string failure;
   };
-  for (const Case& c : {Case{"no rows", 200, replyWith(0), ScanFailure(ScanFailureCase::noClasses).message()},
-                        Case{"the day's limit", 429, R"({"limit": 5})", ScanFailure(ScanFailureCase::limit, 5).message()},
-                        Case{"a server error", 500, "{}", std::string(unreadableTimetableText)}}) {
+  for (const Case& c :
+       {Case{"no rows", 200, replyWith(0), ScanFailure(ScanFailureCase::noClasses).message()},
+        Case{"the day's limit", 429, R"({"limit": 5})", ScanFailure(ScanFailureCase::limit, 5).message()},
+        Case{"a server error", 500, "{}", std::string(unreadableTimetableText)}}) {
     SCOPED_TRACE(c.name);
     service.reply(std::string(scanPath), c.body, c.status);
     start();

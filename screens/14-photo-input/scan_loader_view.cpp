@@ -23,10 +23,14 @@ View photoCard(const ImageRef& photo, ScanPhase phase, bool large) {
   const Size card = scanPhotoSize(*photo, phase, large);
   const bool reading = phase == ScanPhase::uploading || phase == ScanPhase::reading;
   return ZStack({
-             BitmapImage(photo, ContentMode::fill).frame({.width = card.width, .height = card.height}).clipShape(Shape::roundedRectangle(photoRadius)),
-             ScanReadingOverlay(photo, card, photoRadius, sweepPeriod, reading),
-             RoundedRectangle(photoRadius).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}).allowsHitTesting(false),
-         })
+                    BitmapImage(photo, ContentMode::fill)
+                        .frame({.width = card.width, .height = card.height})
+                        .clipShape(Shape::roundedRectangle(photoRadius)),
+                    ScanReadingOverlay(photo, card, photoRadius, sweepPeriod, reading),
+                    RoundedRectangle(photoRadius)
+                        .strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1})
+                        .allowsHitTesting(false),
+                })
       .frame({.width = card.width, .height = card.height})
       .shadow(Color::black().opacity(0.14), 16, 0, 12);
 }
@@ -49,7 +53,10 @@ View miniWeek(const std::vector<ClassItem>& classes, bool large) {
                            .frame({.width = column, .height = 18})
                            .offset(column * day, 0));
       if (day >= 1) {
-        layers.push_back(Rectangle().fill(Theme::borderColor().opacity(0.5)).frame({.width = 0.5, .height = body}).offset(column * day, 18));
+        layers.push_back(Rectangle()
+                             .fill(Theme::borderColor().opacity(0.5))
+                             .frame({.width = 0.5, .height = body})
+                             .offset(column * day, 18));
       }
     }
     for (std::size_t index = 0; index < classes.size(); ++index) {
@@ -60,7 +67,8 @@ View miniWeek(const std::vector<ClassItem>& classes, bool large) {
       block.frame({.width = column - 4, .height = std::max(body * (end - start) / minutes - 2, 6.0)})
           .scaleEffect(shown.get() ? 1 : 0.4)
           .opacity(shown.get() ? 1 : 0)
-          .animation(Animation::spring(0.5, 0.65).delayed(0.1 + 0.07 * static_cast<double>(index)), shown.get() ? "shown" : "hidden")
+          .animation(Animation::spring(0.5, 0.65).delayed(0.1 + 0.07 * static_cast<double>(index)),
+                     shown.get() ? "shown" : "hidden")
           .offset(column * item.day + 2, 18 + body * (start - span.firstHour * 60.0) / minutes)
           .id(item.id);
       layers.push_back(std::move(block));
@@ -78,16 +86,26 @@ View miniWeek(const std::vector<ClassItem>& classes, bool large) {
 View stepMarker(ScanStepState state) {
   switch (state) {
     case ScanStepState::done:
-      return ZStack({Circle().fill(Theme::shared().accentColor()),
-                     views::Image("checkmark").font(Font::system(13)).fontWeight(FontWeight::heavy).foregroundStyle(Theme::accentForegroundColor())})
+      return ZStack(
+                 {Circle().fill(Theme::shared().accentColor()), views::Image("checkmark")
+                                                                    .font(Font::system(13))
+                                                                    .fontWeight(FontWeight::heavy)
+                                                                    .foregroundStyle(Theme::accentForegroundColor())})
           .frame({.width = 24, .height = 24})
           .transition(Transition::scale(0.00001).combined(Transition::opacity()))
           .id("done");
     case ScanStepState::active:
-      return ProgressView().controlSize(ControlSize::small).tint(Theme::shared().accentColor()).frame({.width = 24, .height = 24}).id("current");
+      return ProgressView()
+          .controlSize(ControlSize::small)
+          .tint(Theme::shared().accentColor())
+          .frame({.width = 24, .height = 24})
+          .id("current");
     case ScanStepState::pending: break;
   }
-  return Circle().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1.5}).frame({.width = 24, .height = 24}).id("pending");
+  return Circle()
+      .strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1.5})
+      .frame({.width = 24, .height = 24})
+      .id("pending");
 }
 
 ScanStepState stepState(int index, int current) {
@@ -95,21 +113,27 @@ ScanStepState stepState(int index, int current) {
   return index == current ? ScanStepState::active : ScanStepState::pending;
 }
 
-std::string foundText(std::size_t count) { return std::to_string(count) + (count == 1 ? " class" : " classes") + " found"; }
+std::string foundText(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " class" : " classes") + " found";
+}
 
 }  // namespace
 
 View ScanStepRow(const std::string& label, ScanStepState state, const std::string& animationKey) {
-  return HStack(12, VerticalAlignment::center, {
-                    stepMarker(state),
-                    Text(label).font(Font::system(TextStyle::body)).foregroundStyle(state == ScanStepState::pending ? Theme::mutedColor() : Theme::foregroundColor()),
-                })
+  return HStack(
+             12, VerticalAlignment::center,
+             {
+                 stepMarker(state),
+                 Text(label)
+                     .font(Font::system(TextStyle::body))
+                     .foregroundStyle(state == ScanStepState::pending ? Theme::mutedColor() : Theme::foregroundColor()),
+             })
       .animation(Animation::spring(0.4, 0.7), animationKey);
 }
 
 const std::vector<std::string>& scanStepTexts() {
-  static const std::vector<std::string> steps = {"Uploading your photo", "Reading your timetable", "Checking every class",
-                                                 "Building your week"};
+  static const std::vector<std::string> steps = {"Uploading your photo", "Reading your timetable",
+                                                 "Checking every class", "Building your week"};
   return steps;
 }
 
@@ -125,7 +149,8 @@ Size scanPhotoSize(const quorvel::Image& photo, ScanPhase phase, bool large) {
 MiniWeekSpan miniWeekSpan(const std::vector<ClassItem>& classes) {
   if (classes.empty()) return {};
   MiniWeekSpan span;
-  std::int64_t earliest = minutesSinceMidnight(classes.front().start), latest = minutesSinceMidnight(classes.front().end);
+  std::int64_t earliest = minutesSinceMidnight(classes.front().start),
+               latest = minutesSinceMidnight(classes.front().end);
   int lastDay = 0;
   for (const ClassItem& item : classes) {
     earliest = std::min(earliest, minutesSinceMidnight(item.start));
@@ -141,8 +166,8 @@ MiniWeekSpan miniWeekSpan(const std::vector<ClassItem>& classes) {
 
 std::string scanLoaderAccessibilityLabel(const std::vector<std::string>& steps, ScanPhase phase) {
   const int current = rawValue(phase);
-  return "Reading your timetable. " + steps.at(static_cast<std::size_t>(current)) + ", step " + std::to_string(current + 1) +
-         " of " + std::to_string(steps.size()) + ".";
+  return "Reading your timetable. " + steps.at(static_cast<std::size_t>(current)) + ", step " +
+         std::to_string(current + 1) + " of " + std::to_string(steps.size()) + ".";
 }
 
 View ScanLoaderView(ImageRef photo, ScanPhase phase, std::vector<ClassItem> found, bool large,
@@ -152,12 +177,15 @@ View ScanLoaderView(ImageRef photo, ScanPhase phase, std::vector<ClassItem> foun
     const int current = rawValue(phase);
     const bool building = phase == ScanPhase::building;
     View picture = building ? miniWeek(found, large) : photoCard(photo, phase, large);
-    picture.transition(Transition::scale(0.85).combined(Transition::opacity())).id(building ? "mini-week" : "photo-card");
+    picture.transition(Transition::scale(0.85).combined(Transition::opacity()))
+        .id(building ? "mini-week" : "photo-card");
     View area = ZStack({std::move(picture)});
-    area.frame({.height = large ? 300.0 : 210.0, .maxWidth = infinity}).animation(Animation::spring(0.6, 0.78), std::to_string(current));
+    area.frame({.height = large ? 300.0 : 210.0, .maxWidth = infinity})
+        .animation(Animation::spring(0.6, 0.78), std::to_string(current));
 
     Views rows;
-    for (std::size_t index = 0; index < steps.size(); ++index) rows.push_back(ScanStepRow(steps[index], stepState(static_cast<int>(index), current), std::to_string(current)));
+    for (std::size_t index = 0; index < steps.size(); ++index)
+      rows.push_back(ScanStepRow(steps[index], stepState(static_cast<int>(index), current), std::to_string(current)));
     View list = VStack(12, HorizontalAlignment::leading, std::move(rows));
     list.frame({.maxWidth = 280, .alignment = Alignment::leading()});
 

@@ -26,9 +26,12 @@ TEST(ScanLoaderViewTest, ThePictureCardFitsThePhasesBox) {
     bool large;
     Size expected;
   };
-  for (const Case& c : {Case{400, 300, ScanPhase::uploading, false, {260, 195}}, Case{300, 400, ScanPhase::uploading, false, {157.5, 210}},
-                        Case{400, 300, ScanPhase::reading, false, {220, 165}}, Case{100, 1000, ScanPhase::reading, false, {34, 170}},
-                        Case{300, 300, ScanPhase::uploading, true, {300, 300}}, Case{400, 300, ScanPhase::checking, true, {240, 180}}}) {
+  for (const Case& c :
+       {Case{400, 300, ScanPhase::uploading, false, {260, 195}},
+        Case{300, 400, ScanPhase::uploading, false, {157.5, 210}},
+        Case{400, 300, ScanPhase::reading, false, {220, 165}}, Case{100, 1000, ScanPhase::reading, false, {34, 170}},
+        Case{300, 300, ScanPhase::uploading, true, {300, 300}},
+        Case{400, 300, ScanPhase::checking, true, {240, 180}}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     const Size size = scanPhotoSize(*picture(c.width, c.height), c.phase, c.large);
     EXPECT_DOUBLE_EQ(size.width, c.expected.width);
@@ -42,11 +45,13 @@ TEST(ScanLoaderViewTest, TheWeekPreviewSpansTheDaysAndHoursOfItsClasses) {
     std::vector<ClassItem> classes;
     MiniWeekSpan expected;
   };
-  for (const Case& c : {Case{"none", {}, {5, 8, 18}},
-                        Case{"Sunday", {lesson("1", "A", 6, "09:00", "10:00")}, {7, 9, 13}},
-                        Case{"Saturday", {lesson("1", "A", 5, "09:00", "10:00")}, {6, 9, 13}},
-                        Case{"to the next full hour", {lesson("1", "A", 0, "09:15", "12:00"), lesson("2", "B", 2, "14:00", "16:40")}, {5, 9, 17}},
-                        Case{"at least four hours", {lesson("1", "A", 0, "10:00", "11:30")}, {5, 10, 14}}}) {
+  for (const Case& c :
+       {Case{"none", {}, {5, 8, 18}}, Case{"Sunday", {lesson("1", "A", 6, "09:00", "10:00")}, {7, 9, 13}},
+        Case{"Saturday", {lesson("1", "A", 5, "09:00", "10:00")}, {6, 9, 13}},
+        Case{"to the next full hour",
+             {lesson("1", "A", 0, "09:15", "12:00"), lesson("2", "B", 2, "14:00", "16:40")},
+             {5, 9, 17}},
+        Case{"at least four hours", {lesson("1", "A", 0, "10:00", "11:30")}, {5, 10, 14}}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(miniWeekSpan(c.classes), c.expected);
   }
@@ -102,8 +107,9 @@ TEST_F(ScanLoaderScreenTest, AHiddenPanelFreezesTheOverlayAndTheAccentColoursIt)
   EXPECT_NE(parameters.find(R"("hidden":true)"), std::string::npos);
   EXPECT_NE(parameters.find(R"("period":2.2)"), std::string::npos);
   EXPECT_NE(parameters.find(R"("accent":"#)"), std::string::npos);
-  EXPECT_EQ(scanReadingParameters({{0.1, 0.2, 0.3, 0.4}}, "#FF0000", 2.2, true, true, false),
-            R"({"accent":"#FF0000","active":true,"boxes":[{"h":0.4,"w":0.3,"x":0.1,"y":0.2}],"hidden":false,"period":2.2,"reduceMotion":true})");
+  EXPECT_EQ(
+      scanReadingParameters({{0.1, 0.2, 0.3, 0.4}}, "#FF0000", 2.2, true, true, false),
+      R"({"accent":"#FF0000","active":true,"boxes":[{"h":0.4,"w":0.3,"x":0.1,"y":0.2}],"hidden":false,"period":2.2,"reduceMotion":true})");
 }
 
 TEST_F(ScanLoaderScreenTest, EveryPhaseChangePlaysALightImpact) {

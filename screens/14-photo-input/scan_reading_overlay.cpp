@@ -25,13 +25,10 @@ std::string scanReadingParameters(const std::vector<NormalizedRect>& boxes, cons
                                   bool active, bool reduceMotion, bool hidden) {
   nlohmann::json drawn = nlohmann::json::array();
   for (const NormalizedRect& box : boxes)
-    drawn.push_back({{"x", rounded(box.x)}, {"y", rounded(box.y)}, {"w", rounded(box.width)}, {"h", rounded(box.height)}});
-  return nlohmann::json{{"accent", accentHex},
-                        {"period", period},
-                        {"active", active},
-                        {"reduceMotion", reduceMotion},
-                        {"hidden", hidden},
-                        {"boxes", std::move(drawn)}}
+    drawn.push_back(
+        {{"x", rounded(box.x)}, {"y", rounded(box.y)}, {"w", rounded(box.width)}, {"h", rounded(box.height)}});
+  return nlohmann::json{{"accent", accentHex},          {"period", period}, {"active", active},
+                        {"reduceMotion", reduceMotion}, {"hidden", hidden}, {"boxes", std::move(drawn)}}
       .dump();
 }
 

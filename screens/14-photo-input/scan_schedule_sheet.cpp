@@ -39,9 +39,9 @@ struct SourceRow {
 };
 
 const std::vector<SourceRow>& sourceRows() {
-  static const std::vector<SourceRow> rows = {
-      {"photo.on.rectangle", "Choose a picture…", "Use a picture you already have. You can also drop it on the window.",
-       Source::library}};
+  static const std::vector<SourceRow> rows = {{"photo.on.rectangle", "Choose a picture…",
+                                               "Use a picture you already have. You can also drop it on the window.",
+                                               Source::library}};
   return rows;
 }
 
@@ -128,7 +128,8 @@ struct Sheet {
   Awaitable<void> runScan() const {
     if (phase.get() != Phase::processing || !photo.get()) co_return;
     const Sheet sheet = *this;
-    const std::optional<std::vector<ClassItem>> classes = co_await sheet.controller->scan(sheet.photo.get(), *sheet.model);
+    const std::optional<std::vector<ClassItem>> classes =
+        co_await sheet.controller->scan(sheet.photo.get(), *sheet.model);
     co_await checkCancellation();
     if (classes) {
       sheet.found.set(*classes);
@@ -146,30 +147,33 @@ struct Sheet {
   }
 
   std::size_t newCount() const {
-    return static_cast<std::size_t>(std::count_if(found.get().begin(), found.get().end(),
-                                                  [&](const ClassItem& item) { return !isInWeek(item, mode.get(), week()); }));
+    return static_cast<std::size_t>(std::count_if(found.get().begin(), found.get().end(), [&](const ClassItem& item) {
+      return !isInWeek(item, mode.get(), week());
+    }));
   }
 };
 
 View textButton(std::string title, std::function<void()> action) {
   View label = Text(std::move(title));
-  return buttonStyle(Button(std::move(label), std::move(action)), TextButtonStyle{.color = Theme::foregroundColor(), .fullWidth = true});
+  return buttonStyle(Button(std::move(label), std::move(action)),
+                     TextButtonStyle{.color = Theme::foregroundColor(), .fullWidth = true});
 }
 
 View primaryButton(View label, std::function<void()> action, bool disabled = false) {
-  View button = buttonStyle(Button(std::move(label), std::move(action)), PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
+  View button =
+      buttonStyle(Button(std::move(label), std::move(action)), PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
   button.disabled(disabled);
   return button;
 }
 
 View optionButton(std::string title, std::string detail, std::function<void()> action) {
   View label = VStack(2, HorizontalAlignment::leading, {
-                          Text(std::move(title)).font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
-                          Text(std::move(detail))
-                              .font(Font::system(TextStyle::footnote))
-                              .foregroundStyle(Theme::mutedColor())
-                              .multilineTextAlignment(HorizontalAlignment::leading),
-                      });
+      Text(std::move(title)).font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
+      Text(std::move(detail))
+          .font(Font::system(TextStyle::footnote))
+          .foregroundStyle(Theme::mutedColor())
+          .multilineTextAlignment(HorizontalAlignment::leading),
+  });
   label.foregroundStyle(Theme::foregroundColor())
       .padding(16)
       .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
@@ -182,38 +186,43 @@ View modeContent(const Sheet& sheet) {
   View cancel = textButton("Cancel", [sheet] { sheet.close(); });
   cancel.padding(Edges::top, 8);
   return VStack(8, HorizontalAlignment::leading, {
-                    Text("How should the classes in your photo be used?")
-                        .font(Font::system(TextStyle::body))
-                        .foregroundStyle(Theme::mutedColor())
-                        .padding(Edges::bottom, 8),
-                    optionButton("Add more classes", "Keep every current class unchanged and add the classes from your photo.",
-                                 [sheet] { sheet.chooseMode(ScanMode::add); }),
-                    optionButton("Set a new schedule", "Remove all current classes and use only those from the new photo.",
-                                 [sheet] { sheet.chooseMode(ScanMode::replace); }),
-                    std::move(cancel),
-                });
+      Text("How should the classes in your photo be used?")
+          .font(Font::system(TextStyle::body))
+          .foregroundStyle(Theme::mutedColor())
+          .padding(Edges::bottom, 8),
+      optionButton("Add more classes", "Keep every current class unchanged and add the classes from your photo.",
+                   [sheet] { sheet.chooseMode(ScanMode::add); }),
+      optionButton("Set a new schedule", "Remove all current classes and use only those from the new photo.",
+                   [sheet] { sheet.chooseMode(ScanMode::replace); }),
+      std::move(cancel),
+  });
 }
 
 View compactSource(const Sheet& sheet) {
   Views rows;
   for (const SourceRow& row : sourceRows()) {
     View label = HStack(14, VerticalAlignment::center, {
-                            views::Image(row.symbol)
-                                .font(Font::system(17, FontWeight::semibold))
-                                .foregroundStyle(Theme::shared().accentColor())
-                                .frame({.width = 36, .height = 36})
-                                .background(Theme::shared().accentColor().opacity(0.16), Shape::roundedRectangle(9)),
-                            VStack(1, HorizontalAlignment::leading, {
-                                       Text(row.title).font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
-                                       Text(row.detail).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
-                                   }),
-                            Spacer(),
-                            views::Image("chevron.right").font(Font::system(13, FontWeight::semibold)).foregroundStyle(Theme::mutedColor().opacity(0.7)),
-                        });
+        views::Image(row.symbol)
+            .font(Font::system(17, FontWeight::semibold))
+            .foregroundStyle(Theme::shared().accentColor())
+            .frame({.width = 36, .height = 36})
+            .background(Theme::shared().accentColor().opacity(0.16), Shape::roundedRectangle(9)),
+        VStack(1, HorizontalAlignment::leading, {
+            Text(row.title).font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
+            Text(row.detail).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
+        }),
+        Spacer(),
+        views::Image("chevron.right")
+            .font(Font::system(13, FontWeight::semibold))
+            .foregroundStyle(Theme::mutedColor().opacity(0.7)),
+    });
     label.foregroundStyle(Theme::foregroundColor()).padding(Edges::vertical, 4);
     rows.push_back(Button(std::move(label), [sheet, source = row.source] { sheet.chooseSource(source); }));
   }
-  return List({Section(Text(sheet.introText()).font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor()).padding(Edges::bottom, 6),
+  return List({Section(Text(sheet.introText())
+                           .font(Font::system(TextStyle::body))
+                           .foregroundStyle(Theme::mutedColor())
+                           .padding(Edges::bottom, 6),
                        std::move(rows), Text(std::string(consentText)))});
 }
 
@@ -224,7 +233,10 @@ View wideSource(const Sheet& sheet) {
           .foregroundStyle(Theme::mutedColor())
           .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
           .padding(Edges::bottom, 8),
-      MacDropZone{.dropping = sheet.dropping.get(), .minHeight = 200, .title = "Drop a photo here", .subtitle = "or choose a file below"}
+      MacDropZone{.dropping = sheet.dropping.get(),
+                  .minHeight = 200,
+                  .title = "Drop a photo here",
+                  .subtitle = "or choose a file below"}
           .body()
           .padding(Edges::bottom, 12),
   };
@@ -234,10 +246,11 @@ View wideSource(const Sheet& sheet) {
                         .foregroundStyle(Theme::destructiveColor())
                         .multilineTextAlignment(HorizontalAlignment::leading));
   }
-  items.push_back(primaryButton(HStack(8, VerticalAlignment::center, {views::Image("photo"), Text("Choose a picture…")}), [sheet] {
-    sheet.grantConsent();
-    sheet.showLibrary.set(true);
-  }));
+  items.push_back(
+      primaryButton(HStack(8, VerticalAlignment::center, {views::Image("photo"), Text("Choose a picture…")}), [sheet] {
+        sheet.grantConsent();
+        sheet.showLibrary.set(true);
+      }));
   items.push_back(textButton("Cancel", [sheet] { sheet.close(); }));
   items.push_back(Text(std::string(consentText))
                       .font(Font::system(TextStyle::footnote))
@@ -249,16 +262,17 @@ View wideSource(const Sheet& sheet) {
 
 View processingContent(const Sheet& sheet) {
   if (!sheet.photo.get()) return EmptyView();
-  return ScanLoaderView(sheet.photo.get(), sheet.controller->phase.get(), sheet.controller->found.get(), false, scanStepTexts())
+  return ScanLoaderView(sheet.photo.get(), sheet.controller->phase.get(), sheet.controller->found.get(), false,
+                        scanStepTexts())
       .padding(Edges::vertical, 8);
 }
 
 View failedContent(const Sheet& sheet) {
   return VStack(12, HorizontalAlignment::leading, {
-                     Text(sheet.failure.get()).font(Font::system(TextStyle::body)).foregroundStyle(Theme::destructiveColor()),
-                     primaryButton(Text("Try again"), [sheet] { sheet.setPhase(Phase::source); }),
-                     textButton("Cancel", [sheet] { sheet.close(); }),
-                 });
+      Text(sheet.failure.get()).font(Font::system(TextStyle::body)).foregroundStyle(Theme::destructiveColor()),
+      primaryButton(Text("Try again"), [sheet] { sheet.setPhase(Phase::source); }),
+      textButton("Cancel", [sheet] { sheet.close(); }),
+  });
 }
 
 std::string detailLine(const ClassItem& item) {
@@ -273,14 +287,19 @@ View resultRow(const Sheet& sheet, const ClassItem& item) {
   Views parts = {
       Circle().fill(item.displayColor()).frame({.width = 10, .height = 10}).padding(Edges::top, 4),
       VStack(0, HorizontalAlignment::leading, {
-                 Text(item.subject).font(Font::system(TextStyle::footnote)).fontWeight(FontWeight::semibold),
-                 Text(detailLine(item)).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
-             }),
+          Text(item.subject).font(Font::system(TextStyle::footnote)).fontWeight(FontWeight::semibold),
+          Text(detailLine(item)).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
+      }),
       Spacer(),
   };
-  if (inWeek) parts.push_back(Text("Already in your week").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()));
+  if (inWeek)
+    parts.push_back(
+        Text("Already in your week").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()));
   else if (item.flagged)
-    parts.push_back(Text("Check").font(Font::system(TextStyle::footnote)).fontWeight(FontWeight::semibold).foregroundStyle(Theme::shared().accentColor()));
+    parts.push_back(Text("Check")
+                        .font(Font::system(TextStyle::footnote))
+                        .fontWeight(FontWeight::semibold)
+                        .foregroundStyle(Theme::shared().accentColor()));
   View row = HStack(10, VerticalAlignment::top, std::move(parts));
   row.opacity(inWeek ? 0.55 : 1)
       .padding(EdgeInsets{.top = 8, .leading = 12, .bottom = 8, .trailing = 12})
@@ -291,10 +310,11 @@ View resultRow(const Sheet& sheet, const ClassItem& item) {
 
 View resultsBlock(const Sheet& sheet) {
   const std::size_t total = sheet.found.get().size(), fresh = sheet.newCount();
-  const std::string summary = sheet.mode.get() == ScanMode::add && fresh < total
-                                  ? std::to_string(total) + " " + classesWord(total) + " found, " + std::to_string(fresh) +
-                                        " new. Check the details before saving."
-                                  : std::to_string(total) + " " + classesWord(total) + " found. Check the details before saving.";
+  const std::string summary =
+      sheet.mode.get() == ScanMode::add && fresh < total
+          ? std::to_string(total) + " " + classesWord(total) + " found, " + std::to_string(fresh) +
+                " new. Check the details before saving."
+          : std::to_string(total) + " " + classesWord(total) + " found. Check the details before saving.";
   Views rows;
   for (std::size_t index = 0; index < total; ++index) {
     if (index > 0) rows.push_back(RowDivider(12));
@@ -305,18 +325,20 @@ View resultsBlock(const Sheet& sheet) {
       .overlay(RoundedRectangle(12).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}))
       .clipShape(Shape::roundedRectangle(12));
   return VStack(12, HorizontalAlignment::leading, {
-                     Text("Classes found").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
-                     Text(summary).font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor()),
-                     std::move(list),
-                 });
+      Text("Classes found").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
+      Text(summary).font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor()),
+      std::move(list),
+  });
 }
 
 View resultsButtons(const Sheet& sheet) {
-  View primary = primaryButton(Text(scanPrimaryTitle(sheet.mode.get(), sheet.found.get(), sheet.week())),
-                               [sheet] { applyScannedClasses(*sheet.model, sheet.found.get(), sheet.mode.get()); },
-                               sheet.mode.get() == ScanMode::add && sheet.newCount() == 0);
+  View primary = primaryButton(
+      Text(scanPrimaryTitle(sheet.mode.get(), sheet.found.get(), sheet.week())),
+      [sheet] { applyScannedClasses(*sheet.model, sheet.found.get(), sheet.mode.get()); },
+      sheet.mode.get() == ScanMode::add && sheet.newCount() == 0);
   primary.padding(Edges::top, 4);
-  return VStack(12, HorizontalAlignment::center, {std::move(primary), textButton("Cancel", [sheet] { sheet.close(); })});
+  return VStack(12, HorizontalAlignment::center,
+                {std::move(primary), textButton("Cancel", [sheet] { sheet.close(); })});
 }
 
 View phaseContent(const Sheet& sheet) {
@@ -335,19 +357,23 @@ View layout(const Sheet& sheet) {
   if (sheet.wide) {
     if (phase == Phase::results) {
       return VStack(0, HorizontalAlignment::center, {
-                        ScrollView(Axis::vertical, {VStack(12, HorizontalAlignment::leading, {resultsBlock(sheet).padding(Edges::bottom, 12)})})
-                            .scrollIndicators(false),
-                        resultsButtons(sheet).padding(Edges::vertical, 8),
-                    });
+          ScrollView(Axis::vertical,
+                     {VStack(12, HorizontalAlignment::leading, {resultsBlock(sheet).padding(Edges::bottom, 12)})})
+              .scrollIndicators(false),
+          resultsButtons(sheet).padding(Edges::vertical, 8),
+      });
     }
     return VStack(0, HorizontalAlignment::leading, {phaseContent(sheet)});
   }
   View root = phase == Phase::source
                   ? compactSource(sheet)
-                  : ScrollView(Axis::vertical, {VStack(0, HorizontalAlignment::leading, {phaseContent(sheet)})
-                                                    .padding(EdgeInsets{.top = 8, .leading = 20, .bottom = 24, .trailing = 20})})
+                  : ScrollView(Axis::vertical,
+                               {VStack(0, HorizontalAlignment::leading, {phaseContent(sheet)})
+                                    .padding(EdgeInsets{.top = 8, .leading = 20, .bottom = 24, .trailing = 20})})
                         .scrollIndicators(false);
-  root.navigationTitle("Scan a timetable").toolbarItem(View::ToolbarPlacement::cancellation, QuorCloseButton([sheet] { sheet.close(); }));
+  root.navigationTitle("Scan a timetable").toolbarItem(View::ToolbarPlacement::cancellation, QuorCloseButton([sheet] {
+                                                         sheet.close();
+                                                       }));
   return NavigationStack(std::move(root));
 }
 
@@ -375,7 +401,9 @@ void applyScannedClasses(AppModel& model, const std::vector<ClassItem>& found, S
   const std::size_t flagged = model.schedule.flaggedClasses().size();
   double delay = 0.6;
   if (flagged > 0) {
-    model.flashToast("We found " + std::to_string(found.size()) + " classes. " + std::to_string(flagged) + " need a quick check.", 3.4);
+    model.flashToast(
+        "We found " + std::to_string(found.size()) + " classes. " + std::to_string(flagged) + " need a quick check.",
+        3.4);
     delay = 3.8;
   }
   model.startTask(model.announceExamMatches(delay));

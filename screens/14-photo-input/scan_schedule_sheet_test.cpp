@@ -40,7 +40,9 @@ protected:
   }
   void signIn() { model = signedInModel(service); }
   static ImageRef photo() { return Image::decode(::quorvel::testing::patternBitmap(800, 600)); }
-  static UploadedFile photoFile() { return {"Timetable.bmp", "image/bmp", ::quorvel::testing::patternBitmap(800, 600)}; }
+  static UploadedFile photoFile() {
+    return {"Timetable.bmp", "image/bmp", ::quorvel::testing::patternBitmap(800, 600)};
+  }
 
   // Turns the queue until the reading reached its checking step, then lets the closing waits pass.
   void finishReading(std::size_t found) {
@@ -81,10 +83,13 @@ TEST_F(ScanScheduleSheetTest, TheFirstStepDependsOnTheModeAndTheWeek) {
     bool weekHasClasses;
     std::string shown;
   };
-  for (const Case& c : {Case{"empty week, no mode", std::nullopt, false, "Choose a photo of your timetable and we will build your week from it."},
-                        Case{"classes, no mode", std::nullopt, true, "How should the classes in your photo be used?"},
-                        Case{"add", ScanMode::add, true, "Choose a photo of your timetable. Its classes will be added to your week."},
-                        Case{"replace", ScanMode::replace, true, "Choose a photo of your timetable. It will replace your current classes."}}) {
+  for (const Case& c :
+       {Case{"empty week, no mode", std::nullopt, false,
+             "Choose a photo of your timetable and we will build your week from it."},
+        Case{"classes, no mode", std::nullopt, true, "How should the classes in your photo be used?"},
+        Case{"add", ScanMode::add, true, "Choose a photo of your timetable. Its classes will be added to your week."},
+        Case{"replace", ScanMode::replace, true,
+             "Choose a photo of your timetable. It will replace your current classes."}}) {
     SCOPED_TRACE(c.name);
     model->schedule.setClasses(c.weekHasClasses ? std::vector<ClassItem>{lesson("A", "Art", 0, "08:00", "09:00")}
                                                 : std::vector<ClassItem>{});
@@ -99,7 +104,8 @@ TEST_F(ScanScheduleSheetTest, TheModeQuestionLeadsToTheSourceStepWithConsentOnCh
   model->schedule.setClasses({lesson("A", "Art", 0, "08:00", "09:00")});
   open(std::nullopt);
   tester->tap(ViewTester::text("Add more classes"));
-  EXPECT_TRUE(tester->shows("By choosing an option, you accept that we use AI to read your timetable and build it in the app."));
+  EXPECT_TRUE(tester->shows(
+      "By choosing an option, you accept that we use AI to read your timetable and build it in the app."));
   EXPECT_TRUE(model->scanConsent.dates().empty());
   tester->tap(ViewTester::text("Choose a picture…"));
   EXPECT_TRUE(model->scanConsent.dates().contains("schedule"));
@@ -162,7 +168,8 @@ TEST_F(ScanScheduleSheetTest, AReplyWithoutClassesShowsTheFailureAndTryAgainGoes
   tester->chooseFiles({photoFile()});
   EXPECT_FALSE(tester->shows("Choose a photo of your timetable. It will replace your current classes."));
   finishReading(0);
-  EXPECT_TRUE(tester->shows("We could not find any classes in this photo. Try a clearer, straight-on photo of your timetable."));
+  EXPECT_TRUE(tester->shows(
+      "We could not find any classes in this photo. Try a clearer, straight-on photo of your timetable."));
   EXPECT_EQ(panelWork(), AppModel::PanelWork::ready);
   tester->tap(ViewTester::text("Try again"));
   EXPECT_TRUE(tester->shows("Choose a picture…"));
@@ -193,7 +200,8 @@ TEST_F(ScanScheduleSheetTest, APictureDroppedWhileAReadingRunsStartsNoSecondRead
     return service.countTo(std::string(scanPath)) == 1;
   });
   const std::string first = shownPicture();
-  tester->dropFiles(ViewTester::text("Uploading your photo"), {{"Other.bmp", "image/bmp", ::quorvel::testing::patternBitmap(600, 800)}});
+  tester->dropFiles(ViewTester::text("Uploading your photo"),
+                    {{"Other.bmp", "image/bmp", ::quorvel::testing::patternBitmap(600, 800)}});
   EXPECT_NE(shownPicture(), first) << "the dropped picture reached the sheet";
   finishReading(2);
   EXPECT_TRUE(tester->shows("Classes found"));
@@ -242,7 +250,8 @@ TEST(ScanResultsTest, ThePrimaryTitleCountsTheNewClasses) {
     std::vector<ClassItem> week;
     std::string title;
   };
-  for (const Case& c : {Case{ScanMode::add, {same}, week, "Nothing new to add"}, Case{ScanMode::add, {same, tuesday}, week, "Add 1 class"},
+  for (const Case& c : {Case{ScanMode::add, {same}, week, "Nothing new to add"},
+                        Case{ScanMode::add, {same, tuesday}, week, "Add 1 class"},
                         Case{ScanMode::add, {lower, spaced, tuesday}, week, "Add 3 classes"},
                         Case{ScanMode::replace, {same}, week, "Replace current schedule"},
                         Case{ScanMode::replace, {same}, {}, "Create schedule"}}) {

@@ -11,7 +11,9 @@ namespace quorvel {
 namespace {
 
 Awaitable<void> detect(std::weak_ptr<TextRegions> weakRegions, ImageRef picture) {
-  std::function<std::vector<NormalizedRect>()> work = [picture] { return overlayBoxes(detectTextRectangles(*picture)); };
+  std::function<std::vector<NormalizedRect>()> work = [picture] {
+    return overlayBoxes(detectTextRectangles(*picture));
+  };
   std::vector<NormalizedRect> found = co_await WorkerPool::shared().run(std::move(work));
   const std::shared_ptr<TextRegions> regions = weakRegions.lock();
   if (!regions || regions->source.get() != picture.get()) co_return;
@@ -23,10 +25,12 @@ Awaitable<void> detect(std::weak_ptr<TextRegions> weakRegions, ImageRef picture)
 std::vector<NormalizedRect> overlayBoxes(const std::vector<NormalizedRect>& found) {
   std::vector<NormalizedRect> boxes;
   for (const NormalizedRect& box : found) {
-    if (box.width > 0.01 && box.height > 0.004) boxes.push_back({box.x, 1 - (box.y + box.height), box.width, box.height});
+    if (box.width > 0.01 && box.height > 0.004)
+      boxes.push_back({box.x, 1 - (box.y + box.height), box.width, box.height});
   }
-  std::stable_sort(boxes.begin(), boxes.end(),
-                   [](const NormalizedRect& a, const NormalizedRect& b) { return a.width * a.height > b.width * b.height; });
+  std::stable_sort(boxes.begin(), boxes.end(), [](const NormalizedRect& a, const NormalizedRect& b) {
+    return a.width * a.height > b.width * b.height;
+  });
   if (boxes.size() > maximumTextRegions) boxes.resize(maximumTextRegions);
   return boxes;
 }

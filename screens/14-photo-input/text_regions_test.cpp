@@ -28,7 +28,8 @@ TEST(TextRegionsTest, OnlyTheEightyLargestRemainLargestFirstEqualAreasInOrder) {
   const std::vector<NormalizedRect> boxes = overlayBoxes(found);
   ASSERT_EQ(boxes.size(), maximumTextRegions);
   for (std::size_t index = 1; index < boxes.size(); ++index) {
-    const double before = boxes[index - 1].width * boxes[index - 1].height, area = boxes[index].width * boxes[index].height;
+    const double before = boxes[index - 1].width * boxes[index - 1].height,
+                 area = boxes[index].width * boxes[index].height;
     EXPECT_GE(before, area);
     if (before == area) {
       EXPECT_LT(boxes[index - 1].x, boxes[index].x);

@@ -87,7 +87,9 @@ Awaitable<std::optional<ExamPage>> ExamPage::prepare(ImageRef image) {
 }
 
 ExamInputError::ExamInputError(Case which)
-    : std::runtime_error(which == Case::lockedPDF ? "locked PDF" : which == Case::emptyPDF ? "empty PDF" : "unreadable PDF"),
+    : std::runtime_error(which == Case::lockedPDF  ? "locked PDF"
+                         : which == Case::emptyPDF ? "empty PDF"
+                                                   : "unreadable PDF"),
       which(which) {}
 
 namespace ExamPageBuilder {
@@ -124,7 +126,8 @@ Awaitable<PDFPages> pdfPages(PickedFile file) {
   PreparedPDF prepared = co_await WorkerPool::shared().run(std::move(preparation));
   PDFPages result{.totalPages = prepared.totalPages};
   for (PreparedPage& page : prepared.pages)
-    result.pages.push_back(ExamPage{.id = makeUUID(), .jpeg = std::move(page.jpeg), .thumbnail = std::move(page.thumbnail)});
+    result.pages.push_back(
+        ExamPage{.id = makeUUID(), .jpeg = std::move(page.jpeg), .thumbnail = std::move(page.thumbnail)});
   result.skipped = std::max(result.totalPages - static_cast<int>(result.pages.size()), 0);
   co_return result;
 }

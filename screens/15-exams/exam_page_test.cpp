@@ -25,7 +25,8 @@ PickedFile writtenFile(const std::string& name, const std::string& bytes) {
   return {.name = name, .path = path.string(), .size = bytes.size()};
 }
 
-ExamPageBuilder::PDFPages pagesOf(const std::vector<std::string>& texts, const quorvel::testing::TestPdfOptions& options = {}) {
+ExamPageBuilder::PDFPages pagesOf(const std::vector<std::string>& texts,
+                                  const quorvel::testing::TestPdfOptions& options = {}) {
   return runTask(ExamPageBuilder::pdfPages(writtenFile("calendar.pdf", testPdf(texts, options))));
 }
 
@@ -54,7 +55,8 @@ TEST(ExamPageTest, APhotoIsScaledToTheFirstStepThatFitsAndNeverEnlarged) {
     EXPECT_FALSE(page->id.empty());
   }
   EXPECT_FALSE(ExamPage::make(nullptr));
-  EXPECT_NE(ExamPage::make(Image::decode(patternBitmap(10, 10)))->id, ExamPage::make(Image::decode(patternBitmap(10, 10)))->id);
+  EXPECT_NE(ExamPage::make(Image::decode(patternBitmap(10, 10)))->id,
+            ExamPage::make(Image::decode(patternBitmap(10, 10)))->id);
 }
 
 TEST(ExamPageTest, AThinStripStillGivesAPageAndAThumbnail) {
@@ -130,7 +132,8 @@ TEST(ExamPageTest, BadPDFsGiveTheirInputErrors) {
   EXPECT_EQ(failureOf("%PDF-1.4 this file was cut off"), ExamInputError::Case::unreadablePDF);
   EXPECT_EQ(failureOf(""), ExamInputError::Case::unreadablePDF);
   EXPECT_EQ(failureOf(testPdf({})), ExamInputError::Case::emptyPDF);
-  EXPECT_THROW(runTask(ExamPageBuilder::pdfPages({.name = "gone.pdf", .path = "/nonexistent/gone.pdf"})), ExamInputError);
+  EXPECT_THROW(runTask(ExamPageBuilder::pdfPages({.name = "gone.pdf", .path = "/nonexistent/gone.pdf"})),
+               ExamInputError);
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ std::string timeText(const Exam& exam) {
 
 View caption(std::string text) {
   View view = Text(std::move(text));
-  view.font(Font::system(TextStyle::caption2).weight(FontWeight::semibold)).uppercased().foregroundStyle(Theme::mutedColor());
+  view.font(Font::system(TextStyle::caption2).weight(FontWeight::semibold))
+      .uppercased()
+      .foregroundStyle(Theme::mutedColor());
   return view;
 }
 
@@ -101,21 +103,28 @@ View dateBadge(const Exam& exam) {
 
 View details(const Exam& exam) {
   View subject = Text(exam.subject);
-  subject.font(Font::system(TextStyle::body).weight(FontWeight::medium)).lineLimit(2).multilineTextAlignment(HorizontalAlignment::leading);
+  subject.font(Font::system(TextStyle::body).weight(FontWeight::medium))
+      .lineLimit(2)
+      .multilineTextAlignment(HorizontalAlignment::leading);
   Views parts;
   if (!exam.type.empty()) {
     View type = Text(exam.type);
-    type.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::shared().accentColor());
+    type.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+        .foregroundStyle(Theme::shared().accentColor());
     parts.push_back(std::move(type));
   }
   if (exam.start) {
     View time = Text(timeText(exam));
-    time.font(Font::system(TextStyle::footnote).weight(FontWeight::medium)).foregroundStyle(Theme::mutedColor()).monospacedDigit();
+    time.font(Font::system(TextStyle::footnote).weight(FontWeight::medium))
+        .foregroundStyle(Theme::mutedColor())
+        .monospacedDigit();
     parts.push_back(std::move(time));
   }
   if (!exam.room.empty()) {
     View room = Text(exam.room);
-    room.font(Font::system(TextStyle::footnote).weight(FontWeight::medium)).foregroundStyle(Theme::mutedColor()).lineLimit(1);
+    room.font(Font::system(TextStyle::footnote).weight(FontWeight::medium))
+        .foregroundStyle(Theme::mutedColor())
+        .lineLimit(1);
     parts.push_back(std::move(room));
   }
   Views lines{std::move(subject)};
@@ -132,7 +141,8 @@ View statusColumn(const Exam& exam, const std::optional<std::string>& daysLeft, 
   }
   if (exam.flagged) {
     View check = Text("Check");
-    check.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::shared().accentColor());
+    check.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+        .foregroundStyle(Theme::shared().accentColor());
     lines.push_back(std::move(check));
   }
   return VStack(2, HorizontalAlignment::trailing, std::move(lines));
@@ -142,24 +152,35 @@ View gradeControl(const std::optional<std::string>& shown, State<std::string> dr
   const DynamicColor accent = Theme::shared().accentColor();
   if (!shown) {
     View label = Text("Add grade");
-    label.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(accent)
-        .padding(Edges::horizontal, 12).frame({.minHeight = 36})
+    label.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+        .foregroundStyle(accent)
+        .padding(Edges::horizontal, 12)
+        .frame({.minHeight = 36})
         .overlay(RoundedRectangle(12).strokeBorder(accent.opacity(0.5), StrokeStyle{.width = 1}));
-    View button = buttonStyle(Button(std::move(label), [draft, adding] {
-      draft.set("");
-      adding.set(true);
-    }), PressStyle{});
+    View button = buttonStyle(Button(std::move(label),
+                                     [draft, adding] {
+                                       draft.set("");
+                                       adding.set(true);
+                                     }),
+                              PressStyle{});
     button.accessibilityLabel("Add grade");
     return button;
   }
   View label = Text(*shown);
-  label.font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).monospacedDigit().lineLimit(1).minimumScaleFactor(0.6)
-      .foregroundStyle(accent).padding(Edges::horizontal, 10).frame({.minWidth = 52, .minHeight = 44})
+  label.font(Font::system(TextStyle::title3).weight(FontWeight::semibold))
+      .monospacedDigit()
+      .lineLimit(1)
+      .minimumScaleFactor(0.6)
+      .foregroundStyle(accent)
+      .padding(Edges::horizontal, 10)
+      .frame({.minWidth = 52, .minHeight = 44})
       .background(accent.opacity(0.14), Shape::roundedRectangle(14));
-  View button = buttonStyle(Button(std::move(label), [draft, adding, grade = *shown] {
-    draft.set(grade);
-    adding.set(true);
-  }), PressStyle{});
+  View button = buttonStyle(Button(std::move(label),
+                                   [draft, adding, grade = *shown] {
+                                     draft.set(grade);
+                                     adding.set(true);
+                                   }),
+                            PressStyle{});
   button.accessibilityLabel("Grade " + *shown).accessibilityHint("Change the grade");
   return button;
 }
@@ -187,17 +208,19 @@ View ExamRow::body() const {
     const Date todayStart = Calendar::current().startOfDay(row->today);
     const bool canGrade = gradableOn(exam, examDay, todayStart, [model] { return model->clock->minutesNow(); });
     const std::optional<std::string> daysLeft = daysLeftOn(examDay, todayStart);
-    View bar = Capsule().fill(row->tint ? Fill(model->examColor(exam.classSubject)) : Fill(Theme::mutedColor().opacity(0.4)));
+    View bar =
+        Capsule().fill(row->tint ? Fill(model->examColor(exam.classSubject)) : Fill(Theme::mutedColor().opacity(0.4)));
     bar.frame({.width = 3, .height = 44});
-    View line = HStack(14, VerticalAlignment::center,
-                       {dateBadge(exam), std::move(bar), details(exam), Spacer(0),
-                        statusColumn(exam, daysLeft, canGrade)});
+    View line =
+        HStack(14, VerticalAlignment::center,
+               {dateBadge(exam), std::move(bar), details(exam), Spacer(0), statusColumn(exam, daysLeft, canGrade)});
     line.foregroundStyle(Theme::foregroundColor())
         .padding(EdgeInsets{.top = 12, .leading = 16, .bottom = 12, .trailing = canGrade ? 8.0 : 16.0})
         .frame({.maxWidth = infinity, .alignment = Alignment::leading()});
-    View edit = buttonStyle(Button(std::move(line), [model, row] {
-      model->presentSheet(AppSheet{AppSheet::Exam{.exam = row->exam, .isNew = false}});
-    }), PressStyle{});
+    View edit = buttonStyle(
+        Button(std::move(line),
+               [model, row] { model->presentSheet(AppSheet{AppSheet::Exam{.exam = row->exam, .isNew = false}}); }),
+        PressStyle{});
     edit.accessibilityCombine().accessibilityHint("Edit this exam");
     Views items{std::move(edit)};
     if (canGrade) {

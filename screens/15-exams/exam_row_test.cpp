@@ -16,7 +16,11 @@ using testing::shownWith;
 
 Exam examOn(std::string date, std::optional<std::string> start, std::optional<std::string> end,
             Exam::Status status = Exam::Status::accepted) {
-  return Exam{.id = "E1", .subject = "Calculus", .date = std::move(date), .start = std::move(start), .end = std::move(end),
+  return Exam{.id = "E1",
+              .subject = "Calculus",
+              .date = std::move(date),
+              .start = std::move(start),
+              .end = std::move(end),
               .status = status};
 }
 
@@ -26,7 +30,8 @@ protected:
   std::unique_ptr<ViewTester> show(const Exam& exam, bool tint = true) {
     model->exams.setItems({exam});
     return std::make_unique<ViewTester>([this, tint](ViewContext&) {
-      return shownWith(ExamRow{.exam = model->exams.items().front(), .tint = tint, .today = today()}.body(), *model, false);
+      return shownWith(ExamRow{.exam = model->exams.items().front(), .tint = tint, .today = today()}.body(), *model,
+                       false);
     });
   }
 };
@@ -50,14 +55,15 @@ TEST_F(ExamRowTest, AnExamIsGradableOnceItIsOver) {
       {examOn("not a day", "09:00", "11:00"), 1439, false},
   };
   for (const auto& each : cases)
-    EXPECT_EQ(ExamRow::gradable(each.exam, today(), each.minute), each.gradable) << each.exam.date << " " << each.minute;
+    EXPECT_EQ(ExamRow::gradable(each.exam, today(), each.minute), each.gradable)
+        << each.exam.date << " " << each.minute;
 }
 
 TEST_F(ExamRowTest, TheDaysLeftCountCalendarDays) {
   const struct {
     std::string date;
     std::optional<std::string> text;
-  } cases[] = {{"2025-03-09", std::nullopt}, {"2025-03-10", "Today"}, {"2025-03-11", "Tomorrow"},
+  } cases[] = {{"2025-03-09", std::nullopt}, {"2025-03-10", "Today"},       {"2025-03-11", "Tomorrow"},
                {"2025-03-12", "in 2 days"},  {"2026-04-14", "in 400 days"}, {"2025-3-1x", std::nullopt}};
   for (const auto& each : cases)
     EXPECT_EQ(ExamRow::daysLeftText(examOn(each.date, std::nullopt, std::nullopt), today()), each.text) << each.date;
@@ -118,7 +124,8 @@ TEST_F(ExamRowTest, TheDateBadgeFollowsTheDevicesLocale) {
   setDeviceTimeZoneAndLocale(zone, "de_DE");
   const std::vector<std::string> german = show(examOn("2025-03-12", "09:00", "11:00"))->shownTexts();
   setDeviceTimeZoneAndLocale(zone, locale);
-  EXPECT_NE(std::find(german.begin(), german.end(), "Mi"), german.end()) << "a badge formatted before the change is not shown again";
+  EXPECT_NE(std::find(german.begin(), german.end(), "Mi"), german.end())
+      << "a badge formatted before the change is not shown again";
   EXPECT_NE(std::find(german.begin(), german.end(), "M\u00e4r"), german.end());
 }
 

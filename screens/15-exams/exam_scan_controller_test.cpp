@@ -39,7 +39,8 @@ protected:
     std::optional<std::optional<std::vector<Exam>>> result;
     bool done = false;
     std::vector<ExamPage> pages{ExamPage{.id = "one", .jpeg = "jpeg one"}, ExamPage{.id = "two", .jpeg = "jpeg two"}};
-    Task::start(storeResult(controller->scan(std::move(pages), *model), result), [&](std::exception_ptr) { done = true; });
+    Task::start(storeResult(controller->scan(std::move(pages), *model), result),
+                [&](std::exception_ptr) { done = true; });
     runMainQueueUntil([&] {
       advanceClockAlongRealTime(0.1);
       return done;
@@ -49,7 +50,8 @@ protected:
 };
 
 TEST_F(ExamScanControllerTest, ARepliedListBecomesPendingScannedExamsInItsOrder) {
-  service.reply(scanPath, R"({"scan_id": "SCAN-UPPER", "exams": [)" + examRows(12) + R"(], "pages": 2, "truncated": true, "remaining": 3})");
+  service.reply(scanPath, R"({"scan_id": "SCAN-UPPER", "exams": [)" + examRows(12) +
+                              R"(], "pages": 2, "truncated": true, "remaining": 3})");
   const std::optional<std::vector<Exam>> exams = scan();
   ASSERT_TRUE(exams);
   ASSERT_EQ(exams->size(), 12u);
@@ -89,7 +91,8 @@ TEST_F(ExamScanControllerTest, NoExamsOrAFailureLeaveTheMessageAndAScanStartsAfr
   EXPECT_FALSE(scan());
   EXPECT_EQ(controller->failure.get(), "You have reached today's limit of 4 exam scans. Try again tomorrow.");
 
-  service.reply(scanPath, R"({"scan_id": "x", "exams": [)" + examRows(2) + R"(], "pages": 1, "truncated": true, "remaining": 3})");
+  service.reply(scanPath, R"({"scan_id": "x", "exams": [)" + examRows(2) +
+                              R"(], "pages": 1, "truncated": true, "remaining": 3})");
   ASSERT_TRUE(scan());
   EXPECT_EQ(controller->failure.get(), std::nullopt);
   EXPECT_EQ(controller->found.get(), 2);

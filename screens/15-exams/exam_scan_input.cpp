@@ -21,7 +21,8 @@ using ExamPhase = ScanExamsSheetState::Phase;
 // Files handed over by path (dropped, or from the app model), named as they are on disk.
 std::vector<PickedFile> pickedFilesAt(const std::vector<std::filesystem::path>& paths) {
   std::vector<PickedFile> files;
-  for (const std::filesystem::path& path : paths) files.push_back({.name = path.filename().string(), .path = path.string()});
+  for (const std::filesystem::path& path : paths)
+    files.push_back({.name = path.filename().string(), .path = path.string()});
   return files;
 }
 
@@ -53,9 +54,11 @@ Awaitable<void> addPictureFiles(ScanExamsSheetState sheet, std::vector<PickedFil
   const ExamPageBuilder::PictureFiles read = co_await ExamPageBuilder::picturePages(std::move(files), sheet.roomLeft());
   sheet.preparing.set(std::max(sheet.preparing.get() - 1, 0));
   if (read.pictures >= 1) sheet.stagePages(read.pages);
-  if (read.unreadable == 1) sheet.inputError.set("One file could not be opened. It is not a picture or a PDF we can read.");
+  if (read.unreadable == 1)
+    sheet.inputError.set("One file could not be opened. It is not a picture or a PDF we can read.");
   if (read.unreadable > 1)
-    sheet.inputError.set(std::to_string(read.unreadable) + " files could not be opened. They are not pictures or PDFs we can read.");
+    sheet.inputError.set(std::to_string(read.unreadable) +
+                         " files could not be opened. They are not pictures or PDFs we can read.");
 }
 
 // Photos of the camera, made pages on the worker pool.
@@ -85,7 +88,8 @@ Awaitable<void> addPDF(ScanExamsSheetState sheet, PickedFile file) {
     co_return;
   }
   std::vector<ExamPage> pages = sheet.pages.get();
-  const std::size_t room = ScanExamsSheetState::pageLimit - std::min<std::size_t>(pages.size(), ScanExamsSheetState::pageLimit);
+  const std::size_t room =
+      ScanExamsSheetState::pageLimit - std::min<std::size_t>(pages.size(), ScanExamsSheetState::pageLimit);
   const std::size_t taken = std::min(room, read->pages.size());
   pages.insert(pages.end(), read->pages.begin(), read->pages.begin() + static_cast<std::ptrdiff_t>(taken));
   if (taken < read->pages.size()) {
@@ -100,13 +104,16 @@ Awaitable<void> addPDF(ScanExamsSheetState sheet, PickedFile file) {
   sheet.pages.set(std::move(pages));
   // A reading started meanwhile keeps its phase; the pages wait in the staging list.
   const ExamPhase phase = sheet.phase.get();
-  if (phase == ExamPhase::source || phase == ExamPhase::staging) sheet.phase.set(staged ? ExamPhase::staging : ExamPhase::source);
+  if (phase == ExamPhase::source || phase == ExamPhase::staging)
+    sheet.phase.set(staged ? ExamPhase::staging : ExamPhase::source);
 }
 
 View sourceOption(const std::string& symbol, const std::string& title, const std::string& subtitle) {
   const DynamicColor accent = Theme::shared().accentColor();
   View icon = views::Image(symbol);
-  icon.font(Font::system(17, FontWeight::semibold)).foregroundStyle(accent).frame({.width = 36, .height = 36})
+  icon.font(Font::system(17, FontWeight::semibold))
+      .foregroundStyle(accent)
+      .frame({.width = 36, .height = 36})
       .background(accent.opacity(0.16), Shape::roundedRectangle(9));
   View heading = Text(title);
   heading.font(Font::system(TextStyle::body).weight(FontWeight::semibold));
@@ -115,8 +122,8 @@ View sourceOption(const std::string& symbol, const std::string& title, const std
   View chevron = views::Image("chevron.right");
   chevron.font(Font::system(13, FontWeight::semibold)).foregroundStyle(Theme::mutedColor().opacity(0.7));
   View row = HStack(14, VerticalAlignment::center,
-                    {std::move(icon), VStack(1, HorizontalAlignment::leading, {std::move(heading), std::move(detail)}), Spacer(0),
-                     std::move(chevron)});
+                    {std::move(icon), VStack(1, HorizontalAlignment::leading, {std::move(heading), std::move(detail)}),
+                     Spacer(0), std::move(chevron)});
   row.foregroundStyle(Theme::foregroundColor()).padding(Edges::vertical, 4);
   return row;
 }
@@ -196,7 +203,9 @@ void ScanExamsSheetState::filesDropped(const std::vector<std::filesystem::path>&
   addFiles(pickedFilesAt(files));
 }
 
-void ScanExamsSheetState::dropFailed() const { inputError.set("That file could not be opened. Try Add files, or another file."); }
+void ScanExamsSheetState::dropFailed() const {
+  inputError.set("That file could not be opened. Try Add files, or another file.");
+}
 
 void ScanExamsSheetState::takePendingFiles() const {
   if (model->pendingExamFiles.get().empty()) return;

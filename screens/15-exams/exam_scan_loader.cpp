@@ -38,7 +38,9 @@ View pageCard(const ImageRef& picture, int depth, std::int64_t count, std::size_
                                                           : static_cast<double>(picture ? picture->width() : 1);
   const Size size = examLoaderCardSize(aspect);
   View image = BitmapImage(picture, ContentMode::fill);
-  image.frame({.width = size.width, .height = size.height}).clipped().background(Color::white())
+  image.frame({.width = size.width, .height = size.height})
+      .clipped()
+      .background(Color::white())
       .clipShape(Shape::roundedRectangle(14));
   // The page in front is the one being read; the effect fades over to the next front page.
   if (depth == 0) {
@@ -50,16 +52,24 @@ View pageCard(const ImageRef& picture, int depth, std::int64_t count, std::size_
   const ExamLoaderCard card = ExamLoaderCard::atDepth(depth);
   if (depth == 0) image.shadow(Color::black().opacity(0.2), 18, 0, 12);
   else image.shadow(Color::black().opacity(0.08), 6, 0, 3);
-  image.scaleEffect(card.scale).rotationEffect(card.rotation).offset(card.offsetX, card.offsetY).opacity(card.opacity)
-      .zIndex(static_cast<double>(count - depth)).id("page-" + std::to_string(index));
+  image.scaleEffect(card.scale)
+      .rotationEffect(card.rotation)
+      .offset(card.offsetX, card.offsetY)
+      .opacity(card.opacity)
+      .zIndex(static_cast<double>(count - depth))
+      .id("page-" + std::to_string(index));
   return image;
 }
 
 View checkBadge(Color glow) {
   const DynamicColor accent = Theme::shared().accentColor();
   View mark = views::Image("checkmark");
-  mark.font(Font::system(26, FontWeight::heavy)).foregroundStyle(Theme::accentForegroundColor())
-      .frame({.width = 62, .height = 62}).background(accent, Shape::circle()).shadow(glow.opacity(0.45), 16, 0, 6).zIndex(100)
+  mark.font(Font::system(26, FontWeight::heavy))
+      .foregroundStyle(Theme::accentForegroundColor())
+      .frame({.width = 62, .height = 62})
+      .background(accent, Shape::circle())
+      .shadow(glow.opacity(0.45), 16, 0, 6)
+      .zIndex(100)
       .transition(Transition::scale(0.4).combined(Transition::opacity()));
   return mark;
 }
@@ -85,7 +95,8 @@ Size examLoaderCardSize(double aspect) {
 View ExamScanLoader::body() const {
   return Component([loader = *this](ViewContext& context) {
     const State<std::int64_t> current = context.state("current", std::int64_t{0});
-    const State<std::map<std::string, ImageRef>> pictures = context.state("pictures", std::map<std::string, ImageRef>{});
+    const State<std::map<std::string, ImageRef>> pictures =
+        context.state("pictures", std::map<std::string, ImageRef>{});
     const std::int64_t count = static_cast<std::int64_t>(loader.pages.size());
     const int position = stepIndex(loader.phase);
 
@@ -100,7 +111,8 @@ View ExamScanLoader::body() const {
     if (loader.phase == ExamScanPhase::checking)
       cards.push_back(checkBadge(Theme::shared().accentColor().resolved(context.environment().colorTraits())));
     View stack = ZStack(Alignment::center(), std::move(cards));
-    stack.frame({.height = 260, .maxWidth = infinity}).animation(Animation::spring(0.5, 0.65), loader.phase == ExamScanPhase::checking ? "checking" : "reading");
+    stack.frame({.height = 260, .maxWidth = infinity})
+        .animation(Animation::spring(0.5, 0.65), loader.phase == ExamScanPhase::checking ? "checking" : "reading");
     // On the stack, not on the loader: a view holds one task, and the loader's is the cycling.
     stack.task("decode", [pages = loader.pages, pictures]() -> Awaitable<void> {
       std::vector<ExamPage> undecoded;
@@ -122,7 +134,8 @@ View ExamScanLoader::body() const {
     if (count >= 2) {
       Views dots;
       for (std::int64_t index = 0; index < count; ++index) {
-        View dot = Capsule().fill(index == current.get() ? Fill(Theme::shared().accentColor()) : Fill(Theme::mutedColor().opacity(0.35)));
+        View dot = Capsule().fill(index == current.get() ? Fill(Theme::shared().accentColor())
+                                                         : Fill(Theme::mutedColor().opacity(0.35)));
         dot.frame({.width = index == current.get() ? 18.0 : 6.0, .height = 6});
         dots.push_back(std::move(dot));
       }
@@ -133,7 +146,9 @@ View ExamScanLoader::body() const {
     Views rows;
     for (std::size_t step = 0; step < loader.steps.size(); ++step) {
       const int index = static_cast<int>(step);
-      const ScanStepState state = index < position ? ScanStepState::done : index == position ? ScanStepState::active : ScanStepState::pending;
+      const ScanStepState state = index < position    ? ScanStepState::done
+                                  : index == position ? ScanStepState::active
+                                                      : ScanStepState::pending;
       rows.push_back(ScanStepRow(loader.steps[step], state, std::to_string(position)));
     }
     View steps = VStack(12, HorizontalAlignment::leading, std::move(rows));
@@ -141,23 +156,28 @@ View ExamScanLoader::body() const {
     column.push_back(std::move(steps));
     if (loader.phase == ExamScanPhase::checking && loader.found >= 1) {
       View line = Text(std::to_string(loader.found) + " " + (loader.found == 1 ? "exam" : "exams") + " found");
-      line.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor())
-          .contentTransition(ContentTransition::numericText).transition(Transition::opacity());
+      line.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+          .foregroundStyle(Theme::mutedColor())
+          .contentTransition(ContentTransition::numericText)
+          .transition(Transition::opacity());
       column.push_back(std::move(line));
     }
     View loaderView = VStack(26, HorizontalAlignment::center, std::move(column));
-    const std::string stepLabel = position < static_cast<int>(loader.steps.size()) ? loader.steps[position] : std::string();
-    loaderView.padding(Edges::vertical, 16).frame({.maxWidth = infinity})
+    const std::string stepLabel =
+        position < static_cast<int>(loader.steps.size()) ? loader.steps[position] : std::string();
+    loaderView.padding(Edges::vertical, 16)
+        .frame({.maxWidth = infinity})
         .animation(Animation::spring(0.5, 0.85), std::to_string(position))
         .accessibilityCombine()
-        .accessibilityLabel("Reading your exam calendar. " + stepLabel + ", step " + std::to_string(position + 1) + " of " +
-                            std::to_string(loader.steps.size()) + ".");
+        .accessibilityLabel("Reading your exam calendar. " + stepLabel + ", step " + std::to_string(position + 1) +
+                            " of " + std::to_string(loader.steps.size()) + ".");
     const PageCommands haptics = context.pageCommands();
     loaderView.onChange<int>(position, [haptics](const int&, const int&) { haptics.lightImpact(); });
     const bool cycling = cycles(loader.phase) && count >= 2 && !context.environment().reduceMotion;
-    loaderView.task(std::string("cycle-") + std::to_string(position), [cycling, current, count, perPage = loader.perPage] {
-      return cycling ? cyclePages(current, count, perPage) : []() -> Awaitable<void> { co_return; }();
-    });
+    loaderView.task(std::string("cycle-") + std::to_string(position),
+                    [cycling, current, count, perPage = loader.perPage] {
+                      return cycling ? cyclePages(current, count, perPage) : []() -> Awaitable<void> { co_return; }();
+                    });
     return loaderView;
   });
 }

@@ -6,7 +6,8 @@
 // which it decodes on the worker pool.
 //
 //   ExamScanLoader{.pages = pages, .phase = controller.phase.get(), .found = controller.found.get(),
-//                  .steps = {"Uploading your pages", "Reading the calendar", "Checking every exam"}, .perPage = 2.6}.body()
+//                  .steps = {"Uploading your pages", "Reading the calendar", "Checking every exam"}, .perPage
+//                  = 2.6}.body()
 
 #include <cstdint>
 #include <string>

@@ -59,8 +59,9 @@ TEST(ExamScanLoaderTest, ACardLiesByItsDepth) {
     int depth;
     ExamLoaderCard expected;
   };
-  for (const Case& c : {Case{0, {1, 0, 0, 0, 1}}, Case{1, {0.83, -6, -44, 6, 1}}, Case{2, {0.80, 8, 54, 6, 1}},
-                        Case{3, {0.77, -10, -64, 6, 1}}, Case{4, {0.77, 10, 64, 6, 0}}, Case{7, {0.77, -10, -64, 6, 0}}}) {
+  for (const Case& c :
+       {Case{0, {1, 0, 0, 0, 1}}, Case{1, {0.83, -6, -44, 6, 1}}, Case{2, {0.80, 8, 54, 6, 1}},
+        Case{3, {0.77, -10, -64, 6, 1}}, Case{4, {0.77, 10, 64, 6, 0}}, Case{7, {0.77, -10, -64, 6, 0}}}) {
     SCOPED_TRACE("depth " + std::to_string(c.depth));
     const ExamLoaderCard card = ExamLoaderCard::atDepth(c.depth);
     EXPECT_DOUBLE_EQ(card.scale, c.expected.scale);
@@ -76,8 +77,8 @@ TEST(ExamScanLoaderTest, ACardFitsA220By240Box) {
     double aspect;
     Size expected;
   };
-  for (const Case& c : {Case{0.2, {48, 240}}, Case{0.1, {48, 240}}, Case{11.0 / 12.0, {220, 240}}, Case{0.75, {180, 240}},
-                        Case{1, {220, 220}}, Case{2, {220, 110}}}) {
+  for (const Case& c : {Case{0.2, {48, 240}}, Case{0.1, {48, 240}}, Case{11.0 / 12.0, {220, 240}},
+                        Case{0.75, {180, 240}}, Case{1, {220, 220}}, Case{2, {220, 110}}}) {
     SCOPED_TRACE("aspect " + std::to_string(c.aspect));
     const Size size = examLoaderCardSize(c.aspect);
     EXPECT_DOUBLE_EQ(size.width, c.expected.width);
@@ -93,7 +94,9 @@ protected:
     environment.reduceMotion = reduceMotion;
     tester = std::make_unique<ViewTester>(
         [this](ViewContext&) {
-          return ExamScanLoader{.pages = pages, .phase = phase.get(), .found = found.get(), .steps = examSteps, .perPage = perPage}.body();
+          return ExamScanLoader{
+              .pages = pages, .phase = phase.get(), .found = found.get(), .steps = examSteps, .perPage = perPage}
+              .body();
         },
         environment);
     tester->settle();
@@ -130,7 +133,8 @@ protected:
   std::vector<double> dotWidths() const {
     std::vector<double> widths;
     visit(*tester->viewSession().tree().root, [&](const ResolvedNode& node) {
-      if (node.node->style.placement().height == 6.0 && node.node->style.placement().width) widths.push_back(*node.node->style.placement().width);
+      if (node.node->style.placement().height == 6.0 && node.node->style.placement().width)
+        widths.push_back(*node.node->style.placement().width);
     });
     return widths;
   }
@@ -142,8 +146,9 @@ protected:
     return count;
   }
   std::size_t impacts() const {
-    return static_cast<std::size_t>(std::count_if(tester->commands().begin(), tester->commands().end(),
-                                                  [](const ViewCommands::Command& command) { return command.kind == "haptic"; }));
+    return static_cast<std::size_t>(
+        std::count_if(tester->commands().begin(), tester->commands().end(),
+                      [](const ViewCommands::Command& command) { return command.kind == "haptic"; }));
   }
 
   Observed<ExamScanPhase> phase{ExamScanPhase::uploading};

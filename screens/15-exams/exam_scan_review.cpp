@@ -63,8 +63,9 @@ View footnote(std::string text, DynamicColor color) {
 }
 
 View searchField(const ScanExamsSheetState& sheet) {
-  return QuorTextField("Search subjects", sheet.search.binding(), "Search subjects", TextFieldOptions::Keyboard::standard, "",
-                       TextFieldOptions::Capitalization::never, false, Theme::surfaceColor(), "done", [] {});
+  return QuorTextField("Search subjects", sheet.search.binding(), "Search subjects",
+                       TextFieldOptions::Keyboard::standard, "", TextFieldOptions::Capitalization::never, false,
+                       Theme::surfaceColor(), "done", [] {});
 }
 
 // Ticks and links, each inside the review's spring.
@@ -118,16 +119,20 @@ View classMenu(const ScanExamsSheetState& sheet, const Subject& subject, const s
   const ReviewActions actions{sheet};
   Views items;
   for (const std::string& classSubject : sheet.model->matchExamSubject()) {
-    View item = current == classSubject ? Button(Label(classSubject, "checkmark"), [actions, subject, classSubject] {
-      actions.linkSubject(subject, classSubject);
-    }) : Button(classSubject, [actions, subject, classSubject] { actions.linkSubject(subject, classSubject); });
+    View item =
+        current == classSubject
+            ? Button(Label(classSubject, "checkmark"),
+                     [actions, subject, classSubject] { actions.linkSubject(subject, classSubject); })
+            : Button(classSubject, [actions, subject, classSubject] { actions.linkSubject(subject, classSubject); });
     items.push_back(std::move(item));
   }
   items.push_back(Divider());
-  items.push_back(Button(Label("Not in my classes", "xmark"), [actions, subject] { actions.unlinkSubject(subject); },
-                         ButtonRole::destructive));
+  items.push_back(Button(
+      Label("Not in my classes", "xmark"), [actions, subject] { actions.unlinkSubject(subject); },
+      ButtonRole::destructive));
   View label = Text(current ? "Change" : "Link");
-  label.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::shared().accentColor())
+  label.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+      .foregroundStyle(Theme::shared().accentColor())
       .frame({.minWidth = 44, .minHeight = 36});
   View menu = Menu(std::move(label), std::move(items));
   menu.accessibilityLabel(current ? "Change the class" : "Link to one of your classes");
@@ -140,7 +145,8 @@ View subjectHeader(const ScanExamsSheetState& sheet, const Subject& subject, boo
   View dot = Circle().fill(linked ? Fill(sheet.model->examColor(linked)) : Fill(Theme::mutedColor().opacity(0.4)));
   dot.frame({.width = 10, .height = 10}).padding(Edges::top, 5);
   View name = Text(first.subject);
-  name.font(Font::system(TextStyle::body).weight(FontWeight::semibold)).multilineTextAlignment(HorizontalAlignment::leading);
+  name.font(Font::system(TextStyle::body).weight(FontWeight::semibold))
+      .multilineTextAlignment(HorizontalAlignment::leading);
   Views lines{std::move(name)};
   if (!first.code.empty()) {
     View code = footnote(first.code, Theme::mutedColor());
@@ -162,9 +168,11 @@ View subjectHeader(const ScanExamsSheetState& sheet, const Subject& subject, boo
     items.push_back(classMenu(sheet, subject, linked));
   } else {
     const std::set<std::string>& selected = sheet.selected.get();
-    const bool all = std::all_of(subject.exams.begin(), subject.exams.end(), [&](const Exam& exam) { return selected.contains(exam.id); });
+    const bool all = std::all_of(subject.exams.begin(), subject.exams.end(),
+                                 [&](const Exam& exam) { return selected.contains(exam.id); });
     View label = Text(all ? "Clear" : "Select all");
-    label.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::shared().accentColor())
+    label.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+        .foregroundStyle(Theme::shared().accentColor())
         .frame({.minHeight = 36});
     const ReviewActions actions{sheet};
     items.push_back(Button(std::move(label), [actions, subject, all] {
@@ -183,14 +191,16 @@ View examLine(const ScanExamsSheetState& sheet, const Exam& exam) {
   View type = Text(exam.type.empty() ? "Exam" : exam.type);
   type.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold));
   View detail = footnote(detailLine(exam), Theme::mutedColor());
-  Views items{std::move(mark), VStack(1, HorizontalAlignment::leading, {std::move(type), std::move(detail)}), Spacer(0)};
+  Views items{std::move(mark), VStack(1, HorizontalAlignment::leading, {std::move(type), std::move(detail)}),
+              Spacer(0)};
   if (exam.flagged) {
     View check = footnote("Check", Theme::shared().accentColor());
     check.fontWeight(FontWeight::semibold);
     items.push_back(std::move(check));
   }
   View row = HStack(10, VerticalAlignment::center, std::move(items));
-  row.foregroundStyle(Theme::foregroundColor()).padding(EdgeInsets{.top = 8, .leading = 14, .bottom = 8, .trailing = 14})
+  row.foregroundStyle(Theme::foregroundColor())
+      .padding(EdgeInsets{.top = 8, .leading = 14, .bottom = 8, .trailing = 14})
       .frame({.maxWidth = infinity, .minHeight = 44, .alignment = Alignment::leading()});
   const ReviewActions actions{sheet};
   View button = Button(std::move(row), [actions, id = exam.id] { actions.toggleExam(id); });
@@ -207,7 +217,8 @@ View subjectCard(const ScanExamsSheetState& sheet, const Subject& subject, bool 
   View card = VStack(0, HorizontalAlignment::leading, std::move(rows));
   card.background(Theme::surfaceColor(), Shape::roundedRectangle(16))
       .overlay(RoundedRectangle(16).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}))
-      .clipShape(Shape::roundedRectangle(16)).id(subject.key);
+      .clipShape(Shape::roundedRectangle(16))
+      .id(subject.key);
   return card;
 }
 
@@ -217,13 +228,16 @@ View othersHeader(const ScanExamsSheetState& sheet, std::size_t count) {
   View chevron = views::Image("chevron.down");
   chevron.font(Font::system(14, FontWeight::semibold)).rotationEffect(sheet.showOthers.get() ? 180 : 0);
   View label = HStack(8, VerticalAlignment::center, {std::move(title), Spacer(0), std::move(chevron)});
-  label.foregroundStyle(Theme::foregroundColor()).padding(Edges::horizontal, 16)
+  label.foregroundStyle(Theme::foregroundColor())
+      .padding(Edges::horizontal, 16)
       .frame({.maxWidth = infinity, .minHeight = 48, .alignment = Alignment::leading()})
       .background(Theme::surfaceColor(), Shape::roundedRectangle(16))
       .overlay(RoundedRectangle(16).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}));
-  return buttonStyle(Button(std::move(label), [showOthers = sheet.showOthers] {
-    withAnimation(reviewSpring(), [&] { showOthers.set(!showOthers.get()); });
-  }), PressStyle{});
+  return buttonStyle(Button(std::move(label),
+                            [showOthers = sheet.showOthers] {
+                              withAnimation(reviewSpring(), [&] { showOthers.set(!showOthers.get()); });
+                            }),
+                     PressStyle{});
 }
 
 }  // namespace
@@ -262,7 +276,8 @@ std::optional<std::string> ScanExamsSheetState::classFor(const std::string& key)
   const auto link = links.get().find(key);
   if (link != links.get().end()) return link->second.empty() ? std::nullopt : std::optional<std::string>(link->second);
   const auto suggestion = suggestions.get().find(key);
-  if (suggestion != suggestions.get().end() && suggestion->second.level != ExamMatcher::Level::none) return suggestion->second.subject;
+  if (suggestion != suggestions.get().end() && suggestion->second.level != ExamMatcher::Level::none)
+    return suggestion->second.subject;
   return std::nullopt;
 }
 
@@ -289,9 +304,11 @@ View ScanExamsSheetState::reviewContent() const {
     std::vector<const Subject*> others;
     for (const Subject& subject : all) (isMine(*this, subject) ? mine : others).push_back(&subject);
     title = Text(mine.empty() ? "None of your classes is in this calendar" : "Exams for your classes");
-    text = Text(mine.empty() ? "Pick your subjects below, or scan a calendar that includes your classes."
-                             : "We matched the subjects of your timetable. Change the class of a subject if it is wrong, and "
-                               "untick any exam that is not yours. Tick the ones marked \"Check this match\" if they are right.");
+    text =
+        Text(mine.empty()
+                 ? "Pick your subjects below, or scan a calendar that includes your classes."
+                 : "We matched the subjects of your timetable. Change the class of a subject if it is wrong, and "
+                   "untick any exam that is not yours. Tick the ones marked \"Check this match\" if they are right.");
     title.font(Font::system(TextStyle::body).weight(FontWeight::semibold));
     text.font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor());
     items.push_back(std::move(title));
@@ -313,9 +330,10 @@ View ScanExamsSheetState::reviewContent() const {
   } else {
     const std::size_t count = found.get().size();
     title = Text(std::to_string(count) + " " + (count == 1 ? "exam" : "exams") + " found");
-    text = Text(entry == ExamScanEntry::reviewPending
-                    ? "Add your timetable first, and we will pick out your exams."
-                    : "You have no timetable yet. Tick your own exams now, or add your timetable and we will find them for you.");
+    text = Text(
+        entry == ExamScanEntry::reviewPending
+            ? "Add your timetable first, and we will pick out your exams."
+            : "You have no timetable yet. Tick your own exams now, or add your timetable and we will find them for you.");
     title.font(Font::system(TextStyle::body).weight(FontWeight::semibold));
     text.font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor());
     items.push_back(std::move(title));

@@ -29,7 +29,8 @@ std::string ScanExamsSheetState::reviewButtonTitle() const {
 View ScanExamsSheetState::reviewFooter() const {
   const ScanExamsSheetState sheet = *this;
   const bool timetable = hasTimetable();
-  View button = buttonStyle(Button(reviewButtonTitle(), [sheet] { sheet.saveReviewed(); }), GlassAccentButtonStyle{.minHeight = 54});
+  View button = buttonStyle(Button(reviewButtonTitle(), [sheet] { sheet.saveReviewed(); }),
+                            GlassAccentButtonStyle{.minHeight = 54});
   button.disabled(timetable && selected.get().empty());
   Views items{std::move(button)};
   if (!timetable && entry == ExamScanEntry::newScan) {

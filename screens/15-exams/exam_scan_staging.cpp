@@ -20,15 +20,23 @@ std::string pagesWord(std::size_t count) { return count == 1 ? "page" : "pages";
 
 View pageTile(const ScanExamsSheetState& sheet, const ExamPage& page, std::size_t number) {
   View picture = BitmapImage(page.thumbnail, ContentMode::fit);
-  picture.frame({.maxWidth = infinity}).background(Color::white()).clipShape(Shape::roundedRectangle(10))
+  picture.frame({.maxWidth = infinity})
+      .background(Color::white())
+      .clipShape(Shape::roundedRectangle(10))
       .overlay(RoundedRectangle(10).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}));
   View numberText = Text(std::to_string(number));
-  numberText.font(Font::system(TextStyle::caption2).weight(FontWeight::semibold)).foregroundStyle(Color::white())
-      .frame({.width = 20, .height = 20}).background(Color::black().opacity(0.6), Shape::circle()).padding(6);
+  numberText.font(Font::system(TextStyle::caption2).weight(FontWeight::semibold))
+      .foregroundStyle(Color::white())
+      .frame({.width = 20, .height = 20})
+      .background(Color::black().opacity(0.6), Shape::circle())
+      .padding(6);
   picture.overlay(std::move(numberText), Alignment::bottomLeading());
   View mark = views::Image("xmark");
-  mark.font(Font::system(11, FontWeight::bold)).foregroundStyle(Color::white()).frame({.width = 24, .height = 24})
-      .background(Color::black().opacity(0.65), Shape::circle()).frame({.width = 44, .height = 44});
+  mark.font(Font::system(11, FontWeight::bold))
+      .foregroundStyle(Color::white())
+      .frame({.width = 24, .height = 24})
+      .background(Color::black().opacity(0.65), Shape::circle())
+      .frame({.width = 44, .height = 44});
   View remove = Button(std::move(mark), [sheet, id = page.id] { sheet.removePage(id); });
   remove.accessibilityLabel("Remove page " + std::to_string(number));
   View tile = ZStack(Alignment::topTrailing(), {std::move(picture), std::move(remove)});
@@ -38,9 +46,12 @@ View pageTile(const ScanExamsSheetState& sheet, const ExamPage& page, std::size_
 
 View addButton(const ScanExamsSheetState& sheet) {
   const bool full = sheet.pages.get().size() >= static_cast<std::size_t>(ScanExamsSheetState::pageLimit);
-  View label = HStack(8, VerticalAlignment::center, {views::Image("doc.text"), Text(full ? "Page limit reached" : "Add files or pictures")});
-  label.font(Font::system(TextStyle::body).weight(FontWeight::semibold)).foregroundStyle(Theme::foregroundColor())
-      .frame({.maxWidth = infinity, .minHeight = 48}).background(Theme::surfaceColor(), Shape::capsule())
+  View label = HStack(8, VerticalAlignment::center,
+                      {views::Image("doc.text"), Text(full ? "Page limit reached" : "Add files or pictures")});
+  label.font(Font::system(TextStyle::body).weight(FontWeight::semibold))
+      .foregroundStyle(Theme::foregroundColor())
+      .frame({.maxWidth = infinity, .minHeight = 48})
+      .background(Theme::surfaceColor(), Shape::capsule())
       .overlay(Capsule().strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}));
   View button = Button(std::move(label), [sheet] { sheet.showFiles.set(true); });
   button.disabled(full || sheet.busy());
@@ -54,7 +65,8 @@ View accentButton(std::string title, std::function<void()> action, bool disabled
 }
 
 View cancelButton(const ScanExamsSheetState& sheet) {
-  return buttonStyle(Button("Cancel", [sheet] { sheet.cancel(); }), TextButtonStyle{.color = Theme::foregroundColor(), .fullWidth = true});
+  return buttonStyle(Button("Cancel", [sheet] { sheet.cancel(); }),
+                     TextButtonStyle{.color = Theme::foregroundColor(), .fullWidth = true});
 }
 
 }  // namespace
@@ -77,8 +89,10 @@ View ScanExamsSheetState::stagingContent() const {
     items.push_back(std::move(text));
   }
   Views tiles;
-  for (std::size_t index = 0; index < staged.size(); ++index) tiles.push_back(pageTile(*this, staged[index], index + 1));
-  items.push_back(LazyVGrid({GridColumn{.kind = GridColumn::Kind::adaptive, .minimum = 104, .maximum = 160}}, std::move(tiles), 10));
+  for (std::size_t index = 0; index < staged.size(); ++index)
+    tiles.push_back(pageTile(*this, staged[index], index + 1));
+  items.push_back(LazyVGrid({GridColumn{.kind = GridColumn::Kind::adaptive, .minimum = 104, .maximum = 160}},
+                            std::move(tiles), 10));
   items.push_back(addButton(*this));
   if (busy()) {
     View text = Text("Preparing your pages");
@@ -96,8 +110,9 @@ View ScanExamsSheetState::footer() const {
     case Phase::processing: return EmptyView();
     case Phase::staging: {
       const std::size_t count = pages.get().size();
-      items.push_back(accentButton("Read " + std::to_string(count) + " " + pagesWord(count), [sheet] { sheet.startReading(); },
-                                   count == 0 || busy()));
+      items.push_back(accentButton(
+          "Read " + std::to_string(count) + " " + pagesWord(count), [sheet] { sheet.startReading(); },
+          count == 0 || busy()));
       break;
     }
     case Phase::review: return reviewFooter();

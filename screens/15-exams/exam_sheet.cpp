@@ -60,7 +60,8 @@ struct Editor {
     const bool timed = hasTime.get();
     exam.start = timed ? std::optional<std::string>(exam.start.value_or(defaultStart)) : std::nullopt;
     if (!timed && exam.reminderLeads && !exam.reminderLeads->empty()) exam.reminderLeads.reset();
-    exam.end = timed && hasEnd.get() ? std::optional<std::string>(exam.end.value_or(defaultExamEnd(*exam.start))) : std::nullopt;
+    exam.end = timed && hasEnd.get() ? std::optional<std::string>(exam.end.value_or(defaultExamEnd(*exam.start)))
+                                     : std::nullopt;
     if (exam.start && exam.end && minutesSinceMidnight(*exam.end) <= minutesSinceMidnight(*exam.start)) {
       error.set("End time must be after the start time.");
       return;
@@ -82,7 +83,7 @@ struct Editor {
     close();
   }
 
-  Binding<std::string> text(std::string Exam::*member) const {
+  Binding<std::string> text(std::string Exam::* member) const {
     return Binding<std::string>([draft = draft, member] { return draft.get().*member; },
                                 [draft = draft, member](std::string value) {
                                   draft.mutate([&](Exam& exam) { exam.*member = std::move(value); });
@@ -106,14 +107,16 @@ View examSection(const Editor& editor) {
              field("Code", "Subject code (optional)", editor.text(&Exam::code),
                    {.capitalization = TextFieldOptions::Capitalization::never}),
              field("Type", "e.g. Midterm, Exam, Resit", editor.text(&Exam::type))};
-  const std::vector<std::string> options = examClassOptions(editor.model->matchExamSubject(), editor.draft.get().classSubject);
+  const std::vector<std::string> options =
+      examClassOptions(editor.model->matchExamSubject(), editor.draft.get().classSubject);
   if (!options.empty()) {
     std::vector<PickerOption> choices{{.value = "", .title = "None"}};
     for (const std::string& option : options) choices.push_back({.value = option, .title = option});
     Binding<std::string> chosen([draft = editor.draft] { return draft.get().classSubject.value_or(""); },
                                 [draft = editor.draft](std::string value) {
                                   draft.mutate([&](Exam& exam) {
-                                    exam.classSubject = value.empty() ? std::nullopt : std::optional<std::string>(value);
+                                    exam.classSubject =
+                                        value.empty() ? std::nullopt : std::optional<std::string>(value);
                                   });
                                 });
     rows.push_back(Picker("Your class", std::move(chosen), std::move(choices), PickerStyle::menu));
@@ -124,29 +127,34 @@ View examSection(const Editor& editor) {
 View whenSection(const Editor& editor) {
   const State<Exam> draft = editor.draft;
   const std::string today = dayFormatter().format(editor.model->clock->date());
-  Binding<std::string> day([draft, today] {
-    const std::string date = draft.get().date;
-    return dayFormatter().parse(date) ? date : today;
-  }, [draft](std::string value) { draft.mutate([&](Exam& exam) { exam.date = std::move(value); }); });
+  Binding<std::string> day(
+      [draft, today] {
+        const std::string date = draft.get().date;
+        return dayFormatter().parse(date) ? date : today;
+      },
+      [draft](std::string value) { draft.mutate([&](Exam& exam) { exam.date = std::move(value); }); });
   Views rows{tinted(DatePicker("Day", std::move(day)))};
-  Binding<bool> timed([hasTime = editor.hasTime] { return hasTime.get(); }, [editor](bool on) {
-    withAnimation(Animation::easeInOut(), [&] { editor.hasTime.set(on); });
-  });
+  Binding<bool> timed([hasTime = editor.hasTime] { return hasTime.get(); },
+                      [editor](bool on) { withAnimation(Animation::easeInOut(), [&] { editor.hasTime.set(on); }); });
   rows.push_back(tinted(Toggle("Has a time", std::move(timed))));
   if (editor.hasTime.get()) {
     rows.push_back(TimeField("Start", Binding<std::string>([draft] { return draft.get().start.value_or(defaultStart); },
                                                            [draft](std::string value) {
-                                                             draft.mutate([&](Exam& exam) { exam.start = std::move(value); });
+                                                             draft.mutate(
+                                                                 [&](Exam& exam) { exam.start = std::move(value); });
                                                            })));
-    Binding<bool> ends([hasEnd = editor.hasEnd] { return hasEnd.get(); }, [hasEnd = editor.hasEnd](bool on) {
-      withAnimation(Animation::easeInOut(), [&] { hasEnd.set(on); });
-    });
+    Binding<bool> ends(
+        [hasEnd = editor.hasEnd] { return hasEnd.get(); },
+        [hasEnd = editor.hasEnd](bool on) { withAnimation(Animation::easeInOut(), [&] { hasEnd.set(on); }); });
     rows.push_back(tinted(Toggle("Has an end time", std::move(ends))));
     if (editor.hasEnd.get()) {
-      rows.push_back(TimeField("End", Binding<std::string>([draft] {
-        const Exam& exam = draft.get();
-        return exam.end.value_or(defaultExamEnd(exam.start.value_or(defaultStart)));
-      }, [draft](std::string value) { draft.mutate([&](Exam& exam) { exam.end = std::move(value); }); })));
+      rows.push_back(TimeField(
+          "End", Binding<std::string>(
+                     [draft] {
+                       const Exam& exam = draft.get();
+                       return exam.end.value_or(defaultExamEnd(exam.start.value_or(defaultStart)));
+                     },
+                     [draft](std::string value) { draft.mutate([&](Exam& exam) { exam.end = std::move(value); }); })));
     }
   }
   rows.push_back(field("Room or place", "Room 2.14", editor.text(&Exam::room)));
@@ -157,26 +165,33 @@ View whenSection(const Editor& editor) {
 
 View remindersSection(const Editor& editor) {
   Binding<LeadList> leads([draft = editor.draft] { return draft.get().reminderLeads; },
-                          [draft = editor.draft](LeadList value) { draft.mutate([&](Exam& exam) { exam.reminderLeads = std::move(value); }); });
+                          [draft = editor.draft](LeadList value) {
+                            draft.mutate([&](Exam& exam) { exam.reminderLeads = std::move(value); });
+                          });
   if (!editor.hasTime.get()) return Section(Text("Reminders"), {AutomaticExamReminders(std::move(leads))});
-  return Section(Text("Reminders"), {ReminderPicker(std::move(leads), examDefaultLeads(editor.model->profile.profile()))},
+  return Section(Text("Reminders"),
+                 {ReminderPicker(std::move(leads), examDefaultLeads(editor.model->profile.profile()))},
                  Text("The default for exams is in Profile."));
 }
 
 View gradeSection(const Editor& editor) {
   Binding<std::string> grade([draft = editor.draft] { return draft.get().grade.value_or(""); },
                              [draft = editor.draft](std::string typed) {
-                               if (text::graphemeCount(typed) > gradeLength) typed = text::graphemePrefix(typed, gradeLength);
+                               if (text::graphemeCount(typed) > gradeLength)
+                                 typed = text::graphemePrefix(typed, gradeLength);
                                draft.mutate([&](Exam& exam) { exam.grade = std::move(typed); });
                              });
-  return Section(Text("Grade"), {field("Grade", "e.g. 15.5", std::move(grade), {.keyboard = TextFieldOptions::Keyboard::decimalPad, .autocorrection = false})},
+  return Section(Text("Grade"),
+                 {field("Grade", "e.g. 15.5", std::move(grade),
+                        {.keyboard = TextFieldOptions::Keyboard::decimalPad, .autocorrection = false})},
                  Text("Add it after the exam. It shows next to the exam in your list."));
 }
 
 Views formSections(const Editor& editor) {
   const Exam& draft = editor.draft.get();
   Views sections{examSection(editor), whenSection(editor), remindersSection(editor), gradeSection(editor),
-                 Section(Text("Notes"), {field("Notes", "Anything else printed for this exam", editor.text(&Exam::notes), {.lineLimit = 4})})};
+                 Section(Text("Notes"), {field("Notes", "Anything else printed for this exam",
+                                               editor.text(&Exam::notes), {.lineLimit = 4})})};
   if (draft.flagged && !draft.flagReason.empty()) {
     View reason = Label(draft.flagReason, "exclamationmark.circle");
     reason.font(Font::system(TextStyle::footnote));
@@ -186,10 +201,12 @@ Views formSections(const Editor& editor) {
   if (!editor.isNew && draft.status == Exam::Status::pending) {
     View add = Button("Add to my exams", [editor] { editor.save(true); });
     add.frame({.maxWidth = infinity});
-    sections.push_back(Section(EmptyView(), {std::move(add)}, Text("This exam is in your calendar scan but not in your exams yet.")));
+    sections.push_back(
+        Section(EmptyView(), {std::move(add)}, Text("This exam is in your calendar scan but not in your exams yet.")));
   }
   if (!editor.isNew) {
-    View remove = Button("Delete exam", [confirm = editor.confirmDelete] { confirm.set(true); }, ButtonRole::destructive);
+    View remove =
+        Button("Delete exam", [confirm = editor.confirmDelete] { confirm.set(true); }, ButtonRole::destructive);
     remove.frame({.maxWidth = infinity})
         .confirmationDialog("Delete this exam?", editor.confirmDelete.binding(),
                             {{"Delete exam", DialogButton::Role::destructive, [editor] { editor.remove(); }},
@@ -208,7 +225,8 @@ std::string defaultExamEnd(const std::string& start) {
   return text;
 }
 
-std::vector<std::string> examClassOptions(std::vector<std::string> subjects, const std::optional<std::string>& classSubject) {
+std::vector<std::string> examClassOptions(std::vector<std::string> subjects,
+                                          const std::optional<std::string>& classSubject) {
   if (classSubject && std::find(subjects.begin(), subjects.end(), *classSubject) == subjects.end())
     subjects.insert(subjects.begin(), *classSubject);
   return subjects;

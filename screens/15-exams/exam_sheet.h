@@ -20,6 +20,7 @@ View ExamSheet(Exam exam, bool isNew);
 std::string defaultExamEnd(const std::string& start);
 // The "Your class" options: the timetable's subjects, with a class subject no longer in
 // it first.
-std::vector<std::string> examClassOptions(std::vector<std::string> subjects, const std::optional<std::string>& classSubject);
+std::vector<std::string> examClassOptions(std::vector<std::string> subjects,
+                                          const std::optional<std::string>& classSubject);
 
 }  // namespace quorvel

@@ -22,7 +22,8 @@ protected:
 
   void open() {
     model->presentSheet(AppSheet{AppSheet::Exam{.exam = exam, .isNew = isNew}});
-    tester = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(ExamSheet(exam, isNew), *model, false); });
+    tester =
+        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(ExamSheet(exam, isNew), *model, false); });
   }
   void save() { tester->tap(ViewTester::label("Done")); }
   const std::vector<Exam>& stored() const { return model->exams.items(); }
@@ -90,8 +91,14 @@ TEST_F(ExamSheetTest, SwitchingTheTimeOffSavesNoTimesAndDropsCustomLeads) {
 }
 
 TEST_F(ExamSheetTest, APendingFlaggedExamIsCheckedSavedPendingOrTakenOver) {
-  exam = Exam{.id = "P1", .subject = "Calculus", .date = "2025-05-02", .status = Exam::Status::pending, .flagged = true,
-              .flagReason = "The room was hard to read", .source = "scan", .scanID = "s1"};
+  exam = Exam{.id = "P1",
+              .subject = "Calculus",
+              .date = "2025-05-02",
+              .status = Exam::Status::pending,
+              .flagged = true,
+              .flagReason = "The room was hard to read",
+              .source = "scan",
+              .scanID = "s1"};
   isNew = false;
   model->exams.setItems({exam});
   open();

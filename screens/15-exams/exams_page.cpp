@@ -52,11 +52,13 @@ View sectionHeader(const std::string& title, State<bool> expanded) {
   View chevron = views::Image("chevron.down");
   chevron.font(Font::system(14, FontWeight::semibold)).rotationEffect(expanded.get() ? 180 : 0);
   View label = HStack(8, VerticalAlignment::center, {std::move(text), Spacer(0), std::move(chevron)});
-  label.foregroundStyle(Theme::foregroundColor()).padding(Edges::horizontal, 16)
+  label.foregroundStyle(Theme::foregroundColor())
+      .padding(Edges::horizontal, 16)
       .frame({.maxWidth = infinity, .minHeight = 48, .alignment = Alignment::leading()});
-  View button = buttonStyle(Button(cardSurface(std::move(label), Theme::surfaceColor(), 16), [expanded] {
-    withAnimation(sectionSpring(), [&] { expanded.set(!expanded.get()); });
-  }), PressStyle{});
+  View button =
+      buttonStyle(Button(cardSurface(std::move(label), Theme::surfaceColor(), 16),
+                         [expanded] { withAnimation(sectionSpring(), [&] { expanded.set(!expanded.get()); }); }),
+                  PressStyle{});
   button.padding(EdgeInsets{.top = 16, .leading = 20, .trailing = 20});
   return button;
 }
@@ -64,20 +66,31 @@ View sectionHeader(const std::string& title, State<bool> expanded) {
 View matchesBanner(AppModel* model, int matches) {
   const DynamicColor accent = Theme::shared().accentColor();
   View symbol = views::Image("sparkle.magnifyingglass");
-  symbol.font(Font::system(18)).foregroundStyle(accent).frame({.width = 36, .height = 36}).background(accent.opacity(0.14), Shape::circle());
-  View title = Text("We found " + std::to_string(matches) + " " + (matches == 1 ? "subject" : "subjects") + " of your timetable");
-  title.font(Font::system(TextStyle::body).weight(FontWeight::semibold)).multilineTextAlignment(HorizontalAlignment::leading);
+  symbol.font(Font::system(18))
+      .foregroundStyle(accent)
+      .frame({.width = 36, .height = 36})
+      .background(accent.opacity(0.14), Shape::circle());
+  View title = Text("We found " + std::to_string(matches) + " " + (matches == 1 ? "subject" : "subjects") +
+                    " of your timetable");
+  title.font(Font::system(TextStyle::body).weight(FontWeight::semibold))
+      .multilineTextAlignment(HorizontalAlignment::leading);
   View detail = Text("They are in the exam calendar you scanned. Review and add them.");
-  detail.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).multilineTextAlignment(HorizontalAlignment::leading);
+  detail.font(Font::system(TextStyle::footnote))
+      .foregroundStyle(Theme::mutedColor())
+      .multilineTextAlignment(HorizontalAlignment::leading);
   View chevron = views::Image("chevron.right");
   chevron.font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
-  View label = HStack(12, VerticalAlignment::center,
-                      {std::move(symbol), VStack(2, HorizontalAlignment::leading, {std::move(title), std::move(detail)}), Spacer(0),
-                       std::move(chevron)});
-  label.foregroundStyle(Theme::foregroundColor()).padding(14).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
-  View banner = buttonStyle(Button(cardSurface(std::move(label), Theme::surfaceColor(), 20), [model] {
-    model->presentSheet(AppSheet{AppSheet::ScanExams{ExamScanEntry::reviewPending}});
-  }), PressStyle{});
+  View label =
+      HStack(12, VerticalAlignment::center,
+             {std::move(symbol), VStack(2, HorizontalAlignment::leading, {std::move(title), std::move(detail)}),
+              Spacer(0), std::move(chevron)});
+  label.foregroundStyle(Theme::foregroundColor())
+      .padding(14)
+      .frame({.maxWidth = infinity, .alignment = Alignment::leading()});
+  View banner =
+      buttonStyle(Button(cardSurface(std::move(label), Theme::surfaceColor(), 20),
+                         [model] { model->presentSheet(AppSheet{AppSheet::ScanExams{ExamScanEntry::reviewPending}}); }),
+                  PressStyle{});
   banner.padding(EdgeInsets{.leading = 20, .bottom = 16, .trailing = 20});
   return banner;
 }
@@ -86,16 +99,19 @@ View notYoursNotice(AppModel* model) {
   const bool hasClasses = !model->schedule.classes().empty();
   View title = Text("None of these exams is yours yet");
   title.font(Font::system(TextStyle::body).weight(FontWeight::semibold));
-  View line = Text(hasClasses ? "Open an exam below and add it to your exams."
-                              : "Add your timetable and we will pick out the exams of your subjects. You can also open any "
-                                "exam below and add it.");
-  line.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).multilineTextAlignment(HorizontalAlignment::center);
+  View line =
+      Text(hasClasses ? "Open an exam below and add it to your exams."
+                      : "Add your timetable and we will pick out the exams of your subjects. You can also open any "
+                        "exam below and add it.");
+  line.font(Font::system(TextStyle::footnote))
+      .foregroundStyle(Theme::mutedColor())
+      .multilineTextAlignment(HorizontalAlignment::center);
   Views items{std::move(title), std::move(line)};
   if (!hasClasses) {
     View label = HStack(8, VerticalAlignment::center, {views::Image("camera"), Text("Scan schedule")});
-    View button = buttonStyle(Button(std::move(label), [model] {
-      model->presentSheet(AppSheet{AppSheet::Scan{ScanMode::replace}});
-    }), PrimaryButtonStyle{.minHeight = 44});
+    View button = buttonStyle(
+        Button(std::move(label), [model] { model->presentSheet(AppSheet{AppSheet::Scan{ScanMode::replace}}); }),
+        PrimaryButtonStyle{.minHeight = 44});
     button.padding(Edges::top, 8);
     items.push_back(std::move(button));
   }
@@ -117,7 +133,10 @@ void addUpcoming(Views& column, AppModel* model, const std::vector<Exam>& upcomi
       column.push_back(notYoursNotice(model));
     } else {
       View none = Text("No upcoming exams");
-      none.font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor()).padding(Edges::vertical, 24).frame({.maxWidth = infinity});
+      none.font(Font::system(TextStyle::body))
+          .foregroundStyle(Theme::mutedColor())
+          .padding(Edges::vertical, 24)
+          .frame({.maxWidth = infinity});
       column.push_back(std::move(none));
     }
   }
@@ -141,18 +160,21 @@ std::vector<Exam> searched(const std::vector<Exam>& pending, const std::string& 
   if (query.empty()) return pending;
   std::vector<Exam> found;
   for (const Exam& exam : pending) {
-    if (text::lowercased(exam.subject).find(query) != std::string::npos || text::lowercased(exam.code).find(query) != std::string::npos)
+    if (text::lowercased(exam.subject).find(query) != std::string::npos ||
+        text::lowercased(exam.code).find(query) != std::string::npos)
       found.push_back(exam);
   }
   return found;
 }
 
-void addOthers(Views& column, const std::vector<Exam>& pending, Date today, State<bool> showOthers, State<std::string> search) {
+void addOthers(Views& column, const std::vector<Exam>& pending, Date today, State<bool> showOthers,
+               State<std::string> search) {
   if (pending.empty()) return;
   column.push_back(sectionHeader("Other exams in your calendar (" + std::to_string(pending.size()) + ")", showOthers));
   if (!showOthers.get()) return;
-  View field = QuorTextField("Search subjects", search.binding(), "Search subjects", TextFieldOptions::Keyboard::standard, "",
-                             TextFieldOptions::Capitalization::never, false, Theme::surfaceColor(), "done", [] {});
+  View field =
+      QuorTextField("Search subjects", search.binding(), "Search subjects", TextFieldOptions::Keyboard::standard, "",
+                    TextFieldOptions::Capitalization::never, false, Theme::surfaceColor(), "done", [] {});
   field.padding(EdgeInsets{.top = 8, .leading = 20, .trailing = 20});
   column.push_back(std::move(field));
   const std::vector<Exam> shown = searched(pending, search.get());
@@ -188,12 +210,14 @@ View ExamsPage() {
           .actionTitle = "Scan exam calendar",
           .actionSymbol = "doc.viewfinder",
           .secondaryTitle = "Add an exam",
-          .secondaryAction = [model, today] {
-            model->presentSheet(AppSheet{AppSheet::Exam{.exam = Exam::newManual(today), .isNew = true}});
-          },
+          .secondaryAction =
+              [model, today] {
+                model->presentSheet(AppSheet{AppSheet::Exam{.exam = Exam::newManual(today), .isNew = true}});
+              },
           .hint = "Or drop PDFs or pictures of your exam calendar here",
           .action = [model] { model->presentSheet(AppSheet{AppSheet::ScanExams{ExamScanEntry::newScan}}); },
-      }.body());
+      }
+                           .body());
     } else {
       addUpcoming(column, model, model->exams.upcoming(today), today);
       const std::vector<Exam> past = model->exams.past(today);

@@ -15,8 +15,12 @@ using testing::shownWith;
 
 Exam exam(std::string id, std::string subject, std::string date, Exam::Status status = Exam::Status::accepted,
           std::string code = {}) {
-  return Exam{.id = std::move(id), .code = std::move(code), .subject = std::move(subject), .date = std::move(date),
-              .start = "09:00", .status = status};
+  return Exam{.id = std::move(id),
+              .code = std::move(code),
+              .subject = std::move(subject),
+              .date = std::move(date),
+              .start = "09:00",
+              .status = status};
 }
 
 // Three digits, so that the exam order (by subject on one day) is the order of the numbers.
@@ -50,8 +54,8 @@ TEST_F(ExamsPageTest, WithoutExamsOnlyTheEmptyStateShowsAndItsButtonsOpenTheShee
 }
 
 TEST_F(ExamsPageTest, UpcomingExamsAreGroupedByMonthAndPastOnesWaitBehindTheirHeader) {
-  model->exams.setItems({exam("a", "Law", "2025-04-02"), exam("b", "Calculus", "2025-03-10"), exam("c", "Art", "2025-03-01"),
-                         exam("d", "Music", "2025-02-01")});
+  model->exams.setItems({exam("a", "Law", "2025-04-02"), exam("b", "Calculus", "2025-03-10"),
+                         exam("c", "Art", "2025-03-01"), exam("d", "Music", "2025-02-01")});
   show();
   const std::vector<std::string> texts = tester->shownTexts();
   const auto at = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) - texts.begin(); };
@@ -62,7 +66,9 @@ TEST_F(ExamsPageTest, UpcomingExamsAreGroupedByMonthAndPastOnesWaitBehindTheirHe
   EXPECT_FALSE(tester->shows("Art"));
   tester->tap(ViewTester::text("Past exams (2)"));
   const std::vector<std::string> expanded = tester->shownTexts();
-  const auto position = [&](const std::string& text) { return std::find(expanded.begin(), expanded.end(), text) - expanded.begin(); };
+  const auto position = [&](const std::string& text) {
+    return std::find(expanded.begin(), expanded.end(), text) - expanded.begin();
+  };
   EXPECT_LT(position("Art"), position("Music")) << "newest first";
 }
 
@@ -115,8 +121,8 @@ TEST_F(ExamsPageTest, TheOtherExamsShowAtMost150AndTheSearchFindsTheRest) {
   for (const int count : {150, 151}) {
     std::vector<Exam> pending;
     for (int index = 0; index < count; ++index)
-      pending.push_back(exam("p" + std::to_string(index), "Subject " + numbered(index), "2025-05-01", Exam::Status::pending,
-                             index == count - 1 ? "ZZ9" : ""));
+      pending.push_back(exam("p" + std::to_string(index), "Subject " + numbered(index), "2025-05-01",
+                             Exam::Status::pending, index == count - 1 ? "ZZ9" : ""));
     model->exams.setItems(pending);
     show();
     tester->tap(ViewTester::text("Other exams in your calendar (" + std::to_string(count) + ")"));

@@ -36,14 +36,13 @@ View MacExamsScreen() {
     column.frame({.maxWidth = macExamsColumnWidth}).frame({.maxWidth = infinity});
     View scroll = ScrollView(Axis::vertical, {std::move(column)});
     scroll.scrollIndicators(false);
-    View page = MacFileDrop{.enabled = !model.sheet.get().has_value(),
-                            .label = "Drop PDFs or pictures of your exam calendar",
-                            .onURLs =
-                                [&model](std::vector<std::filesystem::path> files) {
-                                  model.pendingExamFiles.set(std::move(files));
-                                  model.presentSheet(AppSheet{AppSheet::ScanExams{ExamScanEntry::newScan}});
-                                }}
-                    .apply(std::move(scroll));
+    View page = MacFileDrop{
+        .enabled = !model.sheet.get().has_value(),
+        .label = "Drop PDFs or pictures of your exam calendar",
+        .onURLs = [&model](std::vector<std::filesystem::path> files) {
+          model.pendingExamFiles.set(std::move(files));
+          model.presentSheet(AppSheet{AppSheet::ScanExams{ExamScanEntry::newScan}});
+        }}.apply(std::move(scroll));
     page.frame({.maxWidth = infinity, .maxHeight = infinity})
         .background(Theme::backgroundColor())
         .safeAreaInset(Edge::top, MacPageHeader("Exams", headerButtons(model)), 0)

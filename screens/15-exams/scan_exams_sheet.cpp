@@ -92,7 +92,8 @@ View wideLayout(const ScanExamsSheetState& sheet) {
 void ScanExamsSheetState::configureOnce() const {
   if (configured.get()) return;
   configured.set(true);
-  model->examSheetStage.set(entry == ExamScanEntry::newScan ? AppModel::ExamSheetStage::source : AppModel::ExamSheetStage::full);
+  model->examSheetStage.set(entry == ExamScanEntry::newScan ? AppModel::ExamSheetStage::source
+                                                            : AppModel::ExamSheetStage::full);
   if (entry == ExamScanEntry::reviewPending) {
     loadReview(model->exams.pending());
     phase.set(Phase::review);
@@ -140,15 +141,18 @@ View ScanExamsSheet(ExamScanEntry entry) {
         .fileImporter(sheet.showFiles.binding(), {FileType::pdf, FileType::image}, true,
                       [sheet](const FileImportResult& result) { sheet.importFinished(result); })
         .onChange<std::vector<std::filesystem::path>>(sheet.model->pendingExamFiles.get(),
-                                                       [sheet](const auto&, const auto&) { sheet.takePendingFiles(); })
+                                                      [sheet](const auto&, const auto&) { sheet.takePendingFiles(); })
         .task(phase == Phase::processing ? "processing" : "idle", [sheet] { return runExamScan(sheet); });
     // In the source phase the sheet's own drop zone shows the drag; later the drop draws its highlight.
-    view = MacFileDrop{.enabled = takesInput && sheet.pages.get().size() < static_cast<std::size_t>(ScanExamsSheetState::pageLimit),
-                       .label = "Drop PDFs or pictures",
-                       .externalTarget = phase == Phase::source ? std::optional(sheet.dropping.binding()) : std::nullopt,
-                       .onFail = [sheet] { sheet.dropFailed(); },
-                       .onURLs = [sheet](std::vector<std::filesystem::path> files) { sheet.filesDropped(files); }}
-               .apply(std::move(view));
+    view = MacFileDrop{
+        .enabled = takesInput && sheet.pages.get().size() < static_cast<std::size_t>(ScanExamsSheetState::pageLimit),
+        .label = "Drop PDFs or pictures",
+        .externalTarget = phase == Phase::source ? std::optional(sheet.dropping.binding()) : std::nullopt,
+        .onFail = [sheet] { sheet.dropFailed(); },
+        .onURLs =
+            [sheet](std::vector<std::filesystem::path> files) {
+              sheet.filesDropped(files);
+            }}.apply(std::move(view));
     return PhotoInputModifier{.showCamera = sheet.showCamera.binding(),
                               .showLibrary = sheet.showLibrary.binding(),
                               .onImage = [sheet](ImageRef photo) { sheet.addPictures({std::move(photo)}); }}

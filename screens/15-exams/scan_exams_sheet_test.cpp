@@ -26,7 +26,8 @@ UploadedFile photo(const std::string& name = "page.bmp") {
 }
 
 UploadedFile pdf(std::vector<std::string> pages, const std::string& name = "calendar.pdf", bool locked = false) {
-  return {.name = name, .contentType = "application/pdf", .bytes = quorvel::testing::testPdf(pages, {.locked = locked})};
+  return {
+      .name = name, .contentType = "application/pdf", .bytes = quorvel::testing::testPdf(pages, {.locked = locked})};
 }
 
 std::string row(const std::string& code, const std::string& subject, const std::string& date) {
@@ -49,7 +50,8 @@ protected:
   }
   void open() {
     model->presentSheet(AppSheet{AppSheet::ScanExams{entry}});
-    tester = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(ScanExamsSheet(entry), *model, wide); });
+    tester =
+        std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(ScanExamsSheet(entry), *model, wide); });
   }
   // Until every PDF is prepared and the view has caught up.
   void waitFor(const std::string& text) {
@@ -58,7 +60,8 @@ protected:
           tester->settle();
           return tester->shows(text);
         },
-        0.1, std::chrono::seconds(90), [&] {
+        0.1, std::chrono::seconds(90),
+        [&] {
           std::string shown;
           for (const std::string& each : tester->shownTexts()) shown += each + " | ";
           return "waiting for " + text + ", shown: " + shown;
@@ -73,9 +76,11 @@ protected:
 TEST_F(ScanExamsSheetTest, PicturesAndPDFPagesAreStagedNumberedAndRemovable) {
   open();
   EXPECT_EQ(model->examSheetStage.get(), AppModel::ExamSheetStage::source);
-  EXPECT_TRUE(tester->shows("By choosing an option and continuing, you accept that we use AI to read your exam calendar and add "
-                            "your exams to the app. Quorvel does not keep your pages."));
-  chooseFiles({photo(), {.name = "broken.png", .contentType = "image/png", .bytes = "no picture"},
+  EXPECT_TRUE(tester->shows(
+      "By choosing an option and continuing, you accept that we use AI to read your exam calendar and add "
+      "your exams to the app. Quorvel does not keep your pages."));
+  chooseFiles({photo(),
+               {.name = "broken.png", .contentType = "image/png", .bytes = "no picture"},
                pdf({"12/05 Calculus\n13/05 Law\n14/05 Art", "Contents"})});
   EXPECT_TRUE(model->scanConsent.dates().contains("exams"));
   EXPECT_TRUE(tester->shows("One file could not be opened. It is not a picture or a PDF we can read."));
@@ -127,8 +132,8 @@ TEST_F(ScanExamsSheetTest, AFortyPagePDFKeepsItsCalendarPagesWithANotice) {
 TEST_F(ScanExamsSheetTest, TheReviewTicksTheExamsOfTheTimetableAndSavesThem) {
   model->schedule.upsert(lesson("k1", "Calculus", 0, "09:00", "10:00"));
   service.reply(scanPath, R"({"scan_id": "s1", "exams": [)" + row("MAT1", "Calculus", "2025-05-02") + "," +
-                              row("MAT1", "Calculus", "2025-06-02") + "," + row("HIS2", "Medieval History", "2025-05-03") +
-                              R"(], "pages": 1, "remaining": 3})");
+                              row("MAT1", "Calculus", "2025-06-02") + "," +
+                              row("HIS2", "Medieval History", "2025-05-03") + R"(], "pages": 1, "remaining": 3})");
   open();
   chooseFiles({photo()});
   tester->tap(ViewTester::text("Read 1 page"));

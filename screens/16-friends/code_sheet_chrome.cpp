@@ -18,8 +18,9 @@ View CodeSheetChrome::body() const {
     if (context.environment().isWide) return chrome.content;
     AppModel* model = &appModel(context);
     View framed = chrome.content;
-    framed.navigationTitle(chrome.title)
-        .toolbarItem(View::ToolbarPlacement::cancellation, closeToolbarItem([model] { close(*model); }));
+    framed.navigationTitle(chrome.title).toolbarItem(View::ToolbarPlacement::cancellation, closeToolbarItem([model] {
+                                                       close(*model);
+                                                     }));
     return NavigationStack(std::move(framed));
   });
 }

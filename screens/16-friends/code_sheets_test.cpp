@@ -2,12 +2,12 @@
 // can be sent, and what each sheet shows when its request cannot be made.
 #include <algorithm>
 
+#include "platform/observation/observed.h"
 #include "screens/16-friends/code_sheet_chrome.h"
 #include "screens/16-friends/friend_code_confirm_sheet.h"
 #include "screens/16-friends/mac_friend_picker.h"
 #include "screens/16-friends/my_code_sheet.h"
 #include "screens/16-friends/scan_friend_sheet.h"
-#include "platform/observation/observed.h"
 #include "screens/16-friends/testing/friends_test_support.h"
 
 namespace quorvel {
@@ -36,8 +36,14 @@ TEST_F(CodeSheetsTest, OnlyAValidTypedCodeOrLinkEnablesSending) {
   auto sheet = show([] { return ScanFriendSheet(); });
   EXPECT_TRUE(sheet->shows("Scanning is not available here"));
   const std::pair<const char*, bool> cases[] = {
-      {"abcde-fghjk", true},        {"ABCDE FGHJK", true},  {"  abcdefghjk  ", true}, {"quorvel://friend/ABCDEFGHJK", true},
-      {"quorvel://other/ABCDEFGHJK", false}, {"ABCDE FGHJI", false}, {"ABCDEFGHJ", false}, {"ABCDEFGHJKM", false},
+      {"abcde-fghjk", true},
+      {"ABCDE FGHJK", true},
+      {"  abcdefghjk  ", true},
+      {"quorvel://friend/ABCDEFGHJK", true},
+      {"quorvel://other/ABCDEFGHJK", false},
+      {"ABCDE FGHJI", false},
+      {"ABCDEFGHJ", false},
+      {"ABCDEFGHJKM", false},
   };
   for (const auto& [typed, valid] : cases) {
     sheet->type(ViewTester::label("Code"), typed);
@@ -81,10 +87,12 @@ TEST_F(CodeSheetsTest, ResultCardsShowTheDetailOnlyWhenGiven) {
 }
 
 TEST_F(CodeSheetsTest, ThePickerSearchesNamesAndEditsTheSelection) {
-  setPeople({friendAccount("a", "Anna"), friendAccount("j", "Joana"), friendAccount("e", "Ren\u00E9"), friendAccount("b", "Bo")},
+  setPeople({friendAccount("a", "Anna"), friendAccount("j", "Joana"), friendAccount("e", "Ren\u00E9"),
+             friendAccount("b", "Bo")},
             {"a", "j", "e", "b"});
   EXPECT_EQ(MacFriendPicker::visibleAccounts(model->friendDirectory(), {"a", "j", "e", "b"}, " AN ").size(), 2u);
-  EXPECT_TRUE(MacFriendPicker::visibleAccounts(model->friendDirectory(), {"a", "j", "e", "b"}, "rene").empty()) << "accents count";
+  EXPECT_TRUE(MacFriendPicker::visibleAccounts(model->friendDirectory(), {"a", "j", "e", "b"}, "rene").empty())
+      << "accents count";
   EXPECT_EQ(MacFriendPicker::visibleAccounts(model->friendDirectory(), {"a", "j", "e", "b"}, "   ").size(), 4u);
 
   // Observed, as the friends screen's state is, so the picker draws each change.

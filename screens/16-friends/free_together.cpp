@@ -27,8 +27,8 @@ using namespace views;
 namespace {
 
 constexpr std::int64_t shortestWindow = 45;
-const std::vector<std::pair<std::int64_t, std::string>> dayOptions = {
-    {0, "Mon"}, {1, "Tue"}, {2, "Wed"}, {3, "Thu"}, {4, "Fri"}, {5, "Sat"}, {6, "Sun"}};
+const std::vector<std::pair<std::int64_t, std::string>> dayOptions = {{0, "Mon"}, {1, "Tue"}, {2, "Wed"}, {3, "Thu"},
+                                                                      {4, "Fri"}, {5, "Sat"}, {6, "Sun"}};
 
 std::string clockText(std::int64_t minutes) {
   char text[8];
@@ -68,17 +68,18 @@ View chip(const Account& account, bool chosen, const Selection& selection) {
   View label = VStack(6, HorizontalAlignment::center,
                       {AvatarView(account, 44, chosen ? AvatarRing::accent : AvatarRing::none), std::move(name)});
   label.frame({.minWidth = 56}).padding(Edges::top, 4).opacity(chosen ? 1 : 0.55);
-  View button = buttonStyle(Button(std::move(label), [selection, id = account.id, chosen] {
-                              withAnimation(Animation::spring(0.5, 0.85), [&] {
-                                std::vector<std::string> ids = selection.get();
-                                if (chosen) {
-                                  std::erase(ids, id);
-                                } else {
-                                  ids.push_back(id);
-                                }
-                                selection.set(std::move(ids));
-                              });
-                            }),
+  View button = buttonStyle(Button(std::move(label),
+                                   [selection, id = account.id, chosen] {
+                                     withAnimation(Animation::spring(0.5, 0.85), [&] {
+                                       std::vector<std::string> ids = selection.get();
+                                       if (chosen) {
+                                         std::erase(ids, id);
+                                       } else {
+                                         ids.push_back(id);
+                                       }
+                                       selection.set(std::move(ids));
+                                     });
+                                   }),
                             PressStyle{});
   button.accessibilityLabel(account.name).accessibilitySelected(chosen).id("chip-" + account.id);
   return button;
@@ -93,9 +94,10 @@ View overflowChip(std::size_t hidden, const std::function<void()>& onShowAll) {
   all.foregroundStyle(Theme::foregroundColor());
   View label = VStack(6, HorizontalAlignment::center, {std::move(count), std::move(all)});
   label.frame({.minWidth = 56}).padding(Edges::top, 4);
-  View button = buttonStyle(Button(std::move(label), [onShowAll] {
-                              if (onShowAll) onShowAll();
-                            }),
+  View button = buttonStyle(Button(std::move(label),
+                                   [onShowAll] {
+                                     if (onShowAll) onShowAll();
+                                   }),
                             PressStyle{});
   button.accessibilityLabel("Show all friends");
   return button;
@@ -109,12 +111,15 @@ View chipRow(AppModel& model, const FreeTogether& view, const Selection& selecti
   Views chips;
   for (std::size_t index = 0; index < withChip; ++index) {
     const std::string& id = view.friendIDs[index];
-    chips.push_back(chip(model.friendDirectory().account(id), std::find(chosen.begin(), chosen.end(), id) != chosen.end(), selection));
+    chips.push_back(chip(model.friendDirectory().account(id),
+                         std::find(chosen.begin(), chosen.end(), id) != chosen.end(), selection));
   }
   if (overflows) chips.push_back(overflowChip(view.friendIDs.size() - withChip, view.onShowAll));
   chips.push_back(Spacer(0));
   View row = HStack(10, VerticalAlignment::center, std::move(chips));
-  row.padding(EdgeInsets{6, 24, 6, 24}).onGeometryChange([rowWidth](Size size) { rowWidth.set(size.width); }).padding(Edges::bottom, 8);
+  row.padding(EdgeInsets{6, 24, 6, 24})
+      .onGeometryChange([rowWidth](Size size) { rowWidth.set(size.width); })
+      .padding(Edges::bottom, 8);
   return row;
 }
 
@@ -122,7 +127,8 @@ View windowRow(AppModel& model, const Interval& window, const std::vector<Accoun
                const std::vector<std::string>& selection, int day) {
   View times = Text(clockText(window.s) + " \u2013 " + clockText(window.e));
   times.font(Font::system(TextStyle::body).weight(FontWeight::semibold).monospacedDigit());
-  View length = Text(durationText(window.e - window.s)).font(Font::system(TextStyle::footnote).weight(FontWeight::medium));
+  View length =
+      Text(durationText(window.e - window.s)).font(Font::system(TextStyle::footnote).weight(FontWeight::medium));
   length.foregroundStyle(Theme::mutedColor());
   Views avatars;
   for (const Account& account : counted) {
@@ -139,17 +145,20 @@ View windowRow(AppModel& model, const Interval& window, const std::vector<Accoun
       .frame({.minHeight = 44})
       .background(Theme::shared().accentColor().opacity(0.12), Shape::capsule());
   AppModel* owner = &model;
-  View suggest = buttonStyle(Button(std::move(suggestLabel), [owner, selection, day, start = window.s] {
-                               owner->presentSheet(AppSheet{AppSheet::Meet{.draft = MeetDraft{
-                                   .friendIDs = selection,
-                                   .day = std::string(weekdayNames[static_cast<std::size_t>(day)]),
-                                   .time = clockText(start)}}});
-                             }),
-                             PressStyle{});
+  View suggest = buttonStyle(
+      Button(std::move(suggestLabel),
+             [owner, selection, day, start = window.s] {
+               owner->presentSheet(AppSheet{
+                   AppSheet::Meet{.draft = MeetDraft{.friendIDs = selection,
+                                                     .day = std::string(weekdayNames[static_cast<std::size_t>(day)]),
+                                                     .time = clockText(start)}}});
+             }),
+      PressStyle{});
   View row = HStack(12, VerticalAlignment::center, {
       VStack(4, HorizontalAlignment::leading, {
           HStack(8, VerticalAlignment::center, {std::move(times), std::move(length)}),
-          HStack(8, VerticalAlignment::center, {HStack(-6, VerticalAlignment::center, std::move(avatars)), std::move(free)}),
+          HStack(8, VerticalAlignment::center,
+                 {HStack(-6, VerticalAlignment::center, std::move(avatars)), std::move(free)}),
       }),
       Spacer(0),
       std::move(suggest),
@@ -200,22 +209,23 @@ View FreeTogether::body() const {
   return Component([view = *this](ViewContext& context) {
     AppModel& model = appModel(context);
     const State<int> day = context.state("day", 0);
-    const Selection selection{.external = view.external, .local = context.state("localSelected", std::vector<std::string>())};
+    const Selection selection{.external = view.external,
+                              .local = context.state("localSelected", std::vector<std::string>())};
     const State<double> rowWidth = context.state("rowWidth", 0.0);
     const State<bool> ready = context.state("ready", false);
     model.clock->date();
 
     // A route can carry any number; outside 0 ... 6 the view opens on today.
     const int shownDay = std::clamp(day.get(), 0, 6);
-    View bar = BarSegmented("Day", dayOptions, shownDay, false, std::nullopt, [day](std::int64_t value) {
-      day.set(static_cast<int>(value));
-    });
+    View bar = BarSegmented("Day", dayOptions, shownDay, false, std::nullopt,
+                            [day](std::int64_t value) { day.set(static_cast<int>(value)); });
     bar.frame({.height = 48}).padding(EdgeInsets{8, 20, 16, 20});
     View list = ScrollView(Axis::vertical, {windowList(model, selection.get(), shownDay)});
     // The list fades out over its top 72 pt as it scrolls up under the day bar.
     list.scrollIndicators(false)
         .contentMargins(EdgeInsets{72, 0, 24, 0})
-        .mask(LinearGradient{{{Color::clear(), 0, true}, {Color::black(), 72, true}}, UnitPoint::top(), UnitPoint::bottom()});
+        .mask(LinearGradient{
+            {{Color::clear(), 0, true}, {Color::black(), 72, true}}, UnitPoint::top(), UnitPoint::bottom()});
     View layer = ZStack(Alignment::top(), {std::move(list), std::move(bar)});
     layer.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()});
 
@@ -231,9 +241,8 @@ View FreeTogether::body() const {
           const int today = todayIndex(*owner);
           day.set(initialDay && *initialDay >= 0 && *initialDay <= 6 ? *initialDay : today);
         })
-        .onChange<std::vector<std::string>>(view.friendIDs, [selection](const auto&, const std::vector<std::string>& ids) {
-          selection.set(ids);
-        });
+        .onChange<std::vector<std::string>>(
+            view.friendIDs, [selection](const auto&, const std::vector<std::string>& ids) { selection.set(ids); });
     return whole;
   });
 }

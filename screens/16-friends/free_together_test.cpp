@@ -24,7 +24,8 @@ TEST_F(FreeTogetherTest, ChipCapacityCountsWholeChipsAndNeverFewerThanThree) {
 TEST_F(FreeTogetherTest, WindowsMergeTheStudentsAndTheFriendsBusyTimes) {
   model->schedule.upsert(ClassItem{.id = "own", .subject = "Own", .day = 0, .start = "09:00", .end = "10:00"});
   setPeople({friendAccount("f1", "Ana Maria", {{0, "10:00", "11:30"}})}, {"f1"});
-  EXPECT_EQ(spans(FreeTogether::windows(*model, {"f1"}, 0)), (std::vector<std::pair<std::int64_t, std::int64_t>>{{480, 540}, {690, 1140}}));
+  EXPECT_EQ(spans(FreeTogether::windows(*model, {"f1"}, 0)),
+            (std::vector<std::pair<std::int64_t, std::int64_t>>{{480, 540}, {690, 1140}}));
 
   auto view = show([] { return FreeTogether{.friendIDs = {"f1"}}.body(); });
   EXPECT_TRUE(view->shows("08:00 \u2013 09:00"));
@@ -58,7 +59,8 @@ TEST_F(FreeTogetherTest, PausedFriendsAreLeftOutAndUnknownIdsCountAsFree) {
   paused.paused = true;
   setPeople({paused}, {"p", "ghost"});
   EXPECT_EQ(spans(FreeTogether::windows(*model, {"p"}, 0)), (std::vector<std::pair<std::int64_t, std::int64_t>>{}));
-  EXPECT_EQ(spans(FreeTogether::windows(*model, {"p", "ghost"}, 0)), (std::vector<std::pair<std::int64_t, std::int64_t>>{{480, 1140}}));
+  EXPECT_EQ(spans(FreeTogether::windows(*model, {"p", "ghost"}, 0)),
+            (std::vector<std::pair<std::int64_t, std::int64_t>>{{480, 1140}}));
 
   auto view = show([] { return FreeTogether{.friendIDs = {"p"}}.body(); });
   EXPECT_TRUE(view->shows("No common free time on this day. Try another day or fewer friends."));
@@ -78,7 +80,8 @@ TEST_F(FreeTogetherTest, ChipsToggleTheSelectionAndTheDayBarMovesTheDate) {
   EXPECT_TRUE(view->shows("No common free time on this day. Try another day or fewer friends."));
   view->select(ViewTester::label("Day"), "1");
   EXPECT_TRUE(view->shows("08:00 \u2013 19:00"));
-  EXPECT_NE(view->page().app.find("mask-image:linear-gradient(180deg,rgba(0,0,0,0) 0px,rgb(0,0,0) 72px)"), std::string::npos)
+  EXPECT_NE(view->page().app.find("mask-image:linear-gradient(180deg,rgba(0,0,0,0) 0px,rgb(0,0,0) 72px)"),
+            std::string::npos)
       << "the window list fades over its top 72 pt, whatever its height";
 }
 
@@ -94,12 +97,15 @@ TEST_F(FreeTogetherTest, SuggestOpensTheMeetupSheetWithTheWholeSelectionDayAndSt
 }
 
 TEST_F(FreeTogetherTest, AnExternalSelectionIsKeptOrFilledAndOverflowShowsTheRest) {
-  setPeople({friendAccount("a", "A"), friendAccount("b", "B"), friendAccount("c", "C"), friendAccount("d", "D")}, {"a", "b", "c", "d"});
+  setPeople({friendAccount("a", "A"), friendAccount("b", "B"), friendAccount("c", "C"), friendAccount("d", "D")},
+            {"a", "b", "c", "d"});
   std::vector<std::string> selection{"b"};
-  const Binding<std::vector<std::string>> external([&] { return selection; }, [&](std::vector<std::string> ids) { selection = std::move(ids); });
+  const Binding<std::vector<std::string>> external([&] { return selection; },
+                                                   [&](std::vector<std::string> ids) { selection = std::move(ids); });
   bool showAll = false;
   auto view = show([&] {
-    return FreeTogether{.friendIDs = {"a", "b", "c", "d"}, .external = external, .onShowAll = [&] { showAll = true; }}.body();
+    return FreeTogether{.friendIDs = {"a", "b", "c", "d"}, .external = external, .onShowAll = [&] { showAll = true; }}
+        .body();
   });
   EXPECT_EQ(selection, (std::vector<std::string>{"b"})) << "a chosen selection stays";
   EXPECT_TRUE(view->shows("+2")) << "capacity 3: two chips and the overflow chip";

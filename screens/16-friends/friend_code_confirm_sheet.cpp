@@ -7,8 +7,8 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
-#include "app/model/weak_app_model.h"
 #include "app/model/first_word.h"
+#include "app/model/weak_app_model.h"
 #include "backend/auth_service.h"
 #include "backend/friend_request_records.h"
 #include "platform/runtime/best_effort.h"
@@ -77,11 +77,14 @@ Awaitable<void> sendRequest(Confirm sheet) {
     co_return;
   }
   if (const auto* sent = std::get_if<FriendCodeOutcome::Sent>(&outcome.value)) {
-    sheet.phase.set({.kind = Phase::Kind::done, .success = true, .title = "Request sent to " + sent->name,
+    sheet.phase.set({.kind = Phase::Kind::done,
+                     .success = true,
+                     .title = "Request sent to " + sent->name,
                      .detail = "They will get a notification. You will see their free time once they accept."});
   } else {
     const auto& accepted = std::get<FriendCodeOutcome::Accepted>(outcome.value);
-    sheet.phase.set({.kind = Phase::Kind::done, .success = true, .title = "You and " + accepted.name + " are now friends"});
+    sheet.phase.set(
+        {.kind = Phase::Kind::done, .success = true, .title = "You and " + accepted.name + " are now friends"});
   }
   // A wait cut short, by cancellation too, closes the sheet all the same.
   co_await pause(closeDelay);
@@ -93,7 +96,8 @@ std::optional<std::string> infoText(const std::string& status, const std::string
   if (status == "ok" || status == "incoming") return std::nullopt;
   if (status == "already_friends") return "You are already connected with " + first + ".";
   if (status == "already_invited") return "You already sent " + first + " a request. Waiting for them to accept.";
-  if (status == "blocked") return "You blocked " + first + ". Unblock them in Profile \u203A Blocked users to add them.";
+  if (status == "blocked")
+    return "You blocked " + first + ". Unblock them in Profile \u203A Blocked users to add them.";
   if (status == "self") return "That is your own code.";
   return "That code is not valid. Ask your friend to show it again.";
 }
@@ -121,10 +125,14 @@ Views addView(const Confirm& sheet, const Phase& phase) {
   title.font(Font::system(TextStyle::headline)).multilineTextAlignment(HorizontalAlignment::center);
   View detail = Text(incoming ? "Accept to start sharing schedules with " + first + "."
                               : "We will send " + first + " a request to share schedules.");
-  detail.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).multilineTextAlignment(HorizontalAlignment::center);
-  View send = buttonStyle(Button(incoming ? "Accept" : "Send request", [sheet] { sheet.weakModel.start(sendRequest(sheet)); }),
-                          PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
-  View later = buttonStyle(Button("Not now", [sheet] { close(sheet); }), TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = true});
+  detail.font(Font::system(TextStyle::footnote))
+      .foregroundStyle(Theme::mutedColor())
+      .multilineTextAlignment(HorizontalAlignment::center);
+  View send =
+      buttonStyle(Button(incoming ? "Accept" : "Send request", [sheet] { sheet.weakModel.start(sendRequest(sheet)); }),
+                  PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
+  View later = buttonStyle(Button("Not now", [sheet] { close(sheet); }),
+                           TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = true});
   return {std::move(monogram), VStack(6, HorizontalAlignment::center, {std::move(title), std::move(detail)}),
           VStack(4, HorizontalAlignment::center, {std::move(send), std::move(later)})};
 }

@@ -27,7 +27,8 @@ using namespace views;
 
 namespace {
 
-const std::vector<std::pair<std::int64_t, std::string>> shareModeOptions = {{0, "Free time only"}, {1, "Full schedule"}};
+const std::vector<std::pair<std::int64_t, std::string>> shareModeOptions = {{0, "Free time only"},
+                                                                            {1, "Full schedule"}};
 
 void springed(const std::function<void()>& change) { withAnimation(Animation::spring(0.5, 0.85), change); }
 
@@ -42,12 +43,13 @@ Availability availability(const AppModel& model, const Account& account, int min
 }
 
 // One sharing toggle: the whole changed state goes through the store's setter.
-Binding<bool> sharingFlag(FriendsStore* store, bool FriendsState::*flag) {
-  return Binding<bool>([store, flag] { return store->state().*flag; }, [store, flag](bool value) {
-    FriendsState changed = store->state();
-    changed.*flag = value;
-    store->setState(std::move(changed));
-  });
+Binding<bool> sharingFlag(FriendsStore* store, bool FriendsState::* flag) {
+  return Binding<bool>([store, flag] { return store->state().*flag; },
+                       [store, flag](bool value) {
+                         FriendsState changed = store->state();
+                         changed.*flag = value;
+                         store->setState(std::move(changed));
+                       });
 }
 
 }  // namespace
@@ -56,8 +58,10 @@ Views FriendsScreenParts::rowMenu(const Account& account) const {
   const State<std::optional<ReportTarget>> reporting = report;
   const State<std::optional<Account>> blocking = blockTarget;
   return {
-      Button(Label("Report", "flag"), [reporting, account] { reporting.set(ReportTarget::person(account.id, account.name)); }),
-      Button(Label("Block", "hand.raised"), [blocking, account] { blocking.set(account); }, ButtonRole::destructive),
+      Button(Label("Report", "flag"),
+             [reporting, account] { reporting.set(ReportTarget::person(account.id, account.name)); }),
+      Button(
+          Label("Block", "hand.raised"), [blocking, account] { blocking.set(account); }, ButtonRole::destructive),
   };
 }
 
@@ -73,13 +77,15 @@ View FriendsScreenParts::requestRow(const Account& account) const {
                                  });
   const WeakAppModel weakModel = model;
   menu.accessibilityLabel("More options")
-      .confirmationDialog("Block " + first + "?", confirming,
-                          blockConfirmationActions([weakModel, id = account.id, name = account.name] {
-                            weakModel.start(blockInBackground(weakModel, id, name));
-                          }),
-                          blockConfirmationMessage(first + " will not be able to send you friend requests. You can unblock them in "
-                                                           "your profile."));
-  View text = Text({TextRun{.text = account.name, .weight = FontWeight::semibold}, TextRun{.text = " wants to share schedules with you"}});
+      .confirmationDialog(
+          "Block " + first + "?", confirming,
+          blockConfirmationActions([weakModel, id = account.id, name = account.name] {
+            weakModel.start(blockInBackground(weakModel, id, name));
+          }),
+          blockConfirmationMessage(first + " will not be able to send you friend requests. You can unblock them in "
+                                           "your profile."));
+  View text = Text({TextRun{.text = account.name, .weight = FontWeight::semibold},
+                    TextRun{.text = " wants to share schedules with you"}});
   text.font(Font::system(TextStyle::body));
   return HStack(12, VerticalAlignment::center,
                 {AvatarView(account, 44, AvatarRing::none), std::move(text), Spacer(0), std::move(menu)});
@@ -103,7 +109,9 @@ View FriendsScreenParts::friendRow(std::size_t index, const std::string& id, int
     dot.frame({.width = 8, .height = 8});
     status.push_back(std::move(dot));
   }
-  status.push_back(Text(now.text).font(Font::system(TextStyle::footnote).weight(FontWeight::medium)).foregroundStyle(Theme::mutedColor()));
+  status.push_back(Text(now.text)
+                       .font(Font::system(TextStyle::footnote).weight(FontWeight::medium))
+                       .foregroundStyle(Theme::mutedColor()));
   View label = HStack(12, VerticalAlignment::center, {
       AvatarView(account, 40, AvatarRing::none),
       VStack(0, HorizontalAlignment::leading, {
@@ -118,8 +126,9 @@ View FriendsScreenParts::friendRow(std::size_t index, const std::string& id, int
       .frame({.maxWidth = infinity, .minHeight = 64, .alignment = Alignment::leading()})
       .background(Color::clear());
   const WeakAppModel owner = model;
-  View button = buttonStyle(Button(std::move(label), [owner, id] { owner->presentSheet(AppSheet{AppSheet::FriendDetail{.friendID = id}}); }),
-                            PressStyle{});
+  View button = buttonStyle(
+      Button(std::move(label), [owner, id] { owner->presentSheet(AppSheet{AppSheet::FriendDetail{.friendID = id}}); }),
+      PressStyle{});
   button.accessibilityCombine();
   if (index == 0) return button;
   return VStack(0, HorizontalAlignment::leading, {RowDivider(68), std::move(button)});
@@ -145,12 +154,13 @@ View FriendsScreenParts::pendingRow(std::size_t index, const std::string& id) co
 View FriendsScreenParts::sharingSection() const {
   FriendsStore* store = &model->friends;
   const FriendsState& state = store->state();
-  View bar = BarSegmented("What friends can see", shareModeOptions, state.shareMode == FriendsState::ShareMode::full ? 1 : 0, false,
-                          std::nullopt, [store](std::int64_t value) {
-                            store->mutateState([value](FriendsState& changed) {
-                              changed.shareMode = value != 0 ? FriendsState::ShareMode::full : FriendsState::ShareMode::free;
-                            });
-                          });
+  View bar =
+      BarSegmented("What friends can see", shareModeOptions, state.shareMode == FriendsState::ShareMode::full ? 1 : 0,
+                   false, std::nullopt, [store](std::int64_t value) {
+                     store->mutateState([value](FriendsState& changed) {
+                       changed.shareMode = value != 0 ? FriendsState::ShareMode::full : FriendsState::ShareMode::free;
+                     });
+                   });
   bar.frame({.height = 48}).offset(0, 7);
   View choice = VStack(10, HorizontalAlignment::leading, {
       Text("What friends can see").font(Font::system(TextStyle::body).weight(FontWeight::medium)),
@@ -163,10 +173,11 @@ View FriendsScreenParts::sharingSection() const {
   View group = InsetGroup({
       std::move(choice),
       RowDivider(16),
-      ToggleRow("Let friends know when we're in the same class",
-                "Works even if you only share your free time. It also lets friends who have exactly this class know when you "
-                "cancel it or move it.",
-                sharingFlag(store, &FriendsState::sameClass)),
+      ToggleRow(
+          "Let friends know when we're in the same class",
+          "Works even if you only share your free time. It also lets friends who have exactly this class know when you "
+          "cancel it or move it.",
+          sharingFlag(store, &FriendsState::sameClass)),
       RowDivider(16),
       ToggleRow("Pause sharing", std::nullopt, sharingFlag(store, &FriendsState::paused)),
   });

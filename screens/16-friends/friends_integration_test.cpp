@@ -31,13 +31,15 @@ protected:
 TEST_F(FriendsIntegrationTest, MyCodeShowsTheBackendsCodeAndResetGivesANewOne) {
   auto sheet = show([] { return MyCodeSheet(); });
   waitFor(*sheet, [&] { return sheet->exists(ViewTester::text("Reset code")); });
-  const std::string code = backend->sql("select code from public.friend_codes where user_id = $1::uuid", {user}).at(0).at(0).value();
+  const std::string code =
+      backend->sql("select code from public.friend_codes where user_id = $1::uuid", {user}).at(0).at(0).value();
   EXPECT_TRUE(sheet->shows(myCodeText(code)));
   sheet->tap(ViewTester::text("Reset code"));
   ASSERT_TRUE(sheet->shows("Reset your code?"));
   sheet->tap(ViewTester::text("Reset code"));
   waitFor(*sheet, [&] { return model->toast.get() && model->toast.get()->text == "New code ready"; });
-  const std::string fresh = backend->sql("select code from public.friend_codes where user_id = $1::uuid", {user}).at(0).at(0).value();
+  const std::string fresh =
+      backend->sql("select code from public.friend_codes where user_id = $1::uuid", {user}).at(0).at(0).value();
   EXPECT_NE(fresh, code);
   EXPECT_TRUE(sheet->shows(myCodeText(fresh)));
 }
@@ -52,7 +54,9 @@ TEST_F(FriendsIntegrationTest, ATypedCodeSendsTheRequestAndTheSheetClosesItself)
   sheet->tap(ViewTester::label("Send request"));
   waitFor(*sheet, [&] { return sheet->shows("Request sent to " + other.email.substr(0, other.email.find('@'))); });
   EXPECT_EQ(model->friends.state().pending.size(), 1u);
-  EXPECT_EQ(std::count(sheet->commands().begin(), sheet->commands().end(), ViewCommands::Command{"haptic", "success", {}, false}), 1)
+  EXPECT_EQ(std::count(sheet->commands().begin(), sheet->commands().end(),
+                       ViewCommands::Command{"haptic", "success", {}, false}),
+            1)
       << "the success haptic plays once";
   clock->advance(1.8);
   waitFor(*sheet, [&] { return !model->sheet.get(); });
@@ -65,8 +69,10 @@ TEST_F(FriendsIntegrationTest, AnIncomingRequestIsAcceptedAndTheFriendShowsWhatT
   waitFor(*tab, [&] { return tab->exists(ViewTester::text("Accept")); });
   tab->tap(ViewTester::text("Accept"));
   waitFor(*tab, [&] {
-    return backend->sql("select count(*) from public.friendships where status = 'accepted' and (requester_id = $1::uuid or addressee_id = $1::uuid)",
-                        {user})
+    return backend
+               ->sql(
+                   "select count(*) from public.friendships where status = 'accepted' and (requester_id = $1::uuid or addressee_id = $1::uuid)",
+                   {user})
                .at(0)
                .at(0) == "1";
   });
@@ -82,7 +88,8 @@ TEST_F(FriendsIntegrationTest, AnIncomingRequestIsAcceptedAndTheFriendShowsWhatT
   detail->tap(ViewTester::text("Spam"));
   detail->tap(ViewTester::text("Send"));
   waitFor(*detail, [&] { return model->toast.get() && model->toast.get()->text == "Report sent. Thank you."; });
-  EXPECT_EQ(backend->sql("select reason from public.user_reports where reporter_id = $1::uuid", {user}).at(0).at(0), "spam");
+  EXPECT_EQ(backend->sql("select reason from public.user_reports where reporter_id = $1::uuid", {user}).at(0).at(0),
+            "spam");
 
   detail->tap(ViewTester::text("Block"));
   detail->tap(ViewTester::text("Block"));

@@ -47,7 +47,9 @@ void FriendsScreenParts::setShowAllFriends(bool value) const {
 
 View FriendsScreenParts::paneHeader(std::string title) {
   View text = Text(std::move(title)).font(Font::system(TextStyle::title3).weight(FontWeight::semibold));
-  text.tracking(-0.2).frame({.maxWidth = infinity, .minHeight = 44, .alignment = Alignment::leading()}).padding(EdgeInsets{30, 20, 10, 20});
+  text.tracking(-0.2)
+      .frame({.maxWidth = infinity, .minHeight = 44, .alignment = Alignment::leading()})
+      .padding(EdgeInsets{30, 20, 10, 20});
   return text;
 }
 
@@ -77,10 +79,9 @@ View FriendsScreenParts::wideFriendsColumn() const {
 
 View FriendsScreenParts::sidePane(int count) const {
   const State<Mode> right = rightMode;
-  View bar = BarSegmented("View", {{0, "Free together"}, {1, meetingsLabel(count)}}, rightMode.get() == Mode::invitations ? 1 : 0,
-                          false, std::nullopt, [right](std::int64_t value) {
-                            right.set(value == 1 ? Mode::invitations : Mode::free);
-                          });
+  View bar = BarSegmented("View", {{0, "Free together"}, {1, meetingsLabel(count)}},
+                          rightMode.get() == Mode::invitations ? 1 : 0, false, std::nullopt,
+                          [right](std::int64_t value) { right.set(value == 1 ? Mode::invitations : Mode::free); });
   bar.frame({.height = 48}).padding(EdgeInsets{28, 20, 12, 20});
   View below;
   if (rightMode.get() == Mode::invitations) {

@@ -84,7 +84,9 @@ std::vector<std::string> FriendsScreenParts::activeFriendIDs() const {
   return active;
 }
 
-int FriendsScreenParts::meetingsCount() const { return model->meetups.pendingInvitations() + model->chat.totalUnread(); }
+int FriendsScreenParts::meetingsCount() const {
+  return model->meetups.pendingInvitations() + model->chat.totalUnread();
+}
 
 View FriendsScreenParts::header() const {
   const FriendsScreenParts parts = *this;
@@ -107,8 +109,8 @@ View FriendsScreenParts::header() const {
 View FriendsScreenParts::modeBar() const {
   const State<Mode> shown = mode;
   const std::int64_t selection = mode.get() == Mode::friends ? 0 : mode.get() == Mode::free ? 1 : 2;
-  View bar = BarSegmented("View", {{0, "Friends"}, {1, "Free together"}, {2, meetingsLabel(meetingsCount())}}, selection, false,
-                          std::nullopt, [shown](std::int64_t value) {
+  View bar = BarSegmented("View", {{0, "Friends"}, {1, "Free together"}, {2, meetingsLabel(meetingsCount())}},
+                          selection, false, std::nullopt, [shown](std::int64_t value) {
                             shown.set(value == 0 ? Mode::friends : value == 1 ? Mode::free : Mode::invitations);
                           });
   bar.frame({.height = 48}).padding(EdgeInsets{12, 20, 16, 20});
@@ -131,7 +133,8 @@ View FriendsScreenParts::friendsGroup() const {
   if (friends.empty()) return EmptyView();
   const int minute = model->clock->minutesNow();
   Views rows;
-  for (std::size_t index = 0; index < friends.size(); ++index) rows.push_back(friendRow(index, friends[index], minute).id(friends[index]));
+  for (std::size_t index = 0; index < friends.size(); ++index)
+    rows.push_back(friendRow(index, friends[index], minute).id(friends[index]));
   View group = InsetGroup(std::move(rows));
   group.padding(Edges::horizontal, 20);
   return group;
@@ -141,7 +144,8 @@ View FriendsScreenParts::pendingGroup() const {
   const std::vector<std::string>& pending = model->friends.state().pending;
   if (pending.empty()) return EmptyView();
   Views rows;
-  for (std::size_t index = 0; index < pending.size(); ++index) rows.push_back(pendingRow(index, pending[index]).id(pending[index]));
+  for (std::size_t index = 0; index < pending.size(); ++index)
+    rows.push_back(pendingRow(index, pending[index]).id(pending[index]));
   View label = SectionLabel("Pending");
   label.padding(Edges::top, 24).padding(Edges::horizontal, 4);
   View group = InsetGroup(std::move(rows));
@@ -178,7 +182,8 @@ View FriendsScreenParts::friendsColumn() const {
                           .actionSymbol = "person.badge.plus",
                           .secondaryTitle = "Enter a friend's code",
                           .secondaryAction = [parts] { parts.present(AppSheet::Plain::scanFriend); },
-                          .more = {{.title = "Show my code", .symbol = "qrcode",
+                          .more = {{.title = "Show my code",
+                                    .symbol = "qrcode",
                                     .action = [parts] { parts.present(AppSheet::Plain::myCode); }}},
                           .action = [parts] { parts.present(AppSheet::Plain::invite); }}
         .body();
@@ -201,11 +206,13 @@ View FriendsScreenParts::freeTogetherColumn() const {
   const FriendsScreenParts parts = *this;
   Views inset{header(), modeBar()};
   for (const std::string& id : model->friends.state().incoming) inset.push_back(requestCard(id));
-  View comparison = FreeTogether{.friendIDs = activeFriendIDs(),
-                                 .initialDay = route.day,
-                                 .external = freeSelection.binding(),
-                                 .onShowAll = [parts] { parts.setShowAllFriends(true); }}
-                        .body();
+  View comparison = FreeTogether{
+      .friendIDs = activeFriendIDs(),
+      .initialDay = route.day,
+      .external = freeSelection.binding(),
+      .onShowAll = [parts] {
+        parts.setShowAllFriends(true);
+      }}.body();
   comparison.safeAreaInset(Edge::top, VStack(0, HorizontalAlignment::center, std::move(inset)));
   return comparison;
 }
@@ -213,10 +220,10 @@ View FriendsScreenParts::freeTogetherColumn() const {
 View FriendsScreenParts::pickerOverlay() const {
   if (!showAllFriends.get()) return EmptyView();
   const FriendsScreenParts parts = *this;
-  View picker = MacFriendPicker{.friends = activeFriendIDs(),
-                                .selection = freeSelection.binding(),
-                                .onClose = [parts] { parts.setShowAllFriends(false); }}
-                    .body();
+  View picker = MacFriendPicker{
+      .friends = activeFriendIDs(), .selection = freeSelection.binding(), .onClose = [parts] {
+        parts.setShowAllFriends(false);
+      }}.body();
   picker.transition(Transition::move(Edge::leading).combined(Transition::opacity()));
   return picker;
 }
@@ -225,7 +232,8 @@ View FriendsScreenParts::layout() const {
   if (showsThreeColumns()) return threePaneLayout();
   if (showsTwoColumns()) return twoPaneLayout(meetingsCount());
   if (mode.get() == Mode::invitations) return limited(*this, scrollingColumn(*this, invitationsColumn()));
-  if (mode.get() == Mode::free && hasAnyone() && !activeFriendIDs().empty()) return limited(*this, freeTogetherColumn());
+  if (mode.get() == Mode::free && hasAnyone() && !activeFriendIDs().empty())
+    return limited(*this, freeTogetherColumn());
   return limited(*this, scrollingColumn(*this, friendsColumn()));
 }
 
@@ -281,8 +289,11 @@ View FriendsScreen(FriendsRoute route) {
         .navigationTitle("Friends")
         .navigationBarHidden()
         .toolbarItem(View::ToolbarPlacement::leading,
-                     Menu(views::Image("qrcode.viewfinder").foregroundStyle(Theme::foregroundColor()).accessibilityLabel("Add by QR code"),
-                          {Button(Label("Scan a code", "qrcode.viewfinder"), [parts] { parts.present(AppSheet::Plain::scanFriend); }),
+                     Menu(views::Image("qrcode.viewfinder")
+                              .foregroundStyle(Theme::foregroundColor())
+                              .accessibilityLabel("Add by QR code"),
+                          {Button(Label("Scan a code", "qrcode.viewfinder"),
+                                  [parts] { parts.present(AppSheet::Plain::scanFriend); }),
                            Button(Label("My QR code", "qrcode"), [parts] { parts.present(AppSheet::Plain::myCode); })}))
         .toolbarItem(View::ToolbarPlacement::trailing,
                      Button(views::Image("plus").foregroundStyle(Theme::foregroundColor()), [parts] {
@@ -291,7 +302,8 @@ View FriendsScreen(FriendsRoute route) {
     reportSheet(content, parts.report);
     std::weak_ptr<AppModel> weakModel = model.weak_from_this();
     content.onAppear([parts, route] { parts.applyRoute(route); })
-        .onChange<FriendsRoute>(route, [parts](const FriendsRoute&, const FriendsRoute& next) { parts.routeChanged(next); })
+        .onChange<FriendsRoute>(route,
+                                [parts](const FriendsRoute&, const FriendsRoute& next) { parts.routeChanged(next); })
         .task([weakModel] { return refreshLoop(weakModel); });
     return content;
   });

@@ -12,11 +12,11 @@
 
 #include "app/model/app_sheet.h"
 #include "app/model/friends_route.h"
+#include "app/model/weak_app_model.h"
 #include "model/account.h"
 #include "platform/ui/view/view.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/17-friend-sheets/report_sheet.h"
-#include "app/model/weak_app_model.h"
 
 namespace quorvel {
 

@@ -15,9 +15,7 @@ protected:
     return show([route] { return FriendsScreen(route); }, wide);
   }
   // The page reports the screen's width.
-  void widen(ViewTester& tester, double width) {
-    tester.measure(ViewTester::identity("friends-screen"), {width, 800});
-  }
+  void widen(ViewTester& tester, double width) { tester.measure(ViewTester::identity("friends-screen"), {width, 800}); }
 };
 
 TEST_F(FriendsScreenTest, NobodyInTheStoreShowsOnlyTheEmptyState) {
@@ -39,8 +37,8 @@ TEST_F(FriendsScreenTest, NobodyInTheStoreShowsOnlyTheEmptyState) {
 TEST_F(FriendsScreenTest, FriendRowsTellWhatEachFriendDoesNow) {
   Account paused = friendAccount("p", "Pia");
   paused.paused = true;
-  setPeople({friendAccount("a", "Ana Maria", {{0, "10:00", "11:00"}, {0, "11:00", "12:30"}}), friendAccount("b", "Bo", {{0, "14:00", "15:00"}}),
-             paused},
+  setPeople({friendAccount("a", "Ana Maria", {{0, "10:00", "11:00"}, {0, "11:00", "12:30"}}),
+             friendAccount("b", "Bo", {{0, "14:00", "15:00"}}), paused},
             {"a", "b", "p", "ghost"});
   setTime(0, 12, 0);
   auto tab = screen();
@@ -59,8 +57,8 @@ TEST_F(FriendsScreenTest, FriendRowsTellWhatEachFriendDoesNow) {
 TEST_F(FriendsScreenTest, RequestsAreAcceptedDeclinedAndSentOnesCancelledLocallyWhenSignedOut) {
   Account withMail = friendAccount("m", "Mo Reis");
   withMail.email = "mo@uni.example";
-  setPeople({friendAccount("r1", "Rui Costa"), friendAccount("r2", "Eva"), withMail, friendAccount("n", "Nia")}, {}, {"m", "n", "x"},
-            {"r1", "r2"});
+  setPeople({friendAccount("r1", "Rui Costa"), friendAccount("r2", "Eva"), withMail, friendAccount("n", "Nia")}, {},
+            {"m", "n", "x"}, {"r1", "r2"});
   auto tab = screen();
   EXPECT_TRUE(tab->shows("Rui Costa wants to share schedules with you"));
   EXPECT_TRUE(tab->shows("Invitation sent to mo@uni.example")) << "the e-mail before the name";
@@ -134,7 +132,8 @@ TEST_F(FriendsScreenTest, TheLayoutFollowsTheWidthFromOneThousandAndThirteenHund
   auto tab = screen({}, true);
   widen(*tab, 999);
   EXPECT_TRUE(tab->shows("Rui wants to share schedules with you"));
-  EXPECT_FALSE(tab->shows("Your friends have paused sharing, so there is nothing to compare right now.")) << "one column";
+  EXPECT_FALSE(tab->shows("Your friends have paused sharing, so there is nothing to compare right now."))
+      << "one column";
 
   widen(*tab, 1000);
   EXPECT_TRUE(tab->shows("Rui wants to share schedules with you"));

@@ -67,7 +67,8 @@ View searchField(const State<std::string>& query, const State<bool>& searching) 
   field.accessibilityLabel("Search friends").focused(searching.binding());
   Views items{views::Image("magnifyingglass").foregroundStyle(Theme::mutedColor()), std::move(field)};
   if (!query.get().empty()) {
-    View clear = Button(views::Image("xmark.circle.fill").foregroundStyle(Theme::mutedColor()), [query] { query.set(""); });
+    View clear =
+        Button(views::Image("xmark.circle.fill").foregroundStyle(Theme::mutedColor()), [query] { query.set(""); });
     buttonStyle(clear, "custom");
     clear.accessibilityLabel("Clear search");
     items.push_back(std::move(clear));
@@ -84,7 +85,8 @@ View controls(const MacFriendPicker& picker) {
   auto control = [](std::string title, std::function<void()> action) {
     View button = Button(std::move(title), std::move(action));
     buttonStyle(button, "custom");
-    button.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::shared().accentColor());
+    button.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+        .foregroundStyle(Theme::shared().accentColor());
     return button;
   };
   const SelectionBinding selection = picker.selection;
@@ -103,13 +105,15 @@ View controls(const MacFriendPicker& picker) {
 
 }  // namespace
 
-std::vector<Account> MacFriendPicker::visibleAccounts(FriendDirectory& directory, const std::vector<std::string>& friends,
+std::vector<Account> MacFriendPicker::visibleAccounts(FriendDirectory& directory,
+                                                      const std::vector<std::string>& friends,
                                                       const std::string& query) {
   const std::string needle = text::trimmed(query, text::TrimSet::whitespace);
   std::vector<Account> accounts;
   for (const std::string& id : friends) {
     Account account = directory.account(id);
-    if (needle.empty() || text::localizedCaseInsensitiveContains(account.name, needle)) accounts.push_back(std::move(account));
+    if (needle.empty() || text::localizedCaseInsensitiveContains(account.name, needle))
+      accounts.push_back(std::move(account));
   }
   return accounts;
 }
@@ -118,7 +122,8 @@ View MacFriendPicker::body() const {
   return Component([picker = *this](ViewContext& context) {
     const State<std::string> query = context.state("query", std::string());
     const State<bool> searching = context.state("searching", false);
-    const std::vector<Account> visible = visibleAccounts(appModel(context).friendDirectory(), picker.friends, query.get());
+    const std::vector<Account> visible =
+        visibleAccounts(appModel(context).friendDirectory(), picker.friends, query.get());
 
     Views rows;
     for (const Account& account : visible) rows.push_back(friendRow(account, picker.selection));
@@ -129,12 +134,14 @@ View MacFriendPicker::body() const {
                          .padding(Edges::top, 30)
                          .frame({.maxWidth = infinity}));
     }
-    View list = ScrollView(Axis::vertical, {VStack(0, HorizontalAlignment::leading, std::move(rows)).padding(Edges::bottom, 16)});
+    View list = ScrollView(Axis::vertical,
+                           {VStack(0, HorizontalAlignment::leading, std::move(rows)).padding(Edges::bottom, 16)});
     list.scrollIndicators(false);
 
     View escape = Button("Close", picker.onClose);
     escape.keyboardShortcut("escape", picker.onClose).opacity(0).accessibilityHidden();
-    View panel = VStack(0, HorizontalAlignment::leading, {header(picker.onClose), searchField(query, searching), controls(picker), std::move(list)});
+    View panel = VStack(0, HorizontalAlignment::leading,
+                        {header(picker.onClose), searchField(query, searching), controls(picker), std::move(list)});
     panel.frame({.width = 340, .maxHeight = infinity, .alignment = Alignment::top()})
         .background(Theme::surfaceColor())
         .clipShape(Shape::roundedRectangle(26))

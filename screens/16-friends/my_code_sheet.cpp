@@ -78,14 +78,17 @@ Views showing(const MyCode& sheet, const std::string& name) {
       .foregroundStyle(Theme::mutedColor())
       .textSelection(true);
   View resetLabel = sheet.resetting.get() ? ProgressView().controlSize(ControlSize::small) : Text("Reset code");
-  View resetButton = buttonStyle(Button(std::move(resetLabel), [sheet] { sheet.confirmReset.set(true); }, ButtonRole::destructive),
-                                 TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = false});
+  View resetButton =
+      buttonStyle(Button(
+                      std::move(resetLabel), [sheet] { sheet.confirmReset.set(true); }, ButtonRole::destructive),
+                  TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = false});
   resetButton.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).disabled(sheet.resetting.get());
   return {
       std::move(picture),
       VStack(4, HorizontalAlignment::center, {Text(name).font(Font::system(TextStyle::headline)), std::move(code)}),
-      Text("Ask a friend to open the Friends tab, tap the QR button and choose Scan a code. They will send you a request to "
-           "share schedules.")
+      Text(
+          "Ask a friend to open the Friends tab, tap the QR button and choose Scan a code. They will send you a request to "
+          "share schedules.")
           .font(Font::system(TextStyle::footnote))
           .foregroundStyle(Theme::mutedColor())
           .multilineTextAlignment(HorizontalAlignment::center)
@@ -98,11 +101,11 @@ Views failedCard(const MyCode& sheet) {
   View retry = buttonStyle(Button("Try again", [sheet] { sheet.weakModel.start(load(sheet)); }),
                            PrimaryButtonStyle{.minHeight = 44, .fullWidth = false});
   return {CodeResult{.symbol = "wifi.exclamationmark",
-                           .title = "Could not load your code",
-                           .detail = "Check your connection and try again.",
-                           .tint = Theme::mutedColor()}
-                    .body(),
-                std::move(retry)};
+                     .title = "Could not load your code",
+                     .detail = "Check your connection and try again.",
+                     .tint = Theme::mutedColor()}
+              .body(),
+          std::move(retry)};
 }
 
 }  // namespace
@@ -131,10 +134,12 @@ View MyCodeSheet() {
     }
     View stack = VStack(18, HorizontalAlignment::center, std::move(content));
     stack.padding(EdgeInsets{12, 0, 24, 0}).frame({.maxWidth = infinity, .alignment = Alignment::top()});
-    View framed = CodeSheetChrome{.title = "My QR code", .content = ScrollView(Axis::vertical, {std::move(stack)})}.body();
+    View framed =
+        CodeSheetChrome{.title = "My QR code", .content = ScrollView(Axis::vertical, {std::move(stack)})}.body();
     framed.task([sheet] { return load(sheet); })
         .confirmationDialog("Reset your code?", sheet.confirmReset.binding(),
-                            {{.title = "Reset code", .role = DialogButton::Role::destructive,
+                            {{.title = "Reset code",
+                              .role = DialogButton::Role::destructive,
                               .action = [sheet] { sheet.weakModel.start(reset(sheet)); }},
                              {.title = "Cancel", .role = DialogButton::Role::cancel, .action = [] {}}},
                             "Your current QR stops working. Friends you already added are not affected.");

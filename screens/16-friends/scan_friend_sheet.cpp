@@ -42,14 +42,19 @@ struct ScanFriend {
 
 Phase phaseFor(const FriendCodeOutcome& outcome) {
   if (const auto* sent = std::get_if<FriendCodeOutcome::Sent>(&outcome.value)) {
-    return {.kind = Phase::Kind::done, .success = true, .title = "Request sent to " + sent->name,
+    return {.kind = Phase::Kind::done,
+            .success = true,
+            .title = "Request sent to " + sent->name,
             .detail = "They will get a notification. You will see their free time once they accept."};
   }
   if (const auto* accepted = std::get_if<FriendCodeOutcome::Accepted>(&outcome.value)) {
-    return {.kind = Phase::Kind::done, .success = true, .title = "You and " + accepted->name + " are now friends",
+    return {.kind = Phase::Kind::done,
+            .success = true,
+            .title = "You and " + accepted->name + " are now friends",
             .detail = "They had already invited you, so it is done."};
   }
-  return {.kind = Phase::Kind::done, .success = false, .title = std::get<FriendCodeOutcome::Failed>(outcome.value).message};
+  return {
+      .kind = Phase::Kind::done, .success = false, .title = std::get<FriendCodeOutcome::Failed>(outcome.value).message};
 }
 
 Awaitable<void> request(ScanFriend sheet, std::string code) {
@@ -99,8 +104,9 @@ View codeRow(const ScanFriend& sheet) {
       .padding(Edges::horizontal, 16)
       .frame({.height = 42})
       .background(secondarySystemGroupedBackground(), Shape::capsule())
-      .overlay(Capsule().strokeBorder(focused ? Fill(Theme::shared().accentColor().opacity(0.7)) : Fill(Theme::borderColor()),
-                                      StrokeStyle{.width = focused ? 1.5 : 1.0}));
+      .overlay(Capsule().strokeBorder(
+          focused ? Fill(Theme::shared().accentColor().opacity(0.7)) : Fill(Theme::borderColor()),
+          StrokeStyle{.width = focused ? 1.5 : 1.0}));
   View symbol = views::Image("paperplane.fill").font(Font::system(16, FontWeight::semibold));
   symbol.foregroundStyle(valid ? Theme::accentForegroundColor() : Theme::mutedColor())
       .frame({.width = 42, .height = 42})
@@ -152,8 +158,9 @@ View ScanFriendSheet() {
     switch (phase.kind) {
       case Phase::Kind::scanning: content = scanningContent(sheet); break;
       case Phase::Kind::sending:
-        content = {spinner(90, ControlSize::large),
-                   Text("Sending request…").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor())};
+        content = {
+            spinner(90, ControlSize::large),
+            Text("Sending request…").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor())};
         break;
       case Phase::Kind::done: content = doneContent(sheet, phase); break;
     }
@@ -163,7 +170,9 @@ View ScanFriendSheet() {
         .animation(Animation::easeOut(0.2), std::to_string(static_cast<int>(phase.kind)) + phase.title);
     View framed = CodeSheetChrome{.title = "Scan a code", .content = std::move(stack)}.body();
     const std::shared_ptr<bool> onScreen = sheet.onScreen;
-    framed.task([camera = sheet.camera] { return markCameraUnsupported(camera); }).onDisappear([onScreen] { *onScreen = false; });
+    framed.task([camera = sheet.camera] { return markCameraUnsupported(camera); }).onDisappear([onScreen] {
+      *onScreen = false;
+    });
     // A request that went through plays the success haptic; no other change of phase does.
     framed.onChange<Phase>(phase, [page = context.pageCommands()](const Phase&, const Phase& now) {
       if (now.kind == Phase::Kind::done && now.success) page.successNotification();

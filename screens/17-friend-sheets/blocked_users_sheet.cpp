@@ -89,9 +89,14 @@ View blockSection(const Blocked& sheet) {
   // The sample is hidden, not removed, once something is typed: a field whose views around it
   // change is drawn as a new field, and would lose its focus and what it was being sent.
   View sample = Text(std::string(sampleAddress));
-  sample.foregroundStyle(Theme::mutedColor()).opacity(sheet.email.get().empty() ? 1 : 0).allowsHitTesting(false).accessibilityHidden();
+  sample.foregroundStyle(Theme::mutedColor())
+      .opacity(sheet.email.get().empty() ? 1 : 0)
+      .allowsHitTesting(false)
+      .accessibilityHidden();
   field.overlay(std::move(sample), Alignment::leading());
-  field.padding(Edges::horizontal, 16).frame({.height = 50}).background(secondarySystemGroupedBackground(), Shape::capsule());
+  field.padding(Edges::horizontal, 16)
+      .frame({.height = 50})
+      .background(secondarySystemGroupedBackground(), Shape::capsule());
 
   const bool canBlock = sheet.canBlock();
   View controlLabel = Text(sheet.working.get() ? "Blocking\u2026" : "Block");
@@ -108,8 +113,9 @@ View blockSection(const Blocked& sheet) {
 
   View row = HStack(10, VerticalAlignment::center, {std::move(field), std::move(control)});
   row.listRowInsets({}).listRowBackground(Color::clear());
-  View footer = sheet.message.get() ? Text(*sheet.message.get()).foregroundStyle(Theme::destructiveColor())
-                                    : Text("Works even if that person has no account yet: they will be blocked as soon as they join.");
+  View footer = sheet.message.get()
+                    ? Text(*sheet.message.get()).foregroundStyle(Theme::destructiveColor())
+                    : Text("Works even if that person has no account yet: they will be blocked as soon as they join.");
   return Section(Text("Block an email address"), {std::move(row)}, std::move(footer));
 }
 
@@ -119,13 +125,16 @@ View blockedRow(const WeakAppModel& weakModel, const BlockedUser& user) {
     leading = AvatarView(accountForUser(user.id, user.name), 36, AvatarRing::none);
   } else {
     leading = views::Image("envelope.fill").font(Font::system(14, FontWeight::semibold));
-    leading.foregroundStyle(Theme::mutedColor()).frame({.width = 36, .height = 36}).background(Theme::elevatedColor(), Shape::circle());
+    leading.foregroundStyle(Theme::mutedColor())
+        .frame({.width = 36, .height = 36})
+        .background(Theme::elevatedColor(), Shape::circle());
   }
   View unblockButton = Button("Unblock", [weakModel, user] { weakModel.start(unblock(weakModel, user)); });
   buttonStyle(unblockButton, "bordered");
   unblockButton.controlSize(ControlSize::small);
-  View row = HStack(12, VerticalAlignment::center, {std::move(leading), Text(user.email.value_or(user.name)).lineLimit(1), Spacer(8),
-                                                    std::move(unblockButton)});
+  View row = HStack(
+      12, VerticalAlignment::center,
+      {std::move(leading), Text(user.email.value_or(user.name)).lineLimit(1), Spacer(8), std::move(unblockButton)});
   row.id(user.id);
   return row;
 }
@@ -147,16 +156,19 @@ View BlockedUsersSheet() {
     } else {
       for (const BlockedUser& user : blocked) rows.push_back(blockedRow(sheet.weakModel, user));
     }
-    View list = List({blockSection(sheet),
-                      Section(Text("Blocked"), std::move(rows),
-                              Text("They cannot send you friend requests. If you are both in a meetup, you will see a warning on it."))});
+    View list = List(
+        {blockSection(sheet),
+         Section(
+             Text("Blocked"), std::move(rows),
+             Text(
+                 "They cannot send you friend requests. If you are both in a meetup, you will see a warning on it."))});
     const WeakAppModel weakModel = sheet.weakModel;
     list.task([weakModel] { return refreshBlocked(weakModel); });
     if (context.environment().isWide) return list;
     AppModel* owner = &model;
     list.navigationTitle("Blocked users").toolbarItem(View::ToolbarPlacement::cancellation, QuorCloseButton([owner] {
-      closeFriendSheet(*owner);
-    }));
+                                                        closeFriendSheet(*owner);
+                                                      }));
     return NavigationStack(std::move(list));
   });
 }

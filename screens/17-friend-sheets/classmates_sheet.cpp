@@ -37,17 +37,18 @@ void sortByName(std::vector<Classmate>& mates) {
   });
 }
 
-Awaitable<void> load(std::weak_ptr<AppModel> weakModel, State<std::optional<std::vector<Classmate>>> loaded, std::string subject,
-                     Date date, std::optional<EventWindow> event) {
+Awaitable<void> load(std::weak_ptr<AppModel> weakModel, State<std::optional<std::vector<Classmate>>> loaded,
+                     std::string subject, Date date, std::optional<EventWindow> event) {
   std::shared_ptr<AppModel> model = weakModel.lock();
   if (!model) co_return;
   co_await model->refreshFriends();
   if (event) {
-    loaded.set(eventClassmates(subject, event->start, event->end, date, model->clock->minutesNow(), isToday(*model, date),
-                               model->friends.state().friends));
+    loaded.set(eventClassmates(subject, event->start, event->end, date, model->clock->minutesNow(),
+                               isToday(*model, date), model->friends.state().friends));
     co_return;
   }
-  const std::vector<ClassmateRow> rows = (co_await bestEffort(model->auth.fetchFriendClassmates(subject))).value_or(std::vector<ClassmateRow>{});
+  const std::vector<ClassmateRow> rows =
+      (co_await bestEffort(model->auth.fetchFriendClassmates(subject))).value_or(std::vector<ClassmateRow>{});
   loaded.set(classClassmates(*model, subject, date, rows));
 }
 
@@ -77,7 +78,10 @@ View unavailable(const std::string& title, const std::string& description) {
   View content = VStack(8, HorizontalAlignment::center, {
       views::Image("person.2").font(Font::system(36)).foregroundStyle(Theme::mutedColor()),
       Text(title).font(Font::system(TextStyle::headline)),
-      Text(description).font(Font::system(TextStyle::subheadline)).foregroundStyle(Theme::mutedColor()).multilineTextAlignment(HorizontalAlignment::center),
+      Text(description)
+          .font(Font::system(TextStyle::subheadline))
+          .foregroundStyle(Theme::mutedColor())
+          .multilineTextAlignment(HorizontalAlignment::center),
   });
   content.frame({.maxWidth = infinity}).padding(Edges::vertical, 20).listRowBackground(Color::clear());
   return content;
@@ -85,15 +89,16 @@ View unavailable(const std::string& title, const std::string& description) {
 
 }  // namespace
 
-std::vector<Classmate> classClassmates(AppModel& model, const std::string& subject, Date date, const std::vector<ClassmateRow>& rows) {
+std::vector<Classmate> classClassmates(AppModel& model, const std::string& subject, Date date,
+                                       const std::vector<ClassmateRow>& rows) {
   std::map<std::string, std::vector<Slot>> byFriend;
   for (const ClassmateRow& row : rows) {
     byFriend[text::lowercased(row.friendID)].push_back(Slot{.day = row.day,
-                                                           .start = row.startTime.substr(0, 5),
-                                                           .end = row.endTime.substr(0, 5),
-                                                           .subject = subject,
-                                                           .color = SubjectColor::slate,
-                                                           .classID = text::lowercased(row.classID)});
+                                                            .start = row.startTime.substr(0, 5),
+                                                            .end = row.endTime.substr(0, 5),
+                                                            .subject = subject,
+                                                            .color = SubjectColor::slate,
+                                                            .classID = text::lowercased(row.classID)});
   }
   const Calendar calendar = Calendar::current();
   const int weekdayNow = weekdayIndex(calendar.weekday(model.clock->date()));
@@ -110,7 +115,8 @@ std::vector<Classmate> classClassmates(AppModel& model, const std::string& subje
     std::vector<Slot> onDate;
     for (const Slot& slot : slots)
       if (slot.day == dateWeekday) onDate.push_back(slot);
-    const bool shown = account.schedule.empty() || onDate.empty() || std::any_of(onDate.begin(), onDate.end(), isEffective);
+    const bool shown =
+        account.schedule.empty() || onDate.empty() || std::any_of(onDate.begin(), onDate.end(), isEffective);
     if (!shown) continue;
     std::vector<Slot> kept;
     for (const Slot& slot : slots)
@@ -125,15 +131,18 @@ View ClassmatesSheet(std::string subject, Date date, std::optional<EventWindow> 
   return Component([subject = std::move(subject), date, event = std::move(event)](ViewContext& context) {
     AppModel& model = appModel(context);
     AppModel* owner = &model;
-    const State<std::optional<std::vector<Classmate>>> loaded = context.state("loaded", std::optional<std::vector<Classmate>>());
+    const State<std::optional<std::vector<Classmate>>> loaded =
+        context.state("loaded", std::optional<std::vector<Classmate>>());
     Views sections;
     if (!loaded.get()) {
       View row = HStack({Spacer(), ProgressView(), Spacer()});
       row.listRowBackground(Color::clear());
       sections.push_back(Section(EmptyView(), {std::move(row)}));
     } else if (loaded.get()->empty()) {
-      sections.push_back(Section(EmptyView(), {event ? unavailable("No friends here yet", "None of your friends have this event in their calendar.")
-                                                     : unavailable("No classmates found yet", "Invite a friend or check your sharing settings.")}));
+      sections.push_back(
+          Section(EmptyView(),
+                  {event ? unavailable("No friends here yet", "None of your friends have this event in their calendar.")
+                         : unavailable("No classmates found yet", "Invite a friend or check your sharing settings.")}));
     } else {
       Views rows;
       for (const Classmate& mate : *loaded.get()) rows.push_back(classmateRow(owner, mate));
@@ -149,7 +158,8 @@ View ClassmatesSheet(std::string subject, Date date, std::optional<EventWindow> 
     std::weak_ptr<AppModel> weakModel = model.weak_from_this();
     list.task([weakModel, loaded, subject, date, event] { return load(weakModel, loaded, subject, date, event); });
     if (context.environment().isWide) return list;
-    list.navigationTitle(subject).toolbarItem(View::ToolbarPlacement::cancellation, closeToolbarItem([owner] { closeFriendSheet(*owner); }));
+    list.navigationTitle(subject).toolbarItem(View::ToolbarPlacement::cancellation,
+                                              closeToolbarItem([owner] { closeFriendSheet(*owner); }));
     return NavigationStack(std::move(list));
   });
 }

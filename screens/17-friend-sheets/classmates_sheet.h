@@ -25,6 +25,7 @@ View ClassmatesSheet(std::string subject, Date date, std::optional<EventWindow> 
 
 // The class case from the backend's rows: one entry per friend, those whose class is
 // off on `date` left out, with the status at the clock's minute, sorted by name.
-std::vector<Classmate> classClassmates(AppModel& model, const std::string& subject, Date date, const std::vector<ClassmateRow>& rows);
+std::vector<Classmate> classClassmates(AppModel& model, const std::string& subject, Date date,
+                                       const std::vector<ClassmateRow>& rows);
 
 }  // namespace quorvel

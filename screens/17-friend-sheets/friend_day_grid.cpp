@@ -33,7 +33,8 @@ Date gridDate(AppModel& model, int day) { return nextDateOfWeekday(day, model.cl
 
 View freeBlock(const Interval& window) {
   View text = Text("Free together, " + durationText(window.e - window.s));
-  text.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).frame({.maxWidth = infinity, .maxHeight = infinity});
+  text.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+      .frame({.maxWidth = infinity, .maxHeight = infinity});
   const DynamicColor accent = Theme::shared().accentColor();
   text.background(accent.opacity(0.12), Shape::roundedRectangle(14))
       .overlay(RoundedRectangle(14).strokeBorder(accent, StrokeStyle{.width = 1, .dash = {5, 4}}))
@@ -47,13 +48,14 @@ View classBlock(const Slot& slot, bool full, bool isToday, int now) {
   const std::int64_t start = minutesSinceMidnight(slot.start);
   const std::int64_t end = minutesSinceMidnight(slot.end);
   const double height = std::max(0.0, y(end) - y(start) - 4);
-  View card = ClassCard{.item = FriendDayGrid::cardItem(slot, full),
-                        .style = ClassCard::Style::day,
-                        .height = height,
-                        .isNow = isToday && start <= now && now < end,
-                        .narrow = false,
-                        .onOpen = [] {}}
-                  .body();
+  View card = ClassCard{
+      .item = FriendDayGrid::cardItem(slot, full),
+      .style = ClassCard::Style::day,
+      .height = height,
+      .isNow = isToday && start <= now && now < end,
+      .narrow = false,
+      .onOpen = [] {
+      }}.body();
   card.allowsHitTesting(false).padding(Edges::horizontal, 4).frame({.height = height}).offset(0, y(start) + 2);
   return card;
 }
@@ -102,7 +104,8 @@ View FriendDayGrid::body(AppModel& model) const {
   const int now = model.clock->minutesNow();
   const bool isToday = day == weekdayIndex(Calendar::current().weekday(model.clock->date()));
   Views layers{HourLines(hourHeight, firstHour, lastHour)};
-  for (const Interval& window : windows(model)) layers.push_back(freeBlock(window).id("free-" + std::to_string(window.s)));
+  for (const Interval& window : windows(model))
+    layers.push_back(freeBlock(window).id("free-" + std::to_string(window.s)));
   const std::vector<Slot> slots = friendSlots(model);
   for (std::size_t index = 0; index < slots.size(); ++index)
     layers.push_back(classBlock(slots[index], account.fullSchedule, isToday, now).id("class-" + std::to_string(index)));
@@ -112,8 +115,10 @@ View FriendDayGrid::body(AppModel& model) const {
     layers.push_back(std::move(line));
   }
   View stack = ZStack(Alignment::topLeading(), std::move(layers));
-  stack.frame({.height = gridHeight, .maxWidth = infinity, .alignment = Alignment::topLeading()}).padding(Edges::trailing, 8);
-  View grid = HStack(0, VerticalAlignment::top, {TimeAxis(hourHeight, firstHour, lastHour, axisWidth, false), std::move(stack)});
+  stack.frame({.height = gridHeight, .maxWidth = infinity, .alignment = Alignment::topLeading()})
+      .padding(Edges::trailing, 8);
+  View grid = HStack(0, VerticalAlignment::top,
+                     {TimeAxis(hourHeight, firstHour, lastHour, axisWidth, false), std::move(stack)});
   grid.padding(Edges::horizontal, 4).id("day-" + std::to_string(day));
   return grid;
 }

@@ -37,7 +37,8 @@ Awaitable<void> refreshOnce(std::weak_ptr<AppModel> weakModel) {
 }
 
 Awaitable<void> block(std::weak_ptr<AppModel> weakModel, std::string id, std::string name) {
-  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->blockUser(std::move(id), std::move(name));
+  if (const std::shared_ptr<AppModel> model = weakModel.lock())
+    co_await model->blockUser(std::move(id), std::move(name));
 }
 
 View headerCard(const Account& account) {
@@ -74,8 +75,9 @@ View FriendDetailSheet(std::string friendID) {
     AppModel* owner = &model;
     const WeakAppModel weakModel(model);
 
-    View picker = Picker("Day", Binding<std::string>([day] { return std::to_string(day.get()); },
-                                                     [day](std::string value) { day.set(std::stoi(value)); }),
+    View picker = Picker("Day",
+                         Binding<std::string>([day] { return std::to_string(day.get()); },
+                                              [day](std::string value) { day.set(std::stoi(value)); }),
                          dayOptions);
     picker.controlSize(ControlSize::large).listRowInsets({}).listRowBackground(Color::clear());
 
@@ -91,34 +93,39 @@ View FriendDetailSheet(std::string friendID) {
         Section(EmptyView(), {std::move(picker)}),
         Section(EmptyView(), {std::move(grid)}, std::move(footer)),
         Section(EmptyView(), {
-            fullWidth(Button("Remove Friend", [confirm] { confirm.set(true); }, ButtonRole::destructive)),
+            fullWidth(Button(
+                "Remove Friend", [confirm] { confirm.set(true); }, ButtonRole::destructive)),
             fullWidth(Button("Report", [report, id, name] { report.set(ReportTarget::person(id, name)); })),
-            fullWidth(Button("Block", [blockConfirm] { blockConfirm.set(true); }, ButtonRole::destructive)),
+            fullWidth(Button(
+                "Block", [blockConfirm] { blockConfirm.set(true); }, ButtonRole::destructive)),
         }),
     });
-    list.confirmationDialog("Remove " + first + "?", confirm.binding(),
-                            {{.title = "Remove Friend", .role = DialogButton::Role::destructive,
-                              .action = [owner, id] {
-                                owner->friends.remove(id);
-                                closeFriendSheet(*owner);
-                              }},
-                             {.title = "Cancel", .role = DialogButton::Role::cancel, .action = [] {}}},
-                            "You will stop seeing each other's schedules, and you will disappear from each other's friends lists.")
-        .confirmationDialog("Block " + first + "?", blockConfirm.binding(),
-                            blockConfirmationActions([owner, weakModel, id, name] {
-                              closeFriendSheet(*owner);
-                              weakModel.start(block(weakModel, id, name));
-                            }),
-                            blockConfirmationMessage("You will stop being friends and " + first +
-                                                     " will not be able to send you friend requests. You can unblock them in your "
-                                                     "profile."));
+    list.confirmationDialog(
+            "Remove " + first + "?", confirm.binding(),
+            {{.title = "Remove Friend",
+              .role = DialogButton::Role::destructive,
+              .action =
+                  [owner, id] {
+                    owner->friends.remove(id);
+                    closeFriendSheet(*owner);
+                  }},
+             {.title = "Cancel", .role = DialogButton::Role::cancel, .action = [] {}}},
+            "You will stop seeing each other's schedules, and you will disappear from each other's friends lists.")
+        .confirmationDialog(
+            "Block " + first + "?", blockConfirm.binding(), blockConfirmationActions([owner, weakModel, id, name] {
+              closeFriendSheet(*owner);
+              weakModel.start(block(weakModel, id, name));
+            }),
+            blockConfirmationMessage("You will stop being friends and " + first +
+                                     " will not be able to send you friend requests. You can unblock them in your "
+                                     "profile."));
     reportSheet(list, report);
     list.onAppear([owner, day] { day.set(weekdayIndex(Calendar::current().weekday(owner->clock->date()))); })
         .task([weakModel] { return refreshOnce(weakModel); });
     if (context.environment().isWide) return list;
     list.navigationTitle(account.name).toolbarItem(View::ToolbarPlacement::cancellation, closeToolbarItem([owner] {
-      closeFriendSheet(*owner);
-    }));
+                                                     closeFriendSheet(*owner);
+                                                   }));
     return NavigationStack(std::move(list));
   });
 }

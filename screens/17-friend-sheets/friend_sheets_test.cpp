@@ -1,7 +1,11 @@
 // The friend sheets on the real app model without a backend to reach: the friend's day
 // beside the student's, the e-mail invitation's checks and heights, the report sheet,
 // the blocked list's field, the classmates' rules and the meetup time rules.
+#include "app/model/testing/scripted_service.h"
 #include "model/friends_store.h"
+#include "platform/ui/view/view_context.h"
+#include "platform/ui/view/views.h"
+#include "screens/16-friends/testing/friends_test_support.h"
 #include "screens/17-friend-sheets/blocked_users_sheet.h"
 #include "screens/17-friend-sheets/classmates_sheet.h"
 #include "screens/17-friend-sheets/friend_day_grid.h"
@@ -9,10 +13,6 @@
 #include "screens/17-friend-sheets/invite_sheet.h"
 #include "screens/17-friend-sheets/meet_invite_rules.h"
 #include "screens/17-friend-sheets/report_sheet.h"
-#include "screens/16-friends/testing/friends_test_support.h"
-#include "app/model/testing/scripted_service.h"
-#include "platform/ui/view/view_context.h"
-#include "platform/ui/view/views.h"
 
 namespace quorvel {
 namespace {
@@ -39,7 +39,8 @@ TEST_F(FriendSheetsTest, TheDayGridShowsBusyCardsForFreeTimeOnlyAndTheFullClasse
   std::vector<std::pair<std::int64_t, std::int64_t>> windows;
   for (const Interval& window : grid.windows(*model)) windows.emplace_back(window.s, window.e);
   EXPECT_EQ(windows, (std::vector<std::pair<std::int64_t, std::int64_t>>{{480, 600}, {660, 780}, {824, 1140}}));
-  EXPECT_TRUE((FriendDayGrid{.account = friendOf, .day = 1}.windows(*model).empty())) << "nobody has anything on Tuesday";
+  EXPECT_TRUE((FriendDayGrid{.account = friendOf, .day = 1}.windows(*model).empty()))
+      << "nobody has anything on Tuesday";
   friendOf.paused = true;
   EXPECT_TRUE((FriendDayGrid{.account = friendOf, .day = 0}.windows(*model).empty()));
   EXPECT_TRUE((FriendDayGrid{.account = friendOf, .day = 0}.friendSlots(*model).empty()));
@@ -168,7 +169,8 @@ TEST_F(ReportSendingTest, TheSheetClosesOnlyThroughItsButtonsWhileTheReportIsSen
   EXPECT_TRUE(host->shows("Sending\u2026"));
   EXPECT_THROW(host->dismissPresentation(), std::logic_error) << "no swipe while the report is on its way";
   EXPECT_EQ(host->page().layer.find("data-sheet-drag"), std::string::npos);
-  EXPECT_NE(host->page().layer.find(R"(<div class="scrim"></div>)"), std::string::npos) << "the scrim takes no tap either";
+  EXPECT_NE(host->page().layer.find(R"(<div class="scrim"></div>)"), std::string::npos)
+      << "the scrim takes no tap either";
 
   service.release("POST", reportPath);
   runAlongRealTimeUntil(
@@ -212,8 +214,16 @@ TEST_F(FriendSheetsTest, ClassmatesOfAClassLeaveOutClassesThatAreOffThatDay) {
   setPeople({kept, alice}, {kept.id, alice.id});
   setTime(0, 8, 0);
   const std::vector<ClassmateRow> rows = {
-      {.friendID = "AAAAAAAA-0000-0000-0000-000000000001", .day = 0, .startTime = "08:00:00", .endTime = "09:30:00", .classID = "C1"},
-      {.friendID = "aaaaaaaa-0000-0000-0000-000000000002", .day = 3, .startTime = "10:00:00", .endTime = "11:00:00", .classID = "C2"},
+      {.friendID = "AAAAAAAA-0000-0000-0000-000000000001",
+       .day = 0,
+       .startTime = "08:00:00",
+       .endTime = "09:30:00",
+       .classID = "C1"},
+      {.friendID = "aaaaaaaa-0000-0000-0000-000000000002",
+       .day = 3,
+       .startTime = "10:00:00",
+       .endTime = "11:00:00",
+       .classID = "C2"},
   };
   const std::vector<Classmate> mates = classClassmates(*model, "Statistics", at(0, 0, 0), rows);
   ASSERT_EQ(mates.size(), 2u);
@@ -222,7 +232,8 @@ TEST_F(FriendSheetsTest, ClassmatesOfAClassLeaveOutClassesThatAreOffThatDay) {
   EXPECT_EQ(mates[1].acc.name, "bob");
   EXPECT_EQ(mates[1].status, "Also has this class") << "an empty shared schedule keeps no class of today";
   setTime(0, 9, 29);
-  EXPECT_EQ(classClassmates(*model, "Statistics", at(1, 0, 0), rows)[1].status, "Also here now") << "another date keeps every row";
+  EXPECT_EQ(classClassmates(*model, "Statistics", at(1, 0, 0), rows)[1].status, "Also here now")
+      << "another date keeps every row";
 }
 
 TEST_F(FriendSheetsTest, MeetupRulesJudgeFreeTimeAndWordTheClashes) {
@@ -231,7 +242,11 @@ TEST_F(FriendSheetsTest, MeetupRulesJudgeFreeTimeAndWordTheClashes) {
   Account eva = friendAccount("e", "Eva");
   eva.paused = true;
   setPeople({daz, rui, eva}, {"d", "r", "e"});
-  MeetInviteRules rules{.model = WeakAppModel(*model), .draft = {.day = "Monday"}, .time = at(0, 14, 0), .endTime = at(0, 15, 0), .selected = {"d", "r"}};
+  MeetInviteRules rules{.model = WeakAppModel(*model),
+                        .draft = {.day = "Monday"},
+                        .time = at(0, 14, 0),
+                        .endTime = at(0, 15, 0),
+                        .selected = {"d", "r"}};
   EXPECT_EQ(rules.weekdayIndex(), 0);
   EXPECT_TRUE(rules.isFree(daz)) << "a class ending at 14:00 does not clash";
   EXPECT_FALSE(rules.isFree(daz, 13 * 60 + 30, 14 * 60 + 30));
@@ -248,10 +263,12 @@ TEST_F(FriendSheetsTest, MeetupRulesJudgeFreeTimeAndWordTheClashes) {
   rules.endTime = at(0, 13, 0);
   EXPECT_FALSE(rules.conflicts()) << "an end before the start keeps the previous list";
 
-  EXPECT_EQ(MeetInviteRules::defaultEnd(at(0, 23, 15)).secondsSinceReferenceDate, at(0, 23, 59).secondsSinceReferenceDate);
+  EXPECT_EQ(MeetInviteRules::defaultEnd(at(0, 23, 15)).secondsSinceReferenceDate,
+            at(0, 23, 59).secondsSinceReferenceDate);
   EXPECT_EQ(MeetInviteRules::defaultEnd(at(0, 9, 0)).secondsSinceReferenceDate, at(0, 10, 0).secondsSinceReferenceDate);
 
-  MeetInviteRules monday{.model = WeakAppModel(*model), .draft = {.day = "Monday"}, .time = at(0, 14, 0), .endTime = at(0, 15, 0)};
+  MeetInviteRules monday{
+      .model = WeakAppModel(*model), .draft = {.day = "Monday"}, .time = at(0, 14, 0), .endTime = at(0, 15, 0)};
   EXPECT_EQ(monday.meetingStart(at(0, 13, 0)).secondsSinceReferenceDate, at(0, 14, 0).secondsSinceReferenceDate);
   EXPECT_EQ(monday.meetingStart(at(0, 14, 0) + 30).secondsSinceReferenceDate, at(7, 14, 0).secondsSinceReferenceDate)
       << "a start that has passed goes to next week";

@@ -27,8 +27,8 @@ constexpr double sentCloseDelay = 1.6;
 struct InvitePhase {
   enum class Kind { sent, noAccount, idle, sending };
   Kind kind = Kind::idle;
-  std::string name{};     // `sent`
-  std::string address{};  // `noAccount`
+  std::string name{};      // `sent`
+  std::string address{};   // `noAccount`
   bool contacted = false;  // `noAccount`
 
   friend bool operator==(const InvitePhase&, const InvitePhase&) = default;
@@ -47,7 +47,8 @@ struct Invite {
   void updateHeight() const {
     if (const std::shared_ptr<AppModel> model = weakModel.lock()) {
       const InvitePhase::Kind kind = phase.get().kind;
-      model->inviteSheetHeight.set(inviteSheetHeight(kind == InvitePhase::Kind::sent, kind == InvitePhase::Kind::noAccount, message.get().has_value()));
+      model->inviteSheetHeight.set(inviteSheetHeight(kind == InvitePhase::Kind::sent,
+                                                     kind == InvitePhase::Kind::noAccount, message.get().has_value()));
     }
   }
 };
@@ -64,7 +65,9 @@ Awaitable<void> invite(Invite sheet) {
       co_return;
     }
     if (const auto* waiting = std::get_if<InviteOutcome::NoAccount>(&outcome.value)) {
-      sheet.phase.set({.kind = InvitePhase::Kind::noAccount, .address = normalised(sheet.email.get()), .contacted = waiting->contacted});
+      sheet.phase.set({.kind = InvitePhase::Kind::noAccount,
+                       .address = normalised(sheet.email.get()),
+                       .contacted = waiting->contacted});
       sheet.updateHeight();
       co_return;
     }
@@ -97,11 +100,12 @@ Views inputSections(const Invite& sheet) {
   const bool focused = sheet.focused.get();
   const State<std::string> email = sheet.email;
   const State<std::optional<std::string>> message = sheet.message;
-  const Binding<std::string> typed([email] { return email.get(); }, [sheet](std::string text) {
-    sheet.email.set(std::move(text));
-    sheet.message.set(std::nullopt);
-    sheet.updateHeight();
-  });
+  const Binding<std::string> typed([email] { return email.get(); },
+                                   [sheet](std::string text) {
+                                     sheet.email.set(std::move(text));
+                                     sheet.message.set(std::nullopt);
+                                     sheet.updateHeight();
+                                   });
   View field = TextField("Email", typed,
                          TextFieldOptions{.keyboard = TextFieldOptions::Keyboard::email,
                                           .contentType = "email",
@@ -109,13 +113,18 @@ Views inputSections(const Invite& sheet) {
                                           .autocorrection = false,
                                           .submitLabel = "send",
                                           .placeholderColor = Theme::mutedColor()});
-  field.font(Font::system(TextStyle::body)).focused(sheet.focused.binding()).onSubmit([sheet] { send(sheet); }).disabled(sending);
-  Views capsuleItems{views::Image("envelope").font(Font::system(15, FontWeight::medium)).foregroundStyle(Theme::mutedColor()),
-                     std::move(field)};
+  field.font(Font::system(TextStyle::body))
+      .focused(sheet.focused.binding())
+      .onSubmit([sheet] { send(sheet); })
+      .disabled(sending);
+  Views capsuleItems{
+      views::Image("envelope").font(Font::system(15, FontWeight::medium)).foregroundStyle(Theme::mutedColor()),
+      std::move(field)};
   if (!email.get().empty()) {
-    View clear = Button(views::Image("xmark.circle.fill").font(Font::system(16)).foregroundStyle(Theme::mutedColor().opacity(0.7)),
-                        // Clearing is an edit like any other: it takes the error with it.
-                        [typed] { typed.set(""); });
+    View clear = Button(
+        views::Image("xmark.circle.fill").font(Font::system(16)).foregroundStyle(Theme::mutedColor().opacity(0.7)),
+        // Clearing is an edit like any other: it takes the error with it.
+        [typed] { typed.set(""); });
     buttonStyle(clear, "custom");
     clear.accessibilityLabel("Clear");
     capsuleItems.push_back(std::move(clear));
@@ -124,8 +133,9 @@ Views inputSections(const Invite& sheet) {
   capsule.padding(Edges::horizontal, 14)
       .frame({.height = 42})
       .background(secondarySystemGroupedBackground(), Shape::capsule())
-      .overlay(Capsule().strokeBorder(focused ? Fill(Theme::shared().accentColor().opacity(0.7)) : Fill(Theme::borderColor()),
-                                      StrokeStyle{.width = focused ? 1.5 : 1.0}))
+      .overlay(Capsule().strokeBorder(
+          focused ? Fill(Theme::shared().accentColor().opacity(0.7)) : Fill(Theme::borderColor()),
+          StrokeStyle{.width = focused ? 1.5 : 1.0}))
       .animation(Animation::easeOut(0.15), focused ? "focused" : "");
   View content = sending ? ProgressView().controlSize(ControlSize::small).tint(Theme::accentForegroundColor())
                          : views::Image("paperplane.fill").font(Font::system(16, FontWeight::semibold));
@@ -137,8 +147,10 @@ Views inputSections(const Invite& sheet) {
   button.accessibilityLabel("Send invitation").disabled(!valid || sending);
   View row = HStack(10, VerticalAlignment::center, {std::move(capsule), std::move(button)});
   row.listRowBackground(Color::clear()).listRowInsets(EdgeInsets{4, 0, 0, 0});
-  View footer = message.get() ? Text(*message.get()).foregroundStyle(Theme::destructiveColor())
-                              : Text("If they already use Quorvel, the invitation reaches them in the app. If not, we email them one.");
+  View footer =
+      message.get()
+          ? Text(*message.get()).foregroundStyle(Theme::destructiveColor())
+          : Text("If they already use Quorvel, the invitation reaches them in the app. If not, we email them one.");
   return {Section(EmptyView(), {std::move(row)}, std::move(footer))};
 }
 
@@ -160,12 +172,16 @@ Views noAccountSections(const Invite& sheet, const InvitePhase& phase, AppModel*
       views::Image(phase.contacted ? "envelope.badge" : "person.crop.circle.badge.xmark")
           .font(Font::system(40))
           .foregroundStyle(Theme::shared().accentColor()),
-      Text("This person doesn't have an account yet").font(Font::system(TextStyle::headline)).multilineTextAlignment(HorizontalAlignment::center),
+      Text("This person doesn't have an account yet")
+          .font(Font::system(TextStyle::headline))
+          .multilineTextAlignment(HorizontalAlignment::center),
       Text(phase.address).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
-      Text(phase.contacted ? "We have emailed them an invitation to join Quorvel and share schedules with you. You will see them here as "
-                             "soon as they join."
-                           : "We could not send them the email right now, but your invitation will be waiting for them as soon as "
-                             "they join Quorvel. You can cancel it and try again from the Pending list.")
+      Text(
+          phase.contacted
+              ? "We have emailed them an invitation to join Quorvel and share schedules with you. You will see them here as "
+                "soon as they join."
+              : "We could not send them the email right now, but your invitation will be waiting for them as soon as "
+                "they join Quorvel. You can cancel it and try again from the Pending list.")
           .font(Font::system(TextStyle::footnote))
           .foregroundStyle(Theme::mutedColor())
           .multilineTextAlignment(HorizontalAlignment::center),
@@ -219,13 +235,14 @@ View InviteSheet() {
           *onScreen = false;
           // The next invitation opens on its first step: the sheet must not open at the
           // height of the step this one ended on and then shrink under the student's finger.
-          if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->inviteSheetHeight.set(inviteSheetHeight(false, false, false));
+          if (const std::shared_ptr<AppModel> model = weakModel.lock())
+            model->inviteSheetHeight.set(inviteSheetHeight(false, false, false));
         });
     if (context.environment().isWide) return form;
     AppModel* owner = &model;
     form.navigationTitle("Invite a friend").toolbarItem(View::ToolbarPlacement::cancellation, closeToolbarItem([owner] {
-      closeFriendSheet(*owner);
-    }));
+                                                          closeFriendSheet(*owner);
+                                                        }));
     return NavigationStack(std::move(form));
   });
 }

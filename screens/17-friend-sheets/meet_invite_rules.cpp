@@ -75,15 +75,16 @@ std::optional<std::vector<Account>> MeetInviteRules::conflicts() const {
 std::string MeetInviteRules::joinedNames(const std::vector<std::string>& names) {
   if (names.empty()) return "";
   std::string joined = names.front();
-  for (std::size_t index = 1; index < names.size(); ++index) joined += (index + 1 == names.size() ? " and " : ", ") + names[index];
+  for (std::size_t index = 1; index < names.size(); ++index)
+    joined += (index + 1 == names.size() ? " and " : ", ") + names[index];
   return joined;
 }
 
 std::string MeetInviteRules::conflictMessage(const std::vector<Account>& conflicts) const {
   std::vector<std::string> names;
   for (const Account& account : conflicts) names.push_back(account.firstName());
-  return joinedNames(names) + " " + (conflicts.size() == 1 ? "is" : "are") + " not free from " + clockText(time) + " to " +
-         clockText(endTime) + ".";
+  return joinedNames(names) + " " + (conflicts.size() == 1 ? "is" : "are") + " not free from " + clockText(time) +
+         " to " + clockText(endTime) + ".";
 }
 
 Date MeetInviteRules::meetingStart(Date now) const {

@@ -5,8 +5,9 @@
 // the start date that is sent. Functions of the sheet's state and of the friends
 // store, friend directory and app clock; nothing is kept between calls.
 //
-//   MeetInviteRules rules{.model = WeakAppModel(model), .draft = draft, .time = time, .endTime = end, .selected = chosen};
-//   for (const Account& friendAccount : rules.listedFriends()) row(friendAccount, rules.isFree(friendAccount));
+//   MeetInviteRules rules{.model = WeakAppModel(model), .draft = draft, .time = time, .endTime = end, .selected =
+//   chosen}; for (const Account& friendAccount : rules.listedFriends()) row(friendAccount,
+//   rules.isFree(friendAccount));
 
 #include <cstdint>
 #include <optional>
@@ -15,9 +16,9 @@
 #include <vector>
 
 #include "app/model/meet_draft.h"
+#include "app/model/weak_app_model.h"
 #include "model/account.h"
 #include "platform/foundation/date.h"
-#include "app/model/weak_app_model.h"
 
 namespace quorvel {
 

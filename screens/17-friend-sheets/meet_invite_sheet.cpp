@@ -50,7 +50,11 @@ struct Invite {
   State<std::vector<Account>> conflicts;
 
   MeetInviteRules rules(AppModel& model) const {
-    return MeetInviteRules{.model = WeakAppModel(model), .draft = draft, .time = time.get(), .endTime = endTime.get(), .selected = selected.get()};
+    return MeetInviteRules{.model = WeakAppModel(model),
+                           .draft = draft,
+                           .time = time.get(),
+                           .endTime = endTime.get(),
+                           .selected = selected.get()};
   }
 
   void refreshConflicts() const {
@@ -65,7 +69,8 @@ struct Invite {
     if (start == old) return;
     const Date moved = endTime.get() + (start - old);
     time.set(start);
-    endTime.set(Calendar::current().isSameDay(moved, start) && moved > start ? moved : MeetInviteRules::defaultEnd(start));
+    endTime.set(Calendar::current().isSameDay(moved, start) && moved > start ? moved
+                                                                             : MeetInviteRules::defaultEnd(start));
     refreshConflicts();
   }
 
@@ -86,13 +91,17 @@ struct Invite {
 // The clock text of a picker, put on the day of the date it replaces.
 Date atClock(Date day, const std::string& clock) {
   const std::int64_t minutes = minutesSinceMidnight(clock);
-  return Calendar::current().dateBySettingTime(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60), 0, day).value_or(day);
+  return Calendar::current()
+      .dateBySettingTime(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60), 0, day)
+      .value_or(day);
 }
 
-Awaitable<void> deliver(Invite sheet, std::vector<std::string> friendIDs, std::string place, Date start, Date end, std::string note) {
+Awaitable<void> deliver(Invite sheet, std::vector<std::string> friendIDs, std::string place, Date start, Date end,
+                        std::string note) {
   const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
   if (!model) co_return;
-  const MeetupSendOutcome outcome = co_await model->sendMeetup(std::move(friendIDs), std::move(place), start, end, std::move(note));
+  const MeetupSendOutcome outcome =
+      co_await model->sendMeetup(std::move(friendIDs), std::move(place), start, end, std::move(note));
   if (const auto* stored = std::get_if<MeetupSendOutcome::Sent>(&outcome.value)) {
     sheet.error.set("");
     sheet.sentID.set(stored->meetupID);
@@ -143,11 +152,14 @@ void openSentInvitation(const Invite& sheet) {
 View friendRow(const Invite& sheet, const MeetInviteRules& rules, const Account& account) {
   Views names{Text(account.name).foregroundStyle(Theme::foregroundColor())};
   if (!rules.isFree(account))
-    names.push_back(Text("In class at this time").font(Font::system(TextStyle::caption)).foregroundStyle(Theme::destructiveColor()));
+    names.push_back(Text("In class at this time")
+                        .font(Font::system(TextStyle::caption))
+                        .foregroundStyle(Theme::destructiveColor()));
   Views items{AvatarView(account, 30, AvatarRing::none), VStack(0, HorizontalAlignment::leading, std::move(names)),
               Spacer()};
   if (sheet.selected.get().contains(account.id))
-    items.push_back(views::Image("checkmark").fontWeight(FontWeight::semibold).foregroundStyle(Theme::shared().accentColor()));
+    items.push_back(
+        views::Image("checkmark").fontWeight(FontWeight::semibold).foregroundStyle(Theme::shared().accentColor()));
   View label = HStack(12, VerticalAlignment::center, std::move(items));
   label.frame({.maxWidth = infinity});
   View row = Button(std::move(label), [sheet, id = account.id] { sheet.toggle(id); });
@@ -159,36 +171,40 @@ View friendRow(const Invite& sheet, const MeetInviteRules& rules, const Account&
 View form(const Invite& sheet, AppModel& model, bool wide) {
   const MeetInviteRules rules = sheet.rules(model);
   const Invite copy = sheet;
-  View placeField = TextField("Coffee shop, library, park\u2026", Binding<std::string>([copy] { return copy.place.get(); },
-                                                                                      [copy](std::string typed) {
-                                                                                        copy.place.set(text::graphemePrefix(typed, placeLimit));
-                                                                                        copy.error.set("");
-                                                                                      }));
+  View placeField = TextField("Coffee shop, library, park\u2026",
+                              Binding<std::string>([copy] { return copy.place.get(); },
+                                                   [copy](std::string typed) {
+                                                     copy.place.set(text::graphemePrefix(typed, placeLimit));
+                                                     copy.error.set("");
+                                                   }));
   placeField.accessibilityLabel("Place");
   const std::string startTitle = sheet.draft.day ? "Starts \u00B7 " + *sheet.draft.day : "Starts";
-  View start = DatePicker(startTitle,
-                          Binding<std::string>([copy] { return clockText(copy.time.get()); },
-                                               [copy](std::string clock) { copy.moveStart(atClock(copy.time.get(), clock)); }),
-                          DatePickerComponents::hourAndMinute);
+  View start =
+      DatePicker(startTitle,
+                 Binding<std::string>([copy] { return clockText(copy.time.get()); },
+                                      [copy](std::string clock) { copy.moveStart(atClock(copy.time.get(), clock)); }),
+                 DatePickerComponents::hourAndMinute);
   start.tint(Theme::shared().controlTintColor());
-  View end = DatePicker("Ends",
-                        Binding<std::string>([copy] { return clockText(copy.endTime.get()); },
-                                             [copy](std::string clock) { copy.moveEnd(atClock(copy.endTime.get(), clock)); }),
-                        DatePickerComponents::hourAndMinute);
+  View end =
+      DatePicker("Ends",
+                 Binding<std::string>([copy] { return clockText(copy.endTime.get()); },
+                                      [copy](std::string clock) { copy.moveEnd(atClock(copy.endTime.get(), clock)); }),
+                 DatePickerComponents::hourAndMinute);
   end.tint(Theme::shared().controlTintColor());
 
   Views friendRows;
   const std::vector<Account> listed = rules.listedFriends();
   if (listed.empty()) friendRows.push_back(Text("Nobody is free at this time.").foregroundStyle(Theme::mutedColor()));
   for (const Account& account : listed) friendRows.push_back(friendRow(sheet, rules, account));
-  View footer = sheet.error.get().empty()
-                    ? Text("Friends who are free from " + clockText(sheet.time.get()) + " to " + clockText(sheet.endTime.get()) + ".")
-                    : Text(sheet.error.get()).foregroundStyle(Theme::destructiveColor());
+  View footer = sheet.error.get().empty() ? Text("Friends who are free from " + clockText(sheet.time.get()) + " to " +
+                                                 clockText(sheet.endTime.get()) + ".")
+                                          : Text(sheet.error.get()).foregroundStyle(Theme::destructiveColor());
 
-  View noteField = TextField("Coffee before Stats?",
-                             Binding<std::string>([copy] { return copy.note.get(); },
-                                                  [copy](std::string typed) { copy.note.set(text::graphemePrefix(typed, noteLimit)); }),
-                             TextFieldOptions{.lineLimit = 6});
+  View noteField = TextField(
+      "Coffee before Stats?",
+      Binding<std::string>([copy] { return copy.note.get(); },
+                           [copy](std::string typed) { copy.note.set(text::graphemePrefix(typed, noteLimit)); }),
+      TextFieldOptions{.lineLimit = 6});
   noteField.accessibilityLabel("Note");
 
   Views sections{Section(EmptyView(), {std::move(placeField), std::move(start), std::move(end)}),
@@ -217,13 +233,13 @@ View form(const Invite& sheet, AppModel& model, bool wide) {
            }},
       {.title = "Invite", .action = [copy] { copy.conflicts.set({}); }},
   };
-  shown.scrollDismissesKeyboard().alert(
-      "Heads up",
-      Binding<bool>([copy] { return !copy.conflicts.get().empty(); },
-                    [copy](bool shownNow) {
-                      if (!shownNow) copy.conflicts.set({});
-                    }),
-      std::move(buttons), conflicts.empty() ? std::string() : rules.conflictMessage(conflicts));
+  shown.scrollDismissesKeyboard().alert("Heads up",
+                                        Binding<bool>([copy] { return !copy.conflicts.get().empty(); },
+                                                      [copy](bool shownNow) {
+                                                        if (!shownNow) copy.conflicts.set({});
+                                                      }),
+                                        std::move(buttons),
+                                        conflicts.empty() ? std::string() : rules.conflictMessage(conflicts));
   return shown;
 }
 
@@ -231,8 +247,9 @@ View confirmation(const Invite& sheet, AppModel& model) {
   const MeetInviteRules rules = sheet.rules(model);
   std::string names;
   for (const Account& account : rules.selectedFriends()) names += (names.empty() ? "" : ", ") + account.firstName();
-  const std::string summary = trimmedSpaces(sheet.place.get()) + " \u00B7 " + meetupDayFormatter().format(rules.meetingStart(model.clock->date())) +
-                              " \u00B7 " + clockText(sheet.time.get()) + "\u2013" + clockText(sheet.endTime.get()) +
+  const std::string summary = trimmedSpaces(sheet.place.get()) + " \u00B7 " +
+                              meetupDayFormatter().format(rules.meetingStart(model.clock->date())) + " \u00B7 " +
+                              clockText(sheet.time.get()) + "\u2013" + clockText(sheet.endTime.get()) +
                               ". They can accept or decline from the Invitations tab.";
   const Invite copy = sheet;
   View seeLabel = Text("See invitation").foregroundStyle(Theme::accentForegroundColor());
@@ -240,18 +257,20 @@ View confirmation(const Invite& sheet, AppModel& model) {
                                  ButtonProminence::prominent);
   see.controlSize(ControlSize::large).tint(Theme::shared().controlTintColor());
   AppModel* owner = &model;
-  View done = buttonStyle(Button("Done", [owner] { closeFriendSheet(*owner); }), TextButtonStyle{.color = Theme::shared().accentColor()});
+  View done = buttonStyle(Button("Done", [owner] { closeFriendSheet(*owner); }),
+                          TextButtonStyle{.color = Theme::shared().accentColor()});
   done.padding(Edges::bottom, 24);
-  View view = VStack(0, HorizontalAlignment::center,
-                     {Spacer(), views::Image("checkmark.circle").font(Font::system(44)).foregroundStyle(Theme::onlineColor()),
-                      Text("Sent to " + names).font(Font::system(TextStyle::headline)).padding(Edges::top, 12),
-                      Text(summary)
-                          .font(Font::system(TextStyle::subheadline))
-                          .foregroundStyle(Theme::mutedColor())
-                          .multilineTextAlignment(HorizontalAlignment::center)
-                          .padding(Edges::top, 4)
-                          .padding(Edges::horizontal, 32),
-                      Spacer(), GlassRefresh(std::move(see)), std::move(done)});
+  View view =
+      VStack(0, HorizontalAlignment::center,
+             {Spacer(), views::Image("checkmark.circle").font(Font::system(44)).foregroundStyle(Theme::onlineColor()),
+              Text("Sent to " + names).font(Font::system(TextStyle::headline)).padding(Edges::top, 12),
+              Text(summary)
+                  .font(Font::system(TextStyle::subheadline))
+                  .foregroundStyle(Theme::mutedColor())
+                  .multilineTextAlignment(HorizontalAlignment::center)
+                  .padding(Edges::top, 4)
+                  .padding(Edges::horizontal, 32),
+              Spacer(), GlassRefresh(std::move(see)), std::move(done)});
   view.frame({.maxWidth = infinity, .maxHeight = infinity}).transition(Transition::opacity());
   return view;
 }
@@ -262,25 +281,25 @@ View MeetInviteSheet(MeetDraft draft) {
   return Component([draft = std::move(draft)](ViewContext& context) {
     AppModel& model = appModel(context);
     const Date start = dateOnDayAtClock(draft.time.value_or("12:00"));
-    const Invite sheet{.weakModel = model.weak_from_this(),
-                       .draft = draft,
-                       .place = context.state("place", std::string()),
-                       .time = context.state("time", start),
-                       .endTime = context.state("endTime", MeetInviteRules::defaultEnd(start)),
-                       .selected = context.state("selected", std::set<std::string>(draft.friendIDs.begin(), draft.friendIDs.end())),
-                       .note = context.state("note", std::string()),
-                       .error = context.state("error", std::string()),
-                       .sent = context.state("sent", false),
-                       .sending = context.state("sending", false),
-                       .sentID = context.state("sentID", std::optional<std::string>()),
-                       .conflicts = context.state("conflicts", std::vector<Account>())};
+    const Invite sheet{
+        .weakModel = model.weak_from_this(),
+        .draft = draft,
+        .place = context.state("place", std::string()),
+        .time = context.state("time", start),
+        .endTime = context.state("endTime", MeetInviteRules::defaultEnd(start)),
+        .selected = context.state("selected", std::set<std::string>(draft.friendIDs.begin(), draft.friendIDs.end())),
+        .note = context.state("note", std::string()),
+        .error = context.state("error", std::string()),
+        .sent = context.state("sent", false),
+        .sending = context.state("sending", false),
+        .sentID = context.state("sentID", std::optional<std::string>()),
+        .conflicts = context.state("conflicts", std::vector<Account>())};
     const bool wide = context.environment().isWide;
     View content = sheet.sent.get() ? confirmation(sheet, model) : form(sheet, model, wide);
     if (wide) return content;
     AppModel* owner = &model;
-    content.navigationTitle("Invite to meet").toolbarItem(View::ToolbarPlacement::cancellation, closeToolbarItem([owner] {
-      closeFriendSheet(*owner);
-    }));
+    content.navigationTitle("Invite to meet")
+        .toolbarItem(View::ToolbarPlacement::cancellation, closeToolbarItem([owner] { closeFriendSheet(*owner); }));
     if (!sheet.sent.get()) {
       View confirm = QuorConfirmButton([sheet] { send(sheet); });
       confirm.tint(Theme::shared().controlTintColor());

@@ -2,8 +2,8 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
-#include "app/model/weak_app_model.h"
 #include "app/model/first_word.h"
+#include "app/model/weak_app_model.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/task.h"
 #include "platform/text/graphemes.h"
@@ -47,7 +47,8 @@ Awaitable<void> send(Report sheet, ReportReason reason) {
 View reasonRow(const Report& sheet, ReportReason reason) {
   Views items{Text(std::string(reportReasonTitle(reason))).foregroundStyle(Theme::foregroundColor()), Spacer(8)};
   if (sheet.reason.get() == reason) {
-    items.push_back(views::Image("checkmark").fontWeight(FontWeight::semibold).foregroundStyle(Theme::shared().accentColor()));
+    items.push_back(
+        views::Image("checkmark").fontWeight(FontWeight::semibold).foregroundStyle(Theme::shared().accentColor()));
   }
   View label = HStack(std::move(items));
   label.frame({.maxWidth = infinity}).background(Color::clear());
@@ -76,16 +77,20 @@ View ReportSheet(ReportTarget target) {
 
     Views sections;
     if (target.messagePreview) {
-      sections.push_back(Section(Text("Message"), {Text(*target.messagePreview).foregroundStyle(Theme::mutedColor()).lineLimit(6)}));
+      sections.push_back(
+          Section(Text("Message"), {Text(*target.messagePreview).foregroundStyle(Theme::mutedColor()).lineLimit(6)}));
     }
     Views reasons;
     for (ReportReason reason : allReportReasons) reasons.push_back(reasonRow(sheet, reason));
     sections.push_back(Section(Text("Why are you reporting " + first + "?"), std::move(reasons),
                                Text("The Quorvel team will look at it. " + first + " is not told it was you.")));
     const State<std::string> details = sheet.details;
-    const Binding<std::string> detailsBinding([details] { return details.get(); }, [details](std::string text) {
-      details.set(text::graphemeCount(text) > longestDetails ? text::graphemePrefix(text, longestDetails) : std::move(text));
-    });
+    const Binding<std::string> detailsBinding([details] { return details.get(); },
+                                              [details](std::string text) {
+                                                details.set(text::graphemeCount(text) > longestDetails
+                                                                ? text::graphemePrefix(text, longestDetails)
+                                                                : std::move(text));
+                                              });
     sections.push_back(Section(Text("Details (optional)"),
                                {TextField("Tell us what happened", detailsBinding, TextFieldOptions{.lineLimit = 6})}));
 
@@ -98,9 +103,10 @@ View ReportSheet(ReportTarget target) {
     });
     sendButton.fontWeight(FontWeight::semibold).disabled(!canSend);
     form.navigationTitle("Report")
-        .toolbarItem(View::ToolbarPlacement::cancellation, Button("Cancel", [dismiss = sheet.dismiss] {
-                       if (dismiss) dismiss();
-                     }))
+        .toolbarItem(View::ToolbarPlacement::cancellation, Button("Cancel",
+                                                                  [dismiss = sheet.dismiss] {
+                                                                    if (dismiss) dismiss();
+                                                                  }))
         .toolbarItem(View::ToolbarPlacement::confirmation, std::move(sendButton));
     View stack = NavigationStack(std::move(form));
     // A swipe would close the sheet under a running request; Cancel still does, on purpose.
@@ -110,15 +116,14 @@ View ReportSheet(ReportTarget target) {
 }
 
 View& reportSheet(View& view, const State<std::optional<ReportTarget>>& item) {
-  const Binding<bool> shown([item] { return item.get().has_value(); }, [item](bool show) {
-    if (!show) item.set(std::nullopt);
-  });
+  const Binding<bool> shown([item] { return item.get().has_value(); },
+                            [item](bool show) {
+                              if (!show) item.set(std::nullopt);
+                            });
   // A new target is a new presentation, with fresh choices.
   SheetOptions options;
   options.id = item.get() ? item.get()->id : std::string();
-  return view.sheet(shown, [item] {
-    return item.get() ? ReportSheet(*item.get()) : EmptyView();
-  }, options);
+  return view.sheet(shown, [item] { return item.get() ? ReportSheet(*item.get()) : EmptyView(); }, options);
 }
 
 std::vector<DialogButton> blockConfirmationActions(std::function<void()> action) {

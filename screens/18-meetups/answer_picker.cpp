@@ -7,7 +7,8 @@
 namespace quorvel {
 
 AnswerLook answerLook(std::optional<MeetStatus> current) {
-  if (current == MeetStatus::accepted) return {"Accepted", "Decline", 0, Theme::onlineColor(), Theme::accentForegroundColor()};
+  if (current == MeetStatus::accepted)
+    return {"Accepted", "Decline", 0, Theme::onlineColor(), Theme::accentForegroundColor()};
   if (current == MeetStatus::declined) return {"Accept", "Declined", 1, Theme::destructiveColor(), Color::white()};
   return {"Accept", "Decline", -1, Color::clear(), labelColor()};
 }
@@ -22,7 +23,8 @@ View AnswerPicker(std::optional<MeetStatus> answer, std::function<void(bool acce
                                 const int picked = index.size() == 1 ? index.front() - '0' : -1;
                                 if ((picked == 0 || picked == 1) && picked != current) onPick(picked == 0);
                               });
-  View picker = views::Picker("Your answer", std::move(choice), {{.value = "0", .title = look.leftTitle}, {.value = "1", .title = look.rightTitle}});
+  View picker = views::Picker("Your answer", std::move(choice),
+                              {{.value = "0", .title = look.leftTitle}, {.value = "1", .title = look.rightTitle}});
   views::selectedSegmentColors(picker, look.tint, look.selectedTitle);
   picker.font(Font::system(16, FontWeight::semibold)).tint(look.tint).frame({.height = 48, .maxWidth = infinity});
   return picker;

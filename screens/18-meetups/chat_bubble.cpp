@@ -50,7 +50,9 @@ View ChatBubble::body() && {
   column.reserve(3);
   if (showsSender) {
     View name = Text(senderWord.value_or(sender->name) + (senderBlocked ? " \u00B7 Blocked" : ""));
-    name.font(Font::system(TextStyle::caption2).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor()).padding(Edges::leading, 4);
+    name.font(Font::system(TextStyle::caption2).weight(FontWeight::semibold))
+        .foregroundStyle(Theme::mutedColor())
+        .padding(Edges::leading, 4);
     column.push_back(std::move(name));
   }
   View bubble = Text(message.body);
@@ -61,8 +63,9 @@ View ChatBubble::body() && {
       .opacity(message.state == ChatMessage::State::sending ? 0.6 : 1);
   // The menu takes what it needs from the bubble, which is not drawn again: a chat draws
   // hundreds of bubbles, and copying their actions cost more than drawing them.
-  bubble.contextMenu([pasteboard = std::move(pasteboard), text = std::move(message.body), mine = mine, senderBlocked = senderBlocked,
-                      report = std::move(report), blockOrUnblock = senderBlocked ? std::move(unblock) : std::move(block)] {
+  bubble.contextMenu([pasteboard = std::move(pasteboard), text = std::move(message.body), mine = mine,
+                      senderBlocked = senderBlocked, report = std::move(report),
+                      blockOrUnblock = senderBlocked ? std::move(unblock) : std::move(block)] {
     Views menu{Button(Label("Copy", "doc.on.doc"), [pasteboard, text] {
       if (pasteboard) pasteboard->copyString(text);
     })};
@@ -78,13 +81,16 @@ View ChatBubble::body() && {
   });
   // A hidden confirmation draws nothing; only the bubble that shows one pays for building it.
   if (confirmingBlock.get())
-    bubble.confirmationDialog("Block " + senderWord.value_or("this person") + "?", confirmingBlock, blockConfirmationActions(blockConfirmed),
-                              blockConfirmationMessage("They will not be able to send you friend requests. You will still see their messages in this chat."));
+    bubble.confirmationDialog(
+        "Block " + senderWord.value_or("this person") + "?", confirmingBlock, blockConfirmationActions(blockConfirmed),
+        blockConfirmationMessage(
+            "They will not be able to send you friend requests. You will still see their messages in this chat."));
   column.push_back(std::move(bubble));
   if (message.state == ChatMessage::State::failed) {
     View failure = Button(Label("Not sent. Tap to retry", "exclamationmark.circle.fill"), retry);
     buttonStyle(failure, "custom");
-    failure.font(Font::system(TextStyle::caption2).weight(FontWeight::semibold)).foregroundStyle(Theme::destructiveColor());
+    failure.font(Font::system(TextStyle::caption2).weight(FontWeight::semibold))
+        .foregroundStyle(Theme::destructiveColor());
     column.push_back(std::move(failure));
   }
   row.push_back(VStack(3, mine ? HorizontalAlignment::trailing : HorizontalAlignment::leading, std::move(column)));

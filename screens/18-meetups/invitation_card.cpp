@@ -41,7 +41,8 @@ int statusRank(MeetStatus status) {
 }  // namespace
 
 Awaitable<void> answerInvitationTask(std::weak_ptr<AppModel> weakModel, std::string meetupID, bool accept) {
-  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->answerInvitation(std::move(meetupID), accept);
+  if (const std::shared_ptr<AppModel> model = weakModel.lock())
+    co_await model->answerInvitation(std::move(meetupID), accept);
 }
 
 std::string currentUserID(const AppModel& model) {
@@ -51,8 +52,9 @@ std::string currentUserID(const AppModel& model) {
 
 std::vector<MeetInvitee> InvitationCard::orderedInvitees(const Meetup& meetup) {
   std::vector<MeetInvitee> ordered = meetup.invitees;
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const MeetInvitee& first, const MeetInvitee& second) { return statusRank(first.status) < statusRank(second.status); });
+  std::stable_sort(ordered.begin(), ordered.end(), [](const MeetInvitee& first, const MeetInvitee& second) {
+    return statusRank(first.status) < statusRank(second.status);
+  });
   return ordered;
 }
 
@@ -81,14 +83,16 @@ std::string InvitationCard::timeText(const Meetup& meetup, Date now) {
   const std::string dayTime = relativeDayTimeLabel(meetup.startsAt, now);
   const std::size_t cut = dayTime.find(separator);
   if (cut == std::string::npos) return dayTime;
-  return dayTime.substr(0, cut + separator.size()) + meetupTimeRangeText(meetup.startsAt, meetup.endsAt.value_or(meetup.startsAt + 3600));
+  return dayTime.substr(0, cut + separator.size()) +
+         meetupTimeRangeText(meetup.startsAt, meetup.endsAt.value_or(meetup.startsAt + 3600));
 }
 
 View UnreadBadge(int count) {
   if (count <= 0) return EmptyView();
   View badge = HStack(3, VerticalAlignment::center,
                       {views::Image("bubble.left.fill").font(Font::system(9, FontWeight::bold)),
-                       Text(count < 100 ? std::to_string(count) : "99+").font(Font::system(TextStyle::caption2).bold().monospacedDigit())});
+                       Text(count < 100 ? std::to_string(count) : "99+")
+                           .font(Font::system(TextStyle::caption2).bold().monospacedDigit())});
   badge.foregroundStyle(Theme::accentForegroundColor())
       .padding(EdgeInsets{3, 7, 3, 7})
       .background(Theme::shared().accentColor(), Shape::capsule())
@@ -98,7 +102,8 @@ View UnreadBadge(int count) {
 }
 
 View TightIconLabel(std::string title, std::string symbol) {
-  return HStack(5, VerticalAlignment::center, {views::Image(std::move(symbol)).font(Font::system(11, FontWeight::semibold)), Text(std::move(title))});
+  return HStack(5, VerticalAlignment::center,
+                {views::Image(std::move(symbol)).font(Font::system(11, FontWeight::semibold)), Text(std::move(title))});
 }
 
 View InvitationCard::body() const {
@@ -112,7 +117,9 @@ View InvitationCard::body() const {
     const std::string myID = currentUserID(model);
 
     View place = Text(meetup.place);
-    place.font(Font::system(TextStyle::body).weight(FontWeight::semibold)).foregroundStyle(Theme::foregroundColor()).lineLimit(2);
+    place.font(Font::system(TextStyle::body).weight(FontWeight::semibold))
+        .foregroundStyle(Theme::foregroundColor())
+        .lineLimit(2);
     View time = TightIconLabel(timeText(meetup, now), "clock");
     time.font(Font::system(TextStyle::footnote).weight(FontWeight::medium)).foregroundStyle(Theme::mutedColor());
     Views lines{std::move(place), std::move(time)};
@@ -128,13 +135,16 @@ View InvitationCard::body() const {
     }
     View corner = EmptyView();
     if (past) {
-      corner = Text("Past").font(Font::system(TextStyle::caption2).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
+      corner = Text("Past")
+                   .font(Font::system(TextStyle::caption2).weight(FontWeight::semibold))
+                   .foregroundStyle(Theme::mutedColor());
       corner.padding(Edges::top, 3);
     } else if (!meetup.isMine && meetup.myStatus) {
       corner = StatusChip(*meetup.myStatus);
     }
     View top = HStack(12, VerticalAlignment::top,
-                      {DateTile(meetup.startsAt, past), VStack(4, HorizontalAlignment::leading, std::move(lines)), Spacer(4), std::move(corner)});
+                      {DateTile(meetup.startsAt, past), VStack(4, HorizontalAlignment::leading, std::move(lines)),
+                       Spacer(4), std::move(corner)});
     top.overlay(UnreadBadge(unreadCount), Alignment::bottomTrailing());
 
     Views body{std::move(top)};
@@ -142,7 +152,9 @@ View InvitationCard::body() const {
       View bar = Capsule().fill(Theme::shared().accentColor().opacity(0.55));
       bar.frame({.width = 3});
       View note = Text(meetup.note);
-      note.font(Font::system(TextStyle::footnote).italicised()).foregroundStyle(Theme::foregroundColor().opacity(0.85)).lineLimit(3);
+      note.font(Font::system(TextStyle::footnote).italicised())
+          .foregroundStyle(Theme::foregroundColor().opacity(0.85))
+          .lineLimit(3);
       View block = HStack(10, VerticalAlignment::top, {std::move(bar), std::move(note)});
       block.fixedSize(false, true);
       body.push_back(std::move(block));
@@ -152,33 +164,43 @@ View InvitationCard::body() const {
       hairline.frame({.height = 1, .maxWidth = infinity});
       body.push_back(std::move(hairline));
       View summary = Text(peopleSummary(meetup, myID));
-      summary.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::foregroundColor()).lineLimit(1);
-      body.push_back(HStack(12, VerticalAlignment::center,
-                            {PeopleStack(orderedInvitees(meetup), 3, 32),
-                             VStack(3, HorizontalAlignment::leading, {std::move(summary), AnswerCounts(meetup)}), Spacer(4),
-                             views::Image("chevron.right").font(Font::system(13, FontWeight::semibold)).foregroundStyle(Theme::mutedColor())}));
+      summary.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+          .foregroundStyle(Theme::foregroundColor())
+          .lineLimit(1);
+      body.push_back(
+          HStack(12, VerticalAlignment::center,
+                 {PeopleStack(orderedInvitees(meetup), 3, 32),
+                  VStack(3, HorizontalAlignment::leading, {std::move(summary), AnswerCounts(meetup)}), Spacer(4),
+                  views::Image("chevron.right")
+                      .font(Font::system(13, FontWeight::semibold))
+                      .foregroundStyle(Theme::mutedColor())}));
     }
     View label = VStack(14, HorizontalAlignment::leading, std::move(body));
     label.frame({.maxWidth = infinity, .alignment = Alignment::leading()}).accessibilityCombine();
     AppModel* owner = &model;
     const std::string id = meetup.id;
-    View open = buttonStyle(Button(std::move(label), [owner, id] { owner->presentSheet(AppSheet{AppSheet::Invitation{.meetupID = id}}); }),
-                            PressStyle{});
+    View open = buttonStyle(
+        Button(std::move(label), [owner, id] { owner->presentSheet(AppSheet{AppSheet::Invitation{.meetupID = id}}); }),
+        PressStyle{});
     Views stack{std::move(open)};
     if (answerDue) {
       const WeakAppModel weakModel(model);
-      View row = HStack(8, VerticalAlignment::center,
-                        {buttonStyle(Button("Accept", [weakModel, id] { weakModel.start(answerInvitationTask(weakModel, id, true)); }),
-                                     PrimaryButtonStyle{.minHeight = 44, .fullWidth = true}),
-                         buttonStyle(Button("Decline", [weakModel, id] { weakModel.start(answerInvitationTask(weakModel, id, false)); }),
-                                     TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = true})});
+      View row = HStack(
+          8, VerticalAlignment::center,
+          {buttonStyle(
+               Button("Accept", [weakModel, id] { weakModel.start(answerInvitationTask(weakModel, id, true)); }),
+               PrimaryButtonStyle{.minHeight = 44, .fullWidth = true}),
+           buttonStyle(
+               Button("Decline", [weakModel, id] { weakModel.start(answerInvitationTask(weakModel, id, false)); }),
+               TextButtonStyle{.color = Theme::mutedColor(), .fullWidth = true})});
       row.padding(Edges::top, 14);
       stack.push_back(std::move(row));
     }
     View content = VStack(0, HorizontalAlignment::leading, std::move(stack));
     content.padding(16);
     View card = cardSurface(std::move(content), Theme::surfaceColor(), 20);
-    card.overlay(RoundedRectangle(20).strokeBorder(Theme::shared().accentColor().opacity(answerDue ? 0.45 : 0), StrokeStyle{.width = 1.5}))
+    card.overlay(RoundedRectangle(20).strokeBorder(Theme::shared().accentColor().opacity(answerDue ? 0.45 : 0),
+                                                   StrokeStyle{.width = 1.5}))
         .opacity(past ? 0.78 : 1);
     return card;
   });

@@ -2,8 +2,8 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
-#include "app/model/weak_app_model.h"
 #include "app/model/first_word.h"
+#include "app/model/weak_app_model.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
@@ -94,15 +94,19 @@ void personMenu(View& row, const Detail& detail, const std::set<std::string>& bl
   });
 
   const std::string first = firstWord(name).value_or(name);
-  const Binding<bool> shown([detail, source] { return detail.blockSource.get() == source && detail.blockTarget.get().has_value(); },
-                            [detail](bool open) {
-                              if (open) return;
-                              detail.blockTarget.set(std::nullopt);
-                              detail.blockSource.set(std::nullopt);
-                            });
-  row.confirmationDialog("Block " + first + "?", shown,
-                         blockConfirmationActions([weakModel = detail.weakModel, userID, name] { weakModel.start(block(weakModel, userID, name)); }),
-                         blockConfirmationMessage(first + " will not be able to send you friend requests. You will still see them on this invitation."));
+  const Binding<bool> shown(
+      [detail, source] { return detail.blockSource.get() == source && detail.blockTarget.get().has_value(); },
+      [detail](bool open) {
+        if (open) return;
+        detail.blockTarget.set(std::nullopt);
+        detail.blockSource.set(std::nullopt);
+      });
+  row.confirmationDialog(
+      "Block " + first + "?", shown, blockConfirmationActions([weakModel = detail.weakModel, userID, name] {
+        weakModel.start(block(weakModel, userID, name));
+      }),
+      blockConfirmationMessage(
+          first + " will not be able to send you friend requests. You will still see them on this invitation."));
 }
 
 Views sections(const Detail& detail, AppModel& model, const Meetup& meetup) {
@@ -113,13 +117,17 @@ Views sections(const Detail& detail, AppModel& model, const Meetup& meetup) {
 
   Views summaryLines{Text(meetup.place).font(Font::system(TextStyle::title2).bold()).lineLimit(3)};
   if (passed) {
-    summaryLines.push_back(
-        Label("This invitation has passed", "clock.arrow.circlepath").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()));
+    summaryLines.push_back(Label("This invitation has passed", "clock.arrow.circlepath")
+                               .font(Font::system(TextStyle::footnote))
+                               .foregroundStyle(Theme::mutedColor()));
   } else if (const std::optional<std::string> word = relativeDayWord(meetup.startsAt, now)) {
-    summaryLines.push_back(
-        Text(*word).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::shared().accentColor()));
+    summaryLines.push_back(Text(*word)
+                               .font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+                               .foregroundStyle(Theme::shared().accentColor()));
   }
-  View summary = HStack(14, VerticalAlignment::center, {DateTile(meetup.startsAt, passed), VStack(4, HorizontalAlignment::leading, std::move(summaryLines))});
+  View summary =
+      HStack(14, VerticalAlignment::center,
+             {DateTile(meetup.startsAt, passed), VStack(4, HorizontalAlignment::leading, std::move(summaryLines))});
   summary.padding(Edges::vertical, 6);
   shown.push_back(Section(EmptyView(), {std::move(summary)}));
 
@@ -137,9 +145,12 @@ Views sections(const Detail& detail, AppModel& model, const Meetup& meetup) {
     Views lines;
     for (const std::string& line : notes) lines.push_back(Text(line).fontWeight(FontWeight::semibold));
     View icon = views::Image("hand.raised.fill").foregroundStyle(Color::hex(0xFF9500));
-    View notice = HStack(12, VerticalAlignment::center, {std::move(icon), VStack(2, HorizontalAlignment::leading, std::move(lines))});
+    View notice = HStack(12, VerticalAlignment::center,
+                         {std::move(icon), VStack(2, HorizontalAlignment::leading, std::move(lines))});
     shown.push_back(Section(EmptyView(), {std::move(notice)},
-                            !meetup.isMine && !passed ? Text("You can decline this invitation below if you would rather not go.") : EmptyView()));
+                            !meetup.isMine && !passed
+                                ? Text("You can decline this invitation below if you would rather not go.")
+                                : EmptyView()));
   }
 
   const auto unread = model.chat.unread().find(meetup.id);
@@ -148,7 +159,9 @@ Views sections(const Detail& detail, AppModel& model, const Meetup& meetup) {
   View chatLabel = HStack(12, VerticalAlignment::center,
                           {accentTile("bubble.left.and.bubble.right.fill"), std::move(chatTitle), Spacer(8),
                            UnreadBadge(unread == model.chat.unread().end() ? 0 : unread->second),
-                           views::Image("chevron.right").font(Font::system(13, FontWeight::semibold)).foregroundStyle(Theme::mutedColor())});
+                           views::Image("chevron.right")
+                               .font(Font::system(13, FontWeight::semibold))
+                               .foregroundStyle(Theme::mutedColor())});
   chatLabel.frame({.maxWidth = infinity});
   View chatRow = Button(std::move(chatLabel), [detail] { detail.chatOpen.set(true); });
   buttonStyle(chatRow, "custom");
@@ -156,8 +169,9 @@ Views sections(const Detail& detail, AppModel& model, const Meetup& meetup) {
 
   if ((meetup.isMine || meetup.myStatus == MeetStatus::accepted) && !passed) {
     const Profile& profile = model.profile.profile();
-    std::vector<std::int64_t> defaults =
-        profile.reminderDefaults ? profile.reminderDefaults->meetups : std::vector<std::int64_t>{Profile::minutes(profile.reminderLead)};
+    std::vector<std::int64_t> defaults = profile.reminderDefaults
+                                             ? profile.reminderDefaults->meetups
+                                             : std::vector<std::int64_t>{Profile::minutes(profile.reminderLead)};
     AppModel* owner = &model;
     const std::string id = meetup.id;
     Binding<LeadList> leads([owner, id] { return owner->meetupReminders.leadsForMeetup(id); },
@@ -183,29 +197,33 @@ Views sections(const Detail& detail, AppModel& model, const Meetup& meetup) {
   Views invitees;
   for (const MeetInvitee& invitee : meetup.invitees) {
     View row = HStack(12, VerticalAlignment::center,
-                      {AnswerAvatar(invitee, 36), Text(invitee.name + (detail.isMe(invitee.userID) ? " (you)" : "")), Spacer(8),
-                       StatusChip(invitee.status)});
+                      {AnswerAvatar(invitee, 36), Text(invitee.name + (detail.isMe(invitee.userID) ? " (you)" : "")),
+                       Spacer(8), StatusChip(invitee.status)});
     row.id(invitee.userID);
     personMenu(row, detail, blockedIDs, invitee.userID, invitee.name, invitee.userID);
     invitees.push_back(std::move(row));
   }
-  shown.push_back(Section(Text(meetup.invitees.size() == 1 ? std::string("Invited") : "Invited \u00B7 " + meetup.answerSummary()),
-                          std::move(invitees)));
+  shown.push_back(
+      Section(Text(meetup.invitees.size() == 1 ? std::string("Invited") : "Invited \u00B7 " + meetup.answerSummary()),
+              std::move(invitees)));
   return shown;
 }
 
 View content(const Detail& detail, AppModel& model, const std::optional<Meetup>& meetup) {
   if (!meetup && detail.loading.get()) {
-    View waiting = VStack(12, HorizontalAlignment::center, {ProgressView(), Text("Opening the invitation\u2026").foregroundStyle(Theme::mutedColor())});
+    View waiting = VStack(12, HorizontalAlignment::center,
+                          {ProgressView(), Text("Opening the invitation\u2026").foregroundStyle(Theme::mutedColor())});
     waiting.frame({.maxWidth = infinity, .maxHeight = infinity});
-    waiting.task("refresh", [weakModel = detail.weakModel, loading = detail.loading] { return refresh(weakModel, loading); });
+    waiting.task("refresh",
+                 [weakModel = detail.weakModel, loading = detail.loading] { return refresh(weakModel, loading); });
     return waiting;
   }
   if (!meetup) {
-    View missing = VStack(8, HorizontalAlignment::center,
-                          {views::Image("calendar.badge.exclamationmark").font(Font::system(40)).foregroundStyle(Theme::mutedColor()),
-                           Text("Invitation not found").font(Font::system(TextStyle::title3).bold()),
-                           Text("It may have been removed.").foregroundStyle(Theme::mutedColor())});
+    View missing = VStack(
+        8, HorizontalAlignment::center,
+        {views::Image("calendar.badge.exclamationmark").font(Font::system(40)).foregroundStyle(Theme::mutedColor()),
+         Text("Invitation not found").font(Font::system(TextStyle::title3).bold()),
+         Text("It may have been removed.").foregroundStyle(Theme::mutedColor())});
     missing.frame({.maxWidth = infinity, .maxHeight = infinity});
     return missing;
   }
@@ -227,7 +245,8 @@ std::optional<std::string> relativeDayWord(Date date, Date now) {
 View InfoRow(std::optional<std::string> symbol, std::string title, View value) {
   value.fontWeight(FontWeight::semibold).multilineTextAlignment(HorizontalAlignment::trailing);
   View row = HStack(12, VerticalAlignment::center,
-                    {accentTile(symbol.value_or("person.fill")), Text(std::move(title)).foregroundStyle(Theme::mutedColor()), Spacer(8), std::move(value)});
+                    {accentTile(symbol.value_or("person.fill")),
+                     Text(std::move(title)).foregroundStyle(Theme::mutedColor()), Spacer(8), std::move(value)});
   row.accessibilityCombine();
   return row;
 }

@@ -40,7 +40,9 @@ View AnswerAvatar(const MeetInvitee& invitee, double size) {
       .overlay(Circle().strokeBorder(Theme::surfaceColor(), StrokeStyle{.width = 1.5}))
       .offset(3, 3);
   View avatar = AvatarView(accountForUser(invitee.userID, invitee.name), size, AvatarRing::none);
-  avatar.overlay(std::move(badge), Alignment::bottomTrailing()).accessibilityCombine().accessibilityLabel(invitee.name + ", " + look.text);
+  avatar.overlay(std::move(badge), Alignment::bottomTrailing())
+      .accessibilityCombine()
+      .accessibilityLabel(invitee.name + ", " + look.text);
   return avatar;
 }
 
@@ -91,11 +93,12 @@ View AnswerCounts(const Meetup& meetup) {
                                       std::pair{MeetStatus::pending, meetup.pendingCount()}}) {
     if (count < 1) continue;
     const StatusLook look = statusLook(status);
-    tallies.push_back(HStack(3, VerticalAlignment::center,
-                             {views::Image(look.symbol).font(Font::system(9, FontWeight::heavy)).foregroundStyle(look.tint),
-                              Text(std::to_string(count))
-                                  .font(Font::system(TextStyle::caption2).weight(FontWeight::semibold).monospacedDigit())
-                                  .foregroundStyle(look.tint)}));
+    tallies.push_back(
+        HStack(3, VerticalAlignment::center,
+               {views::Image(look.symbol).font(Font::system(9, FontWeight::heavy)).foregroundStyle(look.tint),
+                Text(std::to_string(count))
+                    .font(Font::system(TextStyle::caption2).weight(FontWeight::semibold).monospacedDigit())
+                    .foregroundStyle(look.tint)}));
   }
   View row = HStack(10, VerticalAlignment::center, std::move(tallies));
   row.accessibilityCombine().accessibilityLabel(meetup.answerSummary());

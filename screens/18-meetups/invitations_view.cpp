@@ -20,7 +20,9 @@ namespace {
 View section(const std::string& title, const std::string& subtitle, const std::vector<Meetup>& meetups) {
   Views header{SectionLabel(title)};
   if (!subtitle.empty())
-    header.push_back(Text(subtitle).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::shared().accentColor()));
+    header.push_back(Text(subtitle)
+                         .font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
+                         .foregroundStyle(Theme::shared().accentColor()));
   View headerRow = HStack(8, VerticalAlignment::firstTextBaseline, std::move(header));
   headerRow.padding(Edges::horizontal, 4);
   Views items{std::move(headerRow)};
@@ -46,16 +48,21 @@ View InvitationsView() {
           .symbol = "calendar.badge.clock",
           .title = "No invitations yet",
           .message = "Invite your friends to meet and their answers will show up here.",
-          .actionTitle = model.friends.state().friends.empty() ? std::nullopt : std::optional<std::string>("Invite friends to meet"),
+          .actionTitle = model.friends.state().friends.empty() ? std::nullopt
+                                                               : std::optional<std::string>("Invite friends to meet"),
           .actionSymbol = "plus",
-          .action = [owner] { owner->presentSheet(AppSheet{AppSheet::Meet{.draft = MeetDraft{}}}); }}
-                             .body());
+          .action = [owner] {
+            owner->presentSheet(AppSheet{AppSheet::Meet{.draft = MeetDraft{}}});
+          }}.body());
     } else {
       const int pending = model.meetups.pendingInvitations();
       if (const std::vector<Meetup> received = model.meetups.upcomingInvitations(); !received.empty())
-        children.push_back(section("Received", pending >= 1 ? std::to_string(pending) + " waiting for your answer" : "", received));
-      if (const std::vector<Meetup> sent = model.meetups.upcomingSent(); !sent.empty()) children.push_back(section("Sent", "", sent));
-      if (const std::vector<Meetup> past = model.meetups.past(); !past.empty()) children.push_back(section("Past", "", past));
+        children.push_back(
+            section("Received", pending >= 1 ? std::to_string(pending) + " waiting for your answer" : "", received));
+      if (const std::vector<Meetup> sent = model.meetups.upcomingSent(); !sent.empty())
+        children.push_back(section("Sent", "", sent));
+      if (const std::vector<Meetup> past = model.meetups.past(); !past.empty())
+        children.push_back(section("Past", "", past));
     }
     View list = VStack(28, HorizontalAlignment::leading, std::move(children));
     list.padding(Edges::bottom, 8);

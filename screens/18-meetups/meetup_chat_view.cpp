@@ -57,11 +57,13 @@ Awaitable<void> loadOlder(std::weak_ptr<AppModel> weakModel, std::string meetupI
 }
 
 Awaitable<void> sendMessage(std::weak_ptr<AppModel> weakModel, std::string meetupID, std::string text) {
-  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->sendChatMessage(std::move(meetupID), std::move(text));
+  if (const std::shared_ptr<AppModel> model = weakModel.lock())
+    co_await model->sendChatMessage(std::move(meetupID), std::move(text));
 }
 
 Awaitable<void> retryMessage(std::weak_ptr<AppModel> weakModel, std::string meetupID, std::string messageID) {
-  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->retryChatMessage(std::move(meetupID), std::move(messageID));
+  if (const std::shared_ptr<AppModel> model = weakModel.lock())
+    co_await model->retryChatMessage(std::move(meetupID), std::move(messageID));
 }
 
 Awaitable<void> unblockSender(std::weak_ptr<AppModel> weakModel, BlockedUser user) {
@@ -89,7 +91,8 @@ void send(const Chat& chat) {
 
 std::map<std::string, ChatSender> participantsOf(const Meetup& meetup) {
   std::map<std::string, ChatSender> people;
-  people.insert_or_assign(meetup.organizerID, ChatSender{meetup.organizerName, accountForUser(meetup.organizerID, meetup.organizerName)});
+  people.insert_or_assign(meetup.organizerID,
+                          ChatSender{meetup.organizerName, accountForUser(meetup.organizerID, meetup.organizerName)});
   for (const MeetInvitee& invitee : meetup.invitees)
     people.insert_or_assign(invitee.userID, ChatSender{invitee.name, accountForUser(invitee.userID, invitee.name)});
   return people;
@@ -109,9 +112,9 @@ struct BubbleRowInputs {
   PageCommands pasteboard;
 
   friend bool operator==(const BubbleRowInputs& one, const BubbleRowInputs& other) {
-    return one.chat->meetupID == other.chat->meetupID && one.message == other.message && one.placement == other.placement &&
-           one.mine == other.mine && one.sender == other.sender && one.senderBlocked == other.senderBlocked &&
-           one.today == other.today;
+    return one.chat->meetupID == other.chat->meetupID && one.message == other.message &&
+           one.placement == other.placement && one.mine == other.mine && one.sender == other.sender &&
+           one.senderBlocked == other.senderBlocked && one.today == other.today;
   }
 };
 
@@ -120,14 +123,21 @@ View bubbleRowBody(const BubbleRowInputs& inputs) {
   const ChatMessage& message = inputs.message;
   const bool mine = inputs.mine;
   const std::optional<ChatSender>& sender = inputs.sender;
-  ChatBubble bubble{.message = message, .mine = mine, .startsGroup = inputs.placement.startsGroup, .sender = sender,
-                    .senderBlocked = inputs.senderBlocked, .pasteboard = inputs.pasteboard};
+  ChatBubble bubble{.message = message,
+                    .mine = mine,
+                    .startsGroup = inputs.placement.startsGroup,
+                    .sender = sender,
+                    .senderBlocked = inputs.senderBlocked,
+                    .pasteboard = inputs.pasteboard};
   // Only a failed bubble offers the retry, and only others' bubbles report, block or
   // unblock: the other rows carry no closures for them.
   if (message.state == ChatMessage::State::failed)
-    bubble.retry = [chat, messageID = message.id] { chat->weakModel.start(retryMessage(chat->weakModel, chat->meetupID, messageID)); };
+    bubble.retry = [chat, messageID = message.id] {
+      chat->weakModel.start(retryMessage(chat->weakModel, chat->meetupID, messageID));
+    };
   if (!mine && sender) {
-    const auto person = std::make_shared<const BlockedUser>(BlockedUser{.id = message.senderID, .name = sender->name, .isAccount = true});
+    const auto person = std::make_shared<const BlockedUser>(
+        BlockedUser{.id = message.senderID, .name = sender->name, .isAccount = true});
     bubble.report = [chat, person, messageID = message.id, preview = message.body] {
       chat->report.set(ReportTarget{.id = makeUUID(),
                                     .userID = person->id,
@@ -145,14 +155,18 @@ View bubbleRowBody(const BubbleRowInputs& inputs) {
   // Read here, so every row follows the pending block; only the bubble that asked for
   // it gets the live binding and the confirmation's action.
   if (chat->blockMessageID.get() == message.id && chat->blockTarget.get().has_value()) {
-    bubble.confirmingBlock = Binding<bool>([chat, messageID = message.id] { return chat->blockMessageID.get() == messageID && chat->blockTarget.get().has_value(); },
-                                           [chat](bool confirming) {
-                                             if (confirming) return;
-                                             chat->blockTarget.set(std::nullopt);
-                                             chat->blockMessageID.set(std::nullopt);
-                                           });
+    bubble.confirmingBlock = Binding<bool>(
+        [chat, messageID = message.id] {
+          return chat->blockMessageID.get() == messageID && chat->blockTarget.get().has_value();
+        },
+        [chat](bool confirming) {
+          if (confirming) return;
+          chat->blockTarget.set(std::nullopt);
+          chat->blockMessageID.set(std::nullopt);
+        });
     bubble.blockConfirmed = [chat] {
-      if (const std::optional<BlockedUser>& target = chat->blockTarget.get()) chat->weakModel.start(blockSender(chat->weakModel, target->id, target->name));
+      if (const std::optional<BlockedUser>& target = chat->blockTarget.get())
+        chat->weakModel.start(blockSender(chat->weakModel, target->id, target->name));
     };
   }
   View drawn = std::move(bubble).body();
@@ -163,21 +177,23 @@ View bubbleRowBody(const BubbleRowInputs& inputs) {
 
 // A message that is not changed keeps its row's views while the thread is drawn again.
 View bubbleRow(const ChatRef& chat, const ChatMessage& message, ChatRowPlacement placement, const std::string& myID,
-               const std::map<std::string, ChatSender>& participants, const std::set<std::string>& blockedIDs, const PageCommands& pasteboard) {
+               const std::map<std::string, ChatSender>& participants, const std::set<std::string>& blockedIDs,
+               const PageCommands& pasteboard) {
   const auto known = participants.find(message.senderID);
-  BubbleRowInputs inputs{.chat = chat,
-                         .message = message,
-                         .placement = placement,
-                         .mine = message.senderID == myID,
-                         .sender = known == participants.end() ? std::nullopt : std::optional<ChatSender>(known->second),
-                         .senderBlocked = blockedIDs.contains(message.senderID),
-                         .today = placement.dayHeader ? Calendar::current().startOfDay(Clock::shared().now()) : Date(),
-                         .pasteboard = pasteboard};
-  View row = EquatableComponent(std::move(inputs), [](const BubbleRowInputs& inputs, ViewContext&) { return bubbleRowBody(inputs); });
+  BubbleRowInputs inputs{
+      .chat = chat,
+      .message = message,
+      .placement = placement,
+      .mine = message.senderID == myID,
+      .sender = known == participants.end() ? std::nullopt : std::optional<ChatSender>(known->second),
+      .senderBlocked = blockedIDs.contains(message.senderID),
+      .today = placement.dayHeader ? Calendar::current().startOfDay(Clock::shared().now()) : Date(),
+      .pasteboard = pasteboard};
+  View row = EquatableComponent(std::move(inputs),
+                                [](const BubbleRowInputs& inputs, ViewContext&) { return bubbleRowBody(inputs); });
   row.id(message.id);
   return row;
 }
-
 
 View composer(const Chat& chat) {
   View field = TextField("Message", chat.draft.binding(), TextFieldOptions{.lineLimit = 5});
@@ -223,7 +239,8 @@ std::vector<ChatRowPlacement> chatRowPlacements(const std::vector<ChatMessage>& 
     const ChatMessage& previous = thread[index - 1];
     const bool otherDay = !sameDay;
     placements.push_back({.dayHeader = otherDay,
-                          .startsGroup = previous.senderID != message.senderID || message.createdAt - previous.createdAt > groupGap || otherDay});
+                          .startsGroup = previous.senderID != message.senderID ||
+                                         message.createdAt - previous.createdAt > groupGap || otherDay});
   }
   return placements;
 }
@@ -231,13 +248,14 @@ std::vector<ChatRowPlacement> chatRowPlacements(const std::vector<ChatMessage>& 
 View MeetupChatView(Meetup meetup) {
   return Component([meetup = std::move(meetup)](ViewContext& context) {
     AppModel& model = appModel(context);
-    const ChatRef shared = std::make_shared<const Chat>(Chat{.weakModel = model.weak_from_this(),
-                                                             .meetupID = meetup.id,
-                                                             .draft = context.state("draft", std::string()),
-                                                             .focused = context.state("focused", false),
-                                                             .report = context.state("report", std::optional<ReportTarget>()),
-                                                             .blockTarget = context.state("blockTarget", std::optional<BlockedUser>()),
-                                                             .blockMessageID = context.state("blockMessageID", std::optional<std::string>())});
+    const ChatRef shared = std::make_shared<const Chat>(
+        Chat{.weakModel = model.weak_from_this(),
+             .meetupID = meetup.id,
+             .draft = context.state("draft", std::string()),
+             .focused = context.state("focused", false),
+             .report = context.state("report", std::optional<ReportTarget>()),
+             .blockTarget = context.state("blockTarget", std::optional<BlockedUser>()),
+             .blockMessageID = context.state("blockMessageID", std::optional<std::string>())});
     const Chat& chat = *shared;
     const MeetupChatStore::Threads& threads = model.chat.threads();
     const auto found = threads.find(meetup.id);
@@ -251,8 +269,9 @@ View MeetupChatView(Meetup meetup) {
     Views rows;
     rows.reserve(thread.size() + 2);
     if (model.chat.hasOlder().contains(meetup.id)) {
-      View earlier = buttonStyle(Button("Earlier messages", [chat] { chat.weakModel.start(loadOlder(chat.weakModel, chat.meetupID)); }),
-                                 TextButtonStyle{.color = Theme::shared().accentColor()});
+      View earlier = buttonStyle(
+          Button("Earlier messages", [chat] { chat.weakModel.start(loadOlder(chat.weakModel, chat.meetupID)); }),
+          TextButtonStyle{.color = Theme::shared().accentColor()});
       earlier.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).padding(Edges::vertical, 10);
       rows.push_back(std::move(earlier));
     }
@@ -270,7 +289,9 @@ View MeetupChatView(Meetup meetup) {
     if (thread.empty()) {
       View over = model.chat.loaded().contains(meetup.id)
                       ? VStack(8, HorizontalAlignment::center,
-                               {views::Image("bubble.left.and.bubble.right").font(Font::system(40)).foregroundStyle(Theme::mutedColor()),
+                               {views::Image("bubble.left.and.bubble.right")
+                                    .font(Font::system(40))
+                                    .foregroundStyle(Theme::mutedColor()),
                                 Text("No messages yet").font(Font::system(TextStyle::title3).bold()),
                                 Text("Say something about the plan.").foregroundStyle(Theme::mutedColor())})
                       : ProgressView();
@@ -289,7 +310,8 @@ View MeetupChatView(Meetup meetup) {
         .task("open", [weakModel, meetupID] { return openChat(weakModel, meetupID); })
         .onChange(context.environment().scenePhase,
                   [weakModel, meetupID](const ScenePhase& before, const ScenePhase& phase) {
-                    if (phase == ScenePhase::active && before != ScenePhase::active) weakModel.start(openChat(weakModel, meetupID));
+                    if (phase == ScenePhase::active && before != ScenePhase::active)
+                      weakModel.start(openChat(weakModel, meetupID));
                   })
         .onDisappear([weakModel, meetupID] {
           const std::shared_ptr<AppModel> model = weakModel.lock();
@@ -299,10 +321,13 @@ View MeetupChatView(Meetup meetup) {
                   [owner, chat](const std::optional<std::string>&, const std::optional<std::string>& text) {
                     if (!text) return;
                     if (chat.draft.get().empty()) chat.draft.set(*text);
-                    owner->rejectedDraft.mutate([&](std::map<std::string, std::string>& drafts) { drafts.erase(chat.meetupID); });
+                    owner->rejectedDraft.mutate(
+                        [&](std::map<std::string, std::string>& drafts) { drafts.erase(chat.meetupID); });
                   })
         .onChange(thread.empty() ? std::string() : thread.back().id,
-                  [scroll](const std::string&, const std::string&) { scroll(std::string(bottomTarget), ScrollAnchor::bottom, true); })
+                  [scroll](const std::string&, const std::string&) {
+                    scroll(std::string(bottomTarget), ScrollAnchor::bottom, true);
+                  })
         .onChange(chat.focused.get(), [scroll](const bool&, const bool& focused) {
           if (focused) Task::start(scrollAfterFocus(scroll));
         });

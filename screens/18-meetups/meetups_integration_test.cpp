@@ -32,7 +32,8 @@ protected:
     if (HasFatalFailure()) return;
     model->clock->setDate(now);
     backend->sql("update public.profiles set name = 'Bea Santos' where id = $1", {other.userId});
-    backend->sql("insert into public.friendships (requester_id, addressee_id, status) values ($1, $2, 'accepted')", {user, other.userId});
+    backend->sql("insert into public.friendships (requester_id, addressee_id, status) values ($1, $2, 'accepted')",
+                 {user, other.userId});
     runTask(model->refreshFriends());
   }
 
@@ -41,15 +42,18 @@ protected:
     const std::time_t start = std::time(nullptr) + 2 * 86400;
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&start));
-    const nlohmann::json reply = rpc(other, "send_meetup",
-                                     {{"p_friend_ids", {user}}, {"p_place", place}, {"p_starts_at", text}, {"p_note", ""}, {"p_ends_at", nullptr}});
+    const nlohmann::json reply = rpc(
+        other, "send_meetup",
+        {{"p_friend_ids", {user}}, {"p_place", place}, {"p_starts_at", text}, {"p_note", ""}, {"p_ends_at", nullptr}});
     EXPECT_EQ(reply["status"], "sent") << reply.dump();
     runTask(model->refreshMeetups());
     return text::lowercased(reply["meetup_id"].get<std::string>());
   }
 
   std::string myAnswer(const std::string& meetupID) {
-    return backend->sql("select status from public.meetup_invitees where meetup_id = $1::uuid and user_id = $2::uuid", {meetupID, user})
+    return backend
+        ->sql("select status from public.meetup_invitees where meetup_id = $1::uuid and user_id = $2::uuid",
+              {meetupID, user})
         .at(0)
         .at(0)
         .value_or("");
@@ -63,11 +67,15 @@ TEST_F(MeetupsIntegrationTest, AProposalFromTheSheetReachesTheFriend) {
   sheet->type(ViewTester::label("Note"), "Bring the notes");
   sheet->tap(ViewTester::label("Done"));
   waitFor(*sheet, [&] { return sheet->shows("Sent to Bea"); });
-  const auto rows = backend->sql("select place, note, id::text from public.meetups where organizer_id = $1::uuid", {user});
+  const auto rows =
+      backend->sql("select place, note, id::text from public.meetups where organizer_id = $1::uuid", {user});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][0], "Library café");
   EXPECT_EQ(rows[0][1], "Bring the notes");
-  EXPECT_EQ(backend->sql("select count(*)::text from public.meetup_invitees where user_id = $1::uuid", {other.userId}).at(0).at(0), "1");
+  EXPECT_EQ(backend->sql("select count(*)::text from public.meetup_invitees where user_id = $1::uuid", {other.userId})
+                .at(0)
+                .at(0),
+            "1");
 
   sheet->tap(ViewTester::text("See invitation"));
   EXPECT_FALSE(model->sheet.get());
@@ -93,7 +101,8 @@ TEST_F(MeetupsIntegrationTest, AnInvitationIsAnsweredFromItsCardAndItsSheet) {
       << "the student's own invitee row";
   detail->select(ViewTester::label("Your answer"), "1");
   // The refresh that followed the first answer may still land; the sheet follows the store.
-  waitFor(*detail, [&] { return myAnswer(meetupID) == "declined" && !detail->shows("Reminders") && detail->shows("Declined"); });
+  waitFor(*detail,
+          [&] { return myAnswer(meetupID) == "declined" && !detail->shows("Reminders") && detail->shows("Declined"); });
   detail->openContextMenu(ViewTester::text("From"));
   EXPECT_TRUE(detail->exists(ViewTester::text("Block"))) << "the organiser can be blocked";
 }
@@ -118,7 +127,10 @@ TEST_F(MeetupsIntegrationTest, TheChatPagesSendsAndGivesARefusedTextBack) {
   chat->type(ViewTester::label("Message"), "On my way");
   chat->tap(ViewTester::label("Send"));
   waitFor(*chat, [&] {
-    return backend->sql("select count(*)::text from public.meetup_messages where sender_id = $1::uuid and body = 'On my way'", {user})
+    return backend
+               ->sql(
+                   "select count(*)::text from public.meetup_messages where sender_id = $1::uuid and body = 'On my way'",
+                   {user})
                .at(0)
                .at(0) == "1";
   });
@@ -127,7 +139,9 @@ TEST_F(MeetupsIntegrationTest, TheChatPagesSendsAndGivesARefusedTextBack) {
 
   chat->type(ViewTester::label("Message"), "oh shit, late");
   chat->tap(ViewTester::label("Send"));
-  waitFor(*chat, [&] { return model->toast.get() && model->toast.get()->text == "That message can't be sent. Please reword it."; });
+  waitFor(*chat, [&] {
+    return model->toast.get() && model->toast.get()->text == "That message can't be sent. Please reword it.";
+  });
   chat->settle();
   EXPECT_TRUE(chat->shows("oh shit, late")) << "the refused text is back in the composer";
   EXPECT_FALSE(model->rejectedDraft.get().contains(meetupID));

@@ -20,7 +20,8 @@ namespace {
 
 class MeetupsTest : public FriendsTest {
 protected:
-  static Meetup meetup(std::string id, double hoursFromNow, bool mine = false, std::optional<MeetStatus> status = MeetStatus::pending) {
+  static Meetup meetup(std::string id, double hoursFromNow, bool mine = false,
+                       std::optional<MeetStatus> status = MeetStatus::pending) {
     return Meetup{.id = std::move(id),
                   .organizerID = mine ? std::string(signedInUserID) : "org",
                   .organizerName = mine ? "Me" : "Olga Petrova",
@@ -32,9 +33,11 @@ protected:
   static MeetInvitee invitee(std::string id, std::string name, MeetStatus status = MeetStatus::pending) {
     return MeetInvitee{.userID = std::move(id), .name = std::move(name), .status = status};
   }
-  static ChatMessage message(std::string id, std::string sender, Date at, ChatMessage::State state = ChatMessage::State::sent) {
+  static ChatMessage message(std::string id, std::string sender, Date at,
+                             ChatMessage::State state = ChatMessage::State::sent) {
     std::string body = "text " + id;  // before `id` is moved into the message
-    return ChatMessage{.id = std::move(id), .senderID = std::move(sender), .body = std::move(body), .createdAt = at, .state = state};
+    return ChatMessage{
+        .id = std::move(id), .senderID = std::move(sender), .body = std::move(body), .createdAt = at, .state = state};
   }
   Date day(int year, int month, int dayOfMonth, int hour = 12, int minute = 0) {
     return *Calendar::current().date(year, month, dayOfMonth, hour, minute);
@@ -58,8 +61,12 @@ TEST_F(MeetupsTest, StatusPiecesOrderAndSummarisePeople) {
   const struct {
     std::vector<std::string> names;
     const char* summary;
-  } summaries[] = {{{}, ""}, {{"Ana"}, "Ana"}, {{"A", "B"}, "A and B"}, {{"A", "B", "C"}, "A, B and C"},
-                   {{"A", "B", "C", "D", "E"}, "A, B, C and 2 more"}, {{"  "}, "  "}};
+  } summaries[] = {{{}, ""},
+                   {{"Ana"}, "Ana"},
+                   {{"A", "B"}, "A and B"},
+                   {{"A", "B", "C"}, "A, B and C"},
+                   {{"A", "B", "C", "D", "E"}, "A, B, C and 2 more"},
+                   {{"  "}, "  "}};
   for (const auto& [names, summary] : summaries) {
     Meetup group = meetup("g", 2);
     for (const std::string& name : names) group.invitees.push_back(invitee(name, name));
@@ -80,7 +87,8 @@ TEST_F(MeetupsTest, TheCardTellsTimeAnswerAndUnreadMessages) {
   EXPECT_TRUE(none.shownTexts().empty());
 
   Meetup later = meetup("m", 30);
-  EXPECT_EQ(InvitationCard::timeText(later, appModelTestNow), "Tomorrow \u00B7 18:00\u201319:00") << "no end lasts an hour";
+  EXPECT_EQ(InvitationCard::timeText(later, appModelTestNow), "Tomorrow \u00B7 18:00\u201319:00")
+      << "no end lasts an hour";
   EXPECT_TRUE(InvitationCard::needsAnswer(later, appModelTestNow));
   EXPECT_FALSE(InvitationCard::needsAnswer(meetup("mine", 30, true), appModelTestNow));
   EXPECT_FALSE(InvitationCard::needsAnswer(meetup("past", -1), appModelTestNow));
@@ -126,11 +134,11 @@ TEST_F(MeetupsTest, TheListGroupsMeetupsIntoReceivedSentAndPast) {
   list->settle();
   std::vector<std::string> places;
   for (const std::string& text : list->shownTexts())
-    if (text == "Received" || text == "Sent" || text == "Past" || text.starts_with("Pending") || text == "Answered first" ||
-        text == "Own upcoming" || text == "Older" || text == "Just started")
+    if (text == "Received" || text == "Sent" || text == "Past" || text.starts_with("Pending") ||
+        text == "Answered first" || text == "Own upcoming" || text == "Older" || text == "Just started")
       places.push_back(text);
-  EXPECT_EQ(places, (std::vector<std::string>{"Received", "Pending soon", "Pending late", "Answered first", "Sent", "Own upcoming", "Past",
-                                              "Just started", "Past", "Older", "Past"}))
+  EXPECT_EQ(places, (std::vector<std::string>{"Received", "Pending soon", "Pending late", "Answered first", "Sent",
+                                              "Own upcoming", "Past", "Just started", "Past", "Older", "Past"}))
       << "each past card says so in its corner";
   EXPECT_TRUE(list->shows("2 waiting for your answer"));
 
@@ -149,12 +157,14 @@ TEST_F(MeetupsTest, TheAnswerPickerReportsOnlyAChange) {
   EXPECT_EQ(answerLook(MeetStatus::declined).selected, 1);
   // The selected segment's fill and title colour, as the page draws them.
   const std::pair<MeetStatus, std::string> drawn[] = {
-      {MeetStatus::accepted, "--seg-fill:" + cssColor(Theme::onlineColor().resolved({})) + ";--seg-title:" +
-                                 cssColor(Theme::accentForegroundColor().resolved({})) + ";"},
-      {MeetStatus::declined, "--seg-fill:" + cssColor(Theme::destructiveColor().resolved({})) + ";--seg-title:rgb(255,255,255);"}};
+      {MeetStatus::accepted, "--seg-fill:" + cssColor(Theme::onlineColor().resolved({})) +
+                                 ";--seg-title:" + cssColor(Theme::accentForegroundColor().resolved({})) + ";"},
+      {MeetStatus::declined,
+       "--seg-fill:" + cssColor(Theme::destructiveColor().resolved({})) + ";--seg-title:rgb(255,255,255);"}};
   for (const auto& [status, style] : drawn) {
     ViewTester shown([status = status](ViewContext&) { return AnswerPicker(status, [](bool) {}); });
-    EXPECT_NE(shown.page().app.find(R"(aria-label="Your answer" style=")" + style + "\""), std::string::npos) << shown.page().app;
+    EXPECT_NE(shown.page().app.find(R"(aria-label="Your answer" style=")" + style + "\""), std::string::npos)
+        << shown.page().app;
   }
 
   std::vector<bool> picks;
@@ -188,7 +198,8 @@ TEST_F(MeetupsTest, TheInvitationSheetShowsWhatTheMeetupNeeds) {
   sheet->openContextMenu(ViewTester::text("From"));
   sheet->tap(ViewTester::text("Block"));
   EXPECT_TRUE(sheet->shows("Block Olga?"));
-  EXPECT_TRUE(sheet->shows("Olga will not be able to send you friend requests. You will still see them on this invitation."));
+  EXPECT_TRUE(
+      sheet->shows("Olga will not be able to send you friend requests. You will still see them on this invitation."));
   sheet->tap(ViewTester::text("Cancel"));
   EXPECT_FALSE(sheet->shows("Block Olga?"));
 
@@ -236,10 +247,11 @@ TEST_F(MeetupsTest, TheWideSheetsHaveNoChromeAndSwapInTheChat) {
 TEST_F(MeetupsTest, ChatRowsGroupBySenderGapAndDay) {
   const Date evening = day(2025, 3, 9, 23, 59);
   const std::vector<ChatMessage> thread{message("1", "a", evening - 700), message("2", "a", evening - 400),
-                                        message("3", "a", evening - 99),  message("4", "b", evening),
+                                        message("3", "a", evening - 99), message("4", "b", evening),
                                         message("5", "b", evening + 120)};
   const std::vector<ChatRowPlacement> placements = chatRowPlacements(thread);
-  const std::vector<ChatRowPlacement> expected{{true, true}, {false, false}, {false, true}, {false, true}, {true, true}};
+  const std::vector<ChatRowPlacement> expected{
+      {true, true}, {false, false}, {false, true}, {false, true}, {true, true}};
   EXPECT_EQ(placements, expected) << "300 s keeps the group, more starts one; midnight starts a day";
 
   // A message written here sits at the end until the thread is sorted again, whatever its time.
@@ -259,12 +271,13 @@ TEST_F(MeetupsTest, BubblesShowSenderStateAndTheirMenu) {
   const ChatSender sender{.name = "Ana Maria", .account = Account{.id = "a", .name = "Ana Maria"}};
   bool retried = false;
   bool confirming = false;
-  ChatBubble bubble{.message = message("1", "a", appModelTestNow, ChatMessage::State::failed),
-                    .startsGroup = true,
-                    .sender = sender,
-                    .senderBlocked = true,
-                    .retry = [&] { retried = true; },
-                    .confirmingBlock = Binding<bool>([&] { return confirming; }, [&](bool value) { confirming = value; })};
+  ChatBubble bubble{
+      .message = message("1", "a", appModelTestNow, ChatMessage::State::failed),
+      .startsGroup = true,
+      .sender = sender,
+      .senderBlocked = true,
+      .retry = [&] { retried = true; },
+      .confirmingBlock = Binding<bool>([&] { return confirming; }, [&](bool value) { confirming = value; })};
   ViewTester drawn([&](ViewContext&) { return bubble.body(); });
   EXPECT_TRUE(drawn.shows("Ana \u00B7 Blocked"));
   EXPECT_FALSE(drawn.shows("Unblock")) << "the menu is built when it opens";
@@ -275,7 +288,8 @@ TEST_F(MeetupsTest, BubblesShowSenderStateAndTheirMenu) {
   confirming = true;
   ViewTester confirmation([&](ViewContext&) { return bubble.body(); });
   EXPECT_TRUE(confirmation.shows("Block Ana?"));
-  EXPECT_TRUE(confirmation.shows("They will not be able to send you friend requests. You will still see their messages in this chat."));
+  EXPECT_TRUE(confirmation.shows(
+      "They will not be able to send you friend requests. You will still see their messages in this chat."));
   confirmation.tap(ViewTester::text("Cancel"));
   EXPECT_FALSE(confirming) << "dismissing clears the pending block";
 
@@ -301,12 +315,14 @@ TEST_F(MeetupsTest, OnlyTheBubbleThatAskedShowsTheBlockConfirmation) {
   plan.invitees = {invitee("b", "Ben Costa")};
   model->meetups.setItems({plan});
   auto chat = show([plan] { return MeetupChatView(plan); });
-  model->chat.replacePage("m", {message("1", "org", appModelTestNow - 60), message("2", "b", appModelTestNow - 30)}, false);
+  model->chat.replacePage("m", {message("1", "org", appModelTestNow - 60), message("2", "b", appModelTestNow - 30)},
+                          false);
   chat->settle();
   EXPECT_TRUE(chat->findAll(ViewTester::text("Block")).empty()) << "a closed menu builds no items";
   for (const char* body : {"text 2", "text 1"}) {
     chat->openContextMenu(ViewTester::text(body));
-    EXPECT_EQ(chat->findAll(ViewTester::text("Block")).size(), 1u) << "each of the others' bubbles offers a block: " << body;
+    EXPECT_EQ(chat->findAll(ViewTester::text("Block")).size(), 1u)
+        << "each of the others' bubbles offers a block: " << body;
   }
 
   // Olga's menu is the one open.
@@ -332,7 +348,8 @@ TEST_F(MeetupsTest, TheChatShowsItsThreadAndGivesARefusedTextBack) {
   EXPECT_EQ(model->chat.openMeetup(), "m") << "opening marks the chat open";
   EXPECT_FALSE(chat->exists(ViewTester::text("No messages yet"))) << "a spinner until the first page";
 
-  model->chat.replacePage("m", {message("1", "org", appModelTestNow - 60), message("2", "b", appModelTestNow - 30)}, true);
+  model->chat.replacePage("m", {message("1", "org", appModelTestNow - 60), message("2", "b", appModelTestNow - 30)},
+                          true);
   model->chat.append("m", message("tmp-3", "b", appModelTestNow, ChatMessage::State::failed));
   chat->settle();
   EXPECT_TRUE(chat->shows("Earlier messages"));
@@ -369,10 +386,11 @@ TEST_F(MeetupsTest, TheChatShowsItsThreadAndGivesARefusedTextBack) {
 }
 
 TEST_F(MeetupsTest, TheMeetSheetTakesItsDraftAndWarnsAboutClashes) {
-  setPeople({friendAccount("ana", "Ana Maria", {{1, "09:00", "10:00"}}), friendAccount("ben", "Ben", {{1, "10:30", "11:30"}}),
-             friendAccount("cleo", "Cleo")},
+  setPeople({friendAccount("ana", "Ana Maria", {{1, "09:00", "10:00"}}),
+             friendAccount("ben", "Ben", {{1, "10:30", "11:30"}}), friendAccount("cleo", "Cleo")},
             {"ana", "ben", "cleo"});
-  auto sheet = show([] { return MeetInviteSheet(MeetDraft{.friendIDs = {"ana", "ben"}, .day = "Tuesday", .time = "08:30"}); });
+  auto sheet =
+      show([] { return MeetInviteSheet(MeetDraft{.friendIDs = {"ana", "ben"}, .day = "Tuesday", .time = "08:30"}); });
   EXPECT_TRUE(sheet->exists(ViewTester::label("Starts \u00B7 Tuesday")));
   EXPECT_TRUE(sheet->shows("Friends who are free from 08:30 to 09:30."));
   EXPECT_EQ(sheet->findAll(ViewTester::text("In class at this time")).size(), 1u) << "Ana's class starts at 09:00";
@@ -414,7 +432,8 @@ TEST_F(MeetupsTest, TheMeetSheetChecksBeforeSending) {
   EXPECT_TRUE(sheet->shows("The end has to be after the start."));
   sheet->select(ViewTester::label("Ends"), "13:30");
   sheet->tap(ViewTester::label("Done"));
-  EXPECT_TRUE(sheet->shows("Could not send the invitation. Check your connection and try again.")) << "nobody is signed in";
+  EXPECT_TRUE(sheet->shows("Could not send the invitation. Check your connection and try again."))
+      << "nobody is signed in";
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ View dimming(Size area, const CardCropView::ImageRect& rect, const std::array<Po
 View outline(Size area, const std::array<Point, 4>& points) {
   Path straight(area);
   straight.moveTo(points[0]).lineTo(points[1]).lineTo(points[2]).lineTo(points[3]).close();
-  return ZStack(Alignment::topLeading(), {
+  return ZStack(Alignment::topLeading(),
+                {
                     ShapeView(Shape::fromPath(straight))
                         .stroke(Color::white().opacity(0.35), StrokeStyle{.width = 1, .dash = {3, 4}})
                         .frame({.width = area.width, .height = area.height}),
@@ -106,7 +107,8 @@ View loupe(const CardCropView& view, const CardCropView::ImageRect& rect, Point 
   View photo = BitmapImage(view.image, ContentMode::stretch)
                    .frame({.width = rect.width * zoom, .height = rect.height * zoom})
                    .offset(size / 2 - (point.x - rect.minX) * zoom, size / 2 - (point.y - rect.minY) * zoom);
-  View dot = Circle().fill(Theme::shared().accentColor()).frame({.width = 6, .height = 6}).offset(size / 2 - 3, size / 2 - 3);
+  View dot =
+      Circle().fill(Theme::shared().accentColor()).frame({.width = 6, .height = 6}).offset(size / 2 - 3, size / 2 - 3);
   return ZStack(Alignment::topLeading(), {std::move(photo), std::move(dot)})
       .frame({.width = size, .height = size, .alignment = Alignment::topLeading()})
       .clipShape(Shape::circle())
@@ -131,25 +133,28 @@ View cornerHandle(const CardCropView& view, const Editing& editing, const CardCr
       .frame({.width = handleFrame, .height = handleFrame})
       .clipShape(Shape::circle())
       .offset(point.x - handleFrame / 2, point.y - handleFrame / 2)
-      .onDrag([editing, rect, which, minSide, page](const DragValue& drag) {
-        if (drag.phase == DragPhase::ended) {
-          editing.dragStart.set(std::nullopt);
-          editing.active.set(std::nullopt);
-          return;
-        }
-        if (!editing.dragStart.get()) {
-          editing.dragStart.set(editing.quad.get());
-          editing.active.set(which);
-          page.lightImpact();
-        }
-        if (editing.active.get() != which) return;
-        const CardQuad start = *editing.dragStart.get();
-        const Point from = CardCropView::viewPoint(rect, CardCropView::corner(start, which));
-        CardQuad candidate = start;
-        CardCropView::corner(candidate, which) =
-            CardCropView::normalizedPoint(rect, {from.x + drag.translation.x, from.y + drag.translation.y});
-        if (CardCropView::isAcceptable(CardCropView::viewPoints(rect, candidate), minSide)) editing.quad.set(candidate);
-      }, 0)
+      .onDrag(
+          [editing, rect, which, minSide, page](const DragValue& drag) {
+            if (drag.phase == DragPhase::ended) {
+              editing.dragStart.set(std::nullopt);
+              editing.active.set(std::nullopt);
+              return;
+            }
+            if (!editing.dragStart.get()) {
+              editing.dragStart.set(editing.quad.get());
+              editing.active.set(which);
+              page.lightImpact();
+            }
+            if (editing.active.get() != which) return;
+            const CardQuad start = *editing.dragStart.get();
+            const Point from = CardCropView::viewPoint(rect, CardCropView::corner(start, which));
+            CardQuad candidate = start;
+            CardCropView::corner(candidate, which) =
+                CardCropView::normalizedPoint(rect, {from.x + drag.translation.x, from.y + drag.translation.y});
+            if (CardCropView::isAcceptable(CardCropView::viewPoints(rect, candidate), minSide))
+              editing.quad.set(candidate);
+          },
+          0)
       .accessibilityLabel(cornerLabel(which))
       .accessibilityHint("Drag to move the corner");
 }
@@ -169,7 +174,8 @@ View editorArea(const CardCropView& view, const Editing& editing, Size area, Pag
   for (std::size_t index = 0; index < CardCropView::corners.size(); ++index)
     layers.push_back(cornerHandle(view, editing, rect, CardCropView::corners[index], points[index], page));
   if (const std::optional<Corner> active = editing.active.get())
-    layers.push_back(loupe(view, rect, CardCropView::viewPoint(rect, CardCropView::corner(editing.quad.get(), *active)), area.width));
+    layers.push_back(loupe(view, rect, CardCropView::viewPoint(rect, CardCropView::corner(editing.quad.get(), *active)),
+                           area.width));
   return ZStack(Alignment::topLeading(), std::move(layers))
       .frame({.width = area.width, .height = area.height, .alignment = Alignment::topLeading()})
       .clipped();
@@ -180,7 +186,8 @@ View editorArea(const CardCropView& view, const Editing& editing, Size area, Pag
 CardCropView::ImageRect CardCropView::imageRect(Size area, Size photo) {
   const double availableWidth = std::max(area.width - 2 * handleMargin, 1.0);
   const double availableHeight = std::max(area.height - 2 * handleMargin, 1.0);
-  const double scale = std::min(availableWidth / std::max(photo.width, 1.0), availableHeight / std::max(photo.height, 1.0));
+  const double scale =
+      std::min(availableWidth / std::max(photo.width, 1.0), availableHeight / std::max(photo.height, 1.0));
   const double width = scale * photo.width;
   const double height = scale * photo.height;
   return {(area.width - width) / 2, (area.height - height) / 2, width, height};
@@ -262,8 +269,12 @@ View CardCropView::body() const {
         .active = context.state("active", std::optional<Corner>{}),
     };
     const PageCommands page = context.pageCommands();
-    View header = VStack(4, HorizontalAlignment::center, {
-                             Text("Adjust the card").font(Font::system(TextStyle::title3)).fontWeight(FontWeight::semibold).tracking(-0.2),
+    View header = VStack(4, HorizontalAlignment::center,
+                         {
+                             Text("Adjust the card")
+                                 .font(Font::system(TextStyle::title3))
+                                 .fontWeight(FontWeight::semibold)
+                                 .tracking(-0.2),
                              Text("Drag each dot to a corner of the card.")
                                  .font(Font::system(TextStyle::footnote))
                                  .foregroundStyle(Theme::mutedColor()),
@@ -275,20 +286,23 @@ View CardCropView::body() const {
     area.padding(Edges::vertical, 12).frame({.maxWidth = infinity, .maxHeight = infinity});
     const CardQuad resetTo = view.resetTo;
     const SecondaryButtonStyle quiet{.minHeight = 48, .fill = Theme::surfaceColor()};
-    View reset = buttonStyle(Button("Reset", [editing, resetTo] {
-                               withAnimation(Animation::easeOut(0.2), [&] { editing.quad.set(resetTo); });
-                             }), quiet);
+    View reset = buttonStyle(
+        Button("Reset",
+               [editing, resetTo] { withAnimation(Animation::easeOut(0.2), [&] { editing.quad.set(resetTo); }); }),
+        quiet);
     reset.disabled(editing.quad.get() == resetTo);
-    View buttons = VStack(12, HorizontalAlignment::center, {
-                              buttonStyle(Button("Done", [onDone = view.onDone, editing] { onDone(editing.quad.get()); }),
-                                          PrimaryButtonStyle{.minHeight = 52, .fullWidth = true}),
-                              HStack(12, VerticalAlignment::center, {
-                                         std::move(reset),
-                                         buttonStyle(Button("Cancel", [onCancel = view.onCancel] { onCancel(); }), quiet),
-                                     }),
-                          })
-                       .padding(Edges::horizontal, 20)
-                       .padding(Edges::bottom, 12);
+    View buttons =
+        VStack(12, HorizontalAlignment::center,
+               {
+                   buttonStyle(Button("Done", [onDone = view.onDone, editing] { onDone(editing.quad.get()); }),
+                               PrimaryButtonStyle{.minHeight = 52, .fullWidth = true}),
+                   HStack(12, VerticalAlignment::center, {
+                       std::move(reset),
+                       buttonStyle(Button("Cancel", [onCancel = view.onCancel] { onCancel(); }), quiet),
+                   }),
+               })
+            .padding(Edges::horizontal, 20)
+            .padding(Edges::bottom, 12);
     return VStack(0, HorizontalAlignment::center, {std::move(header), std::move(area), std::move(buttons)})
         .frame({.maxWidth = infinity, .maxHeight = infinity})
         .background(Theme::backgroundColor());

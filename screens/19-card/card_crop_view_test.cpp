@@ -16,7 +16,8 @@ using Rect = CardCropView::ImageRect;
 
 // The card at an angle on the table, 1400 × 1000 pixels.
 ImageRef tablePhoto() {
-  return testing::photographCard(*testing::drawCard({.code128 = "20231234"}), {{{260, 210}, {1130, 260}, {1090, 820}, {230, 760}}});
+  return testing::photographCard(*testing::drawCard({.code128 = "20231234"}),
+                                 {{{260, 210}, {1130, 260}, {1090, 820}, {230, 760}}});
 }
 
 TEST(CardCropGeometryTest, ThePhotoFitsWith26PointsFreeAndCentred) {
@@ -86,10 +87,8 @@ TEST(CardCropGeometryTest, TheLoupeSitsAboveTheCornerUnlessTooNearTheTopAndStays
     Point centre;
   };
   const Case cases[] = {
-      {{200, 300}, {200, 300 - 52 - 38}},
-      {{200, 145}, {200, 145 - 52 - 38}},
-      {{200, 144}, {200, 144 + 52 + 38}},
-      {{10, 300}, {60, 210}},
+      {{200, 300}, {200, 300 - 52 - 38}}, {{200, 145}, {200, 145 - 52 - 38}},
+      {{200, 144}, {200, 144 + 52 + 38}}, {{10, 300}, {60, 210}},
       {{385, 300}, {330, 210}},
   };
   for (const Case& testCase : cases) EXPECT_EQ(CardCropView::loupeCenter(testCase.corner, 390, 104), testCase.centre);
@@ -125,7 +124,8 @@ protected:
   }
   std::size_t haptics() const {
     std::size_t count = 0;
-    for (const ViewCommands::Command& command : editor->commands()) count += command == ViewCommands::Command{"haptic", "light", {}, false};
+    for (const ViewCommands::Command& command : editor->commands())
+      count += command == ViewCommands::Command{"haptic", "light", {}, false};
     return count;
   }
 
@@ -140,7 +140,8 @@ TEST_F(CardCropViewTest, ShowsThePhotoTheFourHandlesAndTheTexts) {
   EXPECT_TRUE(editor->shows("Adjust the card"));
   EXPECT_TRUE(editor->shows("Drag each dot to a corner of the card."));
   for (const char* label : {"Top left corner", "Top right corner", "Bottom right corner", "Bottom left corner"})
-    EXPECT_EQ(editor->find(ViewTester::label(label)).node->style.rare().accessibilityHint, "Drag to move the corner") << label;
+    EXPECT_EQ(editor->find(ViewTester::label(label)).node->style.rare().accessibilityHint, "Drag to move the corner")
+        << label;
   EXPECT_NE(editor->page().app.find("memory-image/"), std::string::npos) << "the photo is served from memory";
   EXPECT_FALSE(resetEnabled()) << "the selection starts at the reset target";
   EXPECT_FALSE(editor->exists(ViewTester::identity("loupe")));

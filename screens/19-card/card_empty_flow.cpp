@@ -26,7 +26,8 @@ using CardQuad = CardScanner::CardQuad;
 enum class Side { front, back };
 enum class Step { start, front, askBack, back };
 
-const std::vector<std::string> scanningSteps = {"Finding the card", "Straightening it", "Removing shadows", "Sharpening"};
+const std::vector<std::string> scanningSteps = {"Finding the card", "Straightening it", "Removing shadows",
+                                                "Sharpening"};
 constexpr double previewScale = 1.5;
 
 // The flow's view state; the handles stay valid for the tasks that outlive the view.
@@ -45,7 +46,9 @@ struct Flow {
   State<bool> adjusting;
 
   // The side a new photo is for.
-  Side receivingSide() const { return step.get() == Step::askBack || step.get() == Step::back ? Side::back : Side::front; }
+  Side receivingSide() const {
+    return step.get() == Step::askBack || step.get() == Step::back ? Side::back : Side::front;
+  }
   // The side of the corner editor and of the edges warning.
   Side editorSide() const { return step.get() == Step::back ? Side::back : Side::front; }
   // The photo the preview shows and Rotate turns.
@@ -155,7 +158,8 @@ View askBackContent(const Flow& flow) {
           .foregroundStyle(Theme::mutedColor())
           .multilineTextAlignment(HorizontalAlignment::center),
       std::move(choose),
-      buttonStyle(Button("Skip", [flow] { finish(flow, nullptr); }), TextButtonStyle{.color = Theme::shared().accentColor()}),
+      buttonStyle(Button("Skip", [flow] { finish(flow, nullptr); }),
+                  TextButtonStyle{.color = Theme::shared().accentColor()}),
   });
 }
 
@@ -188,13 +192,16 @@ View previewContent(const Flow& flow) {
                      .padding(Edges::top, 8));
   const SecondaryButtonStyle quiet{.minHeight = 48 * previewScale, .fill = Theme::surfaceColor()};
   rows.push_back(HStack(10, VerticalAlignment::center, {
-      buttonStyle(Button(Label("Adjust corners", "crop"), [adjusting = flow.adjusting] { adjusting.set(true); }), quiet),
+      buttonStyle(Button(Label("Adjust corners", "crop"), [adjusting = flow.adjusting] { adjusting.set(true); }),
+                  quiet),
       buttonStyle(Button(Label("Rotate", "arrow.trianglehead.2.clockwise.rotate.90"),
                          [flow] { withAnimation(Animation::easeOut(0.25), [&] { rotateShown(flow); }); }),
                   quiet),
       buttonStyle(Button("Retake", [library = flow.showLibrary] { library.set(true); }), quiet),
   }));
-  return VStack(12, HorizontalAlignment::leading, std::move(rows)).frame({.maxWidth = 660}).frame({.maxWidth = infinity});
+  return VStack(12, HorizontalAlignment::leading, std::move(rows))
+      .frame({.maxWidth = 660})
+      .frame({.maxWidth = infinity});
 }
 
 View cornerEditor(const Flow& flow) {
@@ -205,15 +212,16 @@ View cornerEditor(const Flow& flow) {
   return CardCropView{
       .image = *original,
       .resetTo = entry(flow.detected.get(), side).value_or(fallback),
-      .onDone = [flow](CardQuad quad) {
-        flow.adjusting.set(false);
-        const Side side = flow.editorSide();
-        const std::optional<ImageRef> photo = entry(flow.originals.get(), side);
-        if (!photo) return;
-        setEntry(flow.quads, side, std::optional<CardQuad>(quad));
-        flow.processing.set(true);
-        flow.model.start(straightenPicture(flow, *photo, quad, side));
-      },
+      .onDone =
+          [flow](CardQuad quad) {
+            flow.adjusting.set(false);
+            const Side side = flow.editorSide();
+            const std::optional<ImageRef> photo = entry(flow.originals.get(), side);
+            if (!photo) return;
+            setEntry(flow.quads, side, std::optional<CardQuad>(quad));
+            flow.processing.set(true);
+            flow.model.start(straightenPicture(flow, *photo, quad, side));
+          },
       .onCancel = [adjusting = flow.adjusting] { adjusting.set(false); },
       .quad = entry(flow.quads.get(), side).value_or(fallback),
   }
@@ -270,7 +278,8 @@ View CardEmptyFlow() {
         .acceptsDrops = !flow.model->sheet.get().has_value(),
         .onStart = [processing = flow.processing] { processing.set(true); },
         .onFailure = [processing = flow.processing] { processing.set(false); },
-        .onImage = [flow](ImageRef photo) { flow.model.start(processPicture(flow, std::move(photo), flow.receivingSide())); },
+        .onImage =
+            [flow](ImageRef photo) { flow.model.start(processPicture(flow, std::move(photo), flow.receivingSide())); },
     }
         .apply(std::move(content));
   });

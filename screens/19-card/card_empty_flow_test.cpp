@@ -43,7 +43,9 @@ class CardEmptyFlowTest : public AppModelTest {
 protected:
   void SetUp() override {
     AppModelTest::SetUp();
-    model->card.onImagesSaved = [this](const ImageRef& front, const ImageRef& back) { announced.emplace_back(front, back); };
+    model->card.onImagesSaved = [this](const ImageRef& front, const ImageRef& back) {
+      announced.emplace_back(front, back);
+    };
     flow = testing::showOn(*model, owner, [](ViewContext&) { return CardEmptyFlow(); });
   }
 
@@ -144,7 +146,8 @@ TEST_F(CardEmptyFlowTest, WithoutAnOutlineTheWarningShowsUntilTheCornersAreSetBy
   EXPECT_TRUE(flow->shows("We couldn't find the card's edges. Use Adjust corners to set them."));
   flow->tap(ViewTester::text("Adjust corners"));
   ASSERT_TRUE(flow->shows("Adjust the card"));
-  EXPECT_FALSE(flow->find(ViewTester::text("Reset")).enabled) << "the editor starts at the default corners, its reset target";
+  EXPECT_FALSE(flow->find(ViewTester::text("Reset")).enabled)
+      << "the editor starts at the default corners, its reset target";
   flow->drag(ViewTester::label("Top left corner"), {-20, -20}, false);
   flow->drag(ViewTester::label("Top left corner"), {-20, -20}, true);
   flow->tap(ViewTester::text("Done"));

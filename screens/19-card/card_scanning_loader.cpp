@@ -17,25 +17,28 @@ constexpr double sweepSeconds = 1.3;
 constexpr double bandWidthFraction = 0.45;
 
 View sweepingBand(bool sweep, Color accent) {
-  return GeometryReader([sweep, accent](Size card) {
-    View band = Rectangle()
-                    .fill(LinearGradient{{{Color::clear(), 0}, {accent.opacity(0.35), 0.5}, {Color::clear(), 1}},
-                                         UnitPoint::leading(), UnitPoint::trailing()})
-                    .frame({.width = card.width * bandWidthFraction, .height = card.height})
-                    .offset(sweep ? card.width : -bandWidthFraction * card.width, 0);
-    band.animation(Animation::easeInOut(sweepSeconds).repeatForever(false), sweep ? "sweep" : "start");
-    return ZStack(Alignment::topLeading(), {std::move(band)}).frame({.maxWidth = infinity, .maxHeight = infinity});
-  }, Size{350, 350 / cardAspectRatio});
+  return GeometryReader(
+      [sweep, accent](Size card) {
+        View band = Rectangle()
+                        .fill(LinearGradient{{{Color::clear(), 0}, {accent.opacity(0.35), 0.5}, {Color::clear(), 1}},
+                                             UnitPoint::leading(),
+                                             UnitPoint::trailing()})
+                        .frame({.width = card.width * bandWidthFraction, .height = card.height})
+                        .offset(sweep ? card.width : -bandWidthFraction * card.width, 0);
+        band.animation(Animation::easeInOut(sweepSeconds).repeatForever(false), sweep ? "sweep" : "start");
+        return ZStack(Alignment::topLeading(), {std::move(band)}).frame({.maxWidth = infinity, .maxHeight = infinity});
+      },
+      Size{350, 350 / cardAspectRatio});
 }
 
 View cardDrawing(bool sweep, ColorTraits traits) {
   const DynamicColor accent = Theme::shared().accentColor();
   return ZStack({
-             RoundedRectangle(16).fill(Theme::elevatedColor()),
-             sweepingBand(sweep, accent.resolved(traits)).clipShape(Shape::roundedRectangle(16)),
-             views::Image("creditcard").font(Font::system(34)).foregroundStyle(Theme::mutedColor()),
-             RoundedRectangle(16).strokeBorder(accent.opacity(0.4), StrokeStyle{.width = 1.5}),
-         })
+                    RoundedRectangle(16).fill(Theme::elevatedColor()),
+                    sweepingBand(sweep, accent.resolved(traits)).clipShape(Shape::roundedRectangle(16)),
+                    views::Image("creditcard").font(Font::system(34)).foregroundStyle(Theme::mutedColor()),
+                    RoundedRectangle(16).strokeBorder(accent.opacity(0.4), StrokeStyle{.width = 1.5}),
+                })
       .aspectRatio(cardAspectRatio)
       .padding(Edges::top, 24);
 }
@@ -71,7 +74,10 @@ View CardScanningLoader(std::vector<std::string> steps) {
     // Reading the tick is what draws the loader again at each step boundary.
     static_cast<void>(tick.get());
     const std::optional<std::size_t> index = cardScanningStepIndex(Clock::shared().now(), steps.size());
-    Views lines = {Text("Scanning your card").font(Font::system(TextStyle::title3)).fontWeight(FontWeight::semibold).tracking(-0.2)};
+    Views lines = {Text("Scanning your card")
+                       .font(Font::system(TextStyle::title3))
+                       .fontWeight(FontWeight::semibold)
+                       .tracking(-0.2)};
     if (index) {
       lines.push_back(Text(steps[*index] + "…")
                           .font(Font::system(TextStyle::body))
@@ -80,7 +86,8 @@ View CardScanningLoader(std::vector<std::string> steps) {
     }
     View timeline = VStack(6, HorizontalAlignment::center, std::move(lines));
     timeline.task([tick] { return tickSteps(tick); });
-    return VStack(20, HorizontalAlignment::center, {
+    return VStack(20, HorizontalAlignment::center,
+                  {
                       cardDrawing(sweep.get(), context.environment().colorTraits()),
                       std::move(timeline),
                       ProgressView().tint(Theme::shared().accentColor()),

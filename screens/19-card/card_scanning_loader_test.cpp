@@ -17,8 +17,16 @@ TEST(CardScanningStepIndexTest, FollowsWholePeriodsOfTheClockSinceTheReferenceDa
     std::size_t index;
   };
   const Case cases[] = {
-      {0, 4, 0}, {1.05, 4, 0}, {1.15, 4, 1}, {2.3, 4, 2}, {3.4, 4, 3}, {4.5, 4, 0}, {4.45, 4, 0},
-      {1.15, 1, 0}, {11000.05, 4, 0}, {11001.15, 4, 1},
+      {0, 4, 0},
+      {1.05, 4, 0},
+      {1.15, 4, 1},
+      {2.3, 4, 2},
+      {3.4, 4, 3},
+      {4.5, 4, 0},
+      {4.45, 4, 0},
+      {1.15, 1, 0},
+      {11000.05, 4, 0},
+      {11001.15, 4, 1},
       // Before the reference date the count still runs one way.
       {-0.5, 4, 3},
   };

@@ -67,7 +67,7 @@ Awaitable<void> removeCard(std::weak_ptr<AppModel> weakModel, DeviceOwnerAuthent
 }
 
 // Writes one field into the stored details, which saves them and reports the change.
-Binding<std::string> detailsField(WeakAppModel model, std::string CardDetails::*field) {
+Binding<std::string> detailsField(WeakAppModel model, std::string CardDetails::* field) {
   return Binding<std::string>([model, field] { return model->card.details().*field; },
                               [model, field](std::string value) {
                                 CardDetails details = model->card.details();
@@ -91,11 +91,12 @@ View nameRow(const Screen& screen) {
 
 View numberRow(const Screen& screen) {
   const std::string& number = screen.model->card.details().number;
-  Views content = {Text("Student number").font(Font::system(TextStyle::body)),
-                   TextField("Add", detailsField(screen.model, &CardDetails::number),
-                             {.keyboard = TextFieldOptions::Keyboard::numberPad, .alignment = HorizontalAlignment::trailing})
-                       .foregroundStyle(Theme::mutedColor())
-                       .accessibilityLabel("Student number")};
+  Views content = {
+      Text("Student number").font(Font::system(TextStyle::body)),
+      TextField("Add", detailsField(screen.model, &CardDetails::number),
+                {.keyboard = TextFieldOptions::Keyboard::numberPad, .alignment = HorizontalAlignment::trailing})
+          .foregroundStyle(Theme::mutedColor())
+          .accessibilityLabel("Student number")};
   if (!number.empty()) {
     View copy = buttonStyle(Button(views::Image("doc.on.doc").font(Font::system(17)).frame({.width = 44, .height = 44}),
                                    [screen] {
@@ -112,11 +113,12 @@ View expiresRow(const Screen& screen) {
   const WeakAppModel model = screen.model;
   Views content = {Text("Expires").font(Font::system(TextStyle::body)), Spacer()};
   if (model->card.details().expires.empty()) {
-    content.push_back(buttonStyle(Button("Add", [model] {
-                                    CardDetails details = model->card.details();
-                                    details.expires = CardDetails::dayKey(365);
-                                    model->card.setDetails(std::move(details));
-                                  }),
+    content.push_back(buttonStyle(Button("Add",
+                                         [model] {
+                                           CardDetails details = model->card.details();
+                                           details.expires = CardDetails::dayKey(365);
+                                           model->card.setDetails(std::move(details));
+                                         }),
                                   TextButtonStyle{.color = Theme::shared().accentColor()}));
   } else {
     // A stored day that does not parse shows today until one is picked.
@@ -130,7 +132,8 @@ View expiresRow(const Screen& screen) {
           details.expires = std::move(picked);
           model->card.setDetails(std::move(details));
         });
-    content.push_back(DatePicker("Expires", day).tint(Theme::shared().controlTintColor()).accessibilityLabel("Expires"));
+    content.push_back(
+        DatePicker("Expires", day).tint(Theme::shared().controlTintColor()).accessibilityLabel("Expires"));
   }
   return row(std::move(content));
 }
@@ -159,7 +162,8 @@ View cardColumn(const Screen& screen) {
                              PrimaryButtonStyle{.minHeight = 44, .fullWidth = false});
   View controls = HStack(8, VerticalAlignment::center, {std::move(caption), Spacer(), std::move(present)});
   controls.padding(Edges::top, 16);
-  return VStack(0, HorizontalAlignment::center, {std::move(flipCard), std::move(controls)}).frame({.maxWidth = infinity});
+  return VStack(0, HorizontalAlignment::center, {std::move(flipCard), std::move(controls)})
+      .frame({.maxWidth = infinity});
 }
 
 View detailsColumn(const Screen& screen, bool wide) {
@@ -170,8 +174,13 @@ View detailsColumn(const Screen& screen, bool wide) {
   View group = InsetGroup({nameRow(screen), RowDivider(16), numberRow(screen), RowDivider(16), expiresRow(screen)});
   items.push_back(group.padding(Edges::horizontal, wide ? 0 : 20));
   if (const std::optional<std::string> note = expiryNote(screen.model->card.details().daysLeft())) {
-    View text = Text(*note).font(Font::system(TextStyle::footnote)).fontWeight(FontWeight::semibold).foregroundStyle(Theme::shared().accentColor());
-    text.frame({.maxWidth = infinity, .alignment = Alignment::leading()}).padding(Edges::horizontal, wide ? 4 : 24).padding(Edges::top, 8);
+    View text = Text(*note)
+                    .font(Font::system(TextStyle::footnote))
+                    .fontWeight(FontWeight::semibold)
+                    .foregroundStyle(Theme::shared().accentColor());
+    text.frame({.maxWidth = infinity, .alignment = Alignment::leading()})
+        .padding(Edges::horizontal, wide ? 4 : 24)
+        .padding(Edges::top, 8);
     items.push_back(std::move(text));
   }
   items.push_back(LockerSection());
@@ -236,8 +245,9 @@ View CardScreen(bool asPage) {
     if (asPage) {
       scroll.navigationBarHidden()
           .safeAreaInset(Edge::top, MacPageHeader("Student card", EmptyView()), 0)
-          .toolbarItem(View::ToolbarPlacement::leading,
-                       Button(views::Image("chevron.left"), [&model] { model.setCardOpen(false); }).accessibilityLabel("Back"));
+          .toolbarItem(View::ToolbarPlacement::leading, Button(views::Image("chevron.left"), [&model] {
+                                                          model.setCardOpen(false);
+                                                        }).accessibilityLabel("Back"));
     }
     const WeakAppModel weakModel(model);
     const CardStore& card = model.card;

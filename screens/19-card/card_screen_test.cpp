@@ -16,14 +16,16 @@ using testing::ScriptedReply;
 
 TEST(CardScreenValuesTest, TheExpiryNoteShowsOnlyWithinThirtyDays) {
   const std::pair<std::optional<int>, std::optional<std::string>> cases[] = {
-      {0, "Expires today"},     {1, "Expires in 1 day"}, {12, "Expires in 12 days"}, {30, "Expires in 30 days"},
-      {31, std::nullopt},       {-1, std::nullopt},      {std::nullopt, std::nullopt},
+      {0, "Expires today"}, {1, "Expires in 1 day"}, {12, "Expires in 12 days"},   {30, "Expires in 30 days"},
+      {31, std::nullopt},   {-1, std::nullopt},      {std::nullopt, std::nullopt},
   };
   for (const auto& [days, note] : cases) EXPECT_EQ(expiryNote(days), note) << days.value_or(-999);
 }
 
 TEST(CardScreenValuesTest, TheCardAspectIsThePhotosClampedOrTheIdCards) {
-  const auto photo = [](int width, int height) { return Image::fromRgbaPixels(width, height, std::string(width * height * 4, '\x40')); };
+  const auto photo = [](int width, int height) {
+    return Image::fromRgbaPixels(width, height, std::string(width * height * 4, '\x40'));
+  };
   EXPECT_DOUBLE_EQ(cardAspect(photo(3000, 1000)), 2.6);
   EXPECT_DOUBLE_EQ(cardAspect(photo(500, 2000)), 0.4);
   EXPECT_DOUBLE_EQ(cardAspect(photo(856, 540)), 856.0 / 540);
@@ -102,7 +104,8 @@ TEST_F(CardScreenTest, TheCardFlipsOnlyWithABackAndPresentShowsTheSideInView) {
   model->card.clear();
   storeCard(true);
   EXPECT_TRUE(screen->shows("Click the card to flip"));
-  EXPECT_EQ(screen->find(ViewTester::label("Student card, front")).node->style.rare().accessibilityHint, "Double tap to flip");
+  EXPECT_EQ(screen->find(ViewTester::label("Student card, front")).node->style.rare().accessibilityHint,
+            "Double tap to flip");
   screen->tap(ViewTester::label("Student card, front"));
   EXPECT_TRUE(screen->exists(ViewTester::label("Student card, back")));
 
@@ -149,7 +152,8 @@ TEST_F(CardScreenTest, AddingAnExpiryPutsItAYearAheadAndTheNoteFollowsTheDaysLef
   model->card.setDetails(details);
   screen->settle();
   EXPECT_FALSE(screen->shows("Expires today"));
-  EXPECT_EQ(screen->find(ViewTester::label("Expires")).node->payloadAs<DatePickerPayload>()->value.get(), CardDetails::dayKey(0))
+  EXPECT_EQ(screen->find(ViewTester::label("Expires")).node->payloadAs<DatePickerPayload>()->value.get(),
+            CardDetails::dayKey(0))
       << "a day that does not parse shows today";
 }
 

@@ -16,7 +16,9 @@ using namespace views;
 View face(const ImageRef& photo) {
   Views layers = {Rectangle().fill(Color::clear())};
   if (photo) layers.push_back(BitmapImage(photo, ContentMode::stretch));
-  return ZStack(std::move(layers)).frame({.maxWidth = infinity, .maxHeight = infinity}).clipShape(Shape::roundedRectangle(16));
+  return ZStack(std::move(layers))
+      .frame({.maxWidth = infinity, .maxHeight = infinity})
+      .clipShape(Shape::roundedRectangle(16));
 }
 
 View closeButton(const std::function<void()>& onClose, int systemVersion) {
@@ -58,18 +60,20 @@ View PresentMode(ImageRef image, std::function<void()> onClose) {
   return Component([image = std::move(image), onClose = std::move(onClose)](ViewContext& context) {
     const PageCommands page = context.pageCommands();
     const int systemVersion = context.environment().systemVersion;
-    View stage = GeometryReader([image](Size container) {
-      const PresentedCardFrame frame =
-          presentedCardFrame(container, {image ? double(image->width()) : 0, image ? double(image->height()) : 0});
-      return ZStack({
-          Rectangle().fill(Color::black()),
-          BitmapImage(image, ContentMode::stretch)
-              .frame({.width = frame.width, .height = frame.height})
-              .clipShape(Shape::roundedRectangle(16))
-              .rotationEffect(frame.turned ? 90 : 0)
-              .accessibilityLabel("Student card"),
-      });
-    }, Size{390, 844});
+    View stage = GeometryReader(
+        [image](Size container) {
+          const PresentedCardFrame frame =
+              presentedCardFrame(container, {image ? double(image->width()) : 0, image ? double(image->height()) : 0});
+          return ZStack({
+              Rectangle().fill(Color::black()),
+              BitmapImage(image, ContentMode::stretch)
+                  .frame({.width = frame.width, .height = frame.height})
+                  .clipShape(Shape::roundedRectangle(16))
+                  .rotationEffect(frame.turned ? 90 : 0)
+                  .accessibilityLabel("Student card"),
+          });
+        },
+        Size{390, 844});
     return ZStack({std::move(stage)})
         .frame({.maxWidth = infinity, .maxHeight = infinity})
         .background(Color::black())

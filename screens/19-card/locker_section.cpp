@@ -189,19 +189,23 @@ void start(Awaitable<void> (*operation)(Panel), const Panel& section) { section.
 
 View codeRow(const Panel& section) {
   const std::optional<std::string>& revealed = section.revealed.get();
-  View value = revealed ? Text(*revealed).font(Font::system(17, FontWeight::regular, FontDesign::monospaced)).textSelection(false)
-                        : Text(section.hasCode.get() ? "••••••" : "Not set").foregroundStyle(Theme::mutedColor());
+  View value =
+      revealed
+          ? Text(*revealed).font(Font::system(17, FontWeight::regular, FontDesign::monospaced)).textSelection(false)
+          : Text(section.hasCode.get() ? "••••••" : "Not set").foregroundStyle(Theme::mutedColor());
   value.accessibilityLabel(revealed ? "Locker code shown" : section.hasCode.get() ? "Hidden" : "Not set");
-  View eye = buttonStyle(Button(views::Image(revealed ? "eye.slash" : "eye").font(Font::system(17)).frame({.width = 44, .height = 44}),
-                                [section] {
-                                  if (section.revealed.get()) section.hide();
-                                  else start(reveal, section);
-                                }),
-                         PressStyle{});
+  View eye = buttonStyle(
+      Button(views::Image(revealed ? "eye.slash" : "eye").font(Font::system(17)).frame({.width = 44, .height = 44}),
+             [section] {
+               if (section.revealed.get()) section.hide();
+               else start(reveal, section);
+             }),
+      PressStyle{});
   eye.foregroundStyle(Theme::shared().accentColor())
       .disabled(section.busy.get())
       .accessibilityLabel(revealed ? "Hide locker code" : "Show locker code");
-  return HStack(4, VerticalAlignment::center, {
+  return HStack(4, VerticalAlignment::center,
+                {
                     Text("Locker code").font(Font::system(TextStyle::body)),
                     Spacer(8),
                     std::move(value),
@@ -253,27 +257,34 @@ View LockerSection() {
     header.padding(Edges::top, 24).padding(Edges::horizontal, wide ? 0 : 4);
     View group = InsetGroup({codeRow(section), RowDivider(16), actionRow(section)});
     group.padding(Edges::horizontal, wide ? 0 : 20);
-    View note = Text("Protected with Touch ID or your Mac password. Stored encrypted in your account, never shown to anyone else.")
-                    .font(Font::system(TextStyle::footnote))
-                    .foregroundStyle(Theme::mutedColor());
-    note.frame({.maxWidth = infinity, .alignment = Alignment::leading()}).padding(Edges::horizontal, wide ? 4 : 24).padding(Edges::top, 8);
+    View note =
+        Text(
+            "Protected with Touch ID or your Mac password. Stored encrypted in your account, never shown to anyone else.")
+            .font(Font::system(TextStyle::footnote))
+            .foregroundStyle(Theme::mutedColor());
+    note.frame({.maxWidth = infinity, .alignment = Alignment::leading()})
+        .padding(Edges::horizontal, wide ? 4 : 24)
+        .padding(Edges::top, 8);
     View stack = VStack(0, HorizontalAlignment::leading, {std::move(header), std::move(group), std::move(note)});
-    stack.onAppear([section] {
-           if (const std::shared_ptr<AppModel> live = section.model())
-             section.hasCode.set(Defaults::standard().boolean(lockerFlagKey(*live)));
-         })
-        .onChange(context.environment().scenePhase, [section](const ScenePhase&, const ScenePhase& phase) {
-          if (phase != ScenePhase::active) section.hide();
+    stack
+        .onAppear([section] {
+          if (const std::shared_ptr<AppModel> live = section.model())
+            section.hasCode.set(Defaults::standard().boolean(lockerFlagKey(*live)));
         })
+        .onChange(context.environment().scenePhase,
+                  [section](const ScenePhase&, const ScenePhase& phase) {
+                    if (phase != ScenePhase::active) section.hide();
+                  })
         .onDisappear([section] { section.hide(); })
         .alert("Locker code", section.editing.binding(),
                {DialogButton{"Save", DialogButton::Role::standard, [section] { start(saveCode, section); }},
                 DialogButton{"Cancel", DialogButton::Role::cancel, [draft = section.draft] { draft.set(""); }}},
                "Type the code of your locker.", AlertField{"Code", section.draft.binding(), true})
-        .confirmationDialog("Remove locker code?", section.confirmRemove.binding(),
-                            {DialogButton{"Remove", DialogButton::Role::destructive, [section] { start(removeCode, section); }},
-                             DialogButton{"Cancel", DialogButton::Role::cancel, [] {}}},
-                            "It is deleted from this phone and from your account.");
+        .confirmationDialog(
+            "Remove locker code?", section.confirmRemove.binding(),
+            {DialogButton{"Remove", DialogButton::Role::destructive, [section] { start(removeCode, section); }},
+             DialogButton{"Cancel", DialogButton::Role::cancel, [] {}}},
+            "It is deleted from this phone and from your account.");
     return stack;
   });
 }

@@ -7,8 +7,8 @@
 
 #include <random>
 
-#include "platform/defaults/defaults.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/defaults/defaults.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/text/case_mapping.h"
 #include "screens/19-card/card_test_support.h"
@@ -40,7 +40,8 @@ protected:
   }
 
   std::shared_ptr<AppModel> modelOn(const std::filesystem::path& home) {
-    AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
+    AppModelSettings settings =
+        settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
     settings.home = home;
     return createModel(std::move(settings));
   }
@@ -102,7 +103,8 @@ TEST_F(LockerSectionTest, ACodeAddedBehindTheOwnersAuthenticationIsKeptHereAndIn
   EXPECT_EQ(keychainCode(*model), "Taquilla 12 · ñ") << "trimmed, stored as typed";
   EXPECT_EQ(runTask(model->auth.fetchLockerCode()), "Taquilla 12 · ñ");
   EXPECT_TRUE(Defaults::standard().boolean("locker.has." + user(*model)));
-  for (const std::string& shown : section->shownTexts()) EXPECT_EQ(shown.find("Taquilla"), std::string::npos) << "hidden until revealed";
+  for (const std::string& shown : section->shownTexts())
+    EXPECT_EQ(shown.find("Taquilla"), std::string::npos) << "hidden until revealed";
 
   // Too long a code is dropped without a word; the stored one stays.
   model->toast.set(std::nullopt);

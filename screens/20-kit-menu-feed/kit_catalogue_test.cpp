@@ -14,8 +14,8 @@ std::vector<std::string> idsOf(const std::vector<KitCard>& cards) {
 }
 
 TEST(KitCatalogueTest, TheMoneyFromAbroadCardIsListedOnlyForStudentsFromOutsideTheEurozone) {
-  EXPECT_EQ(idsOf(KitCard::visible(false)),
-            (std::vector<std::string>{"airalo", "local-mobile", "navegante", "revolut", "pt-bank", "nif", "housing", "omio"}));
+  EXPECT_EQ(idsOf(KitCard::visible(false)), (std::vector<std::string>{"airalo", "local-mobile", "navegante", "revolut",
+                                                                      "pt-bank", "nif", "housing", "omio"}));
   const std::vector<std::string> all = idsOf(KitCard::visible(true));
   ASSERT_EQ(all.size(), 9u);
   EXPECT_EQ(all[5], "wise");
@@ -39,8 +39,8 @@ TEST(KitCatalogueTest, PanelsAreFoundByTheirExactIdAcrossSections) {
   std::vector<std::string> order;
   for (const KitSection& section : KitSection::all())
     for (const KitPanel& panel : section.panels) order.push_back(panel.id);
-  EXPECT_EQ(order, (std::vector<std::string>{"airalo", "local-mobile", "navegante", "omio", "revolut", "pt-bank", "wise", "nif",
-                                             "housing"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"airalo", "local-mobile", "navegante", "omio", "revolut", "pt-bank",
+                                             "wise", "nif", "housing"}));
 }
 
 TEST(KitCatalogueTest, CategoriesAreBuiltFromTheirExactTitlesOnly) {
@@ -77,7 +77,8 @@ TEST(KitCatalogueTest, EveryCardHasItsOwnPanelOfTheMatchingKindAndSection) {
       EXPECT_LE(panel->steps.size(), 4u);
     }
     const auto section = std::find_if(KitSection::all().begin(), KitSection::all().end(), [&](const KitSection& entry) {
-      return std::any_of(entry.panels.begin(), entry.panels.end(), [&](const KitPanel& held) { return held.id == card.id; });
+      return std::any_of(entry.panels.begin(), entry.panels.end(),
+                         [&](const KitPanel& held) { return held.id == card.id; });
     });
     ASSERT_NE(section, KitSection::all().end());
     EXPECT_EQ(section->id, sectionOf.at(card.category)) << card.id;

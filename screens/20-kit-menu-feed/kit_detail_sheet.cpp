@@ -62,9 +62,13 @@ View header(AppModel& model, const KitCard& card, int systemVersion) {
 View whyList(const KitPanel& panel) {
   Views rows;
   for (const std::string& reason : panel.why) {
-    View check = views::Image("checkmark").font(Font::system(14, FontWeight::bold)).foregroundStyle(Theme::shared().accentColor());
+    View check = views::Image("checkmark")
+                     .font(Font::system(14, FontWeight::bold))
+                     .foregroundStyle(Theme::shared().accentColor());
     check.padding(Edges::top, 3);
-    rows.push_back(HStack(8, VerticalAlignment::top, {std::move(check), Text(reason).font(Font::system(TextStyle::body))}).id(reason));
+    rows.push_back(
+        HStack(8, VerticalAlignment::top, {std::move(check), Text(reason).font(Font::system(TextStyle::body))})
+            .id(reason));
   }
   View heading = Text("Why students use it");
   heading.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
@@ -80,16 +84,19 @@ View stepList(const KitPanel& panel) {
     number.font(Font::system(TextStyle::footnote).weight(FontWeight::semibold))
         .frame({.width = 24, .height = 24})
         .background(Circle().fill(Theme::shared().accentColor().opacity(0.14)));
-    rows.push_back(HStack(12, VerticalAlignment::top, {std::move(number), Text(panel.steps[index]).font(Font::system(TextStyle::body))})
+    rows.push_back(HStack(12, VerticalAlignment::top,
+                          {std::move(number), Text(panel.steps[index]).font(Font::system(TextStyle::body))})
                        .id("step-" + std::to_string(index)));
   }
   return VStack(8, HorizontalAlignment::leading, std::move(rows));
 }
 
 View worthNote(const KitPanel& panel) {
-  View symbol = views::Image("info.circle").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
+  View symbol =
+      views::Image("info.circle").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
   symbol.padding(Edges::top, 2);
-  View note = Text(std::vector<TextRun>{{.text = "Worth knowing. ", .weight = FontWeight::semibold}, {.text = panel.worth}});
+  View note =
+      Text(std::vector<TextRun>{{.text = "Worth knowing. ", .weight = FontWeight::semibold}, {.text = panel.worth}});
   note.font(Font::system(TextStyle::footnote));
   View box = HStack(8, VerticalAlignment::top, {std::move(symbol), std::move(note)});
   box.padding(EdgeInsets{10, 12, 10, 12})
@@ -100,7 +107,8 @@ View worthNote(const KitPanel& panel) {
 }
 
 View partnerGroup(const KitPanel& panel, const std::string& link) {
-  View open = buttonStyle(Button("Open " + panel.name, [link] { openURL(link); }), PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
+  View open = buttonStyle(Button("Open " + panel.name, [link] { openURL(link); }),
+                          PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
   open.padding(Edges::top, 20);
   View partnerLink = Text("Partner link");
   partnerLink.font(Font::system(TextStyle::caption2))
@@ -139,7 +147,8 @@ View KitDetailSheet(std::string cardID) {
   return Component([cardID = std::move(cardID)](ViewContext& context) {
     AppModel& model = appModel(context);
     const std::vector<KitCard>& cards = KitCard::all();
-    const auto card = std::find_if(cards.begin(), cards.end(), [&](const KitCard& entry) { return entry.id == cardID; });
+    const auto card =
+        std::find_if(cards.begin(), cards.end(), [&](const KitCard& entry) { return entry.id == cardID; });
     if (card == cards.end()) return EmptyView();
     const std::optional<KitPanel> panel = KitSection::panel(card->id);
     const bool isPartner = card->partner.has_value();
@@ -154,7 +163,8 @@ View KitDetailSheet(std::string cardID) {
     column.padding(EdgeInsets{16, 20, 32, 20}).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
 
     View scroll = ScrollView(Axis::vertical, {std::move(column)});
-    return VStack(0, HorizontalAlignment::leading, {header(model, *card, context.environment().systemVersion), std::move(scroll)});
+    return VStack(0, HorizontalAlignment::leading,
+                  {header(model, *card, context.environment().systemVersion), std::move(scroll)});
   });
 }
 

@@ -6,9 +6,9 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/observation/observed.h"
 #include "platform/openurl/url_opener.h"
+#include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/transaction.h"
 #include "platform/ui/view/views.h"
-#include "platform/ui/testing/view_tester.h"
 #include "screens/10-today/student_kit_banner.h"
 #include "screens/20-kit-menu-feed/kit_detail_sheet.h"
 #include "screens/20-kit-menu-feed/student_kit_page.h"
@@ -82,16 +82,19 @@ TEST_F(KitPagesTest, ThePageShowsOneTilePerListedCardAndFollowsTheProfile) {
   std::unique_ptr<ViewTester> page = show([] { return StudentKitPage(); });
   EXPECT_TRUE(page->shows("What is worth setting up when you arrive, and why."));
   EXPECT_TRUE(page->shows("Spotted something outdated? Tell us"));
-  for (const KitCard& card : KitCard::all()) EXPECT_EQ(page->exists(ViewTester::label(tileLabel(card))), card.id != "wise") << card.id;
+  for (const KitCard& card : KitCard::all())
+    EXPECT_EQ(page->exists(ViewTester::label(tileLabel(card))), card.id != "wise") << card.id;
   // Partner offers carry their partner line and the timing in capitals only where a card has one.
   EXPECT_TRUE(page->shows("Partner: Airalo"));
   EXPECT_TRUE(page->shows("Day one"));
   EXPECT_TRUE(page->shows("Photo: Phone at airport arrivals"));
-  EXPECT_EQ(page->find(ViewTester::label(tileLabel(KitCard::all()[1]))).node->style.rare().accessibilityHint, "Opens details");
+  EXPECT_EQ(page->find(ViewTester::label(tileLabel(KitCard::all()[1]))).node->style.rare().accessibilityHint,
+            "Opens details");
 
   setOutsideEurozone(true);
   page->settle();
-  EXPECT_TRUE(page->exists(ViewTester::label("Partner: Receive money from home at the real exchange rate. See the cost before you send")));
+  EXPECT_TRUE(page->exists(
+      ViewTester::label("Partner: Receive money from home at the real exchange rate. See the cost before you send")));
   EXPECT_TRUE(page->shows("Partner: Wise"));
 }
 
@@ -115,9 +118,9 @@ TEST_F(KitPagesTest, ATilePresentsItsCardsSheetAndTheBackButtonOrAnEdgeSwipeClos
 
 TEST_F(KitPagesTest, TheSheetShowsAPartnersReasonsAndOpensItsLink) {
   std::unique_ptr<ViewTester> sheet = show([] { return KitDetailSheet("airalo"); });
-  for (const std::string text : {"Partner", "Get online before you land", "Best for: your first days or short stays.",
-                                 "Why students use it", "No physical SIM to find, buy or swap", "Partner link",
-                                 "Last checked: September 2026"})
+  for (const std::string text :
+       {"Partner", "Get online before you land", "Best for: your first days or short stays.", "Why students use it",
+        "No physical SIM to find, buy or swap", "Partner link", "Last checked: September 2026"})
     EXPECT_TRUE(sheet->shows(text)) << text;
   EXPECT_TRUE(sheet->exists(ViewTester::label("Hands holding a phone in an airport arrivals hall")));
   EXPECT_FALSE(sheet->shows("Official source"));
@@ -137,14 +140,16 @@ TEST_F(KitPagesTest, AGuideShowsNumberedStepsAndItsOfficialSourceWithoutAPartner
   EXPECT_FALSE(sheet->shows("Why students use it"));
   EXPECT_FALSE(sheet->shows("Partner link"));
   const std::vector<std::string> texts = sheet->shownTexts();
-  EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const std::string& text) { return text.starts_with("Worth knowing. "); }),
+  EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                         [](const std::string& text) { return text.starts_with("Worth knowing. "); }),
             texts.end());
 }
 
 TEST_F(KitPagesTest, TheSheetFindsEveryCardOfTheCatalogueButNoIdOfAnotherCase) {
   setOutsideEurozone(false);
   EXPECT_TRUE(show([] { return KitDetailSheet("wise"); })->shows("Receive money from home at the real exchange rate"));
-  for (const std::string id : {"Wise", "", "transport"}) EXPECT_TRUE(show([id] { return KitDetailSheet(id); })->shownTexts().empty()) << id;
+  for (const std::string id : {"Wise", "", "transport"})
+    EXPECT_TRUE(show([id] { return KitDetailSheet(id); })->shownTexts().empty()) << id;
 }
 
 TEST_F(KitPagesTest, ClosingTheSheetFinishesItAndClosingWithNoSheetOnlyClearsIt) {
@@ -165,12 +170,15 @@ TEST_F(KitPagesTest, TheCloseButtonIsGlassFromVersion26AndMaterialBefore) {
     const std::string& html = sheet->page().app;
     EXPECT_TRUE(sheet->exists(ViewTester::label("Close"))) << version;
     EXPECT_EQ(html.find("mat-regular") != std::string::npos, version < 26) << version;
-    EXPECT_EQ(html.find("class=\"glass") != std::string::npos || html.find(" glass") != std::string::npos, version >= 26) << version;
+    EXPECT_EQ(html.find("class=\"glass") != std::string::npos || html.find(" glass") != std::string::npos,
+              version >= 26)
+        << version;
   }
 }
 
 TEST_F(KitPagesTest, TheTodayBannerOpensThePageAndHidingItStartsTheUndoWindow) {
-  std::unique_ptr<ViewTester> today = show([this] { return StudentKitBanner::shown(*model) ? StudentKitBanner{}.body() : EmptyView(); });
+  std::unique_ptr<ViewTester> today =
+      show([this] { return StudentKitBanner::shown(*model) ? StudentKitBanner{}.body() : EmptyView(); });
   today->tap(ViewTester::text("Student Kit"));
   EXPECT_TRUE(model->kitOpen.get());
   model->selectTab(AppTab::friends);

@@ -79,7 +79,10 @@ View filterColumn(const FeedPage& page, const std::vector<Notif>& items) {
   for (NotifFilter filter : allNotifFilters())
     rows.push_back(filterRow(page, filter, unreadCount(items, filter)).id(std::string(rawValue(filter))));
   View note = Text("Class reminders arrive as regular notifications. This feed is for everything else.");
-  note.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).padding(Edges::horizontal, 12).padding(Edges::top, 14);
+  note.font(Font::system(TextStyle::footnote))
+      .foregroundStyle(Theme::mutedColor())
+      .padding(Edges::horizontal, 12)
+      .padding(Edges::top, 14);
   rows.push_back(std::move(note));
   View column = VStack(4, HorizontalAlignment::leading, std::move(rows));
   column.frame({.width = 220});
@@ -133,7 +136,8 @@ View feedRow(const FeedPage& page, const Notif& item) {
       .contextMenu([model = page.model, item] {
         return Views{
             Button(Label(readTitle(item), "checkmark.circle"), [model, item] { toggleRead(*model, item); }),
-            Button(Label("Remove", "trash"), [model, id = item.id] { removeItem(*model, id); }, ButtonRole::destructive),
+            Button(
+                Label("Remove", "trash"), [model, id = item.id] { removeItem(*model, id); }, ButtonRole::destructive),
         };
       })
       .accessibilityCombine()
@@ -143,7 +147,11 @@ View feedRow(const FeedPage& page, const Notif& item) {
 
 View sectionCell(const FeedPage& page, const FeedSection& section) {
   View heading = Text(section.title);
-  heading.uppercased().font(Font::system(11, FontWeight::semibold)).tracking(0.8).foregroundStyle(Theme::mutedColor()).padding(Edges::leading, 6);
+  heading.uppercased()
+      .font(Font::system(11, FontWeight::semibold))
+      .tracking(0.8)
+      .foregroundStyle(Theme::mutedColor())
+      .padding(Edges::leading, 6);
   Views rows;
   for (std::size_t index = 0; index < section.items.size(); ++index) {
     if (index > 0) rows.push_back(RowDivider(70));
@@ -165,8 +173,8 @@ View feedColumn(const FeedPage& page, const std::vector<FeedSection>& sections) 
   } else {
     Views cells;
     for (const FeedSection& section : sections) cells.push_back(sectionCell(page, section).id(section.title));
-    content = LazyVGrid({GridColumn{.kind = GridColumn::Kind::adaptive, .minimum = 420, .maximum = 720}}, std::move(cells), 20,
-                        VerticalAlignment::top);
+    content = LazyVGrid({GridColumn{.kind = GridColumn::Kind::adaptive, .minimum = 420, .maximum = 720}},
+                        std::move(cells), 20, VerticalAlignment::top);
     content.padding(Edges::bottom, 28);
   }
   View scroll = ScrollView(Axis::vertical, {std::move(content)});
@@ -177,8 +185,8 @@ View feedColumn(const FeedPage& page, const std::vector<FeedSection>& sections) 
 }  // namespace
 
 int unreadCount(const std::vector<Notif>& items, NotifFilter filter) {
-  return static_cast<int>(
-      std::count_if(items.begin(), items.end(), [filter](const Notif& item) { return !item.read && admits(filter, item.type); }));
+  return static_cast<int>(std::count_if(
+      items.begin(), items.end(), [filter](const Notif& item) { return !item.read && admits(filter, item.type); }));
 }
 
 View MacNotificationsPage() {
@@ -193,7 +201,8 @@ View MacNotificationsPage() {
                         ? GlassIconButton("checkmark.circle", "Mark all read", 44, HoverTitle::slidesOut,
                                           [&model] { model.feed.markAllRead(); })
                         : EmptyView();
-    View body = HStack(28, VerticalAlignment::top, {filterColumn(page, items), feedColumn(page, feedSections(items, page.filter.get()))});
+    View body = HStack(28, VerticalAlignment::top,
+                       {filterColumn(page, items), feedColumn(page, feedSections(items, page.filter.get()))});
     body.padding(Edges::horizontal, 20)
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top()})
         .background(Theme::backgroundColor())

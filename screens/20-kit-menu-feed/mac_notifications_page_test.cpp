@@ -11,7 +11,13 @@ namespace quorvel {
 namespace {
 
 Notif item(std::string id, NotifType type, bool today, bool read, NotifTarget target = {}) {
-  return Notif{.id = id, .type = type, .text = "Item " + id, .ago = "2h ago", .today = today, .read = read, .target = std::move(target)};
+  return Notif{.id = id,
+               .type = type,
+               .text = "Item " + id,
+               .ago = "2h ago",
+               .today = today,
+               .read = read,
+               .target = std::move(target)};
 }
 
 std::vector<std::string> idsOf(const FeedSection& section) {
@@ -51,7 +57,9 @@ TEST(NotifFilterTest, SectionsFollowTheStoredTodayFlagAndCountsIgnoreTheSelectio
   EXPECT_EQ(free[0].title, "Earlier");
   EXPECT_TRUE(feedSections({}, NotifFilter::all).empty());
   EXPECT_EQ(unreadCount(feed, NotifFilter::all), 3);
-  EXPECT_EQ(unreadCount(feed, NotifFilter::free) + unreadCount(feed, NotifFilter::friends) + unreadCount(feed, NotifFilter::offer), 3);
+  EXPECT_EQ(unreadCount(feed, NotifFilter::free) + unreadCount(feed, NotifFilter::friends) +
+                unreadCount(feed, NotifFilter::offer),
+            3);
 }
 
 class MacNotificationsPageTest : public AppModelTest {

@@ -48,15 +48,17 @@ bool isFastTrackSchool(const std::optional<SchoolInfo>& school) {
   return school && school->slug == QUORVEL_FAST_TRACK_SCHOOL_SLUG;
 }
 
-void startFastTrack(AppModel& model) {
-  model.startTask(model.openFastTrack());
-}
+void startFastTrack(AppModel& model) { model.startTask(model.openFastTrack()); }
 
 View dishRow(const MenuDish& dish, const DishKindLook& look) {
   const std::string shown = dish.nameEN.value_or(dish.namePT);
-  Views lines{Text(shown).font(Font::system(TextStyle::subheadline).weight(FontWeight::semibold)).fixedSize(false, true)};
+  Views lines{
+      Text(shown).font(Font::system(TextStyle::subheadline).weight(FontWeight::semibold)).fixedSize(false, true)};
   if (dish.nameEN && *dish.nameEN != dish.namePT)
-    lines.push_back(Text(dish.namePT).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).fixedSize(false, true));
+    lines.push_back(Text(dish.namePT)
+                        .font(Font::system(TextStyle::footnote))
+                        .foregroundStyle(Theme::mutedColor())
+                        .fixedSize(false, true));
   View row = VStack(1, HorizontalAlignment::leading, std::move(lines));
   row.accessibilityCombine().accessibilityLabel(look.label + ": " + shown);
   return row;
@@ -93,16 +95,19 @@ View dayCard(const std::string& dayKey, bool isToday, const std::vector<MenuDish
   Views items{HStack(8, VerticalAlignment::firstTextBaseline, {std::move(weekday), Spacer(), std::move(trailing)})};
   for (MenuDish::Kind kind : kindOrder) {
     std::vector<MenuDish> ofKind;
-    std::copy_if(dishes.begin(), dishes.end(), std::back_inserter(ofKind), [kind](const MenuDish& dish) { return dish.kind == kind; });
+    std::copy_if(dishes.begin(), dishes.end(), std::back_inserter(ofKind),
+                 [kind](const MenuDish& dish) { return dish.kind == kind; });
     if (!ofKind.empty()) items.push_back(kindSection(kind, ofKind).id(std::string(rawValue(kind))));
   }
-  if (dishes.empty()) items.push_back(Text("No menu").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()));
+  if (dishes.empty())
+    items.push_back(Text("No menu").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()));
   View card = VStack(12, HorizontalAlignment::leading, std::move(items));
   card.padding(16)
       .frame({.maxWidth = infinity, .alignment = Alignment::topLeading()})
       .background(Theme::surfaceColor(), Shape::roundedRectangle(20))
-      .overlay(RoundedRectangle(20).strokeBorder(isToday ? Fill(Theme::shared().accentColor().opacity(0.7)) : Fill(Color::clear()),
-                                                 StrokeStyle{.width = 1.5}));
+      .overlay(RoundedRectangle(20).strokeBorder(
+          isToday ? Fill(Theme::shared().accentColor().opacity(0.7)) : Fill(Color::clear()),
+          StrokeStyle{.width = 1.5}));
   return card;
 }
 
@@ -125,7 +130,8 @@ std::vector<std::string> menuWeekDays(const AppModel& model) {
 int menuColumnCount(int days, double width) {
   const int byDays = days < 3 ? 1 : std::min((days + 1) / 2, 4);
   if (width <= 0) return byDays;
-  const int fitting = std::max(1, static_cast<int>((width - 2 * gridInset + gridSpacing) / (minimumCardWidth + gridSpacing)));
+  const int fitting =
+      std::max(1, static_cast<int>((width - 2 * gridInset + gridSpacing) / (minimumCardWidth + gridSpacing)));
   return std::min(byDays, fitting);
 }
 
@@ -143,10 +149,12 @@ View MenuPage() {
 
     View content;
     if (days.empty()) {
-      content = EmptyStateView{.symbol = "fork.knife",
-                               .title = model.menu.loaded() ? "No menu published yet" : "Loading the menu",
-                               .message = "The cafeteria posts the week's menu on Mondays. It shows up here as soon as it is out."}
-                    .body();
+      content =
+          EmptyStateView{
+              .symbol = "fork.knife",
+              .title = model.menu.loaded() ? "No menu published yet" : "Loading the menu",
+              .message = "The cafeteria posts the week's menu on Mondays. It shows up here as soon as it is out."}
+              .body();
       content.frame({.maxWidth = infinity, .maxHeight = infinity});
     } else {
       Views cells;
@@ -164,7 +172,8 @@ View MenuPage() {
           .multilineTextAlignment(HorizontalAlignment::center)
           .frame({.maxWidth = infinity})
           .padding(Edges::bottom, 28);
-      content = ScrollView(Axis::vertical, {VStack(0, HorizontalAlignment::center, {std::move(grid), std::move(footer)})});
+      content =
+          ScrollView(Axis::vertical, {VStack(0, HorizontalAlignment::center, {std::move(grid), std::move(footer)})});
       content.scrollIndicators(false);
     }
 

@@ -22,8 +22,13 @@ std::string dayOf(int fromMonday) {
   return "2025-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
 }
 
-MenuDish dish(std::string date, MenuDish::Kind kind, int position, std::string namePT, std::optional<std::string> nameEN = {}) {
-  return MenuDish{.date = std::move(date), .kind = kind, .position = position, .namePT = std::move(namePT), .nameEN = std::move(nameEN)};
+MenuDish dish(std::string date, MenuDish::Kind kind, int position, std::string namePT,
+              std::optional<std::string> nameEN = {}) {
+  return MenuDish{.date = std::move(date),
+                  .kind = kind,
+                  .position = position,
+                  .namePT = std::move(namePT),
+                  .nameEN = std::move(nameEN)};
 }
 
 class MenuPageTest : public AppModelTest {
@@ -56,8 +61,19 @@ TEST_F(MenuPageTest, ColumnsFollowTheNumberOfDaysAndNeverMoreThanTheWidthHolds) 
     double width;
     int columns;
   };
-  for (const Case& row : std::vector<Case>{{1, 0, 1}, {2, 0, 1}, {3, 0, 2}, {4, 0, 2}, {5, 0, 3}, {6, 0, 3}, {7, 0, 4},
-                                           {10, 0, 4}, {5, 1200, 3}, {7, 1200, 4}, {7, 390, 1}, {7, 768, 3}, {7, 600, 2}})
+  for (const Case& row : std::vector<Case>{{1, 0, 1},
+                                           {2, 0, 1},
+                                           {3, 0, 2},
+                                           {4, 0, 2},
+                                           {5, 0, 3},
+                                           {6, 0, 3},
+                                           {7, 0, 4},
+                                           {10, 0, 4},
+                                           {5, 1200, 3},
+                                           {7, 1200, 4},
+                                           {7, 390, 1},
+                                           {7, 768, 3},
+                                           {7, 600, 2}})
     EXPECT_EQ(menuColumnCount(row.days, row.width), row.columns) << row.days << " days, " << row.width << " pt";
 }
 
@@ -68,8 +84,9 @@ TEST_F(MenuPageTest, DayLabelsAreEnglishWhateverTheKeyAndAnUnreadableKeyStaysAsI
 }
 
 TEST_F(MenuPageTest, TheWeekStartsOnMondayAndKeepsLaterWeeks) {
-  model->menu.setDishes({dish("2025-03-07", MenuDish::Kind::soup, 0, "Sopa velha"), dish(dayOf(0), MenuDish::Kind::main, 0, "Bacalhau"),
-                         dish(dayOf(4), MenuDish::Kind::main, 0, "Frango"), dish(dayOf(7), MenuDish::Kind::main, 0, "Polvo")});
+  model->menu.setDishes(
+      {dish("2025-03-07", MenuDish::Kind::soup, 0, "Sopa velha"), dish(dayOf(0), MenuDish::Kind::main, 0, "Bacalhau"),
+       dish(dayOf(4), MenuDish::Kind::main, 0, "Frango"), dish(dayOf(7), MenuDish::Kind::main, 0, "Polvo")});
   for (const int day : {0, 3, 5, 6}) {
     setDay(day);
     EXPECT_EQ(menuWeekDays(*model), (std::vector<std::string>{dayOf(0), dayOf(4), dayOf(7)})) << day;
@@ -132,7 +149,8 @@ TEST_F(MenuPageTest, TheFastTrackSchoolGetsItsButtonAndFooterAndAnUnknownSchoolR
   EXPECT_TRUE(page->exists(ViewTester::label("Go Fast Track")));
   EXPECT_FALSE(page->shows("Nova SBE cafeteria. Updated every weekday morning."));
   const std::vector<std::string> texts = page->shownTexts();
-  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) { return text.ends_with("Updated every weekday morning."); }));
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [](const std::string& text) { return text.ends_with("Updated every weekday morning."); }));
   joinSchool("nowhere");
   page->settle();
   EXPECT_TRUE(page->shows("School cafeteria. Updated every weekday morning."));
@@ -148,10 +166,13 @@ TEST_F(MenuPageTest, TheTodayCardSubtitleNamesTodaysDishesWithoutSoups) {
   model->menu.setLoaded(true);
   EXPECT_EQ(menuTodaySubtitle(*model), "No menu today");
   model->menu.setDishes({dish(dayOf(0), MenuDish::Kind::nomad, 0, "Wrap", "Chicken wrap"),
-                         dish(dayOf(0), MenuDish::Kind::main, 2, "Polvo", "Octopus"), dish(dayOf(0), MenuDish::Kind::main, 1, "Bacalhau"),
-                         dish(dayOf(0), MenuDish::Kind::vegetarian, 0, "Caril", "Curry"), dish(dayOf(0), MenuDish::Kind::soup, 0, "Sopa", "Soup")});
+                         dish(dayOf(0), MenuDish::Kind::main, 2, "Polvo", "Octopus"),
+                         dish(dayOf(0), MenuDish::Kind::main, 1, "Bacalhau"),
+                         dish(dayOf(0), MenuDish::Kind::vegetarian, 0, "Caril", "Curry"),
+                         dish(dayOf(0), MenuDish::Kind::soup, 0, "Sopa", "Soup")});
   EXPECT_EQ(menuTodaySubtitle(*model), "Bacalhau · Octopus · Curry · Chicken wrap");
-  model->menu.setDishes({dish(dayOf(0), MenuDish::Kind::soup, 1, "Creme", "Cream soup"), dish(dayOf(0), MenuDish::Kind::soup, 0, "Caldo verde")});
+  model->menu.setDishes({dish(dayOf(0), MenuDish::Kind::soup, 1, "Creme", "Cream soup"),
+                         dish(dayOf(0), MenuDish::Kind::soup, 0, "Caldo verde")});
   EXPECT_EQ(menuTodaySubtitle(*model), "Caldo verde");
   setDay(1);
   EXPECT_EQ(menuTodaySubtitle(*model), "No menu today");

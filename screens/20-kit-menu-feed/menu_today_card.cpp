@@ -55,14 +55,17 @@ View MenuTodayCard() {
         Text("Today's menu").font(Font::system(TextStyle::body).weight(FontWeight::semibold)),
         std::move(subtitle),
     });
-    View chevron = views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
-    View row = HStack(12, VerticalAlignment::center, {std::move(icon), std::move(texts), Spacer(0), std::move(chevron)});
+    View chevron =
+        views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor());
+    View row =
+        HStack(12, VerticalAlignment::center, {std::move(icon), std::move(texts), Spacer(0), std::move(chevron)});
     row.foregroundStyle(Theme::foregroundColor())
         .padding(EdgeInsets{12, 16, 12, 16})
         .frame({.minHeight = 64})
         .frame({.maxWidth = infinity, .alignment = Alignment::leading()});
-    View button = buttonStyle(Button(cardSurface(std::move(row), Theme::surfaceColor(), 20), [&model] { model.setMenuOpen(true); }),
-                              PressStyle{});
+    View button = buttonStyle(
+        Button(cardSurface(std::move(row), Theme::surfaceColor(), 20), [&model] { model.setMenuOpen(true); }),
+        PressStyle{});
     button.accessibilityCombine().accessibilityHint("Opens the cafeteria menu");
     button.task([&model] { return model.refreshMenu(); });
     return button;

@@ -46,7 +46,8 @@ std::optional<NotifFilter> notifFilter(std::string_view raw) {
 }
 
 const std::vector<NotifFilter>& allNotifFilters() {
-  static const std::vector<NotifFilter> filters{NotifFilter::all, NotifFilter::free, NotifFilter::friends, NotifFilter::offer};
+  static const std::vector<NotifFilter> filters{NotifFilter::all, NotifFilter::free, NotifFilter::friends,
+                                                NotifFilter::offer};
   return filters;
 }
 

@@ -78,11 +78,13 @@ View feedHeader(const FeedListPage& page) {
     chips.push_back(GlassChip(std::string(title(filter)), page.filter.get() == filter, [state = page.filter, filter] {
                       state.set(filter);
                     }).id(std::string(rawValue(filter))));
-  View strip = ScrollView(Axis::horizontal, {QuorGlassContainer(8, HStack(8, VerticalAlignment::center, std::move(chips)))
-                                                 .padding(Edges::horizontal, 16)
-                                                 .padding(Edges::vertical, 8)});
+  View strip =
+      ScrollView(Axis::horizontal, {QuorGlassContainer(8, HStack(8, VerticalAlignment::center, std::move(chips)))
+                                        .padding(Edges::horizontal, 16)
+                                        .padding(Edges::vertical, 8)});
   strip.scrollIndicators(false);
-  return VStack(0, HorizontalAlignment::center, {MacPageHeader("Notifications", std::move(trailing)), std::move(strip)});
+  return VStack(0, HorizontalAlignment::center,
+                {MacPageHeader("Notifications", std::move(trailing)), std::move(strip)});
 }
 
 View feedNoteRow(AppModel& model) {
@@ -104,7 +106,10 @@ View feedEmptyState(NotifFilter filter) {
   View message = Text(std::string(emptyMessage(filter)));
   message.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).padding(Edges::top, 4);
   View state = VStack(0, HorizontalAlignment::center, {std::move(symbol), std::move(caughtUp), std::move(message)});
-  state.frame({.maxWidth = infinity}).padding(Edges::top, 80).listRowBackground(Color::clear()).listRowSeparatorHidden();
+  state.frame({.maxWidth = infinity})
+      .padding(Edges::top, 80)
+      .listRowBackground(Color::clear())
+      .listRowSeparatorHidden();
   return state;
 }
 
@@ -117,8 +122,9 @@ View feedItemLabel(const Notif& item) {
       .multilineTextAlignment(HorizontalAlignment::leading);
   View ago = Text(item.ago);
   ago.font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor());
-  View row = HStack(12, VerticalAlignment::top,
-                    {std::move(symbol), VStack(2, HorizontalAlignment::leading, {std::move(text), std::move(ago)}), Spacer(0)});
+  View row = HStack(
+      12, VerticalAlignment::top,
+      {std::move(symbol), VStack(2, HorizontalAlignment::leading, {std::move(text), std::move(ago)}), Spacer(0)});
   row.foregroundStyle(Theme::foregroundColor()).padding(Edges::vertical, 4);
   // The unread dot sits in the row's leading inset.
   View dot = Circle().fill(Theme::shared().accentColor());
@@ -127,8 +133,11 @@ View feedItemLabel(const Notif& item) {
 }
 
 View feedRemoveButton(const FeedListPage& page, const std::string& id) {
-  View label = VStack(2, HorizontalAlignment::center, {views::Image("trash"), Text("Remove").font(Font::system(TextStyle::footnote))});
-  label.foregroundStyle(Color::white()).frame({.width = removeButtonWidth, .maxHeight = infinity}).background(removeButtonFill);
+  View label = VStack(2, HorizontalAlignment::center,
+                      {views::Image("trash"), Text("Remove").font(Font::system(TextStyle::footnote))});
+  label.foregroundStyle(Color::white())
+      .frame({.width = removeButtonWidth, .maxHeight = infinity})
+      .background(removeButtonFill);
   View button = Button(std::move(label), [page, id] { removeFeedItem(page, id); }, ButtonRole::destructive);
   buttonStyle(button, "plain");
   button.accessibilityLabel("Remove");
@@ -151,14 +160,16 @@ View feedItemRow(const FeedListPage& page, const Notif& item) {
         return Views{
             Button(Label(item.read ? "Mark as unread" : "Mark as read", item.read ? "circle.fill" : "checkmark.circle"),
                    [&owner, item] { owner.feed.setRead(item.id, !item.read); }),
-            Button(Label("Remove", "trash"), [page, id = item.id] { removeFeedItem(page, id); }, ButtonRole::destructive),
+            Button(
+                Label("Remove", "trash"), [page, id = item.id] { removeFeedItem(page, id); }, ButtonRole::destructive),
         };
       })
       .accessibilityLabel(std::string(item.read ? "" : "Unread. ") + item.text + ". " + item.ago);
   // The button is an overlay, so the row keeps its place in the tree while a drag moves it.
   View row = ZStack(Alignment::trailing(), {std::move(open)});
   row.overlay(offset < 0 ? feedRemoveButton(page, item.id) : EmptyView(), Alignment::trailing())
-      .listRowBackground(Theme::backgroundColor()).listRowInsets(EdgeInsets{8, 28, 8, 20});
+      .listRowBackground(Theme::backgroundColor())
+      .listRowInsets(EdgeInsets{8, 28, 8, 20});
   return row;
 }
 
@@ -195,7 +206,8 @@ View NotificationsPage() {
     stack.background(Theme::backgroundColor())
         .onDrag(
             [&model](const DragValue& drag) {
-              if (drag.phase == DragPhase::ended && isLeadingEdgeSwipe(drag.start, drag.translation)) model.setFeedOpen(false);
+              if (drag.phase == DragPhase::ended && isLeadingEdgeSwipe(drag.start, drag.translation))
+                model.setFeedOpen(false);
             },
             edgeSwipeRecognition);
     return stack;

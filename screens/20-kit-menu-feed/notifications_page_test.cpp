@@ -14,7 +14,13 @@ namespace quorvel {
 namespace {
 
 Notif listed(std::string id, NotifType type, bool today, bool read, NotifTarget target = {}) {
-  return Notif{.id = id, .type = type, .text = "Item " + id, .ago = "2h ago", .today = today, .read = read, .target = std::move(target)};
+  return Notif{.id = id,
+               .type = type,
+               .text = "Item " + id,
+               .ago = "2h ago",
+               .today = today,
+               .read = read,
+               .target = std::move(target)};
 }
 
 class NotificationsPageTest : public AppModelTest {
@@ -30,7 +36,8 @@ protected:
     UiEvent drag;
     drag.kind = UiEventKind::drag;
     for (const auto& [path, node] : page.viewSession().tree().byPath)
-      if (node->node->handlers && node->node->handlers->drag && (drag.target.empty() || path.size() < drag.target.size()))
+      if (node->node->handlers && node->node->handlers->drag &&
+          (drag.target.empty() || path.size() < drag.target.size()))
         drag.target = path;
     ASSERT_FALSE(drag.target.empty());
     drag.start = start;

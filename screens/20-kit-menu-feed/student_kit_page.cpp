@@ -43,7 +43,10 @@ View bentoCard(const KitCard& card, bool full, std::function<void()> action) {
       .foregroundStyle(Color::white());
   texts.push_back(std::move(headline));
   View line = Text(card.line);
-  line.font(Font::system(TextStyle::footnote)).lineLimit(1).foregroundStyle(Color::white().opacity(0.8)).padding(Edges::top, 4);
+  line.font(Font::system(TextStyle::footnote))
+      .lineLimit(1)
+      .foregroundStyle(Color::white().opacity(0.8))
+      .padding(Edges::top, 4);
   texts.push_back(std::move(line));
   if (card.partner) {
     View partner = Text("Partner: " + *card.partner);
@@ -53,10 +56,10 @@ View bentoCard(const KitCard& card, bool full, std::function<void()> action) {
   View textStack = VStack(0, HorizontalAlignment::leading, std::move(texts));
   textStack.padding(14);
 
-  View gradient = Rectangle().fill(LinearGradient{{{Color::black().opacity(0.82), 0}, {Color::black().opacity(0.55), 0.5},
-                                                   {Color::black().opacity(0), 1}},
-                                                  UnitPoint::bottom(),
-                                                  UnitPoint::top()});
+  View gradient = Rectangle().fill(LinearGradient{
+      {{Color::black().opacity(0.82), 0}, {Color::black().opacity(0.55), 0.5}, {Color::black().opacity(0), 1}},
+      UnitPoint::bottom(),
+      UnitPoint::top()});
   gradient.frame({.height = full ? 120.0 : 138.0}).allowsHitTesting(false);
 
   View label = ZStack({
@@ -98,7 +101,8 @@ std::vector<std::vector<KitCard>> kitRows(const std::vector<KitCard>& cards) {
   bool pairDue = true;
   while (next < cards.size()) {
     const std::size_t take = pairDue ? std::min<std::size_t>(2, cards.size() - next) : 1;
-    rows.emplace_back(cards.begin() + static_cast<std::ptrdiff_t>(next), cards.begin() + static_cast<std::ptrdiff_t>(next + take));
+    rows.emplace_back(cards.begin() + static_cast<std::ptrdiff_t>(next),
+                      cards.begin() + static_cast<std::ptrdiff_t>(next + take));
     next += take;
     pairDue = !pairDue;
   }
@@ -120,9 +124,11 @@ View StudentKitPage() {
       Views tiles;
       for (const KitCard& card : row) {
         const std::string id = card.id;
-        tiles.push_back(bentoCard(card, row.size() == 1, [&model, id] { model.presentSheet(AppSheet{AppSheet::Kit{id}}); }).id(id));
+        tiles.push_back(
+            bentoCard(card, row.size() == 1, [&model, id] { model.presentSheet(AppSheet{AppSheet::Kit{id}}); }).id(id));
       }
-      content.push_back(HStack(12, VerticalAlignment::center, std::move(tiles)).id("row-" + std::to_string(position++)));
+      content.push_back(
+          HStack(12, VerticalAlignment::center, std::move(tiles)).id("row-" + std::to_string(position++)));
     }
     content.push_back(feedbackLink());
 
@@ -139,8 +145,10 @@ View StudentKitPage() {
 
     View page = NavigationStack(std::move(scroll));
     page.background(Theme::backgroundColor())
-        .onDrag([&model](const DragValue& drag) {
-              if (drag.phase == DragPhase::ended && isLeadingEdgeSwipe(drag.start, drag.translation)) model.kitOpen.set(false);
+        .onDrag(
+            [&model](const DragValue& drag) {
+              if (drag.phase == DragPhase::ended && isLeadingEdgeSwipe(drag.start, drag.translation))
+                model.kitOpen.set(false);
             },
             swipeRecognition);
     return page;

@@ -50,8 +50,8 @@ View chip(const std::string& option, bool selected, std::function<void()> tap) {
   return buttonStyle(Button(std::move(face), std::move(tap)), PressStyle{}).accessibilitySelected(selected);
 }
 
-View ChipGroup(const std::string& label, const std::vector<std::string>& options, const std::optional<std::string>& value,
-               const std::function<void(const std::string&)>& onChange) {
+View ChipGroup(const std::string& label, const std::vector<std::string>& options,
+               const std::optional<std::string>& value, const std::function<void(const std::string&)>& onChange) {
   Views chips;
   for (const std::string& option : options) {
     chips.push_back(chip(option, value && *value == option, [onChange, option] {
@@ -64,16 +64,21 @@ View ChipGroup(const std::string& label, const std::vector<std::string>& options
   });
 }
 
-View chipQuestion(const Binding<AboutAnswers>& value, Field field, const std::string& label, const std::vector<std::string>& options) {
-  return ChipGroup(label, options, value.get().*field, [value, field](const std::string& option) { store(value, field, option); });
+View chipQuestion(const Binding<AboutAnswers>& value, Field field, const std::string& label,
+                  const std::vector<std::string>& options) {
+  return ChipGroup(label, options, value.get().*field,
+                   [value, field](const std::string& option) { store(value, field, option); });
 }
 
 View countryField(const Binding<AboutAnswers>& value, const DynamicColor& fieldFill) {
   const std::optional<std::string> country = value.get().country;
   View face = HStack(0, VerticalAlignment::center, {
-      Text(country.value_or("Select a country")).foregroundStyle(country ? Theme::foregroundColor() : Theme::mutedColor()),
+      Text(country.value_or("Select a country"))
+          .foregroundStyle(country ? Theme::foregroundColor() : Theme::mutedColor()),
       Spacer(),
-      views::Image("chevron.up.chevron.down").font(Font::system(13, FontWeight::semibold)).foregroundStyle(Theme::mutedColor()),
+      views::Image("chevron.up.chevron.down")
+          .font(Font::system(13, FontWeight::semibold))
+          .foregroundStyle(Theme::mutedColor()),
   });
   face.font(Font::system(TextStyle::body))
       .padding(Edges::horizontal, 16)
@@ -83,16 +88,20 @@ View countryField(const Binding<AboutAnswers>& value, const DynamicColor& fieldF
   Views entries = {Button("Select a country", [value] { store(value, &AboutAnswers::country, std::nullopt); })};
   for (const std::string& name : countryNames())
     entries.push_back(Button(name, [value, name] { store(value, &AboutAnswers::country, name); }));
-  return Menu(std::move(face), std::move(entries)).accessibilityLabel("Where are you from?").accessibilityValue(country.value_or("Not selected"));
+  return Menu(std::move(face), std::move(entries))
+      .accessibilityLabel("Where are you from?")
+      .accessibilityValue(country.value_or("Not selected"));
 }
 
 View sourceQuestion(const Binding<AboutAnswers>& value, const DynamicColor& fieldFill) {
   Views parts = {chipQuestion(value, &AboutAnswers::source, "How did you find Quorvel?", sourceOptions)};
   if (value.get().source == "Other") {
-    Binding<std::string> other([value] { return value.get().sourceOther.value_or(""); },
-                               [value](std::string typed) { store(value, &AboutAnswers::sourceOther, std::move(typed)); });
-    parts.push_back(QuorTextField("Where did you find Quorvel?", other, "Tell us where", TextFieldOptions::Keyboard::standard, "",
-                                  TextFieldOptions::Capitalization::sentences, false, fieldFill, "done", {})
+    Binding<std::string> other(
+        [value] { return value.get().sourceOther.value_or(""); },
+        [value](std::string typed) { store(value, &AboutAnswers::sourceOther, std::move(typed)); });
+    parts.push_back(QuorTextField("Where did you find Quorvel?", other, "Tell us where",
+                                  TextFieldOptions::Keyboard::standard, "", TextFieldOptions::Capitalization::sentences,
+                                  false, fieldFill, "done", {})
                         .transition(Transition::move(Edge::top).combined(Transition::opacity())));
   }
   return VStack(12, HorizontalAlignment::leading, std::move(parts));
@@ -109,8 +118,9 @@ const std::vector<std::string>& countryNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> list;
     for (const std::string& code : countryCodes()) list.push_back(text::regionDisplayName(code, "en").value_or(code));
-    std::stable_sort(list.begin(), list.end(),
-                     [](const std::string& a, const std::string& b) { return text::localizedStandardCompare(a, b) < 0; });
+    std::stable_sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
+      return text::localizedStandardCompare(a, b) < 0;
+    });
     return list;
   }();
   return names;
@@ -118,15 +128,17 @@ const std::vector<std::string>& countryNames() {
 
 View AboutYouForm(Binding<AboutAnswers> value, DynamicColor fieldFill) {
   const std::string source = value.get().source.value_or("");
-  return VStack(28, HorizontalAlignment::leading, {
-      chipQuestion(value, &AboutAnswers::study, "What are you studying?", studyOptions),
-      VStack(10, HorizontalAlignment::leading, {
-          Text("Where are you from?").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
-          countryField(value, fieldFill),
-      }),
-      sourceQuestion(value, fieldFill),
-      chipQuestion(value, &AboutAnswers::gender, "Gender (optional)", genderOptions),
-  })
+  return VStack(
+             28, HorizontalAlignment::leading,
+             {
+                 chipQuestion(value, &AboutAnswers::study, "What are you studying?", studyOptions),
+                 VStack(10, HorizontalAlignment::leading, {
+                     Text("Where are you from?").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
+                     countryField(value, fieldFill),
+                 }),
+                 sourceQuestion(value, fieldFill),
+                 chipQuestion(value, &AboutAnswers::gender, "Gender (optional)", genderOptions),
+             })
       .animation(Animation::easeOut(0.25), source);
 }
 

@@ -54,7 +54,8 @@ View CodeBoxes::body() const {
     const std::string shown = boxes.code.get();
     const std::vector<std::string> digits = text::graphemes(shown);
     Views row;
-    for (std::size_t index = 0; index < boxCount; ++index) row.push_back(box(digits, index, boxes.invalid, focused.get()));
+    for (std::size_t index = 0; index < boxCount; ++index)
+      row.push_back(box(digits, index, boxes.invalid, focused.get()));
 
     TextFieldOptions options{.keyboard = TextFieldOptions::Keyboard::numberPad, .contentType = "one-time-code"};
     View field = TextField("", boxes.code, options)
@@ -62,20 +63,22 @@ View CodeBoxes::body() const {
                      .accessibilityLabel("6 digit verification code")
                      .frame({.width = 1, .height = 1})
                      .opacity(0.01);
-    field.onChange<std::string>(shown, [code = boxes.code, onComplete = boxes.onComplete](const std::string&, const std::string& now) {
-      const std::string cleaned = numericPrefix(now, boxCount);
-      if (cleaned != now) code.set(cleaned);
-      if (text::graphemeCount(cleaned) != boxCount) return;
-      Task::start([onComplete]() -> Awaitable<void> {
-        // A cut-short wait still completes, as the code is already whole.
-        co_await pause(completionDelay);
-        if (onComplete) onComplete();
-      });
-    });
-    return ZStack({
-        std::move(field),
-        HStack(8, VerticalAlignment::center, std::move(row)).onTapGesture([focused] { focused.set(true); }),
-    })
+    field.onChange<std::string>(
+        shown, [code = boxes.code, onComplete = boxes.onComplete](const std::string&, const std::string& now) {
+          const std::string cleaned = numericPrefix(now, boxCount);
+          if (cleaned != now) code.set(cleaned);
+          if (text::graphemeCount(cleaned) != boxCount) return;
+          Task::start([onComplete]() -> Awaitable<void> {
+            // A cut-short wait still completes, as the code is already whole.
+            co_await pause(completionDelay);
+            if (onComplete) onComplete();
+          });
+        });
+    return ZStack(
+               {
+                   std::move(field),
+                   HStack(8, VerticalAlignment::center, std::move(row)).onTapGesture([focused] { focused.set(true); }),
+               })
         .onAppear([focused] { focused.set(true); });
   });
 }

@@ -88,8 +88,8 @@ Awaitable<void> completeOnboarding(OnboardingFlowState flow, OnboardingOutcome o
 }
 
 View consentText() {
-  return MarkdownText("By continuing you accept the [Terms of use](" + legalPageURL(LegalPage::terms) + ") and the [Privacy policy](" +
-                      legalPageURL(LegalPage::privacy) + ").")
+  return MarkdownText("By continuing you accept the [Terms of use](" + legalPageURL(LegalPage::terms) +
+                      ") and the [Privacy policy](" + legalPageURL(LegalPage::privacy) + ").")
       .font(Font::system(TextStyle::footnote))
       .foregroundStyle(Theme::mutedColor())
       .tint(Theme::shared().accentColor())
@@ -109,28 +109,30 @@ View welcomePage(const OnboardingFlowState& flow) {
           .font(Font::system(TextStyle::body))
           .foregroundStyle(Theme::mutedColor()),
   });
-  View start = buttonStyle(Button("Continue with email", [flow] { flow.advance(); }), PrimaryButtonStyle{.minHeight = 52, .fullWidth = true})
+  View start = buttonStyle(Button("Continue with email", [flow] { flow.advance(); }),
+                           PrimaryButtonStyle{.minHeight = 52, .fullWidth = true})
                    .keyboardShortcut("return", [flow] { flow.advance(); });
   View actions = VStack(12, HorizontalAlignment::center, {
       std::move(start),
-      Text("Sign in or create your account, it is the same step.").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
+      Text("Sign in or create your account, it is the same step.")
+          .font(Font::system(TextStyle::footnote))
+          .foregroundStyle(Theme::mutedColor()),
       consentText(),
   });
-  return VStack(0, HorizontalAlignment::center, {
-      Spacer(24),
-      LogoMark(96).padding(Edges::bottom, 32),
-      std::move(title),
-      actions.frame({.maxWidth = 420}).padding(Edges::top, 36),
-      Spacer(24),
-  })
+  return VStack(0, HorizontalAlignment::center,
+                {
+                    Spacer(24),
+                    LogoMark(96).padding(Edges::bottom, 32),
+                    std::move(title),
+                    actions.frame({.maxWidth = 420}).padding(Edges::top, 36),
+                    Spacer(24),
+                })
       .multilineTextAlignment(HorizontalAlignment::center)
       .padding(Edges::horizontal, 24)
       .frame({.maxWidth = infinity, .maxHeight = infinity});
 }
 
-std::string OnboardingFlowState::normalizedEmail() const {
-  return text::lowercased(trimmedEmail(email.get()));
-}
+std::string OnboardingFlowState::normalizedEmail() const { return text::lowercased(trimmedEmail(email.get())); }
 
 bool OnboardingFlowState::canGoBack() const { return step.get() >= 1 && step.get() != schoolStep && !photo.get(); }
 
@@ -176,9 +178,10 @@ std::optional<AlertInfo> OnboardingFlowState::suspendedAlert(const std::exceptio
     std::rethrow_exception(error);
   } catch (const AuthError& refused) {
     if (refused.errorCode == "user_banned")
-      return AlertInfo{"Access suspended",
-                       "Your access to Quorvel is suspended. For more information, check your email (and your spam folder): "
-                       "we've sent you the details."};
+      return AlertInfo{
+          "Access suspended",
+          "Your access to Quorvel is suspended. For more information, check your email (and your spam folder): "
+          "we've sent you the details."};
   } catch (...) {
   }
   return std::nullopt;
@@ -214,7 +217,8 @@ View OnboardingFlow() {
         .dropping = context.state("dropping", false),
     };
     View page = currentPage(flow);
-    page.transition(pageTransition(flow.forward.get())).id(std::to_string(flow.step.get()) + (flow.photo.get() ? "-1" : "-0"));
+    page.transition(pageTransition(flow.forward.get()))
+        .id(std::to_string(flow.step.get()) + (flow.photo.get() ? "-1" : "-0"));
 
     const std::optional<AlertInfo> alert = flow.alertInfo.get();
     Binding<bool> alertShown([alertInfo = flow.alertInfo] { return alertInfo.get().has_value(); },

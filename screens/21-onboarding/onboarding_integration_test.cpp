@@ -45,7 +45,8 @@ protected:
   }
 
   std::shared_ptr<AppModel> modelOn(const std::filesystem::path& home) {
-    AppModelSettings settings = settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
+    AppModelSettings settings =
+        settingsFor("http://127.0.0.1:" + std::to_string(backend->port()), Backend::publishableKey());
     settings.home = home;
     return createModel(std::move(settings));
   }
@@ -152,10 +153,13 @@ TEST_F(OnboardingIntegrationTest, ANewStudentGoesFromWelcomeToTheAppWithTheSchoo
   ASSERT_TRUE(settleUntil(*flow, [&] { return model->onboarding.session(); }));
 
   const std::string user = userOf(address);
-  const auto profile = backend->sql("select name, outside_eurozone::text, onboarding_completed_at is not null from public.profiles where id = $1", {user});
+  const auto profile = backend->sql(
+      "select name, outside_eurozone::text, onboarding_completed_at is not null from public.profiles where id = $1",
+      {user});
   EXPECT_EQ(profile.at(0).at(0), "Ada");
   EXPECT_EQ(profile.at(0).at(1), "true") << "Brazil is outside the euro area";
-  const auto answers = backend->sql("select study, country, skipped::text from public.onboarding_answers where user_id = $1", {user});
+  const auto answers =
+      backend->sql("select study, country, skipped::text from public.onboarding_answers where user_id = $1", {user});
   EXPECT_EQ(answers.at(0).at(0), "Bachelor");
   EXPECT_EQ(answers.at(0).at(1), "Brazil");
   EXPECT_EQ(answers.at(0).at(2), "false");
@@ -173,7 +177,8 @@ TEST_F(OnboardingIntegrationTest, ATimetablePhotoIsReadOnTheLastStepOnlyAndItsCl
   auto flow = showFlow(*model);
   flow->tap(ViewTester::text("Continue with email"));
   ASSERT_TRUE(waitFor(*flow, "What's your email?"));
-  EXPECT_THROW(flow->dropFiles(ViewTester::text("What's your email?"), {picture}), std::exception) << "no drops before the last step";
+  EXPECT_THROW(flow->dropFiles(ViewTester::text("What's your email?"), {picture}), std::exception)
+      << "no drops before the last step";
   EXPECT_FALSE(model->scanConsent.dates().contains("schedule"));
   flow->tap(ViewTester::label("Back"));
   ASSERT_TRUE(waitFor(*flow, "Continue with email"));
@@ -183,7 +188,8 @@ TEST_F(OnboardingIntegrationTest, ATimetablePhotoIsReadOnTheLastStepOnlyAndItsCl
   flow->dropFiles(ViewTester::text("Drop a photo here"), {wall});
   EXPECT_TRUE(model->scanConsent.dates().contains("schedule")) << "a dropped picture records the consent";
   ASSERT_TRUE(waitFor(*flow, "We couldn't read your timetable"));
-  EXPECT_TRUE(flow->shows("We could not find any classes in this photo. Try a clearer, straight-on photo of your timetable."));
+  EXPECT_TRUE(
+      flow->shows("We could not find any classes in this photo. Try a clearer, straight-on photo of your timetable."));
   flow->tap(ViewTester::text("OK"));
   ASSERT_TRUE(waitFor(*flow, "Add your schedule"));
   EXPECT_FALSE(model->onboarding.session());
@@ -326,7 +332,8 @@ TEST_F(SchoolSheetIntegrationTest, AnAddressAtTheSchoolIsConfirmedWithTheCodeFro
   ASSERT_TRUE(waitFor(*sheet, "Send code"));
   EXPECT_TRUE(sheet->shows("Nova SBE"));
   EXPECT_TRUE(sheet->shows("Verification"));
-  EXPECT_TRUE(sheet->shows("Confirm an address at Nova SBE to unlock its extras, like the cafeteria menu. You do not need to change how you sign in."));
+  EXPECT_TRUE(sheet->shows(
+      "Confirm an address at Nova SBE to unlock its extras, like the cafeteria menu. You do not need to change how you sign in."));
   EXPECT_FALSE(sheet->find(ViewTester::text("Send code")).enabled);
   sheet->type(ViewTester::label("School email"), "grace@gmail.com");
   sheet->tap(ViewTester::text("Send code"));
@@ -373,7 +380,10 @@ TEST_F(SchoolSheetIntegrationTest, ChangingTheSchoolAndAskingForAMissingOneGoThr
   EXPECT_EQ(model->onboarding.state().schoolSlug, std::nullopt);
   EXPECT_TRUE(sheet->shows("Choose your school")) << "the button, with no school";
   EXPECT_FALSE(sheet->shows("Verification"));
-  EXPECT_EQ(backend->sql("select count(*)::text from public.school_requests where user_id = $1", {userOf(address)}).at(0).at(0), "1");
+  EXPECT_EQ(backend->sql("select count(*)::text from public.school_requests where user_id = $1", {userOf(address)})
+                .at(0)
+                .at(0),
+            "1");
 
   sheet->tap(ViewTester::label("Close"));
   EXPECT_EQ(model->sheet.get(), std::nullopt);

@@ -18,8 +18,10 @@ View heading(const OnboardingPage& page) {
                      .tracking(-1)
                      .accessibilityHeader()};
   if (page.caption)
-    lines.push_back(
-        Text(*page.caption).font(Font::system(TextStyle::body)).foregroundStyle(Theme::mutedColor()).padding(Edges::top, 8));
+    lines.push_back(Text(*page.caption)
+                        .font(Font::system(TextStyle::body))
+                        .foregroundStyle(Theme::mutedColor())
+                        .padding(Edges::top, 8));
   return VStack(0, HorizontalAlignment::leading, std::move(lines));
 }
 
@@ -71,7 +73,9 @@ View touchBackButton(const OnboardingPage& page) {
 }
 
 View touchLayout(const OnboardingPage& page) {
-  View bar = HStack(0, VerticalAlignment::center, {touchBackButton(page), Spacer()}).padding(Edges::horizontal, 16).padding(Edges::top, 8);
+  View bar = HStack(0, VerticalAlignment::center, {touchBackButton(page), Spacer()})
+                 .padding(Edges::horizontal, 16)
+                 .padding(Edges::top, 8);
   View content = page.content;
   if (page.scrollsItself) content.clipped();
   View columnView = VStack(0, HorizontalAlignment::leading, {
@@ -79,9 +83,10 @@ View touchLayout(const OnboardingPage& page) {
       content.padding(Edges::horizontal, 24).padding(Edges::top, page.scrollsItself ? 16 : 24),
   });
   columnView.frame({.maxWidth = 560, .alignment = Alignment::topLeading()}).frame({.maxWidth = infinity});
-  View body = page.scrollsItself
-                  ? std::move(columnView).frame({.maxHeight = infinity, .alignment = Alignment::top()})
-                  : ScrollView(Axis::vertical, {std::move(columnView)}).scrollBounceBasedOnSize().scrollDismissesKeyboard();
+  View body =
+      page.scrollsItself
+          ? std::move(columnView).frame({.maxHeight = infinity, .alignment = Alignment::top()})
+          : ScrollView(Axis::vertical, {std::move(columnView)}).scrollBounceBasedOnSize().scrollDismissesKeyboard();
   View footer = VStack(4, HorizontalAlignment::center, {page.footer})
                     .frame({.maxWidth = 560})
                     .padding(Edges::horizontal, 24)

@@ -16,7 +16,8 @@ namespace quorvel::testing {
 inline std::unique_ptr<ViewTester> showWith(AppModel& model, std::function<View()> body, Size window = {1280, 900}) {
   Environment environment = Environment::forDevice(window, true);
   environment.set<AppModelKey>(&model);
-  return std::make_unique<ViewTester>([body = std::move(body)](ViewContext&) { return body(); }, std::move(environment));
+  return std::make_unique<ViewTester>([body = std::move(body)](ViewContext&) { return body(); },
+                                      std::move(environment));
 }
 
 // Runs the main queue and renders until `condition` holds, for at most a minute.

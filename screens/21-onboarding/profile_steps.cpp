@@ -25,8 +25,9 @@ bool nameFilledIn(const OnboardingFlowState& flow) {
 }
 
 View privacyNote() {
-  return MarkdownText("Used only in aggregate to improve Quorvel. You can change or delete this at any time in Profile. [Privacy policy](" +
-                      legalPageURL(LegalPage::privacy) + ")")
+  return MarkdownText(
+             "Used only in aggregate to improve Quorvel. You can change or delete this at any time in Profile. [Privacy policy](" +
+             legalPageURL(LegalPage::privacy) + ")")
       .font(Font::system(TextStyle::footnote))
       .foregroundStyle(Theme::mutedColor())
       .tint(Theme::shared().accentColor());
@@ -49,20 +50,27 @@ Awaitable<void> readTimetable(OnboardingFlowState flow, ImageRef photo) {
 }  // namespace
 
 View namePage(const OnboardingFlowState& flow) {
-  View field = QuorTextField("First name", flow.name.binding(), "First name", TextFieldOptions::Keyboard::standard, "given-name",
-                             TextFieldOptions::Capitalization::words, false, Theme::surfaceColor(), "done", [flow] {
-                               if (nameFilledIn(flow)) flow.advance();
-                             });
-  View next = buttonStyle(Button("Continue", [flow] { flow.advance(); }), PrimaryButtonStyle{.minHeight = 56, .fullWidth = true})
+  View field =
+      QuorTextField("First name", flow.name.binding(), "First name", TextFieldOptions::Keyboard::standard, "given-name",
+                    TextFieldOptions::Capitalization::words, false, Theme::surfaceColor(), "done", [flow] {
+                      if (nameFilledIn(flow)) flow.advance();
+                    });
+  View next = buttonStyle(Button("Continue", [flow] { flow.advance(); }),
+                          PrimaryButtonStyle{.minHeight = 56, .fullWidth = true})
                   .disabled(!nameFilledIn(flow));
-  return OnboardingPage{.title = "What should we call you?", .onBack = [flow] { flow.back(); }, .content = std::move(field), .footer = std::move(next)}
+  return OnboardingPage{.title = "What should we call you?",
+                        .onBack = [flow] { flow.back(); },
+                        .content = std::move(field),
+                        .footer = std::move(next)}
       .body();
 }
 
 View aboutPage(const OnboardingFlowState& flow) {
-  View content = VStack(28, HorizontalAlignment::leading, {AboutYouForm(flow.about.binding(), Theme::surfaceColor()), privacyNote()});
+  View content = VStack(28, HorizontalAlignment::leading,
+                        {AboutYouForm(flow.about.binding(), Theme::surfaceColor()), privacyNote()});
   View footer = VStack(4, HorizontalAlignment::center, {
-      buttonStyle(Button("Continue", [flow] { flow.leaveAbout(false); }), PrimaryButtonStyle{.minHeight = 56, .fullWidth = true}),
+      buttonStyle(Button("Continue", [flow] { flow.leaveAbout(false); }),
+                  PrimaryButtonStyle{.minHeight = 56, .fullWidth = true}),
       buttonStyle(Button("Skip for now", [flow] { flow.leaveAbout(true); }),
                   TextButtonStyle{.color = Theme::shared().accentColor(), .fullWidth = true}),
   });
@@ -75,11 +83,12 @@ View aboutPage(const OnboardingFlowState& flow) {
 }
 
 View timetablePage(const OnboardingFlowState& flow) {
-  View choose = Button(HStack(8, VerticalAlignment::center, {views::Image("photo"), Text("Choose a picture…")}), [flow] {
-    // Recorded before the picker opens, even when the student then cancels it.
-    flow.model->scanConsent.grant(ScanConsent::Kind::schedule);
-    flow.showLibrary.set(true);
-  });
+  View choose =
+      Button(HStack(8, VerticalAlignment::center, {views::Image("photo"), Text("Choose a picture…")}), [flow] {
+        // Recorded before the picker opens, even when the student then cancels it.
+        flow.model->scanConsent.grant(ScanConsent::Kind::schedule);
+        flow.showLibrary.set(true);
+      });
   View footer = VStack(4, HorizontalAlignment::center, {
       buttonStyle(std::move(choose), PrimaryButtonStyle{.minHeight = 56, .fullWidth = true}),
       buttonStyle(Button("I'll do it later", [flow] { flow.finish({}); }),
@@ -89,15 +98,16 @@ View timetablePage(const OnboardingFlowState& flow) {
           .foregroundStyle(Theme::mutedColor())
           .multilineTextAlignment(HorizontalAlignment::center),
   });
-  return OnboardingPage{.title = "Add your schedule",
-                        .caption = "Choose a photo of your timetable. We will read it for you and you can fix anything that looks off.",
-                        .onBack = [flow] { flow.back(); },
-                        .content = MacDropZone{.dropping = flow.dropping.get(),
-                                               .minHeight = 240,
-                                               .title = "Drop a photo here",
-                                               .subtitle = "or choose a file below"}
-                                       .body(),
-                        .footer = std::move(footer)}
+  return OnboardingPage{
+      .title = "Add your schedule",
+      .caption = "Choose a photo of your timetable. We will read it for you and you can fix anything that looks off.",
+      .onBack = [flow] { flow.back(); },
+      .content = MacDropZone{.dropping = flow.dropping.get(),
+                             .minHeight = 240,
+                             .title = "Drop a photo here",
+                             .subtitle = "or choose a file below"}
+                     .body(),
+      .footer = std::move(footer)}
       .body();
 }
 

@@ -63,7 +63,8 @@ View messageRow(const SchoolVerification& card) {
   return Text(*card.message.get()).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::destructiveColor());
 }
 
-Binding<bool> focusBinding(const State<std::optional<SchoolVerification::Field>>& focus, SchoolVerification::Field field) {
+Binding<bool> focusBinding(const State<std::optional<SchoolVerification::Field>>& focus,
+                           SchoolVerification::Field field) {
   return Binding<bool>([focus, field] { return focus.get() == field; },
                        [focus, field](bool focused) {
                          if (focused) focus.set(field);
@@ -85,20 +86,25 @@ Views emailRows(const SchoolVerification& card, const SchoolInfo& school) {
           .onSubmit([card] { card.sendCode(); })
           .accessibilityLabel("School email")
           .disabled(sending),
-      Button(sending ? "Sending…" : "Send code", [card] { card.sendCode(); }).disabled(!isValidEmail(card.email.get()) || sending),
+      Button(sending ? "Sending…" : "Send code", [card] { card.sendCode(); })
+          .disabled(!isValidEmail(card.email.get()) || sending),
   };
 }
 
 Views codeRows(const SchoolVerification& card, const std::string& address) {
   const bool verifying = card.phase.get() == Phase(SchoolVerification::Verifying{address});
-  TextFieldOptions options{.keyboard = TextFieldOptions::Keyboard::numberPad, .contentType = "one-time-code",
+  TextFieldOptions options{.keyboard = TextFieldOptions::Keyboard::numberPad,
+                           .contentType = "one-time-code",
                            .placeholderColor = Theme::mutedColor()};
   View field = TextField("6 digit code", card.code.binding(), options)
                    .focused(focusBinding(card.focus, SchoolVerification::Field::code))
                    .accessibilityLabel("6 digit code");
-  field.onChange<std::string>(card.code.get(), [card, address](const std::string&, const std::string& now) { card.filterCode(now, address); });
+  field.onChange<std::string>(
+      card.code.get(), [card, address](const std::string&, const std::string& now) { card.filterCode(now, address); });
   return {
-      Text("We sent a 6 digit code to " + address + ".").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
+      Text("We sent a 6 digit code to " + address + ".")
+          .font(Font::system(TextStyle::footnote))
+          .foregroundStyle(Theme::mutedColor()),
       std::move(field),
       Button(verifying ? "Checking…" : "Verify", [card, address] { card.confirmCode(address); })
           .disabled(text::graphemeCount(card.code.get()) != CodeBoxes::boxCount || verifying),
@@ -148,7 +154,8 @@ Views verificationCard(const SchoolVerification& card, const SchoolInfo& school)
   Views rows;
   const Phase& phase = card.phase.get();
   if (const auto* sent = std::get_if<SchoolVerification::Sent>(&phase)) rows = codeRows(card, sent->address);
-  else if (const auto* verifying = std::get_if<SchoolVerification::Verifying>(&phase)) rows = codeRows(card, verifying->address);
+  else if (const auto* verifying = std::get_if<SchoolVerification::Verifying>(&phase))
+    rows = codeRows(card, verifying->address);
   else rows = emailRows(card, school);
   if (card.message.get()) rows.push_back(messageRow(card));
   return rows;
@@ -156,8 +163,9 @@ Views verificationCard(const SchoolVerification& card, const SchoolInfo& school)
 
 std::string verificationCaption(const SchoolInfo& school) {
   return "Confirm an address at " + school.name +
-         (school.features.empty() ? " to show that you study there."
-                                  : " to unlock its extras, like the cafeteria menu. You do not need to change how you sign in.");
+         (school.features.empty()
+              ? " to show that you study there."
+              : " to unlock its extras, like the cafeteria menu. You do not need to change how you sign in.");
 }
 
 }  // namespace quorvel

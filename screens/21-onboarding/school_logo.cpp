@@ -69,12 +69,15 @@ View SchoolLogo(const std::optional<SchoolInfo>& school, double size) {
         school ? Bundle::main().url("school-" + school->slug, "png") : std::nullopt;
     // The initials show until the picture has been read; one read before shows at once.
     const auto known = file ? readPictures().find(*file) : readPictures().end();
-    const State<ImageRef> shown =
-        context.state("picture-" + (file ? file->string() : ""), known != readPictures().end() ? known->second : ImageRef{});
+    const State<ImageRef> shown = context.state("picture-" + (file ? file->string() : ""),
+                                                known != readPictures().end() ? known->second : ImageRef{});
     const ImageRef& picture = shown.get();
     View face = picture ? pictureFace(*school, picture, size) : initialsFace(school, size);
     const Shape square = Shape::roundedRectangle(size * 0.26);
-    face.frame({.width = size, .height = size}).clipShape(square).border(Theme::borderColor(), 1, square).accessibilityHidden();
+    face.frame({.width = size, .height = size})
+        .clipShape(square)
+        .border(Theme::borderColor(), 1, square)
+        .accessibilityHidden();
     if (file && known == readPictures().end())
       face.task(file->string(), [file = *file, shown] { return readShippedPicture(file, shown); });
     return face;

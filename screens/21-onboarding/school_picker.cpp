@@ -42,10 +42,13 @@ View section(const SchoolPicker& picker, const std::string& title, const std::ve
 }
 
 View emptyState() {
-  return VStack(6, HorizontalAlignment::center, {
-      Text("No school found").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
-      Text("Try the short name, like IST or FEUP, or the city.").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
-  })
+  return VStack(6, HorizontalAlignment::center,
+                {
+                    Text("No school found").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
+                    Text("Try the short name, like IST or FEUP, or the city.")
+                        .font(Font::system(TextStyle::footnote))
+                        .foregroundStyle(Theme::mutedColor()),
+                })
       .frame({.maxWidth = infinity})
       .padding(Edges::vertical, 28);
 }
@@ -53,8 +56,14 @@ View emptyState() {
 View notListedRow(const SchoolPicker& picker) {
   const DynamicColor accent = Theme::shared().accentColor();
   View label = HStack(12, VerticalAlignment::center, {
-      views::Image("questionmark.circle").font(Font::system(22, FontWeight::regular)).foregroundStyle(accent).frame({.width = 42, .height = 42}),
-      Text("My school isn't listed").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold).foregroundStyle(accent),
+      views::Image("questionmark.circle")
+          .font(Font::system(22, FontWeight::regular))
+          .foregroundStyle(accent)
+          .frame({.width = 42, .height = 42}),
+      Text("My school isn't listed")
+          .font(Font::system(TextStyle::body))
+          .fontWeight(FontWeight::semibold)
+          .foregroundStyle(accent),
       Spacer(),
   });
   return Button(label.padding(Edges::vertical, 8), picker.onNotListed).padding(Edges::top, 6);
@@ -74,7 +83,9 @@ View searchBox(State<std::string> query, State<bool> focused) {
           .accessibilityLabel("Search your school"),
   };
   if (!query.get().empty()) {
-    items.push_back(Button(views::Image("xmark.circle.fill").font(Font::system(16, FontWeight::regular)).foregroundStyle(Theme::mutedColor().opacity(0.7)),
+    items.push_back(Button(views::Image("xmark.circle.fill")
+                               .font(Font::system(16, FontWeight::regular))
+                               .foregroundStyle(Theme::mutedColor().opacity(0.7)),
                            [query] { query.set(""); })
                         .accessibilityLabel("Clear search"));
   }
@@ -90,7 +101,8 @@ View searchBox(State<std::string> query, State<bool> focused) {
 
 View softBottomScrollEdge(View list, int systemVersion) {
   if (systemVersion < 26) return list;
-  list.mask(LinearGradient{{{Color::black(), 0}, {Color::black(), 0.94}, {Color::clear(), 1}}, UnitPoint::top(), UnitPoint::bottom()});
+  list.mask(LinearGradient{
+      {{Color::black(), 0}, {Color::black(), 0.94}, {Color::clear(), 1}}, UnitPoint::top(), UnitPoint::bottom()});
   return list;
 }
 
@@ -102,14 +114,16 @@ View SchoolPicker::body() const {
     const bool isSearching = !text::trimmed(query.get(), text::TrimSet::spacesAndTabs).empty();
 
     Views children;
-    if (!isSearching && !picker.suggested.empty()) children.push_back(section(picker, "Matches your email", picker.suggested));
+    if (!isSearching && !picker.suggested.empty())
+      children.push_back(section(picker, "Matches your email", picker.suggested));
     const std::vector<SchoolInfo> results = schools.search(query.get());
     if (results.empty()) children.push_back(emptyState());
     for (const SchoolDirectory::Section& letter : SchoolDirectory::sections(results))
       children.push_back(section(picker, letter.first, letter.second));
     children.push_back(notListedRow(picker));
 
-    View list = ScrollView(Axis::vertical, {LazyVStack(0, std::move(children), true).frame({.alignment = Alignment::leading()})})
+    View list = ScrollView(Axis::vertical,
+                           {LazyVStack(0, std::move(children), true).frame({.alignment = Alignment::leading()})})
                     .scrollIndicators(false)
                     .scrollDismissesKeyboard();
     list = softBottomScrollEdge(std::move(list), context.environment().systemVersion);

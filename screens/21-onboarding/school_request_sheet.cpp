@@ -31,7 +31,9 @@ std::string trimmedName(const Request& request) {
   return text::trimmed(request.name.get(), text::TrimSet::whitespaceAndNewlines);
 }
 
-bool canSend(const Request& request) { return text::graphemeCount(trimmedName(request)) >= 2 && !request.sending.get(); }
+bool canSend(const Request& request) {
+  return text::graphemeCount(trimmedName(request)) >= 2 && !request.sending.get();
+}
 
 void send(const Request& request) {
   if (!canSend(request)) return;
@@ -85,9 +87,10 @@ View SchoolRequestSheet(std::function<void()> onSent) {
                           .font(Font::system(TextStyle::footnote))
                           .foregroundStyle(Theme::destructiveColor()));
     items.push_back(Spacer());
-    items.push_back(buttonStyle(Button(request.sending.get() ? "Sending…" : "Send and continue", [request] { send(request); }),
-                                PrimaryButtonStyle{.minHeight = 52, .fullWidth = true})
-                        .disabled(!canSend(request)));
+    items.push_back(
+        buttonStyle(Button(request.sending.get() ? "Sending…" : "Send and continue", [request] { send(request); }),
+                    PrimaryButtonStyle{.minHeight = 52, .fullWidth = true})
+            .disabled(!canSend(request)));
     View root = VStack(14, HorizontalAlignment::leading, std::move(items)).padding(20);
     root.navigationTitle("Add your school")
         .toolbarItem(View::ToolbarPlacement::cancellation, QuorCloseButton([dismiss = request.dismiss] {

@@ -30,7 +30,9 @@ struct Sheet {
   State<std::optional<std::string>> saveError;
   SchoolVerification card;
 
-  std::optional<SchoolInfo> currentSchool() const { return model->schools.school(model->onboarding.state().schoolSlug); }
+  std::optional<SchoolInfo> currentSchool() const {
+    return model->schools.school(model->onboarding.state().schoolSlug);
+  }
 };
 
 Awaitable<void> save(Sheet sheet, std::optional<std::string> slug) {
@@ -77,21 +79,26 @@ View picker(const Sheet& sheet) {
                            });
   list.padding(Edges::horizontal, 20)
       .disabled(sheet.saving.get())
-      .sheet(sheet.showRequest.binding(), [sheet] { return SchoolRequestSheet([sheet] { pick(sheet, std::nullopt); }); },
-             schoolRequestSheetOptions())
-      .alert("Could not save your school", alertShown, {DialogButton{.title = "OK", .role = DialogButton::Role::cancel}},
-             error.value_or(""));
+      .sheet(
+          sheet.showRequest.binding(), [sheet] { return SchoolRequestSheet([sheet] { pick(sheet, std::nullopt); }); },
+          schoolRequestSheetOptions())
+      .alert("Could not save your school", alertShown,
+             {DialogButton{.title = "OK", .role = DialogButton::Role::cancel}}, error.value_or(""));
   return list;
 }
 
 View schoolSection(const Sheet& sheet, const std::optional<SchoolInfo>& current) {
   Views lines = {Text(current ? current->name : "No school selected").font(Font::system(TextStyle::headline))};
   if (current && !current->detailLine().empty())
-    lines.push_back(Text(current->detailLine()).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()));
-  View row = HStack(14, VerticalAlignment::center, {SchoolLogo(current, 52), VStack(2, HorizontalAlignment::leading, std::move(lines)), Spacer()})
+    lines.push_back(
+        Text(current->detailLine()).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()));
+  View row = HStack(14, VerticalAlignment::center,
+                    {SchoolLogo(current, 52), VStack(2, HorizontalAlignment::leading, std::move(lines)), Spacer()})
                  .padding(Edges::vertical, 4);
-  View change = Button(current ? "Change school" : "Choose your school", [choosing = sheet.choosing] { choosing.set(true); });
-  return Section(EmptyView(), {std::move(row), std::move(change)}, Text("Your friends see your school next to your name."));
+  View change =
+      Button(current ? "Change school" : "Choose your school", [choosing = sheet.choosing] { choosing.set(true); });
+  return Section(EmptyView(), {std::move(row), std::move(change)},
+                 Text("Your friends see your school next to your name."));
 }
 
 Views verifiedRows(const SchoolInfo& school) {
@@ -109,7 +116,8 @@ Views verifiedRows(const SchoolInfo& school) {
 
 View verificationSection(const Sheet& sheet, const SchoolInfo& school) {
   if (sheet.model->onboarding.state().schoolVerified == true)
-    return Section(Text("Verification"), verifiedRows(school), Text("An address at " + school.name + " is linked to your account."));
+    return Section(Text("Verification"), verifiedRows(school),
+                   Text("An address at " + school.name + " is linked to your account."));
   return Section(Text("Verification"), verificationCard(sheet.card, school), Text(verificationCaption(school)));
 }
 
@@ -151,7 +159,9 @@ View SchoolSheet() {
     content.navigationTitle(sheet.choosing.get() ? "Choose your school" : "School");
     if (sheet.choosing.get()) {
       content.toolbarItem(View::ToolbarPlacement::leading,
-                          Button(views::Image("chevron.left"), [choosing = sheet.choosing] { choosing.set(false); }).accessibilityLabel("Back"));
+                          Button(views::Image("chevron.left"), [choosing = sheet.choosing] {
+                            choosing.set(false);
+                          }).accessibilityLabel("Back"));
     }
     content.toolbarItem(View::ToolbarPlacement::cancellation, QuorCloseButton([sheet] { close(sheet); }));
     return NavigationStack(std::move(content));

@@ -52,7 +52,10 @@ View footer(const OnboardingFlowState& flow, const std::optional<SchoolInfo>& ch
                                                flow.saveSchool(flow.schoolSlug.get());
                                            }),
                                     ButtonProminence::prominent);
-  button.tint(Theme::shared().controlTintColor()).controlSize(ControlSize::extraLarge).frame({.maxWidth = infinity}).opacity(flow.schoolSlug.get() ? 1 : 0.85);
+  button.tint(Theme::shared().controlTintColor())
+      .controlSize(ControlSize::extraLarge)
+      .frame({.maxWidth = infinity})
+      .opacity(flow.schoolSlug.get() ? 1 : 0.85);
   items.push_back(std::move(button));
   return VStack(4, HorizontalAlignment::center, std::move(items));
 }
@@ -67,11 +70,13 @@ void OnboardingFlowState::saveSchool(std::optional<std::string> slug) const {
 
 std::optional<std::string> OnboardingFlowState::schoolHint(const SchoolInfo& school) const {
   const std::string address = normalizedEmail();
-  if (school.matchesEmail(address)) return "Your " + address.substr(address.rfind('@') + 1) + " email verifies this school.";
+  if (school.matchesEmail(address))
+    return "Your " + address.substr(address.rfind('@') + 1) + " email verifies this school.";
   if (school.features.empty()) return std::nullopt;
   const std::optional<std::string> domain = school.shortestDomain();
   if (!domain) return std::nullopt;
-  return "You can verify it later in Profile with your @" + *domain + " email, to unlock extras like the cafeteria menu.";
+  return "You can verify it later in Profile with your @" + *domain +
+         " email, to unlock extras like the cafeteria menu.";
 }
 
 View schoolPage(const OnboardingFlowState& flow) {
@@ -81,9 +86,10 @@ View schoolPage(const OnboardingFlowState& flow) {
       .selected = flow.schoolSlug.get(),
       .suggested = schools.schoolsForEmail(flow.normalizedEmail()),
       .headerBackground = Theme::backgroundColor(),
-      .onPick = [slug = flow.schoolSlug](const SchoolInfo& school) {
-        withAnimation(Animation::easeOut(0.15), [&] { slug.set(school.slug); });
-      },
+      .onPick =
+          [slug = flow.schoolSlug](const SchoolInfo& school) {
+            withAnimation(Animation::easeOut(0.15), [&] { slug.set(school.slug); });
+          },
       .onNotListed = [shown = flow.showSchoolRequest] { shown.set(true); },
       .bottomBar = EmptyView(),
   }
@@ -94,9 +100,9 @@ View schoolPage(const OnboardingFlowState& flow) {
                              .content = std::move(picker),
                              .footer = footer(flow, chosen)}
                   .body();
-  page.sheet(flow.showSchoolRequest.binding(),
-             [flow] { return SchoolRequestSheet([flow] { flow.saveSchool(std::nullopt); }); },
-             schoolRequestSheetOptions());
+  page.sheet(
+      flow.showSchoolRequest.binding(),
+      [flow] { return SchoolRequestSheet([flow] { flow.saveSchool(std::nullopt); }); }, schoolRequestSheetOptions());
   return page;
 }
 

@@ -10,8 +10,8 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/blocking_call.h"
-#include "platform/ui/testing/resolved_nodes.h"
 #include "platform/text/comparison.h"
+#include "platform/ui/testing/resolved_nodes.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/21-onboarding/about_you_form.h"
 #include "screens/21-onboarding/code_boxes.h"
@@ -25,8 +25,10 @@
 namespace quorvel {
 namespace {
 
-SchoolInfo school(std::string slug, std::string name, std::vector<std::string> domains = {}, std::optional<std::string> city = {}) {
-  return SchoolInfo{.slug = std::move(slug), .name = std::move(name), .city = std::move(city), .emailDomains = std::move(domains)};
+SchoolInfo school(std::string slug, std::string name, std::vector<std::string> domains = {},
+                  std::optional<std::string> city = {}) {
+  return SchoolInfo{
+      .slug = std::move(slug), .name = std::move(name), .city = std::move(city), .emailDomains = std::move(domains)};
 }
 
 class SchoolViewsTest : public AppModelTest {
@@ -34,8 +36,9 @@ protected:
   void SetUp() override {
     AppModelTest::SetUp();
     model = makeModel();
-    model->schools.setAll({school("nova-sbe", "Nova SBE", {"novasbe.pt"}, "Carcavelos"), school("ist", "Técnico", {"tecnico.ulisboa.pt"}, "Lisboa"),
-                           school("42", "42 Lisboa"), school("esad", "ESAD", {"esad.pt"}), school("ecole", "École Navale")});
+    model->schools.setAll({school("nova-sbe", "Nova SBE", {"novasbe.pt"}, "Carcavelos"),
+                           school("ist", "Técnico", {"tecnico.ulisboa.pt"}, "Lisboa"), school("42", "42 Lisboa"),
+                           school("esad", "ESAD", {"esad.pt"}), school("ecole", "École Navale")});
   }
 
   std::unique_ptr<ViewTester> show(std::function<View()> body) { return testing::showWith(*model, std::move(body)); }
@@ -43,10 +46,19 @@ protected:
 
 TEST(SchoolLogoTest, InitialsFollowTheWordsOfTheName) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"ABCDE", "ABC"}, {"AB", "AB"}, {"abcd", "ABC"}, {"Northern School of Arts", "NS"}, {"Higher Technical Institute", "HT"},
-      {"ABC-XYZ", "AX"}, {"  Harbour -- College  ", "HC"}, {"42 North", "4N"}, {"École Navale", "ÉN"}, {"---", ""},
+      {"ABCDE", "ABC"},
+      {"AB", "AB"},
+      {"abcd", "ABC"},
+      {"Northern School of Arts", "NS"},
+      {"Higher Technical Institute", "HT"},
+      {"ABC-XYZ", "AX"},
+      {"  Harbour -- College  ", "HC"},
+      {"42 North", "4N"},
+      {"École Navale", "ÉN"},
+      {"---", ""},
   };
-  for (const auto& [name, initials] : cases) EXPECT_EQ(schoolInitials(SchoolInfo{.slug = "s", .name = name}), initials) << name;
+  for (const auto& [name, initials] : cases)
+    EXPECT_EQ(schoolInitials(SchoolInfo{.slug = "s", .name = name}), initials) << name;
   EXPECT_EQ(schoolInitials(std::nullopt), "?");
   EXPECT_TRUE(darkLogoSlugs().contains("fa-ulisboa"));
   EXPECT_TRUE(darkLogoSlugs().contains("academia-militar"));
@@ -69,13 +81,15 @@ TEST_F(SchoolViewsTest, AShippedLogoIsReadOffTheMainQueueAndAHostileOneLeavesThe
       {"42", testing::patternBitmap(1, 4000), "4L", false},
       {"nova-sbe", whole.substr(0, whole.size() / 2), "NS", false},
   };
-  for (const auto& each : cases) std::ofstream(bundle / "Resources" / ("school-" + each.slug + ".png"), std::ios::binary) << each.bytes;
+  for (const auto& each : cases)
+    std::ofstream(bundle / "Resources" / ("school-" + each.slug + ".png"), std::ios::binary) << each.bytes;
   ::setenv("QUORVEL_BUNDLE", bundle.c_str(), 1);
   for (const auto& each : cases) {
     const std::size_t before = blockingCallsInMainQueueWork();
     auto tester = show([&] { return SchoolLogo(model->schools.school(each.slug), 52); });
     EXPECT_EQ(blockingCallsInMainQueueWork(), before) << each.slug;
-    const auto initials = resolvedNodes(*tester, [&](const Node& node) { return node.kind == NodeKind::text && node.text == each.initials; });
+    const auto initials = resolvedNodes(
+        *tester, [&](const Node& node) { return node.kind == NodeKind::text && node.text == each.initials; });
     const auto pictures = resolvedNodes(*tester, [](const Node& node) { return node.kind == NodeKind::image; });
     EXPECT_EQ(initials.empty(), each.pictured) << each.slug;
     EXPECT_EQ(pictures.size(), each.pictured ? 1u : 0u) << each.slug;
@@ -95,11 +109,14 @@ TEST_F(SchoolViewsTest, PickerListsSuggestionsThenLettersAndReportsPicks) {
         .body();
   });
   const std::vector<std::string> texts = tester->shownTexts();
-  const auto position = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) - texts.begin(); };
+  const auto position = [&](const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) - texts.begin();
+  };
   EXPECT_LT(position("Matches your email"), position("#"));
   EXPECT_LT(position("#"), position("E")) << "a name that begins with a digit sorts first";
   EXPECT_TRUE(tester->shows("T")) << "Técnico folds to a T";
-  EXPECT_EQ(tester->findAll(ViewTester::label("Nova SBE, Carcavelos")).size(), 2u) << "suggested and in its letter section";
+  EXPECT_EQ(tester->findAll(ViewTester::label("Nova SBE, Carcavelos")).size(), 2u)
+      << "suggested and in its letter section";
   tester->tap(ViewTester::label("ESAD"));
   EXPECT_EQ(picked, std::vector<std::string>{"esad"});
 
@@ -159,15 +176,17 @@ TEST_F(SchoolViewsTest, RequestSheetSendsOnlyTwoCharactersOrMore) {
   EXPECT_TRUE(tester->find(send).enabled);
   tester->tap(send);
   clock->advance(1);
-  EXPECT_TRUE(testing::settleUntil(*tester, [&] { return tester->shows("Could not send it. Check your connection and try again."); }))
-      << "nobody is signed in";
+  EXPECT_TRUE(testing::settleUntil(*tester, [&] {
+    return tester->shows("Could not send it. Check your connection and try again.");
+  })) << "nobody is signed in";
 }
 
 TEST_F(SchoolViewsTest, AboutYouFormWritesTheWholeAnswersAndKeepsTheOtherText) {
   AboutAnswers answers;
   auto tester = show([&] {
-    return AboutYouForm(Binding<AboutAnswers>([&] { return answers; }, [&](AboutAnswers value) { answers = std::move(value); }),
-                        Theme::surfaceColor());
+    return AboutYouForm(
+        Binding<AboutAnswers>([&] { return answers; }, [&](AboutAnswers value) { answers = std::move(value); }),
+        Theme::surfaceColor());
   });
   tester->tap(ViewTester::text("Master"));
   tester->tap(ViewTester::text("Master"));
@@ -208,8 +227,9 @@ TEST(CountryNamesTest, AreTwoHundredEnglishNamesInCollationOrder) {
   EXPECT_NE(std::find(names.begin(), names.end(), "Germany"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "Kosovo"), names.end());
   EXPECT_EQ(names.front(), "Afghanistan");
-  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
-                             [](const std::string& a, const std::string& b) { return text::localizedStandardCompare(a, b) < 0; }));
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return text::localizedStandardCompare(a, b) < 0;
+  }));
 }
 
 }  // namespace

@@ -74,18 +74,23 @@ View recommendationCard() {
   const DynamicColor accent = Theme::shared().accentColor();
   View texts = VStack(6, HorizontalAlignment::leading, {
       Text("Use your school email").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold),
-      Text("Sign up with your official university email to unlock everything from your school, like club events and the cafeteria menu.")
+      Text(
+          "Sign up with your official university email to unlock everything from your school, like club events and the cafeteria menu.")
           .font(Font::system(TextStyle::footnote))
           .foregroundStyle(Theme::mutedColor()),
       Text("You can use a personal email instead, but those school-only features will stay locked.")
           .font(Font::system(TextStyle::footnote))
           .foregroundStyle(Theme::mutedColor()),
   });
-  return HStack(12, VerticalAlignment::top, {
-      views::Image("graduationcap.fill").font(Font::system(20, FontWeight::regular)).foregroundStyle(accent).frame({.width = 28}),
-      std::move(texts),
-      Spacer(),
-  })
+  return HStack(12, VerticalAlignment::top,
+                {
+                    views::Image("graduationcap.fill")
+                        .font(Font::system(20, FontWeight::regular))
+                        .foregroundStyle(accent)
+                        .frame({.width = 28}),
+                    std::move(texts),
+                    Spacer(),
+                })
       .padding(14)
       .frame({.maxWidth = infinity})
       .background(Theme::surfaceColor(), Shape::roundedRectangle(16))
@@ -126,17 +131,24 @@ View emailPage(const OnboardingFlowState& flow) {
                                emailError.set(std::nullopt);
                              });
   Views content = {QuorTextField("Email", typed, "you@university.edu", TextFieldOptions::Keyboard::email, "email",
-                                 TextFieldOptions::Capitalization::never, shownInvalid || flow.emailError.get().has_value(),
-                                 Theme::surfaceColor(), "done", [flow] {
+                                 TextFieldOptions::Capitalization::never,
+                                 shownInvalid || flow.emailError.get().has_value(), Theme::surfaceColor(), "done",
+                                 [flow] {
                                    if (isValidEmail(flow.normalizedEmail())) flow.sendCode(false);
                                  })};
   if (shownInvalid) {
-    content.push_back(Text("Enter a valid email address.").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::destructiveColor()));
+    content.push_back(Text("Enter a valid email address.")
+                          .font(Font::system(TextStyle::footnote))
+                          .foregroundStyle(Theme::destructiveColor()));
   } else if (flow.emailError.get()) {
-    content.push_back(
-        Text(*flow.emailError.get()).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::destructiveColor()).accessibilityLive());
+    content.push_back(Text(*flow.emailError.get())
+                          .font(Font::system(TextStyle::footnote))
+                          .foregroundStyle(Theme::destructiveColor())
+                          .accessibilityLive());
   }
-  content.push_back(Text("We will email you a 6 digit code.").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()));
+  content.push_back(Text("We will email you a 6 digit code.")
+                        .font(Font::system(TextStyle::footnote))
+                        .foregroundStyle(Theme::mutedColor()));
   content.push_back(recommendationCard().padding(Edges::top, 8));
   View send = buttonStyle(Button(flow.sending.get() ? "Sending…" : "Send code", [flow] { flow.sendCode(false); }),
                           PrimaryButtonStyle{.minHeight = 56, .fullWidth = true})
@@ -151,10 +163,13 @@ View emailPage(const OnboardingFlowState& flow) {
 
 View codePage(const OnboardingFlowState& flow) {
   const bool invalid = flow.codeError.get().has_value();
-  Views content = {CodeBoxes{.code = flow.code.binding(), .invalid = invalid, .onComplete = [flow] { flow.verifyCode(); }}.body()};
+  Views content = {
+      CodeBoxes{.code = flow.code.binding(), .invalid = invalid, .onComplete = [flow] { flow.verifyCode(); }}.body()};
   if (invalid)
-    content.push_back(
-        Text(*flow.codeError.get()).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::destructiveColor()).accessibilityLive());
+    content.push_back(Text(*flow.codeError.get())
+                          .font(Font::system(TextStyle::footnote))
+                          .foregroundStyle(Theme::destructiveColor())
+                          .accessibilityLive());
   const long long remaining = flow.remainingSeconds();
   View check = buttonStyle(Button(flow.verifying.get() ? "Checking…" : "Continue", [flow] { flow.verifyCode(); }),
                            PrimaryButtonStyle{.minHeight = 56, .fullWidth = true})
@@ -171,7 +186,8 @@ View codePage(const OnboardingFlowState& flow) {
                              .content = VStack(12, HorizontalAlignment::leading, std::move(content)),
                              .footer = VStack(4, HorizontalAlignment::center, {std::move(check), std::move(resend)})}
                   .body();
-  page.task(resendAt ? std::to_string(resendAt->secondsSinceReferenceDate) : "none", [flow] { return runCountdown(flow); });
+  page.task(resendAt ? std::to_string(resendAt->secondsSinceReferenceDate) : "none",
+            [flow] { return runCountdown(flow); });
   return page;
 }
 

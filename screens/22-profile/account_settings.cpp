@@ -17,7 +17,8 @@ using namespace views;
 
 // Content, a flexible space where the content has none, and the chevron: one tappable row.
 View settingsRow(Views content, std::function<void()> action) {
-  content.push_back(views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor()));
+  content.push_back(
+      views::Image("chevron.right").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor()));
   return buttonStyle(Button(HStack(10, VerticalAlignment::center, std::move(content))
                                 .font(Font::system(TextStyle::body))
                                 .foregroundStyle(Theme::foregroundColor())
@@ -50,7 +51,9 @@ View schoolRow(AppModel& model) {
     content.push_back(SchoolLogo(school, 24));
     content.push_back(Text(school->name).foregroundStyle(Theme::mutedColor()).lineLimit(1));
     if (state.schoolVerified.value_or(false))
-      content.push_back(views::Image("checkmark.seal.fill").foregroundStyle(Theme::shared().accentColor()).accessibilityLabel("Verified"));
+      content.push_back(views::Image("checkmark.seal.fill")
+                            .foregroundStyle(Theme::shared().accentColor())
+                            .accessibilityLabel("Verified"));
   }
   return settingsRow(std::move(content), [&model] { model.presentSheet(AppSheet{AppSheet::Plain::school}); });
 }
@@ -72,7 +75,9 @@ View versionRow() {
 
 }  // namespace
 
-std::string feedbackMailURL() { return "mailto:" + std::string(QUORVEL_FEEDBACK_ADDRESS) + "?subject=Quorvel%20feedback"; }
+std::string feedbackMailURL() {
+  return "mailto:" + std::string(QUORVEL_FEEDBACK_ADDRESS) + "?subject=Quorvel%20feedback";
+}
 
 std::string shownVersion() {
   std::string version = Bundle::version();

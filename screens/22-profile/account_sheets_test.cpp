@@ -21,7 +21,9 @@ using testing::readSharedFile;
 using testing::showProfileView;
 using testing::turnUntil;
 
-ImageRef greyPicture(int width, int height) { return Image::fromRgbaPixels(width, height, std::string(width * height * 4, '\x60')); }
+ImageRef greyPicture(int width, int height) {
+  return Image::fromRgbaPixels(width, height, std::string(width * height * 4, '\x60'));
+}
 
 bool isEnabled(ViewTester& tester, const std::string& title) {
   const ResolvedNode* found = nullptr;
@@ -148,8 +150,9 @@ protected:
 
 TEST_F(DeleteAccountSheetTest, OnlyTheExactWordArmsTheButton) {
   show(*model);
-  const std::pair<const char*, bool> cases[] = {{"", false},        {"delete", false}, {"Delete", false}, {" DELETE", false},
-                                                {"DELETE ", false}, {"DELET", false},  {"DELETE", true}};
+  const std::pair<const char*, bool> cases[] = {{"", false},        {"delete", false},  {"Delete", false},
+                                                {" DELETE", false}, {"DELETE ", false}, {"DELET", false},
+                                                {"DELETE", true}};
   for (const auto& [typed, armed] : cases) {
     tester->type(ViewTester::label("Type DELETE to confirm"), typed);
     EXPECT_EQ(isEnabled(*tester, "Delete everything"), armed) << '"' << typed << '"';

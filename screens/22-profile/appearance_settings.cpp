@@ -45,7 +45,9 @@ View swatch(ProfileStore& profile, AccentID accent) {
   const bool selected = !current.customAccent && current.accent == accent;
   Views layers{Circle().fill(colour).frame({.width = 36, .height = 36})};
   if (selected) {
-    layers.push_back(views::Image("checkmark").font(Font::system(15, FontWeight::heavy)).foregroundStyle(Theme::accentForegroundColor()));
+    layers.push_back(views::Image("checkmark")
+                         .font(Font::system(15, FontWeight::heavy))
+                         .foregroundStyle(Theme::accentForegroundColor()));
     layers.push_back(Circle().strokeBorder(colour, StrokeStyle{.width = 2}).frame({.width = 44, .height = 44}));
   }
   View button = buttonStyle(Button(ZStack(std::move(layers)).frame({.width = 44, .height = 44}),
@@ -77,7 +79,10 @@ View customColorControl(ProfileStore& profile, Theme& theme, ColorScheme scheme)
   well.accessibilityLabel("More colors").scaleEffect(1.3);
   View control = ZStack({std::move(well)}).frame({.width = 44, .height = 44});
   if (profile.profile().customAccent)
-    control.overlay(Circle().strokeBorder(theme.accentColor(), StrokeStyle{.width = 2}).frame({.width = 44, .height = 44}).allowsHitTesting(false));
+    control.overlay(Circle()
+                        .strokeBorder(theme.accentColor(), StrokeStyle{.width = 2})
+                        .frame({.width = 44, .height = 44})
+                        .allowsHitTesting(false));
   return control;
 }
 
@@ -89,13 +94,17 @@ View accentBlock(ProfileStore& profile, Theme& theme, ColorScheme scheme) {
   }
   row.push_back(customColorControl(profile, theme, scheme));
   const bool standard = theme.colorTheme() == ColorTheme::standard;
-  const std::string note = standard ? std::string("Make it yours")
-                                    : "The " + std::string(colorThemeName(theme.colorTheme())) +
-                                          " theme sets its own accent, chosen for contrast. Switch to Standard to pick yours.";
+  const std::string note =
+      standard ? std::string("Make it yours")
+               : "The " + std::string(colorThemeName(theme.colorTheme())) +
+                     " theme sets its own accent, chosen for contrast. Switch to Standard to pick yours.";
   View block = VStack(0, HorizontalAlignment::leading,
                       {Text("Accent color").font(Font::system(TextStyle::body)).fontWeight(FontWeight::medium),
                        HStack(0, VerticalAlignment::center, std::move(row)).padding(Edges::top, 12),
-                       Text(note).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).padding(Edges::top, 10)})
+                       Text(note)
+                           .font(Font::system(TextStyle::footnote))
+                           .foregroundStyle(Theme::mutedColor())
+                           .padding(Edges::top, 10)})
                    .frame({.maxWidth = infinity, .alignment = Alignment::leading()});
   block.opacity(standard ? 1 : 0.45).allowsHitTesting(standard);
   return block;
@@ -105,8 +114,8 @@ View accentBlock(ProfileStore& profile, Theme& theme, ColorScheme scheme) {
 
 Views AppearanceSettings(ProfileStore& profile, Theme& theme, ColorScheme scheme) {
   return {withMargins(schemeControl(theme)), RowDivider(16),
-          withMargins(ColorThemePicker(theme, {GridColumn{.kind = GridColumn::Kind::adaptive, .minimum = 156}})), RowDivider(16),
-          withMargins(accentBlock(profile, theme, scheme))};
+          withMargins(ColorThemePicker(theme, {GridColumn{.kind = GridColumn::Kind::adaptive, .minimum = 156}})),
+          RowDivider(16), withMargins(accentBlock(profile, theme, scheme))};
 }
 
 }  // namespace quorvel

@@ -20,7 +20,9 @@ struct Editing {
   State<Size> offsetAtStart;
 };
 
-Size pictureSize(const ImageRef& image) { return image ? Size{double(image->width()), double(image->height())} : Size{1, 1}; }
+Size pictureSize(const ImageRef& image) {
+  return image ? Size{double(image->width()), double(image->height())} : Size{1, 1};
+}
 
 double fillScale(Size picture, double diameter) {
   return std::max(diameter / std::max(picture.width, 1.0), diameter / std::max(picture.height, 1.0));
@@ -41,15 +43,21 @@ View controls(const AvatarCropView& view, const Editing& editing, double diamete
   const TextButtonStyle white{.color = Color::white(), .fullWidth = false};
   View choose = buttonStyle(Button(Text("Choose").fontWeight(FontWeight::semibold),
                                    [view, editing, diameter] {
-                                     if (view.onDone) view.onDone(view.renderCrop(diameter, editing.zoom.get(), editing.offset.get()));
+                                     if (view.onDone)
+                                       view.onDone(view.renderCrop(diameter, editing.zoom.get(), editing.offset.get()));
                                    }),
                             white);
-  View cancel = buttonStyle(Button("Cancel", [onCancel = view.onCancel] {
-                              if (onCancel) onCancel();
-                            }),
+  View cancel = buttonStyle(Button("Cancel",
+                                   [onCancel = view.onCancel] {
+                                     if (onCancel) onCancel();
+                                   }),
                             white);
   return VStack(0, HorizontalAlignment::center,
-                {Text("Move and scale").font(Font::system(TextStyle::body)).fontWeight(FontWeight::semibold).foregroundStyle(Color::white()).padding(Edges::top, 16),
+                {Text("Move and scale")
+                     .font(Font::system(TextStyle::body))
+                     .fontWeight(FontWeight::semibold)
+                     .foregroundStyle(Color::white())
+                     .padding(Edges::top, 16),
                  Spacer(),
                  HStack(0, VerticalAlignment::center, {std::move(cancel), Spacer(), std::move(choose)})
                      .padding(Edges::horizontal, 12)
@@ -73,15 +81,17 @@ View editorArea(const AvatarCropView& view, const Editing& editing, Size area) {
                      .frame({.width = diameter, .height = diameter})
                      .allowsHitTesting(false);
   const double maxZoom = view.maxZoom;
-  return ZStack({Rectangle().fill(Color::black()).frame({.width = area.width, .height = area.height}), std::move(clippedPhoto),
-                 dimming(area, diameter), std::move(outline), controls(view, editing, diameter)})
+  return ZStack({Rectangle().fill(Color::black()).frame({.width = area.width, .height = area.height}),
+                 std::move(clippedPhoto), dimming(area, diameter), std::move(outline),
+                 controls(view, editing, diameter)})
       .frame({.width = area.width, .height = area.height})
       .onDrag(
           [editing, picture, diameter](const DragValue& drag) {
             const Size start = editing.offsetAtStart.get();
             editing.offset.set({start.width + drag.translation.x, start.height + drag.translation.y});
             if (drag.phase != DragPhase::ended) return;
-            editing.offset.set(AvatarCropView::clampedOffset(editing.offset.get(), picture, diameter, editing.zoom.get()));
+            editing.offset.set(
+                AvatarCropView::clampedOffset(editing.offset.get(), picture, diameter, editing.zoom.get()));
             editing.offsetAtStart.set(editing.offset.get());
           },
           10)
@@ -90,7 +100,8 @@ View editorArea(const AvatarCropView& view, const Editing& editing, Size area) {
             editing.zoom.set(std::min(std::max(editing.zoomAtStart.get() * pinch.magnification, 1.0), maxZoom));
             if (pinch.phase != DragPhase::ended) return;
             editing.zoomAtStart.set(editing.zoom.get());
-            editing.offset.set(AvatarCropView::clampedOffset(editing.offset.get(), picture, diameter, editing.zoom.get()));
+            editing.offset.set(
+                AvatarCropView::clampedOffset(editing.offset.get(), picture, diameter, editing.zoom.get()));
             editing.offsetAtStart.set(editing.offset.get());
           },
           0.01)
@@ -103,7 +114,8 @@ double AvatarCropView::circleDiameter(double width) { return std::min(width - 40
 
 Size AvatarCropView::offsetLimits(Size picture, double diameter, double zoom) {
   const double scale = fillScale(picture, diameter) * zoom;
-  return {std::max((picture.width * scale - diameter) / 2, 0.0), std::max((picture.height * scale - diameter) / 2, 0.0)};
+  return {std::max((picture.width * scale - diameter) / 2, 0.0),
+          std::max((picture.height * scale - diameter) / 2, 0.0)};
 }
 
 Size AvatarCropView::clampedOffset(Size offset, Size picture, double diameter, double zoom) {
@@ -117,7 +129,8 @@ Rect AvatarCropView::targetRect(Size picture, double diameter, double zoom, Size
   const double scale = fillScale(picture, diameter) * zoom;
   const double width = pixelsPerPoint * picture.width * scale;
   const double height = pixelsPerPoint * picture.height * scale;
-  return {{outputSide / 2 - width / 2 + pixelsPerPoint * offset.width, outputSide / 2 - height / 2 + pixelsPerPoint * offset.height},
+  return {{outputSide / 2 - width / 2 + pixelsPerPoint * offset.width,
+           outputSide / 2 - height / 2 + pixelsPerPoint * offset.height},
           {width, height}};
 }
 

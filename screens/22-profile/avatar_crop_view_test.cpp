@@ -81,7 +81,8 @@ TEST(AvatarCropRenderTest, ChooseWithoutGesturesGivesTheCentralSquareAndAClamped
 }
 
 TEST(AvatarCropRenderTest, AStripOfOnePixelAtTheHighestZoomGivesItsSquare) {
-  const AvatarCropView view{.image = Image::fromGrayPixels(1, 10000, std::string(10000, '\x40')), .maxZoom = 5, .outputSide = 512};
+  const AvatarCropView view{
+      .image = Image::fromGrayPixels(1, 10000, std::string(10000, '\x40')), .maxZoom = 5, .outputSide = 512};
   const ImageRef square = view.renderCrop(335, 5, {0, 0});
   ASSERT_TRUE(square);
   EXPECT_EQ(square->width(), 512);

@@ -64,19 +64,24 @@ View DeleteAccountSheet() {
         .deleting = context.state("deleting", false),
     };
     const bool deleting = state.deleting.get();
-    View button = buttonStyle(Button(deleting ? "Deleting\u2026" : "Delete everything", [&model, state] { deleteEverything(model, state); }),
-                              DestructiveButtonStyle{});
+    View button = buttonStyle(
+        Button(deleting ? "Deleting\u2026" : "Delete everything", [&model, state] { deleteEverything(model, state); }),
+        DestructiveButtonStyle{});
     // Exactly the word: no trimming, no case folding.
     button.disabled(state.confirmation.get() != confirmationWord || deleting);
-    return VStack(0, HorizontalAlignment::leading,
-                  {Text("Your account, schedule, friends and student card will be permanently deleted. This cannot be undone.")
-                       .font(Font::system(TextStyle::body))
-                       .foregroundStyle(Theme::mutedColor()),
-                   Text("Type DELETE to confirm").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()).padding(Edges::top, 16),
-                   QuorTextField("Type DELETE to confirm", state.confirmation.binding(), "", TextFieldOptions::Keyboard::standard, "",
-                                 TextFieldOptions::Capitalization::all, false, Theme::backgroundColor(), "done", [] {})
-                       .padding(Edges::top, 6),
-                   std::move(button).padding(Edges::top, 16)});
+    return VStack(
+        0, HorizontalAlignment::leading,
+        {Text("Your account, schedule, friends and student card will be permanently deleted. This cannot be undone.")
+             .font(Font::system(TextStyle::body))
+             .foregroundStyle(Theme::mutedColor()),
+         Text("Type DELETE to confirm")
+             .font(Font::system(TextStyle::footnote))
+             .foregroundStyle(Theme::mutedColor())
+             .padding(Edges::top, 16),
+         QuorTextField("Type DELETE to confirm", state.confirmation.binding(), "", TextFieldOptions::Keyboard::standard,
+                       "", TextFieldOptions::Capitalization::all, false, Theme::backgroundColor(), "done", [] {})
+             .padding(Edges::top, 6),
+         std::move(button).padding(Edges::top, 16)});
   });
 }
 

@@ -46,7 +46,8 @@ View avatarBadge(const AppModel& model, const Editing& editing) {
 View photoMenu(const AppModel& model, const Editing& editing) {
   Views items{Button(Label("Choose a picture\u2026", "photo"), [library = editing.showLibrary] { library.set(true); })};
   if (editing.photo.get())
-    items.push_back(Button(Label("Remove photo", "trash"), [photo = editing.photo] { photo.set(nullptr); }, ButtonRole::destructive));
+    items.push_back(Button(
+        Label("Remove photo", "trash"), [photo = editing.photo] { photo.set(nullptr); }, ButtonRole::destructive));
   View menu = Menu(avatarBadge(model, editing), std::move(items));
   menu.accessibilityLabel("Change profile photo");
   return menu;
@@ -87,23 +88,26 @@ View EditProfileSheet() {
     View saveButton = buttonStyle(Button("Save", [&model, editing] { save(model, editing); }),
                                   PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
     saveButton.disabled(trimmedProfileName(editing.name.get()).empty());
-    View stack = VStack(0, HorizontalAlignment::center,
-                        {photoMenu(model, editing).padding(Edges::bottom, 4),
-                         Text(editing.photo.get() ? "Change photo" : "Add photo")
-                             .font(Font::system(TextStyle::body))
-                             .fontWeight(FontWeight::semibold)
-                             .foregroundStyle(Theme::shared().accentColor())
-                             .frame({.minHeight = 44}),
-                         QuorTextField("Name", editing.name.binding(), "", TextFieldOptions::Keyboard::standard, "name",
-                                       TextFieldOptions::Capitalization::words, false, Theme::backgroundColor(), "done", [] {})
-                             .padding(Edges::top, 4),
-                         std::move(saveButton).padding(Edges::top, 16)});
-    stack = PhotoInputModifier{.showCamera = editing.showCamera.binding(),
-                               .showLibrary = editing.showLibrary.binding(),
-                               .showFiles = editing.showFiles.binding(),
-                               .crop = true,
-                               .onImage = [photo = editing.photo](ImageRef square) { photo.set(std::move(square)); }}
-                .apply(std::move(stack));
+    View stack =
+        VStack(0, HorizontalAlignment::center,
+               {photoMenu(model, editing).padding(Edges::bottom, 4),
+                Text(editing.photo.get() ? "Change photo" : "Add photo")
+                    .font(Font::system(TextStyle::body))
+                    .fontWeight(FontWeight::semibold)
+                    .foregroundStyle(Theme::shared().accentColor())
+                    .frame({.minHeight = 44}),
+                QuorTextField("Name", editing.name.binding(), "", TextFieldOptions::Keyboard::standard, "name",
+                              TextFieldOptions::Capitalization::words, false, Theme::backgroundColor(), "done", [] {})
+                    .padding(Edges::top, 4),
+                std::move(saveButton).padding(Edges::top, 16)});
+    stack = PhotoInputModifier{
+        .showCamera = editing.showCamera.binding(),
+        .showLibrary = editing.showLibrary.binding(),
+        .showFiles = editing.showFiles.binding(),
+        .crop = true,
+        .onImage = [photo = editing.photo](ImageRef square) {
+          photo.set(std::move(square));
+        }}.apply(std::move(stack));
     stack.onAppear([&model, editing] {
       editing.name.set(model.profile.profile().name);
       editing.photo.set(model.profile.photo());

@@ -16,9 +16,10 @@ View LeadBlock(ProfileStore& profile, LeadKind kind, std::string footnote) {
                                              edited.reminderDefaults = std::move(defaults);
                                              profile.setProfile(std::move(edited));
                                            });
-  return VStack(14, HorizontalAlignment::leading,
-                {ReminderLeadsList(std::move(leads), 1),
-                 Text(std::move(footnote)).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor())})
+  return VStack(
+             14, HorizontalAlignment::leading,
+             {ReminderLeadsList(std::move(leads), 1),
+              Text(std::move(footnote)).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor())})
       .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
       .padding(EdgeInsets{0, 16, 14, 16});
 }

@@ -56,7 +56,8 @@ View notNowButton(AppModel& model, double minHeight) {
 }
 
 View continueButton(AppModel& model, State<bool> working, double minHeight) {
-  View button = Button(notificationsContinueLabel(minHeight), [&model, working] { startPermissionRoutine(model, working); });
+  View button =
+      Button(notificationsContinueLabel(minHeight), [&model, working] { startPermissionRoutine(model, working); });
   buttonStyle(button, "custom");
   button.disabled(working.get());
   return button;
@@ -74,7 +75,8 @@ View notificationsContinueLabel(double minHeight) {
                      .frame({.maxWidth = infinity, .minHeight = minHeight});
     const DynamicColor accent = Theme::shared().accentColor();
     if (environment.systemVersion >= 26) {
-      label.background(Glass{.tint = accent.opacity(0.9).resolved(environment.colorTraits()), .interactive = true}, Shape::capsule());
+      label.background(Glass{.tint = accent.opacity(0.9).resolved(environment.colorTraits()), .interactive = true},
+                       Shape::capsule());
     } else {
       label.background(accent.opacity(0.81), Shape::capsule());
     }

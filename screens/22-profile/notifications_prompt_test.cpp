@@ -38,8 +38,9 @@ protected:
   }
   void show(bool wide) {
     model->presentSheet(AppSheet{AppSheet::Plain::notificationsPrompt});
-    tester = showProfileView(*model, [wide](ViewContext&) { return wide ? MacNotificationsCard() : NotificationsPromptSheet(); }, nullptr,
-                             wide ? Size{1280, 800} : Size{390, 844});
+    tester = showProfileView(
+        *model, [wide](ViewContext&) { return wide ? MacNotificationsCard() : NotificationsPromptSheet(); }, nullptr,
+        wide ? Size{1280, 800} : Size{390, 844});
   }
   bool isUp() const { return model->sheet.get() == AppSheet{AppSheet::Plain::notificationsPrompt}; }
 };
@@ -48,9 +49,10 @@ TEST_F(NotificationsPromptTest, AllowingRecordsTheAnswerRegistersAndCloses) {
   for (const bool wide : {false, true}) {
     (*center)->setAuthorizationStatus(AuthorizationStatus::notDetermined);
     show(wide);
-    EXPECT_TRUE(tester->shows(wide ? "Next, macOS will ask you to confirm. You can change it later in Profile."
-                                   : "Allow notifications to get a heads up before each class, live updates on your lock screen, "
-                                     "and a note when a friend shares their schedule."));
+    EXPECT_TRUE(tester->shows(
+        wide ? "Next, macOS will ask you to confirm. You can change it later in Profile."
+             : "Allow notifications to get a heads up before each class, live updates on your lock screen, "
+               "and a note when a friend shares their schedule."));
     tester->tap(ViewTester::text("Continue"));
     ASSERT_TRUE((*center)->isAskingForAuthorization()) << "the system's question";
     EXPECT_TRUE(isUp());

@@ -23,7 +23,8 @@ bool showsTwoColumns(ViewTester& tester) {
     if (node.node->kind == NodeKind::hstack && node.children.size() == 2) {
       int columns = 0;
       for (const ResolvedNode& child : node.children) {
-        std::function<bool(const ResolvedNode&, const std::string&)> holds = [&](const ResolvedNode& inner, const std::string& text) {
+        std::function<bool(const ResolvedNode&, const std::string&)> holds = [&](const ResolvedNode& inner,
+                                                                                 const std::string& text) {
           if (inner.node->kind == NodeKind::text && inner.node->text == text) return true;
           for (const ResolvedNode& below : inner.children)
             if (holds(below, text)) return true;
@@ -95,7 +96,8 @@ TEST_F(ProfileScreenTest, TheSectionsStandInOneColumnUntilThePaneIsAThousandPoin
   for (const std::string& text : texts)
     for (const char* title : {"Appearance", "Schedule", "Notifications", "Apple Calendar", "Account", "About"})
       if (text == title) titles.push_back(text);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Appearance", "Schedule", "Notifications", "Apple Calendar", "Account", "About"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Appearance", "Schedule", "Notifications", "Apple Calendar", "Account",
+                                              "About"}));
   measurePane(999.5);
   EXPECT_FALSE(showsTwoColumns(*tester));
   measurePane(1000);
@@ -105,7 +107,8 @@ TEST_F(ProfileScreenTest, TheSectionsStandInOneColumnUntilThePaneIsAThousandPoin
 
   const std::tuple<bool, double, std::optional<double>> widths[] = {
       {true, 0, 640}, {true, 999.5, 640}, {true, 1000, 1240}, {false, 1000, std::nullopt}, {false, 0, std::nullopt}};
-  for (const auto& [wide, pane, limit] : widths) EXPECT_EQ(profileContentMaxWidth(wide, pane), limit) << wide << " " << pane;
+  for (const auto& [wide, pane, limit] : widths)
+    EXPECT_EQ(profileContentMaxWidth(wide, pane), limit) << wide << " " << pane;
 }
 
 TEST_F(ProfileScreenTest, SigningOutAsksFirstThenReturnsToOnboardingOnTheTodayTab) {
@@ -137,7 +140,8 @@ TEST_F(ProfileScreenTest, APictureFromTheLibraryReplacesTheTimetableThroughTheSc
   EXPECT_TRUE(tester->shows("Replace schedule with a new photo"));
   tester->tap(ViewTester::text("Choose a picture\u2026"));
   const ImageRef picture = Image::fromRgbaPixels(8, 6, std::string(8 * 6 * 4, '\x50'));
-  tester->chooseFiles({UploadedFile{.name = "timetable.png", .contentType = "image/png", .bytes = *picture->pngData()}});
+  tester->chooseFiles(
+      {UploadedFile{.name = "timetable.png", .contentType = "image/png", .bytes = *picture->pngData()}});
   EXPECT_EQ(model->sheet.get(), (AppSheet{AppSheet::Scan{.mode = ScanMode::replace}}));
   ASSERT_TRUE(model->pendingScanPhoto.get());
   EXPECT_EQ(model->pendingScanPhoto.get()->width(), 8);

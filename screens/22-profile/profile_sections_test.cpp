@@ -77,7 +77,8 @@ TEST_F(ProfileSectionsTest, TheSchemeControlStoresTheChoiceAndTheSwatchesTheAcce
   EXPECT_TRUE(tester->find(ViewTester::label("Coral")).node->style.rare().accessibilitySelected.value_or(false));
   store([](Profile& edited) { edited.customAccent = "#123456"; });
   for (const char* swatch : {"Coral", "Sky", "Sage", "Amber", "Rose"})
-    EXPECT_FALSE(tester->find(ViewTester::label(swatch)).node->style.rare().accessibilitySelected.value_or(false)) << swatch;
+    EXPECT_FALSE(tester->find(ViewTester::label(swatch)).node->style.rare().accessibilitySelected.value_or(false))
+        << swatch;
   tester->tap(ViewTester::label("Sage"));
   EXPECT_EQ(profile().accent, AccentID::sage);
   EXPECT_FALSE(profile().customAccent);
@@ -94,7 +95,8 @@ TEST_F(ProfileSectionsTest, AnotherColourThemeDimsTheAccentBlockAndNamesItself) 
   EXPECT_TRUE(tester->shows("Make it yours"));
   tester->tap(ViewTester::label("Red\u2013green safe"));
   EXPECT_EQ(Theme::shared().colorTheme(), ColorTheme::redGreenSafe);
-  EXPECT_TRUE(tester->shows("The Red\u2013green safe theme sets its own accent, chosen for contrast. Switch to Standard to pick yours."));
+  EXPECT_TRUE(tester->shows(
+      "The Red\u2013green safe theme sets its own accent, chosen for contrast. Switch to Standard to pick yours."));
   tester->tap(ViewTester::label("Standard"));
   EXPECT_TRUE(tester->shows("Make it yours"));
 }
@@ -137,7 +139,8 @@ TEST_F(ProfileSectionsTest, TheDeleteRowsShowWithDataAndConfirmBeforeDeleting) {
   tester->settle();
 
   tester->tap(ViewTester::text("Delete schedule"));
-  EXPECT_TRUE(tester->shows("Every class will be removed from this device and from your account. This cannot be undone."));
+  EXPECT_TRUE(
+      tester->shows("Every class will be removed from this device and from your account. This cannot be undone."));
   tester->tap(ViewTester::text("Cancel"));
   EXPECT_EQ(model->schedule.classes().size(), 1u);
 
@@ -242,8 +245,10 @@ TEST_F(ProfileSectionsTest, CalendarSwitchesShowOffWithoutFullAccessAndTheSchedu
   tester->tap(ViewTester::text("Set schedule dates"));
   EXPECT_EQ(model->sheet.get(), AppSheet{AppSheet::Plain::planSettings});
 
-  const std::pair<Term, bool> terms[] = {{{"2025-03-01", std::nullopt}, false}, {{std::nullopt, "2025-07-01"}, false},
-                                         {{"2025-07-01", "2025-03-01"}, false}, {{"2025-03-01", "2025-03-01"}, true},
+  const std::pair<Term, bool> terms[] = {{{"2025-03-01", std::nullopt}, false},
+                                         {{std::nullopt, "2025-07-01"}, false},
+                                         {{"2025-07-01", "2025-03-01"}, false},
+                                         {{"2025-03-01", "2025-03-01"}, true},
                                          {{"2025-03-01", "2025-07-01"}, true}};
   for (const auto& [term, complete] : terms) EXPECT_EQ(scheduleDatesComplete(term), complete);
   model->schedule.overrides.setTerm({"2025-03-01", "2025-07-01"});
@@ -297,9 +302,10 @@ TEST_F(ProfileSectionsTest, TheAboutRowsRestartTheTutorialAndOpenTheMailAndWebPa
   tester->tap(ViewTester::text("Student Kit"));
   EXPECT_TRUE(model->kitOpen.get());
 
-  for (const char* row : {"Send feedback", "Support", "Privacy policy", "Terms of use"}) tester->tap(ViewTester::text(row));
-  EXPECT_EQ(opened, (std::vector<std::string>{feedbackMailURL(), legalPageURL(LegalPage::support), legalPageURL(LegalPage::privacy),
-                                              legalPageURL(LegalPage::terms)}));
+  for (const char* row : {"Send feedback", "Support", "Privacy policy", "Terms of use"})
+    tester->tap(ViewTester::text(row));
+  EXPECT_EQ(opened, (std::vector<std::string>{feedbackMailURL(), legalPageURL(LegalPage::support),
+                                              legalPageURL(LegalPage::privacy), legalPageURL(LegalPage::terms)}));
   EXPECT_TRUE(feedbackMailURL().starts_with("mailto:"));
   EXPECT_TRUE(feedbackMailURL().ends_with("?subject=Quorvel%20feedback"));
   EXPECT_TRUE(tester->shows(shownVersion()));

@@ -9,10 +9,14 @@ namespace quorvel {
 namespace {
 
 TEST(LeadPhraseTest, SaysHowLongBeforeTheStart) {
-  const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "At the start"},          {-5, "At the start"},       {10, "10 min before"},
-      {90, "1 h 30 min before"},    {1440, "1 day before"},     {2885, "2 days 5 min before"},
-      {10079, "6 days 23 h 59 min before"}, {20000, "6 days 23 h 59 min before"}};
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "At the start"},
+                                                        {-5, "At the start"},
+                                                        {10, "10 min before"},
+                                                        {90, "1 h 30 min before"},
+                                                        {1440, "1 day before"},
+                                                        {2885, "2 days 5 min before"},
+                                                        {10079, "6 days 23 h 59 min before"},
+                                                        {20000, "6 days 23 h 59 min before"}};
   for (const auto& [lead, phrase] : cases) EXPECT_EQ(leadPhrase(lead), phrase) << lead;
 }
 
@@ -20,18 +24,17 @@ class ReminderLeadsListTest : public ::testing::Test {
 protected:
   Observed<std::vector<std::int64_t>> leads;
   ViewTester tester{[this](ViewContext&) {
-    return ReminderLeadsList(Binding<std::vector<std::int64_t>>([this] { return leads.get(); },
-                                                                [this](std::vector<std::int64_t> list) { leads.set(list); }),
-                             1);
+    return ReminderLeadsList(
+        Binding<std::vector<std::int64_t>>([this] { return leads.get(); },
+                                           [this](std::vector<std::int64_t> list) { leads.set(list); }),
+        1);
   }};
 
   void show(std::vector<std::int64_t> list) {
     leads.set(std::move(list));
     tester.settle();
   }
-  void turn(const std::string& wheel, int value) {
-    tester.select(ViewTester::label(wheel), std::to_string(value));
-  }
+  void turn(const std::string& wheel, int value) { tester.select(ViewTester::label(wheel), std::to_string(value)); }
 };
 
 TEST_F(ReminderLeadsListTest, AddingTakesTheFirstFreeLeadInItsSortedPlace) {

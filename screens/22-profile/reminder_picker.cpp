@@ -29,26 +29,29 @@ View ReminderPicker(Binding<LeadList> leads, std::vector<std::int64_t> defaultLe
         }
       });
   Views parts{Picker("Reminder", std::move(mode),
-                     {{.value = "standard", .title = "Default"}, {.value = "custom", .title = "Custom"},
+                     {{.value = "standard", .title = "Default"},
+                      {.value = "custom", .title = "Custom"},
                       {.value = "none", .title = "None"}},
                      PickerStyle::menu)};
   if (!current) {
-    parts.push_back(Text(leadsSummary(defaultLeads)).font(Font::system(TextStyle::footnote))
-                        .foregroundStyle(Theme::mutedColor()));
+    parts.push_back(
+        Text(leadsSummary(defaultLeads)).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()));
   } else if (!current->empty()) {
-    parts.push_back(ReminderLeadsList(Binding<std::vector<std::int64_t>>(
-                                          [leads] { return leads.get().value_or(std::vector<std::int64_t>{}); },
-                                          [leads](std::vector<std::int64_t> edited) { leads.set(std::move(edited)); }),
-                                      1));
+    parts.push_back(ReminderLeadsList(
+        Binding<std::vector<std::int64_t>>([leads] { return leads.get().value_or(std::vector<std::int64_t>{}); },
+                                           [leads](std::vector<std::int64_t> edited) { leads.set(std::move(edited)); }),
+        1));
   }
   return Group(std::move(parts));
 }
 
 View AutomaticExamReminders(Binding<LeadList> leads) {
-  Binding<bool> automatic([leads] {
-    const LeadList list = leads.get();
-    return !list || !list->empty();
-  }, [leads](bool on) { leads.set(on ? LeadList{} : LeadList{std::vector<std::int64_t>{}}); });
+  Binding<bool> automatic(
+      [leads] {
+        const LeadList list = leads.get();
+        return !list || !list->empty();
+      },
+      [leads](bool on) { leads.set(on ? LeadList{} : LeadList{std::vector<std::int64_t>{}}); });
   View toggle = Toggle("Automatic reminders", std::move(automatic));
   toggle.tint(Theme::shared().controlTintColor());
   return Group({std::move(toggle),

@@ -65,7 +65,8 @@ Views ReminderSettings(AppModel& model) {
   const NotificationPrefs& prefs = model.notifPrefs.prefs();
   Views rows{eventToggle(model)};
   if (eventRemindersOn(model))
-    rows.push_back(LeadBlock(model.profile, &ReminderDefaults::events, "Before every event. An event can set its own when you edit it."));
+    rows.push_back(LeadBlock(model.profile, &ReminderDefaults::events,
+                             "Before every event. An event can set its own when you edit it."));
   rows.push_back(RowDivider(16));
   rows.push_back(reminderToggle(model, "Meetup reminders", &NotificationPrefs::meetupReminders));
   if (prefs.meetupReminders)
@@ -74,19 +75,21 @@ Views ReminderSettings(AppModel& model) {
   rows.push_back(RowDivider(16));
   rows.push_back(reminderToggle(model, "Exam reminders", &NotificationPrefs::examReminders));
   if (prefs.examReminders)
-    rows.push_back(LeadBlock(model.profile, &ReminderDefaults::exams,
-                             "Before every exam that has a time. An exam without one gets a reminder at 18:00 the evening "
-                             "before and at 07:30 that day."));
+    rows.push_back(
+        LeadBlock(model.profile, &ReminderDefaults::exams,
+                  "Before every exam that has a time. An exam without one gets a reminder at 18:00 the evening "
+                  "before and at 07:30 that day."));
   for (const NotificationPrefs::Push category : NotificationPrefs::allPushCategories) {
     rows.push_back(RowDivider(16));
     rows.push_back(pushToggle(model, category));
   }
-  rows.push_back(Text("Reminders are Time Sensitive, so they still reach you in a Focus. You can change that for Quorvel in "
-                      "System Settings \u203A Notifications.")
-                     .font(Font::system(TextStyle::footnote))
-                     .foregroundStyle(Theme::mutedColor())
-                     .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
-                     .padding(EdgeInsets{12, 16, 12, 16}));
+  rows.push_back(
+      Text("Reminders are Time Sensitive, so they still reach you in a Focus. You can change that for Quorvel in "
+           "System Settings \u203A Notifications.")
+          .font(Font::system(TextStyle::footnote))
+          .foregroundStyle(Theme::mutedColor())
+          .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
+          .padding(EdgeInsets{12, 16, 12, 16}));
   return rows;
 }
 

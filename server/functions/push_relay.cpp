@@ -113,7 +113,8 @@ asio::awaitable<void> PushRelay::deliver(std::string token) {
   auto [first, last] = joined.equal_range(token);
   for (int index = 0; index < pushes.rows(); ++index) {
     nlohmann::json notification = nlohmann::json::parse(pushes.text(index, 1));
-    if (auto avatar = pushes.optionalText(index, 2)) notification["avatar_url"] = baseUrl() + "/storage/v1" + links.linkTo("avatars", *avatar, linkLifetime);
+    if (auto avatar = pushes.optionalText(index, 2))
+      notification["avatar_url"] = baseUrl() + "/storage/v1" + links.linkTo("avatars", *avatar, linkLifetime);
     nlohmann::json push = message("push");
     push["id"] = std::string(pushes.text(index, 0));
     push["environment"] = std::string(pushes.text(index, 3));

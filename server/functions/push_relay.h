@@ -42,7 +42,11 @@ public:
   // service's own address that `baseUrl` gives.
   PushRelay(boost::asio::any_io_executor executor, PgPool& pool, const Gatekeeper& gatekeeper, const SignedLinks& links,
             std::chrono::seconds linkLifetime, std::function<std::string()> baseUrl)
-      : executor(executor), pool(pool), gatekeeper(gatekeeper), links(links), linkLifetime(linkLifetime),
+      : executor(executor),
+        pool(pool),
+        gatekeeper(gatekeeper),
+        links(links),
+        linkLifetime(linkLifetime),
         baseUrl(std::move(baseUrl)) {}
 
   boost::asio::awaitable<void> serve(std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade);

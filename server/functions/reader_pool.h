@@ -38,7 +38,8 @@ public:
         [this](auto handler, Work work) {
           auto resume = boost::asio::get_associated_executor(handler);
           const HandedIn handedIn = std::chrono::steady_clock::now();
-          boost::asio::post(workers, [handler = std::move(handler), work = std::move(work), resume, handedIn]() mutable {
+          boost::asio::post(workers, [handler = std::move(handler), work = std::move(work), resume,
+                                      handedIn]() mutable {
             std::exception_ptr failure;
             Result result{};
             try {

@@ -24,24 +24,30 @@ TEST(ReaderPool, AReadingQueuedBehindAnotherIsToldWhenItWasHandedIn) {
   std::shared_future<void> released = releaseFirst.get_future().share();
   Instant secondHandedIn{}, secondStarted{};
   std::string failure;
-  asio::co_spawn(loop, [&]() -> asio::awaitable<void> {
-    auto holdTheThread = [released](Instant) {
-      released.wait();
-      return 1;
-    };
-    co_await readers.run(std::move(holdTheThread));
-  }, asio::detached);
-  asio::co_spawn(loop, [&]() -> asio::awaitable<void> {
-    secondHandedIn = co_await readers.run([&secondStarted](Instant handedIn) {
-      secondStarted = std::chrono::steady_clock::now();
-      return handedIn;
-    });
-    try {
-      co_await readers.run([](Instant) -> int { throw std::runtime_error("unreadable"); });
-    } catch (const std::runtime_error& error) {
-      failure = error.what();
-    }
-  }, asio::detached);
+  asio::co_spawn(
+      loop,
+      [&]() -> asio::awaitable<void> {
+        auto holdTheThread = [released](Instant) {
+          released.wait();
+          return 1;
+        };
+        co_await readers.run(std::move(holdTheThread));
+      },
+      asio::detached);
+  asio::co_spawn(
+      loop,
+      [&]() -> asio::awaitable<void> {
+        secondHandedIn = co_await readers.run([&secondStarted](Instant handedIn) {
+          secondStarted = std::chrono::steady_clock::now();
+          return handedIn;
+        });
+        try {
+          co_await readers.run([](Instant) -> int { throw std::runtime_error("unreadable"); });
+        } catch (const std::runtime_error& error) {
+          failure = error.what();
+        }
+      },
+      asio::detached);
   // Both readings are handed in before the loop lets the first one go.
   loop.poll();
   const Instant whileWaiting = std::chrono::steady_clock::now();

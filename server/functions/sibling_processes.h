@@ -4,8 +4,8 @@
 // sharing it (SO_REUSEPORT), so that the kernel spreads the connections over
 // the machine's cores. They end when this process ends or is told to stop.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace quorvel::server {

@@ -15,8 +15,8 @@
 #include <chrono>
 #include <deque>
 #include <optional>
-#include <unordered_set>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace quorvel::server {
 
@@ -52,8 +52,7 @@ void execute(PGconn* connection, const std::string& sql) {
 
 void attachTriggers(const std::string& url) {
   Connection connection = connect(url);
-  PQsetNoticeProcessor(
-      connection.get(), [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
   std::unique_ptr<PGresult, decltype(&PQclear)> result(
       PQexec(connection.get(),
              "begin; set local role service_role; select realtime.attach_broadcast_triggers(); commit"),
@@ -66,7 +65,11 @@ void attachTriggers(const std::string& url) {
 
 struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
   Impl(asio::any_io_executor executor, std::string url, PgPool& pool, std::function<void(RowChange)> onChange)
-      : executor(executor), url(std::move(url)), pool(pool), onChange(std::move(onChange)), timer(executor),
+      : executor(executor),
+        url(std::move(url)),
+        pool(pool),
+        onChange(std::move(onChange)),
+        timer(executor),
         purgeTimer(executor) {}
 
   asio::any_io_executor executor;
@@ -128,9 +131,9 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
     while (!self->stopped) {
       try {
         auto transaction = co_await Transaction::beginAsService(self->pool);
-        co_await transaction.queryAndCommit(
-            PgStatement(std::string("delete from realtime.change_log where at < now() - interval '") + keepingTime + "'",
-                        std::vector<std::optional<std::string>>{}));
+        co_await transaction.queryAndCommit(PgStatement(
+            std::string("delete from realtime.change_log where at < now() - interval '") + keepingTime + "'",
+            std::vector<std::optional<std::string>>{}));
       } catch (const std::exception& failure) {
         logLine(std::string("[realtime] purging the change log failed: ") + failure.what());
       }

@@ -50,7 +50,8 @@ ChannelLocks::~ChannelLocks() = default;
 std::int32_t ChannelLocks::userKey(const std::string& userId) {
   std::uint32_t user = 0;
   auto [end, error] = std::from_chars(userId.data(), userId.data() + std::min<size_t>(8, userId.size()), user, 16);
-  if (error != std::errc() || end != userId.data() + 8) user = static_cast<std::uint32_t>(std::hash<std::string>()(userId));
+  if (error != std::errc() || end != userId.data() + 8)
+    user = static_cast<std::uint32_t>(std::hash<std::string>()(userId));
   return static_cast<std::int32_t>(user);
 }
 

@@ -62,8 +62,9 @@ std::string lesson(const std::string& id, const std::string& subject) {
 
 // The change feed's sessions of this database, as PostgreSQL counts them.
 long listeners() {
-  return std::stol(*backend().sql("select count(*) from pg_stat_activity where datname = current_database() "
-                                  "and application_name = 'quorvel change feed'")[0][0]);
+  return std::stol(
+      *backend().sql("select count(*) from pg_stat_activity where datname = current_database() "
+                     "and application_name = 'quorvel change feed'")[0][0]);
 }
 
 TEST(DatabaseRestart, RequestsFailClearlyWhileDownAndTheGatewayRecoversOnItsOwn) {
@@ -204,9 +205,10 @@ TEST(DatabaseRestart, EveryChangeStoredWhileWritesFlowThroughARestartReachesTheS
   restarted = true;
   writer.join();
   auto http = backend().client();
-  ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(cy), lesson("20000000-0000-4000-8000-999999999999", "Last"))
-                .status,
-            201u);
+  ASSERT_EQ(
+      http.send("POST", "/rest/v1/classes", Backend::as(cy), lesson("20000000-0000-4000-8000-999999999999", "Last"))
+          .status,
+      201u);
 
   std::map<std::string, int> deliveries;
   while (!deliveries.contains("Last")) {

@@ -298,14 +298,16 @@ TEST(FriendsApi, ReportsAndAddressBlocksCheckWhatTheyAreGiven) {
   auto cai = user("cai");
   // A meetup of bea's with ana invited, and one with cai alone, each with a message of bea's.
   auto meetupOf = [&](const std::string& invitee) {
-    const std::string meetup = *backend().sql("insert into public.meetups (organizer_id, place, starts_at) "
-                                              "values ($1::uuid, 'Library', now() + interval '1 day') returning id::text",
-                                              {bea.userId})[0][0];
+    const std::string meetup = *backend().sql(
+        "insert into public.meetups (organizer_id, place, starts_at) "
+        "values ($1::uuid, 'Library', now() + interval '1 day') returning id::text",
+        {bea.userId})[0][0];
     backend().sql("insert into public.meetup_invitees (meetup_id, user_id) values ($1::uuid, $2::uuid)",
                   {meetup, invitee});
-    const std::string message = *backend().sql("insert into public.meetup_messages (meetup_id, sender_id, body) "
-                                               "values ($1::uuid, $2::uuid, 'hi') returning id::text",
-                                               {meetup, bea.userId})[0][0];
+    const std::string message = *backend().sql(
+        "insert into public.meetup_messages (meetup_id, sender_id, body) "
+        "values ($1::uuid, $2::uuid, 'hi') returning id::text",
+        {meetup, bea.userId})[0][0];
     return std::pair{meetup, message};
   };
   const auto [shared, sharedMessage] = meetupOf(ana.userId);

@@ -98,8 +98,7 @@ struct Gateway::Impl {
         hub(realtimeLoop, realtimePool, catalogue, realtimeSessions,
             RealtimeLimits{settings.realtimeBatchRows, settings.realtimeParallelChecks}),
         channelLocks(realtimeLoop, settings.databaseUrl, settings.realtimeChannelsPerUser),
-        realtime(hub, channelLocks, catalogue, realtimeGatekeeper,
-                 ChannelCaps{settings.realtimeChannelsPerSocket}),
+        realtime(hub, channelLocks, catalogue, realtimeGatekeeper, ChannelCaps{settings.realtimeChannelsPerSocket}),
         extension(makeExtension(ServiceParts{
             .executor = context.get_executor(),
             .pool = pool,
@@ -119,7 +118,8 @@ struct Gateway::Impl {
                // The extension lives on the gateway's loop, the hub on the realtime one; posts keep the order.
                asio::post(home, [this, change = std::move(change)]() mutable {
                  if (extension->take(change)) return;
-                 asio::post(realtimeLoop, [this, change = std::move(change)]() mutable { hub.publish(std::move(change)); });
+                 asio::post(realtimeLoop,
+                            [this, change = std::move(change)]() mutable { hub.publish(std::move(change)); });
                });
              }),
         server(
@@ -127,7 +127,8 @@ struct Gateway::Impl {
             [this](const HttpRequest& request) { return route(request); }, webSocketPaths(),
             [this](std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade) {
               if (upgrade.path() == realtimePath)
-                return asio::co_spawn(realtimeLoop, realtime.serve(std::move(connection), upgrade), asio::use_awaitable);
+                return asio::co_spawn(realtimeLoop, realtime.serve(std::move(connection), upgrade),
+                                      asio::use_awaitable);
               return extension->serve(std::move(connection), upgrade);
             }) {}
 

@@ -4,8 +4,8 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -89,9 +89,8 @@ public:
       if (!ended.exchange(true)) asio::post(stream.get_executor(), [self = shared_from_this()] { self->cutOff(); });
       return;
     }
-    asio::post(stream.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
-      self->sendHere(std::move(text));
-    });
+    asio::post(stream.get_executor(),
+               [self = shared_from_this(), text = std::move(text)]() mutable { self->sendHere(std::move(text)); });
   }
 
   void close() override {
@@ -235,7 +234,9 @@ http::response<http::string_body> toMessage(HttpResponse response, unsigned vers
 struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
   Impl(asio::io_context& context, IoThreads& threads, const Settings& settings, BodyLimit bodyLimit,
        HttpHandler handler, std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler)
-      : home(context.get_executor()), threads(threads), acceptor(context),
+      : home(context.get_executor()),
+        threads(threads),
+        acceptor(context),
         maxConnections(settings.maxConnections),
         maxConnectionsPerAddress(settings.maxConnectionsPerAddress),
         headerTimeout(settings.headerTimeout),

@@ -52,11 +52,12 @@ asio::awaitable<std::unordered_set<std::string>> LiveSessions::live(std::vector<
   }
   if (unknown.empty()) co_return found;
   auto transaction = co_await Transaction::beginAsService(pool);
-  PgResult rows = co_await transaction.queryAndCommit(
-      {"select coalesce(json_agg(id), '[]')::text from auth.sessions "
-       "where id in (select value::uuid from json_array_elements_text($1::json))",
-       unknown.dump()});
-  std::unordered_set<std::string> existing = nlohmann::json::parse(rows.text(0, 0)).get<std::unordered_set<std::string>>();
+  PgResult rows =
+      co_await transaction.queryAndCommit({"select coalesce(json_agg(id), '[]')::text from auth.sessions "
+                                           "where id in (select value::uuid from json_array_elements_text($1::json))",
+                                           unknown.dump()});
+  std::unordered_set<std::string> existing =
+      nlohmann::json::parse(rows.text(0, 0)).get<std::unordered_set<std::string>>();
   auto checkedAt = Clock::now();
   for (const auto& sessionId : unknown) {
     std::string id = sessionId.get<std::string>(), lower = id;

@@ -382,9 +382,9 @@ std::string repeated(const std::string& character, int times) {
 const std::vector<std::string> wideCharacters = {
     "\U0001F468\u200D\U0001F469\u200D\U0001F467",  // a family joined by zero-width joiners
     "e\u0301",                                     // e with a combining acute accent
-    "\U0001F1E9\U0001F1EA",                         // a flag, two regional indicators
-    "\U0001F44D\U0001F3FD",                         // a thumb with a skin tone
-    "\u2764\uFE0F",                                 // a heart with its emoji selector
+    "\U0001F1E9\U0001F1EA",                        // a flag, two regional indicators
+    "\U0001F44D\U0001F3FD",                        // a thumb with a skin tone
+    "\u2764\uFE0F",                                // a heart with its emoji selector
 };
 
 TEST(TextLengths, EveryLimitCountsCharactersAsTheUserSeesThem) {
@@ -403,8 +403,10 @@ TEST(TextLengths, EveryLimitCountsCharactersAsTheUserSeesThem) {
         "select to_char((now() + interval '1 day') at time zone 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')")[0][0];
     const auto proposed = [&](int placeLength, int noteLength) {
       return rpc(backend(), ann, "send_meetup",
-                 {{"p_friend_ids", {bob.id}}, {"p_place", repeated(character, placeLength)},
-                  {"p_starts_at", startsAt}, {"p_note", repeated(character, noteLength)}})
+                 {{"p_friend_ids", {bob.id}},
+                  {"p_place", repeated(character, placeLength)},
+                  {"p_starts_at", startsAt},
+                  {"p_note", repeated(character, noteLength)}})
           .value("status", "");
     };
     EXPECT_EQ(proposed(80, 200), "sent") << character;

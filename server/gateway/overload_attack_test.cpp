@@ -323,10 +323,12 @@ TEST(Overload, OneAccountsSlowCallsLeaveTheRestOfThePoolToOthers) {
     }));
   // Until the greedy account's first calls hold their connections.
   auto sleeping = [&] {
-    return std::stoi(*shared.sql("select count(*) from pg_stat_activity where query like '%linger%' and state = 'active' "
-                                 "and datname = current_database() and pid <> pg_backend_pid()")[0][0]);
+    return std::stoi(
+        *shared.sql("select count(*) from pg_stat_activity where query like '%linger%' and state = 'active' "
+                    "and datname = current_database() and pid <> pg_backend_pid()")[0][0]);
   };
-  for (auto deadline = std::chrono::steady_clock::now() + 10s; sleeping() < 2 && std::chrono::steady_clock::now() < deadline;)
+  for (auto deadline = std::chrono::steady_clock::now() + 10s;
+       sleeping() < 2 && std::chrono::steady_clock::now() < deadline;)
     std::this_thread::sleep_for(20ms);
   ASSERT_GE(sleeping(), 2);
   const auto held = std::chrono::steady_clock::now();
@@ -334,7 +336,8 @@ TEST(Overload, OneAccountsSlowCallsLeaveTheRestOfThePoolToOthers) {
   auto read = shared.client().send("GET", "/rest/v1/profiles?select=id", Backend::as(other));
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(read.status, 200u) << read.body;
-  RecordProperty("other_account_wait_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+  RecordProperty("other_account_wait_ms",
+                 static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
   EXPECT_LT(waited, 1500ms) << "another account waited for the greedy one's calls";
   // Counted while the first two calls still run: as one of them ends and a waiting one starts,
   // the database may list both for a moment.
@@ -380,8 +383,12 @@ json classRows(int first, int count, const std::string& notes) {
   for (int index = first; index < first + count; ++index) {
     char id[37];
     std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", index);
-    rows.push_back({{"id", id}, {"subject", "Row " + std::to_string(index)}, {"day", 1}, {"start_time", "09:00"},
-                    {"end_time", "10:00"}, {"notes", notes}});
+    rows.push_back({{"id", id},
+                    {"subject", "Row " + std::to_string(index)},
+                    {"day", 1},
+                    {"start_time", "09:00"},
+                    {"end_time", "10:00"},
+                    {"notes", notes}});
   }
   return rows;
 }
@@ -414,7 +421,8 @@ TEST(Overload, ARealtimeSubscriberThatNeverReadsIsCutOffAndTheOthersKeepTheirCha
   // The replies to its joins pile up too: on a loaded machine the gateway may cut it off before it has joined them all.
   bool cutOff = false;
   for (int channel = 0; channel < 100 && !cutOff; ++channel)
-    cutOff = !silent.send(testing::clientTextFrame(joinOf("realtime:c" + std::to_string(channel), attacker.accessToken).dump()));
+    cutOff = !silent.send(
+        testing::clientTextFrame(joinOf("realtime:c" + std::to_string(channel), attacker.accessToken).dump()));
 
   testing::WebSocketClient reader(limited.port(), target);
   reader.send(joinOf("realtime:mine", watcher.accessToken));
@@ -426,7 +434,8 @@ TEST(Overload, ARealtimeSubscriberThatNeverReadsIsCutOffAndTheOthersKeepTheirCha
   auto http = limited.client();
   const std::string notes(1000, 'n');
   int written = 0;
-  const std::string heartbeat = testing::clientTextFrame(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"h"})");
+  const std::string heartbeat =
+      testing::clientTextFrame(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"h"})");
   while (!cutOff && written < 2000) {
     ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(attacker), classRows(written, 20, notes).dump()).status,
               201u);
@@ -440,8 +449,11 @@ TEST(Overload, ARealtimeSubscriberThatNeverReadsIsCutOffAndTheOthersKeepTheirCha
   EXPECT_TRUE(cutOff) << "the silent socket was still open after " << written << " rows";
   EXPECT_LT(grown, 100 * 1024) << "after " << written << " rows";
 
-  const json mine = {{"id", "10000000-0000-4000-8000-000000000001"}, {"subject", "Mine"}, {"day", 2},
-                     {"start_time", "09:00"}, {"end_time", "10:00"}};
+  const json mine = {{"id", "10000000-0000-4000-8000-000000000001"},
+                     {"subject", "Mine"},
+                     {"day", 2},
+                     {"start_time", "09:00"},
+                     {"end_time", "10:00"}};
   ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(watcher), mine.dump()).status, 201u);
   std::optional<json> change;
   while ((change = reader.next()) && (*change)["event"] != "postgres_changes") {

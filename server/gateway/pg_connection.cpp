@@ -156,8 +156,7 @@ asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<
     if (const std::string* sql = preparedHere[index]) {
       PgResult preparation;
       while (PGresult* piece = co_await impl->next()) preparation = PgResult(piece);
-      if (PQresultStatus(preparation.native()) == PGRES_COMMAND_OK)
-        impl->prepared.emplace(*sql, preparing.at(*sql));
+      if (PQresultStatus(preparation.native()) == PGRES_COMMAND_OK) impl->prepared.emplace(*sql, preparing.at(*sql));
       else if (PQresultStatus(preparation.native()) == PGRES_FATAL_ERROR && !failure)
         failure = errorOf(preparation.native());
     }

@@ -32,7 +32,10 @@ PgLease::~PgLease() {
 
 PgPool::PgPool(asio::any_io_executor executor, std::string url, size_t capacity,
                std::chrono::steady_clock::duration waitLimit, size_t accountShare)
-    : executor(std::move(executor)), databaseUrl(std::move(url)), capacity(capacity), waitLimit(waitLimit),
+    : executor(std::move(executor)),
+      databaseUrl(std::move(url)),
+      capacity(capacity),
+      waitLimit(waitLimit),
       accountShare(accountShare == 0 ? capacity : std::min(accountShare, capacity)) {}
 
 PgPool::~PgPool() = default;

@@ -19,7 +19,10 @@ TEST(PhoenixFrame, EachSerializerWritesTheFrameAsItsClientsReadIt) {
   };
   for (const Case& test : std::vector<Case>{
            {PhoenixSerializer::v1,
-            {{"topic", frame.topic}, {"event", frame.event}, {"payload", frame.payload}, {"ref", nullptr},
+            {{"topic", frame.topic},
+             {"event", frame.event},
+             {"payload", frame.payload},
+             {"ref", nullptr},
              {"join_ref", "3"}}},
            {PhoenixSerializer::v2, json::array({"3", nullptr, frame.topic, frame.event, frame.payload})},
        }) {

@@ -159,8 +159,8 @@ TEST(Realtime, AnotherUsersChangesNeverArrive) {
   std::string sentinel = newMeetup();
   writeReminder(alice, "POST", sentinel);
   std::vector<nlohmann::json> before;
-  auto own = awaitMessage(
-      socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:watch", sentinel); }, &before);
+  auto own =
+      awaitMessage(socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:watch", sentinel); }, &before);
   EXPECT_EQ(own["payload"]["data"]["record"]["user_id"], alice.userId);
   for (const auto& message : before) EXPECT_NE(message["event"], "postgres_changes") << message;
 }
@@ -245,8 +245,8 @@ TEST(Realtime, RowFiltersNarrowWhatThePoliciesLetThrough) {
   writeReminder(bob, "POST", watched);  // passes the filter, but the policies hide it
   writeReminder(erin, "POST", watched);
   std::vector<nlohmann::json> before;
-  auto change = awaitMessage(
-      socket, [&](const nlohmann::json& m) { return m["event"] == "postgres_changes"; }, &before);
+  auto change =
+      awaitMessage(socket, [&](const nlohmann::json& m) { return m["event"] == "postgres_changes"; }, &before);
   EXPECT_EQ(change["payload"]["data"]["record"]["meetup_id"], watched);
   EXPECT_EQ(change["payload"]["data"]["record"]["user_id"], erin.userId);
 }
@@ -262,8 +262,9 @@ TEST(Realtime, ChangesTooLargeForANotificationStillArriveWhole) {
   }
   const std::string id = newMeetup(), notes(9000, 'n');
   auto http = backend().client();
-  const nlohmann::json row = {{"id", id}, {"subject", "Long notes"}, {"day", 1}, {"start_time", "09:00"},
-                              {"end_time", "10:00"}, {"notes", notes}};
+  const nlohmann::json row = {
+      {"id", id},      {"subject", "Long notes"}, {"day", 1}, {"start_time", "09:00"}, {"end_time", "10:00"},
+      {"notes", notes}};
   ASSERT_LT(http.send("POST", "/rest/v1/classes", Backend::as(hana), row.dump()).status, 300u);
   auto isOwnClass = [&](const nlohmann::json& m) { return m["event"] == "postgres_changes"; };
   auto inserted = awaitMessage(own, isOwnClass);
@@ -280,8 +281,8 @@ TEST(Realtime, ChangesTooLargeForANotificationStillArriveWhole) {
   EXPECT_FALSE(old.contains("notes"));
 
   // Ivan's own later change marks the end of what he could have been sent.
-  const nlohmann::json mine = {{"id", newMeetup()}, {"subject", "Short"}, {"day", 2}, {"start_time", "09:00"},
-                               {"end_time", "10:00"}};
+  const nlohmann::json mine = {
+      {"id", newMeetup()}, {"subject", "Short"}, {"day", 2}, {"start_time", "09:00"}, {"end_time", "10:00"}};
   ASSERT_LT(http.send("POST", "/rest/v1/classes", Backend::as(ivan), mine.dump()).status, 300u);
   auto first = awaitMessage(stranger, isOwnClass);
   EXPECT_EQ(first["payload"]["data"]["record"]["user_id"], ivan.userId) << "another user's large change stays hidden";
@@ -292,8 +293,8 @@ TEST(Realtime, BindingsWithoutAFilterComeBackWithoutOne) {
   auto socket = connect();
   socket.send(joinFrame("realtime:echo", fay.accessToken, "1"));
   const nlohmann::json binding = replyTo(socket, "1")["payload"]["response"]["postgres_changes"][0];
-  EXPECT_EQ(binding, nlohmann::json({{"event", "*"}, {"schema", "public"}, {"table", "meetup_reminders"},
-                                     {"id", binding["id"]}}));
+  EXPECT_EQ(binding, nlohmann::json(
+                         {{"event", "*"}, {"schema", "public"}, {"table", "meetup_reminders"}, {"id", binding["id"]}}));
   EXPECT_TRUE(binding["id"].is_number());
 }
 
@@ -313,7 +314,8 @@ TEST(Realtime, VersionTwoClientsSpeakInArrays) {
   const std::string meetup = newMeetup();
   writeReminder(gus, "POST", meetup);
   std::optional<nlohmann::json> message;
-  while ((message = socket.next()) && (*message)[3] != "postgres_changes") {}
+  while ((message = socket.next()) && (*message)[3] != "postgres_changes") {
+  }
   ASSERT_TRUE(message) << "the change did not arrive";
   EXPECT_EQ((*message)[0], "3") << "pushes carry the join ref";
   EXPECT_TRUE((*message)[1].is_null());
@@ -322,7 +324,9 @@ TEST(Realtime, VersionTwoClientsSpeakInArrays) {
   socket.send(nlohmann::json::array({nullptr, "9", "phoenix", "heartbeat", nlohmann::json::object()}));
   auto beat = socket.next();
   ASSERT_TRUE(beat);
-  EXPECT_EQ(*beat, nlohmann::json::array({nullptr, "9", "phoenix", "phx_reply", {{"status", "ok"}, {"response", nlohmann::json::object()}}}));
+  EXPECT_EQ(*beat,
+            nlohmann::json::array(
+                {nullptr, "9", "phoenix", "phx_reply", {{"status", "ok"}, {"response", nlohmann::json::object()}}}));
 }
 
 TEST(Realtime, AnUnknownProtocolVersionIsClosed) {
@@ -337,7 +341,8 @@ TEST(Realtime, ConnectionWithoutThePublishableKeyIsClosed) {
 
 TEST(Realtime, ChannelsAreCappedPerConnectionAndPerUser) {
   std::vector<testing::Session> users;
-  for (int index = 0; index < 7; ++index) users.push_back(backend().signIn("rt-cap-" + std::to_string(index) + "@example.com"));
+  for (int index = 0; index < 7; ++index)
+    users.push_back(backend().signIn("rt-cap-" + std::to_string(index) + "@example.com"));
   auto first = connect(), second = connect();
   auto join = [&](WebSocketClient& socket, const std::string& topic, const testing::Session& user, int ref) {
     socket.send(joinFrame(topic, user.accessToken, std::to_string(ref)));
@@ -350,14 +355,16 @@ TEST(Realtime, ChannelsAreCappedPerConnectionAndPerUser) {
   auto refused = join(first, "realtime:cap-40", users[6], ++ref);
   EXPECT_EQ(refused["status"], "error");
   EXPECT_EQ(refused["response"]["reason"], "ChannelRateLimitReached: Too many channels on this connection");
-  EXPECT_EQ(join(first, "realtime:cap-39", users[6], ++ref)["status"], "ok") << "joining a joined topic again replaces it";
+  EXPECT_EQ(join(first, "realtime:cap-39", users[6], ++ref)["status"], "ok")
+      << "joining a joined topic again replaces it";
 
   EXPECT_EQ(join(second, "realtime:more-1", users[6], ++ref)["status"], "ok");
   EXPECT_EQ(join(second, "realtime:more-2", users[6], ++ref)["status"], "ok");
   refused = join(second, "realtime:more-3", users[6], ++ref);
   EXPECT_EQ(refused["status"], "error");
   EXPECT_EQ(refused["response"]["reason"], "ChannelRateLimitReached: Too many channels for this user");
-  first.send({{"topic", "realtime:cap-39"}, {"event", "phx_leave"}, {"payload", nlohmann::json::object()}, {"ref", "9"}});
+  first.send(
+      {{"topic", "realtime:cap-39"}, {"event", "phx_leave"}, {"payload", nlohmann::json::object()}, {"ref", "9"}});
   EXPECT_EQ(replyTo(first, "9")["payload"]["status"], "ok");
   EXPECT_EQ(join(second, "realtime:more-3", users[6], ++ref)["status"], "ok") << "a channel left is a channel free";
 }
@@ -449,9 +456,10 @@ TEST(Realtime, FramesSentRightBehindTheUpgradeRequestAreRead) {
   // One write: the gateway reads the frames together with the request.
   testing::RawConnection eager(backend().port(), "127.0.0.1");
   const std::string target = "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0";
-  ASSERT_TRUE(eager.send(testing::webSocketUpgrade(target) +
-                         testing::clientTextFrame(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"43"})") +
-                         testing::clientCloseFrame()));
+  ASSERT_TRUE(
+      eager.send(testing::webSocketUpgrade(target) +
+                 testing::clientTextFrame(R"({"topic":"phoenix","event":"heartbeat","payload":{},"ref":"43"})") +
+                 testing::clientCloseFrame()));
   auto received = eager.untilClosed(std::chrono::seconds(10));
   ASSERT_TRUE(received) << "the gateway did not answer the close frame";
   EXPECT_EQ(received->rfind("HTTP/1.1 101", 0), 0u) << *received;
@@ -476,8 +484,7 @@ TEST(Realtime, LeavingStopsTheChannelsEvents) {
   for (int round = 0; round < 2; ++round) {
     std::string meetup = newMeetup();
     writeReminder(dave, "POST", meetup);
-    awaitMessage(
-        socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:kept", meetup); }, &seen);
+    awaitMessage(socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:kept", meetup); }, &seen);
   }
   for (const auto& message : seen) EXPECT_NE(message["topic"], "realtime:left") << message;
 }
@@ -522,8 +529,7 @@ TEST(Realtime, AccessTokenUpdatesKeepValidChannelsAndCloseExpiredOnes) {
   std::vector<nlohmann::json> seen;
   std::string meetup = newMeetup();
   writeReminder(erin, "POST", meetup);
-  awaitMessage(
-      socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:renewed", meetup); }, &seen);
+  awaitMessage(socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:renewed", meetup); }, &seen);
   for (const auto& message : seen) EXPECT_NE(message["topic"], "realtime:expired") << message;
 }
 

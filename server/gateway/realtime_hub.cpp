@@ -96,7 +96,8 @@ void RealtimeHub::unindex(const RealtimeChannel& channel, const std::vector<Inde
       columns.insert(key.first);
     }
     for (const std::string& column : columns)
-      if (auto count = table->second.keyedColumns.find(column); count != table->second.keyedColumns.end() && --count->second == 0)
+      if (auto count = table->second.keyedColumns.find(column);
+          count != table->second.keyedColumns.end() && --count->second == 0)
         table->second.keyedColumns.erase(count);
     if (table->second.byUser.empty()) tables.erase(table);
   }
@@ -194,7 +195,8 @@ asio::awaitable<void> RealtimeHub::readBack(RowChange& change, const TableInfo& 
     auto value = change.recordKey.find(column);
     if (value == change.recordKey.end()) co_return;
     keys.push_back(value->is_string() ? value->get<std::string>() : value->dump());
-    condition += (condition.empty() ? "" : " and ") + quoteIdentifier(column) + "::text = $" + std::to_string(keys.size());
+    condition +=
+        (condition.empty() ? "" : " and ") + quoteIdentifier(column) + "::text = $" + std::to_string(keys.size());
   }
   PgStatement read("select to_jsonb(t)::text from public." + quoteIdentifier(table.name) + " t where " + condition,
                    std::move(keys));
@@ -308,15 +310,15 @@ asio::awaitable<std::vector<std::pair<size_t, RealtimeHub::Message>>> RealtimeHu
       if (!shown[at][index]) continue;
       const RowChange& change = batch[index];
       if (!data[index])
-        data[index] = std::make_shared<const std::string>(nlohmann::json{{"schema", change.schema},
-                                                                         {"table", change.table},
-                                                                         {"commit_timestamp", change.commitTimestamp},
-                                                                         {"type", change.type},
-                                                                         {"columns", columns},
-                                                                         {"record", objectOr(change.record)},
-                                                                         {"old_record", objectOr(change.oldRecord)},
-                                                                         {"errors", nullptr}}
-                                                              .dump());
+        data[index] = std::make_shared<const std::string>(nlohmann::json{
+            {"schema", change.schema},
+            {"table", change.table},
+            {"commit_timestamp", change.commitTimestamp},
+            {"type", change.type},
+            {"columns", columns},
+            {"record", objectOr(change.record)},
+            {"old_record", objectOr(change.oldRecord)},
+            {"errors", nullptr}}.dump());
       messages.push_back({places[index], Message{candidate.channel, candidate.ids[position], data[index]}});
     }
   }

@@ -27,8 +27,8 @@
 #include <chrono>
 #include <deque>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,8 +49,12 @@ public:
   // `pool` serves the hub alone, so deliveries never queue behind requests.
   RealtimeHub(boost::asio::any_io_executor executor, PgPool& pool, const Catalogue& catalogue, LiveSessions& sessions,
               RealtimeLimits limits)
-      : executor(executor), pool(pool), visibility(pool, limits.parallelChecks), catalogue(catalogue),
-        sessions(sessions), limits(limits) {}
+      : executor(executor),
+        pool(pool),
+        visibility(pool, limits.parallelChecks),
+        catalogue(catalogue),
+        sessions(sessions),
+        limits(limits) {}
 
   long nextSubscriptionId() { return ++lastSubscriptionId; }
   void add(std::shared_ptr<RealtimeChannel> channel);
@@ -102,7 +106,7 @@ private:
   boost::asio::awaitable<std::vector<Message>> decide(std::vector<RowChange> batch);
   // The messages for the changes of one table, each with its change's place in the batch.
   boost::asio::awaitable<std::vector<std::pair<size_t, Message>>> decideTable(std::vector<RowChange> batch,
-                                                                               std::vector<size_t> places);
+                                                                              std::vector<size_t> places);
   // Sends the messages of the decided batches at the front, in order.
   void sendDecided();
   // A change that came with only the new row's key gets the row read back.

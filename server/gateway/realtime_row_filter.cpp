@@ -17,10 +17,8 @@ bool comparable(FilterOperator op) {
     case FilterOperator::Lte:
     case FilterOperator::Gt:
     case FilterOperator::Gte:
-    case FilterOperator::In:
-      return true;
-    default:
-      return false;
+    case FilterOperator::In: return true;
+    default: return false;
   }
 }
 

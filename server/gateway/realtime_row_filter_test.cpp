@@ -10,7 +10,8 @@ namespace {
 TableInfo remindersTable() {
   TableInfo table;
   table.name = "meetup_reminders";
-  table.columns = {{"meetup_id", "uuid", 'U'}, {"lead", "integer", 'N'}, {"day", "date", 'D'}, {"done", "boolean", 'B'}};
+  table.columns = {
+      {"meetup_id", "uuid", 'U'}, {"lead", "integer", 'N'}, {"day", "date", 'D'}, {"done", "boolean", 'B'}};
   return table;
 }
 
@@ -67,7 +68,8 @@ TEST(RealtimeRowFilter, GivesTheExactTextsOfEqualityOnTextsAndIds) {
     EXPECT_EQ(exact->column, "meetup_id");
     EXPECT_EQ(exact->values, test.texts) << test.filter;
     for (const nlohmann::json& value : values) {
-      const bool listed = value.is_string() && std::ranges::find(test.texts, value.get<std::string>()) != test.texts.end();
+      const bool listed =
+          value.is_string() && std::ranges::find(test.texts, value.get<std::string>()) != test.texts.end();
       EXPECT_EQ(filter.accepts({{"meetup_id", value}}), listed) << test.filter << " " << value.dump();
     }
   }

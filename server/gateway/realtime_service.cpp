@@ -39,8 +39,13 @@ class Session {
 public:
   Session(RealtimeHub& hub, ChannelLocks& locks, const Catalogue& catalogue, const Gatekeeper& gatekeeper,
           ChannelCaps caps, std::shared_ptr<WebSocketConnection> connection, PhoenixSerializer serializer)
-      : hub(hub), locks(locks), catalogue(catalogue), gatekeeper(gatekeeper), caps(caps),
-        connection(std::move(connection)), serializer(serializer) {}
+      : hub(hub),
+        locks(locks),
+        catalogue(catalogue),
+        gatekeeper(gatekeeper),
+        caps(caps),
+        connection(std::move(connection)),
+        serializer(serializer) {}
 
   std::optional<PhoenixFrame> read(const std::string& text) const { return PhoenixFrame::parse(text, serializer); }
 
@@ -124,8 +129,8 @@ private:
     }
     if (full) {
       leave(frame.topic);
-      co_return answer(
-          PhoenixFrame::reply(frame, "error", {{"reason", "ChannelRateLimitReached: Too many channels for this user"}}));
+      co_return answer(PhoenixFrame::reply(frame, "error",
+                                           {{"reason", "ChannelRateLimitReached: Too many channels for this user"}}));
     }
     // Each binding comes back as the client sent it, with its id: clients compare them.
     nlohmann::json granted = requestedBindings(frame.payload);

@@ -37,8 +37,7 @@ Preferences preferencesOf(const HttpRequest& request) {
     else if (item == "count=exact" || item == "count=planned" || item == "count=estimated") {
       preferences.count = true;
       item = "count=exact";
-    }
-    else item.clear();
+    } else item.clear();
     if (!item.empty()) preferences.applied.push_back(item);
     if (comma == std::string::npos) break;
     start = comma + 1;

@@ -76,7 +76,8 @@ TEST(RestApi, ArrayInsertsWithColumnsMayNameDifferentKeys) {
   auto lesson = [](const std::string& id) {
     return nlohmann::json{{"id", id}, {"subject", "Maths"}, {"day", 1}, {"start_time", "09:00"}, {"end_time", "10:00"}};
   };
-  nlohmann::json tinted = lesson("6F9619FF-8B86-D011-B42D-00C04FC96401"), plain = lesson("6F9619FF-8B86-D011-B42D-00C04FC96402");
+  nlohmann::json tinted = lesson("6F9619FF-8B86-D011-B42D-00C04FC96401"),
+                 plain = lesson("6F9619FF-8B86-D011-B42D-00C04FC96402");
   tinted["custom_hex"] = "#AABBCC";
   plain["ignored"] = true;
   const nlohmann::json rows = {tinted, plain};
@@ -85,8 +86,8 @@ TEST(RestApi, ArrayInsertsWithColumnsMayNameDifferentKeys) {
   auto written = http.send("POST", "/rest/v1/classes?columns=id,subject,day,start_time,end_time,custom_hex",
                            Backend::as(ed), rows.dump());
   ASSERT_EQ(written.status, 201u) << written.body;
-  auto stored = backend().sql(
-      "select coalesce(custom_hex, 'null') from public.classes where user_id = $1 order by id", {ed.userId});
+  auto stored = backend().sql("select coalesce(custom_hex, 'null') from public.classes where user_id = $1 order by id",
+                              {ed.userId});
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0][0], "#AABBCC");
   EXPECT_EQ(stored[1][0], "null") << "a key the row leaves out is null";

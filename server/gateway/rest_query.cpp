@@ -73,7 +73,8 @@ public:
       take("-");
       while (!atEnd() && std::isdigit(static_cast<unsigned char>(text[position]))) ++position;
       const std::string digits(text.substr(start, position - start));
-      const bool index = !digits.empty() && digits != "-" && (atEnd() || !std::isalpha(static_cast<unsigned char>(text[position])));
+      const bool index =
+          !digits.empty() && digits != "-" && (atEnd() || !std::isalpha(static_cast<unsigned char>(text[position])));
       if (index) {
         try {
           step.index = std::stoll(digits);
@@ -260,7 +261,8 @@ LogicTree parseLogicTree(const std::string& text, LogicTree::Junction junction, 
 // One item of a logic tree: a nested "and(…)"/"or(…)", or "field.op.value".
 void readLogicItem(const std::string& item, LogicTree& tree, const std::string& whole) {
   for (const bool negated : {true, false}) {
-    for (const auto& [word, junction] : {std::pair{"and", LogicTree::Junction::And}, std::pair{"or", LogicTree::Junction::Or}}) {
+    for (const auto& [word, junction] :
+         {std::pair{"and", LogicTree::Junction::And}, std::pair{"or", LogicTree::Junction::Or}}) {
       const std::string prefix = (negated ? "not." : "") + std::string(word) + "(";
       if (item.rfind(prefix, 0) == 0) {
         tree.subtrees.push_back(parseLogicTree(item.substr(prefix.size() - 1), junction, negated));
@@ -393,11 +395,11 @@ TableQuery parseTableQuery(const std::vector<std::pair<std::string, std::string>
     else if (name == "order") {
       // A repeated order parameter continues the list rather than replacing it.
       for (OrderTerm& term : parseOrder(value)) query.order.push_back(std::move(term));
-    }
-    else if (name == "limit") query.limit = wholeNumber(name, value);
+    } else if (name == "limit") query.limit = wholeNumber(name, value);
     else if (name == "offset") query.offset = wholeNumber(name, value);
     else if (name == "on_conflict") {
-      for (std::string& column : parseNames(value, "on_conflict parameter")) query.onConflict.push_back(std::move(column));
+      for (std::string& column : parseNames(value, "on_conflict parameter"))
+        query.onConflict.push_back(std::move(column));
     } else if (name == "columns") {
       for (std::string& column : parseNames(value, "columns parameter")) query.columns.push_back(std::move(column));
     } else if (name == "apikey") continue;

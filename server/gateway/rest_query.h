@@ -75,7 +75,7 @@ struct Filter {
   bool negated = false;
   Quantifier quantifier = Quantifier::None;
   std::optional<std::string> language;  // the text search configuration of a full-text operator
-  std::vector<std::string> values;       // one, except for In and a quantified operator
+  std::vector<std::string> values;      // one, except for In and a quantified operator
 };
 
 // "or=(…)" and "and=(…)": conditions joined, nested to any depth.

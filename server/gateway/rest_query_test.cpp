@@ -104,7 +104,8 @@ TEST(RestQuery, QuotedNamesAsTheVendorClientSendsThem) {
   };
   for (const Case& item : std::vector<Case>{
            {R"("user_id","subject")", {"user_id", "subject"}},
-           {R"("Full Name",plain, spaced out ,"a\"b","c\\d","x,y")", {"Full Name", "plain", "spaced out", "a\"b", "c\\d", "x,y"}},
+           {R"("Full Name",plain, spaced out ,"a\"b","c\\d","x,y")",
+            {"Full Name", "plain", "spaced out", "a\"b", "c\\d", "x,y"}},
            {"Capital$1,with-dash", {"Capital$1", "with-dash"}},
        }) {
     TableQuery query = parseTableQuery({{"columns", item.text}, {"on_conflict", item.text}});
@@ -184,8 +185,9 @@ TEST(RestQuery, FilterKeysWithQuotesAndJsonPaths) {
 }
 
 TEST(RestQuery, LogicTreesNestAndQuoteTheirValues) {
-  TableQuery query = parseTableQuery({{"or", R"((age.lt.18,name.eq."a,b",and(id.in.(1,2),"Full Name".not.is.null),not.or(x.eq.1)))"},
-                                      {"not.and", "(a.eq.1,tags.cs.{a,b})"}});
+  TableQuery query =
+      parseTableQuery({{"or", R"((age.lt.18,name.eq."a,b",and(id.in.(1,2),"Full Name".not.is.null),not.or(x.eq.1)))"},
+                       {"not.and", "(a.eq.1,tags.cs.{a,b})"}});
   ASSERT_EQ(query.logic.size(), 2u);
   const LogicTree& either = query.logic[0];
   EXPECT_EQ(either.junction, LogicTree::Junction::Or);

@@ -187,7 +187,8 @@ std::string RestSql::condition(const TableInfo& table, const Filter& filter, con
     condition = (patternOperator(filter.op) ? target + "::text " : target + " ") + sqlOperator(filter.op) + quantified;
   } else if (patternOperator(filter.op)) {
     const bool like = filter.op == FilterOperator::Like || filter.op == FilterOperator::Ilike;
-    condition = target + "::text " + sqlOperator(filter.op) + " " + parameter(parameters, like ? likePattern(value) : value);
+    condition =
+        target + "::text " + sqlOperator(filter.op) + " " + parameter(parameters, like ? likePattern(value) : value);
   } else {
     condition = target + " " + sqlOperator(filter.op) + " " + parameter(parameters, value);
   }
@@ -230,16 +231,16 @@ PgStatement RestSql::select(const TableInfo& table, const TableQuery& query) con
 
 std::string RestSql::selectFrom(const TableInfo& table, const TableQuery& query, const std::string& source,
                                 Parameters& parameters) const {
-  std::string inner = "select " + selectList(table, query.select, "_t", 0, parameters) + " from " + source +
-                      " as _t" + where(table, query, "_t", parameters);
+  std::string inner = "select " + selectList(table, query.select, "_t", 0, parameters) + " from " + source + " as _t" +
+                      where(table, query, "_t", parameters);
   if (!query.order.empty()) {
     inner += " order by ";
     for (size_t index = 0; index < query.order.size(); ++index) {
       const OrderTerm& term = query.order[index];
       requireColumn(table, term.column);
       if (index) inner += ", ";
-      inner += pathInto("_t." + quoteIdentifier(term.column), term.path, parameters) +
-               (term.descending ? " desc" : " asc");
+      inner +=
+          pathInto("_t." + quoteIdentifier(term.column), term.path, parameters) + (term.descending ? " desc" : " asc");
       if (term.nullsFirst) inner += *term.nullsFirst ? " nulls first" : " nulls last";
     }
   }
@@ -250,8 +251,8 @@ std::string RestSql::selectFrom(const TableInfo& table, const TableQuery& query,
 
 PgStatement RestSql::count(const TableInfo& table, const TableQuery& query) const {
   PgStatement statement;
-  statement.sql = "select count(*) from " + qualified(table) + " as _t" +
-                  where(table, query, "_t", statement.parameters);
+  statement.sql =
+      "select count(*) from " + qualified(table) + " as _t" + where(table, query, "_t", statement.parameters);
   return statement;
 }
 
@@ -295,7 +296,8 @@ PgStatement RestSql::insert(const TableInfo& table, const TableQuery& query, con
     dml += " on conflict (" + targetList + ")" +
            (conflict == Conflict::Ignore || updates.empty() ? " do nothing" : " do update set " + updates);
   }
-  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written", statement.parameters);
+  statement.sql =
+      "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written", statement.parameters);
   return statement;
 }
 
@@ -315,15 +317,16 @@ PgStatement RestSql::update(const TableInfo& table, const TableQuery& query, con
   std::string dml = "update " + qualified(table) + " as _t set " + assignments +
                     " from json_populate_record(null::" + qualified(table) + ", " + body + "::json) as _body" +
                     (filters.empty() ? "" : filters);
-  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written", statement.parameters);
+  statement.sql =
+      "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written", statement.parameters);
   return statement;
 }
 
 PgStatement RestSql::remove(const TableInfo& table, const TableQuery& query) const {
   PgStatement statement;
-  std::string dml =
-      "delete from " + qualified(table) + " as _t" + where(table, query, "_t", statement.parameters);
-  statement.sql = "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written", statement.parameters);
+  std::string dml = "delete from " + qualified(table) + " as _t" + where(table, query, "_t", statement.parameters);
+  statement.sql =
+      "with _written as (" + dml + " returning _t.*) " + wrapped(table, query, "_written", statement.parameters);
   return statement;
 }
 

@@ -5,7 +5,6 @@
 #include "server/gateway/pg_error.h"
 #include "server/gateway/transaction.h"
 
-
 #include <algorithm>
 #include <map>
 #include <regex>
@@ -87,8 +86,8 @@ std::string visibilityQuery(const TableInfo& table, const std::string& role) {
   std::string condition = "true";
   if (table.rowSecurity) {
     std::string name = quoteIdentifier(table.name);
-    condition = "exists (select from jsonb_populate_record(null::public." + name + ", r.value) as " + name +
-                " where " + policyCondition(table, role) + ")";
+    condition = "exists (select from jsonb_populate_record(null::public." + name + ", r.value) as " + name + " where " +
+                policyCondition(table, role) + ")";
   }
   return "select coalesce(json_agg(r.ordinality - 1), '[]')::text from jsonb_array_elements($1::jsonb) "
          "with ordinality r where has_table_privilege($2, 'select') and jsonb_typeof(r.value) = 'object' and " +
@@ -110,7 +109,8 @@ asio::awaitable<std::vector<std::vector<bool>>> RowVisibility::visibleTo(const s
   for (size_t index = 0; index < asks.size(); ++index) {
     const Identity& identity = *asks[index].identity;
     auto known = ownersByRole.find(identity.role);
-    if (known == ownersByRole.end()) known = ownersByRole.emplace(identity.role, ownerColumns(table, identity.role)).first;
+    if (known == ownersByRole.end())
+      known = ownersByRole.emplace(identity.role, ownerColumns(table, identity.role)).first;
     if (const auto& owners = known->second) {
       auto subject = identity.claims.find("sub");
       if (subject == identity.claims.end() || !subject->is_string()) continue;

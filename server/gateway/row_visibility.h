@@ -35,7 +35,8 @@ struct VisibilityAsk {
 
 class RowVisibility {
 public:
-  RowVisibility(PgPool& pool, size_t parallelChecks) : pool(pool), parallelChecks(std::max<size_t>(1, parallelChecks)) {}
+  RowVisibility(PgPool& pool, size_t parallelChecks)
+      : pool(pool), parallelChecks(std::max<size_t>(1, parallelChecks)) {}
 
   // shown[s][r]: whether asks[s] asked for rows[r] and may see it. A row that is not
   // an object (its values unknown) is never shown, nor is a row whose check failed.

@@ -264,8 +264,8 @@ asio::awaitable<HttpResponse> StorageApi::list(const HttpRequest& request, const
     auto found = body.find(key);
     if (found == body.end() || found->is_null()) return fallback;
     if (!found->is_number_integer() || *found < 0 || *found > most)
-      throw StorageError(400, "InvalidRequest", std::string(key) + " must be a whole number from 0 to " +
-                                                    std::to_string(most));
+      throw StorageError(400, "InvalidRequest",
+                         std::string(key) + " must be a whole number from 0 to " + std::to_string(most));
     return found->get<long>();
   };
   auto text = [&](const nlohmann::json& object, const char* key, const std::string& fallback) {
@@ -301,7 +301,8 @@ asio::awaitable<HttpResponse> StorageApi::list(const HttpRequest& request, const
       "         null::timestamptz, null::jsonb from _inside where position('/' in rest) > 0) "
       "select coalesce(json_agg(_page), '[]')::text from (select * from _entries "
       " where $3 = '' or strpos(lower(name), lower($3)) > 0 "
-      " order by " + column + " " + order + " nulls first, name " + order + " limit $4::bigint offset $5::bigint) _page";
+      " order by " +
+      column + " " + order + " nulls first, name " + order + " limit $4::bigint offset $5::bigint) _page";
   RequestContext context{request.method, request.path()};
   auto transaction = co_await Transaction::begin(pool, identity, AccessMode::ReadOnly, context);
   PgResult rows =

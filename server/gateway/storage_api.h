@@ -38,7 +38,8 @@ private:
                                             const std::string& bucket);
   boost::asio::awaitable<HttpResponse> sign(const HttpRequest& request, const Identity& identity,
                                             const std::string& bucket, const std::string& name);
-  boost::asio::awaitable<HttpResponse> serveSigned(const HttpRequest& request, const std::vector<std::string>& segments);
+  boost::asio::awaitable<HttpResponse> serveSigned(const HttpRequest& request,
+                                                   const std::vector<std::string>& segments);
   // The object's bytes; `row` holds its content type and cache control.
   HttpResponse objectReply(const HttpRequest& request, const std::string& bucket, const std::string& name,
                            const PgResult& row) const;

@@ -86,13 +86,15 @@ TEST(StorageApi, ListsAFoldersFilesAndSubfoldersThePoliciesShow) {
   auto kim = backend().signIn("kim.list@example.com");
   auto http = backend().client();
   for (const std::string name : {"front.jpg", "back.jpg", "old/front.jpg", "old/back.jpg"})
-    ASSERT_EQ(http.send("POST", "/storage/v1/object/cards/" + jo.userId + "/" + name, uploadHeaders(jo, ""), "x").status,
-              200u);
+    ASSERT_EQ(
+        http.send("POST", "/storage/v1/object/cards/" + jo.userId + "/" + name, uploadHeaders(jo, ""), "x").status,
+        200u);
   auto list = [&](const testing::Session& as, nlohmann::json body) {
     auto reply = http.send("POST", "/storage/v1/object/list/cards", Backend::as(as), body.dump());
     EXPECT_EQ(reply.status, 200u) << reply.body;
     std::vector<std::string> names;
-    for (const auto& entry : reply.json()) names.push_back(entry["name"].get<std::string>() + (entry["id"].is_null() ? "/" : ""));
+    for (const auto& entry : reply.json())
+      names.push_back(entry["name"].get<std::string>() + (entry["id"].is_null() ? "/" : ""));
     return names;
   };
   EXPECT_EQ(list(jo, {{"prefix", jo.userId}}), (std::vector<std::string>{"back.jpg", "front.jpg", "old/"}))
@@ -183,14 +185,15 @@ TEST(StorageApi, SignedLinksServeAReadableObjectWithoutHeadersUntilTheyExpire) {
   }
   nlohmann::json fresh = claims;
   fresh["exp"] = now + 600;
-  EXPECT_EQ(testing::HttpClient(backend().port()).send("GET", base + front + "?token=" + JwtCodec(secret).sign(fresh)).status,
-            200u)
+  EXPECT_EQ(
+      testing::HttpClient(backend().port()).send("GET", base + front + "?token=" + JwtCodec(secret).sign(fresh)).status,
+      200u)
       << "the link secret signs links as the service does";
 
-  ASSERT_EQ(http.send("DELETE", "/storage/v1/object/cards", Backend::as(lea),
-                      nlohmann::json{{"prefixes", {front}}}.dump())
-                .status,
-            200u);
+  ASSERT_EQ(
+      http.send("DELETE", "/storage/v1/object/cards", Backend::as(lea), nlohmann::json{{"prefixes", {front}}}.dump())
+          .status,
+      200u);
   EXPECT_EQ(testing::HttpClient(backend().port()).send("GET", "/storage/v1" + link).status, 404u)
       << "a link ends with its object";
 }

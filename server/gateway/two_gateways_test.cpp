@@ -83,8 +83,9 @@ TEST(TwoGateways, AChangeThroughOneReachesSubscribersOfBothOnce) {
     }
 
   // Bob's own change, through the other gateway, is the first he hears of.
-  ASSERT_EQ(testing::HttpClient(secondPort()).send("POST", "/rest/v1/classes", Backend::as(bob), lesson("Own").dump()).status,
-            201u);
+  ASSERT_EQ(
+      testing::HttpClient(secondPort()).send("POST", "/rest/v1/classes", Backend::as(bob), lesson("Own").dump()).status,
+      201u);
   auto own = nextChange(bobThere);
   EXPECT_EQ(own["payload"]["data"]["record"]["user_id"], bob.userId);
   // And Ann's own later change is the next she hears of.
@@ -229,7 +230,9 @@ TEST(TwoGateways, ProcessesSharingOnePortServeItTogetherAndStopWithTheFirst) {
     ASSERT_EQ((*reply)["payload"]["status"], "ok") << *reply;
   }
   for (int index = 0; index < 6; ++index)
-    ASSERT_EQ(shared.client().send("POST", "/rest/v1/classes", Backend::as(ann), lesson("Shared " + std::to_string(index)).dump()).status,
+    ASSERT_EQ(shared.client()
+                  .send("POST", "/rest/v1/classes", Backend::as(ann), lesson("Shared " + std::to_string(index)).dump())
+                  .status,
               201u);
   for (const auto& socket : sockets)
     for (int index = 0; index < 6; ++index)

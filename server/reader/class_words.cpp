@@ -8,26 +8,60 @@
 namespace quorvel::server::reader {
 namespace {
 
-constexpr std::string_view classTypes[] = {
-    "lecture", "lab", "laboratory", "seminar", "tutorial", "practical", "workshop", "exercise", "exercises",
-    "vorlesung", "ubung", "praktikum", "tutorium", "cours", "cm", "td", "tp", "travaux diriges",
-    "travaux pratiques", "clase", "teoria", "practica", "practicas", "laboratorio", "seminario", "tutoria",
-    "lezione", "esercitazione", "aula teorica", "teorica", "pratica", "teorico-pratica", "practiques",
-    "classe", "laboratori", "seminari", "clase practica", "clase teorica"};
+constexpr std::string_view classTypes[] = {"lecture",
+                                           "lab",
+                                           "laboratory",
+                                           "seminar",
+                                           "tutorial",
+                                           "practical",
+                                           "workshop",
+                                           "exercise",
+                                           "exercises",
+                                           "vorlesung",
+                                           "ubung",
+                                           "praktikum",
+                                           "tutorium",
+                                           "cours",
+                                           "cm",
+                                           "td",
+                                           "tp",
+                                           "travaux diriges",
+                                           "travaux pratiques",
+                                           "clase",
+                                           "teoria",
+                                           "practica",
+                                           "practicas",
+                                           "laboratorio",
+                                           "seminario",
+                                           "tutoria",
+                                           "lezione",
+                                           "esercitazione",
+                                           "aula teorica",
+                                           "teorica",
+                                           "pratica",
+                                           "teorico-pratica",
+                                           "practiques",
+                                           "classe",
+                                           "laboratori",
+                                           "seminari",
+                                           "clase practica",
+                                           "clase teorica"};
 
 constexpr std::string_view examWords[] = {
-    "exam", "examination", "final", "midterm", "quiz", "test", "klausur", "prufung", "examen", "partiel",
-    "controle", "parcial", "esame", "scritto", "orale", "prova", "exame", "frequencia", "written", "oral",
-    "schriftlich", "mundlich", "ecrit", "escrito", "escrit", "final exam", "retake", "resit", "nachklausur",
-    "rattrapage"};
+    "exam",   "examination", "final",    "midterm", "quiz",        "test",      "klausur", "prufung",
+    "examen", "partiel",     "controle", "parcial", "esame",       "scritto",   "orale",   "prova",
+    "exame",  "frequencia",  "written",  "oral",    "schriftlich", "mundlich",  "ecrit",   "escrito",
+    "escrit", "final exam",  "retake",   "resit",   "nachklausur", "rattrapage"};
 
-constexpr std::string_view roomWords[] = {
-    "room", "rm", "raum", "salle", "sala", "aula", "hall", "hs", "horsaal", "amphi", "amphitheatre", "anfiteatro", "labor",
-    "building", "gebaude", "bldg", "auditorium", "edificio", "lab", "online"};
+constexpr std::string_view roomWords[] = {"room",         "rm",         "raum",     "salle",    "sala",
+                                          "aula",         "hall",       "hs",       "horsaal",  "amphi",
+                                          "amphitheatre", "anfiteatro", "labor",    "building", "gebaude",
+                                          "bldg",         "auditorium", "edificio", "lab",      "online"};
 
-constexpr std::string_view personTitles[] = {
-    "dr", "dr.", "prof", "prof.", "dott", "dott.", "dott.ssa", "mme", "mme.", "mlle", "m.", "sr", "sr.", "sra", "sra.",
-    "srta", "dra", "dra.", "herr", "frau", "ing", "ing.", "mr", "mr.", "mrs", "mrs.", "ms", "ms.", "prof.a", "prof.ª"};
+constexpr std::string_view personTitles[] = {"dr",   "dr.",  "prof", "prof.", "dott",   "dott.", "dott.ssa", "mme",
+                                             "mme.", "mlle", "m.",   "sr",    "sr.",    "sra",   "sra.",     "srta",
+                                             "dra",  "dra.", "herr", "frau",  "ing",    "ing.",  "mr",       "mr.",
+                                             "mrs",  "mrs.", "ms",   "ms.",   "prof.a", "prof.ª"};
 
 bool startsWithWord(const std::string& text, std::string_view word) {
   if (text.compare(0, word.size(), word) != 0) return false;

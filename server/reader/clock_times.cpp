@@ -31,7 +31,7 @@ std::size_t skipSpaces(std::string_view text, std::size_t at) {
 struct Scanned {
   int minutes;
   std::size_t end;
-  bool marked;  // had a colon, a dot, an "h" or am/pm, so it is surely a time
+  bool marked;            // had a colon, a dot, an "h" or am/pm, so it is surely a time
   bool squeezed = false;  // four digits, "1000": a time whose colon a photo lost
 };
 
@@ -58,7 +58,8 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
   }
   std::size_t next = at;
   while (isDigit(text, next)) ++next;
-  if (next - at == 4 && !isLetter(text, next) && (next >= text.size() || (text[next] != '.' && text[next] != '/' && text[next] != ':'))) {
+  if (next - at == 4 && !isLetter(text, next) &&
+      (next >= text.size() || (text[next] != '.' && text[next] != '/' && text[next] != ':'))) {
     int hours = (text[at] - '0') * 10 + (text[at + 1] - '0');
     int minutes = (text[at + 2] - '0') * 10 + (text[at + 3] - '0');
     if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
@@ -69,8 +70,8 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
   for (std::size_t digit = at; digit < next; ++digit) hours = hours * 10 + (text[digit] - '0');
   int minutes = 0;
   bool marked = false;
-  if ((text[next] == ':' || text[next] == '.') && isDigit(text, next + 1) &&
-      isDigit(text, next + 2) && !isDigit(text, next + 3)) {
+  if ((text[next] == ':' || text[next] == '.') && isDigit(text, next + 1) && isDigit(text, next + 2) &&
+      !isDigit(text, next + 3)) {
     bool date = next + 3 < text.size() && (text[next + 3] == '.' || text[next + 3] == '/') && isDigit(text, next + 4);
     if (date) return std::nullopt;
     minutes = (text[next + 1] - '0') * 10 + (text[next + 2] - '0');
@@ -102,8 +103,8 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
   return Scanned{(hours % 24) * 60 + minutes, next, marked};
 }
 
-constexpr std::string_view rangeWords[] = {
-    "-", "\u2013", "\u2014", "\u2212", "~", "to", "bis", "a", "\u00e0", "al", "fins", "ate", "at\u00e9", "until", "till", "au"};
+constexpr std::string_view rangeWords[] = {"-",      "\u2013", "\u2014", "\u2212", "~",        "to",    "bis",  "a",
+                                           "\u00e0", "al",     "fins",   "ate",    "at\u00e9", "until", "till", "au"};
 
 bool isSign(std::string_view word) { return !std::isalpha(static_cast<unsigned char>(word[0])) && word != "\u00e0"; }
 
@@ -120,7 +121,8 @@ std::optional<RangeWord> rangeWord(std::string_view text, std::size_t at) {
     if (!isSign(word) && isLetter(text, at + word.size())) continue;
     if (!isSign(word)) return RangeWord{at + word.size(), false};
     std::size_t end = at + word.size();
-    for (std::size_t next = skipSpaces(text, end); next < text.size() && (text[next] == '-' || text[next] == '|' || isDash(text, next));
+    for (std::size_t next = skipSpaces(text, end);
+         next < text.size() && (text[next] == '-' || text[next] == '|' || isDash(text, next));
          next = skipSpaces(text, end)) {
       end = next + (isDash(text, next) ? 3 : 1);
     }
@@ -154,7 +156,8 @@ std::vector<FoundTime> findTimes(std::string_view original) {
       // Four digits are a time only in a range joined by a dash with a time at its
       // other end: "1000 - 1100", "09:00 - 1000", never "Room 1010".
       bool squeezedRange = end && (start->squeezed || end->squeezed) && joined->sign &&
-                           (start->marked || start->squeezed) && (end->marked || end->squeezed) && end->minutes > start->minutes;
+                           (start->marked || start->squeezed) && (end->marked || end->squeezed) &&
+                           end->minutes > start->minutes;
       bool plainRange = end && !start->squeezed && !end->squeezed && (end->marked || start->marked);
       if (squeezedRange || plainRange) {
         time.end = end->minutes;

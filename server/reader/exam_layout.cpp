@@ -21,21 +21,63 @@ struct HeaderWord {
 };
 
 constexpr auto headerWords = std::to_array<HeaderWord>({
-    HeaderWord{"date", Field::Date}, {"datum", Field::Date}, {"fecha", Field::Date}, {"data", Field::Date},
-    {"day", Field::Date}, {"time", Field::Time}, {"zeit", Field::Time}, {"uhrzeit", Field::Time},
-    {"heure", Field::Time}, {"horaire", Field::Time}, {"hora", Field::Time}, {"horario", Field::Time},
-    {"ora", Field::Time}, {"orario", Field::Time}, {"code", Field::Code}, {"codigo", Field::Code},
-    {"codice", Field::Code}, {"codi", Field::Code}, {"course", Field::Subject}, {"subject", Field::Subject},
-    {"module", Field::Subject}, {"modul", Field::Subject}, {"fach", Field::Subject}, {"kurs", Field::Subject},
-    {"lehrveranstaltung", Field::Subject}, {"matiere", Field::Subject}, {"asignatura", Field::Subject},
-    {"materia", Field::Subject}, {"disciplina", Field::Subject}, {"insegnamento", Field::Subject},
-    {"assignatura", Field::Subject}, {"unidade", Field::Subject}, {"type", Field::Type}, {"art", Field::Type},
-    {"tipo", Field::Type}, {"tipus", Field::Type}, {"prufungsart", Field::Type}, {"epreuve", Field::Type},
-    {"room", Field::Room}, {"raum", Field::Room}, {"salle", Field::Room}, {"aula", Field::Room},
-    {"sala", Field::Room}, {"ort", Field::Room}, {"location", Field::Room}, {"lieu", Field::Room},
-    {"notes", Field::Notes}, {"note", Field::Notes}, {"remarks", Field::Notes}, {"bemerkungen", Field::Notes},
-    {"hinweise", Field::Notes}, {"remarques", Field::Notes}, {"notas", Field::Notes},
-    {"observaciones", Field::Notes}, {"observacions", Field::Notes}, {"observacoes", Field::Notes},});
+    HeaderWord{"date", Field::Date},
+    {"datum", Field::Date},
+    {"fecha", Field::Date},
+    {"data", Field::Date},
+    {"day", Field::Date},
+    {"time", Field::Time},
+    {"zeit", Field::Time},
+    {"uhrzeit", Field::Time},
+    {"heure", Field::Time},
+    {"horaire", Field::Time},
+    {"hora", Field::Time},
+    {"horario", Field::Time},
+    {"ora", Field::Time},
+    {"orario", Field::Time},
+    {"code", Field::Code},
+    {"codigo", Field::Code},
+    {"codice", Field::Code},
+    {"codi", Field::Code},
+    {"course", Field::Subject},
+    {"subject", Field::Subject},
+    {"module", Field::Subject},
+    {"modul", Field::Subject},
+    {"fach", Field::Subject},
+    {"kurs", Field::Subject},
+    {"lehrveranstaltung", Field::Subject},
+    {"matiere", Field::Subject},
+    {"asignatura", Field::Subject},
+    {"materia", Field::Subject},
+    {"disciplina", Field::Subject},
+    {"insegnamento", Field::Subject},
+    {"assignatura", Field::Subject},
+    {"unidade", Field::Subject},
+    {"type", Field::Type},
+    {"art", Field::Type},
+    {"tipo", Field::Type},
+    {"tipus", Field::Type},
+    {"prufungsart", Field::Type},
+    {"epreuve", Field::Type},
+    {"room", Field::Room},
+    {"raum", Field::Room},
+    {"salle", Field::Room},
+    {"aula", Field::Room},
+    {"sala", Field::Room},
+    {"ort", Field::Room},
+    {"location", Field::Room},
+    {"lieu", Field::Room},
+    {"notes", Field::Notes},
+    {"note", Field::Notes},
+    {"remarks", Field::Notes},
+    {"bemerkungen", Field::Notes},
+    {"hinweise", Field::Notes},
+    {"remarques", Field::Notes},
+    {"notas", Field::Notes},
+    {"observaciones", Field::Notes},
+    {"observacions", Field::Notes},
+    {"observacoes", Field::Notes},
+});
 
 std::optional<Field> headerField(const std::string& word) {
   std::string folded = foldWord(word);
@@ -71,7 +113,8 @@ std::string tidy(const std::string& text) {
     if (c == ' ' && (result.empty() || result.back() == ' ')) continue;
     result += c;
   }
-  while (!result.empty() && (result.back() == ' ' || result.back() == ',' || result.back() == '-' || result.back() == '|')) {
+  while (!result.empty() &&
+         (result.back() == ' ' || result.back() == ',' || result.back() == '-' || result.back() == '|')) {
     result.pop_back();
   }
   std::size_t first = result.find_first_not_of(" ,-|");

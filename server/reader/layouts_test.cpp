@@ -93,7 +93,8 @@ TEST(TimetableLayout, ARangeWrappedOverTwoLinesOfACell) {
     cells.push_back({{300, 110, 200, 120}, {}});
     TimetableReading reading = readTimetableLayout(words, cells);
     ASSERT_EQ(reading.classes.size(), 1u) << item.first;
-    EXPECT_EQ(reading.classes[0], (ReadClass{"Physique", "Salle B12", "", 1, "09:00", "10:30", false, {}})) << item.first;
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Physique", "Salle B12", "", 1, "09:00", "10:30", false, {}}))
+        << item.first;
   }
 }
 
@@ -135,7 +136,8 @@ TEST(TimetableLayout, PhoneAppCardsWithTheTimeAboveTheSubject) {
 TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   // Hours of 120 px from x = 200, their labels centred; days in rows of 100 px from y = 60.
   std::vector<Word> words;
-  for (int hour = 8; hour < 13; ++hour) append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 230 + (hour - 8) * 120, 20));
+  for (int hour = 8; hour < 13; ++hour)
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 230 + (hour - 8) * 120, 20));
   append(words, wordsAt("Montag", 10, 60));
   append(words, wordsAt("Dienstag", 10, 160));
   append(words, wordsAt("Mittwoch", 10, 260));
@@ -162,7 +164,8 @@ TEST(TimetableLayout, NothingReadableGivesNoClasses) {
 }
 
 TEST(ClassText, PartsBecomeSubjectRoomAndType) {
-  EXPECT_EQ(splitClassText({"Linear", "Algebra", "Room 4", "Seminar"}), (ClassText{"Linear Algebra", "Room 4", "Seminar"}));
+  EXPECT_EQ(splitClassText({"Linear", "Algebra", "Room 4", "Seminar"}),
+            (ClassText{"Linear Algebra", "Room 4", "Seminar"}));
   EXPECT_EQ(splitClassText({"Lecture", "Physics"}), (ClassText{"Physics", "", "Lecture"}));
   EXPECT_EQ(splitClassText({"B12"}), (ClassText{"B12", "", ""}));
   // A type and a room in one run, in either order.
@@ -173,7 +176,8 @@ TEST(ClassText, PartsBecomeSubjectRoomAndType) {
   EXPECT_EQ(splitClassText({"Databases", "Lab 4 Lab"}), (ClassText{"Databases", "Lab 4", "Lab"}));
   EXPECT_EQ(splitClassText({"Chemie", "Lab"}), (ClassText{"Chemie", "", "Lab"}));
   // The teacher on a line of their own is left out, in any language's title.
-  EXPECT_EQ(splitClassText({"Linear Algebra", "Dr. Weber", "Lab 4", "Seminar"}), (ClassText{"Linear Algebra", "Lab 4", "Seminar"}));
+  EXPECT_EQ(splitClassText({"Linear Algebra", "Dr. Weber", "Lab 4", "Seminar"}),
+            (ClassText{"Linear Algebra", "Lab 4", "Seminar"}));
   EXPECT_EQ(splitClassText({"Storia", "Prof. Rossi", "Aula 4"}), (ClassText{"Storia", "Aula 4", ""}));
   EXPECT_EQ(splitClassText({"Dret civil", "Dra. Puig"}), (ClassText{"Dret civil", "", ""}));
 }
@@ -192,11 +196,11 @@ TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
 
   std::vector<ReadExam> exams = readExamLayout({page, loose}, 2030);
   ASSERT_EQ(exams.size(), 2u);
-  ReadExam first{"MAT2001", "Analysis II", "Klausur", "2027-03-05", "13:00", "14:00", "HS 1", "Taschenrechner",
-                 true, "The year is not printed; check the date."};
+  ReadExam first{"MAT2001", "Analysis II", "Klausur",        "2027-03-05", "13:00",
+                 "14:00",   "HS 1",        "Taschenrechner", true,         "The year is not printed; check the date."};
   EXPECT_EQ(exams[0], first) << "the year comes from the other page";
-  ReadExam second{"CS-201", "Operating Systems", "Written exam", "2027-02-12", std::nullopt, std::nullopt, "Room 5", "",
-                  false, ""};
+  ReadExam second{
+      "CS-201", "Operating Systems", "Written exam", "2027-02-12", std::nullopt, std::nullopt, "Room 5", "", false, ""};
   EXPECT_EQ(exams[1], second);
 }
 
@@ -273,7 +277,9 @@ TEST(ExamLayout, YearlessDatesTakeTheYearOfTheirPage) {
       {"own page before the others",
        {page({"2029-05-02   Physics", "2029-05-03   Chemistry"}), page({"Exams June 2027", "4 June   Biology"})},
        "2027-06-04"},
-      {"other pages when its own gives none", {page({"2029-05-02   Physics"}), page({"4 June   Biology"})}, "2029-06-04"},
+      {"other pages when its own gives none",
+       {page({"2029-05-02   Physics"}), page({"4 June   Biology"})},
+       "2029-06-04"},
       {"a year without a month is no title", {page({"Room 2027 exams", "4 June   Biology"})}, "2031-06-04"},
   };
   for (const Case& item : cases) {
@@ -309,8 +315,8 @@ TEST(PosterLayout, TallestTextIsTheTitleAndTheRestIsFoundByForm) {
 // comes as a word of spaces over both lines.
 TEST(PosterLayout, ATwoLineTitleOverABandKeepsItsLinesInOrder) {
   using namespace std::chrono;
-  std::vector<Word> words = {{"Robotics", {82, 90, 350, 62}, 95}, {" ", {32, 32, 1036, 274}, 95},
-                             {"Workshop", {76, 182, 403, 78}, 95}};
+  std::vector<Word> words = {
+      {"Robotics", {82, 90, 350, 62}, 95}, {" ", {32, 32, 1036, 274}, 95}, {"Workshop", {76, 182, 403, 78}, 95}};
   append(words, wordsAt("18:00 – 20:00", 76, 420, 30));
   std::optional<ReadEvent> event = readPosterLayout(words, year{2027} / 4 / 1);
   ASSERT_TRUE(event);
@@ -324,9 +330,10 @@ TEST(PosterLayout, PlaceLabelsOfEveryLanguage) {
     const char* line;
     const char* location;
   };
-  const Case cases[] = {{"Where: Main Hall", "Main Hall"}, {"Lieu : Salle B12", "Salle B12"}, {"Lieu: Amphi A", "Amphi A"},
-                        {"Ort : Raum 1", "Raum 1"},        {"Lugar: Aula 21", "Aula 21"},    {"Lloc :Aula 12", "Aula 12"},
-                        {"at Main Hall", "Main Hall"},     {"Lieutenant: none", ""},         {"Lieu :", ""}};
+  const Case cases[] = {
+      {"Where: Main Hall", "Main Hall"}, {"Lieu : Salle B12", "Salle B12"}, {"Lieu: Amphi A", "Amphi A"},
+      {"Ort : Raum 1", "Raum 1"},        {"Lugar: Aula 21", "Aula 21"},     {"Lloc :Aula 12", "Aula 12"},
+      {"at Main Hall", "Main Hall"},     {"Lieutenant: none", ""},          {"Lieu :", ""}};
   for (const Case& item : cases) {
     std::vector<Word> words = wordsAt("Open Day", 10, 10, 60);
     append(words, wordsAt(item.line, 10, 100, 24));
@@ -343,8 +350,11 @@ TEST(PosterLayout, RelativeDaysCountFromToday) {
     const char* line;
     const char* date;
   };
-  const Case cases[] = {{"Tomorrow 18:00", "2027-05-06"}, {"heute ab 20h", "2027-05-05"}, {"Friday 21h", "2027-05-07"},
-                        {"Lunes 9h", "2027-05-10"},     {"2027-06-01", "2027-06-01"}};
+  const Case cases[] = {{"Tomorrow 18:00", "2027-05-06"},
+                        {"heute ab 20h", "2027-05-05"},
+                        {"Friday 21h", "2027-05-07"},
+                        {"Lunes 9h", "2027-05-10"},
+                        {"2027-06-01", "2027-06-01"}};
   for (const Case& item : cases) {
     std::vector<Word> words = wordsAt("Open Day", 10, 10, 60);
     append(words, wordsAt(item.line, 10, 100, 24));

@@ -5,9 +5,7 @@
 namespace quorvel::server::reader {
 namespace {
 
-int verticalOverlap(const Box& a, const Box& b) {
-  return std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y);
-}
+int verticalOverlap(const Box& a, const Box& b) { return std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y); }
 
 }  // namespace
 

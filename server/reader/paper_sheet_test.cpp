@@ -34,7 +34,8 @@ struct Slant {
 cv::Mat photographed(const cv::Mat& sheet, const Slant& slant) {
   cv::Mat photo(1400, 1800, CV_8UC3, slant.desk);
   std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(sheet.cols), 0),
-                                       cv::Point2f(float(sheet.cols), float(sheet.rows)), cv::Point2f(0, float(sheet.rows))};
+                                       cv::Point2f(float(sheet.cols), float(sheet.rows)),
+                                       cv::Point2f(0, float(sheet.rows))};
   cv::warpPerspective(sheet, photo, cv::getPerspectiveTransform(square.data(), slant.corners.data()), photo.size(),
                       cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
   for (int x = 0; x < photo.cols; ++x) {
@@ -48,7 +49,10 @@ cv::Mat photographed(const cv::Mat& sheet, const Slant& slant) {
 TEST(PaperSheet, FoundOnADeskAndSquaredUp) {
   const Slant slants[] = {
       {"leaning back", {{{260, 180}, {1560, 150}, {1680, 1250}, {120, 1290}}}, cv::Scalar(90, 110, 130), 0.9},
-      {"turned and dim on one side", {{{180, 260}, {1500, 120}, {1620, 1120}, {300, 1300}}}, cv::Scalar(150, 140, 120), 0.6},
+      {"turned and dim on one side",
+       {{{180, 260}, {1500, 120}, {1620, 1120}, {300, 1300}}},
+       cv::Scalar(150, 140, 120),
+       0.6},
       {"on a dark desk", {{{140, 120}, {1650, 140}, {1660, 1230}, {150, 1260}}}, cv::Scalar(40, 40, 40), 0.8},
   };
   cv::Mat sheet = printedSheet();

@@ -19,13 +19,40 @@ TEST(WeekdayNames, NamesAndAbbreviationsOfEveryLanguage) {
     std::optional<int> day;
   };
   const Case cases[] = {
-      {"Monday", 0},     {"Tue.", 1},     {"WED", 2},         {"Thurs", 3},        {"Fri,", 4},
-      {"Montag", 0},     {"Di", 1},       {"Mittwoch", 2},    {"Do.", 3},          {"Sonntag", 6},
-      {"Lundi", 0},      {"mer.", 2},     {"Vendredi", 4},    {"dim", 6},          {"Miércoles", 2},
-      {"Mié", 2},        {"Sábado", 5},   {"Jueves", 3},      {"Giovedì", 3},      {"venerdì", 4},
-      {"Domenica", 6},   {"Segunda-feira", 0}, {"Terça", 1},  {"Qui", 3},          {"Sex.", 4},
-      {"Dilluns", 0},    {"Dimecres", 2}, {"dj", 3},          {"Diumenge", 6},     {"Dissabte", 5},
-      {"Mathematics", std::nullopt}, {"Room", std::nullopt}, {"", std::nullopt}, {"Mondays", std::nullopt},
+      {"Monday", 0},
+      {"Tue.", 1},
+      {"WED", 2},
+      {"Thurs", 3},
+      {"Fri,", 4},
+      {"Montag", 0},
+      {"Di", 1},
+      {"Mittwoch", 2},
+      {"Do.", 3},
+      {"Sonntag", 6},
+      {"Lundi", 0},
+      {"mer.", 2},
+      {"Vendredi", 4},
+      {"dim", 6},
+      {"Miércoles", 2},
+      {"Mié", 2},
+      {"Sábado", 5},
+      {"Jueves", 3},
+      {"Giovedì", 3},
+      {"venerdì", 4},
+      {"Domenica", 6},
+      {"Segunda-feira", 0},
+      {"Terça", 1},
+      {"Qui", 3},
+      {"Sex.", 4},
+      {"Dilluns", 0},
+      {"Dimecres", 2},
+      {"dj", 3},
+      {"Diumenge", 6},
+      {"Dissabte", 5},
+      {"Mathematics", std::nullopt},
+      {"Room", std::nullopt},
+      {"", std::nullopt},
+      {"Mondays", std::nullopt},
   };
   for (const Case& item : cases) EXPECT_EQ(weekdayFromWord(item.word), item.day) << item.word;
 }
@@ -69,11 +96,29 @@ TEST(ClockTimes, SingleTimesInTheirPrintedForms) {
     std::optional<int> minutes;
   };
   const Case cases[] = {
-      {"9:00", 540},     {"09:00", 540},  {"09.30", 570},   {"9h", 540},      {"9h30", 570},
-      {"14h15", 855},    {"9 am", 540},   {"12 pm", 720},   {"12am", 0},      {"9:30 p.m.", 1290},
-      {"23:59", 1439},   {"24:00", 0},    {"10:30h", 630},  {"25:00", std::nullopt}, {"9:75", std::nullopt},
-      {"9", std::nullopt}, {"101", std::nullopt}, {"12.02.2027", std::nullopt}, {"3/4", std::nullopt},
-      {"9hello", std::nullopt}, {"13 pm", std::nullopt}, {"1000", std::nullopt}, {"2027", std::nullopt},
+      {"9:00", 540},
+      {"09:00", 540},
+      {"09.30", 570},
+      {"9h", 540},
+      {"9h30", 570},
+      {"14h15", 855},
+      {"9 am", 540},
+      {"12 pm", 720},
+      {"12am", 0},
+      {"9:30 p.m.", 1290},
+      {"23:59", 1439},
+      {"24:00", 0},
+      {"10:30h", 630},
+      {"25:00", std::nullopt},
+      {"9:75", std::nullopt},
+      {"9", std::nullopt},
+      {"101", std::nullopt},
+      {"12.02.2027", std::nullopt},
+      {"3/4", std::nullopt},
+      {"9hello", std::nullopt},
+      {"13 pm", std::nullopt},
+      {"1000", std::nullopt},
+      {"2027", std::nullopt},
   };
   for (const Case& item : cases) EXPECT_EQ(parseClockTime(item.text), item.minutes) << item.text;
 }
@@ -85,13 +130,24 @@ TEST(ClockTimes, RangesWithEveryJoin) {
     int end;
   };
   const Case cases[] = {
-      {"09:00–10:30", 540, 630},  {"9:00 - 10:30", 540, 630}, {"9.00—10.30", 540, 630},
-      {"9 to 11 am", 540, 660},   {"14 bis 16h", 840, 960},   {"de 9h à 11h", 540, 660},
-      {"de 9h a 11h", 540, 660},  {"9h al 11h", 540, 660},    {"10:00 until 12:00", 600, 720},
-      {"9-11h", 540, 660},        {"das 9h até 11h", 540, 660},
+      {"09:00–10:30", 540, 630},
+      {"9:00 - 10:30", 540, 630},
+      {"9.00—10.30", 540, 630},
+      {"9 to 11 am", 540, 660},
+      {"14 bis 16h", 840, 960},
+      {"de 9h à 11h", 540, 660},
+      {"de 9h a 11h", 540, 660},
+      {"9h al 11h", 540, 660},
+      {"10:00 until 12:00", 600, 720},
+      {"9-11h", 540, 660},
+      {"das 9h até 11h", 540, 660},
       // A photo's colons lost, and its long dash read as two.
-      {"1000 - 1100", 600, 660},  {"09:00 - 1000", 540, 600},  {"13:00 -— 14:00", 780, 840},
-      {"8:00 -- 9:30", 480, 570},  {"9:00~10:30", 540, 630},  {"10:00 - - | 12:00", 600, 720},
+      {"1000 - 1100", 600, 660},
+      {"09:00 - 1000", 540, 600},
+      {"13:00 -— 14:00", 780, 840},
+      {"8:00 -- 9:30", 480, 570},
+      {"9:00~10:30", 540, 630},
+      {"10:00 - - | 12:00", 600, 720},
   };
   for (const Case& item : cases) {
     std::vector<FoundTime> found = findTimes(item.text);
@@ -123,12 +179,23 @@ TEST(WrittenDates, NumericAndWrittenForms) {
     std::optional<int> year;
   };
   const Case cases[] = {
-      {"2027-02-12", 12, 2, 2027},           {"12.02.2027", 12, 2, 2027},       {"12/2/27", 12, 2, 2027},
-      {"12.2.", 12, 2, std::nullopt},        {"12/31/2027", 31, 12, 2027},      {"12 February 2027", 12, 2, 2027},
-      {"Feb 12, 2027", 12, 2, 2027},         {"February 12th", 12, 2, std::nullopt}, {"12. Februar 2027", 12, 2, 2027},
-      {"12 de febrero de 2027", 12, 2, 2027}, {"le 3 mars", 3, 3, std::nullopt}, {"3 d'abril de 2027", 3, 4, 2027},
-      {"21 giugno 2027", 21, 6, 2027},       {"5 de março", 5, 3, std::nullopt}, {"Mon, 1 March 2027", 1, 3, 2027},
-      {"14 août", 14, 8, std::nullopt},      {"1 de setembre", 1, 9, std::nullopt},
+      {"2027-02-12", 12, 2, 2027},
+      {"12.02.2027", 12, 2, 2027},
+      {"12/2/27", 12, 2, 2027},
+      {"12.2.", 12, 2, std::nullopt},
+      {"12/31/2027", 31, 12, 2027},
+      {"12 February 2027", 12, 2, 2027},
+      {"Feb 12, 2027", 12, 2, 2027},
+      {"February 12th", 12, 2, std::nullopt},
+      {"12. Februar 2027", 12, 2, 2027},
+      {"12 de febrero de 2027", 12, 2, 2027},
+      {"le 3 mars", 3, 3, std::nullopt},
+      {"3 d'abril de 2027", 3, 4, 2027},
+      {"21 giugno 2027", 21, 6, 2027},
+      {"5 de março", 5, 3, std::nullopt},
+      {"Mon, 1 March 2027", 1, 3, 2027},
+      {"14 août", 14, 8, std::nullopt},
+      {"1 de setembre", 1, 9, std::nullopt},
   };
   for (const Case& item : cases) {
     std::vector<FoundDate> found = findDates(item.text);
@@ -160,9 +227,14 @@ TEST(CourseCodes, CodesStandAsWords) {
     std::optional<std::string> code;
   };
   const Case cases[] = {
-      {"MATH101 Linear Algebra", "MATH101"}, {"exam CS-201 today", "CS-201"}, {"INF 1234", "INF 1234"},
-      {"MAT1001A", "MAT1001A"},              {"Room 101", std::nullopt},    {"A1", std::nullopt},
-      {"XMATH101Y2", std::nullopt},          {"Mathematics", std::nullopt},
+      {"MATH101 Linear Algebra", "MATH101"},
+      {"exam CS-201 today", "CS-201"},
+      {"INF 1234", "INF 1234"},
+      {"MAT1001A", "MAT1001A"},
+      {"Room 101", std::nullopt},
+      {"A1", std::nullopt},
+      {"XMATH101Y2", std::nullopt},
+      {"Mathematics", std::nullopt},
   };
   for (const Case& item : cases) {
     std::optional<FoundCode> found = findCourseCode(item.text);
@@ -205,12 +277,12 @@ TEST(SpacedText, ASpaceTheEngineDroppedBetweenLettersAndDigits) {
     const char* text;
   };
   const Case cases[] = {
-      {{"H", "S", "1", "2"}, {2, 9, 2}, "HS 12"},        // a room, its space read too narrow
-      {{"H", "S", "1", "2"}, {2, 3, 2}, "HS12"},         // set close: one word
+      {{"H", "S", "1", "2"}, {2, 9, 2}, "HS 12"},          // a room, its space read too narrow
+      {{"H", "S", "1", "2"}, {2, 3, 2}, "HS12"},           // set close: one word
       {{"M", "A", "T", "2", "0"}, {2, 2, 4, 2}, "MAT20"},  // a course code
-      {{"1", "2", "A"}, {2, 12}, "12A"},                // digits then a letter: never split
-      {{"R", "o", "o", "m"}, {2, 12, 2}, "Room"},        // a wide gap within a word of letters
-      {{"Ü", "1"}, {10}, "Ü 1"},                        // a letter beyond ASCII
+      {{"1", "2", "A"}, {2, 12}, "12A"},                   // digits then a letter: never split
+      {{"R", "o", "o", "m"}, {2, 12, 2}, "Room"},          // a wide gap within a word of letters
+      {{"Ü", "1"}, {10}, "Ü 1"},                           // a letter beyond ASCII
   };
   for (const Case& item : cases) {
     EXPECT_EQ(spacedText(lettersOf(item.letters, item.gaps)), item.text) << item.text;

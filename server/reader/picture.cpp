@@ -50,7 +50,9 @@ std::optional<PictureSize> jpegSize(std::string_view bytes) {
   jpeg_decompress_struct info{};
   JpegErrors errors{};
   info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = [](j_common_ptr failed) { std::longjmp(reinterpret_cast<JpegErrors*>(failed->err)->escape, 1); };
+  errors.manager.error_exit = [](j_common_ptr failed) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(failed->err)->escape, 1);
+  };
   errors.manager.output_message = [](j_common_ptr) {};
   PictureSize size;
   if (setjmp(errors.escape)) {
@@ -198,7 +200,8 @@ cv::Mat decodePicture(std::string_view bytes, int maxSide) {
     // The JPEG decoder scales by 1/2, 1/4 or 1/8 while decoding, at a fraction of the memory.
     int longest = std::max(size->width, size->height);
     if (longest >= 8 * maxSide || pixels > 16 * maximumDecodedPixels) flags = cv::IMREAD_REDUCED_COLOR_8, pixels /= 64;
-    else if (longest >= 4 * maxSide || pixels > 4 * maximumDecodedPixels) flags = cv::IMREAD_REDUCED_COLOR_4, pixels /= 16;
+    else if (longest >= 4 * maxSide || pixels > 4 * maximumDecodedPixels)
+      flags = cv::IMREAD_REDUCED_COLOR_4, pixels /= 16;
     else if (longest >= 2 * maxSide || pixels > maximumDecodedPixels) flags = cv::IMREAD_REDUCED_COLOR_2, pixels /= 4;
   }
   if (pixels > maximumDecodedPixels) refuse("picture too large to decode");
@@ -292,7 +295,8 @@ cv::Mat letterShapes(const cv::Mat& shades) {
   // Less contrast than this is paper grain, JPEG noise or the tint of a fill.
   constexpr int leastContrast = 50;
   // Nearer the paper than the ink: a thin dash, drawn gray by its smoothing, counts.
-  cv::Mat letters = (pixelShades * 10 < paperShades * 7 + darkestShades * 3) & (paperShades - darkestShades > leastContrast);
+  cv::Mat letters =
+      (pixelShades * 10 < paperShades * 7 + darkestShades * 3) & (paperShades - darkestShades > leastContrast);
   return 255 - letters;
 }
 

@@ -15,7 +15,9 @@ namespace {
 
 using std::chrono::year_month_day;
 
-std::string dayText(year_month_day day) { return formatDay(int(day.year()), int(unsigned(day.month())), int(unsigned(day.day()))); }
+std::string dayText(year_month_day day) {
+  return formatDay(int(day.year()), int(unsigned(day.month())), int(unsigned(day.day())));
+}
 
 year_month_day plusDays(year_month_day day, int days) {
   return year_month_day{std::chrono::sys_days{day} + std::chrono::days{days}};
@@ -28,7 +30,8 @@ int weekdayOf(year_month_day day) {
 // The next date with this day and month from `today` on.
 year_month_day nextOccurrence(int month, int day, year_month_day today) {
   for (int year = int(today.year()); year <= int(today.year()) + 4; ++year) {
-    year_month_day candidate{std::chrono::year{year}, std::chrono::month(unsigned(month)), std::chrono::day(unsigned(day))};
+    year_month_day candidate{std::chrono::year{year}, std::chrono::month(unsigned(month)),
+                             std::chrono::day(unsigned(day))};
     if (candidate.ok() && std::chrono::sys_days{candidate} >= std::chrono::sys_days{today}) return candidate;
   }
   return today;
@@ -37,9 +40,9 @@ year_month_day nextOccurrence(int month, int day, year_month_day today) {
 constexpr std::string_view todayWords[] = {"today", "heute", "aujourd'hui", "hoy", "oggi", "hoje", "avui", "tonight"};
 constexpr std::string_view tomorrowWords[] = {"tomorrow", "morgen", "demain", "manana", "domani", "amanha", "dema"};
 
-constexpr std::string_view placeLabels[] = {
-    "where", "place", "location", "venue", "ort", "lieu", "lugar", "luogo", "local", "lloc", "at",
-    "wo", "ou", "donde", "dove", "onde", "on", "adresse", "address", "direccion"};
+constexpr std::string_view placeLabels[] = {"where", "place", "location", "venue",   "ort",     "lieu",     "lugar",
+                                            "luogo", "local", "lloc",     "at",      "wo",      "ou",       "donde",
+                                            "dove",  "onde",  "on",       "adresse", "address", "direccion"};
 
 struct FoundDay {
   year_month_day day;
@@ -51,12 +54,14 @@ std::optional<FoundDay> findDay(const std::string& text, year_month_day today) {
   std::vector<FoundDate> dates = findDates(text);
   if (!dates.empty()) {
     const FoundDate& date = dates.front();
-    year_month_day day = date.year ? year_month_day{std::chrono::year{*date.year}, std::chrono::month(unsigned(date.month)),
-                                                    std::chrono::day(unsigned(date.day))}
-                                   : nextOccurrence(date.month, date.day, today);
+    year_month_day day = date.year
+                             ? year_month_day{std::chrono::year{*date.year}, std::chrono::month(unsigned(date.month)),
+                                              std::chrono::day(unsigned(date.day))}
+                             : nextOccurrence(date.month, date.day, today);
     FoundDay found{day, std::nullopt, !date.year};
     if (date.endDay) {
-      year_month_day last{day.year(), std::chrono::month(unsigned(*date.endMonth)), std::chrono::day(unsigned(*date.endDay))};
+      year_month_day last{day.year(), std::chrono::month(unsigned(*date.endMonth)),
+                          std::chrono::day(unsigned(*date.endDay))};
       if (last.ok() && std::chrono::sys_days{last} < std::chrono::sys_days{day}) last += std::chrono::years{1};
       if (last.ok()) found.lastDay = last;
     }
@@ -104,13 +109,15 @@ std::optional<std::string> placeOf(const std::string& text) {
   return std::nullopt;
 }
 
-bool isLinkByte(unsigned char c) { return std::isalnum(c) || std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(c) != std::string_view::npos; }
+bool isLinkByte(unsigned char c) {
+  return std::isalnum(c) || std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(c) != std::string_view::npos;
+}
 
 }  // namespace
 
 std::optional<std::string> findLink(std::string_view text) {
   static constexpr std::string_view domains[] = {".com", ".org", ".edu", ".net", ".io", ".de", ".fr",
-                                                               ".es", ".it", ".pt", ".cat", ".eu", ".ch", ".at"};
+                                                 ".es",  ".it",  ".pt",  ".cat", ".eu", ".ch", ".at"};
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = at;
@@ -121,7 +128,8 @@ std::optional<std::string> findLink(std::string_view text) {
     bool link = lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("www.");
     for (std::string_view domain : domains) {
       std::size_t found = lower.find(domain);
-      bool ends = found != std::string::npos && (found + domain.size() == lower.size() || lower[found + domain.size()] == '/');
+      bool ends =
+          found != std::string::npos && (found + domain.size() == lower.size() || lower[found + domain.size()] == '/');
       link = link || (ends && found > 0 && lower.find('@') == std::string::npos);
     }
     if (link) return token;
@@ -132,7 +140,8 @@ std::optional<std::string> findLink(std::string_view text) {
 
 std::optional<ReadEvent> readPosterLayout(const std::vector<Word>& words, year_month_day today) {
   std::vector<TextLine> lines = groupLines(words);
-  std::erase_if(lines, [](const TextLine& line) { return line.text().find_first_not_of(" -_.|") == std::string::npos; });
+  std::erase_if(lines,
+                [](const TextLine& line) { return line.text().find_first_not_of(" -_.|") == std::string::npos; });
   if (lines.empty()) return std::nullopt;
   int tallest = 0;
   for (const TextLine& line : lines) tallest = std::max(tallest, line.wordHeight());

@@ -13,8 +13,8 @@ namespace quorvel::server {
 namespace {
 
 using nlohmann::json;
-using server::testing::Backend;
 using reader::testing::Wear;
+using server::testing::Backend;
 
 Backend& backend() {
   static Backend backend({"--auth-requests-per-minute", "100000"});
@@ -50,7 +50,8 @@ TEST(ScanFunctionsReading, TimetablePhotosComeBackAsTheirClasses) {
       EXPECT_TRUE(row["flagged"].is_boolean());
       EXPECT_EQ(row.contains("color_hex") && row["color_hex"].is_string(), fixture.truth.front().colorHex.has_value());
     }
-    EXPECT_GE(reader::testing::scoreTimetable(read, fixture.truth).share(), 0.85) << fixture.name << ": " << reply.dump();
+    EXPECT_GE(reader::testing::scoreTimetable(read, fixture.truth).share(), 0.85)
+        << fixture.name << ": " << reply.dump();
   }
 }
 
@@ -80,7 +81,8 @@ TEST(ScanFunctionsReading, ExamPagesComeBackAsTheirExams) {
 
 TEST(ScanFunctionsReading, PosterPhotosComeBackAsTheirEvent) {
   for (const reader::testing::PosterFixture& fixture : reader::testing::posterFixtures(Wear::Photo)) {
-    json reply = post("scan-event", {{"image", base64::encode(fixture.image)}, {"mime", "image/jpeg"}, {"today", fixture.today}});
+    json reply = post("scan-event",
+                      {{"image", base64::encode(fixture.image)}, {"mime", "image/jpeg"}, {"today", fixture.today}});
     ASSERT_TRUE(reply.contains("events")) << fixture.name;
     ASSERT_EQ(reply["events"].size(), 1u) << fixture.name;
     const json& event = reply["events"][0];

@@ -187,14 +187,16 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   Page page = preparePage(imageBytes, deadline);
-  return readTimetableLayout(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed), page.cells);
+  return readTimetableLayout(
+      readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed), page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   Page page = preparePage(imageBytes, deadline);
   // Posters keep their lines: the strokes of large letters are long enough to pass for them.
-  std::optional<ReadEvent> event = readPosterLayout(readInLanguage(page.gray, PageLayout::Blocks, deadline), parseDay(today));
+  std::optional<ReadEvent> event =
+      readPosterLayout(readInLanguage(page.gray, PageLayout::Blocks, deadline), parseDay(today));
   if (!event) return {};
   return {*event};
 }
@@ -212,7 +214,8 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsk
     try {
       Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
       Page page = preparePage(pageImages[index], deadline);
-      pages.push_back(readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed));
+      pages.push_back(
+          readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed));
       ++reading.pages;
     } catch (const UnreadablePicture& error) {
       refused = error;

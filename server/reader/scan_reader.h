@@ -18,67 +18,67 @@ namespace quorvel::server::reader {
 // The picture is not an image, or too small to read anything from.
 class UnreadablePicture : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+  using std::runtime_error::runtime_error;
 };
 
 // The reading ran out of its time before the text was read: a busy machine, not a
 // picture without text.
 class ReadingTimedOut : public std::runtime_error {
 public:
-    ReadingTimedOut() : std::runtime_error("the reading ran out of time") {}
+  ReadingTimedOut() : std::runtime_error("the reading ran out of time") {}
 };
 
 // One weekly class; `day` 0 = Monday … 6 = Sunday, times "HH:mm".
 struct ReadClass {
-    std::string subject;
-    std::string room;
-    std::string type;
-    int day = 0;
-    std::string start;
-    std::string end;
-    bool flagged = false;
-    std::optional<std::string> colorHex; // "#RRGGBB", when the cell was coloured
-    bool operator==(const ReadClass&) const = default;
+  std::string subject;
+  std::string room;
+  std::string type;
+  int day = 0;
+  std::string start;
+  std::string end;
+  bool flagged = false;
+  std::optional<std::string> colorHex;  // "#RRGGBB", when the cell was coloured
+  bool operator==(const ReadClass&) const = default;
 };
 
 struct TimetableReading {
-    bool hasColors = false;
-    std::vector<ReadClass> classes;
+  bool hasColors = false;
+  std::vector<ReadClass> classes;
 };
 
 // Dates "yyyy-MM-dd", times "HH:mm".
 struct ReadEvent {
-    std::string title;
-    std::optional<std::string> date;
-    std::optional<std::string> start;
-    std::optional<std::string> end;
-    std::optional<std::string> endDate;
-    std::string location;
-    std::string description;
-    std::string url;
-    bool uncertain = false;
-    std::string uncertainReason;
-    bool operator==(const ReadEvent&) const = default;
+  std::string title;
+  std::optional<std::string> date;
+  std::optional<std::string> start;
+  std::optional<std::string> end;
+  std::optional<std::string> endDate;
+  std::string location;
+  std::string description;
+  std::string url;
+  bool uncertain = false;
+  std::string uncertainReason;
+  bool operator==(const ReadEvent&) const = default;
 };
 
 struct ReadExam {
-    std::string code;
-    std::string subject;
-    std::string type;
-    std::string date;
-    std::optional<std::string> start;
-    std::optional<std::string> end;
-    std::string room;
-    std::string notes;
-    bool flagged = false;
-    std::string flagReason;
-    bool operator==(const ReadExam&) const = default;
+  std::string code;
+  std::string subject;
+  std::string type;
+  std::string date;
+  std::optional<std::string> start;
+  std::optional<std::string> end;
+  std::string room;
+  std::string notes;
+  bool flagged = false;
+  std::string flagReason;
+  bool operator==(const ReadExam&) const = default;
 };
 
 struct ExamReading {
-    std::vector<ReadExam> exams;
-    int pages = 0;          // pages that were read
-    bool truncated = false; // pages were left unread (too many, or out of time)
+  std::vector<ReadExam> exams;
+  int pages = 0;           // pages that were read
+  bool truncated = false;  // pages were left unread (too many, or out of time)
 };
 
 // When a reading was asked for. Its time budget runs from then, so a reading that
@@ -94,6 +94,7 @@ TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked =
 // `today` ("yyyy-MM-dd") anchors relative and year-less dates.
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today,
                                        ReadingAsked asked = std::chrono::steady_clock::now());
-ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsked asked = std::chrono::steady_clock::now());
+ExamReading readExamPages(const std::vector<std::string>& pageImages,
+                          ReadingAsked asked = std::chrono::steady_clock::now());
 
-} // namespace quorvel::server::reader
+}  // namespace quorvel::server::reader

@@ -18,9 +18,9 @@
 namespace quorvel::server::reader {
 namespace {
 
+using testing::jpegClaiming;
 using testing::JpegEncoding;
 using testing::Wear;
-using testing::jpegClaiming;
 
 const std::vector<testing::TimetableFixture>& timetables(Wear wear) {
   static const std::vector<testing::TimetableFixture> clean = testing::timetableFixtures(Wear::Clean);
@@ -55,7 +55,8 @@ TEST(ReadTimetable, PhotographedFixturesStayReadable) { EXPECT_GE(timetableShare
 
 int colourDistance(const std::string& a, const std::string& b) {
   int distance = 0;
-  for (int at = 1; at < 7; at += 2) distance += std::abs(std::stoi(a.substr(at, 2), nullptr, 16) - std::stoi(b.substr(at, 2), nullptr, 16));
+  for (int at = 1; at < 7; at += 2)
+    distance += std::abs(std::stoi(a.substr(at, 2), nullptr, 16) - std::stoi(b.substr(at, 2), nullptr, 16));
   return distance;
 }
 
@@ -67,8 +68,9 @@ TEST(ReadTimetable, CellColoursAreReportedOnlyWhereCellsAreColoured) {
       bool coloured = fixture.truth.front().colorHex.has_value();
       EXPECT_EQ(reading.hasColors, coloured) << fixture.name;
       for (const ReadClass& item : reading.classes) {
-        auto truth = std::find_if(fixture.truth.begin(), fixture.truth.end(),
-                                  [&](const ReadClass& expected) { return expected.day == item.day && expected.start == item.start; });
+        auto truth = std::find_if(fixture.truth.begin(), fixture.truth.end(), [&](const ReadClass& expected) {
+          return expected.day == item.day && expected.start == item.start;
+        });
         if (truth == fixture.truth.end()) continue;
         ASSERT_EQ(item.colorHex.has_value(), coloured) << fixture.name << " " << item.subject;
         if (coloured) {
@@ -119,7 +121,8 @@ TEST(ReadTimetable, PhotosTakenWithThePhoneTurned) {
   const testing::TimetableFixture& fixture = timetables(Wear::Clean).front();
   for (cv::RotateFlags turn : {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_90_COUNTERCLOCKWISE, cv::ROTATE_180}) {
     TimetableReading reading = readTimetable(turnedPicture(fixture.image, turn));
-    EXPECT_GE(testing::scoreTimetable(reading.classes, fixture.truth).share(), 0.9) << fixture.name << " turned " << turn;
+    EXPECT_GE(testing::scoreTimetable(reading.classes, fixture.truth).share(), 0.9)
+        << fixture.name << " turned " << turn;
   }
 }
 
@@ -207,7 +210,9 @@ TEST(BadInput, IsRefusedOrReadAsEmptyNeverACrash) {
       {"dimensions beyond any photo", jpegClaiming(65000, 65000), {Outcome::Refused}},
       {"header larger than its data", jpegClaiming(8000, 6000), {Outcome::Refused, Outcome::Empty}},
       // Its decoder would take 5.4 GB of coefficients at its start, whatever the scale.
-      {"progressive header of 30000 x 30000", jpegClaiming(30000, 30000, JpegEncoding::Progressive), {Outcome::Refused}},
+      {"progressive header of 30000 x 30000",
+       jpegClaiming(30000, 30000, JpegEncoding::Progressive),
+       {Outcome::Refused}},
       {"progressive header beyond its memory", jpegClaiming(7000, 7000, JpegEncoding::Progressive), {Outcome::Refused}},
       {"progressive page", encodedProgressive(white), {Outcome::Empty}},
       {"blank page", encoded(white, ".png"), {Outcome::Empty}},
@@ -235,7 +240,8 @@ TEST(BadInput, IsRefusedOrReadAsEmptyNeverACrash) {
 
 TEST(BadInput, HugePicturesAreScaledDownBeforeReading) {
   cv::Mat large(6000, 8000, CV_8UC3, cv::Scalar::all(255));
-  cv::putText(large, "Mon 09:00-10:30 Mathematics, Room 101", {400, 1000}, cv::FONT_HERSHEY_SIMPLEX, 6, cv::Scalar::all(0), 14);
+  cv::putText(large, "Mon 09:00-10:30 Mathematics, Room 101", {400, 1000}, cv::FONT_HERSHEY_SIMPLEX, 6,
+              cv::Scalar::all(0), 14);
   TimetableReading reading = readTimetable(encoded(large, ".jpg"));
   ASSERT_EQ(reading.classes.size(), 1u);
   EXPECT_EQ(reading.classes[0].subject, "Mathematics");
@@ -268,7 +274,8 @@ TEST(BadInput, AReadingPastItsDeadlineFailsAsTimedOut) {
   const auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   EXPECT_THROW(recognizeWords(page, PageLayout::Sparse, "eng", past), ReadingTimedOut);
   const auto ahead = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  EXPECT_FALSE(recognizeWords(page, PageLayout::Sparse, "eng", ahead).empty()) << "the engine reads on after a timed-out reading";
+  EXPECT_FALSE(recognizeWords(page, PageLayout::Sparse, "eng", ahead).empty())
+      << "the engine reads on after a timed-out reading";
 }
 
 // The budget of a reading runs from when it was asked for: one that waited behind

@@ -14,7 +14,8 @@ std::string foldForMatching(std::string_view text) {
   std::string result;
   std::string_view rest = folded;
   while (!rest.empty()) {
-    auto dash = std::find_if(std::begin(dashes), std::end(dashes), [&](std::string_view d) { return rest.starts_with(d); });
+    auto dash =
+        std::find_if(std::begin(dashes), std::end(dashes), [&](std::string_view d) { return rest.starts_with(d); });
     if (dash != std::end(dashes)) {
       result += '-';
       rest.remove_prefix(dash->size());

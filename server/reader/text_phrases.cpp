@@ -64,7 +64,8 @@ std::vector<TextPhrase> textPhrases(const cv::Mat& ink) {
   // Across: the space between words is below a letter's height; the gap between two
   // cells or columns is wider. Down: only an accent's gap to its letter.
   cv::Mat joined;
-  cv::dilate(letters, joined, cv::getStructuringElement(cv::MORPH_RECT, {std::max(3, height * 9 / 10), std::max(1, height / 6)}));
+  cv::dilate(letters, joined,
+             cv::getStructuringElement(cv::MORPH_RECT, {std::max(3, height * 9 / 10), std::max(1, height / 6)}));
   cv::Mat labels, stats, centroids;
   int count = cv::connectedComponentsWithStats(joined, labels, stats, centroids, 8, CV_32S);
   std::vector<TextPhrase> phrases;

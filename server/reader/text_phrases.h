@@ -15,8 +15,8 @@
 namespace quorvel::server::reader {
 
 struct TextPhrase {
-  Box box;              // with a margin round the letters, inside the page
-  bool severalLines;    // taller than one line of its letters: read as a block
+  Box box;            // with a margin round the letters, inside the page
+  bool severalLines;  // taller than one line of its letters: read as a block
 };
 
 // The phrases of `ink` (8-bit, ink dark on white), top to bottom.

@@ -37,7 +37,8 @@ TEST(TextPhrases, WordsSetCloseAreOnePhraseAndCellsApartAreTwo) {
   // A table's ruling and specks of noise join nothing.
   cv::line(page, {20, 120}, {980, 120}, cv::Scalar(0), 2);
   cv::line(page, {500, 20}, {500, 580}, cv::Scalar(0), 2);
-  for (int speck = 0; speck < 40; ++speck) cv::circle(page, {25 * speck + 7, 400 + speck % 7 * 20}, 0, cv::Scalar(0), -1);
+  for (int speck = 0; speck < 40; ++speck)
+    cv::circle(page, {25 * speck + 7, 400 + speck % 7 * 20}, 0, cv::Scalar(0), -1);
   std::vector<TextPhrase> phrases = textPhrases(page);
   ASSERT_EQ(phrases.size(), 3u);
   int subject = phraseAt(phrases, {50, 92}), room = phraseAt(phrases, {610, 92}), range = phraseAt(phrases, {50, 152});

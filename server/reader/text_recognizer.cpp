@@ -37,9 +37,12 @@ tesseract::TessBaseAPI& engineOfThisThread(const std::string& languages) {
   return *engine;
 }
 
-bool isDigit(const std::string& letter) { return letter.size() == 1 && std::isdigit(static_cast<unsigned char>(letter[0])); }
+bool isDigit(const std::string& letter) {
+  return letter.size() == 1 && std::isdigit(static_cast<unsigned char>(letter[0]));
+}
 bool isLetter(const std::string& letter) {
-  return !letter.empty() && (std::isalpha(static_cast<unsigned char>(letter[0])) || static_cast<unsigned char>(letter[0]) >= 0x80);
+  return !letter.empty() &&
+         (std::isalpha(static_cast<unsigned char>(letter[0])) || static_cast<unsigned char>(letter[0]) >= 0x80);
 }
 
 // More phrases than any page of print holds: the marks are noise or a picture, which
@@ -129,7 +132,8 @@ void collectWords(tesseract::TessBaseAPI& engine, std::vector<Word>& words) {
 
 // Recognises what is set on the engine, its words added to `words`; throws
 // ReadingTimedOut when the engine gave up at `deadline`.
-void recognizeInto(tesseract::TessBaseAPI& engine, std::chrono::steady_clock::time_point deadline, std::vector<Word>& words) {
+void recognizeInto(tesseract::TessBaseAPI& engine, std::chrono::steady_clock::time_point deadline,
+                   std::vector<Word>& words) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   tesseract::ETEXT_DESC monitor;
   monitor.set_deadline_msecs(int(std::max<long long>(1, left.count())));
@@ -154,7 +158,8 @@ cv::Mat darkOnLight(const cv::Mat& piece) {
 }  // namespace
 
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
-                                 std::chrono::steady_clock::time_point deadline, PhraseRange range, const cv::Mat& picture) {
+                                 std::chrono::steady_clock::time_point deadline, PhraseRange range,
+                                 const cv::Mat& picture) {
   // The engine's own threads (it asks for ten) only wait on each other on a busy
   // machine; the gateway reads several pictures at once on its workers instead. No
   // parallel region of the process is active from here on.
@@ -195,8 +200,8 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
     std::vector<Word> read;
     recognizeInto(engine, deadline, read);
     for (Word& word : read) {
-      word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale), int(word.box.width / scale),
-                  int(word.box.height / scale)};
+      word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
+                  int(word.box.width / scale), int(word.box.height / scale)};
       words.push_back(std::move(word));
     }
   }

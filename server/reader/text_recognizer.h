@@ -15,9 +15,9 @@
 namespace quorvel::server::reader {
 
 enum class PageLayout {
-  Blocks,  // columns and paragraphs: posters, lists
-  Sparse,  // words scattered over a table
-  Phrases, // each phrase on its own, as one line: the small print of a table
+  Blocks,   // columns and paragraphs: posters, lists
+  Sparse,   // words scattered over a table
+  Phrases,  // each phrase on its own, as one line: the small print of a table
 };
 
 // Which of a page's phrases, counted from the top, to read.

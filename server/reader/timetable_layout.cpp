@@ -19,7 +19,9 @@ struct Column {
 };
 
 std::string trimmed(std::string text) {
-  auto keep = [](unsigned char c) { return !std::isspace(c) && c != ',' && c != ';' && c != '|' && c != '-' && c != ':'; };
+  auto keep = [](unsigned char c) {
+    return !std::isspace(c) && c != ',' && c != ';' && c != '|' && c != '-' && c != ':';
+  };
   std::size_t first = 0;
   while (first < text.size() && !keep(static_cast<unsigned char>(text[first]))) ++first;
   std::size_t last = text.size();
@@ -31,7 +33,8 @@ std::string trimmed(std::string text) {
 // A", as the engine reads the dot, and a photo turns commas into full stops: a comma
 // for what follows.
 std::string withRunSeparatorsAsCommas(std::string text) {
-  for (std::string_view separator : {" \u00b7 ", " \u2022 ", " - ", " \u2013 ", " \u2014 ", " . ", " + ", " * ", " « ", " » ", ". "}) {
+  for (std::string_view separator :
+       {" \u00b7 ", " \u2022 ", " - ", " \u2013 ", " \u2014 ", " . ", " + ", " * ", " « ", " » ", ". "}) {
     for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at)) {
       // The full stop of a teacher's title, "Dr. Weber", parts nothing.
       std::size_t wordStart = text.rfind(' ', at == 0 ? 0 : at - 1);
@@ -183,8 +186,8 @@ private:
 const TableCell* cellAround(const std::vector<TableCell>& cells, const Box& box) {
   const TableCell* found = nullptr;
   for (const TableCell& cell : cells) {
-    if (cell.box.contains(box.centerX(), box.centerY()) && (!found || cell.box.width * cell.box.height <
-                                                                         found->box.width * found->box.height)) {
+    if (cell.box.contains(box.centerX(), box.centerY()) &&
+        (!found || cell.box.width * cell.box.height < found->box.width * found->box.height)) {
       found = &cell;
     }
   }
@@ -308,7 +311,8 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
 }
 
 std::vector<ReadClass> readGrid(const std::vector<Word>& words, const std::vector<TableCell>& cells,
-                                const std::vector<TextLine>& lines, const TextLine& header, std::vector<Column> columns) {
+                                const std::vector<TextLine>& lines, const TextLine& header,
+                                std::vector<Column> columns) {
   fitColumnsToCells(columns, header, cells);
   TimeAxis axis = readTimeAxis(lines, header, columns.front().left, cells);
   std::vector<ReadClass> classes;
@@ -344,7 +348,8 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     std::vector<FoundTime> times = findTimes(text);
     if (times.size() == 2 && !times[0].end && !times[1].end && splitAtCommas(withoutTimes(text, times)).empty()) {
       // A card's range whose dash the photo lost: "12:00 13:00".
-      times = {{times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
+      times = {
+          {times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
     }
     if (times.empty() || !times.front().end) {
       if (day && (line.words.size() == 1 || isFullWeekdayName(line.words.front().text))) {
@@ -408,14 +413,15 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   std::vector<std::pair<int, int>> marks;  // left edge of a column, its minutes
   for (const TextLine& line : lines) {
     std::vector<std::pair<FoundTime, Box>> times = timesWithPlaces(line);
-    if (times.size() < 3 || std::any_of(times.begin(), times.end(), [](auto& time) { return time.first.end; })) continue;
+    if (times.size() < 3 || std::any_of(times.begin(), times.end(), [](auto& time) { return time.first.end; }))
+      continue;
     header = &line;
     for (std::size_t index = 0; index < times.size(); ++index) {
       const Box& box = times[index].second;
       const TableCell* cell = cellAround(cells, box);
-      int left = cell ? cell->box.x
-                      : index == 0 ? box.centerX() - (times[1].second.centerX() - box.centerX()) / 2
-                                   : (times[index - 1].second.centerX() + box.centerX()) / 2;
+      int left = cell         ? cell->box.x
+                 : index == 0 ? box.centerX() - (times[1].second.centerX() - box.centerX()) / 2
+                              : (times[index - 1].second.centerX() + box.centerX()) / 2;
       marks.push_back({left, times[index].first.start});
     }
     break;
@@ -509,7 +515,8 @@ namespace {
 // room when its number follows: "Lab 4" is one room.
 std::vector<std::string> typeAndRoomApart(const std::string& part) {
   if (isClassType(part)) return {part};
-  for (std::size_t space = part.rfind(' '); space != std::string::npos && space > 0; space = part.rfind(' ', space - 1)) {
+  for (std::size_t space = part.rfind(' '); space != std::string::npos && space > 0;
+       space = part.rfind(' ', space - 1)) {
     std::string first = part.substr(0, space), second = part.substr(space + 1);
     if (isClassType(first) && isRoomWord(first)) continue;
     if ((isClassType(first) && looksLikeRoom(second)) || (looksLikeRoom(first) && isClassType(second))) {

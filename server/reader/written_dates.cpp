@@ -17,25 +17,110 @@ struct MonthWord {
 };
 
 constexpr auto monthWords = std::to_array<MonthWord>({
-    MonthWord{"january", 1}, {"jan", 1}, {"februar", 2}, {"february", 2}, {"feb", 2}, {"march", 3}, {"mar", 3},
-    {"april", 4}, {"apr", 4}, {"may", 5}, {"june", 6}, {"jun", 6}, {"july", 7}, {"jul", 7}, {"august", 8},
-    {"aug", 8}, {"september", 9}, {"sep", 9}, {"sept", 9}, {"october", 10}, {"oct", 10}, {"november", 11},
-    {"nov", 11}, {"december", 12}, {"dec", 12},
-    {"januar", 1}, {"janner", 1}, {"marz", 3}, {"mai", 5}, {"juni", 6}, {"juli", 7}, {"oktober", 10},
-    {"okt", 10}, {"dezember", 12}, {"dez", 12},
-    {"janvier", 1}, {"janv", 1}, {"fevrier", 2}, {"fevr", 2}, {"fev", 2}, {"mars", 3}, {"avril", 4},
-    {"avr", 4}, {"juin", 6}, {"juillet", 7}, {"juil", 7}, {"aout", 8}, {"septembre", 9}, {"octobre", 10},
-    {"novembre", 11}, {"decembre", 12},
-    {"enero", 1}, {"ene", 1}, {"febrero", 2}, {"marzo", 3}, {"abril", 4}, {"abr", 4}, {"mayo", 5},
-    {"junio", 6}, {"julio", 7}, {"agosto", 8}, {"ago", 8}, {"septiembre", 9}, {"setiembre", 9},
-    {"octubre", 10}, {"noviembre", 11}, {"diciembre", 12}, {"dic", 12},
-    {"gennaio", 1}, {"gen", 1}, {"febbraio", 2}, {"aprile", 4}, {"maggio", 5}, {"mag", 5}, {"giugno", 6},
-    {"giu", 6}, {"luglio", 7}, {"lug", 7}, {"settembre", 9}, {"set", 9}, {"ottobre", 10}, {"ott", 10},
+    MonthWord{"january", 1},
+    {"jan", 1},
+    {"februar", 2},
+    {"february", 2},
+    {"feb", 2},
+    {"march", 3},
+    {"mar", 3},
+    {"april", 4},
+    {"apr", 4},
+    {"may", 5},
+    {"june", 6},
+    {"jun", 6},
+    {"july", 7},
+    {"jul", 7},
+    {"august", 8},
+    {"aug", 8},
+    {"september", 9},
+    {"sep", 9},
+    {"sept", 9},
+    {"october", 10},
+    {"oct", 10},
+    {"november", 11},
+    {"nov", 11},
+    {"december", 12},
+    {"dec", 12},
+    {"januar", 1},
+    {"janner", 1},
+    {"marz", 3},
+    {"mai", 5},
+    {"juni", 6},
+    {"juli", 7},
+    {"oktober", 10},
+    {"okt", 10},
+    {"dezember", 12},
+    {"dez", 12},
+    {"janvier", 1},
+    {"janv", 1},
+    {"fevrier", 2},
+    {"fevr", 2},
+    {"fev", 2},
+    {"mars", 3},
+    {"avril", 4},
+    {"avr", 4},
+    {"juin", 6},
+    {"juillet", 7},
+    {"juil", 7},
+    {"aout", 8},
+    {"septembre", 9},
+    {"octobre", 10},
+    {"novembre", 11},
+    {"decembre", 12},
+    {"enero", 1},
+    {"ene", 1},
+    {"febrero", 2},
+    {"marzo", 3},
+    {"abril", 4},
+    {"abr", 4},
+    {"mayo", 5},
+    {"junio", 6},
+    {"julio", 7},
+    {"agosto", 8},
+    {"ago", 8},
+    {"septiembre", 9},
+    {"setiembre", 9},
+    {"octubre", 10},
+    {"noviembre", 11},
+    {"diciembre", 12},
+    {"dic", 12},
+    {"gennaio", 1},
+    {"gen", 1},
+    {"febbraio", 2},
+    {"aprile", 4},
+    {"maggio", 5},
+    {"mag", 5},
+    {"giugno", 6},
+    {"giu", 6},
+    {"luglio", 7},
+    {"lug", 7},
+    {"settembre", 9},
+    {"set", 9},
+    {"ottobre", 10},
+    {"ott", 10},
     {"dicembre", 12},
-    {"janeiro", 1}, {"fevereiro", 2}, {"marco", 3}, {"maio", 5}, {"junho", 6}, {"julho", 7},
-    {"setembro", 9}, {"outubro", 10}, {"out", 10}, {"novembro", 11}, {"dezembro", 12},
-    {"gener", 1}, {"febrer", 2}, {"marc", 3}, {"maig", 5}, {"juny", 6}, {"juliol", 7}, {"agost", 8},
-    {"setembre", 9}, {"desembre", 12},});
+    {"janeiro", 1},
+    {"fevereiro", 2},
+    {"marco", 3},
+    {"maio", 5},
+    {"junho", 6},
+    {"julho", 7},
+    {"setembro", 9},
+    {"outubro", 10},
+    {"out", 10},
+    {"novembro", 11},
+    {"dezembro", 12},
+    {"gener", 1},
+    {"febrer", 2},
+    {"marc", 3},
+    {"maig", 5},
+    {"juny", 6},
+    {"juliol", 7},
+    {"agost", 8},
+    {"setembre", 9},
+    {"desembre", 12},
+});
 
 enum class Kind { Number, Word, Sign };
 
@@ -185,7 +270,7 @@ private:
       return std::nullopt;  // "9-11" is a range of hours, not a date
     } else if (sep->text == "." && !(adjacent(at + 2) && isSign(at + 3, "."))) {
       return std::nullopt;  // "9.30" is a time; a year-less date ends with a dot: "12.2."
-    } else if (sep->text == "." ) {
+    } else if (sep->text == ".") {
       last = at + 3;
     }
     date.day = first.value;
@@ -242,8 +327,8 @@ private:
 
   // Skips an English ordinal ending: "12th", "1st".
   std::size_t afterOrdinal(std::size_t at) const {
-    if (adjacent(at) && (isWord(at + 1, "st") || isWord(at + 1, "nd") || isWord(at + 1, "rd") ||
-                         isWord(at + 1, "th") || isWord(at + 1, "er") || isWord(at + 1, "o"))) {
+    if (adjacent(at) && (isWord(at + 1, "st") || isWord(at + 1, "nd") || isWord(at + 1, "rd") || isWord(at + 1, "th") ||
+                         isWord(at + 1, "er") || isWord(at + 1, "o"))) {
       return at + 1;
     }
     return at;

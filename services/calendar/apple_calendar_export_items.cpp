@@ -25,7 +25,8 @@ std::string exportKey(const char* prefix, const std::string& id) {
 
 // The day at that many minutes after midnight; midnight itself when the calendar has no such time.
 Date atMinutes(const Calendar& calendar, Date day, std::int64_t minutes) {
-  return calendar.dateBySettingTime(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60), 0, day).value_or(day);
+  return calendar.dateBySettingTime(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60), 0, day)
+      .value_or(day);
 }
 
 bool switchedOn(const AppleCalendarSettings& settings, const std::string& key) {
@@ -38,7 +39,8 @@ bool switchedOn(const AppleCalendarSettings& settings, const std::string& key) {
 std::optional<Occurrence> classOccurrence(const ClassItem& item, Date day, const PlanSnapshot& plan) {
   for (Occurrence& occurrence : expandOccurrences(day, {item}, plan)) {
     if (!occurrence.base || occurrence.base->id != item.id) continue;
-    if (occurrence.skipped && !(occurrence.reason && occurrence.reason->kind == SkipReason::Kind::optional)) return std::nullopt;
+    if (occurrence.skipped && !(occurrence.reason && occurrence.reason->kind == SkipReason::Kind::optional))
+      return std::nullopt;
     return std::move(occurrence);
   }
   return std::nullopt;
@@ -62,12 +64,15 @@ void addDayChanges(ExportItem& series, const ClassItem& item, Date first, Date t
       series.excludedStarts.push_back(weeklyStart);
       continue;
     }
-    series.instances.push_back(
-        {.original = weeklyStart, .start = atMinutes(calendar, day, start), .end = atMinutes(calendar, day, end), .location = held.room});
+    series.instances.push_back({.original = weeklyStart,
+                                .start = atMinutes(calendar, day, start),
+                                .end = atMinutes(calendar, day, end),
+                                .location = held.room});
   }
 }
 
-void addClasses(std::vector<ExportItem>& items, const std::vector<ClassItem>& classes, const PlanSnapshot& plan, Date today) {
+void addClasses(std::vector<ExportItem>& items, const std::vector<ClassItem>& classes, const PlanSnapshot& plan,
+                Date today) {
   const Term& term = plan.term;
   if (!term.start || !term.end || *term.end < *term.start) return;
   const std::optional<Date> termStart = dayFormatter().parse(*term.start);
@@ -96,8 +101,8 @@ void addClasses(std::vector<ExportItem>& items, const std::vector<ClassItem>& cl
   }
 }
 
-void addEvents(std::vector<ExportItem>& items, const AppleCalendarSettings& settings, const std::vector<CalendarEvent>& events,
-               Date today) {
+void addEvents(std::vector<ExportItem>& items, const AppleCalendarSettings& settings,
+               const std::vector<CalendarEvent>& events, Date today) {
   const Calendar calendar = Calendar::current();
   for (const CalendarEvent& event : events) {
     if (event.status == "skipped" || event.status == "cancelled") continue;
@@ -109,7 +114,8 @@ void addEvents(std::vector<ExportItem>& items, const AppleCalendarSettings& sett
     if (lastDay == event.date ? minutesSinceMidnight(event.start) >= minutesSinceMidnight(event.end)
                               : event.extraDays() > maximumExtraDays)
       continue;
-    const Date end = atMinutes(calendar, dayFormatter().parse(lastDay).value_or(*startDay), minutesSinceMidnight(event.end));
+    const Date end =
+        atMinutes(calendar, dayFormatter().parse(lastDay).value_or(*startDay), minutesSinceMidnight(event.end));
     if (end < today) continue;
     items.push_back({.key = key,
                      .title = event.title.empty() ? "Event" : event.title,
@@ -119,7 +125,8 @@ void addEvents(std::vector<ExportItem>& items, const AppleCalendarSettings& sett
   }
 }
 
-void addMeetups(std::vector<ExportItem>& items, const AppleCalendarSettings& settings, const std::vector<Meetup>& meetups, Date now) {
+void addMeetups(std::vector<ExportItem>& items, const AppleCalendarSettings& settings,
+                const std::vector<Meetup>& meetups, Date now) {
   for (const Meetup& meetup : meetups) {
     if (!meetup.isMine && meetup.myStatus != MeetStatus::accepted) continue;
     if (meetup.startsAt < now) continue;
@@ -138,7 +145,8 @@ void addMeetups(std::vector<ExportItem>& items, const AppleCalendarSettings& set
 
 }  // namespace
 
-std::vector<ExportItem> appleCalendarExportItems(const AppleCalendarSettings& settings, const ExportSources& sources, Date now) {
+std::vector<ExportItem> appleCalendarExportItems(const AppleCalendarSettings& settings, const ExportSources& sources,
+                                                 Date now) {
   const Date today = Calendar::current().startOfDay(now);
   std::vector<ExportItem> items;
   if (settings.exportSchedule) addClasses(items, sources.classes, sources.plan, today);

@@ -1,9 +1,9 @@
 #pragma once
 // What the planner puts into the device calendar now: the weekly classes as series up
 // to the term's last day, with the days they do not take place left out and the days
-// they take place otherwise as moved occurrences, as the planner shows them; the one-off events and meetups whose export switch is
-// on. The app model calls it with its stores (its `appleCalendarExportItems`), and
-// exports the result while the student is signed in with full calendar access.
+// they take place otherwise as moved occurrences, as the planner shows them; the one-off events and meetups whose
+// export switch is on. The app model calls it with its stores (its `appleCalendarExportItems`), and exports the result
+// while the student is signed in with full calendar access.
 //
 //   std::vector<ExportItem> items = appleCalendarExportItems(service.settings(), {...}, now);
 
@@ -27,6 +27,7 @@ struct ExportSources {
 };
 
 // Classes in class-list order, then events, then meetups, each in its list's order.
-std::vector<ExportItem> appleCalendarExportItems(const AppleCalendarSettings& settings, const ExportSources& sources, Date now);
+std::vector<ExportItem> appleCalendarExportItems(const AppleCalendarSettings& settings, const ExportSources& sources,
+                                                 Date now);
 
 }  // namespace quorvel

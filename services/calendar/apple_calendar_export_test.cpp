@@ -36,7 +36,13 @@ protected:
       {.id = "B2", .subject = "", .day = 2, .start = "14:00", .end = "15:00", .room = "", .type = ""},
       {.id = "C3", .subject = "Chemistry", .day = 4, .start = "08:15", .end = "09:45", .room = "Lab", .type = "Lab"}};
   PlanSnapshot plan{.overrides = {{.id = "O1", .classID = "A1", .date = key(7), .kind = "skipped"},
-                                  {.id = "O2", .classID = "C3", .date = key(11), .kind = "modified", .start = "10:00", .end = "11:30", .room = "Lab 2"}},
+                                  {.id = "O2",
+                                   .classID = "C3",
+                                   .date = key(11),
+                                   .kind = "modified",
+                                   .start = "10:00",
+                                   .end = "11:30",
+                                   .room = "Lab 2"}},
                     .term = Term{key(0), key(55)}};
   std::unique_ptr<AppleCalendarService> service;
 
@@ -57,7 +63,8 @@ protected:
   std::map<std::string, std::string> files() const {
     std::map<std::string, std::string> found;
     for (const fs::directory_entry& entry : fs::directory_iterator(root / "Quorvel"))
-      if (entry.path().extension() == ".ics") found[entry.path().filename().string()] = *container::readFile(entry.path());
+      if (entry.path().extension() == ".ics")
+        found[entry.path().filename().string()] = *container::readFile(entry.path());
     return found;
   }
 
@@ -66,7 +73,7 @@ protected:
   std::map<std::string, ino_t> identities() const {
     std::map<std::string, ino_t> found;
     for (const fs::directory_entry& entry : fs::directory_iterator(root / "Quorvel")) {
-      struct stat status {};
+      struct stat status{};
       if (entry.path().extension() == ".ics" && ::stat(entry.path().c_str(), &status) == 0)
         found[entry.path().filename().string()] = status.st_ino;
     }
@@ -78,15 +85,17 @@ protected:
   // a skipped lesson is missing and a moved one at its new time.
   std::multiset<std::string> engineOccurrences() const {
     std::multiset<std::string> lines;
-    for (Date day = std::max(today, monday); dayFormatter().format(day) <= *plan.term.end; day = calendar.addingDays(1, day))
+    for (Date day = std::max(today, monday); dayFormatter().format(day) <= *plan.term.end;
+         day = calendar.addingDays(1, day))
       for (const Occurrence& occurrence : expandOccurrences(day, classes, plan)) {
         if (occurrence.skipped) continue;
         const ClassItem& held = occurrence.item;
         const auto atClock = [&](const std::string& clock) {
           return *calendar.dateBySettingTime(std::stoi(clock.substr(0, 2)), std::stoi(clock.substr(3, 2)), 0, day);
         };
-        lines.insert((held.subject.empty() ? "Class" : held.subject) + " " + std::to_string(static_cast<long long>(atClock(held.start).unixSeconds())) +
-                     " " + std::to_string(static_cast<long long>(atClock(held.end).unixSeconds())));
+        lines.insert((held.subject.empty() ? "Class" : held.subject) + " " +
+                     std::to_string(static_cast<long long>(atClock(held.start).unixSeconds())) + " " +
+                     std::to_string(static_cast<long long>(atClock(held.end).unixSeconds())));
       }
     return lines;
   }
@@ -109,7 +118,8 @@ TEST_F(AppleCalendarExportTest, WritesEachClassOnceAndLeavesUnchangedOnesAlone) 
   ASSERT_GE(changed.size(), 3u);
   int kept = 0;
   for (const auto& [name, text] : first)
-    kept += changed.contains(name) && changed.at(name) == text && changedIdentities.at(name) == firstIdentities.at(name);
+    kept +=
+        changed.contains(name) && changed.at(name) == text && changedIdentities.at(name) == firstIdentities.at(name);
   EXPECT_EQ(kept, 2);  // only Algebra's series was rewritten
   int withNewRoom = 0;
   for (const auto& [name, text] : changed) withNewRoom += text.find("LOCATION:R9") != std::string::npos;
@@ -140,7 +150,8 @@ TEST_F(AppleCalendarExportTest, TheExportShowsTheDaysAsThePlannerDoes) {
   for (const StoreEvent& event : service->store().events(skippedDay, calendar.addingDays(1, skippedDay), {"Quorvel"}))
     onThoseDays.push_back(event.title);
   EXPECT_EQ(onThoseDays, std::vector<std::string>{}) << "the skipped Algebra lesson is left out";
-  const std::vector<StoreEvent> moved = service->store().events(movedDay, calendar.addingDays(1, movedDay), {"Quorvel"});
+  const std::vector<StoreEvent> moved =
+      service->store().events(movedDay, calendar.addingDays(1, movedDay), {"Quorvel"});
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_EQ(moved[0].title, "Chemistry");
   EXPECT_EQ(moved[0].location, "Lab 2");
@@ -161,7 +172,8 @@ TEST_F(AppleCalendarExportTest, SignOutRemovesEveryExportedEventFromTodayOn) {
   std::erase(handMadeDay, '-');
   container::writeFileAtomically(root / "Quorvel" / "hand-made.ics",
                                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:hand\r\nSUMMARY:Mine\r\n"
-                                 "DTSTART;VALUE=DATE:" + handMadeDay + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+                                 "DTSTART;VALUE=DATE:" +
+                                     handMadeDay + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
   service->exportItems({});
   std::vector<StoreEvent> left = service->store().events(today, calendar.addingYears(2, today), {"Quorvel"});
   ASSERT_EQ(left.size(), 1u);

@@ -23,7 +23,9 @@ constexpr int maximumPieces = 31;
 constexpr int digestDays = 35;
 constexpr std::size_t maximumDigestRecords = 400;
 
-std::string identifierOf(const StoreEvent& event) { return event.eventIdentifier.value_or(event.calendarItemIdentifier); }
+std::string identifierOf(const StoreEvent& event) {
+  return event.eventIdentifier.value_or(event.calendarItemIdentifier);
+}
 
 // The app's clock, which the exported items are made with too: under a pinned clock the
 // window must find the events that an earlier export wrote.
@@ -52,9 +54,11 @@ void AppleCalendarService::mutateSettings(const std::function<void(AppleCalendar
   settingsDidChange(previous.showApple, previous.calendarChoices);
 }
 
-void AppleCalendarService::settingsDidChange(bool previousShowApple, const std::map<std::string, bool>& previousCalendarChoices) {
+void AppleCalendarService::settingsDidChange(bool previousShowApple,
+                                             const std::map<std::string, bool>& previousCalendarChoices) {
   saveStored(currentSettings.get(), settingsKey);
-  if (currentSettings.get().showApple != previousShowApple || currentSettings.get().calendarChoices != previousCalendarChoices)
+  if (currentSettings.get().showApple != previousShowApple ||
+      currentSettings.get().calendarChoices != previousCalendarChoices)
     updateWidgetFeed();
 }
 
@@ -100,7 +104,8 @@ bool AppleCalendarService::isShown(const EventCalendar& calendar) const {
 }
 
 void AppleCalendarService::setCalendarShown(const EventCalendar& calendar, bool shown) {
-  mutateSettings([&](AppleCalendarSettings& settings) { settings.calendarChoices[calendar.calendarIdentifier] = shown; });
+  mutateSettings(
+      [&](AppleCalendarSettings& settings) { settings.calendarChoices[calendar.calendarIdentifier] = shown; });
   reload();
 }
 
@@ -149,7 +154,8 @@ std::vector<ExternalEvent> AppleCalendarService::events(Date day) const {
   return found == days.end() ? std::vector<ExternalEvent>{} : found->second;
 }
 
-std::vector<std::pair<Date, ExternalEvent>> AppleCalendarService::dayPieces(const std::shared_ptr<const StoreEvent>& event) {
+std::vector<std::pair<Date, ExternalEvent>> AppleCalendarService::dayPieces(
+    const std::shared_ptr<const StoreEvent>& event) {
   if (!event->startDate || !event->endDate) return {};
   const Calendar calendar = Calendar::current();
   const Date start = *event->startDate;
@@ -164,15 +170,16 @@ std::vector<std::pair<Date, ExternalEvent>> AppleCalendarService::dayPieces(cons
   Date day = startDay;
   for (int count = 0; count < maximumPieces && day <= endDay; ++count) {
     const bool startsToday = !event->isAllDay && calendar.isSameDay(day, start);
-    pieces.emplace_back(day, ExternalEvent{.event = event,
-                                           .id = identifierOf(*event) + "|" + wholeSeconds(start) + "|" + dayFormatter().format(day),
-                                           .title = event->title.empty() ? "Untitled" : event->title,
-                                           .calendarName = event->calendar.title,
-                                           .color = event->calendar.color,
-                                           .location = event->location,
-                                           .sortMinute = startsToday ? startTime.hour * 60 + startTime.minute : -1,
-                                           .start = start,
-                                           .end = end});
+    pieces.emplace_back(
+        day, ExternalEvent{.event = event,
+                           .id = identifierOf(*event) + "|" + wholeSeconds(start) + "|" + dayFormatter().format(day),
+                           .title = event->title.empty() ? "Untitled" : event->title,
+                           .calendarName = event->calendar.title,
+                           .color = event->calendar.color,
+                           .location = event->location,
+                           .sortMinute = startsToday ? startTime.hour * 60 + startTime.minute : -1,
+                           .start = start,
+                           .end = end});
     day = calendar.addingDays(1, day);
   }
   return pieces;
@@ -205,7 +212,9 @@ void AppleCalendarService::updateWidgetFeed() {
                            .colorHex = hexString(piece.color),
                            .location = piece.location,
                            .start = piece.sortMinute,
-                           .end = piece.sortMinute < 0 ? -1 : endsThatDay ? endTime.hour * 60 + endTime.minute : 1440});
+                           .end = piece.sortMinute < 0 ? -1
+                                  : endsThatDay        ? endTime.hour * 60 + endTime.minute
+                                                       : 1440});
       }
     }
   }
@@ -220,7 +229,9 @@ void AppleCalendarService::updateWidgetFeed() {
 }
 
 std::optional<std::string> AppleCalendarService::markerURL(const std::string& key, const std::string& version) {
-  return Url::build({.scheme = "quorvel", .host = "calendar", .queryItems = std::vector<QueryItem>{{"ref", key}, {"v", version}}})
+  return Url::build({.scheme = "quorvel",
+                     .host = "calendar",
+                     .queryItems = std::vector<QueryItem>{{"ref", key}, {"v", version}}})
       .absoluteString();
 }
 
@@ -264,9 +275,9 @@ std::optional<EventCalendar> AppleCalendarService::createOwnCalendar() {
 
 void AppleCalendarService::removeEvent(const std::vector<StoreEvent>& occurrences) {
   if (occurrences.empty()) return;
-  const auto earliest = std::min_element(occurrences.begin(), occurrences.end(), [](const StoreEvent& a, const StoreEvent& b) {
-    return a.startDate < b.startDate;
-  });
+  const auto earliest =
+      std::min_element(occurrences.begin(), occurrences.end(),
+                       [](const StoreEvent& a, const StoreEvent& b) { return a.startDate < b.startDate; });
   eventStore->remove(*earliest, earliest->hasRecurrenceRules ? RemovalSpan::futureEvents : RemovalSpan::thisEvent);
 }
 
@@ -290,7 +301,8 @@ void AppleCalendarService::exportItems(const std::vector<ExportItem>& items) {
     if (!marker) continue;
     auto& groups = exported[marker->ref];
     const std::string identifier = identifierOf(occurrence);
-    const auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == identifier; });
+    const auto group =
+        std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == identifier; });
     if (group == groups.end()) groups.emplace_back(identifier, Group{std::move(occurrence)});
     else group->second.push_back(std::move(occurrence));
   }
@@ -329,8 +341,10 @@ void AppleCalendarService::exportItems(const std::vector<ExportItem>& items) {
                         .weeklyUntil = item.weeklyUntil,
                         .excludedStarts = item.excludedStarts};
     for (const ExportInstance& instance : item.instances)
-      event.instances.push_back(
-          {.original = instance.original, .start = instance.start, .end = instance.end, .location = unlessEmpty(instance.location)});
+      event.instances.push_back({.original = instance.original,
+                                 .start = instance.start,
+                                 .end = instance.end,
+                                 .location = unlessEmpty(instance.location)});
     eventStore->save(event);
   }
   eventStore->commit();

@@ -46,12 +46,13 @@ protected:
   void event(const std::string& calendarName, const std::string& uid, const std::string& title, Date start, Date end,
              const std::string& extra = "") {
     container::writeFileAtomically(root / calendarName / (uid + ".ics"),
-                                   "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" + uid + "\r\nSUMMARY:" + title +
-                                       "\r\nDTSTART:" + stamp(start) + "\r\nDTEND:" + stamp(end) + "\r\n" + extra +
-                                       "END:VEVENT\r\nEND:VCALENDAR\r\n");
+                                   "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" + uid +
+                                       "\r\nSUMMARY:" + title + "\r\nDTSTART:" + stamp(start) +
+                                       "\r\nDTEND:" + stamp(end) + "\r\n" + extra + "END:VEVENT\r\nEND:VCALENDAR\r\n");
   }
 
-  std::unique_ptr<AppleCalendarService> service(EventAuthorizationStatus status = EventAuthorizationStatus::fullAccess) {
+  std::unique_ptr<AppleCalendarService> service(
+      EventAuthorizationStatus status = EventAuthorizationStatus::fullAccess) {
     auto store = std::make_unique<EventStore>(root, home.path() / "calendar-access.json");
     store->setAuthorizationStatus(status);
     return std::make_unique<AppleCalendarService>(std::move(store), [] { return Color::hex(0x3366CC); });
@@ -66,11 +67,13 @@ protected:
 
 TEST_F(AppleCalendarServiceTest, ReadsStoredSettingsOnlyWhenAllSixKeysAreThere) {
   EXPECT_EQ(service()->settings(), AppleCalendarSettings{});
-  sharedDefaults().setData("quorvel.applecal.v1",
-                           R"({"showApple":true,"calendarChoices":{"a":false},"exportEvents":true,"exportSchedule":true,"eventOverrides":{}})");
+  sharedDefaults().setData(
+      "quorvel.applecal.v1",
+      R"({"showApple":true,"calendarChoices":{"a":false},"exportEvents":true,"exportSchedule":true,"eventOverrides":{}})");
   EXPECT_EQ(service()->settings(), AppleCalendarSettings{});
-  sharedDefaults().setData("quorvel.applecal.v1",
-                           R"({"showApple":true,"calendarChoices":{"a":false},"exportEvents":1,"exportSchedule":true,"eventOverrides":{},"bannerDismissed":false})");
+  sharedDefaults().setData(
+      "quorvel.applecal.v1",
+      R"({"showApple":true,"calendarChoices":{"a":false},"exportEvents":1,"exportSchedule":true,"eventOverrides":{},"bannerDismissed":false})");
   EXPECT_EQ(service()->settings(), AppleCalendarSettings{});
 
   auto first = service();
@@ -78,13 +81,15 @@ TEST_F(AppleCalendarServiceTest, ReadsStoredSettingsOnlyWhenAllSixKeysAreThere) 
     settings.showApple = true;
     settings.calendarChoices["personal"] = false;
   });
-  EXPECT_EQ(service()->settings(), (AppleCalendarSettings{.showApple = true, .calendarChoices = {{"personal", false}}}));
+  EXPECT_EQ(service()->settings(),
+            (AppleCalendarSettings{.showApple = true, .calendarChoices = {{"personal", false}}}));
 }
 
 TEST_F(AppleCalendarServiceTest, WithoutFullAccessShowsNothingAndDropsTheDigest) {
   event("personal", "a", "Lecture", at(today, 9), at(today, 10));
   sharedDefaults().setData("quorvel.applecache.v1", "[]");
-  sharedDefaults().setData("quorvel.applecal.v1", nlohmann::ordered_json(AppleCalendarSettings{.showApple = true}).dump());
+  sharedDefaults().setData("quorvel.applecal.v1",
+                           nlohmann::ordered_json(AppleCalendarSettings{.showApple = true}).dump());
   auto denied = service(EventAuthorizationStatus::denied);
   denied->load(today);
   EXPECT_TRUE(denied->calendars().empty());
@@ -133,8 +138,10 @@ TEST_F(AppleCalendarServiceTest, OrdersCalendarsBySourceAndHidesBirthdaysAndSubs
     const char* title;
     const char* source;
     const char* type;
-  } folders[] = {{"team", "Team", "Uni", nullptr},          {"holidays", "Holidays", "Uni", "subscription"},
-                 {"lower", "Work", "uni", nullptr},         {"birthdays", "Birthdays", nullptr, "birthdays"},
+  } folders[] = {{"team", "Team", "Uni", nullptr},
+                 {"holidays", "Holidays", "Uni", "subscription"},
+                 {"lower", "Work", "uni", nullptr},
+                 {"birthdays", "Birthdays", nullptr, "birthdays"},
                  {"odd", "Odd", nullptr, "something else"}};
   for (const auto& each : folders) {
     folder(each.folder, each.title, "#00AA00");
@@ -154,8 +161,8 @@ TEST_F(AppleCalendarServiceTest, OrdersCalendarsBySourceAndHidesBirthdaysAndSubs
     shown.push_back(reader->isShown(each));
   }
   // Ordinal: capitals before small letters, so "Uni" and "uni" are two sources in that order.
-  EXPECT_EQ(order, (std::vector<std::string>{"On My Computer/Birthdays", "On My Computer/Odd", "On My Computer/Personal",
-                                             "Uni/Holidays", "Uni/Team", "uni/Work"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"On My Computer/Birthdays", "On My Computer/Odd",
+                                             "On My Computer/Personal", "Uni/Holidays", "Uni/Team", "uni/Work"}));
   EXPECT_EQ(shown, (std::vector<bool>{false, true, true, false, true, true}));
   const auto typeOf = [&](const std::string& title) {
     for (const EventCalendar& each : reader->calendars())
@@ -203,7 +210,8 @@ TEST_F(AppleCalendarServiceTest, ReloadsWhenAnotherProgramAddsAnEvent) {
 TEST_F(AppleCalendarServiceTest, CutsEventsIntoDayPieces) {
   const Date monday = *calendar.date(2025, 3, 10);
   const auto piecesOf = [&](Date start, Date end, bool allDay) {
-    auto event = std::make_shared<const StoreEvent>(StoreEvent{.eventIdentifier = "E", .startDate = start, .endDate = end, .isAllDay = allDay});
+    auto event = std::make_shared<const StoreEvent>(
+        StoreEvent{.eventIdentifier = "E", .startDate = start, .endDate = end, .isAllDay = allDay});
     std::vector<std::pair<std::string, int>> pieces;
     for (const auto& [day, piece] : AppleCalendarService::dayPieces(event))
       pieces.emplace_back(dayFormatter().format(day), piece.sortMinute);
@@ -219,18 +227,28 @@ TEST_F(AppleCalendarServiceTest, CutsEventsIntoDayPieces) {
   };
   const Case cases[] = {
       {"ends at midnight", at(monday, 22), calendar.addingDays(1, monday), false, {{"2025-03-10", 1320}}},
-      {"over midnight", at(monday, 22), at(calendar.addingDays(1, monday), 2), false, {{"2025-03-10", 1320}, {"2025-03-11", -1}}},
+      {"over midnight",
+       at(monday, 22),
+       at(calendar.addingDays(1, monday), 2),
+       false,
+       {{"2025-03-10", 1320}, {"2025-03-11", -1}}},
       {"zero length", at(monday, 9), at(monday, 9), false, {{"2025-03-10", 540}}},
       {"all day, two days", monday, calendar.addingDays(2, monday), true, {{"2025-03-10", -1}, {"2025-03-11", -1}}},
       {"all day ending before it starts", monday, calendar.addingDays(-2, monday), true, {}},
-      {"timed ending before it starts", at(monday, 9), at(calendar.addingDays(-2, monday), 9), false, {{"2025-03-10", 540}}},
+      {"timed ending before it starts",
+       at(monday, 9),
+       at(calendar.addingDays(-2, monday), 9),
+       false,
+       {{"2025-03-10", 540}}},
   };
   for (const Case& test : cases) EXPECT_EQ(piecesOf(test.start, test.end, test.allDay), test.expected) << test.name;
   EXPECT_EQ(piecesOf(monday, calendar.addingDays(40, monday), true).size(), 31u);
 
-  auto event = std::make_shared<const StoreEvent>(StoreEvent{.eventIdentifier = "E", .startDate = at(monday, 22), .endDate = at(calendar.addingDays(1, monday), 2)});
+  auto event = std::make_shared<const StoreEvent>(StoreEvent{
+      .eventIdentifier = "E", .startDate = at(monday, 22), .endDate = at(calendar.addingDays(1, monday), 2)});
   const auto pieces = AppleCalendarService::dayPieces(event);
-  EXPECT_EQ(pieces[0].second.id, "E|" + std::to_string(static_cast<long long>(at(monday, 22).unixSeconds())) + "|2025-03-10");
+  EXPECT_EQ(pieces[0].second.id,
+            "E|" + std::to_string(static_cast<long long>(at(monday, 22).unixSeconds())) + "|2025-03-10");
   EXPECT_EQ(pieces[1].second.title, "Untitled");
   EXPECT_EQ(pieces[0].second.event, pieces[1].second.event);
 }
@@ -252,7 +270,8 @@ TEST_F(AppleCalendarServiceTest, RecognisesOnlyItsOwnMarkers) {
       {"not a url at all", std::nullopt},
       {std::nullopt, std::nullopt},
   };
-  for (const Case& test : cases) EXPECT_EQ(AppleCalendarService::parseMarker(test.url), test.expected) << test.url.value_or("none");
+  for (const Case& test : cases)
+    EXPECT_EQ(AppleCalendarService::parseMarker(test.url), test.expected) << test.url.value_or("none");
 }
 
 TEST_F(AppleCalendarServiceTest, KeepsAnExportOverrideOnlyWhereItDiffersFromTheDefault) {

@@ -5,12 +5,10 @@
 namespace quorvel {
 
 void to_json(nlohmann::ordered_json& value, const AppleCalendarSettings& settings) {
-  value = nlohmann::ordered_json{{"showApple", settings.showApple},
-                                 {"calendarChoices", settings.calendarChoices},
-                                 {"exportEvents", settings.exportEvents},
-                                 {"exportSchedule", settings.exportSchedule},
-                                 {"eventOverrides", settings.eventOverrides},
-                                 {"bannerDismissed", settings.bannerDismissed}};
+  value = nlohmann::ordered_json{
+      {"showApple", settings.showApple},           {"calendarChoices", settings.calendarChoices},
+      {"exportEvents", settings.exportEvents},     {"exportSchedule", settings.exportSchedule},
+      {"eventOverrides", settings.eventOverrides}, {"bannerDismissed", settings.bannerDismissed}};
 }
 
 // `at` and `get` throw on a missing key or a wrong type, which the loader reads as no value.

@@ -7,7 +7,9 @@
 
 namespace quorvel {
 
-std::string wholeSeconds(Date date) { return std::to_string(static_cast<std::int64_t>(std::trunc(date.unixSeconds()))); }
+std::string wholeSeconds(Date date) {
+  return std::to_string(static_cast<std::int64_t>(std::trunc(date.unixSeconds())));
+}
 
 namespace {
 
@@ -16,9 +18,9 @@ std::string timeText(const ExportItem& item) {
   const Calendar calendar = Calendar::current();
   const DateComponents start = calendar.components(item.start);
   const DateComponents end = calendar.components(item.end);
-  return "w" + std::to_string(start.weekday) + "|" + std::to_string(start.hour) + ":" + std::to_string(start.minute) + "|" +
-         std::to_string(end.hour) + ":" + std::to_string(end.minute) + "|" + wholeSeconds(*item.weeklyUntil) + "|" +
-         (item.termStart ? wholeSeconds(*item.termStart) : "0");
+  return "w" + std::to_string(start.weekday) + "|" + std::to_string(start.hour) + ":" + std::to_string(start.minute) +
+         "|" + std::to_string(end.hour) + ":" + std::to_string(end.minute) + "|" + wholeSeconds(*item.weeklyUntil) +
+         "|" + (item.termStart ? wholeSeconds(*item.termStart) : "0");
 }
 
 // Empty without per-day changes, so the signature of a plain series stays what it was.
@@ -26,7 +28,8 @@ std::string changesText(const ExportItem& item) {
   std::string text;
   for (const Date excluded : item.excludedStarts) text += "|x" + wholeSeconds(excluded);
   for (const ExportInstance& instance : item.instances)
-    text += "|m" + wholeSeconds(instance.original) + ">" + wholeSeconds(instance.start) + "-" + wholeSeconds(instance.end) + "@" + instance.location;
+    text += "|m" + wholeSeconds(instance.original) + ">" + wholeSeconds(instance.start) + "-" +
+            wholeSeconds(instance.end) + "@" + instance.location;
   return text;
 }
 

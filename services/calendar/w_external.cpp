@@ -5,9 +5,14 @@
 namespace quorvel {
 
 void to_json(nlohmann::ordered_json& value, const WExternal& record) {
-  value = nlohmann::ordered_json{{"id", record.id},         {"date", record.date},         {"title", record.title},
-                                 {"calendar", record.calendar}, {"colorHex", record.colorHex}, {"location", record.location},
-                                 {"start", record.start},   {"end", record.end}};
+  value = nlohmann::ordered_json{{"id", record.id},
+                                 {"date", record.date},
+                                 {"title", record.title},
+                                 {"calendar", record.calendar},
+                                 {"colorHex", record.colorHex},
+                                 {"location", record.location},
+                                 {"start", record.start},
+                                 {"end", record.end}};
 }
 
 void from_json(const nlohmann::ordered_json& value, WExternal& record) {

@@ -71,8 +71,8 @@ void flatten(unsigned char* pixels, int width, int height, int tile, int columns
                                   static_cast<float>(columns - 1));
       const int j0 = static_cast<int>(gx), j1 = std::min(j0 + 1, columns - 1);
       const float fx = gx - static_cast<float>(j0);
-      const float white = (1 - fy) * ((1 - fx) * cell(i0, j0) + fx * cell(i0, j1)) +
-                          fy * ((1 - fx) * cell(i1, j0) + fx * cell(i1, j1));
+      const float white =
+          (1 - fy) * ((1 - fx) * cell(i0, j0) + fx * cell(i0, j1)) + fy * ((1 - fx) * cell(i1, j0) + fx * cell(i1, j1));
       const float ratio = target / std::max(white, 0.05f);
       const float gain = ratio < 1 ? 1.0f : std::min(ratio, 1.25f);
       unsigned char* pixel = pixels + (static_cast<std::size_t>(y) * width + x) * 4;
@@ -141,8 +141,7 @@ ImageRef enhance(const Image& bitmap) {
       blurGrid(dilateGrid(whiteLevels(pixels, width, height, tile, columns, rows), columns, rows, 1), columns, rows, 2);
   std::vector<float> sorted = grid;
   std::sort(sorted.begin(), sorted.end());
-  const float target =
-      std::max(sorted[static_cast<std::size_t>(static_cast<double>(columns * rows - 1) * 0.9)], 0.35f);
+  const float target = std::max(sorted[static_cast<std::size_t>(static_cast<double>(columns * rows - 1) * 0.9)], 0.35f);
   flatten(pixels, width, height, tile, columns, rows, grid, target);
   stretchContrast(pixels, width, height);
 

@@ -9,7 +9,8 @@ namespace {
 using namespace CardScanner;
 
 ImageRef flatGrey(int width, int height, unsigned char level) {
-  return Image::fromGrayPixels(width, height, std::string(static_cast<std::size_t>(width) * height, static_cast<char>(level)));
+  return Image::fromGrayPixels(width, height,
+                               std::string(static_cast<std::size_t>(width) * height, static_cast<char>(level)));
 }
 
 TEST(CardEnhancementTest, PicturesUnderNinePixelsEitherWayAreNotEnhanced) {
@@ -45,7 +46,8 @@ TEST(CardEnhancementTest, HistogramLevels) {
 
 TEST(CardEnhancementTest, AShadowIsLightenedAndTheContrastStretched) {
   const testing::PhotoCorners straight = {{{100, 100}, {1300, 100}, {1300, 857}, {100, 857}}};
-  const ImageRef photo = testing::photographCard(*testing::drawCard({}), straight, testing::Lighting::shadowFromTheLeft);
+  const ImageRef photo =
+      testing::photographCard(*testing::drawCard({}), straight, testing::Lighting::shadowFromTheLeft);
   const ImageRef enhanced = enhance(*photo);
   ASSERT_TRUE(enhanced);
   ASSERT_EQ(enhanced->width(), photo->width());

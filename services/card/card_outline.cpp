@@ -80,10 +80,14 @@ std::optional<CardQuad> detectQuad(const Image& bitmap) {
   return best->quad;
 }
 
-std::vector<QuadCandidate> quadCandidates(const std::vector<RectangleObservation>& observations, int width, int height) {
+std::vector<QuadCandidate> quadCandidates(const std::vector<RectangleObservation>& observations, int width,
+                                          int height) {
   std::vector<QuadCandidate> candidates;
   for (const RectangleObservation& observation : observations) {
-    const CardQuad quad{.tl = observation.topLeft, .tr = observation.topRight, .bl = observation.bottomLeft, .br = observation.bottomRight};
+    const CardQuad quad{.tl = observation.topLeft,
+                        .tr = observation.topRight,
+                        .bl = observation.bottomLeft,
+                        .br = observation.bottomRight};
     const double top = distance(quad.tl, quad.tr, width, height), bottom = distance(quad.bl, quad.br, width, height);
     const double left = distance(quad.tl, quad.bl, width, height), right = distance(quad.tr, quad.br, width, height);
     const double across = (top + bottom) / 2, down = (left + right) / 2;

@@ -16,12 +16,16 @@ CardQuad quadOf(const testing::PhotoCorners& corners) {
   const auto normalised = [](const std::array<double, 2>& pixel) {
     return NormalizedPoint{pixel[0] / tableWidth, 1 - pixel[1] / tableHeight};
   };
-  return {.tl = normalised(corners[0]), .tr = normalised(corners[1]), .bl = normalised(corners[3]), .br = normalised(corners[2])};
+  return {.tl = normalised(corners[0]),
+          .tr = normalised(corners[1]),
+          .bl = normalised(corners[3]),
+          .br = normalised(corners[2])};
 }
 
 void expectNear(const CardQuad& found, const CardQuad& expected) {
   constexpr double tolerance = 0.012;
-  for (const auto& [a, b] : {std::pair{found.tl, expected.tl}, {found.tr, expected.tr}, {found.bl, expected.bl}, {found.br, expected.br}}) {
+  for (const auto& [a, b] :
+       {std::pair{found.tl, expected.tl}, {found.tr, expected.tr}, {found.bl, expected.bl}, {found.br, expected.br}}) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
   }
@@ -84,14 +88,16 @@ TEST(CardOutlineTest, ACardTooSkewedForTheRectanglesIsFoundByItsOutline) {
   // The corners are some 38 degrees off square, beyond the rectangles' tolerance of 30.
   const testing::PhotoCorners skewed = {{{250, 250}, {950, 250}, {1300, 700}, {600, 700}}};
   const ImageRef photo = testing::photographCard(*testing::drawCard({}), skewed);
-  EXPECT_TRUE(detectRectangles(*photo, {.minimumAspectRatio = 0.3, .quadratureTolerance = 30, .maximumObservations = 8}).empty());
+  EXPECT_TRUE(detectRectangles(*photo, {.minimumAspectRatio = 0.3, .quadratureTolerance = 30, .maximumObservations = 8})
+                  .empty());
   const std::optional<CardQuad> quad = detectQuad(*photo);
   ASSERT_TRUE(quad);
   expectNear(*quad, quadOf(skewed));
 }
 
 TEST(CardOutlineTest, APhotoWithoutACardIsOnlyEnhancedAndNoPhotoIsReturnedAsItIs) {
-  const ImageRef table = testing::photographCard(*Image::fromGrayPixels(1, 1, "\x46"), {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}});
+  const ImageRef table =
+      testing::photographCard(*Image::fromGrayPixels(1, 1, "\x46"), {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}});
   const ScanResult scanned = runTask(scan(table));
   EXPECT_EQ(scanned.quad, std::nullopt);
   ASSERT_TRUE(scanned.image);

@@ -93,11 +93,13 @@ NameAndNumber readCard(const std::vector<ImageRef>& bitmaps) {
 }
 
 std::string numberFrom(std::vector<Barcode> barcodes, const std::vector<std::vector<std::string>>& linesOfPhotos) {
-  std::stable_partition(barcodes.begin(), barcodes.end(), [](const Barcode& code) { return !isMatrix(code.symbology); });
+  std::stable_partition(barcodes.begin(), barcodes.end(),
+                        [](const Barcode& code) { return !isMatrix(code.symbology); });
   for (const Barcode& barcode : barcodes)
     if (const std::optional<std::string> number = longestDigitRun(barcode.payload)) return *number;
   std::vector<std::string> allLines;
-  for (const std::vector<std::string>& lines : linesOfPhotos) allLines.insert(allLines.end(), lines.begin(), lines.end());
+  for (const std::vector<std::string>& lines : linesOfPhotos)
+    allLines.insert(allLines.end(), lines.begin(), lines.end());
   return numberFromLines(allLines).value_or("");
 }
 
@@ -143,7 +145,8 @@ std::optional<std::string> numberFromLines(const std::vector<std::string>& lines
     });
     if (!announced) continue;
     if (std::optional<std::string> number = longestDigitRun(lines[index])) return number;
-    if (std::optional<std::string> number = longestDigitRun(index + 1 < lines.size() ? lines[index + 1] : "")) return number;
+    if (std::optional<std::string> number = longestDigitRun(index + 1 < lines.size() ? lines[index + 1] : ""))
+      return number;
   }
   for (const std::string& line : lines) {
     const std::string trimmed = text::trimmed(line, text::TrimSet::whitespace);

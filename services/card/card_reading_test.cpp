@@ -34,13 +34,13 @@ TEST(CardReadingTest, TheNumberComesFromKeywordLinesThenFromALineOfDigits) {
   };
   const Case cases[] = {
       {{"Número de estudiante", "1234 5678"}, "1234"},
-      {{"Colonia 44556677"}, "44556677"},                           // "nia" inside a word
-      {{"Sinfonía 44556677", "tel. 9"}, std::nullopt},              // the i carries an accent
+      {{"Colonia 44556677"}, "44556677"},               // "nia" inside a word
+      {{"Sinfonía 44556677", "tel. 9"}, std::nullopt},  // the i carries an accent
       {{"Ana", "  20231234  "}, "20231234"},
-      {{"12345678901"}, std::nullopt},                              // 11 digits
+      {{"12345678901"}, std::nullopt},  // 11 digits
       {{"2023123A"}, std::nullopt},
-      {{"DNI", "no digits here", "99887766"}, "99887766"},          // the keyword line gives nothing, the rule goes on
-      {{"Student ID"}, std::nullopt},                               // the last line: the next one is empty
+      {{"DNI", "no digits here", "99887766"}, "99887766"},  // the keyword line gives nothing, the rule goes on
+      {{"Student ID"}, std::nullopt},                       // the last line: the next one is empty
       {{"MATRÍCULA 24-004217"}, "004217"},
   };
   for (const Case& test : cases) EXPECT_EQ(numberFromLines(test.lines), test.number) << test.lines.front();
@@ -50,8 +50,9 @@ TEST(CardReadingTest, LinearBarcodesComeBeforeMatrixOnesThenTheLines) {
   const std::vector<std::vector<std::string>> lines = {{"Nº 55556666"}};
   EXPECT_EQ(numberFrom({{"ID:00012345678", BarcodeSymbology::qr}, {"12345678901", BarcodeSymbology::code128}}, lines),
             "12345678901");
-  EXPECT_EQ(numberFrom({{"1234567890123", BarcodeSymbology::ean13}, {"ref 87654321", BarcodeSymbology::dataMatrix}}, lines),
-            "87654321");
+  EXPECT_EQ(
+      numberFrom({{"1234567890123", BarcodeSymbology::ean13}, {"ref 87654321", BarcodeSymbology::dataMatrix}}, lines),
+      "87654321");
   EXPECT_EQ(numberFrom({{"no digits", BarcodeSymbology::code39}}, lines), "55556666");
   EXPECT_EQ(numberFrom({}, {}), "");
 }
@@ -62,12 +63,16 @@ TEST(CardReadingTest, NameLikeLines) {
     bool nameLike;
   };
   const Case cases[] = {
-      {"Ab Cde", true},          {"Ab Cd", false},                 // 6 characters and 5
-      {"Jean-Luc O'Neil", true}, {"J. Smith", false},              // a full stop
-      {"Ana Maria 2", false},    {"Maria", false},                 // a digit; one word
-      {"Ana B Silva", false},                                      // a one-letter word
-      {"Universidad Carlos Tercero", false},                       // a stop word
-      {"A B C D E F", false},    {"Ana Bea Cai Dia Eva Fe", false}, // six words
+      {"Ab Cde", true},
+      {"Ab Cd", false},  // 6 characters and 5
+      {"Jean-Luc O'Neil", true},
+      {"J. Smith", false},  // a full stop
+      {"Ana Maria 2", false},
+      {"Maria", false},                       // a digit; one word
+      {"Ana B Silva", false},                 // a one-letter word
+      {"Universidad Carlos Tercero", false},  // a stop word
+      {"A B C D E F", false},
+      {"Ana Bea Cai Dia Eva Fe", false},  // six words
       {"José Ángel Núñez", true},
   };
   for (const Case& test : cases) EXPECT_EQ(isNameLike(test.line), test.nameLike) << test.line;
@@ -82,8 +87,8 @@ TEST(CardReadingTest, TheNameComesFromALabelElseTheLongestNameLikeLine) {
       {{"NOMBRE:", "MARIA GARCIA LOPEZ"}, "Maria Garcia Lopez"},
       {{"name", "van der Berg, Jan"}, "van der Berg, Jan"},
       {{"Nome: Ana Sousa"}, "Ana Sousa"},
-      {{"Nom: Li", "Pierre Dupont"}, "Pierre Dupont"},            // under 3 characters after the label
-      {{"Ana Sousa", "Name"}, "Ana Sousa"},                       // a label as the last line
+      {{"Nom: Li", "Pierre Dupont"}, "Pierre Dupont"},  // under 3 characters after the label
+      {{"Ana Sousa", "Name"}, "Ana Sousa"},             // a label as the last line
       {{"Universidad Complutense de Madrid Estudiante", "Eva Ruiz"}, "Eva Ruiz"},
       {{"Apellidos: tarjeta universitaria"}, "tarjeta universitaria"},  // only a label rule returns such a line
       {{"Jo Li", "12345"}, std::nullopt},
@@ -103,7 +108,8 @@ TEST(CardReadingTest, TheDetailsOfAPhotographedFrontAndBack) {
                                            .numberLine = "",
                                            .code128 = "12345678901",
                                            .qr = "https://id.example/s/87654321"});
-  EXPECT_EQ(runTask(readDetails(front, back)), (CardDetails{.name = "Maria Garcia Lopez", .number = "12345678901", .expires = ""}));
+  EXPECT_EQ(runTask(readDetails(front, back)),
+            (CardDetails{.name = "Maria Garcia Lopez", .number = "12345678901", .expires = ""}));
   // Without the back, the number comes from the line with "Nº".
   EXPECT_EQ(runTask(readDetails(nullptr, testing::photographCard(*front, straight))),
             (CardDetails{.name = "Maria Garcia Lopez", .number = "20231234", .expires = ""}));

@@ -79,14 +79,15 @@ float histogramLevel(double fraction, int width, int height, const std::array<in
 inline constexpr std::array<std::string_view, 5> textLanguages = {"es-ES", "en-US", "pt-PT", "ca-ES", "fr-FR"};
 inline constexpr std::array<std::string_view, 5> nameLabels = {"name", "nombre", "apellidos", "nom", "nome"};
 inline constexpr std::array<std::string_view, 11> numberKeywords = {
-    "student number", "student no", "student id", "número", "numero", "nº", "n.º", "matrícula", "matricula", "nia", "dni"};
+    "student number", "student no", "student id", "número", "numero", "nº", "n.º",
+    "matrícula",      "matricula",  "nia",        "dni"};
 inline constexpr std::array<BarcodeSymbology, 4> matrixSymbologies = {
     BarcodeSymbology::qr, BarcodeSymbology::aztec, BarcodeSymbology::dataMatrix, BarcodeSymbology::pdf417};
 // Words that mark a line as the school's or the card's, never a holder's name.
 inline constexpr std::array<std::string_view, 22> nameStopWords = {
-    "student", "estudante", "estudiante", "school", "university", "universidad", "universidade", "business",
-    "economics", "issued", "valid", "card", "cartão", "cartao", "tarjeta", "santander", "faculty", "campus",
-    "of", "and", "the", "nova"};
+    "student",   "estudante", "estudiante", "school", "university", "universidad", "universidade", "business",
+    "economics", "issued",    "valid",      "card",   "cartão",     "cartao",      "tarjeta",      "santander",
+    "faculty",   "campus",    "of",         "and",    "the",        "nova"};
 
 // The name and number read from the photos, searched in argument order; `expires` empty.
 Awaitable<CardDetails> readDetails(ImageRef first, ImageRef second);

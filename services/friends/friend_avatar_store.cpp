@@ -70,7 +70,8 @@ Awaitable<bool> FriendAvatarStore::hasPhoto(std::string friendID) {
 void FriendAvatarStore::remove(const std::string& friendID) {
   assertOnMainQueue();
   reading.erase(friendID);
-  if (images.get().contains(friendID)) images.mutate([&](std::map<std::string, ImageRef>& held) { held.erase(friendID); });
+  if (images.get().contains(friendID))
+    images.mutate([&](std::map<std::string, ImageRef>& held) { held.erase(friendID); });
   if (!loaded.get().contains(friendID)) loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
   revisions.erase(friendID);
   files.decide();

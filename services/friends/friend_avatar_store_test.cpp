@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "model/shared_storage.h"
-#include "platform/observation/testing/notification_counter.h"
-#include "platform/container/testing/temporary_container.h"
 #include "platform/container/container.h"
+#include "platform/container/testing/temporary_container.h"
 #include "platform/image/test_bitmap.h"
+#include "platform/observation/testing/notification_counter.h"
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/testing/run_task.h"
 

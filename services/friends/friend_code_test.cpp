@@ -10,8 +10,8 @@ namespace {
 TEST(FriendCodeTest, ValidCodesAreTenCharactersOfTheAlphabet) {
   EXPECT_TRUE(isValidFriendCode("ABCDE23456"));
   EXPECT_TRUE(isValidFriendCode("ZZZZZZZZZZ"));
-  for (const char* text : {"ABCDE2345", "ABCDE234567", "ABCDE2345O", "ABCDE23450", "ABCDE23451", "ABCDE2345I", "ABCDE2345L",
-                           "abcde23456", "ABCDE 3456", "ABCDE\u00C923", ""})
+  for (const char* text : {"ABCDE2345", "ABCDE234567", "ABCDE2345O", "ABCDE23450", "ABCDE23451", "ABCDE2345I",
+                           "ABCDE2345L", "abcde23456", "ABCDE 3456", "ABCDE\u00C923", ""})
     EXPECT_FALSE(isValidFriendCode(text)) << text;
 }
 

@@ -25,7 +25,8 @@ enum class LockerErrorCase { cancelled, noPasscode, failed };
 // Thrown by `authenticateDeviceOwner`; the callers choose the words the student sees.
 class LockerError : public std::runtime_error {
 public:
-  explicit LockerError(LockerErrorCase which) : std::runtime_error("the device owner did not authenticate"), which(which) {}
+  explicit LockerError(LockerErrorCase which)
+      : std::runtime_error("the device owner did not authenticate"), which(which) {}
   LockerErrorCase which;
 };
 

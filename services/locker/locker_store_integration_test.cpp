@@ -41,8 +41,8 @@ TEST_F(LockerBackupTest, TheCodeIsBackedUpRestoredAfterSignOutAndRemoved) {
   ASSERT_TRUE(writeKeychainLockerCode(code, user, owner));
   runTask(auth->saveLockerCode(code));
   // The account keeps it encrypted: the stored row holds no trace of the code.
-  const server::testing::Rows stored =
-      Backend::shared().sql("select encode(code_encrypted, 'escape') from public.locker_codes where user_id = $1", {user});
+  const server::testing::Rows stored = Backend::shared().sql(
+      "select encode(code_encrypted, 'escape') from public.locker_codes where user_id = $1", {user});
   ASSERT_EQ(stored.size(), 1u);
   ASSERT_TRUE(stored[0][0]);
   EXPECT_EQ(stored[0][0]->find("Taquilla"), std::string::npos) << *stored[0][0];
@@ -50,7 +50,8 @@ TEST_F(LockerBackupTest, TheCodeIsBackedUpRestoredAfterSignOutAndRemoved) {
   // Sign-out takes the item off this device; the account still has the code.
   const std::string address = *auth->email().get();
   runTask(auth->signOut());
-  EXPECT_EQ(readKeychainLockerCode(user, runTask(authenticateDeviceOwner(owner, "Show your locker code"))), std::nullopt);
+  EXPECT_EQ(readKeychainLockerCode(user, runTask(authenticateDeviceOwner(owner, "Show your locker code"))),
+            std::nullopt);
   runTask(auth->sendCode(address));
   runTask(auth->verifyCode(Backend::shared().latestCodeFor(address), address));
 

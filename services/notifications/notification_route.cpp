@@ -10,7 +10,8 @@ namespace {
 std::optional<std::string> textValue(const std::string& key, const nlohmann::json& userInfo) {
   if (!userInfo.is_object()) return std::nullopt;
   const auto found = userInfo.find(key);
-  if (found == userInfo.end() || !found->is_string() || found->get_ref<const std::string&>().empty()) return std::nullopt;
+  if (found == userInfo.end() || !found->is_string() || found->get_ref<const std::string&>().empty())
+    return std::nullopt;
   return found->get<std::string>();
 }
 
@@ -28,15 +29,18 @@ std::optional<NotificationRoute> parseNotificationRoute(const nlohmann::json& us
   if (kindValue == userInfo.end() || !kindValue->is_string()) return std::nullopt;
   const std::string& kind = kindValue->get_ref<const std::string&>();
   if (kind == "chat") {
-    if (auto meetup = notificationStringValue("meetup_id", userInfo)) return NotificationRoute{NotificationRoute::Chat{*meetup}};
+    if (auto meetup = notificationStringValue("meetup_id", userInfo))
+      return NotificationRoute{NotificationRoute::Chat{*meetup}};
     return std::nullopt;
   }
   if (kind == "meetup" || kind == "meetup_response" || kind == "meetup_reminder") {
-    if (auto meetup = notificationStringValue("meetup_id", userInfo)) return NotificationRoute{NotificationRoute::Meetup{*meetup}};
+    if (auto meetup = notificationStringValue("meetup_id", userInfo))
+      return NotificationRoute{NotificationRoute::Meetup{*meetup}};
     return std::nullopt;
   }
   if (kind == "invite") return NotificationRoute{NotificationRoute::Friend{}};
-  if (kind == "accepted") return NotificationRoute{NotificationRoute::Friend{notificationStringValue("from_id", userInfo)}};
+  if (kind == "accepted")
+    return NotificationRoute{NotificationRoute::Friend{notificationStringValue("from_id", userInfo)}};
   if (kind == "exam_reminder") {
     if (auto exam = textValue("exam_id", userInfo)) return NotificationRoute{NotificationRoute::Exam{*exam}};
     return std::nullopt;

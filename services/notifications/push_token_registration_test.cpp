@@ -10,7 +10,10 @@ namespace quorvel {
 namespace {
 
 std::string profileWith(const std::string& entitlements) {
-  return std::string("\x30\x82\x0b\xe1" "binary signature\xe9\xff ") + R"(<?xml version="1.0" encoding="UTF-8"?>
+  return std::string(
+             "\x30\x82\x0b\xe1"
+             "binary signature\xe9\xff ") +
+         R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>AppIDName</key><string>Quorvel</string>)" +
          entitlements + "</dict></plist>\n\xa0 more signature bytes";
 }
@@ -43,7 +46,8 @@ TEST_F(SandboxEnvironmentTest, OnlyADevelopmentEntitlementMeansTheSandbox) {
   const Case cases[] = {
       {profileWith("<key>Entitlements</key><dict><key>aps-environment</key><string>development</string></dict>"), true},
       {profileWith("<key>Entitlements</key><dict><key>aps-environment</key><string>production</string></dict>"), false},
-      {profileWith("<key>Entitlements</key><dict><key>aps-environment</key><string>Development</string></dict>"), false},
+      {profileWith("<key>Entitlements</key><dict><key>aps-environment</key><string>Development</string></dict>"),
+       false},
       {profileWith("<key>Entitlements</key><dict><key>aps-environment</key><true/></dict>"), false},
       {profileWith("<key>Entitlements</key><string>development</string>"), false},
       {profileWith(""), false},

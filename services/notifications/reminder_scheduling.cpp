@@ -21,8 +21,8 @@ bool isOwned(const std::string& identifier) {
 }
 
 bool sameMinute(const DateComponents& first, const DateComponents& second) {
-  return first.year == second.year && first.month == second.month && first.day == second.day && first.hour == second.hour &&
-         first.minute == second.minute;
+  return first.year == second.year && first.month == second.month && first.day == second.day &&
+         first.hour == second.hour && first.minute == second.minute;
 }
 
 NotificationRequest notificationRequest(const ComebackRequest& comeback) {
@@ -41,7 +41,9 @@ bool notificationsAllowed(AuthorizationStatus status) {
 
 NotificationRequest reminderRequest(const PlannedReminder& reminder) {
   const std::string target = reminder.targetID.value_or("");
-  NotificationContent content{.title = reminder.title, .body = reminder.body, .sound = true,
+  NotificationContent content{.title = reminder.title,
+                              .body = reminder.body,
+                              .sound = true,
                               .interruptionLevel = InterruptionLevel::timeSensitive};
   switch (reminder.kind) {
     case PlannedReminder::Kind::classStart:
@@ -69,8 +71,9 @@ bool reminderMatchesRequest(const NotificationRequest& request, const PlannedRem
   const std::optional<Date> next = request.trigger->nextTriggerDate();
   if (!next) return false;
   const Calendar calendar = Calendar::current();
-  return sameMinute(calendar.components(*next), calendar.components(reminder.fire)) && request.content.title == reminder.title &&
-         request.content.body == reminder.body && request.content.interruptionLevel == InterruptionLevel::timeSensitive;
+  return sameMinute(calendar.components(*next), calendar.components(reminder.fire)) &&
+         request.content.title == reminder.title && request.content.body == reminder.body &&
+         request.content.interruptionLevel == InterruptionLevel::timeSensitive;
 }
 
 Awaitable<void> scheduleReminders(std::vector<PlannedReminder> reminders) {
@@ -114,9 +117,11 @@ Awaitable<void> refreshComebackNudge() {
   UserNotificationCenter::current().removePendingNotificationRequests({std::string(ComebackRequest::identifier)});
   if (!notificationsAllowed(co_await notificationAuthorizationStatus())) co_return;
   // A placed widget already brings the student back; an unreadable board counts as none.
-  const std::optional<std::vector<WidgetInfo>> placed = co_await bestEffort(WidgetCenter::shared().getCurrentConfigurations());
+  const std::optional<std::vector<WidgetInfo>> placed =
+      co_await bestEffort(WidgetCenter::shared().getCurrentConfigurations());
   if (placed && !placed->empty()) co_return;
-  co_await bestEffort(UserNotificationCenter::current().add(notificationRequest(scheduleComebackNotification(Clock::shared().now()))));
+  co_await bestEffort(
+      UserNotificationCenter::current().add(notificationRequest(scheduleComebackNotification(Clock::shared().now()))));
 }
 
 Awaitable<AuthorizationStatus> notificationAuthorizationStatus() {

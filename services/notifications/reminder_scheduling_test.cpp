@@ -21,8 +21,12 @@ namespace {
 constexpr Date monday = Date::fromUnixSeconds(1741604400);
 
 PlannedReminder classReminder(std::string id, Date fire, std::string body = "Room A1 in 10 minutes") {
-  return {.id = std::move(id), .kind = PlannedReminder::Kind::classStart, .fire = fire, .title = "Physics",
-          .body = std::move(body), .targetID = std::nullopt};
+  return {.id = std::move(id),
+          .kind = PlannedReminder::Kind::classStart,
+          .fire = fire,
+          .title = "Physics",
+          .body = std::move(body),
+          .targetID = std::nullopt};
 }
 
 class ReminderSchedulingTest : public ::testing::Test {
@@ -53,7 +57,8 @@ protected:
 
   std::vector<std::string> pendingIDs() {
     std::vector<std::string> identifiers;
-    for (const NotificationRequest& request : notifications().pendingNotificationRequests()) identifiers.push_back(request.identifier);
+    for (const NotificationRequest& request : notifications().pendingNotificationRequests())
+      identifiers.push_back(request.identifier);
     return identifiers;
   }
   const NotificationRequest& pendingRequest(const std::string& identifier) {
@@ -83,8 +88,12 @@ TEST_F(ReminderSchedulingTest, RequestsCarryTheThreadUserInfoAndMinuteOfTheirKin
   };
   for (const Case& testCase : cases) {
     // 31 March 08:50:40 in Berlin, after the change to summer time: seconds are dropped.
-    const PlannedReminder reminder{.id = "quorvel.reminder.x", .kind = testCase.kind, .fire = Date::fromUnixSeconds(1743403840),
-                                   .title = "T", .body = "B", .targetID = testCase.target};
+    const PlannedReminder reminder{.id = "quorvel.reminder.x",
+                                   .kind = testCase.kind,
+                                   .fire = Date::fromUnixSeconds(1743403840),
+                                   .title = "T",
+                                   .body = "B",
+                                   .targetID = testCase.target};
     const NotificationRequest request = reminderRequest(reminder);
     EXPECT_EQ(request.identifier, "quorvel.reminder.x");
     EXPECT_EQ(request.content.title, "T");
@@ -106,7 +115,8 @@ TEST_F(ReminderSchedulingTest, NotAllowedRemovesOnlyOwnedRequestsAndAddsNothing)
     pend(reminderRequest(classReminder("quorvel.comeback", monday + 3600)));
     pend(reminderRequest(classReminder("someone.else", monday + 3600)));
     notifications().setAuthorizationStatus(status);
-    schedule({classReminder("quorvel.reminder.a", monday + 3600), classReminder("quorvel.reminder.new", monday + 7200)});
+    schedule(
+        {classReminder("quorvel.reminder.a", monday + 3600), classReminder("quorvel.reminder.new", monday + 7200)});
     EXPECT_EQ(pendingIDs(), (std::vector<std::string>{"quorvel.comeback", "someone.else"}));
   }
 }
@@ -120,8 +130,12 @@ TEST_F(ReminderSchedulingTest, AllowedWithAnEmptyListRemovesEveryOwnedRequest) {
 }
 
 TEST_F(ReminderSchedulingTest, ASameMinuteRequestIsKeptAsItWasAndAChangeReplacesIt) {
-  PlannedReminder meetup{.id = "quorvel.reminder.meetup.1", .kind = PlannedReminder::Kind::meetup, .fire = monday + 3600,
-                         .title = "Coffee", .body = "In 30 minutes", .targetID = "old-target"};
+  PlannedReminder meetup{.id = "quorvel.reminder.meetup.1",
+                         .kind = PlannedReminder::Kind::meetup,
+                         .fire = monday + 3600,
+                         .title = "Coffee",
+                         .body = "In 30 minutes",
+                         .targetID = "old-target"};
   schedule({meetup, classReminder("quorvel.reminder.class", monday + 7200)});
   ASSERT_EQ(pendingIDs().size(), 2u);
 
@@ -156,12 +170,14 @@ TEST_F(ReminderSchedulingTest, AMeetupPrefixedRequestNeverMatchesAndTheFirstOfTw
   pend(reminderRequest(classReminder("quorvel.reminder.twice", monday + 3600, "first")));
   NotificationContent untouched = pendingRequest("quorvel.reminder.twice").content;
   // The planners make only "quorvel.reminder." ids, so the legacy request is stale.
-  schedule({classReminder("quorvel.reminder.twice", monday + 3600, "first"), classReminder("quorvel.reminder.twice", monday + 3600, "second")});
+  schedule({classReminder("quorvel.reminder.twice", monday + 3600, "first"),
+            classReminder("quorvel.reminder.twice", monday + 3600, "second")});
   EXPECT_EQ(pendingIDs(), (std::vector<std::string>{"quorvel.reminder.twice"}));
   EXPECT_EQ(pendingRequest("quorvel.reminder.twice").content, untouched);
 
   // When the first does not match, both are added in list order, and the second stays.
-  schedule({classReminder("quorvel.reminder.twice", monday + 3600, "third"), classReminder("quorvel.reminder.twice", monday + 3600, "fourth")});
+  schedule({classReminder("quorvel.reminder.twice", monday + 3600, "third"),
+            classReminder("quorvel.reminder.twice", monday + 3600, "fourth")});
   EXPECT_EQ(pendingRequest("quorvel.reminder.twice").content.body, "fourth");
 }
 
@@ -177,7 +193,8 @@ TEST_F(ReminderSchedulingTest, CancellationBetweenAdditionsKeepsWhatWasDone) {
     const std::vector<Subscription> watch = scope.watch([&] {
       if (++changes == 2) run.cancel();
     });
-    run = Task::start(scheduleReminders({classReminder("quorvel.reminder.1", monday + 3600), classReminder("quorvel.reminder.2", monday + 7200),
+    run = Task::start(scheduleReminders({classReminder("quorvel.reminder.1", monday + 3600),
+                                         classReminder("quorvel.reminder.2", monday + 7200),
                                          classReminder("quorvel.reminder.3", monday + 10800)}));
     clock->advance(0);
   }
@@ -203,7 +220,9 @@ class ComebackRefreshTest : public ReminderSchedulingTest {
 protected:
   // An earlier activation's comeback, due sooner than a new one would be.
   void pendEarlierComeback() {
-    pend({.identifier = "quorvel.comeback", .content = {.title = "earlier", .sound = true}, .trigger = CalendarTrigger{2025, 3, 12, 8, 15}});
+    pend({.identifier = "quorvel.comeback",
+          .content = {.title = "earlier", .sound = true},
+          .trigger = CalendarTrigger{2025, 3, 12, 8, 15}});
   }
 
   TemporaryContainer container;
@@ -252,7 +271,8 @@ TEST_F(ComebackRefreshTest, ItIsAddedAgainOnlyWhileAllowedAndNoWidgetIsPlaced) {
     EXPECT_EQ(pendingIDs(), (std::vector<std::string>{"quorvel.reminder.a", "quorvel.comeback"}));
     const NotificationRequest& comeback = pendingRequest("quorvel.comeback");
     EXPECT_EQ(comeback.content.title, "Hey, how are your studies going? \U0001F4DA");
-    EXPECT_EQ(comeback.content.body, "Don't forget to keep your classes and exams organized. We're here whenever you need us!");
+    EXPECT_EQ(comeback.content.body,
+              "Don't forget to keep your classes and exams organized. We're here whenever you need us!");
     EXPECT_TRUE(comeback.content.sound);
     EXPECT_EQ(comeback.content.threadIdentifier, "");
     EXPECT_EQ(comeback.content.userInfo, nlohmann::json::object());
@@ -266,7 +286,8 @@ TEST_F(ComebackRefreshTest, AFailedAdditionIsIgnored) {
   // A folder in place of the centre's file makes every addition fail.
   std::filesystem::remove(folder / "notifications.json");
   std::filesystem::create_directories(folder / "notifications.json" / "inside");
-  EXPECT_THROW(runTask(notifications().add(reminderRequest(classReminder("quorvel.reminder.a", monday + 3600)))), std::runtime_error);
+  EXPECT_THROW(runTask(notifications().add(reminderRequest(classReminder("quorvel.reminder.a", monday + 3600)))),
+               std::runtime_error);
 
   EXPECT_NO_THROW(runTask(refreshComebackNudge()));
   EXPECT_EQ(pendingRequest("quorvel.comeback").trigger, (CalendarTrigger{2025, 3, 17, 8, 15}));

@@ -47,14 +47,18 @@ std::vector<WDish> WMenuCache::dishesOn(std::string_view day) const {
   std::vector<WDish> result;
   for (const WDish& dish : dishes)
     if (dish.date == day) result.push_back(dish);
-  std::stable_sort(result.begin(), result.end(),
-                   [](const WDish& first, const WDish& second) { return dishSortsBefore(first, second, dishKindOrder); });
+  std::stable_sort(result.begin(), result.end(), [](const WDish& first, const WDish& second) {
+    return dishSortsBefore(first, second, dishKindOrder);
+  });
   return result;
 }
 
 void to_json(nlohmann::ordered_json& value, const WDish& dish) {
-  value = nlohmann::ordered_json{{"kind", dish.kind},     {"position", dish.position}, {"title", dish.title},
-                                 {"namePT", dish.namePT}, {"date", dish.date}};
+  value = nlohmann::ordered_json{{"kind", dish.kind},
+                                 {"position", dish.position},
+                                 {"title", dish.title},
+                                 {"namePT", dish.namePT},
+                                 {"date", dish.date}};
 }
 
 void from_json(const nlohmann::ordered_json& value, WDish& dish) {

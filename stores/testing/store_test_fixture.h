@@ -13,8 +13,8 @@
 
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
-#include "platform/runtime/clock.h"
 #include "platform/foundation/date.h"
+#include "platform/runtime/clock.h"
 
 namespace quorvel {
 

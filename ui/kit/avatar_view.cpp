@@ -13,7 +13,8 @@ using namespace views;
 
 std::string friendPhotoAddress(const std::string& friendID, const std::optional<std::string>& revision) {
   // The revision may hold any text; its hash keeps the address plain.
-  return appGroupImageURL(friendAvatarFileName(friendID)) + "?v=" + std::to_string(std::hash<std::string>{}(revision.value_or("")));
+  return appGroupImageURL(friendAvatarFileName(friendID)) +
+         "?v=" + std::to_string(std::hash<std::string>{}(revision.value_or("")));
 }
 
 View AvatarView(const Account& account, double size, AvatarRing ring) {

@@ -47,7 +47,8 @@ TEST_F(AvatarViewTest, InitialsAreAThirdOfTheSizeOnTheFriendsTint) {
 TEST_F(AvatarViewTest, APhotoInTheCacheReplacesTheInitials) {
   const Account ben{.id = "friend:photo", .name = "Ben", .color = SubjectColor::rose};
   const ImageRef pixel = Image::fromGrayPixels(2, 3, std::string(6, '\x80'));
-  ASSERT_TRUE(container::writeFileAtomically(appGroupFolderURL() / friendAvatarFileName(ben.id), *pixel->jpegData(0.9)));
+  ASSERT_TRUE(
+      container::writeFileAtomically(appGroupFolderURL() / friendAvatarFileName(ben.id), *pixel->jpegData(0.9)));
   ViewTester tester([&](ViewContext&) { return AvatarView(ben, 40, AvatarRing::none); });
   EXPECT_TRUE(ofKind(tester, NodeKind::text).empty());
   const auto images = ofKind(tester, NodeKind::image);
@@ -60,7 +61,8 @@ TEST_F(AvatarViewTest, APhotoInTheCacheReplacesTheInitials) {
 }
 
 TEST_F(AvatarViewTest, AReplacedPhotoHasANewAddress) {
-  EXPECT_NE(friendPhotoAddress("friend:photo", "2025-03-10T10:00:00Z"), friendPhotoAddress("friend:photo", "2025-03-11T09:00:00Z"));
+  EXPECT_NE(friendPhotoAddress("friend:photo", "2025-03-10T10:00:00Z"),
+            friendPhotoAddress("friend:photo", "2025-03-11T09:00:00Z"));
   EXPECT_EQ(friendPhotoAddress("friend:photo", "r1"), friendPhotoAddress("friend:photo", "r1"));
 }
 

@@ -10,7 +10,8 @@ namespace {
 std::optional<std::size_t> firstWithValue(const std::vector<std::pair<std::int64_t, std::string>>& options,
                                           std::optional<std::int64_t> value) {
   if (!value) return std::nullopt;
-  const auto found = std::find_if(options.begin(), options.end(), [&](const auto& option) { return option.first == *value; });
+  const auto found =
+      std::find_if(options.begin(), options.end(), [&](const auto& option) { return option.first == *value; });
   if (found == options.end()) return std::nullopt;
   return static_cast<std::size_t>(found - options.begin());
 }
@@ -21,7 +22,8 @@ View BarSegmented(std::string label, std::vector<std::pair<std::int64_t, std::st
                   std::optional<std::int64_t> selection, bool locked, std::optional<std::int64_t> underline,
                   std::function<void(std::int64_t)> onSelect) {
   std::optional<std::string> underlineTitle;
-  if (const std::optional<std::size_t> marked = firstWithValue(options, underline)) underlineTitle = options[*marked].second;
+  if (const std::optional<std::size_t> marked = firstWithValue(options, underline))
+    underlineTitle = options[*marked].second;
   std::vector<PickerOption> segments;
   bool underlined = false;
   for (std::size_t index = 0; index < options.size(); ++index) {

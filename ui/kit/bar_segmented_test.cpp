@@ -10,7 +10,9 @@ namespace {
 
 using Options = std::vector<std::pair<std::int64_t, std::string>>;
 
-const PickerPayload& picker(ViewTester& tester) { return *tester.find(ViewTester::label("Days")).node->payloadAs<PickerPayload>(); }
+const PickerPayload& picker(ViewTester& tester) {
+  return *tester.find(ViewTester::label("Days")).node->payloadAs<PickerPayload>();
+}
 
 // The position of the selected segment, empty when none is.
 std::string selectedSegment(ViewTester& tester) { return picker(tester).selection.get(); }
@@ -36,7 +38,12 @@ TEST(BarSegmentedTest, SelectsAndUnderlinesTheFirstOptionWithTheValue) {
       {"values no option has", {{10, "Mon"}, {20, "Tue"}}, 99, 99, "", {false, false}},
       {"two options of one value", {{10, "Mon"}, {10, "Tue"}}, 10, 10, "0", {true, false}},
       // The underline follows the title, so it marks the first segment that shows it.
-      {"two segments of one title", {{10, "Mon"}, {20, "Tue"}, {30, "Tue"}}, std::nullopt, 30, "", {false, true, false}},
+      {"two segments of one title",
+       {{10, "Mon"}, {20, "Tue"}, {30, "Tue"}},
+       std::nullopt,
+       30,
+       "",
+       {false, true, false}},
   };
   for (const Case& testCase : cases) {
     ViewTester tester([&](ViewContext&) {
@@ -55,10 +62,11 @@ protected:
   bool reports = true;
   ViewTester tester{[this](ViewContext&) {
     std::function<void(std::int64_t)> onSelect;
-    if (reports) onSelect = [this](std::int64_t value) {
-      picked.push_back(value);
-      selection.set(value);
-    };
+    if (reports)
+      onSelect = [this](std::int64_t value) {
+        picked.push_back(value);
+        selection.set(value);
+      };
     return BarSegmented("Days", {{10, "Mon"}, {20, "Tue"}, {30, "Wed"}}, selection.get(), locked.get(), 30, onSelect);
   }};
 };

@@ -44,7 +44,8 @@ View PrimaryButtonStyle::makeBody(View label) const {
         .foregroundStyle(Theme::accentForegroundColor().opacity(enabled ? 1 : 0.75))
         .frame({.maxWidth = style.fullWidth ? std::optional(infinity) : std::nullopt, .minHeight = style.minHeight});
     if (!style.fullWidth) body.padding(Edges::horizontal, 20);
-    return body.background(capsules({Theme::backgroundColor(), Theme::shared().accentColor().opacity(enabled ? 1 : 0.72)}));
+    return body.background(
+        capsules({Theme::backgroundColor(), Theme::shared().accentColor().opacity(enabled ? 1 : 0.72)}));
   });
 }
 
@@ -102,7 +103,8 @@ View adaptiveButtonStyle(View button, ButtonProminence prominence) {
   const bool prominent = prominence == ButtonProminence::prominent;
   return Component([button = std::move(button), prominent](ViewContext& context) {
     View styledButton = button;
-    if (context.environment().systemVersion >= 26) views::buttonStyle(styledButton, prominent ? "glassProminent" : "glass");
+    if (context.environment().systemVersion >= 26)
+      views::buttonStyle(styledButton, prominent ? "glassProminent" : "glass");
     else views::buttonStyle(styledButton, prominent ? "borderedProminent" : "bordered");
     return styledButton;
   });

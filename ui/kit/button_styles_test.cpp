@@ -36,9 +36,12 @@ TEST_F(ButtonStylesTest, EachStyleAnswersAPressAsItsTableSays) {
   const Case cases[] = {
       {"primary", buttonStyle(Button("Save", [] {}), PrimaryButtonStyle{.minHeight = 48}), {0.82, 0.97, spring}},
       {"glass accent", buttonStyle(Button("Scan", [] {}), GlassAccentButtonStyle{.minHeight = 54}), {1, 0.98, spring}},
-      {"secondary", buttonStyle(Button("Later", [] {}), SecondaryButtonStyle{.minHeight = 48, .fill = Theme::surfaceColor()}),
+      {"secondary",
+       buttonStyle(Button("Later", [] {}), SecondaryButtonStyle{.minHeight = 48, .fill = Theme::surfaceColor()}),
        {0.82, 0.97, spring}},
-      {"text", buttonStyle(Button("Dismiss", [] {}), TextButtonStyle{.color = Theme::mutedColor()}), {0.6, 1, std::nullopt}},
+      {"text",
+       buttonStyle(Button("Dismiss", [] {}), TextButtonStyle{.color = Theme::mutedColor()}),
+       {0.6, 1, std::nullopt}},
       {"press", buttonStyle(Button(Text("Card"), [] {}), PressStyle{}), {0.82, 0.97, spring}},
   };
   Views buttons;
@@ -56,11 +59,13 @@ TEST_F(ButtonStylesTest, EachStyleAnswersAPressAsItsTableSays) {
 }
 
 TEST_F(ButtonStylesTest, APrimaryButtonHugsItsLabelOrSpansTheWidth) {
-  const std::string hugging = html([] { return buttonStyle(Button("Save", [] {}), PrimaryButtonStyle{.minHeight = 48}); });
+  const std::string hugging =
+      html([] { return buttonStyle(Button("Save", [] {}), PrimaryButtonStyle{.minHeight = 48}); });
   EXPECT_TRUE(contains(hugging, "padding:0px 20px 0px 20px;")) << hugging;
   EXPECT_TRUE(contains(hugging, "min-height:48px;")) << hugging;
   EXPECT_TRUE(contains(hugging, R"(<div class="b layers" style="padding:0px 20px 0px 20px;">)")) << hugging;
-  const std::string spanning = html([] { return buttonStyle(Button("Save", [] {}), PrimaryButtonStyle{.minHeight = 52, .fullWidth = true}); });
+  const std::string spanning =
+      html([] { return buttonStyle(Button("Save", [] {}), PrimaryButtonStyle{.minHeight = 52, .fullWidth = true}); });
   EXPECT_FALSE(contains(spanning, "padding:")) << spanning;
   EXPECT_TRUE(contains(spanning, "class=\"t layers fw\"")) << spanning;
   EXPECT_TRUE(contains(spanning, "min-height:52px;")) << spanning;
@@ -68,7 +73,9 @@ TEST_F(ButtonStylesTest, APrimaryButtonHugsItsLabelOrSpansTheWidth) {
 
 TEST_F(ButtonStylesTest, ADisabledPrimaryButtonShowsTheDimmedAccentOverThePageColour) {
   const auto primary = [](bool disabled) {
-    return [disabled] { return buttonStyle(Button("Save", [] {}), PrimaryButtonStyle{.minHeight = 44}).disabled(disabled); };
+    return [disabled] {
+      return buttonStyle(Button("Save", [] {}), PrimaryButtonStyle{.minHeight = 44}).disabled(disabled);
+    };
   };
   const std::string enabled = html(primary(false));
   const std::string disabled = html(primary(true));
@@ -84,7 +91,9 @@ TEST_F(ButtonStylesTest, ADisabledPrimaryButtonShowsTheDimmedAccentOverThePageCo
 
 TEST_F(ButtonStylesTest, TheGlassAccentButtonIsGlassFromVersion26AndTwoCapsulesBefore) {
   const auto scan = [](bool disabled) {
-    return [disabled] { return buttonStyle(Button("Scan", [] {}), GlassAccentButtonStyle{.minHeight = 54}).disabled(disabled); };
+    return [disabled] {
+      return buttonStyle(Button("Scan", [] {}), GlassAccentButtonStyle{.minHeight = 54}).disabled(disabled);
+    };
   };
   const std::string glass = html(scan(false), 26);
   EXPECT_TRUE(contains(glass, " glass\"")) << glass;
@@ -102,7 +111,8 @@ TEST_F(ButtonStylesTest, TheGlassAccentButtonIsGlassFromVersion26AndTwoCapsulesB
 TEST_F(ButtonStylesTest, SecondaryAndTextButtonsKeepTheirLookWhenDisabled) {
   const auto secondary = [](bool disabled) {
     return [disabled] {
-      return buttonStyle(Button("Later", [] {}), SecondaryButtonStyle{.minHeight = 48, .fill = Theme::surfaceColor()}).disabled(disabled);
+      return buttonStyle(Button("Later", [] {}), SecondaryButtonStyle{.minHeight = 48, .fill = Theme::surfaceColor()})
+          .disabled(disabled);
     };
   };
   const std::string enabled = html(secondary(false));
@@ -113,7 +123,8 @@ TEST_F(ButtonStylesTest, SecondaryAndTextButtonsKeepTheirLookWhenDisabled) {
   disabled.erase(disabled.find(" disabled"), std::string_view(" disabled").size());
   EXPECT_EQ(disabled, enabled);
 
-  const std::string text = html([] { return buttonStyle(Button("Dismiss", [] {}), TextButtonStyle{.color = Theme::mutedColor()}); });
+  const std::string text =
+      html([] { return buttonStyle(Button("Dismiss", [] {}), TextButtonStyle{.color = Theme::mutedColor()}); });
   EXPECT_TRUE(contains(text, "min-height:44px;")) << text;
   EXPECT_TRUE(contains(text, "color:rgb(110,110,120);")) << text;
 }

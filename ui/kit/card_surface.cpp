@@ -10,7 +10,9 @@ View cardSurface(View content, DynamicColor fill, double radius) {
   // The outline is a layer in front of the content, so a full-bleed row cannot paint over it;
   // it takes no touches, so the rows under it keep theirs.
   content.background(std::move(fill), outline)
-      .overlay(views::RoundedRectangle(radius).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}).allowsHitTesting(false))
+      .overlay(views::RoundedRectangle(radius)
+                   .strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1})
+                   .allowsHitTesting(false))
       .clipShape(outline);
   return content;
 }

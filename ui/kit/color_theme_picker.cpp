@@ -29,7 +29,8 @@ std::string_view colorThemeDescription(ColorTheme theme) {
       return "A black accent in light mode and a white one in dark. Classes and statuses keep their usual colors.";
     case ColorTheme::highContrast:
       return "Pure black and white, strong outlines and text that passes the highest contrast level (7:1). For low vision.";
-    case ColorTheme::soft: return "Warm, low-glare tones instead of stark white. Easier on sensitive eyes and for long reading.";
+    case ColorTheme::soft:
+      return "Warm, low-glare tones instead of stark white. Easier on sensitive eyes and for long reading.";
     case ColorTheme::redGreenSafe:
       return "For protanopia and deuteranopia. The accent and the statuses avoid red and green pairs, and new subjects start "
              "with colors that stay apart. Colors you already chose never change.";
@@ -56,7 +57,9 @@ ThemePreview::Look ThemePreview::look() const {
   const Theme& shared = Theme::shared();
   std::optional<Color> custom;
   if (const std::optional<std::string>& hex = shared.customHex()) custom = colorFromHex(*hex);
-  const auto pick = [dark](std::uint32_t light, std::uint32_t darkValue) { return Color::hex(dark ? darkValue : light); };
+  const auto pick = [dark](std::uint32_t light, std::uint32_t darkValue) {
+    return Color::hex(dark ? darkValue : light);
+  };
   return {.bg = pick(0xFBF9F7, 0x0B0B0B),
           .fg = pick(0x14141A, 0xFAFAFA),
           .muted = pick(0x6E6E78, 0xA3A3A3),
@@ -85,17 +88,18 @@ View ThemePreview::body() const {
                   .padding(Edges::horizontal, 9)
                   .frame({.height = 20})
                   .background(colors.accent, Shape::capsule());
-  return VStack(7, HorizontalAlignment::leading, {
-             HStack(std::nan(""), VerticalAlignment::top, {
-                 VStack(1, HorizontalAlignment::leading, {
-                     Text("Aa").font(Font::system(19, FontWeight::bold)).foregroundStyle(colors.fg),
-                     Text("Next class").font(Font::system(10)).foregroundStyle(colors.muted),
-                 }),
-                 Spacer(4),
-                 std::move(open),
-             }),
-             HStack(5, VerticalAlignment::center, std::move(dots)),
-         })
+  return VStack(7, HorizontalAlignment::leading,
+                {
+                    HStack(std::nan(""), VerticalAlignment::top, {
+                        VStack(1, HorizontalAlignment::leading, {
+                            Text("Aa").font(Font::system(19, FontWeight::bold)).foregroundStyle(colors.fg),
+                            Text("Next class").font(Font::system(10)).foregroundStyle(colors.muted),
+                        }),
+                        Spacer(4),
+                        std::move(open),
+                    }),
+                    HStack(5, VerticalAlignment::center, std::move(dots)),
+                })
       .padding(10)
       .frame({.maxWidth = infinity, .alignment = Alignment::leading()})
       .background(colors.bg, Shape::roundedRectangle(11))
@@ -114,19 +118,26 @@ View card(Theme& theme, ColorTheme cardTheme, ColorScheme scheme) {
       Spacer(),
   };
   if (selected) nameRow.push_back(views::Image("checkmark.circle.fill").foregroundStyle(Theme::shared().accentColor()));
-  View content = VStack(8, HorizontalAlignment::leading, {
-                     ThemePreview{cardTheme, scheme}.body(),
-                     HStack(6, VerticalAlignment::center, std::move(nameRow)),
-                 })
-                     .padding(10)
-                     .background(Theme::surfaceColor(), Shape::roundedRectangle(16))
-                     .overlay(RoundedRectangle(16).strokeBorder(selected ? Theme::shared().accentColor() : Theme::borderColor(),
-                                                                StrokeStyle{.width = selected ? 2.0 : 1.0}));
-  View button = buttonStyle(Button(std::move(content), [&theme, cardTheme] {
-    // Tapping the selected card stores it again and reloads the widgets, with no visible change.
-    withAnimation(Animation::easeInOut(0.25), [&theme, cardTheme] { theme.setColorTheme(cardTheme); });
-  }), PressStyle{});
-  button.accessibilityLabel(std::string(colorThemeName(cardTheme))).accessibilityHint(std::string(colorThemeDescription(cardTheme)));
+  View content =
+      VStack(8, HorizontalAlignment::leading,
+             {
+                 ThemePreview{cardTheme, scheme}.body(),
+                 HStack(6, VerticalAlignment::center, std::move(nameRow)),
+             })
+          .padding(10)
+          .background(Theme::surfaceColor(), Shape::roundedRectangle(16))
+          .overlay(RoundedRectangle(16).strokeBorder(selected ? Theme::shared().accentColor() : Theme::borderColor(),
+                                                     StrokeStyle{.width = selected ? 2.0 : 1.0}));
+  View button = buttonStyle(Button(std::move(content),
+                                   [&theme, cardTheme] {
+                                     // Tapping the selected card stores it again and reloads the widgets, with no
+                                     // visible change.
+                                     withAnimation(Animation::easeInOut(0.25),
+                                                   [&theme, cardTheme] { theme.setColorTheme(cardTheme); });
+                                   }),
+                            PressStyle{});
+  button.accessibilityLabel(std::string(colorThemeName(cardTheme)))
+      .accessibilityHint(std::string(colorThemeDescription(cardTheme)));
   if (selected) button.accessibilitySelected();
   return button;
 }

@@ -14,15 +14,17 @@ protected:
   static ViewTester picker(ColorScheme scheme = ColorScheme::light) {
     Environment environment;
     environment.colorScheme = scheme;
-    return ViewTester([](ViewContext&) { return ColorThemePicker(Theme::shared(), {GridColumn{GridColumn::Kind::adaptive, 156}}); },
-                      environment);
+    return ViewTester(
+        [](ViewContext&) { return ColorThemePicker(Theme::shared(), {GridColumn{GridColumn::Kind::adaptive, 156}}); },
+        environment);
   }
   static const ResolvedNode& card(ViewTester& tester, ColorTheme theme) {
     return tester.find(ViewTester::label(std::string(colorThemeName(theme))));
   }
   static bool checked(const ResolvedNode& card) {
-    return !resolvedNodes(card, [](const Node& node) { return node.kind == NodeKind::symbol && node.text == "checkmark.circle.fill"; })
-                .empty();
+    return !resolvedNodes(card, [](const Node& node) {
+              return node.kind == NodeKind::symbol && node.text == "checkmark.circle.fill";
+            }).empty();
   }
 };
 
@@ -83,7 +85,8 @@ TEST_F(ColorThemePickerTest, PreviewsAreDrawnInTheAppearanceOfThePicker) {
   // In a dark picker the high-contrast card's preview has the black page and the yellow button.
   ViewTester tester = picker(ColorScheme::dark);
   const ResolvedNode& highContrast = card(tester, ColorTheme::highContrast);
-  const auto open = resolvedNodes(highContrast, [](const Node& node) { return node.kind == NodeKind::text && node.text == "Open"; });
+  const auto open =
+      resolvedNodes(highContrast, [](const Node& node) { return node.kind == NodeKind::text && node.text == "Open"; });
   ASSERT_EQ(open.size(), 1u);
   ASSERT_TRUE(open.front()->node->style.background);
   EXPECT_EQ(*open.front()->node->style.background, Fill(Color::hex(0xFFD60A)));
@@ -118,7 +121,8 @@ TEST_F(ColorThemePickerTest, OnlyTheColourVisionSafeThemesShowSuggestedSwatches)
     return fills;
   };
   std::vector<Fill> redGreen;
-  for (std::uint32_t hex : {0xD55E00u, 0xF0E442u, 0x009E73u, 0x56B4E9u, 0x0072B2u, 0xCC79A7u}) redGreen.push_back(Color::hex(hex));
+  for (std::uint32_t hex : {0xD55E00u, 0xF0E442u, 0x009E73u, 0x56B4E9u, 0x0072B2u, 0xCC79A7u})
+    redGreen.push_back(Color::hex(hex));
   EXPECT_EQ(swatches(ColorTheme::redGreenSafe), redGreen);
   std::vector<Fill> defaults;
   for (SubjectColor subject : allSubjectColors) defaults.push_back(color(subject));

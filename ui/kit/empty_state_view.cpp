@@ -16,9 +16,10 @@ using namespace views;
 
 View badge(const std::string& symbol, ColorScheme scheme) {
   const Color accent = Theme::shared().accentColor().resolved({scheme});
-  View glow = Circle()
-                  .fill(RadialGradient{{{accent.opacity(0.18), 0}, {accent.opacity(0), 1}}, UnitPoint::center(), 10, 80})
-                  .frame({.width = 160, .height = 160});
+  View glow =
+      Circle()
+          .fill(RadialGradient{{{accent.opacity(0.18), 0}, {accent.opacity(0), 1}}, UnitPoint::center(), 10, 80})
+          .frame({.width = 160, .height = 160});
   View tile = RoundedRectangle(24)
                   .fill(Theme::surfaceColor())
                   .overlay(RoundedRectangle(24).strokeBorder(Theme::borderColor(), StrokeStyle{.width = 1}))
@@ -41,10 +42,12 @@ View buttonRow(const EmptyStateView& state) {
     Views label;
     if (state.actionSymbol) label.push_back(views::Image(*state.actionSymbol));
     label.push_back(Text(*state.actionTitle));
-    View primary = buttonStyle(
-        Button(HStack(8, VerticalAlignment::center, std::move(label)).lineLimit(1).fixedSize().padding(Edges::horizontal, 8),
-               state.action),
-        PrimaryButtonStyle{.minHeight = 44, .fullWidth = false});
+    View primary = buttonStyle(Button(HStack(8, VerticalAlignment::center, std::move(label))
+                                          .lineLimit(1)
+                                          .fixedSize()
+                                          .padding(Edges::horizontal, 8),
+                                      state.action),
+                               PrimaryButtonStyle{.minHeight = 44, .fullWidth = false});
     // The screen's default action: Return presses it.
     primary.keyboardShortcut("return", state.action);
     buttons.push_back(std::move(primary));
@@ -53,8 +56,8 @@ View buttonRow(const EmptyStateView& state) {
     buttons.push_back(quietButton(Text(*state.secondaryTitle).lineLimit(1).fixedSize(), state.secondaryAction));
   for (std::size_t index = 0; index < state.more.size(); ++index) {
     const EmptyStateView::MoreButton& more = state.more[index];
-    buttons.push_back(quietButton(Label(more.title, more.symbol).lineLimit(1).fixedSize(), more.action)
-                          .id(std::to_string(index)));
+    buttons.push_back(
+        quietButton(Label(more.title, more.symbol).lineLimit(1).fixedSize(), more.action).id(std::to_string(index)));
   }
   // Buttons at their ideal sizes can be wider together than a phone: the row wraps then, rather
   // than running past both edges of the window.

@@ -14,19 +14,24 @@ protected:
   static ViewTester show(EmptyStateView state, double pageHeight = 0, int systemVersion = defaultSystemVersion) {
     Environment environment;
     environment.systemVersion = systemVersion;
-    return ViewTester([state = std::move(state), pageHeight](ViewContext&) {
-      return views::VStack({state.body()}).environment<MacPageHeightKey>(pageHeight);
-    }, environment);
+    return ViewTester(
+        [state = std::move(state), pageHeight](ViewContext&) {
+          return views::VStack({state.body()}).environment<MacPageHeightKey>(pageHeight);
+        },
+        environment);
   }
   static std::vector<const ResolvedNode*> buttons(ViewTester& tester) {
     return resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::button; });
   }
   static bool hasButtonRow(ViewTester& tester) {
-    return !resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::hstack && node.style.padding.top == 28; }).empty();
+    return !resolvedNodes(tester, [](const Node& node) {
+              return node.kind == NodeKind::hstack && node.style.padding.top == 28;
+            }).empty();
   }
   static std::string texts(const ResolvedNode& root) {
     std::string joined;
-    for (const ResolvedNode* text : resolvedNodes(root, [](const Node& node) { return node.kind == NodeKind::text || node.kind == NodeKind::symbol; }))
+    for (const ResolvedNode* text : resolvedNodes(
+             root, [](const Node& node) { return node.kind == NodeKind::text || node.kind == NodeKind::symbol; }))
       joined += (joined.empty() ? "" : " ") + text->node->text;
     return joined;
   }
@@ -41,15 +46,23 @@ TEST_F(EmptyStateViewTest, TheButtonRowShowsTheButtonsThatHaveATitleAndAnAction)
     std::vector<std::string> buttons;
   };
   const Case cases[] = {
-      {"primary with its symbol", {.actionTitle = "Add exam", .actionSymbol = "plus", .action = none}, true, {"plus Add exam"}},
+      {"primary with its symbol",
+       {.actionTitle = "Add exam", .actionSymbol = "plus", .action = none},
+       true,
+       {"plus Add exam"}},
       {"primary without a symbol", {.actionTitle = "Add exam", .action = none}, true, {"Add exam"}},
       {"a title without an action keeps the row empty", {.actionTitle = "Add exam"}, true, {}},
       {"further buttons alone show nothing", {.more = {{"Scan", "doc.viewfinder", none}}}, false, {}},
       {"secondary, then the further ones in order",
-       {.secondaryTitle = "Import", .secondaryAction = none, .more = {{"Scan", "doc.viewfinder", none}, {"Paste", "doc.on.doc", none}}},
+       {.secondaryTitle = "Import",
+        .secondaryAction = none,
+        .more = {{"Scan", "doc.viewfinder", none}, {"Paste", "doc.on.doc", none}}},
        true,
        {"Import", "doc.viewfinder Scan", "doc.on.doc Paste"}},
-      {"a secondary title without an action", {.actionTitle = "Add", .secondaryTitle = "Import", .action = none}, true, {"Add"}},
+      {"a secondary title without an action",
+       {.actionTitle = "Add", .secondaryTitle = "Import", .action = none},
+       true,
+       {"Add"}},
   };
   for (const Case& testCase : cases) {
     EmptyStateView state = testCase.state;
@@ -68,8 +81,12 @@ TEST_F(EmptyStateViewTest, TheButtonRowShowsTheButtonsThatHaveATitleAndAnAction)
 
 TEST_F(EmptyStateViewTest, EachButtonRunsItsOwnActionAndReturnPressesThePrimary) {
   std::vector<std::string> ran;
-  ViewTester tester = show({.symbol = "tray.full", .title = "Nothing yet", .message = "Soon.", .actionTitle = "Add",
-                            .secondaryTitle = "Import", .secondaryAction = [&] { ran.push_back("import"); },
+  ViewTester tester = show({.symbol = "tray.full",
+                            .title = "Nothing yet",
+                            .message = "Soon.",
+                            .actionTitle = "Add",
+                            .secondaryTitle = "Import",
+                            .secondaryAction = [&] { ran.push_back("import"); },
                             .more = {{"Scan", "doc.viewfinder", [&] { ran.push_back("scan"); }}},
                             .action = [&] { ran.push_back("add"); }});
   tester.tap(ViewTester::text("Scan"));
@@ -80,26 +97,38 @@ TEST_F(EmptyStateViewTest, EachButtonRunsItsOwnActionAndReturnPressesThePrimary)
 }
 
 TEST_F(EmptyStateViewTest, QuietButtonsAreBuiltAfreshWhenTheAppearanceSwitches) {
-  ViewTester tester = show({.symbol = "bell", .title = "Quiet", .message = "No news.", .secondaryTitle = "Settings",
-                            .secondaryAction = [] {}, .more = {{"Help", "questionmark.circle", [] {}}}});
-  for (const char* title : {"Settings", "Help"}) EXPECT_NE(tester.find(ViewTester::text(title)).path.find("#light"), std::string::npos) << title;
+  ViewTester tester = show({.symbol = "bell",
+                            .title = "Quiet",
+                            .message = "No news.",
+                            .secondaryTitle = "Settings",
+                            .secondaryAction = [] {},
+                            .more = {{"Help", "questionmark.circle", [] {}}}});
+  for (const char* title : {"Settings", "Help"})
+    EXPECT_NE(tester.find(ViewTester::text(title)).path.find("#light"), std::string::npos) << title;
   Environment dark;
   dark.colorScheme = ColorScheme::dark;
   tester.viewSession().setEnvironment(dark);
   tester.settle();
-  for (const char* title : {"Settings", "Help"}) EXPECT_NE(tester.find(ViewTester::text(title)).path.find("#dark"), std::string::npos) << title;
+  for (const char* title : {"Settings", "Help"})
+    EXPECT_NE(tester.find(ViewTester::text(title)).path.find("#dark"), std::string::npos) << title;
 }
 
 TEST_F(EmptyStateViewTest, QuietButtonsAreGlassFromSystem26AndBorderedBefore) {
   for (const auto& [version, style] : {std::pair{26, "glass"}, std::pair{18, "bordered"}}) {
-    ViewTester tester = show({.symbol = "bell", .title = "Quiet", .message = "No news.", .actionTitle = "Refresh",
-                              .secondaryTitle = "Settings", .secondaryAction = [] {}, .more = {{"Help", "questionmark.circle", [] {}}},
+    ViewTester tester = show({.symbol = "bell",
+                              .title = "Quiet",
+                              .message = "No news.",
+                              .actionTitle = "Refresh",
+                              .secondaryTitle = "Settings",
+                              .secondaryAction = [] {},
+                              .more = {{"Help", "questionmark.circle", [] {}}},
                               .action = [] {}},
                              0, version);
     const auto found = buttons(tester);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0]->node->style.rare().pressFeedback, PrimaryButtonStyle::pressFeedback());
-    EXPECT_FALSE(resolvedNodes(*found[0], [](const Node& node) { return node.style.placement().minHeight == 44; }).empty());
+    EXPECT_FALSE(
+        resolvedNodes(*found[0], [](const Node& node) { return node.style.placement().minHeight == 44; }).empty());
     for (std::size_t index = 1; index < found.size(); ++index) {
       EXPECT_EQ(found[index]->node->payloadAs<ButtonPayload>()->style, style) << version;
       EXPECT_EQ(found[index]->node->controlSize, ControlSize::large);
@@ -125,9 +154,12 @@ TEST_F(EmptyStateViewTest, ThePageHeightLessTwoHundredIsTheMinimumHeight) {
 }
 
 TEST_F(EmptyStateViewTest, TheHintComesWithItsSymbolUnderTheButtons) {
-  ViewTester tester = show({.symbol = "doc.text", .title = "No scans", .message = "Drop a photo.", .hint = "Drop files onto the page"});
+  ViewTester tester =
+      show({.symbol = "doc.text", .title = "No scans", .message = "Drop a photo.", .hint = "Drop files onto the page"});
   EXPECT_TRUE(tester.shows("Drop files onto the page"));
-  EXPECT_FALSE(resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::symbol && node.text == "square.and.arrow.down"; }).empty());
+  EXPECT_FALSE(resolvedNodes(tester, [](const Node& node) {
+                 return node.kind == NodeKind::symbol && node.text == "square.and.arrow.down";
+               }).empty());
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ View FadingDivider() {
   line.frame({.width = 1})
       .padding(Edges::vertical, 16)
       .mask(LinearGradient{{{Color::clear(), 0}, {Color::black(), 0.14}, {Color::black(), 0.86}, {Color::clear(), 1}},
-                           UnitPoint::top(), UnitPoint::bottom()})
+                           UnitPoint::top(),
+                           UnitPoint::bottom()})
       .accessibilityHidden();
   return line;
 }

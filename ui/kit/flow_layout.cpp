@@ -28,13 +28,15 @@ FlowLayout::Arrangement FlowLayout::arrange(const std::vector<Size>& subviews, d
 }
 
 View FlowLayout::operator()(Views children) const {
-  return views::MeasuredLayout([layout = *this](double width, const std::vector<Size>& sizes) {
-    const Arrangement arrangement = layout.arrange(sizes, width);
-    LayoutPlacement placement;
-    for (const Point& origin : arrangement.origins) placement.children.push_back({origin});
-    placement.height = arrangement.height;
-    return placement;
-  }, std::move(children));
+  return views::MeasuredLayout(
+      [layout = *this](double width, const std::vector<Size>& sizes) {
+        const Arrangement arrangement = layout.arrange(sizes, width);
+        LayoutPlacement placement;
+        for (const Point& origin : arrangement.origins) placement.children.push_back({origin});
+        placement.height = arrangement.height;
+        return placement;
+      },
+      std::move(children));
 }
 
 }  // namespace quorvel

@@ -22,11 +22,22 @@ TEST(FlowLayoutTest, ArrangesChildrenIntoRowsOfTheWidth) {
   const Case cases[] = {
       {"no children", 8, {}, 100, {{}, 0, 0}},
       {"three rows fit two", 8, {{50, 30}, {60, 30}, {70, 30}}, 130, {{{0, 0}, {58, 0}, {0, 38}}, 118, 68}},
-      {"unbounded width keeps one row", 8, {{50, 30}, {60, 30}, {70, 30}}, infinity, {{{0, 0}, {58, 0}, {126, 0}}, 196, 30}},
-      {"no width puts each on its own row", 8, {{50, 30}, {60, 30}, {70, 30}}, 0, {{{0, 0}, {0, 38}, {0, 76}}, 70, 106}},
+      {"unbounded width keeps one row",
+       8,
+       {{50, 30}, {60, 30}, {70, 30}},
+       infinity,
+       {{{0, 0}, {58, 0}, {126, 0}}, 196, 30}},
+      {"no width puts each on its own row",
+       8,
+       {{50, 30}, {60, 30}, {70, 30}},
+       0,
+       {{{0, 0}, {0, 38}, {0, 76}}, 70, 106}},
       {"ending exactly at the width stays", 8, {{50, 30}, {60, 30}}, 118, {{{0, 0}, {58, 0}}, 118, 30}},
       {"one point more wraps", 8, {{50, 30}, {60, 30}}, 117, {{{0, 0}, {0, 38}}, 60, 68}},
-      {"a child wider than the width sits alone", 8, {{50, 30}, {200, 20}, {40, 30}}, 100,
+      {"a child wider than the width sits alone",
+       8,
+       {{50, 30}, {200, 20}, {40, 30}},
+       100,
        {{{0, 0}, {0, 38}, {0, 66}}, 200, 96}},
       {"the tallest child sets the row", 8, {{50, 30}, {60, 50}, {70, 20}}, 120, {{{0, 0}, {58, 0}, {0, 58}}, 118, 78}},
       {"a zero-width child still adds spacing", 8, {{0, 10}, {50, 30}}, infinity, {{{0, 0}, {8, 0}}, 58, 30}},
@@ -46,9 +57,8 @@ const ResolvedNode* findKind(const ResolvedNode& node, NodeKind kind) {
 }
 
 TEST(FlowLayoutTest, PlacesTheChildrenThePageMeasuredAndWrapsAgainForANewWidth) {
-  ViewTester tester([](ViewContext&) {
-    return FlowLayout{.spacing = 8}({Text("Maths"), Text("Physics"), Text("Chemistry")});
-  });
+  ViewTester tester(
+      [](ViewContext&) { return FlowLayout{.spacing = 8}({Text("Maths"), Text("Physics"), Text("Chemistry")}); });
   auto layout = [&] { return findKind(*tester.viewSession().tree().root, NodeKind::measuredLayout); };
   auto report = [&](const std::string& path, Size size) {
     UiEvent event;
@@ -67,7 +77,8 @@ TEST(FlowLayoutTest, PlacesTheChildrenThePageMeasuredAndWrapsAgainForANewWidth) 
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->children, (std::vector<PlacedChild>{{{0, 0}}, {{58, 0}}, {{0, 38}}}));
   EXPECT_EQ(placed->height, 68);
-  EXPECT_NE(tester.page().app.find(R"(<div class="ml-slot" style="left:0px;top:38px">)"), std::string::npos) << tester.page().app;
+  EXPECT_NE(tester.page().app.find(R"(<div class="ml-slot" style="left:0px;top:38px">)"), std::string::npos)
+      << tester.page().app;
 
   report(layout()->path, {400, 68});
   const auto& wider = layout()->node->payloadAs<MeasuredLayoutPayload>()->placement;

@@ -43,10 +43,22 @@ TEST_F(GlassControlsTest, AChipShowsItsSelectionOnGlassOrOnAFilledCapsule) {
     std::vector<std::string> absent;
   };
   const Case cases[] = {
-      {"glass, selected", 26, true, {" glass\"", "--glass-tint:rgb(255,107,74);", "color:rgb(10,10,15);", "aria-selected=\"true\""}, {"mat-regular"}},
+      {"glass, selected",
+       26,
+       true,
+       {" glass\"", "--glass-tint:rgb(255,107,74);", "color:rgb(10,10,15);", "aria-selected=\"true\""},
+       {"mat-regular"}},
       {"glass", 26, false, {" glass\"", "color:rgb(20,20,26);"}, {"--glass-tint", "aria-selected", "mat-regular"}},
-      {"before glass, selected", 25, true, {"background:rgba(255,107,74,0.9);", "color:rgb(10,10,15);", "aria-selected=\"true\""}, {"glass"}},
-      {"before glass", 25, false, {"background:var(--material);", "color:rgb(20,20,26);"}, {"glass", "aria-selected", "rgba(255,107,74"}},
+      {"before glass, selected",
+       25,
+       true,
+       {"background:rgba(255,107,74,0.9);", "color:rgb(10,10,15);", "aria-selected=\"true\""},
+       {"glass"}},
+      {"before glass",
+       25,
+       false,
+       {"background:var(--material);", "color:rgb(20,20,26);"},
+       {"glass", "aria-selected", "rgba(255,107,74"}},
   };
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -115,14 +127,19 @@ TEST_F(GlassControlsTest, TheSheetsCloseAndConfirmButtonsAreThePlatformsFromVers
     const char* look;
   };
   const Case cases[] = {
-      {"Close", 26, "glass"}, {"Done", 26, "glassProminent"}, {"Close", 25, "plain"}, {"Done", 18, "plain"},
+      {"Close", 26, "glass"},
+      {"Done", 26, "glassProminent"},
+      {"Close", 25, "plain"},
+      {"Done", 18, "plain"},
   };
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.name + std::string(" ") + std::to_string(testCase.systemVersion));
     std::string pressed;
-    ViewTester tester([&](ViewContext&) {
-      return HStack({QuorCloseButton([&] { pressed = "close"; }), QuorConfirmButton([&] { pressed = "confirm"; })});
-    }, atVersion(testCase.systemVersion));
+    ViewTester tester(
+        [&](ViewContext&) {
+          return HStack({QuorCloseButton([&] { pressed = "close"; }), QuorConfirmButton([&] { pressed = "confirm"; })});
+        },
+        atVersion(testCase.systemVersion));
     const Node& button = *tester.find(ViewTester::label(testCase.name)).node;
     EXPECT_EQ(button.payloadAs<ButtonPayload>()->style, testCase.look);
     EXPECT_EQ(button.children.front().content().text, testCase.name == std::string("Close") ? "xmark" : "checkmark");
@@ -139,14 +156,17 @@ const ResolvedNode* glassGroup(const ResolvedNode& node) {
 }
 
 TEST_F(GlassControlsTest, TheGlassContainerGroupsFromVersion26AndIsItsContentBefore) {
-  const auto chips = [] { return HStack(8, VerticalAlignment::center, {Text("All").glassEffect(), Text("Unread").glassEffect()}); };
+  const auto chips = [] {
+    return HStack(8, VerticalAlignment::center, {Text("All").glassEffect(), Text("Unread").glassEffect()});
+  };
   struct Case {
     int systemVersion;
     std::optional<double> spacing;
   };
   for (const Case& testCase : {Case{26, 12}, Case{26, std::nullopt}, Case{25, 12}}) {
     SCOPED_TRACE(testCase.systemVersion);
-    ViewTester tester([&](ViewContext&) { return QuorGlassContainer(testCase.spacing, chips()); }, atVersion(testCase.systemVersion));
+    ViewTester tester([&](ViewContext&) { return QuorGlassContainer(testCase.spacing, chips()); },
+                      atVersion(testCase.systemVersion));
     const ResolvedNode* group = glassGroup(*tester.viewSession().tree().root);
     if (testCase.systemVersion >= 26) {
       ASSERT_TRUE(group);
@@ -159,18 +179,24 @@ TEST_F(GlassControlsTest, TheGlassContainerGroupsFromVersion26AndIsItsContentBef
 }
 
 TEST_F(GlassControlsTest, TheFadingDividerIsAHairlineFadedAtBothEndsAndHiddenFromAssistiveTechnology) {
-  const std::string divider = html([] { return HStack({Text("Friends"), FadingDivider(), Text("Chat")}).frame({.height = 300}); });
+  const std::string divider =
+      html([] { return HStack({Text("Friends"), FadingDivider(), Text("Chat")}).frame({.height = 300}); });
   EXPECT_TRUE(contains(divider, "width:1px;flex-shrink:0;")) << divider;
   EXPECT_TRUE(contains(divider, "background:rgba(10,10,15,0.08);")) << divider;
   // The inset frame takes the height the row offers; the line is that height less 32.
   EXPECT_TRUE(contains(divider, R"(<div class="b fh fxw" style="padding:16px 0px 16px 0px;)")) << divider;
-  EXPECT_TRUE(contains(divider, "mask-image:linear-gradient(180deg,rgba(0,0,0,0) 0%,rgb(0,0,0) 14%,rgb(0,0,0) 86%,rgba(0,0,0,0) 100%);"))
+  EXPECT_TRUE(contains(
+      divider, "mask-image:linear-gradient(180deg,rgba(0,0,0,0) 0%,rgb(0,0,0) 14%,rgb(0,0,0) 86%,rgba(0,0,0,0) 100%);"))
       << divider;
   EXPECT_TRUE(contains(divider, "aria-hidden=\"true\"")) << divider;
 }
 
 TEST_F(GlassControlsTest, ThePageHeightIsZeroUntilTheShellWritesIt) {
-  const auto reader = [] { return Component([](ViewContext& context) { return Text("Page " + std::to_string(static_cast<int>(macPageHeight(context.environment())))); }); };
+  const auto reader = [] {
+    return Component([](ViewContext& context) {
+      return Text("Page " + std::to_string(static_cast<int>(macPageHeight(context.environment()))));
+    });
+  };
   ViewTester outside([&](ViewContext&) { return reader(); });
   EXPECT_TRUE(outside.shows("Page 0"));
   ViewTester inside([&](ViewContext&) { return VStack({reader()}).environment<MacPageHeightKey>(712); });
@@ -181,8 +207,8 @@ TEST(GlassPairButtonTest, EachHalfRunsItsOwnActionAndSaysItsLabel) {
   int back = 0;
   int forward = 0;
   ViewTester pair([&](ViewContext&) {
-    return views::VStack({GlassPairButton("chevron.left", "chevron.right", "Previous week", "Next week", [&] { ++back; },
-                                          [&] { ++forward; })});
+    return views::VStack({GlassPairButton(
+        "chevron.left", "chevron.right", "Previous week", "Next week", [&] { ++back; }, [&] { ++forward; })});
   });
   pair.tap(ViewTester::label("Previous week"));
   EXPECT_EQ(back, 1);

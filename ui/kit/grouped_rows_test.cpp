@@ -47,7 +47,9 @@ TEST_F(GroupedRowsTest, AToggleRowWritesTheCallersBooleanAndKeepsNoCopy) {
   // The switch shows the caller's value, also when the caller changes it by itself.
   digest.set(true);
   tester.settle();
-  EXPECT_NE(tester.page().app.find("Weekly digest</span></div></span><input type=\"checkbox\" role=\"switch\" checked>"), std::string::npos)
+  EXPECT_NE(
+      tester.page().app.find("Weekly digest</span></div></span><input type=\"checkbox\" role=\"switch\" checked>"),
+      std::string::npos)
       << tester.page().app;
 }
 
@@ -68,7 +70,8 @@ TEST_F(GroupedRowsTest, ARowDividerStartsAfterItsInset) {
     const std::string divider = html([&] { return RowDivider(testCase.inset); });
     EXPECT_TRUE(contains(divider, "height:1px;")) << divider;
     EXPECT_TRUE(contains(divider, "background:rgba(10,10,15,0.08);")) << divider;
-    EXPECT_EQ(contains(divider, "padding:0px 0px 0px " + std::to_string(static_cast<int>(testCase.inset)) + "px;"), testCase.padded)
+    EXPECT_EQ(contains(divider, "padding:0px 0px 0px " + std::to_string(static_cast<int>(testCase.inset)) + "px;"),
+              testCase.padded)
         << divider;
     EXPECT_EQ(contains(divider, "padding:"), testCase.padded) << divider;
   }
@@ -92,13 +95,17 @@ TEST_F(GroupedRowsTest, TheCardSurfaceFillsOutlinesInsideTheEdgeAndClips) {
     std::string outline;
   };
   const Case cases[] = {
-      {"light", 20, ColorScheme::light, "background:rgb(255,255,255);border-radius:20px;", "inset 0 0 0 1px rgba(10,10,15,0.08)"},
-      {"dark", 20, ColorScheme::dark, "background:rgb(23,23,23);border-radius:20px;", "inset 0 0 0 1px rgba(255,255,255,0.08)"},
+      {"light", 20, ColorScheme::light, "background:rgb(255,255,255);border-radius:20px;",
+       "inset 0 0 0 1px rgba(10,10,15,0.08)"},
+      {"dark", 20, ColorScheme::dark, "background:rgb(23,23,23);border-radius:20px;",
+       "inset 0 0 0 1px rgba(255,255,255,0.08)"},
       {"square", 0, ColorScheme::light, "background:rgb(255,255,255);", "inset 0 0 0 1px rgba(10,10,15,0.08)"},
   };
   for (const Case& testCase : cases) {
     SCOPED_TRACE(testCase.name);
-    const std::string card = html([&] { return cardSurface(Text("Physics").padding(12), Theme::surfaceColor(), testCase.radius); }, testCase.scheme);
+    const std::string card =
+        html([&] { return cardSurface(Text("Physics").padding(12), Theme::surfaceColor(), testCase.radius); },
+             testCase.scheme);
     EXPECT_TRUE(contains(card, testCase.fill)) << card;
     EXPECT_TRUE(contains(card, testCase.outline)) << card;
     EXPECT_TRUE(contains(card, "overflow:hidden;")) << card;

@@ -16,7 +16,8 @@ constexpr double quarter = 0.5523;
 Path LogoShape::path(Size size) const {
   const double scale = std::min(size.width / designBox.width, size.height / designBox.height);
   const auto at = [&](double x, double y) {
-    return Point{x * scale + size.width / 2 - designBox.width / 2 * scale, y * scale + size.height / 2 - designBox.height / 2 * scale};
+    return Point{x * scale + size.width / 2 - designBox.width / 2 * scale,
+                 y * scale + size.height / 2 - designBox.height / 2 * scale};
   };
   const double bottom = designBox.height;
   const double radius = 70;

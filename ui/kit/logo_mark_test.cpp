@@ -92,7 +92,8 @@ TEST_F(LogoMarkTest, StrokesTheDrawingInTheAccentInsideATenthOfPadding) {
   Theme::shared().setColorTheme(ColorTheme::soft);
   tester.settle();
   const auto redrawn = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::shape; });
-  EXPECT_EQ(*redrawn.front()->node->payloadAs<ShapePayload>()->strokeFill, Fill(ThemePalette::soft().accent.dynamicColor()));
+  EXPECT_EQ(*redrawn.front()->node->payloadAs<ShapePayload>()->strokeFill,
+            Fill(ThemePalette::soft().accent.dynamicColor()));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ View MacHeaderLabel::body() const {
         added.set(now);
       });
     };
-    Views items{views::Image(label.systemImage).font(Font::system(16)).frame({.width = label.side, .height = label.side})};
+    Views items{
+        views::Image(label.systemImage).font(Font::system(16)).frame({.width = label.side, .height = label.side})};
     if (label.expands) {
       const bool shown = hovering.get();
       // The text is measured in a box of its own, at its natural width, whatever frame holds it.

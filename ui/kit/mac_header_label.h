@@ -4,7 +4,8 @@
 // the owner's `hover` says so. Each revealed label adds the title's width plus 8 to the
 // `HeaderExpansion` in its environment, and takes it back when it hides.
 //
-//   Button(MacHeaderLabel{.systemImage = "plus", .title = "Add exam", .side = 30, .tint = Theme::foregroundColor()}.body(), add)
+//   Button(MacHeaderLabel{.systemImage = "plus", .title = "Add exam", .side = 30, .tint =
+//   Theme::foregroundColor()}.body(), add)
 
 #include <optional>
 #include <string>

@@ -23,14 +23,16 @@ protected:
   // Header buttons around their labels, sharing the expansion, as a header bar holds them.
   View header(std::vector<MacHeaderLabel> labels) {
     Views buttons;
-    for (const MacHeaderLabel& label : labels) buttons.push_back(Button(label.body(), [] {}).accessibilityLabel(label.title + " button"));
+    for (const MacHeaderLabel& label : labels)
+      buttons.push_back(Button(label.body(), [] {}).accessibilityLabel(label.title + " button"));
     return HStack(8, VerticalAlignment::center, std::move(buttons)).environment<HeaderExpansionKey>(expansion);
   }
 };
 
 TEST_F(MacHeaderLabelTest, ThePointerRevealsTheTitleAndWidensTheHeaderUntilItLeaves) {
   ViewTester tester([&](ViewContext&) {
-    return header({{.systemImage = "plus", .title = "Add exam", .side = 30}, {.systemImage = "doc.viewfinder", .title = "Scan", .side = 30}});
+    return header({{.systemImage = "plus", .title = "Add exam", .side = 30},
+                   {.systemImage = "doc.viewfinder", .title = "Scan", .side = 30}});
   });
   const Query add = ViewTester::label("Add exam button");
   EXPECT_FALSE(tester.shows("Add exam"));
@@ -53,7 +55,9 @@ TEST_F(MacHeaderLabelTest, ThePointerRevealsTheTitleAndWidensTheHeaderUntilItLea
 }
 
 TEST_F(MacHeaderLabelTest, ALabelThatDoesNotExpandIsItsSymbolAlone) {
-  ViewTester tester([&](ViewContext&) { return header({{.systemImage = "chevron.left", .title = "Back", .expands = false, .side = 30}}); });
+  ViewTester tester([&](ViewContext&) {
+    return header({{.systemImage = "chevron.left", .title = "Back", .expands = false, .side = 30}});
+  });
   EXPECT_TRUE(tester.shownTexts().empty());
   EXPECT_THROW(tester.hover(ViewTester::label("Back button"), true), ViewNotFound);
   EXPECT_NE(tester.page().app.find("width:30px;flex-shrink:0;height:30px;"), std::string::npos) << tester.page().app;
@@ -62,7 +66,9 @@ TEST_F(MacHeaderLabelTest, ALabelThatDoesNotExpandIsItsSymbolAlone) {
 
 TEST_F(MacHeaderLabelTest, AnOwnersHoverDrivesTheRevealAndThePointerDoesNot) {
   Observed<std::optional<bool>> hover{std::optional<bool>(false)};
-  ViewTester tester([&](ViewContext&) { return header({{.systemImage = "calendar", .title = "View", .side = 30, .hover = hover.get()}}); });
+  ViewTester tester([&](ViewContext&) {
+    return header({{.systemImage = "calendar", .title = "View", .side = 30, .hover = hover.get()}});
+  });
   EXPECT_THROW(tester.hover(ViewTester::label("View button"), true), ViewNotFound);
   EXPECT_FALSE(tester.shows("View"));
   hover.set(true);
@@ -81,7 +87,8 @@ TEST_F(MacHeaderLabelTest, AnOwnersHoverDrivesTheRevealAndThePointerDoesNot) {
 
 TEST_F(MacHeaderLabelTest, ALabelWithoutAnExpansionAroundItStillReveals) {
   ViewTester tester([](ViewContext&) {
-    return Button(MacHeaderLabel{.systemImage = "plus", .title = "", .side = 30}.body(), [] {}).accessibilityLabel("Add");
+    return Button(MacHeaderLabel{.systemImage = "plus", .title = "", .side = 30}.body(), [] {})
+        .accessibilityLabel("Add");
   });
   tester.hover(ViewTester::label("Add"), true);
   // An empty title still opens the 8-point gap of its trailing padding.
@@ -93,7 +100,9 @@ TEST_F(MacHeaderLabelTest, APageHeaderIsATitleAndTrailingControlsAtLeast44High) 
   const std::string& page = tester.page().app;
   EXPECT_NE(page.find("min-height:44px;"), std::string::npos) << page;
   EXPECT_NE(page.find("padding:30px 20px 10px 20px;"), std::string::npos) << page;
-  EXPECT_NE(page.find(R"(font-size:20px;font-weight:600;letter-spacing:-0.2px;" role="heading">Exams</span>)"), std::string::npos) << page;
+  EXPECT_NE(page.find(R"(font-size:20px;font-weight:600;letter-spacing:-0.2px;" role="heading">Exams</span>)"),
+            std::string::npos)
+      << page;
   EXPECT_LT(page.find("Exams"), page.find("Add"));
 }
 

@@ -8,7 +8,10 @@ using namespace views;
 
 View MacPageHeader(std::string title, View trailing) {
   View header = HStack(8, VerticalAlignment::center, {
-      Text(std::move(title)).font(Font::system(TextStyle::title3).weight(FontWeight::semibold)).tracking(-0.2).accessibilityHeader(),
+      Text(std::move(title))
+          .font(Font::system(TextStyle::title3).weight(FontWeight::semibold))
+          .tracking(-0.2)
+          .accessibilityHeader(),
       Spacer(0),
       std::move(trailing),
   });

@@ -20,17 +20,20 @@ View ProgressRing(double progress, double size, std::string label, std::optional
       lines.push_back(Text(*sublabel)
                           .font(Font::system(TextStyle::caption2).weight(FontWeight::medium))
                           .foregroundStyle(Theme::mutedColor()));
-    return ZStack({
-               Circle().stroke(accent.opacity(0.12), StrokeStyle{.width = 6}),
-               Circle().trim(0, shown.get()).stroke(accent, StrokeStyle{.width = 6, .cap = LineCap::round}).rotationEffect(-90),
-               VStack(0, HorizontalAlignment::center, std::move(lines)).foregroundStyle(Theme::foregroundColor()),
-           })
+    return ZStack(
+               {
+                   Circle().stroke(accent.opacity(0.12), StrokeStyle{.width = 6}),
+                   Circle()
+                       .trim(0, shown.get())
+                       .stroke(accent, StrokeStyle{.width = 6, .cap = LineCap::round})
+                       .rotationEffect(-90),
+                   VStack(0, HorizontalAlignment::center, std::move(lines)).foregroundStyle(Theme::foregroundColor()),
+               })
         .frame({.width = size, .height = size})
         .accessibilityCombine()
         .accessibilityLabel(label + " " + sublabel.value_or(""))
-        .onAppear([shown, progress] {
-          withAnimation(Animation::easeOut(0.9).delayed(0.12), [&] { shown.set(progress); });
-        })
+        .onAppear(
+            [shown, progress] { withAnimation(Animation::easeOut(0.9).delayed(0.12), [&] { shown.set(progress); }); })
         .onChange(progress, [shown](const double&, const double& now) {
           withAnimation(Animation::easeOut(0.6), [&] { shown.set(now); });
         });

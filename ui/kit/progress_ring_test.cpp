@@ -23,7 +23,9 @@ struct Frames {
   std::vector<Sent> sent;
 
   explicit Frames(ViewSession& session) {
-    session.onFrame = [this](const ViewFrame& frame) { sent.push_back({frame.page ? frame.page->app : std::string(), frame.animation}); };
+    session.onFrame = [this](const ViewFrame& frame) {
+      sent.push_back({frame.page ? frame.page->app : std::string(), frame.animation});
+    };
   }
 };
 
@@ -44,11 +46,13 @@ protected:
 TEST_F(ProgressRingTest, TheArcGrowsFromEmptyWhenItComesOnScreenAndGlidesToEachNewValue) {
   Observed<double> progress{0.4};
   Observed<std::string> ring{std::string("first")};
-  ViewSession session([&](ViewContext&) { return ProgressRing(progress.get(), 70, "38", "min left").id(ring.get()); }, Environment{});
+  ViewSession session([&](ViewContext&) { return ProgressRing(progress.get(), 70, "38", "min left").id(ring.get()); },
+                      Environment{});
   Frames frames(session);
   settle(session);
   ASSERT_EQ(frames.sent.size(), 2u);
-  EXPECT_NE(frames.sent[0].app.find("stroke-dasharray:0 1;stroke-dashoffset:0;visibility:hidden;"), std::string::npos) << frames.sent[0].app;
+  EXPECT_NE(frames.sent[0].app.find("stroke-dasharray:0 1;stroke-dashoffset:0;visibility:hidden;"), std::string::npos)
+      << frames.sent[0].app;
   EXPECT_FALSE(frames.sent[0].animation);
   EXPECT_NE(frames.sent[1].app.find("stroke-dasharray:0.4 1;"), std::string::npos) << frames.sent[1].app;
   EXPECT_EQ(frames.sent[1].animation, Animation::easeOut(0.9).delayed(0.12));
@@ -74,8 +78,11 @@ TEST_F(ProgressRingTest, TheTrackAndArcAreAccentStrokesOfTheRingsSize) {
   const std::string& page = tester.page().app;
   EXPECT_NE(page.find("width:70px;flex-shrink:0;height:70px;"), std::string::npos) << page;
   // The track is a plain circle with its stroke centred on the outline, half of it outside the frame.
-  EXPECT_NE(page.find("box-shadow:0 0 0 3px rgba(255,107,74,0.12),inset 0 0 0 3px rgba(255,107,74,0.12);"), std::string::npos) << page;
-  EXPECT_NE(page.find(R"x(stroke="rgb(255,107,74)" stroke-width="6" stroke-linecap="round")x"), std::string::npos) << page;
+  EXPECT_NE(page.find("box-shadow:0 0 0 3px rgba(255,107,74,0.12),inset 0 0 0 3px rgba(255,107,74,0.12);"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find(R"x(stroke="rgb(255,107,74)" stroke-width="6" stroke-linecap="round")x"), std::string::npos)
+      << page;
   EXPECT_NE(page.find("transform:rotate(-90deg)"), std::string::npos) << page;
   EXPECT_NE(page.find("stroke-dasharray:1 1;"), std::string::npos) << page;
   EXPECT_NE(page.find(R"(data-content-transition="numericText")"), std::string::npos) << page;

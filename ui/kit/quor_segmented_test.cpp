@@ -13,9 +13,14 @@ enum class Appearance { system, light, dark, neutral };
 TEST(QuorSegmentedTest, SegmentsFollowTheBoundValueByPosition) {
   Observed<Appearance> chosen{Appearance::light};
   ViewTester tester([&](ViewContext&) {
-    return QuorSegmented<Appearance>("Appearance", {{Appearance::system, "System"}, {Appearance::light, "Light"}, {Appearance::dark, "Same"}, {Appearance::neutral, "Same"}},
-                                     Binding<Appearance>([&] { return chosen.get(); }, [&](Appearance value) { chosen.set(value); }),
-                                     ControlSize::small);
+    return QuorSegmented<Appearance>(
+        "Appearance",
+        {{Appearance::system, "System"},
+         {Appearance::light, "Light"},
+         {Appearance::dark, "Same"},
+         {Appearance::neutral, "Same"}},
+        Binding<Appearance>([&] { return chosen.get(); }, [&](Appearance value) { chosen.set(value); }),
+        ControlSize::small);
   });
   const auto picker = [&] { return tester.find(ViewTester::label("Appearance")).node->payloadAs<PickerPayload>(); };
   ASSERT_EQ(picker()->options.size(), 4u);

@@ -7,8 +7,9 @@ namespace quorvel {
 
 using namespace views;
 
-View QuorTextField(std::string title, Binding<std::string> text, std::string prompt, TextFieldOptions::Keyboard keyboard,
-                   std::string contentType, TextFieldOptions::Capitalization capitalization, bool invalid, DynamicColor fill,
+View QuorTextField(std::string title, Binding<std::string> text, std::string prompt,
+                   TextFieldOptions::Keyboard keyboard, std::string contentType,
+                   TextFieldOptions::Capitalization capitalization, bool invalid, DynamicColor fill,
                    std::string submitLabel, std::function<void()> onSubmit) {
   TextFieldOptions options;
   options.keyboard = keyboard;
@@ -22,7 +23,7 @@ View QuorTextField(std::string title, Binding<std::string> text, std::string pro
     TextFieldOptions drawn = options;
     drawn.placeholderColor = Theme::mutedColor();
     // Invalid text outranks focus, so a field being corrected still shows it is wrong.
-    const DynamicColor stroke = invalid             ? Theme::destructiveColor()
+    const DynamicColor stroke = invalid         ? Theme::destructiveColor()
                                 : focused.get() ? Theme::shared().accentColor()
                                                 : Theme::borderColor();
     View field = TextField(placeholder, text, drawn);

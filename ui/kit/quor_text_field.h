@@ -17,8 +17,9 @@ namespace quorvel {
 
 // An empty `prompt` shows `title` as the placeholder. Autocorrection is off exactly for
 // the e-mail keyboard.
-View QuorTextField(std::string title, Binding<std::string> text, std::string prompt, TextFieldOptions::Keyboard keyboard,
-                   std::string contentType, TextFieldOptions::Capitalization capitalization, bool invalid, DynamicColor fill,
+View QuorTextField(std::string title, Binding<std::string> text, std::string prompt,
+                   TextFieldOptions::Keyboard keyboard, std::string contentType,
+                   TextFieldOptions::Capitalization capitalization, bool invalid, DynamicColor fill,
                    std::string submitLabel, std::function<void()> onSubmit);
 
 }  // namespace quorvel

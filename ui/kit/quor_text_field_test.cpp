@@ -18,9 +18,10 @@ protected:
   std::string prompt = "you@university.edu";
   int submits = 0;
   ViewTester tester{[this](ViewContext&) {
-    return QuorTextField("Email", Binding<std::string>([this] { return email.get(); }, [this](std::string text) { email.set(text); }),
-                         prompt, keyboard, "email", TextFieldOptions::Capitalization::never, invalid.get(), Theme::surfaceColor(),
-                         "done", [this] { ++submits; });
+    return QuorTextField(
+        "Email", Binding<std::string>([this] { return email.get(); }, [this](std::string text) { email.set(text); }),
+        prompt, keyboard, "email", TextFieldOptions::Capitalization::never, invalid.get(), Theme::surfaceColor(),
+        "done", [this] { ++submits; });
   }};
 
   const ResolvedNode& field() { return tester.find(ViewTester::label("Email")); }
@@ -67,7 +68,8 @@ TEST_F(QuorTextFieldTest, TheTitleStandsInForAnEmptyPromptInTheMutedColour) {
     return QuorTextField("First name", Binding<std::string>::constant(""), "", Keyboard::standard, "given-name",
                          TextFieldOptions::Capitalization::words, false, Theme::surfaceColor(), "done", [] {});
   });
-  EXPECT_EQ(untitled.find(ViewTester::label("First name")).node->payloadAs<TextFieldPayload>()->placeholder, "First name");
+  EXPECT_EQ(untitled.find(ViewTester::label("First name")).node->payloadAs<TextFieldPayload>()->placeholder,
+            "First name");
 }
 
 TEST_F(QuorTextFieldTest, AutocorrectionIsOffOnlyForTheEmailKeyboard) {

@@ -25,7 +25,9 @@ View sheetButton(const SheetButtonRole& role, std::function<void()> action) {
 
 }  // namespace
 
-View QuorCloseButton(std::function<void()> action) { return sheetButton({"xmark", "Close", "glass"}, std::move(action)); }
+View QuorCloseButton(std::function<void()> action) {
+  return sheetButton({"xmark", "Close", "glass"}, std::move(action));
+}
 
 View QuorConfirmButton(std::function<void()> action) {
   return sheetButton({"checkmark", "Done", "glassProminent"}, std::move(action));

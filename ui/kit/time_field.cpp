@@ -50,7 +50,8 @@ std::optional<std::int64_t> readInteger(const std::string& text) {
     negative = digits.front() == '-';
     digits.remove_prefix(1);
   }
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char character) { return character >= '0' && character <= '9'; }))
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char character) { return character >= '0' && character <= '9'; }))
     return std::nullopt;
   // Read with the sign, so that the most negative value still fits.
   const std::string signedDigits = (negative ? "-" : "") + std::string(digits);
@@ -84,7 +85,8 @@ struct Editor {
       return;
     }
     char formatted[48];
-    std::snprintf(formatted, sizeof formatted, "%02lld:%02lld", static_cast<long long>(std::min<std::int64_t>(*hour, 23)),
+    std::snprintf(formatted, sizeof formatted, "%02lld:%02lld",
+                  static_cast<long long>(std::min<std::int64_t>(*hour, 23)),
                   static_cast<long long>(std::min<std::int64_t>(*minute, 59)));
     const std::string result = formatted;
     if (normalize) {
@@ -113,8 +115,9 @@ View partBox(const Editor& editor, Part part) {
   const DynamicColor tint = Theme::shared().controlTintColor();
   TextFieldOptions options;
   options.alignment = HorizontalAlignment::center;
-  View box = TextField("", Binding<std::string>([editor, part] { return editor.box(part).get(); },
-                                                [editor, part](std::string typed) { editor.edited(part, typed); }),
+  View box = TextField("",
+                       Binding<std::string>([editor, part] { return editor.box(part).get(); },
+                                            [editor, part](std::string typed) { editor.edited(part, typed); }),
                        options);
   box.focused(Binding<bool>([editor, part] { return editor.focus.get() == part; },
                             [editor, part](bool gained) {
@@ -139,13 +142,14 @@ View partBox(const Editor& editor, Part part) {
 View TimeField(std::string title, Binding<std::string> time) {
   return Component([title = std::move(title), time = std::move(time)](ViewContext& context) {
     const std::string bound = time.get();
-    const Editor editor{time, context.state("hourText", hourPart(bound)), context.state("minuteText", minutePart(bound)),
-                        context.state("focus", std::optional<Part>())};
-    View field = LabeledContent(title, HStack(2, VerticalAlignment::center, {
-        partBox(editor, Part::hour),
-        Text(":").monospacedDigit(),
-        partBox(editor, Part::minute),
-    }));
+    const Editor editor{time, context.state("hourText", hourPart(bound)),
+                        context.state("minuteText", minutePart(bound)), context.state("focus", std::optional<Part>())};
+    View field = LabeledContent(title, HStack(2, VerticalAlignment::center,
+                                              {
+                                                  partBox(editor, Part::hour),
+                                                  Text(":").monospacedDigit(),
+                                                  partBox(editor, Part::minute),
+                                              }));
     field.onChange(bound, [editor](const std::string&, const std::string& now) { editor.boundChanged(now); });
     return field;
   });

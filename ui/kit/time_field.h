@@ -6,7 +6,8 @@
 // Text that cannot be read as a time never reaches the binding: the boxes are put
 // back from it instead.
 //
-//   TimeField("Starts", Binding<std::string>([&] { return draft.start; }, [&](std::string time) { draft.start = time; }))
+//   TimeField("Starts", Binding<std::string>([&] { return draft.start; }, [&](std::string time) { draft.start = time;
+//   }))
 
 #include <string>
 

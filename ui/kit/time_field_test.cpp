@@ -16,10 +16,11 @@ protected:
   Observed<std::string> time{std::string("09:30")};
   int writes = 0;
   ViewTester tester{[this](ViewContext&) {
-    return TimeField("Start", Binding<std::string>([this] { return time.get(); }, [this](std::string value) {
-                       ++writes;
-                       time.set(std::move(value));
-                     }));
+    return TimeField("Start", Binding<std::string>([this] { return time.get(); },
+                                                   [this](std::string value) {
+                                                     ++writes;
+                                                     time.set(std::move(value));
+                                                   }));
   }};
 
   std::string path(Box box) {
@@ -71,7 +72,8 @@ TEST_F(TimeFieldTest, FiltersDigitsWritesAFullBoxAtOnceAndTidiesItWhenLeft) {
       {"only two digits are kept", Box::hour, "12345", "12", "12:30", "12", "12:30"},
       {"a cleared box is put back from the binding", Box::hour, "", "", "09:30", "09", "09:30"},
       // Other scripts' digits pass the filter but are no time: the binding keeps its value.
-      {"Arabic-Indic digits never reach the binding", Box::minute, "\u0664\u0665", "\u0664\u0665", "09:30", "30", "09:30"},
+      {"Arabic-Indic digits never reach the binding", Box::minute, "\u0664\u0665", "\u0664\u0665", "09:30", "30",
+       "09:30"},
   };
   for (const Case& testCase : cases) {
     time.set("09:30");

@@ -19,7 +19,9 @@ protected:
   }
   void show(std::string id, std::string text, std::optional<std::string> actionTitle = std::nullopt,
             std::function<void()> action = {}) {
-    model->toast.set(Toast{.id = std::move(id), .text = std::move(text), .actionTitle = std::move(actionTitle),
+    model->toast.set(Toast{.id = std::move(id),
+                           .text = std::move(text),
+                           .actionTitle = std::move(actionTitle),
                            .action = std::move(action)});
   }
 };

@@ -33,12 +33,15 @@ TEST(ColorFunctionsTest, ReadableForegroundFollowsTheContrastRule) {
       {0x808080, nearBlack},       // 5.02 reaches 4.5
   };
   for (const Case& testCase : cases)
-    EXPECT_EQ(readableForeground(Color::hex(testCase.background)), testCase.expected) << std::hex << testCase.background;
+    EXPECT_EQ(readableForeground(Color::hex(testCase.background)), testCase.expected)
+        << std::hex << testCase.background;
 }
 
 TEST(ColorFunctionsTest, EveryDefaultSubjectColourAndAccentTakesNearBlackText) {
-  for (SubjectColor subject : allSubjectColors) EXPECT_EQ(readableForeground(color(subject)), nearBlack) << rawValue(subject);
-  for (AccentID accent : {AccentID::coral, AccentID::sky, AccentID::sage, AccentID::amber, AccentID::rose, AccentID::slate})
+  for (SubjectColor subject : allSubjectColors)
+    EXPECT_EQ(readableForeground(color(subject)), nearBlack) << rawValue(subject);
+  for (AccentID accent :
+       {AccentID::coral, AccentID::sky, AccentID::sage, AccentID::amber, AccentID::rose, AccentID::slate})
     EXPECT_EQ(readableForeground(standardAccentColor(accent)), nearBlack) << rawValue(accent);
 }
 

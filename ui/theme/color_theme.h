@@ -20,7 +20,7 @@ namespace quorvel {
 enum class ColorTheme { standard, monochrome, highContrast, soft, redGreenSafe, blueYellowSafe };
 
 // In the order the theme picker shows them.
-inline constexpr std::array<ColorTheme, 6> allColorThemes = {ColorTheme::standard,   ColorTheme::monochrome,
+inline constexpr std::array<ColorTheme, 6> allColorThemes = {ColorTheme::standard,     ColorTheme::monochrome,
                                                              ColorTheme::highContrast, ColorTheme::soft,
                                                              ColorTheme::redGreenSafe, ColorTheme::blueYellowSafe};
 

@@ -80,7 +80,8 @@ TEST(ColorThemeTest, ReverseLookUpIgnoresCaseAndEveryNumberSignButNothingElse) {
       {"D5#5E00", SubjectColor::coral}, {"#E53935", SubjectColor::coral}, {"#0072b2", SubjectColor::slate},
       {" #D55E00", std::nullopt},       {"#D55E0", std::nullopt},         {"#FF6B4A", std::nullopt},
   };
-  for (const Case& testCase : cases) EXPECT_EQ(subjectColorForSafeHex(testCase.text), testCase.expected) << testCase.text;
+  for (const Case& testCase : cases)
+    EXPECT_EQ(subjectColorForSafeHex(testCase.text), testCase.expected) << testCase.text;
 }
 
 }  // namespace

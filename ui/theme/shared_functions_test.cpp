@@ -11,7 +11,9 @@ namespace {
 class LegalPageTest : public ::testing::Test {
 protected:
   ~LegalPageTest() override { setPreferredLanguages({}); }
-  static std::string path(LegalPage page) { return legalPageURL(page).substr(std::string(QUORVEL_LEGAL_SITE_URL).size()); }
+  static std::string path(LegalPage page) {
+    return legalPageURL(page).substr(std::string(QUORVEL_LEGAL_SITE_URL).size());
+  }
 };
 
 TEST_F(LegalPageTest, PortugueseOfAnyCountryFirstDropsTheEnglishPrefix) {
@@ -20,12 +22,13 @@ TEST_F(LegalPageTest, PortugueseOfAnyCountryFirstDropsTheEnglishPrefix) {
     const char* termsPath;
   };
   const Case cases[] = {
-      {{"pt-PT", "en-GB"}, "/terms"}, {{"pt-BR"}, "/terms"},        {{"en-US", "pt-PT"}, "/en/terms"},
-      {{"de-DE"}, "/en/terms"},       {{}, "/en/terms"},            {{"PT-pt"}, "/en/terms"},
+      {{"pt-PT", "en-GB"}, "/terms"}, {{"pt-BR"}, "/terms"}, {{"en-US", "pt-PT"}, "/en/terms"},
+      {{"de-DE"}, "/en/terms"},       {{}, "/en/terms"},     {{"PT-pt"}, "/en/terms"},
   };
   for (const Case& testCase : cases) {
     setPreferredLanguages(testCase.languages);
-    EXPECT_EQ(path(LegalPage::terms), testCase.termsPath) << (testCase.languages.empty() ? "none" : testCase.languages[0]);
+    EXPECT_EQ(path(LegalPage::terms), testCase.termsPath)
+        << (testCase.languages.empty() ? "none" : testCase.languages[0]);
   }
 }
 
@@ -44,9 +47,15 @@ TEST(EmailAddressTest, AcceptsWellFormedAddressesAndRejectsTheRest) {
     bool valid;
   };
   const Case cases[] = {
-      {"ana@uni.pt", true},       {"  Ana.Silva@Uni.PT\t", true}, {"@uni.pt", false},
-      {"ana@@uni.pt", false},     {"ana@b@uni.pt", false},        {"ana silva@uni.pt", false},
-      {"ana@unipt", false},       {"ana@uni.", false},             {"ana@uni.pt\n\n", false},
+      {"ana@uni.pt", true},
+      {"  Ana.Silva@Uni.PT\t", true},
+      {"@uni.pt", false},
+      {"ana@@uni.pt", false},
+      {"ana@b@uni.pt", false},
+      {"ana silva@uni.pt", false},
+      {"ana@unipt", false},
+      {"ana@uni.", false},
+      {"ana@uni.pt\n\n", false},
       {"", false},
       // Line breaks are not trimmed, but ICU's "$" also matches before one final line break.
       {"ana@uni.pt\n", true},

@@ -47,9 +47,12 @@ void Theme::reloadFromShared() {
   assertOnMainQueue();
   setSyncing(true);
   if (const std::optional<std::string> stored = sharedDefaults().string(colorThemeKey))
-    if (const std::optional<ColorTheme> theme = colorThemeFromRawValue(*stored); theme && *theme != colorTheme()) setColorTheme(*theme);
+    if (const std::optional<ColorTheme> theme = colorThemeFromRawValue(*stored); theme && *theme != colorTheme())
+      setColorTheme(*theme);
   if (const std::optional<std::string> stored = sharedDefaults().string(themePrefKey))
-    if (const std::optional<ThemePref> storedChoice = themePrefFromRawValue(*stored); storedChoice && *storedChoice != pref()) setPref(*storedChoice);
+    if (const std::optional<ThemePref> storedChoice = themePrefFromRawValue(*stored);
+        storedChoice && *storedChoice != pref())
+      setPref(*storedChoice);
   setSyncing(false);
 }
 
@@ -86,7 +89,8 @@ namespace {
 
 // A standard colour that has a neutral variant: the neutral pair while the preference
 // is neutral, except under the standard-theme trait, which keeps the standard pair.
-DynamicColor withNeutralVariant(std::uint32_t light, std::uint32_t dark, std::uint32_t neutralLight, std::uint32_t neutralDark) {
+DynamicColor withNeutralVariant(std::uint32_t light, std::uint32_t dark, std::uint32_t neutralLight,
+                                std::uint32_t neutralDark) {
   if (Theme::shared().pref() != ThemePref::neutral) return {Color::hex(light), Color::hex(dark)};
   return {Color::hex(neutralLight), Color::hex(neutralDark), std::pair{Color::hex(light), Color::hex(dark)}};
 }

@@ -2,7 +2,9 @@
 
 namespace quorvel {
 
-Color ThemePalette::Pair::color(ColorScheme scheme) const { return Color::hex(scheme == ColorScheme::dark ? dark : light); }
+Color ThemePalette::Pair::color(ColorScheme scheme) const {
+  return Color::hex(scheme == ColorScheme::dark ? dark : light);
+}
 
 DynamicColor ThemePalette::Pair::dynamicColor() const { return {Color::hex(light), Color::hex(dark)}; }
 
@@ -85,9 +87,12 @@ const ThemePalette& ThemePalette::redGreenSafe() {
       .online = {0x238064, 0x5EE0B8},
       .destructive = {0xB04A00, 0xF69F61},
       .friends = {0x841B75, 0xD55592},
-      .suggestedSubjects = std::map<SubjectColor, std::uint32_t>{
-          {SubjectColor::coral, 0xD55E00}, {SubjectColor::amber, 0xF0E442}, {SubjectColor::sage, 0x009E73},
-          {SubjectColor::sky, 0x56B4E9},   {SubjectColor::slate, 0x0072B2}, {SubjectColor::rose, 0xCC79A7}},
+      .suggestedSubjects = std::map<SubjectColor, std::uint32_t>{{SubjectColor::coral, 0xD55E00},
+                                                                 {SubjectColor::amber, 0xF0E442},
+                                                                 {SubjectColor::sage, 0x009E73},
+                                                                 {SubjectColor::sky, 0x56B4E9},
+                                                                 {SubjectColor::slate, 0x0072B2},
+                                                                 {SubjectColor::rose, 0xCC79A7}},
   };
   return palette;
 }
@@ -107,9 +112,12 @@ const ThemePalette& ThemePalette::blueYellowSafe() {
       .online = {0x127587, 0x7ADCE3},
       .destructive = {0xD72B0C, 0xE5866E},
       .friends = {0x791A99, 0xCF95E3},
-      .suggestedSubjects = std::map<SubjectColor, std::uint32_t>{
-          {SubjectColor::coral, 0xE53935}, {SubjectColor::amber, 0xF57C00}, {SubjectColor::sage, 0x2E7D32},
-          {SubjectColor::sky, 0x26C6DA},   {SubjectColor::slate, 0x6D4C41}, {SubjectColor::rose, 0xAD1457}},
+      .suggestedSubjects = std::map<SubjectColor, std::uint32_t>{{SubjectColor::coral, 0xE53935},
+                                                                 {SubjectColor::amber, 0xF57C00},
+                                                                 {SubjectColor::sage, 0x2E7D32},
+                                                                 {SubjectColor::sky, 0x26C6DA},
+                                                                 {SubjectColor::slate, 0x6D4C41},
+                                                                 {SubjectColor::rose, 0xAD1457}},
   };
   return palette;
 }

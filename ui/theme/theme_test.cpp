@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/shared_storage.h"
-#include "platform/observation/testing/notification_counter.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/observation/testing/notification_counter.h"
 #include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/views.h"
 #include "platform/widgetkit/widget_center.h"
@@ -207,7 +207,8 @@ TEST_F(ThemeTest, MutedTextRendersInTheSchemeOfItsNode) {
   };
   ViewTester lightPage(page);
   EXPECT_NE(lightPage.page().app.find(R"(color:rgb(110,110,120);">page)"), std::string::npos) << lightPage.page().app;
-  EXPECT_NE(lightPage.page().app.find(R"(color:rgb(163,163,163);">preview)"), std::string::npos) << lightPage.page().app;
+  EXPECT_NE(lightPage.page().app.find(R"(color:rgb(163,163,163);">preview)"), std::string::npos)
+      << lightPage.page().app;
 
   Environment darkDevice;
   darkDevice.colorScheme = ColorScheme::dark;

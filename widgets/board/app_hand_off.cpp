@@ -17,9 +17,8 @@ constexpr std::string_view schemePrefix = "quorvel://";
 
 Awaitable<void> handOver(std::string url) {
   if (!url.starts_with(schemePrefix)) co_return;
-  std::function<std::optional<std::string>()> send = [path = AppSocket::pathIn(container::appGroupContainer()), line = "open " + url] {
-    return AppSocket::send(path, line);
-  };
+  std::function<std::optional<std::string>()> send = [path = AppSocket::pathIn(container::appGroupContainer()),
+                                                      line = "open " + url] { return AppSocket::send(path, line); };
   const std::optional<std::string> reply = co_await WorkerPool::shared().run(std::move(send));
   if (!reply) writePendingRoute(url.substr(schemePrefix.size()));
 }

@@ -26,10 +26,13 @@ View SectionTitle(const std::string& title) {
 struct PageMargins {
   double page = 16;
   double panel = 16;
-  static PageMargins forWidth(double width) { return width < 560 ? PageMargins{.page = 0, .panel = 13} : PageMargins{}; }
+  static PageMargins forWidth(double width) {
+    return width < 560 ? PageMargins{.page = 0, .panel = 13} : PageMargins{};
+  }
 };
 
-View Panel(const PageMargins& margins, const std::string& title, Views content, Fill background = Theme::elevatedColor()) {
+View Panel(const PageMargins& margins, const std::string& title, Views content,
+           Fill background = Theme::elevatedColor()) {
   Views rows{SectionTitle(title)};
   for (View& view : content) rows.push_back(std::move(view));
   return VStack(12, HorizontalAlignment::leading, std::move(rows))
@@ -51,32 +54,41 @@ View RenderingModePicker(WidgetBoard& board) {
     }
     return "fullColor";
   };
-  return Picker("Rendering", Binding<std::string>([&board, name] { return name(board.renderingMode()); },
-                                                  [&board](std::string chosen) {
-                                                    board.setRenderingMode(chosen == "accented"  ? WidgetRenderingMode::accented
-                                                                           : chosen == "vibrant" ? WidgetRenderingMode::vibrant
-                                                                                                 : WidgetRenderingMode::fullColor);
-                                                  }),
-                {{.value = "fullColor", .title = "Full colour"}, {.value = "accented", .title = "Accented"}, {.value = "vibrant", .title = "Vibrant"}});
+  return Picker("Rendering",
+                Binding<std::string>([&board, name] { return name(board.renderingMode()); },
+                                     [&board](std::string chosen) {
+                                       board.setRenderingMode(chosen == "accented"  ? WidgetRenderingMode::accented
+                                                              : chosen == "vibrant" ? WidgetRenderingMode::vibrant
+                                                                                    : WidgetRenderingMode::fullColor);
+                                     }),
+                {{.value = "fullColor", .title = "Full colour"},
+                 {.value = "accented", .title = "Accented"},
+                 {.value = "vibrant", .title = "Vibrant"}});
 }
 
 View HomeScreen(WidgetBoard& board, const PageMargins& margins) {
   Views widgets;
   for (const WidgetInfo& placement : board.placements())
     if (!isAccessoryFamily(placement.family)) widgets.push_back(PlacedWidget(board, placement));
-  if (widgets.empty()) widgets.push_back(Text("No widget on the home screen. Add one from the gallery.").foregroundStyle(Theme::mutedColor()));
-  if (board.renderingMode() == WidgetRenderingMode::fullColor) return Panel(margins, "Home screen", {WrapStack(16, 16, std::move(widgets))});
+  if (widgets.empty())
+    widgets.push_back(
+        Text("No widget on the home screen. Add one from the gallery.").foregroundStyle(Theme::mutedColor()));
+  if (board.renderingMode() == WidgetRenderingMode::fullColor)
+    return Panel(margins, "Home screen", {WrapStack(16, 16, std::move(widgets))});
   // Accented and vibrant widgets draw their content in white on a glass over the wallpaper,
   // as the home screen shows them: on the page's light panel they could not be read.
   View panel = Panel(margins, "Home screen", {WrapStack(16, 16, std::move(widgets))}, wallpaper);
-  return panel.foregroundStyle(Color::white()).environment([](Environment& environment) { environment.colorScheme = ColorScheme::dark; });
+  return panel.foregroundStyle(Color::white()).environment([](Environment& environment) {
+    environment.colorScheme = ColorScheme::dark;
+  });
 }
 
 View LockScreen(WidgetBoard& board, const PageMargins& margins) {
   Views widgets;
   for (const WidgetInfo& placement : board.placements())
     if (isAccessoryFamily(placement.family)) widgets.push_back(PlacedWidget(board, placement));
-  if (widgets.empty()) widgets.push_back(Text("No widget on the lock screen.").foregroundStyle(Color::white().opacity(0.7)));
+  if (widgets.empty())
+    widgets.push_back(Text("No widget on the lock screen.").foregroundStyle(Color::white().opacity(0.7)));
   // Accessories draw over a dark wallpaper, in white and in the dark scheme, as the lock screen does.
   View row = WrapStack(14, 14, std::move(widgets))
                  .padding(14)
@@ -94,10 +106,11 @@ View ControlCentre(WidgetBoard& board, const PageMargins& margins) {
   (void)board.controlsRevision();
   Views controls;
   for (const ControlDescription& control : board.registry().controls())
-    controls.push_back(VStack(6, HorizontalAlignment::center, {
-                                     control.view({}),
-                                     Text(control.displayName).font(Font::system(TextStyle::caption2)).lineLimit(1),
-                                 })
+    controls.push_back(VStack(6, HorizontalAlignment::center,
+                              {
+                                  control.view({}),
+                                  Text(control.displayName).font(Font::system(TextStyle::caption2)).lineLimit(1),
+                              })
                            .id("control-" + control.kind));
   View grid = WrapStack(12, 12, std::move(controls))
                   .padding(14)
@@ -110,24 +123,28 @@ View GalleryRow(WidgetBoard& board, const WidgetKindDescription& kind) {
   Views buttons;
   for (WidgetFamily family : kind.supportedFamilies) {
     const std::string kindName = kind.kind;
-    View add = Button(std::string("Add ") + familyTitle(family), [&board, kindName, family] { board.place(kindName, family); });
+    View add = Button(std::string("Add ") + familyTitle(family),
+                      [&board, kindName, family] { board.place(kindName, family); });
     buttonStyle(add, "bordered");
     // Ids of their own: a remove button appearing beside an add button must not take over a tap on it.
-    buttons.push_back(add.accessibilityLabel("Add " + kind.displayName + " " + familyTitle(family)).id(std::string("add-") + familyTitle(family)));
-    const auto placed = std::find_if(board.placements().rbegin(), board.placements().rend(),
-                                     [&](const WidgetInfo& widget) { return widget.kind == kind.kind && widget.family == family; });
+    buttons.push_back(add.accessibilityLabel("Add " + kind.displayName + " " + familyTitle(family))
+                          .id(std::string("add-") + familyTitle(family)));
+    const auto placed =
+        std::find_if(board.placements().rbegin(), board.placements().rend(),
+                     [&](const WidgetInfo& widget) { return widget.kind == kind.kind && widget.family == family; });
     if (placed == board.placements().rend()) continue;
-    View remove = Button(std::string("Remove ") + familyTitle(family), [&board, id = placed->id] { board.remove(id); },
-                         ButtonRole::destructive);
+    View remove = Button(
+        std::string("Remove ") + familyTitle(family), [&board, id = placed->id] { board.remove(id); },
+        ButtonRole::destructive);
     buttonStyle(remove, "text");
-    buttons.push_back(
-        remove.accessibilityLabel("Remove " + kind.displayName + " " + familyTitle(family)).id(std::string("remove-") + familyTitle(family)));
+    buttons.push_back(remove.accessibilityLabel("Remove " + kind.displayName + " " + familyTitle(family))
+                          .id(std::string("remove-") + familyTitle(family)));
   }
   View row = VStack(6, HorizontalAlignment::leading, {
-                                Text(kind.displayName).font(Font::system(TextStyle::headline)),
-                                Text(kind.description).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
-                                WrapStack(8, 8, std::move(buttons)),
-                            });
+      Text(kind.displayName).font(Font::system(TextStyle::headline)),
+      Text(kind.description).font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor()),
+      WrapStack(8, 8, std::move(buttons)),
+  });
   row.id("gallery-" + kind.kind);
   return row;
 }
@@ -141,7 +158,8 @@ View Gallery(WidgetBoard& board, const PageMargins& margins) {
 std::string clockText(Date date) {
   const DateComponents parts = Calendar::current().components(date);
   char text[24];
-  std::snprintf(text, sizeof text, "%02d-%02d %02d:%02d:%02d", parts.month, parts.day, parts.hour, parts.minute, parts.second);
+  std::snprintf(text, sizeof text, "%02d-%02d %02d:%02d:%02d", parts.month, parts.day, parts.hour, parts.minute,
+                parts.second);
   return text;
 }
 
@@ -150,17 +168,20 @@ View Inspector(WidgetBoard& board, const PageMargins& margins) {
   const auto placement = std::find_if(board.placements().begin(), board.placements().end(),
                                       [&](const WidgetInfo& widget) { return id && widget.id == *id; });
   if (placement == board.placements().end())
-    return Panel(margins, "Inspector", {Text("Inspect a placed widget to see its planned entries.").foregroundStyle(Theme::mutedColor())});
+    return Panel(margins, "Inspector",
+                 {Text("Inspect a placed widget to see its planned entries.").foregroundStyle(Theme::mutedColor())});
   const Timeline* timeline = board.timelines().timeline(*id);
   const std::size_t current = board.timelines().currentIndex(*id);
   Views rows;
   const WidgetKindDescription* kind = board.registry().widget(placement->kind);
-  rows.push_back(Text((kind ? kind->displayName : placement->kind) + " · " + familyTitle(placement->family)).font(Font::system(TextStyle::headline)));
+  rows.push_back(Text((kind ? kind->displayName : placement->kind) + " · " + familyTitle(placement->family))
+                     .font(Font::system(TextStyle::headline)));
   if (timeline && current < timeline->entries.size()) {
     const TimelineEntry& shown = timeline->entries[current];
-    rows.push_back(Text("Current entry " + clockText(shown.date) + ", relevance " +
-                        (shown.relevance ? std::to_string(static_cast<int>(shown.relevance->score)) : std::string("none")))
-                       .accessibilityLabel("Current entry"));
+    rows.push_back(
+        Text("Current entry " + clockText(shown.date) + ", relevance " +
+             (shown.relevance ? std::to_string(static_cast<int>(shown.relevance->score)) : std::string("none")))
+            .accessibilityLabel("Current entry"));
   }
   const std::size_t count = timeline ? timeline->entries.size() : 0;
   rows.push_back(Text(std::to_string(count) + (count == 1 ? " planned entry" : " planned entries")));
@@ -183,15 +204,16 @@ View SettingsPanel(WidgetBoard& board, const PageMargins& margins) {
   if (!form) return EmptyView();
   const auto placement = std::find_if(board.placements().begin(), board.placements().end(),
                                       [&](const WidgetInfo& widget) { return widget.id == form->placementID; });
-  const WidgetKindDescription* kind = placement == board.placements().end() ? nullptr : board.registry().widget(placement->kind);
+  const WidgetKindDescription* kind =
+      placement == board.placements().end() ? nullptr : board.registry().widget(placement->kind);
   View done = Button("Done", [&board] { board.editSettings(std::nullopt); });
   buttonStyle(done, "borderedProminent");
   return Panel(margins, "Settings", {
-                                        Text(kind ? kind->displayName + " \u00B7 " + familyTitle(placement->family) : form->title)
-                                            .font(Font::system(TextStyle::headline)),
-                                        SettingsFields(board, *form),
-                                        std::move(done),
-                                    });
+      Text(kind ? kind->displayName + " \u00B7 " + familyTitle(placement->family) : form->title)
+          .font(Font::system(TextStyle::headline)),
+      SettingsFields(board, *form),
+      std::move(done),
+  });
 }
 
 }  // namespace
@@ -199,14 +221,16 @@ View SettingsPanel(WidgetBoard& board, const PageMargins& margins) {
 View BoardPage(WidgetBoard& board, double windowWidth) {
   const PageMargins margins = PageMargins::forWidth(windowWidth);
   Views sections{
-      WrapStack(12, 8, {
-                           Text("Widgets").font(Font::system(TextStyle::largeTitle)).fontWeight(FontWeight::bold),
-                           RenderingModePicker(board),
-                       })
+      WrapStack(12, 8,
+                {
+                    Text("Widgets").font(Font::system(TextStyle::largeTitle)).fontWeight(FontWeight::bold),
+                    RenderingModePicker(board),
+                })
           .padding(Edges::horizontal, margins.page > 0 ? 0 : margins.panel),
   };
   if (!board.problem().empty())
-    sections.push_back(Text(board.problem()).foregroundStyle(Theme::destructiveColor()).padding(Edges::horizontal, margins.panel));
+    sections.push_back(
+        Text(board.problem()).foregroundStyle(Theme::destructiveColor()).padding(Edges::horizontal, margins.panel));
   sections.push_back(HomeScreen(board, margins));
   if (board.settings()) sections.push_back(SettingsPanel(board, margins));
   sections.push_back(LockScreen(board, margins));
@@ -214,7 +238,9 @@ View BoardPage(WidgetBoard& board, double windowWidth) {
   sections.push_back(Inspector(board, margins));
   sections.push_back(Gallery(board, margins));
   sections.push_back(Panel(margins, "Glyphs", {GlyphSheet()}));
-  return ScrollView(Axis::vertical, {VStack(18, HorizontalAlignment::leading, std::move(sections)).padding(Edges::vertical, 16).padding(Edges::horizontal, margins.page)})
+  return ScrollView(Axis::vertical, {VStack(18, HorizontalAlignment::leading, std::move(sections))
+                                         .padding(Edges::vertical, 16)
+                                         .padding(Edges::horizontal, margins.page)})
       .background(Theme::backgroundColor());
 }
 

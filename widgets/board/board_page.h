@@ -4,7 +4,8 @@
 // and later), the gallery that adds and removes each kind in each family, the rendering
 // mode and an inspector of the planned entries of one widget.
 //
-//   WebHost host([&board](ViewContext& context) { return BoardPage(board, context.environment().windowSize.width); }, {...});
+//   WebHost host([&board](ViewContext& context) { return BoardPage(board, context.environment().windowSize.width); },
+//   {...});
 
 #include "platform/ui/view/view.h"
 #include "widgets/board/widget_board.h"

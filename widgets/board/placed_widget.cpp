@@ -45,7 +45,8 @@ View PlacedWidget(WidgetBoard& board, const WidgetInfo& placement) {
   const WidgetKindDescription* kind = board.registry().widget(placement.kind);
   const std::string name = kind ? kind->displayName : placement.kind;
   // The lock screen draws its accessories in its own vibrant look, whatever the home screen's mode.
-  const WidgetRenderingMode mode = isAccessoryFamily(placement.family) ? WidgetRenderingMode::vibrant : board.renderingMode();
+  const WidgetRenderingMode mode =
+      isAccessoryFamily(placement.family) ? WidgetRenderingMode::vibrant : board.renderingMode();
   const Size size = familySize(placement.family);
   const TimelineEntry* entry = board.timelines().currentEntry(placement.id);
   View content = entry && entry->view ? entry->view() : Text("No entry").font(Font::system(TextStyle::caption));
@@ -59,23 +60,25 @@ View PlacedWidget(WidgetBoard& board, const WidgetInfo& placement) {
       .accessibilityLabel(name + " widget");
   const std::string id = placement.id;
   View inspect = Button("Inspect", [&board, id] { board.inspect(id); });
-  inspect.foregroundStyle(isAccessoryFamily(placement.family) ? Fill{Color::white()} : Fill{Theme::shared().accentColor()});
+  inspect.foregroundStyle(isAccessoryFamily(placement.family) ? Fill{Color::white()}
+                                                              : Fill{Theme::shared().accentColor()});
   buttonStyle(inspect, "text");
   View remove = Button("Remove", [&board, id] { board.remove(id); }, ButtonRole::destructive);
   buttonStyle(remove, "text");
   Views actions{std::move(inspect)};
   if (kind && !kind->configurationIntent.empty()) {
     View settings = Button("Settings", [&board, id] { board.editSettings(id); });
-    settings.foregroundStyle(isAccessoryFamily(placement.family) ? Fill{Color::white()} : Fill{Theme::shared().accentColor()});
+    settings.foregroundStyle(isAccessoryFamily(placement.family) ? Fill{Color::white()}
+                                                                 : Fill{Theme::shared().accentColor()});
     buttonStyle(settings, "text");
     actions.push_back(settings.accessibilityLabel("Settings of " + name + " " + familyTitle(placement.family)));
   }
   actions.push_back(std::move(remove));
   View placed = VStack(6, HorizontalAlignment::center, {
-                                std::move(content),
-                                Text(name + " · " + familyTitle(placement.family)).font(Font::system(TextStyle::caption)).lineLimit(1),
-                                HStack(10, VerticalAlignment::center, std::move(actions)).font(Font::system(TextStyle::caption)),
-                            });
+      std::move(content),
+      Text(name + " · " + familyTitle(placement.family)).font(Font::system(TextStyle::caption)).lineLimit(1),
+      HStack(10, VerticalAlignment::center, std::move(actions)).font(Font::system(TextStyle::caption)),
+  });
   placed.id("placed-" + id);
   return placed;
 }

@@ -12,7 +12,9 @@
 
 namespace quorvel {
 
-WidgetBoard::WidgetBoard(int systemVersion) : version(systemVersion) { registerQuorvelWidgetsBundle(kinds, systemVersion); }
+WidgetBoard::WidgetBoard(int systemVersion) : version(systemVersion) {
+  registerQuorvelWidgetsBundle(kinds, systemVersion);
+}
 
 WidgetBoard::~WidgetBoard() {
   ++*formGeneration;
@@ -42,7 +44,8 @@ void WidgetBoard::start() {
   if (named) WidgetCenter::shared().setCurrentConfigurations(recorded);
   placed.set(recorded);
   runner.setPlacements(recorded);
-  timelineRequests = std::make_unique<ReloadWatcher>(WidgetCenter::shared().reloadRequestFile(), [this] { reloadAllTimelines(); });
+  timelineRequests =
+      std::make_unique<ReloadWatcher>(WidgetCenter::shared().reloadRequestFile(), [this] { reloadAllTimelines(); });
   timelineRequests->start();
   controlRequests = std::make_unique<ReloadWatcher>(ControlCenter::shared().reloadRequestFile(),
                                                     [this] { controlsDrawn.set(controlsDrawn.get() + 1); });
@@ -76,7 +79,8 @@ void WidgetBoard::editSettings(std::optional<std::string> placementID) {
 
 void WidgetBoard::setSetting(const std::string& placementID, const std::string& name, const std::string& value) {
   std::vector<WidgetInfo> next = placed.get();
-  const auto placement = std::find_if(next.begin(), next.end(), [&](const WidgetInfo& widget) { return widget.id == placementID; });
+  const auto placement =
+      std::find_if(next.begin(), next.end(), [&](const WidgetInfo& widget) { return widget.id == placementID; });
   if (placement == next.end()) return;
   placement->configuration = configurationWith(placement->configuration, name, value);
   if (record(std::move(next)) && editedID == placementID) buildSettings();
@@ -85,7 +89,8 @@ void WidgetBoard::setSetting(const std::string& placementID, const std::string& 
 void WidgetBoard::buildSettings() {
   const std::uint64_t generation = ++*formGeneration;
   formBuild.cancel();
-  const auto placement = std::find_if(placed.get().begin(), placed.get().end(), [&](const WidgetInfo& widget) { return widget.id == editedID; });
+  const auto placement = std::find_if(placed.get().begin(), placed.get().end(),
+                                      [&](const WidgetInfo& widget) { return widget.id == editedID; });
   if (placement == placed.get().end()) return;
   const WidgetKindDescription* kind = kinds.widget(placement->kind);
   const IntentDefinition* intent = kind ? IntentRegistry::shared().find(kind->configurationIntent) : nullptr;
@@ -94,21 +99,20 @@ void WidgetBoard::buildSettings() {
     return;
   }
   std::weak_ptr<std::uint64_t> current = formGeneration;
-  formBuild = Task::start(
-      buildForm(*placement, *intent,
-                [this, current, generation](SettingsForm built) {
-                  const std::shared_ptr<std::uint64_t> alive = current.lock();
-                  if (alive && *alive == generation) form.set(std::move(built));
-                }),
-      [this, current, generation](std::exception_ptr error) {
-        const std::shared_ptr<std::uint64_t> alive = current.lock();
-        if (!error || !alive || *alive != generation || isCancellation(error)) return;
-        try {
-          std::rethrow_exception(error);
-        } catch (const std::exception& failure) {
-          lastProblem.set(std::string("The settings could not be shown: ") + failure.what());
-        }
-      });
+  formBuild = Task::start(buildForm(*placement, *intent,
+                                    [this, current, generation](SettingsForm built) {
+                                      const std::shared_ptr<std::uint64_t> alive = current.lock();
+                                      if (alive && *alive == generation) form.set(std::move(built));
+                                    }),
+                          [this, current, generation](std::exception_ptr error) {
+                            const std::shared_ptr<std::uint64_t> alive = current.lock();
+                            if (!error || !alive || *alive != generation || isCancellation(error)) return;
+                            try {
+                              std::rethrow_exception(error);
+                            } catch (const std::exception& failure) {
+                              lastProblem.set(std::string("The settings could not be shown: ") + failure.what());
+                            }
+                          });
 }
 
 bool WidgetBoard::record(std::vector<WidgetInfo> placements) {

@@ -103,15 +103,16 @@ TEST_F(WidgetBoardTest, TheSettingsFormFollowsTheConfigurationIntentAndThePlanUs
   board.editSettings(id);
   runMainQueueUntil([&] { return board.settings().has_value(); });
   // The category switches show only once the content is chosen by hand.
-  EXPECT_EQ(fieldNames(*board.settings()),
-            (std::vector<std::string>{"day=automatic", "content=everything", "free=true", "off=dim", "style=list", "appearance=auto"}));
+  EXPECT_EQ(fieldNames(*board.settings()), (std::vector<std::string>{"day=automatic", "content=everything", "free=true",
+                                                                     "off=dim", "style=list", "appearance=auto"}));
   EXPECT_EQ(board.settings()->fields[0].definition.title, "Day");
 
   board.setSetting(id, "content", "custom");
   board.setSetting(id, "day", "tomorrow");
   runMainQueueUntil([&] { return board.settings() && board.settings()->fields.size() == 11; });
   EXPECT_EQ(fieldNames(*board.settings())[2], "classes=true");
-  EXPECT_EQ(runTask(WidgetCenter::shared().getCurrentConfigurations())[0].configuration, R"({"content":"custom","day":"tomorrow"})");
+  EXPECT_EQ(runTask(WidgetCenter::shared().getCurrentConfigurations())[0].configuration,
+            R"({"content":"custom","day":"tomorrow"})");
   // The timeline was planned again with the new settings.
   ViewTester widget([&](ViewContext&) { return board.timelines().currentEntry(id)->view(); });
   EXPECT_NE(widget.page().app.find("Nothing tomorrow"), std::string::npos);

@@ -14,7 +14,8 @@ Awaitable<SettingsForm> settingsForm(WidgetInfo placement, const IntentDefinitio
   SettingsForm form{.placementID = placement.id, .title = intent.metadata.title, .fields = {}};
   for (const ParameterDefinition& definition : intent.parameters) {
     if (!shown.empty() && std::find(shown.begin(), shown.end(), definition.name) == shown.end()) continue;
-    SettingsField field{.definition = definition, .value = settingValue(placement.configuration, definition), .choices = {}};
+    SettingsField field{
+        .definition = definition, .value = settingValue(placement.configuration, definition), .choices = {}};
     if (definition.suggestedEntities) field.choices = co_await definition.suggestedEntities();
     form.fields.push_back(std::move(field));
   }

@@ -21,9 +21,10 @@ std::vector<std::string> kindsOf(const WidgetRegistry& registry) {
 }
 
 const std::vector<std::string> widgetKinds{
-    "Quorvel.Now",    "Quorvel.Today",   "Quorvel.Agenda",        "Quorvel.Week",      "Quorvel.Month",      "Quorvel.Meetups",
-    "Quorvel.Friends", "Quorvel.FreeTogether", "Quorvel.Exams", "Quorvel.Menu",    "Quorvel.DayDial",    "Quorvel.ControlCenter",
-    "Quorvel.AtAGlance", "Quorvel.StudentID", "Quorvel.LockGlance", "Quorvel.LockCountdown", "Quorvel.LockShortcut", "Quorvel.CardLock",
+    "Quorvel.Now",           "Quorvel.Today",         "Quorvel.Agenda",       "Quorvel.Week",      "Quorvel.Month",
+    "Quorvel.Meetups",       "Quorvel.Friends",       "Quorvel.FreeTogether", "Quorvel.Exams",     "Quorvel.Menu",
+    "Quorvel.DayDial",       "Quorvel.ControlCenter", "Quorvel.AtAGlance",    "Quorvel.StudentID", "Quorvel.LockGlance",
+    "Quorvel.LockCountdown", "Quorvel.LockShortcut",  "Quorvel.CardLock",
 };
 
 TEST(QuorvelWidgetsBundleTest, EighteenWidgetsThenTheControlsFromVersionTwentySix) {
@@ -36,12 +37,13 @@ TEST(QuorvelWidgetsBundleTest, EighteenWidgetsThenTheControlsFromVersionTwentySi
   registerQuorvelWidgetsBundle(current, 26);
   EXPECT_EQ(kindsOf(current), widgetKinds);
   std::vector<std::string> controls;
-  for (const ControlDescription& control : current.controls()) controls.push_back(control.kind + "|" + control.displayName);
+  for (const ControlDescription& control : current.controls())
+    controls.push_back(control.kind + "|" + control.displayName);
   EXPECT_EQ(controls, (std::vector<std::string>{
-                          "Quorvel.Control.SnapEvent|Event from a photo", "Quorvel.Control.PresentCard|Show student card",
-                          "Quorvel.Control.MyCode|My QR code", "Quorvel.Control.ScanCode|Scan a friend's code",
-                          "Quorvel.Control.Shortcut|Quorvel shortcut", "Quorvel.Control.PauseSharing|Pause sharing",
-                          "Quorvel.StudentCardControl|Student card"}));
+                          "Quorvel.Control.SnapEvent|Event from a photo",
+                          "Quorvel.Control.PresentCard|Show student card", "Quorvel.Control.MyCode|My QR code",
+                          "Quorvel.Control.ScanCode|Scan a friend's code", "Quorvel.Control.Shortcut|Quorvel shortcut",
+                          "Quorvel.Control.PauseSharing|Pause sharing", "Quorvel.StudentCardControl|Student card"}));
   EXPECT_EQ(current.control("Quorvel.Control.Shortcut")->description,
             "Scan a timetable, new event, free together, the menu\u2026 you choose.");
 }
@@ -93,13 +95,15 @@ TEST(QuorvelWidgetsBundleTest, TheLockScreenLaunchersLastOneEntryAndTheOthersFol
     std::string link;
   } cases[] = {
       {"Quorvel.CardLock", WidgetFamily::accessoryCircular, "{}", true, "quorvel://card"},
-      {"Quorvel.LockShortcut", WidgetFamily::accessoryCircular, R"({"action":"presentCard"})", true, "quorvel://do/present-card"},
+      {"Quorvel.LockShortcut", WidgetFamily::accessoryCircular, R"({"action":"presentCard"})", true,
+       "quorvel://do/present-card"},
       {"Quorvel.LockCountdown", WidgetFamily::accessoryCircular, "{}", false, "quorvel://today"},
       {"Quorvel.LockGlance", WidgetFamily::accessoryInline, R"({"kind":"agenda"})", false, "quorvel://today"},
       {"Quorvel.Exams", WidgetFamily::systemSmall, "{}", false, "quorvel://exams"},
   };
   for (const auto& each : cases) {
-    const Timeline timeline = registry.widget(each.kind)->provider.timeline({.family = each.family, .configuration = each.configuration});
+    const Timeline timeline =
+        registry.widget(each.kind)->provider.timeline({.family = each.family, .configuration = each.configuration});
     ASSERT_FALSE(timeline.entries.empty()) << each.kind;
     EXPECT_EQ(timeline.entries.size() == 1 && timeline.policy == TimelinePolicy::never, each.lasting) << each.kind;
     EXPECT_EQ(linkOf(timeline.entries.front()), each.link) << each.kind;

@@ -71,25 +71,35 @@ View CardChip() {
     const Environment& environment = context.environment();
     const bool fullColor = environment.widgetRenderingMode == WidgetRenderingMode::fullColor;
     const Color primary = environment.colorScheme == ColorScheme::dark ? Color::white() : Color::black();
-    const LinearGradient gold =
-        fullColor ? LinearGradient{{{Color::hex(0xF3E1A6), 0}, {Color::hex(0xCDA654), 1 / 3.0}, {Color::hex(0xEACF86), 2 / 3.0}, {Color::hex(0xB89242), 1}},
-                                   UnitPoint::topLeading(), UnitPoint::bottomTrailing()}
-                  : LinearGradient{{{primary.opacity(0.3), 0}, {primary.opacity(0.2), 1}}, UnitPoint::topLeading(), UnitPoint::bottomTrailing()};
-    return GeometryReader([gold](Size size) {
-      const double radius = 0.16 * size.width;
-      // The rim is drawn inside the outline, so that it does not grow the chip.
-      const double rim = 0.4;
-      Path outline(size);
-      outline.addRoundedRect({0, 0}, size, radius);
-      Path inner(size);
-      inner.addRoundedRect({rim / 2, rim / 2}, {std::max(size.width - rim, 0.0), std::max(size.height - rim, 0.0)}, std::max(radius - rim / 2, 0.0));
-      return ZStack({
-                 ShapeView(Shape::fromPath(outline)).fill(gold),
-                 ShapeView(Shape::fromPath(chipLines(size))).stroke(Color::hex(0x7E5F22).opacity(0.55), StrokeStyle{.width = 0.4}),
-                 ShapeView(Shape::fromPath(inner)).stroke(Color::hex(0x8C6B2A).opacity(0.5), StrokeStyle{.width = rim}),
-             })
-          .frame({.width = size.width, .height = size.height});
-    }, Size{13, 10});
+    const LinearGradient gold = fullColor ? LinearGradient{{{Color::hex(0xF3E1A6), 0},
+                                                            {Color::hex(0xCDA654), 1 / 3.0},
+                                                            {Color::hex(0xEACF86), 2 / 3.0},
+                                                            {Color::hex(0xB89242), 1}},
+                                                           UnitPoint::topLeading(),
+                                                           UnitPoint::bottomTrailing()}
+                                          : LinearGradient{{{primary.opacity(0.3), 0}, {primary.opacity(0.2), 1}},
+                                                           UnitPoint::topLeading(),
+                                                           UnitPoint::bottomTrailing()};
+    return GeometryReader(
+        [gold](Size size) {
+          const double radius = 0.16 * size.width;
+          // The rim is drawn inside the outline, so that it does not grow the chip.
+          const double rim = 0.4;
+          Path outline(size);
+          outline.addRoundedRect({0, 0}, size, radius);
+          Path inner(size);
+          inner.addRoundedRect({rim / 2, rim / 2}, {std::max(size.width - rim, 0.0), std::max(size.height - rim, 0.0)},
+                               std::max(radius - rim / 2, 0.0));
+          return ZStack({
+                            ShapeView(Shape::fromPath(outline)).fill(gold),
+                            ShapeView(Shape::fromPath(chipLines(size)))
+                                .stroke(Color::hex(0x7E5F22).opacity(0.55), StrokeStyle{.width = 0.4}),
+                            ShapeView(Shape::fromPath(inner))
+                                .stroke(Color::hex(0x8C6B2A).opacity(0.5), StrokeStyle{.width = rim}),
+                        })
+              .frame({.width = size.width, .height = size.height});
+        },
+        Size{13, 10});
   });
 }
 
@@ -102,13 +112,15 @@ View CardHologram() {
                                        {Color::hex(0x8EB8FF), 0.6},
                                        {Color::hex(0xD59BFF), 0.8},
                                        {Color::hex(0xFF9AD5), 1}},
-                                      UnitPoint::center(), 0};
-    const RadialGradient highlight{{{Color::white().opacity(0.75), 0}, {Color::white().opacity(0), 1}}, UnitPoint{0.35, 0.3}, 0, 6};
+                                      UnitPoint::center(),
+                                      0};
+    const RadialGradient highlight{
+        {{Color::white().opacity(0.75), 0}, {Color::white().opacity(0), 1}}, UnitPoint{0.35, 0.3}, 0, 6};
     return ZStack({
-               Circle().fill(iridescence).opacity(0.75),
-               Circle().fill(highlight),
-               Circle().strokeBorder(Color::white().opacity(0.7), StrokeStyle{.width = 0.4}),
-           })
+                      Circle().fill(iridescence).opacity(0.75),
+                      Circle().fill(highlight),
+                      Circle().strokeBorder(Color::white().opacity(0.7), StrokeStyle{.width = 0.4}),
+                  })
         .opacity(fullColor ? 1 : 0.3);
   });
 }

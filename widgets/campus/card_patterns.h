@@ -17,7 +17,8 @@
 namespace quorvel {
 
 // The bar pattern's module widths, bars and gaps taking turns from a bar: 45 modules.
-inline constexpr std::array<int, 27> barcodeModules = {1, 2, 1, 1, 3, 1, 2, 2, 1, 3, 1, 1, 2, 1, 3, 2, 1, 1, 2, 3, 1, 2, 1, 1, 3, 1, 2};
+inline constexpr std::array<int, 27> barcodeModules = {1, 2, 1, 1, 3, 1, 2, 2, 1, 3, 1, 1, 2, 1,
+                                                       3, 2, 1, 1, 2, 3, 1, 2, 1, 1, 3, 1, 2};
 
 // Sixteen sine lines across `size`, from 0.18 of its height down in steps of 0.055, each a
 // point every 2 across; a size without width draws only where each line starts.

@@ -36,7 +36,8 @@ std::vector<PathCommand> commandsOf(const Path& path) {
 }
 
 std::size_t countOf(const std::vector<PathCommand>& commands, char letter) {
-  return static_cast<std::size_t>(std::ranges::count_if(commands, [letter](const PathCommand& command) { return command.letter == letter; }));
+  return static_cast<std::size_t>(
+      std::ranges::count_if(commands, [letter](const PathCommand& command) { return command.letter == letter; }));
 }
 
 class CardPatternsTest : public WidgetKitTest {};
@@ -107,7 +108,8 @@ TEST_F(CardPatternsTest, BarcodeDrawsFourteenBarsOfEightyFivePercentOfTheirModul
 }
 
 TEST_F(CardPatternsTest, TheChipKeepsItsGoldLinesAndTheSealFadesInTheTintedModes) {
-  for (const WidgetRenderingMode mode : {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented, WidgetRenderingMode::vibrant}) {
+  for (const WidgetRenderingMode mode :
+       {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented, WidgetRenderingMode::vibrant}) {
     const bool full = mode == WidgetRenderingMode::fullColor;
     ViewTester chip = drawn([] { return views::CardChip().frame({.width = 26, .height = 20}); }, mode);
     const std::vector<const ResolvedNode*> chipShapes = shapes(chip);

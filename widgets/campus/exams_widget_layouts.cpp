@@ -13,7 +13,9 @@ using namespace views;
 
 namespace {
 
-View examsFilled(View view) { return view.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()}); }
+View examsFilled(View view) {
+  return view.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
+}
 
 View examsMuted(std::string text, double size) {
   return Text(std::move(text)).font(Font::system(size, FontWeight::medium)).foregroundStyle(Theme::mutedColor());
@@ -39,7 +41,11 @@ Views examsDivided(Views rows, double inset) {
 
 View ExamsWidgetView::typeLine(const Exam& exam) const {
   if (exam.type.empty()) return EmptyView();
-  return Text(exam.type).font(Font::system(12, FontWeight::semibold)).foregroundStyle(accent).widgetAccentable().lineLimit(1);
+  return Text(exam.type)
+      .font(Font::system(12, FontWeight::semibold))
+      .foregroundStyle(accent)
+      .widgetAccentable()
+      .lineLimit(1);
 }
 
 View ExamsWidgetView::colourBar(const Exam& exam, double width, double height) const {
@@ -50,13 +56,15 @@ View ExamsWidgetView::resultRow(const Exam& exam) const {
   View grade = Text(exam.grade.value_or("")).font(Font::system(13, FontWeight::bold).monospacedDigit());
   grade.foregroundStyle(accent).widgetAccentable();
   return HStack(8, VerticalAlignment::center,
-                {colourBar(exam, 3, 22), Text(exam.subject).font(Font::system(12, FontWeight::medium)).lineLimit(1), Spacer(2), std::move(grade)});
+                {colourBar(exam, 3, 22), Text(exam.subject).font(Font::system(12, FontWeight::medium)).lineLimit(1),
+                 Spacer(2), std::move(grade)});
 }
 
 View ExamsWidgetView::resultsColumn() const {
   Views column{WCaption("Latest results")};
   const std::vector<Exam> results = latestResults();
-  for (std::size_t index = 0; index < std::min<std::size_t>(results.size(), 3); ++index) column.push_back(resultRow(results[index]).id(results[index].id));
+  for (std::size_t index = 0; index < std::min<std::size_t>(results.size(), 3); ++index)
+    column.push_back(resultRow(results[index]).id(results[index].id));
   column.push_back(Spacer(0));
   return VStack(6, HorizontalAlignment::leading, std::move(column))
       .frame({.width = 140, .maxHeight = infinity, .alignment = Alignment::top()});
@@ -65,27 +73,34 @@ View ExamsWidgetView::resultsColumn() const {
 // Small family.
 
 View ExamsWidgetView::smallVariant(const Exam& next, const std::vector<Exam>& shown, int lines, bool withType) const {
-  const std::optional<std::string> trailing = shown.size() >= 2 ? std::optional(std::to_string(shown.size()) + " to go") : std::nullopt;
+  const std::optional<std::string> trailing =
+      shown.size() >= 2 ? std::optional(std::to_string(shown.size()) + " to go") : std::nullopt;
   Views stack{WLabel("Next exam", std::nullopt, trailing), heroCountdown(next, 28), WSmallTitle(next.subject, lines)};
   if (withType && !next.type.empty()) stack.push_back(typeLine(next).minimumScaleFactor(0.85).padding(Edges::top, 2));
   stack.push_back(Spacer(6));
-  stack.push_back(WSmallPanel(38, 38, {colourBar(next, 3, 24), WPanelText(examDateText(next, examDateStyle), examDetail(next).value_or("No time yet"))}));
+  stack.push_back(WSmallPanel(38, 38,
+                              {colourBar(next, 3, 24), WPanelText(examDateText(next, examDateStyle),
+                                                                  examDetail(next).value_or("No time yet"))}));
   return VStack(0, HorizontalAlignment::leading, std::move(stack));
 }
 
 View ExamsWidgetView::smallLayout(const Exam& next, const std::vector<Exam>& shown) const {
   const int firstLines = next.subject.size() < 23 ? 1 : 2;
-  return examsFilled(ViewThatFits(Axis::vertical, {smallVariant(next, shown, firstLines, true), smallVariant(next, shown, 2, false),
-                                                   smallVariant(next, shown, 1, false)}));
+  return examsFilled(
+      ViewThatFits(Axis::vertical, {smallVariant(next, shown, firstLines, true), smallVariant(next, shown, 2, false),
+                                    smallVariant(next, shown, 1, false)}));
 }
 
 // Medium family.
 
 View ExamsWidgetView::mediumRow(const Exam& exam) const {
-  View when = HStack(4, VerticalAlignment::center, {Text(examDateText(exam, "dMMM")), Spacer(2), Text(entry.countdownText(exam))});
+  View when = HStack(4, VerticalAlignment::center,
+                     {Text(examDateText(exam, "dMMM")), Spacer(2), Text(entry.countdownText(exam))});
   when.font(Font::system(11, FontWeight::semibold).monospacedDigit()).foregroundStyle(Theme::mutedColor());
   View subject = Text(exam.subject).font(Font::system(12.5, FontWeight::medium)).lineLimit(1);
-  return HStack(9, VerticalAlignment::center, {colourBar(exam, 3, 24), VStack(0, HorizontalAlignment::leading, {std::move(when), std::move(subject)})})
+  return HStack(
+             9, VerticalAlignment::center,
+             {colourBar(exam, 3, 24), VStack(0, HorizontalAlignment::leading, {std::move(when), std::move(subject)})})
       .frame({.height = 36});
 }
 
@@ -94,9 +109,10 @@ View ExamsWidgetView::mediumLayout(const Exam& next, const std::vector<Exam>& sh
   subject.lineLimit(2).minimumScaleFactor(0.8).fixedSize(false, true);
   Views meta{WMeta("calendar", examDateText(next, examDateStyle), 12)};
   if (const std::optional<std::string> detail = examDetail(next)) meta.push_back(WMeta("clock", *detail, 12));
-  View left = examsFilled(VStack(0, HorizontalAlignment::leading, {WLabel("Next exam"), heroCountdown(next, 26), std::move(subject),
-                                                                    typeLine(next).padding(Edges::top, 1), Spacer(4),
-                                                                    VStack(3, HorizontalAlignment::leading, std::move(meta))}));
+  View left = examsFilled(
+      VStack(0, HorizontalAlignment::leading,
+             {WLabel("Next exam"), heroCountdown(next, 26), std::move(subject), typeLine(next).padding(Edges::top, 1),
+              Spacer(4), VStack(3, HorizontalAlignment::leading, std::move(meta))}));
 
   const std::vector<Exam> following = examsFollowing(shown, 3);
   Views right{WCaption(following.empty() ? "After that" : "Then").padding(Edges::bottom, 4)};
@@ -117,10 +133,12 @@ View ExamsWidgetView::nextExamCard(const Exam& next) const {
   subject.lineLimit(2).minimumScaleFactor(0.8);
   Views when{WMeta("calendar", examDateText(next, examDateStyle), 12)};
   if (next.start) when.push_back(WMeta("clock", next.end ? *next.start + "\u2013" + *next.end : *next.start, 12));
-  Views lines{std::move(subject), typeLine(next), HStack(10, VerticalAlignment::center, std::move(when)).padding(Edges::top, 2)};
+  Views lines{std::move(subject), typeLine(next),
+              HStack(10, VerticalAlignment::center, std::move(when)).padding(Edges::top, 2)};
   if (!next.room.empty()) lines.push_back(WMeta("mappin", next.room, 12));
   View card = HStack(12, VerticalAlignment::center,
-                     {colourBar(next, 4, 62), VStack(2, HorizontalAlignment::leading, std::move(lines)), Spacer(), heroCountdown(next, 30).fixedSize()});
+                     {colourBar(next, 4, 62), VStack(2, HorizontalAlignment::leading, std::move(lines)), Spacer(),
+                      heroCountdown(next, 30).fixedSize()});
   card.padding(12).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
   return panelBackground(card, Shape::roundedRectangle(14), Theme::elevatedColor());
 }
@@ -131,32 +149,41 @@ View ExamsWidgetView::largeRow(const Exam& exam) const {
     if (muted) line.uppercased().foregroundStyle(Theme::mutedColor());
     return line;
   };
-  View tile = VStack(-1, HorizontalAlignment::center, {tileLine("EEE", 9, true), tileLine("d", 17, false), tileLine("MMM", 9, true)});
+  View tile = VStack(-1, HorizontalAlignment::center,
+                     {tileLine("EEE", 9, true), tileLine("d", 17, false), tileLine("MMM", 9, true)});
   tile.frame({.width = 30});
   Views about;
   if (!exam.type.empty()) about.push_back(Text(exam.type).foregroundStyle(accent).widgetAccentable());
-  if (const std::optional<std::string> detail = examDetail(exam)) about.push_back(Text(*detail).monospacedDigit().foregroundStyle(Theme::mutedColor()));
-  View aboutLine = HStack(5, VerticalAlignment::center, std::move(about)).font(Font::system(11, FontWeight::medium)).lineLimit(1);
-  View text = VStack(1, HorizontalAlignment::leading, {Text(exam.subject).font(Font::system(13, FontWeight::medium)).lineLimit(1), std::move(aboutLine)});
+  if (const std::optional<std::string> detail = examDetail(exam))
+    about.push_back(Text(*detail).monospacedDigit().foregroundStyle(Theme::mutedColor()));
+  View aboutLine =
+      HStack(5, VerticalAlignment::center, std::move(about)).font(Font::system(11, FontWeight::medium)).lineLimit(1);
+  View text =
+      VStack(1, HorizontalAlignment::leading,
+             {Text(exam.subject).font(Font::system(13, FontWeight::medium)).lineLimit(1), std::move(aboutLine)});
   View countdown = Text(entry.countdownText(exam)).font(Font::system(11, FontWeight::semibold).monospacedDigit());
   countdown.foregroundStyle(Theme::mutedColor()).lineLimit(1).fixedSize();
-  return HStack(10, VerticalAlignment::center, {std::move(tile), colourBar(exam, 3, 30), std::move(text), Spacer(), std::move(countdown)})
+  return HStack(10, VerticalAlignment::center,
+                {std::move(tile), colourBar(exam, 3, 30), std::move(text), Spacer(), std::move(countdown)})
       .frame({.height = 46});
 }
 
 View ExamsWidgetView::largeContent(const Exam& next, const std::vector<Exam>& shown, std::size_t count) const {
   const int thisWeek = thisWeekCount();
   const std::string toGo = std::to_string(shown.size()) + " to go";
-  Views stack{WLabel("Exams", std::nullopt, thisWeek >= 1 ? std::to_string(thisWeek) + " this week \u00B7 " + toGo : toGo),
-              nextExamCard(next).padding(Edges::top, 8)};
+  Views stack{
+      WLabel("Exams", std::nullopt, thisWeek >= 1 ? std::to_string(thisWeek) + " this week \u00B7 " + toGo : toGo),
+      nextExamCard(next).padding(Edges::top, 8)};
   const std::vector<Exam> following = examsFollowing(shown, count);
-  stack.push_back(WCaption(following.empty() ? "After that" : "Later").padding(Edges::top, 12).padding(Edges::bottom, 2));
+  stack.push_back(
+      WCaption(following.empty() ? "After that" : "Later").padding(Edges::top, 12).padding(Edges::bottom, 2));
   if (following.empty()) {
     stack.push_back(examsMuted("No other exams coming up.", 12).padding(Edges::top, 4));
     if (const std::vector<Exam> results = latestResults(); config.grades.value && !results.empty()) {
       stack.push_back(WCaption("Latest results").padding(Edges::top, 14).padding(Edges::bottom, 4));
       Views rows;
-      for (std::size_t index = 0; index < std::min<std::size_t>(results.size(), 3); ++index) rows.push_back(resultRow(results[index]).id(results[index].id));
+      for (std::size_t index = 0; index < std::min<std::size_t>(results.size(), 3); ++index)
+        rows.push_back(resultRow(results[index]).id(results[index].id));
       stack.push_back(VStack(8, HorizontalAlignment::leading, std::move(rows)));
     }
   } else {
@@ -170,7 +197,8 @@ View ExamsWidgetView::largeContent(const Exam& next, const std::vector<Exam>& sh
 }
 
 View ExamsWidgetView::largeLayout(const Exam& next, const std::vector<Exam>& shown) const {
-  return examsFilled(ViewThatFits(Axis::vertical, {largeContent(next, shown, 4), largeContent(next, shown, 3), largeContent(next, shown, 2)}));
+  return examsFilled(ViewThatFits(
+      Axis::vertical, {largeContent(next, shown, 4), largeContent(next, shown, 3), largeContent(next, shown, 2)}));
 }
 
 }  // namespace quorvel

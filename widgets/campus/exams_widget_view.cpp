@@ -30,7 +30,8 @@ std::optional<std::string> examDetail(const Exam& exam) {
 }
 
 ExamsWidgetView::Hero ExamsWidgetView::hero(const Exam& exam) const {
-  if (entry.isRunning(exam)) return {.text = "Now", .unit = exam.end ? std::optional("till " + *exam.end) : std::nullopt};
+  if (entry.isRunning(exam))
+    return {.text = "Now", .unit = exam.end ? std::optional("till " + *exam.end) : std::nullopt};
   const int days = entry.daysUntil(exam);
   if (days < 1) return exam.start ? Hero{.text = *exam.start, .unit = "today"} : Hero{.text = "Today"};
   return {.text = std::to_string(days), .unit = days == 1 ? "day" : "days"};
@@ -44,13 +45,15 @@ View ExamsWidgetView::heroCountdown(const Exam& exam, double size) const {
 bool ExamsWidgetView::subjectChosen(const Exam& exam) const {
   if (!config.subjects.value || config.subjects.value->empty()) return true;
   const std::string key = subjectKey(exam);
-  return std::ranges::any_of(*config.subjects.value, [&key](const ExamSubjectEntity& subject) { return subject.id == key; });
+  return std::ranges::any_of(*config.subjects.value,
+                             [&key](const ExamSubjectEntity& subject) { return subject.id == key; });
 }
 
 std::vector<Exam> ExamsWidgetView::shownExams() const {
   std::vector<Exam> shown;
   for (const Exam& exam : entry.upcomingExams())
-    if (subjectChosen(exam) && (config.range.value == WExamRange::all || entry.daysUntil(exam) <= 30)) shown.push_back(exam);
+    if (subjectChosen(exam) && (config.range.value == WExamRange::all || entry.daysUntil(exam) <= 30))
+      shown.push_back(exam);
   return shown;
 }
 
@@ -71,9 +74,11 @@ int ExamsWidgetView::thisWeekCount() const {
 View ExamsWidgetView::emptyState() const {
   const bool chosen = config.subjects.value && !config.subjects.value->empty();
   Views parts{WInvite(QuorGlyphKind::done, chosen ? "No more exams of these subjects" : "No exams coming up",
-                      config.range.value == WExamRange::all ? "All done for now." : "Nothing in the next 30 days.", std::nullopt, std::nullopt,
+                      config.range.value == WExamRange::all ? "All done for now." : "Nothing in the next 30 days.",
+                      std::nullopt, std::nullopt,
                       /*compact=*/true)};
-  if (family != WidgetFamily::systemSmall && config.grades.value && !latestResults().empty()) parts.push_back(resultsColumn());
+  if (family != WidgetFamily::systemSmall && config.grades.value && !latestResults().empty())
+    parts.push_back(resultsColumn());
   return HStack(14, VerticalAlignment::center, std::move(parts));
 }
 
@@ -81,7 +86,8 @@ View ExamsWidgetView::body() const {
   const bool small = family == WidgetFamily::systemSmall;
   if (entry.data->exams.empty())
     return WInvite(QuorGlyphKind::snapExams, "Every exam, counted down",
-                   small ? "Scan your exam calendar." : "Scan your exam calendar (photos or a PDF) and we find the exams of your subjects.",
+                   small ? "Scan your exam calendar."
+                         : "Scan your exam calendar (photos or a PDF) and we find the exams of your subjects.",
                    WAction::scanExams, "Scan exam calendar", /*compact=*/small);
   const std::vector<Exam> shown = shownExams();
   if (shown.empty()) return emptyState();
@@ -101,7 +107,9 @@ View ExamsWidget(const QuorConfigEntry& entry, WidgetFamily family) {
   }
   return WidgetRoot(entry.quor.data->accent, config.appearance.value, "exams", [quor = entry.quor, config, family] {
     return Component([quor, config, family](ViewContext& context) {
-      return ExamsWidgetView{.family = family, .accent = wAccent(context.environment()), .entry = quor, .config = config}.body();
+      return ExamsWidgetView{
+          .family = family, .accent = wAccent(context.environment()), .entry = quor, .config = config}
+          .body();
     });
   });
 }

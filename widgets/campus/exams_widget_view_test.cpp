@@ -10,7 +10,8 @@
 namespace quorvel {
 namespace {
 
-Exam examOn(std::string date, std::optional<std::string> start = "09:00", std::optional<std::string> end = "11:00", std::string subject = "Chemistry") {
+Exam examOn(std::string date, std::optional<std::string> start = "09:00", std::optional<std::string> end = "11:00",
+            std::string subject = "Chemistry") {
   return lockExam(std::move(date), std::move(start), std::move(end), std::move(subject));
 }
 
@@ -39,10 +40,28 @@ TEST_F(ExamsWidgetViewTest, DayCountsCountdownsAndTheBigCountdownFollowTheEntry)
       {"today, ahead", examOn("2025-03-12", "14:00", "16:00"), 10, 0, 0, "Today", {"14:00", "today"}},
       {"today, running", examOn("2025-03-12", "14:00", "16:00"), 14, 0, 0, "Now", {"Now", "till 16:00"}},
       {"running without an end", examOn("2025-03-12", "09:00", std::nullopt), 10, 59, 0, "Now", {"Now", std::nullopt}},
-      {"today without a start", examOn("2025-03-12", std::nullopt, std::nullopt), 22, 0, 0, "Today", {"Today", std::nullopt}},
-      {"tomorrow at 08:00 seen at 23:59", examOn("2025-03-13", "08:00", std::nullopt), 23, 59, 1, "Tomorrow", {"1", "day"}},
+      {"today without a start",
+       examOn("2025-03-12", std::nullopt, std::nullopt),
+       22,
+       0,
+       0,
+       "Today",
+       {"Today", std::nullopt}},
+      {"tomorrow at 08:00 seen at 23:59",
+       examOn("2025-03-13", "08:00", std::nullopt),
+       23,
+       59,
+       1,
+       "Tomorrow",
+       {"1", "day"}},
       {"twelve days", examOn("2025-03-24"), 12, 0, 12, "in 12 days", {"12", "days"}},
-      {"a date that does not read", examOn("someday", std::nullopt, std::nullopt), 12, 0, 0, "Today", {"Today", std::nullopt}},
+      {"a date that does not read",
+       examOn("someday", std::nullopt, std::nullopt),
+       12,
+       0,
+       0,
+       "Today",
+       {"Today", std::nullopt}},
   };
   for (const Case& each : cases) {
     const ExamsWidgetView view = examsAt(lockAt(each.hour, each.minute), {each.exam});
@@ -61,8 +80,12 @@ TEST_F(ExamsWidgetViewTest, DayCountsCountdownsAndTheBigCountdownFollowTheEntry)
 TEST_F(ExamsWidgetViewTest, TheShownExamsFollowTheEndTheSubjectsAndTheRange) {
   Exam spaced = examOn("2025-03-20", "09:00", "11:00", "Algebra");
   spaced.code = "MAT1 ";
-  const std::vector<Exam> stored{examOn("2025-03-11"), examOn("2025-03-12", "09:00", std::nullopt), examOn("2025-03-12", std::nullopt, std::nullopt),
-                                 spaced, examOn("2025-04-11", "09:00", "11:00", "Physics"), examOn("2025-04-12", "09:00", "11:00", "Physics")};
+  const std::vector<Exam> stored{examOn("2025-03-11"),
+                                 examOn("2025-03-12", "09:00", std::nullopt),
+                                 examOn("2025-03-12", std::nullopt, std::nullopt),
+                                 spaced,
+                                 examOn("2025-04-11", "09:00", "11:00", "Physics"),
+                                 examOn("2025-04-12", "09:00", "11:00", "Physics")};
   struct Case {
     const char* name;
     int hour;
@@ -71,13 +94,31 @@ TEST_F(ExamsWidgetViewTest, TheShownExamsFollowTheEndTheSubjectsAndTheRange) {
     std::vector<std::string> shown;
   };
   const std::vector<Case> cases{
-      {"all coming up, before the morning exam ends", 10, WExamRange::all, std::nullopt,
-       {"Chemistry 2025-03-12", "Chemistry 2025-03-12", "Algebra 2025-03-20", "Physics 2025-04-11", "Physics 2025-04-12"}},
-      {"the morning exam over, the all-day one stays", 11, WExamRange::all, std::nullopt,
+      {"all coming up, before the morning exam ends",
+       10,
+       WExamRange::all,
+       std::nullopt,
+       {"Chemistry 2025-03-12", "Chemistry 2025-03-12", "Algebra 2025-03-20", "Physics 2025-04-11",
+        "Physics 2025-04-12"}},
+      {"the morning exam over, the all-day one stays",
+       11,
+       WExamRange::all,
+       std::nullopt,
        {"Chemistry 2025-03-12", "Algebra 2025-03-20", "Physics 2025-04-11", "Physics 2025-04-12"}},
-      {"30 days: the 30th day in, the 31st out", 11, WExamRange::month, std::nullopt, {"Chemistry 2025-03-12", "Algebra 2025-03-20", "Physics 2025-04-11"}},
-      {"one subject by its key, the code's inner space kept", 11, WExamRange::all, std::vector<std::string>{"mat1 |algebra"}, {"Algebra 2025-03-20"}},
-      {"an empty choice is every subject", 11, WExamRange::month, std::vector<std::string>{},
+      {"30 days: the 30th day in, the 31st out",
+       11,
+       WExamRange::month,
+       std::nullopt,
+       {"Chemistry 2025-03-12", "Algebra 2025-03-20", "Physics 2025-04-11"}},
+      {"one subject by its key, the code's inner space kept",
+       11,
+       WExamRange::all,
+       std::vector<std::string>{"mat1 |algebra"},
+       {"Algebra 2025-03-20"}},
+      {"an empty choice is every subject",
+       11,
+       WExamRange::month,
+       std::vector<std::string>{},
        {"Chemistry 2025-03-12", "Algebra 2025-03-20", "Physics 2025-04-11"}},
   };
   for (const Case& each : cases) {
@@ -106,12 +147,14 @@ TEST_F(ExamsWidgetViewTest, TheLatestResultsAreTheGradedPastExamsLatestFirst) {
   stored.insert(stored.begin() + 2, examOn("2025-02-06", "09:00", "10:00", "Blank grade"));
   stored[2].grade = "";
   const ExamsWidgetView view = examsAt(lockAt(12, 0), stored, WidgetFamily::systemLarge);
-  EXPECT_EQ(subjectsOf(view.latestResults()), (std::vector<std::string>{"Exam 2025-03-01 2025-03-01", "Exam 2025-02-20 2025-02-20",
-                                                                         "Exam 2025-02-10 2025-02-10", "Exam 2025-02-01 2025-02-01"}));
+  EXPECT_EQ(subjectsOf(view.latestResults()),
+            (std::vector<std::string>{"Exam 2025-03-01 2025-03-01", "Exam 2025-02-20 2025-02-20",
+                                      "Exam 2025-02-10 2025-02-10", "Exam 2025-02-01 2025-02-01"}));
 
   // Only today's exam is to come: the large family lists three results under it, unless grades are off.
   ViewTester large = drawn([view] { return view.body(); });
-  for (const char* text : {"No other exams coming up.", "Latest results", "Exam 2025-03-01", "Exam 2025-02-20", "Exam 2025-02-10"})
+  for (const char* text :
+       {"No other exams coming up.", "Latest results", "Exam 2025-03-01", "Exam 2025-02-20", "Exam 2025-02-10"})
     EXPECT_TRUE(large.shows(text)) << text;
   EXPECT_FALSE(large.shows("Exam 2025-02-01"));
   ExamsWidgetView noGrades = view;
@@ -137,18 +180,35 @@ TEST_F(ExamsWidgetViewTest, TheWidgetAsksForAScanSaysWhenNothingIsLeftOrDrawsIts
   month.config.range.value = WExamRange::month;
   ExamsWidgetView large = examsAt(lockAt(12, 0), five, WidgetFamily::systemLarge);
   const std::vector<Case> cases{
-      {"small, nothing stored", examsAt(lockAt(12, 0), {}), {"Every exam, counted down", "Scan your exam calendar."}, {"Scan exam calendar"}},
-      {"medium, nothing stored", examsAt(lockAt(12, 0), {}, WidgetFamily::systemMedium),
-       {"Every exam, counted down", "Scan your exam calendar (photos or a PDF) and we find the exams of your subjects.", "Scan exam calendar"}, {}},
+      {"small, nothing stored",
+       examsAt(lockAt(12, 0), {}),
+       {"Every exam, counted down", "Scan your exam calendar."},
+       {"Scan exam calendar"}},
+      {"medium, nothing stored",
+       examsAt(lockAt(12, 0), {}, WidgetFamily::systemMedium),
+       {"Every exam, counted down", "Scan your exam calendar (photos or a PDF) and we find the exams of your subjects.",
+        "Scan exam calendar"},
+       {}},
       {"all in the past", examsAt(lockAt(12, 0), past), {"No exams coming up", "All done for now."}, {}},
       {"in the past, the next 30 days", month, {"No exams coming up", "Nothing in the next 30 days."}, {}},
       {"none of the chosen subjects", chosen, {"No more exams of these subjects"}, {}},
-      {"small with five", examsAt(lockAt(12, 0), five), {"Next exam", "5 to go", "1", "day", "Subject 2025-03-13", "09:00\u201311:00 \u00B7 A1"}, {}},
+      {"small with five",
+       examsAt(lockAt(12, 0), five),
+       {"Next exam", "5 to go", "1", "day", "Subject 2025-03-13", "09:00\u201311:00 \u00B7 A1"},
+       {}},
       {"small with one", examsAt(lockAt(12, 0), {five[0]}), {"Next exam", "Subject 2025-03-13"}, {"1 to go"}},
-      {"medium with five", examsAt(lockAt(12, 0), five, WidgetFamily::systemMedium),
-       {"Next exam", "Then", "Subject 2025-03-14", "Subject 2025-03-17", "Subject 2025-03-24", "+1 more", "in 2 days"}, {"Subject 2025-03-31"}},
-      {"medium with one", examsAt(lockAt(12, 0), {five[0]}, WidgetFamily::systemMedium), {"After that", "No other exams"}, {"Then"}},
-      {"large with five", large, {"Exams", "3 this week \u00B7 5 to go", "Later", "Subject 2025-03-14", "in 12 days"}, {"No other exams coming up."}},
+      {"medium with five",
+       examsAt(lockAt(12, 0), five, WidgetFamily::systemMedium),
+       {"Next exam", "Then", "Subject 2025-03-14", "Subject 2025-03-17", "Subject 2025-03-24", "+1 more", "in 2 days"},
+       {"Subject 2025-03-31"}},
+      {"medium with one",
+       examsAt(lockAt(12, 0), {five[0]}, WidgetFamily::systemMedium),
+       {"After that", "No other exams"},
+       {"Then"}},
+      {"large with five",
+       large,
+       {"Exams", "3 this week \u00B7 5 to go", "Later", "Subject 2025-03-14", "in 12 days"},
+       {"No other exams coming up."}},
   };
   for (const Case& each : cases) {
     ViewTester tester = drawn([view = each.view] { return view.body(); });

@@ -18,7 +18,8 @@
 #include "widgets/provider/widget_configuration.h"
 
 #if !defined(QUORVEL_FAST_TRACK_SCHOOL_SLUG) || !defined(QUORVEL_MENU_VENUE_TITLE)
-#error "QUORVEL_FAST_TRACK_SCHOOL_SLUG and QUORVEL_MENU_VENUE_TITLE name the Fast Track school and its venue and must be set by the build"
+#error \
+    "QUORVEL_FAST_TRACK_SCHOOL_SLUG and QUORVEL_MENU_VENUE_TITLE name the Fast Track school and its venue and must be set by the build"
 #endif
 
 namespace quorvel {
@@ -37,24 +38,30 @@ constexpr double kindLabelTracking = 0.3;
 bool isSoup(const WDish& dish) { return dish.kind == "soup"; }
 
 std::string upperCased(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char letter) { return static_cast<char>(std::toupper(letter)); });
+  std::ranges::transform(text, text.begin(),
+                         [](unsigned char letter) { return static_cast<char>(std::toupper(letter)); });
   return text;
 }
 
 View kindLabelText(const std::string& kind, double size) {
-  View label = Text(dishKindLabel(kind)).font(Font::system(size, FontWeight::semibold)).uppercased().tracking(kindLabelTracking);
+  View label =
+      Text(dishKindLabel(kind)).font(Font::system(size, FontWeight::semibold)).uppercased().tracking(kindLabelTracking);
   label.foregroundStyle(Theme::mutedColor()).lineLimit(1);
   return label;
 }
 
-View kindDot(const std::string& kind, double diameter) { return Circle().fill(dishKindColor(kind)).frame({.width = diameter, .height = diameter}); }
+View kindDot(const std::string& kind, double diameter) {
+  return Circle().fill(dishKindColor(kind)).frame({.width = diameter, .height = diameter});
+}
 
 // The dot and label of a dish's kind at `size` points.
 View kindTag(const std::string& kind, double size) {
   return HStack(4, VerticalAlignment::center, {kindDot(kind, 0.6 * size), kindLabelText(kind, size)});
 }
 
-View kindBar(const std::string& kind, double height) { return Capsule().fill(dishKindColor(kind)).frame({.width = 3, .height = height}); }
+View kindBar(const std::string& kind, double height) {
+  return Capsule().fill(dishKindColor(kind)).frame({.width = 3, .height = height});
+}
 
 View oneLineTitle(const std::string& title, double size, FontWeight weight) {
   View text = Text(title).font(Font::system(size, weight));
@@ -72,7 +79,8 @@ View portugueseLine(const WDish& dish) {
 double kindColumnWidth(const std::vector<WDish>& rows) {
   double widest = 0;
   for (const WDish& dish : rows)
-    widest = std::max(widest, TextMeasurer::shared().width(upperCased(dishKindLabel(dish.kind)), Font::system(10, FontWeight::semibold), kindLabelTracking));
+    widest = std::max(widest, TextMeasurer::shared().width(upperCased(dishKindLabel(dish.kind)),
+                                                           Font::system(10, FontWeight::semibold), kindLabelTracking));
   return std::ceil(6 + 5 + widest + 1);
 }
 
@@ -138,7 +146,8 @@ std::optional<MenuWidgetView::Day> MenuWidgetView::shownDay() const {
 
 std::optional<MenuWidgetView::Day> MenuWidgetView::nextMenuDay(int offset) const {
   for (int ahead = 1; ahead <= searchedDays; ++ahead)
-    if (std::vector<WDish> dishes = dishesAt(offset + ahead); !dishes.empty()) return Day{offset + ahead, std::move(dishes)};
+    if (std::vector<WDish> dishes = dishesAt(offset + ahead); !dishes.empty())
+      return Day{offset + ahead, std::move(dishes)};
   return std::nullopt;
 }
 
@@ -147,7 +156,8 @@ MenuWidgetView::Pair MenuWidgetView::mainAndSecond(const std::vector<WDish>& dis
   const auto main = std::ranges::find_if(dishes, notSoup);
   Pair pair{.main = main != dishes.end() ? *main : dishes.front()};
   const std::string mainID = pair.main.id();
-  const auto second = std::ranges::find_if(dishes, [&](const WDish& dish) { return notSoup(dish) && dish.id() != mainID; });
+  const auto second =
+      std::ranges::find_if(dishes, [&](const WDish& dish) { return notSoup(dish) && dish.id() != mainID; });
   if (second != dishes.end()) pair.second = *second;
   return pair;
 }
@@ -158,33 +168,40 @@ std::string MenuWidgetView::dayText(int offset) const {
 
 bool MenuWidgetView::isFastTrackSchool() const { return entry.data->menu.schoolSlug == QUORVEL_FAST_TRACK_SCHOOL_SLUG; }
 
-std::string MenuWidgetView::schoolText() const { return isFastTrackSchool() ? QUORVEL_MENU_VENUE_TITLE : entry.data->menu.schoolName; }
+std::string MenuWidgetView::schoolText() const {
+  return isFastTrackSchool() ? QUORVEL_MENU_VENUE_TITLE : entry.data->menu.schoolName;
+}
 
 View MenuWidgetView::prompt() const {
   const bool compact = family == WidgetFamily::systemSmall;
   const WMenuCache& menu = entry.data->menu;
   switch (menu.access) {
     case WMenuCache::Access::unavailable:
-      return WInvite(QuorGlyphKind::menu, "Cafeteria menu", compact ? "Only some universities." : "Only works with some universities, not all.",
-                     std::nullopt, std::nullopt, compact);
+      return WInvite(QuorGlyphKind::menu, "Cafeteria menu",
+                     compact ? "Only some universities." : "Only works with some universities, not all.", std::nullopt,
+                     std::nullopt, compact);
     case WMenuCache::Access::unverified: {
       const std::string school = menu.schoolName.empty() ? "school" : menu.schoolName;
       return WInvite(QuorGlyphKind::menu, "Today's menu, right here",
-                     compact ? "Verify your school email." : "Confirm your " + school + " email in Quorvel to see the cafeteria menu.",
+                     compact ? "Verify your school email."
+                             : "Confirm your " + school + " email in Quorvel to see the cafeteria menu.",
                      WAction::menu, "Verify my email", compact);
     }
     case WMenuCache::Access::available: break;
   }
-  return WInvite(QuorGlyphKind::menu, "No menu yet", "The cafeteria posts the week's menu on Mondays.", std::nullopt, std::nullopt, compact);
+  return WInvite(QuorGlyphKind::menu, "No menu yet", "The cafeteria posts the week's menu on Mondays.", std::nullopt,
+                 std::nullopt, compact);
 }
 
 View MenuWidgetView::smallLayout(const Day& day) const {
   const Pair pair = mainAndSecond(day.dishes);
   View title = Text(pair.main.title).font(Font::system(15, FontWeight::semibold)).tracking(-0.3);
   title.lineLimit(3).minimumScaleFactor(0.8).fixedSize(false, true).padding(Edges::top, 3);
-  Views parts{WLabel("Menu", std::nullopt, dayText(day.offset)), Spacer(4), kindTag(pair.main.kind, 10), std::move(title), Spacer(6)};
+  Views parts{WLabel("Menu", std::nullopt, dayText(day.offset)), Spacer(4), kindTag(pair.main.kind, 10),
+              std::move(title), Spacer(6)};
   if (pair.second)
-    parts.push_back(WSmallPanel(38, 40, {kindBar(pair.second->kind, 24), WPanelText(pair.second->title, dishKindLabel(pair.second->kind))}));
+    parts.push_back(WSmallPanel(
+        38, 40, {kindBar(pair.second->kind, 24), WPanelText(pair.second->title, dishKindLabel(pair.second->kind))}));
   return VStack(0, HorizontalAlignment::leading, std::move(parts))
       .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
 }
@@ -194,19 +211,25 @@ View MenuWidgetView::mediumContent(const Day& day) const {
   if (rows.size() > listedDishes) rows.resize(listedDishes);
   const bool fewer = rows.size() < listedDishes;
   const double kindWidth = kindColumnWidth(rows);
-  Views grid = ForEach(rows, [](const WDish& dish) { return dish.id(); }, [&](const WDish& dish) {
-    View kind = HStack(5, VerticalAlignment::center, {kindDot(dish.kind, 6), kindLabelText(dish.kind, 10).fixedSize()});
-    kind.frame({.width = kindWidth, .alignment = Alignment::leading()});
-    Views lines{fewer ? oneLineTitle(dish.title, 14, FontWeight::semibold) : oneLineTitle(dish.title, 13, FontWeight::medium)};
-    if (fewer && dish.namePT != dish.title) lines.push_back(portugueseLine(dish));
-    return HStack(10, VerticalAlignment::firstTextBaseline, {std::move(kind), VStack(0, HorizontalAlignment::leading, std::move(lines))});
-  });
-  return VStack(0, HorizontalAlignment::leading, {
-                       WLabel(dayText(day.offset) + "'s menu", std::nullopt, schoolText()),
-                       Spacer(4),
-                       VStack(fewer ? 6 : 7, HorizontalAlignment::leading, std::move(grid)),
-                       Spacer(0),
-                   })
+  Views grid = ForEach(
+      rows, [](const WDish& dish) { return dish.id(); },
+      [&](const WDish& dish) {
+        View kind =
+            HStack(5, VerticalAlignment::center, {kindDot(dish.kind, 6), kindLabelText(dish.kind, 10).fixedSize()});
+        kind.frame({.width = kindWidth, .alignment = Alignment::leading()});
+        Views lines{fewer ? oneLineTitle(dish.title, 14, FontWeight::semibold)
+                          : oneLineTitle(dish.title, 13, FontWeight::medium)};
+        if (fewer && dish.namePT != dish.title) lines.push_back(portugueseLine(dish));
+        return HStack(10, VerticalAlignment::firstTextBaseline,
+                      {std::move(kind), VStack(0, HorizontalAlignment::leading, std::move(lines))});
+      });
+  return VStack(0, HorizontalAlignment::leading,
+                {
+                    WLabel(dayText(day.offset) + "'s menu", std::nullopt, schoolText()),
+                    Spacer(4),
+                    VStack(fewer ? 6 : 7, HorizontalAlignment::leading, std::move(grid)),
+                    Spacer(0),
+                })
       .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
 }
 
@@ -225,7 +248,8 @@ View MenuWidgetView::largeLayout(const Day& day, const std::optional<Day>& next)
     View tag = HStack(4, VerticalAlignment::center, {kindDot(dish.kind, 5.7), kindLabelText(dish.kind, 9.5)});
     Views lines{std::move(tag), oneLineTitle(dish.title, 14.5, FontWeight::semibold)};
     if (dish.namePT != dish.title) lines.push_back(portugueseLine(dish));
-    View row = HStack(12, VerticalAlignment::center, {kindBar(dish.kind, 34), VStack(1, HorizontalAlignment::leading, std::move(lines)), Spacer()});
+    View row = HStack(12, VerticalAlignment::center,
+                      {kindBar(dish.kind, 34), VStack(1, HorizontalAlignment::leading, std::move(lines)), Spacer()});
     list.push_back(row.frame({.maxHeight = infinity}).id(dish.id()));
   }
   View dishes = VStack(0, HorizontalAlignment::center, std::move(list));
@@ -261,8 +285,9 @@ View MenuWidgetView::body() const {
 
 View MenuWidget(const QuorConfigEntry& entry, WidgetFamily family) {
   const MenuConfig config = configurationOf<MenuConfig>(entry.config);
-  return WidgetRoot(entry.quor.data->accent, config.appearance.value, "menu",
-                    [view = MenuWidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
+  return WidgetRoot(
+      entry.quor.data->accent, config.appearance.value, "menu",
+      [view = MenuWidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
 }
 
 }  // namespace quorvel

@@ -16,7 +16,9 @@ namespace {
 constexpr double cardRadius = 10;
 constexpr double photoRadius = 2.5;
 
-Color cardRGB(int red, int green, int blue, double alpha = 1) { return Color::rgb(red / 255.0, green / 255.0, blue / 255.0, alpha); }
+Color cardRGB(int red, int green, int blue, double alpha = 1) {
+  return Color::rgb(red / 255.0, green / 255.0, blue / 255.0, alpha);
+}
 
 // The fixed colours of one scheme.
 struct CardPalette {
@@ -62,7 +64,8 @@ struct CardPalette {
 LinearGradient evenGradient(const std::vector<Color>& colors, UnitPoint start, UnitPoint end) {
   LinearGradient gradient{.start = start, .end = end};
   for (std::size_t index = 0; index < colors.size(); ++index)
-    gradient.stops.push_back({colors[index], colors.size() < 2 ? 0 : static_cast<double>(index) / static_cast<double>(colors.size() - 1)});
+    gradient.stops.push_back(
+        {colors[index], colors.size() < 2 ? 0 : static_cast<double>(index) / static_cast<double>(colors.size() - 1)});
   return gradient;
 }
 
@@ -87,7 +90,8 @@ View cardLayerAt(View layer, Size size, double x, double y) {
 View cardBackground(const CardLook& look) {
   if (!look.fullColor) return RoundedRectangle(cardRadius).fill(look.primary.opacity(0.08));
   return ZStack(Alignment::topLeading(), {
-      RoundedRectangle(cardRadius).fill(evenGradient(look.palette.card, UnitPoint::topLeading(), UnitPoint::bottomTrailing())),
+      RoundedRectangle(cardRadius)
+          .fill(evenGradient(look.palette.card, UnitPoint::topLeading(), UnitPoint::bottomTrailing())),
       ShapeView(Shape::fromPath(guillochePath(look.size))).stroke(look.palette.guilloche, StrokeStyle{.width = 0.35}),
       ShapeView(Shape::fromPath(rosettePath(look.size, {0.8 * look.width(), 0.66 * look.height()})))
           .stroke(look.accent.opacity(0.12), StrokeStyle{.width = 0.35}),
@@ -97,15 +101,16 @@ View cardBackground(const CardLook& look) {
 View headerBand(const CardLook& look) {
   const double w = look.width();
   View row = HStack(0.03 * w, VerticalAlignment::center, {
-                                   views::Image("graduationcap.fill").font(Font::system(0.068 * w, FontWeight::semibold)),
-                                   Text("STUDENT CARD").font(Font::system(0.056 * w, FontWeight::heavy)).tracking(0.7).lineLimit(1),
-                                   Spacer(0),
-                                   views::Image("lock.fill").font(Font::system(0.05 * w, FontWeight::bold)).opacity(0.85),
-                               });
+      views::Image("graduationcap.fill").font(Font::system(0.068 * w, FontWeight::semibold)),
+      Text("STUDENT CARD").font(Font::system(0.056 * w, FontWeight::heavy)).tracking(0.7).lineLimit(1),
+      Spacer(0),
+      views::Image("lock.fill").font(Font::system(0.05 * w, FontWeight::bold)).opacity(0.85),
+  });
   row.foregroundStyle(look.fullColor ? Color::white() : look.primary)
       .padding(Edges::horizontal, 0.065 * w)
       .frame({.width = w, .height = look.band()});
-  const Fill behind = look.fullColor ? Fill{evenGradient(look.palette.band, UnitPoint::top(), UnitPoint::bottom())} : Fill{look.primary.opacity(0.15)};
+  const Fill behind = look.fullColor ? Fill{evenGradient(look.palette.band, UnitPoint::top(), UnitPoint::bottom())}
+                                     : Fill{look.primary.opacity(0.15)};
   View rule = Rectangle().fill(look.accent).widgetAccentable();
   rule.frame({.width = w, .height = std::max(0.016 * look.height(), 1.0)});
   return row.background(behind).overlay(std::move(rule), Alignment::bottom());
@@ -117,9 +122,9 @@ View photoPlaceholder(const CardLook& look) {
   View shoulders = UnevenRoundedRectangle(0.3 * size.width, 0.3 * size.width, 0, 0).fill(silhouette);
   shoulders.frame({.width = 0.74 * size.width, .height = 0.3 * size.height});
   View figure = VStack(0.05 * size.width, HorizontalAlignment::center, {
-                                           Circle().fill(silhouette).frame({.width = 0.42 * size.width, .height = 0.42 * size.width}),
-                                           std::move(shoulders),
-                                       });
+      Circle().fill(silhouette).frame({.width = 0.42 * size.width, .height = 0.42 * size.width}),
+      std::move(shoulders),
+  });
   figure.frame({.maxHeight = infinity, .alignment = Alignment::bottom()}).blur(0.6);
   View photo = ZStack({
       RoundedRectangle(photoRadius).fill(evenGradient(look.palette.photo, UnitPoint::top(), UnitPoint::bottom())),
@@ -136,17 +141,23 @@ View cardField(const CardLook& look, const std::string& label, const std::string
   const double w = look.width();
   View caption = Text(label).font(Font::system(0.038 * w, FontWeight::semibold)).tracking(0.4);
   caption.foregroundStyle(look.palette.label).lineLimit(1);
-  View shown = Text(value).font(Font::system(0.068 * w, FontWeight::semibold, monospaced ? FontDesign::monospaced : FontDesign::standard));
+  View shown = Text(value).font(
+      Font::system(0.068 * w, FontWeight::semibold, monospaced ? FontDesign::monospaced : FontDesign::standard));
   shown.foregroundStyle(look.palette.value).lineLimit(1);
   shown.frame({.maxWidth = 0.46 * w, .alignment = Alignment::leading()}).blur(1.7);
-  return VStack(0.5, HorizontalAlignment::leading, {std::move(caption), std::move(shown)}).opacity(look.fullColor ? 1 : 0.5);
+  return VStack(0.5, HorizontalAlignment::leading, {std::move(caption), std::move(shown)})
+      .opacity(look.fullColor ? 1 : 0.5);
 }
 
 View cardSheen(const CardLook& look) {
-  const LinearGradient shine{{{Color::white().opacity(0), 0.28}, {look.palette.sheen, 0.42}, {Color::white().opacity(0), 0.56}},
-                             UnitPoint::topLeading(), UnitPoint::bottomTrailing()};
-  const LinearGradient rim{{{look.palette.rimTop, 0}, {Color::black().opacity(0.10), 1}}, UnitPoint::top(), UnitPoint::bottom()};
-  return ZStack({RoundedRectangle(cardRadius).fill(shine), RoundedRectangle(cardRadius).strokeBorder(rim, StrokeStyle{.width = 0.6})});
+  const LinearGradient shine{
+      {{Color::white().opacity(0), 0.28}, {look.palette.sheen, 0.42}, {Color::white().opacity(0), 0.56}},
+      UnitPoint::topLeading(),
+      UnitPoint::bottomTrailing()};
+  const LinearGradient rim{
+      {{look.palette.rimTop, 0}, {Color::black().opacity(0.10), 1}}, UnitPoint::top(), UnitPoint::bottom()};
+  return ZStack({RoundedRectangle(cardRadius).fill(shine),
+                 RoundedRectangle(cardRadius).strokeBorder(rim, StrokeStyle{.width = 0.6})});
 }
 
 View drawnCard(const CardLook& look, const std::string& name, const std::string& number) {
@@ -159,10 +170,11 @@ View drawnCard(const CardLook& look, const std::string& name, const std::string&
   layers.push_back(cardBackground(look).frame({.width = w, .height = h}));
   layers.push_back(headerBand(look));
   layers.push_back(photoPlaceholder(look));
-  layers.push_back(VStack(0.018 * h, HorizontalAlignment::leading, {
-                                       cardField(look, "NAME", name, false),
-                                       cardField(look, "STUDENT NO.", number, true),
-                                   })
+  layers.push_back(VStack(0.018 * h, HorizontalAlignment::leading,
+                          {
+                              cardField(look, "NAME", name, false),
+                              cardField(look, "STUDENT NO.", number, true),
+                          })
                        .offset(0.31 * w, b + 0.09 * h));
   layers.push_back(cardLayerAt(CardChip(), {0.13 * w, 0.10 * w}, 0.8 * w, b + 0.11 * h));
   const Size bars{0.38 * w, 0.075 * h};
@@ -194,10 +206,12 @@ View WStudentCard(std::string name, std::string number) {
                   .palette = CardPalette::forScheme(dark),
                   .accent = wAccent(environment),
                   .primary = environment.colorScheme == ColorScheme::dark ? Color::white() : Color::black()};
-    View reader = GeometryReader([look, name, number](Size space) mutable {
-      look.size = studentCardSize(space);
-      return drawnCard(look, name, number);
-    }, Size{138, 138 / studentCardRatio});
+    View reader = GeometryReader(
+        [look, name, number](Size space) mutable {
+          look.size = studentCardSize(space);
+          return drawnCard(look, name, number);
+        },
+        Size{138, 138 / studentCardRatio});
     return reader.aspectRatio(studentCardRatio);
   });
 }

@@ -9,10 +9,11 @@ class StudentCardArtworkTest : public WidgetKitTest {
 protected:
   // The shapes filled with exactly `fill`.
   static std::size_t filledWith(ViewTester& tester, const Fill& fill) {
-    return resolvedNodes(tester, [&](const Node& node) {
-             const auto* shape = node.payloadAs<ShapePayload>();
-             return shape && shape->fill == fill;
-           })
+    return resolvedNodes(tester,
+                         [&](const Node& node) {
+                           const auto* shape = node.payloadAs<ShapePayload>();
+                           return shape && shape->fill == fill;
+                         })
         .size();
   }
   // The sheen: the one gradient whose light band starts at 0.28 of the diagonal.
@@ -59,11 +60,15 @@ TEST_F(StudentCardArtworkTest, TheTintedModesDropTheSheenFadeLightBarsAndLeaveOn
     ViewTester tester = drawn([] { return WStudentCard("Maria Garcia", ""); }, each.mode, each.scheme);
     EXPECT_EQ(filledWith(tester, each.bars), 1u) << static_cast<int>(each.mode);
     EXPECT_EQ(hasSheen(tester), each.sheen) << static_cast<int>(each.mode);
-    const auto accentable = resolvedNodes(tester, [](const Node& node) { return node.style.rare().widgetAccentable.value_or(false); });
+    const auto accentable =
+        resolvedNodes(tester, [](const Node& node) { return node.style.rare().widgetAccentable.value_or(false); });
     EXPECT_EQ(accentable.size(), 1u) << static_cast<int>(each.mode);
     // The labels stay while an empty value is drawn empty, and the lock is always there.
-    for (const char* text : {"STUDENT CARD", "NAME", "STUDENT NO.", "Maria Garcia", ""}) EXPECT_TRUE(tester.exists(ViewTester::text(text))) << text;
-    EXPECT_FALSE(resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::symbol && node.text == "lock.fill"; }).empty());
+    for (const char* text : {"STUDENT CARD", "NAME", "STUDENT NO.", "Maria Garcia", ""})
+      EXPECT_TRUE(tester.exists(ViewTester::text(text))) << text;
+    EXPECT_FALSE(resolvedNodes(tester, [](const Node& node) {
+                   return node.kind == NodeKind::symbol && node.text == "lock.fill";
+                 }).empty());
   }
 }
 

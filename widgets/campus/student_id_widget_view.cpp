@@ -46,7 +46,10 @@ View StudentIDWidgetView::body() const {
   return Component([status = statusLine(), name = shownName(), number = shownNumber()](ViewContext& context) {
     const DynamicColor& accent = wAccent(context.environment());
     View line = Text(status.text).font(Font::system(12, FontWeight::medium));
-    line.foregroundStyle(status.highlighted ? accent : Theme::mutedColor()).lineLimit(1).minimumScaleFactor(0.8).padding(Edges::top, 2);
+    line.foregroundStyle(status.highlighted ? accent : Theme::mutedColor())
+        .lineLimit(1)
+        .minimumScaleFactor(0.8)
+        .padding(Edges::top, 2);
     View glyph = views::Image("faceid").font(Font::system(22, FontWeight::regular));
     glyph.foregroundStyle(accent).widgetAccentable().padding(Edges::bottom, 2);
     return VStack(0, HorizontalAlignment::leading, {

@@ -16,7 +16,9 @@ Date cardNoon() { return *Calendar::current().date(2025, 3, 10, 12, 0); }
 std::string cardDay(int days) { return dayFormatter().format(Calendar::current().addingDays(days, cardNoon())); }
 
 std::string cardRecord(bool hasCard, const std::string& name, const std::string& number, const std::string& expires) {
-  return nlohmann::ordered_json{{"hasCard", hasCard}, {"details", {{"name", name}, {"number", number}, {"expires", expires}}}}.dump();
+  return nlohmann::ordered_json{{"hasCard", hasCard},
+                                {"details", {{"name", name}, {"number", number}, {"expires", expires}}}}
+      .dump();
 }
 
 class StudentIDWidgetViewTest : public WidgetKitTest {
@@ -25,17 +27,16 @@ protected:
   ~StudentIDWidgetViewTest() override { Clock::install(nullptr); }
 
   static void storeCard(const std::optional<std::string>& record) {
-    if (record)
-      sharedDefaults().setData(StoredCard::storageKey, *record);
-    else
-      sharedDefaults().remove(StoredCard::storageKey);
+    if (record) sharedDefaults().setData(StoredCard::storageKey, *record);
+    else sharedDefaults().remove(StoredCard::storageKey);
   }
 
   PinnedClock pinned{cardNoon()};
 };
 
 TEST_F(StudentIDWidgetViewTest, TheStatusLineFollowsTheStoredCardAndItsExpiry) {
-  const std::string validUntil = "Valid \u00B7 " + DateFormat::skeleton("MMMy").format(Calendar::current().addingDays(31, cardNoon()));
+  const std::string validUntil =
+      "Valid \u00B7 " + DateFormat::skeleton("MMMy").format(Calendar::current().addingDays(31, cardNoon()));
   const struct Case {
     const char* what;
     std::optional<std::string> record;
@@ -45,9 +46,11 @@ TEST_F(StudentIDWidgetViewTest, TheStatusLineFollowsTheStoredCardAndItsExpiry) {
     std::string number;
   } cases[] = {
       {"no record", std::nullopt, "Add your card", false, "Student Name", "12345678"},
-      {"no card, with details", cardRecord(false, "Maria Garcia", "20231234", cardDay(90)), "Add your card", false, "Maria Garcia", "20231234"},
+      {"no card, with details", cardRecord(false, "Maria Garcia", "20231234", cardDay(90)), "Add your card", false,
+       "Maria Garcia", "20231234"},
       {"no expiry", cardRecord(true, "Maria Garcia", "", ""), "Tap to unlock", false, "Maria Garcia", "12345678"},
-      {"an expiry with slashes", cardRecord(true, "", "20231234", "2027/06/30"), "Tap to unlock", false, "Student Name", "20231234"},
+      {"an expiry with slashes", cardRecord(true, "", "20231234", "2027/06/30"), "Tap to unlock", false, "Student Name",
+       "20231234"},
       {"expires today", cardRecord(true, "A", "1", cardDay(0)), "Expires in 0 days", true, "A", "1"},
       {"expires tomorrow", cardRecord(true, "A", "1", cardDay(1)), "Expires in 1 day", true, "A", "1"},
       {"expires in a month", cardRecord(true, "A", "1", cardDay(30)), "Expires in 30 days", true, "A", "1"},
@@ -55,8 +58,10 @@ TEST_F(StudentIDWidgetViewTest, TheStatusLineFollowsTheStoredCardAndItsExpiry) {
       {"expired yesterday", cardRecord(true, "A", "1", cardDay(-1)), "Expired", true, "A", "1"},
       {"a name of spaces", cardRecord(true, "   ", "1", ""), "Tap to unlock", false, "   ", "1"},
       {"without details", R"({"hasCard":true})", "Add your card", false, "Student Name", "12345678"},
-      {"without an expiry key", R"({"hasCard":true,"details":{"name":"A","number":"1"}})", "Add your card", false, "Student Name", "12345678"},
-      {"with keys of its own", R"({"hasCard":true,"photo":3,"details":{"name":"A","number":"1","expires":"","side":"front"}})", "Tap to unlock",
+      {"without an expiry key", R"({"hasCard":true,"details":{"name":"A","number":"1"}})", "Add your card", false,
+       "Student Name", "12345678"},
+      {"with keys of its own",
+       R"({"hasCard":true,"photo":3,"details":{"name":"A","number":"1","expires":"","side":"front"}})", "Tap to unlock",
        false, "A", "1"},
       {"not JSON", "{hasCard", "Add your card", false, "Student Name", "12345678"},
   };
@@ -76,13 +81,16 @@ TEST_F(StudentIDWidgetViewTest, TheWidgetReadsTheCardWhenDrawnAndOpensTheCard) {
   const QuorConfigEntry entry{.quor = QuorEntry::at(cardNoon(), std::make_shared<const QuorData>())};
   storeCard(cardRecord(true, "Maria Garcia", "20231234", cardDay(3)));
   ViewTester tester([&entry](ViewContext&) { return StudentIDWidget(entry, WidgetFamily::systemSmall); }, environment);
-  for (const char* text : {"Student ID", "Expires in 3 days", "STUDENT CARD", "NAME", "STUDENT NO.", "Maria Garcia", "20231234"})
+  for (const char* text :
+       {"Student ID", "Expires in 3 days", "STUDENT CARD", "NAME", "STUDENT NO.", "Maria Garcia", "20231234"})
     EXPECT_TRUE(tester.exists(ViewTester::text(text))) << text;
   // The name and number are blurred on the card; the labels are not.
   const auto blurred = resolvedNodes(tester, [](const Node& node) { return node.style.rare().blur == 1.7; });
   const auto blurs = [&](const std::string& text) {
     return std::ranges::any_of(blurred, [&](const ResolvedNode* box) {
-      return !resolvedNodes(*box, [&](const Node& node) { return node.kind == NodeKind::text && node.text == text; }).empty();
+      return !resolvedNodes(*box, [&](const Node& node) {
+                return node.kind == NodeKind::text && node.text == text;
+              }).empty();
     });
   };
   EXPECT_TRUE(blurs("Maria Garcia"));

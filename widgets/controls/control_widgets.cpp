@@ -35,10 +35,11 @@ Awaitable<void> setSharingPaused(bool paused) {
 }
 
 View ControlLabel(const std::string& label, const std::string& symbol) {
-  return VStack(6, HorizontalAlignment::center, {
-                       views::Image(symbol).font(Font::system(22, FontWeight::semibold)),
-                       Text(label).font(Font::system(TextStyle::caption)).lineLimit(1),
-                   })
+  return VStack(6, HorizontalAlignment::center,
+                {
+                    views::Image(symbol).font(Font::system(22, FontWeight::semibold)),
+                    Text(label).font(Font::system(TextStyle::caption)).lineLimit(1),
+                })
       .frame({.width = 92, .height = 92})
       .background(Color::white().opacity(0.16), Shape::roundedRectangle(22));
 }
@@ -52,11 +53,15 @@ View ControlButton(const std::string& label, const std::string& symbol, std::fun
 // Drawn from the stored value; the preview in the gallery is always off. Tinted orange.
 View PauseSharingToggle(bool isOn, bool isPreview) {
   const std::string label = isOn ? "Sharing paused" : "Sharing on";
-  View face = VStack(6, HorizontalAlignment::center, {
-                                views::Image(isOn ? "eye.slash" : "person.2").font(Font::system(22, FontWeight::semibold)),
-                                Text("Pause sharing").font(Font::system(TextStyle::caption)).fontWeight(FontWeight::semibold).lineLimit(1),
-                                Text(label).font(Font::system(TextStyle::caption2)).lineLimit(1),
-                            })
+  View face = VStack(6, HorizontalAlignment::center,
+                     {
+                         views::Image(isOn ? "eye.slash" : "person.2").font(Font::system(22, FontWeight::semibold)),
+                         Text("Pause sharing")
+                             .font(Font::system(TextStyle::caption))
+                             .fontWeight(FontWeight::semibold)
+                             .lineLimit(1),
+                         Text(label).font(Font::system(TextStyle::caption2)).lineLimit(1),
+                     })
                   .foregroundStyle(isOn ? Fill{Color::white()} : Fill{Color::systemOrange()})
                   .frame({.width = 92, .height = 92})
                   .background(isOn ? Color::systemOrange() : Color::white().opacity(0.16), Shape::roundedRectangle(22))
@@ -83,20 +88,23 @@ void registerControlWidgets(WidgetRegistry& registry) {
   };
   const Button buttons[] = {
       {"Quorvel.Control.SnapEvent", "Event from a photo",
-       "Photograph a poster or a ticket and it becomes an event. Great on the Action button.", "Snap event", WAction::scanEvent},
-      {"Quorvel.Control.PresentCard", "Show student card", "Your student card full screen, ready at the door.", "Show card",
-       WAction::presentCard},
-      {"Quorvel.Control.MyCode", "My QR code", "Show your code so a friend can add you.", "My QR code", WAction::myCode},
+       "Photograph a poster or a ticket and it becomes an event. Great on the Action button.", "Snap event",
+       WAction::scanEvent},
+      {"Quorvel.Control.PresentCard", "Show student card", "Your student card full screen, ready at the door.",
+       "Show card", WAction::presentCard},
+      {"Quorvel.Control.MyCode", "My QR code", "Show your code so a friend can add you.", "My QR code",
+       WAction::myCode},
       {"Quorvel.Control.ScanCode", "Scan a friend's code", "Point the camera at a friend's Quorvel code.", "Add friend",
        WAction::scanCode},
   };
   for (const Button& button : buttons)
-    registry.registerControl({.kind = button.kind,
-                              .displayName = button.displayName,
-                              .description = button.description,
-                              .view = [label = std::string(button.label), action = button.action](const ControlContext&) {
-                                return ControlButton(label, std::string(symbolName(action)), [action] { return openShortcut(action); });
-                              }});
+    registry.registerControl(
+        {.kind = button.kind,
+         .displayName = button.displayName,
+         .description = button.description,
+         .view = [label = std::string(button.label), action = button.action](const ControlContext&) {
+           return ControlButton(label, std::string(symbolName(action)), [action] { return openShortcut(action); });
+         }});
   // Placed without a choice, the configurable shortcut runs "Free together", labelled with that action's short title.
   registry.registerControl({.kind = "Quorvel.Control.Shortcut",
                             .displayName = "Quorvel shortcut",
@@ -110,12 +118,15 @@ void registerControlWidgets(WidgetRegistry& registry) {
                             .displayName = "Pause sharing",
                             .description = "Hide your schedule from friends for a while, then share it again.",
                             .view = [](const ControlContext& context) {
-                              return PauseSharingToggle(!context.isPreview && pauseSharingCurrentValue(), context.isPreview);
+                              return PauseSharingToggle(!context.isPreview && pauseSharingCurrentValue(),
+                                                        context.isPreview);
                             }});
   registry.registerControl({.kind = "Quorvel.StudentCardControl",
                             .displayName = "Student card",
                             .description = "Open your digital student card.",
-                            .view = [](const ControlContext&) { return ControlButton("Student card", "creditcard", [] { return openCard(); }); }});
+                            .view = [](const ControlContext&) {
+                              return ControlButton("Student card", "creditcard", [] { return openCard(); });
+                            }});
 }
 
 }  // namespace quorvel

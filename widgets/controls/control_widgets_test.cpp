@@ -25,7 +25,9 @@ TEST(ControlWidgetsTest, ThePauseSharingToggleShowsTheStoredFlagAndIsOffInTheGal
   EXPECT_FALSE(pauseSharingCurrentValue());
   EXPECT_NE(shown(false).find("Sharing on"), std::string::npos);
 
-  sharedDefaults().setData("quorvel.friends.v1", R"({"friends":[],"pending":[],"incoming":[],"shareMode":"free","paused":true,"sameClass":false})");
+  sharedDefaults().setData(
+      "quorvel.friends.v1",
+      R"({"friends":[],"pending":[],"incoming":[],"shareMode":"free","paused":true,"sameClass":false})");
   EXPECT_TRUE(pauseSharingCurrentValue());
   EXPECT_NE(shown(false).find("Sharing paused"), std::string::npos);
   EXPECT_NE(shown(true).find("Sharing on"), std::string::npos);
@@ -64,7 +66,9 @@ TEST(ControlWidgetsTest, ButtonsRunTheirIntentWhichLeavesTheAppItsRoute) {
 TEST(ControlWidgetsTest, ThePauseSharingToggleQueuesTheChangeAndShowsItAtOnce) {
   TemporaryContainer container;
   ScopedManualClock clock;
-  sharedDefaults().setData("quorvel.friends.v1", R"({"friends":[],"pending":[],"incoming":[],"shareMode":"free","paused":false,"sameClass":false})");
+  sharedDefaults().setData(
+      "quorvel.friends.v1",
+      R"({"friends":[],"pending":[],"incoming":[],"shareMode":"free","paused":false,"sameClass":false})");
   WidgetRegistry registry;
   registerControlWidgets(registry);
   const ControlDescription* toggle = registry.control("Quorvel.Control.PauseSharing");

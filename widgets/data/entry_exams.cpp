@@ -21,7 +21,8 @@ std::vector<Exam> QuorEntry::upcomingExams() const {
   const std::int64_t now = wholeMinute();
   std::vector<Exam> upcoming;
   for (const Exam& exam : data->exams) {
-    if (exam.date > today || (exam.date == today && (!exam.start || examEndMinute(exam) > now))) upcoming.push_back(exam);
+    if (exam.date > today || (exam.date == today && (!exam.start || examEndMinute(exam) > now)))
+      upcoming.push_back(exam);
   }
   return upcoming;
 }

@@ -23,7 +23,8 @@ std::vector<Exam> acceptedExamsInOrder(std::vector<Exam> exams) {
   std::erase_if(exams, [](const Exam& exam) { return exam.status != Exam::Status::accepted; });
   std::stable_sort(exams.begin(), exams.end(), [](const Exam& one, const Exam& other) {
     if (const auto order = text::plainCompare(one.date, other.date); order != 0) return order < 0;
-    if (const auto order = text::plainCompare(one.start.value_or("99:99"), other.start.value_or("99:99")); order != 0) return order < 0;
+    if (const auto order = text::plainCompare(one.start.value_or("99:99"), other.start.value_or("99:99")); order != 0)
+      return order < 0;
     return text::plainCompare(one.subject, other.subject) < 0;
   });
   return exams;
@@ -53,7 +54,8 @@ QuorData decodedSuite(std::optional<StoredProfile>& profile) {
   data.exams = acceptedExamsInOrder(loadStoredArray<Exam>("quorvel.exams.v1").value_or(std::vector<Exam>{}));
   data.hasCard = loadStored<StoredCardFlag>("quorvel.card.v1").value_or(StoredCardFlag{}).hasCard;
   data.plan = PlanSnapshot::loadShared();
-  data.chat = loadStored<std::map<std::string, WChatSummary>>("quorvel.chatsummary.v1").value_or(std::map<std::string, WChatSummary>{});
+  data.chat = loadStored<std::map<std::string, WChatSummary>>("quorvel.chatsummary.v1")
+                  .value_or(std::map<std::string, WChatSummary>{});
   data.menu = loadStored<WMenuCache>(WMenuCache::storageKey).value_or(WMenuCache{});
   data.apple = loadStoredArray<WExternal>("quorvel.applecache.v1").value_or(std::vector<WExternal>{});
   data.ownerID = sharedDefaults().string("quorvel.owner.v1");

@@ -35,12 +35,14 @@ TEST_F(QuorDataTest, AnEmptySuiteLoadsEmptyValues) {
 }
 
 TEST_F(QuorDataTest, EachLoadSeesTheSuiteAsItIsNowAndTheThemeAsItIsNow) {
-  saveStoredArray(std::vector<ClassItem>{{.id = "a", .subject = "Maths", .day = 0, .start = "09:00", .end = "10:00"}}, "quorvel.schedule.v1");
+  saveStoredArray(std::vector<ClassItem>{{.id = "a", .subject = "Maths", .day = 0, .start = "09:00", .end = "10:00"}},
+                  "quorvel.schedule.v1");
   store("quorvel.profile.v1", R"({"accent":"sage","customAccent":"#102030"})");
   const QuorData first = QuorData::load();
   ASSERT_EQ(first.classes.size(), 1u);
   EXPECT_EQ(QuorData::load().classes, first.classes);
-  saveStoredArray(std::vector<ClassItem>{{.id = "b", .subject = "Physics", .day = 1, .start = "11:00", .end = "12:00"}}, "quorvel.schedule.v1");
+  saveStoredArray(std::vector<ClassItem>{{.id = "b", .subject = "Physics", .day = 1, .start = "11:00", .end = "12:00"}},
+                  "quorvel.schedule.v1");
   const QuorData changed = QuorData::load();
   ASSERT_EQ(changed.classes.size(), 1u);
   EXPECT_EQ(changed.classes[0].subject, "Physics");
@@ -98,7 +100,8 @@ TEST_F(QuorDataTest, AnotherColourThemeIgnoresTheProfile) {
 TEST_F(QuorDataTest, OneBadElementLosesItsWholeList) {
   store("quorvel.notifications.v1", R"([{"id":"a","type":"free","text":"t","ago":"1h","read":false},
                                         {"id":"b","type":"party","text":"t","ago":"1h","read":false}])");
-  store("quorvel.meetups.v1", R"([{"id":"m","organizerName":"Bo Li","place":"Café","startsAt":700000000,"isMine":false}])");
+  store("quorvel.meetups.v1",
+        R"([{"id":"m","organizerName":"Bo Li","place":"Café","startsAt":700000000,"isMine":false}])");
   QuorData data = QuorData::load();
   EXPECT_TRUE(data.notifs.empty());
   ASSERT_EQ(data.meetups.size(), 1u);
@@ -110,7 +113,8 @@ TEST_F(QuorDataTest, OneBadElementLosesItsWholeList) {
 }
 
 TEST_F(QuorDataTest, FriendsCardAndOwnerComeFromTheirRecords) {
-  store("quorvel.friends.v1", R"({"friends":["f1","f2"],"pending":[],"incoming":["f3"],"shareMode":"free","paused":true,"sameClass":false})");
+  store("quorvel.friends.v1",
+        R"({"friends":["f1","f2"],"pending":[],"incoming":["f3"],"shareMode":"free","paused":true,"sameClass":false})");
   store("quorvel.card.v1", R"({"hasCard":true,"details":{}})");
   sharedDefaults().setString("quorvel.owner.v1", "OWNER-1");
   const QuorData data = QuorData::load();
@@ -126,7 +130,7 @@ TEST_F(QuorDataTest, FriendsCardAndOwnerComeFromTheirRecords) {
 TEST(WNotifTest, AgeTexts) {
   const Date reference{800'000'000};
   const std::pair<double, const char*> cases[] = {
-      {59, "Just now"}, {60, "1 min ago"}, {3599, "59 min ago"}, {3600, "1h ago"},
+      {59, "Just now"},     {60, "1 min ago"},      {3599, "59 min ago"}, {3600, "1h ago"},
       {86400, "Yesterday"}, {172800, "2 days ago"}, {-30, "Just now"},
   };
   for (const auto& [seconds, text] : cases) {

@@ -25,7 +25,8 @@ bool canStart(const ClassItem& item) {
 
 }  // namespace
 
-const std::vector<std::string> weekdayNames{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+const std::vector<std::string> weekdayNames{"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                            "Friday", "Saturday", "Sunday"};
 
 std::pair<std::int64_t, double> weekdayIndexAndMinute(Date date) {
   const Calendar calendar = Calendar::current();
@@ -55,7 +56,8 @@ Date QuorEntry::dayDate(int days) const {
 std::vector<WItem> QuorEntry::remainingItemsToday(const WContentFlags& flags) const {
   std::vector<WItem> remaining = items(selectedDayDate(), flags);
   const std::int64_t now = wholeMinute();
-  std::erase_if(remaining, [now](const WItem& item) { return !isLive(item) || (item.start && item.end.value_or(1440) <= now); });
+  std::erase_if(remaining,
+                [now](const WItem& item) { return !isLive(item) || (item.start && item.end.value_or(1440) <= now); });
   return remaining;
 }
 
@@ -151,7 +153,8 @@ std::vector<WMeetup> QuorEntry::upcomingMeetups() const {
   std::vector<WMeetup> upcoming;
   for (const WMeetup& meetup : data->meetups)
     if (meetup.takesPlaceForUser() && meetup.end() > date) upcoming.push_back(meetup);
-  std::stable_sort(upcoming.begin(), upcoming.end(), [](const WMeetup& one, const WMeetup& other) { return one.startsAt < other.startsAt; });
+  std::stable_sort(upcoming.begin(), upcoming.end(),
+                   [](const WMeetup& one, const WMeetup& other) { return one.startsAt < other.startsAt; });
   return upcoming;
 }
 
@@ -215,7 +218,8 @@ std::vector<WMeetup> pendingInvitations(const QuorData& data) {
   std::vector<WMeetup> pending;
   for (const WMeetup& meetup : data.meetups)
     if (!meetup.isMine && meetup.myStatus == "pending" && meetup.startsAt > now) pending.push_back(meetup);
-  std::stable_sort(pending.begin(), pending.end(), [](const WMeetup& one, const WMeetup& other) { return one.startsAt < other.startsAt; });
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](const WMeetup& one, const WMeetup& other) { return one.startsAt < other.startsAt; });
   return pending;
 }
 

@@ -11,10 +11,16 @@
 namespace quorvel {
 namespace {
 
-Date localTime(int day, int hour, int minute, int second = 0) { return *Calendar::current().date(2025, 3, day, hour, minute, second); }
+Date localTime(int day, int hour, int minute, int second = 0) {
+  return *Calendar::current().date(2025, 3, day, hour, minute, second);
+}
 
 ClassItem classOn(int weekday, std::string start, std::string end, std::string subject = "Maths") {
-  return {.id = subject + std::to_string(weekday) + start, .subject = std::move(subject), .day = weekday, .start = std::move(start), .end = std::move(end)};
+  return {.id = subject + std::to_string(weekday) + start,
+          .subject = std::move(subject),
+          .day = weekday,
+          .start = std::move(start),
+          .end = std::move(end)};
 }
 
 QuorEntry entryAt(Date date, std::vector<ClassItem> classes) {
@@ -22,8 +28,9 @@ QuorEntry entryAt(Date date, std::vector<ClassItem> classes) {
 }
 
 TEST(QuorEntryTest, TheSelectedDayIsADayOfTheEntrysWeek) {
-  QuorEntry entry = entryAt(localTime(12, 15, 0), {classOn(0, "09:00", "10:00", "Monday"), classOn(2, "09:00", "10:00", "Wednesday"),
-                                                    classOn(1, "09:00", "10:00", "Tuesday")});
+  QuorEntry entry =
+      entryAt(localTime(12, 15, 0), {classOn(0, "09:00", "10:00", "Monday"), classOn(2, "09:00", "10:00", "Wednesday"),
+                                     classOn(1, "09:00", "10:00", "Tuesday")});
   entry.day = 0;
   EXPECT_EQ(entry.selectedDayDate(), localTime(10, 15, 0));
   ASSERT_EQ(entry.classes(0).size(), 1u);
@@ -48,13 +55,15 @@ TEST(QuorEntryTest, TheClassOfNowUsesTheWholeMinute) {
 }
 
 TEST(QuorEntryTest, NowStatesAfterTheDaysClassesAndOnADayWithout) {
-  const std::vector<ClassItem> wednesday{classOn(2, "08:00", "09:00"), classOn(2, "10:00", "11:00"), classOn(2, "12:00", "13:00"),
-                                         classOn(3, "09:00", "10:00")};
+  const std::vector<ClassItem> wednesday{classOn(2, "08:00", "09:00"), classOn(2, "10:00", "11:00"),
+                                         classOn(2, "12:00", "13:00"), classOn(3, "09:00", "10:00")};
   EXPECT_EQ(entryAt(localTime(12, 18, 0), wednesday).nowState(), (NowState{NowState::Done{.count = 3}}));
 
   const std::vector<ClassItem> thursday{classOn(3, "09:00", "10:00")};
-  EXPECT_EQ(entryAt(localTime(11, 18, 0), thursday).nowState(), (NowState{NowState::Later{.label = "Thursday", .item = thursday[0]}}));
-  EXPECT_EQ(entryAt(localTime(12, 18, 0), thursday).nowState(), (NowState{NowState::Later{.label = "Tomorrow", .item = thursday[0]}}));
+  EXPECT_EQ(entryAt(localTime(11, 18, 0), thursday).nowState(),
+            (NowState{NowState::Later{.label = "Thursday", .item = thursday[0]}}));
+  EXPECT_EQ(entryAt(localTime(12, 18, 0), thursday).nowState(),
+            (NowState{NowState::Later{.label = "Tomorrow", .item = thursday[0]}}));
   EXPECT_EQ(entryAt(localTime(12, 18, 0), {}).nowState(), NowState{});
 
   // Classes only on Mondays, asked on a Monday evening: next Monday's first, by name.
@@ -65,11 +74,11 @@ TEST(QuorEntryTest, NowStatesAfterTheDaysClassesAndOnADayWithout) {
 }
 
 TEST(QuorEntryTest, EntriesSharingAMemoAnswerAsEntriesWithout) {
-  const auto data = std::make_shared<const QuorData>(QuorData{.classes = {classOn(2, "08:00", "09:00"), classOn(2, "10:00", "11:00"),
-                                                                          classOn(4, "09:00", "10:00")}});
+  const auto data = std::make_shared<const QuorData>(
+      QuorData{.classes = {classOn(2, "08:00", "09:00"), classOn(2, "10:00", "11:00"), classOn(4, "09:00", "10:00")}});
   const auto memo = std::make_shared<DayClassesMemo>();
-  for (const Date date : {localTime(12, 7, 0), localTime(12, 8, 30), localTime(12, 9, 30), localTime(12, 12, 0), localTime(13, 9, 0),
-                          localTime(12, 10, 59)}) {
+  for (const Date date : {localTime(12, 7, 0), localTime(12, 8, 30), localTime(12, 9, 30), localTime(12, 12, 0),
+                          localTime(13, 9, 0), localTime(12, 10, 59)}) {
     const QuorEntry shared = QuorEntry::at(date, data, memo);
     const QuorEntry alone = QuorEntry::at(date, data);
     EXPECT_EQ(shared.nowState(), alone.nowState());
@@ -104,7 +113,8 @@ Account friendWith(std::string id, std::vector<Slot> schedule, bool paused = fal
 
 TEST(QuorEntryTest, AFriendIsBusyOrFreeUntilTheNextChange) {
   // Wednesday: busy 09:00-10:30 and 11:40-12:40.
-  const Account busy = friendWith("f", {{.day = 2, .start = "09:00", .end = "10:30"}, {.day = 2, .start = "11:40", .end = "12:40"}});
+  const Account busy =
+      friendWith("f", {{.day = 2, .start = "09:00", .end = "10:30"}, {.day = 2, .start = "11:40", .end = "12:40"}});
   QuorEntry entry = entryAt(localTime(12, 10, 29), {});
   const std::pair<double, FriendNow> cases[] = {
       {629.9, {.acc = busy, .free = false, .until = 630}},
@@ -128,8 +138,9 @@ TEST(QuorEntryTest, FreeFriendsComeFirstByTheMinuteTheirStateEnds) {
       friendWith("inClass", {{.day = 2, .start = "09:00", .end = "11:00"}}),
       friendWith("paused", {}, true),
   });
-  QuorEntry entry = QuorEntry::at(localTime(12, 10, 0), std::make_shared<const QuorData>(QuorData{
-                                                             .friendIDs = {"paused", "allDay", "inClass", "untilNoon"}}));
+  QuorEntry entry = QuorEntry::at(
+      localTime(12, 10, 0),
+      std::make_shared<const QuorData>(QuorData{.friendIDs = {"paused", "allDay", "inClass", "untilNoon"}}));
   std::vector<std::string> order;
   for (const FriendNow& state : entry.friendsNow()) order.push_back(state.id());
   EXPECT_EQ(order, (std::vector<std::string>{"untilNoon", "allDay", "inClass", "paused"}));
@@ -140,11 +151,13 @@ TEST(QuorEntryTest, FreeFriendsComeFirstByTheMinuteTheirStateEnds) {
 TEST(QuorEntryTest, TheChatPreviewNamesWhoWroteLast) {
   MainQueue::shared().runReady();
   TemporaryContainer container;
-  const WMeetup meetup{.id = "m",
-                       .organizerID = "ORG",
-                       .organizerName = "Ana Sousa",
-                       .invitees = std::vector<WMeetup::Invitee>{{.userID = "inv", .name = "Rui Costa", .status = "accepted"}}};
-  const auto preview = [&](std::optional<std::string> sender, std::optional<std::string> owner, std::optional<std::string> body = "See you") {
+  const WMeetup meetup{
+      .id = "m",
+      .organizerID = "ORG",
+      .organizerName = "Ana Sousa",
+      .invitees = std::vector<WMeetup::Invitee>{{.userID = "inv", .name = "Rui Costa", .status = "accepted"}}};
+  const auto preview = [&](std::optional<std::string> sender, std::optional<std::string> owner,
+                           std::optional<std::string> body = "See you") {
     QuorData data{.meetups = {meetup}, .ownerID = std::move(owner)};
     data.chat["m"] = WChatSummary{.lastBody = std::move(body), .lastSender = std::move(sender)};
     return QuorEntry::at(localTime(12, 10, 0), std::make_shared<const QuorData>(data)).chatPreview(meetup);
@@ -167,7 +180,8 @@ TEST(QuorEntryTest, UpcomingMeetupsAreTheCountedOnesNotYetOver) {
                           {.id = "notAnswered", .startsAt = localTime(12, 11, 0), .isMine = false},
                       }};
   std::vector<std::string> ids;
-  for (const WMeetup& meetup : QuorEntry::at(localTime(12, 10, 0), std::make_shared<const QuorData>(data)).upcomingMeetups())
+  for (const WMeetup& meetup :
+       QuorEntry::at(localTime(12, 10, 0), std::make_shared<const QuorData>(data)).upcomingMeetups())
     ids.push_back(meetup.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"running", "later"}));
 }

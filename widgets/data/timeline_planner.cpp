@@ -26,7 +26,8 @@ void addExamMarks(std::set<std::int64_t>& marks, const std::string& todayKey, co
   for (const Exam& exam : data.exams) {
     if (exam.date != todayKey || !exam.start) continue;
     const std::int64_t start = minutesSinceMidnight(*exam.start);
-    marks.insert({std::max<std::int64_t>(start - 120, 0), start, exam.end ? minutesSinceMidnight(*exam.end) : start + 120});
+    marks.insert(
+        {std::max<std::int64_t>(start - 120, 0), start, exam.end ? minutesSinceMidnight(*exam.end) : start + 120});
   }
 }
 
@@ -80,7 +81,8 @@ TimelineEntryRelevance relevance(const QuorEntry& entry) {
   const QuorData& data = *entry.data;
   const std::int64_t m = entry.wholeMinute();
   const std::string selectedKey = dayKeyOf(Calendar::current().components(entry.selectedDayDate()));
-  const auto firstExam = std::find_if(data.exams.begin(), data.exams.end(), [&](const Exam& exam) { return exam.date == selectedKey; });
+  const auto firstExam =
+      std::find_if(data.exams.begin(), data.exams.end(), [&](const Exam& exam) { return exam.date == selectedKey; });
   if (firstExam != data.exams.end() && firstExam->start) {
     const std::int64_t start = minutesSinceMidnight(*firstExam->start);
     const std::int64_t end = firstExam->end ? minutesSinceMidnight(*firstExam->end) : start + 120;

@@ -12,7 +12,9 @@ namespace quorvel {
 namespace {
 
 // Wednesday 12 March 2025 in the tests' zone (Europe/Berlin).
-Date wednesdayAt(int hour, int minute, int second = 0) { return *Calendar::current().date(2025, 3, 12, hour, minute, second); }
+Date wednesdayAt(int hour, int minute, int second = 0) {
+  return *Calendar::current().date(2025, 3, 12, hour, minute, second);
+}
 Date thursdayAt(int hour, int minute) { return *Calendar::current().date(2025, 3, 13, hour, minute); }
 Date midnight() { return *Calendar::current().date(2025, 3, 13); }
 
@@ -46,8 +48,8 @@ TEST_F(TimelinePlannerTest, WithNoDataTheDayHasOnlyItsFifteenHundredMark) {
 TEST_F(TimelinePlannerTest, ClassesAddTheirStartHalfAnHourBeforeAndTheirEnd) {
   const QuorData data{.classes = {wednesdayClass("09:00", "10:30"), wednesdayClass("00:10", "00:40", "c2")}};
   EXPECT_EQ(planAt(wednesdayAt(0, 0), data),
-            (std::vector<Date>{wednesdayAt(0, 0), wednesdayAt(0, 10), wednesdayAt(0, 40), wednesdayAt(8, 30), wednesdayAt(9, 0),
-                               wednesdayAt(10, 30), wednesdayAt(15, 0), midnight()}));
+            (std::vector<Date>{wednesdayAt(0, 0), wednesdayAt(0, 10), wednesdayAt(0, 40), wednesdayAt(8, 30),
+                               wednesdayAt(9, 0), wednesdayAt(10, 30), wednesdayAt(15, 0), midnight()}));
   // A skipped class adds nothing.
   QuorData skipped = data;
   skipped.plan.overrides.push_back({.id = "o", .classID = "c1", .date = "2025-03-12", .kind = "skipped"});
@@ -55,17 +57,20 @@ TEST_F(TimelinePlannerTest, ClassesAddTheirStartHalfAnHourBeforeAndTheirEnd) {
 }
 
 TEST_F(TimelinePlannerTest, ExamsAddTwoHoursBeforeAndAfterWithoutAnUpperCap) {
-  EXPECT_EQ(planAt(wednesdayAt(6, 0), {.exams = {examToday("13:00")}}),
-            (std::vector<Date>{wednesdayAt(6, 0), wednesdayAt(11, 0), wednesdayAt(13, 0), wednesdayAt(15, 0), midnight()}));
-  EXPECT_EQ(planAt(wednesdayAt(20, 0), {.exams = {examToday("23:00")}}),
-            (std::vector<Date>{wednesdayAt(20, 0), wednesdayAt(21, 0), wednesdayAt(23, 0), thursdayAt(1, 0), midnight()}));
+  EXPECT_EQ(
+      planAt(wednesdayAt(6, 0), {.exams = {examToday("13:00")}}),
+      (std::vector<Date>{wednesdayAt(6, 0), wednesdayAt(11, 0), wednesdayAt(13, 0), wednesdayAt(15, 0), midnight()}));
+  EXPECT_EQ(
+      planAt(wednesdayAt(20, 0), {.exams = {examToday("23:00")}}),
+      (std::vector<Date>{wednesdayAt(20, 0), wednesdayAt(21, 0), wednesdayAt(23, 0), thursdayAt(1, 0), midnight()}));
   EXPECT_EQ(planAt(wednesdayAt(20, 0), {.exams = {examToday(std::nullopt)}}).size(), 2u);
 }
 
 TEST_F(TimelinePlannerTest, MeetupsThatTakePlaceTodayAddTheirMarks) {
   const WMeetup late{.id = "m", .startsAt = wednesdayAt(22, 30), .endsAt = thursdayAt(0, 30), .isMine = true};
   EXPECT_EQ(planAt(wednesdayAt(20, 0), {.meetups = {late}}),
-            (std::vector<Date>{wednesdayAt(20, 0), wednesdayAt(22, 0), wednesdayAt(22, 30), wednesdayAt(23, 59), midnight()}));
+            (std::vector<Date>{wednesdayAt(20, 0), wednesdayAt(22, 0), wednesdayAt(22, 30), wednesdayAt(23, 59),
+                               midnight()}));
   const WMeetup unanswered{.id = "n", .startsAt = wednesdayAt(22, 30), .isMine = false};
   const WMeetup tomorrow{.id = "t", .startsAt = thursdayAt(10, 0), .isMine = true};
   EXPECT_EQ(planAt(wednesdayAt(20, 0), {.meetups = {unanswered, tomorrow}}).size(), 2u);
@@ -129,7 +134,8 @@ TEST_F(RelevanceTest, TheFirstRuleThatHoldsGivesTheScore) {
   EXPECT_EQ(scoreAt(wednesdayAt(9, 29), classes), 30);
   EXPECT_EQ(scoreAt(wednesdayAt(11, 0), classes), 5);
 
-  const QuorData invitation{.meetups = {{.id = "i", .startsAt = wednesdayAt(20, 0), .isMine = false, .myStatus = "pending"}}};
+  const QuorData invitation{
+      .meetups = {{.id = "i", .startsAt = wednesdayAt(20, 0), .isMine = false, .myStatus = "pending"}}};
   EXPECT_EQ(scoreAt(wednesdayAt(8, 0), invitation), 40);
   clock->setNow(wednesdayAt(20, 1));
   EXPECT_EQ(scoreAt(wednesdayAt(8, 0), invitation), 5);

@@ -33,7 +33,8 @@ WItem::Status statusOf(const Occurrence& occurrence) {
   return occurrence.modified ? WItem::Status::changed : WItem::Status::normal;
 }
 
-std::optional<WItem> eventRow(const Occurrence& occurrence, const WContentFlags& flags, const std::string& dayKey, Date date) {
+std::optional<WItem> eventRow(const Occurrence& occurrence, const WContentFlags& flags, const std::string& dayKey,
+                              Date date) {
   if (!flags.events || (!flags.showSkipped && occurrence.skipped)) return std::nullopt;
   const ClassItem& item = occurrence.item;
   WItem row{.id = text::lowercased(item.id) + "|" + dayKeyOf(Calendar::current().components(occurrence.date)),
@@ -53,12 +54,15 @@ std::optional<WItem> eventRow(const Occurrence& occurrence, const WContentFlags&
   return row;
 }
 
-std::optional<WItem> classRow(const Occurrence& occurrence, const WContentFlags& flags, const std::string& dayKey, Date date) {
+std::optional<WItem> classRow(const Occurrence& occurrence, const WContentFlags& flags, const std::string& dayKey,
+                              Date date) {
   const WItem::Status status = statusOf(occurrence);
-  const bool wantedKind = status == WItem::Status::cancelled ? flags.classes || flags.changes
-                                                             : flags.classes || (flags.changes && status == WItem::Status::changed);
+  const bool wantedKind = status == WItem::Status::cancelled
+                              ? flags.classes || flags.changes
+                              : flags.classes || (flags.changes && status == WItem::Status::changed);
   // Cancellations stay visible as changes even when skipped rows are not shown.
-  const bool passesSkip = flags.showSkipped || !occurrence.skipped || (status == WItem::Status::cancelled && !flags.classes);
+  const bool passesSkip =
+      flags.showSkipped || !occurrence.skipped || (status == WItem::Status::cancelled && !flags.classes);
   if (!wantedKind || !passesSkip) return std::nullopt;
   const ClassItem& item = occurrence.item;
   return WItem{.id = text::lowercased(item.id) + "|" + dayKeyOf(Calendar::current().components(occurrence.date)),
@@ -119,7 +123,8 @@ WItem meetupRow(const QuorData& data, const WMeetup& meetup, Date date) {
             .link = "meetup/" + meetup.id};
   const std::optional<std::string> owner = data.ownerID ? std::optional(text::lowercased(*data.ownerID)) : std::nullopt;
   for (const WMeetup::Invitee& person : people)
-    if (!owner || text::lowercased(person.userID) != *owner) row.people.push_back({.id = person.userID, .name = person.name});
+    if (!owner || text::lowercased(person.userID) != *owner)
+      row.people.push_back({.id = person.userID, .name = person.name});
   return row;
 }
 
@@ -206,17 +211,22 @@ std::vector<WItem> QuorEntry::items(Date date, const WContentFlags& flags) const
       if (exam.date == dayKey) rows.push_back(examRow(*this, exam, date));
   if (flags.meetups)
     for (const WMeetup& meetup : data->meetups)
-      if (meetup.takesPlaceForUser() && calendar.isSameDay(meetup.startsAt, date)) rows.push_back(meetupRow(*data, meetup, date));
+      if (meetup.takesPlaceForUser() && calendar.isSameDay(meetup.startsAt, date))
+        rows.push_back(meetupRow(*data, meetup, date));
   if (flags.apple)
     for (const WExternal& event : data->apple)
       if (event.date == dayKey) rows.push_back(appleRow(event, dayKey, date));
   std::stable_sort(rows.begin(), rows.end(), [](const WItem& first, const WItem& second) {
-    const auto key = [](const WItem& item) { return std::pair(item.start.value_or(-1), item.kind == WItem::Kind::cls); };
+    const auto key = [](const WItem& item) {
+      return std::pair(item.start.value_or(-1), item.kind == WItem::Kind::cls);
+    };
     return key(first) < key(second);
   });
   return rows;
 }
 
-bool isLive(const WItem& item) { return item.status != WItem::Status::skipped && item.status != WItem::Status::cancelled; }
+bool isLive(const WItem& item) {
+  return item.status != WItem::Status::skipped && item.status != WItem::Status::cancelled;
+}
 
 }  // namespace quorvel

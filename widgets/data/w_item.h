@@ -51,7 +51,8 @@ struct WItem {
 
   // Rows are told apart by id, and a change of status, start or title is a change of the row.
   friend bool operator==(const WItem& first, const WItem& second) {
-    return first.id == second.id && first.status == second.status && first.start == second.start && first.title == second.title;
+    return first.id == second.id && first.status == second.status && first.start == second.start &&
+           first.title == second.title;
   }
 };
 

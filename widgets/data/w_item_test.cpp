@@ -13,7 +13,12 @@ namespace {
 Date onMarch(int day, int hour = 12, int minute = 0) { return *Calendar::current().date(2025, 3, day, hour, minute); }
 
 ClassItem mondayClass(std::string id, std::string start, std::string end, std::string subject = "Maths") {
-  return {.id = std::move(id), .subject = std::move(subject), .day = 0, .start = std::move(start), .end = std::move(end), .type = "Lecture"};
+  return {.id = std::move(id),
+          .subject = std::move(subject),
+          .day = 0,
+          .start = std::move(start),
+          .end = std::move(end),
+          .type = "Lecture"};
 }
 
 std::vector<WItem> itemsOf(QuorData data, WContentFlags flags = {}, Date date = onMarch(10)) {
@@ -28,15 +33,17 @@ std::vector<std::string> idsOf(const std::vector<WItem>& items) {
 }
 
 TEST(WItemTest, RowsOfEveryKindComeSortedAllDayFirstAndClassesAfterOthersAtTheirStart) {
-  QuorData data{.classes = {mondayClass("B", "10:00", "11:00", "Physics"), mondayClass("A", "10:00", "11:30"), mondayClass("C", "00:00", "01:00")},
-                .plan = {.events = {{.id = "Ev1", .date = "2025-03-10", .title = "", .start = "10:00", .end = "10:30"}}}};
+  QuorData data{
+      .classes = {mondayClass("B", "10:00", "11:00", "Physics"), mondayClass("A", "10:00", "11:30"),
+                  mondayClass("C", "00:00", "01:00")},
+      .plan = {.events = {{.id = "Ev1", .date = "2025-03-10", .title = "", .start = "10:00", .end = "10:30"}}}};
   data.exams = {{.id = "x", .subject = "Maths", .type = "Oral", .room = "B2", .date = "2025-03-10", .start = "10:00"},
                 {.id = "y", .subject = "History", .date = "2025-03-10", .end = "13:00"},
                 {.id = "z", .subject = "Elsewhere", .date = "2025-03-11", .start = "09:00"}};
   data.apple = {{.id = "a", .date = "2025-03-10", .title = "Holiday", .calendar = "", .start = -1, .end = -1}};
   const std::vector<WItem> items = itemsOf(data);
-  EXPECT_EQ(idsOf(items), (std::vector<std::string>{"exam-y", "apple-a", "c|2025-03-10", "event-ev1|2025-03-10", "exam-x", "b|2025-03-10",
-                                                    "a|2025-03-10"}));
+  EXPECT_EQ(idsOf(items), (std::vector<std::string>{"exam-y", "apple-a", "c|2025-03-10", "event-ev1|2025-03-10",
+                                                    "exam-x", "b|2025-03-10", "a|2025-03-10"}));
   EXPECT_EQ(items[3].title, "Event");
   EXPECT_EQ(items[3].badgeText(), "Event");
   const WItem& oral = items[4];
@@ -55,12 +62,19 @@ TEST(WItemTest, RowsOfEveryKindComeSortedAllDayFirstAndClassesAfterOthersAtTheir
 }
 
 TEST(WItemTest, TheFlagsChooseTheRows) {
-  QuorData data{.classes = {mondayClass("moved", "09:00", "10:00"), mondayClass("gone", "11:00", "12:00"), mondayClass("plain", "13:00", "14:00"),
-                            mondayClass("skip", "15:00", "16:00"), mondayClass("optional", "17:00", "18:00")},
-                .plan = {.overrides = {{.id = "1", .classID = "MOVED", .date = "2025-03-10", .kind = "moved", .start = "09:30"},
-                                       {.id = "2", .classID = "gone", .date = "2025-03-10", .kind = "cancelled"},
-                                       {.id = "3", .classID = "skip", .date = "2025-03-10", .kind = "skipped"}},
-                         .events = {{.id = "e", .date = "2025-03-10", .title = "Party", .start = "20:00", .end = "21:00", .status = "skipped"}}}};
+  QuorData data{
+      .classes = {mondayClass("moved", "09:00", "10:00"), mondayClass("gone", "11:00", "12:00"),
+                  mondayClass("plain", "13:00", "14:00"), mondayClass("skip", "15:00", "16:00"),
+                  mondayClass("optional", "17:00", "18:00")},
+      .plan = {.overrides = {{.id = "1", .classID = "MOVED", .date = "2025-03-10", .kind = "moved", .start = "09:30"},
+                             {.id = "2", .classID = "gone", .date = "2025-03-10", .kind = "cancelled"},
+                             {.id = "3", .classID = "skip", .date = "2025-03-10", .kind = "skipped"}},
+               .events = {{.id = "e",
+                           .date = "2025-03-10",
+                           .title = "Party",
+                           .start = "20:00",
+                           .end = "21:00",
+                           .status = "skipped"}}}};
   data.classes[4].skipByDefault = true;
   struct Case {
     const char* name;
@@ -68,16 +82,22 @@ TEST(WItemTest, TheFlagsChooseTheRows) {
     std::vector<std::string> ids;
   };
   const Case cases[] = {
-      {"standard", {}, {"moved|2025-03-10", "gone|2025-03-10", "plain|2025-03-10", "skip|2025-03-10", "event-e|2025-03-10"}},
+      {"standard",
+       {},
+       {"moved|2025-03-10", "gone|2025-03-10", "plain|2025-03-10", "skip|2025-03-10", "event-e|2025-03-10"}},
       {"skipped rows dropped", {.showSkipped = false}, {"moved|2025-03-10", "plain|2025-03-10"}},
-      {"changes only", {.classes = false, .showSkipped = false, .changes = true}, {"moved|2025-03-10", "gone|2025-03-10"}},
+      {"changes only",
+       {.classes = false, .showSkipped = false, .changes = true},
+       {"moved|2025-03-10", "gone|2025-03-10"}},
       {"no classes, no changes", {.classes = false, .events = false}, {}},
   };
   for (const Case& each : cases) EXPECT_EQ(idsOf(itemsOf(data, each.flags)), each.ids) << each.name;
   const std::vector<WItem> items = itemsOf(data);
-  const std::pair<WItem::Status, std::optional<std::string>> expected[] = {
-      {WItem::Status::changed, "Moved"}, {WItem::Status::cancelled, "Cancelled"}, {WItem::Status::normal, std::nullopt},
-      {WItem::Status::skipped, "Skipped"}, {WItem::Status::skipped, "Not going"}};
+  const std::pair<WItem::Status, std::optional<std::string>> expected[] = {{WItem::Status::changed, "Moved"},
+                                                                           {WItem::Status::cancelled, "Cancelled"},
+                                                                           {WItem::Status::normal, std::nullopt},
+                                                                           {WItem::Status::skipped, "Skipped"},
+                                                                           {WItem::Status::skipped, "Not going"}};
   for (std::size_t index = 0; index < items.size(); ++index)
     EXPECT_EQ((std::pair(items[index].status, items[index].badgeText())), expected[index]) << items[index].id;
   EXPECT_EQ(items[0].start, 570);
@@ -99,16 +119,23 @@ TEST(WItemTest, ADayOffGivesOneRowInsteadOfTheClasses) {
 
 TEST(WItemTest, MeetupRowsListWhoIsGoingWithoutTheStudent) {
   const auto meetup = [](std::string id, Date starts, bool mine) {
-    return WMeetup{.id = std::move(id), .organizerID = "org", .organizerName = "Olga", .place = "", .startsAt = starts, .isMine = mine};
+    return WMeetup{.id = std::move(id),
+                   .organizerID = "org",
+                   .organizerName = "Olga",
+                   .place = "",
+                   .startsAt = starts,
+                   .isMine = mine};
   };
   QuorData data{.ownerID = "ME"};
   data.meetups = {meetup("late", onMarch(10, 23, 30), true), meetup("ten", onMarch(10, 10, 0), false),
                   meetup("declined", onMarch(10, 11, 0), true), meetup("unanswered", onMarch(10, 12, 0), false),
                   meetup("tuesday", onMarch(11, 10, 0), true)};
-  data.meetups[0].invitees = std::vector<WMeetup::Invitee>{{"me", "Me", "accepted"}, {"b", "Bea", "pending"}, {"c", "Cai", "declined"}};
+  data.meetups[0].invitees =
+      std::vector<WMeetup::Invitee>{{"me", "Me", "accepted"}, {"b", "Bea", "pending"}, {"c", "Cai", "declined"}};
   data.meetups[1].myStatus = "accepted";
   data.meetups[1].note = "Bring cards";
-  data.meetups[1].invitees = std::vector<WMeetup::Invitee>{{"b", "Bea", "pending"}, {"d", "Dan", "accepted"}, {"me", "Me", "accepted"}};
+  data.meetups[1].invitees =
+      std::vector<WMeetup::Invitee>{{"b", "Bea", "pending"}, {"d", "Dan", "accepted"}, {"me", "Me", "accepted"}};
   data.meetups[2].invitees = std::vector<WMeetup::Invitee>{{"c", "Cai", "declined"}};
   const std::vector<WItem> items = itemsOf(data);
   ASSERT_EQ(idsOf(items), (std::vector<std::string>{"meet-ten", "meet-late"}));
@@ -134,8 +161,11 @@ TEST(WItemTest, ExamColoursFollowTheClassOfTheSameWords) {
 
 TEST(WItemTest, TimeTextsAndEquality) {
   const std::pair<WItem, const char*> cases[] = {
-      {{.start = 540, .end = 600}, "09:00\u201310:00"}, {{.start = 540, .end = 540}, "09:00"}, {{.start = 540}, "09:00"},
-      {{.start = 5, .end = 65}, "00:05\u201301:05"},    {{.end = 600}, "All day"},
+      {{.start = 540, .end = 600}, "09:00\u201310:00"},
+      {{.start = 540, .end = 540}, "09:00"},
+      {{.start = 540}, "09:00"},
+      {{.start = 5, .end = 65}, "00:05\u201301:05"},
+      {{.end = 600}, "All day"},
   };
   for (const auto& [item, text] : cases) EXPECT_EQ(item.timeText(), text);
   const WItem first{.id = "a", .title = "Maths", .place = "B1", .start = 540};

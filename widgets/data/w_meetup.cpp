@@ -13,7 +13,8 @@ Date WMeetup::end() const { return endsAt.value_or(startsAt + 3600); }
 bool WMeetup::takesPlaceForUser() const {
   if (!isMine) return myStatus == "accepted";
   if (!invitees || invitees->empty()) return true;
-  return std::any_of(invitees->begin(), invitees->end(), [](const Invitee& invitee) { return invitee.status != "declined"; });
+  return std::any_of(invitees->begin(), invitees->end(),
+                     [](const Invitee& invitee) { return invitee.status != "declined"; });
 }
 
 std::vector<WMeetup::Invitee> WMeetup::goingPeople() const {
@@ -27,7 +28,8 @@ std::vector<WMeetup::Invitee> WMeetup::goingPeople() const {
 
 int WMeetup::pendingCount() const {
   if (!invitees) return 0;
-  return static_cast<int>(std::count_if(invitees->begin(), invitees->end(), [](const Invitee& invitee) { return invitee.status == "pending"; }));
+  return static_cast<int>(std::count_if(invitees->begin(), invitees->end(),
+                                        [](const Invitee& invitee) { return invitee.status == "pending"; }));
 }
 
 std::string WMeetup::organizerFirstName() const { return firstWordOf(organizerName); }
@@ -41,7 +43,9 @@ std::string firstWordOf(const std::string& name) {
 
 void from_json(const nlohmann::ordered_json& value, WMeetup::Invitee& invitee) {
   json::requireObject(value, "an invitee");
-  invitee = {.userID = json::requireText(value, "userID"), .name = json::requireText(value, "name"), .status = json::requireText(value, "status")};
+  invitee = {.userID = json::requireText(value, "userID"),
+             .name = json::requireText(value, "name"),
+             .status = json::requireText(value, "status")};
 }
 
 void from_json(const nlohmann::ordered_json& value, WMeetup& meetup) {

@@ -36,14 +36,16 @@ void to_json(nlohmann::ordered_json& value, const WNotif& notif) {
   std::string_view kind;
   for (const auto& [each, text] : kindTexts)
     if (each == notif.type) kind = text;
-  value = nlohmann::ordered_json{{"id", notif.id}, {"type", kind}, {"text", notif.text}, {"ago", notif.ago}, {"read", notif.read}};
+  value = nlohmann::ordered_json{
+      {"id", notif.id}, {"type", kind}, {"text", notif.text}, {"ago", notif.ago}, {"read", notif.read}};
   if (notif.createdAt) value["createdAt"] = json::dateValue(*notif.createdAt);
 }
 
 void from_json(const nlohmann::ordered_json& value, WNotif& notif) {
   json::requireObject(value, "a feed entry");
   const std::string type = json::requireText(value, "type");
-  const auto kind = std::find_if(kindTexts.begin(), kindTexts.end(), [&](const auto& entry) { return entry.second == type; });
+  const auto kind =
+      std::find_if(kindTexts.begin(), kindTexts.end(), [&](const auto& entry) { return entry.second == type; });
   if (kind == kindTexts.end()) throw json::DecodingError("\"" + type + "\" is no kind of feed entry");
   notif = WNotif{.id = json::requireText(value, "id"),
                  .type = kind->first,

@@ -24,8 +24,9 @@ Drawing cardGlyphDrawing(double frontAngle, Size size) {
   const double outline = std::max(0.03 * s, 1.0);
 
   // The outline lies inside the card's edge: its path runs half a line inside.
-  DrawingLayer backCard = DrawingLayer::line(centredRoundedRect(size, back, {cw - outline, ch - outline}, std::max(0.0, r - outline / 2)),
-                                             {.width = outline, .cap = LineCap::butt, .join = LineJoin::miter, .miterLimit = 10}, 0.6);
+  DrawingLayer backCard =
+      DrawingLayer::line(centredRoundedRect(size, back, {cw - outline, ch - outline}, std::max(0.0, r - outline / 2)),
+                         {.width = outline, .cap = LineCap::butt, .join = LineJoin::miter, .miterLimit = 10}, 0.6);
   backCard = std::move(backCard).rotated(14, back);
   // The mask of the outline: opaque over the s × s square, cleared around the front card.
   Path outsideSquare(size);
@@ -48,11 +49,13 @@ Drawing cardGlyphDrawing(double frontAngle, Size size) {
   });
   frontCard = std::move(frontCard).rotated(frontAngle, front);
 
-  return {.box = size,
-          .layers = {
-              DrawingLayer::group({std::move(backCard), DrawingLayer::cutOut(std::move(outsideSquare), FillRule::evenOdd), std::move(silhouette)}),
-              std::move(frontCard),
-          }};
+  return {
+      .box = size,
+      .layers = {
+          DrawingLayer::group({std::move(backCard), DrawingLayer::cutOut(std::move(outsideSquare), FillRule::evenOdd),
+                               std::move(silhouette)}),
+          std::move(frontCard),
+      }};
 }
 
 namespace views {

@@ -29,7 +29,9 @@ Path roundedPath(double x, double y, double width, double height, double radius)
   return rounded(one, x, y, width, height, radius);
 }
 
-StrokeStyle lineStyle(double width) { return {.width = width, .cap = LineCap::round, .join = LineJoin::round, .miterLimit = 10}; }
+StrokeStyle lineStyle(double width) {
+  return {.width = width, .cap = LineCap::round, .join = LineJoin::round, .miterLimit = 10};
+}
 
 Path cornerFrame() {
   Path frame = path();
@@ -59,7 +61,8 @@ Path& star(Path& into, Point c, double tip, double waist) {
 }
 
 std::vector<DrawingLayer> calendarBody() {
-  return {DrawingLayer::fill(roundedPath(3, 4.5, 18, 17, 4)), DrawingLayer::cutOut(roundedPath(4.9, 9.4, 14.2, 10.2, 2.4))};
+  return {DrawingLayer::fill(roundedPath(3, 4.5, 18, 17, 4)),
+          DrawingLayer::cutOut(roundedPath(4.9, 9.4, 14.2, 10.2, 2.4))};
 }
 
 // The three finder squares and the cells of a two-dimensional code in the square at (o, o) of side g.
@@ -94,8 +97,9 @@ std::vector<DrawingLayer> layersOf(QuorGlyphKind kind, double weight) {
       for (const double y : {9.4, 11.2, 13.0, 14.8}) circle(perforation, {13.6, y}, 0.48);
       Path sparkle = path();
       star(sparkle, {9.9, 12}, 1.8, 0.55);
-      return {L::line(cornerFrame(), main), L::group({L::fill(roundedPath(6.5, 8, 11, 8, 2)), L::cutOut(std::move(notches)),
-                                                      L::cutOut(std::move(perforation)), L::cutOut(std::move(sparkle))})};
+      return {L::line(cornerFrame(), main),
+              L::group({L::fill(roundedPath(6.5, 8, 11, 8, 2)), L::cutOut(std::move(notches)),
+                        L::cutOut(std::move(perforation)), L::cutOut(std::move(sparkle))})};
     }
     case QuorGlyphKind::snapTimetable: {
       Path faint = path();
@@ -107,8 +111,8 @@ std::vector<DrawingLayer> layersOf(QuorGlyphKind kind, double weight) {
       return {L::line(cornerFrame(), main), L::fill(std::move(faint), 0.45), L::fill(std::move(solid))};
     }
     case QuorGlyphKind::snapExams:
-      return {L::line(cornerFrame(), main),
-              L::group({L::fill(roundedPath(7, 6, 10, 12, 2)), L::cutOutLine(checkMark({9.6, 12.4}, 4.8), lineStyle(1.7))})};
+      return {L::line(cornerFrame(), main), L::group({L::fill(roundedPath(7, 6, 10, 12, 2)),
+                                                      L::cutOutLine(checkMark({9.6, 12.4}, 4.8), lineStyle(1.7))})};
     case QuorGlyphKind::newEvent: {
       std::vector<L> layers = calendarBody();
       Path plus = path();
@@ -147,7 +151,12 @@ std::vector<DrawingLayer> layersOf(QuorGlyphKind kind, double weight) {
     case QuorGlyphKind::card: return {};
     case QuorGlyphKind::presentCard: {
       Path rays = path();
-      rays.moveTo({12, 2.4}).lineTo({12, 5.2}).moveTo({5.6, 3.9}).lineTo({7.2, 6.1}).moveTo({18.4, 3.9}).lineTo({16.8, 6.1});
+      rays.moveTo({12, 2.4})
+          .lineTo({12, 5.2})
+          .moveTo({5.6, 3.9})
+          .lineTo({7.2, 6.1})
+          .moveTo({18.4, 3.9})
+          .lineTo({16.8, 6.1});
       return {L::group({L::fill(roundedPath(3, 9, 18, 12, 2.8)), L::cutOut(roundedPath(5.6, 11.6, 4.4, 3.4, 0.9)),
                         L::cutOut(roundedPath(5.6, 16.8, 9.5, 1.5, 0.75))}),
               L::line(std::move(rays), main)};
@@ -168,12 +177,14 @@ std::vector<DrawingLayer> layersOf(QuorGlyphKind kind, double weight) {
       cutlery.moveTo({2.6, 4}).lineTo({2.6, 20});
       cutlery.moveTo({1.1, 4}).lineTo({1.1, 7.6}).quadTo({2.6, 10}, {4.1, 7.6}).lineTo({4.1, 4});
       cutlery.moveTo({21.6, 20}).lineTo({21.6, 4}).quadTo({19.2, 8.6}, {21.6, 12.2});
-      return {L::line(circlePath({12, 12}, 6.6), main), L::fill(circlePath({12, 12}, 3.6), 0.45), L::line(std::move(cutlery), main)};
+      return {L::line(circlePath({12, 12}, 6.6), main), L::fill(circlePath({12, 12}, 3.6), 0.45),
+              L::line(std::move(cutlery), main)};
     }
     case QuorGlyphKind::calendar: {
       std::vector<L> layers = calendarBody();
       Path dots = path();
-      for (const Point& dot : {Point{8.4, 12.6}, Point{12, 12.6}, Point{8.4, 16.4}, Point{12, 16.4}}) circle(dots, dot, 1.15);
+      for (const Point& dot : {Point{8.4, 12.6}, Point{12, 12.6}, Point{8.4, 16.4}, Point{12, 16.4}})
+        circle(dots, dot, 1.15);
       layers.push_back(L::fill(std::move(dots), 0.45));
       layers.push_back(L::fill(roundedPath(14.4, 15.1, 2.8, 2.6, 0.8)));
       layers.push_back(L::fill(circlePath({15.6, 12.6}, 1.15), 0.45));
@@ -221,12 +232,15 @@ std::vector<DrawingLayer> layersOf(QuorGlyphKind kind, double weight) {
       Path frontFigure = path();
       circle(frontFigure, {8.6, 8.8}, 3.8);
       frontFigure.moveTo({1.6, 21}).quadTo({8.6, 10.4}, {15.6, 21}).quadTo({8.6, 22.8}, {1.6, 21}).close();
-      return {L::group({L::fill(std::move(backFigure), 0.45), L::cutOut(std::move(halo)), L::fill(std::move(frontFigure))})};
+      return {L::group(
+          {L::fill(std::move(backFigure), 0.45), L::cutOut(std::move(halo)), L::fill(std::move(frontFigure))})};
     }
     case QuorGlyphKind::book: {
       Path outline = path();
       outline.moveTo({12, 6.4}).curveTo({9.6, 4.6}, {5.6, 4.2}, {2.5, 5}).lineTo({2.5, 18.6});
-      outline.curveTo({5.6, 17.8}, {9.6, 18.4}, {12, 20.2}).curveTo({14.4, 18.4}, {18.4, 17.8}, {21.5, 18.6}).lineTo({21.5, 5});
+      outline.curveTo({5.6, 17.8}, {9.6, 18.4}, {12, 20.2})
+          .curveTo({14.4, 18.4}, {18.4, 17.8}, {21.5, 18.6})
+          .lineTo({21.5, 5});
       outline.curveTo({18.4, 4.2}, {14.4, 4.6}, {12, 6.4}).close();
       outline.moveTo({12, 6.6}).lineTo({12, 19.8});
       Path page = path();
@@ -236,7 +250,12 @@ std::vector<DrawingLayer> layersOf(QuorGlyphKind kind, double weight) {
     }
     case QuorGlyphKind::cup: {
       Path body = path();
-      body.moveTo({3.5, 10}).lineTo({17.5, 10}).lineTo({17.5, 15.5}).quadTo({17.5, 21.5}, {10.5, 21.5}).quadTo({3.5, 21.5}, {3.5, 15.5}).close();
+      body.moveTo({3.5, 10})
+          .lineTo({17.5, 10})
+          .lineTo({17.5, 15.5})
+          .quadTo({17.5, 21.5}, {10.5, 21.5})
+          .quadTo({3.5, 21.5}, {3.5, 15.5})
+          .close();
       Path handle = path();
       handle.moveTo({17.6, 12}).lineTo({18.6, 12}).quadTo({22.4, 14.6}, {18.6, 17.2}).lineTo({16.8, 17.2});
       Path steam = path();
@@ -244,21 +263,24 @@ std::vector<DrawingLayer> layersOf(QuorGlyphKind kind, double weight) {
       return {L::fill(std::move(body)), L::line(std::move(handle), main), L::line(std::move(steam), main, 0.45)};
     }
     case QuorGlyphKind::done:
-      return {L::group({L::fill(circlePath({12, 12}, 9.5)), L::cutOutLine(checkMark({7.6, 12.3}, 8.8), lineStyle(2.2))})};
+      return {
+          L::group({L::fill(circlePath({12, 12}, 9.5)), L::cutOutLine(checkMark({7.6, 12.3}, 8.8), lineStyle(2.2))})};
     case QuorGlyphKind::moon: {
       // The larger circle less the smaller one, which also reaches beyond it.
       Path stars = path();
       star(stars, {18.6, 15.6}, 2.88, 0.8);
       star(stars, {21.4, 4.4}, 1.98, 0.55);
-      return {L::group({L::fill(circlePath({11, 13}, 8.5)), L::cutOut(circlePath({16.2, 8.4}, 7))}), L::fill(std::move(stars), 0.45)};
+      return {L::group({L::fill(circlePath({11, 13}, 8.5)), L::cutOut(circlePath({16.2, 8.4}, 7))}),
+              L::fill(std::move(stars), 0.45)};
     }
   }
   return {};
 }
 
 constexpr std::array<std::string_view, 22> rawValues = {
-    "snapEvent", "snapTimetable", "snapExams", "newEvent", "newClass", "meet",      "myCode",  "scanCode", "card", "presentCard", "together",
-    "menu",      "calendar",      "exam",      "invite",   "timetable", "today",    "friends", "book",     "cup",  "done",        "moon",
+    "snapEvent", "snapTimetable", "snapExams", "newEvent", "newClass", "meet", "myCode", "scanCode",
+    "card",      "presentCard",   "together",  "menu",     "calendar", "exam", "invite", "timetable",
+    "today",     "friends",       "book",      "cup",      "done",     "moon",
 };
 
 }  // namespace
@@ -273,12 +295,15 @@ std::optional<QuorGlyphKind> quorGlyphKindFromRaw(std::string_view raw) {
 
 QuorGlyphKind glyphKind(WAction action) { return allQuorGlyphKinds[static_cast<std::size_t>(action)]; }
 
-Drawing quorGlyphDrawing(QuorGlyphKind kind, double weight) { return {.box = designBox, .layers = layersOf(kind, weight)}; }
+Drawing quorGlyphDrawing(QuorGlyphKind kind, double weight) {
+  return {.box = designBox, .layers = layersOf(kind, weight)};
+}
 
 namespace views {
 
 View QuorGlyph(QuorGlyphKind kind, double weight) {
-  View picture = kind == QuorGlyphKind::card ? CardGlyph(-9).scaleEffect(1.3) : DrawingView(quorGlyphDrawing(kind, weight));
+  View picture =
+      kind == QuorGlyphKind::card ? CardGlyph(-9).scaleEffect(1.3) : DrawingView(quorGlyphDrawing(kind, weight));
   return picture.aspectRatio(1).accessibilityHidden();
 }
 

@@ -18,8 +18,28 @@ namespace quorvel {
 
 // The first 18 follow the order of `WAction`.
 enum class QuorGlyphKind {
-  snapEvent, snapTimetable, snapExams, newEvent, newClass, meet, myCode, scanCode, card, presentCard,
-  together, menu, calendar, exam, invite, timetable, today, friends, book, cup, done, moon,
+  snapEvent,
+  snapTimetable,
+  snapExams,
+  newEvent,
+  newClass,
+  meet,
+  myCode,
+  scanCode,
+  card,
+  presentCard,
+  together,
+  menu,
+  calendar,
+  exam,
+  invite,
+  timetable,
+  today,
+  friends,
+  book,
+  cup,
+  done,
+  moon,
 };
 
 inline constexpr std::array<QuorGlyphKind, 22> allQuorGlyphKinds = {

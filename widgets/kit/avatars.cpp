@@ -31,7 +31,8 @@ public:
 
   ImageRef find(const std::string& key) {
     const std::lock_guard guard(lock);
-    const auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; });
+    const auto found =
+        std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; });
     if (found == entries.end()) return nullptr;
     entries.splice(entries.begin(), entries, found);
     return found->second;
@@ -75,14 +76,18 @@ View monogram(const Account& acc, double size) {
 }
 
 // The surface-coloured ring that parts an avatar of a stack from the one it overlaps.
-View& ringed(View& view) { return view.padding(2).background(Circle().fill(Theme::surfaceColor()), Alignment::center()); }
+View& ringed(View& view) {
+  return view.padding(2).background(Circle().fill(Theme::surfaceColor()), Alignment::center());
+}
 
 // The cache's key of the photo at the size asked for; none without a file or a modification date.
 std::optional<std::string> thumbnailKey(const std::string& fileName, double maxPixelSize) {
   std::error_code failure;
-  const std::filesystem::file_time_type modified = std::filesystem::last_write_time(appGroupFolderURL() / fileName, failure);
+  const std::filesystem::file_time_type modified =
+      std::filesystem::last_write_time(appGroupFolderURL() / fileName, failure);
   if (failure) return std::nullopt;
-  return fileName + "|" + std::to_string(static_cast<std::int64_t>(maxPixelSize)) + "|" + decimal(secondsSince1970(modified));
+  return fileName + "|" + std::to_string(static_cast<std::int64_t>(maxPixelSize)) + "|" +
+         decimal(secondsSince1970(modified));
 }
 
 Awaitable<void> showThumbnail(std::string fileName, double maxPixelSize, State<ImageRef> shown) {
@@ -96,7 +101,8 @@ Awaitable<ImageRef> avatarThumbnail(std::string fileName, double maxPixelSize) {
   if (!key) co_return nullptr;
   ThumbnailCache& cache = avatarThumbnailCache();
   if (ImageRef kept = cache.find(*key)) co_return kept;
-  ImageRef thumbnail = co_await pictureFromFile(appGroupFolderURL() / fileName, std::max(1, static_cast<int>(maxPixelSize)));
+  ImageRef thumbnail =
+      co_await pictureFromFile(appGroupFolderURL() / fileName, std::max(1, static_cast<int>(maxPixelSize)));
   if (thumbnail) cache.insert(*key, thumbnail);
   co_return thumbnail;
 }
@@ -115,7 +121,8 @@ View WAvatar(const Account& acc, double size) {
       if (key) face.task(*key, [fileName, pixels, read] { return showThumbnail(fileName, pixels, read); });
       return face;
     }
-    View image = BitmapImage(photo, ContentMode::fill).frame({.width = size, .height = size}).clipShape(Shape::circle());
+    View image =
+        BitmapImage(photo, ContentMode::fill).frame({.width = size, .height = size}).clipShape(Shape::circle());
     // A photo tinted like the other layers would be a flat disc: the accented look keeps it in
     // greys, on the systems that can.
     if (context.environment().systemVersion >= 18) image.widgetAccentedDesaturated();
@@ -132,7 +139,8 @@ View WAvatarStack(const std::vector<Account>& people, double size, std::int64_t 
     row.push_back(std::move(avatar));
   }
   if (showMore && people.size() > shown) {
-    View badge = Text("+" + std::to_string(people.size() - shown)).font(Font::system(size * 0.32, FontWeight::semibold));
+    View badge =
+        Text("+" + std::to_string(people.size() - shown)).font(Font::system(size * 0.32, FontWeight::semibold));
     badge.foregroundStyle(Theme::mutedColor())
         .frame({.width = size, .height = size})
         .background(Circle().fill(Theme::elevatedColor()), Alignment::center());

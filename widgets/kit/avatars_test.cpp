@@ -19,7 +19,8 @@ class AvatarsTest : public WidgetKitTest {
 protected:
   // A grey photo of `width` × `height` pixels stored as the app stores a friend's.
   static void storePhoto(const std::string& fileName, int width, int height, char shade = '\x80') {
-    const ImageRef photo = Image::fromGrayPixels(width, height, std::string(static_cast<std::size_t>(width * height), shade));
+    const ImageRef photo =
+        Image::fromGrayPixels(width, height, std::string(static_cast<std::size_t>(width * height), shade));
     ASSERT_TRUE(container::writeFileAtomically(appGroupFolderURL() / fileName, *photo->jpegData(0.9)));
   }
   static std::vector<const ResolvedNode*> ofKind(ViewTester& tester, NodeKind kind) {
@@ -84,8 +85,12 @@ TEST_F(AvatarsTest, APhotoKeepsItsGreysInTheAccentedLookFromSystemVersion18On) {
     ASSERT_EQ(images.size(), 1u) << testCase.systemVersion;
     EXPECT_EQ(images[0]->node->style.rare().widgetDesaturated, testCase.desaturated) << testCase.systemVersion;
   }
-  ViewTester monogramOnly = drawn([] { return WAvatar(Account{.id = "nobody-photo", .name = "Fay"}, 28); }, WidgetRenderingMode::accented);
-  EXPECT_TRUE(resolvedNodes(monogramOnly, [](const Node& node) { return node.style.rareStyle && node.style.rareStyle->widgetDesaturated; }).empty())
+  ViewTester monogramOnly =
+      drawn([] { return WAvatar(Account{.id = "nobody-photo", .name = "Fay"}, 28); }, WidgetRenderingMode::accented);
+  EXPECT_TRUE(
+      resolvedNodes(monogramOnly,
+                    [](const Node& node) { return node.style.rareStyle && node.style.rareStyle->widgetDesaturated; })
+          .empty())
       << "the initials are drawn like every other layer";
 }
 
@@ -159,19 +164,23 @@ TEST_F(AvatarsTest, TheStackShowsAtMostMaxAvatarsAndCountsTheRest) {
     std::string badge;
   } cases[] = {{5, 3, true, 3, "+2"}, {5, 3, false, 3, ""}, {3, 3, true, 3, ""}, {4, 0, true, 0, "+4"}};
   for (const Case& testCase : cases) {
-    ViewTester tester = drawn([&] { return WAvatarStack(people(testCase.people), 20, testCase.max, testCase.showMore); });
+    ViewTester tester =
+        drawn([&] { return WAvatarStack(people(testCase.people), 20, testCase.max, testCase.showMore); });
     const auto rows = ofKind(tester, NodeKind::hstack);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->node->payloadAs<StackPayload>()->spacing, -6);
-    const auto monograms = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::text && node.text.starts_with("P"); });
+    const auto monograms = resolvedNodes(
+        tester, [](const Node& node) { return node.kind == NodeKind::text && node.text.starts_with("P"); });
     EXPECT_EQ(monograms.size(), testCase.avatars) << testCase.people << " " << testCase.max;
-    const auto badges = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::text && node.text.starts_with("+"); });
+    const auto badges = resolvedNodes(
+        tester, [](const Node& node) { return node.kind == NodeKind::text && node.text.starts_with("+"); });
     EXPECT_EQ(badges.empty() ? "" : badges[0]->node->text, testCase.badge);
     for (std::size_t index = 0; index < rows[0]->children.size(); ++index) {
       const Node& child = *rows[0]->children[index].node;
       EXPECT_EQ(child.style.padding, (EdgeInsets{2, 2, 2, 2}));
       const bool isBadge = index == testCase.avatars;
-      EXPECT_EQ(child.style.rare().zIndex, isBadge ? std::nullopt : std::optional<double>(10 - static_cast<double>(index)));
+      EXPECT_EQ(child.style.rare().zIndex,
+                isBadge ? std::nullopt : std::optional<double>(10 - static_cast<double>(index)));
     }
   }
 }

@@ -17,7 +17,8 @@ std::vector<Slot> ownSlots(const QuorData& data, Date date) {
   for (const Occurrence& occurrence : expandOccurrences(date, data.classes, data.plan)) {
     if (occurrence.skipped) continue;
     const ClassItem& item = occurrence.item;
-    slots.push_back({.day = item.day, .start = item.start, .end = item.end, .subject = item.subject, .color = item.color});
+    slots.push_back(
+        {.day = item.day, .start = item.start, .end = item.end, .subject = item.subject, .color = item.color});
   }
   return slots;
 }
@@ -36,14 +37,17 @@ std::uint32_t fnv1a(const std::string& text) {
 
 }  // namespace
 
-std::vector<Interval> QuorEntry::peopleSlots(const std::vector<Account>& friends, Date date, std::int64_t minimum) const {
+std::vector<Interval> QuorEntry::peopleSlots(const std::vector<Account>& friends, Date date,
+                                             std::int64_t minimum) const {
   std::vector<std::vector<Slot>> schedules{ownSlots(*data, date)};
   for (const Account& account : friends)
     if (!account.paused) schedules.push_back(effectiveSlots(account, date));
   return commonFreeWindows(schedules, weekdayOf(date), minimum);
 }
 
-std::vector<Interval> QuorEntry::myBusyIntervals(Date date) const { return busyIntervals(ownSlots(*data, date), weekdayOf(date)); }
+std::vector<Interval> QuorEntry::myBusyIntervals(Date date) const {
+  return busyIntervals(ownSlots(*data, date), weekdayOf(date));
+}
 
 std::string joinedNames(const std::vector<std::string>& names) {
   switch (names.size()) {

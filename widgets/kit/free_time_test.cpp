@@ -17,17 +17,22 @@ ClassItem ownClass(int weekday, std::string start, std::string end, std::string 
   return {.id = std::move(id), .subject = "Maths", .day = weekday, .start = std::move(start), .end = std::move(end)};
 }
 
-Slot friendSlot(int weekday, std::string start, std::string end) { return {.day = weekday, .start = std::move(start), .end = std::move(end)}; }
+Slot friendSlot(int weekday, std::string start, std::string end) {
+  return {.day = weekday, .start = std::move(start), .end = std::move(end)};
+}
 
 QuorEntry entryOnMonday(std::vector<ClassItem> classes, PlanSnapshot plan = {}) {
-  return QuorEntry::at(mondayNoon(), std::make_shared<const QuorData>(QuorData{.classes = std::move(classes), .plan = std::move(plan)}));
+  return QuorEntry::at(
+      mondayNoon(), std::make_shared<const QuorData>(QuorData{.classes = std::move(classes), .plan = std::move(plan)}));
 }
 
 TEST(FreeTimeTest, TheWindowsSharedWithFriendsWhoAreNotPaused) {
   const std::vector<ClassItem> mine{ownClass(0, "09:00", "10:00", "mon-a"), ownClass(0, "13:00", "14:00", "mon-b"),
                                     ownClass(1, "10:00", "18:00", "tue")};
-  const PlanSnapshot skipAfternoon{.overrides = {{.id = "o1", .classID = "MON-B", .date = "2025-03-10", .kind = "cancelled"}}};
-  const Account lunch{.id = "f1", .name = "Ada", .schedule = {friendSlot(0, "11:30", "12:30"), friendSlot(2, "08:00", "19:00")}};
+  const PlanSnapshot skipAfternoon{
+      .overrides = {{.id = "o1", .classID = "MON-B", .date = "2025-03-10", .kind = "cancelled"}}};
+  const Account lunch{
+      .id = "f1", .name = "Ada", .schedule = {friendSlot(0, "11:30", "12:30"), friendSlot(2, "08:00", "19:00")}};
   const Account pausedAllDay{.id = "f2", .name = "Ben", .schedule = {friendSlot(0, "08:00", "19:00")}, .paused = true};
   const Account evening{.id = "f3", .name = "Cleo", .schedule = {friendSlot(0, "17:30", "20:00")}};
   const struct Case {
@@ -48,7 +53,9 @@ TEST(FreeTimeTest, TheWindowsSharedWithFriendsWhoAreNotPaused) {
       {"an evening past 19:00", {}, {}, {evening}, 30, {{480, 1050}}},
   };
   for (const Case& testCase : cases) {
-    EXPECT_EQ(entryOnMonday(testCase.classes, testCase.plan).peopleSlots(testCase.friends, mondayNoon(), testCase.minimum), testCase.windows)
+    EXPECT_EQ(
+        entryOnMonday(testCase.classes, testCase.plan).peopleSlots(testCase.friends, mondayNoon(), testCase.minimum),
+        testCase.windows)
         << testCase.what;
   }
 }
@@ -62,7 +69,8 @@ TEST(FreeTimeTest, MyBusyTimeIsMergedAndLeavesSkippedOccurrencesOut) {
   } cases[] = {
       {"no classes", {}, {}, {}},
       {"touching and overlapping classes merge",
-       {ownClass(0, "10:00", "11:00", "b"), ownClass(0, "09:00", "10:00", "a"), ownClass(0, "10:30", "12:00", "c"), ownClass(0, "14:00", "15:00", "d")},
+       {ownClass(0, "10:00", "11:00", "b"), ownClass(0, "09:00", "10:00", "a"), ownClass(0, "10:30", "12:00", "c"),
+        ownClass(0, "14:00", "15:00", "d")},
        {},
        {{540, 720}, {840, 900}}},
       {"another weekday is not busy", {ownClass(1, "09:00", "10:00", "tue")}, {}, {}},
@@ -75,7 +83,9 @@ TEST(FreeTimeTest, MyBusyTimeIsMergedAndLeavesSkippedOccurrencesOut) {
        {.overrides = {{.id = "o", .classID = "a", .date = "2025-03-10", .kind = "skipped"}}},
        {{660, 720}}},
   };
-  for (const Case& testCase : cases) EXPECT_EQ(entryOnMonday(testCase.classes, testCase.plan).myBusyIntervals(mondayNoon()), testCase.busy) << testCase.what;
+  for (const Case& testCase : cases)
+    EXPECT_EQ(entryOnMonday(testCase.classes, testCase.plan).myBusyIntervals(mondayNoon()), testCase.busy)
+        << testCase.what;
 }
 
 TEST(FreeTimeTest, JoinedNames) {
@@ -96,8 +106,9 @@ TEST(FreeTimeTest, JoinedNames) {
 TEST(FreeTimeTest, APersonTheDirectoryDoesNotKnowKeepsTheirNameAndAColourOfTheirId) {
   TemporaryContainer container;
   FriendDirectory& directory = FriendDirectory::shared();
-  directory.update({{.id = "known", .name = "Ada Lovelace", .color = SubjectColor::sky},
-                    {.id = "stored-friend", .name = "Friend", .email = "friend@example.com", .color = SubjectColor::sage}});
+  directory.update(
+      {{.id = "known", .name = "Ada Lovelace", .color = SubjectColor::sky},
+       {.id = "stored-friend", .name = "Friend", .email = "friend@example.com", .color = SubjectColor::sage}});
   const struct Case {
     std::string id;
     std::string name;

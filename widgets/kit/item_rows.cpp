@@ -37,7 +37,9 @@ bool past(const WItem& item, std::optional<int> now) {
   return now && ends && *now >= *ends;
 }
 
-bool struck(const WItem& item) { return item.status == WItem::Status::skipped || item.status == WItem::Status::cancelled; }
+bool struck(const WItem& item) {
+  return item.status == WItem::Status::skipped || item.status == WItem::Status::cancelled;
+}
 
 // The place without one leading "Room ", as the rows print rooms.
 std::string shownPlace(const std::string& place) { return place.starts_with("Room ") ? place.substr(5) : place; }
@@ -92,8 +94,12 @@ View WItemStripe(const WItem& item, double height, bool faded) {
   return Component([item, height, faded](ViewContext& context) {
     View stripe;
     switch (item.kind) {
-      case WItem::Kind::meetup: stripe = Capsule().fill(wAccent(context.environment())).frame({.width = 3, .height = height}); break;
-      case WItem::Kind::dayOff: stripe = Capsule().fill(Theme::mutedColor().opacity(0.4)).frame({.width = 3, .height = height}); break;
+      case WItem::Kind::meetup:
+        stripe = Capsule().fill(wAccent(context.environment())).frame({.width = 3, .height = height});
+        break;
+      case WItem::Kind::dayOff:
+        stripe = Capsule().fill(Theme::mutedColor().opacity(0.4)).frame({.width = 3, .height = height});
+        break;
       case WItem::Kind::apple:
         stripe = Capsule().strokeBorder(item.color, StrokeStyle{.width = 1.4}).frame({.width = 4, .height = height});
         break;
@@ -115,10 +121,12 @@ View WItemRow(const WItem& item, std::optional<int> now, double size, WItemRowPa
       time.foregroundStyle(Theme::mutedColor()).lineLimit(1).minimumScaleFactor(0.7);
       row.push_back(time.frame({.width = 3.1 * size, .alignment = Alignment::leading()}));
     }
-    View title = Text(item.title).font(Font::system(size, inProgress(item, now) ? FontWeight::semibold : FontWeight::medium));
+    View title =
+        Text(item.title).font(Font::system(size, inProgress(item, now) ? FontWeight::semibold : FontWeight::medium));
     if (struck(item)) title.strikethrough(true, Theme::mutedColor().resolved(context.environment().colorTraits()));
     title.lineLimit(1).minimumScaleFactor(0.85).opacity(struck(item) || past(item, now) ? 0.5 : 1);
-    row.push_back(VStack(1, HorizontalAlignment::leading, {std::move(title), metaLine(item, accent, size, timeColumn, showPlace)}));
+    row.push_back(VStack(1, HorizontalAlignment::leading,
+                         {std::move(title), metaLine(item, accent, size, timeColumn, showPlace)}));
     row.push_back(Spacer(0));
     if (accessory) row.push_back(trailingAccessory(item, now, size, accent));
     return HStack(timeColumn ? 11 : 8, VerticalAlignment::center, std::move(row));
@@ -127,10 +135,13 @@ View WItemRow(const WItem& item, std::optional<int> now, double size, WItemRowPa
 
 View WGapRow(int start, int end, double size) {
   View duration = Text(durationText(end - start) + " free").font(Font::system(size, FontWeight::semibold));
-  View range = Text(clockText(start) + " \u2013 " + clockText(end)).font(Font::system(size - 2, FontWeight::medium).monospacedDigit());
+  View range = Text(clockText(start) + " \u2013 " + clockText(end))
+                   .font(Font::system(size - 2, FontWeight::medium).monospacedDigit());
   range.foregroundStyle(Theme::mutedColor());
   View row = HStack({std::move(duration), Spacer(), std::move(range)});
-  return row.padding(Edges::horizontal, 10).frame({.maxHeight = infinity}).background(WFreeBlock(10), Alignment::center());
+  return row.padding(Edges::horizontal, 10)
+      .frame({.maxHeight = infinity})
+      .background(WFreeBlock(10), Alignment::center());
 }
 
 double busyBarPosition(double width, int minute, int h0, int h1) {
@@ -139,7 +150,8 @@ double busyBarPosition(double width, int minute, int h0, int h1) {
 
 View WBusyBar(std::vector<Interval> busy, int h0, int h1, DynamicColor color, double height) {
   View bar = GeometryReader([busy = std::move(busy), h0, h1, color = std::move(color), height](Size offered) {
-    Views layers{Capsule().fill(Theme::mutedColor().opacity(0.13)).frame({.maxWidth = infinity, .maxHeight = infinity})};
+    Views layers{
+        Capsule().fill(Theme::mutedColor().opacity(0.13)).frame({.maxWidth = infinity, .maxHeight = infinity})};
     for (const Interval& interval : busy) {
       const double start = busyBarPosition(offered.width, static_cast<int>(interval.s), h0, h1);
       const double end = busyBarPosition(offered.width, static_cast<int>(interval.e), h0, h1);
@@ -156,16 +168,21 @@ View WDateTile(Date date, std::optional<std::string> top, double size, bool mute
     static const DateFormat weekday = DateFormat::skeleton("EEE");
     static const DateFormat dayOfMonth = DateFormat::skeleton("d");
     const DynamicColor tint = muted ? Theme::mutedColor() : wAccent(context.environment());
-    View label = Text(top.value_or(weekday.format(date))).font(Font::system(0.21 * size, FontWeight::heavy)).tracking(0.6).uppercased();
+    View label = Text(top.value_or(weekday.format(date)))
+                     .font(Font::system(0.21 * size, FontWeight::heavy))
+                     .tracking(0.6)
+                     .uppercased();
     label.foregroundStyle(tint).lineLimit(1).minimumScaleFactor(0.7);
     if (!muted) label.widgetAccentable();
-    View day = Text(dayOfMonth.format(date)).font(Font::system(0.46 * size, FontWeight::bold, FontDesign::rounded).monospacedDigit());
+    View day = Text(dayOfMonth.format(date))
+                   .font(Font::system(0.46 * size, FontWeight::bold, FontDesign::rounded).monospacedDigit());
     day.foregroundStyle(Theme::foregroundColor());
     View tile = VStack(-1, HorizontalAlignment::center, {std::move(label), std::move(day)});
     const double radius = 0.27 * size;
     return tile.frame({.width = size, .height = 1.04 * size})
         .background(RoundedRectangle(radius).fill(tint.opacity(0.12)), Alignment::center())
-        .overlay(RoundedRectangle(radius).strokeBorder(tint.opacity(0.2), StrokeStyle{.width = 1}), Alignment::center());
+        .overlay(RoundedRectangle(radius).strokeBorder(tint.opacity(0.2), StrokeStyle{.width = 1}),
+                 Alignment::center());
   });
 }
 

@@ -1,7 +1,7 @@
 #include "widgets/kit/item_rows.h"
 
-#include "platform/time/calendar.h"
 #include "model/friend_directory.h"
+#include "platform/time/calendar.h"
 #include "platform/ui/host/ui_event.h"
 #include "widgets/kit/kit_test_fixture.h"
 #include "widgets/kit/widget_root.h"
@@ -15,7 +15,8 @@ class ItemRowsTest : public WidgetKitTest {
 protected:
   // The page reports the width the bar was given.
   static void measureBar(ViewTester& tester, double width) {
-    const auto measured = resolvedNodes(tester, [](const Node& node) { return node.handlers && node.handlers->geometry; });
+    const auto measured =
+        resolvedNodes(tester, [](const Node& node) { return node.handlers && node.handlers->geometry; });
     ASSERT_EQ(measured.size(), 1u);
     UiEvent reported;
     reported.sequence = 1;
@@ -28,7 +29,8 @@ protected:
   // Offset and width of each busy segment, after the track.
   static std::vector<std::pair<double, double>> segments(ViewTester& tester) {
     std::vector<std::pair<double, double>> found;
-    for (const ResolvedNode* node : resolvedNodes(tester, [](const Node& node) { return node.style.placement().width.has_value(); }))
+    for (const ResolvedNode* node :
+         resolvedNodes(tester, [](const Node& node) { return node.style.placement().width.has_value(); }))
       found.emplace_back(node->node->style.placement().offsetX, *node->node->style.placement().width);
     return found;
   }
@@ -65,9 +67,8 @@ TEST_F(ItemRowsTest, BusySegmentsSitAtTheirMinutesAndAreNeverNarrowerThanThreePo
   EXPECT_DOUBLE_EQ(busyBarPosition(720, 540, 480, 1200), 60);
   EXPECT_DOUBLE_EQ(busyBarPosition(720, 400, 480, 1200), 0);
   EXPECT_DOUBLE_EQ(busyBarPosition(720, 1300, 480, 1200), 720);
-  ViewTester tester = drawn([] {
-    return WBusyBar({{480, 540}, {400, 470}, {600, 600}, {1100, 1300}}, 480, 1200, Color::hex(0x3D9BFF), 6);
-  });
+  ViewTester tester = drawn(
+      [] { return WBusyBar({{480, 540}, {400, 470}, {600, 600}, {1100, 1300}}, 480, 1200, Color::hex(0x3D9BFF), 6); });
   measureBar(tester, 360);
   const std::vector<std::pair<double, double>> expected{{0, 29}, {0, 3}, {60, 3}, {310, 49}};
   std::vector<std::pair<double, double>> drawnSegments = segments(tester);
@@ -109,14 +110,20 @@ TEST_F(ItemRowsTest, TheDateTileShowsTheWeekdayOverTheDayInTheAccentOrMuted) {
 class ItemRowTest : public WidgetKitTest {
 protected:
   static WItem classItem(std::optional<int> start = 540, std::optional<int> end = 630) {
-    return WItem{.id = "maths|2025-03-10", .kind = WItem::Kind::cls, .title = "Maths", .place = "Room 2.14", .start = start, .end = end,
+    return WItem{.id = "maths|2025-03-10",
+                 .kind = WItem::Kind::cls,
+                 .title = "Maths",
+                 .place = "Room 2.14",
+                 .start = start,
+                 .end = end,
                  .color = Color::hex(0x3D9BFF)};
   }
   static const ResolvedNode& stripe(ViewTester& tester) { return *shapes(tester).front(); }
   static double opacityOf(const ResolvedNode& node) { return node.node->style.opacity.value_or(1); }
   // The opacity of the nearest node at or around the first shape that sets one.
   static double stripeOpacity(ViewTester& tester) {
-    const auto faded = resolvedNodes(tester, [](const Node& node) { return node.style.opacity.has_value() && node.kind != NodeKind::text; });
+    const auto faded = resolvedNodes(
+        tester, [](const Node& node) { return node.style.opacity.has_value() && node.kind != NodeKind::text; });
     return faded.empty() ? 1 : *faded.front()->node->style.opacity;
   }
 };
@@ -130,12 +137,9 @@ TEST_F(ItemRowTest, NowMarksTheItemInProgressAndFadesTheOnesPast) {
     double stripeOpacity;
     bool showsNow;
   } cases[] = {
-      {std::nullopt, 630, FontWeight::medium, 1, 1, false},
-      {539, 630, FontWeight::medium, 1, 1, false},
-      {540, 630, FontWeight::semibold, 1, 1, true},
-      {629, 630, FontWeight::semibold, 1, 1, true},
-      {630, 630, FontWeight::medium, 0.5, 0.35, false},
-      {540, std::nullopt, FontWeight::medium, 0.5, 0.35, false},
+      {std::nullopt, 630, FontWeight::medium, 1, 1, false}, {539, 630, FontWeight::medium, 1, 1, false},
+      {540, 630, FontWeight::semibold, 1, 1, true},         {629, 630, FontWeight::semibold, 1, 1, true},
+      {630, 630, FontWeight::medium, 0.5, 0.35, false},     {540, std::nullopt, FontWeight::medium, 0.5, 0.35, false},
   };
   for (const Case& testCase : cases) {
     ViewTester tester = drawn([&] { return WItemRow(classItem(540, testCase.end), testCase.now, 13); });
@@ -179,7 +183,8 @@ TEST_F(ItemRowTest, TheTimeColumnOrTheMetaLineCarriesTheStart) {
   ViewTester timed = drawn([] { return WItemRow(classItem(), std::nullopt, 13, {.accessory = false}); });
   const Node& time = *textNode(timed, "09:00").node;
   EXPECT_EQ(time.style.font->size, 12);
-  const auto columns = resolvedNodes(timed, [](const Node& node) { return node.style.placement().width.has_value() && node.kind != NodeKind::shape; });
+  const auto columns = resolvedNodes(
+      timed, [](const Node& node) { return node.style.placement().width.has_value() && node.kind != NodeKind::shape; });
   ASSERT_FALSE(columns.empty());
 }
 
@@ -204,8 +209,8 @@ TEST_F(ItemRowTest, BadgesTakeTheStatusColourAndStruckItemsAreCrossedOut) {
         drawn([&] { return WItemRow(item, std::nullopt, 13, {.showPlace = false, .accessory = false}); });
     const Node& badge = *textNode(tester, testCase.badge).node;
     const DynamicColor expected = testCase.status == WItem::Status::cancelled ? Theme::destructiveColor()
-                                  : testCase.kind == WItem::Kind::apple        ? Theme::mutedColor()
-                                                                               : WAccentKey::defaultValue();
+                                  : testCase.kind == WItem::Kind::apple       ? Theme::mutedColor()
+                                                                              : WAccentKey::defaultValue();
     EXPECT_EQ(*badge.style.foreground, Fill(expected)) << testCase.badge;
     EXPECT_EQ(badge.style.rare().widgetAccentable, testCase.accentable) << testCase.badge;
   }
@@ -228,8 +233,11 @@ TEST_F(ItemRowTest, StripesByKind) {
     double width;
     bool outlined;
     bool accentable;
-  } cases[] = {{WItem::Kind::meetup, 3, false, true}, {WItem::Kind::dayOff, 3, false, false}, {WItem::Kind::apple, 4, true, false},
-               {WItem::Kind::cls, 3, false, false}, {WItem::Kind::exam, 3, false, false}};
+  } cases[] = {{WItem::Kind::meetup, 3, false, true},
+               {WItem::Kind::dayOff, 3, false, false},
+               {WItem::Kind::apple, 4, true, false},
+               {WItem::Kind::cls, 3, false, false},
+               {WItem::Kind::exam, 3, false, false}};
   for (const Case& testCase : cases) {
     WItem item = classItem();
     item.kind = testCase.kind;
@@ -257,21 +265,28 @@ TEST_F(ItemRowTest, TheAccessoryIsNowTheExamGlyphOrTheFirstPeopleOfAMeetup) {
   EXPECT_TRUE(examRow.shows("Now")) << "an exam in progress shows Now, not its glyph";
   ViewTester examLater = drawn([&] { return WItemRow(exam, 500, 13, {.showPlace = false}); });
   EXPECT_FALSE(examLater.shows("Now"));
-  const auto glyphFrames = resolvedNodes(examLater, [](const Node& node) { return node.style.placement().width == 1.2 * 13; });
+  const auto glyphFrames =
+      resolvedNodes(examLater, [](const Node& node) { return node.style.placement().width == 1.2 * 13; });
   ASSERT_EQ(glyphFrames.size(), 1u) << "the exam glyph, 1.2 times the size wide";
   EXPECT_EQ(*glyphFrames[0]->node->style.foreground, Fill(Theme::mutedColor()));
-  EXPECT_TRUE(resolvedNodes(examRow, [](const Node& node) { return node.style.placement().width == 1.2 * 13; }).empty());
+  EXPECT_TRUE(
+      resolvedNodes(examRow, [](const Node& node) { return node.style.placement().width == 1.2 * 13; }).empty());
 
   WItem meetup = classItem();
   meetup.kind = WItem::Kind::meetup;
-  for (int index = 0; index < 5; ++index) meetup.people.push_back({.id = "p" + std::to_string(index), .name = "Person " + std::to_string(index)});
+  for (int index = 0; index < 5; ++index)
+    meetup.people.push_back({.id = "p" + std::to_string(index), .name = "Person " + std::to_string(index)});
   ViewTester meetupRow = drawn([&] { return WItemRow(meetup, std::nullopt, 13, {.showPlace = false}); });
-  const auto monograms = resolvedNodes(meetupRow, [](const Node& node) { return node.kind == NodeKind::text && node.text == "P0"; });
+  const auto monograms =
+      resolvedNodes(meetupRow, [](const Node& node) { return node.kind == NodeKind::text && node.text == "P0"; });
   EXPECT_EQ(monograms.size(), 1u);
-  EXPECT_EQ(textNode(meetupRow, "+1").node->kind, NodeKind::text) << "two avatars of the first three people and one more";
+  EXPECT_EQ(textNode(meetupRow, "+1").node->kind, NodeKind::text)
+      << "two avatars of the first three people and one more";
   meetup.people.clear();
   ViewTester alone = drawn([&] { return WItemRow(meetup, std::nullopt, 13, {.showPlace = false}); });
-  EXPECT_TRUE(resolvedNodes(alone, [](const Node& node) { return node.kind == NodeKind::text && node.text.starts_with("+"); }).empty());
+  EXPECT_TRUE(resolvedNodes(alone, [](const Node& node) {
+                return node.kind == NodeKind::text && node.text.starts_with("+");
+              }).empty());
 }
 
 }  // namespace

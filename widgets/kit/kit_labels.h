@@ -17,8 +17,8 @@ namespace quorvel {
 
 // `badge` of 1 or more shows the count on an accent capsule instead of `trailing`. The
 // label takes `color`, else the accent; the capsule always the accent.
-View WLabel(std::string text, std::optional<DynamicColor> color = std::nullopt, std::optional<std::string> trailing = std::nullopt,
-            std::int64_t badge = 0);
+View WLabel(std::string text, std::optional<DynamicColor> color = std::nullopt,
+            std::optional<std::string> trailing = std::nullopt, std::int64_t badge = 0);
 View WCaption(std::string text);
 // `symbol` names a system symbol.
 View WMeta(std::string symbol, std::string text, double size);

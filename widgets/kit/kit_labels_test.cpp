@@ -12,7 +12,8 @@ class KitLabelsTest : public WidgetKitTest {
 protected:
   // The kit view inside a root with a blue accent.
   static ViewTester inRoot(std::function<View()> view) {
-    return drawn([view = std::move(view)] { return WidgetRoot(Color::hex(0x3D9BFF), WAppearance::automatic, "today", view); });
+    return drawn(
+        [view = std::move(view)] { return WidgetRoot(Color::hex(0x3D9BFF), WAppearance::automatic, "today", view); });
   }
   static const DynamicColor& accent() {
     static const DynamicColor blue = Color::hex(0x3D9BFF);
@@ -27,11 +28,8 @@ TEST_F(KitLabelsTest, TheLabelEndsWithTheBadgeFromOneUpElseWithTheTrailingText) 
     std::optional<std::string> trailing;
     std::vector<std::string> shown;
   } cases[] = {
-      {0, "3 left", {"Today", "3 left"}},
-      {-2, "3 left", {"Today", "3 left"}},
-      {1, "3 left", {"Today", "1"}},
-      {100, std::nullopt, {"Today", "100"}},
-      {0, std::nullopt, {"Today"}},
+      {0, "3 left", {"Today", "3 left"}},    {-2, "3 left", {"Today", "3 left"}}, {1, "3 left", {"Today", "1"}},
+      {100, std::nullopt, {"Today", "100"}}, {0, std::nullopt, {"Today"}},
   };
   for (const Case& testCase : cases) {
     ViewTester tester = inRoot([&] { return WLabel("Today", std::nullopt, testCase.trailing, testCase.badge); });
@@ -114,14 +112,16 @@ TEST_F(KitLabelsTest, APanelOfEqualHeightsHasExactlyThatHeightAndIsOfferedSpaceF
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]->node->payloadAs<StackPayload>()->spacing, 8);
   EXPECT_EQ(rows[0]->node->style.padding, (EdgeInsets{.leading = 9, .trailing = 9}));
-  const auto framed = resolvedNodes(tester, [](const Node& node) { return node.style.placement().minHeight.has_value(); });
+  const auto framed =
+      resolvedNodes(tester, [](const Node& node) { return node.style.placement().minHeight.has_value(); });
   ASSERT_EQ(framed.size(), 1u);
   const PlacementStyle& frame = framed[0]->node->style.placement();
   EXPECT_EQ(frame.minHeight, 44);
   EXPECT_EQ(frame.maxHeight, 44);
   EXPECT_EQ(frame.maxWidth, infinity);
   EXPECT_EQ(frame.frameAlignment, Alignment::leading());
-  const auto prioritised = resolvedNodes(tester, [](const Node& node) { return node.style.rare().layoutPriority == 1; });
+  const auto prioritised =
+      resolvedNodes(tester, [](const Node& node) { return node.style.rare().layoutPriority == 1; });
   EXPECT_EQ(prioritised.size(), 1u);
   EXPECT_EQ(firstStroke(*tester.viewSession().tree().root).stroke.width, 1);
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/view/view_context.h"
 #include "platform/ui/view/widget_views.h"
 #include "ui/theme/color_functions.h"
-#include "platform/ui/view/view_context.h"
 #include "ui/theme/theme.h"
 #include "widgets/kit/widget_root.h"
 
@@ -42,11 +42,13 @@ View WRing(double progress, double size, double lineWidth, View center) {
 }
 
 View WRingTimer(Date target, std::string caption, double size) {
-  View time = LiveDateText(target, LiveDateStyle::timer).font(Font::system(size * 0.22, FontWeight::semibold).monospacedDigit());
+  View time = LiveDateText(target, LiveDateStyle::timer)
+                  .font(Font::system(size * 0.22, FontWeight::semibold).monospacedDigit());
   time.multilineTextAlignment(HorizontalAlignment::center).lineLimit(1).minimumScaleFactor(0.5);
   View shownCaption = Text(std::move(caption)).font(Font::system(std::max(size * 0.15, 8.0), FontWeight::medium));
   shownCaption.foregroundStyle(Theme::mutedColor()).lineLimit(1);
-  return VStack(-1, HorizontalAlignment::center, {std::move(time), std::move(shownCaption)}).padding(Edges::horizontal, size * 0.16);
+  return VStack(-1, HorizontalAlignment::center, {std::move(time), std::move(shownCaption)})
+      .padding(Edges::horizontal, size * 0.16);
 }
 
 View WFreeBlock(double radius) {
@@ -58,7 +60,10 @@ View WFreeBlock(double radius) {
 }
 
 View WDivider(double inset) {
-  return Rectangle().fill(Theme::borderColor()).frame({.height = 1, .maxWidth = infinity}).padding(Edges::leading, inset);
+  return Rectangle()
+      .fill(Theme::borderColor())
+      .frame({.height = 1, .maxWidth = infinity})
+      .padding(Edges::leading, inset);
 }
 
 View WClassGlass(DynamicColor color, double radius) {
@@ -66,14 +71,20 @@ View WClassGlass(DynamicColor color, double radius) {
     const Environment& environment = context.environment();
     if (environment.widgetRenderingMode != WidgetRenderingMode::fullColor)
       return RoundedRectangle(radius).fill(wPrimaryColor().opacity(0.35)).widgetAccentable();
-    const HueSaturationBrightness tint = hueSaturationBrightness(tintedClassColor(color.resolved(environment.colorTraits()), environment.colorScheme));
+    const HueSaturationBrightness tint =
+        hueSaturationBrightness(tintedClassColor(color.resolved(environment.colorTraits()), environment.colorScheme));
     const auto shade = [&tint](double saturation, double brightness) {
       return Color::hsb(tint.hue, unitClamped(tint.saturation + saturation), unitClamped(tint.brightness + brightness));
     };
-    const LinearGradient body{{{shade(-0.025, 0.05), 0}, {shade(0.025, -0.05), 1}}, UnitPoint::top(), UnitPoint::bottom()};
-    const LinearGradient sheen{{{Color::white().opacity(0.16), 0}, {Color::white().opacity(0), 1}}, UnitPoint::topLeading(), UnitPoint{0.7, 0.55}};
-    const LinearGradient rim{{{Color::white().opacity(0.32), 0}, {Color::white().opacity(0.04), 0.5}, {Color::white().opacity(0.12), 1}},
-                             UnitPoint::topLeading(), UnitPoint::bottomTrailing()};
+    const LinearGradient body{
+        {{shade(-0.025, 0.05), 0}, {shade(0.025, -0.05), 1}}, UnitPoint::top(), UnitPoint::bottom()};
+    const LinearGradient sheen{{{Color::white().opacity(0.16), 0}, {Color::white().opacity(0), 1}},
+                               UnitPoint::topLeading(),
+                               UnitPoint{0.7, 0.55}};
+    const LinearGradient rim{
+        {{Color::white().opacity(0.32), 0}, {Color::white().opacity(0.04), 0.5}, {Color::white().opacity(0.12), 1}},
+        UnitPoint::topLeading(),
+        UnitPoint::bottomTrailing()};
     return ZStack({RoundedRectangle(radius).fill(body), RoundedRectangle(radius).fill(sheen),
                    RoundedRectangle(radius).strokeBorder(rim, StrokeStyle{.width = 0.75})});
   });
@@ -101,7 +112,8 @@ View WEmpty(std::string symbol, std::string title, std::string subtitle, bool co
       .lineLimit(2)
       .minimumScaleFactor(0.85)
       .padding(Edges::top, 2);
-  return VStack(0, HorizontalAlignment::center, {std::move(shownSymbol), std::move(shownTitle), std::move(shownSubtitle)})
+  return VStack(0, HorizontalAlignment::center,
+                {std::move(shownSymbol), std::move(shownTitle), std::move(shownSubtitle)})
       .frame({.maxWidth = infinity, .maxHeight = infinity});
 }
 

@@ -23,7 +23,8 @@ TEST_F(KitRingsTest, TheRingsArcIsNeverEmptyAndRunsClockwiseFromTheTop) {
   const struct Case {
     double progress;
     double drawn;
-  } cases[] = {{1.5, 1}, {1, 1}, {0.25, 0.25}, {0, 0.001}, {-0.2, 0.001}, {std::numeric_limits<double>::quiet_NaN(), 0.001}};
+  } cases[] = {{1.5, 1},   {1, 1},        {0.25, 0.25},
+               {0, 0.001}, {-0.2, 0.001}, {std::numeric_limits<double>::quiet_NaN(), 0.001}};
   for (const Case& testCase : cases) {
     ViewTester tester = drawn([&] { return WRing(testCase.progress, 64, 6, Text("12:05")); });
     const auto drawnShapes = shapes(tester);
@@ -69,7 +70,8 @@ TEST_F(KitRingsTest, TheTimerCountsInThePageAndScalesWithTheRingWithACaptionOfAt
     EXPECT_DOUBLE_EQ(stacks[0]->node->style.padding.trailing, testCase.side);
   }
   ViewTester tester = drawn([] { return WRingTimer(Date::fromUnixSeconds(1'741'600'600), "left", 64); });
-  EXPECT_NE(tester.page().app.find("&quot;date&quot;:1741600600.000,&quot;now&quot;:1741600000.000,&quot;style&quot;:&quot;timer&quot;"),
+  EXPECT_NE(tester.page().app.find(
+                "&quot;date&quot;:1741600600.000,&quot;now&quot;:1741600000.000,&quot;style&quot;:&quot;timer&quot;"),
             std::string::npos);
 }
 
@@ -107,11 +109,13 @@ TEST_F(KitRingsTest, ClassGlassTintsTheColourForTheSchemeAndIsFlatInTheTintedMod
     double bottomBrightness;
   } cases[] = {{ColorScheme::light, 1, 1, 0.95}, {ColorScheme::dark, 0.9, 0.95, 0.85}};
   for (const Case& testCase : cases) {
-    const HueSaturationBrightness tinted = hueSaturationBrightness(tintedClassColor(Color::hex(0x3D9BFF), testCase.scheme));
+    const HueSaturationBrightness tinted =
+        hueSaturationBrightness(tintedClassColor(Color::hex(0x3D9BFF), testCase.scheme));
     EXPECT_NEAR(tinted.hue, 0.586, 0.001);
     EXPECT_NEAR(tinted.saturation, 0.913, 0.001);
     EXPECT_NEAR(tinted.brightness, testCase.tintedBrightness, 0.001);
-    ViewTester tester = drawn([] { return WClassGlass(Color::hex(0x3D9BFF), 12); }, WidgetRenderingMode::fullColor, testCase.scheme);
+    ViewTester tester =
+        drawn([] { return WClassGlass(Color::hex(0x3D9BFF), 12); }, WidgetRenderingMode::fullColor, testCase.scheme);
     const auto drawnShapes = shapes(tester);
     ASSERT_EQ(drawnShapes.size(), 3u);
     const auto& body = std::get<LinearGradient>(*shapeOf(drawnShapes[0]).fill);
@@ -169,7 +173,8 @@ TEST_F(KitRingsTest, TheEmptyStateHasAFullAndACompactSetOfMeasures) {
     double symbol, disc, title, above, subtitle;
   } cases[] = {{false, 21, 48, 16, 10, 12}, {true, 18, 42, 14, 8, 11}};
   for (const Case& testCase : cases) {
-    ViewTester tester = drawn([&] { return WEmpty("calendar", "Nothing planned", "Enjoy the free day", testCase.compact); });
+    ViewTester tester =
+        drawn([&] { return WEmpty("calendar", "Nothing planned", "Enjoy the free day", testCase.compact); });
     const auto symbols = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::symbol; });
     ASSERT_EQ(symbols.size(), 1u);
     EXPECT_EQ(symbols[0]->node->style.font->size, testCase.symbol);

@@ -44,7 +44,8 @@ protected:
 
   // The text node showing exactly `text`, hidden from accessibility or not.
   static const ResolvedNode& textNode(ViewTester& tester, const std::string& text) {
-    const auto found = resolvedNodes(tester, [&](const Node& node) { return node.kind == NodeKind::text && node.text == text; });
+    const auto found =
+        resolvedNodes(tester, [&](const Node& node) { return node.kind == NodeKind::text && node.text == text; });
     if (found.empty()) throw ViewNotFound("no text " + text);
     return *found.front();
   }

@@ -89,7 +89,8 @@ View WInvite(QuorGlyphKind glyph, std::string title, std::string subtitle, std::
     const double circle = compact ? 42 : 48;
     View shownGlyph = QuorGlyph(glyph, 1.9).frame({.width = glyphSide, .height = glyphSide});
     shownGlyph.foregroundStyle(accent).widgetAccentable();
-    shownGlyph.frame({.width = circle, .height = circle}).background(Circle().fill(accent.opacity(0.13)), Alignment::center());
+    shownGlyph.frame({.width = circle, .height = circle})
+        .background(Circle().fill(accent.opacity(0.13)), Alignment::center());
     View shownTitle = Text(title).font(Font::system(compact ? 15 : 16, FontWeight::semibold)).tracking(-0.3);
     shownTitle.lineLimit(2).minimumScaleFactor(0.8).fixedSize(false, true);
     View shownSubtitle = Text(subtitle).font(Font::system(compact ? 11 : 12, FontWeight::medium));

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/runtime/awaitable.h"
 #include "intents/w_action.h"
+#include "platform/runtime/awaitable.h"
 #include "platform/ui/view/views.h"
 #include "widgets/glyphs/quor_glyph.h"
 

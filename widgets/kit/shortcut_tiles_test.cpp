@@ -29,7 +29,8 @@ TEST_F(ShortcutTilesTest, DeclineOnTheLeftPerformsNoAndAcceptOnTheRightPerformsY
   EXPECT_EQ(yes, 0);
   tester.tap(ViewTester::label("Accept"));
   EXPECT_EQ(yes, 1);
-  const auto rows = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::hstack && node.children.size() == 2; });
+  const auto rows = resolvedNodes(
+      tester, [](const Node& node) { return node.kind == NodeKind::hstack && node.children.size() == 2; });
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0]->node->payloadAs<StackPayload>()->spacing, 8);
   const auto symbols = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::symbol; });
@@ -132,7 +133,8 @@ TEST_F(ShortcutTilesTest, AnInvitationEndsWithItsCapsuleOnlyWhenFullAndGivenAnAc
   };
   for (const Case& testCase : cases) {
     ViewTester tester = drawn([&] {
-      return WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the free evening", testCase.action, "Plan something", testCase.compact);
+      return WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the free evening", testCase.action,
+                     "Plan something", testCase.compact);
     });
     EXPECT_EQ(tester.shows("Plan something"), testCase.capsule);
     const Node& title = *textNode(tester, "Nothing planned").node;
@@ -151,7 +153,8 @@ TEST_F(ShortcutTilesTest, AnInvitationEndsWithItsCapsuleOnlyWhenFullAndGivenAnAc
     const auto spacers = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::spacer; });
     ASSERT_FALSE(spacers.empty());
     EXPECT_EQ(spacers[0]->node->payloadAs<SpacerPayload>()->minLength, 6);
-    const auto framed = resolvedNodes(tester, [](const Node& node) { return node.style.placement().frameAlignment == Alignment::bottomLeading(); });
+    const auto framed = resolvedNodes(
+        tester, [](const Node& node) { return node.style.placement().frameAlignment == Alignment::bottomLeading(); });
     EXPECT_EQ(framed.size(), 1u) << "the card sits at the bottom leading corner";
   }
 }

@@ -1,8 +1,8 @@
 #include "widgets/kit/widget_root.h"
 
-#include "platform/url/url.h"
-#include "platform/ui/view/widget_views.h"
 #include "platform/ui/view/view_context.h"
+#include "platform/ui/view/widget_views.h"
+#include "platform/url/url.h"
 #include "ui/theme/theme.h"
 
 namespace quorvel {
@@ -25,13 +25,15 @@ std::optional<ColorScheme> colorScheme(WAppearance appearance) {
 
 View WidgetBackdrop(bool forced) {
   return Component([forced](ViewContext& context) {
-    if (context.environment().widgetRenderingMode != WidgetRenderingMode::fullColor) return Rectangle().fill(Color::clear());
+    if (context.environment().widgetRenderingMode != WidgetRenderingMode::fullColor)
+      return Rectangle().fill(Color::clear());
     return Rectangle().fill(forced ? Theme::backgroundColor() : Theme::surfaceColor());
   });
 }
 
 View WidgetRoot(DynamicColor accent, WAppearance appearance, std::string url, std::function<View()> content) {
-  return Component([accent = std::move(accent), appearance, url = std::move(url), content = std::move(content)](ViewContext& context) {
+  return Component([accent = std::move(accent), appearance, url = std::move(url),
+                    content = std::move(content)](ViewContext& context) {
     const Environment& environment = context.environment();
     const bool fullColor = environment.widgetRenderingMode == WidgetRenderingMode::fullColor;
     const std::optional<ColorScheme> forcedScheme = fullColor ? colorScheme(appearance) : std::nullopt;
@@ -39,9 +41,12 @@ View WidgetRoot(DynamicColor accent, WAppearance appearance, std::string url, st
     const ColorScheme scheme = forcedScheme.value_or(environment.colorScheme);
     // In a stack of its own: a widget whose view is a component still fills the widget.
     View inside = ZStack({content()});
-    inside.environment<WAccentKey>(accent).environment<WFamilyKey>(environment.widgetFamily).foregroundStyle(Theme::foregroundColor());
+    inside.environment<WAccentKey>(accent)
+        .environment<WFamilyKey>(environment.widgetFamily)
+        .foregroundStyle(Theme::foregroundColor());
     View root = containerBackground(std::move(inside), WidgetBackdrop(forced));
-    if (const std::optional<Url> link = Url::parse("quorvel://" + url); link && link->scheme()) root.widgetURL(link->absoluteString());
+    if (const std::optional<Url> link = Url::parse("quorvel://" + url); link && link->scheme())
+      root.widgetURL(link->absoluteString());
     root.environment([scheme, forced](Environment& inner) {
       inner.colorScheme = scheme;
       inner.standardThemeTrait = forced;

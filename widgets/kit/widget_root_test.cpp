@@ -12,7 +12,8 @@ using namespace views;
 class WidgetRootTest : public WidgetKitTest {
 protected:
   // Draws a root around a view that keeps the environment it is drawn in.
-  ViewTester rootAround(WAppearance appearance, WidgetRenderingMode mode, ColorScheme system, Environment& seen, std::string url = "calendar") {
+  ViewTester rootAround(WAppearance appearance, WidgetRenderingMode mode, ColorScheme system, Environment& seen,
+                        std::string url = "calendar") {
     return drawn(
         [&seen, appearance, url] {
           return WidgetRoot(Color::hex(0x3D9BFF), appearance, url, [&seen] {
@@ -58,7 +59,8 @@ TEST_F(WidgetRootTest, TheAppearanceForcesTheSchemeTheFlagAndTheBackdropOnlyInFu
   for (const Case& testCase : cases) {
     Environment seen;
     ViewTester tester = rootAround(testCase.appearance, testCase.mode, testCase.system, seen);
-    const std::string label = std::string(rawValue(testCase.appearance)) + " in mode " + std::to_string(static_cast<int>(testCase.mode));
+    const std::string label =
+        std::string(rawValue(testCase.appearance)) + " in mode " + std::to_string(static_cast<int>(testCase.mode));
     EXPECT_EQ(seen.colorScheme, testCase.scheme) << label;
     EXPECT_EQ(seen.standardThemeTrait, testCase.standardTheme) << label;
     const Fill expected = testCase.backdrop == Backdrop::page      ? Fill{Theme::backgroundColor()}
@@ -102,8 +104,11 @@ TEST_F(WidgetRootTest, TheDeepLinkOpensTheRouteAndARouteThatFormsNoURLLeavesNone
   for (const char* route : {"calendar/2025-03-10", "two words"}) {
     Environment environment;
     environment.openURL = [&opened](const std::string& url) { opened.push_back(url); };
-    ViewTester tester([route](ViewContext&) { return WidgetRoot(Color::hex(0xFF6B4A), WAppearance::automatic, route, [] { return Text("Next class"); }); },
-                      environment);
+    ViewTester tester(
+        [route](ViewContext&) {
+          return WidgetRoot(Color::hex(0xFF6B4A), WAppearance::automatic, route, [] { return Text("Next class"); });
+        },
+        environment);
     const auto linked = resolvedNodes(tester, [](const Node& node) { return !node.style.rare().widgetURL.empty(); });
     EXPECT_EQ(linked.size(), std::string(route) == "two words" ? 0u : 1u) << route;
     if (!linked.empty()) tester.tap(ViewTester::text("Next class"));

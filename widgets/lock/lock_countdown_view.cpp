@@ -17,7 +17,9 @@ using namespace views;
 
 namespace {
 
-View countdownGlyph(QuorGlyphKind glyph) { return QuorGlyph(glyph, 1.9).frame({.width = 11, .height = 11}).widgetAccentable(); }
+View countdownGlyph(QuorGlyphKind glyph) {
+  return QuorGlyph(glyph, 1.9).frame({.width = 11, .height = 11}).widgetAccentable();
+}
 
 Font countdownFont(double size, FontWeight weight) { return Font::system(size, weight, FontDesign::rounded); }
 
@@ -33,7 +35,9 @@ Date LockCountdownView::at(double minute) const { return entry.date + (minute - 
 
 LockCountdownView::Face LockCountdownView::classFace(const LockTopic::NextClass& next) const {
   const std::int64_t start = minutesSinceMidnight(next.item.start);
-  if (next.label) return FixedRing{.progress = 0, .glyph = QuorGlyphKind::book, .value = next.item.start, .caption = next.label->substr(0, 3)};
+  if (next.label)
+    return FixedRing{
+        .progress = 0, .glyph = QuorGlyphKind::book, .value = next.item.start, .caption = next.label->substr(0, 3)};
   const std::int64_t lead = start - entry.wholeMinute();
   if (lead <= 60)
     return LiveRing{.start = at(static_cast<double>(start)) - 3600,
@@ -50,8 +54,10 @@ LockCountdownView::Face LockCountdownView::classFace(const LockTopic::NextClass&
 
 LockCountdownView::Face LockCountdownView::examFace(const LockTopic::NextExam& next) const {
   if (next.days == 0) {
-    if (entry.isRunning(next.exam)) return FixedRing{.progress = 1, .glyph = QuorGlyphKind::exam, .value = "Now", .caption = "exam"};
-    return FixedRing{.progress = 1, .glyph = QuorGlyphKind::exam, .value = next.exam.start.value_or("Today"), .caption = "today"};
+    if (entry.isRunning(next.exam))
+      return FixedRing{.progress = 1, .glyph = QuorGlyphKind::exam, .value = "Now", .caption = "exam"};
+    return FixedRing{
+        .progress = 1, .glyph = QuorGlyphKind::exam, .value = next.exam.start.value_or("Today"), .caption = "today"};
   }
   return FixedRing{.progress = std::max(1 - next.days / 30.0, 0.04),
                    .glyph = QuorGlyphKind::exam,
@@ -63,13 +69,21 @@ LockCountdownView::Face LockCountdownView::meetupFace(const WMeetup& meetup) con
   const Date start = meetup.startsAt;
   if (start <= entry.date) {
     const Date end = meetup.end();
-    return LiveRing{.start = start, .end = std::max(end, start + 60), .direction = TimerDirection::countsDown, .until = end,
-                    .glyph = QuorGlyphKind::meet, .caption = "left"};
+    return LiveRing{.start = start,
+                    .end = std::max(end, start + 60),
+                    .direction = TimerDirection::countsDown,
+                    .until = end,
+                    .glyph = QuorGlyphKind::meet,
+                    .caption = "left"};
   }
   const auto minutesAhead = static_cast<std::int64_t>(std::trunc((start - entry.date) / 60));
   if (minutesAhead <= 60)
-    return LiveRing{.start = start - 3600, .end = start, .direction = TimerDirection::countsUp, .until = start,
-                    .glyph = QuorGlyphKind::meet, .caption = "to go"};
+    return LiveRing{.start = start - 3600,
+                    .end = start,
+                    .direction = TimerDirection::countsUp,
+                    .until = start,
+                    .glyph = QuorGlyphKind::meet,
+                    .caption = "to go"};
   const bool today = Calendar::current().isSameDay(start, entry.date);
   return FixedRing{.progress = std::max(1 - static_cast<double>(minutesAhead) / 1440, 0.04),
                    .glyph = QuorGlyphKind::meet,
@@ -81,8 +95,12 @@ LockCountdownView::Face LockCountdownView::faceOf(const LockTopic& shown) const 
   if (const auto* in = std::get_if<LockTopic::InClass>(&shown.state)) {
     const Date start = at(static_cast<double>(minutesSinceMidnight(in->item.start)));
     const Date end = at(static_cast<double>(minutesSinceMidnight(in->item.end)));
-    return LiveRing{.start = start, .end = std::max(end, start + 60), .direction = TimerDirection::countsDown, .until = end,
-                    .glyph = QuorGlyphKind::book, .caption = "left"};
+    return LiveRing{.start = start,
+                    .end = std::max(end, start + 60),
+                    .direction = TimerDirection::countsDown,
+                    .until = end,
+                    .glyph = QuorGlyphKind::book,
+                    .caption = "left"};
   }
   if (const auto* next = std::get_if<LockTopic::NextClass>(&shown.state)) return classFace(*next);
   if (const auto* exam = std::get_if<LockTopic::NextExam>(&shown.state)) return examFace(*exam);
@@ -106,7 +124,10 @@ LockCountdownView::Face LockCountdownView::faceOf(const LockTopic& shown) const 
 
 View LockCountdownView::timerLabel(QuorGlyphKind glyph, Date until, const std::string& caption) {
   View timer = LiveDateText(until, LiveDateStyle::timer).font(countdownFont(13, FontWeight::bold).monospacedDigit());
-  timer.multilineTextAlignment(HorizontalAlignment::center).lineLimit(1).minimumScaleFactor(0.6).frame({.maxWidth = 40});
+  timer.multilineTextAlignment(HorizontalAlignment::center)
+      .lineLimit(1)
+      .minimumScaleFactor(0.6)
+      .frame({.maxWidth = 40});
   return VStack(0, HorizontalAlignment::center, {countdownGlyph(glyph), std::move(timer), countdownCaption(caption)});
 }
 
@@ -118,9 +139,11 @@ View LockCountdownView::ringLabel(QuorGlyphKind glyph, const std::string& value,
   return VStack(-1, HorizontalAlignment::center, std::move(parts)).padding(Edges::horizontal, 9);
 }
 
-View LockCountdownView::progressRing(double progress, QuorGlyphKind glyph, const std::string& value, const std::string& caption) {
+View LockCountdownView::progressRing(double progress, QuorGlyphKind glyph, const std::string& value,
+                                     const std::string& caption) {
   const double shown = std::isnan(progress) ? 0.001 : std::clamp(progress, 0.001, 1.0);
-  View track = Circle().stroke(wPrimaryColor().opacity(0.2), StrokeStyle{.width = 4.5, .cap = LineCap::butt}).padding(3);
+  View track =
+      Circle().stroke(wPrimaryColor().opacity(0.2), StrokeStyle{.width = 4.5, .cap = LineCap::butt}).padding(3);
   View arc = Circle().trim(0, shown).stroke(wPrimaryColor(), StrokeStyle{.width = 4.5, .cap = LineCap::round});
   arc.padding(3).rotationEffect(-90).widgetAccentable();
   return ZStack({std::move(track), std::move(arc), ringLabel(glyph, value, caption)});
@@ -132,7 +155,8 @@ View LockCountdownView::face() const {
     View ring = TimerProgressRing(live->start, live->end, live->direction, 4.5).widgetAccentable();
     return ZStack({std::move(ring), timerLabel(live->glyph, live->until, live->caption)});
   }
-  if (const auto* fixed = std::get_if<FixedRing>(&shown)) return progressRing(fixed->progress, fixed->glyph, fixed->value, fixed->caption);
+  if (const auto* fixed = std::get_if<FixedRing>(&shown))
+    return progressRing(fixed->progress, fixed->glyph, fixed->value, fixed->caption);
   return QuorGlyph(std::get<GlyphOnly>(shown).glyph, 1.9).padding(15).widgetAccentable();
 }
 
@@ -147,7 +171,8 @@ std::string LockCountdownView::url() const {
 View LockCountdownView::body() const { return LockAccessory(ZStack({AccessoryWidgetBackground(), face()}), url()); }
 
 View LockCountdownWidget(const QuorConfigEntry& entry, WidgetFamily) {
-  return LockCountdownView{.entry = entry.quor, .kind = configurationOf<CountdownConfig>(entry.config).kind.value}.body();
+  return LockCountdownView{.entry = entry.quor, .kind = configurationOf<CountdownConfig>(entry.config).kind.value}
+      .body();
 }
 
 }  // namespace quorvel

@@ -8,7 +8,8 @@ namespace quorvel {
 
 std::vector<LockGlanceView::Run> LockGlanceView::inlineClassRuns(const LockTopic::NextClass& next) const {
   const ClassItem& item = next.item;
-  if (!next.label && minutesSinceMidnight(item.start) - entry.wholeMinute() <= 59) return {{.text = item.subject + " in "}, {.timer = at(item.start)}};
+  if (!next.label && minutesSinceMidnight(item.start) - entry.wholeMinute() <= 59)
+    return {{.text = item.subject + " in "}, {.timer = at(item.start)}};
   return {{.text = next.label.value_or("Next") + " " + item.start + " \u00B7 " + item.subject}};
 }
 

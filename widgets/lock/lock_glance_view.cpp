@@ -40,7 +40,8 @@ std::string glanceExamDetail(const LockTopic::NextExam& next) {
   if (next.exam.start) parts.push_back(next.exam.end ? *next.exam.start + "\u2013" + *next.exam.end : *next.exam.start);
   if (!next.exam.room.empty()) parts.push_back(next.exam.room);
   if (next.days >= 2)
-    if (const std::optional<Date> day = dayFormatter().parse(next.exam.date)) parts.push_back(DateFormat::skeleton("EEEd").format(*day));
+    if (const std::optional<Date> day = dayFormatter().parse(next.exam.date))
+      parts.push_back(DateFormat::skeleton("EEEd").format(*day));
   return glanceJoined(parts);
 }
 
@@ -103,7 +104,8 @@ std::vector<LockGlanceView::Run> LockGlanceView::classDetail(const LockTopic::Ne
 
 std::vector<LockGlanceView::Run> LockGlanceView::meetupDetail(const WMeetup& meetup) const {
   std::vector<std::string> names;
-  const std::optional<std::string> owner = entry.data->ownerID ? std::optional(text::lowercased(*entry.data->ownerID)) : std::nullopt;
+  const std::optional<std::string> owner =
+      entry.data->ownerID ? std::optional(text::lowercased(*entry.data->ownerID)) : std::nullopt;
   for (const WMeetup::Invitee& person : meetup.goingPeople())
     if (!owner || text::lowercased(person.userID) != *owner) names.push_back(firstWordOf(person.name));
   return {{.text = names.empty() ? "Just you so far" : "with " + joinedNames(names)}};
@@ -118,11 +120,15 @@ LockGlanceView::Block LockGlanceView::block(const LockTopic& topic) const {
             .detail = {{.text = glanceRoomLead(item.room, " \u00B7 ")}, {.timer = at(item.end)}, {.text = " left"}}};
   }
   if (const auto* next = std::get_if<LockTopic::NextClass>(&topic.state))
-    return {.glyph = QuorGlyphKind::book, .title = next->label.value_or("Next") + " \u00B7 " + next->item.start, .main = next->item.subject,
+    return {.glyph = QuorGlyphKind::book,
+            .title = next->label.value_or("Next") + " \u00B7 " + next->item.start,
+            .main = next->item.subject,
             .detail = classDetail(*next)};
   if (const auto* exam = std::get_if<LockTopic::NextExam>(&topic.state)) {
     const std::string detail = glanceExamDetail(*exam);
-    return {.glyph = QuorGlyphKind::exam, .title = glanceExamTitle(*exam, entry.isRunning(exam->exam)), .main = exam->exam.subject,
+    return {.glyph = QuorGlyphKind::exam,
+            .title = glanceExamTitle(*exam, entry.isRunning(exam->exam)),
+            .main = exam->exam.subject,
             .detail = {{.text = detail}}};
   }
   if (const auto* shown = std::get_if<LockTopic::Meetup>(&topic.state)) {
@@ -135,11 +141,15 @@ LockGlanceView::Block LockGlanceView::block(const LockTopic& topic) const {
   if (const auto* friends = std::get_if<LockTopic::Friends>(&topic.state)) {
     std::vector<std::string> names;
     for (const FriendNow& each : friends->list) names.push_back(each.acc.firstName());
-    return {.glyph = QuorGlyphKind::friends, .title = std::to_string(friends->list.size()) + " free now", .main = joinedNames(names),
+    return {.glyph = QuorGlyphKind::friends,
+            .title = std::to_string(friends->list.size()) + " free now",
+            .main = joinedNames(names),
             .detail = {{.text = glanceFriendsDetail(friends->list)}}};
   }
   if (const auto* agenda = std::get_if<LockTopic::Agenda>(&topic.state)) {
-    std::vector<WItem> rows(agenda->items.begin(), agenda->items.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(agenda->items.size(), 2)));
+    std::vector<WItem> rows(
+        agenda->items.begin(),
+        agenda->items.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(agenda->items.size(), 2)));
     return {.glyph = QuorGlyphKind::calendar, .title = agenda->label, .rows = std::move(rows)};
   }
   if (const auto* menu = std::get_if<LockTopic::Menu>(&topic.state)) {
@@ -148,18 +158,25 @@ LockGlanceView::Block LockGlanceView::block(const LockTopic& topic) const {
     return shown;
   }
   const auto& nothing = std::get<LockTopic::Nothing>(topic.state);
-  return {.glyph = glanceNothingGlyph(kind), .title = "Quorvel", .main = nothing.text,
+  return {.glyph = glanceNothingGlyph(kind),
+          .title = "Quorvel",
+          .main = nothing.text,
           .detail = {{.text = kind == WGlanceKind::menu ? "Only some universities" : "Enjoy the time off"}}};
 }
 
 View LockGlanceView::header(QuorGlyphKind glyph, const std::string& title) {
   View mark = QuorGlyph(glyph, 1.9).frame({.width = 12, .height = 12}).widgetAccentable();
-  View shown = Text(text::uppercased(title)).font(Font::system(11, FontWeight::bold)).tracking(0.3).widgetAccentable().lineLimit(1);
+  View shown = Text(text::uppercased(title))
+                   .font(Font::system(11, FontWeight::bold))
+                   .tracking(0.3)
+                   .widgetAccentable()
+                   .lineLimit(1);
   return HStack(4, VerticalAlignment::center, {std::move(mark), std::move(shown)});
 }
 
 View LockGlanceView::agendaRow(const WItem& item) {
-  View time = Text(item.start ? clockOf(*item.start) : "All day").font(Font::system(12, FontWeight::semibold).monospacedDigit());
+  View time = Text(item.start ? clockOf(*item.start) : "All day")
+                  .font(Font::system(12, FontWeight::semibold).monospacedDigit());
   time.frame({.width = 38, .alignment = Alignment::leading()});
   View title = Text(item.title).font(Font::system(13, FontWeight::medium)).lineLimit(1);
   return HStack(5, VerticalAlignment::center, {std::move(time), std::move(title)}).opacity(isLive(item) ? 1 : 0.5);
@@ -168,9 +185,14 @@ View LockGlanceView::agendaRow(const WItem& item) {
 View LockGlanceView::rectangular(const LockTopic& topic) const {
   const Block shown = block(topic);
   Views lines{header(shown.glyph, shown.title)};
-  if (shown.main) lines.push_back(Text(*shown.main).font(Font::system(15, FontWeight::semibold)).lineLimit(1).minimumScaleFactor(0.85));
+  if (shown.main)
+    lines.push_back(
+        Text(*shown.main).font(Font::system(15, FontWeight::semibold)).lineLimit(1).minimumScaleFactor(0.85));
   if (!shown.detail.empty())
-    lines.push_back(glanceRuns(shown.detail).font(Font::system(12, FontWeight::medium).monospacedDigit()).lineLimit(1).opacity(0.8));
+    lines.push_back(glanceRuns(shown.detail)
+                        .font(Font::system(12, FontWeight::medium).monospacedDigit())
+                        .lineLimit(1)
+                        .opacity(0.8));
   for (const WItem& item : shown.rows) lines.push_back(agendaRow(item).id(item.id));
   return VStack(1, HorizontalAlignment::leading, std::move(lines));
 }
@@ -184,7 +206,9 @@ View LockGlanceView::body() const {
 }
 
 View LockGlanceWidget(const QuorConfigEntry& entry, WidgetFamily family) {
-  return LockGlanceView{.family = family, .entry = entry.quor, .kind = configurationOf<GlanceConfig>(entry.config).kind.value}.body();
+  return LockGlanceView{
+      .family = family, .entry = entry.quor, .kind = configurationOf<GlanceConfig>(entry.config).kind.value}
+      .body();
 }
 
 }  // namespace quorvel

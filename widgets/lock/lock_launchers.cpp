@@ -12,12 +12,14 @@ namespace quorvel {
 using namespace views;
 
 View CardLockWidgetView::body() const {
-  return LockAccessory(ZStack({AccessoryWidgetBackground(), CardGlyph(-9).padding(5).widgetAccentable()}), "quorvel://card");
+  return LockAccessory(ZStack({AccessoryWidgetBackground(), CardGlyph(-9).padding(5).widgetAccentable()}),
+                       "quorvel://card");
 }
 
 View LockShortcutView::body() const {
   View glyph = QuorGlyph(glyphKind(action), 1.9).padding(13).widgetAccentable();
-  return LockAccessory(ZStack({AccessoryWidgetBackground(), std::move(glyph)}), "quorvel://" + std::string(route(action)));
+  return LockAccessory(ZStack({AccessoryWidgetBackground(), std::move(glyph)}),
+                       "quorvel://" + std::string(route(action)));
 }
 
 View CardLockWidget(const QuorConfigEntry&, WidgetFamily) { return CardLockWidgetView{}.body(); }

@@ -16,21 +16,26 @@ protected:
     ViewTester tester = drawn(view);
     const auto linked = resolvedNodes(tester, [](const Node& node) { return !node.style.rare().widgetURL.empty(); });
     EXPECT_EQ(linked.size(), 1u);
-    const auto accented = resolvedNodes(tester, [](const Node& node) { return node.style.rare().widgetAccentable == true; });
+    const auto accented =
+        resolvedNodes(tester, [](const Node& node) { return node.style.rare().widgetAccentable == true; });
     return {linked.empty() ? "" : linked[0]->node->style.rare().widgetURL, accented.size()};
   }
 };
 
 TEST_F(LockLaunchersTest, TheCardLauncherOpensTheCardAndTheShortcutItsAction) {
-  EXPECT_EQ(drawnLinkAndAccents([] { return CardLockWidgetView{}.body(); }), (std::pair<std::string, std::size_t>{"quorvel://card", 1}));
-  EXPECT_EQ(drawnLinkAndAccents([] { return LockShortcutWidget({}, WidgetFamily::accessoryCircular); }).first, "quorvel://do/scan-event");
+  EXPECT_EQ(drawnLinkAndAccents([] { return CardLockWidgetView{}.body(); }),
+            (std::pair<std::string, std::size_t>{"quorvel://card", 1}));
+  EXPECT_EQ(drawnLinkAndAccents([] { return LockShortcutWidget({}, WidgetFamily::accessoryCircular); }).first,
+            "quorvel://do/scan-event");
   for (const EnumCase<WAction>& action : AppEnum<WAction>::cases) {
-    const auto [link, accented] = drawnLinkAndAccents([value = action.value] { return LockShortcutView{.action = value}.body(); });
+    const auto [link, accented] =
+        drawnLinkAndAccents([value = action.value] { return LockShortcutView{.action = value}.body(); });
     EXPECT_EQ(link, "quorvel://" + std::string(route(action.value))) << action.rawValue;
     EXPECT_EQ(accented, 1u) << action.rawValue;
   }
   QuorConfigEntry chosen{.config = R"({"action":"myCode"})"};
-  EXPECT_EQ(drawnLinkAndAccents([chosen] { return LockShortcutWidget(chosen, WidgetFamily::accessoryCircular); }).first, "quorvel://do/my-code");
+  EXPECT_EQ(drawnLinkAndAccents([chosen] { return LockShortcutWidget(chosen, WidgetFamily::accessoryCircular); }).first,
+            "quorvel://do/my-code");
 }
 
 }  // namespace

@@ -21,17 +21,28 @@ inline Date lockAt(int hour, int minute, int second = 0, int day = 12) {
   return *Calendar::current().date(2025, 3, day, hour, minute, second);
 }
 
-inline ClassItem lockClass(std::string subject, int weekday, std::string start, std::string end, std::string room = "") {
-  return {.id = subject + start, .subject = std::move(subject), .day = weekday, .start = std::move(start), .end = std::move(end), .room = std::move(room)};
+inline ClassItem lockClass(std::string subject, int weekday, std::string start, std::string end,
+                           std::string room = "") {
+  return {.id = subject + start,
+          .subject = std::move(subject),
+          .day = weekday,
+          .start = std::move(start),
+          .end = std::move(end),
+          .room = std::move(room)};
 }
 
 inline QuorData lockDay() {
-  return {.classes = {lockClass("Maths", 2, "09:00", "10:30", "Room 204"), lockClass("Physics", 2, "13:00", "14:00", "Lab"),
-                      lockClass("Art", 3, "09:00", "10:00")}};
+  return {.classes = {lockClass("Maths", 2, "09:00", "10:30", "Room 204"),
+                      lockClass("Physics", 2, "13:00", "14:00", "Lab"), lockClass("Art", 3, "09:00", "10:00")}};
 }
 
-inline Exam lockExam(std::string date, std::optional<std::string> start, std::optional<std::string> end, std::string subject = "Chemistry") {
-  return {.id = "exam-" + subject + date, .subject = std::move(subject), .room = "A1", .date = std::move(date), .start = std::move(start),
+inline Exam lockExam(std::string date, std::optional<std::string> start, std::optional<std::string> end,
+                     std::string subject = "Chemistry") {
+  return {.id = "exam-" + subject + date,
+          .subject = std::move(subject),
+          .room = "A1",
+          .date = std::move(date),
+          .start = std::move(start),
           .end = std::move(end)};
 }
 
@@ -39,6 +50,8 @@ inline WMeetup lockMeetup(Date start, std::optional<Date> end = std::nullopt, st
   return {.id = "m1", .place = std::move(place), .startsAt = start, .endsAt = end, .isMine = true};
 }
 
-inline QuorEntry lockEntry(Date date, QuorData data) { return QuorEntry::at(date, std::make_shared<const QuorData>(std::move(data))); }
+inline QuorEntry lockEntry(Date date, QuorData data) {
+  return QuorEntry::at(date, std::make_shared<const QuorData>(std::move(data)));
+}
 
 }  // namespace quorvel

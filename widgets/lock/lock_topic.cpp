@@ -32,22 +32,28 @@ LockTopic automaticTopic(const QuorEntry& entry) {
   const std::optional<LockTopic::NextExam> exam = nextExamWithDays(entry);
   if (exam && exam->days == 0) return lockTopicOf(*exam);
   if (std::optional<WMeetup> meetup = meetupWithin(entry, 2)) return lockTopicOf(LockTopic::Meetup{std::move(*meetup)});
-  if (std::optional<ClassItem> current = entry.currentClass()) return lockTopicOf(LockTopic::InClass{std::move(*current)});
+  if (std::optional<ClassItem> current = entry.currentClass())
+    return lockTopicOf(LockTopic::InClass{std::move(*current)});
   const std::vector<ClassItem> laterToday = entry.upcomingClassesToday();
   if (!laterToday.empty() && minutesSinceMidnight(laterToday.front().start) - entry.wholeMinute() <= 120)
     return lockTopicOf(LockTopic::NextClass{.item = laterToday.front()});
   if (exam && exam->days <= 3) return lockTopicOf(*exam);
-  if (std::optional<WMeetup> meetup = meetupWithin(entry, 12)) return lockTopicOf(LockTopic::Meetup{std::move(*meetup)});
+  if (std::optional<WMeetup> meetup = meetupWithin(entry, 12))
+    return lockTopicOf(LockTopic::Meetup{std::move(*meetup)});
   if (!laterToday.empty()) return lockTopicOf(LockTopic::NextClass{.item = laterToday.front()});
   if (!entry.data->paused)
-    if (std::vector<FriendNow> free = entry.freeFriends(); !free.empty()) return lockTopicOf(LockTopic::Friends{std::move(free)});
-  if (auto next = entry.nextClass()) return lockTopicOf(LockTopic::NextClass{.item = std::move(next->first), .label = std::move(next->second)});
+    if (std::vector<FriendNow> free = entry.freeFriends(); !free.empty())
+      return lockTopicOf(LockTopic::Friends{std::move(free)});
+  if (auto next = entry.nextClass())
+    return lockTopicOf(LockTopic::NextClass{.item = std::move(next->first), .label = std::move(next->second)});
   return lockNothing("Nothing planned");
 }
 
 LockTopic classTopic(const QuorEntry& entry) {
-  if (std::optional<ClassItem> current = entry.currentClass()) return lockTopicOf(LockTopic::InClass{std::move(*current)});
-  if (auto next = entry.nextClass()) return lockTopicOf(LockTopic::NextClass{.item = std::move(next->first), .label = std::move(next->second)});
+  if (std::optional<ClassItem> current = entry.currentClass())
+    return lockTopicOf(LockTopic::InClass{std::move(*current)});
+  if (auto next = entry.nextClass())
+    return lockTopicOf(LockTopic::NextClass{.item = std::move(next->first), .label = std::move(next->second)});
   return lockNothing("No classes");
 }
 
@@ -57,7 +63,8 @@ LockTopic examTopic(const QuorEntry& entry) {
 }
 
 LockTopic meetupTopic(const QuorEntry& entry) {
-  if (std::optional<WMeetup> meetup = meetupWithin(entry, 336)) return lockTopicOf(LockTopic::Meetup{std::move(*meetup)});
+  if (std::optional<WMeetup> meetup = meetupWithin(entry, 336))
+    return lockTopicOf(LockTopic::Meetup{std::move(*meetup)});
   return lockNothing("No plans yet");
 }
 
@@ -84,7 +91,8 @@ LockTopic menuTopic(const QuorEntry& entry) {
     const std::vector<WDish> dishes = menu.dishesOn(dayFormatter().format(entry.dayDate(n)));
     const auto first = std::ranges::find_if(dishes, [](const WDish& dish) { return dish.kind != "soup"; });
     if (first == dishes.end()) continue;
-    const auto second = std::ranges::find_if(dishes, [&](const WDish& dish) { return dish.kind == "vegetarian" && dish.id() != first->id(); });
+    const auto second = std::ranges::find_if(
+        dishes, [&](const WDish& dish) { return dish.kind == "vegetarian" && dish.id() != first->id(); });
     return lockTopicOf(LockTopic::Menu{.first = *first,
                                        .second = second == dishes.end() ? std::nullopt : std::optional<WDish>(*second),
                                        .label = n == 0 ? "Today" : dayLabel(entry, n, WeekdayName::full)});

@@ -13,11 +13,14 @@ std::string describe(const LockTopic& topic) {
   if (const auto* in = std::get_if<LockTopic::InClass>(&topic.state)) return "inClass " + in->item.subject;
   if (const auto* next = std::get_if<LockTopic::NextClass>(&topic.state))
     return "nextClass " + next->item.subject + (next->label ? " " + *next->label : "");
-  if (const auto* exam = std::get_if<LockTopic::NextExam>(&topic.state)) return "exam " + exam->exam.subject + " " + std::to_string(exam->days);
+  if (const auto* exam = std::get_if<LockTopic::NextExam>(&topic.state))
+    return "exam " + exam->exam.subject + " " + std::to_string(exam->days);
   if (const auto* meetup = std::get_if<LockTopic::Meetup>(&topic.state)) return "meetup " + meetup->meetup.place;
-  if (const auto* friends = std::get_if<LockTopic::Friends>(&topic.state)) return "friends " + std::to_string(friends->list.size());
+  if (const auto* friends = std::get_if<LockTopic::Friends>(&topic.state))
+    return "friends " + std::to_string(friends->list.size());
   if (const auto* agenda = std::get_if<LockTopic::Agenda>(&topic.state))
-    return "agenda " + agenda->label + " " + agenda->items.front().title + " +" + std::to_string(agenda->items.size() - 1);
+    return "agenda " + agenda->label + " " + agenda->items.front().title + " +" +
+           std::to_string(agenda->items.size() - 1);
   if (const auto* menu = std::get_if<LockTopic::Menu>(&topic.state))
     return "menu " + menu->label + " " + menu->first.title + (menu->second ? " / " + menu->second->title : "");
   return "nothing " + std::get<LockTopic::Nothing>(topic.state).text;
@@ -65,7 +68,8 @@ TEST_F(LockTopicTest, TheAutomaticTopicFollowsASimulatedDayAndAnExamTodayWinsOve
       {"tomorrow's exam before a class later today", examTomorrow, 10, 45, "exam Chemistry 1"},
   };
   for (const Case& each : cases)
-    EXPECT_EQ(describe(automaticTopic(lockEntry(lockAt(each.hour, each.minute), each.data))), each.expected) << each.name;
+    EXPECT_EQ(describe(automaticTopic(lockEntry(lockAt(each.hour, each.minute), each.data))), each.expected)
+        << each.name;
 }
 
 TEST_F(LockTopicTest, TheAutomaticStepsTakeMeetupsExamsAndFriendsInTheirOrder) {
@@ -82,10 +86,10 @@ TEST_F(LockTopicTest, TheAutomaticStepsTakeMeetupsExamsAndFriendsInTheirOrder) {
     std::string expected;
   };
   const std::vector<Case> cases{
-      {"a meetup under way over the class in progress", with([](QuorData& d) { d.meetups = {lockMeetup(lockAt(9, 0), lockAt(10, 0))}; }), 9, 30,
-       "meetup Cafe"},
-      {"a meetup within two hours over a class within two", with([](QuorData& d) { d.meetups = {lockMeetup(lockAt(8, 50))}; }), 7, 0,
-       "meetup Cafe"},
+      {"a meetup under way over the class in progress",
+       with([](QuorData& d) { d.meetups = {lockMeetup(lockAt(9, 0), lockAt(10, 0))}; }), 9, 30, "meetup Cafe"},
+      {"a meetup within two hours over a class within two",
+       with([](QuorData& d) { d.meetups = {lockMeetup(lockAt(8, 50))}; }), 7, 0, "meetup Cafe"},
       {"a class at 120 minutes", with([](QuorData& d) {
          d.classes = {lockClass("Late", 2, "11:00", "12:00")};
          d.exams = {lockExam("2025-03-14", "09:00", "11:00")};
@@ -96,11 +100,12 @@ TEST_F(LockTopicTest, TheAutomaticStepsTakeMeetupsExamsAndFriendsInTheirOrder) {
          d.exams = {lockExam("2025-03-14", "09:00", "11:00")};
        }),
        9, 0, "exam Chemistry 2"},
-      {"an exam in four days waits behind a later class", with([](QuorData& d) { d.exams = {lockExam("2025-03-16", "09:00", "11:00")}; }), 10, 45,
-       "nextClass Physics"},
-      {"a meetup within twelve hours before a later class", with([](QuorData& d) { d.meetups = {lockMeetup(lockAt(20, 0))}; }), 10, 45,
-       "meetup Cafe"},
-      {"free friends once the day's classes are over", with([](QuorData& d) { d.friendIDs = {"f1"}; }), 15, 0, "friends 1"},
+      {"an exam in four days waits behind a later class",
+       with([](QuorData& d) { d.exams = {lockExam("2025-03-16", "09:00", "11:00")}; }), 10, 45, "nextClass Physics"},
+      {"a meetup within twelve hours before a later class",
+       with([](QuorData& d) { d.meetups = {lockMeetup(lockAt(20, 0))}; }), 10, 45, "meetup Cafe"},
+      {"free friends once the day's classes are over", with([](QuorData& d) { d.friendIDs = {"f1"}; }), 15, 0,
+       "friends 1"},
       {"sharing paused: tomorrow's class instead", with([](QuorData& d) {
          d.friendIDs = {"f1"};
          d.paused = true;
@@ -109,7 +114,8 @@ TEST_F(LockTopicTest, TheAutomaticStepsTakeMeetupsExamsAndFriendsInTheirOrder) {
       {"nothing at all", QuorData{}, 12, 0, "nothing Nothing planned"},
   };
   for (const Case& each : cases)
-    EXPECT_EQ(describe(automaticTopic(lockEntry(lockAt(each.hour, each.minute), each.data))), each.expected) << each.name;
+    EXPECT_EQ(describe(automaticTopic(lockEntry(lockAt(each.hour, each.minute), each.data))), each.expected)
+        << each.name;
 }
 
 TEST_F(LockTopicTest, TheNextExamDropsEndedExamsAndCountsCalendarDays) {
@@ -131,7 +137,8 @@ TEST_F(LockTopicTest, TheNextExamDropsEndedExamsAndCountsCalendarDays) {
       {"a date that does not read", lockExam("2025-13-40", "08:00", std::nullopt), 9, 0, 0},
   };
   for (const Case& each : cases) {
-    const std::optional<LockTopic::NextExam> next = nextExamWithDays(lockEntry(lockAt(each.hour, each.minute), {.exams = {each.exam}}));
+    const std::optional<LockTopic::NextExam> next =
+        nextExamWithDays(lockEntry(lockAt(each.hour, each.minute), {.exams = {each.exam}}));
     EXPECT_EQ(next ? std::optional(next->days) : std::nullopt, each.days) << each.name;
   }
 }
@@ -152,11 +159,13 @@ TEST_F(LockTopicTest, EachKindHasItsTopicAndItsOwnTextForNothing) {
     std::string expected;
   };
   const std::vector<Case> cases{
-      {"classes: the next one today", countdownTopic(lockEntry(noon, day), WCountdownKind::classes), "nextClass Physics"},
+      {"classes: the next one today", countdownTopic(lockEntry(noon, day), WCountdownKind::classes),
+       "nextClass Physics"},
       {"classes: none", countdownTopic(lockEntry(noon, none), WCountdownKind::classes), "nothing No classes"},
       {"exams: any distance", countdownTopic(lockEntry(noon, day), WCountdownKind::exams), "exam Chemistry 49"},
       {"exams: none", countdownTopic(lockEntry(noon, none), WCountdownKind::exams), "nothing No exams coming up"},
-      {"meetups: 15 days ahead is too far", countdownTopic(lockEntry(noon, farMeetup), WCountdownKind::meetups), "nothing No plans yet"},
+      {"meetups: 15 days ahead is too far", countdownTopic(lockEntry(noon, farMeetup), WCountdownKind::meetups),
+       "nothing No plans yet"},
       {"meetups: 13 days ahead", countdownTopic(lockEntry(noon, nearMeetup), WCountdownKind::meetups), "meetup Cafe"},
       {"friends: no friends", countdownTopic(lockEntry(noon, none), WCountdownKind::friends), "nothing No friends yet"},
       {"friends: one free", countdownTopic(lockEntry(noon, friendsOnly), WCountdownKind::friends), "friends 1"},
@@ -166,14 +175,16 @@ TEST_F(LockTopicTest, EachKindHasItsTopicAndItsOwnTextForNothing) {
       {"glance meetup", glanceTopic(lockEntry(noon, farMeetup), WGlanceKind::meetup), "nothing No plans yet"},
       {"glance friends", glanceTopic(lockEntry(noon, paused), WGlanceKind::friends), "nothing No one free now"},
       {"glance automatic", glanceTopic(lockEntry(noon, day), WGlanceKind::automatic), "nextClass Physics"},
-      {"glance agenda with nothing ahead", glanceTopic(lockEntry(noon, none), WGlanceKind::agenda), "nothing Nothing planned"},
+      {"glance agenda with nothing ahead", glanceTopic(lockEntry(noon, none), WGlanceKind::agenda),
+       "nothing Nothing planned"},
       {"glance menu unavailable", glanceTopic(lockEntry(noon, none), WGlanceKind::menu), "nothing Cafeteria menu"},
   };
   for (const Case& each : cases) EXPECT_EQ(describe(each.topic), each.expected) << each.name;
 }
 
 TEST_F(LockTopicTest, TheAgendaTakesTheRestOfTodayElseTheFirstDayAheadWithItsLabel) {
-  QuorData tenDaysAhead{.plan = {.events = {{.id = "e1", .date = "2025-03-22", .title = "Trip", .start = "10:00", .end = "12:00"}}}};
+  QuorData tenDaysAhead{
+      .plan = {.events = {{.id = "e1", .date = "2025-03-22", .title = "Trip", .start = "10:00", .end = "12:00"}}}};
   struct Case {
     const char* name;
     QuorData data;

@@ -9,8 +9,8 @@
 #include "widgets/kit/item_rows.h"
 #include "widgets/kit/kit_labels.h"
 #include "widgets/kit/kit_rings.h"
-#include "widgets/kit/widget_root.h"
 #include "widgets/kit/shortcut_tiles.h"
+#include "widgets/kit/widget_root.h"
 #include "widgets/provider/widget_configuration.h"
 
 namespace quorvel {
@@ -30,7 +30,8 @@ constexpr AgendaLayout largeLayout{.budget = 300, .rowHeight = 40, .tileSize = 3
 constexpr AgendaLayout mediumLayout{.budget = 112, .rowHeight = 34, .tileSize = 32, .rowSize = 12.5};
 
 std::string lowered(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
+  std::ranges::transform(text, text.begin(),
+                         [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
   return text;
 }
 
@@ -49,7 +50,8 @@ WContentFlags AgendaWidgetView::filterFlags(const AgendaConfig& config) {
   const CategoryToggles& chosen = config.categories;
   switch (config.content.value) {
     case WContent::everything: return {.changes = false};
-    case WContent::classes: return {.classes = true, .events = false, .exams = false, .meetups = false, .apple = false, .changes = false};
+    case WContent::classes:
+      return {.classes = true, .events = false, .exams = false, .meetups = false, .apple = false, .changes = false};
     case WContent::calendar: return {.classes = false, .changes = config.changes.value};
     case WContent::custom:
       return {.classes = chosen.classes.value,
@@ -93,7 +95,8 @@ std::vector<AgendaWidgetView::Day> AgendaWidgetView::days() const {
   for (int offset = 0; offset < count; ++offset) {
     const Date date = entry.dayDate(offset);
     std::vector<WItem> items = entry.items(date, flags);
-    if (offset == 0) std::erase_if(items, [now](const WItem& item) { return item.start && item.end.value_or(1440) <= now; });
+    if (offset == 0)
+      std::erase_if(items, [now](const WItem& item) { return item.start && item.end.value_or(1440) <= now; });
     if (items.empty()) continue;
     blocks.push_back({.offset = offset, .date = date, .items = std::move(items)});
   }
@@ -119,8 +122,8 @@ View AgendaWidgetView::body() const {
   const std::vector<Day> blocks = days();
   if (blocks.empty()) {
     Views parts{WInvite(QuorGlyphKind::calendar, "Nothing planned",
-                                      "Your " + lowered(rangeText(range)) + " are clear. Snap a poster or a ticket to add an event.",
-                                      large ? std::optional(WAction::scanEvent) : std::nullopt, "Event from a photo", !large)};
+                        "Your " + lowered(rangeText(range)) + " are clear. Snap a poster or a ticket to add an event.",
+                        large ? std::optional(WAction::scanEvent) : std::nullopt, "Event from a photo", !large)};
     if (!large)
       parts.push_back(VStack(8, HorizontalAlignment::center,
                              {WActionTile(WAction::scanEvent, 46, Caption::shown, 0.5),
@@ -143,33 +146,35 @@ View AgendaWidgetView::body() const {
   for (const Day& day : fit.shown) {
     Views rows;
     for (const WItem& item : day.items) {
-      const std::optional<int> now = day.offset == 0 ? std::optional(static_cast<int>(entry.wholeMinute())) : std::nullopt;
+      const std::optional<int> now =
+          day.offset == 0 ? std::optional(static_cast<int>(entry.wholeMinute())) : std::nullopt;
       rows.push_back(Link(WItemRow(item, now, layout.rowSize), "quorvel://" + item.link)
                          .foregroundStyle(Theme::foregroundColor())
                          .frame({.height = layout.rowHeight}));
     }
     View line = HStack(11, VerticalAlignment::top,
-                       {WDateTile(day.date, day.offset == 0 ? std::optional<std::string>("Today") : std::nullopt, layout.tileSize, day.offset > 1),
+                       {WDateTile(day.date, day.offset == 0 ? std::optional<std::string>("Today") : std::nullopt,
+                                  layout.tileSize, day.offset > 1),
                         VStack(0, HorizontalAlignment::leading, std::move(rows))});
     if (large && day.offset != fit.shown.front().offset)
       dayViews.push_back(VStack(10, HorizontalAlignment::leading, {WDivider(0), std::move(line)}));
-    else
-      dayViews.push_back(std::move(line));
+    else dayViews.push_back(std::move(line));
   }
   Views parts{std::move(header), VStack(10, HorizontalAlignment::leading, std::move(dayViews))};
   if (large && fit.hidden >= 1)
     parts.push_back(Text("+" + std::to_string(fit.hidden) + " more in Quorvel")
                         .font(Font::system(11, FontWeight::medium))
                         .foregroundStyle(Theme::mutedColor()));
-  return VStack(0, HorizontalAlignment::leading, std::move(parts)).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
+  return VStack(0, HorizontalAlignment::leading, std::move(parts))
+      .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
 }
 
 View AgendaWidget(const QuorConfigEntry& entry) {
   const AgendaConfig config = configurationOf<AgendaConfig>(entry.config);
   return WidgetRoot(entry.quor.data->accent, config.appearance.value, "calendar", [quor = entry.quor, config] {
     return Component([quor, config](ViewContext& context) {
-      return AgendaWidgetView{.family = wFamily(context.environment()), .entry = quor, .config = config}.body();
-    })
+             return AgendaWidgetView{.family = wFamily(context.environment()), .entry = quor, .config = config}.body();
+           })
         // A component prints no box of its own: the frame lets the widget's content fill the widget.
         .frame({.maxWidth = infinity, .maxHeight = infinity});
   });

@@ -18,8 +18,14 @@ std::string agendaDayKey(int offset) {
   return "2025-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
 }
 
-CalendarEvent agendaEvent(std::string id, int offset, std::string start, std::string end, std::string status = "planned") {
-  return {.id = std::move(id), .date = agendaDayKey(offset), .title = "Talk", .start = std::move(start), .end = std::move(end), .status = std::move(status)};
+CalendarEvent agendaEvent(std::string id, int offset, std::string start, std::string end,
+                          std::string status = "planned") {
+  return {.id = std::move(id),
+          .date = agendaDayKey(offset),
+          .title = "Talk",
+          .start = std::move(start),
+          .end = std::move(end),
+          .status = std::move(status)};
 }
 
 // `counts[k]` events on the day k days after Monday, an hour each from 12:00.
@@ -28,13 +34,17 @@ std::vector<CalendarEvent> agendaEventsPerDay(const std::vector<int>& counts) {
   for (std::size_t day = 0; day < counts.size(); ++day)
     for (int index = 0; index < counts[day]; ++index) {
       const std::string hour = std::to_string(12 + index);
-      events.push_back(agendaEvent("d" + std::to_string(day) + "e" + std::to_string(index), static_cast<int>(day), hour + ":00", hour + ":30"));
+      events.push_back(agendaEvent("d" + std::to_string(day) + "e" + std::to_string(index), static_cast<int>(day),
+                                   hour + ":00", hour + ":30"));
     }
   return events;
 }
 
-AgendaWidgetView agendaView(QuorData data, Date at, AgendaConfig config = {}, WidgetFamily family = WidgetFamily::systemMedium) {
-  return {.family = family, .entry = QuorEntry::at(at, std::make_shared<const QuorData>(std::move(data))), .config = std::move(config)};
+AgendaWidgetView agendaView(QuorData data, Date at, AgendaConfig config = {},
+                            WidgetFamily family = WidgetFamily::systemMedium) {
+  return {.family = family,
+          .entry = QuorEntry::at(at, std::make_shared<const QuorData>(std::move(data))),
+          .config = std::move(config)};
 }
 
 std::vector<std::size_t> agendaShownCounts(const AgendaWidgetView::Fit& fit) {
@@ -69,7 +79,8 @@ TEST_F(AgendaWidgetViewTest, BlocksAreCutToTheRowsTheFamilyHolds) {
       {112, 34, {}, {}, 0},
   };
   for (const Case& each : cases) {
-    const AgendaWidgetView::Fit fit = AgendaWidgetView::fitDays(agendaBlocksOf(each.blocks), each.budget, each.rowHeight);
+    const AgendaWidgetView::Fit fit =
+        AgendaWidgetView::fitDays(agendaBlocksOf(each.blocks), each.budget, each.rowHeight);
     EXPECT_EQ(agendaShownCounts(fit), each.shown) << each.budget << " " << each.blocks.size();
     EXPECT_EQ(fit.hidden, each.hidden) << each.budget << " " << each.blocks.size();
   }
@@ -89,7 +100,8 @@ TEST_F(AgendaWidgetViewTest, TheContentChoiceAndTogglesPackTheFilter) {
     WContentFlags flags;
   } cases[] = {
       {with(WContent::everything, false, true), {.changes = false}},
-      {with(WContent::classes, false, true), {.events = false, .exams = false, .meetups = false, .apple = false, .changes = false}},
+      {with(WContent::classes, false, true),
+       {.events = false, .exams = false, .meetups = false, .apple = false, .changes = false}},
       {with(WContent::calendar, false, false), {.classes = false, .changes = false}},
       {with(WContent::calendar, true, true), {.classes = false, .changes = true}},
       {with(WContent::custom, true, true), {.classes = true, .events = false, .changes = false}},
@@ -139,7 +151,11 @@ TEST_F(AgendaWidgetViewTest, TheHeaderCountsWhatWasCutAndWhatIsOpen) {
       {{1, 3, 0, 1}, {}, WidgetFamily::systemMedium, {"Agenda", "+2 more"}, {}},
       {{1}, {}, WidgetFamily::systemMedium, {"Agenda", "Next 7 days"}, {"+0 more"}},
       // A cancelled item is listed but not counted as open.
-      {{2, 1}, {"d0e1"}, WidgetFamily::systemLarge, {"Agenda", "2 in the next 7 days"}, {"+0 more in Quorvel", "Next 7 days"}},
+      {{2, 1},
+       {"d0e1"},
+       WidgetFamily::systemLarge,
+       {"Agenda", "2 in the next 7 days"},
+       {"+0 more in Quorvel", "Next 7 days"}},
       // A cut cancelled item still counts as hidden.
       {{10}, {"d0e9"}, WidgetFamily::systemLarge, {"Agenda", "9 in the next 7 days", "+3 more in Quorvel"}, {}},
   };
@@ -150,7 +166,8 @@ TEST_F(AgendaWidgetViewTest, TheHeaderCountsWhatWasCutAndWhatIsOpen) {
     const AgendaWidgetView view = agendaView(data, agendaMonday(8), {}, each.family);
     ViewTester tester = drawn([view] { return view.body(); });
     for (const std::string& text : each.shown) EXPECT_TRUE(tester.shows(text)) << text << " of " << each.perDay.size();
-    for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << text << " of " << each.perDay.size();
+    for (const std::string& text : each.absent)
+      EXPECT_FALSE(tester.shows(text)) << text << " of " << each.perDay.size();
   }
 }
 
@@ -198,8 +215,10 @@ TEST_F(AgendaWidgetViewTest, AClearRangeInvitesToAddAnEventFromAPhoto) {
     bool capsule;
     bool tiles;
   } cases[] = {
-      {WRange::three, WidgetFamily::systemMedium, "Your next 3 days are clear. Snap a poster or a ticket to add an event.", false, true},
-      {WRange::twoWeeks, WidgetFamily::systemLarge, "Your next 14 days are clear. Snap a poster or a ticket to add an event.", true, false},
+      {WRange::three, WidgetFamily::systemMedium,
+       "Your next 3 days are clear. Snap a poster or a ticket to add an event.", false, true},
+      {WRange::twoWeeks, WidgetFamily::systemLarge,
+       "Your next 14 days are clear. Snap a poster or a ticket to add an event.", true, false},
   };
   for (const Case& each : cases) {
     AgendaConfig config;

@@ -4,7 +4,8 @@
 // with a countdown ring and the next item), or the rest of the day.
 //
 //   ControlCenterWidget(entry)   // the widget's content, in its root
-//   ControlCenterWidgetView{.family = WidgetFamily::systemLarge, .entry = quor, .config = config}.layout().tileSize   // 46
+//   ControlCenterWidgetView{.family = WidgetFamily::systemLarge, .entry = quor, .config = config}.layout().tileSize //
+//   46
 
 #include <optional>
 #include <string>
@@ -49,7 +50,8 @@ struct ControlCenterWidgetView {
   DayList dayList(bool compact) const;
 
   View body() const;
-  static View grid(const std::vector<WAction>& actions, int columns, std::optional<double> rowSpacing, double size, double glyphShare);
+  static View grid(const std::vector<WAction>& actions, int columns, std::optional<double> rowSpacing, double size,
+                   double glyphShare);
   View strip() const;
   View nowCard() const;
   View dayPanel(bool compact) const;

@@ -13,13 +13,24 @@ namespace {
 // Wednesday 12 March 2025 (weekday index 2), at the given time.
 Date shortcutsWednesday(int hour, int minute = 0) { return *Calendar::current().date(2025, 3, 12, hour, minute); }
 
-ClassItem shortcutsClass(int weekday, std::string start, std::string end, std::string id = "maths", std::string room = "Room 2.14") {
-  return {.id = std::move(id), .subject = "Maths", .day = weekday, .start = std::move(start), .end = std::move(end), .room = std::move(room)};
+ClassItem shortcutsClass(int weekday, std::string start, std::string end, std::string id = "maths",
+                         std::string room = "Room 2.14") {
+  return {.id = std::move(id),
+          .subject = "Maths",
+          .day = weekday,
+          .start = std::move(start),
+          .end = std::move(end),
+          .room = std::move(room)};
 }
 
-CalendarEvent shortcutsEvent(std::string id, std::string date, std::string start, std::string end, std::string status = "planned") {
+CalendarEvent shortcutsEvent(std::string id, std::string date, std::string start, std::string end,
+                             std::string status = "planned") {
   std::string title = "Talk " + id;
-  return {.id = std::move(id), .date = std::move(date), .title = std::move(title), .start = std::move(start), .end = std::move(end),
+  return {.id = std::move(id),
+          .date = std::move(date),
+          .title = std::move(title),
+          .start = std::move(start),
+          .end = std::move(end),
           .status = std::move(status)};
 }
 
@@ -27,7 +38,9 @@ ControlCenterWidgetView shortcutsView(QuorData data, Date at, WidgetFamily famil
                                       WShortcutTop top = WShortcutTop::now) {
   ShortcutsConfig config;
   config.top.value = top;
-  return {.family = family, .entry = QuorEntry::at(at, std::make_shared<const QuorData>(std::move(data))), .config = std::move(config)};
+  return {.family = family,
+          .entry = QuorEntry::at(at, std::make_shared<const QuorData>(std::move(data))),
+          .config = std::move(config)};
 }
 
 std::vector<std::string> shortcutsTitles(const ControlCenterWidgetView::DayList& list) {
@@ -39,7 +52,9 @@ std::vector<std::string> shortcutsTitles(const ControlCenterWidgetView::DayList&
 class ControlCenterWidgetViewTest : public WidgetKitTest {
 protected:
   // Dates in the day-and-month form of a British locale ("12 Mar"), in a fixed zone.
-  ControlCenterWidgetViewTest() : zone(deviceTimeZoneId()), locale(deviceLocaleId()) { setDeviceTimeZoneAndLocale("Europe/London", "en_GB"); }
+  ControlCenterWidgetViewTest() : zone(deviceTimeZoneId()), locale(deviceLocaleId()) {
+    setDeviceTimeZoneAndLocale("Europe/London", "en_GB");
+  }
   ~ControlCenterWidgetViewTest() override { setDeviceTimeZoneAndLocale(zone, locale); }
 
   std::string zone;
@@ -62,8 +77,12 @@ TEST_F(ControlCenterWidgetViewTest, EachFamilyAndTopChoiceHasItsGrid) {
       {WidgetFamily::systemMedium, WShortcutTop::now, {.panel = Panel::strip, .tiles = firstFour, .tileSize = 42}},
       {WidgetFamily::systemMedium, WShortcutTop::day, {.panel = Panel::strip, .tiles = firstFour, .tileSize = 42}},
       {WidgetFamily::systemLarge, WShortcutTop::none, {.tiles = all, .tileSize = 54}},
-      {WidgetFamily::systemLarge, WShortcutTop::now, {.panel = Panel::nowCard, .tiles = all, .tileSize = 46, .rowSpacing = 10}},
-      {WidgetFamily::systemLarge, WShortcutTop::day, {.panel = Panel::dayPanel, .tiles = all, .tileSize = 46, .rowSpacing = 10}},
+      {WidgetFamily::systemLarge,
+       WShortcutTop::now,
+       {.panel = Panel::nowCard, .tiles = all, .tileSize = 46, .rowSpacing = 10}},
+      {WidgetFamily::systemLarge,
+       WShortcutTop::day,
+       {.panel = Panel::dayPanel, .tiles = all, .tileSize = 46, .rowSpacing = 10}},
   };
   for (const Case& each : cases)
     EXPECT_EQ(shortcutsView({}, shortcutsWednesday(9), each.family, each.top).layout(), each.layout)
@@ -100,17 +119,36 @@ TEST_F(ControlCenterWidgetViewTest, ThePanelsSayWhatIsOnNow) {
     std::vector<std::string> strip;
     std::vector<std::string> card;
   } cases[] = {
-      {"in an event", {shortcutsClass(2, "09:00", "10:40", "event-fair")}, shortcutsWednesday(9, 50),
-       {"In event", "Maths", "2.14"}, {"In event", "Maths", "09:00 \u2013 10:40", "Room 2.14", "left"}},
-      {"in a class", {shortcutsClass(2, "09:00", "10:40", "maths", "Lab 3")}, shortcutsWednesday(9, 50),
-       {"In class", "Lab 3"}, {"In class", "Lab 3", "left"}},
-      {"before a class", {shortcutsClass(2, "11:00", "12:00")}, shortcutsWednesday(9, 30),
-       {"Next \u00B7 11:00", "Maths"}, {"Next class", "to go"}},
-      {"no timetable", {}, shortcutsWednesday(9), {"Today", "Enjoy the time off"}, {"Today", "No classes yet", "Add your schedule in Quorvel."}},
-      {"day done", {shortcutsClass(2, "08:00", "09:00"), shortcutsClass(3, "10:00", "11:00", "physics")}, shortcutsWednesday(18),
-       {"Day done", "Tomorrow: Maths at 10:00"}, {"Day done", "That's all for today", "Tomorrow: Maths at 10:00"}},
-      {"a day without classes", {shortcutsClass(4, "10:00", "11:00")}, shortcutsWednesday(9),
-       {"Today"}, {"Today", "No classes today"}},
+      {"in an event",
+       {shortcutsClass(2, "09:00", "10:40", "event-fair")},
+       shortcutsWednesday(9, 50),
+       {"In event", "Maths", "2.14"},
+       {"In event", "Maths", "09:00 \u2013 10:40", "Room 2.14", "left"}},
+      {"in a class",
+       {shortcutsClass(2, "09:00", "10:40", "maths", "Lab 3")},
+       shortcutsWednesday(9, 50),
+       {"In class", "Lab 3"},
+       {"In class", "Lab 3", "left"}},
+      {"before a class",
+       {shortcutsClass(2, "11:00", "12:00")},
+       shortcutsWednesday(9, 30),
+       {"Next \u00B7 11:00", "Maths"},
+       {"Next class", "to go"}},
+      {"no timetable",
+       {},
+       shortcutsWednesday(9),
+       {"Today", "Enjoy the time off"},
+       {"Today", "No classes yet", "Add your schedule in Quorvel."}},
+      {"day done",
+       {shortcutsClass(2, "08:00", "09:00"), shortcutsClass(3, "10:00", "11:00", "physics")},
+       shortcutsWednesday(18),
+       {"Day done", "Tomorrow: Maths at 10:00"},
+       {"Day done", "That's all for today", "Tomorrow: Maths at 10:00"}},
+      {"a day without classes",
+       {shortcutsClass(4, "10:00", "11:00")},
+       shortcutsWednesday(9),
+       {"Today"},
+       {"Today", "No classes today"}},
   };
   for (const Case& each : cases) {
     const ControlCenterWidgetView view = shortcutsView(QuorData{.classes = each.classes}, each.at);
@@ -123,9 +161,10 @@ TEST_F(ControlCenterWidgetViewTest, ThePanelsSayWhatIsOnNow) {
 
 TEST_F(ControlCenterWidgetViewTest, TheDayPanelListsTheRestOfTodayOrTheNextItemAhead) {
   const std::string today = "2025-03-12";
-  const std::vector<CalendarEvent> fiveToday{shortcutsEvent("a", today, "12:00", "12:30"), shortcutsEvent("b", today, "13:00", "13:30"),
-                                             shortcutsEvent("c", today, "14:00", "14:30"), shortcutsEvent("d", today, "15:00", "15:30"),
-                                             shortcutsEvent("e", today, "16:00", "16:30")};
+  const std::vector<CalendarEvent> fiveToday{
+      shortcutsEvent("a", today, "12:00", "12:30"), shortcutsEvent("b", today, "13:00", "13:30"),
+      shortcutsEvent("c", today, "14:00", "14:30"), shortcutsEvent("d", today, "15:00", "15:30"),
+      shortcutsEvent("e", today, "16:00", "16:30")};
   const struct Case {
     std::string name;
     std::vector<CalendarEvent> events;
@@ -137,14 +176,52 @@ TEST_F(ControlCenterWidgetViewTest, TheDayPanelListsTheRestOfTodayOrTheNextItemA
     bool now;
     std::string emptyText;
   } cases[] = {
-      {"five left", fiveToday, shortcutsWednesday(11), false, "Wednesday", "12 Mar", {"Talk a", "Talk b", "Talk c"}, true, "Nothing else today"},
+      {"five left",
+       fiveToday,
+       shortcutsWednesday(11),
+       false,
+       "Wednesday",
+       "12 Mar",
+       {"Talk a", "Talk b", "Talk c"},
+       true,
+       "Nothing else today"},
       {"all over", fiveToday, shortcutsWednesday(17), false, "Wednesday", "12 Mar", {}, true, "Nothing else today"},
-      {"one under way, one later", {shortcutsEvent("a", today, "12:00", "13:00"), shortcutsEvent("b", today, "14:00", "15:00")},
-       shortcutsWednesday(12, 30), true, "Next", "Later today", {"Talk b"}, true, ""},
-      {"tomorrow", {shortcutsEvent("a", "2025-03-13", "09:00", "10:00")}, shortcutsWednesday(22), true, "Tomorrow", "13 Mar", {"Talk a"}, false, ""},
-      {"a cancelled one first", {shortcutsEvent("x", "2025-03-14", "09:00", "10:00", "cancelled"), shortcutsEvent("a", "2025-03-17", "09:00", "10:00")},
-       shortcutsWednesday(22), true, "Monday", "17 Mar", {"Talk a"}, false, ""},
-      {"nothing in 14 days", {shortcutsEvent("far", "2025-03-27", "09:00", "10:00")}, shortcutsWednesday(22), true, "Next", "Later today", {}, false,
+      {"one under way, one later",
+       {shortcutsEvent("a", today, "12:00", "13:00"), shortcutsEvent("b", today, "14:00", "15:00")},
+       shortcutsWednesday(12, 30),
+       true,
+       "Next",
+       "Later today",
+       {"Talk b"},
+       true,
+       ""},
+      {"tomorrow",
+       {shortcutsEvent("a", "2025-03-13", "09:00", "10:00")},
+       shortcutsWednesday(22),
+       true,
+       "Tomorrow",
+       "13 Mar",
+       {"Talk a"},
+       false,
+       ""},
+      {"a cancelled one first",
+       {shortcutsEvent("x", "2025-03-14", "09:00", "10:00", "cancelled"),
+        shortcutsEvent("a", "2025-03-17", "09:00", "10:00")},
+       shortcutsWednesday(22),
+       true,
+       "Monday",
+       "17 Mar",
+       {"Talk a"},
+       false,
+       ""},
+      {"nothing in 14 days",
+       {shortcutsEvent("far", "2025-03-27", "09:00", "10:00")},
+       shortcutsWednesday(22),
+       true,
+       "Next",
+       "Later today",
+       {},
+       false,
        "Nothing coming up"},
   };
   for (const Case& each : cases) {

@@ -6,13 +6,13 @@
 #include <numbers>
 #include <string>
 
+#include "intents/planning_configurations.h"
 #include "model/clock_time.h"
+#include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 #include "platform/ui/view/widget_views.h"
 #include "ui/theme/color_functions.h"
 #include "ui/theme/theme.h"
-#include "intents/planning_configurations.h"
-#include "platform/ui/view/view_context.h"
 #include "widgets/kit/kit_labels.h"
 #include "widgets/kit/kit_rings.h"
 #include "widgets/kit/widget_root.h"
@@ -35,7 +35,8 @@ std::vector<Interval> busyOf(const std::vector<ClassItem>& classes, std::int64_t
   std::vector<Slot> slots;
   slots.reserve(classes.size());
   for (const ClassItem& item : classes)
-    slots.push_back(Slot{.day = item.day, .start = item.start, .end = item.end, .subject = item.subject, .color = item.color});
+    slots.push_back(
+        Slot{.day = item.day, .start = item.start, .end = item.end, .subject = item.subject, .color = item.color});
   return busyIntervals(slots, static_cast<int>(day));
 }
 
@@ -66,8 +67,12 @@ View mutedLine(const std::string& text) {
       .minimumScaleFactor(0.8);
 }
 
-StrokeStyle trackStroke(double width) { return StrokeStyle{.width = width, .cap = LineCap::butt, .join = LineJoin::miter, .miterLimit = 10}; }
-StrokeStyle freeStroke() { return StrokeStyle{.width = 2.5, .cap = LineCap::round, .join = LineJoin::miter, .miterLimit = 10}; }
+StrokeStyle trackStroke(double width) {
+  return StrokeStyle{.width = width, .cap = LineCap::butt, .join = LineJoin::miter, .miterLimit = 10};
+}
+StrokeStyle freeStroke() {
+  return StrokeStyle{.width = 2.5, .cap = LineCap::round, .join = LineJoin::miter, .miterLimit = 10};
+}
 
 double fractionOf(double minute) { return std::fmod(minute / 60, 12) / 12; }
 
@@ -81,7 +86,10 @@ View tick(int index, bool across) {
 }
 
 View hourLabel(int hour) {
-  return Text(std::to_string(hour)).font(Font::system(11, FontWeight::semibold)).monospacedDigit().foregroundStyle(Theme::mutedColor());
+  return Text(std::to_string(hour))
+      .font(Font::system(11, FontWeight::semibold))
+      .monospacedDigit()
+      .foregroundStyle(Theme::mutedColor());
 }
 
 constexpr int labelledHours[] = {12, 3, 6, 9};
@@ -89,7 +97,10 @@ constexpr int labelledHours[] = {12, 3, 6, 9};
 View knob(double line, const DynamicColor& accent, WidgetRenderingMode mode) {
   const double shadow = mode == WidgetRenderingMode::fullColor ? 0.25 : 0;
   return ZStack({
-      Circle().fill(Theme::surfaceColor()).frame({.width = line + 6, .height = line + 6}).shadow(Color::black().opacity(shadow), 3, 0, 1),
+      Circle()
+          .fill(Theme::surfaceColor())
+          .frame({.width = line + 6, .height = line + 6})
+          .shadow(Color::black().opacity(shadow), 3, 0, 1),
       Circle().fill(accent).frame({.width = line - 4, .height = line - 4}).widgetAccentable(),
   });
 }
@@ -118,17 +129,20 @@ std::vector<Interval> DayDialWidgetView::freeWithFriends() const {
   const std::vector<Account> accounts = entry.friendAccounts();
   const auto count = static_cast<std::int64_t>(accounts.size());
   if (count == 0) return {};
-  const std::int64_t quorum = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::ceil(0.75 * static_cast<double>(count))), 1, count);
+  const std::int64_t quorum =
+      std::clamp<std::int64_t>(static_cast<std::int64_t>(std::ceil(0.75 * static_cast<double>(count))), 1, count);
   const std::vector<Interval> mine = busyOf(entry.classes(entry.day), entry.day);
   const Date day = entry.selectedDayDate();
   std::vector<std::vector<Interval>> theirs;
   theirs.reserve(accounts.size());
-  for (const Account& account : accounts) theirs.push_back(busyIntervals(effectiveSlots(account, day), static_cast<int>(entry.day)));
+  for (const Account& account : accounts)
+    theirs.push_back(busyIntervals(effectiveSlots(account, day), static_cast<int>(entry.day)));
 
   std::vector<Interval> runs;
   for (std::int64_t minute = h0 * 60; minute < h1 * 60; minute += 5) {
     if (busyAt(mine, minute)) continue;
-    const auto free = std::ranges::count_if(theirs, [minute](const std::vector<Interval>& busy) { return !busyAt(busy, minute); });
+    const auto free =
+        std::ranges::count_if(theirs, [minute](const std::vector<Interval>& busy) { return !busyAt(busy, minute); });
     if (free < quorum) continue;
     if (!runs.empty() && runs.back().e == minute) runs.back().e = minute + 5;
     else runs.push_back({minute, minute + 5});
@@ -146,7 +160,12 @@ std::optional<double> DayDialWidgetView::knobFraction() const {
 View DayDialWidgetView::centre() const {
   const NowState now = entry.nowState();
   const auto label = [this](const std::string& text) {
-    return Text(text).font(Font::system(11, FontWeight::semibold)).uppercased().tracking(0.5).foregroundStyle(accent).widgetAccentable();
+    return Text(text)
+        .font(Font::system(11, FontWeight::semibold))
+        .uppercased()
+        .tracking(0.5)
+        .foregroundStyle(accent)
+        .widgetAccentable();
   };
   const auto at = [this](const std::string& time) {
     return entry.date + (static_cast<double>(minutesSinceMidnight(time)) - entry.minute) * 60;
@@ -160,7 +179,10 @@ View DayDialWidgetView::centre() const {
              mutedLine("then " + next->item.subject)};
   } else if (std::holds_alternative<NowState::Empty>(now.state)) {
     lines = {label("Today"),
-             Text("No classes yet").font(Font::system(17, FontWeight::semibold)).tracking(-0.3).multilineTextAlignment(HorizontalAlignment::center),
+             Text("No classes yet")
+                 .font(Font::system(17, FontWeight::semibold))
+                 .tracking(-0.3)
+                 .multilineTextAlignment(HorizontalAlignment::center),
              mutedLine("Add your schedule")};
   } else {
     const bool hadClasses = !entry.classes(entry.day).empty();
@@ -181,7 +203,9 @@ View DayDialWidgetView::roundFace() const {
     const double line = 0.075 * side;
     const std::int64_t minute = view.entry.wholeMinute();
     Views layers;
-    layers.push_back(Circle().stroke(Theme::elevatedColor(), trackStroke(line)).frame({.width = side - line, .height = side - line}));
+    layers.push_back(Circle()
+                         .stroke(Theme::elevatedColor(), trackStroke(line))
+                         .frame({.width = side - line, .height = side - line}));
     for (const ClassItem& item : view.entry.classes(view.entry.day)) {
       const std::int64_t end = minutesSinceMidnight(item.end);
       for (const ArcSegment& segment : arcSegments(minutesSinceMidnight(item.start), end))
@@ -204,7 +228,8 @@ View DayDialWidgetView::roundFace() const {
     for (int index = 0; index < 60; ++index) {
       const double angle = index / 60.0 * 2 * std::numbers::pi;
       const double radius = side / 2 - line - 13;
-      layers.push_back(tick(index, false).rotationEffect(index * 6.0).offset(radius * std::sin(angle), -radius * std::cos(angle)));
+      layers.push_back(
+          tick(index, false).rotationEffect(index * 6.0).offset(radius * std::sin(angle), -radius * std::cos(angle)));
     }
     for (const int hour : labelledHours) {
       const double angle = (hour % 12) / 12.0 * 2 * std::numbers::pi;
@@ -231,7 +256,9 @@ View DayDialWidgetView::frameFace() const {
     const FrameTrack ticks{.inset = line + 13, .radius = 34 - line / 2 - 13};
     const FrameTrack labels{.inset = line + 28, .radius = std::max(34 - line / 2 - 28, 4.0)};
     const auto along = [&face](const FrameTrack& track) { return ShapeView(Shape::fromPath(track.path(face))); };
-    const auto at = [&face](const FrameTrack& track, double t) { return FrameTrack::point(t, face, track.inset, track.radius); };
+    const auto at = [&face](const FrameTrack& track, double t) {
+      return FrameTrack::point(t, face, track.inset, track.radius);
+    };
     Views layers;
     layers.push_back(along(main).stroke(Theme::elevatedColor(), trackStroke(line)));
     for (const ClassItem& item : view.entry.classes(view.entry.day)) {
@@ -249,7 +276,8 @@ View DayDialWidgetView::frameFace() const {
     for (int index = 0; index < 60; ++index) {
       const double t = index / 60.0;
       const Point centre = at(ticks, t);
-      layers.push_back(tick(index, true).rotationEffect(trackDirection(t, face, ticks) + 90).position(centre.x, centre.y));
+      layers.push_back(
+          tick(index, true).rotationEffect(trackDirection(t, face, ticks) + 90).position(centre.x, centre.y));
     }
     for (const int hour : labelledHours) {
       const Point centre = at(labels, (hour % 12) / 12.0);
@@ -275,10 +303,12 @@ View DayDialWidgetView::nextPanel() const {
     heading = next->second.value_or("Next");
   }
   if (!shown) return VStack(2, HorizontalAlignment::leading, {WCaption("Up next"), panelLine("Nothing scheduled")});
-  return VStack(2, HorizontalAlignment::leading,
-                {WCaption(heading + " · " + shown->start),
-                 HStack(6, VerticalAlignment::center,
-                        {Circle().fill(tintedClassColor(shown->displayColor(), scheme)).frame({.width = 7, .height = 7}), panelLine(shown->subject)})});
+  return VStack(
+      2, HorizontalAlignment::leading,
+      {WCaption(heading + " · " + shown->start),
+       HStack(6, VerticalAlignment::center,
+              {Circle().fill(tintedClassColor(shown->displayColor(), scheme)).frame({.width = 7, .height = 7}),
+               panelLine(shown->subject)})});
 }
 
 View DayDialWidgetView::friendsPanel() const {
@@ -287,7 +317,8 @@ View DayDialWidgetView::friendsPanel() const {
   const auto run = std::ranges::find_if(runs, [minute](const Interval& candidate) { return candidate.e > minute; });
   if (run == runs.end()) {
     const bool alone = entry.friendAccounts().empty();
-    return VStack(2, HorizontalAlignment::leading, {WCaption("With friends"), panelLine(alone ? "Invite a friend" : "No shared time")});
+    return VStack(2, HorizontalAlignment::leading,
+                  {WCaption("With friends"), panelLine(alone ? "Invite a friend" : "No shared time")});
   }
   return VStack(2, HorizontalAlignment::leading,
                 {WCaption("With friends"),
@@ -298,25 +329,28 @@ View DayDialWidgetView::friendsPanel() const {
 
 View DayDialWidgetView::body() const {
   const auto panel = [](View content) {
-    content.padding(EdgeInsets{.leading = 12, .trailing = 12}).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::leading()});
+    content.padding(EdgeInsets{.leading = 12, .trailing = 12})
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::leading()});
     return panelBackground(content, Shape::roundedRectangle(10), Theme::elevatedColor());
   };
-  return VStack(14, HorizontalAlignment::center,
-                {(square ? frameFace() : roundFace()).frame({.maxWidth = infinity, .maxHeight = infinity}),
-                 HStack(10, VerticalAlignment::center, {panel(nextPanel()), panel(friendsPanel())}).frame({.height = 58})});
+  return VStack(
+      14, HorizontalAlignment::center,
+      {(square ? frameFace() : roundFace()).frame({.maxWidth = infinity, .maxHeight = infinity}),
+       HStack(10, VerticalAlignment::center, {panel(nextPanel()), panel(friendsPanel())}).frame({.height = 58})});
 }
 
 View DayDialWidget(const QuorConfigEntry& entry) {
   const DialConfig config = configurationOf<DialConfig>(entry.config);
-  DayDialWidgetView view{.entry = entry.quor, .square = config.shape.value == WDialShape::frame, .friends = config.friends.value};
+  DayDialWidgetView view{
+      .entry = entry.quor, .square = config.shape.value == WDialShape::frame, .friends = config.friends.value};
   return WidgetRoot(entry.quor.data->accent, config.appearance.value, "today", [view] {
     return Component([view](ViewContext& context) mutable {
-      const Environment& environment = context.environment();
-      view.accent = wAccent(environment);
-      view.mode = environment.widgetRenderingMode;
-      view.scheme = environment.colorScheme;
-      return view.body();
-    })
+             const Environment& environment = context.environment();
+             view.accent = wAccent(environment);
+             view.mode = environment.widgetRenderingMode;
+             view.scheme = environment.colorScheme;
+             return view.body();
+           })
         // A component prints no box of its own: the frame lets the widget's content fill the widget.
         .frame({.maxWidth = infinity, .maxHeight = infinity});
   });

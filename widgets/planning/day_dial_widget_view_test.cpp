@@ -16,8 +16,12 @@ namespace {
 // Wednesday 12 March 2025, weekday index 2.
 Date dialDateAt(int hour, int minute) { return *Calendar::current().date(2025, 3, 12, hour, minute, 0); }
 
-ClassItem dialClass(int weekday, std::string start, std::string end, std::string subject = "Maths", std::string id = "") {
-  return {.id = id.empty() ? subject + start : std::move(id), .subject = std::move(subject), .day = weekday, .start = std::move(start),
+ClassItem dialClass(int weekday, std::string start, std::string end, std::string subject = "Maths",
+                    std::string id = "") {
+  return {.id = id.empty() ? subject + start : std::move(id),
+          .subject = std::move(subject),
+          .day = weekday,
+          .start = std::move(start),
           .end = std::move(end)};
 }
 
@@ -25,10 +29,13 @@ Account dialFriend(std::string id, std::vector<Slot> schedule) {
   return Account{.id = std::move(id), .name = "Friend", .schedule = std::move(schedule)};
 }
 
-Slot dialSlot(std::string start, std::string end) { return {.day = 2, .start = std::move(start), .end = std::move(end)}; }
+Slot dialSlot(std::string start, std::string end) {
+  return {.day = 2, .start = std::move(start), .end = std::move(end)};
+}
 
 DayDialWidgetView dialAt(Date date, QuorData data) {
-  return {.accent = Color::hex(0xFF6B4A), .entry = QuorEntry::at(date, std::make_shared<const QuorData>(std::move(data)))};
+  return {.accent = Color::hex(0xFF6B4A),
+          .entry = QuorEntry::at(date, std::make_shared<const QuorData>(std::move(data)))};
 }
 
 class DayDialWidgetViewTest : public ::testing::Test {
@@ -36,11 +43,13 @@ protected:
   void SetUp() override { MainQueue::shared().runReady(); }
   void TearDown() override { FriendDirectory::shared().update({}); }
 
-  std::vector<Interval> freeRuns(std::vector<Account> friends, std::vector<ClassItem> mine = {}, bool paused = false, bool toggle = true) {
+  std::vector<Interval> freeRuns(std::vector<Account> friends, std::vector<ClassItem> mine = {}, bool paused = false,
+                                 bool toggle = true) {
     std::vector<std::string> ids;
     for (const Account& account : friends) ids.push_back(account.id);
     FriendDirectory::shared().update(std::move(friends));
-    DayDialWidgetView view = dialAt(dialDateAt(9, 0), QuorData{.classes = std::move(mine), .friendIDs = ids, .paused = paused});
+    DayDialWidgetView view =
+        dialAt(dialDateAt(9, 0), QuorData{.classes = std::move(mine), .friendIDs = ids, .paused = paused});
     view.friends = toggle;
     return view.freeWithFriends();
   }
@@ -61,7 +70,8 @@ TEST_F(DayDialWidgetViewTest, ArcSegmentsSplitAtTwelveAndFillTheFaceFromTwelveHo
       {480, 1200, {{0, 1}}},
       {540, 600, {{9.0 / 12, 10.0 / 12}}},
   };
-  for (const Case& each : cases) EXPECT_EQ(DayDialWidgetView::arcSegments(each.start, each.end), each.expected) << each.start;
+  for (const Case& each : cases)
+    EXPECT_EQ(DayDialWidgetView::arcSegments(each.start, each.end), each.expected) << each.start;
 }
 
 TEST_F(DayDialWidgetViewTest, TheKnobShowsFromEightToTwentyInclusive) {
@@ -76,8 +86,10 @@ TEST_F(DayDialWidgetViewTest, TheKnobShowsFromEightToTwentyInclusive) {
 TEST_F(DayDialWidgetViewTest, TintedClassColoursBrightenInLightAndDarkenInDark) {
   const ClassItem item = dialClass(2, "09:00", "10:00");
   const HueSaturationBrightness base = hueSaturationBrightness(item.displayColor());
-  const HueSaturationBrightness light = hueSaturationBrightness(tintedClassColor(item.displayColor(), ColorScheme::light));
-  const HueSaturationBrightness dark = hueSaturationBrightness(tintedClassColor(item.displayColor(), ColorScheme::dark));
+  const HueSaturationBrightness light =
+      hueSaturationBrightness(tintedClassColor(item.displayColor(), ColorScheme::light));
+  const HueSaturationBrightness dark =
+      hueSaturationBrightness(tintedClassColor(item.displayColor(), ColorScheme::dark));
   EXPECT_NEAR(light.hue, base.hue, 1e-3);
   EXPECT_NEAR(light.saturation, std::min(base.saturation * 1.2, 1.0), 1e-3);
   EXPECT_NEAR(light.brightness, std::min(base.brightness * 1.2, 1.0), 1e-3);
@@ -93,9 +105,11 @@ TEST_F(DayDialWidgetViewTest, FreeTimeNeedsThreeQuartersOfTheFriends) {
   // Two friends, one busy: both are needed.
   EXPECT_EQ(freeRuns({free1, busyMorning}), (std::vector<Interval>{{720, 1200}}));
   // Four friends, one busy: three are enough.
-  EXPECT_EQ(freeRuns({free1, busyMorning, dialFriend("c", {}), dialFriend("d", {})}), (std::vector<Interval>{{480, 1200}}));
+  EXPECT_EQ(freeRuns({free1, busyMorning, dialFriend("c", {}), dialFriend("d", {})}),
+            (std::vector<Interval>{{480, 1200}}));
   // The student's own classes cut the runs; 25 free minutes are dropped, 30 kept.
-  EXPECT_EQ(freeRuns({free1}, {dialClass(2, "08:00", "12:00"), dialClass(2, "12:25", "13:00"), dialClass(2, "13:30", "20:00")}),
+  EXPECT_EQ(freeRuns({free1},
+                     {dialClass(2, "08:00", "12:00"), dialClass(2, "12:25", "13:00"), dialClass(2, "13:30", "20:00")}),
             (std::vector<Interval>{{780, 810}}));
   // Toggle off, sharing paused or no friends: nothing.
   EXPECT_TRUE(freeRuns({free1}, {}, false, false).empty());
@@ -111,9 +125,15 @@ TEST_F(DayDialWidgetViewTest, TheCentreSaysWhatIsOnNow) {
     std::vector<std::string> shown;
   };
   const std::vector<Case> cases{
-      {"in class", dialDateAt(9, 30), {dialClass(2, "09:00", "10:00", "Physics")}, {"In class", "Physics", "until 10:00"}},
+      {"in class",
+       dialDateAt(9, 30),
+       {dialClass(2, "09:00", "10:00", "Physics")},
+       {"In class", "Physics", "until 10:00"}},
       {"in event", dialDateAt(9, 30), {dialClass(2, "09:00", "10:00", "Fair", "event-1")}, {"In event", "Fair"}},
-      {"free", dialDateAt(8, 30), {dialClass(2, "09:00", "10:00", "Physics")}, {"Free now", "until 09:00", "then Physics"}},
+      {"free",
+       dialDateAt(8, 30),
+       {dialClass(2, "09:00", "10:00", "Physics")},
+       {"Free now", "until 09:00", "then Physics"}},
       {"no timetable", dialDateAt(9, 0), {}, {"Today", "No classes yet", "Add your schedule"}},
       {"day without classes", dialDateAt(9, 0), {dialClass(3, "09:00", "10:00")}, {"Today", "No classes today"}},
       {"day done", dialDateAt(18, 0), {dialClass(2, "09:00", "10:00")}, {"Day done", "That's all for today"}},
@@ -131,7 +151,8 @@ TEST_F(DayDialWidgetViewTest, TheNextPanelNamesTheNextClassAndItsDay) {
     return ViewTester([view](ViewContext&) { return view.nextPanel(); });
   };
   EXPECT_TRUE(panelAt(dialDateAt(9, 30), {dialClass(2, "10:15", "11:00", "Latin")}).shows("Up next · 10:15"));
-  const ViewTester tomorrow = panelAt(dialDateAt(18, 0), {dialClass(2, "09:00", "10:00"), dialClass(3, "08:30", "09:30", "Latin")});
+  const ViewTester tomorrow =
+      panelAt(dialDateAt(18, 0), {dialClass(2, "09:00", "10:00"), dialClass(3, "08:30", "09:30", "Latin")});
   EXPECT_TRUE(tomorrow.shows("Tomorrow · 08:30"));
   EXPECT_TRUE(tomorrow.shows("Latin"));
   const ViewTester nothing = panelAt(dialDateAt(9, 30), {});

@@ -24,13 +24,17 @@ View scaleTile(const WItem& item, double radius, bool ribbon) {
   if (item.kind == WItem::Kind::meetup) return WFreeBlock(radius);
   if (item.kind == WItem::Kind::apple) {
     if (ribbon) return RoundedRectangle(radius).strokeBorder(item.color, StrokeStyle{.width = 1.5});
-    return RoundedRectangle(radius).fill(item.color.opacity(0.1)).overlay(RoundedRectangle(radius).strokeBorder(item.color, StrokeStyle{.width = 1.2}));
+    return RoundedRectangle(radius)
+        .fill(item.color.opacity(0.1))
+        .overlay(RoundedRectangle(radius).strokeBorder(item.color, StrokeStyle{.width = 1.2}));
   }
   return WClassGlass(item.color, radius);
 }
 
 View hourNumber(int hour, double size) {
-  return Text(std::to_string(hour)).font(Font::system(size, FontWeight::medium).monospacedDigit()).foregroundStyle(Theme::mutedColor());
+  return Text(std::to_string(hour))
+      .font(Font::system(size, FontWeight::medium).monospacedDigit())
+      .foregroundStyle(Theme::mutedColor());
 }
 
 }  // namespace
@@ -66,13 +70,17 @@ View WTimeline(std::vector<WItem> items, std::optional<int> now, int lo, int hi)
       for (const int hour : timelineHourRows(lo, hi)) {
         View label = hourNumber(hour, 9.5);
         label.frame({.width = 20, .alignment = Alignment::trailing()});
-        View row = HStack(6, VerticalAlignment::center, {std::move(label), Rectangle().fill(Theme::borderColor()).frame({.height = 1})});
+        View row = HStack(6, VerticalAlignment::center,
+                          {std::move(label), Rectangle().fill(Theme::borderColor()).frame({.height = 1})});
         layers.push_back(row.offset(0, y(60 * hour) - 6).id("hour-" + std::to_string(hour)));
       }
       std::vector<ClassItem> records;
       for (const WItem& item : items) {
         const int start = item.start.value_or(0);
-        records.push_back({.id = item.id, .subject = item.title, .start = clockOf(start), .end = clockOf(item.end.value_or(start + 30))});
+        records.push_back({.id = item.id,
+                           .subject = item.title,
+                           .start = clockOf(start),
+                           .end = clockOf(item.end.value_or(start + 30))});
       }
       const std::map<std::string, ClassLane> lanes = assignLanes(records, 30);
       for (const WItem& item : items) {
@@ -86,10 +94,13 @@ View WTimeline(std::vector<WItem> items, std::optional<int> now, int lo, int hi)
         if (tall) {
           std::string detail = item.timeText();
           if (const std::string place = withoutRoomWord(item.place); !place.empty()) detail += " \u00b7 " + place;
-          texts.push_back(Text(detail).font(Font::system(10, FontWeight::medium).monospacedDigit()).opacity(0.75).lineLimit(1));
+          texts.push_back(
+              Text(detail).font(Font::system(10, FontWeight::medium).monospacedDigit()).opacity(0.75).lineLimit(1));
         }
         const bool plain = item.kind == WItem::Kind::meetup || item.kind == WItem::Kind::apple;
-        const DynamicColor ink = plain ? Theme::foregroundColor() : DynamicColor(readableForeground(tintedClassColor(item.color.resolved(ColorTraits{.scheme = scheme}), scheme)));
+        const DynamicColor ink = plain ? Theme::foregroundColor()
+                                       : DynamicColor(readableForeground(tintedClassColor(
+                                             item.color.resolved(ColorTraits{.scheme = scheme}), scheme)));
         View words = VStack(0, HorizontalAlignment::leading, std::move(texts)).foregroundStyle(ink);
         words.padding(Edges::horizontal, 7).padding(Edges::vertical, tall ? 5 : 2);
         View tile = ZStack(Alignment::topLeading(), {scaleTile(item, 8, false), std::move(words)});
@@ -100,11 +111,16 @@ View WTimeline(std::vector<WItem> items, std::optional<int> now, int lo, int hi)
       }
       if (now && 60 * lo < *now && *now < 60 * hi) {
         View dotMark = Circle().fill(accent).frame({.width = 8, .height = 8});
-        View line = ZStack(Alignment::leading(), {Rectangle().fill(accent).frame({.height = 2}), dotMark.offset(-3, 0)});
-        line.padding(Edges::leading, hourColumn - 2).frame({.width = size.width}).offset(0, y(*now) - 1).widgetAccentable();
+        View line =
+            ZStack(Alignment::leading(), {Rectangle().fill(accent).frame({.height = 2}), dotMark.offset(-3, 0)});
+        line.padding(Edges::leading, hourColumn - 2)
+            .frame({.width = size.width})
+            .offset(0, y(*now) - 1)
+            .widgetAccentable();
         layers.push_back(line.id("now"));
       }
-      return ZStack(Alignment::topLeading(), std::move(layers)).frame({.width = size.width, .height = size.height, .alignment = Alignment::topLeading()});
+      return ZStack(Alignment::topLeading(), std::move(layers))
+          .frame({.width = size.width, .height = size.height, .alignment = Alignment::topLeading()});
     });
   });
 }
@@ -112,12 +128,19 @@ View WTimeline(std::vector<WItem> items, std::optional<int> now, int lo, int hi)
 View WDayRibbon(std::vector<WItem> items, std::optional<int> now, std::optional<std::string> focus) {
   return GeometryReader([items = std::move(items), now, focus](Size size) {
     const RibbonHours hours = ribbonHours(items);
-    const auto x = [&](double minute) { return size.width * (minute - 60.0 * hours.lo) / (60.0 * (hours.hi - hours.lo)); };
+    const auto x = [&](double minute) {
+      return size.width * (minute - 60.0 * hours.lo) / (60.0 * (hours.hi - hours.lo));
+    };
     Views layers;
     for (int hour = hours.lo; hour <= hours.hi; hour += 2) {
-      layers.push_back(Rectangle().fill(Theme::borderColor()).frame({.width = 1, .height = 26}).offset(x(60 * hour), 0).id("tick-" + std::to_string(hour)));
+      layers.push_back(Rectangle()
+                           .fill(Theme::borderColor())
+                           .frame({.width = 1, .height = 26})
+                           .offset(x(60 * hour), 0)
+                           .id("tick-" + std::to_string(hour)));
       View number = hourNumber(hour, 9).fixedSize();
-      layers.push_back(number.offset(hour == hours.hi ? x(60 * hour) - 12 : x(60 * hour) + 2, 32).id("hour-" + std::to_string(hour)));
+      layers.push_back(number.offset(hour == hours.hi ? x(60 * hour) - 12 : x(60 * hour) + 2, 32)
+                           .id("hour-" + std::to_string(hour)));
     }
     for (const WItem& item : items) {
       const int start = item.start.value_or(0);
@@ -130,8 +153,10 @@ View WDayRibbon(std::vector<WItem> items, std::optional<int> now, std::optional<
       layers.push_back(block.id(item.id));
     }
     if (now && 60 * hours.lo < *now && *now < 60 * hours.hi)
-      layers.push_back(Capsule().fill(Theme::foregroundColor()).frame({.width = 2, .height = 32}).offset(x(*now) - 1, -3).id("now"));
-    return ZStack(Alignment::topLeading(), std::move(layers)).frame({.width = size.width, .height = size.height, .alignment = Alignment::topLeading()});
+      layers.push_back(
+          Capsule().fill(Theme::foregroundColor()).frame({.width = 2, .height = 32}).offset(x(*now) - 1, -3).id("now"));
+    return ZStack(Alignment::topLeading(), std::move(layers))
+        .frame({.width = size.width, .height = size.height, .alignment = Alignment::topLeading()});
   });
 }
 

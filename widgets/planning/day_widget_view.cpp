@@ -6,14 +6,13 @@
 #include "platform/time/date_format.h"
 #include "platform/ui/view/widget_views.h"
 #include "ui/theme/theme.h"
+#include "widgets/glyphs/quor_glyph.h"
 #include "widgets/kit/item_rows.h"
 #include "widgets/kit/kit_labels.h"
 #include "widgets/kit/kit_rings.h"
+#include "widgets/kit/shortcut_tiles.h"
 #include "widgets/planning/day_timeline.h"
 #include "widgets/planning/planning_days.h"
-#include "widgets/glyphs/quor_glyph.h"
-#include "widgets/kit/item_rows.h"
-#include "widgets/kit/shortcut_tiles.h"
 
 namespace quorvel {
 
@@ -34,16 +33,17 @@ bool dayIsFinished(const WItem& item, int now) { return item.start && now >= ite
 }  // namespace
 
 WContentFlags DayWidgetView::contentFlags(const DayConfig& config) {
-  WContentFlags flags{.classes = false, .events = false, .exams = false, .meetups = false, .apple = false,
-                      .showSkipped = config.off.value == WOffStyle::dim, .changes = false};
+  WContentFlags flags{.classes = false,
+                      .events = false,
+                      .exams = false,
+                      .meetups = false,
+                      .apple = false,
+                      .showSkipped = config.off.value == WOffStyle::dim,
+                      .changes = false};
   switch (config.content.value) {
-    case WContent::everything:
-      flags.classes = flags.events = flags.exams = flags.meetups = flags.apple = true;
-      break;
+    case WContent::everything: flags.classes = flags.events = flags.exams = flags.meetups = flags.apple = true; break;
     case WContent::classes: flags.classes = true; break;
-    case WContent::calendar:
-      flags.events = flags.exams = flags.meetups = flags.apple = flags.changes = true;
-      break;
+    case WContent::calendar: flags.events = flags.exams = flags.meetups = flags.apple = flags.changes = true; break;
     case WContent::custom:
       applyChosenCategories(config.categories, flags);
       flags.changes = !flags.classes;
@@ -71,7 +71,9 @@ std::optional<int> DayWidgetView::nowMinute() const {
   return static_cast<int>(entry.wholeMinute());
 }
 
-std::vector<WItem> DayWidgetView::dayItems() const { return entry.items(entry.dayDate(shownOffset()), contentFlags(config)); }
+std::vector<WItem> DayWidgetView::dayItems() const {
+  return entry.items(entry.dayDate(shownOffset()), contentFlags(config));
+}
 
 std::vector<WItem> DayWidgetView::liveItems() const { return quorvel::liveItems(dayItems()); }
 
@@ -102,13 +104,16 @@ DayWidgetView::FittedRows DayWidgetView::fittedRows(double itemHeight, double ga
     for (const WItem& item : items)
       if (dayIsFinished(item, *now)) finished.push_back(item.id);
     if (finished.size() >= 2)
-      std::erase_if(items, [&](const WItem& item) { return item.id != finished.back() && std::ranges::find(finished, item.id) != finished.end(); });
+      std::erase_if(items, [&](const WItem& item) {
+        return item.id != finished.back() && std::ranges::find(finished, item.id) != finished.end();
+      });
   }
   std::vector<Row> rows;
   std::optional<int> cursor;
   for (const WItem& item : items) {
     const bool live = isLive(item);
-    if (config.free.value && item.start && cursor && *item.start - *cursor >= 30 && live) rows.emplace_back(Gap{*cursor, *item.start});
+    if (config.free.value && item.start && cursor && *item.start - *cursor >= 30 && live)
+      rows.emplace_back(Gap{*cursor, *item.start});
     rows.emplace_back(item);
     if (item.end && live) cursor = std::max(*item.end, cursor.value_or(0));
   }
@@ -120,7 +125,8 @@ DayWidgetView::FittedRows DayWidgetView::fittedRows(double itemHeight, double ga
     fitted.rows.push_back(row);
   }
   if (!fitted.rows.empty() && std::holds_alternative<Gap>(fitted.rows.back())) fitted.rows.pop_back();
-  const auto kept = std::ranges::count_if(fitted.rows, [](const Row& row) { return std::holds_alternative<WItem>(row); });
+  const auto kept =
+      std::ranges::count_if(fitted.rows, [](const Row& row) { return std::holds_alternative<WItem>(row); });
   fitted.hidden = static_cast<int>(items.size()) - static_cast<int>(kept);
   return fitted;
 }
@@ -204,19 +210,23 @@ View DayWidgetView::smallLayout() const {
 
 View DayWidgetView::lookAheadBlock(const std::optional<PlannedDay>& day) const {
   const int offset = shownOffset();
-  Views lines{Text(offset == 0 ? "Nothing else today" : "Nothing tomorrow").font(Font::system(16, FontWeight::semibold)).tracking(-0.3)};
+  Views lines{Text(offset == 0 ? "Nothing else today" : "Nothing tomorrow")
+                  .font(Font::system(16, FontWeight::semibold))
+                  .tracking(-0.3)};
   if (day) {
     lines.push_back(WCaption("Next \u00b7 " + dayLabel(entry, day->offset, WeekdayName::full)).padding(Edges::top, 6));
     for (std::size_t i = 0; i < day->items.size() && i < 2; ++i) {
       const WItem& item = day->items[i];
       View line = Text(dayStartText(item) + "  " + item.title).font(Font::system(12, FontWeight::medium)).lineLimit(1);
-      lines.push_back(HStack(7, VerticalAlignment::center, {WItemStripe(item, 16, false), std::move(line)}).id(item.id));
+      lines.push_back(
+          HStack(7, VerticalAlignment::center, {WItemStripe(item, 16, false), std::move(line)}).id(item.id));
     }
   } else {
     lines.push_back(dayMuted("Nothing planned in the next two weeks.", 12));
   }
   return HStack(14, VerticalAlignment::center,
-                {WDateTile(entry.dayDate(offset), std::nullopt, 58, false), VStack(2, HorizontalAlignment::leading, std::move(lines)), Spacer(0)})
+                {WDateTile(entry.dayDate(offset), std::nullopt, 58, false),
+                 VStack(2, HorizontalAlignment::leading, std::move(lines)), Spacer(0)})
       .frame({.maxHeight = infinity});
 }
 
@@ -235,7 +245,8 @@ View DayWidgetView::mediumList(const FittedRows& fitted) const {
         rows.push_back(WItemRow(*item, nowMinute(), 13).frame({.height = 34}).id(rowID(row)));
       } else {
         const Gap& gap = std::get<Gap>(row);
-        rows.push_back(WGapRow(gap.start, gap.end, 12).frame({.height = 26}).padding(Edges::vertical, 2).id(rowID(row)));
+        rows.push_back(
+            WGapRow(gap.start, gap.end, 12).frame({.height = 26}).padding(Edges::vertical, 2).id(rowID(row)));
       }
     }
     stack.push_back(Spacer(4));
@@ -251,8 +262,12 @@ View DayWidgetView::focusRow(const WItem& item) const {
   std::string detail = item.timeText();
   if (const std::string place = withoutRoomWord(item.place); !place.empty()) detail += " \u00b7 " + place;
   View title = Text(item.title).font(Font::system(14, FontWeight::semibold)).lineLimit(1);
-  View line = Text(detail).font(Font::system(11, FontWeight::medium).monospacedDigit()).foregroundStyle(Theme::mutedColor()).lineLimit(1);
-  Views row{WItemStripe(item, 30, false), VStack(1, HorizontalAlignment::leading, {std::move(title), std::move(line)}), Spacer(0)};
+  View line = Text(detail)
+                  .font(Font::system(11, FontWeight::medium).monospacedDigit())
+                  .foregroundStyle(Theme::mutedColor())
+                  .lineLimit(1);
+  Views row{WItemStripe(item, 30, false), VStack(1, HorizontalAlignment::leading, {std::move(title), std::move(line)}),
+            Spacer(0)};
   if (const std::optional<int> now = nowMinute(); now && item.start && item.end) {
     const bool started = *now >= *item.start;
     const double target = started ? *item.end : *item.start;
@@ -260,7 +275,8 @@ View DayWidgetView::focusRow(const WItem& item) const {
                      .font(Font::system(15, FontWeight::semibold).monospacedDigit())
                      .multilineTextAlignment(HorizontalAlignment::trailing);
     timer.frame({.maxWidth = 70, .alignment = Alignment::trailing()});
-    row.push_back(VStack(0, HorizontalAlignment::trailing, {std::move(timer), dayMuted(started ? "left" : "to go", 10)}));
+    row.push_back(
+        VStack(0, HorizontalAlignment::trailing, {std::move(timer), dayMuted(started ? "left" : "to go", 10)}));
   }
   return HStack(10, VerticalAlignment::center, std::move(row));
 }
@@ -271,14 +287,19 @@ View DayWidgetView::mediumTimeline() const {
   const std::optional<WItem> focus = timelineFocus();
   const std::string summary = countSummary();
   Views stack{WLabel(dayTitle(), std::nullopt, summary.empty() ? std::nullopt : std::optional(summary)), Spacer(6),
-              WDayRibbon(timed, nowMinute(), focus ? std::optional(focus->id) : std::nullopt).frame({.height = 46}), Spacer(8)};
+              WDayRibbon(timed, nowMinute(), focus ? std::optional(focus->id) : std::nullopt).frame({.height = 46}),
+              Spacer(8)};
   if (focus) stack.push_back(focusRow(*focus));
-  else stack.push_back(Text(shownOffset() == 0 ? "Nothing else today" : "Nothing tomorrow").font(Font::system(14, FontWeight::semibold)).foregroundStyle(Theme::mutedColor()));
+  else
+    stack.push_back(Text(shownOffset() == 0 ? "Nothing else today" : "Nothing tomorrow")
+                        .font(Font::system(14, FontWeight::semibold))
+                        .foregroundStyle(Theme::mutedColor()));
   return VStack(0, HorizontalAlignment::leading, std::move(stack));
 }
 
 View DayWidgetView::largeHeader() const {
-  View title = Text(shownOffset() == 0 ? "Today" : "Tomorrow").font(Font::system(20, FontWeight::semibold)).tracking(-0.2);
+  View title =
+      Text(shownOffset() == 0 ? "Today" : "Tomorrow").font(Font::system(20, FontWeight::semibold)).tracking(-0.2);
   return HStack(8, VerticalAlignment::firstTextBaseline,
                 {std::move(title), Spacer(), dayMuted(dayFormatted(entry.dayDate(shownOffset()), "EEEEdMMM"), 12)});
 }
@@ -293,7 +314,9 @@ View DayWidgetView::largeTimeline() const {
     Views chips;
     for (std::size_t i = 0; i < allDay.size() && i < 2; ++i) {
       View chip = Text(allDay[i].title).font(Font::system(11, FontWeight::semibold)).lineLimit(1);
-      chip.padding(Edges::horizontal, 8).frame({.height = 20}).background(Capsule().fill(allDay[i].color.opacity(0.18)), Alignment::center());
+      chip.padding(Edges::horizontal, 8)
+          .frame({.height = 20})
+          .background(Capsule().fill(allDay[i].color.opacity(0.18)), Alignment::center());
       chips.push_back(chip.id(allDay[i].id));
     }
     stack.push_back(HStack(6, VerticalAlignment::center, std::move(chips)).padding(Edges::top, 6));
@@ -313,8 +336,9 @@ View DayWidgetView::largeFooter() const {
     if (item.end) last = std::max(last.value_or(*item.end), *item.end);
   }
   if (!first || !last) return EmptyView();
-  View line = HStack(8, VerticalAlignment::center,
-                     {Text(countSummary()), Spacer(), Text(clockOf(*first) + " \u2013 " + clockOf(*last)).monospacedDigit()});
+  View line =
+      HStack(8, VerticalAlignment::center,
+             {Text(countSummary()), Spacer(), Text(clockOf(*first) + " \u2013 " + clockOf(*last)).monospacedDigit()});
   line.font(Font::system(12, FontWeight::medium)).foregroundStyle(Theme::mutedColor()).padding(Edges::top, 9);
   return VStack(0, HorizontalAlignment::leading, {WDivider(0), std::move(line)});
 }
@@ -330,8 +354,10 @@ View DayWidgetView::largeListBody(double height) const {
   if (fitted.rows.empty()) {
     const std::string title = shownOffset() == 0 ? "Nothing else today" : "Nothing tomorrow";
     View texts = VStack(2, HorizontalAlignment::leading,
-                        {Text(title).font(Font::system(17, FontWeight::semibold)).tracking(-0.3), dayMuted("Your time is all yours.", 12)});
-    stack.push_back(HStack(14, VerticalAlignment::center, {WDateTile(entry.dayDate(shownOffset()), std::nullopt, 56, false), std::move(texts)})
+                        {Text(title).font(Font::system(17, FontWeight::semibold)).tracking(-0.3),
+                         dayMuted("Your time is all yours.", 12)});
+    stack.push_back(HStack(14, VerticalAlignment::center,
+                           {WDateTile(entry.dayDate(shownOffset()), std::nullopt, 56, false), std::move(texts)})
                         .padding(Edges::vertical, 8));
   }
   for (std::size_t i = 0; i < fitted.rows.size(); ++i) {
@@ -347,17 +373,22 @@ View DayWidgetView::largeListBody(double height) const {
     }
   }
   if (fitted.hidden >= 1)
-    stack.push_back(dayMuted("+" + std::to_string(fitted.hidden) + " more", 12).padding(Edges::top, 4).padding(Edges::leading, 14));
+    stack.push_back(
+        dayMuted("+" + std::to_string(fitted.hidden) + " more", 12).padding(Edges::top, 4).padding(Edges::leading, 14));
   if (ahead && fit >= 1) {
     View caption =
         WCaption(dayLabel(entry, ahead->offset, WeekdayName::full) + " \u00b7 " + dayFormatted(ahead->date, "dMMM"));
     stack.push_back(caption.padding(Edges::top, fitted.rows.empty() ? 6 : 14).padding(Edges::bottom, 2));
     for (int i = 0; i < fit && i < static_cast<int>(ahead->items.size()); ++i) {
       const WItem& item = ahead->items[i];
-      View time = Text(dayStartText(item)).font(Font::system(13, FontWeight::semibold).monospacedDigit()).foregroundStyle(Theme::mutedColor());
+      View time = Text(dayStartText(item))
+                      .font(Font::system(13, FontWeight::semibold).monospacedDigit())
+                      .foregroundStyle(Theme::mutedColor());
       time.frame({.width = 44, .alignment = Alignment::leading()});
-      View title = Text(item.title).font(Font::system(14, FontWeight::medium)).foregroundStyle(Theme::mutedColor()).lineLimit(1);
-      stack.push_back(HStack(11, VerticalAlignment::center, {WItemStripe(item, 24, true), std::move(time), std::move(title), Spacer(0)})
+      View title =
+          Text(item.title).font(Font::system(14, FontWeight::medium)).foregroundStyle(Theme::mutedColor()).lineLimit(1);
+      stack.push_back(HStack(11, VerticalAlignment::center,
+                             {WItemStripe(item, 24, true), std::move(time), std::move(title), Spacer(0)})
                           .frame({.height = 42})
                           .id(item.id));
     }
@@ -373,7 +404,7 @@ View DayWidgetView::largeList() const {
 
 View DayWidgetView::invite() const {
   return WInvite(QuorGlyphKind::snapTimetable, "Your day, at a glance", "Snap your timetable and it shows up here.",
-                           WAction::scanSchedule, "Snap timetable", family == WidgetFamily::systemSmall);
+                 WAction::scanSchedule, "Snap timetable", family == WidgetFamily::systemSmall);
 }
 
 View DayWidgetView::body() const {

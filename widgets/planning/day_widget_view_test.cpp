@@ -16,17 +16,27 @@ Date dayWidgetDateAt(int hour, int minute) { return *Calendar::current().date(20
 
 ClassItem dayWidgetClass(std::string start, std::string end, int weekday = 2, std::string subject = "") {
   if (subject.empty()) subject = "Class " + start;
-  return {.id = subject + std::to_string(weekday), .subject = std::move(subject), .day = weekday, .start = std::move(start), .end = std::move(end)};
+  return {.id = subject + std::to_string(weekday),
+          .subject = std::move(subject),
+          .day = weekday,
+          .start = std::move(start),
+          .end = std::move(end)};
 }
 
-CalendarEvent dayWidgetEvent(std::string id, std::string date, std::string start, std::string end, std::string status = "planned",
-                             std::string title = "Talk") {
-  return {.id = std::move(id), .date = std::move(date), .title = std::move(title), .start = std::move(start), .end = std::move(end), .status = std::move(status)};
+CalendarEvent dayWidgetEvent(std::string id, std::string date, std::string start, std::string end,
+                             std::string status = "planned", std::string title = "Talk") {
+  return {.id = std::move(id),
+          .date = std::move(date),
+          .title = std::move(title),
+          .start = std::move(start),
+          .end = std::move(end),
+          .status = std::move(status)};
 }
 
 DayWidgetView dayWidgetAt(int hour, int minute, QuorData data, WDayChoice day = WDayChoice::automatic) {
   if (!data.ownerID) data.ownerID = "me";
-  DayWidgetView view{.entry = QuorEntry::at(dayWidgetDateAt(hour, minute), std::make_shared<const QuorData>(std::move(data)))};
+  DayWidgetView view{
+      .entry = QuorEntry::at(dayWidgetDateAt(hour, minute), std::make_shared<const QuorData>(std::move(data)))};
   view.config.day.value = day;
   return view;
 }
@@ -71,8 +81,8 @@ TEST_F(DayWidgetViewTest, AutomaticShowsTomorrowOnceTheLastTimedItemIsOver) {
 }
 
 TEST_F(DayWidgetViewTest, RowsKeepTheLastFinishedItemAndFitTheHeight) {
-  const std::vector<ClassItem> fourClasses{dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:00", "11:00"), dayWidgetClass("11:00", "12:00"),
-                                           dayWidgetClass("14:00", "15:00")};
+  const std::vector<ClassItem> fourClasses{dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:00", "11:00"),
+                                           dayWidgetClass("11:00", "12:00"), dayWidgetClass("14:00", "15:00")};
   struct Case {
     const char* name;
     int hour;
@@ -84,21 +94,59 @@ TEST_F(DayWidgetViewTest, RowsKeepTheLastFinishedItemAndFitTheHeight) {
   };
   const std::vector<Case> cases{
       {"finished ones drop but the last", 13, fourClasses, {}, 1000, {"Class 11:00", "gap-720", "Class 14:00"}, 0},
-      {"one finished stays", 10, {dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:00", "11:00")}, {}, 1000, {"Class 09:00", "Class 10:00"}, 0},
-      {"29 minutes make no gap", 8, {dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:29", "11:00")}, {}, 1000, {"Class 09:00", "Class 10:29"}, 0},
-      {"30 minutes make one", 8, {dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:30", "11:00")}, {}, 1000,
-       {"Class 09:00", "gap-600", "Class 10:30"}, 0},
-      {"three classes, two fit", 8, {dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:00", "11:00"), dayWidgetClass("11:00", "12:00")}, {}, 100,
-       {"Class 09:00", "Class 10:00"}, 1},
-      {"item gap item gap item", 8, {dayWidgetClass("09:00", "10:00"), dayWidgetClass("11:00", "12:00"), dayWidgetClass("13:00", "14:00")}, {}, 100,
-       {"Class 09:00", "gap-600", "Class 11:00"}, 1},
-      {"a gap never ends the list", 8, {dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:00", "11:00"), dayWidgetClass("12:00", "13:00")}, {}, 100,
-       {"Class 09:00", "Class 10:00"}, 1},
-      {"a skipped item opens no gap and moves no cursor", 8, {dayWidgetClass("09:00", "10:00"), dayWidgetClass("13:00", "14:00")},
-       {dayWidgetEvent("off", "2025-03-12", "11:00", "12:00", "skipped", "Off")}, 1000, {"Class 09:00", "Off", "gap-600", "Class 13:00"}, 0},
+      {"one finished stays",
+       10,
+       {dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:00", "11:00")},
+       {},
+       1000,
+       {"Class 09:00", "Class 10:00"},
+       0},
+      {"29 minutes make no gap",
+       8,
+       {dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:29", "11:00")},
+       {},
+       1000,
+       {"Class 09:00", "Class 10:29"},
+       0},
+      {"30 minutes make one",
+       8,
+       {dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:30", "11:00")},
+       {},
+       1000,
+       {"Class 09:00", "gap-600", "Class 10:30"},
+       0},
+      {"three classes, two fit",
+       8,
+       {dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:00", "11:00"), dayWidgetClass("11:00", "12:00")},
+       {},
+       100,
+       {"Class 09:00", "Class 10:00"},
+       1},
+      {"item gap item gap item",
+       8,
+       {dayWidgetClass("09:00", "10:00"), dayWidgetClass("11:00", "12:00"), dayWidgetClass("13:00", "14:00")},
+       {},
+       100,
+       {"Class 09:00", "gap-600", "Class 11:00"},
+       1},
+      {"a gap never ends the list",
+       8,
+       {dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:00", "11:00"), dayWidgetClass("12:00", "13:00")},
+       {},
+       100,
+       {"Class 09:00", "Class 10:00"},
+       1},
+      {"a skipped item opens no gap and moves no cursor",
+       8,
+       {dayWidgetClass("09:00", "10:00"), dayWidgetClass("13:00", "14:00")},
+       {dayWidgetEvent("off", "2025-03-12", "11:00", "12:00", "skipped", "Off")},
+       1000,
+       {"Class 09:00", "Off", "gap-600", "Class 13:00"},
+       0},
   };
   for (const Case& each : cases) {
-    const DayWidgetView view = dayWidgetAt(each.hour, 0, {.classes = each.classes, .plan = {.events = each.events}}, WDayChoice::today);
+    const DayWidgetView view =
+        dayWidgetAt(each.hour, 0, {.classes = each.classes, .plan = {.events = each.events}}, WDayChoice::today);
     const DayWidgetView::FittedRows fitted = view.fittedRows(34, 26, each.available);
     EXPECT_EQ(dayWidgetRowNames(fitted), each.rows) << each.name;
     EXPECT_EQ(fitted.hidden, each.hidden) << each.name;
@@ -110,7 +158,9 @@ TEST_F(DayWidgetViewTest, SummariesCountClassesAndTheRest) {
   DayWidgetView calendar = dayWidgetAt(8, 0, {.plan = {.events = oneEvent}}, WDayChoice::today);
   calendar.config.content.value = WContent::calendar;
   EXPECT_EQ(calendar.countSummary(), "1 thing");
-  EXPECT_EQ(dayWidgetAt(8, 0, {.classes = {dayWidgetClass("09:00", "10:00")}, .plan = {.events = oneEvent}}, WDayChoice::today).countSummary(),
+  EXPECT_EQ(dayWidgetAt(8, 0, {.classes = {dayWidgetClass("09:00", "10:00")}, .plan = {.events = oneEvent}},
+                        WDayChoice::today)
+                .countSummary(),
             "1 class \u00b7 1 more");
   EXPECT_EQ(dayWidgetAt(8, 0, {}, WDayChoice::today).countSummary(), "");
 
@@ -133,13 +183,33 @@ TEST_F(DayWidgetViewTest, TheDayAndMonthConfigurationsGiveTheKindsTheyShow) {
     Flags day;
     Flags month;
   } cases[] = {
-      {WContent::everything, true, WOffStyle::dim, {true, true, true, true, true, true, false}, {true, true, true, true, true, false, false}},
-      {WContent::classes, true, WOffStyle::hide, {true, false, false, false, false, false, false}, {true, false, false, false, false, false, false}},
+      {WContent::everything,
+       true,
+       WOffStyle::dim,
+       {true, true, true, true, true, true, false},
+       {true, true, true, true, true, false, false}},
+      {WContent::classes,
+       true,
+       WOffStyle::hide,
+       {true, false, false, false, false, false, false},
+       {true, false, false, false, false, false, false}},
       // The Day still lists moved and cancelled classes in its calendar content; the Month does not.
-      {WContent::calendar, true, WOffStyle::dim, {false, true, true, true, true, true, true}, {false, true, true, true, true, false, false}},
+      {WContent::calendar,
+       true,
+       WOffStyle::dim,
+       {false, true, true, true, true, true, true},
+       {false, true, true, true, true, false, false}},
       // Custom with every toggle off: only the changes of classes, and what the off style says.
-      {WContent::custom, false, WOffStyle::hide, {false, false, false, false, false, false, true}, {false, false, false, false, false, false, false}},
-      {WContent::custom, true, WOffStyle::dim, {true, false, false, false, false, true, false}, {true, false, false, false, false, false, false}},
+      {WContent::custom,
+       false,
+       WOffStyle::hide,
+       {false, false, false, false, false, false, true},
+       {false, false, false, false, false, false, false}},
+      {WContent::custom,
+       true,
+       WOffStyle::dim,
+       {true, false, false, false, false, true, false},
+       {true, false, false, false, false, false, false}},
   };
   for (const Case& testCase : cases) {
     DayConfig day;
@@ -150,14 +220,17 @@ TEST_F(DayWidgetViewTest, TheDayAndMonthConfigurationsGiveTheKindsTheyShow) {
       toggles->classes.value = testCase.classesToggle;
       toggles->events.value = toggles->exams.value = toggles->meetups.value = toggles->apple.value = false;
     }
-    EXPECT_EQ(DayWidgetView::contentFlags(day), testCase.day) << static_cast<int>(testCase.content) << testCase.classesToggle;
-    EXPECT_EQ(MonthWidgetView::contentFlags(month), testCase.month) << static_cast<int>(testCase.content) << testCase.classesToggle;
+    EXPECT_EQ(DayWidgetView::contentFlags(day), testCase.day)
+        << static_cast<int>(testCase.content) << testCase.classesToggle;
+    EXPECT_EQ(MonthWidgetView::contentFlags(month), testCase.month)
+        << static_cast<int>(testCase.content) << testCase.classesToggle;
   }
 }
 
 TEST_F(DayWidgetViewTest, TheNextPlannedDayIsSearchedUpToTwoWeeksAfterTheSelectedDay) {
   const auto lookAt = [](std::string dayKey, WDayChoice choice) {
-    return dayWidgetAt(8, 0, {.plan = {.events = {dayWidgetEvent("e", std::move(dayKey), "09:00", "10:00")}}}, choice).nextPlannedDay();
+    return dayWidgetAt(8, 0, {.plan = {.events = {dayWidgetEvent("e", std::move(dayKey), "09:00", "10:00")}}}, choice)
+        .nextPlannedDay();
   };
   EXPECT_EQ(lookAt("2025-03-13", WDayChoice::today)->offset, 1);
   EXPECT_EQ(lookAt("2025-03-13", WDayChoice::tomorrow), std::nullopt);
@@ -166,17 +239,21 @@ TEST_F(DayWidgetViewTest, TheNextPlannedDayIsSearchedUpToTwoWeeksAfterTheSelecte
 }
 
 TEST_F(DayWidgetViewTest, TheSmallWidgetListsTheNextTwoItemsOrTheLastTwo) {
-  const std::vector<ClassItem> day{dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:00", "11:00"), dayWidgetClass("12:00", "13:00"),
-                                   dayWidgetClass("14:00", "15:00")};
+  const std::vector<ClassItem> day{dayWidgetClass("09:00", "10:00"), dayWidgetClass("10:00", "11:00"),
+                                   dayWidgetClass("12:00", "13:00"), dayWidgetClass("14:00", "15:00")};
   const auto titles = [](const std::vector<WItem>& items) {
     std::vector<std::string> names;
     for (const WItem& item : items) names.push_back(item.title);
     return names;
   };
-  EXPECT_EQ(titles(dayWidgetAt(10, 15, {.classes = day}).smallItems()), (std::vector<std::string>{"Class 10:00", "Class 12:00"}));
-  EXPECT_EQ(titles(dayWidgetAt(16, 0, {.classes = day}, WDayChoice::today).smallItems()), (std::vector<std::string>{"Class 12:00", "Class 14:00"}));
-  const std::vector<ClassItem> tomorrow{dayWidgetClass("16:00", "17:00", 3), dayWidgetClass("18:00", "19:00", 3), dayWidgetClass("20:00", "21:00", 3)};
-  EXPECT_EQ(titles(dayWidgetAt(16, 0, {.classes = tomorrow}).smallItems()), (std::vector<std::string>{"Class 16:00", "Class 18:00"}));
+  EXPECT_EQ(titles(dayWidgetAt(10, 15, {.classes = day}).smallItems()),
+            (std::vector<std::string>{"Class 10:00", "Class 12:00"}));
+  EXPECT_EQ(titles(dayWidgetAt(16, 0, {.classes = day}, WDayChoice::today).smallItems()),
+            (std::vector<std::string>{"Class 12:00", "Class 14:00"}));
+  const std::vector<ClassItem> tomorrow{dayWidgetClass("16:00", "17:00", 3), dayWidgetClass("18:00", "19:00", 3),
+                                        dayWidgetClass("20:00", "21:00", 3)};
+  EXPECT_EQ(titles(dayWidgetAt(16, 0, {.classes = tomorrow}).smallItems()),
+            (std::vector<std::string>{"Class 16:00", "Class 18:00"}));
 }
 
 TEST_F(DayWidgetViewTest, TimelineRangesAndFocusFollowTheItems) {
@@ -190,7 +267,8 @@ TEST_F(DayWidgetViewTest, TimelineRangesAndFocusFollowTheItems) {
       {{dayWidgetClass("22:00", "23:30")}, {8, 24}},
       {{}, {8, 18}},
   };
-  for (const Case& each : cases) EXPECT_EQ(dayWidgetAt(6, 0, {.classes = each.classes}, WDayChoice::today).largeHours(), each.large);
+  for (const Case& each : cases)
+    EXPECT_EQ(dayWidgetAt(6, 0, {.classes = each.classes}, WDayChoice::today).largeHours(), each.large);
 
   const std::vector<ClassItem> day{dayWidgetClass("09:00", "10:00"), dayWidgetClass("12:00", "13:00")};
   EXPECT_EQ(dayWidgetAt(11, 0, {.classes = day}).timelineFocus()->title, "Class 12:00");
@@ -216,23 +294,59 @@ TEST_F(DayWidgetViewTest, EachFamilyAndStyleDrawsItsTexts) {
     std::vector<std::string> texts;
   };
   const std::vector<ClassItem> day{dayWidgetClass("09:00", "10:00"), dayWidgetClass("11:00", "12:00")};
-  const std::vector<ClassItem> nextDay{dayWidgetClass("09:00", "10:00", 3, "Physics"), dayWidgetClass("11:00", "12:00", 3, "Art"),
+  const std::vector<ClassItem> nextDay{dayWidgetClass("09:00", "10:00", 3, "Physics"),
+                                       dayWidgetClass("11:00", "12:00", 3, "Art"),
                                        dayWidgetClass("13:00", "14:00", 3, "Music")};
   QuorData nobody{.plan = {.events = {dayWidgetEvent("e", "2025-03-12", "15:00", "16:00")}}};
   nobody.ownerID = std::nullopt;
   const std::vector<Case> cases{
-      {"invitation", WidgetFamily::systemMedium, WDayStyle::list, 8, {.ownerID = std::nullopt}, {"Your day, at a glance", "Snap timetable"}},
-      {"small today", WidgetFamily::systemSmall, WDayStyle::list, 8, {.classes = day}, {"Wednesday", "12", "Class 09:00", "Class 11:00"}},
-      {"medium list", WidgetFamily::systemMedium, WDayStyle::list, 8, {.classes = day}, {"Wednesday", "2 classes", "1h free"}},
-      {"medium nothing left", WidgetFamily::systemMedium, WDayStyle::list, 8, {.classes = nextDay},
+      {"invitation",
+       WidgetFamily::systemMedium,
+       WDayStyle::list,
+       8,
+       {.ownerID = std::nullopt},
+       {"Your day, at a glance", "Snap timetable"}},
+      {"small today",
+       WidgetFamily::systemSmall,
+       WDayStyle::list,
+       8,
+       {.classes = day},
+       {"Wednesday", "12", "Class 09:00", "Class 11:00"}},
+      {"medium list",
+       WidgetFamily::systemMedium,
+       WDayStyle::list,
+       8,
+       {.classes = day},
+       {"Wednesday", "2 classes", "1h free"}},
+      {"medium nothing left",
+       WidgetFamily::systemMedium,
+       WDayStyle::list,
+       8,
+       {.classes = nextDay},
        {"Nothing else today", "Next \u00b7 Tomorrow", "09:00  Physics", "11:00  Art"}},
-      {"medium timeline", WidgetFamily::systemMedium, WDayStyle::timeline, 10, {.classes = day}, {"Class 11:00", "11:00\u201312:00", "to go"}},
-      {"large list", WidgetFamily::systemLarge, WDayStyle::list, 8, {.classes = day}, {"Today", "2 classes", "09:00 \u2013 12:00"}},
-      {"large timeline", WidgetFamily::systemLarge, WDayStyle::timeline, 8, {.classes = day}, {"Today", "Wednesday, Mar 12"}},
+      {"medium timeline",
+       WidgetFamily::systemMedium,
+       WDayStyle::timeline,
+       10,
+       {.classes = day},
+       {"Class 11:00", "11:00\u201312:00", "to go"}},
+      {"large list",
+       WidgetFamily::systemLarge,
+       WDayStyle::list,
+       8,
+       {.classes = day},
+       {"Today", "2 classes", "09:00 \u2013 12:00"}},
+      {"large timeline",
+       WidgetFamily::systemLarge,
+       WDayStyle::timeline,
+       8,
+       {.classes = day},
+       {"Today", "Wednesday, Mar 12"}},
   };
   for (const Case& each : cases) {
     QuorData data = each.data;
-    DayWidgetView view{.family = each.family, .entry = QuorEntry::at(dayWidgetDateAt(each.hour, 0), std::make_shared<const QuorData>(data))};
+    DayWidgetView view{.family = each.family,
+                       .entry = QuorEntry::at(dayWidgetDateAt(each.hour, 0), std::make_shared<const QuorData>(data))};
     if (std::string(each.name) != "invitation") {
       data.ownerID = "me";
       view.entry = QuorEntry::at(dayWidgetDateAt(each.hour, 0), std::make_shared<const QuorData>(data));

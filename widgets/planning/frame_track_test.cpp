@@ -32,7 +32,8 @@ TEST(FrameTrackTest, PointsWalkTheEdgesAndCornersInPathOrder) {
   const auto at = [&](double length) { return FrameTrack::point(length / total, face, 0, 10); };
   expectNear(at(40), {90, 0});
   // Half way through the top-right corner: 45° past the top.
-  expectNear(at(40 + quarter / 2), {90 + 10 * std::cos(-std::numbers::pi / 4), 10 + 10 * std::sin(-std::numbers::pi / 4)});
+  expectNear(at(40 + quarter / 2),
+             {90 + 10 * std::cos(-std::numbers::pi / 4), 10 + 10 * std::sin(-std::numbers::pi / 4)});
   expectNear(at(40 + quarter + 30), {100, 40});
   expectNear(at(120 + 2 * quarter + 30), {60, 100});
   expectNear(at(200 + 3 * quarter + 80), {0, 10});

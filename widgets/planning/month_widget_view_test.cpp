@@ -9,10 +9,16 @@
 namespace quorvel {
 namespace {
 
-Date monthDateAt(int year, int month, int day, int hour = 9) { return *Calendar::current().date(year, month, day, hour, 0, 0); }
+Date monthDateAt(int year, int month, int day, int hour = 9) {
+  return *Calendar::current().date(year, month, day, hour, 0, 0);
+}
 
 ClassItem monthClass(int weekday, std::string start, std::string end, std::string subject = "Maths") {
-  return {.id = subject + std::to_string(weekday) + start, .subject = std::move(subject), .day = weekday, .start = std::move(start), .end = std::move(end)};
+  return {.id = subject + std::to_string(weekday) + start,
+          .subject = std::move(subject),
+          .day = weekday,
+          .start = std::move(start),
+          .end = std::move(end)};
 }
 
 MonthWidgetView monthViewAt(Date date, QuorData data, WMonthChoice month = WMonthChoice::current) {
@@ -42,13 +48,16 @@ TEST_F(MonthWidgetViewTest, TheGridIsWholeMondayFirstWeeks) {
 
 TEST_F(MonthWidgetViewTest, TheFocusIsWhatIsLeftTodayOrTheNextDayWithPlansWithinTenDays) {
   const std::vector<ClassItem> wednesdays{monthClass(2, "09:00", "10:00")};
-  const std::optional<MonthWidgetView::Focus> morning = monthViewAt(monthDateAt(2025, 3, 12, 8), {.classes = wednesdays}).focus();
+  const std::optional<MonthWidgetView::Focus> morning =
+      monthViewAt(monthDateAt(2025, 3, 12, 8), {.classes = wednesdays}).focus();
   ASSERT_TRUE(morning);
   EXPECT_EQ(morning->label, "Today");
-  const std::optional<MonthWidgetView::Focus> evening = monthViewAt(monthDateAt(2025, 3, 11, 20), {.classes = wednesdays}).focus();
+  const std::optional<MonthWidgetView::Focus> evening =
+      monthViewAt(monthDateAt(2025, 3, 11, 20), {.classes = wednesdays}).focus();
   ASSERT_TRUE(evening);
   EXPECT_EQ(evening->label, "Tomorrow");
-  const std::optional<MonthWidgetView::Focus> week = monthViewAt(monthDateAt(2025, 3, 12, 20), {.classes = wednesdays}).focus();
+  const std::optional<MonthWidgetView::Focus> week =
+      monthViewAt(monthDateAt(2025, 3, 12, 20), {.classes = wednesdays}).focus();
   ASSERT_TRUE(week);
   EXPECT_EQ(week->label, "Wed, Mar 19");
 
@@ -56,14 +65,15 @@ TEST_F(MonthWidgetViewTest, TheFocusIsWhatIsLeftTodayOrTheNextDayWithPlansWithin
   farAway.plan.events = {{.id = "e", .date = "2025-03-29", .title = "Trip", .start = "09:00", .end = "10:00"}};
   EXPECT_EQ(monthViewAt(monthDateAt(2025, 3, 12), farAway).focus(), std::nullopt);
   farAway.plan.events[0].date = "2025-04-03";
-  const std::optional<MonthWidgetView::Focus> next = monthViewAt(monthDateAt(2025, 3, 12), farAway, WMonthChoice::next).focus();
+  const std::optional<MonthWidgetView::Focus> next =
+      monthViewAt(monthDateAt(2025, 3, 12), farAway, WMonthChoice::next).focus();
   ASSERT_TRUE(next);
   EXPECT_TRUE(Calendar::current().isSameDay(next->date, monthDateAt(2025, 4, 3)));
 }
 
 TEST_F(MonthWidgetViewTest, CellsCarryAtMostThreeMarksAndTodayNoDots) {
-  QuorData data{.classes = {monthClass(2, "09:00", "10:00"), monthClass(2, "11:00", "12:00", "Art"), monthClass(2, "13:00", "14:00", "Music"),
-                            monthClass(2, "15:00", "16:00", "Drama")}};
+  QuorData data{.classes = {monthClass(2, "09:00", "10:00"), monthClass(2, "11:00", "12:00", "Art"),
+                            monthClass(2, "13:00", "14:00", "Music"), monthClass(2, "15:00", "16:00", "Drama")}};
   data.exams = {{.id = "x", .subject = "Chemistry", .date = "2025-03-19", .start = "17:00"}};
   data.meetups = {{.id = "m", .startsAt = monthDateAt(2025, 3, 19, 19), .isMine = true}};
   const MonthWidgetView view = monthViewAt(monthDateAt(2025, 3, 12), data);
@@ -78,7 +88,8 @@ TEST_F(MonthWidgetViewTest, CellsCarryAtMostThreeMarksAndTodayNoDots) {
   EXPECT_TRUE(busy.meetup);
   EXPECT_EQ(busy.dots.size(), 1u);
   EXPECT_TRUE(view.marks(monthDateAt(2025, 3, 5)).past);
-  const MonthWidgetView::Marks ahead = monthViewAt(monthDateAt(2025, 3, 12), data, WMonthChoice::next).marks(monthDateAt(2025, 3, 5));
+  const MonthWidgetView::Marks ahead =
+      monthViewAt(monthDateAt(2025, 3, 12), data, WMonthChoice::next).marks(monthDateAt(2025, 3, 5));
   EXPECT_FALSE(ahead.past);
   EXPECT_FALSE(ahead.today);
 }
@@ -87,7 +98,8 @@ TEST_F(MonthWidgetViewTest, BothFamiliesDrawTheMonthAndThePanel) {
   const QuorData data{.classes = {monthClass(2, "15:00", "16:00")}};
   MonthWidgetView medium = monthViewAt(monthDateAt(2025, 3, 12), data);
   ViewTester mediumTester = drawn([medium] { return medium.body(); });
-  for (const char* text : {"March", "Today", "March 12", "Maths", "12", "31"}) EXPECT_NO_THROW(textNode(mediumTester, text)) << text;
+  for (const char* text : {"March", "Today", "March 12", "Maths", "12", "31"})
+    EXPECT_NO_THROW(textNode(mediumTester, text)) << text;
   MonthWidgetView large = medium;
   large.family = WidgetFamily::systemLarge;
   large.config.content.value = WContent::classes;

@@ -37,9 +37,12 @@ View NowTimerFrame(double progress, Views content) {
       const FrameTrack track{.inset = frameInset, .radius = frameRadius};
       const auto outline = [&] { return ShapeView(Shape::fromPath(track.path(rect))); };
       Views layers;
-      layers.push_back(outline().stroke(accent.opacity(0.16), StrokeStyle{.width = frameLine, .cap = LineCap::butt, .join = LineJoin::miter}));
+      layers.push_back(outline().stroke(
+          accent.opacity(0.16), StrokeStyle{.width = frameLine, .cap = LineCap::butt, .join = LineJoin::miter}));
       if (remaining > 0) {
-        View arc = outline().trim(1 - remaining, 1).stroke(accent, StrokeStyle{.width = frameLine, .cap = LineCap::round, .join = LineJoin::miter});
+        View arc = outline()
+                       .trim(1 - remaining, 1)
+                       .stroke(accent, StrokeStyle{.width = frameLine, .cap = LineCap::round, .join = LineJoin::miter});
         layers.push_back(arc.widgetAccentable());
       }
       if (const std::optional<Point> at = nowTimerDot(progress, size)) {
@@ -49,7 +52,9 @@ View NowTimerFrame(double progress, Views content) {
       return ZStack(Alignment::topLeading(), std::move(layers)).frame({.width = size.width, .height = size.height});
     });
     View texts = VStack(1, HorizontalAlignment::center, content).multilineTextAlignment(HorizontalAlignment::center);
-    texts.padding(Edges::horizontal, 14).padding(Edges::vertical, 12).frame({.maxWidth = infinity, .maxHeight = infinity});
+    texts.padding(Edges::horizontal, 14)
+        .padding(Edges::vertical, 12)
+        .frame({.maxWidth = infinity, .maxHeight = infinity});
     return ZStack(Alignment::center(), {std::move(drawing), std::move(texts)});
   });
   return frame;

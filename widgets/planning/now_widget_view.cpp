@@ -7,16 +7,16 @@
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/widget_views.h"
 #include "ui/theme/theme.h"
+#include "widgets/glyphs/quor_glyph.h"
 #include "widgets/kit/avatars.h"
 #include "widgets/kit/free_time.h"
+#include "widgets/kit/item_rows.h"
 #include "widgets/kit/kit_labels.h"
 #include "widgets/kit/kit_rings.h"
+#include "widgets/kit/shortcut_tiles.h"
 #include "widgets/kit/widget_root.h"
 #include "widgets/planning/now_timer_frame.h"
 #include "widgets/planning/planning_days.h"
-#include "widgets/glyphs/quor_glyph.h"
-#include "widgets/kit/item_rows.h"
-#include "widgets/kit/shortcut_tiles.h"
 
 namespace quorvel {
 
@@ -27,11 +27,16 @@ namespace {
 int nowMinuteOf(const std::string& text) { return static_cast<int>(minutesSinceMidnight(text)); }
 
 View nowTimerDetail(const std::string& text) {
-  return Text(text).font(Font::system(12, FontWeight::medium)).foregroundStyle(Theme::mutedColor()).lineLimit(1).minimumScaleFactor(0.8);
+  return Text(text)
+      .font(Font::system(12, FontWeight::medium))
+      .foregroundStyle(Theme::mutedColor())
+      .lineLimit(1)
+      .minimumScaleFactor(0.8);
 }
 
 View nowTimerTimes(const std::string& text) {
-  View times = Text(text).font(Font::system(13, FontWeight::semibold).monospacedDigit()).lineLimit(1).minimumScaleFactor(0.8);
+  View times =
+      Text(text).font(Font::system(13, FontWeight::semibold).monospacedDigit()).lineLimit(1).minimumScaleFactor(0.8);
   return times.padding(Edges::top, 8);
 }
 
@@ -75,14 +80,26 @@ int nowLeadOf(const WItem& item) {
 }  // namespace
 
 WContentFlags NowWidgetView::calendarFlags() {
-  static const WContentFlags flags{.classes = false, .events = true, .exams = true, .meetups = true, .apple = true, .showSkipped = true, .changes = false};
+  static const WContentFlags flags{.classes = false,
+                                   .events = true,
+                                   .exams = true,
+                                   .meetups = true,
+                                   .apple = true,
+                                   .showSkipped = true,
+                                   .changes = false};
   return flags;
 }
 
 Date NowWidgetView::at(double minute) const { return entry.date + (minute - entry.minute) * 60; }
 
 std::optional<WItem> NowWidgetView::currentItem() const {
-  const WContentFlags flags{.classes = false, .events = false, .exams = true, .meetups = true, .apple = false, .showSkipped = true, .changes = false};
+  const WContentFlags flags{.classes = false,
+                            .events = false,
+                            .exams = true,
+                            .meetups = true,
+                            .apple = false,
+                            .showSkipped = true,
+                            .changes = false};
   for (const WItem& item : entry.items(entry.selectedDayDate(), flags)) {
     if (!item.start || !isLive(item)) continue;
     const int lead = item.kind == WItem::Kind::exam ? 120 : 30;
@@ -104,8 +121,11 @@ NowWidgetView::Phase NowWidgetView::phase() const {
   if (const auto* in = std::get_if<NowState::InClass>(&state.state)) return InClass{in->item};
   if (const auto* next = std::get_if<NowState::Next>(&state.state)) {
     std::optional<int> start;
-    for (const ClassItem& ended : entry.finishedClassesToday()) start = std::max(start.value_or(0), nowMinuteOf(ended.end));
-    return Free{.start = start.value_or(static_cast<int>(std::min<std::int64_t>(now(), 480))), .end = nowMinuteOf(next->item.start), .next = next->item};
+    for (const ClassItem& ended : entry.finishedClassesToday())
+      start = std::max(start.value_or(0), nowMinuteOf(ended.end));
+    return Free{.start = start.value_or(static_cast<int>(std::min<std::int64_t>(now(), 480))),
+                .end = nowMinuteOf(next->item.start),
+                .next = next->item};
   }
   if (std::holds_alternative<NowState::Empty>(state.state)) return Empty{};
   return Done{};
@@ -181,7 +201,8 @@ View NowWidgetView::countdown(Date target) const {
   return text.fixedSize(false, true).frame({.maxWidth = infinity, .alignment = Alignment::leading()});
 }
 
-View NowWidgetView::panelRow(const std::string& label, const std::optional<std::string>& trailing, const std::string& detail) const {
+View NowWidgetView::panelRow(const std::string& label, const std::optional<std::string>& trailing,
+                             const std::string& detail) const {
   // The label gives way to the time, not the other way round: a long label ("Then · 1h 30m
   // free first") would otherwise push the time out of the panel.
   View name = Text(label);
@@ -205,11 +226,13 @@ View NowWidgetView::nextClassPanel(const std::optional<ClassItem>& next, const C
   return WSmallPanel(38, 38, {panelRow(label, next->start, next->subject)});
 }
 
-View NowWidgetView::inClassStack(const ClassItem& item, int titleLines, const std::optional<std::string>& place, const View& panel) const {
+View NowWidgetView::inClassStack(const ClassItem& item, int titleLines, const std::optional<std::string>& place,
+                                 const View& panel) const {
   Views stack{WLabel(item.id.starts_with("event-") ? "In event" : "In class", std::nullopt, "till " + item.end),
               countdown(at(nowMinuteOf(item.end))), WSmallTitle(item.subject, titleLines)};
   if (place) stack.push_back(WSmallDetail(*place));
-  if (config.notes.value && !item.notes.empty()) stack.push_back(WMeta("note.text", item.notes, 11).padding(Edges::top, 4));
+  if (config.notes.value && !item.notes.empty())
+    stack.push_back(WMeta("note.text", item.notes, 11).padding(Edges::top, 4));
   stack.push_back(Spacer(6));
   stack.push_back(panel);
   return VStack(0, HorizontalAlignment::leading, std::move(stack));
@@ -221,15 +244,17 @@ View NowWidgetView::smallInClass(const ClassItem& item) const {
   std::optional<std::string> place;
   if (!item.room.empty()) place = item.room;
   else if (!item.type.empty()) place = item.type;
-  View fits = ViewThatFits(Axis::vertical, {inClassStack(item, item.subject.size() < 23 ? 1 : 2, place, panel),
-                                            inClassStack(item, 2, std::nullopt, panel), inClassStack(item, 1, std::nullopt, panel)});
+  View fits = ViewThatFits(Axis::vertical,
+                           {inClassStack(item, item.subject.size() < 23 ? 1 : 2, place, panel),
+                            inClassStack(item, 2, std::nullopt, panel), inClassStack(item, 1, std::nullopt, panel)});
   return fits.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
 }
 
 View NowWidgetView::smallFree(bool first, int end, int start, const ClassItem& next) const {
   Views stack{WLabel(first ? "Before class" : "Free now", std::nullopt, "till " + clockOf(end)), countdown(at(end)),
               WSmallDetail(first ? "Your first class today" : durationText(end - start) + " break")};
-  if (const std::optional<std::string> friends = friendsAlsoFree()) stack.push_back(WMeta("person.2.fill", *friends, 11).padding(Edges::top, 5));
+  if (const std::optional<std::string> friends = friendsAlsoFree())
+    stack.push_back(WMeta("person.2.fill", *friends, 11).padding(Edges::top, 5));
   else if (!next.room.empty()) stack.push_back(WMeta("mappin", next.room, 11).padding(Edges::top, 5));
   stack.push_back(Spacer(6));
   stack.push_back(WSmallPanel(38, 38, {panelRow("Next \u00b7 " + next.start, std::nullopt, next.subject)}));
@@ -246,16 +271,20 @@ View NowWidgetView::smallDone() const {
     stack = {WLabel("Today"), WHero("Free", "all day", 28), WSmallDetail("No classes today")};
   } else {
     const std::size_t count = classes.size();
-    stack = {WLabel(justFinished ? "Just finished" : "Day done"), WHero(std::to_string(count), count == 1 ? "class done" : "classes done", 28),
+    stack = {WLabel(justFinished ? "Just finished" : "Day done"),
+             WHero(std::to_string(count), count == 1 ? "class done" : "classes done", 28),
              WSmallDetail("Free since " + clockOf(*lastEnd))};
   }
-  if (const std::optional<std::string> friends = friendsAlsoFree()) stack.push_back(WMeta("person.2.fill", *friends, 11).padding(Edges::top, 5));
+  if (const std::optional<std::string> friends = friendsAlsoFree())
+    stack.push_back(WMeta("person.2.fill", *friends, 11).padding(Edges::top, 5));
   stack.push_back(Spacer(6));
   if (const auto next = entry.nextClass()) {
     const ClassItem& item = next->first;
     const std::size_t count = entry.classes(item.day).size();
-    stack.push_back(WSmallPanel(38, 38, {panelRow(next->second.value_or("Next"), count == 1 ? "1 class" : std::to_string(count) + " classes",
-                                                  item.start + " \u00b7 " + item.subject)}));
+    stack.push_back(WSmallPanel(
+        38, 38,
+        {panelRow(next->second.value_or("Next"), count == 1 ? "1 class" : std::to_string(count) + " classes",
+                  item.start + " \u00b7 " + item.subject)}));
   } else {
     stack.push_back(WSmallPanel(38, 38, {panelRow("Coming up", std::nullopt, "Nothing in the next 7 days")}));
   }
@@ -265,7 +294,8 @@ View NowWidgetView::smallDone() const {
 View NowWidgetView::smallItemPeoplePanel(const WItem& item, const WMeetup& found) const {
   Views parts;
   if (!item.people.empty()) parts.push_back(WAvatarStack(nowAccountsOf(item), 20, 2, false));
-  if (const std::optional<std::string> chat = entry.chatPreview(found)) parts.push_back(WPanelText(*chat, "Latest in the chat"));
+  if (const std::optional<std::string> chat = entry.chatPreview(found))
+    parts.push_back(WPanelText(*chat, "Latest in the chat"));
   else if (!item.people.empty()) parts.push_back(WPanelText(joinedNames(nowFirstNames(item)), "Going"));
   else parts.push_back(WPanelText("", "Just you so far"));
   return WSmallPanel(38, 38, std::move(parts));
@@ -297,14 +327,16 @@ View NowWidgetView::twoColumns(const std::string& title, View left, View right) 
   View labelled = VStack(0, HorizontalAlignment::leading, {WLabel(title), left.padding(Edges::top, 8)});
   labelled.frame({.maxWidth = infinity});
   View side = VStack(0, HorizontalAlignment::leading, {std::move(right)});
-  side.frame({.width = 118, .alignment = Alignment::leading()}).frame({.maxHeight = infinity, .alignment = Alignment::topLeading()});
+  side.frame({.width = 118, .alignment = Alignment::leading()})
+      .frame({.maxHeight = infinity, .alignment = Alignment::topLeading()});
   return HStack(16, VerticalAlignment::top, {std::move(labelled), std::move(side)});
 }
 
 View NowWidgetView::inClassTimer(const ClassItem& item) const {
   Views content{nowBigTimer(at(nowMinuteOf(item.end))), nowTimerDetail(item.subject),
                 nowTimerTimes(item.start + " \u2013 " + item.end + " \u00b7 " + withoutRoomWord(item.room))};
-  if (config.notes.value && !item.notes.empty()) content.push_back(nowMuted(item.notes, 11).lineLimit(1).padding(Edges::top, 2));
+  if (config.notes.value && !item.notes.empty())
+    content.push_back(nowMuted(item.notes, 11).lineLimit(1).padding(Edges::top, 2));
   return NowTimerFrame(progress(nowMinuteOf(item.start), nowMinuteOf(item.end)), std::move(content));
 }
 
@@ -312,7 +344,8 @@ View NowWidgetView::inClassNext(const ClassItem& item) const {
   const std::vector<ClassItem> upcoming = entry.upcomingClassesToday();
   if (upcoming.empty())
     return VStack(0, HorizontalAlignment::leading,
-                  {WCaption("After class"), nowBold("Last class", 14).padding(Edges::top, 4), nowMuted("Free from " + item.end, 11).padding(Edges::top, 1)});
+                  {WCaption("After class"), nowBold("Last class", 14).padding(Edges::top, 4),
+                   nowMuted("Free from " + item.end, 11).padding(Edges::top, 1)});
   const ClassItem& next = upcoming.front();
   const int gap = nowMinuteOf(next.start) - nowMinuteOf(item.end);
   Views column;
@@ -335,7 +368,8 @@ View NowWidgetView::freeTimer(int start, std::optional<int> end) const {
     content = {nowBigTimer(at(*end)), nowTimerDetail("left of " + durationText(*end - start) + " free"),
                nowTimerTimes(clockOf(start) + " \u2013 " + clockOf(*end))};
   } else {
-    content = {nowBold("Free", 30).tracking(-1), nowTimerDetail("for the rest of the day"), nowTimerTimes("From " + clockOf(start))};
+    content = {nowBold("Free", 30).tracking(-1), nowTimerDetail("for the rest of the day"),
+               nowTimerTimes("From " + clockOf(start))};
   }
   return NowTimerFrame(end ? progress(start, *end) : 0, std::move(content));
 }
@@ -345,7 +379,8 @@ View NowWidgetView::freeNext(const std::vector<FriendNow>& friends, const std::o
     std::vector<Account> accounts;
     for (const FriendNow& each : friends) accounts.push_back(each.acc);
     Views column{WCaption("Free with you"), WAvatarStack(accounts, 28, 3, true).padding(Edges::top, 7),
-                 nowBold(friendsFreeSentence(friends), 13).lineLimit(2).minimumScaleFactor(0.85).padding(Edges::top, 7), Spacer(2)};
+                 nowBold(friendsFreeSentence(friends), 13).lineLimit(2).minimumScaleFactor(0.85).padding(Edges::top, 7),
+                 Spacer(2)};
     if (next) column.push_back(WMeta("arrow.right", next->subject, 11));
     return VStack(0, HorizontalAlignment::leading, std::move(column));
   }
@@ -362,7 +397,8 @@ View NowWidgetView::freeNext(const std::vector<FriendNow>& friends, const std::o
 
 View NowWidgetView::itemTimer(bool started, int start, int end, int lead, const WItem& item) const {
   const double filled = started ? progress(start, end) : 1 - std::min(static_cast<double>(start - now()) / lead, 1.0);
-  return NowTimerFrame(filled, {nowBigTimer(at(started ? end : start)), nowTimerDetail(started ? "left" : "to go"), nowTimerTimes(item.timeText())});
+  return NowTimerFrame(filled, {nowBigTimer(at(started ? end : start)), nowTimerDetail(started ? "left" : "to go"),
+                                nowTimerTimes(item.timeText())});
 }
 
 View NowWidgetView::itemDetails(const WItem& item, int end) const {
@@ -389,7 +425,8 @@ View NowWidgetView::mediumItem(const WItem& item) const {
   const int start = item.start.value_or(static_cast<int>(now()));
   const int end = item.end.value_or(start + 60);
   const bool started = start <= now();
-  return twoColumns(itemHeader(item, started), itemTimer(started, start, end, nowLeadOf(item), item), itemDetails(item, end));
+  return twoColumns(itemHeader(item, started), itemTimer(started, start, end, nowLeadOf(item), item),
+                    itemDetails(item, end));
 }
 
 View NowWidgetView::mediumDone() const {
@@ -402,7 +439,10 @@ View NowWidgetView::mediumDone() const {
   } else {
     lines = {WMeta("moon.stars", "Enjoy the time off", 12)};
   }
-  View headline = nowBold(hadClasses ? "That's all for today" : "No classes today", 19).tracking(-0.2).lineLimit(1).minimumScaleFactor(0.8);
+  View headline = nowBold(hadClasses ? "That's all for today" : "No classes today", 19)
+                      .tracking(-0.2)
+                      .lineLimit(1)
+                      .minimumScaleFactor(0.8);
   View column = VStack(0, HorizontalAlignment::leading,
                        {WLabel(hadClasses ? "Day done" : "Today"), headline.padding(Edges::top, 3),
                         VStack(4, HorizontalAlignment::leading, std::move(lines)).padding(Edges::top, 7), Spacer(0)});
@@ -411,7 +451,8 @@ View NowWidgetView::mediumDone() const {
     symbol.foregroundStyle(hadClasses ? wAccent(context.environment()) : Theme::mutedColor());
     return symbol.widgetAccentable();
   });
-  return HStack(14, VerticalAlignment::top, {std::move(column), Spacer(0), WRing(hadClasses ? 1 : 0, 66, 6, std::move(icon))});
+  return HStack(14, VerticalAlignment::top,
+                {std::move(column), Spacer(0), WRing(hadClasses ? 1 : 0, 66, 6, std::move(icon))});
 }
 
 // Calendar focus, nothing timed left.
@@ -426,7 +467,8 @@ View NowWidgetView::smallCalendarDone(const std::optional<LookAhead>& lookAhead)
         {WItemStripe(first, 24, false),
          WPanelText(first.title, dayLabel(entry, lookAhead->offset, WeekdayName::abbreviated) + " \u00b7 " + time)});
   }
-  return nowFullWidget({WLabel("Calendar"), WHero("Clear", "today", 28), WSmallDetail("Nothing else planned"), Spacer(6), std::move(panel)});
+  return nowFullWidget({WLabel("Calendar"), WHero("Clear", "today", 28), WSmallDetail("Nothing else planned"),
+                        Spacer(6), std::move(panel)});
 }
 
 View NowWidgetView::mediumCalendarDone(const std::optional<LookAhead>& lookAhead) const {
@@ -438,7 +480,8 @@ View NowWidgetView::mediumCalendarDone(const std::optional<LookAhead>& lookAhead
                         {WLabel("Calendar"), Spacer(4), std::move(glyph),
                          nowBold("Nothing else today", 16).tracking(-0.3).padding(Edges::top, 8),
                          nowMuted("No events or plans left.", 12)});
-  summary.frame({.width = 128, .alignment = Alignment::leading()}).frame({.maxHeight = infinity, .alignment = Alignment::topLeading()});
+  summary.frame({.width = 128, .alignment = Alignment::leading()})
+      .frame({.maxHeight = infinity, .alignment = Alignment::topLeading()});
   Views next;
   if (lookAhead) {
     next.push_back(WCaption("Next \u00b7 " + dayLabel(entry, lookAhead->offset, WeekdayName::full)));
@@ -469,7 +512,8 @@ View NowWidgetView::layout() const {
   const bool small = family == WidgetFamily::systemSmall;
   if (const auto* in = std::get_if<InClass>(&shown)) {
     if (small) return smallInClass(in->item);
-    return twoColumns(in->item.id.starts_with("event-") ? "In event" : "In class", inClassTimer(in->item), inClassNext(in->item));
+    return twoColumns(in->item.id.starts_with("event-") ? "In event" : "In class", inClassTimer(in->item),
+                      inClassNext(in->item));
   }
   if (const auto* free = std::get_if<Free>(&shown)) {
     if (small) {
@@ -480,7 +524,8 @@ View NowWidgetView::layout() const {
   }
   if (const auto* item = std::get_if<Item>(&shown)) return small ? smallItem(item->item) : mediumItem(item->item);
   if (std::holds_alternative<Done>(shown)) return small ? smallDone() : mediumDone();
-  if (std::holds_alternative<Empty>(shown)) return WEmpty("calendar", "No classes yet", "Add your schedule in Quorvel.", small);
+  if (std::holds_alternative<Empty>(shown))
+    return WEmpty("calendar", "No classes yet", "Add your schedule in Quorvel.", small);
   return calendarDoneView();
 }
 

@@ -83,7 +83,8 @@ private:
   View countdown(Date target) const;
   View panelRow(const std::string& label, const std::optional<std::string>& trailing, const std::string& detail) const;
   View smallInClass(const ClassItem& item) const;
-  View inClassStack(const ClassItem& item, int titleLines, const std::optional<std::string>& place, const View& panel) const;
+  View inClassStack(const ClassItem& item, int titleLines, const std::optional<std::string>& place,
+                    const View& panel) const;
   View nextClassPanel(const std::optional<ClassItem>& next, const ClassItem& item) const;
   View smallFree(bool first, int end, int start, const ClassItem& next) const;
   View smallDone() const;

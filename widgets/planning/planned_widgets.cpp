@@ -15,15 +15,22 @@ namespace {
 template <class Config, class WidgetView>
 View inRoot(const QuorConfigEntry& entry, WidgetFamily family, const char* route) {
   const Config config = configurationOf<Config>(entry.config);
-  return WidgetRoot(entry.quor.data->accent, config.appearance.value, route,
-                    [view = WidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
+  return WidgetRoot(
+      entry.quor.data->accent, config.appearance.value, route,
+      [view = WidgetView{.family = family, .entry = entry.quor, .config = config}] { return view.body(); });
 }
 
 }  // namespace
 
-View NowWidget(const QuorConfigEntry& entry, WidgetFamily family) { return inRoot<NowConfig, NowWidgetView>(entry, family, "today"); }
-View DayWidget(const QuorConfigEntry& entry, WidgetFamily family) { return inRoot<DayConfig, DayWidgetView>(entry, family, "calendar"); }
-View WeekWidget(const QuorConfigEntry& entry, WidgetFamily family) { return inRoot<WeekConfig, WeekWidgetView>(entry, family, "week"); }
+View NowWidget(const QuorConfigEntry& entry, WidgetFamily family) {
+  return inRoot<NowConfig, NowWidgetView>(entry, family, "today");
+}
+View DayWidget(const QuorConfigEntry& entry, WidgetFamily family) {
+  return inRoot<DayConfig, DayWidgetView>(entry, family, "calendar");
+}
+View WeekWidget(const QuorConfigEntry& entry, WidgetFamily family) {
+  return inRoot<WeekConfig, WeekWidgetView>(entry, family, "week");
+}
 View MonthWidget(const QuorConfigEntry& entry, WidgetFamily family) {
   return inRoot<MonthConfig, MonthWidgetView>(entry, family, "calendar");
 }

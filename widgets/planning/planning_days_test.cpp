@@ -10,7 +10,11 @@ namespace {
 Date planningDayAt(int day, int hour, int minute) { return *Calendar::current().date(2025, 3, day, hour, minute, 0); }
 
 ClassItem planningClass(int weekday, std::string start, std::string end, std::string subject = "Maths") {
-  return {.id = subject + std::to_string(weekday) + start, .subject = std::move(subject), .day = weekday, .start = std::move(start), .end = std::move(end)};
+  return {.id = subject + std::to_string(weekday) + start,
+          .subject = std::move(subject),
+          .day = weekday,
+          .start = std::move(start),
+          .end = std::move(end)};
 }
 
 QuorEntry planningEntryAt(Date date, std::vector<ClassItem> classes) {
@@ -46,12 +50,15 @@ TEST(PlanningDaysTest, TheDayIsOverAfterItsLastLiveItemOrFromNoonWithoutTimedOne
   const ClassItem lecture = planningClass(2, "12:00", "14:00");
   const ClassItem skippedLater = planningClass(2, "16:00", "17:00", "Skipped");
   PlanSnapshot plan;
-  plan.overrides.push_back(ClassOverride{.id = "o", .classID = skippedLater.id, .date = "2025-03-12", .kind = "skipped"});
+  plan.overrides.push_back(
+      ClassOverride{.id = "o", .classID = skippedLater.id, .date = "2025-03-12", .kind = "skipped"});
   const auto withPlan = [](std::vector<ClassItem> classes, PlanSnapshot snapshot, Date date) {
-    return QuorEntry::at(date, std::make_shared<const QuorData>(QuorData{.classes = std::move(classes), .plan = std::move(snapshot)}));
+    return QuorEntry::at(
+        date, std::make_shared<const QuorData>(QuorData{.classes = std::move(classes), .plan = std::move(snapshot)}));
   };
   PlanSnapshot dayOff;
-  dayOff.ranges.push_back(DayOffRange{.id = "r", .start = "2025-03-12", .end = "2025-03-12", .label = "Dies academicus"});
+  dayOff.ranges.push_back(
+      DayOffRange{.id = "r", .start = "2025-03-12", .end = "2025-03-12", .label = "Dies academicus"});
   const struct Case {
     const char* name;
     std::vector<ClassItem> classes;
@@ -60,12 +67,17 @@ TEST(PlanningDaysTest, TheDayIsOverAfterItsLastLiveItemOrFromNoonWithoutTimedOne
     bool over;
   } cases[] = {
       {"a class ending at 14:00, a minute before", {lecture, skippedLater}, plan, 839, false},
-      {"a class ending at 14:00, at its end (the skipped one after it does not count)", {lecture, skippedLater}, plan, 840, true},
+      {"a class ending at 14:00, at its end (the skipped one after it does not count)",
+       {lecture, skippedLater},
+       plan,
+       840,
+       true},
       {"only an all-day item, before noon", {lecture}, dayOff, 719, false},
       {"only an all-day item, at noon", {lecture}, dayOff, 720, true},
   };
   for (const Case& testCase : cases) {
-    const QuorEntry entry = withPlan(testCase.classes, testCase.plan, planningDayAt(12, testCase.minute / 60, testCase.minute % 60));
+    const QuorEntry entry =
+        withPlan(testCase.classes, testCase.plan, planningDayAt(12, testCase.minute / 60, testCase.minute % 60));
     EXPECT_EQ(isDayOver(entry, defaultContentFlags), testCase.over) << testCase.name;
   }
 }

@@ -21,15 +21,24 @@ using namespace views;
 namespace {
 
 WContentFlags weekGridFlags(bool marks) {
-  return {.classes = true, .events = true, .exams = marks, .meetups = marks, .apple = false, .showSkipped = true, .changes = false};
+  return {.classes = true,
+          .events = true,
+          .exams = marks,
+          .meetups = marks,
+          .apple = false,
+          .showSkipped = true,
+          .changes = false};
 }
 
-View weekTile(const WItem& item, double radius, bool narrow, bool tall, bool labels, bool names, const DynamicColor& accent, ColorScheme scheme) {
+View weekTile(const WItem& item, double radius, bool narrow, bool tall, bool labels, bool names,
+              const DynamicColor& accent, ColorScheme scheme) {
   const bool off = !isLive(item);
   std::optional<DynamicColor> ink;
   View shape = EmptyView();
   if (item.kind == WItem::Kind::exam) {
-    shape = RoundedRectangle(radius).fill(item.color.opacity(0.22)).overlay(RoundedRectangle(radius).strokeBorder(accent, StrokeStyle{.width = 1.5}).widgetAccentable());
+    shape = RoundedRectangle(radius)
+                .fill(item.color.opacity(0.22))
+                .overlay(RoundedRectangle(radius).strokeBorder(accent, StrokeStyle{.width = 1.5}).widgetAccentable());
     if (labels && names && tall) ink = Theme::foregroundColor();
   } else if (item.kind == WItem::Kind::meetup) {
     shape = WFreeBlock(radius);
@@ -37,13 +46,21 @@ View weekTile(const WItem& item, double radius, bool narrow, bool tall, bool lab
   } else if (off) {
     shape = RoundedRectangle(radius).strokeBorder(item.color.opacity(0.55), StrokeStyle{.width = 1, .dash = {3, 2}});
   } else {
-    shape = WClassGlass(item.color, radius).shadow(Color::black().opacity(scheme == ColorScheme::dark ? 0.25 : 0.1), 2, 0, 1);
-    if (labels && names) ink = DynamicColor(readableForeground(tintedClassColor(item.color.resolved(ColorTraits{.scheme = scheme}), scheme)));
+    shape = WClassGlass(item.color, radius)
+                .shadow(Color::black().opacity(scheme == ColorScheme::dark ? 0.25 : 0.1), 2, 0, 1);
+    if (labels && names)
+      ink = DynamicColor(
+          readableForeground(tintedClassColor(item.color.resolved(ColorTraits{.scheme = scheme}), scheme)));
   }
   if (!ink) return shape;
-  View label = Text(tileLabel(item.title)).font(Font::system(9, FontWeight::semibold)).lineLimit(1).minimumScaleFactor(0.7).foregroundStyle(*ink);
+  View label = Text(tileLabel(item.title))
+                   .font(Font::system(9, FontWeight::semibold))
+                   .lineLimit(1)
+                   .minimumScaleFactor(0.7)
+                   .foregroundStyle(*ink);
   label.padding(Edges::horizontal, narrow ? 2 : 4).padding(Edges::top, 3);
-  return ZStack(Alignment::topLeading(), {std::move(shape), std::move(label)}).clipShape(Shape::roundedRectangle(radius));
+  return ZStack(Alignment::topLeading(), {std::move(shape), std::move(label)})
+      .clipShape(Shape::roundedRectangle(radius));
 }
 
 }  // namespace
@@ -110,23 +127,38 @@ View WeekGridMini(WeekGrid grid) {
     for (int column = 0; column < count; ++column) {
       const bool today = grid.isToday(column);
       const FontWeight weight = today ? FontWeight::semibold : FontWeight::medium;
-      Views texts{Text(grid.labels ? grid.shortNames[column] : grid.letters[column]).font(Font::system(grid.labels ? 11 : 10, weight))};
-      if (grid.labels) texts.push_back(Text(dayNumber.format(grid.dayDate(column))).font(Font::system(9, FontWeight::medium).monospacedDigit()).opacity(0.7));
+      Views texts{Text(grid.labels ? grid.shortNames[column] : grid.letters[column])
+                      .font(Font::system(grid.labels ? 11 : 10, weight))};
+      if (grid.labels)
+        texts.push_back(Text(dayNumber.format(grid.dayDate(column)))
+                            .font(Font::system(9, FontWeight::medium).monospacedDigit())
+                            .opacity(0.7));
       View cell = VStack(0, HorizontalAlignment::center, std::move(texts));
-      cell.foregroundStyle(today ? Theme::foregroundColor() : Theme::mutedColor()).frame({.maxWidth = infinity, .minHeight = grid.labels ? 30.0 : 16.0});
-      if (today) cell.background(Capsule().fill(Theme::elevatedColor()).padding(Edges::horizontal, grid.labels ? 2 : 0), Alignment::center());
+      cell.foregroundStyle(today ? Theme::foregroundColor() : Theme::mutedColor())
+          .frame({.maxWidth = infinity, .minHeight = grid.labels ? 30.0 : 16.0});
+      if (today)
+        cell.background(Capsule().fill(Theme::elevatedColor()).padding(Edges::horizontal, grid.labels ? 2 : 0),
+                        Alignment::center());
       headers.push_back(cell.id("head-" + std::to_string(column)));
     }
     View area = GeometryReader([grid, count, first, last, span, now, accent, scheme](Size size) {
       Views layers;
       for (int hour = first; hour <= last; hour += 2)
-        layers.push_back(Rectangle().fill(Theme::borderColor()).frame({.height = 1}).offset(0, size.height * (hour - first) / (last - first)).id("line-" + std::to_string(hour)));
+        layers.push_back(Rectangle()
+                             .fill(Theme::borderColor())
+                             .frame({.height = 1})
+                             .offset(0, size.height * (hour - first) / (last - first))
+                             .id("line-" + std::to_string(hour)));
       const double columnWidth = (size.width - grid.spacing * (count - 1)) / count;
       for (int column = 0; column < count; ++column) {
         const std::vector<WItem> items = grid.dayItems(column);
         std::vector<ClassItem> records;
         for (const WItem& item : items)
-          records.push_back({.id = item.id, .subject = item.title, .day = column, .start = clockOf(*item.start), .end = clockOf(item.end.value_or(0))});
+          records.push_back({.id = item.id,
+                             .subject = item.title,
+                             .day = column,
+                             .start = clockOf(*item.start),
+                             .end = clockOf(item.end.value_or(0))});
         const std::map<std::string, ClassLane> lanes = assignLanes(records, 0);
         const bool today = grid.isToday(column);
         const double left = column * (columnWidth + grid.spacing);
@@ -139,7 +171,9 @@ View WeekGridMini(WeekGrid grid) {
           const double top = size.height * (s - first * 60) / span;
           const double height = std::max(size.height * (e - s) / span - 2, 4.0);
           View tile = weekTile(item, grid.radius, lane.count > 1, height > 24, grid.labels, grid.names, accent, scheme);
-          tile.frame({.width = width, .height = height}).opacity(today && e <= now ? 0.55 : 1).offset(left + lane.index * laneWidth, top + 1);
+          tile.frame({.width = width, .height = height})
+              .opacity(today && e <= now ? 0.55 : 1)
+              .offset(left + lane.index * laneWidth, top + 1);
           layers.push_back(tile.id(item.id));
         }
         if (today && first * 60 < now && now < last * 60) {
@@ -147,10 +181,12 @@ View WeekGridMini(WeekGrid grid) {
           layers.push_back(line.offset(left, size.height * (now - first * 60) / span - 1).widgetAccentable().id("now"));
         }
       }
-      return ZStack(Alignment::topLeading(), std::move(layers)).frame({.width = size.width, .height = size.height, .alignment = Alignment::topLeading()});
+      return ZStack(Alignment::topLeading(), std::move(layers))
+          .frame({.width = size.width, .height = size.height, .alignment = Alignment::topLeading()});
     });
     return VStack(grid.labels ? 8 : 5, HorizontalAlignment::center,
-                  {HStack(grid.spacing, VerticalAlignment::center, std::move(headers)), area.frame({.maxWidth = infinity, .maxHeight = infinity})});
+                  {HStack(grid.spacing, VerticalAlignment::center, std::move(headers)),
+                   area.frame({.maxWidth = infinity, .maxHeight = infinity})});
   });
 }
 

@@ -5,12 +5,12 @@
 #include "platform/time/date_format.h"
 #include "platform/ui/view/view_context.h"
 #include "ui/theme/theme.h"
-#include "widgets/kit/kit_labels.h"
-#include "widgets/kit/widget_root.h"
-#include "widgets/planning/planning_days.h"
 #include "widgets/glyphs/quor_glyph.h"
 #include "widgets/kit/item_rows.h"
+#include "widgets/kit/kit_labels.h"
 #include "widgets/kit/shortcut_tiles.h"
+#include "widgets/kit/widget_root.h"
+#include "widgets/planning/planning_days.h"
 #include "widgets/planning/week_grid.h"
 
 namespace quorvel {
@@ -28,7 +28,9 @@ View weekMarkRow(QuorGlyphKind glyph, const std::string& text) {
     View drawn = QuorGlyph(glyph, 1.9).foregroundStyle(wAccent(context.environment()));
     return drawn.widgetAccentable().frame({.width = 12, .height = 12});
   });
-  return HStack(5, VerticalAlignment::center, {std::move(mark), Text(text).font(Font::system(11, FontWeight::semibold)).lineLimit(1).minimumScaleFactor(0.8)});
+  return HStack(
+      5, VerticalAlignment::center,
+      {std::move(mark), Text(text).font(Font::system(11, FontWeight::semibold)).lineLimit(1).minimumScaleFactor(0.8)});
 }
 
 View weekStat(const std::string& value, const std::string& label) {
@@ -55,7 +57,13 @@ Date WeekWidgetView::weekStart(bool next) const {
 }
 
 WeekSummary WeekWidgetView::summary() const {
-  const WContentFlags flags{.classes = true, .events = true, .exams = true, .meetups = true, .apple = false, .showSkipped = true, .changes = false};
+  const WContentFlags flags{.classes = true,
+                            .events = true,
+                            .exams = true,
+                            .meetups = true,
+                            .apple = false,
+                            .showSkipped = true,
+                            .changes = false};
   const Date monday = weekStart(showsNextWeek(config.week.value));
   WeekSummary counts;
   for (int i = 0; i < 7; ++i)
@@ -80,26 +88,45 @@ std::string WeekWidgetView::rangeText() const {
 View WeekWidgetView::body() const {
   const bool small = family != WidgetFamily::systemMedium && family != WidgetFamily::systemLarge;
   if (entry.data->classes.empty())
-    return WInvite(QuorGlyphKind::snapTimetable, "Your week in one look", "Snap your timetable and it appears here, to scale.",
-                             WAction::scanSchedule, "Snap timetable", small);
+    return WInvite(QuorGlyphKind::snapTimetable, "Your week in one look",
+                   "Snap your timetable and it appears here, to scale.", WAction::scanSchedule, "Snap timetable",
+                   small);
   const bool next = showsNextWeek(config.week.value);
-  WeekGrid grid{.entry = entry, .labels = false, .spacing = 4, .radius = 4, .next = next, .weekend = config.weekend.value,
-                .marks = config.marks.value, .names = config.labels.value == WTileLabel::names};
+  WeekGrid grid{.entry = entry,
+                .labels = false,
+                .spacing = 4,
+                .radius = 4,
+                .next = next,
+                .weekend = config.weekend.value,
+                .marks = config.marks.value,
+                .names = config.labels.value == WTileLabel::names};
   if (family == WidgetFamily::systemMedium) {
     const WeekSummary counts = summary();
     Views marks;
-    if (counts.exams >= 1) marks.push_back(weekMarkRow(QuorGlyphKind::exam, weekCounted(counts.exams, "exam", "exams")));
-    if (counts.meetups >= 1) marks.push_back(weekMarkRow(QuorGlyphKind::meet, weekCounted(counts.meetups, "meetup", "meetups")));
-    if (counts.cancelled >= 1) marks.push_back(weekMarkRow(QuorGlyphKind::moon, std::to_string(counts.cancelled) + " cancelled"));
+    if (counts.exams >= 1)
+      marks.push_back(weekMarkRow(QuorGlyphKind::exam, weekCounted(counts.exams, "exam", "exams")));
+    if (counts.meetups >= 1)
+      marks.push_back(weekMarkRow(QuorGlyphKind::meet, weekCounted(counts.meetups, "meetup", "meetups")));
+    if (counts.cancelled >= 1)
+      marks.push_back(weekMarkRow(QuorGlyphKind::moon, std::to_string(counts.cancelled) + " cancelled"));
     if (marks.empty())
-      marks.push_back(Text(durationText(counts.minutes) + " of class").font(Font::system(11, FontWeight::medium)).foregroundStyle(Theme::mutedColor()));
+      marks.push_back(Text(durationText(counts.minutes) + " of class")
+                          .font(Font::system(11, FontWeight::medium))
+                          .foregroundStyle(Theme::mutedColor()));
     View column = VStack(0, HorizontalAlignment::leading,
                          {WLabel(title()),
-                          Text(std::to_string(counts.classes)).font(Font::system(34, FontWeight::bold).monospacedDigit()).tracking(-1).padding(Edges::top, 2),
-                          Text(counts.classes == 1 ? "class" : "classes").font(Font::system(12, FontWeight::medium)).foregroundStyle(Theme::mutedColor()),
+                          Text(std::to_string(counts.classes))
+                              .font(Font::system(34, FontWeight::bold).monospacedDigit())
+                              .tracking(-1)
+                              .padding(Edges::top, 2),
+                          Text(counts.classes == 1 ? "class" : "classes")
+                              .font(Font::system(12, FontWeight::medium))
+                              .foregroundStyle(Theme::mutedColor()),
                           Spacer(4), VStack(3, HorizontalAlignment::leading, std::move(marks))});
     grid.radius = 5;
-    return HStack(16, VerticalAlignment::top, {column.frame({.width = 92, .alignment = Alignment::leading()}), WeekGridMini(grid).frame({.height = 126})})
+    return HStack(16, VerticalAlignment::top,
+                  {column.frame({.width = 92, .alignment = Alignment::leading()}),
+                   WeekGridMini(grid).frame({.height = 126})})
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
   }
   if (family == WidgetFamily::systemLarge) {
@@ -107,16 +134,21 @@ View WeekWidgetView::body() const {
     grid.labels = true;
     grid.spacing = 5;
     grid.radius = 7;
-    Views stats{weekStat(std::to_string(counts.classes), counts.classes == 1 ? "class" : "classes"), weekStat(durationText(counts.minutes), "in class")};
-    if (config.marks.value && counts.exams >= 1) stats.push_back(weekStat(std::to_string(counts.exams), counts.exams == 1 ? "exam" : "exams"));
-    if (config.marks.value && counts.meetups >= 1) stats.push_back(weekStat(std::to_string(counts.meetups), counts.meetups == 1 ? "meetup" : "meetups"));
+    Views stats{weekStat(std::to_string(counts.classes), counts.classes == 1 ? "class" : "classes"),
+                weekStat(durationText(counts.minutes), "in class")};
+    if (config.marks.value && counts.exams >= 1)
+      stats.push_back(weekStat(std::to_string(counts.exams), counts.exams == 1 ? "exam" : "exams"));
+    if (config.marks.value && counts.meetups >= 1)
+      stats.push_back(weekStat(std::to_string(counts.meetups), counts.meetups == 1 ? "meetup" : "meetups"));
     if (counts.cancelled >= 1) stats.push_back(weekStat(std::to_string(counts.cancelled), "cancelled"));
     stats.push_back(Spacer());
-    View header = HStack(8, VerticalAlignment::firstTextBaseline,
-                         {Text(title()).font(Font::system(20, FontWeight::semibold)).tracking(-0.2), Spacer(),
-                          Text(rangeText()).font(Font::system(12, FontWeight::medium)).foregroundStyle(Theme::mutedColor())});
+    View header =
+        HStack(8, VerticalAlignment::firstTextBaseline,
+               {Text(title()).font(Font::system(20, FontWeight::semibold)).tracking(-0.2), Spacer(),
+                Text(rangeText()).font(Font::system(12, FontWeight::medium)).foregroundStyle(Theme::mutedColor())});
     return VStack(0, HorizontalAlignment::leading,
-                  {std::move(header), WeekGridMini(grid).frame({.height = 236}).padding(Edges::top, 10), HStack(14, VerticalAlignment::center, std::move(stats)).padding(Edges::top, 12)})
+                  {std::move(header), WeekGridMini(grid).frame({.height = 236}).padding(Edges::top, 10),
+                   HStack(14, VerticalAlignment::center, std::move(stats)).padding(Edges::top, 12)})
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
   }
   return VStack(10, HorizontalAlignment::leading, {WLabel(title()), WeekGridMini(grid).frame({.height = 102})})

@@ -14,10 +14,16 @@ namespace {
 Date weekDateAt(int day, int hour, int minute) { return *Calendar::current().date(2025, 3, day, hour, minute, 0); }
 
 ClassItem weekClass(int weekday, std::string start, std::string end, std::string subject = "Maths") {
-  return {.id = subject + std::to_string(weekday) + start, .subject = std::move(subject), .day = weekday, .start = std::move(start), .end = std::move(end)};
+  return {.id = subject + std::to_string(weekday) + start,
+          .subject = std::move(subject),
+          .day = weekday,
+          .start = std::move(start),
+          .end = std::move(end)};
 }
 
-WeekWidgetView weekViewAt(Date date, QuorData data) { return {.entry = QuorEntry::at(date, std::make_shared<const QuorData>(std::move(data)))}; }
+WeekWidgetView weekViewAt(Date date, QuorData data) {
+  return {.entry = QuorEntry::at(date, std::make_shared<const QuorData>(std::move(data)))};
+}
 
 class WeekWidgetViewTest : public WidgetKitTest {};
 
@@ -39,7 +45,9 @@ TEST_F(WeekWidgetViewTest, AutomaticTurnsToNextWeekOnFridayEveningOnceTheClasses
       {"Thursday evening, nothing left", 13, 22, 0, {monday}, false},
   };
   for (const Case& each : cases)
-    EXPECT_EQ(weekViewAt(weekDateAt(each.day, each.hour, each.minute), {.classes = each.classes}).showsNextWeek(WWeekChoice::automatic), each.next)
+    EXPECT_EQ(weekViewAt(weekDateAt(each.day, each.hour, each.minute), {.classes = each.classes})
+                  .showsNextWeek(WWeekChoice::automatic),
+              each.next)
         << each.name;
   const WeekWidgetView view = weekViewAt(weekDateAt(12, 9, 0), {.classes = {monday}});
   EXPECT_FALSE(view.showsNextWeek(WWeekChoice::thisWeek));
@@ -72,15 +80,25 @@ TEST_F(WeekWidgetViewTest, TheGridTakesItsColumnsAndHoursFromTheTimetableAndTheW
   const std::vector<Case> cases{
       {"weekdays only", {weekday}, {}, WWeekend::automatic, true, 5, 8, 18},
       {"a Saturday class", {weekday, weekClass(5, "07:15", "09:00")}, {}, WWeekend::automatic, true, 7, 7, 18},
-      {"an exam on Saturday, marks off", {weekday}, {{.id = "x", .subject = "Art", .date = "2025-03-15", .start = "10:00"}}, WWeekend::automatic, false, 7, 8, 18},
+      {"an exam on Saturday, marks off",
+       {weekday},
+       {{.id = "x", .subject = "Art", .date = "2025-03-15", .start = "10:00"}},
+       WWeekend::automatic,
+       false,
+       7,
+       8,
+       18},
       {"never", {weekday, weekClass(5, "09:00", "10:00")}, {}, WWeekend::never, true, 5, 8, 18},
       {"always", {weekday}, {}, WWeekend::always, true, 7, 8, 18},
       {"an evening", {weekClass(2, "17:00", "18:10")}, {}, WWeekend::automatic, true, 5, 8, 19},
       {"late night", {weekClass(2, "22:00", "23:30")}, {}, WWeekend::automatic, true, 5, 8, 24},
   };
   for (const Case& each : cases) {
-    const WeekGrid grid{.entry = QuorEntry::at(weekDateAt(12, 9, 0), std::make_shared<const QuorData>(QuorData{.classes = each.classes, .exams = each.exams})),
-                        .weekend = each.weekend, .marks = each.marks};
+    const WeekGrid grid{.entry = QuorEntry::at(
+                            weekDateAt(12, 9, 0),
+                            std::make_shared<const QuorData>(QuorData{.classes = each.classes, .exams = each.exams})),
+                        .weekend = each.weekend,
+                        .marks = each.marks};
     EXPECT_EQ(grid.dayCount(), each.columns) << each.name;
     EXPECT_EQ(grid.firstHour(), each.first) << each.name;
     EXPECT_EQ(grid.lastHour(), each.last) << each.name;
@@ -101,7 +119,10 @@ TEST_F(WeekWidgetViewTest, EachFamilyDrawsItsCounts) {
       {"empty", WidgetFamily::systemMedium, {}, {"Your week in one look", "Snap timetable"}},
       {"small", WidgetFamily::systemSmall, classes, {"This week", "M", "F"}},
       {"medium", WidgetFamily::systemMedium, classes, {"This week", "2", "classes", "3h 30m of class"}},
-      {"large", WidgetFamily::systemLarge, classes, {"This week", "Mar 10 \u2013 Mar 16", "in class", "3h 30m", "Mon", "Fri"}},
+      {"large",
+       WidgetFamily::systemLarge,
+       classes,
+       {"This week", "Mar 10 \u2013 Mar 16", "in class", "3h 30m", "Mon", "Fri"}},
   };
   for (const Case& each : cases) {
     WeekWidgetView view = weekViewAt(weekDateAt(12, 9, 0), {.classes = each.classes});

@@ -10,11 +10,14 @@ namespace quorvel {
 
 namespace {
 
-TimelineEntry entryFor(Date date, const std::shared_ptr<const QuorData>& data, const std::shared_ptr<DayClassesMemo>& memo,
-                       const std::string& config, WidgetFamily family, const QuorWidgetBody& body) {
+TimelineEntry entryFor(Date date, const std::shared_ptr<const QuorData>& data,
+                       const std::shared_ptr<DayClassesMemo>& memo, const std::string& config, WidgetFamily family,
+                       const QuorWidgetBody& body) {
   QuorConfigEntry entry{.quor = QuorEntry::at(date, data, memo), .config = config};
   const TimelineEntryRelevance score = relevance(entry.quor);
-  return {.date = date, .relevance = score, .view = [entry = std::move(entry), family, body] { return body(entry, family); }};
+  return {.date = date, .relevance = score, .view = [entry = std::move(entry), family, body] {
+            return body(entry, family);
+          }};
 }
 
 }  // namespace

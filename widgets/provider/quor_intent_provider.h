@@ -4,7 +4,8 @@
 // configuration the widget was placed with, under the policy "at end". The family is
 // not consulted for the data: placeholder and snapshot show the student's real data.
 //
-//   registry.registerWidget({..., .provider = quorIntentProvider(5, [](const QuorConfigEntry& entry, WidgetFamily family) {
+//   registry.registerWidget({..., .provider = quorIntentProvider(5, [](const QuorConfigEntry& entry, WidgetFamily
+//   family) {
 //     return NowWidgetView(entry, family);
 //   })});
 

@@ -54,7 +54,8 @@ template <class Config>
 Config configurationOf(const std::string& configuration) {
   Config config;
   const IntentArguments arguments = configurationArguments(configuration);
-  std::apply([&](auto&... parameter) { (configuration_detail::readParameter(parameter, arguments), ...); }, config.parameters());
+  std::apply([&](auto&... parameter) { (configuration_detail::readParameter(parameter, arguments), ...); },
+             config.parameters());
   return config;
 }
 

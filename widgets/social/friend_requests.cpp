@@ -17,20 +17,25 @@ using namespace views;
 namespace {
 
 View answerButton(View label, const std::string& personID, bool accept) {
-  return IntentButton(std::move(label), [intent = AnswerFriendIntent(personID, accept)] { return performOwned(intent); });
+  return IntentButton(std::move(label),
+                      [intent = AnswerFriendIntent(personID, accept)] { return performOwned(intent); });
 }
 
 View declineButton(const std::string& personID, double width, DynamicColor capsule) {
   View label = views::Image("xmark").font(Font::system(12, FontWeight::bold));
-  label.frame({.width = width, .height = 30}).background(Capsule().fill(std::move(capsule)), Alignment::center()).accessibilityLabel("Decline");
+  label.frame({.width = width, .height = 30})
+      .background(Capsule().fill(std::move(capsule)), Alignment::center())
+      .accessibilityLabel("Decline");
   return answerButton(std::move(label), personID, false);
 }
 
 View acceptButton(const std::string& personID, bool withSymbol) {
   return Component([personID, withSymbol](ViewContext& context) {
     View word = Text("Accept").font(Font::system(12.5, FontWeight::semibold));
-    View label = withSymbol ? HStack(4, VerticalAlignment::center, {views::Image("checkmark").font(Font::system(11, FontWeight::bold)), std::move(word)})
-                            : std::move(word);
+    View label = withSymbol
+                     ? HStack(4, VerticalAlignment::center,
+                              {views::Image("checkmark").font(Font::system(11, FontWeight::bold)), std::move(word)})
+                     : std::move(word);
     View capsule = Capsule().fill(WAccentFill::resolve(context.environment()));
     capsule.widgetAccentable();
     label.foregroundStyle(Theme::accentForegroundColor())
@@ -56,7 +61,8 @@ Views smallRequestRow(const std::string& personID, const Account& account, std::
       WAvatar(account, 40),
       std::move(name),
       wantsToShare(11),
-      HStack(6, VerticalAlignment::center, {declineButton(personID, 34, Theme::elevatedColor()), acceptButton(personID, false)}),
+      HStack(6, VerticalAlignment::center,
+             {declineButton(personID, 34, Theme::elevatedColor()), acceptButton(personID, false)}),
   };
 }
 
@@ -64,10 +70,13 @@ View friendRequestCard(const std::string& personID) {
   const Account account = FriendDirectory::shared().account(personID);
   View name = Text(account.name).font(Font::system(13, FontWeight::semibold));
   name.lineLimit(1).minimumScaleFactor(0.85);
-  View card = VStack(0, HorizontalAlignment::leading,
-                     {HStack(9, VerticalAlignment::center, {WAvatar(account, 32), VStack(0, HorizontalAlignment::leading, {std::move(name), wantsToShare(10.5)})}),
-                      columnSpacer(6),
-                      HStack(6, VerticalAlignment::center, {declineButton(personID, 32, Theme::surfaceColor()), acceptButton(personID, true)})});
+  View card = VStack(
+      0, HorizontalAlignment::leading,
+      {HStack(9, VerticalAlignment::center,
+              {WAvatar(account, 32), VStack(0, HorizontalAlignment::leading, {std::move(name), wantsToShare(10.5)})}),
+       columnSpacer(6),
+       HStack(6, VerticalAlignment::center,
+              {declineButton(personID, 32, Theme::surfaceColor()), acceptButton(personID, true)})});
   // The column fills the card, so the spacer pushes the buttons to the bottom.
   card.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()}).padding(10);
   return panelBackground(card, Shape::roundedRectangle(14), Theme::elevatedColor());

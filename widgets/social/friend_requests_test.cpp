@@ -21,8 +21,8 @@ std::string storedFriends(const std::vector<std::string>& friends, const std::ve
 
 class FriendRequestsTest : public FriendsWidgetViewTest {
 protected:
-  std::vector<Account> people{friendWith("a", "Ana", {}), friendWith("r", "Rita Request", {}), friendWith("s", "Sam Second", {}),
-                              friendWith("t", "Tom Third", {})};
+  std::vector<Account> people{friendWith("a", "Ana", {}), friendWith("r", "Rita Request", {}),
+                              friendWith("s", "Sam Second", {}), friendWith("t", "Tom Third", {})};
 };
 
 TEST_F(FriendRequestsTest, OneRequestAtATimeTheFirstWaiting) {
@@ -37,16 +37,50 @@ TEST_F(FriendRequestsTest, OneRequestAtATimeTheFirstWaiting) {
     WFriendsMode mode;
     std::vector<std::string> shown, absent;
   } cases[] = {
-      {"small, one", small, {"r"}, true, WFriendsMode::now, {"Friend request", "Rita Request", "wants to share schedules", "Accept"},
+      {"small, one",
+       small,
+       {"r"},
+       true,
+       WFriendsMode::now,
+       {"Friend request", "Rita Request", "wants to share schedules", "Accept"},
        {"1", "1 free now"}},
-      {"small, one, together", small, {"r"}, true, WFriendsMode::together, {"Friend request", "Rita Request"}, {"Free together"}},
-      {"small, three", small, {"r", "s", "t"}, true, WFriendsMode::now, {"Friend request", "3", "Rita Request"}, {"Sam Second", "Tom Third"}},
+      {"small, one, together",
+       small,
+       {"r"},
+       true,
+       WFriendsMode::together,
+       {"Friend request", "Rita Request"},
+       {"Free together"}},
+      {"small, three",
+       small,
+       {"r", "s", "t"},
+       true,
+       WFriendsMode::now,
+       {"Friend request", "3", "Rita Request"},
+       {"Sam Second", "Tom Third"}},
       {"small, off", small, {"r"}, false, WFriendsMode::now, {"1 free now", "Ana"}, {"Friend request", "Rita Request"}},
-      {"medium, two", medium, {"r", "s"}, true, WFriendsMode::now, {"Friends", "2", "Rita Request", "wants to share schedules", "Accept", "Ana is free now"},
+      {"medium, two",
+       medium,
+       {"r", "s"},
+       true,
+       WFriendsMode::now,
+       {"Friends", "2", "Rita Request", "wants to share schedules", "Accept", "Ana is free now"},
        {"Sam Second"}},
       // The heading still counts the requests that are not shown.
-      {"medium, off", medium, {"r", "s"}, false, WFriendsMode::now, {"Friends", "2", "Ana", "Free all day"}, {"Rita Request", "Accept"}},
-      {"large, three", large, {"r", "s", "t"}, true, WFriendsMode::now, {"Rita Request", "and 2 more want to share"}, {"Sam Second"}},
+      {"medium, off",
+       medium,
+       {"r", "s"},
+       false,
+       WFriendsMode::now,
+       {"Friends", "2", "Ana", "Free all day"},
+       {"Rita Request", "Accept"}},
+      {"large, three",
+       large,
+       {"r", "s", "t"},
+       true,
+       WFriendsMode::now,
+       {"Rita Request", "and 2 more want to share"},
+       {"Sam Second"}},
       {"large, one", large, {"r"}, true, WFriendsMode::now, {"Rita Request", "wants to share schedules"}, {}},
       {"large, off", large, {"r"}, false, WFriendsMode::now, {"Ana"}, {"Rita Request"}},
   };
@@ -54,7 +88,8 @@ TEST_F(FriendRequestsTest, OneRequestAtATimeTheFirstWaiting) {
     FriendsConfig config;
     config.requests.value = each.requests;
     config.mode.value = each.mode;
-    const FriendsWidgetView view = viewOf(people, friendsMonday(9, 0), QuorData{.friendIDs = {"a"}, .incoming = each.incoming}, config, each.family);
+    const FriendsWidgetView view = viewOf(people, friendsMonday(9, 0),
+                                          QuorData{.friendIDs = {"a"}, .incoming = each.incoming}, config, each.family);
     ViewTester tester = drawn([view] { return view.body(); });
     for (const std::string& text : each.shown) EXPECT_TRUE(tester.shows(text)) << text << " in " << each.what;
     for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << text << " in " << each.what;
@@ -85,8 +120,9 @@ TEST_F(FriendRequestsTest, AnsweringQueuesTheAnswerAndTheNextRenderShowsTheNextR
     sharedDefaults().remove("quorvel.widgetactions.v1");
     FriendDirectory::shared().update(people);
     const auto render = [] {
-      return FriendsWidgetView{.family = WidgetFamily::systemSmall,
-                               .entry = QuorEntry::at(friendsMonday(9, 0), std::make_shared<const QuorData>(QuorData::load()))};
+      return FriendsWidgetView{
+          .family = WidgetFamily::systemSmall,
+          .entry = QuorEntry::at(friendsMonday(9, 0), std::make_shared<const QuorData>(QuorData::load()))};
     };
     const FriendsWidgetView before = render();
     ViewTester tester = drawn([before] { return before.body(); });

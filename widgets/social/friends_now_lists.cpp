@@ -26,7 +26,8 @@ View smallFriendRow(const FriendNow& state) {
     trailing.foregroundStyle(Theme::mutedColor().opacity(0.8));
   }
   trailing.font(Font::system(11, FontWeight::medium)).monospacedDigit().fixedSize();
-  return HStack(7, VerticalAlignment::center, {WAvatar(state.acc, 22), std::move(name), Spacer(2), std::move(trailing)}).frame({.height = 27});
+  return HStack(7, VerticalAlignment::center, {WAvatar(state.acc, 22), std::move(name), Spacer(2), std::move(trailing)})
+      .frame({.height = 27});
 }
 
 View mediumFriendRow(const FriendNow& state) {
@@ -34,7 +35,9 @@ View mediumFriendRow(const FriendNow& state) {
   name.lineLimit(1);
   return HStack(10, VerticalAlignment::center,
                 {WAvatar(state.acc, 28),
-                 VStack(1, HorizontalAlignment::leading, {std::move(name), WStatus(state.free, FriendsWidgetView::statusText(state))}), Spacer(0)})
+                 VStack(1, HorizontalAlignment::leading,
+                        {std::move(name), WStatus(state.free, FriendsWidgetView::statusText(state))}),
+                 Spacer(0)})
       .frame({.maxHeight = infinity});
 }
 
@@ -64,23 +67,27 @@ std::string smallStateText(const FriendNow& state) {
 Views smallFreeNowList(const FriendsWidgetView& view, const std::vector<FriendNow>& rows) {
   const std::size_t free = view.freeNow().size();
   View title = WSmallTitle(free >= 1 ? std::to_string(free) + " free now" : "No one free", 1);
-  return {friendsHeading(view), title.padding(Edges::top, 4), columnSpacer(6), rowsWithDividers(rows, 29, smallFriendRow)};
+  return {friendsHeading(view), title.padding(Edges::top, 4), columnSpacer(6),
+          rowsWithDividers(rows, 29, smallFriendRow)};
 }
 
 Views mediumNowLayout(const FriendsWidgetView& view, const std::vector<Account>& accounts) {
   Views left{friendsHeading(view)};
   if (!accounts.empty()) left.push_back(WAvatarStack(accounts, 30, 3, true).padding(Edges::top, 8));
   left.push_back(columnSpacer(6));
-  View sentence = Text(view.chosenFriends().empty() ? "New friend request" : view.freeSummary()).font(Font::system(14, FontWeight::semibold));
+  View sentence = Text(view.chosenFriends().empty() ? "New friend request" : view.freeSummary())
+                      .font(Font::system(14, FontWeight::semibold));
   sentence.lineLimit(3).minimumScaleFactor(0.85).fixedSize(false, true);
   left.push_back(std::move(sentence));
-  View leftColumn = VStack(0, HorizontalAlignment::leading, std::move(left)).frame({.width = 118, .maxHeight = infinity, .alignment = Alignment::topLeading()});
+  View leftColumn = VStack(0, HorizontalAlignment::leading, std::move(left))
+                        .frame({.width = 118, .maxHeight = infinity, .alignment = Alignment::topLeading()});
 
   if (view.showsRequest()) return {std::move(leftColumn), friendRequestCard(view.entry.data->incoming.front())};
   std::vector<FriendNow> rows = view.chosenNow();
   if (rows.size() > 3) rows.resize(3);
   // The rows share the column's height.
-  return {std::move(leftColumn), rowsWithDividers(rows, 38, mediumFriendRow).frame({.maxWidth = infinity, .maxHeight = infinity})};
+  return {std::move(leftColumn),
+          rowsWithDividers(rows, 38, mediumFriendRow).frame({.maxWidth = infinity, .maxHeight = infinity})};
 }
 
 }  // namespace quorvel

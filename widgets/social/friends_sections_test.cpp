@@ -8,16 +8,20 @@ namespace {
 
 std::vector<std::string> linksOf(ViewTester& tester) {
   std::vector<std::string> urls;
-  for (const ResolvedNode* link : resolvedNodes(tester, [](const Node& node) { return node.payloadAs<LinkPayload>() != nullptr; }))
+  for (const ResolvedNode* link :
+       resolvedNodes(tester, [](const Node& node) { return node.payloadAs<LinkPayload>() != nullptr; }))
     urls.push_back(link->node->payloadAs<LinkPayload>()->url);
   return urls;
 }
 
 std::size_t dividersOf(ViewTester& tester) {
-  return resolvedNodes(tester, [](const Node& node) {
-           const auto* shape = node.payloadAs<ShapePayload>();
-           return shape && shape->shape.kind == Shape::Kind::rectangle && shape->fill == Fill(Theme::borderColor());
-         }).size();
+  return resolvedNodes(tester,
+                       [](const Node& node) {
+                         const auto* shape = node.payloadAs<ShapePayload>();
+                         return shape && shape->shape.kind == Shape::Kind::rectangle &&
+                                shape->fill == Fill(Theme::borderColor());
+                       })
+      .size();
 }
 
 class FriendsSectionsTest : public FriendsWidgetViewTest {
@@ -38,10 +42,17 @@ TEST_F(FriendsSectionsTest, TheSmallListCountsTheFreeAndShowsThreeRows) {
     std::size_t dividers;
   } cases[] = {
       {"two of five free",
-       {friendWith("b1", "Bea", {"08:00-11:00"}), friendWith("f1", "Fay", {"14:05-15:00"}), friendWith("b2", "Bo", {"08:00-09:30"}),
-        friendWith("f2", "Fred", {"10:00-11:00"}), friendWith("p", "Pat", {}, {}, true)},
-       {"2 free now", "Fred", "10:00", "Fay", "14:05", "Bo", "till 09:30"}, {"Bea", "Pat"}, 2},
-      {"no one free", {friendWith("b2", "Bo", {"08:00-09:30"}), friendWith("p", "Pat", {}, {}, true)}, {"No one free", "till 09:30", "busy"}, {}, 1},
+       {friendWith("b1", "Bea", {"08:00-11:00"}), friendWith("f1", "Fay", {"14:05-15:00"}),
+        friendWith("b2", "Bo", {"08:00-09:30"}), friendWith("f2", "Fred", {"10:00-11:00"}),
+        friendWith("p", "Pat", {}, {}, true)},
+       {"2 free now", "Fred", "10:00", "Fay", "14:05", "Bo", "till 09:30"},
+       {"Bea", "Pat"},
+       2},
+      {"no one free",
+       {friendWith("b2", "Bo", {"08:00-09:30"}), friendWith("p", "Pat", {}, {}, true)},
+       {"No one free", "till 09:30", "busy"},
+       {},
+       1},
       {"free all day, alone", {friendWith("a", "Al", {})}, {"1 free now", "Al", "all day"}, {}, 0},
       {"no friend chosen", {}, {"No one free"}, {}, 0},
   };
@@ -63,7 +74,8 @@ TEST_F(FriendsSectionsTest, TheSmallListCountsTheFreeAndShowsThreeRows) {
 }
 
 TEST_F(FriendsSectionsTest, TheSmallRowFadesTheBusyAndMarksTheFree) {
-  const FriendsWidgetView view = viewOf({friendWith("f", "Fay", {"14:05-15:00"}), friendWith("b", "Bo", {"08:00-09:30"})}, friendsMonday(9, 0));
+  const FriendsWidgetView view =
+      viewOf({friendWith("f", "Fay", {"14:05-15:00"}), friendWith("b", "Bo", {"08:00-09:30"})}, friendsMonday(9, 0));
   ViewTester tester = drawn([view] { return view.body(); });
   EXPECT_EQ(textNode(tester, "Fay").node->style.opacity.value_or(1), 1);
   EXPECT_EQ(textNode(tester, "Bo").node->style.opacity, 0.55);
@@ -83,9 +95,10 @@ TEST_F(FriendsSectionsTest, TheHeadingCountsRequestsAndInvitationsWhateverTheSwi
       {.id = "m3", .organizerName = "Ana", .startsAt = friendsMonday(8, 0), .isMine = false, .myStatus = "pending"},
   };
   for (const bool requests : {true, false}) {
-    const FriendsWidgetView view = viewOf({friendWith("a", "Ana", {}), friendWith("r", "Rita", {})}, friendsMonday(9, 0),
-                                          QuorData{.friendIDs = {"a"}, .incoming = {"r"}, .meetups = invitations}, mode(WFriendsMode::now, requests),
-                                          WidgetFamily::systemMedium);
+    const FriendsWidgetView view =
+        viewOf({friendWith("a", "Ana", {}), friendWith("r", "Rita", {})}, friendsMonday(9, 0),
+               QuorData{.friendIDs = {"a"}, .incoming = {"r"}, .meetups = invitations},
+               mode(WFriendsMode::now, requests), WidgetFamily::systemMedium);
     ViewTester tester = drawn([view] { return friendsHeading(view); });
     EXPECT_TRUE(tester.shows("3")) << requests;
   }
@@ -95,17 +108,20 @@ TEST_F(FriendsSectionsTest, TheHeadingCountsRequestsAndInvitationsWhateverTheSwi
 }
 
 TEST_F(FriendsSectionsTest, TheMediumLayoutShowsThreeRowsAndTheAvatarsOfEveryone) {
-  const FriendsWidgetView view = viewOf({friendWith("a", "Ana", {}), friendWith("b", "Ben", {"08:00-10:00"}), friendWith("c", "Cleo", {"12:00-13:00"}),
-                                         friendWith("d", "Dan", {"08:00-12:00"}), friendWith("p", "Pat", {}, {}, true)},
-                                        friendsMonday(9, 0), {}, {}, WidgetFamily::systemMedium);
+  const FriendsWidgetView view = viewOf(
+      {friendWith("a", "Ana", {}), friendWith("b", "Ben", {"08:00-10:00"}), friendWith("c", "Cleo", {"12:00-13:00"}),
+       friendWith("d", "Dan", {"08:00-12:00"}), friendWith("p", "Pat", {}, {}, true)},
+      friendsMonday(9, 0), {}, {}, WidgetFamily::systemMedium);
   ViewTester tester = drawn([view] { return view.body(); });
-  for (const char* text : {"Cleo", "Free until 12:00", "Ana", "Free all day", "Ben", "Busy until 10:00", "Cleo and Ana are free now", "+2"})
+  for (const char* text : {"Cleo", "Free until 12:00", "Ana", "Free all day", "Ben", "Busy until 10:00",
+                           "Cleo and Ana are free now", "+2"})
     EXPECT_TRUE(tester.shows(text)) << text;
   EXPECT_FALSE(tester.shows("Dan"));
   EXPECT_FALSE(tester.shows("Paused sharing"));
   EXPECT_EQ(dividersOf(tester), 2u);
 
-  const FriendsWidgetView paused = viewOf({friendWith("p", "Pat", {}, {}, true)}, friendsMonday(9, 0), {}, {}, WidgetFamily::systemMedium);
+  const FriendsWidgetView paused =
+      viewOf({friendWith("p", "Pat", {}, {}, true)}, friendsMonday(9, 0), {}, {}, WidgetFamily::systemMedium);
   ViewTester pausedTester = drawn([paused] { return paused.body(); });
   EXPECT_TRUE(pausedTester.shows("Paused sharing"));
   EXPECT_TRUE(pausedTester.shows("No one's free right now"));
@@ -114,7 +130,8 @@ TEST_F(FriendsSectionsTest, TheMediumLayoutShowsThreeRowsAndTheAvatarsOfEveryone
 TEST_F(FriendsSectionsTest, ModeTogetherWithNoChosenFriendShowsTheNowLayoutInMedium) {
   FriendsConfig config = mode(WFriendsMode::together);
   config.people.value = chosen({"gone"});
-  const FriendsWidgetView view = viewOf({friendWith("a", "Ana", {})}, friendsMonday(9, 0), {}, config, WidgetFamily::systemMedium);
+  const FriendsWidgetView view =
+      viewOf({friendWith("a", "Ana", {})}, friendsMonday(9, 0), {}, config, WidgetFamily::systemMedium);
   ViewTester tester = drawn([view] { return view.body(); });
   EXPECT_TRUE(tester.shows("New friend request"));
   EXPECT_FALSE(tester.shows("Free together"));
@@ -137,19 +154,36 @@ TEST_F(FriendsSectionsTest, TogetherSectionsNameTheWindowItsLengthAndWhoItIsWith
     std::vector<std::string> shown, absent;
     std::vector<std::string> links;
   } cases[] = {
-      {"small, one friend", WidgetFamily::systemSmall, {friendWith("d", "Daz Eziz", {})},
-       {"Free together", "12:30", "–14:00", "Now · 1h 30m", "You and Daz", "All free"}, {"Propose"}, {}},
-      {"small, four friends", WidgetFamily::systemSmall,
-       {friendWith("a", "Ana", {}), friendWith("b", "Ben", {}), friendWith("c", "Cleo", {}), friendWith("d", "Dan", {})},
-       {"You and 4 friends", "+1"}, {}, {}},
-      {"medium, five friends", WidgetFamily::systemMedium,
-       {friendWith("e", "Eve", {}), friendWith("a", "Ana", {}), friendWith("b", "Ben", {}), friendWith("c", "Cleo", {}), friendWith("d", "Dan", {})},
-       {"Free together", "12:30–14:00", "Now · 1h 30m free", "Propose"}, {}, {"quorvel://do/propose?friends=e,a,b,c,d&day=Monday&time=12:30"}},
-      {"large", WidgetFamily::systemLarge, {friendWith("d", "Daz Eziz", {})}, {"All free now · 12:30–14:00", "Propose", "1 free now"}, {},
+      {"small, one friend",
+       WidgetFamily::systemSmall,
+       {friendWith("d", "Daz Eziz", {})},
+       {"Free together", "12:30", "–14:00", "Now · 1h 30m", "You and Daz", "All free"},
+       {"Propose"},
+       {}},
+      {"small, four friends",
+       WidgetFamily::systemSmall,
+       {friendWith("a", "Ana", {}), friendWith("b", "Ben", {}), friendWith("c", "Cleo", {}),
+        friendWith("d", "Dan", {})},
+       {"You and 4 friends", "+1"},
+       {},
+       {}},
+      {"medium, five friends",
+       WidgetFamily::systemMedium,
+       {friendWith("e", "Eve", {}), friendWith("a", "Ana", {}), friendWith("b", "Ben", {}), friendWith("c", "Cleo", {}),
+        friendWith("d", "Dan", {})},
+       {"Free together", "12:30–14:00", "Now · 1h 30m free", "Propose"},
+       {},
+       {"quorvel://do/propose?friends=e,a,b,c,d&day=Monday&time=12:30"}},
+      {"large",
+       WidgetFamily::systemLarge,
+       {friendWith("d", "Daz Eziz", {})},
+       {"All free now · 12:30–14:00", "Propose", "1 free now"},
+       {},
        {"quorvel://do/propose?friends=d&day=Monday&time=12:30"}},
   };
   for (const Case& each : cases) {
-    const FriendsWidgetView view = viewOf(each.friends, friendsMonday(12, 30, 24), QuorData{.classes = mine}, mode(WFriendsMode::together), each.family);
+    const FriendsWidgetView view = viewOf(each.friends, friendsMonday(12, 30, 24), QuorData{.classes = mine},
+                                          mode(WFriendsMode::together), each.family);
     ViewTester tester = drawn([view] { return view.body(); });
     for (const std::string& text : each.shown) EXPECT_TRUE(tester.shows(text)) << text << " in " << each.what;
     for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << text << " in " << each.what;
@@ -158,7 +192,8 @@ TEST_F(FriendsSectionsTest, TogetherSectionsNameTheWindowItsLengthAndWhoItIsWith
 }
 
 TEST_F(FriendsSectionsTest, WithoutACommonTimeTheSectionsSaySo) {
-  const std::vector<ClassItem> busy{myClass(0, "08:00", "19:00"), myClass(1, "08:00", "19:00"), myClass(2, "08:00", "19:00")};
+  const std::vector<ClassItem> busy{myClass(0, "08:00", "19:00"), myClass(1, "08:00", "19:00"),
+                                    myClass(2, "08:00", "19:00")};
   const struct Case {
     WidgetFamily family;
     std::vector<std::string> shown, absent;
@@ -168,8 +203,8 @@ TEST_F(FriendsSectionsTest, WithoutACommonTimeTheSectionsSaySo) {
       {WidgetFamily::systemLarge, {"Friends", "No one free now"}, {"Propose", "All free"}},
   };
   for (const Case& each : cases) {
-    const FriendsWidgetView view =
-        viewOf({friendWith("a", "Ana", {"08:00-19:00"})}, friendsMonday(9, 0), QuorData{.classes = busy}, mode(WFriendsMode::together), each.family);
+    const FriendsWidgetView view = viewOf({friendWith("a", "Ana", {"08:00-19:00"})}, friendsMonday(9, 0),
+                                          QuorData{.classes = busy}, mode(WFriendsMode::together), each.family);
     ViewTester tester = drawn([view] { return view.body(); });
     for (const std::string& text : each.shown) EXPECT_TRUE(tester.shows(text)) << text;
     for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << text;
@@ -190,10 +225,12 @@ TEST_F(FriendsSectionsTest, TheLargeLayoutMakesRoomForTheRequestCard) {
   for (const Case& each : cases) {
     QuorData data{.incoming = each.incoming};
     for (const char* id : {"a", "b", "c", "d", "e", "f", "g", "h"}) data.friendIDs.push_back(id);
-    const FriendsWidgetView view = viewOf(eight, friendsMonday(9, 0), data, mode(WFriendsMode::now, each.requests), WidgetFamily::systemLarge);
+    const FriendsWidgetView view =
+        viewOf(eight, friendsMonday(9, 0), data, mode(WFriendsMode::now, each.requests), WidgetFamily::systemLarge);
     ViewTester tester = drawn([view] { return view.body(); });
     std::size_t rows = 0;
-    for (const char* name : {"Ana", "Ben", "Cleo", "Dan", "Eve", "Fay", "Gus", "Hal"}) rows += tester.shows(name) ? 1 : 0;
+    for (const char* name : {"Ana", "Ben", "Cleo", "Dan", "Eve", "Fay", "Gus", "Hal"})
+      rows += tester.shows(name) ? 1 : 0;
     EXPECT_EQ(rows, each.rows) << each.incoming.size() << " " << each.requests;
     EXPECT_EQ(dividersOf(tester), each.rows - 1);
     EXPECT_TRUE(tester.shows("8 free now"));

@@ -19,14 +19,18 @@
 namespace quorvel {
 
 // Monday 10 March 2025 at the given time; seconds as a fraction of the minute.
-inline Date friendsMonday(int hour, int minute, int second = 0) { return *Calendar::current().date(2025, 3, 10, hour, minute, second); }
+inline Date friendsMonday(int hour, int minute, int second = 0) {
+  return *Calendar::current().date(2025, 3, 10, hour, minute, second);
+}
 
 // A friend busy on Mondays (`mondays`) and Tuesdays (`tuesdays`), "HH:mm-HH:mm" each.
-inline Account friendWith(std::string id, std::string name, std::vector<std::string> mondays, std::vector<std::string> tuesdays = {}, bool paused = false) {
+inline Account friendWith(std::string id, std::string name, std::vector<std::string> mondays,
+                          std::vector<std::string> tuesdays = {}, bool paused = false) {
   Account account{.id = std::move(id), .name = std::move(name), .email = "x@uni.example", .paused = paused};
   const auto add = [&account](int day, const std::vector<std::string>& spans) {
     for (const std::string& span : spans)
-      account.schedule.push_back({.day = day, .start = span.substr(0, 5), .end = span.substr(6, 5), .subject = "Class"});
+      account.schedule.push_back(
+          {.day = day, .start = span.substr(0, 5), .end = span.substr(6, 5), .subject = "Class"});
   };
   add(0, mondays);
   add(1, tuesdays);
@@ -34,7 +38,11 @@ inline Account friendWith(std::string id, std::string name, std::vector<std::str
 }
 
 inline ClassItem myClass(int day, std::string start, std::string end) {
-  return {.id = "c" + std::to_string(day) + start, .subject = "Mine", .day = day, .start = std::move(start), .end = std::move(end)};
+  return {.id = "c" + std::to_string(day) + start,
+          .subject = "Mine",
+          .day = day,
+          .start = std::move(start),
+          .end = std::move(end)};
 }
 
 inline std::vector<FriendEntity> chosen(std::vector<std::string> ids) {
@@ -60,7 +68,9 @@ protected:
     if (listed && data.friendIDs.empty())
       for (const Account& account : friends) data.friendIDs.push_back(account.id);
     FriendDirectory::shared().update(std::move(friends));
-    return {.family = family, .entry = QuorEntry::at(at, std::make_shared<const QuorData>(std::move(data))), .config = std::move(config)};
+    return {.family = family,
+            .entry = QuorEntry::at(at, std::make_shared<const QuorData>(std::move(data))),
+            .config = std::move(config)};
   }
 
   ScopedManualClock clock{friendsMonday(9, 0)};

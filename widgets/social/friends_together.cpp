@@ -34,7 +34,8 @@ View requestCard(const std::vector<std::string>& incoming) {
   const Account account = FriendDirectory::shared().account(id);
   View name = Text(account.name).font(Font::system(13, FontWeight::semibold));
   name.lineLimit(1);
-  View line = Text(incoming.size() >= 2 ? "and " + std::to_string(incoming.size() - 1) + " more want to share" : "wants to share schedules")
+  View line = Text(incoming.size() >= 2 ? "and " + std::to_string(incoming.size() - 1) + " more want to share"
+                                        : "wants to share schedules")
                   .font(Font::system(11, FontWeight::medium));
   line.foregroundStyle(Theme::mutedColor()).lineLimit(1);
   View card = HStack(
@@ -53,10 +54,13 @@ View largeRow(const FriendsWidgetView& view, const FriendNow& state) {
   column.frame({.width = 84, .alignment = Alignment::leading()});
   const Date day = view.entry.selectedDayDate();
   const std::vector<Interval> busy =
-      state.acc.paused ? std::vector<Interval>{} : busyIntervals(effectiveSlots(state.acc, day), static_cast<int>(weekdayIndexAndMinute(day).first));
+      state.acc.paused
+          ? std::vector<Interval>{}
+          : busyIntervals(effectiveSlots(state.acc, day), static_cast<int>(weekdayIndexAndMinute(day).first));
   View bar = WBusyBar(busy, 480, 1200, color(state.acc.color, 0.75), 9);
   bar.overlay(WNowNeedle(view.entry.wholeMinute(), 15), Alignment::center());
-  return HStack(8, VerticalAlignment::center, {WAvatar(state.acc, 28), std::move(column), std::move(bar)}).frame({.maxHeight = infinity});
+  return HStack(8, VerticalAlignment::center, {WAvatar(state.acc, 28), std::move(column), std::move(bar)})
+      .frame({.maxHeight = infinity});
 }
 
 View togetherRow(const FriendsWidgetView& view, const CommonFree& window) {
@@ -74,7 +78,9 @@ View togetherRow(const FriendsWidgetView& view, const CommonFree& window) {
         .frame({.height = 24})
         .background(std::move(capsule), Alignment::center());
     View row = HStack(8, VerticalAlignment::center, {std::move(glyph), std::move(text), Spacer(4), std::move(propose)});
-    row.padding(EdgeInsets{.leading = 10, .trailing = 4}).frame({.height = 32}).background(WFreeBlock(12), Alignment::center());
+    row.padding(EdgeInsets{.leading = 10, .trailing = 4})
+        .frame({.height = 32})
+        .background(WFreeBlock(12), Alignment::center());
     // The whole row is the link, in the widget's text colour rather than a link's tint.
     View link = Link(std::move(row), windowLink(view, window).absoluteString());
     link.foregroundStyle(Theme::foregroundColor()).frame({.maxWidth = infinity});
@@ -100,10 +106,12 @@ std::string largeStateText(const FriendNow& state) {
 Views smallTogetherSection(const FriendsWidgetView& view, const std::optional<CommonFree>& window) {
   const std::vector<Account> friends = view.chosenFriends();
   View hero = window ? WHero(clockOf(window->start), "–" + clockOf(window->end), 28) : WHero("—", std::nullopt, 28);
-  const std::string detail = window ? view.timeLabel(*window) + " · " + durationText(window->end - window->start) : "No common time soon";
-  const std::string with = friends.size() == 1 ? "You and " + friends.front().firstName() : "You and " + std::to_string(friends.size()) + " friends";
-  return {WLabel("Free together", std::nullopt, std::nullopt, 0), hero.padding(Edges::top, 2), WSmallDetail(detail), columnSpacer(6),
-          WSmallPanel(38, 40, {WAvatarStack(friends, 20, 3, true), WPanelText(with, "All free")})};
+  const std::string detail =
+      window ? view.timeLabel(*window) + " · " + durationText(window->end - window->start) : "No common time soon";
+  const std::string with = friends.size() == 1 ? "You and " + friends.front().firstName()
+                                               : "You and " + std::to_string(friends.size()) + " friends";
+  return {WLabel("Free together", std::nullopt, std::nullopt, 0), hero.padding(Edges::top, 2), WSmallDetail(detail),
+          columnSpacer(6), WSmallPanel(38, 40, {WAvatarStack(friends, 20, 3, true), WPanelText(with, "All free")})};
 }
 
 Views mediumTogetherSection(const FriendsWidgetView& view, const std::optional<CommonFree>& window) {
@@ -111,7 +119,8 @@ Views mediumTogetherSection(const FriendsWidgetView& view, const std::optional<C
   if (window) {
     View range = Text(windowRange(*window)).font(Font::system(26, FontWeight::semibold));
     range.tracking(-0.8).monospacedDigit().lineLimit(1).minimumScaleFactor(0.7).padding(Edges::top, 4);
-    View detail = Text(view.timeLabel(*window) + " · " + durationText(window->end - window->start) + " free").font(Font::system(12, FontWeight::medium));
+    View detail = Text(view.timeLabel(*window) + " · " + durationText(window->end - window->start) + " free")
+                      .font(Font::system(12, FontWeight::medium));
     detail.foregroundStyle(Theme::mutedColor());
     left.push_back(std::move(range));
     left.push_back(std::move(detail));
@@ -124,17 +133,27 @@ Views mediumTogetherSection(const FriendsWidgetView& view, const std::optional<C
   }
   std::vector<Account> people = view.chosenFriends();
   if (people.size() > 3) people.resize(3);
-  View chart = WTogetherChart{.entry = view.entry, .people = std::move(people), .offset = window ? window->day : 0, .minimum = 30, .compact = true}.body();
+  View chart = WTogetherChart{.entry = view.entry,
+                              .people = std::move(people),
+                              .offset = window ? window->day : 0,
+                              .minimum = 30,
+                              .compact = true}
+                   .body();
   chart.frame({.width = 140}).frame({.maxHeight = infinity});
-  return {VStack(0, HorizontalAlignment::leading, std::move(left)).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()}), std::move(chart)};
+  return {VStack(0, HorizontalAlignment::leading, std::move(left))
+              .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()}),
+          std::move(chart)};
 }
 
-Views largeFriendsLayout(const FriendsWidgetView& view, const std::vector<FriendNow>& rows, const std::optional<CommonFree>& window) {
+Views largeFriendsLayout(const FriendsWidgetView& view, const std::vector<FriendNow>& rows,
+                         const std::optional<CommonFree>& window) {
   const std::size_t free = view.freeNow().size();
-  View count = Text(free >= 1 ? std::to_string(free) + " free now" : "No one free now").font(Font::system(12, FontWeight::semibold));
+  View count = Text(free >= 1 ? std::to_string(free) + " free now" : "No one free now")
+                   .font(Font::system(12, FontWeight::semibold));
   count.foregroundStyle(free >= 1 ? Theme::onlineColor() : Theme::mutedColor());
-  Views parts{HStack(8, VerticalAlignment::firstTextBaseline,
-                     {Text("Friends").font(Font::system(20, FontWeight::semibold)).tracking(-0.2), Spacer(), std::move(count)})};
+  Views parts{HStack(
+      8, VerticalAlignment::firstTextBaseline,
+      {Text("Friends").font(Font::system(20, FontWeight::semibold)).tracking(-0.2), Spacer(), std::move(count)})};
   if (view.showsRequest()) parts.push_back(requestCard(view.entry.data->incoming));
   parts.push_back(WHourScale(128).padding(Edges::top, 10));
   Views list;

@@ -82,7 +82,8 @@ View FriendsWidgetView::body() const {
   const bool small = family == WidgetFamily::systemSmall;
   if (entry.data->friendIDs.empty() && !showsRequest()) {
     Views parts{WInvite(QuorGlyphKind::friends, "See when friends are free",
-                        small ? "Add a friend to start." : "Show your QR code to a friend, or scan theirs.", std::nullopt, std::nullopt, small)};
+                        small ? "Add a friend to start." : "Show your QR code to a friend, or scan theirs.",
+                        std::nullopt, std::nullopt, small)};
     if (!small)
       parts.push_back(VStack(8, HorizontalAlignment::center,
                              {WActionTile(WAction::myCode, 44, Caption::shown, 0.5),
@@ -92,7 +93,8 @@ View FriendsWidgetView::body() const {
   }
   if (entry.data->paused)
     return WInvite(QuorGlyphKind::friends, "Sharing paused",
-                   "Your friends can't see your schedule, and you can't compare. Resume in Quorvel.", std::nullopt, std::nullopt, small);
+                   "Your friends can't see your schedule, and you can't compare. Resume in Quorvel.", std::nullopt,
+                   std::nullopt, small);
 
   const auto filling = [](View stack) {
     return stack.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
@@ -102,15 +104,18 @@ View FriendsWidgetView::body() const {
     if (showsRequest()) {
       const std::string& id = entry.data->incoming.front();
       return filling(VStack(0, HorizontalAlignment::leading,
-                            smallRequestRow(id, FriendDirectory::shared().account(id), static_cast<std::int64_t>(entry.data->incoming.size()))));
+                            smallRequestRow(id, FriendDirectory::shared().account(id),
+                                            static_cast<std::int64_t>(entry.data->incoming.size()))));
     }
-    if (together) return filling(VStack(0, HorizontalAlignment::leading, smallTogetherSection(*this, nextCommonFree())));
+    if (together)
+      return filling(VStack(0, HorizontalAlignment::leading, smallTogetherSection(*this, nextCommonFree())));
     std::vector<FriendNow> rows = chosenNow();
     if (rows.size() > 3) rows.resize(3);
     return filling(VStack(0, HorizontalAlignment::leading, smallFreeNowList(*this, rows)));
   }
   if (family == WidgetFamily::systemMedium) {
-    if (together && !chosenFriends().empty()) return HStack(16, VerticalAlignment::top, mediumTogetherSection(*this, nextCommonFree()));
+    if (together && !chosenFriends().empty())
+      return HStack(16, VerticalAlignment::top, mediumTogetherSection(*this, nextCommonFree()));
     std::vector<Account> accounts;
     for (const FriendNow& state : chosenNow()) accounts.push_back(state.acc);
     return HStack(16, VerticalAlignment::top, mediumNowLayout(*this, accounts));
@@ -125,11 +130,12 @@ View FriendsWidgetView::body() const {
 View FriendsWidget(const QuorConfigEntry& entry, WidgetFamily family) {
   const FriendsConfig config = configurationOf<FriendsConfig>(entry.config);
   const char* route = config.mode.value == WFriendsMode::together ? "free" : "friends";
-  return WidgetRoot(entry.quor.data->accent, config.appearance.value, route,
-                    [view = FriendsWidgetView{.family = family, .entry = entry.quor, .config = config}] {
-                      // Every state fills the widget, so the sections' spacers push their rows to the bottom.
-                      return view.body().frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
-                    });
+  return WidgetRoot(
+      entry.quor.data->accent, config.appearance.value, route,
+      [view = FriendsWidgetView{.family = family, .entry = entry.quor, .config = config}] {
+        // Every state fills the widget, so the sections' spacers push their rows to the bottom.
+        return view.body().frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});
+      });
 }
 
 View columnSpacer(double minLength) { return Spacer(minLength).frame({.maxHeight = infinity}); }

@@ -1,8 +1,8 @@
 #include "widgets/social/friends_widget_view.h"
 
 #include "intents/w_action.h"
-#include "widgets/social/friends_test_fixture.h"
 #include "widgets/social/friends_now_lists.h"
+#include "widgets/social/friends_test_fixture.h"
 #include "widgets/social/friends_together.h"
 
 namespace quorvel {
@@ -13,10 +13,8 @@ TEST_F(FriendsWidgetViewTest, TheChosenPeopleWhoAreStillFriendsInTheChosenOrder)
     std::optional<std::vector<FriendEntity>> people;
     std::vector<std::string> ids;
   } cases[] = {
-      {std::nullopt, {"a", "b", "c"}},
-      {std::vector<FriendEntity>{}, {"a", "b", "c"}},
-      {chosen({"c", "a"}), {"c", "a"}},
-      {chosen({"gone", "b"}), {"b"}},
+      {std::nullopt, {"a", "b", "c"}},  {std::vector<FriendEntity>{}, {"a", "b", "c"}},
+      {chosen({"c", "a"}), {"c", "a"}}, {chosen({"gone", "b"}), {"b"}},
       {chosen({"gone"}), {}},
   };
   for (const Case& each : cases) {
@@ -49,7 +47,8 @@ TEST_F(FriendsWidgetViewTest, AFriendBlockedSinceTheWidgetWasSetUpIsLeftOutEvery
     ViewTester tester = drawn([view] { return view.body(); });
     EXPECT_FALSE(tester.shows("Bo Blocked"));
     EXPECT_FALSE(tester.shows("Bo"));
-    for (const ResolvedNode* link : resolvedNodes(tester, [](const Node& node) { return node.payloadAs<LinkPayload>() != nullptr; }))
+    for (const ResolvedNode* link :
+         resolvedNodes(tester, [](const Node& node) { return node.payloadAs<LinkPayload>() != nullptr; }))
       EXPECT_EQ(link->node->payloadAs<LinkPayload>()->url.find("bo"), std::string::npos);
   }
 }
@@ -66,7 +65,8 @@ TEST_F(FriendsWidgetViewTest, FreeFriendsComeFirstEachGroupByWhenTheirStateEnds)
           friendWith("free10b", "Fran", {"10:00-10:30"}),
       },
       friendsMonday(9, 0, 40));
-  EXPECT_EQ(idsOf(view.chosenNow()), (std::vector<std::string>{"free10", "free10b", "free12", "allday", "busy0930", "busy11", "paused"}));
+  EXPECT_EQ(idsOf(view.chosenNow()),
+            (std::vector<std::string>{"free10", "free10b", "free12", "allday", "busy0930", "busy11", "paused"}));
   EXPECT_EQ(idsOf(view.freeNow()), (std::vector<std::string>{"free10", "free10b", "free12", "allday"}));
   EXPECT_EQ(view.freeSummary(), "Fred and 3 others are free now");
 }
@@ -80,7 +80,8 @@ TEST_F(FriendsWidgetViewTest, TheSummaryNamesTheFirstFreeFriends) {
       {{friendWith("a", "Ana", {"08:00-10:00"})}, "No one's free right now"},
       {{friendWith("a", "Ana Maria  Silva", {})}, "Ana is free now"},
       {{friendWith("a", "Ana", {}), friendWith("b", "Ben", {"11:00-12:00"})}, "Ben and Ana are free now"},
-      {{friendWith("a", "Ana", {}), friendWith("b", "Ben", {}), friendWith("c", "Cleo", {})}, "Ana and 2 others are free now"},
+      {{friendWith("a", "Ana", {}), friendWith("b", "Ben", {}), friendWith("c", "Cleo", {})},
+       "Ana and 2 others are free now"},
   };
   for (const Case& each : cases) EXPECT_EQ(viewOf(each.friends, friendsMonday(9, 0)).freeSummary(), each.summary);
 }
@@ -134,24 +135,54 @@ TEST_F(FriendsWidgetViewTest, TheNextCommonFreeTimeLooksAtTodayAndTheTwoDaysAfte
     std::vector<Account> friends;
     Window window;
   } cases[] = {
-      {"free all day, from now", friendsMonday(12, 30, 24), {}, {friendWith("a", "Ana", {})}, FriendsWidgetView::CommonFree{750, 1140, 0}},
+      {"free all day, from now",
+       friendsMonday(12, 30, 24),
+       {},
+       {friendWith("a", "Ana", {})},
+       FriendsWidgetView::CommonFree{750, 1140, 0}},
       {"before the day window", friendsMonday(7, 0), {}, {}, FriendsWidgetView::CommonFree{480, 1140, 0}},
-      {"a window later today", friendsMonday(11, 40), {myClass(0, "08:00", "12:00"), myClass(0, "12:40", "19:00")},
-       {friendWith("a", "Ana", {"12:00-12:01"})}, FriendsWidgetView::CommonFree{721, 760, 0}},
+      {"a window later today",
+       friendsMonday(11, 40),
+       {myClass(0, "08:00", "12:00"), myClass(0, "12:40", "19:00")},
+       {friendWith("a", "Ana", {"12:00-12:01"})},
+       FriendsWidgetView::CommonFree{721, 760, 0}},
       // 16:50 with 16:00-17:05 free: 15 minutes are left, so tomorrow.
-      {"too little left today", friendsMonday(16, 50), {myClass(0, "08:00", "16:00"), myClass(1, "08:00", "09:00")},
-       {friendWith("a", "Ana", {"17:05-19:00"}, {"10:00-19:00"})}, FriendsWidgetView::CommonFree{540, 600, 1}},
+      {"too little left today",
+       friendsMonday(16, 50),
+       {myClass(0, "08:00", "16:00"), myClass(1, "08:00", "09:00")},
+       {friendWith("a", "Ana", {"17:05-19:00"}, {"10:00-19:00"})},
+       FriendsWidgetView::CommonFree{540, 600, 1}},
       // Busy 09:00-10:00 and 10:00-11:00 of two people touch: no gap opens at 10:00.
-      {"touching busy times", friendsMonday(8, 0), {myClass(0, "08:00", "09:00"), myClass(0, "09:00", "10:00"), myClass(0, "11:30", "19:00")},
-       {friendWith("a", "Ana", {"10:00-11:00"})}, FriendsWidgetView::CommonFree{660, 690, 0}},
-      {"29 minutes never count", friendsMonday(8, 0), {busyDay(0), myClass(1, "08:00", "12:00"), myClass(1, "12:29", "19:00"), busyDay(2)},
-       {}, std::nullopt},
-      {"30 minutes on a later day count", friendsMonday(8, 0), {busyDay(0), myClass(1, "08:00", "12:00"), myClass(1, "12:30", "19:00")},
-       {}, FriendsWidgetView::CommonFree{720, 750, 1}},
-      {"the day after tomorrow", friendsMonday(8, 0), {busyDay(0), busyDay(1)}, {}, FriendsWidgetView::CommonFree{480, 1140, 2}},
-      {"a paused friend does not count", friendsMonday(8, 0), {myClass(0, "08:00", "12:00")},
-       {friendWith("a", "Ana", {"08:00-19:00"}, {}, true)}, FriendsWidgetView::CommonFree{720, 1140, 0}},
-      {"no window in three days", friendsMonday(8, 0), {busyDay(0), busyDay(1), busyDay(2)}, {friendWith("a", "Ana", {})}, std::nullopt},
+      {"touching busy times",
+       friendsMonday(8, 0),
+       {myClass(0, "08:00", "09:00"), myClass(0, "09:00", "10:00"), myClass(0, "11:30", "19:00")},
+       {friendWith("a", "Ana", {"10:00-11:00"})},
+       FriendsWidgetView::CommonFree{660, 690, 0}},
+      {"29 minutes never count",
+       friendsMonday(8, 0),
+       {busyDay(0), myClass(1, "08:00", "12:00"), myClass(1, "12:29", "19:00"), busyDay(2)},
+       {},
+       std::nullopt},
+      {"30 minutes on a later day count",
+       friendsMonday(8, 0),
+       {busyDay(0), myClass(1, "08:00", "12:00"), myClass(1, "12:30", "19:00")},
+       {},
+       FriendsWidgetView::CommonFree{720, 750, 1}},
+      {"the day after tomorrow",
+       friendsMonday(8, 0),
+       {busyDay(0), busyDay(1)},
+       {},
+       FriendsWidgetView::CommonFree{480, 1140, 2}},
+      {"a paused friend does not count",
+       friendsMonday(8, 0),
+       {myClass(0, "08:00", "12:00")},
+       {friendWith("a", "Ana", {"08:00-19:00"}, {}, true)},
+       FriendsWidgetView::CommonFree{720, 1140, 0}},
+      {"no window in three days",
+       friendsMonday(8, 0),
+       {busyDay(0), busyDay(1), busyDay(2)},
+       {friendWith("a", "Ana", {})},
+       std::nullopt},
   };
   for (const Case& each : cases)
     EXPECT_EQ(viewOf(each.friends, each.at, QuorData{.classes = each.mine}).nextCommonFree(), each.window) << each.what;
@@ -166,14 +197,41 @@ TEST_F(FriendsWidgetViewTest, EmptyAndPausedStatesComeBeforeAnySection) {
     WidgetFamily family;
     std::vector<std::string> shown, absent;
   } cases[] = {
-      {"no friends", false, false, false, true, small, {"See when friends are free", "Add a friend to start."}, {"Sharing paused"}},
-      {"no friends, medium", false, false, false, true, medium, {"Show your QR code to a friend, or scan theirs.", std::string(shortTitle(WAction::myCode)), std::string(shortTitle(WAction::scanCode))}, {}},
+      {"no friends",
+       false,
+       false,
+       false,
+       true,
+       small,
+       {"See when friends are free", "Add a friend to start."},
+       {"Sharing paused"}},
+      {"no friends, medium",
+       false,
+       false,
+       false,
+       true,
+       medium,
+       {"Show your QR code to a friend, or scan theirs.", std::string(shortTitle(WAction::myCode)),
+        std::string(shortTitle(WAction::scanCode))},
+       {}},
       {"no friends, paused", false, false, true, true, small, {"See when friends are free"}, {"Sharing paused"}},
       {"no friends, requests off", false, true, false, false, small, {"See when friends are free"}, {"Friend request"}},
-      {"no friends, a request", false, true, false, true, small, {"Friend request", "Rita Request", "wants to share schedules", "Accept"},
+      {"no friends, a request",
+       false,
+       true,
+       false,
+       true,
+       small,
+       {"Friend request", "Rita Request", "wants to share schedules", "Accept"},
        {"See when friends are free"}},
-      {"no friends, a request, paused", false, true, true, true, small,
-       {"Sharing paused", "Your friends can't see your schedule, and you can't compare. Resume in Quorvel."}, {"Friend request"}},
+      {"no friends, a request, paused",
+       false,
+       true,
+       true,
+       true,
+       small,
+       {"Sharing paused", "Your friends can't see your schedule, and you can't compare. Resume in Quorvel."},
+       {"Friend request"}},
       {"friends, paused", true, false, true, true, medium, {"Sharing paused"}, {"Ana"}},
       {"friends, sharing", true, false, false, true, small, {"1 free now", "Ana"}, {"Sharing paused"}},
   };
@@ -183,7 +241,8 @@ TEST_F(FriendsWidgetViewTest, EmptyAndPausedStatesComeBeforeAnySection) {
     if (each.incoming) data.incoming = {"r"};
     FriendsConfig config;
     config.requests.value = each.requests;
-    const FriendsWidgetView view = viewOf({friendWith("a", "Ana", {}), friendWith("r", "Rita Request", {})}, friendsMonday(9, 0), data, config, each.family, false);
+    const FriendsWidgetView view = viewOf({friendWith("a", "Ana", {}), friendWith("r", "Rita Request", {})},
+                                          friendsMonday(9, 0), data, config, each.family, false);
     ViewTester tester = drawn([view] { return view.body(); });
     for (const std::string& text : each.shown) EXPECT_TRUE(tester.shows(text)) << text << " in " << each.what;
     for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << text << " in " << each.what;

@@ -42,7 +42,8 @@ View answerButton(const WMeetup& meetup, bool accept, const DynamicColor& accent
         .background(Capsule().fill(accent).widgetAccentable(), Alignment::center());
   else face.frame({.width = 34, .height = 32}).background(Capsule().fill(Theme::elevatedColor()), Alignment::center());
   // "Going" takes the width the decline button leaves: its face reaches across.
-  return IntentButton(std::move(face), [intent = AnswerMeetupIntent(meetup.id, accept)] { return performOwned(intent); });
+  return IntentButton(std::move(face),
+                      [intent = AnswerMeetupIntent(meetup.id, accept)] { return performOwned(intent); });
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ std::vector<Account> MeetupsWidgetView::goingAccounts(const WMeetup& meetup) con
       entry.data->ownerID ? std::optional(text::lowercased(*entry.data->ownerID)) : std::nullopt;
   std::vector<Account> accounts;
   for (const WMeetup::Invitee& person : going)
-    if (!owner || text::lowercased(person.userID) != *owner) accounts.push_back(personAccount(person.userID, person.name));
+    if (!owner || text::lowercased(person.userID) != *owner)
+      accounts.push_back(personAccount(person.userID, person.name));
   return accounts;
 }
 

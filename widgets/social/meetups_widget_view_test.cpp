@@ -225,13 +225,33 @@ TEST_F(MeetupsWidgetViewTest, TheMediumCardsChooseTheChatOverTheNoteAndCountTheI
     bool chat;
     std::vector<std::string> shown, absent;
   } cases[] = {
-      {"chat over note", withChat({.meetups = {noted}}, "noted", 3), true, {"Chat", "Ben: Running late", "3 new"}, {"Note", "Bring the slides"}},
+      {"chat over note",
+       withChat({.meetups = {noted}}, "noted", 3),
+       true,
+       {"Chat", "Ben: Running late", "3 new"},
+       {"Note", "Bring the slides"}},
       {"note over countdown", {.meetups = {noted}}, true, {"Note", "Bring the slides"}, {"Countdown"}},
       {"chat off: no count", withChat({.meetups = {noted}}, "noted", 3), false, {"Note"}, {"3 new", "Chat"}},
-      {"countdown", {.meetups = {plan("p", meetupMonday(18))}}, true, {"Countdown", "until it starts"}, {"Then \u00b7 "}},
-      {"the next plan", {.meetups = {plan("p", meetupMonday(18)), plan("q", meetupMonday(19), "")}}, true, {"Then \u00b7  19:00"}, {}},
-      {"one invitee", {.meetups = {invited}}, true, {"Invitation", "From Daz", "Daz", "Room 2"}, {"\u00b7 1 invited", "1"}},
-      {"two invitees, two waiting", {.meetups = {crowded, invitation("later", meetupMonday(20))}}, true, {"\u00b7 2 invited", "2"}, {}},
+      {"countdown",
+       {.meetups = {plan("p", meetupMonday(18))}},
+       true,
+       {"Countdown", "until it starts"},
+       {"Then \u00b7 "}},
+      {"the next plan",
+       {.meetups = {plan("p", meetupMonday(18)), plan("q", meetupMonday(19), "")}},
+       true,
+       {"Then \u00b7  19:00"},
+       {}},
+      {"one invitee",
+       {.meetups = {invited}},
+       true,
+       {"Invitation", "From Daz", "Daz", "Room 2"},
+       {"\u00b7 1 invited", "1"}},
+      {"two invitees, two waiting",
+       {.meetups = {crowded, invitation("later", meetupMonday(20))}},
+       true,
+       {"\u00b7 2 invited", "2"},
+       {}},
   };
   for (const Case& each : cases) {
     const MeetupsWidgetView view = viewOf(each.data, WidgetFamily::systemMedium, WMeetupShow::automatic, each.chat);
@@ -240,7 +260,8 @@ TEST_F(MeetupsWidgetViewTest, TheMediumCardsChooseTheChatOverTheNoteAndCountTheI
     for (const std::string& text : each.absent) EXPECT_FALSE(tester.shows(text)) << each.name << ": " << text;
   }
   // With the chat off the small card still counts the unread messages on its label.
-  const MeetupsWidgetView small = viewOf(withChat({.meetups = {noted}}, "noted", 3), WidgetFamily::systemSmall, WMeetupShow::automatic, false);
+  const MeetupsWidgetView small =
+      viewOf(withChat({.meetups = {noted}}, "noted", 3), WidgetFamily::systemSmall, WMeetupShow::automatic, false);
   ViewTester tester = drawn([small] { return small.body(); });
   EXPECT_TRUE(tester.shows("3"));
   EXPECT_FALSE(tester.shows("Ben: Running late"));

@@ -73,7 +73,8 @@ View AtAGlanceWidgetView::body() const {
     const DynamicColor& accent = wAccent(context.environment());
     const bool medium = view.family == WidgetFamily::systemMedium;
     const std::int64_t unread = view.unreadCount();
-    Views header{Text("Notifications").font(Font::system(medium ? 16 : 20, FontWeight::semibold)).tracking(-0.2), Spacer()};
+    Views header{Text("Notifications").font(Font::system(medium ? 16 : 20, FontWeight::semibold)).tracking(-0.2),
+                 Spacer()};
     if (unread > 0) {
       View capsule = Capsule().fill(accent);
       capsule.widgetAccentable();
@@ -87,11 +88,12 @@ View AtAGlanceWidgetView::body() const {
     Views parts{HStack(8, VerticalAlignment::firstTextBaseline, std::move(header))};
     const std::vector<WNotif> rows = view.rows();
     if (rows.empty()) {
-      parts.push_back(HStack(8, VerticalAlignment::center,
-                             {WInvite(QuorGlyphKind::done, "All caught up", "Nothing new. Requests and invitations show up here.",
-                                      std::nullopt, std::nullopt, true),
-                              Spacer(0)})
-                          .padding(Edges::top, 8));
+      parts.push_back(
+          HStack(8, VerticalAlignment::center,
+                 {WInvite(QuorGlyphKind::done, "All caught up", "Nothing new. Requests and invitations show up here.",
+                          std::nullopt, std::nullopt, true),
+                  Spacer(0)})
+              .padding(Edges::top, 8));
     } else {
       Views list;
       for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -108,11 +110,12 @@ View AtAGlanceWidgetView::body() const {
 
 View AtAGlanceWidget(const QuorConfigEntry& entry, WidgetFamily family) {
   const AlertsConfig config = configurationOf<AlertsConfig>(entry.config);
-  return WidgetRoot(entry.quor.data->accent, config.appearance.value, "feed",
-                    [view = AtAGlanceWidgetView{.family = family, .entry = entry.quor, .unreadOnly = config.unreadOnly.value}] {
-                      // A component prints no box of its own: the frame lets the widget's content fill the widget.
-                      return view.body().frame({.maxWidth = infinity, .maxHeight = infinity});
-                    });
+  return WidgetRoot(
+      entry.quor.data->accent, config.appearance.value, "feed",
+      [view = AtAGlanceWidgetView{.family = family, .entry = entry.quor, .unreadOnly = config.unreadOnly.value}] {
+        // A component prints no box of its own: the frame lets the widget's content fill the widget.
+        return view.body().frame({.maxWidth = infinity, .maxHeight = infinity});
+      });
 }
 
 }  // namespace quorvel

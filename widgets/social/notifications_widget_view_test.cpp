@@ -16,13 +16,15 @@ std::vector<WNotif> glanceFeed(const std::string& reads) {
   std::vector<WNotif> feed;
   for (std::size_t index = 0; index < reads.size(); ++index) {
     const std::string id = "n" + std::to_string(index + 1);
-    feed.push_back({.id = id, .type = WNotif::Kind::friends, .text = "Text " + id, .ago = "", .read = reads[index] == 'r'});
+    feed.push_back(
+        {.id = id, .type = WNotif::Kind::friends, .text = "Text " + id, .ago = "", .read = reads[index] == 'r'});
   }
   return feed;
 }
 
 AtAGlanceWidgetView glanceView(std::vector<WNotif> feed, WidgetFamily family, bool unreadOnly) {
-  return {.family = family, .entry = QuorEntry::at(glanceNoon(), std::make_shared<const QuorData>(QuorData{.notifs = std::move(feed)})),
+  return {.family = family,
+          .entry = QuorEntry::at(glanceNoon(), std::make_shared<const QuorData>(QuorData{.notifs = std::move(feed)})),
           .unreadOnly = unreadOnly};
 }
 
@@ -66,7 +68,8 @@ TEST_F(AtAGlanceWidgetViewTest, RowsFollowTheStoredOrderAndTheBadgeCountsEveryUn
     EXPECT_EQ(tester.shows("All caught up"), each.rows.empty()) << each.reads;
     for (std::size_t index = 0; index < each.reads.size(); ++index) {
       const std::string id = "n" + std::to_string(index + 1);
-      EXPECT_EQ(tester.shows("Text " + id), std::ranges::find(each.rows, id) != each.rows.end()) << id << " of " << each.reads;
+      EXPECT_EQ(tester.shows("Text " + id), std::ranges::find(each.rows, id) != each.rows.end())
+          << id << " of " << each.reads;
     }
   }
 }
@@ -101,7 +104,12 @@ TEST_F(AtAGlanceWidgetViewTest, DividersGoBetweenRowsAndDotsMarkTheUnread) {
 TEST_F(AtAGlanceWidgetViewTest, AgesAreMeasuredAgainstTheEntry) {
   const Date noon = glanceNoon();
   std::vector<WNotif> feed{
-      {.id = "a", .type = WNotif::Kind::free, .text = "Free", .ago = "stored", .read = false, .createdAt = noon - 300.0},
+      {.id = "a",
+       .type = WNotif::Kind::free,
+       .text = "Free",
+       .ago = "stored",
+       .read = false,
+       .createdAt = noon - 300.0},
       {.id = "b", .type = WNotif::Kind::offer, .text = "Offer", .ago = "3 weeks ago", .read = false},
   };
   const AtAGlanceWidgetView view = glanceView(feed, WidgetFamily::systemMedium, true);
@@ -123,7 +131,8 @@ TEST_F(AtAGlanceWidgetViewTest, OnlyFriendEntriesTakeTheAccent) {
       {WNotif::Kind::offer, "tag", Fill(DynamicColor(Color::hex(0xE0503F)))},
   };
   for (const Case& each : cases) {
-    const AtAGlanceWidgetView view = glanceView({{.id = "a", .type = each.kind, .text = "T"}}, WidgetFamily::systemMedium, true);
+    const AtAGlanceWidgetView view =
+        glanceView({{.id = "a", .type = each.kind, .text = "T"}}, WidgetFamily::systemMedium, true);
     ViewTester tester = drawn([view] { return view.body(); });
     const auto symbols = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::symbol; });
     ASSERT_EQ(symbols.size(), 1u);

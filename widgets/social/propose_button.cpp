@@ -14,18 +14,19 @@ Url proposeLink(const QuorEntry& entry, const std::vector<Account>& friends, int
   std::string ids;
   for (const Account& account : friends) ids += (ids.empty() ? "" : ",") + account.id;
   const std::int64_t weekday = weekdayIndexAndMinute(entry.dayDate(day)).first;
-  return Url::build({.scheme = "quorvel",
-                     .host = "do",
-                     .path = "/propose",
-                     .queryItems = std::vector<QueryItem>{{"friends", ids},
-                                                          {"day", weekdayNames[static_cast<std::size_t>(weekday)]},
-                                                          {"time", clockOf(minute)}}});
+  return Url::build(
+      {.scheme = "quorvel",
+       .host = "do",
+       .path = "/propose",
+       .queryItems = std::vector<QueryItem>{
+           {"friends", ids}, {"day", weekdayNames[static_cast<std::size_t>(weekday)]}, {"time", clockOf(minute)}}});
 }
 
 View WProposeButton(const Url& url) {
   return Component([url](ViewContext& context) {
     View glyph = QuorGlyph(QuorGlyphKind::meet, 2.2).frame({.width = 12, .height = 12});
-    View label = HStack(5, VerticalAlignment::center, {std::move(glyph), Text("Propose").font(Font::system(12, FontWeight::semibold))});
+    View label = HStack(5, VerticalAlignment::center,
+                        {std::move(glyph), Text("Propose").font(Font::system(12, FontWeight::semibold))});
     View capsule = Capsule().fill(WAccentFill::resolve(context.environment()));
     capsule.widgetAccentable();
     label.foregroundStyle(Theme::accentForegroundColor())

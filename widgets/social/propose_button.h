@@ -4,8 +4,8 @@
 // with the friends, the weekday and the start filled in, and the accent capsule that
 // opens it.
 //
-//   const Url link = proposeLink(entry, friends, /*day=*/1, /*minute=*/870);   // …?friends=a1,b2&day=Thursday&time=14:30
-//   WProposeButton(link)
+//   const Url link = proposeLink(entry, friends, /*day=*/1, /*minute=*/870);   //
+//   …?friends=a1,b2&day=Thursday&time=14:30 WProposeButton(link)
 
 #include <vector>
 

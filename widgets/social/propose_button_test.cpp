@@ -58,7 +58,8 @@ TEST_F(ProposeButtonTest, TheButtonOpensItsLinkWithAnAccentableCapsule) {
   EXPECT_TRUE(tester.shows("Propose"));
   const auto links = resolvedNodes(tester, [](const Node& node) { return node.payloadAs<LinkPayload>() != nullptr; });
   ASSERT_EQ(links.size(), 1u);
-  EXPECT_EQ(links.front()->node->payloadAs<LinkPayload>()->url, "quorvel://do/propose?friends=a1&day=Thursday&time=14:30");
+  EXPECT_EQ(links.front()->node->payloadAs<LinkPayload>()->url,
+            "quorvel://do/propose?friends=a1&day=Thursday&time=14:30");
   const auto capsules = resolvedNodes(tester, [](const Node& node) {
     const auto* shape = node.payloadAs<ShapePayload>();
     return shape && shape->shape.kind == Shape::Kind::capsule;

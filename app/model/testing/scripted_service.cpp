@@ -72,10 +72,8 @@ void ScriptedService::serve(LoopbackConnection& connection) {
         released.wait(guard, [&] { return !holds.contains(key); });
         --waiting[key];
       }
-      if (const auto scripted = methodReplies.find(key); scripted != methodReplies.end())
-        answer = scripted->second;
-      else if (const auto byPath = replies.find(key.second); byPath != replies.end())
-        answer = byPath->second;
+      if (const auto scripted = methodReplies.find(key); scripted != methodReplies.end()) answer = scripted->second;
+      else if (const auto byPath = replies.find(key.second); byPath != replies.end()) answer = byPath->second;
     }
     connection.respond(answer.status, answer.body, {{"Content-Type", "application/json"}});
   }

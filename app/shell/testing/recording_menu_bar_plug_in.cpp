@@ -20,9 +20,11 @@ public:
     ++liveInstances;
     NotificationCenter& center = NotificationCenter::defaultCenter();
     const auto now = NotificationCenter::Delivery::postingThread;
-    tokens.push_back(center.addObserver("QuorMenuBarUpdate", now, [this](const Notification& note) { menus.push_back(note.userInfo); }));
+    tokens.push_back(center.addObserver("QuorMenuBarUpdate", now,
+                                        [this](const Notification& note) { menus.push_back(note.userInfo); }));
     tokens.push_back(center.addObserver("QuorTestMenuBarReport", now, [this](const Notification&) {
-      NotificationCenter::defaultCenter().post("QuorTestMenuBarRecorded", {{"menus", menus}, {"instances", liveInstances}});
+      NotificationCenter::defaultCenter().post("QuorTestMenuBarRecorded",
+                                               {{"menus", menus}, {"instances", liveInstances}});
     }));
     tokens.push_back(center.addObserver("QuorTestMenuBarChoose", now, [](const Notification& note) {
       const std::string id = note.userInfo.value("id", "");
@@ -41,4 +43,6 @@ private:
 
 }  // namespace
 
-extern "C" std::unique_ptr<quorvel::PlugInObject> quorvel_principal_class() { return std::make_unique<RecordingMenuBar>(); }
+extern "C" std::unique_ptr<quorvel::PlugInObject> quorvel_principal_class() {
+  return std::make_unique<RecordingMenuBar>();
+}

@@ -36,9 +36,9 @@ namespace {
 
 std::string dayKey(Date date) { return dayFormatter().format(date); }
 
-const char* const subjects[] = {"Analysis I", "Linear Algebra", "Physics", "Programming", "Statistics",
-                                "Economics", "Databases", "Networks", "Philosophy", "Chemistry",
-                                "Algorithms", "Signals", "Ethics", "German", "Operations Research"};
+const char* const subjects[] = {"Analysis I", "Linear Algebra", "Physics",  "Programming", "Statistics",
+                                "Economics",  "Databases",      "Networks", "Philosophy",  "Chemistry",
+                                "Algorithms", "Signals",        "Ethics",   "German",      "Operations Research"};
 
 // A full timetable (three classes a day) and a year of its life: 200 events, 40 exams,
 // a change every week but the first, from the first of this year's months on.
@@ -70,7 +70,8 @@ void seedYearOfData(AppModel& model) {
   model.schedule.overrides.setEvents(events);
   // From the second week on: the pinned day and its week stay as the timetable has them.
   for (int week = 1; week < 52; ++week)
-    model.schedule.overrides.markSkipped(classes[static_cast<std::size_t>(week % 15)].id, calendar.addingDays(week * 7 + week % 5, start));
+    model.schedule.overrides.markSkipped(classes[static_cast<std::size_t>(week % 15)].id,
+                                         calendar.addingDays(week * 7 + week % 5, start));
 
   std::vector<Exam> exams;
   for (int index = 0; index < 40; ++index)
@@ -90,9 +91,11 @@ void seedHostileTexts(AppModel& model) {
   std::string longSubject;
   while (longSubject.size() < 2000) longSubject += "Advanced topics in applied mathematics ";
   longSubject.resize(2000);
-  const std::string texts[] = {longSubject, "\U0001F4DA Study \U0001F9EA Lab \U0001F469\u200D\U0001F52C \U0001F389",
-                               "\u0645\u0642\u062F\u0645\u0629 \u0641\u064A \u0639\u0644\u0645 \u0627\u0644\u062D\u0627\u0633\u0648\u0628",
-                               "Supercalifragilisticexpialidocious" "Antidisestablishmentarians"};
+  const std::string texts[] = {
+      longSubject, "\U0001F4DA Study \U0001F9EA Lab \U0001F469\u200D\U0001F52C \U0001F389",
+      "\u0645\u0642\u062F\u0645\u0629 \u0641\u064A \u0639\u0644\u0645 \u0627\u0644\u062D\u0627\u0633\u0648\u0628",
+      "Supercalifragilisticexpialidocious"
+      "Antidisestablishmentarians"};
   const Calendar calendar = Calendar::current();
   const Date today = calendar.startOfDay(Clock::shared().now());
   // Monday is 0, as the timetable counts days.
@@ -103,12 +106,26 @@ void seedHostileTexts(AppModel& model) {
   const char* const slots[][2] = {{"14:45", "16:15"}, {"15:00", "16:00"}, {"16:30", "17:30"}, {"18:00", "19:30"}};
   for (int index = 0; index < 4; ++index) {
     const std::string& text = texts[index];
-    classes.push_back(ClassItem{.id = makeUUID(), .subject = text, .day = (weekday + index % 2) % 7, .start = slots[index][0],
-                                .end = slots[index][1], .room = text, .type = "Lecture"});
-    events.push_back(CalendarEvent{.id = makeUUID(), .date = dayKey(calendar.addingDays(index, today)), .title = text,
-                                   .start = "12:00", .end = "13:00", .room = text});
-    exams.push_back(Exam{.id = makeUUID(), .subject = text, .type = "Written", .room = text,
-                         .date = dayKey(calendar.addingDays(3 + index, today)), .start = "09:00", .end = "11:00",
+    classes.push_back(ClassItem{.id = makeUUID(),
+                                .subject = text,
+                                .day = (weekday + index % 2) % 7,
+                                .start = slots[index][0],
+                                .end = slots[index][1],
+                                .room = text,
+                                .type = "Lecture"});
+    events.push_back(CalendarEvent{.id = makeUUID(),
+                                   .date = dayKey(calendar.addingDays(index, today)),
+                                   .title = text,
+                                   .start = "12:00",
+                                   .end = "13:00",
+                                   .room = text});
+    exams.push_back(Exam{.id = makeUUID(),
+                         .subject = text,
+                         .type = "Written",
+                         .room = text,
+                         .date = dayKey(calendar.addingDays(3 + index, today)),
+                         .start = "09:00",
+                         .end = "11:00",
                          .status = Exam::Status::accepted});
   }
   model.schedule.setClasses(classes);
@@ -196,7 +213,7 @@ int main(int argc, char** argv) {
     if (hostileTexts) seedHostileTexts(*model);
     if (options.contains("--email")) {
       Task signedIn = Task::start(signIn(model, options["--email"], options["--code"], yearOfData || hostileTexts,
-                                        pinnedClock ? &*pinnedClock : nullptr, status));
+                                         pinnedClock ? &*pinnedClock : nullptr, status));
       MainQueue::shared().run();
     }
   }

@@ -32,9 +32,10 @@ std::string quoted(const std::string& text) {
 // The labels of the menu's entries, "-" for a separator, in order, with their ids.
 std::vector<std::pair<int, std::string>> menuEntries() {
   std::vector<std::pair<int, std::string>> entries;
-  GVariant* reply = g_dbus_connection_call_sync(connection, itemService.c_str(), "/MenuBar", "com.canonical.dbusmenu", "GetLayout",
-                                                g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), nullptr,
-                                                G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+  GVariant* reply =
+      g_dbus_connection_call_sync(connection, itemService.c_str(), "/MenuBar", "com.canonical.dbusmenu", "GetLayout",
+                                  g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), nullptr,
+                                  G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
   if (!reply) return entries;
   GVariant* layout = g_variant_get_child_value(reply, 1);
   GVariant* children = g_variant_get_child_value(layout, 2);
@@ -75,8 +76,8 @@ void answer(const std::string& line) {
   }
 }
 
-void callMethod(GDBusConnection*, const char* sender, const char*, const char*, const char* method, GVariant* parameters,
-                GDBusMethodInvocation* invocation, gpointer) {
+void callMethod(GDBusConnection*, const char* sender, const char*, const char*, const char* method,
+                GVariant* parameters, GDBusMethodInvocation* invocation, gpointer) {
   if (std::string(method) == "RegisterStatusNotifierItem") {
     const gchar* service = nullptr;
     g_variant_get(parameters, "(&s)", &service);
@@ -86,7 +87,8 @@ void callMethod(GDBusConnection*, const char* sender, const char*, const char*, 
   g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 
-GVariant* readProperty(GDBusConnection*, const char*, const char*, const char*, const char* property, GError**, gpointer) {
+GVariant* readProperty(GDBusConnection*, const char*, const char*, const char*, const char* property, GError**,
+                       gpointer) {
   const std::string name = property;
   if (name == "IsStatusNotifierHostRegistered") return g_variant_new_boolean(TRUE);
   if (name == "ProtocolVersion") return g_variant_new_int32(0);
@@ -106,11 +108,13 @@ int main() {
     return 1;
   }
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(watcherXml, nullptr);
-  g_dbus_connection_register_object(connection, "/StatusNotifierWatcher", node->interfaces[0], &vtable, nullptr, nullptr, nullptr);
+  g_dbus_connection_register_object(connection, "/StatusNotifierWatcher", node->interfaces[0], &vtable, nullptr,
+                                    nullptr, nullptr);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   g_bus_own_name_on_connection(
       connection, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
-      [](GDBusConnection*, const gchar*, gpointer) { std::cout << "watching" << std::endl; }, nullptr, nullptr, nullptr);
+      [](GDBusConnection*, const gchar*, gpointer) { std::cout << "watching" << std::endl; }, nullptr, nullptr,
+      nullptr);
   GIOChannel* input = g_io_channel_unix_new(0);
   g_io_add_watch(
       input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP),

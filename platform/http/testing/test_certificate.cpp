@@ -57,13 +57,14 @@ TestCertificate TestCertificate::generate() {
 
   TestCertificate result;
   result.certificatePem = pemOf([&](BIO* bio) { return PEM_write_bio_X509(bio, certificate.get()); });
-  result.privateKeyPem = pemOf(
-      [&](BIO* bio) { return PEM_write_bio_PrivateKey(bio, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
+  result.privateKeyPem =
+      pemOf([&](BIO* bio) { return PEM_write_bio_PrivateKey(bio, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
   return result;
 }
 
 TrustedCertificateScope::TrustedCertificateScope(const TestCertificate& certificate) {
-  file = std::filesystem::temp_directory_path() / ("quorvel-test-ca-" + std::to_string(std::random_device{}()) + ".pem");
+  file =
+      std::filesystem::temp_directory_path() / ("quorvel-test-ca-" + std::to_string(std::random_device{}()) + ".pem");
   std::ofstream(file) << certificate.certificatePem;
   if (const char* current = std::getenv("SSL_CERT_FILE")) {
     previous = current;
@@ -73,10 +74,8 @@ TrustedCertificateScope::TrustedCertificateScope(const TestCertificate& certific
 }
 
 TrustedCertificateScope::~TrustedCertificateScope() {
-  if (hadPrevious)
-    setenv("SSL_CERT_FILE", previous.c_str(), 1);
-  else
-    unsetenv("SSL_CERT_FILE");
+  if (hadPrevious) setenv("SSL_CERT_FILE", previous.c_str(), 1);
+  else unsetenv("SSL_CERT_FILE");
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
 }

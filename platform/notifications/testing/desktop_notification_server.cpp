@@ -66,15 +66,19 @@ int main() {
       nullptr);
   // Gone with the test that started it.
   GIOChannel* input = g_io_channel_unix_new(0);
-  g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), [](GIOChannel* channel, GIOCondition, gpointer loop) -> gboolean {
-    gchar buffer[64];
-    gsize read = 0;
-    if (g_io_channel_read_chars(channel, buffer, sizeof buffer, &read, nullptr) != G_IO_STATUS_NORMAL || read == 0) {
-      g_main_loop_quit(static_cast<GMainLoop*>(loop));
-      return FALSE;
-    }
-    return TRUE;
-  }, loop);
+  g_io_add_watch(
+      input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+      [](GIOChannel* channel, GIOCondition, gpointer loop) -> gboolean {
+        gchar buffer[64];
+        gsize read = 0;
+        if (g_io_channel_read_chars(channel, buffer, sizeof buffer, &read, nullptr) != G_IO_STATUS_NORMAL ||
+            read == 0) {
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+          return FALSE;
+        }
+        return TRUE;
+      },
+      loop);
   g_main_loop_run(loop);
   return 0;
 }

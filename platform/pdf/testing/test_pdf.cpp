@@ -37,9 +37,8 @@ std::string testPdf(const std::vector<std::string>& pages, const TestPdfOptions&
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   for (std::size_t index = 0; index < pages.size(); ++index) {
     std::ostringstream page;
-    page << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " << options.width << " " << options.height
-         << "] /Rotate " << options.rotation << " /Resources << /Font << /F1 3 0 R >> >> /Contents "
-         << 5 + 2 * index << " 0 R >>";
+    page << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " << options.width << " " << options.height << "] /Rotate "
+         << options.rotation << " /Resources << /Font << /F1 3 0 R >> >> /Contents " << 5 + 2 * index << " 0 R >>";
     objects.push_back(page.str());
     const std::string content = contentOf(pages[index], options.height);
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
@@ -63,7 +62,8 @@ std::string testPdf(const std::vector<std::string>& pages, const TestPdfOptions&
   }
   file += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R";
   if (options.locked) {
-    file += " /Encrypt " + std::to_string(objects.size()) + " 0 R /ID [<00112233445566778899AABBCCDDEEFF> "
+    file += " /Encrypt " + std::to_string(objects.size()) +
+            " 0 R /ID [<00112233445566778899AABBCCDDEEFF> "
             "<00112233445566778899AABBCCDDEEFF>]";
   }
   file += " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";

@@ -6,7 +6,8 @@
 namespace quorvel::testing {
 
 ImageRef drawCode128(const std::string& payload, int width, int height) {
-  const ZXing::BitMatrix bars = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(20).encode(payload, width, height);
+  const ZXing::BitMatrix bars =
+      ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(20).encode(payload, width, height);
   std::string grey(static_cast<std::size_t>(bars.width()) * bars.height(), static_cast<char>(0xFF));
   for (int y = 0; y < bars.height(); ++y)
     for (int x = 0; x < bars.width(); ++x)

@@ -25,8 +25,9 @@ struct ImporterScreen {
 
   View body() {
     return Button("Choose", [this] { shown.set(true); })
-        .fileImporter(Binding<bool>([this] { return shown.get(); }, [this](bool value) { shown.set(value); }), {FileType::image},
-                      multiple, [this](const FileImportResult& result) { answers.push_back(result); });
+        .fileImporter(Binding<bool>([this] { return shown.get(); }, [this](bool value) { shown.set(value); }),
+                      {FileType::image}, multiple,
+                      [this](const FileImportResult& result) { answers.push_back(result); });
   }
 };
 
@@ -38,8 +39,9 @@ protected:
 
 TEST_F(FileImporterTest, ChoosingAFileClosesTheDialogAndHandsOverAPrivateCopy) {
   tester.tap(ViewTester::text("Choose"));
-  EXPECT_NE(tester.page().layer.find(R"(<input type="file" class="importer" hidden data-id="r/b/files0" accept="image/*">)"),
-            std::string::npos)
+  EXPECT_NE(
+      tester.page().layer.find(R"(<input type="file" class="importer" hidden data-id="r/b/files0" accept="image/*">)"),
+      std::string::npos)
       << tester.page().layer;
   // The dialog is modal: the button under it cannot be reached.
   EXPECT_FALSE(tester.exists(ViewTester::text("Choose")));
@@ -70,7 +72,8 @@ TEST_F(FileImporterTest, CancellingOnlyCloses) {
 TEST_F(FileImporterTest, FilesItDoesNotOfferAreRefusedAndChangeNothing) {
   tester.tap(ViewTester::text("Choose"));
   EXPECT_THROW(tester.chooseFiles({file("exam.pdf", "application/pdf", "%PDF")}), std::logic_error);
-  EXPECT_THROW(tester.chooseFiles({file("a.png", "image/png", "a"), file("b.png", "image/png", "b")}), std::logic_error);
+  EXPECT_THROW(tester.chooseFiles({file("a.png", "image/png", "a"), file("b.png", "image/png", "b")}),
+               std::logic_error);
   EXPECT_TRUE(screen.shown.get());
   EXPECT_TRUE(screen.answers.empty());
 }
@@ -94,14 +97,17 @@ TEST(FileImporterNames, ANameThatIsNotPlainIsStoredAsFile) {
   std::vector<PickedFile> picked;
   ViewTester tester([&](ViewContext&) {
     return Text("x").fileImporter(Binding<bool>([&] { return shown.get(); }, [&](bool value) { shown.set(value); }),
-                                  {FileType::any}, true, [&](const FileImportResult& result) { picked = result.files; });
+                                  {FileType::any}, true,
+                                  [&](const FileImportResult& result) { picked = result.files; });
   });
-  tester.chooseFiles({file("../../escape.txt", "text/plain", "a"), file("..", "", "b"), file("notes.txt", "text/plain", "c")});
+  tester.chooseFiles(
+      {file("../../escape.txt", "text/plain", "a"), file("..", "", "b"), file("notes.txt", "text/plain", "c")});
   ASSERT_EQ(picked.size(), 3u);
   EXPECT_EQ(picked[0].name, "file");
   EXPECT_EQ(picked[1].name, "file");
   EXPECT_EQ(picked[2].name, "notes.txt");
-  for (const PickedFile& each : picked) EXPECT_EQ(std::filesystem::path(each.path).parent_path(), std::filesystem::path(picked[2].path).parent_path());
+  for (const PickedFile& each : picked)
+    EXPECT_EQ(std::filesystem::path(each.path).parent_path(), std::filesystem::path(picked[2].path).parent_path());
   EXPECT_EQ(contentsOf(picked[1]), "b");
 }
 
@@ -121,12 +127,14 @@ TEST(DropDestinationTest, TheHighlightFollowsTheDragAndTheDropHandsOverEveryFile
   tester.dragFilesOver(ViewTester::text("Drop a photo"), false);
   EXPECT_EQ(targeted, (std::vector<bool>{true, false}));
 
-  tester.dropFiles(ViewTester::text("Drop a photo"), {file("a.png", "image/png", "A"), file("b.pdf", "application/pdf", "B")});
+  tester.dropFiles(ViewTester::text("Drop a photo"),
+                   {file("a.png", "image/png", "A"), file("b.pdf", "application/pdf", "B")});
   ASSERT_EQ(drops.size(), 1u);
   ASSERT_EQ(drops[0].size(), 2u);
   EXPECT_EQ(contentsOf(drops[0][0]), "A");
   EXPECT_EQ(contentsOf(drops[0][1]), "B");
-  EXPECT_THROW(tester.dropFiles(ViewTester::text("Drop a photo"), {file("notes.txt", "text/plain", "x")}), std::logic_error);
+  EXPECT_THROW(tester.dropFiles(ViewTester::text("Drop a photo"), {file("notes.txt", "text/plain", "x")}),
+               std::logic_error);
 
   // Disabled: no highlight, no drop, and the page is told not to take one.
   enabled.set(false);
@@ -145,12 +153,14 @@ TEST(CameraViewTest, APhotoGoesToOnImageAndCancelToOnCancel) {
     return CameraView([&](const PickedFile& photo) { photos.push_back(contentsOf(photo)); }, [&] { ++cancels; })
         .accessibilityLabel("Camera");
   });
-  EXPECT_NE(tester.page().app.find(R"(class="camera" data-camera="" data-id="r/b")"), std::string::npos) << tester.page().app;
+  EXPECT_NE(tester.page().app.find(R"(class="camera" data-camera="" data-id="r/b")"), std::string::npos)
+      << tester.page().app;
   tester.takePhoto(ViewTester::label("Camera"), file("Photo.jpg", "image/jpeg", "jpeg"));
   tester.cancelCamera(ViewTester::label("Camera"));
   EXPECT_EQ(photos, (std::vector<std::string>{"jpeg"}));
   EXPECT_EQ(cancels, 1);
-  EXPECT_THROW(tester.takePhoto(ViewTester::label("Camera"), file("clip.mov", "video/quicktime", "mov")), std::logic_error);
+  EXPECT_THROW(tester.takePhoto(ViewTester::label("Camera"), file("clip.mov", "video/quicktime", "mov")),
+               std::logic_error);
 }
 
 }  // namespace

@@ -77,12 +77,17 @@ void appendJsonString(std::string& out, std::string_view text) {
 std::string frameMessage(const ViewFrame& frame) {
   nlohmann::json small{{"type", "frame"}, {"n", frame.number}, {"ack", frame.acknowledged}};
   if (frame.animation)
-    small["animation"] = {{"duration", frame.animation->playDuration()}, {"easing", frame.animation->cssEasing()},
-                          {"delay", frame.animation->delay}, {"repeat", frame.animation->repeatMode()}};
+    small["animation"] = {{"duration", frame.animation->playDuration()},
+                          {"easing", frame.animation->cssEasing()},
+                          {"delay", frame.animation->delay},
+                          {"repeat", frame.animation->repeatMode()}};
   if (!frame.commands.empty()) {
     nlohmann::json commands = nlohmann::json::array();
     for (const auto& command : frame.commands)
-      commands.push_back({{"kind", command.kind}, {"target", command.target}, {"anchor", command.anchor}, {"animated", command.animated}});
+      commands.push_back({{"kind", command.kind},
+                          {"target", command.target},
+                          {"anchor", command.anchor},
+                          {"animated", command.animated}});
     small["commands"] = std::move(commands);
   }
   std::string message = small.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

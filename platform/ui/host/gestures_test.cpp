@@ -19,7 +19,8 @@ TEST(ContextMenuTest, ItsItemsAreBuiltWhileItIsOpenAndActLikeButtons) {
       ++builds;
       return Views{
           Button(Label("Copy " + name, "doc.on.doc"), [&, name] { chosen.set("copy " + name); }),
-          Button("Report " + name, [&, name] { chosen.set("report " + name); }, ButtonRole::destructive),
+          Button(
+              "Report " + name, [&, name] { chosen.set("report " + name); }, ButtonRole::destructive),
       };
     };
   };
@@ -92,10 +93,13 @@ TEST(MagnifyTest, EveryChangeAndTheEndReachTheViewWhichKeepsItsOwnClamping) {
   Observed<double> zoom{1};
   Observed<double> zoomAtStart{1};
   ViewTester tester([&](ViewContext&) {
-    return Rectangle().frame({.width = 200, .height = 200}).accessibilityLabel("Photo").onMagnify([&](const MagnifyValue& value) {
-      zoom.set(std::min(std::max(zoomAtStart.get() * value.magnification, 1.0), 5.0));
-      if (value.phase == DragPhase::ended) zoomAtStart.set(zoom.get());
-    });
+    return Rectangle()
+        .frame({.width = 200, .height = 200})
+        .accessibilityLabel("Photo")
+        .onMagnify([&](const MagnifyValue& value) {
+          zoom.set(std::min(std::max(zoomAtStart.get() * value.magnification, 1.0), 5.0));
+          if (value.phase == DragPhase::ended) zoomAtStart.set(zoom.get());
+        });
   });
   EXPECT_NE(tester.page().app.find(R"(data-magnify="0.01")"), std::string::npos) << tester.page().app;
   tester.magnify(ViewTester::label("Photo"), 2, false);
@@ -117,9 +121,12 @@ TEST(EdgeSwipeTest, APageWideDragSeesWhereItStartedWhileItsButtonsStillTap) {
     return VStack({Button("Open", [&] { taps.set(taps.get() + 1); })})
         .frame({.maxWidth = infinity, .maxHeight = infinity})
         .accessibilityLabel("Page")
-        .onDrag([&](const DragValue& value) {
-          if (value.phase == DragPhase::ended && value.start.x < 24 && value.translation.x > 70) backs.set(backs.get() + 1);
-        }, 20);
+        .onDrag(
+            [&](const DragValue& value) {
+              if (value.phase == DragPhase::ended && value.start.x < 24 && value.translation.x > 70)
+                backs.set(backs.get() + 1);
+            },
+            20);
   });
   EXPECT_NE(tester.page().app.find(R"(data-drag="20")"), std::string::npos);
   struct Case {
@@ -129,11 +136,11 @@ TEST(EdgeSwipeTest, APageWideDragSeesWhereItStartedWhileItsButtonsStillTap) {
     int backs;
   };
   const Case cases[] = {
-      {{5, 300}, {120, 4}, false, 0},   // still moving
-      {{5, 300}, {120, 4}, true, 1},    // from the edge, far enough
-      {{30, 300}, {120, 0}, true, 1},   // started too far in
-      {{5, 300}, {60, 0}, true, 1},     // not far enough
-      {{23, 10}, {71, -40}, true, 2},   // just inside both limits
+      {{5, 300}, {120, 4}, false, 0},  // still moving
+      {{5, 300}, {120, 4}, true, 1},   // from the edge, far enough
+      {{30, 300}, {120, 0}, true, 1},  // started too far in
+      {{5, 300}, {60, 0}, true, 1},    // not far enough
+      {{23, 10}, {71, -40}, true, 2},  // just inside both limits
   };
   for (const Case& testCase : cases) {
     UiEvent drag;

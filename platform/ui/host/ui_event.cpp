@@ -13,17 +13,27 @@ struct KindName {
 };
 
 constexpr KindName kindNames[] = {
-    {"tap", UiEventKind::tap, true},         {"input", UiEventKind::input, true},
-    {"submit", UiEventKind::submit, true},   {"toggle", UiEventKind::toggle, true},
-    {"select", UiEventKind::select, true},   {"focus", UiEventKind::focus, true},
-    {"blur", UiEventKind::blur, true},       {"geometry", UiEventKind::geometry, true},
-    {"hover", UiEventKind::hover, true},     {"drag", UiEventKind::drag, true},
-    {"dismiss", UiEventKind::dismiss, true}, {"key", UiEventKind::key, false},
-    {"visible", UiEventKind::visible, true}, {"refresh", UiEventKind::refresh, true},
+    {"tap", UiEventKind::tap, true},
+    {"input", UiEventKind::input, true},
+    {"submit", UiEventKind::submit, true},
+    {"toggle", UiEventKind::toggle, true},
+    {"select", UiEventKind::select, true},
+    {"focus", UiEventKind::focus, true},
+    {"blur", UiEventKind::blur, true},
+    {"geometry", UiEventKind::geometry, true},
+    {"hover", UiEventKind::hover, true},
+    {"drag", UiEventKind::drag, true},
+    {"dismiss", UiEventKind::dismiss, true},
+    {"key", UiEventKind::key, false},
+    {"visible", UiEventKind::visible, true},
+    {"refresh", UiEventKind::refresh, true},
     {"device", UiEventKind::device, false},
-    {"ping", UiEventKind::ping, false},      {"magnify", UiEventKind::magnify, true},
-    {"dropTarget", UiEventKind::dropTarget, true}, {"filesFailed", UiEventKind::filesFailed, true},
-    {"files", UiEventKind::files, true},     {"frame", UiEventKind::frame, true},
+    {"ping", UiEventKind::ping, false},
+    {"magnify", UiEventKind::magnify, true},
+    {"dropTarget", UiEventKind::dropTarget, true},
+    {"filesFailed", UiEventKind::filesFailed, true},
+    {"files", UiEventKind::files, true},
+    {"frame", UiEventKind::frame, true},
     {"contextMenu", UiEventKind::contextMenu, true},
 };
 
@@ -137,7 +147,9 @@ std::optional<UiEvent> parseFileUpload(std::string_view message, std::string& er
     error = "the file message has no header";
     return std::nullopt;
   }
-  const auto byte = [&](std::size_t index) { return static_cast<std::size_t>(static_cast<unsigned char>(message[index])); };
+  const auto byte = [&](std::size_t index) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(message[index]));
+  };
   const std::size_t headerLength = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
   if (headerLength > message.size() - 4) {
     error = "the file message is shorter than its header says";

@@ -14,8 +14,28 @@
 namespace quorvel {
 
 enum class UiEventKind : std::uint8_t {
-  tap, input, submit, toggle, select, focus, blur, geometry, hover, drag, dismiss, key, visible, refresh, device, ping,
-  magnify, dropTarget, files, filesFailed, frame, contextMenu,
+  tap,
+  input,
+  submit,
+  toggle,
+  select,
+  focus,
+  blur,
+  geometry,
+  hover,
+  drag,
+  dismiss,
+  key,
+  visible,
+  refresh,
+  device,
+  ping,
+  magnify,
+  dropTarget,
+  files,
+  filesFailed,
+  frame,
+  contextMenu,
 };
 
 // One file of a `files` event, as the page read it.

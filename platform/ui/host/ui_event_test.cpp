@@ -88,8 +88,9 @@ std::string filesMessage(const std::string& header, const std::string& bytes) {
 TEST(UiEventTest, AFilesMessageCarriesEachFileWithItsBytes) {
   std::string error;
   auto event = parseFileUpload(
-      filesMessage(R"({"type":"files","seq":9,"id":"r/files1","files":[{"name":"a.png","type":"image/png","size":3},{"name":"b.pdf","type":"application/pdf","size":2}]})",
-                   "PNGPD"),
+      filesMessage(
+          R"({"type":"files","seq":9,"id":"r/files1","files":[{"name":"a.png","type":"image/png","size":3},{"name":"b.pdf","type":"application/pdf","size":2}]})",
+          "PNGPD"),
       error);
   ASSERT_TRUE(event) << error;
   EXPECT_EQ(event->kind, UiEventKind::files);
@@ -117,7 +118,8 @@ TEST(UiEventTest, RefusesFilesMessagesThatDoNotAddUp) {
       {filesMessage(oneFile, "ab"), "the file message is shorter than its files"},
       {filesMessage(oneFile, "abcd"), "the file message is longer than its files"},
       {filesMessage(R"({"type":"files","seq":1,"id":"r","files":[{"name":"a"}]})", ""), "a file entry has no size"},
-      {filesMessage(R"({"type":"files","seq":1,"id":"r","files":[{"name":"a","size":26214401}]})", std::string(26214401, 'x')),
+      {filesMessage(R"({"type":"files","seq":1,"id":"r","files":[{"name":"a","size":26214401}]})",
+                    std::string(26214401, 'x')),
        "the files are larger than the limit"},
   };
   for (const Case& testCase : cases) {

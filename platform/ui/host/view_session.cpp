@@ -5,8 +5,8 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/time/device_settings.h"
-#include "platform/ui/view/transaction.h"
 #include "platform/ui/host/upload_folder.h"
+#include "platform/ui/view/transaction.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
@@ -240,12 +240,12 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       handlers->magnify({event.ended ? View::DragPhase::ended : View::DragPhase::changed, event.scale});
       return {};
     case UiEventKind::dropTarget:
-      if (!handlers || !handlers->drop || !handlers->drop->enabled) return refused("the view \"" + event.target + "\" takes no drops");
+      if (!handlers || !handlers->drop || !handlers->drop->enabled)
+        return refused("the view \"" + event.target + "\" takes no drops");
       if (handlers->drop->onTargeted) handlers->drop->onTargeted(event.flag);
       return {};
     case UiEventKind::files:
-    case UiEventKind::filesFailed:
-      return receiveFiles(event, target);
+    case UiEventKind::filesFailed: return receiveFiles(event, target);
     case UiEventKind::input:
       if (const auto* field = node.payloadAs<TextFieldPayload>()) {
         field->text.set(event.value);
@@ -325,7 +325,8 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       return {};
     }
     case UiEventKind::hover:
-      if (!handlers || !handlers->hover) return refused("the view \"" + event.target + "\" does not follow the pointer");
+      if (!handlers || !handlers->hover)
+        return refused("the view \"" + event.target + "\" does not follow the pointer");
       handlers->hover(event.flag);
       return {};
     case UiEventKind::drag:
@@ -333,7 +334,8 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       handlers->drag({event.ended ? View::DragPhase::ended : View::DragPhase::changed, event.start, event.translation});
       return {};
     case UiEventKind::visible:
-      if (!handlers || !handlers->visible) return refused("the view \"" + event.target + "\" does not watch its visibility");
+      if (!handlers || !handlers->visible)
+        return refused("the view \"" + event.target + "\" does not watch its visibility");
       handlers->visible();
       return {};
     case UiEventKind::dismiss: {
@@ -343,7 +345,8 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       }
       const auto* presentation = node.payloadAs<PresentationPayload>();
       if (!presentation) return refused("the view \"" + event.target + "\" is not a presentation");
-      if (interactiveDismissDisabled(target)) return refused("the sheet \"" + event.target + "\" cannot be dismissed by hand");
+      if (interactiveDismissDisabled(target))
+        return refused("the sheet \"" + event.target + "\" cannot be dismissed by hand");
       presentation->isPresented.set(false);
       return {};
     }
@@ -352,15 +355,15 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
       invalidate();
       return {};
     case UiEventKind::refresh: {
-      if (!node.lifecycleHooks || !node.lifecycleHooks->refresh) return refused("the view \"" + event.target + "\" does not refresh");
+      if (!node.lifecycleHooks || !node.lifecycleHooks->refresh)
+        return refused("the view \"" + event.target + "\" does not refresh");
       Task& running = refreshes[target.path];
       if (!running || running.isFinished()) running = Task::start(node.lifecycleHooks->refresh);
       return {};
     }
     case UiEventKind::key:
     case UiEventKind::device:
-    case UiEventKind::ping:
-      break;
+    case UiEventKind::ping: break;
   }
   return refused("the event does not apply to \"" + event.target + "\"");
 }
@@ -369,15 +372,19 @@ ViewSession::Outcome ViewSession::receiveFiles(const UiEvent& event, const Resol
   const Node& node = *target.node;
   const auto* importer = node.payloadAs<PresentationPayload>();
   if (importer && !importer->onImport) importer = nullptr;
-  const DropDestination* drop = node.handlers && node.handlers->drop && node.handlers->drop->enabled ? &*node.handlers->drop : nullptr;
+  const DropDestination* drop =
+      node.handlers && node.handlers->drop && node.handlers->drop->enabled ? &*node.handlers->drop : nullptr;
   const auto* camera = node.payloadAs<CameraPayload>();
   if (!importer && !drop && !camera) return refused("the view \"" + event.target + "\" takes no files");
   const bool failed = event.kind == UiEventKind::filesFailed;
   if (camera && failed) return refused("the camera \"" + event.target + "\" reported a failure without a photo");
 
-  const std::vector<FileType>& allowed = importer ? importer->allowedTypes : camera ? std::vector<FileType>{FileType::image} : drop->acceptedTypes;
+  const std::vector<FileType>& allowed = importer ? importer->allowedTypes
+                                         : camera ? std::vector<FileType>{FileType::image}
+                                                  : drop->acceptedTypes;
   for (const UploadedFile& file : event.files)
-    if (!isOfAllowedType(file.contentType, allowed)) return refused("the file \"" + file.name + "\" is not of a type \"" + event.target + "\" takes");
+    if (!isOfAllowedType(file.contentType, allowed))
+      return refused("the file \"" + file.name + "\" is not of a type \"" + event.target + "\" takes");
   if (importer && !importer->allowsMultipleSelection && event.files.size() > 1)
     return refused("the file importer \"" + event.target + "\" takes one file at a time");
 

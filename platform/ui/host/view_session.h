@@ -21,10 +21,10 @@
 #include "platform/runtime/lifetime.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/task.h"
+#include "platform/ui/host/ui_event.h"
 #include "platform/ui/html/html_renderer.h"
 #include "platform/ui/resolve/lifecycle_tracker.h"
 #include "platform/ui/resolve/resolver.h"
-#include "platform/ui/host/ui_event.h"
 #include "platform/ui/view/view_commands.h"
 #include "platform/ui/view/view_state.h"
 

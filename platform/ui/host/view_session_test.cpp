@@ -49,23 +49,28 @@ View Screen(Observed<ScreenState>& model) {
                 Text(row.title).font(Font::system(TextStyle::body).weight(FontWeight::semibold)),
                 Text("Room " + std::to_string(100 + row.id)).foregroundStyle(Color::systemGray()),
             }),
-            Text(row.id == state.highlighted ? "Now" : "Later").padding(6).background(Color::hex(0xE5E5EA), Shape::capsule()),
+            Text(row.id == state.highlighted ? "Now" : "Later")
+                .padding(6)
+                .background(Color::hex(0xE5E5EA), Shape::capsule()),
             Spacer(),
             Component([id = row.id](ViewContext& context) {
               State<bool> expanded = context.state("expanded", false);
-              return Button(Image(expanded.get() ? "chevron.down" : "chevron.right"), [expanded] { expanded.set(!expanded.get()); })
+              return Button(Image(expanded.get() ? "chevron.down" : "chevron.right"),
+                            [expanded] { expanded.set(!expanded.get()); })
                   .accessibilityLabel("Expand " + std::to_string(id));
             }),
         });
         if (row.id == state.disabled) line.disabled();
         return line;
       });
-  Binding<bool> sheet([&model] { return model.get().sheetShown; },
-                      [&model](bool shown) { model.mutate([shown](ScreenState& state) { state.sheetShown = shown; }); });
+  Binding<bool> sheet(
+      [&model] { return model.get().sheetShown; },
+      [&model](bool shown) { model.mutate([shown](ScreenState& state) { state.sheetShown = shown; }); });
   return VStack({
-      Text(state.heading).font(Font::system(TextStyle::title3)),
-      ScrollView(Axis::vertical, {LazyVStack(0, std::move(rows))}),
-  }).sheet(sheet, [] { return Text("Details"); });
+                    Text(state.heading).font(Font::system(TextStyle::title3)),
+                    ScrollView(Axis::vertical, {LazyVStack(0, std::move(rows))}),
+                })
+      .sheet(sheet, [] { return Text("Details"); });
 }
 
 // Each change is applied to a session that keeps printing from its cache; every frame
@@ -95,7 +100,9 @@ TEST(ViewSessionCacheTest, FramesFromTheCacheMatchAFullRenderForEveryChange) {
       }
     return ViewSession::Outcome{false, "no view labelled " + label};
   };
-  const auto edit = [&model](std::function<void(ScreenState&)> change) { return [&model, change] { model.mutate(change); }; };
+  const auto edit = [&model](std::function<void(ScreenState&)> change) {
+    return [&model, change] { model.mutate(change); };
+  };
 
   struct Change {
     const char* name;
@@ -106,14 +113,16 @@ TEST(ViewSessionCacheTest, FramesFromTheCacheMatchAFullRenderForEveryChange) {
       {"highlight another row", edit([](ScreenState& state) { state.highlighted = 5; })},
       {"rename one row", edit([](ScreenState& state) { state.rows[3].title = "Chemistry"; })},
       {"swap two rows", edit([](ScreenState& state) { std::swap(state.rows[1], state.rows[7]); })},
-      {"insert a row at the top", edit([](ScreenState& state) { state.rows.insert(state.rows.begin(), Row{40, "Seminar"}); })},
+      {"insert a row at the top",
+       edit([](ScreenState& state) { state.rows.insert(state.rows.begin(), Row{40, "Seminar"}); })},
       {"remove a row", edit([](ScreenState& state) { state.rows.erase(state.rows.begin() + 4); })},
       {"give a row a new id", edit([](ScreenState& state) { state.rows[2].id = 77; })},
       {"disable a row", edit([](ScreenState& state) { state.disabled = 6; })},
       {"change the heading outside the rows", edit([](ScreenState& state) { state.heading = "Tomorrow"; })},
       {"expand a row by its own state", [&] { ASSERT_TRUE(tapLabel("Expand 8").accepted); }},
       {"expand it back", [&] { ASSERT_TRUE(tapLabel("Expand 8").accepted); }},
-      {"dark appearance", [&] {
+      {"dark appearance",
+       [&] {
          Environment dark = session.environment();
          dark.colorScheme = ColorScheme::dark;
          session.setEnvironment(std::move(dark));
@@ -163,7 +172,8 @@ TEST(ViewSessionTest, AChangeToOneRowSendsThatRowAndAPageAskedForAgainGoesWhole)
   ViewSession session([&](ViewContext&) { return Screen(model); }, Environment{});
   std::vector<std::pair<std::size_t, std::optional<std::string>>> frames;
   session.onFrame = [&](const ViewFrame& frame) {
-    if (frame.page) frames.emplace_back(frame.page->app.size(), frame.delta ? std::optional(frame.delta->app) : std::nullopt);
+    if (frame.page)
+      frames.emplace_back(frame.page->app.size(), frame.delta ? std::optional(frame.delta->app) : std::nullopt);
   };
   session.render();
   model.mutate([](ScreenState& state) { state.rows[20].title = "Chemistry"; });
@@ -192,18 +202,22 @@ TEST(ViewSessionTest, AKeystrokeIsAnsweredByADeltaOrAnAcknowledgementAndAnOverru
   });
   Observed<std::string> code{std::string()};
   Observed<bool> reminders{false};
-  ViewSession session([&](ViewContext&) {
-    // Digits only, at most four: the setter keeps what it can of a keystroke.
-    Binding<std::string> digits([&] { return code.get(); }, [&](const std::string& typed) {
-      std::string kept;
-      for (char character : typed)
-        if (character >= '0' && character <= '9' && kept.size() < 4) kept += character;
-      code.set(kept);
-    });
-    Binding<bool> locked([&] { return reminders.get(); }, [](bool) {});
-    return VStack(0, HorizontalAlignment::leading, {TextField("Code", digits).id("code"), Toggle("Reminders", locked).id("reminders"),
-                                                    Screen(model)});
-  }, Environment{});
+  ViewSession session(
+      [&](ViewContext&) {
+        // Digits only, at most four: the setter keeps what it can of a keystroke.
+        Binding<std::string> digits([&] { return code.get(); },
+                                    [&](const std::string& typed) {
+                                      std::string kept;
+                                      for (char character : typed)
+                                        if (character >= '0' && character <= '9' && kept.size() < 4) kept += character;
+                                      code.set(kept);
+                                    });
+        Binding<bool> locked([&] { return reminders.get(); }, [](bool) {});
+        return VStack(
+            0, HorizontalAlignment::leading,
+            {TextField("Code", digits).id("code"), Toggle("Reminders", locked).id("reminders"), Screen(model)});
+      },
+      Environment{});
   struct Sent {
     bool hasPage = false;
     std::optional<std::string> delta;
@@ -211,7 +225,8 @@ TEST(ViewSessionTest, AKeystrokeIsAnsweredByADeltaOrAnAcknowledgementAndAnOverru
   };
   std::vector<Sent> sent;
   session.onFrame = [&](const ViewFrame& frame) {
-    sent.push_back({frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt, frame.acknowledged});
+    sent.push_back(
+        {frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt, frame.acknowledged});
   };
   session.render();
   // The identity paths the page knows the two controls by.
@@ -259,10 +274,13 @@ TEST(ViewSessionTest, ATabShownAgainUnchangedGoesAsAStubAndTheOthersStayParked) 
   const auto screen = [&](const std::string& name) {
     return Component([&, name](ViewContext&) { return Text("Screen " + name + " v" + std::to_string(version.get())); });
   };
-  ViewSession session([&](ViewContext&) {
-    Binding<std::string> selection([&] { return selected.get(); }, [&](const std::string& value) { selected.set(value); });
-    return TabView(selection, {{"a", "A", "", "", screen("a")}, {"b", "B", "", "", screen("b")}});
-  }, Environment{});
+  ViewSession session(
+      [&](ViewContext&) {
+        Binding<std::string> selection([&] { return selected.get(); },
+                                       [&](const std::string& value) { selected.set(value); });
+        return TabView(selection, {{"a", "A", "", "", screen("a")}, {"b", "B", "", "", screen("b")}});
+      },
+      Environment{});
   struct Sent {
     std::string page;
     std::optional<std::string> delta;
@@ -311,7 +329,8 @@ TEST(ViewSessionTest, ATabShownAgainUnchangedGoesAsAStubAndTheOthersStayParked) 
   const Sent whole = sent.back();
   EXPECT_FALSE(whole.delta.has_value());
   EXPECT_NE(whole.page.find("<div class=\"tab-parked\" data-id=\"r/b/tab:b/page\"><"), std::string::npos) << whole.page;
-  EXPECT_NE(whole.page.find("Screen b v2"), std::string::npos) << "the whole page dropped the parked screen: " << whole.page;
+  EXPECT_NE(whole.page.find("Screen b v2"), std::string::npos)
+      << "the whole page dropped the parked screen: " << whole.page;
   EXPECT_NE(whole.page.find("Screen a v2"), std::string::npos);
   const Sent afterWhole = show("b");
   ASSERT_TRUE(afterWhole.delta.has_value());
@@ -327,15 +346,19 @@ TEST(ViewSessionTest, AnOverruledSwitchOnATabsScreenGoesInFullAndTheOtherTabStay
   Observed<std::string> selected{std::string("a")};
   Observed<bool> reminders{false};
   Observed<bool> sounds{false};
-  ViewSession session([&](ViewContext&) {
-    Binding<std::string> selection([&] { return selected.get(); }, [&](const std::string& value) { selected.set(value); });
-    Binding<bool> locked([&] { return reminders.get(); }, [](bool) {});
-    Binding<bool> taken([&] { return sounds.get(); }, [&](bool on) { sounds.set(on); });
-    const View screenA = Component([locked, taken](ViewContext&) {
-      return VStack({Toggle("Reminders", locked).id("reminders"), Toggle("Sounds", taken).id("sounds")});
-    });
-    return TabView(selection, {{"a", "A", "", "", screenA}, {"b", "B", "", "", Component([](ViewContext&) { return Text("Screen b"); })}});
-  }, Environment{});
+  ViewSession session(
+      [&](ViewContext&) {
+        Binding<std::string> selection([&] { return selected.get(); },
+                                       [&](const std::string& value) { selected.set(value); });
+        Binding<bool> locked([&] { return reminders.get(); }, [](bool) {});
+        Binding<bool> taken([&] { return sounds.get(); }, [&](bool on) { sounds.set(on); });
+        const View screenA = Component([locked, taken](ViewContext&) {
+          return VStack({Toggle("Reminders", locked).id("reminders"), Toggle("Sounds", taken).id("sounds")});
+        });
+        return TabView(selection, {{"a", "A", "", "", screenA},
+                                   {"b", "B", "", "", Component([](ViewContext&) { return Text("Screen b"); })}});
+      },
+      Environment{});
   struct Sent {
     bool hasPage = false;
     std::optional<std::string> delta;
@@ -369,7 +392,8 @@ TEST(ViewSessionTest, AnOverruledSwitchOnATabsScreenGoesInFullAndTheOtherTabStay
 
   const Sent overruled = flip("reminders");
   ASSERT_TRUE(overruled.delta) << "a flip sent the whole page";
-  EXPECT_NE(overruled.delta->find("Reminders"), std::string::npos) << "the switch kept off was not sent: " << *overruled.delta;
+  EXPECT_NE(overruled.delta->find("Reminders"), std::string::npos)
+      << "the switch kept off was not sent: " << *overruled.delta;
   EXPECT_NE(overruled.delta->find(parkedB), std::string::npos) << *overruled.delta;
 
   const Sent taken = flip("sounds");
@@ -381,12 +405,14 @@ TEST(ViewSessionTest, AnOverruledSwitchOnATabsScreenGoesInFullAndTheOtherTabStay
 // reads as, and a stub in it could stand for less than it replaces.
 TEST(ViewSessionTest, APageWithAButtonInAButtonGoesWhole) {
   Observed<int> count{0};
-  ViewSession session([&](ViewContext&) {
-    return VStack({
-        Text("Taps " + std::to_string(count.get())),
-        Button(HStack({Text("Outer"), Button("Inner", [] {})}), [] {}).id("nested"),
-    });
-  }, Environment{});
+  ViewSession session(
+      [&](ViewContext&) {
+        return VStack({
+            Text("Taps " + std::to_string(count.get())),
+            Button(HStack({Text("Outer"), Button("Inner", [] {})}), [] {}).id("nested"),
+        });
+      },
+      Environment{});
   std::vector<bool> deltas;
   session.onFrame = [&](const ViewFrame& frame) {
     if (frame.page) deltas.push_back(frame.delta != nullptr);
@@ -420,8 +446,9 @@ TEST(ViewSessionTest, AnAnimationBegunBeforeASessionExistedIsNotItsFirstFrames) 
 TEST(ViewSessionTest, AnAnimatedChangeThatChangedNothingDoesNotAnimateTheNextRender) {
   Observed<bool> shown{true};
   Observed<int> count{0};
-  ViewSession session([&](ViewContext&) { return Text(std::string(shown.get() ? "Shown " : "Hidden ") + std::to_string(count.get())); },
-                      Environment{});
+  ViewSession session(
+      [&](ViewContext&) { return Text(std::string(shown.get() ? "Shown " : "Hidden ") + std::to_string(count.get())); },
+      Environment{});
   std::vector<std::optional<Animation>> frames;
   session.onFrame = [&](const ViewFrame& frame) { frames.push_back(frame.animation); };
   session.render();
@@ -460,7 +487,8 @@ TEST(ViewSessionTest, ACommandAfterARenderGoesAloneAndOneWithAChangeGoesWithItsR
   std::vector<Sent> frames;
   session.onFrame = [&](const ViewFrame& frame) {
     Sent sent{.page = frame.page != nullptr};
-    for (const ViewCommands::Command& command : frame.commands) sent.commands.push_back(command.kind + " " + command.target);
+    for (const ViewCommands::Command& command : frame.commands)
+      sent.commands.push_back(command.kind + " " + command.target);
     frames.push_back(sent);
   };
   session.render();
@@ -492,7 +520,6 @@ struct RowInputs {
   bool highlighted = false;
   friend bool operator==(const RowInputs&, const RowInputs&) = default;
 };
-
 
 // What a row's body reads beside its inputs: a value the screen observes.
 struct Shared {
@@ -532,8 +559,11 @@ View RowsScreen(const ScreenState& state, Shared& shared, bool equatable, int& b
   Views rows;
   for (const Row& row : state.rows) {
     const RowInputs inputs{row, row.id == state.highlighted};
-    auto body = [&shared, &bodies](const RowInputs& inputs, ViewContext& context) { return RowBody(inputs, context, shared, bodies); };
-    View view = equatable ? EquatableComponent(inputs, body) : Component([inputs, body](ViewContext& context) { return body(inputs, context); });
+    auto body = [&shared, &bodies](const RowInputs& inputs, ViewContext& context) {
+      return RowBody(inputs, context, shared, bodies);
+    };
+    View view = equatable ? EquatableComponent(inputs, body)
+                          : Component([inputs, body](ViewContext& context) { return body(inputs, context); });
     view.id("row-" + std::to_string(row.id));
     if (row.id == state.disabled) view.disabled();
     rows.push_back(std::move(view));
@@ -543,7 +573,8 @@ View RowsScreen(const ScreenState& state, Shared& shared, bool equatable, int& b
 
 struct Side {
   explicit Side(Observed<ScreenState>& model, Shared& shared, bool equatable)
-      : session([&model, &shared, equatable, this](ViewContext&) { return RowsScreen(model.get(), shared, equatable, bodies); },
+      : session([&model, &shared, equatable,
+                 this](ViewContext&) { return RowsScreen(model.get(), shared, equatable, bodies); },
                 Environment{}) {
     session.onFrame = [this](const ViewFrame& frame) {
       if (frame.page) page = *frame.page;
@@ -585,7 +616,9 @@ TEST(EquatableComponentTest, KeptRowsPrintWhatRowsDrawnAfreshPrintAndOnlyChanged
   Shared shared;
   Side plain(model, shared, false);
   Side equatable(model, shared, true);
-  const auto edit = [&model](std::function<void(ScreenState&)> change) { return [&model, change] { model.mutate(change); }; };
+  const auto edit = [&model](std::function<void(ScreenState&)> change) {
+    return [&model, change] { model.mutate(change); };
+  };
   const auto onBoth = [&](UiEvent event) {
     return [&, event] {
       ASSERT_TRUE(plain.send(event).accepted) << event.target;
@@ -615,7 +648,8 @@ TEST(EquatableComponentTest, KeptRowsPrintWhatRowsDrawnAfreshPrintAndOnlyChanged
       {"rename one row", edit([](ScreenState& state) { state.rows[3].title = "Chemistry"; }), 1},
       // What a view inside a row reads counts as the row's.
       {"expand a row by its inner state", onBoth(tap("Expand 6")), 1},
-      {"the row keeps it over a render that keeps the row", edit([](ScreenState& state) { state.heading = "Later"; }), 0},
+      {"the row keeps it over a render that keeps the row", edit([](ScreenState& state) { state.heading = "Later"; }),
+       0},
       {"expand it back", onBoth(tap("Expand 6")), 1},
       {"type into a row's field", onBoth(input("Note 2", "bring notes")), 1},
       {"disable a row", edit([](ScreenState& state) { state.disabled = 4; }), 1},
@@ -653,17 +687,20 @@ TEST(EquatableComponentTest, RowsOfTheSelectedTabAreKeptWhileItStaysSelected) {
   Observed<std::string> selected{std::string("week")};
   Observed<std::string> heading{std::string("Monday")};
   int bodies = 0;
-  ViewSession session([&](ViewContext&) {
-    Views rows;
-    for (int id = 0; id < 3; ++id)
-      rows.push_back(EquatableComponent(id, [&bodies](const int& row, ViewContext&) {
-                       ++bodies;
-                       return Text("Class " + std::to_string(row));
-                     }).id("row-" + std::to_string(id)));
-    Binding<std::string> selection([&] { return selected.get(); }, [&](const std::string& value) { selected.set(value); });
-    return TabView(selection, {{"week", "Week", "", "", VStack({Text(heading.get()), VStack(std::move(rows))})},
-                               {"today", "Today", "", "", Text("Now")}});
-  }, Environment{});
+  ViewSession session(
+      [&](ViewContext&) {
+        Views rows;
+        for (int id = 0; id < 3; ++id)
+          rows.push_back(EquatableComponent(id, [&bodies](const int& row, ViewContext&) {
+                           ++bodies;
+                           return Text("Class " + std::to_string(row));
+                         }).id("row-" + std::to_string(id)));
+        Binding<std::string> selection([&] { return selected.get(); },
+                                       [&](const std::string& value) { selected.set(value); });
+        return TabView(selection, {{"week", "Week", "", "", VStack({Text(heading.get()), VStack(std::move(rows))})},
+                                   {"today", "Today", "", "", Text("Now")}});
+      },
+      Environment{});
   std::string page;
   session.onFrame = [&](const ViewFrame& frame) {
     if (frame.page) page = frame.page->app;
@@ -692,7 +729,8 @@ TEST(EquatableComponentTest, AKeptRowAnswersTapsKeysAndTypingAfterRendersThatKep
   Shared shared;
   Side side(model, shared, true);
   side.session.render();
-  for (int render = 0; render < 3; ++render) model.mutate([render](ScreenState& state) { state.heading = std::to_string(render); });
+  for (int render = 0; render < 3; ++render)
+    model.mutate([render](ScreenState& state) { state.heading = std::to_string(render); });
   MainQueue::shared().runReady();
   ASSERT_TRUE(side.send(tap("Expand 2")).accepted);
   ASSERT_TRUE(side.send(input("Note 1", "lab")).accepted);

@@ -57,7 +57,8 @@ constexpr StaticFile staticFiles[] = {
     {"fonts/sans.ttf", "font/ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     {"fonts/sans-bold.ttf", "font/ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
     {"fonts/mono.ttf", "font/ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
-    {"fonts/icons.woff2", "font/woff2", "/usr/share/fonts/woff/material-design-icons-iconfont/MaterialIcons-Regular.woff2"},
+    {"fonts/icons.woff2", "font/woff2",
+     "/usr/share/fonts/woff/material-design-icons-iconfont/MaterialIcons-Regular.woff2"},
 };
 
 constexpr std::size_t maximumTextMessageBytes = 1 << 20;
@@ -149,7 +150,8 @@ FileRead readServedFile(const std::filesystem::path& path, bool followLinks) {
   const ScopedBlockingCall blocking("reading a served file");
   FileRead read;
   std::error_code error;
-  const std::filesystem::file_status status = followLinks ? std::filesystem::status(path, error) : std::filesystem::symlink_status(path, error);
+  const std::filesystem::file_status status =
+      followLinks ? std::filesystem::status(path, error) : std::filesystem::symlink_status(path, error);
   if (error || status.type() != std::filesystem::file_type::regular) return read;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   const auto changed = std::filesystem::last_write_time(path, error);
@@ -167,13 +169,16 @@ FileRead readServedFile(const std::filesystem::path& path, bool followLinks) {
 }
 
 Awaitable<FileRead> servedFile(std::filesystem::path path, bool followLinks) {
-  std::function<FileRead()> reading = [path = std::move(path), followLinks] { return readServedFile(path, followLinks); };
+  std::function<FileRead()> reading = [path = std::move(path), followLinks] {
+    return readServedFile(path, followLinks);
+  };
   co_return co_await WorkerPool::shared().run(std::move(reading));
 }
 
 // The answer for a file read: its content, or "not modified" for the version the
 // browser holds. `caching` is the Cache-Control the file is served with.
-void answerWithFile(http::response<http::string_body>& response, FileRead read, std::string_view contentType, std::string_view caching) {
+void answerWithFile(http::response<http::string_body>& response, FileRead read, std::string_view contentType,
+                    std::string_view caching) {
   response.set(http::field::cache_control, caching);
   response.set(http::field::etag, read.validator);
   response.set(http::field::content_type, contentType);
@@ -253,9 +258,11 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   // is rendered as the connection opens, without waiting for the page to send it.
   Awaitable<void> serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request);
   // From the page's files as `start` read them.
-  http::response<http::string_body> fileResponse(const http::request<http::string_body>& request, std::string_view name);
+  http::response<http::string_body> fileResponse(const http::request<http::string_body>& request,
+                                                 std::string_view name);
   // Reads the file on the worker pool.
-  Awaitable<http::response<http::string_body>> appGroupResponse(const http::request<http::string_body>& request, std::string encodedName);
+  Awaitable<http::response<http::string_body>> appGroupResponse(const http::request<http::string_body>& request,
+                                                                std::string encodedName);
   // The picture is encoded on the worker pool while the page's other work goes on.
   static Awaitable<http::response<http::string_body>> memoryImageResponse(unsigned version, std::string name);
 };
@@ -317,10 +324,11 @@ public:
   Admission(Impl& host, beast::tcp_stream& stream) : host(host), stream(&stream) {
     ++host.openConnections;
     host.closeOldestStrangers(maximumConnectionsWithoutToken - 1);
-    host.strangers.push_back(Stranger{.stream = &stream, .deadline = Clock::shared().schedule(tokenDeadlineSeconds, [&stream] {
-      beast::error_code ignored;
-      stream.socket().close(ignored);
-    })});
+    host.strangers.push_back(
+        Stranger{.stream = &stream, .deadline = Clock::shared().schedule(tokenDeadlineSeconds, [&stream] {
+                   beast::error_code ignored;
+                   stream.socket().close(ignored);
+                 })});
   }
   ~Admission() {
     showedToken();
@@ -379,7 +387,8 @@ http::response<http::string_body> WebHost::Impl::fileResponse(const http::reques
     // The address holds this run's token, so a later run never finds these in the browser's
     // cache; within a run the files of Debian's packages do not change, and the browser asks
     // again for the page's own at each use, which a reload answers with "not modified".
-    answerWithFile(response, std::move(answer), file->contentType, file->path.front() == '/' ? "max-age=31536000, immutable" : "no-cache");
+    answerWithFile(response, std::move(answer), file->contentType,
+                   file->path.front() == '/' ? "max-age=31536000, immutable" : "no-cache");
   } else {
     log.error("the page file " + pathOf(*file) + " is missing");
     response.body() = "missing " + std::string(name);
@@ -388,8 +397,8 @@ http::response<http::string_body> WebHost::Impl::fileResponse(const http::reques
   return response;
 }
 
-Awaitable<http::response<http::string_body>> WebHost::Impl::appGroupResponse(const http::request<http::string_body>& request,
-                                                                             std::string encodedName) {
+Awaitable<http::response<http::string_body>> WebHost::Impl::appGroupResponse(
+    const http::request<http::string_body>& request, std::string encodedName) {
   http::response<http::string_body> response{http::status::not_found, request.version()};
   response.set(http::field::cache_control, "no-store");
   const std::string_view withoutQuery = std::string_view(encodedName).substr(0, encodedName.find('?'));
@@ -489,8 +498,10 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
         co_return;
       }
       http::response<http::string_body> response;
-      if (name.starts_with("memory-image/")) response = co_await memoryImageResponse(request.version(), std::string(name));
-      else if (name.starts_with("app-group/")) response = co_await appGroupResponse(request, std::string(name.substr(10)));
+      if (name.starts_with("memory-image/"))
+        response = co_await memoryImageResponse(request.version(), std::string(name));
+      else if (name.starts_with("app-group/"))
+        response = co_await appGroupResponse(request, std::string(name.substr(10)));
       else response = fileResponse(request, name);
       response.keep_alive(request.keep_alive());
       forbidFraming(response);

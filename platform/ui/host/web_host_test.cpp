@@ -94,7 +94,8 @@ private:
 };
 
 std::string getRequest(std::uint16_t port, std::string_view target) {
-  return "GET " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+  return "GET " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+         "\r\nConnection: close\r\n\r\n";
 }
 
 // A client's WebSocket text message: masked, as the protocol asks of clients.
@@ -154,7 +155,8 @@ protected:
   RawClient& openPage(int receiveBuffer = 0, std::string_view addressQuery = "") {
     RawClient& page = connect(receiveBuffer);
     const std::string port = std::to_string(host->port());
-    page.send("GET /" + host->token() + "/ws" + std::string(addressQuery) + " HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port +
+    page.send("GET /" + host->token() + "/ws" + std::string(addressQuery) + " HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+              "\r\nOrigin: http://127.0.0.1:" + port +
               "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
               "Sec-WebSocket-Version: 13\r\n\r\n");
     runMainQueueUntil([&] { return page.readAvailable() || page.received.find("\r\n\r\n") != std::string::npos; });
@@ -167,7 +169,8 @@ protected:
   }
 
   std::size_t linesContaining(std::string_view text) const {
-    return static_cast<std::size_t>(std::ranges::count_if(lines, [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    return static_cast<std::size_t>(
+        std::ranges::count_if(lines, [&](const std::string& line) { return line.find(text) != std::string::npos; }));
   }
 
   ScopedManualClock clock;
@@ -255,10 +258,12 @@ TEST_F(WebHostTest, AFloodOfRefusedPageMessagesWritesABoundedNumberOfLogLines) {
 }
 
 TEST_F(WebHostTest, EveryAnswerForbidsFramingByAnotherSite) {
-  for (const std::string& target : {"/" + host->token() + "/", "/" + host->token() + "/missing", std::string("/wrong-token/")}) {
+  for (const std::string& target :
+       {"/" + host->token() + "/", "/" + host->token() + "/missing", std::string("/wrong-token/")}) {
     const std::string answer = answerTo(getRequest(host->port(), target));
     EXPECT_NE(answer.find("X-Frame-Options: DENY"), std::string::npos) << target << ": " << answer;
-    EXPECT_NE(answer.find("Content-Security-Policy: frame-ancestors 'none'"), std::string::npos) << target << ": " << answer;
+    EXPECT_NE(answer.find("Content-Security-Policy: frame-ancestors 'none'"), std::string::npos)
+        << target << ": " << answer;
   }
 }
 
@@ -320,7 +325,8 @@ TEST_F(WebHostTest, PageFilesAreServedWithoutReadingInTheMainQueueAndABrowserTha
     EXPECT_TRUE(stale.starts_with("HTTP/1.1 200")) << each.name << ": " << stale.substr(0, 300);
     EXPECT_EQ(bodyOf(stale), bodyOf(first)) << each.name;
   }
-  EXPECT_EQ(bodyOf(answerTo(getRequest(host->port(), "/" + host->token() + "/"))), "<!doctype html><title>page</title>");
+  EXPECT_EQ(bodyOf(answerTo(getRequest(host->port(), "/" + host->token() + "/"))),
+            "<!doctype html><title>page</title>");
 }
 
 TEST_F(WebHostTest, AppGroupFilesAreReadOffTheMainQueueAndOnlyPlainFilesOfTheFolderAreServed) {
@@ -329,16 +335,18 @@ TEST_F(WebHostTest, AppGroupFilesAreReadOffTheMainQueueAndOnlyPlainFilesOfTheFol
   std::ofstream(folder / "card-front.jpg", std::ios::binary) << "jpeg bytes";
   std::ofstream(webRoot / "secret.txt") << "not for the page";
   std::filesystem::create_symlink(webRoot / "secret.txt", folder / "link.jpg");
-  WebHost served([](ViewContext&) { return views::Text("page"); },
-                 WebHostSettings{.webRoot = webRoot.string(), .token = host->token(), .appGroupFolder = folder.string()});
+  WebHost served(
+      [](ViewContext&) { return views::Text("page"); },
+      WebHostSettings{.webRoot = webRoot.string(), .token = host->token(), .appGroupFolder = folder.string()});
   served.start();
   struct Case {
     std::string name;
     std::string status;
     std::string body;
   };
-  for (const Case& each : {Case{"card-front.jpg?v=2", "HTTP/1.1 200", "jpeg bytes"}, Case{"link.jpg", "HTTP/1.1 404", ""},
-                           Case{"missing.jpg", "HTTP/1.1 404", ""}, Case{"..%2Fsecret.txt", "HTTP/1.1 404", ""}}) {
+  for (const Case& each :
+       {Case{"card-front.jpg?v=2", "HTTP/1.1 200", "jpeg bytes"}, Case{"link.jpg", "HTTP/1.1 404", ""},
+        Case{"missing.jpg", "HTTP/1.1 404", ""}, Case{"..%2Fsecret.txt", "HTTP/1.1 404", ""}}) {
     RawClient& client = *clients.emplace_back(std::make_unique<RawClient>(served.port()));
     const std::size_t before = blockingCallsInMainQueueWork();
     client.send(getRequest(served.port(), "/" + served.token() + "/app-group/" + each.name));
@@ -357,7 +365,8 @@ TEST_F(WebHostTest, AppGroupFilesAreReadOffTheMainQueueAndOnlyPlainFilesOfTheFol
 // the connection, without a message from the page first; a report that is none is refused.
 TEST_F(WebHostTest, TheFirstFrameComesFromTheDeviceReportInTheConnectionsAddress) {
   counter.set(7);
-  RawClient& page = openPage(0, "?device=%7B%22type%22%3A%22device%22%2C%22seq%22%3A1%2C%22w%22%3A390%2C%22h%22%3A844%7D");
+  RawClient& page =
+      openPage(0, "?device=%7B%22type%22%3A%22device%22%2C%22seq%22%3A1%2C%22w%22%3A390%2C%22h%22%3A844%7D");
   runMainQueueUntil([&] { return page.readAvailable() || page.received.find("7") != std::string::npos; });
   EXPECT_NE(page.received.find(R"("type":"frame")"), std::string::npos) << page.received.substr(0, 400);
   EXPECT_EQ(linesContaining("refused"), 0u);

@@ -40,11 +40,20 @@ void open(NodeRendering& rendering) {
       }
       break;
     }
-    case NodeKind::toggle: element.tag = "label"; element.addClass("tg"); break;
+    case NodeKind::toggle:
+      element.tag = "label";
+      element.addClass("tg");
+      break;
     case NodeKind::textField: element.addClass("tf-wrap"); break;
     case NodeKind::progress: element.addClass("pr"); break;
-    case NodeKind::menu: element.addClass("menu"); attribute(element.attributes, "data-menu", ""); break;
-    case NodeKind::camera: element.addClass("camera"); attribute(element.attributes, "data-camera", ""); break;
+    case NodeKind::menu:
+      element.addClass("menu");
+      attribute(element.attributes, "data-menu", "");
+      break;
+    case NodeKind::camera:
+      element.addClass("camera");
+      attribute(element.attributes, "data-camera", "");
+      break;
     default: break;
   }
 }
@@ -74,7 +83,11 @@ void content(NodeRendering& rendering) {
       // restyle and lay out a whole subtree again when an inline style in it changes.
       if (options.placeholderColor) out += " tf-ph";
       out += multiline ? "\" rows=\"1\"" : "\"";
-      if (!multiline) attribute(out, "type", options.secure ? "password" : options.keyboard == TextFieldOptions::Keyboard::email ? "email" : "text");
+      if (!multiline)
+        attribute(out, "type",
+                  options.secure                                          ? "password"
+                  : options.keyboard == TextFieldOptions::Keyboard::email ? "email"
+                                                                          : "text");
       attribute(out, "placeholder", field->placeholder);
       if (style.accessibilityLabel.empty()) attribute(out, "aria-label", field->placeholder);
       static constexpr const char* inputModes[] = {"text", "email", "text", "numeric", "decimal"};
@@ -85,8 +98,11 @@ void content(NodeRendering& rendering) {
       attribute(out, "spellcheck", options.autocorrection ? "true" : "false");
       if (!options.submitLabel.empty()) attribute(out, "enterkeyhint", options.submitLabel);
       std::string fieldCss;
-      if (options.alignment != HorizontalAlignment::leading) fieldCss += std::string("text-align:") + textAlign(options.alignment) + ";";
-      if (options.placeholderColor) fieldCss += "--placeholder:" + cssColor(options.placeholderColor->resolved(resolved.environment->colorTraits())) + ";";
+      if (options.alignment != HorizontalAlignment::leading)
+        fieldCss += std::string("text-align:") + textAlign(options.alignment) + ";";
+      if (options.placeholderColor)
+        fieldCss +=
+            "--placeholder:" + cssColor(options.placeholderColor->resolved(resolved.environment->colorTraits())) + ";";
       if (!fieldCss.empty()) attribute(out, "style", fieldCss);
       if (multiline) attribute(out, "data-max-lines", std::to_string(options.lineLimit));
       if (!resolved.enabled) out += " disabled";
@@ -116,14 +132,14 @@ void content(NodeRendering& rendering) {
       out += "<button type=\"button\" class=\"btn btn-plain menu-label\" aria-haspopup=\"menu\">";
       for (std::size_t index = 0; index < resolved.attached.size(); ++index)
         if (resolved.roleOf(index) == AttachedRole::label) rendering.renderChild(resolved.attached[index]);
-      out += node.payloadAs<MenuPayload>()->keepsOpen ? "</button><div class=\"menu-pop v\" role=\"menu\" hidden data-keeps-open>"
-                                                      : "</button><div class=\"menu-pop v\" role=\"menu\" hidden>";
+      out += node.payloadAs<MenuPayload>()->keepsOpen
+                 ? "</button><div class=\"menu-pop v\" role=\"menu\" hidden data-keeps-open>"
+                 : "</button><div class=\"menu-pop v\" role=\"menu\" hidden>";
       rendering.renderChildren(resolved);
       out += "</div>";
       break;
     }
-    default:
-      rendering.renderChildren(resolved);
+    default: rendering.renderChildren(resolved);
   }
 }
 

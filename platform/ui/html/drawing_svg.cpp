@@ -28,7 +28,8 @@ std::string strokeAttributes(const StrokeStyle& stroke) {
 
 std::string transformOf(const DrawingLayer& layer) {
   if (layer.rotation == 0) return "";
-  return " transform=\"rotate(" + cssNumber(layer.rotation) + " " + cssNumber(layer.pivot.x) + " " + cssNumber(layer.pivot.y) + ")\"";
+  return " transform=\"rotate(" + cssNumber(layer.rotation) + " " + cssNumber(layer.pivot.x) + " " +
+         cssNumber(layer.pivot.y) + ")\"";
 }
 
 // One path painted in `color`: the foreground for the picture, black or white in a mask.
@@ -69,14 +70,14 @@ struct Writer {
   std::string mask(const DrawingLayer& cutOut) {
     const std::string x = cssNumber(-box.width), y = cssNumber(-box.height);
     const std::string width = cssNumber(3 * box.width), height = cssNumber(3 * box.height);
-    const std::string body = "<rect x=\"" + x + "\" y=\"" + y + "\" width=\"" + width + "\" height=\"" + height + "\" fill=\"white\"/>" +
-                             pathElement(cutOut, "black", 1);
+    const std::string body = "<rect x=\"" + x + "\" y=\"" + y + "\" width=\"" + width + "\" height=\"" + height +
+                             "\" fill=\"white\"/>" + pathElement(cutOut, "black", 1);
     // Named by what it holds: two pictures on one page that share a mask share its name harmlessly.
     char name[24];
     std::snprintf(name, sizeof name, "dm%zx", std::hash<std::string>{}(body));
     if (defs.find(std::string("id=\"") + name + "\"") == std::string::npos)
-      defs += "<mask id=\"" + std::string(name) + "\" maskUnits=\"userSpaceOnUse\" x=\"" + x + "\" y=\"" + y + "\" width=\"" + width +
-              "\" height=\"" + height + "\">" + body + "</mask>";
+      defs += "<mask id=\"" + std::string(name) + "\" maskUnits=\"userSpaceOnUse\" x=\"" + x + "\" y=\"" + y +
+              "\" width=\"" + width + "\" height=\"" + height + "\">" + body + "</mask>";
     return name;
   }
 };
@@ -87,8 +88,8 @@ std::string drawingSvg(const Drawing& drawing) {
   Writer writer{.box = drawing.box, .defs = {}};
   const std::string content = writer.group(DrawingLayer::group(drawing.layers));
   return "<svg class=\"shp-svg\" viewBox=\"0 0 " + cssNumber(drawing.box.width) + " " + cssNumber(drawing.box.height) +
-         "\" preserveAspectRatio=\"xMidYMid meet\" aria-hidden=\"true\">" + (writer.defs.empty() ? "" : "<defs>" + writer.defs + "</defs>") +
-         content + "</svg>";
+         "\" preserveAspectRatio=\"xMidYMid meet\" aria-hidden=\"true\">" +
+         (writer.defs.empty() ? "" : "<defs>" + writer.defs + "</defs>") + content + "</svg>";
 }
 
 }  // namespace quorvel

@@ -14,14 +14,18 @@ std::size_t occurrences(const std::string& text, const std::string& piece) {
 }
 
 TEST(DrawingSvgTest, ACutOutErasesOnlyWhatItsGroupDrewBeforeIt) {
-  const Drawing drawing{.box = {10, 10},
-                        .layers = {DrawingLayer::fill(square(0), 0.45),
-                                   DrawingLayer::group({DrawingLayer::fill(square(2)), DrawingLayer::cutOut(square(4)),
-                                                        DrawingLayer::line(square(6), {.width = 1.5, .cap = LineCap::round}),
-                                                        DrawingLayer::cutOutLine(square(8), {.width = 2})})
-                                       .rotated(30, {5, 5})}};
+  const Drawing drawing{
+      .box = {10, 10},
+      .layers = {DrawingLayer::fill(square(0), 0.45),
+                 DrawingLayer::group({DrawingLayer::fill(square(2)), DrawingLayer::cutOut(square(4)),
+                                      DrawingLayer::line(square(6), {.width = 1.5, .cap = LineCap::round}),
+                                      DrawingLayer::cutOutLine(square(8), {.width = 2})})
+                     .rotated(30, {5, 5})}};
   const std::string svg = drawingSvg(drawing);
-  EXPECT_EQ(svg.find("<svg class=\"shp-svg\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"xMidYMid meet\" aria-hidden=\"true\">"), 0u);
+  EXPECT_EQ(
+      svg.find(
+          "<svg class=\"shp-svg\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"xMidYMid meet\" aria-hidden=\"true\">"),
+      0u);
   EXPECT_EQ(occurrences(svg, "<mask "), 2u);
   // The layer outside the group is drawn before it and under no mask.
   const std::size_t outside = svg.find(square(0).svgData());
@@ -36,15 +40,17 @@ TEST(DrawingSvgTest, ACutOutErasesOnlyWhatItsGroupDrewBeforeIt) {
   EXPECT_EQ(occurrences(body.substr(0, line), "<g mask="), 2u);
   EXPECT_EQ(occurrences(body.substr(firstFill, line - firstFill), "</g>"), 1u);
   // Masks are opaque white over the box and beyond, with the cut-out in black.
-  EXPECT_NE(svg.find("<rect x=\"-10\" y=\"-10\" width=\"30\" height=\"30\" fill=\"white\"/><path d=\"" + square(4).svgData() + "\" fill=\"black\"/>"),
+  EXPECT_NE(svg.find("<rect x=\"-10\" y=\"-10\" width=\"30\" height=\"30\" fill=\"white\"/><path d=\"" +
+                     square(4).svgData() + "\" fill=\"black\"/>"),
             std::string::npos);
   EXPECT_NE(svg.find("fill=\"none\" stroke=\"black\" stroke-width=\"2\""), std::string::npos);
 }
 
 TEST(DrawingSvgTest, EqualCutOutsShareOneMaskName) {
-  const Drawing drawing{.box = {10, 10},
-                        .layers = {DrawingLayer::group({DrawingLayer::fill(square(0)), DrawingLayer::cutOut(square(4))}),
-                                   DrawingLayer::group({DrawingLayer::fill(square(6)), DrawingLayer::cutOut(square(4))})}};
+  const Drawing drawing{
+      .box = {10, 10},
+      .layers = {DrawingLayer::group({DrawingLayer::fill(square(0)), DrawingLayer::cutOut(square(4))}),
+                 DrawingLayer::group({DrawingLayer::fill(square(6)), DrawingLayer::cutOut(square(4))})}};
   const std::string svg = drawingSvg(drawing);
   EXPECT_EQ(occurrences(svg, "<mask "), 1u);
   EXPECT_EQ(occurrences(svg, "mask=\"url(#dm"), 2u);

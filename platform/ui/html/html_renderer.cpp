@@ -51,11 +51,14 @@ const char* controlSizeClass(ControlSize size) {
 
 bool isControl(NodeKind kind) {
   switch (kind) {
-    case NodeKind::button: case NodeKind::toggle: case NodeKind::textField: case NodeKind::picker:
-    case NodeKind::datePicker: case NodeKind::colorPicker: case NodeKind::progress:
-      return true;
-    default:
-      return false;
+    case NodeKind::button:
+    case NodeKind::toggle:
+    case NodeKind::textField:
+    case NodeKind::picker:
+    case NodeKind::datePicker:
+    case NodeKind::colorPicker:
+    case NodeKind::progress: return true;
+    default: return false;
   }
 }
 
@@ -90,21 +93,30 @@ bool isLayoutTransparent(NodeKind kind) {
 
 const NodeRenderer& rendererFor(NodeKind kind) {
   switch (kind) {
-    case NodeKind::text: case NodeKind::symbol: case NodeKind::image:
-      return textRenderer;
-    case NodeKind::shape: case NodeKind::spacer: case NodeKind::divider: case NodeKind::effect:
-      return shapeRenderer;
-    case NodeKind::button: case NodeKind::link: case NodeKind::toggle: case NodeKind::textField:
-    case NodeKind::progress: case NodeKind::menu: case NodeKind::camera:
-      return controlRenderer;
-    case NodeKind::picker: case NodeKind::datePicker: case NodeKind::colorPicker:
-      return pickerRenderer;
-    case NodeKind::scroll: case NodeKind::list: case NodeKind::form: case NodeKind::section:
-      return listRenderer;
-    case NodeKind::tabView: case NodeKind::navigationStack:
-      return navigationRenderer;
-    default:
-      return layoutRenderer;
+    case NodeKind::text:
+    case NodeKind::symbol:
+    case NodeKind::image: return textRenderer;
+    case NodeKind::shape:
+    case NodeKind::spacer:
+    case NodeKind::divider:
+    case NodeKind::effect: return shapeRenderer;
+    case NodeKind::button:
+    case NodeKind::link:
+    case NodeKind::toggle:
+    case NodeKind::textField:
+    case NodeKind::progress:
+    case NodeKind::menu:
+    case NodeKind::camera: return controlRenderer;
+    case NodeKind::picker:
+    case NodeKind::datePicker:
+    case NodeKind::colorPicker: return pickerRenderer;
+    case NodeKind::scroll:
+    case NodeKind::list:
+    case NodeKind::form:
+    case NodeKind::section: return listRenderer;
+    case NodeKind::tabView:
+    case NodeKind::navigationStack: return navigationRenderer;
+    default: return layoutRenderer;
   }
 }
 
@@ -116,7 +128,8 @@ const NodeRenderer& rendererFor(NodeKind kind) {
   const Node& node = *resolved.node;
   const Style& style = node.style;
   if (opensWidgetURL && !(node.handlers && node.handlers->tap)) attribute(element.attributes, "data-tap", "");
-  if (style.rareStyle && style.rareStyle->widgetAccentable) element.addClass(*style.rareStyle->widgetAccentable ? "w-acc" : "w-plain");
+  if (style.rareStyle && style.rareStyle->widgetAccentable)
+    element.addClass(*style.rareStyle->widgetAccentable ? "w-acc" : "w-plain");
   if (style.rareStyle && style.rareStyle->widgetDesaturated) element.addClass("w-desat");
   if (isControl(node.kind)) {
     const char* size = controlSizeClass(resolved.environment->controlSize);
@@ -124,12 +137,16 @@ const NodeRenderer& rendererFor(NodeKind kind) {
   }
   if (hasContextMenu(node)) attribute(element.attributes, "data-context-menu", "");
   if (inherited.scheme != resolved.environment->colorScheme) {
-    attribute(element.attributes, "data-scheme", resolved.environment->colorScheme == ColorScheme::dark ? "dark" : "light");
+    attribute(element.attributes, "data-scheme",
+              resolved.environment->colorScheme == ColorScheme::dark ? "dark" : "light");
     childInherited.scheme = resolved.environment->colorScheme;
   }
   const WidgetRenderingMode mode = resolved.environment->widgetRenderingMode;
   if (inherited.renderingMode.value_or(WidgetRenderingMode::fullColor) != mode) {
-    attribute(element.attributes, "data-rendering", mode == WidgetRenderingMode::accented ? "accented" : mode == WidgetRenderingMode::vibrant ? "vibrant" : "fullColor");
+    attribute(element.attributes, "data-rendering",
+              mode == WidgetRenderingMode::accented  ? "accented"
+              : mode == WidgetRenderingMode::vibrant ? "vibrant"
+                                                     : "fullColor");
     childInherited.renderingMode = mode;
   }
 }
@@ -137,10 +154,12 @@ const NodeRenderer& rendererFor(NodeKind kind) {
 // Negative padding lets the content reach past the view's frame (a ring drawn around an
 // avatar); CSS has no negative padding, and a negative margin has that effect on the layout.
 void applyPadding(Element& element, const EdgeInsets& padding) {
-  const auto side = [](double amount, bool outward) { return cssPixels(outward ? std::min(amount, 0.0) : std::max(amount, 0.0)); };
+  const auto side = [](double amount, bool outward) {
+    return cssPixels(outward ? std::min(amount, 0.0) : std::max(amount, 0.0));
+  };
   const auto sides = [&](bool outward) {
-    return side(padding.top, outward) + " " + side(padding.trailing, outward) + " " + side(padding.bottom, outward) + " " +
-           side(padding.leading, outward);
+    return side(padding.top, outward) + " " + side(padding.trailing, outward) + " " + side(padding.bottom, outward) +
+           " " + side(padding.leading, outward);
   };
   const bool inward = padding.top > 0 || padding.leading > 0 || padding.bottom > 0 || padding.trailing > 0;
   const bool outward = padding.top < 0 || padding.leading < 0 || padding.bottom < 0 || padding.trailing < 0;
@@ -153,7 +172,8 @@ void applyPadding(Element& element, const EdgeInsets& padding) {
   element.addClass("press");
   element.css("--press-o:" + cssNumber(feedback.opacity) + ";--press-s:" + cssNumber(feedback.scale) + ";");
   if (feedback.animation)
-    element.css("--press-d:" + cssNumber(feedback.animation->playDuration()) + "s;--press-e:" + feedback.animation->cssEasing() + ";");
+    element.css("--press-d:" + cssNumber(feedback.animation->playDuration()) +
+                "s;--press-e:" + feedback.animation->cssEasing() + ";");
 }
 
 [[gnu::noinline]] void markContentChanges(Element& element, const RareStyle& rare) {
@@ -173,7 +193,8 @@ RenderedPage HtmlRenderer::render(const ResolvedTree& tree, const std::unordered
   return page;
 }
 
-void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& running, RenderedPage& page) {
+void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& running,
+                          RenderedPage& page) {
   animations = &running;
   ++renders;
   app = &page.app;
@@ -196,7 +217,8 @@ void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std
   // still what it shows.
   for (auto entry = printed.begin(); entry != printed.end();) {
     const std::string& path = entry->first;
-    const bool inReusedScreen = entry->second.render != renders &&
+    const bool inReusedScreen =
+        entry->second.render != renders &&
         std::any_of(reusedScreens.begin(), reusedScreens.end(), [&](const std::string* screen) {
           return path.size() > screen->size() && path.starts_with(*screen) && path[screen->size()] == '/';
         });
@@ -207,7 +229,8 @@ void HtmlRenderer::render(const ResolvedTree& tree, const std::unordered_map<std
   std::erase_if(heldTabs, [this](const auto& entry) { return entry.second.render != renders; });
 }
 
-bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta, const std::vector<std::string>& sentInFull) const {
+bool HtmlRenderer::writeDelta(const RenderedPage& page, RenderedPage& delta,
+                              const std::vector<std::string>& sentInFull) const {
   if (nestedControls > 0) return false;
   const auto holdsOneSentInFull = [&sentInFull](const KeptView& view) {
     const std::string_view kept = std::string_view(*view.path).substr(0, view.namedBy);
@@ -261,7 +284,8 @@ void HtmlRenderer::writeWhole(const RenderedPage& page, RenderedPage& whole) con
     out.clear();
     std::size_t copied = 0;
     for (const KeptView& view : kept) {
-      if (view.inLayer != inLayer || view.stubClass == nullptr || std::string_view(view.stubClass) != "tab-parked") continue;
+      if (view.inLayer != inLayer || view.stubClass == nullptr || std::string_view(view.stubClass) != "tab-parked")
+        continue;
       const auto held = heldTabs.find(*view.path);
       if (held == heldTabs.end() || !held->second.html.starts_with(shown)) continue;
       out.append(html, copied, view.offset - copied);
@@ -276,18 +300,24 @@ void HtmlRenderer::writeWhole(const RenderedPage& page, RenderedPage& whole) con
   whole.scheme = page.scheme;
 }
 
-std::optional<std::uint64_t> HtmlRenderer::fingerprintIn(const ResolvedNode& resolved, const Inherited& inherited) const {
+std::optional<std::uint64_t> HtmlRenderer::fingerprintIn(const ResolvedNode& resolved,
+                                                         const Inherited& inherited) const {
   const double none = -1;
   const auto code = [](auto value) { return static_cast<double>(static_cast<int>(value)); };
   const double context[] = {
-      code(inherited.lineLimit), code(inherited.strikethrough),
+      code(inherited.lineLimit),
+      code(inherited.strikethrough),
       inherited.strikethroughColor ? inherited.strikethroughColor->red : none,
       inherited.strikethroughColor ? inherited.strikethroughColor->green : none,
       inherited.strikethroughColor ? inherited.strikethroughColor->blue : none,
       inherited.strikethroughColor ? inherited.strikethroughColor->alpha : none,
-      code(inherited.underline), inherited.textAlignment ? code(*inherited.textAlignment) : none,
-      inherited.minimumScaleFactor.value_or(none), code(inherited.parentAxis), code(inherited.pinnedHeaders),
-      inherited.scheme ? code(*inherited.scheme) : none, inherited.renderingMode ? code(*inherited.renderingMode) : none,
+      code(inherited.underline),
+      inherited.textAlignment ? code(*inherited.textAlignment) : none,
+      inherited.minimumScaleFactor.value_or(none),
+      code(inherited.parentAxis),
+      code(inherited.pinnedHeaders),
+      inherited.scheme ? code(*inherited.scheme) : none,
+      inherited.renderingMode ? code(*inherited.renderingMode) : none,
   };
   return subtreeFingerprint(resolved, *animations, context);
 }
@@ -310,8 +340,13 @@ void HtmlRenderer::renderTabPage(std::string& out, const ResolvedNode& screen, c
   const std::size_t start = out.size();
   const std::size_t namedBy = pagePath.starts_with(screen.path) ? screen.path.size() : std::string::npos;
   const auto stub = [&] {
-    kept.push_back({.inLayer = inLayer, .offset = start, .length = held.html.size(), .path = &path, .namedBy = namedBy,
-                    .element = {.tag = "div"}, .stubClass = "tab-page"});
+    kept.push_back({.inLayer = inLayer,
+                    .offset = start,
+                    .length = held.html.size(),
+                    .path = &path,
+                    .namedBy = namedBy,
+                    .element = {.tag = "div"},
+                    .stubClass = "tab-page"});
   };
   // A screen that returns made from what the browser holds of it is not printed again: on a
   // tab switch, printing the screen only to find it unchanged was most of the host's work.
@@ -355,8 +390,12 @@ void HtmlRenderer::renderParkedTab(std::string& out, const std::string& pagePath
   out += "></div>";
   const bool inLayer = &out == &layer;
   if (inLayer || &out == app)
-    kept.push_back({.inLayer = inLayer, .offset = start, .length = out.size() - start, .path = &held->first,
-                    .element = {.tag = "div"}, .stubClass = "tab-parked"});
+    kept.push_back({.inLayer = inLayer,
+                    .offset = start,
+                    .length = out.size() - start,
+                    .path = &held->first,
+                    .element = {.tag = "div"},
+                    .stubClass = "tab-parked"});
 }
 
 void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, const Inherited& inherited) {
@@ -377,7 +416,11 @@ void HtmlRenderer::renderNode(std::string& out, const ResolvedNode& resolved, co
   const bool sent = inLayer || &out == app;
   if (!added && cached.fingerprint == *fingerprint) {
     if (sent && cached.element.tag && cached.inLayer == inLayer)
-      kept.push_back({.inLayer = inLayer, .offset = out.size(), .length = cached.html.size(), .path = &entry->first, .element = cached.element});
+      kept.push_back({.inLayer = inLayer,
+                      .offset = out.size(),
+                      .length = cached.html.size(),
+                      .path = &entry->first,
+                      .element = cached.element});
     cached.inLayer = inLayer;
     countControlsOfReprinted(cached.opensControls, cached.nestedControls);
     out += cached.html;
@@ -437,8 +480,8 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
   const auto* link = node.kind == NodeKind::link ? node.payloadAs<LinkPayload>() : nullptr;
   const bool appLink = link && views::opensInApp(link->url);
   const bool opensWidgetURL = style.rareStyle && !style.rareStyle->widgetURL.empty();
-  const bool interactive = resolved.node->handlers != nullptr || refreshes || node.kind == NodeKind::textField || appLink ||
-                           node.kind == NodeKind::camera || opensWidgetURL ||
+  const bool interactive = resolved.node->handlers != nullptr || refreshes || node.kind == NodeKind::textField ||
+                           appLink || node.kind == NodeKind::camera || opensWidgetURL ||
                            node.kind == NodeKind::toggle || node.kind == NodeKind::picker ||
                            node.kind == NodeKind::datePicker || node.kind == NodeKind::colorPicker ||
                            node.kind == NodeKind::tabView;
@@ -466,18 +509,21 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
     }
   }
   markWidgetsAndAppearance(element, childInherited, inherited, resolved, opensWidgetURL);
-  if (!resolved.enabled && interactive) element.attributes += node.kind == NodeKind::button ? " disabled" : " data-disabled";
+  if (!resolved.enabled && interactive)
+    element.attributes += node.kind == NodeKind::button ? " disabled" : " data-disabled";
   if (style.rare().transition) {
     attribute(element.attributes, "data-enter", style.rare().transition->insertion.encoded());
     attribute(element.attributes, "data-exit", style.rare().transition->removal.encoded());
   }
   if (style.rareStyle) markContentChanges(element, *style.rareStyle);
   if (style.rareStyle && style.rareStyle->pressFeedback) markPressFeedback(element, *style.rareStyle->pressFeedback);
-  if (auto running = animations->empty() ? animations->end() : animations->find(resolved.path); running != animations->end()) {
+  if (auto running = animations->empty() ? animations->end() : animations->find(resolved.path);
+      running != animations->end()) {
     const Animation& animation = running->second;
     if (animation.repeatsForever)
-      attribute(element.attributes, "data-repeat", cssNumber(animation.playDuration()) + ";" + animation.cssEasing() + ";" +
-                                                       cssNumber(animation.delay) + ";" + animation.repeatMode());
+      attribute(element.attributes, "data-repeat",
+                cssNumber(animation.playDuration()) + ";" + animation.cssEasing() + ";" + cssNumber(animation.delay) +
+                    ";" + animation.repeatMode());
     else
       element.css("transition:all " + cssNumber(animation.playDuration()) + "s " + animation.cssEasing() +
                   (animation.delay > 0 ? " " + cssNumber(animation.delay) + "s" : "") + ";");
@@ -486,12 +532,14 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
   const bool hasSafeArea = std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) {
     return attached.role == AttachedRole::safeAreaTop || attached.role == AttachedRole::safeAreaBottom;
   });
-  const bool hasPopover = std::any_of(node.attached.begin(), node.attached.end(),
-                                      [](const Node::Attached& attached) { return attached.role == AttachedRole::popover; });
+  const bool hasPopover = std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) {
+    return attached.role == AttachedRole::popover;
+  });
   // A control's popover hangs beside it in a host of their own, not inside it: the page would
   // close the control at the first button of the popover, and every tap in the popover would
   // also be a tap on the control.
-  const bool popoverBeside = hasPopover && (std::string_view(element.tag) == "button" || std::string_view(element.tag) == "a");
+  const bool popoverBeside =
+      hasPopover && (std::string_view(element.tag) == "button" || std::string_view(element.tag) == "a");
   const bool hasLayers = (hasPopover && !popoverBeside) ||
                          std::any_of(node.attached.begin(), node.attached.end(), [](const Node::Attached& attached) {
                            return attached.role == AttachedRole::background || attached.role == AttachedRole::overlay;
@@ -573,7 +621,8 @@ HtmlRenderer::PrintedElement HtmlRenderer::renderFresh(std::string& out, const R
     const AttachedRole role = resolved.roleOf(index);
     if (role == AttachedRole::safeAreaBottom) renderNode(out, resolved.attached[index], inherited);
     if ((role == AttachedRole::sheet || role == AttachedRole::fullScreenCover || role == AttachedRole::alert ||
-         role == AttachedRole::confirmationDialog || role == AttachedRole::fileImporter) && !resolved.attached[index].children.empty())
+         role == AttachedRole::confirmationDialog || role == AttachedRole::fileImporter) &&
+        !resolved.attached[index].children.empty())
       renderPresentation(resolved.attached[index], role, inherited);
   }
   if (hasSafeArea) {

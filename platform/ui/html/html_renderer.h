@@ -36,7 +36,8 @@ public:
   RenderedPage render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& animations);
   // The same into `page`, reusing its buffers: a page of a few hundred kilobytes is not
   // allocated and given back on every render.
-  void render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& animations, RenderedPage& page);
+  void render(const ResolvedTree& tree, const std::unordered_map<std::string, Animation>& animations,
+              RenderedPage& page);
 
   // Writes `page`, which the last render drew, into `delta` with each keyed view that
   // printed as one element the same as in the render before it left as a stub,
@@ -72,7 +73,8 @@ private:
   // other tabs' screens the browser still holds, which it keeps laid out but hidden ("parked")
   // while the host builds only the selected one. A screen shown again that prints as the
   // browser holds it goes as a stub, so switching back costs the page almost nothing.
-  void renderTabPage(std::string& out, const ResolvedNode& screen, const Inherited& inherited, const std::string& pagePath);
+  void renderTabPage(std::string& out, const ResolvedNode& screen, const Inherited& inherited,
+                     const std::string& pagePath);
   void renderParkedTab(std::string& out, const std::string& pagePath);
   PrintedElement renderFresh(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);
   void renderChildren(std::string& out, const ResolvedNode& resolved, const Inherited& inherited);

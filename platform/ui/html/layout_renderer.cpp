@@ -26,15 +26,16 @@ std::string gridColumns(const GridPayload& grid) {
 }
 
 bool isStack(NodeKind kind) {
-  return kind == NodeKind::vstack || kind == NodeKind::lazyVStack || kind == NodeKind::hstack || kind == NodeKind::zstack;
+  return kind == NodeKind::vstack || kind == NodeKind::lazyVStack || kind == NodeKind::hstack ||
+         kind == NodeKind::zstack;
 }
 
 // Whether the view is drawn at a width of its own, also through the components and groups
 // that only lay it out in their parent.
 bool hasFixedWidth(const ResolvedNode& resolved) {
   const ResolvedNode* view = &resolved;
-  while ((view->node->kind == NodeKind::component || view->node->kind == NodeKind::group) && view->children.size() == 1 &&
-         !view->node->style.placement().width)
+  while ((view->node->kind == NodeKind::component || view->node->kind == NodeKind::group) &&
+         view->children.size() == 1 && !view->node->style.placement().width)
     view = &view->children.front();
   return view->node->style.placement().width.has_value();
 }
@@ -54,8 +55,11 @@ void open(NodeRendering& rendering) {
   const Node& node = rendering.node;
   Element& element = rendering.element;
   const auto* stack = node.payloadAs<StackPayload>();
-  if (isStack(node.kind) && !node.style.placement().maxWidth && growsAlong(rendering.resolved, Axis::horizontal)) element.addClass("fw");
-  if (node.kind == NodeKind::zstack && !node.style.placement().maxHeight && growsAlong(rendering.resolved, Axis::vertical)) element.addClass("fh");
+  if (isStack(node.kind) && !node.style.placement().maxWidth && growsAlong(rendering.resolved, Axis::horizontal))
+    element.addClass("fw");
+  if (node.kind == NodeKind::zstack && !node.style.placement().maxHeight &&
+      growsAlong(rendering.resolved, Axis::vertical))
+    element.addClass("fh");
   switch (node.kind) {
     case NodeKind::vstack:
     case NodeKind::lazyVStack:
@@ -63,7 +67,8 @@ void open(NodeRendering& rendering) {
       rendering.columnContainer = true;
       if (stack) {
         if (!std::isnan(stack->spacing)) stackSpacing(element, stack->spacing, "gap:");
-        if (stack->horizontal != HorizontalAlignment::center) element.css(std::string("align-items:") + justify(stack->horizontal) + ";");
+        if (stack->horizontal != HorizontalAlignment::center)
+          element.css(std::string("align-items:") + justify(stack->horizontal) + ";");
         rendering.childInherited.pinnedHeaders = stack->pinnedHeaders;
       }
       rendering.childInherited.parentAxis = Axis::vertical;
@@ -73,7 +78,8 @@ void open(NodeRendering& rendering) {
       if (stack) {
         if (stack->wraps) element.css("flex-wrap:wrap;row-gap:" + cssPixels(stack->lineSpacing) + ";");
         if (!std::isnan(stack->spacing)) stackSpacing(element, stack->spacing, stack->wraps ? "column-gap:" : "gap:");
-        if (stack->vertical != VerticalAlignment::center) element.css(std::string("align-items:") + align(stack->vertical) + ";");
+        if (stack->vertical != VerticalAlignment::center)
+          element.css(std::string("align-items:") + align(stack->vertical) + ";");
         // The views of a row keep their ideal width up to an equal share of the row, so a long
         // one gives way before the short ones beside it do, as the platform offers the least
         // flexible views their room first.
@@ -88,16 +94,22 @@ void open(NodeRendering& rendering) {
     case NodeKind::zstack:
       element.addClass("z");
       if (stack && stack->alignment != Alignment::center())
-        element.css(std::string("justify-items:") + justify(stack->alignment.horizontal) + ";align-items:" + align(stack->alignment.vertical) + ";");
+        element.css(std::string("justify-items:") + justify(stack->alignment.horizontal) +
+                    ";align-items:" + align(stack->alignment.vertical) + ";");
       break;
     case NodeKind::box: {
       element.addClass("b");
       const Style& style = node.style;
       const auto& children = rendering.resolved.children;
-      if (children.size() == 1 && !style.placement().width && !style.placement().maxWidth && growsAlong(children.front(), Axis::horizontal)) element.addClass("fw");
-      if (children.size() == 1 && !style.placement().height && !style.placement().maxHeight && growsAlong(children.front(), Axis::vertical)) element.addClass("fh");
+      if (children.size() == 1 && !style.placement().width && !style.placement().maxWidth &&
+          growsAlong(children.front(), Axis::horizontal))
+        element.addClass("fw");
+      if (children.size() == 1 && !style.placement().height && !style.placement().maxHeight &&
+          growsAlong(children.front(), Axis::vertical))
+        element.addClass("fh");
       // Around a view of a fixed width the box is that wide, whatever greedy view that one holds.
-      if (children.size() == 1 && !style.placement().maxWidth && hasFixedWidth(children.front())) element.addClass("fxw");
+      if (children.size() == 1 && !style.placement().maxWidth && hasFixedWidth(children.front()))
+        element.addClass("fxw");
       rendering.columnContainer = true;
       rendering.childInherited.parentAxis = Axis::vertical;
       break;
@@ -116,7 +128,8 @@ void open(NodeRendering& rendering) {
       const auto* layout = node.payloadAs<MeasuredLayoutPayload>();
       element.addClass(layout->placement ? "ml placed" : "ml");
       if (layout->placement)
-        element.css("height:" + cssPixels(layout->placement->height) + ";--ml-ideal:" + cssPixels(layout->idealWidth) + ";");
+        element.css("height:" + cssPixels(layout->placement->height) + ";--ml-ideal:" + cssPixels(layout->idealWidth) +
+                    ";");
       break;
     }
     default: break;
@@ -134,8 +147,9 @@ void content(NodeRendering& rendering) {
     } else if (index < placement->children.size()) {
       const PlacedChild& placed = placement->children[index];
       out += "<div class=\"ml-slot\"";
-      attribute(out, "style", "left:" + cssPixels(placed.origin.x) + ";top:" + cssPixels(placed.origin.y) +
-                                  (placed.maxWidth ? ";max-width:" + cssPixels(*placed.maxWidth) : ""));
+      attribute(out, "style",
+                "left:" + cssPixels(placed.origin.x) + ";top:" + cssPixels(placed.origin.y) +
+                    (placed.maxWidth ? ";max-width:" + cssPixels(*placed.maxWidth) : ""));
       out += '>';
     } else {
       out += "<div class=\"ml-slot ml-unplaced\">";

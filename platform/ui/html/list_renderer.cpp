@@ -39,8 +39,9 @@ void content(NodeRendering& rendering) {
       out += node.payloadAs<ScrollPayload>()->axis == Axis::vertical ? "<div class=\"scc v\"" : "<div class=\"scc h\"";
       if (style.rare().contentMargins) {
         const EdgeInsets& margins = *style.rare().contentMargins;
-        attribute(out, "style", "padding:" + cssPixels(margins.top) + " " + cssPixels(margins.trailing) + " " +
-                                    cssPixels(margins.bottom) + " " + cssPixels(margins.leading));
+        attribute(out, "style",
+                  "padding:" + cssPixels(margins.top) + " " + cssPixels(margins.trailing) + " " +
+                      cssPixels(margins.bottom) + " " + cssPixels(margins.leading));
       }
       out += '>';
       rendering.childInherited.parentAxis = node.payloadAs<ScrollPayload>()->axis;
@@ -53,9 +54,12 @@ void content(NodeRendering& rendering) {
         const Style& rowStyle = row.node->style;
         std::string rowCss;
         if (rowStyle.rare().rowInsets)
-          rowCss += "padding:" + cssPixels(rowStyle.rare().rowInsets->top) + " " + cssPixels(rowStyle.rare().rowInsets->trailing) + " " +
-                    cssPixels(rowStyle.rare().rowInsets->bottom) + " " + cssPixels(rowStyle.rare().rowInsets->leading) + ";";
-        if (rowStyle.rare().rowBackground) rowCss += "background:" + cssBackground(*rowStyle.rare().rowBackground, row.environment->colorTraits()) + ";";
+          rowCss += "padding:" + cssPixels(rowStyle.rare().rowInsets->top) + " " +
+                    cssPixels(rowStyle.rare().rowInsets->trailing) + " " +
+                    cssPixels(rowStyle.rare().rowInsets->bottom) + " " + cssPixels(rowStyle.rare().rowInsets->leading) +
+                    ";";
+        if (rowStyle.rare().rowBackground)
+          rowCss += "background:" + cssBackground(*rowStyle.rare().rowBackground, row.environment->colorTraits()) + ";";
         if (row.node->kind == NodeKind::section) {
           rendering.renderChild(row);
           continue;

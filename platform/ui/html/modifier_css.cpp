@@ -27,7 +27,8 @@ void applyFrame(Element& element, const Style& style, FrameContent content, Axis
   const PlacementStyle& frame = style.placement();
   if (frame.width) element.css("width:" + cssPixels(*frame.width) + ";flex-shrink:0;");
   // A fixed height keeps a view from shrinking in a column; in a row it may still narrow.
-  if (frame.height) element.css("height:" + cssPixels(*frame.height) + (parentAxis == Axis::vertical ? ";flex-shrink:0;" : ";"));
+  if (frame.height)
+    element.css("height:" + cssPixels(*frame.height) + (parentAxis == Axis::vertical ? ";flex-shrink:0;" : ";"));
   if (frame.minWidth) element.css("min-width:" + cssPixels(*frame.minWidth) + ";");
   if (frame.minHeight) element.css("min-height:" + cssPixels(*frame.minHeight) + ";");
   if (frame.maxWidth) {
@@ -44,20 +45,26 @@ void applyFrame(Element& element, const Style& style, FrameContent content, Axis
   if (frame.frameAlignment) {
     const Alignment alignment = *frame.frameAlignment;
     if (content == FrameContent::text) {
-      element.css(std::string("text-align:") + textAlign(alignment.horizontal) + ";align-content:" + align(alignment.vertical) + ";");
+      element.css(std::string("text-align:") + textAlign(alignment.horizontal) +
+                  ";align-content:" + align(alignment.vertical) + ";");
     } else if (content == FrameContent::flexColumn) {
-      element.css(std::string("justify-content:") + align(alignment.vertical) + ";align-items:" + justify(alignment.horizontal) + ";");
+      element.css(std::string("justify-content:") + align(alignment.vertical) +
+                  ";align-items:" + justify(alignment.horizontal) + ";");
     } else {
-      element.css(std::string("display:flex;justify-content:") + justify(alignment.horizontal) + ";align-items:" +
-                  align(alignment.vertical) + ";");
+      element.css(std::string("display:flex;justify-content:") + justify(alignment.horizontal) +
+                  ";align-items:" + align(alignment.vertical) + ";");
     }
   }
   if (style.rare().aspectRatio) element.css("aspect-ratio:" + cssNumber(*style.rare().aspectRatio) + ";");
-  if (style.fixedWidth || (style.rare().layoutPriority && *style.rare().layoutPriority > 0)) element.css("flex-shrink:0;");
+  if (style.fixedWidth || (style.rare().layoutPriority && *style.rare().layoutPriority > 0))
+    element.css("flex-shrink:0;");
   // At its ideal width: never wrapped, never truncated, whatever room it is offered.
-  if (style.fixedWidth) element.css(frame.maxWidth && std::isfinite(*frame.maxWidth) ? "white-space:nowrap;" : "white-space:nowrap;max-width:none;");
+  if (style.fixedWidth)
+    element.css(frame.maxWidth && std::isfinite(*frame.maxWidth) ? "white-space:nowrap;"
+                                                                 : "white-space:nowrap;max-width:none;");
   if (style.fillsContainerHeight) element.addClass("fillh");
-  if (parentAxis == Axis::horizontal && frame.width) element.css(frame.minWidth ? "flex:0 0 auto;" : "flex:0 0 auto;min-width:0;");
+  if (parentAxis == Axis::horizontal && frame.width)
+    element.css(frame.minWidth ? "flex:0 0 auto;" : "flex:0 0 auto;min-width:0;");
   else if (parentAxis == Axis::vertical && frame.height) element.css("flex-grow:0;");
 }
 
@@ -79,9 +86,12 @@ void applyDecoration(Element& element, const Style& style, const Environment& en
     const std::string radius = radiusShape->cssRadius();
     if (!radius.empty()) element.css("border-radius:" + radius + ";");
   }
-  if (style.rare().borderFill) shadows.add("inset 0 0 0 " + cssPixels(style.outline().borderWidth) + " " + cssColor(*style.rare().borderFill, environment.colorTraits()));
+  if (style.rare().borderFill)
+    shadows.add("inset 0 0 0 " + cssPixels(style.outline().borderWidth) + " " +
+                cssColor(*style.rare().borderFill, environment.colorTraits()));
   if (style.rare().clipShape) {
-    if (style.rare().clipShape->kind == Shape::Kind::path) element.css("clip-path:path('" + style.rare().clipShape->svgOutline({}) + "');");
+    if (style.rare().clipShape->kind == Shape::Kind::path)
+      element.css("clip-path:path('" + style.rare().clipShape->svgOutline({}) + "');");
     else element.css("overflow:hidden;");
   }
   if (style.clipped) element.css("overflow:hidden;");
@@ -102,7 +112,8 @@ void applyEffects(Element& element, const Style& style, ShadowList& shadows, boo
   std::string filters;
   if (style.rare().shadow) {
     const Shadow& shadow = *style.rare().shadow;
-    const std::string value = cssPixels(shadow.x) + " " + cssPixels(shadow.y) + " " + cssPixels(shadow.radius) + " " + cssColor(shadow.color);
+    const std::string value =
+        cssPixels(shadow.x) + " " + cssPixels(shadow.y) + " " + cssPixels(shadow.radius) + " " + cssColor(shadow.color);
     if (hasBox) shadows.add(value);
     else filters += "drop-shadow(" + value + ") ";
   }
@@ -115,18 +126,21 @@ void applyEffects(Element& element, const Style& style, ShadowList& shadows, boo
   if (placement.offsetX != 0 || placement.offsetY != 0)
     transform += "translate(" + cssPixels(placement.offsetX) + "," + cssPixels(placement.offsetY) + ") ";
   if (placement.rotation3DDegrees != 0)
-    transform += "perspective(" + cssPixels(600 / std::max(placement.perspective, 0.01)) + ") rotateY(" + cssNumber(placement.rotation3DDegrees) + "deg) ";
+    transform += "perspective(" + cssPixels(600 / std::max(placement.perspective, 0.01)) + ") rotateY(" +
+                 cssNumber(placement.rotation3DDegrees) + "deg) ";
   if (placement.rotationDegrees != 0) transform += "rotate(" + cssNumber(placement.rotationDegrees) + "deg) ";
   if (placement.scale != 1) transform += "scale(" + cssNumber(placement.scale) + ") ";
   if (placement.horizontalScale != 1) transform += "scaleX(" + cssNumber(placement.horizontalScale) + ") ";
   if (style.rare().position) {
-    element.css("position:absolute;left:" + cssPixels(style.rare().position->x) + ";top:" + cssPixels(style.rare().position->y) + ";");
+    element.css("position:absolute;left:" + cssPixels(style.rare().position->x) +
+                ";top:" + cssPixels(style.rare().position->y) + ";");
     transform = "translate(-50%,-50%) " + transform;
   }
   if (!transform.empty()) {
     element.css("transform:" + transform + ";");
     if (placement.transformAnchor != UnitPoint::center())
-      element.css("transform-origin:" + cssNumber(placement.transformAnchor.x * 100) + "% " + cssNumber(placement.transformAnchor.y * 100) + "%;");
+      element.css("transform-origin:" + cssNumber(placement.transformAnchor.x * 100) + "% " +
+                  cssNumber(placement.transformAnchor.y * 100) + "%;");
   }
   if (style.rare().zIndex) element.css("z-index:" + cssNumber(*style.rare().zIndex) + ";position:relative;");
   if (!style.hitTesting) element.css("pointer-events:none;");
@@ -149,8 +163,10 @@ void applyInheritedStyle(Element& element, const Style& style, ColorTraits trait
 
 void applyAccessibility(Element& element, const Style& style) {
   if (!style.accessibilityLabel.empty()) attribute(element.attributes, "aria-label", style.accessibilityLabel);
-  if (!style.rare().accessibilityHint.empty()) attribute(element.attributes, "aria-description", style.rare().accessibilityHint);
-  if (!style.rare().accessibilityValue.empty()) attribute(element.attributes, "aria-valuetext", style.rare().accessibilityValue);
+  if (!style.rare().accessibilityHint.empty())
+    attribute(element.attributes, "aria-description", style.rare().accessibilityHint);
+  if (!style.rare().accessibilityValue.empty())
+    attribute(element.attributes, "aria-valuetext", style.rare().accessibilityValue);
   if (style.accessibilityHidden) attribute(element.attributes, "aria-hidden", "true");
   // A combined view is one element: a control already is one and keeps its role, and a combined
   // header is a heading rather than a group.
@@ -158,14 +174,15 @@ void applyAccessibility(Element& element, const Style& style) {
   const bool control = tag == "button" || tag == "a";
   if (style.accessibilityHeader) attribute(element.attributes, "role", "heading");
   else if (style.accessibilityCombine && !control) attribute(element.attributes, "role", "group");
-  if (style.rare().accessibilitySelected) attribute(element.attributes, "aria-selected", *style.rare().accessibilitySelected ? "true" : "false");
+  if (style.rare().accessibilitySelected)
+    attribute(element.attributes, "aria-selected", *style.rare().accessibilitySelected ? "true" : "false");
   if (style.accessibilityLive) attribute(element.attributes, "aria-live", "polite");
   if (!style.rare().help.empty()) attribute(element.attributes, "title", style.rare().help);
 }
 
 bool hasInheritedStyle(const Style& style) {
-  return style.font || style.weight || style.foreground || style.rare().tint || style.rare().tracking || style.uppercase ||
-         style.monospacedDigits || style.rare().selectable;
+  return style.font || style.weight || style.foreground || style.rare().tint || style.rare().tracking ||
+         style.uppercase || style.monospacedDigits || style.rare().selectable;
 }
 
 }  // namespace quorvel

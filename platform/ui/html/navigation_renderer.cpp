@@ -11,8 +11,7 @@ void open(NodeRendering& rendering) {
   Element& element = rendering.element;
   if (rendering.node.kind == NodeKind::tabView)
     element.addClass(rendering.resolved.environment->isWide ? "tabs tabs-side" : "tabs tabs-bar");
-  else
-    element.addClass("nav");
+  else element.addClass("nav");
 }
 
 void content(NodeRendering& rendering) {
@@ -23,7 +22,8 @@ void content(NodeRendering& rendering) {
     case NodeKind::tabView: {
       const auto* tabs = node.payloadAs<TabViewPayload>();
       const std::string selected = tabs->selection.get();
-      std::string bar = resolved.environment->isWide ? "<nav class=\"sidebar\" role=\"tablist\">" : "<nav class=\"tabbar\" role=\"tablist\">";
+      std::string bar = resolved.environment->isWide ? "<nav class=\"sidebar\" role=\"tablist\">"
+                                                     : "<nav class=\"tabbar\" role=\"tablist\">";
       for (const Tab& tab : tabs->tabs) {
         bar += "<button type=\"button\" role=\"tab\" class=\"tab-item\"";
         attribute(bar, "data-value", tab.value);
@@ -61,8 +61,7 @@ void content(NodeRendering& rendering) {
         const std::string pagePath = resolved.path + "/tab:" + tab.value;
         if (pages > 0 && resolved.children[0].path == pagePath)
           rendering.renderTabPage(resolved.children[0], pagePath + "/page");
-        else
-          rendering.renderParkedTab(pagePath + "/page");
+        else rendering.renderParkedTab(pagePath + "/page");
       }
       out += "</div>";
       if (!resolved.environment->isWide) out += bar + "</nav>";

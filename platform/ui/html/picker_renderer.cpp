@@ -29,7 +29,8 @@ void content(NodeRendering& rendering) {
       const auto* picker = node.payloadAs<PickerPayload>();
       const std::string selected = picker->selection.get();
       if (picker->style == PickerStyle::menu || picker->style == PickerStyle::wheel) {
-        out += picker->style == PickerStyle::wheel ? "<select class=\"pk-select pk-wheel\" size=\"5\"" : "<select class=\"pk-select\"";
+        out += picker->style == PickerStyle::wheel ? "<select class=\"pk-select pk-wheel\" size=\"5\""
+                                                   : "<select class=\"pk-select\"";
         attribute(out, "aria-label", picker->title);
         out += '>';
         for (const PickerOption& option : picker->options) {
@@ -42,7 +43,8 @@ void content(NodeRendering& rendering) {
         }
         out += "</select>";
       } else {
-        out += picker->style == PickerStyle::segmented ? "<div class=\"seg\" role=\"radiogroup\"" : "<div class=\"pk-inline\" role=\"listbox\"";
+        out += picker->style == PickerStyle::segmented ? "<div class=\"seg\" role=\"radiogroup\""
+                                                       : "<div class=\"pk-inline\" role=\"listbox\"";
         attribute(out, "aria-label", picker->title);
         if (picker->selectedFill || picker->selectedTitle) {
           const ColorTraits traits = rendering.resolved.environment->colorTraits();

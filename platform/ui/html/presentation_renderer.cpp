@@ -49,7 +49,8 @@ void HtmlRenderer::renderPresentation(const ResolvedNode& carrier, AttachedRole 
       layer += "<div class=\"sheet v\" role=\"dialog\" aria-modal=\"true\"";
       attribute(layer, "data-detents", detents);
       if (!dismissDisabled) layer += " data-sheet-drag";
-      if (sheet.background) attribute(layer, "style", "background:" + cssBackground(*sheet.background, carrier.environment->colorTraits()));
+      if (sheet.background)
+        attribute(layer, "style", "background:" + cssBackground(*sheet.background, carrier.environment->colorTraits()));
       layer += " data-enter=\"m:bottom\" data-exit=\"m:bottom\">";
       if (sheet.showsDragIndicator) layer += "<div class=\"grabber\"></div>";
       layer += "<div class=\"sheet-body v\">";
@@ -82,8 +83,10 @@ void HtmlRenderer::renderPresentation(const ResolvedNode& carrier, AttachedRole 
       attribute(layer, "data-id", carrier.path);
       layer += " data-enter=\"o:0\" data-exit=\"o:0\">";
       layer += alert ? "<div class=\"scrim\"></div>" : "<div class=\"scrim\" data-dismiss></div>";
-      layer += alert ? "<div class=\"alert v\" role=\"alertdialog\" aria-modal=\"true\" data-enter=\"s:1.1\">"
-                    : "<div class=\"dialog v\" role=\"dialog\" aria-modal=\"true\" data-enter=\"m:bottom\" data-exit=\"m:bottom\">";
+      layer +=
+          alert
+              ? "<div class=\"alert v\" role=\"alertdialog\" aria-modal=\"true\" data-enter=\"s:1.1\">"
+              : "<div class=\"dialog v\" role=\"dialog\" aria-modal=\"true\" data-enter=\"m:bottom\" data-exit=\"m:bottom\">";
       renderChildren(layer, carrier, inner);
       layer += "</div></div>";
       break;

@@ -36,8 +36,8 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
   std::string trim;
   if (shape.trimmed) {
     paint += " pathLength=\"1\"";
-    trim = "stroke-dasharray:" + cssNumber(std::max(0.0, shape.trimTo - shape.trimFrom)) + " 1;stroke-dashoffset:" +
-           cssNumber(-shape.trimFrom) + ";";
+    trim = "stroke-dasharray:" + cssNumber(std::max(0.0, shape.trimTo - shape.trimFrom)) +
+           " 1;stroke-dashoffset:" + cssNumber(-shape.trimFrom) + ";";
     if (shape.trimTo <= shape.trimFrom) trim += "visibility:hidden;";
   } else if (!shape.stroke.dash.empty()) {
     std::string dash;
@@ -56,20 +56,22 @@ void renderShapeSvg(std::string& out, const ShapePayload& shape, const Style& st
       const Path& path = outline.path ? *outline.path : empty;
       const Size box = path.boxSize();
       out += "<svg class=\"shp-svg\" viewBox=\"0 0 " + cssNumber(box.width) + " " + cssNumber(box.height) +
-             "\" preserveAspectRatio=\"none\"><path vector-effect=\"non-scaling-stroke\" d=\"" + path.svgData() + "\"" + paint +
-             (trim.empty() ? "" : " style=\"" + trim + "\"") + "/></svg>";
+             "\" preserveAspectRatio=\"none\"><path vector-effect=\"non-scaling-stroke\" d=\"" + path.svgData() + "\"" +
+             paint + (trim.empty() ? "" : " style=\"" + trim + "\"") + "/></svg>";
       return;
     }
     case Shape::Kind::circle:
-      out += "<svg class=\"shp-svg\"><circle style=\"cx:50%;cy:50%;r:calc(50% - " + in + ");" + trim + "\"" + paint + "/></svg>";
+      out += "<svg class=\"shp-svg\"><circle style=\"cx:50%;cy:50%;r:calc(50% - " + in + ");" + trim + "\"" + paint +
+             "/></svg>";
       return;
     case Shape::Kind::ellipse:
-      out += "<svg class=\"shp-svg\"><ellipse style=\"cx:50%;cy:50%;rx:calc(50% - " + in + ");ry:calc(50% - " + in + ");" + trim + "\"" +
-             paint + "/></svg>";
+      out += "<svg class=\"shp-svg\"><ellipse style=\"cx:50%;cy:50%;rx:calc(50% - " + in + ");ry:calc(50% - " + in +
+             ");" + trim + "\"" + paint + "/></svg>";
       return;
     default: {
       double radius = outline.cornerRadius;
-      if (outline.kind == Shape::Kind::capsule) radius = style.placement().height ? *style.placement().height / 2 : 9999;
+      if (outline.kind == Shape::Kind::capsule)
+        radius = style.placement().height ? *style.placement().height / 2 : 9999;
       out += "<svg class=\"shp-svg\"><rect style=\"x:" + in + ";y:" + in + ";width:" + shrink + ";height:" + shrink +
              ";rx:" + cssPixels(std::max(0.0, radius - inset)) + ";" + trim + "\"" + paint + "/></svg>";
     }
@@ -85,7 +87,10 @@ bool drawsWithCss(const ShapePayload& shape) {
 void open(NodeRendering& rendering) {
   Element& element = rendering.element;
   switch (rendering.node.kind) {
-    case NodeKind::shape: element.addClass("shp"); rendering.hasBox = true; break;
+    case NodeKind::shape:
+      element.addClass("shp");
+      rendering.hasBox = true;
+      break;
     case NodeKind::spacer: element.addClass("sp"); break;
     case NodeKind::divider: element.addClass("dv"); break;
     case NodeKind::effect: {
@@ -146,7 +151,8 @@ void paint(NodeRendering& rendering) {
 void content(NodeRendering& rendering) {
   if (rendering.node.kind != NodeKind::shape) return rendering.renderChildren(rendering.resolved);
   const auto* shape = rendering.node.payloadAs<ShapePayload>();
-  if (!drawsWithCss(*shape)) renderShapeSvg(rendering.out, *shape, rendering.node.style, rendering.resolved.environment->colorTraits());
+  if (!drawsWithCss(*shape))
+    renderShapeSvg(rendering.out, *shape, rendering.node.style, rendering.resolved.environment->colorTraits());
 }
 
 }  // namespace

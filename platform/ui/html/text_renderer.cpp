@@ -21,9 +21,15 @@ void logUnknownSymbol(Log& log, const std::string& name) {
 void open(NodeRendering& rendering) {
   Element& element = rendering.element;
   switch (rendering.node.kind) {
-    case NodeKind::text: element.tag = "span"; element.addClass("t"); break;
+    case NodeKind::text:
+      element.tag = "span";
+      element.addClass("t");
+      break;
     case NodeKind::symbol: element.tag = "span"; break;
-    case NodeKind::image: element.tag = "img"; rendering.isVoid = true; break;
+    case NodeKind::image:
+      element.tag = "img";
+      rendering.isVoid = true;
+      break;
     default: break;
   }
 }
@@ -37,7 +43,8 @@ void text(NodeRendering& rendering) {
   if (inherited.underline) decoration += " underline";
   if (!decoration.empty()) {
     element.css("text-decoration:" + decoration + ";");
-    if (inherited.strikethroughColor) element.css("text-decoration-color:" + cssColor(*inherited.strikethroughColor) + ";");
+    if (inherited.strikethroughColor)
+      element.css("text-decoration-color:" + cssColor(*inherited.strikethroughColor) + ";");
   }
   // One line ends in an ellipsis; more lines are clamped, the last one ending in an ellipsis.
   if (inherited.lineLimit == 1) {
@@ -83,7 +90,8 @@ void printRuns(std::string& out, const std::vector<TextRun>& runs) {
     if (run.color) runStyle += "color:" + cssColor(*run.color) + ";";
     if (run.italic) runStyle += "font-style:italic;";
     if (run.strikethrough || run.underline)
-      runStyle += std::string("text-decoration:") + (run.strikethrough ? "line-through " : "") + (run.underline ? "underline" : "") + ";";
+      runStyle += std::string("text-decoration:") + (run.strikethrough ? "line-through " : "") +
+                  (run.underline ? "underline" : "") + ";";
     if (!run.link.empty()) {
       out += "<a class=\"lnk\"";
       attribute(out, "href", run.link);

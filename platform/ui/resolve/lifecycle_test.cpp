@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/clock.h"
-#include "platform/ui/view/view_context.h"
 #include "platform/ui/testing/view_tester.h"
+#include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
@@ -38,9 +38,11 @@ protected:
     return VStack({Text("Watched")
                        .onAppear([this] { probe.events.push_back("appear"); })
                        .onDisappear([this] { probe.events.push_back("disappear"); })
-                       .onChange(current, [this](const int& before, const int& after) {
-                         probe.events.push_back("change " + std::to_string(before) + "->" + std::to_string(after));
-                       })
+                       .onChange(current,
+                                 [this](const int& before, const int& after) {
+                                   probe.events.push_back("change " + std::to_string(before) + "->" +
+                                                          std::to_string(after));
+                                 })
                        .task(key, [this, key]() { return tickEverySecond(probe, key); })});
   }};
 };
@@ -77,9 +79,9 @@ TEST(RefreshTest, APullStartsTheRefreshOnceUntilItEnds) {
   int started = 0;
   int finished = 0;
   ViewTester tester([&](ViewContext&) {
-    return ScrollView(Axis::vertical, {Text("Friends")})
-        .accessibilityLabel("Friends list")
-        .refreshable([&]() { return slowRefresh(started, finished); });
+    return ScrollView(Axis::vertical, {Text("Friends")}).accessibilityLabel("Friends list").refreshable([&]() {
+      return slowRefresh(started, finished);
+    });
   });
   EXPECT_NE(tester.page().app.find("data-refresh"), std::string::npos);
   tester.pullToRefresh(ViewTester::label("Friends list"));

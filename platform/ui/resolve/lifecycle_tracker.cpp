@@ -66,10 +66,12 @@ void LifecycleTracker::update(const ResolvedTree& tree) {
       } else {
         before.task.cancel();
       }
-      if (node.style.rare().animation && !record.animationValue.empty() && record.animationValue != before.animationValue) {
+      if (node.style.rare().animation && !record.animationValue.empty() &&
+          record.animationValue != before.animationValue) {
         const Animation& animation = *node.style.rare().animation;
         // A repeating animation runs until the view changes again or goes.
-        const double lasts = animation.repeatsForever ? std::numeric_limits<double>::infinity() : animation.playDuration() + animation.delay;
+        const double lasts = animation.repeatsForever ? std::numeric_limits<double>::infinity()
+                                                      : animation.playDuration() + animation.delay;
         started[resolved->path] = {animation, now + lasts};
       }
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/runtime/task.h"
 #include "platform/foundation/date.h"
+#include "platform/runtime/task.h"
 #include "platform/ui/resolve/resolved_tree.h"
 
 namespace quorvel {

@@ -40,9 +40,9 @@ struct Resolver::Scope {
 namespace {
 
 const char* kindCode(NodeKind kind) {
-  static constexpr const char* codes[] = {"e",  "g",  "b",  "c",  "v",  "h",  "z",  "lv", "gr", "f",  "t",
-                                          "i",  "im", "s",  "sp", "d",  "sc", "bt", "ln", "tg", "tf", "pk",
-                                          "dp", "cp", "pr", "ls", "se", "fm", "tv", "ns", "mn", "fx", "ml", "cam"};
+  static constexpr const char* codes[] = {"e",  "g",  "b",  "c",  "v",  "h",  "z",  "lv", "gr", "f",  "t",  "i",
+                                          "im", "s",  "sp", "d",  "sc", "bt", "ln", "tg", "tf", "pk", "dp", "cp",
+                                          "pr", "ls", "se", "fm", "tv", "ns", "mn", "fx", "ml", "cam"};
   static_assert(std::size(codes) == static_cast<std::size_t>(NodeKind::camera) + 1);
   return codes[static_cast<int>(kind)];
 }
@@ -74,12 +74,14 @@ const char* roleSegment(AttachedRole role) {
 
 bool isPresentation(AttachedRole role) {
   switch (role) {
-    case AttachedRole::sheet: case AttachedRole::fullScreenCover: case AttachedRole::popover:
-    case AttachedRole::alert: case AttachedRole::confirmationDialog: case AttachedRole::destination:
-    case AttachedRole::fileImporter:
-      return true;
-    default:
-      return false;
+    case AttachedRole::sheet:
+    case AttachedRole::fullScreenCover:
+    case AttachedRole::popover:
+    case AttachedRole::alert:
+    case AttachedRole::confirmationDialog:
+    case AttachedRole::destination:
+    case AttachedRole::fileImporter: return true;
+    default: return false;
   }
 }
 
@@ -97,11 +99,14 @@ bool isToolbar(AttachedRole role) {
 bool takesEvents(const Node& node) {
   if (hasContextMenu(node)) return true;
   switch (node.kind) {
-    case NodeKind::textField: case NodeKind::toggle: case NodeKind::picker: case NodeKind::datePicker:
-    case NodeKind::colorPicker: case NodeKind::tabView: case NodeKind::camera:
-      return true;
-    case NodeKind::link:
-      return views::opensInApp(node.payloadAs<LinkPayload>()->url);
+    case NodeKind::textField:
+    case NodeKind::toggle:
+    case NodeKind::picker:
+    case NodeKind::datePicker:
+    case NodeKind::colorPicker:
+    case NodeKind::tabView:
+    case NodeKind::camera: return true;
+    case NodeKind::link: return views::opensInApp(node.payloadAs<LinkPayload>()->url);
     default:
       return node.handlers != nullptr || (node.lifecycleHooks && node.lifecycleHooks->refresh) ||
              (node.style.rareStyle && !node.style.rareStyle->widgetURL.empty());
@@ -112,13 +117,15 @@ bool takesEvents(const Node& node) {
 View dialogContent(const PresentationPayload& presentation, bool isAlert) {
   using namespace views;
   Views rows;
-  if (!presentation.title.empty()) rows.push_back(Text(presentation.title).font(Font::system(TextStyle::headline)).accessibilityHeader());
+  if (!presentation.title.empty())
+    rows.push_back(Text(presentation.title).font(Font::system(TextStyle::headline)).accessibilityHeader());
   if (!presentation.message.empty()) rows.push_back(Text(presentation.message).font(Font::system(TextStyle::footnote)));
   if (presentation.field) {
     const View::AlertField& field = *presentation.field;
-    rows.push_back(field.secure ? SecureField(field.placeholder, field.text)
-                                : TextField(field.placeholder, field.text,
-                                            {.capitalization = field.capitalization, .autocorrection = field.autocorrection}));
+    rows.push_back(field.secure
+                       ? SecureField(field.placeholder, field.text)
+                       : TextField(field.placeholder, field.text,
+                                   {.capitalization = field.capitalization, .autocorrection = field.autocorrection}));
   }
   Views buttons;
   bool hasCancel = false;
@@ -126,15 +133,21 @@ View dialogContent(const PresentationPayload& presentation, bool isAlert) {
     hasCancel = hasCancel || button.role == View::DialogButton::Role::cancel;
     auto role = button.role == View::DialogButton::Role::destructive ? ButtonRole::destructive
                 : button.role == View::DialogButton::Role::cancel    ? ButtonRole::cancel
-                                                                      : ButtonRole::standard;
-    buttons.push_back(Button(button.title, [isPresented = presentation.isPresented, action = button.action] {
-      isPresented.set(false);
-      if (action) action();
-    }, role).disabled(button.disabled));
+                                                                     : ButtonRole::standard;
+    buttons.push_back(Button(
+                          button.title,
+                          [isPresented = presentation.isPresented, action = button.action] {
+                            isPresented.set(false);
+                            if (action) action();
+                          },
+                          role)
+                          .disabled(button.disabled));
   }
-  if (buttons.empty()) buttons.push_back(Button("OK", [isPresented = presentation.isPresented] { isPresented.set(false); }));
+  if (buttons.empty())
+    buttons.push_back(Button("OK", [isPresented = presentation.isPresented] { isPresented.set(false); }));
   else if (!isAlert && !hasCancel)
-    buttons.push_back(Button("Cancel", [isPresented = presentation.isPresented] { isPresented.set(false); }, ButtonRole::cancel));
+    buttons.push_back(
+        Button("Cancel", [isPresented = presentation.isPresented] { isPresented.set(false); }, ButtonRole::cancel));
   rows.push_back(VStack(8, HorizontalAlignment::center, std::move(buttons)));
   return VStack(10, HorizontalAlignment::center, std::move(rows));
 }
@@ -232,8 +245,8 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
 
   if (takesEvents(node)) addTarget(tree, out);
   if (node.lifecycleHooks || !node.style.rare().animationValue.empty()) tree.lifecycleNodes.push_back(&out);
-  if (node.kind == NodeKind::textField && ((node.handlers && node.handlers->focusBinding) ||
-                                           (out.fieldHandlers && out.fieldHandlers->focusBinding)))
+  if (node.kind == NodeKind::textField &&
+      ((node.handlers && node.handlers->focusBinding) || (out.fieldHandlers && out.fieldHandlers->focusBinding)))
     tree.focusFields.push_back(&out);
   if (node.handlers && node.handlers->shortcutAction) tree.shortcuts.push_back(&out);
 
@@ -283,14 +296,14 @@ void Resolver::resolveNode(ResolvedNode& out, const View& view, const Scope& par
       resolveChildren(out, node, stackScope, tree);
       break;
     }
-    default:
-      resolveChildren(out, node, scope, tree);
+    default: resolveChildren(out, node, scope, tree);
   }
   resolveAttached(out, node, scope, tree);
   fingerprintSubtree(out, parentScope.environment);
 }
 
-void Resolver::resolveBody(ResolvedNode& out, const ComponentPayload& component, const Scope& scope, ResolvedTree& tree) {
+void Resolver::resolveBody(ResolvedNode& out, const ComponentPayload& component, const Scope& scope,
+                           ResolvedTree& tree) {
   ViewContext context(*scope.environment, out.path, store, commands);
   out.children.resize(1);
   ResolvedNode& body = out.children[0];
@@ -306,7 +319,8 @@ void Resolver::resolveBody(ResolvedNode& out, const ComponentPayload& component,
 bool Resolver::canKeep(const ResolvedNode& out, const ComponentPayload& component, const Scope& scope) const {
   if (!out.kept || out.children.size() != 1 || scope.fieldHandlers) return false;
   const KeptBody& kept = *out.kept;
-  if (kept.path != out.path || kept.sameInputs != component.sameInputs || !kept.sameInputs(kept.inputs.get(), component.inputs.get()))
+  if (kept.path != out.path || kept.sameInputs != component.sameInputs ||
+      !kept.sameInputs(kept.inputs.get(), component.inputs.get()))
     return false;
   if (kept.deviceSettings != deviceSettingsGeneration() || kept.openMenuOwner != openMenuOwner) return false;
   return !kept.reads.changed() && kept.environment->sameValues(*scope.environment);
@@ -326,7 +340,8 @@ void Resolver::keep(const ResolvedNode& out, ResolvedTree& tree) {
   kept.reads.recordInto(TrackingScope::current());
 }
 
-void Resolver::resolveEquatable(ResolvedNode& out, const ComponentPayload& component, const Scope& scope, ResolvedTree& tree) {
+void Resolver::resolveEquatable(ResolvedNode& out, const ComponentPayload& component, const Scope& scope,
+                                ResolvedTree& tree) {
   if (canKeep(out, component, scope)) {
     keep(out, tree);
     return;
@@ -350,7 +365,9 @@ void Resolver::resolveEquatable(ResolvedNode& out, const ComponentPayload& compo
 
   kept->reads.take(reads);
   kept->reads.recordInto(TrackingScope::current());
-  const auto since = [](const auto& all, std::size_t first, auto& into) { into.assign(all.begin() + first, all.end()); };
+  const auto since = [](const auto& all, std::size_t first, auto& into) {
+    into.assign(all.begin() + first, all.end());
+  };
   since(tree.environments, environments, kept->environments);
   since(targetLog, targets, kept->targets);
   since(tree.lifecycleNodes, lifecycleNodes, kept->lifecycleNodes);
@@ -406,7 +423,9 @@ void Resolver::resolveChildren(ResolvedNode& out, const Node& node, const Scope&
       path += '#';
       path += identity;
     } else {
-      if (!identity.empty()) log.error("two views in one container share the id \"" + identity + "\"; the second keeps its position instead");
+      if (!identity.empty())
+        log.error("two views in one container share the id \"" + identity +
+                  "\"; the second keeps its position instead");
       path += kindCode(child.kind());
       char digits[24];
       auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;

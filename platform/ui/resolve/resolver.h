@@ -17,7 +17,8 @@ namespace quorvel {
 
 class Resolver {
 public:
-  Resolver(ViewStateStore& store, std::shared_ptr<ViewCommands> commands) : store(store), commands(std::move(commands)) {}
+  Resolver(ViewStateStore& store, std::shared_ptr<ViewCommands> commands)
+      : store(store), commands(std::move(commands)) {}
 
   ResolvedTree resolve(const View& root, const Environment& environment);
   // The same into `tree`, reusing the nodes, paths and lists of the render it holds: a
@@ -47,7 +48,8 @@ private:
   void keep(const ResolvedNode& out, ResolvedTree& tree);
   void resolveChildren(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree);
   void resolveAttached(ResolvedNode& out, const Node& node, const Scope& scope, ResolvedTree& tree);
-  void resolvePresentation(ResolvedNode& carrier, const Node::Attached& attached, const Scope& scope, ResolvedTree& tree);
+  void resolvePresentation(ResolvedNode& carrier, const Node::Attached& attached, const Scope& scope,
+                           ResolvedTree& tree);
   // Enters `resolved` in `tree.byPath`, in an entry the last render gave back when there is one.
   void addTarget(ResolvedTree& tree, const ResolvedNode& resolved);
   // Whether two children of `node` have the same explicit id.

@@ -19,8 +19,8 @@ using namespace views;
 void describe(const ResolvedNode& node, std::vector<std::string>& lines) {
   std::string line = node.path + " kind " + std::to_string(static_cast<int>(node.node->kind)) +
                      (node.enabled ? " enabled" : " disabled") + " scheme " +
-                     std::to_string(static_cast<int>(node.environment->colorScheme)) +
-                     " field handlers " + (node.fieldHandlers ? "yes" : "no") + " bar \"" + node.barTitle + "\"" +
+                     std::to_string(static_cast<int>(node.environment->colorScheme)) + " field handlers " +
+                     (node.fieldHandlers ? "yes" : "no") + " bar \"" + node.barTitle + "\"" +
                      (node.barHidden ? " hidden" : "") + " toolbar";
   for (const auto& [role, item] : node.toolbarItems) line += " " + item->path;
   line += " pushed " + (node.pushedPage ? node.pushedPage->path : std::string("none"));
@@ -71,10 +71,11 @@ TEST_P(ResolverReuseTest, ATreeResolvedOverTheLastIsTheFreshTree) {
 Binding<bool> shown(bool value) { return Binding<bool>::constant(value); }
 
 View navigationPage(bool pushed) {
-  return NavigationStack(VStack({Text("Home")})
-                             .navigationTitle("Courses")
-                             .toolbarItem(View::ToolbarPlacement::trailing, Button("Add", [] {}))
-                             .navigationDestination(shown(pushed), [] { return Text("Detail").navigationBarHidden(); }));
+  return NavigationStack(
+      VStack({Text("Home")})
+          .navigationTitle("Courses")
+          .toolbarItem(View::ToolbarPlacement::trailing, Button("Add", [] {}))
+          .navigationDestination(shown(pushed), [] { return Text("Detail").navigationBarHidden(); }));
 }
 
 View field(bool wrapped) {
@@ -93,8 +94,9 @@ View tabs(std::string selected) {
 // title it gives the page around it, are the tree's again.
 View keptRow(bool titled) {
   View row = EquatableComponent(std::string("Physics"), [titled](const std::string& subject, ViewContext&) {
-    View line = VStack({Button(subject, [] {}), TextField("Note", Binding<std::string>::constant("")).focused(shown(false)),
-                        Component([](ViewContext&) { return Text("Inner").onAppear([] {}); })});
+    View line =
+        VStack({Button(subject, [] {}), TextField("Note", Binding<std::string>::constant("")).focused(shown(false)),
+                Component([](ViewContext&) { return Text("Inner").onAppear([] {}); })});
     line.keyboardShortcut("p", [] {});
     if (titled) line.navigationTitle("Physics");
     return line;
@@ -105,18 +107,21 @@ View keptRow(bool titled) {
 INSTANTIATE_TEST_SUITE_P(
     ShapeChanges, ResolverReuseTest,
     ::testing::Values(
-        Screens{"navigationToPlainStack", [] { return navigationPage(true); }, [] { return VStack({VStack({Text("Home")})}); }},
+        Screens{"navigationToPlainStack", [] { return navigationPage(true); },
+                [] { return VStack({VStack({Text("Home")})}); }},
         Screens{"pushedPageGoes", [] { return navigationPage(true); }, [] { return navigationPage(false); }},
         Screens{"fieldLeavesItsSubmitter", [] { return field(true); }, [] { return field(false); }},
         Screens{"fieldGetsASubmitter", [] { return field(false); }, [] { return field(true); }},
         Screens{"fieldBecomesText", [] { return field(true); }, [] { return VStack({VStack({Text("Name")})}); }},
-        Screens{"sheetCloses",
-                [] { return Text("Under").sheet(shown(true), [] { return Text("Sheet").disabled(); }); },
+        Screens{"sheetCloses", [] { return Text("Under").sheet(shown(true), [] { return Text("Sheet").disabled(); }); },
                 [] { return Text("Under").sheet(shown(false), [] { return Text("Sheet"); }); }},
         Screens{"tabChanges", [] { return tabs("week"); }, [] { return tabs("today"); }},
         Screens{"noTabMatches", [] { return tabs("week"); }, [] { return tabs("month"); }},
         Screens{"bodyBecomesAPlainView",
-                [] { return VStack({Component([](ViewContext&) { return Text("Body").preferredColorScheme(ColorScheme::dark); })}); },
+                [] {
+                  return VStack(
+                      {Component([](ViewContext&) { return Text("Body").preferredColorScheme(ColorScheme::dark); })});
+                },
                 [] { return VStack({Text("Plain").overlay(Text("Badge"))}); }},
         Screens{"keptBody", [] { return keptRow(false); }, [] { return keptRow(false); }},
         Screens{"keptBodyThatTitlesThePage", [] { return keptRow(true); }, [] { return keptRow(true); }},

@@ -25,7 +25,9 @@ public:
   void add(bool flag) { add(static_cast<std::uint64_t>(flag ? 0x9e37 : 0x79b9)); }
   void add(int number) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(number))); }
   // One word: the hash of the bytes mixes in their length.
-  void add(std::string_view text) { add(text.empty() ? std::uint64_t{0} : static_cast<std::uint64_t>(std::hash<std::string_view>{}(text))); }
+  void add(std::string_view text) {
+    add(text.empty() ? std::uint64_t{0} : static_cast<std::uint64_t>(std::hash<std::string_view>{}(text)));
+  }
   void add(const std::string& text) { add(std::string_view(text)); }
   void add(const char* text) { add(std::string_view(text)); }
   template <class Enum>
@@ -59,7 +61,9 @@ public:
   void add(const RadialGradient& gradient) {
     add(gradient.stops), add(gradient.center), add(gradient.startRadius), add(gradient.endRadius);
   }
-  void add(const AngularGradient& gradient) { add(gradient.stops), add(gradient.center), add(gradient.startAngleDegrees); }
+  void add(const AngularGradient& gradient) {
+    add(gradient.stops), add(gradient.center), add(gradient.startAngleDegrees);
+  }
   void add(const Glass& glass) { add(glass.tint), add(glass.interactive); }
   void add(const Fill& fill) {
     add(static_cast<std::uint64_t>(fill.index()));
@@ -74,8 +78,8 @@ public:
     if (shape.drawing) add(shape.drawing->box), add(shape.drawing->layers);
   }
   void add(const DrawingLayer& layer) {
-    add(layer.paint), add(layer.path.boxSize()), add(layer.path.svgData()), add(layer.opacity), add(layer.stroke), add(layer.rule),
-        add(layer.rotation), add(layer.pivot), add(layer.layers);
+    add(layer.paint), add(layer.path.boxSize()), add(layer.path.svgData()), add(layer.opacity), add(layer.stroke),
+        add(layer.rule), add(layer.rotation), add(layer.pivot), add(layer.layers);
   }
   void add(const Font& font) {
     const auto field = [](auto item, int shift) { return static_cast<std::uint64_t>(item) << shift; };
@@ -84,33 +88,39 @@ public:
     add(font.size);
   }
   void add(const StrokeStyle& stroke) {
-    add(stroke.width), add(stroke.cap), add(stroke.join), add(stroke.miterLimit), add(stroke.dash), add(stroke.dashPhase);
+    add(stroke.width), add(stroke.cap), add(stroke.join), add(stroke.miterLimit), add(stroke.dash),
+        add(stroke.dashPhase);
   }
   void add(const Shadow& shadow) { add(shadow.color), add(shadow.radius), add(shadow.x), add(shadow.y); }
   void add(const TransitionEffect& effect) {
-    add(effect.opacity), add(effect.scale), add(effect.anchor), add(effect.moveEdge), add(effect.offsetX), add(effect.offsetY);
+    add(effect.opacity), add(effect.scale), add(effect.anchor), add(effect.moveEdge), add(effect.offsetX),
+        add(effect.offsetY);
   }
   void add(const Transition& transition) { add(transition.insertion), add(transition.removal); }
   void add(const Animation& animation) {
     add(animation.curve), add(animation.duration), add(animation.delay), add(animation.x1), add(animation.y1),
-        add(animation.x2), add(animation.y2), add(animation.response), add(animation.damping), add(animation.repeatsForever),
-        add(animation.autoreverses);
+        add(animation.x2), add(animation.y2), add(animation.response), add(animation.damping),
+        add(animation.repeatsForever), add(animation.autoreverses);
   }
   void add(const PressFeedback& feedback) { add(feedback.opacity), add(feedback.scale), add(feedback.animation); }
   void add(const TextRun& run) {
-    add(run.text), add(run.weight), add(run.color), add(run.italic), add(run.strikethrough), add(run.underline), add(run.link);
+    add(run.text), add(run.weight), add(run.color), add(run.italic), add(run.strikethrough), add(run.underline),
+        add(run.link);
   }
   void add(const GridColumn& column) { add(column.kind), add(column.minimum), add(column.maximum); }
-  void add(const PickerOption& option) { add(option.value), add(option.title), add(option.symbol), add(option.underlined); }
+  void add(const PickerOption& option) {
+    add(option.value), add(option.title), add(option.symbol), add(option.underlined);
+  }
 
   void add(const RareStyle& rare) {
     add(rare.layoutPriority), add(rare.aspectRatio), add(rare.position), add(rare.zIndex), add(rare.tracking),
         add(rare.strikethroughColor), add(rare.textAlignment), add(rare.minimumScaleFactor), add(rare.selectable),
         add(rare.contentTransition), add(rare.symbolEffect), add(rare.symbolEffectValue), add(rare.widgetURL),
-        add(rare.widgetAccentable), add(rare.widgetDesaturated), add(rare.tint), add(rare.borderFill), add(rare.clipShape), add(rare.shadow), add(rare.blur),
-        add(rare.saturation), add(rare.mask), add(rare.glass), add(rare.pressFeedback), add(rare.glassShape), add(rare.accessibilityHint),
-        add(rare.accessibilityValue), add(rare.accessibilitySelected), add(rare.help), add(rare.transition),
-        add(rare.animation), add(rare.contentMargins), add(rare.rowInsets), add(rare.rowBackground), add(rare.navigationTitle);
+        add(rare.widgetAccentable), add(rare.widgetDesaturated), add(rare.tint), add(rare.borderFill),
+        add(rare.clipShape), add(rare.shadow), add(rare.blur), add(rare.saturation), add(rare.mask), add(rare.glass),
+        add(rare.pressFeedback), add(rare.glassShape), add(rare.accessibilityHint), add(rare.accessibilityValue),
+        add(rare.accessibilitySelected), add(rare.help), add(rare.transition), add(rare.animation),
+        add(rare.contentMargins), add(rare.rowInsets), add(rare.rowBackground), add(rare.navigationTitle);
   }
 
   // A modifier that is set adds its value and its bit in one word of the ones that are set,
@@ -148,7 +158,8 @@ public:
     if (style.monospacedDigits) has(18);
     if (style.foreground) has(19), add(*style.foreground);
     if (style.background) has(20), add(*style.background);
-    if (style.background || (style.rareStyle && style.rareStyle->borderFill)) has(21), add(style.outline().backgroundShape), add(style.outline().borderWidth);
+    if (style.background || (style.rareStyle && style.rareStyle->borderFill))
+      has(21), add(style.outline().backgroundShape), add(style.outline().borderWidth);
     if (style.clipped) has(22);
     if (style.opacity) has(23), add(*style.opacity);
     if (!style.hitTesting) has(30);
@@ -191,11 +202,14 @@ public:
       case NodeKind::text:
         if (const auto* text = node.payloadAs<TextPayload>()) add(text->runs);
         return;
-      case NodeKind::vstack: case NodeKind::hstack: case NodeKind::zstack: case NodeKind::lazyVStack:
+      case NodeKind::vstack:
+      case NodeKind::hstack:
+      case NodeKind::zstack:
+      case NodeKind::lazyVStack:
       case NodeKind::viewThatFits:
         if (const auto* stack = node.payloadAs<StackPayload>()) {
-          add(stack->spacing), add(stack->horizontal), add(stack->vertical), add(stack->alignment), add(stack->pinnedHeaders),
-              add(stack->axis), add(stack->wraps), add(stack->lineSpacing);
+          add(stack->spacing), add(stack->horizontal), add(stack->vertical), add(stack->alignment),
+              add(stack->pinnedHeaders), add(stack->axis), add(stack->wraps), add(stack->lineSpacing);
         }
         return;
       case NodeKind::grid: {
@@ -233,13 +247,14 @@ public:
       }
       case NodeKind::picker: {
         const auto* picker = node.payloadAs<PickerPayload>();
-        add(picker->title), add(picker->selection.get()), add(picker->options), add(picker->style), add(picker->selectedFill),
-            add(picker->selectedTitle);
+        add(picker->title), add(picker->selection.get()), add(picker->options), add(picker->style),
+            add(picker->selectedFill), add(picker->selectedTitle);
         return;
       }
       case NodeKind::datePicker: {
         const auto* picker = node.payloadAs<DatePickerPayload>();
-        add(picker->title), add(picker->value.get()), add(picker->components), add(picker->minimum), add(picker->maximum);
+        add(picker->title), add(picker->value.get()), add(picker->components), add(picker->minimum),
+            add(picker->maximum);
         return;
       }
       case NodeKind::colorPicker: {
@@ -272,24 +287,29 @@ public:
   }
 
 private:
-  static std::uint64_t mix(std::uint64_t lane, std::uint64_t word) { return (lane ^ word) * 0x100000001b3ULL + (lane >> 29); }
+  static std::uint64_t mix(std::uint64_t lane, std::uint64_t word) {
+    return (lane ^ word) * 0x100000001b3ULL + (lane >> 29);
+  }
   std::uint64_t current = 0x84222325cbf29ce4ULL;
   std::uint64_t other = 0x9e3779b97f4a7c15ULL;
 };
 
 bool drawsIntoTheLayer(AttachedRole role) {
   switch (role) {
-    case AttachedRole::sheet: case AttachedRole::fullScreenCover: case AttachedRole::alert:
-    case AttachedRole::confirmationDialog: case AttachedRole::fileImporter: case AttachedRole::destination:
-      return true;
-    default:
-      return false;
+    case AttachedRole::sheet:
+    case AttachedRole::fullScreenCover:
+    case AttachedRole::alert:
+    case AttachedRole::confirmationDialog:
+    case AttachedRole::fileImporter:
+    case AttachedRole::destination: return true;
+    default: return false;
   }
 }
 
 void addEnvironment(Hasher& hasher, const Environment& environment) {
-  hasher.add(environment.colorScheme), hasher.add(environment.standardThemeTrait), hasher.add(environment.widgetRenderingMode),
-      hasher.add(environment.widgetFamily), hasher.add(environment.controlSize);
+  hasher.add(environment.colorScheme), hasher.add(environment.standardThemeTrait),
+      hasher.add(environment.widgetRenderingMode), hasher.add(environment.widgetFamily),
+      hasher.add(environment.controlSize);
   hasher.add(environment.isWide), hasher.add(environment.systemVersion);
 }
 
@@ -308,7 +328,8 @@ void fingerprintSubtree(ResolvedNode& resolved, const Environment* parentEnviron
   hasher.add(static_cast<std::uint64_t>(node.kind) | flag(!node.text.empty(), 8) | flag(!node.identity.empty(), 9) |
              flag(node.handlers != nullptr, 10) | flag(node.lifecycleHooks && node.lifecycleHooks->refresh, 11) |
              flag(&environment == parentEnvironment, 12) | flag(resolved.enabled, 13) |
-             static_cast<std::uint64_t>(resolved.attached.size()) << 16 | static_cast<std::uint64_t>(resolved.children.size()) << 32);
+             static_cast<std::uint64_t>(resolved.attached.size()) << 16 |
+             static_cast<std::uint64_t>(resolved.children.size()) << 32);
   if (!node.text.empty()) hasher.add(node.text);
   if (!node.identity.empty()) hasher.add(node.identity);
   hasher.add(node.style);

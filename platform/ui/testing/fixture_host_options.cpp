@@ -13,7 +13,8 @@ WebHostSettings fixtureHostSettings(const FixtureHostOptions& options, std::stri
   return settings;
 }
 
-std::optional<FixtureHostOptions> readFixtureHostOptions(int argc, char** argv, const std::set<std::string>& ownOptions) {
+std::optional<FixtureHostOptions> readFixtureHostOptions(int argc, char** argv,
+                                                         const std::set<std::string>& ownOptions) {
   FixtureHostOptions options;
   for (int index = 1; index < argc; index += 2) {
     const std::string option = argv[index];

@@ -29,6 +29,7 @@ struct FixtureHostOptions {
 WebHostSettings fixtureHostSettings(const FixtureHostOptions& options, std::string webRoot);
 
 // The options of `argv`; none, with the reason printed, for an option that is unknown or has no value.
-std::optional<FixtureHostOptions> readFixtureHostOptions(int argc, char** argv, const std::set<std::string>& ownOptions = {});
+std::optional<FixtureHostOptions> readFixtureHostOptions(int argc, char** argv,
+                                                         const std::set<std::string>& ownOptions = {});
 
 }  // namespace quorvel

@@ -27,14 +27,16 @@ struct SideBySide {
   std::vector<std::vector<Size>> offered;
 
   View body() {
-    return MeasuredLayout([this](double width, const std::vector<Size>& sizes) {
-      offered.push_back(sizes);
-      LayoutPlacement placement;
-      placement.height = 20;
-      placement.children.push_back({{0, 0}});
-      placement.children.push_back({{sizes[0].width, 0}, std::max(0.0, width - sizes[0].width)});
-      return placement;
-    }, {Text("Leading"), Text("Title")});
+    return MeasuredLayout(
+        [this](double width, const std::vector<Size>& sizes) {
+          offered.push_back(sizes);
+          LayoutPlacement placement;
+          placement.height = 20;
+          placement.children.push_back({{0, 0}});
+          placement.children.push_back({{sizes[0].width, 0}, std::max(0.0, width - sizes[0].width)});
+          return placement;
+        },
+        {Text("Leading"), Text("Title")});
   }
 };
 

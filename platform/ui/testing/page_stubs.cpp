@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view idAttribute = " data-id=\"";
 
 bool isVoidElement(std::string_view name) {
-  static constexpr std::array<std::string_view, 13> voids{"area", "base", "br",   "col",   "embed", "hr",  "img",
+  static constexpr std::array<std::string_view, 13> voids{"area",  "base", "br",   "col",    "embed", "hr", "img",
                                                           "input", "link", "meta", "source", "track", "wbr"};
   return std::find(voids.begin(), voids.end(), name) != voids.end();
 }
@@ -64,7 +64,8 @@ std::optional<MarkupIndex> MarkupIndex::of(std::string_view html) {
       const std::size_t idStart = tagStart + idAt + idAttribute.size();
       const std::size_t idEnd = html.find('"', idStart);
       if (idEnd == std::string_view::npos || idEnd > tagEnd) return std::nullopt;
-      const auto [entry, added] = index.byId.try_emplace(std::string(html.substr(idStart, idEnd - idStart)), index.keyed.size());
+      const auto [entry, added] =
+          index.byId.try_emplace(std::string(html.substr(idStart, idEnd - idStart)), index.keyed.size());
       if (!added) return std::nullopt;
       keyed = static_cast<std::int64_t>(index.keyed.size());
       index.keyed.push_back({.start = static_cast<std::uint32_t>(tagStart), .end = static_cast<std::uint32_t>(at)});

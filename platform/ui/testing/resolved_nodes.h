@@ -12,7 +12,8 @@
 namespace quorvel {
 
 // Every node below `root` that `matches`, in document order, attached views after their owner.
-inline std::vector<const ResolvedNode*> resolvedNodes(const ResolvedNode& root, const std::function<bool(const Node&)>& matches) {
+inline std::vector<const ResolvedNode*> resolvedNodes(const ResolvedNode& root,
+                                                      const std::function<bool(const Node&)>& matches) {
   std::vector<const ResolvedNode*> found;
   std::function<void(const ResolvedNode&)> visit = [&](const ResolvedNode& node) {
     if (matches(*node.node)) found.push_back(&node);
@@ -23,7 +24,8 @@ inline std::vector<const ResolvedNode*> resolvedNodes(const ResolvedNode& root, 
   return found;
 }
 
-inline std::vector<const ResolvedNode*> resolvedNodes(ViewTester& tester, const std::function<bool(const Node&)>& matches) {
+inline std::vector<const ResolvedNode*> resolvedNodes(ViewTester& tester,
+                                                      const std::function<bool(const Node&)>& matches) {
   return resolvedNodes(*tester.viewSession().tree().root, matches);
 }
 

@@ -24,16 +24,14 @@ bool isHiddenSubtree(const ResolvedNode& node) {
 bool matches(const ResolvedNode& node, const ViewTester::Query& query) {
   const Node& content = *node.node;
   switch (query.by) {
-    case ViewTester::Query::By::text:
-      return content.kind == NodeKind::text && content.text == query.value;
+    case ViewTester::Query::By::text: return content.kind == NodeKind::text && content.text == query.value;
     case ViewTester::Query::By::label:
       if (content.style.accessibilityLabel == query.value) return true;
       if (const auto* field = content.payloadAs<TextFieldPayload>()) return field->placeholder == query.value;
       if (const auto* picker = content.payloadAs<PickerPayload>()) return picker->title == query.value;
       if (const auto* date = content.payloadAs<DatePickerPayload>()) return date->title == query.value;
       return false;
-    case ViewTester::Query::By::identity:
-      return content.identity == query.value;
+    case ViewTester::Query::By::identity: return content.identity == query.value;
   }
   return false;
 }
@@ -104,7 +102,8 @@ void ViewTester::awaitWorkers() {
   // Pictures and pages prepared on the worker pool come back as work of the main queue.
   const auto deadline = std::chrono::steady_clock::now() + workerLimit;
   while (WorkerPool::shared().workInFlight() > 0 && MainQueue::shared().runReady() == 0) {
-    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("work on the worker pool did not end within 120 s");
+    if (std::chrono::steady_clock::now() > deadline)
+      throw std::runtime_error("work on the worker pool did not end within 120 s");
     std::this_thread::yield();
   }
 }
@@ -162,7 +161,8 @@ ViewSession::Outcome ViewTester::send(UiEvent event) {
   return outcome;
 }
 
-const ResolvedNode& ViewTester::nearest(const Query& query, const std::function<bool(const Node&)>& accepts, const char* what) const {
+const ResolvedNode& ViewTester::nearest(const Query& query, const std::function<bool(const Node&)>& accepts,
+                                        const char* what) const {
   const ResolvedNode* node = &find(query);
   while (node && !accepts(*node->node)) node = parentOf(node);
   if (!node) throw ViewNotFound("nothing around the " + query.describe() + " " + what);
@@ -273,7 +273,9 @@ void ViewTester::takePhoto(const Query& query, UploadedFile photo) {
   send(made);
 }
 
-void ViewTester::cancelCamera(const Query& query) { send(event(UiEventKind::dismiss, nearest(query, isCamera, "is a camera").path)); }
+void ViewTester::cancelCamera(const Query& query) {
+  send(event(UiEventKind::dismiss, nearest(query, isCamera, "is a camera").path));
+}
 
 void ViewTester::openContextMenu(const Query& query) {
   const auto hasMenu = [](const Node& node) {
@@ -294,9 +296,7 @@ void ViewTester::openContextMenu(const Query& query) {
 
 void ViewTester::pullToRefresh(const Query& query) { send(event(UiEventKind::refresh, find(query).path)); }
 
-void ViewTester::scrollIntoView(const Query& query) {
-  send(event(UiEventKind::visible, find(query).path));
-}
+void ViewTester::scrollIntoView(const Query& query) { send(event(UiEventKind::visible, find(query).path)); }
 
 void ViewTester::measure(const Query& query, Size size) {
   UiEvent made = event(UiEventKind::geometry, find(query).path);

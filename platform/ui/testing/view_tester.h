@@ -98,7 +98,8 @@ private:
   ViewSession::Outcome send(UiEvent event);
   const ResolvedNode* parentOf(const ResolvedNode* node) const;
   // The view that matches `query`, or the nearest one around it that `accepts`.
-  const ResolvedNode& nearest(const Query& query, const std::function<bool(const Node&)>& accepts, const char* what) const;
+  const ResolvedNode& nearest(const Query& query, const std::function<bool(const Node&)>& accepts,
+                              const char* what) const;
   const ResolvedNode* topPresentation() const;
   void indexParents();
   // Until the main queue has work again or the worker pool has none left.

@@ -44,8 +44,9 @@ struct Screen {
         Button("Open sheet", [this] { sheetShown.set(true); })
             .sheet(sheetBinding, [] { return VStack({Text("In the sheet")}); }),
         Button("Delete", [this] { dialogShown.set(true); })
-            .confirmationDialog("Delete the class?", dialogBinding,
-                                {DialogButton{"Delete", DialogButton::Role::destructive, [this] { lastChoice.set("delete"); }}}),
+            .confirmationDialog(
+                "Delete the class?", dialogBinding,
+                {DialogButton{"Delete", DialogButton::Role::destructive, [this] { lastChoice.set("delete"); }}}),
     });
   }
 };
@@ -133,7 +134,8 @@ TEST_F(ViewTesterTest, ASheetRefusesAHandDismissalWhileItsContentSaysSo) {
   Observed<bool> busy{true};
   ViewTester sheetTester([&](ViewContext&) {
     Binding<bool> binding([&] { return shown.get(); }, [&](bool value) { shown.set(value); });
-    return Text("Page").sheet(binding, [&] { return VStack({Text("Sending")}).interactiveDismissDisabled(busy.get()); });
+    return Text("Page").sheet(binding,
+                              [&] { return VStack({Text("Sending")}).interactiveDismissDisabled(busy.get()); });
   });
   EXPECT_THROW(sheetTester.dismissPresentation(), std::logic_error);
   EXPECT_EQ(sheetTester.page().layer.find("data-sheet-drag"), std::string::npos);
@@ -163,9 +165,8 @@ TEST_F(ViewTesterTest, FindingWhatIsNotShownSaysWhatWasLookedFor) {
 }
 
 TEST(ViewTesterQueries, FindByLabelAndByIdentity) {
-  ViewTester tester([](ViewContext&) {
-    return HStack({Image("trash").accessibilityLabel("Remove"), Text("Row").id("row-7")});
-  });
+  ViewTester tester(
+      [](ViewContext&) { return HStack({Image("trash").accessibilityLabel("Remove"), Text("Row").id("row-7")}); });
   EXPECT_EQ(tester.find(ViewTester::label("Remove")).node->text, "trash");
   EXPECT_EQ(tester.find(ViewTester::identity("row-7")).node->text, "Row");
   EXPECT_EQ(tester.find(ViewTester::identity("row-7")).path, "r/b/#row-7");
@@ -179,7 +180,8 @@ TEST(ViewTesterPresentations, AnAlertWithAFieldTakesTextAndItsButtonRunsOnce) {
     return Text("Plan").alert(
         "Type RESET", Binding<bool>([&] { return shown.get(); }, [&](bool value) { shown.set(value); }),
         {DialogButton{"Reset", DialogButton::Role::destructive, [&] { ++resets; }}}, "This removes every class.",
-        AlertField{"RESET", Binding<std::string>([&] { return typed.get(); }, [&](std::string text) { typed.set(text); })});
+        AlertField{"RESET",
+                   Binding<std::string>([&] { return typed.get(); }, [&](std::string text) { typed.set(text); })});
   });
   tester.type(ViewTester::label("RESET"), "RESET");
   EXPECT_EQ(typed.get(), "RESET");
@@ -242,11 +244,13 @@ TEST(ViewTesterNavigation, TabSelectionAndAPushedDestination) {
   Observed<bool> pushed{false};
   ViewTester tester([&](ViewContext&) {
     Binding<bool> isPushed([&] { return pushed.get(); }, [&](bool value) { pushed.set(value); });
-    View friends = NavigationStack(VStack({Button("Open chat", [&] { pushed.set(true); })})
-                                       .navigationTitle("Friends")
-                                       .navigationDestination(isPushed, [] { return Text("Chat").navigationTitle("Chat"); }));
+    View friends =
+        NavigationStack(VStack({Button("Open chat", [&] { pushed.set(true); })})
+                            .navigationTitle("Friends")
+                            .navigationDestination(isPushed, [] { return Text("Chat").navigationTitle("Chat"); }));
     return TabView(Binding<std::string>([&] { return tab.get(); }, [&](std::string value) { tab.set(value); }),
-                   {Tab{"today", "Today", "house", "", Text("Today screen")}, Tab{"friends", "Friends", "person.2", "●", friends}})
+                   {Tab{"today", "Today", "house", "", Text("Today screen")},
+                    Tab{"friends", "Friends", "person.2", "●", friends}})
         .accessibilityLabel("Tabs");
   });
   EXPECT_TRUE(tester.shows("Today screen"));
@@ -283,7 +287,8 @@ TEST(ViewTesterNavigation, ATabKeepsItsScreensStateWhileAnotherShowsUntilItLeave
     std::vector<Tab> tabs{Tab{"today", "Today", "house", "", VStack({Text("Today screen"), counter("Classes")})},
                           Tab{"friends", "Friends", "person.2", "", Text("Friends screen")}};
     if (menuOffered.get()) tabs.push_back(Tab{"menu", "Menu", "fork.knife", "", counter("Dishes")});
-    return TabView(Binding<std::string>([&] { return tab.get(); }, [&](std::string value) { tab.set(value); }), std::move(tabs))
+    return TabView(Binding<std::string>([&] { return tab.get(); }, [&](std::string value) { tab.set(value); }),
+                   std::move(tabs))
         .accessibilityLabel("Tabs")
         .id(tint.get());
   });
@@ -400,7 +405,8 @@ TEST(ViewTesterCommands, ScrollToAndFocusGoToThePage) {
 TEST(ViewTesterKeys, EscapeRunsTheShortcutOfTheViewOnTop) {
   int cancelled = 0;
   ViewTester tester([&](ViewContext&) {
-    return VStack({Text("Panel"), Button("Close", [&] { ++cancelled; }).keyboardShortcut("escape", [&] { ++cancelled; })});
+    return VStack(
+        {Text("Panel"), Button("Close", [&] { ++cancelled; }).keyboardShortcut("escape", [&] { ++cancelled; })});
   });
   tester.pressKey("escape");
   EXPECT_EQ(cancelled, 1);
@@ -417,7 +423,8 @@ TEST(ViewTesterIdentity, ANewIdOnAStatefulViewStartsItsStateAgain) {
   };
   // Once as what a stateful view returns, once as the child of a stack.
   ViewTester tester([&](ViewContext&) {
-    return VStack({Component([&](ViewContext&) { return counter().id(identity.get()); }), counter().id(identity.get())});
+    return VStack(
+        {Component([&](ViewContext&) { return counter().id(identity.get()); }), counter().id(identity.get())});
   });
   tester.tap(ViewTester::text("Tapped 0"));
   tester.tap(ViewTester::text("Tapped 0"));
@@ -432,7 +439,8 @@ TEST(ViewTesterPointer, HoverAndToggleReachTheViewThatTakesThem) {
   Observed<bool> on{false};
   ViewTester tester([&](ViewContext&) {
     return VStack({
-        Button(HStack({Text("Add")}).onHover([&](bool inside) { hovered.set(inside); }), [] {}).accessibilityLabel("Add exam"),
+        Button(HStack({Text("Add")}).onHover([&](bool inside) { hovered.set(inside); }), [] {})
+            .accessibilityLabel("Add exam"),
         Toggle(Text("Reminders"), Binding<bool>([&] { return on.get(); }, [&](bool value) { on.set(value); })),
         Text("Nothing"),
     });

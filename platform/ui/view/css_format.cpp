@@ -15,7 +15,8 @@ std::string cssNumber(double value) {
     auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(rounded));
     return std::string(buffer, result.ptr);
   }
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded, std::chars_format::fixed, 3);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded, std::chars_format::fixed, 3);
   std::string text(buffer, result.ptr);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
@@ -27,7 +28,9 @@ std::string cssNumber(double value) {
 std::string cssPixels(double value) { return cssNumber(value) + "px"; }
 
 std::string cssColor(const Color& color) {
-  auto channel = [](double value) { return std::to_string(static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255))); };
+  auto channel = [](double value) {
+    return std::to_string(static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255)));
+  };
   const std::string channels = channel(color.red) + "," + channel(color.green) + "," + channel(color.blue);
   if (color.alpha >= 1) return "rgb(" + channels + ")";
   return "rgba(" + channels + "," + cssNumber(std::clamp(color.alpha, 0.0, 1.0)) + ")";
@@ -39,7 +42,8 @@ std::string stopList(const std::vector<GradientStop>& stops) {
   std::string list;
   for (const GradientStop& stop : stops) {
     if (!list.empty()) list += ",";
-    list += cssColor(stop.color) + " " + (stop.inPoints ? cssPixels(stop.location) : cssNumber(stop.location * 100) + "%");
+    list +=
+        cssColor(stop.color) + " " + (stop.inPoints ? cssPixels(stop.location) : cssNumber(stop.location * 100) + "%");
   }
   return list;
 }
@@ -56,21 +60,24 @@ struct BackgroundVisitor {
   std::string operator()(const Color& color) const { return cssColor(color); }
   std::string operator()(const DynamicColor& color) const { return cssColor(color.resolved(traits)); }
   std::string operator()(const LinearGradient& gradient) const {
-    return "linear-gradient(" + cssNumber(cssAngleDegrees(gradient.start, gradient.end)) + "deg," + stopList(gradient.stops) + ")";
+    return "linear-gradient(" + cssNumber(cssAngleDegrees(gradient.start, gradient.end)) + "deg," +
+           stopList(gradient.stops) + ")";
   }
   std::string operator()(const RadialGradient& gradient) const {
     std::string stops;
     const double span = gradient.endRadius - gradient.startRadius;
     for (const GradientStop& stop : gradient.stops) {
       if (!stops.empty()) stops += ",";
-      stops += cssColor(stop.color) + " " + cssPixels(gradient.startRadius + (stop.inPoints ? stop.location : stop.location * span));
+      stops += cssColor(stop.color) + " " +
+               cssPixels(gradient.startRadius + (stop.inPoints ? stop.location : stop.location * span));
     }
-    return "radial-gradient(circle at " + cssNumber(gradient.center.x * 100) + "% " + cssNumber(gradient.center.y * 100) +
-           "%," + stops + ")";
+    return "radial-gradient(circle at " + cssNumber(gradient.center.x * 100) + "% " +
+           cssNumber(gradient.center.y * 100) + "%," + stops + ")";
   }
   std::string operator()(const AngularGradient& gradient) const {
     return "conic-gradient(from " + cssNumber(gradient.startAngleDegrees + 90) + "deg at " +
-           cssNumber(gradient.center.x * 100) + "% " + cssNumber(gradient.center.y * 100) + "%," + stopList(gradient.stops) + ")";
+           cssNumber(gradient.center.x * 100) + "% " + cssNumber(gradient.center.y * 100) + "%," +
+           stopList(gradient.stops) + ")";
   }
   std::string operator()(const Material&) const { return "var(--material)"; }
   std::string operator()(const Glass& glass) const { return cssColor(glass.tint); }
@@ -92,6 +99,8 @@ std::string cssColor(const Fill& fill, ColorTraits traits) {
   return "currentColor";
 }
 
-bool isPlainColor(const Fill& fill) { return std::holds_alternative<Color>(fill) || std::holds_alternative<DynamicColor>(fill); }
+bool isPlainColor(const Fill& fill) {
+  return std::holds_alternative<Color>(fill) || std::holds_alternative<DynamicColor>(fill);
+}
 
 }  // namespace quorvel

@@ -25,7 +25,14 @@ enum class ControlSize : std::uint8_t { mini, small, regular, large, extraLarge 
 // How a widget is drawn: its own colours, or the system's accent tint or vibrant look.
 enum class WidgetRenderingMode : std::uint8_t { fullColor, accented, vibrant };
 // The size a widget is drawn in: three on the home screen, three accessories on the lock screen.
-enum class WidgetFamily : std::uint8_t { systemSmall, systemMedium, systemLarge, accessoryCircular, accessoryRectangular, accessoryInline };
+enum class WidgetFamily : std::uint8_t {
+  systemSmall,
+  systemMedium,
+  systemLarge,
+  accessoryCircular,
+  accessoryRectangular,
+  accessoryInline
+};
 enum class DynamicTypeSize : std::uint8_t { xSmall, small, medium, large, xLarge, xxLarge, xxxLarge };
 
 // The platform version the layer behaves as. Both sides of every version test are
@@ -74,9 +81,10 @@ struct Environment {
     CustomValue& entry = custom[keyId<Key>()];
     entry.value = std::make_shared<Value>(std::move(newValue));
     if constexpr (std::equality_comparable<Value>)
-      entry.equal = [](const void* one, const void* other) { return *static_cast<const Value*>(one) == *static_cast<const Value*>(other); };
-    else
-      entry.equal = nullptr;
+      entry.equal = [](const void* one, const void* other) {
+        return *static_cast<const Value*>(one) == *static_cast<const Value*>(other);
+      };
+    else entry.equal = nullptr;
   }
 
   // Whether `other` holds the same values, for a view that keeps what it made from this one.

@@ -13,7 +13,17 @@
 namespace quorvel {
 
 enum class TextStyle : std::uint8_t {
-  largeTitle, title, title2, title3, headline, subheadline, body, callout, footnote, caption, caption2
+  largeTitle,
+  title,
+  title2,
+  title3,
+  headline,
+  subheadline,
+  body,
+  callout,
+  footnote,
+  caption,
+  caption2
 };
 enum class FontWeight : std::uint8_t { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
 enum class FontDesign : std::uint8_t { standard, rounded, monospaced, serif };

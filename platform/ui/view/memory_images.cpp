@@ -44,7 +44,8 @@ std::string memoryImageURL(const ImageRef& image) {
   Registry& images = registry();
   if (auto known = images.serials.find(image.get()); known != images.serials.end()) {
     auto entry = images.bySerial.find(known->second);
-    if (entry != images.bySerial.end() && entry->second.lock() == image) return std::string(prefix) + std::to_string(known->second);
+    if (entry != images.bySerial.end() && entry->second.lock() == image)
+      return std::string(prefix) + std::to_string(known->second);
   }
   images.forgetReleased();
   const std::uint64_t serial = images.nextSerial++;
@@ -57,7 +58,8 @@ ImageRef memoryImage(std::string_view url) {
   assertOnMainQueue();
   if (!url.starts_with(prefix)) return nullptr;
   const std::string_view digits = url.substr(prefix.size());
-  if (digits.empty() || digits.size() > 19 || digits.find_first_not_of("0123456789") != std::string_view::npos) return nullptr;
+  if (digits.empty() || digits.size() > 19 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return nullptr;
   auto entry = registry().bySerial.find(std::stoull(std::string(digits)));
   return entry == registry().bySerial.end() ? nullptr : entry->second.lock();
 }

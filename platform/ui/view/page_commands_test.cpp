@@ -28,12 +28,8 @@ TEST(PageCommandsTest, ClosuresSendTheClipboardWakeLockAndHapticCommandsInOrder)
   });
   for (const char* title : {"Copy", "Keep on", "Let dim", "Buzz", "Tap", "Cheer"}) tester.tap(ViewTester::text(title));
   const std::vector<ViewCommands::Command> expected = {
-      {"copy", "20231234", {}, false},
-      {"idleTimer", "disabled", {}, false},
-      {"idleTimer", "enabled", {}, false},
-      {"haptic", "light", {}, false},
-      {"haptic", "soft", {}, false},
-      {"haptic", "success", {}, false},
+      {"copy", "20231234", {}, false}, {"idleTimer", "disabled", {}, false}, {"idleTimer", "enabled", {}, false},
+      {"haptic", "light", {}, false},  {"haptic", "soft", {}, false},        {"haptic", "success", {}, false},
   };
   EXPECT_EQ(tester.commands(), expected);
 }

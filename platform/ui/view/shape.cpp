@@ -104,7 +104,8 @@ Shape Shape::roundedRectangle(double radius) {
   return shape;
 }
 
-Shape Shape::unevenRoundedRectangle(double topLeading, double topTrailing, double bottomLeading, double bottomTrailing) {
+Shape Shape::unevenRoundedRectangle(double topLeading, double topTrailing, double bottomLeading,
+                                    double bottomTrailing) {
   Shape shape;
   shape.kind = Kind::unevenRoundedRectangle;
   shape.topLeading = topLeading;
@@ -132,9 +133,10 @@ bool operator==(const Shape& first, const Shape& second) {
   const bool samePath = first.path == second.path || (first.path && second.path && *first.path == *second.path);
   const bool sameDrawing =
       first.drawing == second.drawing || (first.drawing && second.drawing && *first.drawing == *second.drawing);
-  return first.kind == second.kind && first.cornerRadius == second.cornerRadius && first.topLeading == second.topLeading &&
-         first.topTrailing == second.topTrailing && first.bottomLeading == second.bottomLeading &&
-         first.bottomTrailing == second.bottomTrailing && samePath && sameDrawing;
+  return first.kind == second.kind && first.cornerRadius == second.cornerRadius &&
+         first.topLeading == second.topLeading && first.topTrailing == second.topTrailing &&
+         first.bottomLeading == second.bottomLeading && first.bottomTrailing == second.bottomTrailing && samePath &&
+         sameDrawing;
 }
 
 std::string Shape::cssRadius() const {
@@ -144,8 +146,11 @@ std::string Shape::cssRadius() const {
       return cssPixels(topLeading) + " " + cssPixels(topTrailing) + " " + cssPixels(bottomTrailing) + " " +
              cssPixels(bottomLeading);
     case Kind::capsule: return "9999px";
-    case Kind::circle: case Kind::ellipse: return "50%";
-    case Kind::rectangle: case Kind::path: case Kind::drawing: return {};
+    case Kind::circle:
+    case Kind::ellipse: return "50%";
+    case Kind::rectangle:
+    case Kind::path:
+    case Kind::drawing: return {};
   }
   return {};
 }

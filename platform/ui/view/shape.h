@@ -60,7 +60,16 @@ private:
 struct Drawing;
 
 struct Shape {
-  enum class Kind : std::uint8_t { rectangle, roundedRectangle, unevenRoundedRectangle, capsule, circle, ellipse, path, drawing };
+  enum class Kind : std::uint8_t {
+    rectangle,
+    roundedRectangle,
+    unevenRoundedRectangle,
+    capsule,
+    circle,
+    ellipse,
+    path,
+    drawing
+  };
 
   Kind kind = Kind::rectangle;
   // Corner radius of a rounded rectangle; the four radii of an uneven one.
@@ -74,7 +83,8 @@ struct Shape {
 
   static Shape rectangle() { return {}; }
   static Shape roundedRectangle(double radius);
-  static Shape unevenRoundedRectangle(double topLeading, double topTrailing, double bottomLeading, double bottomTrailing);
+  static Shape unevenRoundedRectangle(double topLeading, double topTrailing, double bottomLeading,
+                                      double bottomTrailing);
   static Shape capsule() { return ofKind(Kind::capsule); }
   static Shape circle() { return ofKind(Kind::circle); }
   static Shape ellipse() { return ofKind(Kind::ellipse); }

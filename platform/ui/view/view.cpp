@@ -11,12 +11,20 @@ namespace {
 
 bool isContainer(NodeKind kind) {
   switch (kind) {
-    case NodeKind::vstack: case NodeKind::hstack: case NodeKind::zstack: case NodeKind::lazyVStack:
-    case NodeKind::grid: case NodeKind::scroll: case NodeKind::list: case NodeKind::form: case NodeKind::section:
-    case NodeKind::tabView: case NodeKind::navigationStack: case NodeKind::viewThatFits: case NodeKind::box:
-      return true;
-    default:
-      return false;
+    case NodeKind::vstack:
+    case NodeKind::hstack:
+    case NodeKind::zstack:
+    case NodeKind::lazyVStack:
+    case NodeKind::grid:
+    case NodeKind::scroll:
+    case NodeKind::list:
+    case NodeKind::form:
+    case NodeKind::section:
+    case NodeKind::tabView:
+    case NodeKind::navigationStack:
+    case NodeKind::viewThatFits:
+    case NodeKind::box: return true;
+    default: return false;
   }
 }
 

@@ -22,13 +22,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
 #include "platform/runtime/awaitable.h"
 #include "platform/ui/view/animation.h"
 #include "platform/ui/view/binding.h"
-#include "platform/graphics/color.h"
 #include "platform/ui/view/environment.h"
 #include "platform/ui/view/font.h"
-#include "platform/graphics/geometry.h"
 #include "platform/ui/view/shape.h"
 
 namespace quorvel {
@@ -56,17 +56,62 @@ struct TypedChangeProbe final : ChangeProbe {
 };
 
 enum class NodeKind : std::uint8_t {
-  empty, group, box, component,
-  vstack, hstack, zstack, lazyVStack, grid, viewThatFits,
-  text, symbol, image, shape, spacer, divider,
-  scroll, button, link, toggle, textField, picker, datePicker, colorPicker, progress,
-  list, section, form, tabView, navigationStack, menu, effect, measuredLayout, camera,
+  empty,
+  group,
+  box,
+  component,
+  vstack,
+  hstack,
+  zstack,
+  lazyVStack,
+  grid,
+  viewThatFits,
+  text,
+  symbol,
+  image,
+  shape,
+  spacer,
+  divider,
+  scroll,
+  button,
+  link,
+  toggle,
+  textField,
+  picker,
+  datePicker,
+  colorPicker,
+  progress,
+  list,
+  section,
+  form,
+  tabView,
+  navigationStack,
+  menu,
+  effect,
+  measuredLayout,
+  camera,
 };
 
 // Where an attached view goes relative to its owner.
 enum class AttachedRole : std::uint8_t {
-  background, overlay, safeAreaTop, safeAreaBottom, header, footer, label, toolbarLeading, toolbarTrailing,
-  toolbarPrincipal, sheet, fullScreenCover, popover, alert, confirmationDialog, destination, mask, contextMenu,
+  background,
+  overlay,
+  safeAreaTop,
+  safeAreaBottom,
+  header,
+  footer,
+  label,
+  toolbarLeading,
+  toolbarTrailing,
+  toolbarPrincipal,
+  sheet,
+  fullScreenCover,
+  popover,
+  alert,
+  confirmationDialog,
+  destination,
+  mask,
+  contextMenu,
   fileImporter,
 };
 
@@ -339,8 +384,8 @@ public:
   // The system's file dialog; choosing closes it and answers `onCompletion`, cancelling only closes it.
   View& fileImporter(Binding<bool> isPresented, std::vector<FileType> allowedTypes, bool allowsMultipleSelection,
                      std::function<void(const FileImportResult&)> onCompletion);
-  View& alert(std::string title, Binding<bool> isPresented, std::vector<DialogButton> buttons,
-              std::string message = {}, std::optional<AlertField> field = std::nullopt);
+  View& alert(std::string title, Binding<bool> isPresented, std::vector<DialogButton> buttons, std::string message = {},
+              std::optional<AlertField> field = std::nullopt);
   View& confirmationDialog(std::string title, Binding<bool> isPresented, std::vector<DialogButton> buttons,
                            std::string message = {});
 

@@ -13,7 +13,7 @@ namespace quorvel {
 class ViewCommands {
 public:
   struct Command {
-    std::string kind;    // "scrollTo", "focus", "blur", "openURL", "copy", "idleTimer", "haptic", "fullScreen"
+    std::string kind;  // "scrollTo", "focus", "blur", "openURL", "copy", "idleTimer", "haptic", "fullScreen"
     // The identity (scrollTo), identity path (focus), address (openURL), text (copy),
     // "disabled" or "enabled" (idleTimer), style (haptic) or "enter" or "exit" (fullScreen) it acts on.
     std::string target;

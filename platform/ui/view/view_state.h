@@ -43,7 +43,8 @@ public:
     slot->value.mutate(std::forward<Mutation>(mutation));
   }
   Binding<T> binding() const {
-    return Binding<T>([slot = slot] { return slot->value.get(); }, [slot = slot](T value) { slot->value.set(std::move(value)); });
+    return Binding<T>([slot = slot] { return slot->value.get(); },
+                      [slot = slot](T value) { slot->value.set(std::move(value)); });
   }
 
 private:

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/view/view_context.h"
 #include "platform/ui/testing/view_tester.h"
+#include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
 
 namespace quorvel {
@@ -25,8 +25,9 @@ struct Rows {
   Observed<std::string> extraIdentity{std::string("first")};
 
   View body() {
-    Views rows = ForEach(names.get(), [](const std::string& name) { return name; },
-                         [](const std::string& name) { return CounterRow(name); });
+    Views rows = ForEach(
+        names.get(), [](const std::string& name) { return name; },
+        [](const std::string& name) { return CounterRow(name); });
     if (showExtra.get()) rows.push_back(CounterRow("extra").id(extraIdentity.get()));
     return VStack(std::move(rows));
   }

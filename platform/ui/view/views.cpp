@@ -15,7 +15,8 @@ namespace quorvel::views {
 
 namespace {
 
-View makeNode(NodeKind kind, Views children = {}, std::shared_ptr<const Payload> payload = nullptr, std::string text = {}) {
+View makeNode(NodeKind kind, Views children = {}, std::shared_ptr<const Payload> payload = nullptr,
+              std::string text = {}) {
   auto node = makeViewValue<Node>();
   node->kind = kind;
   node->children = std::move(children);
@@ -45,13 +46,15 @@ View EmptyView() { return makeNode(NodeKind::empty); }
 View Group(Views children) { return makeNode(NodeKind::group, std::move(children)); }
 
 View VStack(Views children) {
-  return stack(NodeKind::vstack, std::nan(""), HorizontalAlignment::center, VerticalAlignment::center, std::move(children));
+  return stack(NodeKind::vstack, std::nan(""), HorizontalAlignment::center, VerticalAlignment::center,
+               std::move(children));
 }
 View VStack(double spacing, HorizontalAlignment alignment, Views children) {
   return stack(NodeKind::vstack, spacing, alignment, VerticalAlignment::center, std::move(children));
 }
 View HStack(Views children) {
-  return stack(NodeKind::hstack, std::nan(""), HorizontalAlignment::center, VerticalAlignment::center, std::move(children));
+  return stack(NodeKind::hstack, std::nan(""), HorizontalAlignment::center, VerticalAlignment::center,
+               std::move(children));
 }
 View HStack(double spacing, VerticalAlignment alignment, Views children) {
   return stack(NodeKind::hstack, spacing, HorizontalAlignment::center, alignment, std::move(children));
@@ -127,7 +130,8 @@ View MeasuredLayout(LayoutPlacer place, Views children) {
       // nothing of its ideal: taken as the ideal, the child would be placed narrower at
       // each report, down to nothing.
       std::optional<double> heldTo;
-      if (payload->placement && index < payload->placement->children.size()) heldTo = payload->placement->children[index].maxWidth;
+      if (payload->placement && index < payload->placement->children.size())
+        heldTo = payload->placement->children[index].maxWidth;
       View slot = VStack({children[index]});
       slot.onGeometryChange([measured, index, heldTo, count = children.size()](Size size) {
         MeasuredSizes next = measured.get();
@@ -172,7 +176,8 @@ View MarkdownText(const std::string& markdown) {
       break;
     }
     if (open > position) runs.push_back({.text = markdown.substr(position, open - position)});
-    runs.push_back({.text = markdown.substr(open + 1, middle - open - 1), .link = markdown.substr(middle + 2, close - middle - 2)});
+    runs.push_back({.text = markdown.substr(open + 1, middle - open - 1),
+                    .link = markdown.substr(middle + 2, close - middle - 2)});
     position = close + 1;
   }
   return Text(std::move(runs));
@@ -203,7 +208,9 @@ std::string appGroupImageURL(std::string_view fileName) {
   return url;
 }
 
-View AppGroupImage(const std::string& fileName, ContentMode mode) { return BitmapImage(appGroupImageURL(fileName), mode); }
+View AppGroupImage(const std::string& fileName, ContentMode mode) {
+  return BitmapImage(appGroupImageURL(fileName), mode);
+}
 
 View Label(std::string title, std::string systemName) {
   return HStack(6, VerticalAlignment::center, {Image(std::move(systemName)), Text(std::move(title))});
@@ -324,8 +331,8 @@ View& selectedSegmentColors(View& picker, DynamicColor fill, DynamicColor title)
   return picker;
 }
 
-View DatePicker(std::string title, Binding<std::string> value, DatePickerComponents components,
-                std::string minimum, std::string maximum) {
+View DatePicker(std::string title, Binding<std::string> value, DatePickerComponents components, std::string minimum,
+                std::string maximum) {
   auto payload = makeViewValue<DatePickerPayload>(std::move(title), std::move(value), components);
   payload->minimum = std::move(minimum);
   payload->maximum = std::move(maximum);

@@ -137,8 +137,7 @@ View Divider();
 
 View ScrollView(Axis axis, Views content);
 
-View Button(std::string title, std::function<void()> action,
-            ButtonRole role = ButtonRole::standard);
+View Button(std::string title, std::function<void()> action, ButtonRole role = ButtonRole::standard);
 View Button(View label, std::function<void()> action, ButtonRole role = ButtonRole::standard);
 // One of the layer's button looks: "press", "primary", "secondary", "text", "glass", "glassProminent", "bordered",
 // "borderedProminent", or "custom" for a label that draws the whole look itself.
@@ -162,8 +161,8 @@ View Picker(std::string title, Binding<std::string> selection, std::vector<Picke
 // and the colour of that segment's title.
 View& selectedSegmentColors(View& picker, DynamicColor fill, DynamicColor title);
 View DatePicker(std::string title, Binding<std::string> value,
-                DatePickerComponents components = DatePickerComponents::date,
-                std::string minimum = {}, std::string maximum = {});
+                DatePickerComponents components = DatePickerComponents::date, std::string minimum = {},
+                std::string maximum = {});
 View ColorPicker(std::string title, Binding<Color> color);
 View ProgressView();
 View ProgressView(double fraction);
@@ -234,9 +233,12 @@ template <class Inputs, class Body>
 View EquatableComponent(Inputs inputs, Body body) {
   auto kept = std::make_shared<const Inputs>(std::move(inputs));
   auto run = [kept, body = std::move(body)](ViewContext& context) { return body(*kept, context); };
-  return equatableComponent(std::move(kept), [](const void* one, const void* other) {
-    return *static_cast<const Inputs*>(one) == *static_cast<const Inputs*>(other);
-  }, std::move(run));
+  return equatableComponent(
+      std::move(kept),
+      [](const void* one, const void* other) {
+        return *static_cast<const Inputs*>(one) == *static_cast<const Inputs*>(other);
+      },
+      std::move(run));
 }
 
 }  // namespace views

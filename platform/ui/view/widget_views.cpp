@@ -23,7 +23,10 @@ std::string hostNow() { return number(Clock::shared().now().unixSeconds()); }
 }  // namespace
 
 View AccessoryWidgetBackground() {
-  return Rectangle().fill(Color::white().opacity(0.18)).frame({.maxWidth = infinity, .maxHeight = infinity}).accessibilityHidden();
+  return Rectangle()
+      .fill(Color::white().opacity(0.18))
+      .frame({.maxWidth = infinity, .maxHeight = infinity})
+      .accessibilityHidden();
 }
 
 double widgetContentMargin(WidgetFamily family) {
@@ -42,18 +45,20 @@ View containerBackground(View content, View background) {
   return Component([content = std::move(content), background = std::move(background)](ViewContext& context) {
     View filled = background;
     View inside = content;
-    inside.padding(widgetContentMargin(context.environment().widgetFamily)).frame({.maxWidth = infinity, .maxHeight = infinity});
+    inside.padding(widgetContentMargin(context.environment().widgetFamily))
+        .frame({.maxWidth = infinity, .maxHeight = infinity});
     return ZStack({filled.frame({.maxWidth = infinity, .maxHeight = infinity}), std::move(inside)});
   });
 }
 
 View LiveDateText(Date date, LiveDateStyle style) {
-  return Effect("liveDate", std::string("{\"date\":") + number(date.unixSeconds()) + ",\"now\":" + hostNow() + ",\"style\":\"" +
-                                (style == LiveDateStyle::timer ? "timer" : "relative") + "\"}");
+  return Effect("liveDate", std::string("{\"date\":") + number(date.unixSeconds()) + ",\"now\":" + hostNow() +
+                                ",\"style\":\"" + (style == LiveDateStyle::timer ? "timer" : "relative") + "\"}");
 }
 
 View TimerProgressRing(Date start, Date end, TimerDirection direction, double lineWidth) {
-  return Effect("timerRing", std::string("{\"start\":") + number(start.unixSeconds()) + ",\"end\":" + number(end.unixSeconds()) +
+  return Effect("timerRing", std::string("{\"start\":") + number(start.unixSeconds()) +
+                                 ",\"end\":" + number(end.unixSeconds()) +
                                  ",\"countsDown\":" + (direction == TimerDirection::countsDown ? "true" : "false") +
                                  ",\"lineWidth\":" + number(lineWidth) + ",\"now\":" + hostNow() + "}")
       .frame({.maxWidth = infinity, .maxHeight = infinity});

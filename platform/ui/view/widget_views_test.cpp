@@ -17,19 +17,23 @@ TEST(WidgetViewsTest, AWidgetURLAndAppLinksOpenThroughOpenURLButWebLinksStayLink
   std::vector<std::string> opened;
   Environment environment;
   environment.openURL = [&](const std::string& url) { opened.push_back(url); };
-  ViewTester tester([](ViewContext&) {
-    return VStack({
-               Text("Next class"),
-               Link(Text("Agenda row"), "quorvel://calendar?day=2026-03-02"),
-               Link(Text("Partner"), "https://example.org/menu"),
-           })
-        .widgetURL("quorvel://today");
-  }, environment);
+  ViewTester tester(
+      [](ViewContext&) {
+        return VStack({
+                          Text("Next class"),
+                          Link(Text("Agenda row"), "quorvel://calendar?day=2026-03-02"),
+                          Link(Text("Partner"), "https://example.org/menu"),
+                      })
+            .widgetURL("quorvel://today");
+      },
+      environment);
   tester.tap(ViewTester::text("Next class"));
   tester.tap(ViewTester::text("Agenda row"));
   EXPECT_EQ(opened, (std::vector<std::string>{"quorvel://today", "quorvel://calendar?day=2026-03-02"}));
   const std::string& html = tester.page().app;
-  EXPECT_NE(html.find(R"(<a class="lnk" href="quorvel://calendar?day=2026-03-02" data-tap="" data-id=)"), std::string::npos) << html;
+  EXPECT_NE(html.find(R"(<a class="lnk" href="quorvel://calendar?day=2026-03-02" data-tap="" data-id=)"),
+            std::string::npos)
+      << html;
   EXPECT_NE(html.find(R"(href="https://example.org/menu" target="_blank" rel="noopener">)"), std::string::npos) << html;
 }
 
@@ -60,14 +64,16 @@ TEST(WidgetViewsTest, AnIntentButtonPerformsItsIntentOnceAtATime) {
 
 TEST(WidgetViewsTest, TheRenderingModeMarksTheWidgetAndAccentableLayersMarkThemselves) {
   Environment environment;
-  ViewTester tester([](ViewContext&) {
-    return VStack({
-        Text("Free").widgetAccentable(),
-        VStack({Circle().fill(Color::hex(0x30D158)).widgetAccentable(false)}).environment([](Environment& inner) {
-          inner.widgetRenderingMode = WidgetRenderingMode::accented;
-        }),
-    });
-  }, environment);
+  ViewTester tester(
+      [](ViewContext&) {
+        return VStack({
+            Text("Free").widgetAccentable(),
+            VStack({Circle().fill(Color::hex(0x30D158)).widgetAccentable(false)}).environment([](Environment& inner) {
+              inner.widgetRenderingMode = WidgetRenderingMode::accented;
+            }),
+        });
+      },
+      environment);
   const std::string& html = tester.page().app;
   EXPECT_NE(html.find(R"(<span class="t w-acc">Free</span>)"), std::string::npos) << html;
   EXPECT_NE(html.find(R"(data-rendering="accented")"), std::string::npos) << html;
@@ -79,12 +85,14 @@ TEST(WidgetViewsTest, AComponentsWidgetURLAndAccentGroupReachThePage) {
   std::vector<std::string> opened;
   Environment environment;
   environment.openURL = [&](const std::string& url) { opened.push_back(url); };
-  ViewTester tester([](ViewContext&) {
-    return VStack({
-        Component([](ViewContext&) { return Text("Next class"); }).widgetURL("quorvel://calendar"),
-        Component([](ViewContext&) { return Text("Free"); }).widgetAccentable(),
-    });
-  }, environment);
+  ViewTester tester(
+      [](ViewContext&) {
+        return VStack({
+            Component([](ViewContext&) { return Text("Next class"); }).widgetURL("quorvel://calendar"),
+            Component([](ViewContext&) { return Text("Free"); }).widgetAccentable(),
+        });
+      },
+      environment);
   const std::string& html = tester.page().app;
   EXPECT_NE(html.find("data-tap"), std::string::npos) << html;
   EXPECT_NE(html.find("w-acc"), std::string::npos) << html;
@@ -98,15 +106,22 @@ TEST(WidgetViewsTest, LiveDatesAndTheTimerRingCarryTheirDatesAndTheHostsClockToT
     return VStack({
         LiveDateText(Date::fromUnixSeconds(1'741'600'600), LiveDateStyle::timer),
         LiveDateText(Date::fromUnixSeconds(1'741'599'000), LiveDateStyle::relative),
-        TimerProgressRing(Date::fromUnixSeconds(1'741'599'400), Date::fromUnixSeconds(1'741'600'200), TimerDirection::countsDown, 4),
+        TimerProgressRing(Date::fromUnixSeconds(1'741'599'400), Date::fromUnixSeconds(1'741'600'200),
+                          TimerDirection::countsDown, 4),
     });
   });
   const std::string& html = tester.page().app;
   EXPECT_NE(html.find(R"(data-fx="liveDate")"), std::string::npos) << html;
-  EXPECT_NE(html.find("&quot;date&quot;:1741600600.000,&quot;now&quot;:1741600000.000,&quot;style&quot;:&quot;timer&quot;"), std::string::npos) << html;
+  EXPECT_NE(
+      html.find("&quot;date&quot;:1741600600.000,&quot;now&quot;:1741600000.000,&quot;style&quot;:&quot;timer&quot;"),
+      std::string::npos)
+      << html;
   EXPECT_NE(html.find("&quot;style&quot;:&quot;relative&quot;"), std::string::npos) << html;
-  EXPECT_NE(html.find("&quot;start&quot;:1741599400.000,&quot;end&quot;:1741600200.000,&quot;countsDown&quot;:true,&quot;lineWidth&quot;:4.000"),
-            std::string::npos) << html;
+  EXPECT_NE(
+      html.find(
+          "&quot;start&quot;:1741599400.000,&quot;end&quot;:1741600200.000,&quot;countsDown&quot;:true,&quot;lineWidth&quot;:4.000"),
+      std::string::npos)
+      << html;
 }
 
 TEST(WidgetViewsTest, TheContainerBackgroundFillsTheWidgetAndTheContentKeepsTheFamilysMargin) {
@@ -119,7 +134,8 @@ TEST(WidgetViewsTest, TheContainerBackgroundFillsTheWidgetAndTheContentKeepsTheF
     });
     const std::string& html = tester.page().app;
     EXPECT_NE(html.find("background:rgb(18,52,86)"), std::string::npos) << html;
-    EXPECT_EQ(html.find("padding:16px 16px 16px 16px") != std::string::npos, family == WidgetFamily::systemSmall) << html;
+    EXPECT_EQ(html.find("padding:16px 16px 16px 16px") != std::string::npos, family == WidgetFamily::systemSmall)
+        << html;
   }
 }
 

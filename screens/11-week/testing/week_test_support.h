@@ -67,12 +67,15 @@ inline void reportFrames(ViewTester& tester, const ResolvedNode& within, Rect fr
   tester.settle();
 }
 
-inline void reportFrames(ViewTester& tester, Rect frame) { reportFrames(tester, *tester.viewSession().tree().root, frame); }
+inline void reportFrames(ViewTester& tester, Rect frame) {
+  reportFrames(tester, *tester.viewSession().tree().root, frame);
+}
 
 // The title of the navigation bar on screen, empty without one.
 inline std::string barTitle(ViewTester& tester) {
-  const ResolvedNode* stack = findNode(*tester.viewSession().tree().root,
-                                       [](const ResolvedNode& node) { return node.node->kind == NodeKind::navigationStack; });
+  const ResolvedNode* stack = findNode(*tester.viewSession().tree().root, [](const ResolvedNode& node) {
+    return node.node->kind == NodeKind::navigationStack;
+  });
   return stack ? stack->barTitle : std::string();
 }
 
@@ -87,8 +90,10 @@ struct Block {
 
 inline Block blockOf(const ViewTester& tester, const std::string& id) {
   const ResolvedNode& block = tester.find(ViewTester::identity(id));
-  Block found{.x = block.node->style.placement().offsetX, .y = block.node->style.placement().offsetY, .path = block.path};
-  const ResolvedNode* framed = findNode(block, [](const ResolvedNode& node) { return node.node->style.placement().width.has_value(); });
+  Block found{
+      .x = block.node->style.placement().offsetX, .y = block.node->style.placement().offsetY, .path = block.path};
+  const ResolvedNode* framed =
+      findNode(block, [](const ResolvedNode& node) { return node.node->style.placement().width.has_value(); });
   if (framed) {
     found.width = *framed->node->style.placement().width;
     found.height = framed->node->style.placement().height.value_or(0);

@@ -15,17 +15,13 @@ namespace quorvel::testing {
 inline std::string eventRow(const std::string& title, std::optional<std::string> date, std::optional<std::string> start,
                             std::optional<std::string> end = std::nullopt, const std::string& location = "",
                             const std::string& description = "", const std::string& url = "") {
-  const auto orNull = [](const std::optional<std::string>& text) { return text ? nlohmann::json(*text) : nlohmann::json(); };
-  return nlohmann::json{{"title", title},
-                        {"date", orNull(date)},
-                        {"start", orNull(start)},
-                        {"end", orNull(end)},
-                        {"end_date", nullptr},
-                        {"location", location},
-                        {"description", description},
-                        {"url", url},
-                        {"uncertain", false},
-                        {"uncertain_reason", ""}}
+  const auto orNull = [](const std::optional<std::string>& text) {
+    return text ? nlohmann::json(*text) : nlohmann::json();
+  };
+  return nlohmann::json{
+      {"title", title},      {"date", orNull(date)},  {"start", orNull(start)},     {"end", orNull(end)},
+      {"end_date", nullptr}, {"location", location},  {"description", description}, {"url", url},
+      {"uncertain", false},  {"uncertain_reason", ""}}
       .dump();
 }
 

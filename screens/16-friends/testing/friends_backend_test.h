@@ -48,7 +48,8 @@ protected:
     other = backend->signIn("bea" + tag + "@uni.example");
   }
 
-  nlohmann::json rpc(const Session& session, const std::string& name, const nlohmann::json& parameters = nlohmann::json::object()) {
+  nlohmann::json rpc(const Session& session, const std::string& name,
+                     const nlohmann::json& parameters = nlohmann::json::object()) {
     server::testing::Headers headers = Backend::as(session);
     headers.emplace_back("Content-Type", "application/json");
     const auto reply = backend->client().send("POST", "/rest/v1/rpc/" + name, headers, parameters.dump());

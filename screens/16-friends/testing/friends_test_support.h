@@ -21,17 +21,19 @@
 namespace quorvel {
 
 // An account with weekly slots given as (weekday, start, end).
-inline Account friendAccount(std::string id, std::string name, std::vector<std::tuple<int, std::string, std::string>> slots = {}) {
+inline Account friendAccount(std::string id, std::string name,
+                             std::vector<std::tuple<int, std::string, std::string>> slots = {}) {
   Account account{.id = std::move(id), .name = std::move(name)};
-  for (auto& [day, start, end] : slots) account.schedule.push_back(Slot{.day = day, .start = start, .end = end, .subject = "Class"});
+  for (auto& [day, start, end] : slots)
+    account.schedule.push_back(Slot{.day = day, .start = start, .end = end, .subject = "Class"});
   return account;
 }
 
 class FriendsTest : public AppModelTest {
 protected:
   // The accounts go into the directory; `friends`, `pending` and `incoming` name their ids.
-  void setPeople(const std::vector<Account>& accounts, std::vector<std::string> friends, std::vector<std::string> pending = {},
-                 std::vector<std::string> incoming = {}) {
+  void setPeople(const std::vector<Account>& accounts, std::vector<std::string> friends,
+                 std::vector<std::string> pending = {}, std::vector<std::string> incoming = {}) {
     model->friendDirectory().update(accounts);
     model->friends.mutateState([&](FriendsState& state) {
       state.friends = std::move(friends);

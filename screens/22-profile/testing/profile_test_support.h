@@ -8,8 +8,8 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/model/app_model_key.h"
@@ -20,7 +20,8 @@
 
 namespace quorvel::testing {
 
-inline std::unique_ptr<ViewTester> showProfileView(AppModel& model, ViewSession::RootBody body, std::vector<std::string>* opened = nullptr,
+inline std::unique_ptr<ViewTester> showProfileView(AppModel& model, ViewSession::RootBody body,
+                                                   std::vector<std::string>* opened = nullptr,
                                                    Size window = {390, 844}) {
   Environment environment = Environment::forDevice(window, false);
   environment.set<AppModelKey>(&model);

@@ -59,7 +59,7 @@ public:
   int text(double x, double y, const std::string& content, const char* font, int width = -1,
            Colour ink = {0.05, 0.05, 0.05}) {
     std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(pango_cairo_create_layout(context.get()),
-                                                                  g_object_unref);
+                                                                   g_object_unref);
     std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> description(
         pango_font_description_from_string(font), pango_font_description_free);
     pango_layout_set_font_description(layout.get(), description.get());
@@ -144,21 +144,23 @@ cv::Mat drawGrid(const GridDrawing& drawing) {
   int gridRight = left + timeWidth + dayWidth * int(drawing.days.size());
   int gridBottom = top + headerHeight + slots * slotHeight;
   for (int slot = 0; slot < slots; slot += 2) {
-    if (drawing.zebra) canvas.fill(left, top + headerHeight + slot * slotHeight, gridRight - left, slotHeight, *drawing.zebra);
+    if (drawing.zebra)
+      canvas.fill(left, top + headerHeight + slot * slotHeight, gridRight - left, slotHeight, *drawing.zebra);
   }
   for (int slot = 0; slot <= slots; ++slot) {
     int y = top + headerHeight + slot * slotHeight;
     if (drawing.ruled) canvas.line(left, y, gridRight, y);
     if (slot < slots) {
-      canvas.text(left + 10, y + 8, formatClockTime(drawing.firstHour * 60 + slot * drawing.slotMinutes), "DejaVu Sans 13", -1,
-                  drawing.axisInk);
+      canvas.text(left + 10, y + 8, formatClockTime(drawing.firstHour * 60 + slot * drawing.slotMinutes),
+                  "DejaVu Sans 13", -1, drawing.axisInk);
     }
   }
   if (drawing.ruled) canvas.line(left, top, gridRight, top);
   for (std::size_t column = 0; column <= drawing.days.size(); ++column) {
     int x = left + timeWidth + int(column) * dayWidth;
     if (drawing.ruled) canvas.line(x, top, x, gridBottom);
-    if (column < drawing.days.size()) canvas.text(x + 14, top + 14, drawing.days[column], "DejaVu Sans Bold 14", -1, drawing.ink);
+    if (column < drawing.days.size())
+      canvas.text(x + 14, top + 14, drawing.days[column], "DejaVu Sans Bold 14", -1, drawing.ink);
   }
   if (drawing.ruled) canvas.line(left, top, left, gridBottom);
   auto yOf = [&](const std::string& time) {
@@ -168,7 +170,8 @@ cv::Mat drawGrid(const GridDrawing& drawing) {
     int x = left + timeWidth + item.day * dayWidth;
     int y = yOf(item.start), bottom = yOf(item.end);
     if (drawing.ruled) {
-      canvas.fill(x + 1, y + 1, dayWidth - 2, bottom - y - 2, item.colorHex ? colourOf(*item.colorHex) : Colour{1, 1, 1});
+      canvas.fill(x + 1, y + 1, dayWidth - 2, bottom - y - 2,
+                  item.colorHex ? colourOf(*item.colorHex) : Colour{1, 1, 1});
       canvas.frame(x, y, dayWidth, bottom - y);
     } else {
       canvas.fill(x + 4, y + 3, dayWidth - 8, bottom - y - 6, colourOf(*item.colorHex));
@@ -209,44 +212,69 @@ cv::Mat drawList(const std::vector<ReadClass>& classes, const std::vector<std::s
 
 std::vector<GridDrawing> gridDrawings() {
   std::vector<GridDrawing> drawings;
-  drawings.push_back({"grid-en", {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}, 8, 18, 60, false,
-                   {lesson(0, "08:00", "10:00", "Mathematics", "Room 101", "Lecture"),
-                    lesson(0, "11:00", "12:00", "Physics", "Room 204", "Lab"),
-                    lesson(1, "09:00", "11:00", "Chemistry", "Room 12", "Seminar"),
-                    lesson(1, "14:00", "16:00", "History", "Room 3", "Lecture"),
-                    lesson(2, "10:00", "12:00", "Biology", "Room 55", "Lab"),
-                    lesson(3, "08:00", "09:00", "Economics", "Room 7", "Tutorial"),
-                    lesson(3, "13:00", "15:00", "Statistics", "Room 101", "Lecture"),
-                    lesson(4, "09:00", "10:00", "Philosophy", "Room 9", "Seminar"),
-                    lesson(4, "15:00", "17:00", "Programming", "Lab 2", "Lab")}});
-  drawings.push_back({"grid-de-colours", {"Mo", "Di", "Mi", "Do", "Fr"}, 8, 18, 60, false,
-                   {lesson(0, "09:00", "11:00", "Analysis", "Raum 2.14", "Vorlesung", "#FFD6A5"),
-                    lesson(1, "08:00", "10:00", "Informatik", "Raum 1.01", "Übung", "#CAFFBF"),
-                    lesson(1, "13:00", "14:00", "Statistik", "Raum 3.05", "Seminar", "#9BF6FF"),
-                    lesson(2, "10:00", "12:00", "Physik", "HS 1", "Vorlesung", "#BDB2FF"),
-                    lesson(3, "14:00", "17:00", "Chemie", "Labor 4", "Praktikum", "#FFC6FF"),
-                    lesson(4, "08:00", "09:00", "Englisch", "Raum 0.12", "Tutorium", "#FDFFB6"),
-                    lesson(4, "11:00", "13:00", "Geschichte", "Raum 2.20", "Seminar", "#FFD6A5")}});
-  drawings.push_back({"grid-es-times", {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes"}, 8, 18, 30, true,
-                   {lesson(0, "08:30", "10:00", "Álgebra", "Aula 3", "Teoría", "#CAFFBF"),
-                    lesson(0, "12:00", "13:30", "Cálculo", "Aula 5", "Práctica", "#9BF6FF"),
-                    lesson(1, "09:00", "10:30", "Física", "Aula 12", "Laboratorio", "#FFD6A5"),
-                    lesson(2, "10:30", "12:00", "Química", "Aula 7", "Teoría", "#BDB2FF"),
-                    lesson(3, "15:00", "16:30", "Economía", "Aula 1", "Seminario", "#FFC6FF"),
-                    lesson(4, "08:00", "09:30", "Historia", "Aula 9", "Teoría", "#FDFFB6")}});
-  drawings.push_back({"grid-fr", {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi"}, 8, 18, 60, false,
-                   {lesson(0, "08:00", "10:00", "Mathématiques", "Salle B12", "Cours"),
-                    lesson(1, "10:00", "12:00", "Physique", "Salle A3", "TD"),
-                    lesson(2, "13:00", "15:00", "Chimie", "Salle C4", "TP"),
-                    lesson(3, "09:00", "11:00", "Histoire", "Salle B1", "Cours"),
-                    lesson(4, "14:00", "16:00", "Anglais", "Salle D2", "TD")}});
-  drawings.push_back({"grid-it-blocks", {"Lunedì", "Martedì", "Mercoledì", "Giovedì", "Venerdì"}, 8, 18, 60, true,
-                   {lesson(0, "09:00", "11:00", "Analisi", "Aula 4", "Lezione", "#FFD6A5"),
-                    lesson(1, "14:00", "16:00", "Fisica", "Aula 2", "Laboratorio", "#CAFFBF"),
-                    lesson(2, "08:00", "10:00", "Chimica", "Aula 7", "Esercitazione", "#9BF6FF"),
-                    lesson(3, "11:00", "13:00", "Storia", "Aula 1", "Lezione", "#BDB2FF"),
-                    lesson(4, "10:00", "12:00", "Economia", "Aula 9", "Seminario", "#FFC6FF")},
-                   false});
+  drawings.push_back({"grid-en",
+                      {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"},
+                      8,
+                      18,
+                      60,
+                      false,
+                      {lesson(0, "08:00", "10:00", "Mathematics", "Room 101", "Lecture"),
+                       lesson(0, "11:00", "12:00", "Physics", "Room 204", "Lab"),
+                       lesson(1, "09:00", "11:00", "Chemistry", "Room 12", "Seminar"),
+                       lesson(1, "14:00", "16:00", "History", "Room 3", "Lecture"),
+                       lesson(2, "10:00", "12:00", "Biology", "Room 55", "Lab"),
+                       lesson(3, "08:00", "09:00", "Economics", "Room 7", "Tutorial"),
+                       lesson(3, "13:00", "15:00", "Statistics", "Room 101", "Lecture"),
+                       lesson(4, "09:00", "10:00", "Philosophy", "Room 9", "Seminar"),
+                       lesson(4, "15:00", "17:00", "Programming", "Lab 2", "Lab")}});
+  drawings.push_back({"grid-de-colours",
+                      {"Mo", "Di", "Mi", "Do", "Fr"},
+                      8,
+                      18,
+                      60,
+                      false,
+                      {lesson(0, "09:00", "11:00", "Analysis", "Raum 2.14", "Vorlesung", "#FFD6A5"),
+                       lesson(1, "08:00", "10:00", "Informatik", "Raum 1.01", "Übung", "#CAFFBF"),
+                       lesson(1, "13:00", "14:00", "Statistik", "Raum 3.05", "Seminar", "#9BF6FF"),
+                       lesson(2, "10:00", "12:00", "Physik", "HS 1", "Vorlesung", "#BDB2FF"),
+                       lesson(3, "14:00", "17:00", "Chemie", "Labor 4", "Praktikum", "#FFC6FF"),
+                       lesson(4, "08:00", "09:00", "Englisch", "Raum 0.12", "Tutorium", "#FDFFB6"),
+                       lesson(4, "11:00", "13:00", "Geschichte", "Raum 2.20", "Seminar", "#FFD6A5")}});
+  drawings.push_back({"grid-es-times",
+                      {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes"},
+                      8,
+                      18,
+                      30,
+                      true,
+                      {lesson(0, "08:30", "10:00", "Álgebra", "Aula 3", "Teoría", "#CAFFBF"),
+                       lesson(0, "12:00", "13:30", "Cálculo", "Aula 5", "Práctica", "#9BF6FF"),
+                       lesson(1, "09:00", "10:30", "Física", "Aula 12", "Laboratorio", "#FFD6A5"),
+                       lesson(2, "10:30", "12:00", "Química", "Aula 7", "Teoría", "#BDB2FF"),
+                       lesson(3, "15:00", "16:30", "Economía", "Aula 1", "Seminario", "#FFC6FF"),
+                       lesson(4, "08:00", "09:30", "Historia", "Aula 9", "Teoría", "#FDFFB6")}});
+  drawings.push_back({"grid-fr",
+                      {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi"},
+                      8,
+                      18,
+                      60,
+                      false,
+                      {lesson(0, "08:00", "10:00", "Mathématiques", "Salle B12", "Cours"),
+                       lesson(1, "10:00", "12:00", "Physique", "Salle A3", "TD"),
+                       lesson(2, "13:00", "15:00", "Chimie", "Salle C4", "TP"),
+                       lesson(3, "09:00", "11:00", "Histoire", "Salle B1", "Cours"),
+                       lesson(4, "14:00", "16:00", "Anglais", "Salle D2", "TD")}});
+  drawings.push_back({"grid-it-blocks",
+                      {"Lunedì", "Martedì", "Mercoledì", "Giovedì", "Venerdì"},
+                      8,
+                      18,
+                      60,
+                      true,
+                      {lesson(0, "09:00", "11:00", "Analisi", "Aula 4", "Lezione", "#FFD6A5"),
+                       lesson(1, "14:00", "16:00", "Fisica", "Aula 2", "Laboratorio", "#CAFFBF"),
+                       lesson(2, "08:00", "10:00", "Chimica", "Aula 7", "Esercitazione", "#9BF6FF"),
+                       lesson(3, "11:00", "13:00", "Storia", "Aula 1", "Lezione", "#BDB2FF"),
+                       lesson(4, "10:00", "12:00", "Economia", "Aula 9", "Seminario", "#FFC6FF")},
+                      false});
   return drawings;
 }
 
@@ -269,13 +297,15 @@ struct ExamLine {
   ReadExam truth;
 };
 
-cv::Mat drawExamTable(const std::string& title, const std::vector<std::string>& header, const std::vector<ExamLine>& rows) {
+cv::Mat drawExamTable(const std::string& title, const std::vector<std::string>& header,
+                      const std::vector<ExamLine>& rows) {
   const int columns[] = {50, 250, 420, 560, 860, 1060, 1230, 1500};
   const int rowHeight = 44;
   Canvas canvas(1550, 200 + int(rows.size() + 1) * rowHeight);
   canvas.text(50, 40, title, "DejaVu Sans Bold 22");
   int top = 110;
-  for (int row = 0; row <= int(rows.size()) + 1; ++row) canvas.line(columns[0], top + row * rowHeight, columns[7], top + row * rowHeight);
+  for (int row = 0; row <= int(rows.size()) + 1; ++row)
+    canvas.line(columns[0], top + row * rowHeight, columns[7], top + row * rowHeight);
   for (int column : columns) canvas.line(column, top, column, top + int(rows.size() + 1) * rowHeight);
   for (std::size_t column = 0; column < header.size(); ++column) {
     canvas.text(columns[column] + 8, top + 11, header[column], "DejaVu Sans Bold 13");
@@ -284,7 +314,8 @@ cv::Mat drawExamTable(const std::string& title, const std::vector<std::string>& 
     const ReadExam& item = rows[index].truth;
     int y = top + int(index + 1) * rowHeight + 12;
     std::string times = item.start ? *item.start + "\u2013" + item.end.value_or("") : "";
-    const std::string cells[] = {rows[index].printedDate, times, item.code, item.subject, item.type, item.room, item.notes};
+    const std::string cells[] = {
+        rows[index].printedDate, times, item.code, item.subject, item.type, item.room, item.notes};
     for (int column = 0; column < 7; ++column) canvas.text(columns[column] + 8, y, cells[column], "DejaVu Sans 12");
   }
   return canvas.pixels();
@@ -329,7 +360,8 @@ std::vector<TimetableFixture> timetableFixtures(Wear wear) {
                                     lesson(1, "08:30", "10:00", "Química", "Aula 12", "Seminari"),
                                     lesson(3, "15:00", "16:30", "Història", "Aula 3", "Teoria"),
                                     lesson(4, "10:00", "11:30", "Economia", "Aula 7", "Seminari")};
-  std::vector<std::string> catalanDays = {"Dilluns", "Dimarts", "Dimecres", "Dijous", "Divendres", "Dissabte", "Diumenge"};
+  std::vector<std::string> catalanDays = {"Dilluns",   "Dimarts",  "Dimecres", "Dijous",
+                                          "Divendres", "Dissabte", "Diumenge"};
   fixtures.push_back({"list-ca-headings", encode(drawList(catalan, catalanDays, true), wear, variant++), catalan});
   std::vector<ReadClass> portuguese = {lesson(0, "09:00", "10:30", "Matemática", "Sala 101", "Teórica"),
                                        lesson(1, "11:00", "12:30", "Programação", "Sala 204", "Prática"),
@@ -348,24 +380,32 @@ std::vector<TimetableFixture> shadedTimetableFixtures() {
       {.name = "zebra-tint", .days = gridDrawings().front().days, .classes = classes, .ink = navy, .zebra = tint},
   };
   std::vector<TimetableFixture> fixtures;
-  for (const GridDrawing& drawing : drawings) fixtures.push_back({drawing.name, encode(drawGrid(drawing), Wear::Clean, 0), classes});
+  for (const GridDrawing& drawing : drawings)
+    fixtures.push_back({drawing.name, encode(drawGrid(drawing), Wear::Clean, 0), classes});
   return fixtures;
 }
 
 std::vector<ExamFixture> examFixtures(Wear wear) {
   std::vector<ExamFixture> fixtures;
   std::vector<ExamLine> english = {
-      {"12.02.2027", exam(formatDay(2027, 2, 12), "09:00", "11:00", "MATH101", "Linear Algebra", "Written exam", "Room A1", "Calculator")},
-      {"15 February 2027", exam(formatDay(2027, 2, 15), "14:00", "16:00", "PHYS201", "Mechanics", "Oral exam", "Room B2", "")},
-      {"2027-02-18", exam(formatDay(2027, 2, 18), "10:00", "12:00", "CHEM110", "Organic Chemistry", "Written exam", "Hall 3", "Bring ID")},
-      {"22/02/2027", exam(formatDay(2027, 2, 22), std::nullopt, std::nullopt, "HIST300", "Modern History", "Essay", "Online", "")},
-      {"Feb 25, 2027", exam(formatDay(2027, 2, 25), "08:30", "10:30", "ECON120", "Microeconomics", "Final", "Room C4", "")}};
+      {"12.02.2027", exam(formatDay(2027, 2, 12), "09:00", "11:00", "MATH101", "Linear Algebra", "Written exam",
+                          "Room A1", "Calculator")},
+      {"15 February 2027",
+       exam(formatDay(2027, 2, 15), "14:00", "16:00", "PHYS201", "Mechanics", "Oral exam", "Room B2", "")},
+      {"2027-02-18", exam(formatDay(2027, 2, 18), "10:00", "12:00", "CHEM110", "Organic Chemistry", "Written exam",
+                          "Hall 3", "Bring ID")},
+      {"22/02/2027",
+       exam(formatDay(2027, 2, 22), std::nullopt, std::nullopt, "HIST300", "Modern History", "Essay", "Online", "")},
+      {"Feb 25, 2027",
+       exam(formatDay(2027, 2, 25), "08:30", "10:30", "ECON120", "Microeconomics", "Final", "Room C4", "")}};
   std::vector<std::string> englishHeader = {"Date", "Time", "Code", "Course", "Type", "Room", "Notes"};
   fixtures.push_back({"exams-en", encode(drawExamTable("Examination timetable", englishHeader, english), wear, 0), {}});
   for (const ExamLine& line : english) fixtures.back().truth.push_back(line.truth);
   std::vector<ExamLine> german = {
-      {"03.03.2027", exam(formatDay(2027, 3, 3), "09:00", "11:00", "INF 1234", "Algorithmen", "Klausur", "Raum 2.14", "")},
-      {"5. März 2027", exam(formatDay(2027, 3, 5), "13:00", "14:00", "MAT2001", "Analysis II", "Klausur", "HS 1", "Taschenrechner")},
+      {"03.03.2027",
+       exam(formatDay(2027, 3, 3), "09:00", "11:00", "INF 1234", "Algorithmen", "Klausur", "Raum 2.14", "")},
+      {"5. März 2027",
+       exam(formatDay(2027, 3, 5), "13:00", "14:00", "MAT2001", "Analysis II", "Klausur", "HS 1", "Taschenrechner")},
       {"10.03.2027", exam(formatDay(2027, 3, 10), "10:00", "10:30", "PHY3100", "Physik", "Prüfung", "Raum 1.05", "")}};
   std::vector<std::string> germanHeader = {"Datum", "Zeit", "Code", "Fach", "Art", "Raum", "Bemerkungen"};
   fixtures.push_back({"exams-de", encode(drawExamTable("Prüfungsplan", germanHeader, german), wear, 1), {}});

@@ -11,8 +11,8 @@
 namespace quorvel::server::reader::testing {
 
 enum class Wear {
-  Clean,   // PNG, straight
-  Photo,   // turned a few degrees, slightly blurred, JPEG at quality 0.6
+  Clean,  // PNG, straight
+  Photo,  // turned a few degrees, slightly blurred, JPEG at quality 0.6
 };
 
 struct TimetableFixture {

@@ -14,19 +14,23 @@ View fieldsGallery(ViewContext& context) {
   State<std::string> start = context.state("start", std::string("09:30"));
   State<std::string> email = context.state("email", std::string());
   Theme& theme = Theme::shared();
-  return ScrollView(Axis::vertical, {
-             VStack(20, HorizontalAlignment::leading, {
-                 VStack({TimeField("Start", start.binding())}).accessibilityLabel("start time"),
-                 Text("Start is " + start.get()).accessibilityLabel("start value"),
-                 QuorTextField("Email", email.binding(), "you@university.edu", TextFieldOptions::Keyboard::email, "email",
-                               TextFieldOptions::Capitalization::never, !email.get().empty() && !isValidEmail(email.get()),
-                               Theme::surfaceColor(), "done", [] {}),
-                 ColorThemePicker(theme, {GridColumn{GridColumn::Kind::adaptive, 156}}),
-                 VStack({ThemePreview{theme.colorTheme(), context.environment().colorScheme}.body()})
-                     .accessibilityLabel("current preview"),
-             })
-                 .padding(20),
-         })
+  return ScrollView(Axis::vertical,
+                    {
+                        VStack(20, HorizontalAlignment::leading,
+                               {
+                                   VStack({TimeField("Start", start.binding())}).accessibilityLabel("start time"),
+                                   Text("Start is " + start.get()).accessibilityLabel("start value"),
+                                   QuorTextField("Email", email.binding(), "you@university.edu",
+                                                 TextFieldOptions::Keyboard::email, "email",
+                                                 TextFieldOptions::Capitalization::never,
+                                                 !email.get().empty() && !isValidEmail(email.get()),
+                                                 Theme::surfaceColor(), "done", [] {}),
+                                   ColorThemePicker(theme, {GridColumn{GridColumn::Kind::adaptive, 156}}),
+                                   VStack({ThemePreview{theme.colorTheme(), context.environment().colorScheme}.body()})
+                                       .accessibilityLabel("current preview"),
+                               })
+                            .padding(20),
+                    })
       .foregroundStyle(Theme::foregroundColor())
       .background(Theme::backgroundColor());
 }

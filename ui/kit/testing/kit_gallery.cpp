@@ -12,10 +12,10 @@
 #include <string>
 
 #include "platform/container/testing/temporary_container.h"
-#include "platform/ui/host/web_host.h"
 #include "platform/ui/host/serve_until_stopped.h"
-#include "platform/ui/view/view_context.h"
+#include "platform/ui/host/web_host.h"
 #include "platform/ui/testing/fixture_host_options.h"
+#include "platform/ui/view/view_context.h"
 #include "ui/kit/testing/controls_gallery.h"
 #include "ui/kit/testing/fields_gallery.h"
 #include "ui/kit/testing/marks_gallery.h"

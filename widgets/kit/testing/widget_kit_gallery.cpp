@@ -14,8 +14,8 @@
 #include "platform/runtime/clock.h"
 #include "platform/ui/host/serve_until_stopped.h"
 #include "platform/ui/host/web_host.h"
-#include "platform/ui/view/view_context.h"
 #include "platform/ui/testing/fixture_host_options.h"
+#include "platform/ui/view/view_context.h"
 #include "ui/theme/theme.h"
 #include "widgets/kit/avatars.h"
 #include "widgets/kit/item_rows.h"
@@ -40,12 +40,19 @@ std::vector<Account> people(int count) {
   std::vector<Account> accounts;
   const char* names[] = {"Ada Lovelace", "Ben Okri", "Cleo Diaz", "Dan Wu", "Eve Ross"};
   for (int index = 0; index < count; ++index)
-    accounts.push_back({.id = "gallery-" + std::to_string(index), .name = names[index % 5], .color = static_cast<SubjectColor>(index % 6)});
+    accounts.push_back({.id = "gallery-" + std::to_string(index),
+                        .name = names[index % 5],
+                        .color = static_cast<SubjectColor>(index % 6)});
   return accounts;
 }
 
 View gallery(ViewContext&) {
-  const WItem maths{.id = "maths", .kind = WItem::Kind::cls, .title = "Linear algebra", .place = "Room 2.14", .start = 540, .end = 630,
+  const WItem maths{.id = "maths",
+                    .kind = WItem::Kind::cls,
+                    .title = "Linear algebra",
+                    .place = "Room 2.14",
+                    .start = 540,
+                    .end = 630,
                     .color = Color::hex(0x34C77B)};
   WItem cancelled = maths;
   cancelled.id = "talk";
