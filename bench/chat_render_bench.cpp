@@ -98,7 +98,7 @@ private:
 
 void RenderAndDiffTheChat(benchmark::State& state) {
   ChatBench bench;
-  Environment environment = Environment::forDevice({390, 844}, false);
+  Environment environment = Environment::forDevice({390, 844}, Pointer::none);
   environment.set<AppModelKey>(bench.model.get());
   ViewTester tester([meetup = bench.meetup](ViewContext&) { return views::NavigationStack(MeetupChatView(meetup)); },
                     environment);

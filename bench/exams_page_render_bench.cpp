@@ -77,7 +77,7 @@ void timeTheExamsPage(benchmark::State& state, Iterate iterate) {
   {
     std::shared_ptr<AppModel> model = AppModel::create(settings);
     seedExams(*model, monday);
-    Environment environment = Environment::forDevice({1440, 900}, true);
+    Environment environment = Environment::forDevice({1440, 900}, Pointer::present);
     environment.set<AppModelKey>(model.get());
     ViewTester tester([](ViewContext&) { return views::ScrollView(Axis::vertical, {ExamsPage()}); }, environment);
     // The student opened the past exams: 150 rows on the page.

@@ -132,7 +132,7 @@ void RenderAndDiffTheWideDashboard(benchmark::State& state) {
     std::shared_ptr<AppModel> model = AppModel::create(settings);
     seedWeek(*model, monday);
 
-    Environment environment = Environment::forDevice({1440, 900}, true);
+    Environment environment = Environment::forDevice({1440, 900}, Pointer::present);
     environment.set<AppModelKey>(model.get());
     ViewSession session([](ViewContext&) { return TodayScreen{}.body(); }, environment);
     std::size_t bytes = 0;

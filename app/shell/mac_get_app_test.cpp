@@ -73,7 +73,7 @@ TEST_F(MacGetAppTest, TheCrossHidesTheTileForGoodWithoutOpeningThePanel) {
 TEST_F(MacGetAppTest, TheTileSitsAtTheFootOfEverySidebarAndNowhereElse) {
   ViewTester compact = shellTester(compactWindow());
   EXPECT_FALSE(compact.shows("iPhone app")) << "a tab bar has no foot";
-  ViewTester ownSidebar = shellTester(Environment::forDevice({1200, 800}, true, 17));
+  ViewTester ownSidebar = shellTester(Environment::forDevice({1200, 800}, Pointer::present, 17));
   EXPECT_TRUE(ownSidebar.shows("iPhone app"));
   ownSidebar.tap(ViewTester::text("iPhone app"));
   EXPECT_TRUE(ownSidebar.shows("Quorvel for iPhone"));

@@ -67,7 +67,8 @@ TEST_F(RootViewTest, TheWindowsProportionsChooseTheTabBarOrTheSidebar) {
       {{1024, 768}, false, true},
   };
   for (const Case& row : cases) {
-    ViewTester root = shellTester(Environment::forDevice(row.window, row.hasPointer));
+    ViewTester root =
+        shellTester(Environment::forDevice(row.window, row.hasPointer ? Pointer::present : Pointer::none));
     EXPECT_EQ(showsSidebar(root), row.wide) << row.window.width << "x" << row.window.height;
     EXPECT_EQ(showsTabBar(root), !row.wide);
     EXPECT_EQ(model->isWide.get(), row.wide);

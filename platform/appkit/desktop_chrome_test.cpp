@@ -21,7 +21,7 @@ protected:
     desktopMainWindow()->toolbar.reset();
   }
 
-  static Environment desktop() { return Environment::forDevice({1200, 800}, true); }
+  static Environment desktop() { return Environment::forDevice({1200, 800}, Pointer::present); }
   // The window as the app lays it out: the toolbar above the tracked content, the message box over it.
   static View windowLayout() {
     return views::ZStack(Alignment::top(),

@@ -44,7 +44,7 @@ protected:
   void setTime(int hour, int minute) { model->clock->setDate(pinnedDay(0, hour, minute)); }
 
   std::unique_ptr<ViewTester> show(std::function<View()> make, bool wide = false) {
-    Environment environment = wide ? Environment::forDevice({1280, 800}, true) : Environment{};
+    Environment environment = wide ? Environment::forDevice({1280, 800}, Pointer::present) : Environment{};
     environment.set<AppModelKey>(model.get());
     return std::make_unique<ViewTester>([make = std::move(make)](ViewContext&) { return make(); }, environment);
   }

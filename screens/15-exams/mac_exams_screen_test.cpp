@@ -22,7 +22,7 @@ class MacExamsScreenTest : public AppModelTest {
 protected:
   void show() {
     tester = std::make_unique<ViewTester>([this](ViewContext&) { return shownWith(MacExamsScreen(), *model, true); },
-                                          Environment::forDevice({1200, 800}, true));
+                                          Environment::forDevice({1200, 800}, Pointer::present));
   }
   static std::string contents(const std::filesystem::path& file) {
     std::ifstream stream(file, std::ios::binary);

@@ -40,7 +40,7 @@ inline bool turnUntil(const std::function<bool()>& condition, std::chrono::secon
 
 inline std::unique_ptr<ViewTester> showOn(AppModel& model, DeviceOwnerAuthentication& owner, ViewSession::RootBody body,
                                           Size window = {1280, 900}) {
-  Environment environment = Environment::forDevice(window, true);
+  Environment environment = Environment::forDevice(window, Pointer::present);
   environment.set<AppModelKey>(&model);
   environment.set<OwnerAuthenticationKey>(&owner);
   return std::make_unique<ViewTester>(std::move(body), std::move(environment));

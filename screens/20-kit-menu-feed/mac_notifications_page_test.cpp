@@ -65,7 +65,7 @@ TEST(NotifFilterTest, SectionsFollowTheStoredTodayFlagAndCountsIgnoreTheSelectio
 class MacNotificationsPageTest : public AppModelTest {
 protected:
   std::unique_ptr<ViewTester> show() {
-    Environment environment = Environment::forDevice({1280, 800}, true);
+    Environment environment = Environment::forDevice({1280, 800}, Pointer::present);
     environment.set<AppModelKey>(model.get());
     return std::make_unique<ViewTester>([](ViewContext&) { return MacNotificationsPage(); }, environment);
   }

@@ -26,7 +26,7 @@ Notif listed(std::string id, NotifType type, bool today, bool read, NotifTarget 
 class NotificationsPageTest : public AppModelTest {
 protected:
   std::unique_ptr<ViewTester> show(Size size = {390, 844}) {
-    Environment environment = Environment::forDevice(size, size.width > size.height);
+    Environment environment = Environment::forDevice(size, size.width > size.height ? Pointer::present : Pointer::none);
     environment.set<AppModelKey>(model.get());
     return std::make_unique<ViewTester>([](ViewContext&) { return NotificationsPage(); }, environment);
   }

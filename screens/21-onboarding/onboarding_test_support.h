@@ -14,7 +14,7 @@
 namespace quorvel::testing {
 
 inline std::unique_ptr<ViewTester> showWith(AppModel& model, std::function<View()> body, Size window = {1280, 900}) {
-  Environment environment = Environment::forDevice(window, true);
+  Environment environment = Environment::forDevice(window, Pointer::present);
   environment.set<AppModelKey>(&model);
   return std::make_unique<ViewTester>([body = std::move(body)](ViewContext&) { return body(); },
                                       std::move(environment));

@@ -75,8 +75,7 @@ View ExamsWidgetView::emptyState() const {
   const bool chosen = config.subjects.value && !config.subjects.value->empty();
   Views parts{WInvite(QuorGlyphKind::done, chosen ? "No more exams of these subjects" : "No exams coming up",
                       config.range.value == WExamRange::all ? "All done for now." : "Nothing in the next 30 days.",
-                      std::nullopt, std::nullopt,
-                      /*compact=*/true)};
+                      std::nullopt, std::nullopt, InviteSize::compact)};
   if (family != WidgetFamily::systemSmall && config.grades.value && !latestResults().empty())
     parts.push_back(resultsColumn());
   return HStack(14, VerticalAlignment::center, std::move(parts));
@@ -88,7 +87,7 @@ View ExamsWidgetView::body() const {
     return WInvite(QuorGlyphKind::snapExams, "Every exam, counted down",
                    small ? "Scan your exam calendar."
                          : "Scan your exam calendar (photos or a PDF) and we find the exams of your subjects.",
-                   WAction::scanExams, "Scan exam calendar", /*compact=*/small);
+                   WAction::scanExams, "Scan exam calendar", small ? InviteSize::compact : InviteSize::regular);
   const std::vector<Exam> shown = shownExams();
   if (shown.empty()) return emptyState();
   if (small) return smallLayout(shown.front(), shown);

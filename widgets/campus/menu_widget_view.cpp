@@ -174,23 +174,24 @@ std::string MenuWidgetView::schoolText() const {
 
 View MenuWidgetView::prompt() const {
   const bool compact = family == WidgetFamily::systemSmall;
+  const InviteSize size = compact ? InviteSize::compact : InviteSize::regular;
   const WMenuCache& menu = entry.data->menu;
   switch (menu.access) {
     case WMenuCache::Access::unavailable:
       return WInvite(QuorGlyphKind::menu, "Cafeteria menu",
                      compact ? "Only some universities." : "Only works with some universities, not all.", std::nullopt,
-                     std::nullopt, compact);
+                     std::nullopt, size);
     case WMenuCache::Access::unverified: {
       const std::string school = menu.schoolName.empty() ? "school" : menu.schoolName;
       return WInvite(QuorGlyphKind::menu, "Today's menu, right here",
                      compact ? "Verify your school email."
                              : "Confirm your " + school + " email in Quorvel to see the cafeteria menu.",
-                     WAction::menu, "Verify my email", compact);
+                     WAction::menu, "Verify my email", size);
     }
     case WMenuCache::Access::available: break;
   }
   return WInvite(QuorGlyphKind::menu, "No menu yet", "The cafeteria posts the week's menu on Mondays.", std::nullopt,
-                 std::nullopt, compact);
+                 std::nullopt, size);
 }
 
 View MenuWidgetView::smallLayout(const Day& day) const {

@@ -130,7 +130,7 @@ View WAvatar(const Account& acc, double size) {
   });
 }
 
-View WAvatarStack(const std::vector<Account>& people, double size, std::int64_t max, bool showMore) {
+View WAvatarStack(const std::vector<Account>& people, double size, std::int64_t max, MoreBadge showMore) {
   const std::size_t shown = std::min(people.size(), static_cast<std::size_t>(std::max<std::int64_t>(max, 0)));
   Views row;
   for (std::size_t index = 0; index < shown; ++index) {
@@ -138,7 +138,7 @@ View WAvatarStack(const std::vector<Account>& people, double size, std::int64_t 
     ringed(avatar).zIndex(10 - static_cast<double>(index)).id(people[index].id);
     row.push_back(std::move(avatar));
   }
-  if (showMore && people.size() > shown) {
+  if (showMore == MoreBadge::shown && people.size() > shown) {
     View badge =
         Text("+" + std::to_string(people.size() - shown)).font(Font::system(size * 0.32, FontWeight::semibold));
     badge.foregroundStyle(Theme::mutedColor())

@@ -5,7 +5,7 @@
 // "+n" badge for the people left out. The widgets only read the photo files, off the main
 // queue: a photo not decoded before shows the initials until it has been read.
 //
-//   WAvatarStack(entry.friendAccounts(), 20, 3, /*showMore=*/true)
+//   WAvatarStack(entry.friendAccounts(), 20, 3, MoreBadge::shown)
 
 #include <cstdint>
 #include <string>
@@ -19,9 +19,12 @@
 namespace quorvel {
 
 View WAvatar(const Account& acc, double size);
+// Whether a stack ends in a badge counting the people it leaves out.
+enum class MoreBadge : std::uint8_t { hidden, shown };
+
 // The first `max` of `people` (0 or more), each over the one to its right, and with
-// `showMore` a badge counting the rest.
-View WAvatarStack(const std::vector<Account>& people, double size, std::int64_t max, bool showMore);
+// `showMore` shown a badge counting the rest.
+View WAvatarStack(const std::vector<Account>& people, double size, std::int64_t max, MoreBadge showMore);
 
 // The photo `fileName` of the app-group folder, its longer side at most `maxPixelSize`
 // pixels; null when there is no file, no modification date or no picture in it. The 24

@@ -159,10 +159,13 @@ TEST_F(AvatarsTest, TheStackShowsAtMostMaxAvatarsAndCountsTheRest) {
   const struct Case {
     int people;
     std::int64_t max;
-    bool showMore;
+    MoreBadge showMore;
     std::size_t avatars;
     std::string badge;
-  } cases[] = {{5, 3, true, 3, "+2"}, {5, 3, false, 3, ""}, {3, 3, true, 3, ""}, {4, 0, true, 0, "+4"}};
+  } cases[] = {{5, 3, MoreBadge::shown, 3, "+2"},
+               {5, 3, MoreBadge::hidden, 3, ""},
+               {3, 3, MoreBadge::shown, 3, ""},
+               {4, 0, MoreBadge::shown, 0, "+4"}};
   for (const Case& testCase : cases) {
     ViewTester tester =
         drawn([&] { return WAvatarStack(people(testCase.people), 20, testCase.max, testCase.showMore); });
@@ -186,7 +189,7 @@ TEST_F(AvatarsTest, TheStackShowsAtMostMaxAvatarsAndCountsTheRest) {
 }
 
 TEST_F(AvatarsTest, TheBadgeIsAThirdOfTheSizeOnTheElevatedColour) {
-  ViewTester tester = drawn([&] { return WAvatarStack(people(4), 25, 1, true); });
+  ViewTester tester = drawn([&] { return WAvatarStack(people(4), 25, 1, MoreBadge::shown); });
   const Node& badge = *textNode(tester, "+3").node;
   EXPECT_EQ(badge.style.font, Font::system(8, FontWeight::semibold));
   EXPECT_EQ(*badge.style.foreground, Fill(Theme::mutedColor()));

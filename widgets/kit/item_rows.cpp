@@ -83,14 +83,14 @@ View trailingAccessory(const WItem& item, std::optional<int> now, double size, c
     std::vector<Account> people;
     for (std::size_t index = 0; index < std::min<std::size_t>(item.people.size(), 3); ++index)
       people.push_back(personAccount(item.people[index].id, item.people[index].name));
-    return WAvatarStack(people, 1.45 * size, 2, true);
+    return WAvatarStack(people, 1.45 * size, 2, MoreBadge::shown);
   }
   return EmptyView();
 }
 
 }  // namespace
 
-View WItemStripe(const WItem& item, double height, bool faded) {
+View WItemStripe(const WItem& item, double height, ItemTiming faded) {
   return Component([item, height, faded](ViewContext& context) {
     View stripe;
     switch (item.kind) {
@@ -106,7 +106,7 @@ View WItemStripe(const WItem& item, double height, bool faded) {
       default: stripe = Capsule().fill(item.color).frame({.width = 3, .height = height}); break;
     }
     stripe.widgetAccentable(item.kind == WItem::Kind::meetup);
-    return stripe.opacity(struck(item) || faded ? 0.35 : 1);
+    return stripe.opacity(struck(item) || faded == ItemTiming::past ? 0.35 : 1);
   });
 }
 
@@ -114,7 +114,7 @@ View WItemRow(const WItem& item, std::optional<int> now, double size, WItemRowPa
   return Component([item, now, size, parts](ViewContext& context) {
     const auto [timeColumn, showPlace, accessory] = parts;
     const DynamicColor& accent = wAccent(context.environment());
-    Views row{WItemStripe(item, 2.2 * size, past(item, now))};
+    Views row{WItemStripe(item, 2.2 * size, past(item, now) ? ItemTiming::past : ItemTiming::current)};
     if (timeColumn) {
       View time = Text(item.start ? clockText(*item.start) : "All day")
                       .font(Font::system(item.start ? size - 1 : size - 3, FontWeight::semibold).monospacedDigit());

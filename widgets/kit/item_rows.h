@@ -6,11 +6,12 @@
 // two items, a thin bar of the busy time inside a window of the day, and a small tile of a
 // weekday over a day number. Minutes count from midnight.
 //
-//   WItemRow(item, entry.wholeMinute(), 13, /*timeColumn=*/true, /*showPlace=*/true, /*accessory=*/true)
+//   WItemRow(item, entry.wholeMinute(), 13, {.showPlace = false})
 //   WGapRow(600, 690, 13)                                      // "1h 30m free   10:00 – 11:30"
 //   WBusyBar(entry.myBusyIntervals(date), 480, 1200, Theme::mutedColor(), 6)
 //   WDateTile(date, std::nullopt, 34, /*muted=*/false)
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,11 @@
 
 namespace quorvel {
 
-// `faded`: the item lies in the past. Struck or faded items are drawn at 35 %.
-View WItemStripe(const WItem& item, double height, bool faded);
+// Whether an item lies in the past, which fades its stripe.
+enum class ItemTiming : std::uint8_t { current, past };
+
+// Struck items and items in the past are drawn at 35 %.
+View WItemStripe(const WItem& item, double height, ItemTiming faded);
 // What a row shows beside the item's stripe and title.
 struct WItemRowParts {
   bool timeColumn = true;  // the start time in a column of its own

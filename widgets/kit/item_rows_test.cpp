@@ -241,7 +241,7 @@ TEST_F(ItemRowTest, StripesByKind) {
   for (const Case& testCase : cases) {
     WItem item = classItem();
     item.kind = testCase.kind;
-    ViewTester tester = drawn([&] { return WItemStripe(item, 28.6, false); });
+    ViewTester tester = drawn([&] { return WItemStripe(item, 28.6, ItemTiming::current); });
     const ResolvedNode& shape = stripe(tester);
     EXPECT_EQ(shape.node->style.placement().width, testCase.width);
     EXPECT_EQ(shape.node->style.placement().height, 28.6);

@@ -82,7 +82,8 @@ View WActionCapsule(WAction action, std::optional<std::string> text, double heig
 }
 
 View WInvite(QuorGlyphKind glyph, std::string title, std::string subtitle, std::optional<WAction> action,
-             std::optional<std::string> actionText, bool compact) {
+             std::optional<std::string> actionText, InviteSize size) {
+  const bool compact = size == InviteSize::compact;
   return Component([=](ViewContext& context) {
     const DynamicColor& accent = wAccent(context.environment());
     const double glyphSide = compact ? 22 : 26;

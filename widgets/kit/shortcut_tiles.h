@@ -7,8 +7,9 @@
 //   WActionTile(WAction::scanEvent, 46, Caption::shown, 0.5)
 //   WAnswerButtons(AnswerMeetupIntent(meetup.id, true), AnswerMeetupIntent(meetup.id, false), 30, Caption::hidden)
 //   WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the evening", WAction::newEvent, std::nullopt,
-//   /*compact=*/false)
+//           InviteSize::regular)
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,10 +35,13 @@ View WActionTile(WAction action, double size, Caption title, double glyphShare);
 // A capsule in the accent with the action's glyph and `text` (absent: the short title),
 // opening the app like the tile.
 View WActionCapsule(WAction action, std::optional<std::string> text, double height);
+// A compact prompt is smaller and leaves its action out.
+enum class InviteSize : std::uint8_t { regular, compact };
+
 // A prompt at the bottom leading corner of its space: the glyph in a tinted circle, a
 // title, a subtitle and, unless `compact`, a capsule for `action`.
 View WInvite(QuorGlyphKind glyph, std::string title, std::string subtitle, std::optional<WAction> action,
-             std::optional<std::string> actionText, bool compact);
+             std::optional<std::string> actionText, InviteSize compact);
 
 // The decline button on the left performs `no`, the confirm button on the right `yes`;
 // each is `size` tall, and round when their words are hidden.

@@ -121,20 +121,20 @@ TEST_F(ShortcutTilesTest, ACapsuleShowsItsTextOrTheShortTitleOnTheAccent) {
 
 TEST_F(ShortcutTilesTest, AnInvitationEndsWithItsCapsuleOnlyWhenFullAndGivenAnAction) {
   const struct Case {
-    bool compact;
+    InviteSize size;
     std::optional<WAction> action;
     bool capsule;
     double title, subtitle, circle;
     int subtitleLines;
   } cases[] = {
-      {false, WAction::newEvent, true, 16, 12, 48, 3},
-      {true, WAction::newEvent, false, 15, 11, 42, 2},
-      {false, std::nullopt, false, 16, 12, 48, 3},
+      {InviteSize::regular, WAction::newEvent, true, 16, 12, 48, 3},
+      {InviteSize::compact, WAction::newEvent, false, 15, 11, 42, 2},
+      {InviteSize::regular, std::nullopt, false, 16, 12, 48, 3},
   };
   for (const Case& testCase : cases) {
     ViewTester tester = drawn([&] {
       return WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the free evening", testCase.action,
-                     "Plan something", testCase.compact);
+                     "Plan something", testCase.size);
     });
     EXPECT_EQ(tester.shows("Plan something"), testCase.capsule);
     const Node& title = *textNode(tester, "Nothing planned").node;

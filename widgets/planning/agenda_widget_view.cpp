@@ -123,7 +123,8 @@ View AgendaWidgetView::body() const {
   if (blocks.empty()) {
     Views parts{WInvite(QuorGlyphKind::calendar, "Nothing planned",
                         "Your " + lowered(rangeText(range)) + " are clear. Snap a poster or a ticket to add an event.",
-                        large ? std::optional(WAction::scanEvent) : std::nullopt, "Event from a photo", !large)};
+                        large ? std::optional(WAction::scanEvent) : std::nullopt, "Event from a photo",
+                        large ? InviteSize::regular : InviteSize::compact)};
     if (!large)
       parts.push_back(VStack(8, HorizontalAlignment::center,
                              {WActionTile(WAction::scanEvent, 46, Caption::shown, 0.5),

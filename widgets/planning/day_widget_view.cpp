@@ -219,7 +219,8 @@ View DayWidgetView::lookAheadBlock(const std::optional<PlannedDay>& day) const {
       const WItem& item = day->items[i];
       View line = Text(dayStartText(item) + "  " + item.title).font(Font::system(12, FontWeight::medium)).lineLimit(1);
       lines.push_back(
-          HStack(7, VerticalAlignment::center, {WItemStripe(item, 16, false), std::move(line)}).id(item.id));
+          HStack(7, VerticalAlignment::center, {WItemStripe(item, 16, ItemTiming::current), std::move(line)})
+              .id(item.id));
     }
   } else {
     lines.push_back(dayMuted("Nothing planned in the next two weeks.", 12));
@@ -266,8 +267,8 @@ View DayWidgetView::focusRow(const WItem& item) const {
                   .font(Font::system(11, FontWeight::medium).monospacedDigit())
                   .foregroundStyle(Theme::mutedColor())
                   .lineLimit(1);
-  Views row{WItemStripe(item, 30, false), VStack(1, HorizontalAlignment::leading, {std::move(title), std::move(line)}),
-            Spacer(0)};
+  Views row{WItemStripe(item, 30, ItemTiming::current),
+            VStack(1, HorizontalAlignment::leading, {std::move(title), std::move(line)}), Spacer(0)};
   if (const std::optional<int> now = nowMinute(); now && item.start && item.end) {
     const bool started = *now >= *item.start;
     const double target = started ? *item.end : *item.start;
@@ -388,7 +389,7 @@ View DayWidgetView::largeListBody(double height) const {
       View title =
           Text(item.title).font(Font::system(14, FontWeight::medium)).foregroundStyle(Theme::mutedColor()).lineLimit(1);
       stack.push_back(HStack(11, VerticalAlignment::center,
-                             {WItemStripe(item, 24, true), std::move(time), std::move(title), Spacer(0)})
+                             {WItemStripe(item, 24, ItemTiming::past), std::move(time), std::move(title), Spacer(0)})
                           .frame({.height = 42})
                           .id(item.id));
     }
@@ -404,7 +405,8 @@ View DayWidgetView::largeList() const {
 
 View DayWidgetView::invite() const {
   return WInvite(QuorGlyphKind::snapTimetable, "Your day, at a glance", "Snap your timetable and it shows up here.",
-                 WAction::scanSchedule, "Snap timetable", family == WidgetFamily::systemSmall);
+                 WAction::scanSchedule, "Snap timetable",
+                 family == WidgetFamily::systemSmall ? InviteSize::compact : InviteSize::regular);
 }
 
 View DayWidgetView::body() const {

@@ -230,8 +230,8 @@ View MonthWidgetView::body() const {
                  .padding(Edges::top, 1),
              VStack(7, HorizontalAlignment::leading, std::move(rows)).padding(Edges::top, 8), Spacer(0)};
   } else {
-    right = {
-        WInvite(QuorGlyphKind::calendar, "A clear month", "Nothing planned yet.", std::nullopt, std::nullopt, true)};
+    right = {WInvite(QuorGlyphKind::calendar, "A clear month", "Nothing planned yet.", std::nullopt, std::nullopt,
+                     InviteSize::compact)};
   }
   View panel = VStack(0, HorizontalAlignment::leading, std::move(right));
   panel.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});

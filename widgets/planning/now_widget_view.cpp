@@ -293,7 +293,7 @@ View NowWidgetView::smallDone() const {
 
 View NowWidgetView::smallItemPeoplePanel(const WItem& item, const WMeetup& found) const {
   Views parts;
-  if (!item.people.empty()) parts.push_back(WAvatarStack(nowAccountsOf(item), 20, 2, false));
+  if (!item.people.empty()) parts.push_back(WAvatarStack(nowAccountsOf(item), 20, 2, MoreBadge::hidden));
   if (const std::optional<std::string> chat = entry.chatPreview(found))
     parts.push_back(WPanelText(*chat, "Latest in the chat"));
   else if (!item.people.empty()) parts.push_back(WPanelText(joinedNames(nowFirstNames(item)), "Going"));
@@ -305,7 +305,7 @@ View NowWidgetView::smallItemTimePanel(const WItem& item, bool started, int star
   View text = config.notes.value && !item.note.empty() ? WPanelText(item.note, "Your note")
               : started                                ? WPanelText(item.timeText(), "On now")
                                                        : WPanelText(item.timeText(), "Starts at " + clockOf(start));
-  return WSmallPanel(38, 38, {WItemStripe(item, 24, false), std::move(text)});
+  return WSmallPanel(38, 38, {WItemStripe(item, 24, ItemTiming::current), std::move(text)});
 }
 
 View NowWidgetView::smallItem(const WItem& item) const {
@@ -378,7 +378,7 @@ View NowWidgetView::freeNext(const std::vector<FriendNow>& friends, const std::o
   if (!friends.empty()) {
     std::vector<Account> accounts;
     for (const FriendNow& each : friends) accounts.push_back(each.acc);
-    Views column{WCaption("Free with you"), WAvatarStack(accounts, 28, 3, true).padding(Edges::top, 7),
+    Views column{WCaption("Free with you"), WAvatarStack(accounts, 28, 3, MoreBadge::shown).padding(Edges::top, 7),
                  nowBold(friendsFreeSentence(friends), 13).lineLimit(2).minimumScaleFactor(0.85).padding(Edges::top, 7),
                  Spacer(2)};
     if (next) column.push_back(WMeta("arrow.right", next->subject, 11));
@@ -406,7 +406,7 @@ View NowWidgetView::itemDetails(const WItem& item, int end) const {
   if (!item.place.empty()) column.push_back(WMeta("mappin", item.place, 11).padding(Edges::top, 3));
   column.push_back(Spacer(4));
   if (const std::optional<WMeetup> found = meetup(item)) {
-    if (!item.people.empty()) column.push_back(WAvatarStack(nowAccountsOf(item), 24, 3, true));
+    if (!item.people.empty()) column.push_back(WAvatarStack(nowAccountsOf(item), 24, 3, MoreBadge::shown));
     std::optional<std::string> line = entry.chatPreview(*found);
     if (!line && !item.people.empty()) line = "with " + joinedNames(nowFirstNames(item));
     if (line) column.push_back(nowMuted(*line, 11).lineLimit(2).padding(Edges::top, 5));
@@ -464,7 +464,7 @@ View NowWidgetView::smallCalendarDone(const std::optional<LookAhead>& lookAhead)
     const std::string time = first.start ? clockOf(*first.start) : "All day";
     panel = WSmallPanel(
         38, 38,
-        {WItemStripe(first, 24, false),
+        {WItemStripe(first, 24, ItemTiming::current),
          WPanelText(first.title, dayLabel(entry, lookAhead->offset, WeekdayName::abbreviated) + " \u00b7 " + time)});
   }
   return nowFullWidget({WLabel("Calendar"), WHero("Clear", "today", 28), WSmallDetail("Nothing else planned"),

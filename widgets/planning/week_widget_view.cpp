@@ -90,7 +90,7 @@ View WeekWidgetView::body() const {
   if (entry.data->classes.empty())
     return WInvite(QuorGlyphKind::snapTimetable, "Your week in one look",
                    "Snap your timetable and it appears here, to scale.", WAction::scanSchedule, "Snap timetable",
-                   small);
+                   small ? InviteSize::compact : InviteSize::regular);
   const bool next = showsNextWeek(config.week.value);
   WeekGrid grid{.entry = entry,
                 .labels = false,

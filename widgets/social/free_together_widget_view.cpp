@@ -127,9 +127,10 @@ View FreeTogetherWidgetView::body() const {
                         {WActionTile(WAction::myCode, 44, Caption::shown, 0.5),
                          WActionTile(WAction::scanCode, 44, Caption::shown, 0.5)});
     tiles.frame({.width = 70});
-    return HStack(14, VerticalAlignment::center,
-                  {WInvite(QuorGlyphKind::together, card->first, card->second, std::nullopt, std::nullopt, true),
-                   std::move(tiles)});
+    return HStack(
+        14, VerticalAlignment::center,
+        {WInvite(QuorGlyphKind::together, card->first, card->second, std::nullopt, std::nullopt, InviteSize::compact),
+         std::move(tiles)});
   }
   View layout = family == WidgetFamily::systemLarge ? largeLayout() : mediumLayout();
   return layout.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});

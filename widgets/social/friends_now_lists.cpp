@@ -73,7 +73,7 @@ Views smallFreeNowList(const FriendsWidgetView& view, const std::vector<FriendNo
 
 Views mediumNowLayout(const FriendsWidgetView& view, const std::vector<Account>& accounts) {
   Views left{friendsHeading(view)};
-  if (!accounts.empty()) left.push_back(WAvatarStack(accounts, 30, 3, true).padding(Edges::top, 8));
+  if (!accounts.empty()) left.push_back(WAvatarStack(accounts, 30, 3, MoreBadge::shown).padding(Edges::top, 8));
   left.push_back(columnSpacer(6));
   View sentence = Text(view.chosenFriends().empty() ? "New friend request" : view.freeSummary())
                       .font(Font::system(14, FontWeight::semibold));

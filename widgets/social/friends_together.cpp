@@ -111,7 +111,8 @@ Views smallTogetherSection(const FriendsWidgetView& view, const std::optional<Co
   const std::string with = friends.size() == 1 ? "You and " + friends.front().firstName()
                                                : "You and " + std::to_string(friends.size()) + " friends";
   return {WLabel("Free together", std::nullopt, std::nullopt, 0), hero.padding(Edges::top, 2), WSmallDetail(detail),
-          columnSpacer(6), WSmallPanel(38, 40, {WAvatarStack(friends, 20, 3, true), WPanelText(with, "All free")})};
+          columnSpacer(6),
+          WSmallPanel(38, 40, {WAvatarStack(friends, 20, 3, MoreBadge::shown), WPanelText(with, "All free")})};
 }
 
 Views mediumTogetherSection(const FriendsWidgetView& view, const std::optional<CommonFree>& window) {

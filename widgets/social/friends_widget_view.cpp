@@ -83,7 +83,7 @@ View FriendsWidgetView::body() const {
   if (entry.data->friendIDs.empty() && !showsRequest()) {
     Views parts{WInvite(QuorGlyphKind::friends, "See when friends are free",
                         small ? "Add a friend to start." : "Show your QR code to a friend, or scan theirs.",
-                        std::nullopt, std::nullopt, small)};
+                        std::nullopt, std::nullopt, small ? InviteSize::compact : InviteSize::regular)};
     if (!small)
       parts.push_back(VStack(8, HorizontalAlignment::center,
                              {WActionTile(WAction::myCode, 44, Caption::shown, 0.5),
@@ -94,7 +94,7 @@ View FriendsWidgetView::body() const {
   if (entry.data->paused)
     return WInvite(QuorGlyphKind::friends, "Sharing paused",
                    "Your friends can't see your schedule, and you can't compare. Resume in Quorvel.", std::nullopt,
-                   std::nullopt, small);
+                   std::nullopt, small ? InviteSize::compact : InviteSize::regular);
 
   const auto filling = [](View stack) {
     return stack.frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading()});

@@ -112,7 +112,7 @@ View MeetupsWidgetView::smallPlanCard(bool started, std::int64_t unread, const W
     caption = started ? "Till " + clockText(meetup.end()) : "Going";
   }
   Views panel;
-  if (!going.empty()) panel.push_back(WAvatarStack(going, 20, 2, false));
+  if (!going.empty()) panel.push_back(WAvatarStack(going, 20, 2, MoreBadge::hidden));
   panel.push_back(WPanelText(title, caption));
   return filling(VStack(0, HorizontalAlignment::leading,
                         {WLabel(started ? "On now" : "Meetup", std::nullopt, std::nullopt, unread), std::move(figure),
@@ -121,7 +121,7 @@ View MeetupsWidgetView::smallPlanCard(bool started, std::int64_t unread, const W
 
 View MeetupsWidgetView::planSummaryColumn(const WMeetup& meetup, const std::vector<Account>& going) const {
   Views people;
-  if (!going.empty()) people.push_back(WAvatarStack(going, 24, 3, true));
+  if (!going.empty()) people.push_back(WAvatarStack(going, 24, 3, MoreBadge::shown));
   View coming = Text(comingText(meetup)).font(Font::system(11.5, FontWeight::medium));
   coming.foregroundStyle(Theme::mutedColor()).lineLimit(1);
   people.push_back(std::move(coming));

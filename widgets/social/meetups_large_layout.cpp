@@ -32,7 +32,7 @@ View caption(std::string text) { return WCaption(std::move(text)).padding(EdgeIn
 
 View planTrailing(const std::vector<Account>& going, std::int64_t unread, const DynamicColor& accent) {
   Views layers;
-  if (!going.empty()) layers.push_back(WAvatarStack(going, 24, 2, true));
+  if (!going.empty()) layers.push_back(WAvatarStack(going, 24, 2, MoreBadge::shown));
   if (unread >= 1) {
     View bubble = Text(std::to_string(unread))
                       .font(Font::system(9, FontWeight::bold))
@@ -126,14 +126,14 @@ View MeetupsWidgetView::largeLayout(const std::vector<WMeetup>& invitations, con
 View MeetupsWidgetView::largeEmptyState(const std::vector<Account>& free) const {
   Views parts{fillingSpace(8), WInvite(QuorGlyphKind::meet, "No plans yet",
                                        "Find a time when your friends are free and invite them in a tap.",
-                                       WAction::meet, "Invite to meet", false)};
+                                       WAction::meet, "Invite to meet", InviteSize::regular)};
   if (!free.empty()) {
     View names = Text(namesOf(free)).font(Font::system(13, FontWeight::semibold)).lineLimit(2);
     parts.push_back(WDivider(0).padding(Edges::vertical, 12));
     parts.push_back(WCaption("Free right now"));
-    parts.push_back(
-        HStack(10, VerticalAlignment::center, {WAvatarStack(free, 30, 4, true), std::move(names), Spacer(0)})
-            .padding(Edges::top, 6));
+    parts.push_back(HStack(10, VerticalAlignment::center,
+                           {WAvatarStack(free, 30, 4, MoreBadge::shown), std::move(names), Spacer(0)})
+                        .padding(Edges::top, 6));
   }
   return VStack(0, HorizontalAlignment::leading, std::move(parts));
 }
@@ -147,7 +147,8 @@ std::string MeetupsWidgetView::emptySubtitle(const std::vector<Account>& freeAcc
 View MeetupsWidgetView::emptyState(const std::vector<Account>& freeAccounts, bool compact) const {
   Views parts{WInvite(QuorGlyphKind::meet,
                       config.show.value == WMeetupShow::waiting ? "No invitations" : "No plans yet",
-                      emptySubtitle(freeAccounts, compact), std::nullopt, std::nullopt, compact)};
+                      emptySubtitle(freeAccounts, compact), std::nullopt, std::nullopt,
+                      compact ? InviteSize::compact : InviteSize::regular)};
   if (!compact)
     parts.push_back(VStack(8, HorizontalAlignment::center,
                            {WActionTile(WAction::meet, 44, Caption::shown, 0.5),

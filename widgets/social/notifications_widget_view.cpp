@@ -91,7 +91,7 @@ View AtAGlanceWidgetView::body() const {
       parts.push_back(
           HStack(8, VerticalAlignment::center,
                  {WInvite(QuorGlyphKind::done, "All caught up", "Nothing new. Requests and invitations show up here.",
-                          std::nullopt, std::nullopt, true),
+                          std::nullopt, std::nullopt, InviteSize::compact),
                   Spacer(0)})
               .padding(Edges::top, 8));
     } else {

@@ -39,9 +39,9 @@ void ShellTest::TearDown() {
   AppModelTest::TearDown();
 }
 
-Environment ShellTest::compactWindow() { return Environment::forDevice({820, 900}, false); }
+Environment ShellTest::compactWindow() { return Environment::forDevice({820, 900}, Pointer::none); }
 
-Environment ShellTest::wideWindow() { return Environment::forDevice({1200, 800}, true); }
+Environment ShellTest::wideWindow() { return Environment::forDevice({1200, 800}, Pointer::present); }
 
 ViewTester ShellTest::rootTester(Environment environment) {
   return ViewTester(

@@ -176,7 +176,8 @@ ViewSession::Outcome ViewSession::handle(const UiEvent& event) {
     return {};
   }
   if (event.kind == UiEventKind::device) {
-    Environment device = Environment::forDevice(event.size, event.hasPointer, currentEnvironment.systemVersion);
+    Environment device = Environment::forDevice(event.size, event.hasPointer ? Pointer::present : Pointer::none,
+                                                currentEnvironment.systemVersion);
     device.colorScheme = event.dark ? ColorScheme::dark : ColorScheme::light;
     device.reduceMotion = event.reduceMotion;
     device.windowFullScreen = event.fullScreen;

@@ -2,11 +2,12 @@
 
 namespace quorvel {
 
-Environment Environment::forDevice(Size windowSize, bool hasPointer, int systemVersion) {
+Environment Environment::forDevice(Size windowSize, Pointer pointer, int systemVersion) {
   Environment environment;
   environment.windowSize = windowSize;
   environment.isWide = windowSize.width > windowSize.height;
-  environment.idiom = hasPointer ? Idiom::desktop : (environment.isWide ? Idiom::tablet : Idiom::phone);
+  environment.idiom =
+      pointer == Pointer::present ? Idiom::desktop : (environment.isWide ? Idiom::tablet : Idiom::phone);
   environment.systemVersion = systemVersion;
   return environment;
 }

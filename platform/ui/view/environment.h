@@ -33,6 +33,8 @@ enum class WidgetFamily : std::uint8_t {
   accessoryRectangular,
   accessoryInline
 };
+// Whether the device has a pointer (a mouse or trackpad), which makes it a desktop.
+enum class Pointer : std::uint8_t { none, present };
 enum class DynamicTypeSize : std::uint8_t { xSmall, small, medium, large, xLarge, xxLarge, xxxLarge };
 
 // The platform version the layer behaves as. Both sides of every version test are
@@ -64,7 +66,7 @@ struct Environment {
   ColorTraits colorTraits() const { return {colorScheme, standardThemeTrait}; }
 
   // Wide means wider than tall; a pointer means the desktop idiom.
-  static Environment forDevice(Size windowSize, bool hasPointer, int systemVersion = defaultSystemVersion);
+  static Environment forDevice(Size windowSize, Pointer pointer, int systemVersion = defaultSystemVersion);
 
   template <class Key>
   const typename Key::Value& value() const {

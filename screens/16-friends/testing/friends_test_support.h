@@ -47,7 +47,7 @@ protected:
   }
 
   std::unique_ptr<ViewTester> show(std::function<View()> make, bool wide = false) {
-    Environment environment = wide ? Environment::forDevice({1400, 900}, true) : Environment{};
+    Environment environment = wide ? Environment::forDevice({1400, 900}, Pointer::present) : Environment{};
     environment.set<AppModelKey>(model.get());
     return std::make_unique<ViewTester>([make = std::move(make)](ViewContext&) { return make(); }, environment);
   }

@@ -23,7 +23,7 @@ namespace quorvel::testing {
 inline std::unique_ptr<ViewTester> showProfileView(AppModel& model, ViewSession::RootBody body,
                                                    std::vector<std::string>* opened = nullptr,
                                                    Size window = {390, 844}) {
-  Environment environment = Environment::forDevice(window, false);
+  Environment environment = Environment::forDevice(window, Pointer::none);
   environment.set<AppModelKey>(&model);
   if (opened) environment.openURL = [opened](const std::string& url) { opened->push_back(url); };
   return std::make_unique<ViewTester>(std::move(body), std::move(environment));

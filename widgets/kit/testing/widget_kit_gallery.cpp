@@ -100,16 +100,16 @@ View gallery(ViewContext&) {
                })),
       specimen("Avatars", 170, 170,
                VStack(10, HorizontalAlignment::leading, {
-                   WAvatarStack(people(5), 20, 3, true),
+                   WAvatarStack(people(5), 20, 3, MoreBadge::shown),
                    WAvatar(people(1)[0], 40),
                    WDateTile(Date::fromUnixSeconds(1'741'600'000), std::nullopt, 40, false),
                })),
       specimen("Empty", 170, 170,
                WEmpty("calendar", "Nothing planned", "Enjoy the free day, or plan something with friends", true)),
       specimen("Glass", 170, 170, WClassGlass(Color::hex(0x3D9BFF), 16)),
-      specimen(
-          "Invite", 170, 170,
-          WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the free evening", WAction::newEvent, "Plan", false)),
+      specimen("Invite", 170, 170,
+               WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the free evening", WAction::newEvent, "Plan",
+                       InviteSize::regular)),
       specimen("Tiles", 170, 170,
                VStack(10, HorizontalAlignment::leading, {
                    HStack(8, VerticalAlignment::top,
