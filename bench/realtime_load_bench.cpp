@@ -79,11 +79,24 @@ struct ClassWrites {
   std::vector<std::string> uncertain;
 };
 
+// An acknowledged write and the students owed its change.
+struct Owed {
+  Clock::time_point sent;
+  std::string table;
+  std::vector<size_t> recipients;
+};
+
 struct Figures {
   std::vector<double> requests;    // milliseconds
   std::vector<double> deliveries;  // milliseconds
   long errors = 0;
   long expectedDeliveries = 0;
+  // By marker; and the changes each student received, by (marker, student).
+  std::map<std::string, Owed> owed;
+  std::map<std::pair<std::string, size_t>, int> received;
+  // Per student, what happened to its socket and channels, for the missed deliveries' report.
+  std::vector<std::vector<std::pair<Clock::time_point, std::string>>> channelEvents;
+  Clock::time_point databaseStopped, databaseStarted;
   long unavailable = 0;  // 503 answers
   long reconnects = 0;   // sockets opened again after they closed
   long joinsRetried = 0;
@@ -164,7 +177,9 @@ public:
         chatPercent(chatPercent),
         restart(restart),
         sockets(this->students.size()),
-        joinsAnsweredOf(this->students.size()) {}
+        joinsAnsweredOf(this->students.size()) {
+    figures.channelEvents.resize(this->students.size());
+  }
 
   Figures run() {
     warmUpEnd = Clock::now() + std::chrono::seconds(10);  // to connect and join
@@ -174,9 +189,11 @@ public:
     if (restart.at.count() > 0)
       operatorAtWork = std::thread([this] {
         std::this_thread::sleep_until(warmUpEnd + restart.at);
+        figures.databaseStopped = Clock::now();
         localPostgres("stop");
         std::this_thread::sleep_for(restart.down);
         localPostgres("start");
+        figures.databaseStarted = Clock::now();
       });
     context.run();
     if (operatorAtWork.joinable()) operatorAtWork.join();
@@ -258,11 +275,13 @@ private:
         // Closed under the student while the run goes on: open it again, as the app does.
         if (Clock::now() >= end) co_return;
         ++figures.reconnects;
+        figures.channelEvents[index].emplace_back(Clock::now(), "socket closed: " + error.message());
         buffer.clear();
         while (Clock::now() < end) {
           co_await pause(std::chrono::seconds(1));
           try {
             sockets[index] = co_await openSocket(index);
+            figures.channelEvents[index].emplace_back(Clock::now(), "socket opened again");
             break;
           } catch (const std::exception&) {
           }
@@ -274,6 +293,9 @@ private:
       if (!message.is_object()) continue;
       if (message["event"] == "phx_reply" && message["topic"] != "phoenix") {
         ++figures.joinsAnswered;
+        figures.channelEvents[index].emplace_back(
+            Clock::now(), message.value("topic", "") + " " + message["payload"].value("status", "") + " " +
+                              message["payload"]["response"].value("reason", ""));
         // A refused join is sent again; its student begins once it is in.
         if (message["payload"]["status"] == "ok") ++joinsAnsweredOf[index];
         if (Clock::now() >= warmUpEnd) ++figures.joinsAnsweredLate;
@@ -293,6 +315,7 @@ private:
       if (marker.rfind("t:", 0) != 0) continue;
       Clock::time_point sent{Clock::duration(std::stoll(marker.substr(2)))};
       figures.deliveries.push_back(millisecondsSince(sent));
+      ++figures.received[{marker, index}];
     }
   }
 
@@ -313,9 +336,10 @@ private:
       timer.expires_after(std::chrono::milliseconds(think(random)));
       co_await timer.async_wait(asio::use_awaitable);
       http::request<http::string_body> request;
+      Owed owed;
       const int pick = choice(random);
       const auto start = Clock::now();
-      const std::string marker = "t:" + std::to_string(ticks(start));
+      const std::string marker = "t:" + std::to_string(ticks(start)) + ":" + std::to_string(index);
       const bool write = pick < writePercent, chat = !write && pick < writePercent + chatPercent;
       const std::string& classId = self.classes[static_cast<size_t>(pick) % self.classes.size()];
       if (!write && !chat) {
@@ -324,10 +348,13 @@ private:
         request = {http::verb::patch, "/rest/v1/classes?id=eq." + classId, 11};
         request.body() = nlohmann::json{{"notes", marker}}.dump();
         figures.expectedDeliveries += 1;  // the writer's own schedule channel
+        owed = {start, "classes", {index}};
       } else {
         request = {http::verb::post, "/rest/v1/rpc/send_meetup_message", 11};
         request.body() = nlohmann::json{{"p_meetup", self.meetup}, {"p_body", marker}}.dump();
         figures.expectedDeliveries += 5;  // every member of the meetup, the sender too
+        owed = {start, "meetup_messages", {}};
+        for (size_t member = index / 5 * 5; member < index / 5 * 5 + 5; ++member) owed.recipients.push_back(member);
       }
       request.set(http::field::host, "127.0.0.1");
       request.set("apikey", Backend::publishableKey());
@@ -345,6 +372,7 @@ private:
       }
       figures.requests.push_back(millisecondsSince(start));
       if (response.result_int() < 300) {
+        if (write || chat) figures.owed.emplace(marker, std::move(owed));
         if (write) figures.classWrites[classId] = {marker, {}};
         else if (chat) figures.acknowledgedMessages.push_back(marker);
       } else if (response.result_int() == 503 && restart.at.count() > 0) {
@@ -390,6 +418,58 @@ long lostWrites(const Backend& backend, const Figures& figures) {
     stored.insert(*row[0]);
   for (const std::string& marker : figures.acknowledgedMessages) lost += stored.contains(marker) ? 0 : 1;
   return lost;
+}
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// Which owed deliveries never came, and what the recipient's socket and channels went through
+// around the write; deliveries that came twice; and changes of writes that were not acknowledged.
+void reportDeliveries(const Figures& figures, bool restarted) {
+  long missed = 0, twice = 0, unowed = 0;
+  std::set<std::string> owedMarkers;
+  std::vector<std::string> details;
+  const Clock::time_point origin = restarted ? figures.databaseStopped : Clock::time_point{};
+  for (const auto& [marker, owed] : figures.owed)
+    for (size_t recipient : owed.recipients) {
+      if (figures.received.contains({marker, recipient})) continue;
+      ++missed;
+      if (details.size() >= 12) continue;
+      std::string line = "  " + owed.table + " by student " + marker.substr(marker.rfind(':') + 1) + " to student " +
+                         std::to_string(recipient);
+      if (restarted) {
+        char at[64];
+        std::snprintf(at, sizeof at, ", written %.2f s after the database stopped", secondsBetween(origin, owed.sent));
+        line += at;
+      }
+      for (const auto& [when, event] : figures.channelEvents[recipient]) {
+        char at[48];
+        std::snprintf(at, sizeof at, "\n      %+.2f s: ", secondsBetween(owed.sent, when));
+        line += at + event;
+      }
+      details.push_back(line);
+    }
+  for (const auto& [delivery, count] : figures.received) {
+    if (count > 1) ++twice;
+    if (!figures.owed.contains(delivery.first)) ++unowed;
+  }
+  std::printf("deliveries missed: %ld, received twice: %ld, received though not acknowledged: %ld\n", missed, twice,
+              unowed);
+  for (const std::string& line : details) std::printf("%s\n", line.c_str());
+}
+
+// The causes the gateway logged for the requests it could not answer, with how often each came.
+void reportGatewayFailures(const Backend& backend) {
+  std::map<std::string, long> failures;
+  for (const char* name : {"gateway.log", "gateway-2.log"}) {
+    std::ifstream log(backend.dataFolder() / name);
+    for (std::string line; std::getline(log, line);)
+      if (line.find(" failed") != std::string::npos || line.find("dropped") != std::string::npos ||
+          line.ends_with(" 500"))
+        ++failures[line.substr(line.find(']') + 1)];
+  }
+  for (const auto& [failure, count] : failures) std::printf("  gateway, %ld times:%.300s\n", count, failure.c_str());
 }
 
 // Students in groups of five: friends with each other, each group with one
@@ -506,8 +586,10 @@ int main(int argc, char** argv) {
     }
     std::printf("joins answered: %ld, %ld of them after the warm-up (their students began once answered)\n",
                 figures.joinsAnswered, figures.joinsAnsweredLate);
+    reportDeliveries(figures, restart.at.count() > 0);
     std::printf("errors: %ld\n", figures.errors);
     for (const auto& [what, detail] : figures.firstErrors) std::printf("  %s: %.200s\n", what.c_str(), detail.c_str());
+    reportGatewayFailures(backend);
     std::vector<int> processes{backend.processId()};
     processes.insert(processes.end(), backend.otherProcessIds().begin(), backend.otherProcessIds().end());
     // The processes each gateway started to share its port.
