@@ -233,12 +233,15 @@ private:
       co_return;
     }
     asio::co_spawn(context, listen(index), asio::detached);
+    ++studentsActing;
     co_await act(index, stream);
-    // Deliveries still under way get up to half a minute, until every one expected is in (a late one
-    // is slow, not missed); then the socket closes.
+    --studentsActing;
+    // Deliveries still under way get up to half a minute, until every student has stopped writing and
+    // every change expected is in (a late one is slow, not missed); then the socket closes.
     const auto graceEnd = Clock::now() + std::chrono::seconds(30);
     asio::steady_timer grace(context);
-    while (Clock::now() < graceEnd && static_cast<long>(figures.deliveries.size()) < figures.expectedDeliveries) {
+    while (Clock::now() < graceEnd &&
+           (studentsActing > 0 || static_cast<long>(figures.deliveries.size()) < figures.expectedDeliveries)) {
       grace.expires_after(std::chrono::milliseconds(100));
       co_await grace.async_wait(asio::use_awaitable);
     }
@@ -335,6 +338,7 @@ private:
     while (Clock::now() < end) {
       timer.expires_after(std::chrono::milliseconds(think(random)));
       co_await timer.async_wait(asio::use_awaitable);
+      if (Clock::now() >= end) break;
       http::request<http::string_body> request;
       Owed owed;
       const int pick = choice(random);
@@ -393,6 +397,7 @@ private:
   Restart restart;
   std::vector<std::unique_ptr<WebSocket>> sockets;
   std::vector<size_t> joinsAnsweredOf;
+  size_t studentsActing = 0;
   Clock::time_point warmUpEnd, end;
   Figures figures;
 };
