@@ -174,6 +174,7 @@ asio::awaitable<void> RealtimeHub::decideInTurn(std::vector<RowChange> batch, st
     co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
   }
   decision->done = true;
+  undecided.decided(batch.size());
   sendDecided();
   startDecisions();
 }
