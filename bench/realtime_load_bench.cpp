@@ -21,7 +21,11 @@
 // Each student acts every 0.5 to 2.5 s, from the end of the 10 s warm-up or once
 // its joins are accepted if that is later: a class change with the write share, a
 // chat message with the chat share (defaults 10 % and 5 %), else a timetable read.
-// Deliveries still under way at the end get up to 30 s.
+// Deliveries still under way at the end get up to 30 s. A change is owed to the
+// subscribers whose channel was joined when it was written (a join refused
+// while the database was away is not); every one that never came is listed
+// with what its recipient's socket and channels went through, and the causes
+// of the failures the gateway logged are counted.
 //
 // Students, sessions, friendships, meetups and classes are written straight
 // into the database beforehand, so that set-up is not what is measured.
@@ -177,7 +181,8 @@ public:
         chatPercent(chatPercent),
         restart(restart),
         sockets(this->students.size()),
-        joinsAnsweredOf(this->students.size()) {
+        joinsAnsweredOf(this->students.size()),
+        joinedTopics(this->students.size()) {
     figures.channelEvents.resize(this->students.size());
   }
 
@@ -279,6 +284,7 @@ private:
         if (Clock::now() >= end) co_return;
         ++figures.reconnects;
         figures.channelEvents[index].emplace_back(Clock::now(), "socket closed: " + error.message());
+        joinedTopics[index].clear();
         buffer.clear();
         while (Clock::now() < end) {
           co_await pause(std::chrono::seconds(1));
@@ -301,6 +307,8 @@ private:
                               message["payload"]["response"].value("reason", ""));
         // A refused join is sent again; its student begins once it is in.
         if (message["payload"]["status"] == "ok") ++joinsAnsweredOf[index];
+        if (message["payload"]["status"] == "ok") joinedTopics[index].insert(message.value("topic", ""));
+        else joinedTopics[index].erase(message.value("topic", ""));
         if (Clock::now() >= warmUpEnd) ++figures.joinsAnsweredLate;
       }
       if (message["event"] == "phx_reply" && message["payload"]["status"] != "ok") {
@@ -351,14 +359,19 @@ private:
       } else if (write) {
         request = {http::verb::patch, "/rest/v1/classes?id=eq." + classId, 11};
         request.body() = nlohmann::json{{"notes", marker}}.dump();
-        figures.expectedDeliveries += 1;  // the writer's own schedule channel
-        owed = {start, "classes", {index}};
+        // The writer's own schedule channel, when it is joined.
+        owed = {start, "classes", {}};
+        if (joinedTopics[index].contains("realtime:schedule")) owed.recipients.push_back(index);
+        figures.expectedDeliveries += static_cast<long>(owed.recipients.size());
       } else {
         request = {http::verb::post, "/rest/v1/rpc/send_meetup_message", 11};
         request.body() = nlohmann::json{{"p_meetup", self.meetup}, {"p_body", marker}}.dump();
-        figures.expectedDeliveries += 5;  // every member of the meetup, the sender too
+        // Every member of the meetup whose chat channel is joined, the sender too: a member whose
+        // join is not answered yet, or was refused while the database was away, is not subscribed.
         owed = {start, "meetup_messages", {}};
-        for (size_t member = index / 5 * 5; member < index / 5 * 5 + 5; ++member) owed.recipients.push_back(member);
+        for (size_t member = index / 5 * 5; member < index / 5 * 5 + 5; ++member)
+          if (joinedTopics[member].contains("realtime:chat")) owed.recipients.push_back(member);
+        figures.expectedDeliveries += static_cast<long>(owed.recipients.size());
       }
       request.set(http::field::host, "127.0.0.1");
       request.set("apikey", Backend::publishableKey());
@@ -382,10 +395,10 @@ private:
       } else if (response.result_int() == 503 && restart.at.count() > 0) {
         ++figures.unavailable;
         if (write) figures.classWrites[classId].uncertain.push_back(marker);
-        figures.expectedDeliveries -= write ? 1 : chat ? 5 : 0;
+        figures.expectedDeliveries -= static_cast<long>(owed.recipients.size());
       } else {
         failed(std::string(request.method_string()) + " " + std::to_string(response.result_int()), response.body());
-        if (write || chat) figures.expectedDeliveries -= write ? 1 : 5;
+        figures.expectedDeliveries -= static_cast<long>(owed.recipients.size());
       }
     }
   }
@@ -397,6 +410,8 @@ private:
   Restart restart;
   std::vector<std::unique_ptr<WebSocket>> sockets;
   std::vector<size_t> joinsAnsweredOf;
+  // The topics each student has joined now.
+  std::vector<std::set<std::string>> joinedTopics;
   size_t studentsActing = 0;
   Clock::time_point warmUpEnd, end;
   Figures figures;
@@ -457,10 +472,14 @@ void reportDeliveries(const Figures& figures, bool restarted) {
     }
   for (const auto& [delivery, count] : figures.received) {
     if (count > 1) ++twice;
-    if (!figures.owed.contains(delivery.first)) ++unowed;
+    auto owed = figures.owed.find(delivery.first);
+    if (owed == figures.owed.end() || std::ranges::find(owed->second.recipients, delivery.second) ==
+                                           owed->second.recipients.end())
+      ++unowed;
   }
-  std::printf("deliveries missed: %ld, received twice: %ld, received though not acknowledged: %ld\n", missed, twice,
-              unowed);
+  // Not owed: a write answered 503 that was stored all the same, or a change to a channel whose
+  // join was under way when it was written.
+  std::printf("deliveries missed: %ld, received twice: %ld, received though not owed: %ld\n", missed, twice, unowed);
   for (const std::string& line : details) std::printf("%s\n", line.c_str());
 }
 
