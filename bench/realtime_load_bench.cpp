@@ -483,14 +483,15 @@ void reportDeliveries(const Figures& figures, bool restarted) {
   for (const std::string& line : details) std::printf("%s\n", line.c_str());
 }
 
-// The causes the gateway logged for the requests it could not answer, with how often each came.
+// The causes the gateway logged for the requests it could not answer, and the times its realtime
+// side had too many changes waiting, with how often each came.
 void reportGatewayFailures(const Backend& backend) {
   std::map<std::string, long> failures;
   for (const char* name : {"gateway.log", "gateway-2.log"}) {
     std::ifstream log(backend.dataFolder() / name);
     for (std::string line; std::getline(log, line);)
       if (line.find(" failed") != std::string::npos || line.find("dropped") != std::string::npos ||
-          line.ends_with(" 500"))
+          line.find("wait to be decided") != std::string::npos || line.ends_with(" 500"))
         ++failures[line.substr(line.find(']') + 1)];
   }
   for (const auto& [failure, count] : failures) std::printf("  gateway, %ld times:%.300s\n", count, failure.c_str());
