@@ -227,11 +227,8 @@ private:
   }
 
   asio::awaitable<void> student(size_t index) {
-    const Student& self = students[index];
     beast::tcp_stream stream(context);
-    const asio::ip::tcp::endpoint gateway(asio::ip::make_address("127.0.0.1"), self.port);
     try {
-      co_await stream.async_connect(gateway, asio::use_awaitable);
       sockets[index] = co_await openSocket(index);
     } catch (const std::exception& failure) {
       failed("connect", failure.what());
@@ -302,9 +299,9 @@ private:
       if (!message.is_object()) continue;
       if (message["event"] == "phx_reply" && message["topic"] != "phoenix") {
         ++figures.joinsAnswered;
-        figures.channelEvents[index].emplace_back(
-            Clock::now(), message.value("topic", "") + " " + message["payload"].value("status", "") + " " +
-                              message["payload"]["response"].value("reason", ""));
+        figures.channelEvents[index].emplace_back(Clock::now(), message.value("topic", "") + " " +
+                                                                    message["payload"].value("status", "") + " " +
+                                                                    message["payload"]["response"].value("reason", ""));
         // A refused join is sent again; its student begins once it is in.
         if (message["payload"]["status"] == "ok") ++joinsAnsweredOf[index];
         if (message["payload"]["status"] == "ok") joinedTopics[index].insert(message.value("topic", ""));
@@ -341,6 +338,14 @@ private:
     while (joinsAnsweredOf[index] < channelsOf(self).size() && Clock::now() < end) {
       timer.expires_after(std::chrono::milliseconds(50));
       co_await timer.async_wait(asio::use_awaitable);
+    }
+    // Only now: a connection idle for longer than the gateway's header timeout would be closed.
+    try {
+      co_await stream.async_connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), self.port),
+                                    asio::use_awaitable);
+    } catch (const std::exception& failure) {
+      failed("connect", failure.what());
+      co_return;
     }
     beast::flat_buffer buffer;
     while (Clock::now() < end) {
@@ -473,8 +478,8 @@ void reportDeliveries(const Figures& figures, bool restarted) {
   for (const auto& [delivery, count] : figures.received) {
     if (count > 1) ++twice;
     auto owed = figures.owed.find(delivery.first);
-    if (owed == figures.owed.end() || std::ranges::find(owed->second.recipients, delivery.second) ==
-                                           owed->second.recipients.end())
+    if (owed == figures.owed.end() ||
+        std::ranges::find(owed->second.recipients, delivery.second) == owed->second.recipients.end())
       ++unowed;
   }
   // Not owed: a write answered 503 that was stored all the same, or a change to a channel whose

@@ -146,7 +146,8 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
       const PgResult taken = co_await transaction.queryAndCommit(
           PgStatement("select pg_current_snapshot()::text", std::vector<std::optional<std::string>>{}));
       snapshot = PgSnapshot::parse(taken.text(0, 0));
-      if (!snapshot) throw std::runtime_error("PostgreSQL gave a snapshot that cannot be read: " + std::string(taken.text(0, 0)));
+      if (!snapshot)
+        throw std::runtime_error("PostgreSQL gave a snapshot that cannot be read: " + std::string(taken.text(0, 0)));
     }
     caughtUpTo.reset();
     resuming = true;

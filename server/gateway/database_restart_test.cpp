@@ -242,10 +242,11 @@ std::vector<nlohmann::json> joinChatAndSchedule(const std::string& meetup, const
                           {"join_ref", std::to_string(at)},
                           {"payload", {{"config", {{"postgres_changes", {binding}}}}, {"access_token", token}}}};
   };
-  return {join("realtime:chat",
-               {{"event", "*"}, {"schema", "public"}, {"table", "meetup_messages"}, {"filter", "meetup_id=eq." + meetup}},
-               ref),
-          join("realtime:schedule", {{"event", "*"}, {"schema", "public"}, {"table", "classes"}}, ref + 1)};
+  return {
+      join("realtime:chat",
+           {{"event", "*"}, {"schema", "public"}, {"table", "meetup_messages"}, {"filter", "meetup_id=eq." + meetup}},
+           ref),
+      join("realtime:schedule", {{"event", "*"}, {"schema", "public"}, {"table", "classes"}}, ref + 1)};
 }
 
 // Both joins answered, with the first refusal's reason or "ok".
@@ -268,9 +269,10 @@ std::string meetupOf(const std::vector<testing::Session>& members) {
       "day') returning id::text",
       {members.front().userId})[0][0];
   for (size_t at = 1; at < members.size(); ++at)
-    backend().sql("insert into public.meetup_invitees (meetup_id, user_id, status, answered_at) "
-                  "values ($1::uuid, $2::uuid, 'accepted', now())",
-                  {meetup, members[at].userId});
+    backend().sql(
+        "insert into public.meetup_invitees (meetup_id, user_id, status, answered_at) "
+        "values ($1::uuid, $2::uuid, 'accepted', now())",
+        {meetup, members[at].userId});
   return meetup;
 }
 

@@ -3,8 +3,8 @@
 // handed over, whichever of the waiters resumes first. And a database that ends a
 // session right after accepting it (it began shutting down) is a database away.
 
-#include "server/gateway/pg_error.h"
 #include "server/gateway/pg_pool.h"
+#include "server/gateway/pg_error.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 #include <gtest/gtest.h>

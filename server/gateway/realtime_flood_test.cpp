@@ -38,12 +38,12 @@ TEST(RealtimeFlood, ChangesBeyondTheQueueLimitAreReadFromTheLogAndEachArrivesOnc
   // The address sanitizer keeps freed memory aside (256 MB unless told), which would count as held here.
   const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
   setenv("ASAN_OPTIONS",
-         ((sanitizerOptions ? std::string(sanitizerOptions) + ":" : std::string()) + "quarantine_size_mb=4").c_str(), 1);
+         ((sanitizerOptions ? std::string(sanitizerOptions) + ":" : std::string()) + "quarantine_size_mb=4").c_str(),
+         1);
   // Every delivery asks after its subscriber's session, so a lock on the sessions holds every decision back.
   Backend backend({"--realtime-queue-limit", "200", "--session-cache-lifetime", "0"});
   auto owner = backend.signIn("flood@example.com");
-  WebSocketClient watching(backend.port(),
-                           "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0");
+  WebSocketClient watching(backend.port(), "/realtime/v1/websocket?apikey=" + Backend::publishableKey() + "&vsn=1.0.0");
   watching.send({{"topic", "realtime:schedule"},
                  {"event", "phx_join"},
                  {"ref", "1"},
@@ -76,9 +76,10 @@ TEST(RealtimeFlood, ChangesBeyondTheQueueLimitAreReadFromTheLogAndEachArrivesOnc
   }
   const long held = kilobytes(backend.processId(), "VmRSS:") - before;
   PQclear(PQexec(holder.get(), "commit"));
-  backend.sql("insert into public.classes (id, user_id, subject, day, start_time, end_time) "
-              "values (gen_random_uuid(), $1::uuid, 'After', 1, '10:00', '11:00')",
-              {owner.userId});
+  backend.sql(
+      "insert into public.classes (id, user_id, subject, day, start_time, end_time) "
+      "values (gen_random_uuid(), $1::uuid, 'After', 1, '10:00', '11:00')",
+      {owner.userId});
 
   int next = 1;
   std::string failure;

@@ -19,11 +19,7 @@ class UndecidedChanges {
 public:
   explicit UndecidedChanges(size_t limit) : limit(std::max<size_t>(2, limit)) {}
 
-  void handedOn(size_t count = 1) {
-    const size_t now = waiting.fetch_add(count) + count;
-    size_t highest = peak.load();
-    while (now > highest && !peak.compare_exchange_weak(highest, now)) {}
-  }
+  void handedOn(size_t count = 1) { waiting.fetch_add(count); }
   void decided(size_t count = 1) { waiting.fetch_sub(count); }
 
   bool full() const { return waiting.load() >= limit; }
@@ -31,12 +27,10 @@ public:
   bool roomForPage() const { return waiting.load() <= limit - pageSize(); }
   size_t pageSize() const { return limit / 2; }
   size_t now() const { return waiting.load(); }
-  size_t highest() const { return peak.load(); }
 
 private:
   const size_t limit;
   std::atomic<size_t> waiting = 0;
-  std::atomic<size_t> peak = 0;
 };
 
 }  // namespace quorvel::server
