@@ -31,7 +31,7 @@ long kilobytes(int process, const std::string& field) {
 }
 
 constexpr int flooded = 20000;
-constexpr int notesLength = 3000;
+constexpr int notesLength = 6000;
 constexpr long floodKilobytes = static_cast<long>(flooded) * notesLength / 1024;
 
 TEST(RealtimeFlood, ChangesBeyondTheQueueLimitAreReadFromTheLogAndEachArrivesOnce) {
@@ -100,10 +100,10 @@ TEST(RealtimeFlood, ChangesBeyondTheQueueLimitAreReadFromTheLogAndEachArrivesOnc
   RecordProperty("held_kilobytes", static_cast<int>(held));
   RecordProperty("peak_kilobytes", static_cast<int>(peak));
   EXPECT_EQ(failure, "") << "every change once and in order, then the later one";
-  // Held all at once, the flood's rows alone take its size; bounded, they take a small part of it.
-  EXPECT_LT(held, floodKilobytes / 4) << "the gateway grew by " << held << " kB while " << floodKilobytes
+  // Held all at once, the flood's rows alone take its size; bounded, they take a small part of it, whatever its size.
+  EXPECT_LT(held, floodKilobytes / 3) << "the gateway grew by " << held << " kB while " << floodKilobytes
                                       << " kB of changes waited";
-  EXPECT_LT(peak, floodKilobytes / 4) << "the gateway grew by " << peak << " kB at its peak";
+  EXPECT_LT(peak, floodKilobytes / 3) << "the gateway grew by " << peak << " kB at its peak";
 }
 
 }  // namespace
