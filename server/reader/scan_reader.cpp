@@ -8,6 +8,7 @@
 #include "server/reader/table_grid.h"
 #include "server/reader/text_recognizer.h"
 #include "server/reader/timetable_layout.h"
+#include "server/reader/upright_shapes.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -37,7 +38,7 @@ constexpr std::size_t maximumExamPages = 8;
 struct Page {
   cv::Mat color;
   cv::Mat photographed;  // the gray page as photographed, upright and straight
-  cv::Mat gray;
+  cv::Mat gray;          // its reading shades
   cv::Mat ink;  // 255 where there is ink
   std::vector<TableCell> cells;
   cv::Mat lines;
@@ -59,30 +60,64 @@ cv::Mat inkiestBand(const cv::Mat& shades) {
   return shades(cv::Rect(0, top, shades.cols, std::min(height, shades.rows - top))).clone();
 }
 
-// Turns the page upright when it was photographed a quarter or half turn round:
-// the rows of text tell a quarter turn, the engine's orientation of the inkiest band which way up. The
-// engine also mends a quarter turn the rows got wrong, as a desk's edge or a wide
-// margin can outweigh a few lines of text. When the print is too small for it to
-// tell, the page reads better one way up than the other.
+void turn(Page& page, cv::RotateFlags flags) {
+  cv::rotate(page.color, page.color, flags);
+  cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
+}
+
+// Lays the rows of text of the page level.
+void straighten(Page& page) {
+  double angle = straighteningAngle(page.photographed);
+  if (std::abs(angle) < 0.2) return;
+  page.color = rotated(page.color, angle);
+  cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
+}
+
+// A half turn keeps the page straight and its shades: they are turned with it.
+void turnHalfRound(Page& page) {
+  turn(page, cv::ROTATE_180);
+  cv::rotate(page.gray, page.gray, cv::ROTATE_180);
+}
+
+// A quarter turn, after which the rows are levelled and the shades made again.
+void turnQuarterRound(Page& page, cv::RotateFlags flags) {
+  turn(page, flags);
+  straighten(page);
+  page.gray = readingShades(page.photographed);
+}
+
+// Turns the page upright and straight when it was photographed a quarter or half turn
+// round, and makes its reading shades. The rows of text tell a quarter turn, the
+// shapes of the lines which way up, in milliseconds. Lines without shape across the
+// page run up it: the rows told the quarter turn wrong, as a few lines of large print
+// on a square poster can. When the shapes tell nothing either (print of digits and
+// capitals, or too small), the engine's orientation of the inkiest band tells; and
+// when the print is too small for it too, the page reads better one way up than the
+// other.
 void setUpright(Page& page, Clock::time_point deadline) {
-  auto turn = [&page](cv::RotateFlags flags) {
-    cv::rotate(page.color, page.color, flags);
-    cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
-  };
-  if (liesSideways(page.gray)) turn(cv::ROTATE_90_CLOCKWISE);
-  cv::Mat shades = readingShades(page.gray);
+  if (liesSideways(page.photographed)) turn(page, cv::ROTATE_90_CLOCKWISE);
+  straighten(page);
+  page.gray = readingShades(page.photographed);
+  cv::Mat letters = letterShapes(page.gray);
+  WayUp wayUp = wayUpOf(letters);
+  if (wayUp == WayUp::Upright) return;
+  if (wayUp == WayUp::UpsideDown) return turnHalfRound(page);
+  cv::Mat turnedBack;
+  cv::rotate(letters, turnedBack, cv::ROTATE_90_COUNTERCLOCKWISE);
+  WayUp wayUpTurnedBack = wayUpOf(turnedBack);
+  if (wayUpTurnedBack == WayUp::Upright) return turnQuarterRound(page, cv::ROTATE_90_COUNTERCLOCKWISE);
+  if (wayUpTurnedBack == WayUp::UpsideDown) return turnQuarterRound(page, cv::ROTATE_90_CLOCKWISE);
   // The inkiest band holds enough text for the engine to tell, at a quarter of the
   // cost of the page.
-  std::optional<int> degrees = uprightTurn(255 - inkOf(inkiestBand(shades)));
-  if (degrees == 90) turn(cv::ROTATE_90_COUNTERCLOCKWISE);
-  else if (degrees == 180) turn(cv::ROTATE_180);
-  else if (degrees == 270) turn(cv::ROTATE_90_CLOCKWISE);
+  std::optional<int> degrees = uprightTurn(255 - inkOf(inkiestBand(page.gray)));
+  if (degrees == 90) return turnQuarterRound(page, cv::ROTATE_90_COUNTERCLOCKWISE);
+  if (degrees == 270) return turnQuarterRound(page, cv::ROTATE_90_CLOCKWISE);
+  if (degrees == 180) return turnHalfRound(page);
   if (degrees) return;
-  double angle = straighteningAngle(page.gray);
-  cv::Mat band = inkiestBand(std::abs(angle) >= 0.2 ? rotated(shades, angle) : shades);
+  cv::Mat band = inkiestBand(page.gray);
   cv::Mat halfTurned;
   cv::rotate(band, halfTurned, cv::ROTATE_180);
-  if (sureLetters(halfTurned, deadline) > sureLetters(band, deadline)) turn(cv::ROTATE_180);
+  if (sureLetters(halfTurned, deadline) > sureLetters(band, deadline)) turnHalfRound(page);
 }
 
 Page preparePage(std::string_view bytes, Clock::time_point deadline) {
@@ -99,15 +134,8 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
     double scale = double(smallestWorkingSide) / longest;
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }
-  cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
+  cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
   setUpright(page, deadline);
-  double angle = straighteningAngle(page.gray);
-  if (std::abs(angle) >= 0.2) {
-    page.color = rotated(page.color, angle);
-    cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
-  }
-  page.photographed = page.gray;
-  page.gray = readingShades(page.gray);
   page.ink = inkOf(page.gray);
   TableGrid grid = findTableGrid(page.color, page.ink);
   page.cells = std::move(grid.cells);
@@ -120,19 +148,17 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
 // the days down its side and the first of those days.
 constexpr std::size_t languagePhrases = 16;
 
-// Read in English first, then again in the page's own language when it has another.
-// A page read phrase by phrase is told its language by its first phrases; an English
-// one is then read on from where they end.
+// The page's language is told from its first phrases read in English; the page is
+// then read once in it. An English page read phrase by phrase is read on from where
+// those phrases end.
 std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::time_point deadline,
                                  const cv::Mat& picture = {}) {
-  bool byPhrase = layout == PageLayout::Phrases;
   std::vector<Word> words =
-      recognizeWords(ink, layout, "eng", deadline, {.end = byPhrase ? languagePhrases : PhraseRange{}.end}, picture);
+      recognizeWords(ink, PageLayout::Phrases, "eng", deadline, {.end = languagePhrases}, picture);
   std::string languages = readingLanguages(words);
   if (Clock::now() >= deadline) return words;
   try {
-    if (languages == "eng") {
-      if (!byPhrase) return words;
+    if (languages == "eng" && layout == PageLayout::Phrases) {
       std::vector<Word> rest = recognizeWords(ink, layout, "eng", deadline, {.first = languagePhrases}, picture);
       words.insert(words.end(), rest.begin(), rest.end());
       return words;

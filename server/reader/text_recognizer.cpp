@@ -1,6 +1,7 @@
 #include "server/reader/text_recognizer.h"
 
 #include "server/reader/picture.h"
+#include "server/reader/reader_threads.h"
 #include "server/reader/scan_reader.h"
 #include "server/reader/text_phrases.h"
 
@@ -164,7 +165,6 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
   // machine; the gateway reads several pictures at once on its workers instead. No
   // parallel region of the process is active from here on.
   omp_set_max_active_levels(0);
-  tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
   cv::Mat page = ink.isContinuous() ? ink : ink.clone();
   std::vector<Word> words;
   std::vector<TextPhrase> phrases;
@@ -182,30 +182,37 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
   if (layout != PageLayout::Phrases || phrases.size() > mostPhrasesOfAPage) {
     // A page of noise read by phrase is read whole once, with its first phrases.
     if (range.first > 0) return words;
+    tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
     engine.SetImage(page.data, page.cols, page.rows, 1, int(page.step));
     engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
     recognizeInto(engine, deadline, words);
     engine.Clear();
     return words;
   }
-  for (std::size_t index = range.first; index < std::min(range.end, phrases.size()); ++index) {
-    const TextPhrase& phrase = phrases[index];
+  // Each phrase is read on whichever reader thread is free, with that thread's engine.
+  std::size_t first = std::min(range.first, phrases.size());
+  std::vector<std::vector<Word>> read(std::max(first, std::min(range.end, phrases.size())) - first);
+  onReaderThreads(read.size(), [&](std::size_t index) {
+    const TextPhrase& phrase = phrases[first + index];
     cv::Rect place(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height);
     cv::Mat piece = picture.empty() ? page(place) : darkOnLight(picture(place));
     cv::Mat enlarged;
     if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
     else enlarged = piece.clone();
-    engine.SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
-    engine.SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
-    std::vector<Word> read;
-    recognizeInto(engine, deadline, read);
-    for (Word& word : read) {
+    omp_set_max_active_levels(0);
+    tesseract::TessBaseAPI& reader = engineOfThisThread(languages);
+    reader.SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
+    reader.SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
+    recognizeInto(reader, deadline, read[index]);
+    reader.Clear();
+    for (Word& word : read[index]) {
       word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
                   int(word.box.width / scale), int(word.box.height / scale)};
-      words.push_back(std::move(word));
     }
+  });
+  for (std::vector<Word>& phraseWords : read) {
+    words.insert(words.end(), std::make_move_iterator(phraseWords.begin()), std::make_move_iterator(phraseWords.end()));
   }
-  engine.Clear();
   return words;
 }
 
