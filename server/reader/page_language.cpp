@@ -136,6 +136,9 @@ constexpr LanguageWord languageWords[] = {
     {"il", "ita", 1},
     {"della", "ita", 1},
     {"esame", "ita", 1},
+    {"esami", "ita", 1},
+    {"codice", "ita", 1},
+    {"ora", "ita", 1},
     {"ore", "ita", 1},
     {"settembre", "ita", 2},
     {"ottobre", "ita", 2},
@@ -158,6 +161,12 @@ constexpr LanguageWord languageWords[] = {
     {"junho", "por", 2},
     {"julho", "por", 2},
     {"exame", "por", 1},
+    {"exames", "por", 1},
+    {"seg", "por", 1},
+    {"ter", "por", 1},
+    {"qua", "por", 1},
+    {"qui", "por", 1},
+    {"sex", "por", 1},
     {"os", "por", 1},
     {"ate", "por", 1},
     {"setembro", "por", 2},
@@ -193,7 +202,7 @@ constexpr LanguageWord languageWords[] = {
 
 }  // namespace
 
-std::string readingLanguages(const std::vector<Word>& words) {
+std::optional<std::string> readingLanguages(const std::vector<Word>& words) {
   std::map<std::string_view, int> scores;
   for (const Word& word : words) {
     std::string folded = foldWord(word.text);
@@ -204,8 +213,9 @@ std::string readingLanguages(const std::vector<Word>& words) {
   std::string_view best = "eng";
   int bestScore = scores["eng"];
   for (auto [language, score] : scores) {
-    if (score > bestScore && score >= 3) best = language, bestScore = score;
+    if (score > bestScore) best = language, bestScore = score;
   }
+  if (bestScore < 3) return std::nullopt;
   return best == "eng" ? "eng" : std::string(best) + "+eng";
 }
 

@@ -145,25 +145,35 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
 
 // Enough phrases from the top of a page to tell its language by: the title, the
 // weekday names over a grid or the first days of a list, the hours over a grid with
-// the days down its side and the first of those days.
+// the days down its side and the first of those days. A table of dates and codes may
+// need the next ones too, up to a few times as many.
 constexpr std::size_t languagePhrases = 16;
+constexpr std::size_t mostLanguagePhrases = 48;
 
 // The page's language is told from its first phrases read in English; the page is
-// then read once in it. An English page read phrase by phrase is read on from where
-// those phrases end.
+// then read once in it. An English page read phrase by phrase, or one whose language
+// is not told, is read on from where those phrases end.
 std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::time_point deadline,
                                  const cv::Mat& picture = {}) {
-  std::vector<Word> words =
-      recognizeWords(ink, PageLayout::Phrases, "eng", deadline, {.end = languagePhrases}, picture);
-  std::string languages = readingLanguages(words);
+  std::vector<Word> words;
+  std::optional<std::string> languages;
+  std::size_t read = 0;
+  while (!languages && read < mostLanguagePhrases) {
+    std::vector<Word> more =
+        recognizeWords(ink, PageLayout::Phrases, "eng", deadline, {.first = read, .end = read + languagePhrases}, picture);
+    read += languagePhrases;
+    if (more.empty()) break;
+    words.insert(words.end(), more.begin(), more.end());
+    languages = readingLanguages(words);
+  }
   if (Clock::now() >= deadline) return words;
   try {
-    if (languages == "eng" && layout == PageLayout::Phrases) {
-      std::vector<Word> rest = recognizeWords(ink, layout, "eng", deadline, {.first = languagePhrases}, picture);
+    if (languages.value_or("eng") == "eng" && layout == PageLayout::Phrases) {
+      std::vector<Word> rest = recognizeWords(ink, layout, "eng", deadline, {.first = read}, picture);
       words.insert(words.end(), rest.begin(), rest.end());
       return words;
     }
-    return recognizeWords(ink, layout, languages, deadline, {}, picture);
+    return recognizeWords(ink, layout, languages.value_or("eng"), deadline, {}, picture);
   } catch (const ReadingTimedOut&) {
     // The English reading stands when the page's own language takes too long.
     return words;
