@@ -193,7 +193,7 @@ std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<Header
   if (dateField == Field::Date) fields[Field::Time] += " " + rest;
   else fields[dateField] = rest;
   takeTimes(fields[Field::Time], row.exam);
-  row.exam.code = tidy(fields[Field::Code]);
+  row.exam.code = mendedCourseCode(tidy(fields[Field::Code]));
   row.exam.subject = tidy(fields[Field::Subject]);
   row.exam.type = tidy(fields[Field::Type]);
   row.exam.room = tidy(fields[Field::Room]);

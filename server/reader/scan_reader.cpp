@@ -39,7 +39,6 @@ struct Page {
   cv::Mat color;
   cv::Mat photographed;  // the gray page as photographed, upright and straight
   cv::Mat gray;          // its reading shades
-  cv::Mat ink;  // 255 where there is ink
   std::vector<TableCell> cells;
   cv::Mat lines;
 };
@@ -120,7 +119,12 @@ void setUpright(Page& page, Clock::time_point deadline) {
   if (sureLetters(halfTurned, deadline) > sureLetters(band, deadline)) turnHalfRound(page);
 }
 
-Page preparePage(std::string_view bytes, Clock::time_point deadline) {
+enum class Ruling {
+  Found,   // tables: their cells and the lines to wipe before reading
+  Ignored,  // posters, whose large letters' strokes would pass for lines
+};
+
+Page preparePage(std::string_view bytes, Clock::time_point deadline, Ruling ruling) {
   Page page;
   page.color = decodePicture(bytes, decodingSide);
   if (std::optional<std::array<cv::Point2f, 4>> corners = sheetCorners(page.color)) {
@@ -136,8 +140,8 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
   }
   cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
   setUpright(page, deadline);
-  page.ink = inkOf(page.gray);
-  TableGrid grid = findTableGrid(page.color, page.ink);
+  if (ruling == Ruling::Ignored) return page;
+  TableGrid grid = findTableGrid(page.color, inkOf(page.gray));
   page.cells = std::move(grid.cells);
   page.lines = std::move(grid.lines);
   return page;
@@ -150,33 +154,51 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
 constexpr std::size_t languagePhrases = 16;
 constexpr std::size_t mostLanguagePhrases = 48;
 
-// The page's language is told from its first phrases read in English; the page is
-// then read once in it. An English page read phrase by phrase, or one whose language
-// is not told, is read on from where those phrases end.
-std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::time_point deadline,
-                                 const cv::Mat& picture = {}) {
+struct FirstPhrases {
   std::vector<Word> words;
   std::optional<std::string> languages;
-  std::size_t read = 0;
-  while (!languages && read < mostLanguagePhrases) {
-    std::vector<Word> more =
-        recognizeWords(ink, PageLayout::Phrases, "eng", deadline, {.first = read, .end = read + languagePhrases}, picture);
-    read += languagePhrases;
+  std::size_t count = 0;  // phrases read
+};
+
+// The page's language, told from its first phrases read in English.
+FirstPhrases tellLanguage(const PhrasedPage& page, Clock::time_point deadline) {
+  FirstPhrases first;
+  while (!first.languages && first.count < mostLanguagePhrases) {
+    std::vector<Word> more = page.read("eng", deadline, {.first = first.count, .end = first.count + languagePhrases});
+    first.count += languagePhrases;
     if (more.empty()) break;
-    words.insert(words.end(), more.begin(), more.end());
-    languages = readingLanguages(words);
+    first.words.insert(first.words.end(), more.begin(), more.end());
+    first.languages = readingLanguages(first.words);
   }
-  if (Clock::now() >= deadline) return words;
+  return first;
+}
+
+// A table read phrase by phrase, once in its language. An English page, or one whose
+// language is not told, is read on from where the first phrases end.
+std::vector<Word> readPhrases(const PhrasedPage& page, Clock::time_point deadline) {
+  FirstPhrases first = tellLanguage(page, deadline);
+  if (Clock::now() >= deadline) return first.words;
   try {
-    if (languages.value_or("eng") == "eng" && layout == PageLayout::Phrases) {
-      std::vector<Word> rest = recognizeWords(ink, layout, "eng", deadline, {.first = read}, picture);
-      words.insert(words.end(), rest.begin(), rest.end());
-      return words;
+    if (first.languages.value_or("eng") == "eng") {
+      std::vector<Word> rest = page.read("eng", deadline, {.first = first.count});
+      first.words.insert(first.words.end(), rest.begin(), rest.end());
+      return first.words;
     }
-    return recognizeWords(ink, layout, languages.value_or("eng"), deadline, {}, picture);
+    return page.read(*first.languages, deadline);
   } catch (const ReadingTimedOut&) {
     // The English reading stands when the page's own language takes too long.
-    return words;
+    return first.words;
+  }
+}
+
+// A page of columns and paragraphs read whole, once in its language.
+std::vector<Word> readBlocks(const cv::Mat& ink, Clock::time_point deadline) {
+  FirstPhrases first = tellLanguage(PhrasedPage(ink), deadline);
+  if (Clock::now() >= deadline) return first.words;
+  try {
+    return recognizeWords(ink, PageLayout::Blocks, first.languages.value_or("eng"), deadline);
+  } catch (const ReadingTimedOut&) {
+    return first.words;
   }
 }
 
@@ -222,17 +244,17 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 
 TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
-  Page page = preparePage(imageBytes, deadline);
+  Page page = preparePage(imageBytes, deadline, Ruling::Found);
   return readTimetableLayout(
-      readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed), page.cells);
+      readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), page.photographed), deadline), page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
-  Page page = preparePage(imageBytes, deadline);
   // Posters keep their lines: the strokes of large letters are long enough to pass for them.
+  Page page = preparePage(imageBytes, deadline, Ruling::Ignored);
   std::optional<ReadEvent> event =
-      readPosterLayout(readInLanguage(page.gray, PageLayout::Blocks, deadline), parseDay(today));
+      readPosterLayout(readBlocks(page.gray, deadline), parseDay(today));
   if (!event) return {};
   return {*event};
 }
@@ -249,9 +271,9 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsk
     }
     try {
       Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
-      Page page = preparePage(pageImages[index], deadline);
+      Page page = preparePage(pageImages[index], deadline, Ruling::Found);
       pages.push_back(
-          readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed));
+          readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), page.photographed), deadline));
       ++reading.pages;
     } catch (const UnreadablePicture& error) {
       refused = error;
