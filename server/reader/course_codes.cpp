@@ -21,10 +21,14 @@ bool wordByte(std::string_view text, std::size_t at) {
 // a blurred 5 as S, a 0 as O, a 1 as I or l.
 char digitReadAs(char letter) {
   switch (letter) {
-    case 'O': case 'o': case 'D': return '0';
-    case 'I': case 'l': return '1';
+    case 'O':
+    case 'o':
+    case 'D': return '0';
+    case 'I':
+    case 'l': return '1';
     case 'Z': return '2';
-    case 'S': case 's': return '5';
+    case 'S':
+    case 's': return '5';
     case 'B': return '8';
     default: return 0;
   }

@@ -49,7 +49,8 @@ TEST(ReaderThreads, SeveralCallersAtOnceEachGetTheirWholeBatch) {
   }
   for (std::thread& thread : threads) thread.join();
   for (std::size_t caller = 0; caller < callers; ++caller) {
-    for (std::size_t index = 0; index < count; ++index) ASSERT_EQ(runs[caller][index].load(), 1) << caller << "/" << index;
+    for (std::size_t index = 0; index < count; ++index)
+      ASSERT_EQ(runs[caller][index].load(), 1) << caller << "/" << index;
   }
 }
 

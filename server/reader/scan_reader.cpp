@@ -120,7 +120,7 @@ void setUpright(Page& page, Clock::time_point deadline) {
 }
 
 enum class Ruling {
-  Found,   // tables: their cells and the lines to wipe before reading
+  Found,    // tables: their cells and the lines to wipe before reading
   Ignored,  // posters, whose large letters' strokes would pass for lines
 };
 
@@ -245,16 +245,15 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   Page page = preparePage(imageBytes, deadline, Ruling::Found);
-  return readTimetableLayout(
-      readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), page.photographed), deadline), page.cells);
+  return readTimetableLayout(readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), page.photographed), deadline),
+                             page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   // Posters keep their lines: the strokes of large letters are long enough to pass for them.
   Page page = preparePage(imageBytes, deadline, Ruling::Ignored);
-  std::optional<ReadEvent> event =
-      readPosterLayout(readBlocks(page.gray, deadline), parseDay(today));
+  std::optional<ReadEvent> event = readPosterLayout(readBlocks(page.gray, deadline), parseDay(today));
   if (!event) return {};
   return {*event};
 }
@@ -272,8 +271,7 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsk
     try {
       Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
       Page page = preparePage(pageImages[index], deadline, Ruling::Found);
-      pages.push_back(
-          readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), page.photographed), deadline));
+      pages.push_back(readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), page.photographed), deadline));
       ++reading.pages;
     } catch (const UnreadablePicture& error) {
       refused = error;

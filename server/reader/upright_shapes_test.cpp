@@ -21,7 +21,8 @@ struct DrawnPage {
 std::vector<DrawnPage> drawnPages() {
   std::vector<DrawnPage> pages;
   for (Wear wear : {Wear::Clean, Wear::Photo}) {
-    for (const testing::TimetableFixture& page : testing::timetableFixtures(wear)) pages.push_back({page.name, page.image});
+    for (const testing::TimetableFixture& page : testing::timetableFixtures(wear))
+      pages.push_back({page.name, page.image});
     for (const testing::ExamFixture& page : testing::examFixtures(wear)) pages.push_back({page.name, page.image});
     for (const testing::PosterFixture& page : testing::posterFixtures(wear)) pages.push_back({page.name, page.image});
   }
@@ -61,9 +62,7 @@ TEST(WayUp, DrawnPagesOfEveryKindAreNeverToldTheWrongWayUp) {
   EXPECT_GE(told * 4, pages * 3) << told << " of " << pages << " told";
 }
 
-TEST(WayUp, ABlankPageIsUnclear) {
-  EXPECT_EQ(wayUpOf(cv::Mat(400, 600, CV_8U, cv::Scalar(255))), WayUp::Unclear);
-}
+TEST(WayUp, ABlankPageIsUnclear) { EXPECT_EQ(wayUpOf(cv::Mat(400, 600, CV_8U, cv::Scalar(255))), WayUp::Unclear); }
 
 }  // namespace
 }  // namespace quorvel::server::reader
