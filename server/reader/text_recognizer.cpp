@@ -14,10 +14,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <stdexcept>
-#include <utility>
-#include <vector>
 
 namespace quorvel::server::reader {
 namespace {
@@ -32,23 +31,11 @@ std::unique_ptr<tesseract::TessBaseAPI> startEngine(const std::string& languages
   return engine;
 }
 
-// The engines a thread keeps, the least recently used given up first: each holds
-// tens of megabytes, and the gateway's readers and the reader threads each keep
-// their own, while a school's pages come in one or two languages besides English.
-constexpr std::size_t enginesKeptPerThread = 3;
-
 tesseract::TessBaseAPI& engineOfThisThread(const std::string& languages) {
-  using Engine = std::pair<std::string, std::unique_ptr<tesseract::TessBaseAPI>>;
-  thread_local std::vector<Engine> engines;  // the most recently used last
-  auto found =
-      std::find_if(engines.begin(), engines.end(), [&](const Engine& engine) { return engine.first == languages; });
-  if (found != engines.end()) {
-    std::rotate(found, found + 1, engines.end());
-  } else {
-    if (engines.size() == enginesKeptPerThread) engines.erase(engines.begin());
-    engines.emplace_back(languages, startEngine(languages));
-  }
-  return *engines.back().second;
+  thread_local std::map<std::string, std::unique_ptr<tesseract::TessBaseAPI>> engines;
+  std::unique_ptr<tesseract::TessBaseAPI>& engine = engines[languages];
+  if (!engine) engine = startEngine(languages);
+  return *engine;
 }
 
 bool isDigit(const std::string& letter) {
