@@ -4,15 +4,20 @@
 // answer is kept for a short while, since every request asks; destructive
 // functions and realtime joins ask the database at once. Sessions this
 // gateway ends are forgotten here at once; another gateway learns of them
-// within the cache lifetime.
+// within the cache lifetime. Requests on every thread share one cache; the
+// answers are kept in shards by session, each under a lock of its own, never
+// held across a query.
 //
 //   if (!co_await liveSessions.exists(sessionId, Freshness::Now)) ...refuse...
 
 #include "server/gateway/pg_pool.h"
+#include "server/gateway/sharded.h"
 
 #include <boost/asio/awaitable.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <optional>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -35,7 +40,8 @@ public:
   boost::asio::awaitable<std::unordered_set<std::string>> live(std::vector<std::string> sessionIds);
   // Sessions this gateway has just ended.
   void ended(const std::vector<std::string>& sessionIds);
-  // Also tells `follower` of the sessions ended here (another loop's cache of the same answers).
+  // Also tells `follower` of the sessions ended here (another loop's cache of the same answers);
+  // set before any request comes.
   void whenEnded(std::function<void(const std::vector<std::string>&)> follower);
 
 private:
@@ -43,12 +49,16 @@ private:
     bool exists = false;
     Clock::time_point checkedAt;
   };
+  using Answers = std::unordered_map<std::string, Answer>;
+  // The answer known for the session, unless it is older than the cache lifetime.
+  std::optional<bool> cached(const std::string& sessionId, Clock::time_point now);
+  void remember(const std::string& sessionId, Answer answer);
   void forgetOldAnswers(Clock::time_point now);
 
   PgPool& pool;
   Clock::duration cacheLifetime;
-  std::unordered_map<std::string, Answer> answers;
-  Clock::time_point lastSweep{};
+  Sharded<Answers> answers;
+  std::atomic<Clock::rep> lastSweep{Clock::time_point{}.time_since_epoch().count()};
   std::function<void(const std::vector<std::string>&)> follower;
 };
 

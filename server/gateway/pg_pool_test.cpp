@@ -55,7 +55,7 @@ bool runUntil(asio::io_context& context, Condition done) {
 TEST(PgPoolShare, ConnectionsComingBackTogetherGoToOneAccountOnlyUpToItsShare) {
   testing::Backend backend;
   asio::io_context context;
-  PgPool pool(context.get_executor(), backend.url(), 4, std::chrono::seconds(20), 2);
+  PgPool pool(backend.url(), 4, std::chrono::seconds(20), 2);
   Holders holders;
 
   // The service's own work holds every connection while one account queues three calls and another one.

@@ -6,18 +6,30 @@ namespace quorvel::server {
 
 bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
   forgetQuietKeys(now);
-  auto& times = events[key];
-  while (!times.empty() && times.front() <= now - window) times.pop_front();
-  if (times.size() >= limit) return false;
-  times.push_back(now);
-  return true;
+  return events.with(key, [&](Events& shard) {
+    auto& times = shard[key];
+    while (!times.empty() && times.front() <= now - window) times.pop_front();
+    if (times.size() >= limit) return false;
+    times.push_back(now);
+    return true;
+  });
+}
+
+size_t RateLimiter::activeKeys() {
+  size_t count = 0;
+  events.forEach([&](const Events& shard) { count += shard.size(); });
+  return count;
 }
 
 void RateLimiter::forgetQuietKeys(Clock::time_point now) {
-  // Once per window, so the sweep costs little per event.
-  if (now - lastSweep < window) return;
-  lastSweep = now;
-  std::erase_if(events, [&](const auto& entry) { return entry.second.empty() || entry.second.back() <= now - window; });
+  // Once per window, so the sweep costs little per event; of the events that find the window
+  // over at once, one sweeps.
+  Clock::rep last = lastSweep.load(std::memory_order_relaxed);
+  if (now - Clock::time_point(Clock::duration(last)) < window) return;
+  if (!lastSweep.compare_exchange_strong(last, now.time_since_epoch().count(), std::memory_order_relaxed)) return;
+  events.forEach([&](Events& shard) {
+    std::erase_if(shard, [&](const auto& entry) { return entry.second.empty() || entry.second.back() <= now - window; });
+  });
 }
 
 std::string callerKey(const std::string& peerAddress) {

@@ -2,8 +2,13 @@
 // Allows at most `limit` events per key within a sliding window; the caller
 // passes the time, so the limiter holds no clock of its own. Keys that have
 // been quiet for a whole window are forgotten, so many callers cost memory
-// only while they are active.
+// only while they are active. Requests on every thread share one limiter:
+// each key is counted under its shard's lock, so two events of one key at
+// once are both counted.
 
+#include "server/gateway/sharded.h"
+
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <string>
@@ -21,15 +26,16 @@ public:
   bool allow(const std::string& key, Clock::time_point now);
 
   // Keys that still hold events in their window.
-  size_t activeKeys() const { return events.size(); }
+  size_t activeKeys();
 
 private:
+  using Events = std::unordered_map<std::string, std::deque<Clock::time_point>>;
   void forgetQuietKeys(Clock::time_point now);
 
   size_t limit;
   Clock::duration window;
-  std::unordered_map<std::string, std::deque<Clock::time_point>> events;
-  Clock::time_point lastSweep{};
+  Sharded<Events> events;
+  std::atomic<Clock::rep> lastSweep{Clock::time_point{}.time_since_epoch().count()};
 };
 
 // The key of a caller by its peer address: an IPv4 address as it is (also when
