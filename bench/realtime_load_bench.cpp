@@ -8,7 +8,11 @@
 //
 //   realtime_load_bench [--students N] [--seconds S] [--gateways 1|2] [--processes N] [--write-percent P]
 //                       [--chat-percent P] [--parallel-checks N] [--database-connections N]
-//                       [--restart-database-at S [--down-seconds D]]
+//                       [--restart-database-at S [--down-seconds D]] [--client-threads N]
+//
+// The students are spread over client threads (default 4), each with its own event loop
+// and whole groups of five, so that on a busy machine the clients' one loop does not
+// become the delay that is measured.
 //
 // With --processes, each gateway is N processes sharing its port (quorvel-backend --processes N).
 //
@@ -154,12 +158,15 @@ struct Restart {
   std::chrono::seconds down{3};
 };
 
+// The students of one client thread, whole groups of five: every change one of them makes
+// is delivered to students of the same simulation.
 class Simulation {
 public:
-  Simulation(std::vector<Student> students, std::chrono::seconds duration, int writePercent, int chatPercent,
-             Restart restart)
+  Simulation(std::vector<Student> students, Clock::time_point warmUpEnd, std::chrono::seconds duration,
+             int writePercent, int chatPercent, Restart restart)
       : students(std::move(students)),
-        duration(duration),
+        warmUpEnd(warmUpEnd),
+        end(warmUpEnd + duration),
         writePercent(writePercent),
         chatPercent(chatPercent),
         restart(restart),
@@ -167,19 +174,8 @@ public:
         joinsAnsweredOf(this->students.size()) {}
 
   Figures run() {
-    warmUpEnd = Clock::now() + std::chrono::seconds(10);  // to connect and join
-    end = warmUpEnd + duration;
     for (size_t index = 0; index < students.size(); ++index) asio::co_spawn(context, student(index), asio::detached);
-    std::thread operatorAtWork;
-    if (restart.at.count() > 0)
-      operatorAtWork = std::thread([this] {
-        std::this_thread::sleep_until(warmUpEnd + restart.at);
-        localPostgres("stop");
-        std::this_thread::sleep_for(restart.down);
-        localPostgres("start");
-      });
     context.run();
-    if (operatorAtWork.joinable()) operatorAtWork.join();
     return std::move(figures);
   }
 
@@ -358,16 +354,59 @@ private:
     }
   }
 
-  asio::io_context context;
+  asio::io_context context{1};
   std::vector<Student> students;
-  std::chrono::seconds duration;
+  Clock::time_point warmUpEnd, end;
   int writePercent, chatPercent;
   Restart restart;
   std::vector<std::unique_ptr<WebSocket>> sockets;
   std::vector<size_t> joinsAnsweredOf;
-  Clock::time_point warmUpEnd, end;
   Figures figures;
 };
+
+void add(Figures& total, Figures part) {
+  total.requests.insert(total.requests.end(), part.requests.begin(), part.requests.end());
+  total.deliveries.insert(total.deliveries.end(), part.deliveries.begin(), part.deliveries.end());
+  total.errors += part.errors;
+  total.expectedDeliveries += part.expectedDeliveries;
+  total.unavailable += part.unavailable;
+  total.reconnects += part.reconnects;
+  total.joinsRetried += part.joinsRetried;
+  total.joinsAnswered += part.joinsAnswered;
+  total.joinsAnsweredLate += part.joinsAnsweredLate;
+  total.firstErrors.merge(part.firstErrors);
+  total.classWrites.merge(part.classWrites);
+  total.acknowledgedMessages.insert(total.acknowledgedMessages.end(), part.acknowledgedMessages.begin(),
+                                    part.acknowledgedMessages.end());
+}
+
+// The students over `threads` simulations at once, cut between groups of five; the database
+// restarts on the operator's own thread.
+Figures simulate(const std::vector<Student>& students, size_t threads, std::chrono::seconds duration,
+                 int writePercent, int chatPercent, Restart restart) {
+  const auto warmUpEnd = Clock::now() + std::chrono::seconds(10);  // to connect and join
+  const size_t groups = (students.size() + 4) / 5;
+  std::vector<Figures> parts(threads);
+  std::vector<std::thread> clients;
+  for (size_t thread = 0; thread < threads; ++thread) {
+    const size_t first = std::min(students.size(), groups * thread / threads * 5);
+    const size_t last = std::min(students.size(), groups * (thread + 1) / threads * 5);
+    std::vector<Student> share(students.begin() + static_cast<long>(first), students.begin() + static_cast<long>(last));
+    clients.emplace_back([&, thread, share = std::move(share)]() mutable {
+      parts[thread] = Simulation(std::move(share), warmUpEnd, duration, writePercent, chatPercent, restart).run();
+    });
+  }
+  if (restart.at.count() > 0) {
+    std::this_thread::sleep_until(warmUpEnd + restart.at);
+    localPostgres("stop");
+    std::this_thread::sleep_for(restart.down);
+    localPostgres("start");
+  }
+  for (auto& client : clients) client.join();
+  Figures total;
+  for (Figures& part : parts) add(total, std::move(part));
+  return total;
+}
 
 // The acknowledged writes missing from the database: a class whose notes are
 // neither its last acknowledged write nor one answered 503 since, and chat
@@ -451,7 +490,7 @@ std::vector<Student> seed(Backend& backend, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int count = 1000, seconds = 60, gateways = 1, writePercent = 10, chatPercent = 5;
+  int count = 1000, seconds = 60, gateways = 1, writePercent = 10, chatPercent = 5, clientThreads = 4;
   Restart restart;
   std::vector<std::string> gatewayOptions;
   for (int index = 1; index + 1 < argc; index += 2) {
@@ -470,6 +509,7 @@ int main(int argc, char** argv) {
     else if (option == "--chat-percent") chatPercent = std::clamp(value, 0, 100 - writePercent);
     else if (option == "--restart-database-at") restart.at = std::chrono::seconds(std::max(0, value));
     else if (option == "--down-seconds") restart.down = std::chrono::seconds(std::max(1, value));
+    else if (option == "--client-threads") clientThreads = std::max(1, value);
   }
   // Every student holds two connections, all from the one loopback address.
   const std::string connections = std::to_string(std::max(8192, 2 * count + 64));
@@ -487,10 +527,10 @@ int main(int argc, char** argv) {
     if (gateways == 2) ports.push_back(backend.addGateway());
     for (size_t index = 0; index < students.size(); ++index) students[index].port = ports[index % ports.size()];
 
-    Figures figures =
-        Simulation(std::move(students), std::chrono::seconds(seconds), writePercent, chatPercent, restart).run();
-    std::printf("%d students, %d s, %d gateway%s, %d %% writes, %d %% chat\n", count, seconds, gateways,
-                gateways == 1 ? "" : "s", writePercent, chatPercent);
+    Figures figures = simulate(students, static_cast<size_t>(clientThreads), std::chrono::seconds(seconds),
+                               writePercent, chatPercent, restart);
+    std::printf("%d students, %d s, %d gateway%s, %d %% writes, %d %% chat, %d client threads\n", count, seconds,
+                gateways, gateways == 1 ? "" : "s", writePercent, chatPercent, clientThreads);
     std::printf("requests: %zu, p50 %.1f ms, p99 %.1f ms\n", figures.requests.size(), percentile(figures.requests, 0.5),
                 percentile(figures.requests, 0.99));
     std::printf("change deliveries: %zu of %ld, p50 %.1f ms, p99 %.1f ms\n", figures.deliveries.size(),

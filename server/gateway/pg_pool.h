@@ -22,7 +22,7 @@
 // waiting for one waits on its own loop and is woken there, and closing ends
 // each wait on the loop where it waits; the pool's lock is held only to hand
 // connections and places over, never across a wait or a query.
-// Each loop that uses the pool runs on one thread.
+// Each loop that uses the pool runs on one thread, and outlives the pool.
 
 #include "server/gateway/pg_connection.h"
 
