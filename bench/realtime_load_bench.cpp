@@ -382,8 +382,8 @@ void add(Figures& total, Figures part) {
 
 // The students over `threads` simulations at once, cut between groups of five; the database
 // restarts on the operator's own thread.
-Figures simulate(const std::vector<Student>& students, size_t threads, std::chrono::seconds duration,
-                 int writePercent, int chatPercent, Restart restart) {
+Figures simulate(const std::vector<Student>& students, size_t threads, std::chrono::seconds duration, int writePercent,
+                 int chatPercent, Restart restart) {
   const auto warmUpEnd = Clock::now() + std::chrono::seconds(10);  // to connect and join
   const size_t groups = (students.size() + 4) / 5;
   std::vector<Figures> parts(threads);

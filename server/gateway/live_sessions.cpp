@@ -95,11 +95,8 @@ void LiveSessions::whenEnded(std::function<void(const std::vector<std::string>&)
 }
 
 void LiveSessions::forgetOldAnswers(Clock::time_point now) {
-  // Once per lifetime, so the sweep costs little per request; of the requests that find the
-  // lifetime over at once, one sweeps.
-  Clock::rep last = lastSweep.load(std::memory_order_relaxed);
-  if (now - Clock::time_point(Clock::duration(last)) < cacheLifetime) return;
-  if (!lastSweep.compare_exchange_strong(last, now.time_since_epoch().count(), std::memory_order_relaxed)) return;
+  // Once per lifetime, so the sweep costs little per request.
+  if (!sweeps.due(now)) return;
   answers.forEach([&](Answers& shard) {
     std::erase_if(shard, [&](const auto& entry) { return now - entry.second.checkedAt >= cacheLifetime; });
   });

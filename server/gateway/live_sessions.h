@@ -12,13 +12,13 @@
 
 #include "server/gateway/pg_pool.h"
 #include "server/gateway/sharded.h"
+#include "server/gateway/sweep_turn.h"
 
 #include <boost/asio/awaitable.hpp>
 
-#include <atomic>
 #include <chrono>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,7 +32,8 @@ class LiveSessions {
 public:
   using Clock = std::chrono::steady_clock;
 
-  LiveSessions(PgPool& pool, Clock::duration cacheLifetime) : pool(pool), cacheLifetime(cacheLifetime) {}
+  LiveSessions(PgPool& pool, Clock::duration cacheLifetime)
+      : pool(pool), cacheLifetime(cacheLifetime), sweeps(cacheLifetime) {}
 
   boost::asio::awaitable<bool> exists(std::string sessionId, Freshness freshness);
   // The sessions among these that still exist, as cached; one query asks after
@@ -58,7 +59,7 @@ private:
   PgPool& pool;
   Clock::duration cacheLifetime;
   Sharded<Answers> answers;
-  std::atomic<Clock::rep> lastSweep{Clock::time_point{}.time_since_epoch().count()};
+  SweepTurn sweeps;
   std::function<void(const std::vector<std::string>&)> follower;
 };
 

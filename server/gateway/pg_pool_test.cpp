@@ -3,8 +3,8 @@
 // handed over, whichever of the waiters resumes first. Requests on loops of their
 // own threads share one pool, as the gateway's connection threads do.
 
-#include "server/gateway/io_threads.h"
 #include "server/gateway/pg_pool.h"
+#include "server/gateway/io_threads.h"
 #include "server/gateway/testing/backend_fixture.h"
 
 #include <gtest/gtest.h>

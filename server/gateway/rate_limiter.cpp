@@ -22,13 +22,11 @@ size_t RateLimiter::activeKeys() {
 }
 
 void RateLimiter::forgetQuietKeys(Clock::time_point now) {
-  // Once per window, so the sweep costs little per event; of the events that find the window
-  // over at once, one sweeps.
-  Clock::rep last = lastSweep.load(std::memory_order_relaxed);
-  if (now - Clock::time_point(Clock::duration(last)) < window) return;
-  if (!lastSweep.compare_exchange_strong(last, now.time_since_epoch().count(), std::memory_order_relaxed)) return;
+  // Once per window, so the sweep costs little per event.
+  if (!sweeps.due(now)) return;
   events.forEach([&](Events& shard) {
-    std::erase_if(shard, [&](const auto& entry) { return entry.second.empty() || entry.second.back() <= now - window; });
+    std::erase_if(shard,
+                  [&](const auto& entry) { return entry.second.empty() || entry.second.back() <= now - window; });
   });
 }
 

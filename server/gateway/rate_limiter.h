@@ -7,8 +7,8 @@
 // once are both counted.
 
 #include "server/gateway/sharded.h"
+#include "server/gateway/sweep_turn.h"
 
-#include <atomic>
 #include <chrono>
 #include <deque>
 #include <string>
@@ -20,7 +20,7 @@ class RateLimiter {
 public:
   using Clock = std::chrono::steady_clock;
 
-  RateLimiter(size_t limit, Clock::duration window) : limit(limit), window(window) {}
+  RateLimiter(size_t limit, Clock::duration window) : limit(limit), window(window), sweeps(window) {}
 
   // Counts the event and says whether it is within the limit.
   bool allow(const std::string& key, Clock::time_point now);
@@ -35,7 +35,7 @@ private:
   size_t limit;
   Clock::duration window;
   Sharded<Events> events;
-  std::atomic<Clock::rep> lastSweep{Clock::time_point{}.time_since_epoch().count()};
+  SweepTurn sweeps;
 };
 
 // The key of a caller by its peer address: an IPv4 address as it is (also when
