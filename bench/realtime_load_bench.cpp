@@ -205,14 +205,13 @@ private:
     beast::tcp_stream stream(context);
     const asio::ip::tcp::endpoint gateway(asio::ip::make_address("127.0.0.1"), self.port);
     try {
-      co_await stream.async_connect(gateway, asio::use_awaitable);
       sockets[index] = co_await openSocket(index);
     } catch (const std::exception& failure) {
       failed("connect", failure.what());
       co_return;
     }
     asio::co_spawn(context, listen(index), asio::detached);
-    co_await act(index, stream);
+    co_await act(index, stream, gateway);
     // Deliveries still under way get up to half a minute, until every one expected is in (a late one
     // is slow, not missed); then the socket closes.
     const auto graceEnd = Clock::now() + std::chrono::seconds(30);
@@ -292,7 +291,7 @@ private:
     }
   }
 
-  asio::awaitable<void> act(size_t index, beast::tcp_stream& stream) {
+  asio::awaitable<void> act(size_t index, beast::tcp_stream& stream, const asio::ip::tcp::endpoint& gateway) {
     const Student& self = students[index];
     std::mt19937 random(static_cast<unsigned>(index));
     std::uniform_int_distribution<int> think(500, 2500), choice(0, 99);
@@ -303,6 +302,15 @@ private:
     while (joinsAnsweredOf[index] < channelsOf(self).size() && Clock::now() < end) {
       timer.expires_after(std::chrono::milliseconds(50));
       co_await timer.async_wait(asio::use_awaitable);
+    }
+    // Connected once the student begins, as the app connects when it has a request: a
+    // connection opened at the start would sit idle past the gateway's header time-out
+    // while the joins of thousands are answered.
+    try {
+      co_await stream.async_connect(gateway, asio::use_awaitable);
+    } catch (const std::exception& failure) {
+      failed("connect", failure.what());
+      co_return;
     }
     beast::flat_buffer buffer;
     while (Clock::now() < end) {
