@@ -8,7 +8,11 @@
 //
 //   realtime_load_bench [--students N] [--seconds S] [--gateways 1|2] [--processes N] [--write-percent P]
 //                       [--chat-percent P] [--parallel-checks N] [--database-connections N]
-//                       [--restart-database-at S [--down-seconds D]]
+//                       [--restart-database-at S [--down-seconds D]] [--client-threads N]
+//
+// The students are spread over client threads (default 4), each with its own event loop
+// and whole groups of five, so that on a busy machine the clients' one loop does not
+// become the delay that is measured.
 //
 // With --processes, each gateway is N processes sharing its port (quorvel-backend --processes N).
 //
@@ -49,6 +53,7 @@
 #include <linux/close_range.h>
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -171,12 +176,16 @@ struct Restart {
   std::chrono::seconds down{3};
 };
 
+// The students of one client thread, whole groups of five: every change one of them makes
+// is delivered to students of the same simulation.
 class Simulation {
 public:
-  Simulation(std::vector<Student> students, std::chrono::seconds duration, int writePercent, int chatPercent,
-             Restart restart)
+  Simulation(std::vector<Student> students, size_t firstIndex, Clock::time_point warmUpEnd,
+             std::chrono::seconds duration, int writePercent, int chatPercent, Restart restart)
       : students(std::move(students)),
-        duration(duration),
+        firstIndex(firstIndex),
+        warmUpEnd(warmUpEnd),
+        end(warmUpEnd + duration),
         writePercent(writePercent),
         chatPercent(chatPercent),
         restart(restart),
@@ -187,21 +196,8 @@ public:
   }
 
   Figures run() {
-    warmUpEnd = Clock::now() + std::chrono::seconds(10);  // to connect and join
-    end = warmUpEnd + duration;
     for (size_t index = 0; index < students.size(); ++index) asio::co_spawn(context, student(index), asio::detached);
-    std::thread operatorAtWork;
-    if (restart.at.count() > 0)
-      operatorAtWork = std::thread([this] {
-        std::this_thread::sleep_until(warmUpEnd + restart.at);
-        figures.databaseStopped = Clock::now();
-        localPostgres("stop");
-        std::this_thread::sleep_for(restart.down);
-        localPostgres("start");
-        figures.databaseStarted = Clock::now();
-      });
     context.run();
-    if (operatorAtWork.joinable()) operatorAtWork.join();
     return std::move(figures);
   }
 
@@ -238,8 +234,9 @@ private:
     ++studentsActing;
     co_await act(index, stream);
     --studentsActing;
-    // Deliveries still under way get up to half a minute, until every student has stopped writing and
-    // every change expected is in (a late one is slow, not missed); then the socket closes.
+    // Deliveries still under way get up to half a minute, until every student of this simulation
+    // has stopped writing and every change expected is in (a late one is slow, not missed); then
+    // the socket closes.
     const auto graceEnd = Clock::now() + std::chrono::seconds(30);
     asio::steady_timer grace(context);
     while (Clock::now() < graceEnd &&
@@ -323,7 +320,7 @@ private:
       if (marker.rfind("t:", 0) != 0) continue;
       Clock::time_point sent{Clock::duration(std::stoll(marker.substr(2)))};
       figures.deliveries.push_back(millisecondsSince(sent));
-      ++figures.received[{marker, index}];
+      ++figures.received[{marker, firstIndex + index}];
     }
   }
 
@@ -339,7 +336,9 @@ private:
       timer.expires_after(std::chrono::milliseconds(50));
       co_await timer.async_wait(asio::use_awaitable);
     }
-    // Only now: a connection idle for longer than the gateway's header timeout would be closed.
+    // Connected once the student begins, as the app connects when it has a request: a
+    // connection opened at the start would sit idle past the gateway's header time-out
+    // while the joins of thousands are answered.
     try {
       co_await stream.async_connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), self.port),
                                     asio::use_awaitable);
@@ -356,7 +355,7 @@ private:
       Owed owed;
       const int pick = choice(random);
       const auto start = Clock::now();
-      const std::string marker = "t:" + std::to_string(ticks(start)) + ":" + std::to_string(index);
+      const std::string marker = "t:" + std::to_string(ticks(start)) + ":" + std::to_string(firstIndex + index);
       const bool write = pick < writePercent, chat = !write && pick < writePercent + chatPercent;
       const std::string& classId = self.classes[static_cast<size_t>(pick) % self.classes.size()];
       if (!write && !chat) {
@@ -366,7 +365,7 @@ private:
         request.body() = nlohmann::json{{"notes", marker}}.dump();
         // The writer's own schedule channel, when it is joined.
         owed = {start, "classes", {}};
-        if (joinedTopics[index].contains("realtime:schedule")) owed.recipients.push_back(index);
+        if (joinedTopics[index].contains("realtime:schedule")) owed.recipients.push_back(firstIndex + index);
         figures.expectedDeliveries += static_cast<long>(owed.recipients.size());
       } else {
         request = {http::verb::post, "/rest/v1/rpc/send_meetup_message", 11};
@@ -375,7 +374,7 @@ private:
         // join is not answered yet, or was refused while the database was away, is not subscribed.
         owed = {start, "meetup_messages", {}};
         for (size_t member = index / 5 * 5; member < index / 5 * 5 + 5; ++member)
-          if (joinedTopics[member].contains("realtime:chat")) owed.recipients.push_back(member);
+          if (joinedTopics[member].contains("realtime:chat")) owed.recipients.push_back(firstIndex + member);
         figures.expectedDeliveries += static_cast<long>(owed.recipients.size());
       }
       request.set(http::field::host, "127.0.0.1");
@@ -408,9 +407,11 @@ private:
     }
   }
 
-  asio::io_context context;
+  asio::io_context context{1};
   std::vector<Student> students;
-  std::chrono::seconds duration;
+  // The index of the first of them among all students: markers and recipients name students by it.
+  size_t firstIndex;
+  Clock::time_point warmUpEnd, end;
   int writePercent, chatPercent;
   Restart restart;
   std::vector<std::unique_ptr<WebSocket>> sockets;
@@ -418,9 +419,62 @@ private:
   // The topics each student has joined now.
   std::vector<std::set<std::string>> joinedTopics;
   size_t studentsActing = 0;
-  Clock::time_point warmUpEnd, end;
   Figures figures;
 };
+
+void add(Figures& total, Figures part) {
+  total.requests.insert(total.requests.end(), part.requests.begin(), part.requests.end());
+  total.deliveries.insert(total.deliveries.end(), part.deliveries.begin(), part.deliveries.end());
+  total.errors += part.errors;
+  total.expectedDeliveries += part.expectedDeliveries;
+  total.unavailable += part.unavailable;
+  total.reconnects += part.reconnects;
+  total.joinsRetried += part.joinsRetried;
+  total.joinsAnswered += part.joinsAnswered;
+  total.joinsAnsweredLate += part.joinsAnsweredLate;
+  total.firstErrors.merge(part.firstErrors);
+  total.classWrites.merge(part.classWrites);
+  total.owed.merge(part.owed);
+  total.received.merge(part.received);
+  std::move(part.channelEvents.begin(), part.channelEvents.end(), std::back_inserter(total.channelEvents));
+  total.acknowledgedMessages.insert(total.acknowledgedMessages.end(), part.acknowledgedMessages.begin(),
+                                    part.acknowledgedMessages.end());
+}
+
+// The students over `threads` simulations at once, cut between groups of five; the database
+// restarts on the operator's own thread.
+Figures simulate(const std::vector<Student>& students, size_t threads, std::chrono::seconds duration, int writePercent,
+                 int chatPercent, Restart restart) {
+  const auto warmUpEnd = Clock::now() + std::chrono::seconds(10);  // to connect and join
+  const size_t groups = (students.size() + 4) / 5;
+  std::vector<Figures> parts(threads);
+  std::vector<std::thread> clients;
+  for (size_t thread = 0; thread < threads; ++thread) {
+    const size_t first = std::min(students.size(), groups * thread / threads * 5);
+    const size_t last = std::min(students.size(), groups * (thread + 1) / threads * 5);
+    std::vector<Student> share(students.begin() + static_cast<long>(first), students.begin() + static_cast<long>(last));
+    clients.emplace_back([&, thread, share = std::move(share)]() mutable {
+      parts[thread] =
+          Simulation(std::move(share), first, warmUpEnd, duration, writePercent, chatPercent, restart).run();
+    });
+  }
+  Clock::time_point databaseStopped, databaseStarted;
+  if (restart.at.count() > 0) {
+    std::this_thread::sleep_until(warmUpEnd + restart.at);
+    databaseStopped = Clock::now();
+    localPostgres("stop");
+    std::this_thread::sleep_for(restart.down);
+    localPostgres("start");
+    databaseStarted = Clock::now();
+  }
+  for (auto& client : clients) client.join();
+  Figures total;
+  // In the order of the students, so each student's channel events stand at its index.
+  for (Figures& part : parts) add(total, std::move(part));
+  total.databaseStopped = databaseStopped;
+  total.databaseStarted = databaseStarted;
+  return total;
+}
 
 // The acknowledged writes missing from the database: a class whose notes are
 // neither its last acknowledged write nor one answered 503 since, and chat
@@ -561,7 +615,7 @@ std::vector<Student> seed(Backend& backend, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int count = 1000, seconds = 60, gateways = 1, writePercent = 10, chatPercent = 5;
+  int count = 1000, seconds = 60, gateways = 1, writePercent = 10, chatPercent = 5, clientThreads = 4;
   Restart restart;
   std::vector<std::string> gatewayOptions;
   for (int index = 1; index + 1 < argc; index += 2) {
@@ -580,6 +634,7 @@ int main(int argc, char** argv) {
     else if (option == "--chat-percent") chatPercent = std::clamp(value, 0, 100 - writePercent);
     else if (option == "--restart-database-at") restart.at = std::chrono::seconds(std::max(0, value));
     else if (option == "--down-seconds") restart.down = std::chrono::seconds(std::max(1, value));
+    else if (option == "--client-threads") clientThreads = std::max(1, value);
   }
   // Every student holds two connections, all from the one loopback address.
   const std::string connections = std::to_string(std::max(8192, 2 * count + 64));
@@ -597,10 +652,10 @@ int main(int argc, char** argv) {
     if (gateways == 2) ports.push_back(backend.addGateway());
     for (size_t index = 0; index < students.size(); ++index) students[index].port = ports[index % ports.size()];
 
-    Figures figures =
-        Simulation(std::move(students), std::chrono::seconds(seconds), writePercent, chatPercent, restart).run();
-    std::printf("%d students, %d s, %d gateway%s, %d %% writes, %d %% chat\n", count, seconds, gateways,
-                gateways == 1 ? "" : "s", writePercent, chatPercent);
+    Figures figures = simulate(students, static_cast<size_t>(clientThreads), std::chrono::seconds(seconds),
+                               writePercent, chatPercent, restart);
+    std::printf("%d students, %d s, %d gateway%s, %d %% writes, %d %% chat, %d client threads\n", count, seconds,
+                gateways, gateways == 1 ? "" : "s", writePercent, chatPercent, clientThreads);
     std::printf("requests: %zu, p50 %.1f ms, p99 %.1f ms\n", figures.requests.size(), percentile(figures.requests, 0.5),
                 percentile(figures.requests, 0.99));
     std::printf("change deliveries: %zu of %ld, p50 %.1f ms, p99 %.1f ms\n", figures.deliveries.size(),

@@ -1,8 +1,9 @@
 #pragma once
 // The whole service: the database pool, the catalogue, the protocol families
-// and the listener on the given event loop, which handles the requests; the
-// client connections spread over threads of their own (see IoThreads), and the
-// realtime side (change feed, hub, realtime sessions) on one more. `stop`
+// and the listener on the given event loop; the client connections spread over
+// threads of their own (see IoThreads), each request handled on its
+// connection's thread, and the realtime side (change feed, hub, realtime
+// sessions) on one more. `stop`
 // drains the loop: the listener stops accepting, every connection closes,
 // waits for the database end, the realtime side closes its feed and its
 // database connections, and `run()` returns once the last request has unwound;

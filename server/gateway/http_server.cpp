@@ -272,7 +272,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
     std::string address;
   };
 
-  // The gateway's loop, where requests are handled; connections live on the threads' loops.
+  // The gateway's loop, which accepts and serves the WebSockets; connections, and the requests
+  // they bring, live on the threads' loops.
   asio::any_io_executor home;
   IoThreads& threads;
   tcp::acceptor acceptor;
@@ -419,7 +420,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
                                      [[maybe_unused]] std::unique_ptr<ConnectionSlot> slot) {
     // A connection accepted just before the server stopped is not served.
     if (self->stopped) co_return;
-    // The gateway's loop runs on while a connection may still hand it a request.
+    // The gateway's loop runs on while a connection is served: the service stops only once the
+    // last request has unwound.
     const auto homeAtWork = asio::prefer(self->home, asio::execution::outstanding_work.tracked);
     beast::tcp_stream stream(std::move(socket));
     const OpenSocket open(*self, stream.socket());
@@ -476,8 +478,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       }
       HttpResponse response;
       try {
-        auto handled = asio::co_spawn(self->home, self->handler(*request), asio::use_awaitable);
-        response = co_await std::move(handled);
+        // Handled here, on the connection's own loop: requests use all the threads, not one loop for all.
+        response = co_await self->handler(*request);
       } catch (const std::exception& failure) {
         logLine("[gateway] " + request->method + " " + request->path() + " failed: " + failure.what());
         response = HttpResponse::json(500, nlohmann::json{{"code", "XX000"},

@@ -32,7 +32,9 @@ using WebSocketHandler =
 class HttpServer {
 public:
   // Listens on the settings' address with their connection limits and time-outs. The
-  // connections are spread over `threads`; the handlers run on `context`.
+  // connections are spread over `threads`, and each request is handled on its connection's
+  // thread, so `handler` must be safe to call on several threads at once; the WebSocket
+  // handler runs on `context`.
   HttpServer(boost::asio::io_context& context, IoThreads& threads, const Settings& settings, BodyLimit bodyLimit,
              HttpHandler handler, std::vector<std::string> webSocketPaths, WebSocketHandler webSocketHandler);
   ~HttpServer();

@@ -1,10 +1,10 @@
 #pragma once
 // Threads, each running an event loop of its own, that the gateway's client
 // connections are spread over: the reading, parsing and writing of requests
-// and WebSocket frames, which is most of a busy gateway's work, uses the
-// machine's cores, while everything the connections share (the database
-// pools, the realtime hub, the sessions) stays on the gateway's own loop.
-// With no threads, connections stay on that loop too.
+// and WebSocket frames, and the handling of each request, use the machine's
+// cores. What the requests share (the database pool, the session cache, the
+// rate limits) is safe to use from all of them; the realtime hub has a loop
+// of its own. With no threads, connections stay on the gateway's own loop.
 //
 //   IoThreads threads(4);
 //   auto executor = threads.next(home);  // the loop of the next connection

@@ -43,10 +43,11 @@ std::string JwtCodec::sign(const nlohmann::json& claims) const {
 }
 
 std::optional<nlohmann::json> JwtCodec::verified(const std::string& token, std::string& problem) const {
-  {
-    const std::lock_guard lock(keptLock);
-    if (auto known = kept.find(token); known != kept.end()) return known->second;
-  }
+  std::shared_ptr<const nlohmann::json> known = kept.with(token, [&](const Kept& shard) {
+    auto found = shard.find(token);
+    return found == shard.end() ? nullptr : found->second;
+  });
+  if (known) return *known;
   jwt_t* raw = nullptr;
   if (jwt_decode(&raw, token.c_str(), reinterpret_cast<const unsigned char*>(secret.data()),
                  static_cast<int>(secret.size())) != 0 ||
@@ -64,12 +65,13 @@ std::optional<nlohmann::json> JwtCodec::verified(const std::string& token, std::
     problem = "invalid JWT: no claims";
     return std::nullopt;
   }
-  nlohmann::json claims = nlohmann::json::parse(grants.get(), nullptr, false);
-  const std::lock_guard lock(keptLock);
-  // Past the bound the oldest tokens are as likely expired as any: all go at once.
-  if (kept.size() >= keptTokens) kept.clear();
-  kept.emplace(token, claims);
-  return claims;
+  auto claims = std::make_shared<const nlohmann::json>(nlohmann::json::parse(grants.get(), nullptr, false));
+  kept.with(token, [&](Kept& shard) {
+    // Past its share of the bound the shard's oldest tokens are as likely expired as any: all go at once.
+    if (shard.size() >= keptTokens / kept.shards) shard.clear();
+    shard.emplace(token, claims);
+  });
+  return *claims;
 }
 
 TokenCheck JwtCodec::check(std::string_view text, std::chrono::system_clock::time_point now) const {

@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/gateway/sharded.h"
+
 #include <chrono>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +26,8 @@ struct TokenCheck {
 // same token with every request for as long as it lasts: the claims of tokens
 // whose signature held are kept (up to a bound), keyed by the whole token, so
 // only a token not seen before is checked again. The expiry is checked every time.
-// Safe to use from several threads.
+// Safe to use from several threads: the kept claims are split in shards by token,
+// each under a lock of its own, and copied outside it.
 class JwtCodec {
 public:
   explicit JwtCodec(std::string secret);
@@ -39,8 +42,8 @@ private:
   std::optional<nlohmann::json> verified(const std::string& token, std::string& problem) const;
 
   std::string secret;
-  mutable std::mutex keptLock;
-  mutable std::unordered_map<std::string, nlohmann::json> kept;
+  using Kept = std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>>;
+  mutable Sharded<Kept> kept;
 };
 
 }  // namespace quorvel::server

@@ -26,14 +26,13 @@ asio::awaitable<bool> LiveSessions::exists(std::string sessionId, Freshness fres
   if (!uuidText(sessionId)) co_return false;
   auto now = Clock::now();
   forgetOldAnswers(now);
-  if (auto known = answers.find(sessionId);
-      freshness == Freshness::Cached && known != answers.end() && now - known->second.checkedAt < cacheLifetime)
-    co_return known->second.exists;
+  if (freshness == Freshness::Cached)
+    if (std::optional<bool> known = cached(sessionId, now)) co_return *known;
   auto transaction = co_await Transaction::beginAsService(pool);
   PgResult found =
       co_await transaction.queryAndCommit({"select exists (select from auth.sessions where id = $1::uuid)", sessionId});
   bool live = found.text(0, 0) == "t";
-  answers[sessionId] = Answer{live, Clock::now()};
+  remember(sessionId, Answer{live, Clock::now()});
   co_return live;
 }
 
@@ -46,9 +45,9 @@ asio::awaitable<std::unordered_set<std::string>> LiveSessions::live(std::vector<
   nlohmann::json unknown = nlohmann::json::array();
   for (std::string& sessionId : sessionIds) {
     if (!uuidText(sessionId)) continue;
-    auto known = answers.find(sessionId);
-    if (known == answers.end() || now - known->second.checkedAt >= cacheLifetime) unknown.push_back(sessionId);
-    else if (known->second.exists) found.insert(std::move(sessionId));
+    std::optional<bool> known = cached(sessionId, now);
+    if (!known) unknown.push_back(sessionId);
+    else if (*known) found.insert(std::move(sessionId));
   }
   if (unknown.empty()) co_return found;
   auto transaction = co_await Transaction::beginAsService(pool);
@@ -63,14 +62,31 @@ asio::awaitable<std::unordered_set<std::string>> LiveSessions::live(std::vector<
     std::string id = sessionId.get<std::string>(), lower = id;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool exists = existing.contains(lower);
-    answers[id] = Answer{exists, checkedAt};
+    remember(id, Answer{exists, checkedAt});
     if (exists) found.insert(std::move(id));
   }
   co_return found;
 }
 
+std::optional<bool> LiveSessions::cached(const std::string& sessionId, Clock::time_point now) {
+  return answers.with(sessionId, [&](Answers& shard) -> std::optional<bool> {
+    auto known = shard.find(sessionId);
+    if (known == shard.end() || now - known->second.checkedAt >= cacheLifetime) return std::nullopt;
+    return known->second.exists;
+  });
+}
+
+// An ended session never comes back, and a check that began before it ended may answer after:
+// that answer must not bring it back.
+void LiveSessions::remember(const std::string& sessionId, Answer answer) {
+  answers.with(sessionId, [&](Answers& shard) {
+    auto [known, added] = shard.try_emplace(sessionId, answer);
+    if (!added && (known->second.exists || !answer.exists)) known->second = answer;
+  });
+}
+
 void LiveSessions::ended(const std::vector<std::string>& sessionIds) {
-  for (const std::string& sessionId : sessionIds) answers[sessionId] = Answer{false, Clock::now()};
+  for (const std::string& sessionId : sessionIds) remember(sessionId, Answer{false, Clock::now()});
   if (follower) follower(sessionIds);
 }
 
@@ -80,9 +96,10 @@ void LiveSessions::whenEnded(std::function<void(const std::vector<std::string>&)
 
 void LiveSessions::forgetOldAnswers(Clock::time_point now) {
   // Once per lifetime, so the sweep costs little per request.
-  if (now - lastSweep < cacheLifetime) return;
-  lastSweep = now;
-  std::erase_if(answers, [&](const auto& entry) { return now - entry.second.checkedAt >= cacheLifetime; });
+  if (!sweeps.due(now)) return;
+  answers.forEach([&](Answers& shard) {
+    std::erase_if(shard, [&](const auto& entry) { return now - entry.second.checkedAt >= cacheLifetime; });
+  });
 }
 
 }  // namespace quorvel::server

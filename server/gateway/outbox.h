@@ -7,6 +7,7 @@
 //   outbox.deliver({.to = email, .subject = "Your Quorvel sign-in code", .text = body,
 //                   .summary = "sign-in code for " + email, .code = code});
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,7 +35,8 @@ public:
 private:
   std::filesystem::path folder;
   bool printCodes;
-  unsigned sequence = 0;
+  // Requests on several threads deliver at once; each file gets a name of its own.
+  std::atomic<unsigned> sequence = 0;
 };
 
 }  // namespace quorvel::server

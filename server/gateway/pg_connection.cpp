@@ -122,6 +122,12 @@ void PgConnection::cancel() {
   impl->socket.cancel(ignored);
 }
 
+void PgConnection::moveTo(const asio::any_io_executor& executor) {
+  if (impl->socket.get_executor() == executor) return;
+  impl->socket.release();  // libpq owns the descriptor
+  impl->socket = asio::posix::stream_descriptor(executor, PQsocket(impl->connection));
+}
+
 asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<PgStatement>& statements) {
   // The names this pipeline prepares, known once their preparation succeeded.
   std::unordered_map<std::string, std::string> preparing;

@@ -39,7 +39,11 @@ public:
   bool closedByServer();
   // Ends the wait of the statements running now, and of any later ones, with
   // operation_aborted: for stopping the service while a request waits for the database.
+  // Called on the loop the connection works on.
   void cancel();
+  // Makes the connection wait for the database on this loop from now on: for a connection
+  // handed from one request's loop to another's. Nothing may be waiting on it meanwhile.
+  void moveTo(const boost::asio::any_io_executor& executor);
 
 private:
   struct Impl;

@@ -15,7 +15,14 @@
 // A connection counts against its account's share from the moment it is
 // handed over, not once its waiter resumes: several connections coming back
 // at once must not all go to one account that, counted late, looks within
-// its share each time. The pool lives on one loop and is used only there.
+// its share each time.
+//
+// Requests on every loop share one pool. A connection works on the loop of
+// the request that holds it (its waits move there with the lease), a request
+// waiting for one waits on its own loop and is woken there, and closing ends
+// each wait on the loop where it waits; the pool's lock is held only to hand
+// connections and places over, never across a wait or a query.
+// Each loop that uses the pool runs on one thread, and outlives the pool.
 
 #include "server/gateway/pg_connection.h"
 
@@ -25,10 +32,10 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace quorvel::server {
@@ -59,8 +66,7 @@ private:
 class PgPool {
 public:
   // `accountShare`: the connections one account may hold at once (at most `capacity`).
-  PgPool(boost::asio::any_io_executor executor, std::string url, size_t capacity,
-         std::chrono::steady_clock::duration waitLimit, size_t accountShare = 0);
+  PgPool(std::string url, size_t capacity, std::chrono::steady_clock::duration waitLimit, size_t accountShare = 0);
   ~PgPool();
 
   // `account` empty: the service's own work, outside every share.
@@ -70,7 +76,15 @@ public:
 
 private:
   friend class PgLease;
+  struct Waiter;
   void giveBack(std::unique_ptr<PgConnection> connection, const std::string& account);
+  // The connection, leased on this loop; fails when the pool closed meanwhile.
+  boost::asio::awaitable<PgLease> lease(std::unique_ptr<PgConnection> connection, std::string account,
+                                        const boost::asio::any_io_executor& here);
+  // Opens a connection in a place already counted for the account; a failure gives the place on.
+  std::unique_ptr<PgConnection> openInPlace(const std::string& account, const boost::asio::any_io_executor& here);
+
+  // The members below hold `guard`.
   // Lets the first waiter within its share open a connection of its own in a free place.
   void offerPlace();
   bool withinShare(const std::string& account) const;
@@ -78,19 +92,21 @@ private:
   void hold(const std::string& account);
   void letGo(const std::string& account);
   // The first waiter whose account may hold one more connection, taken from the queue.
-  struct Waiter;
   std::shared_ptr<Waiter> nextWaiter();
-  std::unique_ptr<PgConnection> openConnection();
+  // Ends the waiter's wait, on its own loop.
+  static void wake(const std::shared_ptr<Waiter>& waiter);
 
-  boost::asio::any_io_executor executor;
   std::string databaseUrl;
   size_t capacity;
   std::chrono::steady_clock::duration waitLimit;
   size_t accountShare;
+  std::mutex guard;
   std::unordered_map<std::string, size_t> heldBy;
+  // Connections open or being opened.
   size_t open = 0;
   std::vector<std::unique_ptr<PgConnection>> idle;
-  std::unordered_set<PgConnection*> leased;
+  // Each leased connection with the loop it works on.
+  std::unordered_map<PgConnection*, boost::asio::any_io_executor> leased;
   std::deque<std::shared_ptr<Waiter>> waiters;
   bool closed = false;
 };

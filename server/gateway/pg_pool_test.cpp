@@ -1,9 +1,11 @@
 // The pool's share per account against the real database: connections that come
 // back together are handed out within each account's share, counted as they are
-// handed over, whichever of the waiters resumes first. And a database that ends a
-// session right after accepting it (it began shutting down) is a database away.
+// handed over, whichever of the waiters resumes first. Requests on loops of their
+// own threads share one pool, as the gateway's connection threads do. And a database
+// that ends a session right after accepting it (it began shutting down) is a database away.
 
 #include "server/gateway/pg_pool.h"
+#include "server/gateway/io_threads.h"
 #include "server/gateway/pg_error.h"
 #include "server/gateway/testing/backend_fixture.h"
 
@@ -16,9 +18,12 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -62,7 +67,7 @@ bool runUntil(asio::io_context& context, Condition done) {
 TEST(PgPoolShare, ConnectionsComingBackTogetherGoToOneAccountOnlyUpToItsShare) {
   testing::Backend backend;
   asio::io_context context;
-  PgPool pool(context.get_executor(), backend.url(), 4, std::chrono::seconds(20), 2);
+  PgPool pool(backend.url(), 4, std::chrono::seconds(20), 2);
   Holders holders;
 
   // The service's own work holds every connection while one account queues three calls and another one.
@@ -123,7 +128,7 @@ private:
 TEST(PgPoolDatabaseAway, ASessionEndedRightAfterItWasAcceptedIsTheDatabaseAway) {
   SessionEndedAtOnce database;
   asio::io_context context;
-  PgPool pool(context.get_executor(), database.url(), 1, std::chrono::seconds(5));
+  PgPool pool(database.url(), 1, std::chrono::seconds(5));
   std::string outcome = "nothing";
   asio::co_spawn(
       context,
@@ -141,6 +146,109 @@ TEST(PgPoolDatabaseAway, ASessionEndedRightAfterItWasAcceptedIsTheDatabaseAway) 
   ASSERT_TRUE(runUntil(context, [&] { return outcome != "nothing"; }));
   // Anything else answers the request 500, with a cause nobody can act on.
   EXPECT_EQ(outcome, "the database away");
+}
+
+// The most of something held at once, as the holders on every thread count it.
+class Peak {
+public:
+  void enter() {
+    int now = ++current;
+    for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+    }
+  }
+  void leave() { --current; }
+  int highest() const { return most.load(); }
+
+private:
+  std::atomic<int> current = 0, most = 0;
+};
+
+TEST(PgPoolThreads, RequestsOnManyLoopsAtOnceStayWithinThePoolAndEachAccountsShare) {
+  testing::Backend backend;
+  const std::vector<std::string> accounts{"", "ada", "bo"};
+  // Made before the threads start, which only look their account up.
+  std::map<std::string, Peak> heldBy;
+  for (const std::string& account : accounts) heldBy[account];
+  Peak held;
+  std::mutex lock;
+  std::map<std::string, std::set<std::thread::id>> threadsOfSession;
+  std::atomic<int> answered = 0;
+  std::vector<std::string> failures;
+  {
+    IoThreads loops(6);
+    // Its connections wait on the loops, which must outlive it.
+    PgPool pool(backend.url(), 3, std::chrono::seconds(20), 2);
+    for (int request = 0; request < 240; ++request) {
+      const std::string account = accounts[request % accounts.size()];
+      asio::co_spawn(
+          loops.next({}),
+          [&, account]() -> asio::awaitable<void> {
+            try {
+              PgLease lease = co_await pool.acquire(account);
+              held.enter();
+              heldBy.at(account).enter();
+              // A named statement: g++ 12 destroys the temporaries of a co_await expression twice.
+              const PgStatement which{"select pg_backend_pid()::text from pg_sleep(0.002)"};
+              PgResult session = co_await lease->query(which);
+              heldBy.at(account).leave();
+              held.leave();
+              const std::lock_guard guard(lock);
+              threadsOfSession[std::string(session.text(0, 0))].insert(std::this_thread::get_id());
+              ++answered;
+            } catch (const std::exception& failure) {
+              const std::lock_guard guard(lock);
+              failures.push_back(failure.what());
+            }
+          },
+          asio::detached);
+    }
+    loops.join();
+  }
+  EXPECT_EQ(answered.load(), 240);
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_LE(held.highest(), 3) << "more connections out at once than the pool holds";
+  for (const char* account : {"ada", "bo"})
+    EXPECT_LE(heldBy.at(account).highest(), 2) << account << " held more than its share";
+  EXPECT_LE(threadsOfSession.size(), 3u);
+  bool movedBetweenLoops = false;
+  for (const auto& [session, threads] : threadsOfSession) movedBetweenLoops |= threads.size() > 1;
+  EXPECT_TRUE(movedBetweenLoops) << "no connection served requests on more than one loop";
+}
+
+TEST(PgPoolThreads, ClosingEndsEveryWaitOnTheLoopWhereItWaits) {
+  testing::Backend backend;
+  std::atomic<int> ended = 0, unexpected = 0;
+  auto counted = [&](auto work) -> asio::awaitable<void> {
+    try {
+      co_await work();
+      ++unexpected;
+    } catch (const boost::system::system_error& failure) {
+      ++(failure.code() == asio::error::operation_aborted ? ended : unexpected);
+    }
+  };
+  {
+    IoThreads loops(4);
+    PgPool pool(backend.url(), 2, std::chrono::seconds(60));
+    // Two requests wait for the database, on two loops, and four more for a connection.
+    for (int request = 0; request < 2; ++request)
+      asio::co_spawn(loops.next({}), counted([&]() -> asio::awaitable<void> {
+                       PgLease lease = co_await pool.acquire();
+                       const PgStatement sleep{"select pg_sleep(60)"};
+                       co_await lease->query(sleep);
+                     }),
+                     asio::detached);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (backend.sql("select count(*) from pg_stat_activity where query = 'select pg_sleep(60)'")[0][0] != "2" &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::yield();
+    for (int request = 0; request < 4; ++request)
+      asio::co_spawn(loops.next({}), counted([&]() -> asio::awaitable<void> { co_await pool.acquire(); }),
+                     asio::detached);
+    pool.close();
+    loops.join();
+  }
+  EXPECT_EQ(ended.load(), 6) << "every wait ends with operation_aborted once the pool closes";
+  EXPECT_EQ(unexpected.load(), 0);
 }
 
 }  // namespace

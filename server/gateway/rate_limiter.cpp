@@ -6,18 +6,28 @@ namespace quorvel::server {
 
 bool RateLimiter::allow(const std::string& key, Clock::time_point now) {
   forgetQuietKeys(now);
-  auto& times = events[key];
-  while (!times.empty() && times.front() <= now - window) times.pop_front();
-  if (times.size() >= limit) return false;
-  times.push_back(now);
-  return true;
+  return events.with(key, [&](Events& shard) {
+    auto& times = shard[key];
+    while (!times.empty() && times.front() <= now - window) times.pop_front();
+    if (times.size() >= limit) return false;
+    times.push_back(now);
+    return true;
+  });
+}
+
+size_t RateLimiter::activeKeys() {
+  size_t count = 0;
+  events.forEach([&](const Events& shard) { count += shard.size(); });
+  return count;
 }
 
 void RateLimiter::forgetQuietKeys(Clock::time_point now) {
   // Once per window, so the sweep costs little per event.
-  if (now - lastSweep < window) return;
-  lastSweep = now;
-  std::erase_if(events, [&](const auto& entry) { return entry.second.empty() || entry.second.back() <= now - window; });
+  if (!sweeps.due(now)) return;
+  events.forEach([&](Events& shard) {
+    std::erase_if(shard,
+                  [&](const auto& entry) { return entry.second.empty() || entry.second.back() <= now - window; });
+  });
 }
 
 std::string callerKey(const std::string& peerAddress) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace quorvel::server {
 namespace {
 
@@ -24,6 +28,29 @@ TEST(RateLimiter, ForgetsKeysThatWereQuietForAWholeWindow) {
   EXPECT_TRUE(limiter.allow("late", start + std::chrono::seconds(61)));
   EXPECT_EQ(limiter.activeKeys(), 1u) << "only the caller still inside its window is kept";
   EXPECT_FALSE(limiter.allow("late", start + std::chrono::seconds(62)));
+}
+
+// Requests on every thread share a limiter: events of one key that come at once are each
+// counted, and the sweep that one of them starts loses none of the others.
+TEST(RateLimiter, EventsOfOneKeyFromManyThreadsAtOnceAreEachCounted) {
+  RateLimiter limiter(1000, std::chrono::seconds(60));
+  auto start = RateLimiter::Clock::time_point(std::chrono::hours(1));
+  for (int caller = 0; caller < 500; ++caller) limiter.allow("quiet " + std::to_string(caller), start);
+  // Past the window, so the first events of the threads also sweep the quiet keys away.
+  const auto now = start + std::chrono::minutes(2);
+  std::atomic<int> allowed = 0, othersAllowed = 0;
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < 8; ++thread)
+    threads.emplace_back([&, thread] {
+      for (int event = 0; event < 250; ++event) {
+        if (limiter.allow("shared", now)) ++allowed;
+        if (limiter.allow("own " + std::to_string(thread) + " " + std::to_string(event % 50), now)) ++othersAllowed;
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(allowed.load(), 1000) << "of 2000 events of one key, exactly the limit";
+  EXPECT_EQ(othersAllowed.load(), 2000) << "keys of their own stay within their limit";
+  EXPECT_EQ(limiter.activeKeys(), 1u + 8 * 50) << "the quiet keys went, and no active one";
 }
 
 TEST(RateLimiter, CallersAreKeyedByAddressAndIPv6ByItsNetwork) {
