@@ -18,11 +18,11 @@
 namespace quorvel {
 namespace {
 
-enum class Answer { stall, fail };
+enum class TargetAnswer { stall, fail };
 
 // Answers every request with an empty success, except those of `target` (method and
 // path), which it either leaves waiting until the client goes or fails with a 500.
-LoopbackServer::Handler serving(std::string target, Answer answer, std::atomic<int>& reached) {
+LoopbackServer::Handler serving(std::string target, TargetAnswer answer, std::atomic<int>& reached) {
   return [target, answer, &reached](LoopbackConnection& connection) {
     while (const std::optional<ReceivedRequest> request = connection.readRequest()) {
       const std::string path = request->target.substr(0, request->target.find('?'));
@@ -31,7 +31,7 @@ LoopbackServer::Handler serving(std::string target, Answer answer, std::atomic<i
         continue;
       }
       ++reached;
-      if (answer == Answer::fail) {
+      if (answer == TargetAnswer::fail) {
         connection.respond(500, R"({"message":"the service failed"})", {{"Content-Type", "application/json"}});
         continue;
       }
@@ -82,7 +82,7 @@ struct BestEffortCalls : BackendTest {
 TEST_F(BestEffortCalls, CancellingTheTaskEndsItWithACancellation) {
   for (const Call& call : bestEffortCalls()) {
     std::atomic<int> reached = 0;
-    LoopbackServer server(serving(call.target, Answer::stall, reached));
+    LoopbackServer server(serving(call.target, TargetAnswer::stall, reached));
     auto auth = signedIn(server);
     std::exception_ptr error;
     bool finished = false;
@@ -104,7 +104,7 @@ TEST_F(BestEffortCalls, CancellingTheTaskEndsItWithACancellation) {
 TEST_F(BestEffortCalls, AFailingServiceChangesNothingForTheCaller) {
   for (const Call& call : bestEffortCalls()) {
     std::atomic<int> reached = 0;
-    LoopbackServer server(serving(call.target, Answer::fail, reached));
+    LoopbackServer server(serving(call.target, TargetAnswer::fail, reached));
     auto auth = signedIn(server);
     EXPECT_NO_THROW(runTask(call.start(*auth))) << call.what;
     EXPECT_EQ(reached, 1) << call.what;

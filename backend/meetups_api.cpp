@@ -9,7 +9,7 @@ namespace quorvel {
 namespace {
 
 // Built outside the coroutines: g++ 12 destroys the temporaries of a co_await expression twice.
-json::Json respondParameters(const std::string& meetupID, bool accept) {
+json::Json meetupRespondParameters(const std::string& meetupID, bool accept) {
   return encode(MeetupResponseParams{meetupID, accept});
 }
 
@@ -23,7 +23,8 @@ Awaitable<std::vector<MeetupRow>> AuthService::listMeetups() {
 
 Awaitable<MeetupRespondResult> AuthService::respondMeetup(std::string meetupID, bool accept) {
   requireUser();
-  co_return decodeMeetupRespondResult(co_await backend.rpc("respond_meetup", respondParameters(meetupID, accept)));
+  co_return decodeMeetupRespondResult(
+      co_await backend.rpc("respond_meetup", meetupRespondParameters(meetupID, accept)));
 }
 
 }  // namespace quorvel

@@ -19,7 +19,7 @@
 namespace quorvel {
 namespace {
 
-using Json = nlohmann::json;
+using WireJson = nlohmann::json;
 
 const PostgresChangeFilter friendships{"*", "public", "friendships", ""};
 
@@ -34,12 +34,12 @@ struct RealtimeFaults : BackendTest {
 
 // Accepts the WebSocket, reads the join and answers with `frames`, in which "$topic" and
 // "$ref" stand for the join's topic and reference; then waits for the client to go.
-LoopbackServer::Handler answeringTheJoinWith(std::vector<std::string> frames, Json& join, std::string& target) {
+LoopbackServer::Handler answeringTheJoinWith(std::vector<std::string> frames, WireJson& join, std::string& target) {
   return [frames, &join, &target](LoopbackConnection& connection) {
     target = connection.acceptWebSocket().target;
     const std::optional<std::string> text = connection.readText();
     if (!text) return;
-    join = Json::parse(*text);
+    join = WireJson::parse(*text);
     for (std::string frame : frames) {
       for (const auto& [mark, value] : {std::pair<std::string, std::string>{"$topic", join["topic"]},
                                         std::pair<std::string, std::string>{"$ref", join["ref"]}})
@@ -80,7 +80,7 @@ TEST_F(RealtimeFaults, UnreadableFramesAreSkippedAndOnlyGoodChangesArrive) {
   frames.push_back(change("[41]", R"({"schema":"public","table":"friendships","type":"INSERT","record":[1]})"));
   frames.push_back(change("[99]", R"({"schema":"public","table":"friendships","type":"DELETE"})"));
   frames.push_back(change("[41]", R"({"schema":"public","table":"friendships","type":"UPDATE","record":{"id":"a"}})"));
-  Json join;
+  WireJson join;
   std::string target;
   LoopbackServer server(answeringTheJoinWith(frames, join, target));
   auto client = signedIn(server);
@@ -98,7 +98,7 @@ TEST_F(RealtimeFaults, UnreadableFramesAreSkippedAndOnlyGoodChangesArrive) {
   EXPECT_EQ(join["join_ref"], join["ref"]);
   EXPECT_EQ(join["payload"]["access_token"], "access");
   EXPECT_EQ(join["payload"]["config"]["postgres_changes"],
-            Json::parse(R"([{"event":"*","schema":"public","table":"friendships"}])"));
+            WireJson::parse(R"([{"event":"*","schema":"public","table":"friendships"}])"));
   channel.reset();
   EXPECT_EQ(runTask(changes.next()), std::nullopt);
 }
@@ -117,7 +117,7 @@ TEST_F(RealtimeFaults, JoinAnswersThatDoNotFitTheJoinRefuseIt) {
        "the service refused to join (timeout)"},
   };
   for (const auto& refusal : cases) {
-    Json join;
+    WireJson join;
     std::string target;
     LoopbackServer server(answeringTheJoinWith({refusal.reply}, join, target));
     auto client = signedIn(server);
@@ -156,12 +156,12 @@ TEST_F(RealtimeFaults, AConnectionLostBeforeTheAnswerFailsTheSubscription) {
 // Frames a server thread received, by connection, for the test to look at on the main thread.
 struct ReceivedFrames {
   std::mutex mutex;
-  std::vector<std::pair<int, Json>> frames;
+  std::vector<std::pair<int, WireJson>> frames;
   int connections = 0;
 
   void add(int connection, const std::string& text) {
     const std::scoped_lock lock(mutex);
-    frames.emplace_back(connection, Json::parse(text));
+    frames.emplace_back(connection, WireJson::parse(text));
   }
   int count(const std::string& event, int connection = 0) {
     const std::scoped_lock lock(mutex);
@@ -171,7 +171,7 @@ struct ReceivedFrames {
   }
 };
 
-std::string filledIn(std::string frame, const Json& join) {
+std::string filledIn(std::string frame, const WireJson& join) {
   for (const auto& [mark, value] : {std::pair<std::string, std::string>{"$topic", join["topic"]},
                                     std::pair<std::string, std::string>{"$ref", join["ref"]}})
     for (std::size_t at; (at = frame.find(mark)) != std::string::npos;) frame.replace(at, mark.size(), value);
@@ -197,7 +197,7 @@ TEST_F(RealtimeFaults, ALostOrSilentConnectionIsReplacedAndTheChannelRejoined) {
     const std::optional<std::string> join = connection.readText();
     if (!join) return;
     received.add(number, *join);
-    const Json frame = Json::parse(*join);
+    const WireJson frame = WireJson::parse(*join);
     connection.sendText(filledIn(joinReply("friendships"), frame));
     if (number == 1) return connection.reset();
     connection.sendText(
@@ -276,8 +276,8 @@ TEST_F(RealtimeFaults, AJoinALiveServiceNeverAnswersTimesOutAndIsTriedAgain) {
   clock->advance(1);
   runMainQueueUntil([&] { return received.count("phx_join") == 2; });
   const std::scoped_lock lock(received.mutex);
-  const Json& firstJoin = received.frames[0].second;
-  const Json& leave = received.frames[1].second;
+  const WireJson& firstJoin = received.frames[0].second;
+  const WireJson& leave = received.frames[1].second;
   EXPECT_EQ(leave["event"], "phx_leave");
   EXPECT_EQ(leave["topic"], firstJoin["topic"]);
   EXPECT_EQ(leave["join_ref"], firstJoin["ref"]) << "the unanswered join is the one left";
@@ -296,7 +296,7 @@ TEST_F(RealtimeFaults, ARefreshedTokenReachesEveryJoinedChannelOnTheWire) {
         connection.acceptWebSocket(*request);
         while (auto text = connection.readText()) {
           received.add(1, *text);
-          const Json frame = Json::parse(*text);
+          const WireJson frame = WireJson::parse(*text);
           if (frame["event"] == "phx_join") connection.sendText(filledIn(joinReply("friendships"), frame));
         }
         return;
@@ -328,14 +328,14 @@ TEST_F(RealtimeFaults, ARefreshedTokenReachesEveryJoinedChannelOnTheWire) {
   const std::scoped_lock lock(received.mutex);
   EXPECT_EQ(refreshes,
             std::vector<std::string>{"/auth/v1/token?grant_type=refresh_token {\"refresh_token\":\"refresh\"}"});
-  std::map<std::string, Json> joins;
+  std::map<std::string, WireJson> joins;
   for (const auto& [connection, frame] : received.frames)
     if (frame["event"] == "phx_join") joins[frame["topic"]] = frame;
   for (const auto& [connection, frame] : received.frames) {
     if (frame["event"] != "access_token") continue;
     const std::string topic = frame["topic"];
     ASSERT_TRUE(joins.contains(topic)) << topic;
-    EXPECT_EQ(frame["payload"], Json({{"access_token", "access-2"}})) << topic;
+    EXPECT_EQ(frame["payload"], WireJson({{"access_token", "access-2"}})) << topic;
     EXPECT_EQ(frame["join_ref"], joins[topic]["ref"]) << topic;
     EXPECT_NE(frame["ref"], joins[topic]["ref"]) << topic;
     EXPECT_NE(topic, "realtime:friends-9") << "a channel never joined gets no token";

@@ -7,7 +7,9 @@
 namespace quorvel {
 namespace {
 
-ReminderDefaults decoded(std::string_view text) { return nlohmann::ordered_json::parse(text).get<ReminderDefaults>(); }
+ReminderDefaults decodedDefaults(std::string_view text) {
+  return nlohmann::ordered_json::parse(text).get<ReminderDefaults>();
+}
 
 TEST(ReminderDefaults, StartsWithTheDefaultLeads) {
   const ReminderDefaults defaults;
@@ -24,21 +26,22 @@ TEST(ReminderDefaults, WritesAllFourKeysInOrderWithTheListsAsSet) {
   defaults.classes = {5, 5};
   const std::string written = nlohmann::ordered_json(defaults).dump();
   EXPECT_EQ(written, R"({"classes":[5,5],"events":[10],"exams":[1440,60],"meetups":[10]})");
-  EXPECT_EQ(decoded(written).classes, std::vector<std::int64_t>{5});
+  EXPECT_EQ(decodedDefaults(written).classes, std::vector<std::int64_t>{5});
 }
 
 TEST(ReminderDefaults, ReadsMissingKeysAsDefaultsAndCleansEveryList) {
   const ReminderDefaults defaults;
-  EXPECT_EQ(decoded("{}"), defaults);
-  EXPECT_EQ(decoded(R"({"classes":null})").classes, std::vector<std::int64_t>{10});
-  EXPECT_EQ(decoded(R"({"exams":[60,1440,60]})").exams, (std::vector<std::int64_t>{1440, 60}));
-  EXPECT_EQ(decoded(R"({"meetups":[]})").meetups, std::vector<std::int64_t>{});
-  EXPECT_EQ(decoded(R"({"events":[-3,20000],"other":"ignored"})").events, (std::vector<std::int64_t>{10079, 0}));
+  EXPECT_EQ(decodedDefaults("{}"), defaults);
+  EXPECT_EQ(decodedDefaults(R"({"classes":null})").classes, std::vector<std::int64_t>{10});
+  EXPECT_EQ(decodedDefaults(R"({"exams":[60,1440,60]})").exams, (std::vector<std::int64_t>{1440, 60}));
+  EXPECT_EQ(decodedDefaults(R"({"meetups":[]})").meetups, std::vector<std::int64_t>{});
+  EXPECT_EQ(decodedDefaults(R"({"events":[-3,20000],"other":"ignored"})").events,
+            (std::vector<std::int64_t>{10079, 0}));
 }
 
 TEST(ReminderDefaults, FailsOnAValueThatIsNotAListOfWholeNumbers) {
   for (const char* text : {R"({"classes":"10"})", R"({"exams":[60,"x"]})", R"({"meetups":[1.5]})", "[]"})
-    EXPECT_THROW(decoded(text), std::exception) << text;
+    EXPECT_THROW(decodedDefaults(text), std::exception) << text;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace quorvel {
 namespace {
 
-Date local(int year, int month, int day, int hour = 0, int minute = 0) {
+Date localTime(int year, int month, int day, int hour = 0, int minute = 0) {
   return *Calendar::current().date(year, month, day, hour, minute);
 }
 
@@ -45,13 +45,13 @@ std::vector<std::string> ids(const std::vector<PlannedReminder>& reminders) {
 }
 
 // Monday 14 December 2026, 10:00 in Berlin; Tuesday (weekday 1) is 2026-12-15.
-const Date monday = local(2026, 12, 14, 10, 0);
+const Date plannedMonday = localTime(2026, 12, 14, 10, 0);
 
 TEST(PlanClassReminders, PlansTheDefaultLeadOfAClass) {
   const auto planned = planClassReminders({weeklyClass("AB12", "Physics", 1, "09:00", "B12")}, onlyOn("2026-12-15"),
-                                          bothOn(), monday, Calendar::current());
+                                          bothOn(), plannedMonday, Calendar::current());
   const std::vector<PlannedReminder> expected = {{"quorvel.reminder.class.ab12|2026-12-15.10",
-                                                  PlannedReminder::Kind::classStart, local(2026, 12, 15, 8, 50),
+                                                  PlannedReminder::Kind::classStart, localTime(2026, 12, 15, 8, 50),
                                                   "Physics", "Starts at 09:00 \u00B7 B12", std::nullopt}};
   EXPECT_EQ(planned, expected);
 }
@@ -59,29 +59,29 @@ TEST(PlanClassReminders, PlansTheDefaultLeadOfAClass) {
 TEST(PlanClassReminders, UsesTheClassesOwnLeadsLargestFirst) {
   const auto planned =
       planClassReminders({weeklyClass("AB12", "Physics", 1, "09:00", "B12", std::vector<std::int64_t>{10, 1440})},
-                         onlyOn("2026-12-15"), bothOn(), monday, Calendar::current());
+                         onlyOn("2026-12-15"), bothOn(), plannedMonday, Calendar::current());
   ASSERT_EQ(planned.size(), 2u);
   EXPECT_EQ(planned[0].id, "quorvel.reminder.class.ab12|2026-12-15.1440");
-  EXPECT_EQ(planned[0].fire, local(2026, 12, 14, 9, 0));
+  EXPECT_EQ(planned[0].fire, localTime(2026, 12, 14, 9, 0));
   EXPECT_EQ(planned[0].body, "Tomorrow at 09:00 \u00B7 B12");
-  EXPECT_EQ(planned[1].fire, local(2026, 12, 15, 8, 50));
+  EXPECT_EQ(planned[1].fire, localTime(2026, 12, 15, 8, 50));
   EXPECT_EQ(planned[1].body, "Starts at 09:00 \u00B7 B12");
 }
 
 TEST(PlanClassReminders, NamesTheDayFromHalfADayAhead) {
   const auto planned =
       planClassReminders({weeklyClass("late", "Astronomy", 1, "23:00", "", std::vector<std::int64_t>{720, 2880})},
-                         onlyOn("2026-12-15"), bothOn(), local(2026, 12, 13, 8, 0), Calendar::current());
+                         onlyOn("2026-12-15"), bothOn(), localTime(2026, 12, 13, 8, 0), Calendar::current());
   ASSERT_EQ(planned.size(), 2u);
-  EXPECT_EQ(planned[0].fire, local(2026, 12, 13, 23, 0));
+  EXPECT_EQ(planned[0].fire, localTime(2026, 12, 13, 23, 0));
   EXPECT_EQ(planned[0].body, "Tue, Dec 15 at 23:00");
-  EXPECT_EQ(planned[1].fire, local(2026, 12, 15, 11, 0));
+  EXPECT_EQ(planned[1].fire, localTime(2026, 12, 15, 11, 0));
   EXPECT_EQ(planned[1].body, "Today at 23:00");
 }
 
 TEST(PlanClassReminders, AnEmptyOwnLeadListMeansNoReminder) {
   EXPECT_TRUE(planClassReminders({weeklyClass("a", "Physics", 1, "09:00", "", std::vector<std::int64_t>{})},
-                                 onlyOn("2026-12-15"), bothOn(), monday, Calendar::current())
+                                 onlyOn("2026-12-15"), bothOn(), plannedMonday, Calendar::current())
                   .empty());
 }
 
@@ -98,7 +98,7 @@ TEST(PlanClassReminders, SkipsWhatDoesNotTakePlaceAndLaterDaysOfLongEvents) {
   plan.events.push_back(trip);
   const std::vector<ClassItem> classes = {weeklyClass("skipped-class", "Chemistry", 1, "09:00"),
                                           weeklyClass("untitled", "", 1, "10:00")};
-  EXPECT_EQ(ids(planClassReminders(classes, plan, bothOn(), monday, Calendar::current())),
+  EXPECT_EQ(ids(planClassReminders(classes, plan, bothOn(), plannedMonday, Calendar::current())),
             std::vector<std::string>{"quorvel.reminder.event.event-trip|2026-12-15.10"});
 }
 
@@ -115,16 +115,17 @@ TEST(PlanClassReminders, FollowsTheSwitchesAndTheEventDefaults) {
   settings.classesOn = false;
   settings.defaults.events = {30};
   const auto planned =
-      planClassReminders({weeklyClass("c", "Physics", 1, "09:00")}, plan, settings, monday, Calendar::current());
+      planClassReminders({weeklyClass("c", "Physics", 1, "09:00")}, plan, settings, plannedMonday, Calendar::current());
   EXPECT_EQ(ids(planned), std::vector<std::string>{"quorvel.reminder.event.event-talk|2026-12-15.30"});
   settings.eventsOn = false;
-  EXPECT_TRUE(planClassReminders({weeklyClass("c", "Physics", 1, "09:00")}, plan, settings, monday, Calendar::current())
-                  .empty());
+  EXPECT_TRUE(
+      planClassReminders({weeklyClass("c", "Physics", 1, "09:00")}, plan, settings, plannedMonday, Calendar::current())
+          .empty());
 }
 
 TEST(PlanClassReminders, KeepsOnlyWhatFiresWithinThreeWeeks) {
   const Calendar calendar = Calendar::current();
-  const Date today = local(2026, 12, 14);
+  const Date today = localTime(2026, 12, 14);
   const struct {
     int daysAhead;
     int lead;
@@ -147,9 +148,9 @@ TEST(PlanClassReminders, KeepsOnlyWhatFiresWithinThreeWeeks) {
 
 TEST(PlanClassReminders, KeepsRemindersWhoseTimeHasPassed) {
   const auto planned = planClassReminders({weeklyClass("c", "Physics", 1, "09:00")}, onlyOn("2026-12-15"), bothOn(),
-                                          local(2026, 12, 15, 12, 0), Calendar::current());
+                                          localTime(2026, 12, 15, 12, 0), Calendar::current());
   ASSERT_EQ(planned.size(), 1u);
-  EXPECT_EQ(planned[0].fire, local(2026, 12, 15, 8, 50));
+  EXPECT_EQ(planned[0].fire, localTime(2026, 12, 15, 8, 50));
 }
 
 TEST(PlanClassReminders, KeepsTheLocalClockTimeAcrossDaylightSavingChanges) {
@@ -157,7 +158,7 @@ TEST(PlanClassReminders, KeepsTheLocalClockTimeAcrossDaylightSavingChanges) {
   const struct {
     Date now;
     double week;
-  } cases[] = {{local(2026, 3, 23), 7 * 86400.0 - 3600}, {local(2026, 10, 19), 7 * 86400.0 + 3600}};
+  } cases[] = {{localTime(2026, 3, 23), 7 * 86400.0 - 3600}, {localTime(2026, 10, 19), 7 * 86400.0 + 3600}};
   const Calendar calendar = Calendar::current();
   for (const auto& [now, week] : cases) {
     const auto planned =
@@ -174,15 +175,15 @@ PlannerMeetup libraryMeetup() {
   PlannerMeetup meetup;
   meetup.id = "m-1";
   meetup.place = "Library";
-  meetup.start = local(2026, 12, 15, 18, 0);
-  meetup.end = local(2026, 12, 15, 19, 30);
+  meetup.start = localTime(2026, 12, 15, 18, 0);
+  meetup.end = localTime(2026, 12, 15, 19, 30);
   meetup.organizerFirstName = "Daz";
   return meetup;
 }
 
 TEST(PlanMeetupReminders, PlansTheDefaultLeadWithTheOrganiser) {
   const std::vector<PlannedReminder> expected = {{"quorvel.reminder.meetup.m-1.10", PlannedReminder::Kind::meetup,
-                                                  local(2026, 12, 15, 17, 50), "Library",
+                                                  localTime(2026, 12, 15, 17, 50), "Library",
                                                   "Meetup at 18:00\u201319:30 \u00B7 with Daz", "m-1"}};
   EXPECT_EQ(planMeetupReminders({libraryMeetup()}, {10}, Calendar::current()), expected);
 }
@@ -223,9 +224,9 @@ Exam midterm() {
 
 TEST(PlanExamReminders, PlansEachLeadBeforeTheStart) {
   const std::vector<PlannedReminder> expected = {
-      {"quorvel.reminder.exam.E1.1440", PlannedReminder::Kind::examDay, local(2026, 12, 14, 9, 0),
+      {"quorvel.reminder.exam.E1.1440", PlannedReminder::Kind::examDay, localTime(2026, 12, 14, 9, 0),
        "Midterm \u00B7 Physics", "Tomorrow at 09:00 \u00B7 A1", "E1"},
-      {"quorvel.reminder.exam.E1.60", PlannedReminder::Kind::examHour, local(2026, 12, 15, 8, 0),
+      {"quorvel.reminder.exam.E1.60", PlannedReminder::Kind::examHour, localTime(2026, 12, 15, 8, 0),
        "Midterm \u00B7 Physics", "In 1 hour, at 09:00 \u00B7 A1", "E1"},
   };
   EXPECT_EQ(planExamReminders({midterm()}, {1440, 60}, Calendar::current()), expected);
@@ -236,16 +237,16 @@ TEST(PlanExamReminders, PlansEachLeadBeforeTheStart) {
   const auto planned = planExamReminders({atStart}, {1440, 60}, Calendar::current());
   ASSERT_EQ(planned.size(), 1u);
   EXPECT_EQ(planned[0].body, "Starts now, at 09:00");
-  EXPECT_EQ(planned[0].fire, local(2026, 12, 15, 9, 0));
+  EXPECT_EQ(planned[0].fire, localTime(2026, 12, 15, 9, 0));
 }
 
 TEST(PlanExamReminders, RemindsTheEveningBeforeAndThatMorningWithoutAStartTime) {
   Exam exam = midterm();
   exam.start.reset();
   const std::vector<PlannedReminder> expected = {
-      {"quorvel.reminder.exam-day.E1", PlannedReminder::Kind::examDay, local(2026, 12, 14, 18, 0),
+      {"quorvel.reminder.exam-day.E1", PlannedReminder::Kind::examDay, localTime(2026, 12, 14, 18, 0),
        "Midterm \u00B7 Physics", "Tomorrow \u00B7 A1", "E1"},
-      {"quorvel.reminder.exam-hour.E1", PlannedReminder::Kind::examHour, local(2026, 12, 15, 7, 30),
+      {"quorvel.reminder.exam-hour.E1", PlannedReminder::Kind::examHour, localTime(2026, 12, 15, 7, 30),
        "Midterm \u00B7 Physics", "Today \u00B7 A1", "E1"},
   };
   EXPECT_EQ(planExamReminders({exam}, {1440, 60}, Calendar::current()), expected);
@@ -275,7 +276,7 @@ TEST(PlanExamReminders, TitlesAnUntypedExamAndCountsAnEmptyStartFromMidnight) {
   const auto planned = planExamReminders({exam}, {60}, Calendar::current());
   ASSERT_EQ(planned.size(), 1u);
   EXPECT_EQ(planned[0].title, "Exam \u00B7 Physics");
-  EXPECT_EQ(planned[0].fire, local(2026, 12, 14, 23, 0));
+  EXPECT_EQ(planned[0].fire, localTime(2026, 12, 14, 23, 0));
   EXPECT_EQ(planned[0].body, "In 1 hour, at 00:00 \u00B7 A1");
 }
 
@@ -285,7 +286,7 @@ TEST(PlanExamReminders, KeepsTheEveningTimeOnTheDayOfADaylightSavingChange) {
   exam.start.reset();
   const auto planned = planExamReminders({exam}, {}, Calendar::current());
   ASSERT_EQ(planned.size(), 2u);
-  EXPECT_EQ(planned[0].fire, local(2026, 3, 29, 18, 0));
+  EXPECT_EQ(planned[0].fire, localTime(2026, 3, 29, 18, 0));
   EXPECT_EQ(planned[1].fire - planned[0].fire, 13.5 * 3600);
 }
 

@@ -22,7 +22,7 @@ Task startRecorded(Awaitable<void> work, Ending& ending) {
   });
 }
 
-Awaitable<void> sleepThenMark(double seconds, Ending& ending) {
+Awaitable<void> sleepThenRecordEnd(double seconds, Ending& ending) {
   co_await Clock::shared().sleep(seconds);
   ending.reachedTheEnd = true;
 }
@@ -70,7 +70,7 @@ TEST(PauseTest, ACancelledPauseCountsAsOverWhileACancelledSleepEndsTheTask) {
     bool goesOn;
   } cases[] = {
       {"pause", pauseThenMark, true},
-      {"sleep", sleepThenMark, false},
+      {"sleep", sleepThenRecordEnd, false},
   };
   for (const auto& waiting : cases) {
     ScopedManualClock clock;

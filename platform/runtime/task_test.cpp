@@ -4,14 +4,10 @@
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {
 namespace {
-
-Awaitable<void> sleepThenMark(double seconds, bool& done) {
-  co_await Clock::shared().sleep(seconds);
-  done = true;
-}
 
 TEST(TaskTest, RunsOnTheMainQueueAndReportsSuccess) {
   ScopedManualClock clock;

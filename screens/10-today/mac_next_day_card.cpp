@@ -5,6 +5,7 @@
 #include "model/schedule_store.h"
 #include "platform/ui/view/views.h"
 #include "screens/10-today/mac_home.h"
+#include "screens/10-today/today_texts.h"
 #include "ui/kit/button_styles.h"
 #include "ui/kit/card_surface.h"
 #include "ui/kit/row_divider.h"
@@ -15,12 +16,6 @@ namespace quorvel {
 namespace {
 
 using namespace views;
-
-std::string timeText(const ClassItem& item) {
-  if (item.span && item.span->segment == EventSegment::middle) return "All day";
-  if (item.span && item.span->segment == EventSegment::last) return "\u2192 " + item.end;
-  return item.start;
-}
 
 View itemRow(AppModel& model, const ClassItem& item) {
   const Font footnoteMedium = Font::system(TextStyle::footnote).weight(FontWeight::medium);
@@ -35,7 +30,7 @@ View itemRow(AppModel& model, const ClassItem& item) {
   View bar = Capsule().fill(item.displayColor());
   bar.frame({.width = 3, .height = 36});
   View time =
-      Text(timeText(item)).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold).monospacedDigit());
+      Text(classTimeText(item)).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold).monospacedDigit());
   time.lineLimit(1)
       .minimumScaleFactor(0.8)
       .foregroundStyle(Theme::mutedColor())

@@ -12,6 +12,12 @@ std::string minuteText(int minute) {
   return text;
 }
 
+std::string classTimeText(const ClassItem& item) {
+  if (item.span && item.span->segment == EventSegment::middle) return "All day";
+  if (item.span && item.span->segment == EventSegment::last) return "\u2192 " + item.end;
+  return item.start;
+}
+
 std::string meetupStartText(Date start) {
   static const DateFormat format = DateFormat::skeleton("EEEjmm");
   return format.format(start);

@@ -1,6 +1,7 @@
 #pragma once
 // Small texts the Today screen and its cards share: a minute of the day as "%02d:%02d",
-// a meetup's start in the user's locale, and the medium footnote font of their secondary
+// the time a class row shows (its start, "All day" or "→ end" for the days of an event
+// over several days), a meetup's start in the user's locale, and the medium footnote font of their secondary
 // lines. The first word of a name, as people are greeted and listed, is the app model's
 // firstWord, which this header brings along.
 //
@@ -11,12 +12,15 @@
 #include <string>
 
 #include "app/model/first_word.h"
+#include "model/class_item.h"
 #include "platform/foundation/date.h"
 #include "platform/ui/view/font.h"
 
 namespace quorvel {
 
 std::string minuteText(int minute);
+
+std::string classTimeText(const ClassItem& item);
 
 inline Font footnoteMedium() { return Font::system(TextStyle::footnote).weight(FontWeight::medium); }
 

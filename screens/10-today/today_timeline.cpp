@@ -42,12 +42,6 @@ Marks marksOf(const ClassItem& item, std::optional<int> now) {
   return {.past = *now >= end, .current = start <= *now && *now < end};
 }
 
-std::string timeText(const ClassItem& item) {
-  if (item.span && item.span->segment == EventSegment::middle) return "All day";
-  if (item.span && item.span->segment == EventSegment::last) return "\u2192 " + item.end;
-  return item.start;
-}
-
 View itemRow(AppModel& model, const ClassItem& item, Marks marks) {
   Views texts{Text(item.subject)
                   .font(Font::system(TextStyle::body).weight(FontWeight::medium))
@@ -68,7 +62,7 @@ View itemRow(AppModel& model, const ClassItem& item, Marks marks) {
   View bar = Capsule().fill(marks.current ? Theme::shared().accentColor() : Theme::mutedColor());
   bar.frame({.width = 3, .height = 40}).opacity(marks.past ? 0.35 : 1);
   View time =
-      Text(timeText(item)).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold).monospacedDigit());
+      Text(classTimeText(item)).font(Font::system(TextStyle::footnote).weight(FontWeight::semibold).monospacedDigit());
   time.lineLimit(1)
       .minimumScaleFactor(0.8)
       .foregroundStyle(Theme::mutedColor())

@@ -6,11 +6,11 @@ namespace quorvel {
 
 namespace {
 
-constexpr double examRow = 67;
-constexpr double notificationRow = 85;
-constexpr double moreRow = 57;
-constexpr double planRow = 57;
-constexpr double dayCardRow = 61;
+constexpr double examRowHeight = 67;
+constexpr double notificationRowHeight = 85;
+constexpr double moreRowHeight = 57;
+constexpr double planRowHeight = 57;
+constexpr double dayCardRowHeight = 61;
 constexpr double dayCardChrome = 63;
 // Top padding 34, header spacing 4, columns top padding 28, bottom padding 24 and an 8 pt margin.
 constexpr double fixedChrome = 98;
@@ -28,14 +28,15 @@ DashboardColumns dashboardColumns(double macWidth) {
 }
 
 double sideEstimate(const DashboardCounts& counts, int exams, int notifications, int plans) {
-  return std::min(counts.exams, exams) * examRow + std::min(counts.unread, notifications) * notificationRow +
-         (counts.unread > notifications ? moreRow : 0) + std::min(counts.plans, plans) * planRow;
+  return std::min(counts.exams, exams) * examRowHeight +
+         std::min(counts.unread, notifications) * notificationRowHeight +
+         (counts.unread > notifications ? moreRowHeight : 0) + std::min(counts.plans, plans) * planRowHeight;
 }
 
 double dayCardsEstimate(int cards, const std::vector<int>& classCounts) {
   double height = 0;
   const std::size_t shown = std::min(static_cast<std::size_t>(std::max(cards, 0)), classCounts.size());
-  for (std::size_t index = 0; index < shown; ++index) height += dayCardRow * classCounts[index] + dayCardChrome;
+  for (std::size_t index = 0; index < shown; ++index) height += dayCardRowHeight * classCounts[index] + dayCardChrome;
   return height;
 }
 

@@ -121,9 +121,9 @@ View viewPicker(const WeekScreenState& screen) {
     return QuorSegmented<WeekView>("View", {{WeekView::week, "7d"}, {WeekView::day, "1d"}}, selection,
                                    ControlSize::regular);
   }
-  View picker =
-      BarSegmented("View", {{0, "7d"}, {1, "1d"}}, screen.view.get() == WeekView::week ? 0 : 1, false, std::nullopt,
-                   [screen](std::int64_t chosen) { screen.setView(chosen == 0 ? WeekView::week : WeekView::day); });
+  View picker = BarSegmented(
+      "View", {{0, "7d"}, {1, "1d"}}, screen.view.get() == WeekView::week ? 0 : 1, SegmentLock::open, std::nullopt,
+      [screen](std::int64_t chosen) { screen.setView(chosen == 0 ? WeekView::week : WeekView::day); });
   picker.frame({.height = 52});
   return picker;
 }
@@ -141,7 +141,8 @@ View dayBar(const WeekScreenState& screen, DayNames names) {
   }
   const bool dayView = screen.view.get() == WeekView::day;
   return BarSegmented(dayView ? "Day" : weekLabel(screen.todayIndex), std::move(options),
-                      dayView ? std::optional<std::int64_t>(screen.shownDay()) : std::nullopt, !dayView,
+                      dayView ? std::optional<std::int64_t>(screen.shownDay()) : std::nullopt,
+                      dayView ? SegmentLock::open : SegmentLock::locked,
                       dayView ? std::nullopt : std::optional<std::int64_t>(screen.todayIndex),
                       [day = screen.day](std::int64_t chosen) { day.set(static_cast<int>(chosen)); });
 }

@@ -24,7 +24,7 @@ std::string whenText(const StoreEvent& event) {
   return moment.format(*event.startDate) + " – " + (sameDay ? time : moment).format(*event.endDate);
 }
 
-View detailRow(std::string title, std::string value) {
+View eventDetailRow(std::string title, std::string value) {
   View text = Text(std::move(value));
   text.foregroundStyle(Theme::mutedColor());
   return LabeledContent(std::move(title), std::move(text));
@@ -66,13 +66,13 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
     } else {
       View heading = Text(current.title);
       heading.font(Font::system(TextStyle::title3).weight(FontWeight::semibold));
-      Views about{std::move(heading), detailRow("When", whenText(current))};
-      if (!current.location.empty()) about.push_back(detailRow("Location", current.location));
+      Views about{std::move(heading), eventDetailRow("When", whenText(current))};
+      if (!current.location.empty()) about.push_back(eventDetailRow("Location", current.location));
       View dot = Circle().fill(current.calendar.color);
       dot.frame({.width = 10, .height = 10});
       about.push_back(LabeledContent(
           "Calendar", HStack(6, VerticalAlignment::center, {std::move(dot), Text(current.calendar.title)})));
-      if (!current.notes.empty()) about.push_back(detailRow("Notes", current.notes));
+      if (!current.notes.empty()) about.push_back(eventDetailRow("Notes", current.notes));
       sections.push_back(Section(EmptyView(), std::move(about)));
     }
     if (writable && !editing.get()) {

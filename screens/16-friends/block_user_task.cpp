@@ -10,4 +10,12 @@ Awaitable<bool> blockUserTask(std::weak_ptr<AppModel> model, std::string id, std
   co_return co_await live->blockUser(std::move(id), std::move(name));
 }
 
+Awaitable<void> blockPerson(std::weak_ptr<AppModel> model, std::string id, std::string name) {
+  co_await blockUserTask(std::move(model), std::move(id), std::move(name));
+}
+
+Awaitable<void> unblockUserTask(std::weak_ptr<AppModel> model, BlockedUser user) {
+  if (const std::shared_ptr<AppModel> live = model.lock()) co_await live->unblock(std::move(user));
+}
+
 }  // namespace quorvel

@@ -217,7 +217,7 @@ View FreeTogether::body() const {
 
     // A route can carry any number; outside 0 ... 6 the view opens on today.
     const int shownDay = std::clamp(day.get(), 0, 6);
-    View bar = BarSegmented("Day", dayOptions, shownDay, false, std::nullopt,
+    View bar = BarSegmented("Day", dayOptions, shownDay, SegmentLock::open, std::nullopt,
                             [day](std::int64_t value) { day.set(static_cast<int>(value)); });
     bar.frame({.height = 48}).padding(EdgeInsets{8, 20, 16, 20});
     View list = ScrollView(Axis::vertical, {windowList(model, selection.get(), shownDay)});

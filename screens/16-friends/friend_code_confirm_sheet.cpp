@@ -28,7 +28,7 @@ using namespace views;
 
 namespace {
 
-struct Phase {
+struct ConfirmPhase {
   enum class Kind { peek, done, loading, failed, sending };
   Kind kind = Kind::loading;
   // `peek`: the look-up's status and name.
@@ -39,7 +39,7 @@ struct Phase {
   std::string title{};
   std::optional<std::string> detail{};
 
-  friend bool operator==(const Phase&, const Phase&) = default;
+  friend bool operator==(const ConfirmPhase&, const ConfirmPhase&) = default;
 };
 
 constexpr double closeDelay = 1.8;
@@ -47,7 +47,7 @@ constexpr double closeDelay = 1.8;
 struct Confirm {
   WeakAppModel weakModel;
   std::string code;
-  State<Phase> phase;
+  State<ConfirmPhase> phase;
   std::shared_ptr<bool> onScreen;
 };
 
@@ -56,35 +56,35 @@ void close(const Confirm& sheet) {
 }
 
 Awaitable<void> lookUp(Confirm sheet) {
-  sheet.phase.set({.kind = Phase::Kind::loading});
+  sheet.phase.set({.kind = ConfirmPhase::Kind::loading});
   const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
   if (!model) co_return;
   const std::optional<FriendCodeResult> result = co_await bestEffort(model->auth.peekFriendCode(sheet.code));
   if (!result) {
-    sheet.phase.set({.kind = Phase::Kind::failed});
+    sheet.phase.set({.kind = ConfirmPhase::Kind::failed});
     co_return;
   }
-  sheet.phase.set({.kind = Phase::Kind::peek, .status = result->status, .name = result->name.value_or("")});
+  sheet.phase.set({.kind = ConfirmPhase::Kind::peek, .status = result->status, .name = result->name.value_or("")});
 }
 
 Awaitable<void> sendRequest(Confirm sheet) {
-  sheet.phase.set({.kind = Phase::Kind::sending});
+  sheet.phase.set({.kind = ConfirmPhase::Kind::sending});
   const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
   if (!model) co_return;
   const FriendCodeOutcome outcome = co_await model->addFriendByCode(sheet.code);
   if (const auto* failed = std::get_if<FriendCodeOutcome::Failed>(&outcome.value)) {
-    sheet.phase.set({.kind = Phase::Kind::done, .success = false, .title = failed->message});
+    sheet.phase.set({.kind = ConfirmPhase::Kind::done, .success = false, .title = failed->message});
     co_return;
   }
   if (const auto* sent = std::get_if<FriendCodeOutcome::Sent>(&outcome.value)) {
-    sheet.phase.set({.kind = Phase::Kind::done,
+    sheet.phase.set({.kind = ConfirmPhase::Kind::done,
                      .success = true,
                      .title = "Request sent to " + sent->name,
                      .detail = "They will get a notification. You will see their free time once they accept."});
   } else {
     const auto& accepted = std::get<FriendCodeOutcome::Accepted>(outcome.value);
     sheet.phase.set(
-        {.kind = Phase::Kind::done, .success = true, .title = "You and " + accepted.name + " are now friends"});
+        {.kind = ConfirmPhase::Kind::done, .success = true, .title = "You and " + accepted.name + " are now friends"});
   }
   // A wait cut short, by cancellation too, closes the sheet all the same.
   co_await pause(closeDelay);
@@ -113,7 +113,7 @@ View spinner(double top, ControlSize size) {
   return progress;
 }
 
-Views addView(const Confirm& sheet, const Phase& phase) {
+Views addView(const Confirm& sheet, const ConfirmPhase& phase) {
   const bool incoming = phase.status == "incoming";
   const std::string first = friendCodeFirstWord(phase.name);
   View monogram = Text(friendCodeInitials(phase.name)).font(Font::system(26, FontWeight::semibold));
@@ -137,11 +137,11 @@ Views addView(const Confirm& sheet, const Phase& phase) {
           VStack(4, HorizontalAlignment::center, {std::move(send), std::move(later)})};
 }
 
-Views content(const Confirm& sheet, const Phase& phase) {
+Views content(const Confirm& sheet, const ConfirmPhase& phase) {
   switch (phase.kind) {
-    case Phase::Kind::loading: return {spinner(70, ControlSize::regular)};
-    case Phase::Kind::sending: return {spinner(70, ControlSize::large)};
-    case Phase::Kind::failed:
+    case ConfirmPhase::Kind::loading: return {spinner(70, ControlSize::regular)};
+    case ConfirmPhase::Kind::sending: return {spinner(70, ControlSize::large)};
+    case ConfirmPhase::Kind::failed:
       return {CodeResult{.symbol = "wifi.exclamationmark",
                          .title = "Could not check this code",
                          .detail = "Check your connection and try again.",
@@ -149,7 +149,7 @@ Views content(const Confirm& sheet, const Phase& phase) {
                   .body(),
               buttonStyle(Button("Try again", [sheet] { sheet.weakModel.start(lookUp(sheet)); }),
                           PrimaryButtonStyle{.minHeight = 44, .fullWidth = false})};
-    case Phase::Kind::done: {
+    case ConfirmPhase::Kind::done: {
       View card = CodeResult{.symbol = phase.success ? "checkmark.circle.fill" : "exclamationmark.circle.fill",
                              .title = phase.title,
                              .detail = phase.detail,
@@ -160,7 +160,7 @@ Views content(const Confirm& sheet, const Phase& phase) {
       if (!phase.success) done.push_back(doneButton(sheet));
       return done;
     }
-    case Phase::Kind::peek: {
+    case ConfirmPhase::Kind::peek: {
       const std::optional<std::string> info = infoText(phase.status, friendCodeFirstWord(phase.name));
       if (!info) return addView(sheet, phase);
       View card = CodeResult{.symbol = "info.circle.fill", .title = *info, .tint = Theme::mutedColor()}.body();
@@ -195,9 +195,9 @@ View FriendCodeConfirmSheet(std::string code) {
     AppModel& model = appModel(context);
     const Confirm sheet{.weakModel = model.weak_from_this(),
                         .code = code,
-                        .phase = context.state("phase", Phase{}),
+                        .phase = context.state("phase", ConfirmPhase{}),
                         .onScreen = context.state("onScreen", std::make_shared<bool>(true)).get()};
-    const Phase& phase = sheet.phase.get();
+    const ConfirmPhase& phase = sheet.phase.get();
     View stack = VStack(18, HorizontalAlignment::center, content(sheet, phase));
     stack.padding(EdgeInsets{16, 20, 24, 20})
         .frame({.maxWidth = infinity, .alignment = Alignment::top()})

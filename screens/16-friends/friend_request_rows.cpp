@@ -156,7 +156,7 @@ View FriendsScreenParts::sharingSection() const {
   const FriendsState& state = store->state();
   View bar =
       BarSegmented("What friends can see", shareModeOptions, state.shareMode == FriendsState::ShareMode::full ? 1 : 0,
-                   false, std::nullopt, [store](std::int64_t value) {
+                   SegmentLock::open, std::nullopt, [store](std::int64_t value) {
                      store->mutateState([value](FriendsState& changed) {
                        changed.shareMode = value != 0 ? FriendsState::ShareMode::full : FriendsState::ShareMode::free;
                      });

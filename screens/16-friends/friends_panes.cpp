@@ -80,7 +80,7 @@ View FriendsScreenParts::wideFriendsColumn() const {
 View FriendsScreenParts::sidePane(int count) const {
   const State<Mode> right = rightMode;
   View bar = BarSegmented("View", {{0, "Free together"}, {1, meetingsLabel(count)}},
-                          rightMode.get() == Mode::invitations ? 1 : 0, false, std::nullopt,
+                          rightMode.get() == Mode::invitations ? 1 : 0, SegmentLock::open, std::nullopt,
                           [right](std::int64_t value) { right.set(value == 1 ? Mode::invitations : Mode::free); });
   bar.frame({.height = 48}).padding(EdgeInsets{28, 20, 12, 20});
   View below;

@@ -110,7 +110,7 @@ View FriendsScreenParts::modeBar() const {
   const State<Mode> shown = mode;
   const std::int64_t selection = mode.get() == Mode::friends ? 0 : mode.get() == Mode::free ? 1 : 2;
   View bar = BarSegmented("View", {{0, "Friends"}, {1, "Free together"}, {2, meetingsLabel(meetingsCount())}},
-                          selection, false, std::nullopt, [shown](std::int64_t value) {
+                          selection, SegmentLock::open, std::nullopt, [shown](std::int64_t value) {
                             shown.set(value == 0 ? Mode::friends : value == 1 ? Mode::free : Mode::invitations);
                           });
   bar.frame({.height = 48}).padding(EdgeInsets{12, 20, 16, 20});

@@ -8,6 +8,7 @@
 #include "platform/text/splitting.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
+#include "screens/16-friends/block_user_task.h"
 #include "screens/17-friend-sheets/friend_sheet_close.h"
 #include "screens/18-meetups/account_for_user.h"
 #include "ui/kit/avatar_view.h"
@@ -75,10 +76,6 @@ Awaitable<void> refreshBlocked(std::weak_ptr<AppModel> weakModel) {
   if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->refreshBlocked();
 }
 
-Awaitable<void> unblock(std::weak_ptr<AppModel> weakModel, BlockedUser user) {
-  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->unblock(std::move(user));
-}
-
 View blockSection(const Blocked& sheet) {
   View field = TextField("", sheet.email.binding(),
                          TextFieldOptions{.keyboard = TextFieldOptions::Keyboard::email,
@@ -129,7 +126,7 @@ View blockedRow(const WeakAppModel& weakModel, const BlockedUser& user) {
         .frame({.width = 36, .height = 36})
         .background(Theme::elevatedColor(), Shape::circle());
   }
-  View unblockButton = Button("Unblock", [weakModel, user] { weakModel.start(unblock(weakModel, user)); });
+  View unblockButton = Button("Unblock", [weakModel, user] { weakModel.start(unblockUserTask(weakModel, user)); });
   buttonStyle(unblockButton, "bordered");
   unblockButton.controlSize(ControlSize::small);
   View row = HStack(

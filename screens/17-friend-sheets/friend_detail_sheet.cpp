@@ -12,6 +12,7 @@
 #include "platform/time/calendar.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
+#include "screens/16-friends/block_user_task.h"
 #include "screens/17-friend-sheets/friend_day_grid.h"
 #include "screens/17-friend-sheets/friend_sheet_close.h"
 #include "screens/17-friend-sheets/report_sheet.h"
@@ -34,11 +35,6 @@ std::string sharingText(const Account& account) {
 
 Awaitable<void> refreshOnce(std::weak_ptr<AppModel> weakModel) {
   if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->refreshFriends();
-}
-
-Awaitable<void> block(std::weak_ptr<AppModel> weakModel, std::string id, std::string name) {
-  if (const std::shared_ptr<AppModel> model = weakModel.lock())
-    co_await model->blockUser(std::move(id), std::move(name));
 }
 
 View headerCard(const Account& account) {
@@ -114,7 +110,7 @@ View FriendDetailSheet(std::string friendID) {
         .confirmationDialog(
             "Block " + first + "?", blockConfirm.binding(), blockConfirmationActions([owner, weakModel, id, name] {
               closeFriendSheet(*owner);
-              weakModel.start(block(weakModel, id, name));
+              weakModel.start(blockPerson(weakModel, id, name));
             }),
             blockConfirmationMessage("You will stop being friends and " + first +
                                      " will not be able to send you friend requests. You can unblock them in your "

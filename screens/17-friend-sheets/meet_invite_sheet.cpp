@@ -35,7 +35,7 @@ std::string trimmedSpaces(const std::string& text) { return text::trimmed(text, 
 
 // The sheet's state slots and what it derives from them; copies share the slots, so
 // tasks and closures hold one safely after the sheet is gone.
-struct Invite {
+struct MeetInvite {
   WeakAppModel weakModel;
   MeetDraft draft;
   State<std::string> place;
@@ -96,7 +96,7 @@ Date atClock(Date day, const std::string& clock) {
       .value_or(day);
 }
 
-Awaitable<void> deliver(Invite sheet, std::vector<std::string> friendIDs, std::string place, Date start, Date end,
+Awaitable<void> deliver(MeetInvite sheet, std::vector<std::string> friendIDs, std::string place, Date start, Date end,
                         std::string note) {
   const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
   if (!model) co_return;
@@ -114,7 +114,7 @@ Awaitable<void> deliver(Invite sheet, std::vector<std::string> friendIDs, std::s
   sheet.sending.set(false);
 }
 
-void send(const Invite& sheet) {
+void send(const MeetInvite& sheet) {
   const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
   if (!model) return;
   const MeetInviteRules rules = sheet.rules(*model);
@@ -141,7 +141,7 @@ void send(const Invite& sheet) {
   sheet.weakModel.start(deliver(sheet, std::move(friendIDs), place, start, end, trimmedSpaces(sheet.note.get())));
 }
 
-void openSentInvitation(const Invite& sheet) {
+void openSentInvitation(const MeetInvite& sheet) {
   const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
   if (!model) return;
   closeFriendSheet(*model);
@@ -149,7 +149,7 @@ void openSentInvitation(const Invite& sheet) {
     model->showFriends({.mode = FriendsRoute::Mode::invitations, .invitation = *id});
 }
 
-View friendRow(const Invite& sheet, const MeetInviteRules& rules, const Account& account) {
+View friendRow(const MeetInvite& sheet, const MeetInviteRules& rules, const Account& account) {
   Views names{Text(account.name).foregroundStyle(Theme::foregroundColor())};
   if (!rules.isFree(account))
     names.push_back(Text("In class at this time")
@@ -168,9 +168,9 @@ View friendRow(const Invite& sheet, const MeetInviteRules& rules, const Account&
   return row;
 }
 
-View form(const Invite& sheet, AppModel& model, bool wide) {
+View form(const MeetInvite& sheet, AppModel& model, bool wide) {
   const MeetInviteRules rules = sheet.rules(model);
-  const Invite copy = sheet;
+  const MeetInvite copy = sheet;
   View placeField = TextField("Coffee shop, library, park\u2026",
                               Binding<std::string>([copy] { return copy.place.get(); },
                                                    [copy](std::string typed) {
@@ -243,7 +243,7 @@ View form(const Invite& sheet, AppModel& model, bool wide) {
   return shown;
 }
 
-View confirmation(const Invite& sheet, AppModel& model) {
+View confirmation(const MeetInvite& sheet, AppModel& model) {
   const MeetInviteRules rules = sheet.rules(model);
   std::string names;
   for (const Account& account : rules.selectedFriends()) names += (names.empty() ? "" : ", ") + account.firstName();
@@ -251,7 +251,7 @@ View confirmation(const Invite& sheet, AppModel& model) {
                               meetupDayFormatter().format(rules.meetingStart(model.clock->date())) + " \u00B7 " +
                               clockText(sheet.time.get()) + "\u2013" + clockText(sheet.endTime.get()) +
                               ". They can accept or decline from the Invitations tab.";
-  const Invite copy = sheet;
+  const MeetInvite copy = sheet;
   View seeLabel = Text("See invitation").foregroundStyle(Theme::accentForegroundColor());
   View see = adaptiveButtonStyle(Button(std::move(seeLabel), [copy] { openSentInvitation(copy); }),
                                  ButtonProminence::prominent);
@@ -281,7 +281,7 @@ View MeetInviteSheet(MeetDraft draft) {
   return Component([draft = std::move(draft)](ViewContext& context) {
     AppModel& model = appModel(context);
     const Date start = dateOnDayAtClock(draft.time.value_or("12:00"));
-    const Invite sheet{
+    const MeetInvite sheet{
         .weakModel = model.weak_from_this(),
         .draft = draft,
         .place = context.state("place", std::string()),

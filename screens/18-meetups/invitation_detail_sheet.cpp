@@ -52,14 +52,6 @@ Awaitable<void> refresh(std::weak_ptr<AppModel> weakModel, std::optional<State<b
   if (loading) loading->set(false);
 }
 
-Awaitable<void> unblock(std::weak_ptr<AppModel> weakModel, BlockedUser user) {
-  if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->unblock(std::move(user));
-}
-
-Awaitable<void> block(std::weak_ptr<AppModel> weakModel, std::string id, std::string name) {
-  co_await blockUserTask(std::move(weakModel), std::move(id), std::move(name));
-}
-
 View accentTile(const std::string& symbol) {
   View tile = views::Image(symbol).font(Font::system(14, FontWeight::semibold));
   tile.foregroundStyle(Theme::shared().accentColor())
@@ -76,8 +68,9 @@ void personMenu(View& row, const Detail& detail, const std::set<std::string>& bl
   row.contextMenu([detail, person, source, blocked = blockedIDs.contains(userID)] {
     Views items;
     if (blocked) {
-      items.push_back(Button(Label("Unblock", "hand.raised.slash"),
-                             [weakModel = detail.weakModel, person] { weakModel.start(unblock(weakModel, person)); }));
+      items.push_back(Button(Label("Unblock", "hand.raised.slash"), [weakModel = detail.weakModel, person] {
+        weakModel.start(unblockUserTask(weakModel, person));
+      }));
     } else {
       items.push_back(Button(
           Label("Block", "hand.raised"),
@@ -103,7 +96,7 @@ void personMenu(View& row, const Detail& detail, const std::set<std::string>& bl
       });
   row.confirmationDialog(
       "Block " + first + "?", shown, blockConfirmationActions([weakModel = detail.weakModel, userID, name] {
-        weakModel.start(block(weakModel, userID, name));
+        weakModel.start(blockPerson(weakModel, userID, name));
       }),
       blockConfirmationMessage(
           first + " will not be able to send you friend requests. You will still see them on this invitation."));

@@ -13,7 +13,7 @@
 namespace quorvel {
 namespace {
 
-class WidgetBridgeTest : public testing::Test {
+class WidgetBridgeTest : public ::testing::Test {
 protected:
   TemporaryContainer container;
   ScopedManualClock clock{Date::fromUnixSeconds(1741604400)};

@@ -19,7 +19,7 @@ std::optional<std::size_t> firstWithValue(const std::vector<std::pair<std::int64
 }  // namespace
 
 View BarSegmented(std::string label, std::vector<std::pair<std::int64_t, std::string>> options,
-                  std::optional<std::int64_t> selection, bool locked, std::optional<std::int64_t> underline,
+                  std::optional<std::int64_t> selection, SegmentLock lock, std::optional<std::int64_t> underline,
                   std::function<void(std::int64_t)> onSelect) {
   std::optional<std::string> underlineTitle;
   if (const std::optional<std::size_t> marked = firstWithValue(options, underline))
@@ -39,7 +39,7 @@ View BarSegmented(std::string label, std::vector<std::pair<std::int64_t, std::st
   // The control fills the width its container offers, its segments sharing it equally, so a
   // bar of days sits over the columns of those days.
   return views::Picker(std::move(label), std::move(position), std::move(segments))
-      .disabled(locked)
+      .disabled(lock == SegmentLock::locked)
       .frame({.maxWidth = infinity});
 }
 

@@ -47,7 +47,7 @@ TEST(BarSegmentedTest, SelectsAndUnderlinesTheFirstOptionWithTheValue) {
   };
   for (const Case& testCase : cases) {
     ViewTester tester([&](ViewContext&) {
-      return BarSegmented("Days", testCase.options, testCase.selection, false, testCase.underline, nullptr);
+      return BarSegmented("Days", testCase.options, testCase.selection, SegmentLock::open, testCase.underline, nullptr);
     });
     EXPECT_EQ(selectedSegment(tester), testCase.selected) << testCase.name;
     EXPECT_EQ(underlinedSegments(tester), testCase.underlined) << testCase.name;
@@ -57,7 +57,7 @@ TEST(BarSegmentedTest, SelectsAndUnderlinesTheFirstOptionWithTheValue) {
 class BarSegmentedPickTest : public ::testing::Test {
 protected:
   Observed<std::optional<std::int64_t>> selection{std::optional<std::int64_t>(10)};
-  Observed<bool> locked{false};
+  Observed<SegmentLock> lock{SegmentLock::open};
   std::vector<std::int64_t> picked;
   bool reports = true;
   ViewTester tester{[this](ViewContext&) {
@@ -67,7 +67,7 @@ protected:
         picked.push_back(value);
         selection.set(value);
       };
-    return BarSegmented("Days", {{10, "Mon"}, {20, "Tue"}, {30, "Wed"}}, selection.get(), locked.get(), 30, onSelect);
+    return BarSegmented("Days", {{10, "Mon"}, {20, "Tue"}, {30, "Wed"}}, selection.get(), lock.get(), 30, onSelect);
   }};
 };
 
@@ -78,13 +78,13 @@ TEST_F(BarSegmentedPickTest, APickReportsTheSegmentsValue) {
 }
 
 TEST_F(BarSegmentedPickTest, ALockedControlIgnoresPicksButShowsItsSelectionAndUnderline) {
-  locked.set(true);
+  lock.set(SegmentLock::locked);
   tester.settle();
   EXPECT_THROW(tester.select(ViewTester::label("Days"), "1"), std::logic_error);
   EXPECT_TRUE(picked.empty());
   EXPECT_EQ(selectedSegment(tester), "0");
   EXPECT_EQ(underlinedSegments(tester), (std::vector<bool>{false, false, true}));
-  locked.set(false);
+  lock.set(SegmentLock::open);
   tester.settle();
   tester.select(ViewTester::label("Days"), "1");
   EXPECT_EQ(picked, std::vector<std::int64_t>{20});

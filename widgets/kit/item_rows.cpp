@@ -163,8 +163,8 @@ View WBusyBar(std::vector<Interval> busy, int h0, int h1, DynamicColor color, do
   return bar.frame({.height = height});
 }
 
-View WDateTile(Date date, std::optional<std::string> top, double size, bool muted) {
-  return Component([date, top = std::move(top), size, muted](ViewContext& context) {
+View WDateTile(Date date, std::optional<std::string> top, double size, DateTileTone tone) {
+  return Component([date, top = std::move(top), size, muted = tone == DateTileTone::muted](ViewContext& context) {
     static const DateFormat weekday = DateFormat::skeleton("EEE");
     static const DateFormat dayOfMonth = DateFormat::skeleton("d");
     const DynamicColor tint = muted ? Theme::mutedColor() : wAccent(context.environment());

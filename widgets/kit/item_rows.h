@@ -9,7 +9,7 @@
 //   WItemRow(item, entry.wholeMinute(), 13, {.showPlace = false})
 //   WGapRow(600, 690, 13)                                      // "1h 30m free   10:00 – 11:30"
 //   WBusyBar(entry.myBusyIntervals(date), 480, 1200, Theme::mutedColor(), 6)
-//   WDateTile(date, std::nullopt, 34, /*muted=*/false)
+//   WDateTile(date, std::nullopt, 34, DateTileTone::accent)
 
 #include <cstdint>
 #include <optional>
@@ -43,8 +43,11 @@ View WGapRow(int start, int end, double size);
 // `busy` holds intervals with distinct starts; `h1` is after `h0`. Busy time outside the
 // window is squeezed to its edges, and no segment is narrower than 3 points.
 View WBusyBar(std::vector<Interval> busy, int h0, int h1, DynamicColor color, double height);
+// A tile in the accent, or muted for days further off; a muted tile takes no widget accent.
+enum class DateTileTone : std::uint8_t { accent, muted };
+
 // `top` absent: the locale's abbreviated weekday of `date`.
-View WDateTile(Date date, std::optional<std::string> top, double size, bool muted);
+View WDateTile(Date date, std::optional<std::string> top, double size, DateTileTone tone);
 
 // Where minute `minute` lies on a busy bar `width` wide from `h0` to `h1`.
 double busyBarPosition(double width, int minute, int h0, int h1);

@@ -82,8 +82,9 @@ TEST_F(ItemRowsTest, BusySegmentsSitAtTheirMinutesAndAreNeverNarrowerThanThreePo
 
 TEST_F(ItemRowsTest, TheDateTileShowsTheWeekdayOverTheDayInTheAccentOrMuted) {
   const Date monday = *Calendar::current().date(2025, 3, 10, 9, 0, 0);
-  for (const bool muted : {false, true}) {
-    ViewTester tester = drawn([&] { return WDateTile(monday, std::nullopt, 40, muted); });
+  for (const DateTileTone tone : {DateTileTone::accent, DateTileTone::muted}) {
+    const bool muted = tone == DateTileTone::muted;
+    ViewTester tester = drawn([&] { return WDateTile(monday, std::nullopt, 40, tone); });
     EXPECT_EQ(tester.shownTexts(), (std::vector<std::string>{"Mon", "10"}));
     const Node& label = *textNode(tester, "Mon").node;
     const DynamicColor tint = muted ? Theme::mutedColor() : WAccentKey::defaultValue();
@@ -103,7 +104,7 @@ TEST_F(ItemRowsTest, TheDateTileShowsTheWeekdayOverTheDayInTheAccentOrMuted) {
     EXPECT_EQ(tiles[1]->node->payloadAs<ShapePayload>()->strokeFill, Fill(tint.opacity(0.2)));
     EXPECT_DOUBLE_EQ(tiles[0]->node->payloadAs<ShapePayload>()->shape.cornerRadius, 10.8);
   }
-  ViewTester labelled = drawn([&] { return WDateTile(monday, "Today", 40, false); });
+  ViewTester labelled = drawn([&] { return WDateTile(monday, "Today", 40, DateTileTone::accent); });
   EXPECT_EQ(labelled.shownTexts(), (std::vector<std::string>{"Today", "10"}));
 }
 

@@ -98,7 +98,8 @@ View WStatus(bool free, std::string text) {
   return row.foregroundStyle(Theme::mutedColor()).lineLimit(1);
 }
 
-View WEmpty(std::string symbol, std::string title, std::string subtitle, bool compact) {
+View WEmpty(std::string symbol, std::string title, std::string subtitle, EmptySize size) {
+  const bool compact = size == EmptySize::compact;
   const double disc = compact ? 42 : 48;
   View shownSymbol = views::Image(std::move(symbol)).font(Font::system(compact ? 18 : 21));
   shownSymbol.foregroundStyle(Theme::foregroundColor())

@@ -4,8 +4,9 @@
 // the tinted glass of a class tile, a free or busy status line and an empty state.
 //
 //   WRing(0.4, 64, 6, WRingTimer(classEnds, "left", 64))
-//   WEmpty("calendar", "Nothing planned", "Enjoy the free day", /*compact=*/true)
+//   WEmpty("calendar", "Nothing planned", "Enjoy the free day", EmptySize::compact)
 
+#include <cstdint>
 #include <string>
 
 #include "platform/foundation/date.h"
@@ -28,8 +29,11 @@ View WDivider(double inset);
 // `color` tinted for the scheme, as glass in full colour, a flat accentable fill otherwise.
 View WClassGlass(DynamicColor color, double radius);
 View WStatus(bool free, std::string text);
+// A compact empty state draws its disc and texts smaller, for the small widgets.
+enum class EmptySize : std::uint8_t { regular, compact };
+
 // `symbol` names a system symbol.
-View WEmpty(std::string symbol, std::string title, std::string subtitle, bool compact);
+View WEmpty(std::string symbol, std::string title, std::string subtitle, EmptySize size);
 
 // A class colour as its tiles draw it: saturation × 1.2 and brightness × 1.2 (light) or
 // × 0.9 (dark), each at most 1.

@@ -169,12 +169,12 @@ TEST_F(KitRingsTest, TheStatusHasItsGreenDotOnlyWhenFree) {
 
 TEST_F(KitRingsTest, TheEmptyStateHasAFullAndACompactSetOfMeasures) {
   const struct Case {
-    bool compact;
+    EmptySize size;
     double symbol, disc, title, above, subtitle;
-  } cases[] = {{false, 21, 48, 16, 10, 12}, {true, 18, 42, 14, 8, 11}};
+  } cases[] = {{EmptySize::regular, 21, 48, 16, 10, 12}, {EmptySize::compact, 18, 42, 14, 8, 11}};
   for (const Case& testCase : cases) {
     ViewTester tester =
-        drawn([&] { return WEmpty("calendar", "Nothing planned", "Enjoy the free day", testCase.compact); });
+        drawn([&] { return WEmpty("calendar", "Nothing planned", "Enjoy the free day", testCase.size); });
     const auto symbols = resolvedNodes(tester, [](const Node& node) { return node.kind == NodeKind::symbol; });
     ASSERT_EQ(symbols.size(), 1u);
     EXPECT_EQ(symbols[0]->node->style.font->size, testCase.symbol);

@@ -155,7 +155,7 @@ View AgendaWidgetView::body() const {
     }
     View line = HStack(11, VerticalAlignment::top,
                        {WDateTile(day.date, day.offset == 0 ? std::optional<std::string>("Today") : std::nullopt,
-                                  layout.tileSize, day.offset > 1),
+                                  layout.tileSize, day.offset > 1 ? DateTileTone::muted : DateTileTone::accent),
                         VStack(0, HorizontalAlignment::leading, std::move(rows))});
     if (large && day.offset != fit.shown.front().offset)
       dayViews.push_back(VStack(10, HorizontalAlignment::leading, {WDivider(0), std::move(line)}));

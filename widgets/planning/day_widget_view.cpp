@@ -226,7 +226,7 @@ View DayWidgetView::lookAheadBlock(const std::optional<PlannedDay>& day) const {
     lines.push_back(dayMuted("Nothing planned in the next two weeks.", 12));
   }
   return HStack(14, VerticalAlignment::center,
-                {WDateTile(entry.dayDate(offset), std::nullopt, 58, false),
+                {WDateTile(entry.dayDate(offset), std::nullopt, 58, DateTileTone::accent),
                  VStack(2, HorizontalAlignment::leading, std::move(lines)), Spacer(0)})
       .frame({.maxHeight = infinity});
 }
@@ -357,9 +357,10 @@ View DayWidgetView::largeListBody(double height) const {
     View texts = VStack(2, HorizontalAlignment::leading,
                         {Text(title).font(Font::system(17, FontWeight::semibold)).tracking(-0.3),
                          dayMuted("Your time is all yours.", 12)});
-    stack.push_back(HStack(14, VerticalAlignment::center,
-                           {WDateTile(entry.dayDate(shownOffset()), std::nullopt, 56, false), std::move(texts)})
-                        .padding(Edges::vertical, 8));
+    stack.push_back(
+        HStack(14, VerticalAlignment::center,
+               {WDateTile(entry.dayDate(shownOffset()), std::nullopt, 56, DateTileTone::accent), std::move(texts)})
+            .padding(Edges::vertical, 8));
   }
   for (std::size_t i = 0; i < fitted.rows.size(); ++i) {
     const Row& row = fitted.rows[i];

@@ -208,7 +208,7 @@ View MonthWidgetView::body() const {
       panel =
           HStack(11, VerticalAlignment::top,
                  {WDateTile(shown->date, shown->label == "Today" ? std::optional<std::string>("Today") : std::nullopt,
-                            36, false),
+                            36, DateTileTone::accent),
                   VStack(0, HorizontalAlignment::leading, std::move(rows))});
       panel.padding(Edges::top, 9);
     }

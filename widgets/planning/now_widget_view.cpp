@@ -525,7 +525,8 @@ View NowWidgetView::layout() const {
   if (const auto* item = std::get_if<Item>(&shown)) return small ? smallItem(item->item) : mediumItem(item->item);
   if (std::holds_alternative<Done>(shown)) return small ? smallDone() : mediumDone();
   if (std::holds_alternative<Empty>(shown))
-    return WEmpty("calendar", "No classes yet", "Add your schedule in Quorvel.", small);
+    return WEmpty("calendar", "No classes yet", "Add your schedule in Quorvel.",
+                  small ? EmptySize::compact : EmptySize::regular);
   return calendarDoneView();
 }
 

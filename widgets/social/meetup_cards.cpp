@@ -46,9 +46,10 @@ View titleBlock(const MeetupsWidgetView& view, const WMeetup& meetup, const Dyna
   View texts = VStack(3, HorizontalAlignment::leading,
                       {std::move(place), WMeta("clock", timeRange(meetup), 11.5),
                        accentText(view.dayText(meetup.startsAt), Font::system(11, FontWeight::semibold), accent)});
-  return HStack(12, VerticalAlignment::top,
-                {WDateTile(meetup.startsAt, DateFormat::skeleton("MMM").format(meetup.startsAt), 50, false),
-                 std::move(texts)})
+  return HStack(
+             12, VerticalAlignment::top,
+             {WDateTile(meetup.startsAt, DateFormat::skeleton("MMM").format(meetup.startsAt), 50, DateTileTone::accent),
+              std::move(texts)})
       .padding(Edges::top, 8);
 }
 

@@ -84,10 +84,11 @@ View MeetupsWidgetView::largeLayout(const std::vector<WMeetup>& invitations, con
     View trailing = invitation ? WAnswerButtons(AnswerMeetupIntent(meetup.id, true),
                                                 AnswerMeetupIntent(meetup.id, false), 30, Caption::hidden)
                                : planTrailing(goingAccounts(meetup), unread(meetup), accent);
-    View line = HStack(11, VerticalAlignment::center,
-                       {WDateTile(meetup.startsAt, std::nullopt, 38, invitation),
-                        VStack(2, HorizontalAlignment::leading, {std::move(title), std::move(detail)}), Spacer(4),
-                        std::move(trailing)});
+    View line =
+        HStack(11, VerticalAlignment::center,
+               {WDateTile(meetup.startsAt, std::nullopt, 38, invitation ? DateTileTone::muted : DateTileTone::accent),
+                VStack(2, HorizontalAlignment::leading, {std::move(title), std::move(detail)}), Spacer(4),
+                std::move(trailing)});
     line.frame({.height = 50});
     Views shown;
     if (position > 0) shown.push_back(WDivider(50));

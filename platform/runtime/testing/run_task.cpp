@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/runtime/clock.h"
+
 namespace quorvel {
 
 void runMainQueueUntil(const std::function<bool()>& condition) {
@@ -40,6 +42,11 @@ void runTask(Awaitable<void> work) {
   });
   runMainQueueUntil([&] { return finished; });
   if (error) std::rethrow_exception(error);
+}
+
+Awaitable<void> sleepThenMark(double seconds, bool& done) {
+  co_await Clock::shared().sleep(seconds);
+  done = true;
 }
 
 }  // namespace quorvel

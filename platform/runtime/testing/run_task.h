@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers that drive the main queue: run a coroutine as a `Task` to its end, or
-// turn the queue until something a server thread reports has happened.
+// turn the queue until something a server thread reports has happened, and a task that
+// marks when its sleep is over.
 //
 //   HttpResponse reply = runTask(HttpClient::shared().send(request));
 
@@ -43,5 +44,8 @@ Result runTask(Awaitable<Result> work) {
 }
 
 void runTask(Awaitable<void> work);
+
+// Sleeps `seconds` on the shared clock (a manual one in tests), then sets `done`.
+Awaitable<void> sleepThenMark(double seconds, bool& done);
 
 }  // namespace quorvel

@@ -19,7 +19,7 @@ View marksGallery(ViewContext& context) {
                         LogoMark(80),
                         VStack({AvatarView(ana, 40, AvatarRing::accent)}).accessibilityLabel("ringed avatar"),
                     }),
-                    BarSegmented("Days", {{1, "Mon"}, {2, "Tuesday"}, {3, "Wed"}}, day.get(), false, 3,
+                    BarSegmented("Days", {{1, "Mon"}, {2, "Tuesday"}, {3, "Wed"}}, day.get(), SegmentLock::open, 3,
                                  [day](std::int64_t picked) { day.set(picked); })
                         .frame({.height = 48}),
                     EmptyStateView{.symbol = "calendar",

@@ -102,10 +102,11 @@ View gallery(ViewContext&) {
                VStack(10, HorizontalAlignment::leading, {
                    WAvatarStack(people(5), 20, 3, MoreBadge::shown),
                    WAvatar(people(1)[0], 40),
-                   WDateTile(Date::fromUnixSeconds(1'741'600'000), std::nullopt, 40, false),
+                   WDateTile(Date::fromUnixSeconds(1'741'600'000), std::nullopt, 40, DateTileTone::accent),
                })),
       specimen("Empty", 170, 170,
-               WEmpty("calendar", "Nothing planned", "Enjoy the free day, or plan something with friends", true)),
+               WEmpty("calendar", "Nothing planned", "Enjoy the free day, or plan something with friends",
+                      EmptySize::compact)),
       specimen("Glass", 170, 170, WClassGlass(Color::hex(0x3D9BFF), 16)),
       specimen("Invite", 170, 170,
                WInvite(QuorGlyphKind::moon, "Nothing planned", "Enjoy the free evening", WAction::newEvent, "Plan",
