@@ -8,6 +8,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -442,6 +443,14 @@ void Defaults::remove(std::string_view key) {
 }
 
 void Defaults::afterWrites(std::function<void()> work) { impl->afterWrites(std::move(work)); }
+
+void Defaults::waitUntilWritten() {
+  const ScopedBlockingCall blocking("waiting for a defaults suite's writes");
+  std::promise<void> written;
+  std::future<void> landed = written.get_future();
+  afterWrites([&written] { written.set_value(); });
+  landed.wait();
+}
 
 void Defaults::modifyData(std::string_view key,
                           const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change) {

@@ -74,6 +74,10 @@ public:
   // waiting, else on the worker pool right after the write (what tells another process
   // to read the file again).
   void afterWrites(std::function<void()> work);
+  // Waits until every change made so far has reached the file: before another process is
+  // told to read it. Never in the main queue's work, which it would hold up, nor on a worker
+  // of the pool, which the writes may need.
+  void waitUntilWritten();
 
   // Where this suite's file lives in the current container.
   std::string filePath() const;
