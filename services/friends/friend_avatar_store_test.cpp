@@ -134,7 +134,8 @@ TEST_F(FriendAvatarStoreTest, RemovalsAndTheSignOutsClearLeaveTheMainQueue) {
   EXPECT_FALSE(hasFile("a"));
   EXPECT_FALSE(hasFile("b"));
   EXPECT_TRUE(hasFile("stranger"));
-  EXPECT_FALSE(Defaults(std::filesystem::path(sharedDefaults().filePath()).stem().string()).dictionary(friendAvatarsKey))
+  EXPECT_FALSE(
+      Defaults(std::filesystem::path(sharedDefaults().filePath()).stem().string()).dictionary(friendAvatarsKey))
       << "the map is still in the file";
 }
 
