@@ -21,7 +21,11 @@
 // Each student acts every 0.5 to 2.5 s, from the end of the 10 s warm-up or once
 // its joins are accepted if that is later: a class change with the write share, a
 // chat message with the chat share (defaults 10 % and 5 %), else a timetable read.
-// Deliveries still under way at the end get up to 30 s.
+// Deliveries still under way at the end get up to 30 s. A change is owed to the
+// subscribers whose channel was joined when it was written (a join refused
+// while the database was away is not); every one that never came is listed
+// with what its recipient's socket and channels went through, and the causes
+// of the failures the gateway logged are counted.
 //
 // Students, sessions, friendships, meetups and classes are written straight
 // into the database beforehand, so that set-up is not what is measured.
@@ -79,11 +83,24 @@ struct ClassWrites {
   std::vector<std::string> uncertain;
 };
 
+// An acknowledged write and the students owed its change.
+struct Owed {
+  Clock::time_point sent;
+  std::string table;
+  std::vector<size_t> recipients;
+};
+
 struct Figures {
   std::vector<double> requests;    // milliseconds
   std::vector<double> deliveries;  // milliseconds
   long errors = 0;
   long expectedDeliveries = 0;
+  // By marker; and the changes each student received, by (marker, student).
+  std::map<std::string, Owed> owed;
+  std::map<std::pair<std::string, size_t>, int> received;
+  // Per student, what happened to its socket and channels, for the missed deliveries' report.
+  std::vector<std::vector<std::pair<Clock::time_point, std::string>>> channelEvents;
+  Clock::time_point databaseStopped, databaseStarted;
   long unavailable = 0;  // 503 answers
   long reconnects = 0;   // sockets opened again after they closed
   long joinsRetried = 0;
@@ -164,7 +181,10 @@ public:
         chatPercent(chatPercent),
         restart(restart),
         sockets(this->students.size()),
-        joinsAnsweredOf(this->students.size()) {}
+        joinsAnsweredOf(this->students.size()),
+        joinedTopics(this->students.size()) {
+    figures.channelEvents.resize(this->students.size());
+  }
 
   Figures run() {
     warmUpEnd = Clock::now() + std::chrono::seconds(10);  // to connect and join
@@ -174,9 +194,11 @@ public:
     if (restart.at.count() > 0)
       operatorAtWork = std::thread([this] {
         std::this_thread::sleep_until(warmUpEnd + restart.at);
+        figures.databaseStopped = Clock::now();
         localPostgres("stop");
         std::this_thread::sleep_for(restart.down);
         localPostgres("start");
+        figures.databaseStarted = Clock::now();
       });
     context.run();
     if (operatorAtWork.joinable()) operatorAtWork.join();
@@ -205,23 +227,23 @@ private:
   }
 
   asio::awaitable<void> student(size_t index) {
-    const Student& self = students[index];
     beast::tcp_stream stream(context);
-    const asio::ip::tcp::endpoint gateway(asio::ip::make_address("127.0.0.1"), self.port);
     try {
-      co_await stream.async_connect(gateway, asio::use_awaitable);
       sockets[index] = co_await openSocket(index);
     } catch (const std::exception& failure) {
       failed("connect", failure.what());
       co_return;
     }
     asio::co_spawn(context, listen(index), asio::detached);
+    ++studentsActing;
     co_await act(index, stream);
-    // Deliveries still under way get up to half a minute, until every one expected is in (a late one
-    // is slow, not missed); then the socket closes.
+    --studentsActing;
+    // Deliveries still under way get up to half a minute, until every student has stopped writing and
+    // every change expected is in (a late one is slow, not missed); then the socket closes.
     const auto graceEnd = Clock::now() + std::chrono::seconds(30);
     asio::steady_timer grace(context);
-    while (Clock::now() < graceEnd && static_cast<long>(figures.deliveries.size()) < figures.expectedDeliveries) {
+    while (Clock::now() < graceEnd &&
+           (studentsActing > 0 || static_cast<long>(figures.deliveries.size()) < figures.expectedDeliveries)) {
       grace.expires_after(std::chrono::milliseconds(100));
       co_await grace.async_wait(asio::use_awaitable);
     }
@@ -258,11 +280,14 @@ private:
         // Closed under the student while the run goes on: open it again, as the app does.
         if (Clock::now() >= end) co_return;
         ++figures.reconnects;
+        figures.channelEvents[index].emplace_back(Clock::now(), "socket closed: " + error.message());
+        joinedTopics[index].clear();
         buffer.clear();
         while (Clock::now() < end) {
           co_await pause(std::chrono::seconds(1));
           try {
             sockets[index] = co_await openSocket(index);
+            figures.channelEvents[index].emplace_back(Clock::now(), "socket opened again");
             break;
           } catch (const std::exception&) {
           }
@@ -274,8 +299,13 @@ private:
       if (!message.is_object()) continue;
       if (message["event"] == "phx_reply" && message["topic"] != "phoenix") {
         ++figures.joinsAnswered;
+        figures.channelEvents[index].emplace_back(Clock::now(), message.value("topic", "") + " " +
+                                                                    message["payload"].value("status", "") + " " +
+                                                                    message["payload"]["response"].value("reason", ""));
         // A refused join is sent again; its student begins once it is in.
         if (message["payload"]["status"] == "ok") ++joinsAnsweredOf[index];
+        if (message["payload"]["status"] == "ok") joinedTopics[index].insert(message.value("topic", ""));
+        else joinedTopics[index].erase(message.value("topic", ""));
         if (Clock::now() >= warmUpEnd) ++figures.joinsAnsweredLate;
       }
       if (message["event"] == "phx_reply" && message["payload"]["status"] != "ok") {
@@ -293,6 +323,7 @@ private:
       if (marker.rfind("t:", 0) != 0) continue;
       Clock::time_point sent{Clock::duration(std::stoll(marker.substr(2)))};
       figures.deliveries.push_back(millisecondsSince(sent));
+      ++figures.received[{marker, index}];
     }
   }
 
@@ -308,14 +339,24 @@ private:
       timer.expires_after(std::chrono::milliseconds(50));
       co_await timer.async_wait(asio::use_awaitable);
     }
+    // Only now: a connection idle for longer than the gateway's header timeout would be closed.
+    try {
+      co_await stream.async_connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), self.port),
+                                    asio::use_awaitable);
+    } catch (const std::exception& failure) {
+      failed("connect", failure.what());
+      co_return;
+    }
     beast::flat_buffer buffer;
     while (Clock::now() < end) {
       timer.expires_after(std::chrono::milliseconds(think(random)));
       co_await timer.async_wait(asio::use_awaitable);
+      if (Clock::now() >= end) break;
       http::request<http::string_body> request;
+      Owed owed;
       const int pick = choice(random);
       const auto start = Clock::now();
-      const std::string marker = "t:" + std::to_string(ticks(start));
+      const std::string marker = "t:" + std::to_string(ticks(start)) + ":" + std::to_string(index);
       const bool write = pick < writePercent, chat = !write && pick < writePercent + chatPercent;
       const std::string& classId = self.classes[static_cast<size_t>(pick) % self.classes.size()];
       if (!write && !chat) {
@@ -323,11 +364,19 @@ private:
       } else if (write) {
         request = {http::verb::patch, "/rest/v1/classes?id=eq." + classId, 11};
         request.body() = nlohmann::json{{"notes", marker}}.dump();
-        figures.expectedDeliveries += 1;  // the writer's own schedule channel
+        // The writer's own schedule channel, when it is joined.
+        owed = {start, "classes", {}};
+        if (joinedTopics[index].contains("realtime:schedule")) owed.recipients.push_back(index);
+        figures.expectedDeliveries += static_cast<long>(owed.recipients.size());
       } else {
         request = {http::verb::post, "/rest/v1/rpc/send_meetup_message", 11};
         request.body() = nlohmann::json{{"p_meetup", self.meetup}, {"p_body", marker}}.dump();
-        figures.expectedDeliveries += 5;  // every member of the meetup, the sender too
+        // Every member of the meetup whose chat channel is joined, the sender too: a member whose
+        // join is not answered yet, or was refused while the database was away, is not subscribed.
+        owed = {start, "meetup_messages", {}};
+        for (size_t member = index / 5 * 5; member < index / 5 * 5 + 5; ++member)
+          if (joinedTopics[member].contains("realtime:chat")) owed.recipients.push_back(member);
+        figures.expectedDeliveries += static_cast<long>(owed.recipients.size());
       }
       request.set(http::field::host, "127.0.0.1");
       request.set("apikey", Backend::publishableKey());
@@ -345,15 +394,16 @@ private:
       }
       figures.requests.push_back(millisecondsSince(start));
       if (response.result_int() < 300) {
+        if (write || chat) figures.owed.emplace(marker, std::move(owed));
         if (write) figures.classWrites[classId] = {marker, {}};
         else if (chat) figures.acknowledgedMessages.push_back(marker);
       } else if (response.result_int() == 503 && restart.at.count() > 0) {
         ++figures.unavailable;
         if (write) figures.classWrites[classId].uncertain.push_back(marker);
-        figures.expectedDeliveries -= write ? 1 : chat ? 5 : 0;
+        figures.expectedDeliveries -= static_cast<long>(owed.recipients.size());
       } else {
         failed(std::string(request.method_string()) + " " + std::to_string(response.result_int()), response.body());
-        if (write || chat) figures.expectedDeliveries -= write ? 1 : 5;
+        figures.expectedDeliveries -= static_cast<long>(owed.recipients.size());
       }
     }
   }
@@ -365,6 +415,9 @@ private:
   Restart restart;
   std::vector<std::unique_ptr<WebSocket>> sockets;
   std::vector<size_t> joinsAnsweredOf;
+  // The topics each student has joined now.
+  std::vector<std::set<std::string>> joinedTopics;
+  size_t studentsActing = 0;
   Clock::time_point warmUpEnd, end;
   Figures figures;
 };
@@ -390,6 +443,63 @@ long lostWrites(const Backend& backend, const Figures& figures) {
     stored.insert(*row[0]);
   for (const std::string& marker : figures.acknowledgedMessages) lost += stored.contains(marker) ? 0 : 1;
   return lost;
+}
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// Which owed deliveries never came, and what the recipient's socket and channels went through
+// around the write; deliveries that came twice; and changes of writes that were not acknowledged.
+void reportDeliveries(const Figures& figures, bool restarted) {
+  long missed = 0, twice = 0, unowed = 0;
+  std::set<std::string> owedMarkers;
+  std::vector<std::string> details;
+  const Clock::time_point origin = restarted ? figures.databaseStopped : Clock::time_point{};
+  for (const auto& [marker, owed] : figures.owed)
+    for (size_t recipient : owed.recipients) {
+      if (figures.received.contains({marker, recipient})) continue;
+      ++missed;
+      if (details.size() >= 12) continue;
+      std::string line = "  " + owed.table + " by student " + marker.substr(marker.rfind(':') + 1) + " to student " +
+                         std::to_string(recipient);
+      if (restarted) {
+        char at[64];
+        std::snprintf(at, sizeof at, ", written %.2f s after the database stopped", secondsBetween(origin, owed.sent));
+        line += at;
+      }
+      for (const auto& [when, event] : figures.channelEvents[recipient]) {
+        char at[48];
+        std::snprintf(at, sizeof at, "\n      %+.2f s: ", secondsBetween(owed.sent, when));
+        line += at + event;
+      }
+      details.push_back(line);
+    }
+  for (const auto& [delivery, count] : figures.received) {
+    if (count > 1) ++twice;
+    auto owed = figures.owed.find(delivery.first);
+    if (owed == figures.owed.end() ||
+        std::ranges::find(owed->second.recipients, delivery.second) == owed->second.recipients.end())
+      ++unowed;
+  }
+  // Not owed: a write answered 503 that was stored all the same, or a change to a channel whose
+  // join was under way when it was written.
+  std::printf("deliveries missed: %ld, received twice: %ld, received though not owed: %ld\n", missed, twice, unowed);
+  for (const std::string& line : details) std::printf("%s\n", line.c_str());
+}
+
+// The causes the gateway logged for the requests it could not answer, and the times its realtime
+// side had too many changes waiting, with how often each came.
+void reportGatewayFailures(const Backend& backend) {
+  std::map<std::string, long> failures;
+  for (const char* name : {"gateway.log", "gateway-2.log"}) {
+    std::ifstream log(backend.dataFolder() / name);
+    for (std::string line; std::getline(log, line);)
+      if (line.find(" failed") != std::string::npos || line.find("dropped") != std::string::npos ||
+          line.find("wait to be decided") != std::string::npos || line.ends_with(" 500"))
+        ++failures[line.substr(line.find(']') + 1)];
+  }
+  for (const auto& [failure, count] : failures) std::printf("  gateway, %ld times:%.300s\n", count, failure.c_str());
 }
 
 // Students in groups of five: friends with each other, each group with one
@@ -506,8 +616,10 @@ int main(int argc, char** argv) {
     }
     std::printf("joins answered: %ld, %ld of them after the warm-up (their students began once answered)\n",
                 figures.joinsAnswered, figures.joinsAnsweredLate);
+    reportDeliveries(figures, restart.at.count() > 0);
     std::printf("errors: %ld\n", figures.errors);
     for (const auto& [what, detail] : figures.firstErrors) std::printf("  %s: %.200s\n", what.c_str(), detail.c_str());
+    reportGatewayFailures(backend);
     std::vector<int> processes{backend.processId()};
     processes.insert(processes.end(), backend.otherProcessIds().begin(), backend.otherProcessIds().end());
     // The processes each gateway started to share its port.

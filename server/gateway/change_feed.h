@@ -4,12 +4,15 @@
 // as the service role, since the gateway's login owns no table), then hands
 // every committed change to the callback, in commit order. A lost connection
 // is reopened, and the changes committed while it was lost are read from the
-// change log (kept a few minutes) and handed on first, each change once. The
-// log is read back, and purged now and then, on the connections of `pool`,
-// never blocking the feed's thread.
+// change log (kept a few minutes) and handed on first, each change once. So
+// are the changes let pass while too many handed on wait to be decided (see
+// UndecidedChanges): the feed never holds more than that in memory. The log
+// is read back, and purged now and then, on the connections of `pool`, never
+// blocking the feed's thread.
 
 #include "server/gateway/pg_pool.h"
 #include "server/gateway/row_change.h"
+#include "server/gateway/undecided_changes.h"
 
 #include <boost/asio/any_io_executor.hpp>
 
@@ -22,7 +25,8 @@ namespace quorvel::server {
 class ChangeFeed {
 public:
   // Attaches the triggers (blocking; the database is local).
-  ChangeFeed(boost::asio::any_io_executor executor, std::string databaseUrl, PgPool& pool,
+  // Every change handed on counts in `undecided` until whoever takes it says it is decided.
+  ChangeFeed(boost::asio::any_io_executor executor, std::string databaseUrl, PgPool& pool, UndecidedChanges& undecided,
              std::function<void(RowChange)> onChange);
   ~ChangeFeed();
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <set>
 
 #include <signal.h>
@@ -229,6 +230,176 @@ TEST(DatabaseRestart, EveryChangeStoredWhileWritesFlowThroughARestartReachesTheS
   for (const auto& [subject, count] : deliveries) {
     EXPECT_EQ(count, 1) << subject << " arrived " << count << " times";
     EXPECT_TRUE(storedSubjects.contains(subject)) << subject << " arrived but was not stored";
+  }
+}
+
+// A join of the chat channel of one meetup and of the schedule channel, on one topic each.
+std::vector<nlohmann::json> joinChatAndSchedule(const std::string& meetup, const std::string& token, int ref) {
+  auto join = [&](const std::string& topic, nlohmann::json binding, int at) {
+    return nlohmann::json{{"topic", topic},
+                          {"event", "phx_join"},
+                          {"ref", std::to_string(at)},
+                          {"join_ref", std::to_string(at)},
+                          {"payload", {{"config", {{"postgres_changes", {binding}}}}, {"access_token", token}}}};
+  };
+  return {
+      join("realtime:chat",
+           {{"event", "*"}, {"schema", "public"}, {"table", "meetup_messages"}, {"filter", "meetup_id=eq." + meetup}},
+           ref),
+      join("realtime:schedule", {{"event", "*"}, {"schema", "public"}, {"table", "classes"}}, ref + 1)};
+}
+
+// Both joins answered, with the first refusal's reason or "ok".
+std::string joinBoth(WebSocketClient& socket, const std::string& meetup, const std::string& token, int ref) {
+  std::string outcome = "ok";
+  for (const nlohmann::json& join : joinChatAndSchedule(meetup, token, ref)) socket.send(join);
+  for (int at = ref; at < ref + 2; ++at) {
+    auto reply = replyTo(socket, std::to_string(at));
+    if (reply.is_null()) return "no reply";
+    if (reply["payload"]["status"] != "ok" && outcome == "ok")
+      outcome = reply["payload"]["response"].value("reason", "refused");
+  }
+  return outcome;
+}
+
+// The members, the first the organiser and the others accepted, made behind the API's back.
+std::string meetupOf(const std::vector<testing::Session>& members) {
+  const std::string meetup = *backend().sql(
+      "insert into public.meetups (organizer_id, place, starts_at) values ($1::uuid, 'Library', now() + interval '1 "
+      "day') returning id::text",
+      {members.front().userId})[0][0];
+  for (size_t at = 1; at < members.size(); ++at)
+    backend().sql(
+        "insert into public.meetup_invitees (meetup_id, user_id, status, answered_at) "
+        "values ($1::uuid, $2::uuid, 'accepted', now())",
+        {meetup, members[at].userId});
+  return meetup;
+}
+
+// The text of every change a socket received, by its table, until the chat message "Last" came.
+std::map<std::string, std::map<std::string, int>> receivedUntilLast(WebSocketClient& socket) {
+  std::map<std::string, std::map<std::string, int>> received;
+  while (!received["meetup_messages"].contains("Last")) {
+    auto message = socket.next();
+    if (!message) break;
+    if ((*message)["event"] != "postgres_changes") continue;
+    const auto& data = (*message)["payload"]["data"];
+    const std::string table = data["table"];
+    ++received[table][data["record"].value(table == "classes" ? "subject" : "body", "")];
+  }
+  return received;
+}
+
+TEST(DatabaseRestart, ChatAndClassesOnSeveralChannelsReachEveryMemberOnceThroughARestart) {
+  backend().sql("update private.settings set value = '1000000' where key = 'chat_rate_limit'");
+  const std::vector<testing::Session> members{backend().signIn("restart.dee@example.com"),
+                                              backend().signIn("restart.eli@example.com"),
+                                              backend().signIn("restart.fay@example.com")};
+  const testing::Session &dee = members[0], &eli = members[1], &fay = members[2];
+  const std::string meetup = meetupOf(members);
+  auto deeSocket = connect(), eliSocket = connect(), faySocket = connect();
+  ASSERT_EQ(joinBoth(deeSocket, meetup, dee.accessToken, 1), "ok");
+  ASSERT_EQ(joinBoth(eliSocket, meetup, eli.accessToken, 1), "ok");
+
+  // Dee chats and Eli changes classes, before, during and after the restart; what each was
+  // told failed may still have been stored, so the database says what was. Each write
+  // remembers when it was sent, for Fay, who joins only after the restart.
+  using Clock = std::chrono::steady_clock;
+  std::mutex sentLock;
+  std::map<std::string, Clock::time_point> sentAt;
+  std::atomic<int> stored = 0;
+  std::atomic<bool> restarted = false;
+  std::thread writer([&] {
+    auto http = backend().client();
+    int storedSinceRestart = 0;
+    for (int index = 0; storedSinceRestart < 40 && index < 20000; ++index) {
+      const bool restartedBefore = restarted;
+      const std::string text = "Flow " + std::to_string(index);
+      {
+        std::lock_guard lock(sentLock);
+        sentAt[text] = Clock::now();
+      }
+      try {
+        bool sent = false;
+        if (index % 2 == 0) {
+          auto reply = http.send("POST", "/rest/v1/rpc/send_meetup_message", Backend::as(dee),
+                                 nlohmann::json{{"p_meetup", meetup}, {"p_body", text}}.dump());
+          sent = reply.status == 200u && reply.json().value("status", "") == "sent";
+        } else {
+          char id[37];
+          std::snprintf(id, sizeof id, "30000000-0000-4000-8000-%012d", index);
+          sent = http.send("POST", "/rest/v1/classes", Backend::as(eli), lesson(id, text)).status == 201u;
+        }
+        if (!sent) continue;
+      } catch (const std::exception&) {
+        continue;
+      }
+      ++stored;
+      if (restartedBefore) ++storedSinceRestart;
+    }
+  });
+  while (stored < 30) std::this_thread::yield();
+  Backend::stopDatabase();
+  // A join while the database is away is refused, and the client joins again.
+  const std::string refusal = joinBoth(faySocket, meetup, fay.accessToken, 1);
+  Backend::startDatabase();
+  restarted = true;
+  EXPECT_TRUE(refusal.starts_with("DatabaseUnavailable")) << refusal;
+  Clock::time_point fayJoined;
+  std::string joined;
+  for (int attempt = 0; attempt < 100 && joined != "ok"; ++attempt) {
+    joined = joinBoth(faySocket, meetup, fay.accessToken, 3 + 2 * attempt);
+    fayJoined = Clock::now();
+    if (joined != "ok") std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(joined, "ok");
+  writer.join();
+  auto http = backend().client();
+  ASSERT_EQ(http.send("POST", "/rest/v1/rpc/send_meetup_message", Backend::as(dee),
+                      nlohmann::json{{"p_meetup", meetup}, {"p_body", "Last"}}.dump())
+                .status,
+            200u);
+
+  std::set<std::string> chat{"Last"}, classes;
+  for (const auto& row : backend().sql("select body from public.meetup_messages where meetup_id = $1::uuid", {meetup}))
+    chat.insert(*row[0]);
+  for (const auto& row : backend().sql("select subject from public.classes where user_id = $1::uuid", {eli.userId}))
+    classes.insert(*row[0]);
+  RecordProperty("stored", static_cast<int>(chat.size() + classes.size()));
+  struct Subscriber {
+    const char* name;
+    WebSocketClient& socket;
+    bool ownsClasses;
+    bool joinedLate;
+  };
+  for (const Subscriber& subscriber : std::vector<Subscriber>{
+           {"Dee", deeSocket, false, false}, {"Eli", eliSocket, true, false}, {"Fay", faySocket, false, true}}) {
+    auto received = receivedUntilLast(subscriber.socket);
+    // Owed: every stored change the subscriber may see, from its join on.
+    auto owed = [&](const std::set<std::string>& storedTexts) {
+      std::set<std::string> texts;
+      std::lock_guard lock(sentLock);
+      for (const std::string& text : storedTexts)
+        if (!subscriber.joinedLate || text == "Last" || sentAt.at(text) > fayJoined) texts.insert(text);
+      return texts;
+    };
+    std::vector<std::pair<std::string, std::set<std::string>>> tables{
+        {"meetup_messages", owed(chat)}, {"classes", subscriber.ownsClasses ? owed(classes) : std::set<std::string>{}}};
+    for (const auto& [table, texts] : tables) {
+      std::set<std::string> missed;
+      for (const std::string& text : texts)
+        if (!received[table].contains(text)) missed.insert(text);
+      EXPECT_TRUE(missed.empty()) << subscriber.name << " missed " << missed.size() << " of " << texts.size() << " "
+                                  << table << " changes, the first " << *missed.begin();
+      for (const auto& [text, count] : received[table]) {
+        EXPECT_EQ(count, 1) << subscriber.name << " got " << table << " " << text << " " << count << " times";
+        EXPECT_TRUE((table == "classes" ? classes : chat).contains(text))
+            << subscriber.name << " got " << table << " " << text << ", which was not stored";
+        if (table == "classes") {
+          EXPECT_TRUE(subscriber.ownsClasses) << subscriber.name << " got Eli's class " << text;
+        }
+      }
+    }
   }
 }
 

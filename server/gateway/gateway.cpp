@@ -95,7 +95,8 @@ struct Gateway::Impl {
         rest(pool, catalogue, gatekeeper, settings.replyLimit),
         links(settings.linkSecret),
         storage(pool, gatekeeper, links, settings.storageFolder()),
-        hub(realtimeLoop, realtimePool, catalogue, realtimeSessions,
+        undecided(settings.realtimeQueueLimit),
+        hub(realtimeLoop, realtimePool, catalogue, realtimeSessions, undecided,
             RealtimeLimits{settings.realtimeBatchRows, settings.realtimeParallelChecks}),
         channelLocks(realtimeLoop, settings.databaseUrl, settings.realtimeChannelsPerUser),
         realtime(hub, channelLocks, catalogue, realtimeGatekeeper, ChannelCaps{settings.realtimeChannelsPerSocket}),
@@ -113,11 +114,11 @@ struct Gateway::Impl {
                                                            std::to_string(server.port()));
                 },
         })),
-        feed(realtimeLoop, settings.databaseUrl, realtimePool,
+        feed(realtimeLoop, settings.databaseUrl, realtimePool, undecided,
              [this](RowChange change) {
                // The extension lives on the gateway's loop, the hub on the realtime one; posts keep the order.
                asio::post(home, [this, change = std::move(change)]() mutable {
-                 if (extension->take(change)) return;
+                 if (extension->take(change)) return undecided.decided();
                  asio::post(realtimeLoop,
                             [this, change = std::move(change)]() mutable { hub.publish(std::move(change)); });
                });
@@ -197,6 +198,8 @@ struct Gateway::Impl {
   RestApi rest;
   SignedLinks links;
   StorageApi storage;
+  // The changes the feed handed on that the extension or the hub has not decided yet.
+  UndecidedChanges undecided;
   RealtimeHub hub;
   ChannelLocks channelLocks;
   RealtimeService realtime;

@@ -77,15 +77,19 @@ struct PgConnection::Impl {
 PgConnection::PgConnection(asio::any_io_executor executor, const std::string& url)
     : impl(std::make_unique<Impl>(executor)) {
   impl->connection = PQconnectdb(url.c_str());
-  if (PQstatus(impl->connection) != CONNECTION_OK) {
-    std::string message = PQerrorMessage(impl->connection);
+  auto giveUp = [&](const std::string& what) {
+    std::string message = what + PQerrorMessage(impl->connection);
     PQfinish(impl->connection);
     impl->connection = nullptr;
-    throw DatabaseUnavailable("Could not connect to the database: " + message);
-  }
-  PQclear(PQexec(impl->connection, "set timezone = 'UTC'"));
+    return DatabaseUnavailable(message);
+  };
+  if (PQstatus(impl->connection) != CONNECTION_OK) throw giveUp("Could not connect to the database: ");
+  // A server that begins to shut down right after accepting the session ends it at the first statement.
+  PgResult timezone(PQexec(impl->connection, "set timezone = 'UTC'"));
+  if (PQresultStatus(timezone.native()) != PGRES_COMMAND_OK || PQstatus(impl->connection) != CONNECTION_OK)
+    throw giveUp("The database ended the session it had just accepted: ");
   if (PQsetnonblocking(impl->connection, 1) != 0 || PQenterPipelineMode(impl->connection) != 1)
-    throw std::runtime_error("Could not switch the database connection to pipeline mode");
+    throw giveUp("Could not switch the database connection to pipeline mode: ");
   impl->socket.assign(PQsocket(impl->connection));
 }
 

@@ -12,6 +12,7 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <set>
@@ -162,6 +163,8 @@ asio::awaitable<void> RealtimeHub::decideInTurn(std::vector<RowChange> batch, st
       break;
     } catch (const DatabaseUnavailable&) {
       // Tried again below: a handler cannot wait.
+    } catch (const PoolBusy&) {
+      // The hub's connections are all held up; as for a database away, tried again below.
     } catch (const std::exception& failure) {
       logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
       break;
@@ -171,6 +174,7 @@ asio::awaitable<void> RealtimeHub::decideInTurn(std::vector<RowChange> batch, st
     co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
   }
   decision->done = true;
+  undecided.decided(batch.size());
   sendDecided();
   startDecisions();
 }
@@ -217,18 +221,21 @@ asio::awaitable<std::vector<RealtimeHub::Message>> RealtimeHub::decide(std::vect
   std::vector<std::pair<std::vector<RowChange>, std::vector<size_t>>*> tablesOfBatch;
   for (auto& [table, changes] : byTable) tablesOfBatch.push_back(&changes);
   std::vector<std::vector<std::pair<size_t, Message>>> decided(tablesOfBatch.size());
-  std::optional<std::string> unavailable;
+  // A table the database could not be asked about has the whole batch decided again.
+  std::exception_ptr unanswered;
   co_await boundedForEach(tablesOfBatch.size(), tablesOfBatch.size(), [&](size_t index) -> asio::awaitable<void> {
     auto& [changes, places] = *tablesOfBatch[index];
     try {
       decided[index] = co_await decideTable(std::move(changes), std::move(places));
-    } catch (const DatabaseUnavailable& failure) {
-      unavailable = failure.what();
+    } catch (const DatabaseUnavailable&) {
+      unanswered = std::current_exception();
+    } catch (const PoolBusy&) {
+      unanswered = std::current_exception();
     } catch (const std::exception& failure) {
       logLine("[realtime] delivering changes failed: " + std::string(failure.what()));
     }
   });
-  if (unavailable) throw DatabaseUnavailable(*unavailable);
+  if (unanswered) std::rethrow_exception(unanswered);
   // Back in commit order; a change's messages stay in the order they were decided in.
   std::vector<std::pair<size_t, Message>> placed;
   for (auto& messages : decided) std::move(messages.begin(), messages.end(), std::back_inserter(placed));

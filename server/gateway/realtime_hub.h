@@ -13,13 +13,15 @@
 // query). Several batches are decided at once, so one that waits for the
 // database holds up no other's decision; they go out in commit order all the same.
 // A batch the database could not be asked about (it restarts) is decided again
-// once it answers, so no stored change is dropped on the way.
+// once it answers, so no stored change is dropped on the way. Each batch decided
+// counts its changes off `undecided`, which keeps the changes waiting bounded.
 
 #include "server/gateway/catalogue.h"
 #include "server/gateway/live_sessions.h"
 #include "server/gateway/realtime_channel.h"
 #include "server/gateway/row_change.h"
 #include "server/gateway/row_visibility.h"
+#include "server/gateway/undecided_changes.h"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
@@ -48,9 +50,10 @@ class RealtimeHub {
 public:
   // `pool` serves the hub alone, so deliveries never queue behind requests.
   RealtimeHub(boost::asio::any_io_executor executor, PgPool& pool, const Catalogue& catalogue, LiveSessions& sessions,
-              RealtimeLimits limits)
+              UndecidedChanges& undecided, RealtimeLimits limits)
       : executor(executor),
         pool(pool),
+        undecided(undecided),
         visibility(pool, limits.parallelChecks),
         catalogue(catalogue),
         sessions(sessions),
@@ -120,6 +123,7 @@ private:
 
   boost::asio::any_io_executor executor;
   PgPool& pool;
+  UndecidedChanges& undecided;
   RowVisibility visibility;
   const Catalogue& catalogue;
   LiveSessions& sessions;

@@ -1,5 +1,6 @@
 #include "server/gateway/row_change.h"
 
+#include <charconv>
 #include <stdexcept>
 
 namespace quorvel::server {
@@ -19,6 +20,12 @@ RowChange RowChange::fromNotification(const std::string& payload) {
   change.recordKey = message.value("record_key", nlohmann::json());
   if (auto logged = message.find("log_id"); logged != message.end() && logged->is_number_integer())
     change.logId = logged->get<long long>();
+  if (auto writer = message.find("xid"); writer != message.end() && writer->is_string()) {
+    const std::string& text = writer->get_ref<const std::string&>();
+    uint64_t transaction = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), transaction).ec == std::errc())
+      change.writer = transaction;
+  }
   return change;
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,8 @@ struct RowChange {
   nlohmann::json recordKey;
   // Its number in the change log, by which a feed that reconnects knows what it already had.
   std::optional<long long> logId;
+  // The transaction that wrote it, by which a feed catching up knows whether a snapshot shows it.
+  std::optional<uint64_t> writer;
 
   // Throws std::invalid_argument when the payload is not a change message.
   static RowChange fromNotification(const std::string& payload);

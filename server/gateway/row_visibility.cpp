@@ -6,6 +6,7 @@
 #include "server/gateway/transaction.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <regex>
 
@@ -139,6 +140,8 @@ asio::awaitable<std::vector<std::vector<bool>>> RowVisibility::visibleTo(const s
         chunks.back().push_back(groups[at]);
     }
   const std::string qualified = "public." + quoteIdentifier(table.name);
+  // A database that is away hides no row: the caller decides the rows again once it answers.
+  std::exception_ptr unanswered;
   co_await boundedForEach(chunks.size(), parallelChecks, [&](size_t index) -> asio::awaitable<void> {
     const std::vector<const Group*>& chunk = chunks[index];
     const std::string check = visibilityQuery(table, chunk.front()->identity->role);
@@ -160,10 +163,15 @@ asio::awaitable<std::vector<std::vector<bool>>> RowVisibility::visibleTo(const s
         for (size_t position : nlohmann::json::parse(results[2 * at].text(0, 0)).get<std::vector<size_t>>())
           if (position < chunk[at]->rows.size())
             for (size_t member : chunk[at]->members) shown[member][chunk[at]->rows[position]] = true;
+    } catch (const DatabaseUnavailable&) {
+      unanswered = std::current_exception();
+    } catch (const PoolBusy&) {
+      unanswered = std::current_exception();
     } catch (const std::exception& failure) {
       logLine("[realtime] could not check " + table.name + " rows: " + failure.what());
     }
   });
+  if (unanswered) std::rethrow_exception(unanswered);
   // A member sees only what it asked for, though its group asked for more.
   for (const auto& [key, group] : alike)
     for (size_t member : group.members) {

@@ -39,7 +39,8 @@ public:
       : pool(pool), parallelChecks(std::max<size_t>(1, parallelChecks)) {}
 
   // shown[s][r]: whether asks[s] asked for rows[r] and may see it. A row that is not
-  // an object (its values unknown) is never shown, nor is a row whose check failed.
+  // an object (its values unknown) is never shown, nor is a row whose check failed; a
+  // database that could not be asked (DatabaseUnavailable, PoolBusy) fails the whole call.
   // The identities must outlive the call.
   boost::asio::awaitable<std::vector<std::vector<bool>>> visibleTo(const std::vector<VisibilityAsk>& asks,
                                                                    const TableInfo& table,

@@ -127,6 +127,7 @@ Settings parseSettings(const std::vector<std::string>& arguments) {
     else if (option == "--realtime-channels-per-user") settings.realtimeChannelsPerUser = positive(option, value);
     else if (option == "--realtime-batch-rows") settings.realtimeBatchRows = positive(option, value);
     else if (option == "--realtime-parallel-checks") settings.realtimeParallelChecks = positive(option, value);
+    else if (option == "--realtime-queue-limit") settings.realtimeQueueLimit = positive(option, value);
     else if (option == "--push-sweep-interval")
       settings.pushSweepInterval = std::chrono::seconds(positive(option, value));
     else if (option == "--scan-body-limit") settings.scanBodyLimit = number(option, value);

@@ -64,6 +64,7 @@ struct Settings {
   size_t realtimeChannelsPerUser = 200;
   size_t realtimeBatchRows = 100;
   size_t realtimeParallelChecks = 8;
+  size_t realtimeQueueLimit = 10000;
   // How often pushes older than their lifetime are dropped.
   std::chrono::seconds pushSweepInterval{300};
   // The scan functions: body size, exam pages, readings per user and day, reader threads.
