@@ -42,7 +42,7 @@ std::vector<WidgetAction> decodedQueue(const std::optional<std::string>& stored)
 
 void changeQueue(const std::function<void(std::vector<WidgetAction>&)>& change) {
   bool written = false;
-  sharedDefaults().modifyData(WidgetAction::storageKey, [&](const std::optional<std::string>& stored) {
+  modifySharedData(WidgetAction::storageKey, [&](const std::optional<std::string>& stored) {
     std::vector<WidgetAction> queue = decodedQueue(stored);
     change(queue);
     try {

@@ -21,7 +21,7 @@ constexpr std::string_view meetupsKey = "quorvel.meetups.v1";
 // Every object whose "id" is the target gets the status; the rest of each object, keys
 // the widgets do not read among them, is written back as it was.
 void answerCachedMeetups(const std::string& target, std::string_view status) {
-  sharedDefaults().modifyData(meetupsKey, [&](const std::optional<std::string>& stored) -> std::optional<std::string> {
+  modifySharedData(meetupsKey, [&](const std::optional<std::string>& stored) -> std::optional<std::string> {
     if (!stored) return stored;
     Json meetups = Json::parse(*stored, nullptr, false);
     if (!meetups.is_array() ||
@@ -42,7 +42,7 @@ void answerCachedMeetups(const std::string& target, std::string_view status) {
 // The read, the change and the write back under the suite's lock, then the widget reload.
 void changeCachedFriends(const std::function<void(FriendsState&)>& change) {
   bool written = false;
-  sharedDefaults().modifyData(friendsKey, [&](const std::optional<std::string>& stored) -> std::optional<std::string> {
+  modifySharedData(friendsKey, [&](const std::optional<std::string>& stored) -> std::optional<std::string> {
     if (!stored) return stored;
     try {
       FriendsState state = Json::parse(*stored).get<FriendsState>();

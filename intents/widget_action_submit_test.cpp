@@ -13,6 +13,7 @@
 #include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/widgetkit/control_center.h"
 #include "platform/widgetkit/widget_center.h"
 
@@ -61,12 +62,15 @@ TEST_F(WidgetActionSubmitTest, WithoutAHandlerTheActionStaysQueuedAfterThirtyWai
   EXPECT_EQ(queue()[0].kind, Kind::acceptMeetup);
   EXPECT_EQ(queue()[0].target, "M1");
   EXPECT_EQ(queue()[0].at, taken);
-  // Before and after the wait, and the debounced one of the queue's save in between.
+  // Before and after the wait, and the debounced one of the queue's save in between, once
+  // the worker pool has asked for them.
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
   EXPECT_EQ(WidgetCenter::shared().reloadRequestCount(), timelinesBefore + 3);
   EXPECT_EQ(ControlCenter::shared().reloadRequestCount(), 1u);
 
   setSystemMajorVersion(18);
   performCountingSteps(PauseSharingIntent().perform());
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
   EXPECT_EQ(ControlCenter::shared().reloadRequestCount(), 1u) << "no controls before version 26";
 }
 

@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "platform/container/container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/widgetkit/widget_center.h"
 
 namespace quorvel {
@@ -45,6 +47,7 @@ std::filesystem::path appGroupFolderURL() {
 }
 
 void writeSharedFile(const std::optional<std::string>& data, std::string_view fileName) {
+  const ScopedBlockingCall blocking(data ? "writing a shared file" : "removing a shared file");
   if (!container::isPlainFileName(fileName)) return;
   const std::filesystem::path file = appGroupFolderURL() / std::string(fileName);
   if (data) {
@@ -55,12 +58,22 @@ void writeSharedFile(const std::optional<std::string>& data, std::string_view fi
   }
 }
 
+void modifySharedData(std::string_view key,
+                      const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change) {
+  const ScopedAllowBlocking readModifyWrite;
+  sharedDefaults().modifyData(key, change);
+}
+
 void wipeLocalData() {
   Defaults& suite = sharedDefaults();
   for (const std::string& key : suite.keys())
     if (key.starts_with(keyPrefix)) suite.remove(key);
-  std::error_code ignored;
-  std::filesystem::remove_all(appGroupFolderURL(), ignored);
+  // Ahead of the files the stores decide to write after it, which are posted later.
+  WorkerPool::shared().post([folder = appGroupFolderURL()] {
+    const ScopedBlockingCall blocking("removing the shared files");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
 }
 
 }  // namespace quorvel

@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,12 +35,22 @@ void reloadAllWidgetTimelines();
 
 // The folder "Quorvel" of the app-group container, created (with its parents) on every call.
 std::filesystem::path appGroupFolderURL();
-// Replaces the named file of the folder atomically, or removes it when there is no data.
+// Replaces the named file of the folder atomically, or removes it when there is no data: a
+// blocking call, made on the worker pool (`SharedFileWrites`).
 // A name that is not a plain file name (empty, ".", "..", or with a "/") is refused, so
 // no caller can write outside the folder.
 void writeSharedFile(const std::optional<std::string>& data, std::string_view fileName);
-// Sign-out: removes every "quorvel." key of the shared suite and the folder with all its files.
+// Sign-out: removes every "quorvel." key of the shared suite and, on the worker pool, the
+// folder with all its files.
 void wipeLocalData();
+
+// `Defaults::modifyData` of the shared suite, made at once wherever it is called: the widget
+// program changes the same keys, so the change must start from the file as it is.
+// FIXME: on the main queue this reads and writes the file there (a widget's answer, the
+// drain of the widgets' actions); deferring it needs changes that are pure functions of the
+// stored bytes, which the callers' changes are not yet.
+void modifySharedData(std::string_view key,
+                      const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change);
 
 // The value as it is stored; none when it cannot be encoded (text that is not UTF-8).
 template <class Value>
@@ -51,12 +62,14 @@ std::optional<std::string> storedBytes(const Value& value) {
   }
 }
 
+// Made in the main queue's work, the save reaches the file on the worker pool (the suite
+// says how); the widgets are asked to reload once it has.
 template <class Value>
 void saveStored(const Value& value, std::string_view key) {
   const std::optional<std::string> bytes = storedBytes(value);
   if (!bytes) return;  // the stored value stays as it was
   sharedDefaults().setData(key, *bytes);
-  scheduleWidgetReload();
+  sharedDefaults().afterWrites(scheduleWidgetReload);
 }
 
 template <class Record>

@@ -6,7 +6,11 @@
 #include "model/term.h"
 #include "platform/container/container.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/widgetkit/widget_center.h"
 
 namespace quorvel {
@@ -121,11 +125,20 @@ TEST_F(SharedStorage, WipeRemovesEveryQuorvelKeyAndTheFolder) {
   sharedDefaults().setString("Quorvel.upper", "kept: the prefix is case-sensitive");
   writeSharedFile(std::string("jpeg"), "card-front.jpg");
 
-  wipeLocalData();
+  // As the sign-out makes it: the keys go at once, the files and the suite's file on the worker pool.
+  const std::size_t before = blockingCallsInMainQueueWork();
+  {
+    const MainQueue::WorkScope signOut;
+    wipeLocalData();
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the files removed in the main queue's own work";
   std::vector<std::string> keys = sharedDefaults().keys();
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(keys, (std::vector<std::string>{"Quorvel.upper", "calendarViewKind"}));
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
   EXPECT_FALSE(std::filesystem::exists(container.path() / "Quorvel"));
+  EXPECT_EQ(Defaults(std::filesystem::path(sharedDefaults().filePath()).stem().string()).keys().size(), 2u)
+      << "the keys are still in the suite's file";
 
   wipeLocalData();
   EXPECT_EQ(sharedDefaults().keys().size(), 2u);

@@ -16,6 +16,7 @@
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/task.h"
 #include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/text/case_mapping.h"
 #include "server/gateway/testing/backend_fixture.h"
 #include "services/friends/friend_avatar_store.h"
@@ -153,6 +154,7 @@ TEST_F(ServicesIntegrationTest, AFriendsPhotoIsCachedAndReplacedWhenItsRevisionC
   // A friend who leaves the list loses photo, file and revision.
   runTask(store.sync({}, *ana));
   EXPECT_FALSE(store.image(beaID));
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });  // the file is removed there
   EXPECT_FALSE(std::filesystem::exists(appGroupFolderURL() / friendAvatarFileName(beaID)));
   EXPECT_EQ(sharedDefaults().dictionary(friendAvatarsKey), nlohmann::ordered_json::object());
 }

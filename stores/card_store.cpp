@@ -100,7 +100,7 @@ void CardStore::clear() {
   suppressed.set(false);
 }
 
-void CardStore::saveMeta() { record.save(Meta{storedHasCard.get(), storedDetails.get()}); }
+void CardStore::saveMeta() { saveStored(Meta{storedHasCard.get(), storedDetails.get()}, cardKey); }
 
 void to_json(nlohmann::ordered_json& value, const CardStore::Meta& meta) {
   value = nlohmann::ordered_json{{"hasCard", meta.hasCard}, {"details", meta.details}};

@@ -23,7 +23,6 @@
 
 #include "model/card_details.h"
 #include "model/shared_file_writes.h"
-#include "model/shared_record_saves.h"
 #include "platform/image/image.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
@@ -90,7 +89,6 @@ private:
   // The photo files written in the order the photos were set; the decision of the latest,
   // which a read of the files started before it does not override.
   SharedFileWrites files;
-  SharedRecordSaves record{std::string(Meta::storageKey)};
   std::uint64_t photoDecision = 0;
   Lifetime lifetime;
 };

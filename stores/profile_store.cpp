@@ -72,8 +72,7 @@ void ProfileStore::setPhoto(ImageRef photo) {
 Awaitable<void> ProfileStore::storePhoto(ImageRef photo) {
   assertOnMainQueue();
   setPhoto(photo);
-  // After the decision no older write is made: the file can go at once.
-  if (!photo) writeSharedFile(std::nullopt, photoFileName);
+  if (!photo) removePhotoFile();
   return writtenPhoto(std::move(photo), photoDecision);
 }
 
@@ -104,7 +103,14 @@ void ProfileStore::reset() {
   assertOnMainQueue();
   setProfile(Profile{});
   setPhoto(nullptr);
-  writeSharedFile(std::nullopt, photoFileName);
+  removePhotoFile();
+}
+
+void ProfileStore::removePhotoFile() const {
+  // After the decision no older write is made: the removal is the last word on the file.
+  std::vector<SharedFileWrites::File> removed;
+  removed.emplace_back(std::string(photoFileName), std::nullopt);
+  files.post(std::move(removed), photoDecision);
 }
 
 void ProfileStore::applyTheme(const Profile& profile) {

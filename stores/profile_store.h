@@ -84,6 +84,7 @@ private:
   void applyTheme(const Profile& profile);
   void applyAppIcon(const Profile& profile);
   Awaitable<void> writtenPhoto(ImageRef photo, std::uint64_t decision);
+  void removePhotoFile() const;
 
   AccentTheme& theme;
   AlternateAppIcons& icons;

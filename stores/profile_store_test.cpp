@@ -3,6 +3,7 @@
 #include "platform/container/container.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/blocking_call.h"
+#include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
 #include "stores/testing/store_test_fixture.h"
 
@@ -162,9 +163,14 @@ TEST_F(ProfileStoreTest, ThePhotoIsReadOnceAndRemovedOnReset) {
   EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "read and decoded off the main queue";
   ASSERT_NE(profiles.photo(), nullptr);
   EXPECT_EQ(profiles.photo()->width(), 24);
-  profiles.reset();
+  {
+    const MainQueue::WorkScope screenWork;
+    profiles.reset();
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the file removed off the main queue";
   EXPECT_EQ(profiles.photo(), nullptr);
   EXPECT_EQ(profiles.profile(), Profile{});
+  awaitWorkerPool();
   EXPECT_FALSE(container::readFile(appGroupFolderURL() / "profile.jpg").has_value());
 
   const std::string whole = testing::patternBitmap(64, 48);
@@ -194,6 +200,7 @@ TEST_F(ProfileStoreTest, AStoredPhotoIsEncodedOffTheMainQueueAndOnlyTheLatestIsW
   Awaitable<void> signedOut = profiles.storePhoto(first);
   profiles.reset();
   runTask(std::move(signedOut));
+  awaitWorkerPool();
   EXPECT_FALSE(container::readFile(appGroupFolderURL() / "profile.jpg").has_value());
 
   // A photo set while the file is read stays.

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/shared_storage.h"
 #include "platform/container/container.h"
 #include "platform/http/http_client.h"
 #include "platform/intents/intent_registry.h"
@@ -92,9 +93,12 @@ int performHere(const IntentDefinition& intent, IntentArguments arguments) {
       return 1;
     }
   }
-  // The system brings the app forward after an intent that opens it; a running app then takes the route.
-  if (intent.metadata.opensApp == OpensApp::opensApp)
+  // The system brings the app forward after an intent that opens it; a running app then takes
+  // the route, from the suite's file once it is written.
+  if (intent.metadata.opensApp == OpensApp::opensApp) {
+    sharedDefaults().waitUntilWritten();
     AppSocket::send(AppSocket::pathIn(container::appGroupContainer()), "activate");
+  }
   return 0;
 }
 

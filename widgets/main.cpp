@@ -38,6 +38,8 @@ int runIntent(const WidgetsSettings& settings) {
   }
   const int status = runIntentCommand(std::vector<std::string>(settings.command.begin() + 1, settings.command.end()));
   Clock::install(nullptr);
+  // What the intent saved lands before the command ends.
+  WorkerPool::shared().finish();
   return status;
 }
 

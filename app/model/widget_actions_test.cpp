@@ -10,6 +10,7 @@
 #include "model/friends_store.h"
 #include "model/shared_storage.h"
 #include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/widgetkit/control_center.h"
 #include "stores/meetup_store.h"
 #include "stores/onboarding_store.h"
@@ -162,6 +163,7 @@ TEST_F(WidgetActionsTest, APauseIsSentOnceAndKeptOnTheDeviceWithoutASecondUpdate
   EXPECT_EQ(service.countTo("/rest/v1/profiles"), updatesBefore + 1) << "no second sharing update";
   EXPECT_EQ(nlohmann::json::parse(service.bodiesTo("/rest/v1/profiles").back()),
             nlohmann::json::parse(R"({"share_mode":"full","paused":true,"same_class_alert":true})"));
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });  // the reload is asked there
   EXPECT_EQ(ControlCenter::shared().reloadRequestCount(), controlsBefore + 1);
 
   service.reply("/rest/v1/profiles", "{}", 500);

@@ -6,16 +6,21 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/container/container.h"
 #include "platform/foundation/base64.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/worker_pool.h"
 
 #ifndef QUORVEL_APP_GROUP
 #error "QUORVEL_APP_GROUP names the shared suite and must be set by the build"
@@ -72,9 +77,23 @@ private:
 
 }  // namespace
 
-struct Defaults::Impl {
+struct Defaults::Impl : std::enable_shared_from_this<Impl> {
+  // A change made in memory on the main queue whose file write is still to come: what it
+  // does to the values (setting or removing one key, so doing it twice does no harm) and
+  // the file it is for; or, without a change, work to run once the changes before it are written.
+  struct Pending {
+    std::string path;
+    std::function<void(Json&)> change;
+    std::function<void()> afterWrite;
+  };
+
   std::string suiteName;
   mutable std::mutex mutex;
+  // In the order they were made; guarded by `mutex`. Reads see them on top of the file.
+  std::deque<Pending> pending;
+  bool flushPosted = false;
+  // One write of the pending changes at a time, in their order.
+  std::mutex flushing;
   mutable std::string cachedPath;
   mutable FileIdentity cachedIdentity;
   mutable Json cachedValues = Json::object();
@@ -110,6 +129,7 @@ struct Defaults::Impl {
       cachedIdentity = identity;
       cachedValues = Json::object();
       cachedTextHash.reset();
+      applyPending();
       ++revision;
       return true;
     }
@@ -134,15 +154,21 @@ struct Defaults::Impl {
     if (parsed.is_object()) {
       cachedValues = std::move(parsed);
       cachedTextHash = textHash;
-      ++revision;
     } else {
       cachedValues = Json::object();
       cachedTextHash.reset();
-      ++revision;
       keepInvalidFile(filePath);
       cachedIdentity = identityOf(filePath);
     }
+    applyPending();
+    ++revision;
     return true;
+  }
+
+  // The changes not yet written, on top of the values read from the file.
+  void applyPending() const {
+    for (const Pending& each : pending)
+      if (each.change && each.path == cachedPath) each.change(cachedValues);
   }
 
   const Json& values() const {
@@ -161,6 +187,7 @@ struct Defaults::Impl {
   // A change that cannot start from the file as it is now is not made (and logged):
   // writing the other keys from an older or empty copy would lose them.
   void change(const std::function<void(Json&)>& modify) {
+    const ScopedBlockingCall blocking("writing a defaults suite");
     std::error_code folderError;
     std::filesystem::create_directories(folder(), folderError);
     if (folderError) {
@@ -199,7 +226,133 @@ struct Defaults::Impl {
   }
 
   void set(std::string_view key, const char* kind, Json value) {
-    change([&](Json& all) { all[std::string(key)] = Json{{kind, std::move(value)}}; });
+    Json entry{{kind, std::move(value)}};
+    if (blockingHoldsUpTheMainQueue()) {
+      try {
+        (void)entry.dump();
+      } catch (const nlohmann::json::exception& failure) {
+        defaultsLog().error("\"" + std::string(key) + "\" not stored: " + failure.what());  // text that is not UTF-8
+        return;
+      }
+      later([key = std::string(key), entry = std::move(entry)](Json& all) { all[key] = entry; });
+      return;
+    }
+    change([&](Json& all) { all[std::string(key)] = std::move(entry); });
+  }
+
+  void erase(std::string_view key) {
+    if (!values().contains(std::string(key))) return;
+    if (blockingHoldsUpTheMainQueue()) {
+      later([key = std::string(key)](Json& all) { all.erase(key); });
+      return;
+    }
+    change([&](Json& all) { all.erase(std::string(key)); });
+  }
+
+  // The main queue's change: made in memory at once, written to the file on the worker pool
+  // with every other change made before the write starts.
+  void later(std::function<void(Json&)> modify) {
+    refresh();
+    Json updated = cachedValues;
+    modify(updated);
+    if (updated == cachedValues) return;
+    cachedValues = std::move(updated);
+    ++revision;
+    pending.push_back({.path = cachedPath, .change = std::move(modify), .afterWrite = {}});
+    postFlush();
+  }
+
+  void postFlush() {
+    if (flushPosted) return;
+    flushPosted = true;
+    WorkerPool::shared().post([self = shared_from_this()] { self->flush(); });
+  }
+
+  // Writes the pending changes file by file, each under the suite's lock and from the file
+  // as it is then, so another process's keys stay; then runs the work that waited for them.
+  void flush() {
+    const ScopedBlockingCall blocking("writing a defaults suite");
+    const std::lock_guard oneAtATime(flushing);
+    std::deque<Pending> taken;
+    {
+      const std::lock_guard lock(mutex);
+      taken = pending;
+      flushPosted = false;
+    }
+    for (std::size_t first = 0; first < taken.size();) {
+      if (!taken[first].change) {
+        ++first;
+        continue;
+      }
+      std::size_t end = first + 1;
+      while (end < taken.size() && (!taken[end].change || taken[end].path == taken[first].path)) ++end;
+      writeToFile(taken, first, end);
+      first = end;
+    }
+    {
+      const std::lock_guard lock(mutex);
+      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken.size()));
+    }
+    for (const Pending& each : taken)
+      if (each.afterWrite) each.afterWrite();
+  }
+
+  // The changes of `taken[first, end)`, all for one file, written to it.
+  void writeToFile(const std::deque<Pending>& taken, std::size_t first, std::size_t end) {
+    const std::string& filePath = taken[first].path;
+    Json updated;
+    std::optional<std::string> text;
+    FileIdentity written;
+    {
+      // Released before the values are taken: a write of another thread waits for the values
+      // while it holds the suite's lock.
+      std::error_code folderError;
+      std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), folderError);
+      const FileLock suiteLock(filePath + ".lock");
+      text = identityOf(filePath).exists ? container::readFile(filePath) : std::optional<std::string>("{}");
+      Json values = text ? Json::parse(*text, nullptr, false) : Json();
+      if (text && !values.is_object()) {
+        keepInvalidFile(filePath);
+        values = Json::object();
+      }
+      updated = values;
+      for (std::size_t index = first; index < end; ++index)
+        if (taken[index].change) taken[index].change(updated);
+      if (text && updated != values) {
+        text = updated.dump();
+        if (!container::writeFileAtomically(filePath, *text)) text.reset();
+      }
+      written = identityOf(filePath);
+    }
+    const std::lock_guard lock(mutex);
+    if (!text) {
+      defaultsLog().error("could not write suite file " + filePath + "; its last changes are lost");
+      // The next read starts from the file as it is, with what is still pending on top.
+      if (cachedPath == filePath) cachedIdentity = {};
+      return;
+    }
+    if (cachedPath != filePath) return;
+    // What the file holds now, another process's keys among them, and what is still pending.
+    Json before = std::move(cachedValues);
+    cachedValues = std::move(updated);
+    applyPending();
+    if (cachedValues != before) ++revision;
+    cachedTextHash = std::hash<std::string_view>{}(*text);
+    cachedIdentity = written;
+  }
+
+  // Runs `work` once every change made so far is in its file: on the worker pool after the
+  // write, or here when none waits.
+  void afterWrites(std::function<void()> work) {
+    {
+      const std::lock_guard lock(mutex);
+      if (!pending.empty()) {
+        pending.push_back({.path = {}, .change = {}, .afterWrite = std::move(work)});
+        postFlush();
+        return;
+      }
+    }
+    work();
   }
 };
 
@@ -213,7 +366,7 @@ Defaults& Defaults::standard() {
   return suite;
 }
 
-Defaults::Defaults(std::string suiteName) : impl(std::make_unique<Impl>()) { impl->suiteName = std::move(suiteName); }
+Defaults::Defaults(std::string suiteName) : impl(std::make_shared<Impl>()) { impl->suiteName = std::move(suiteName); }
 Defaults::~Defaults() = default;
 
 std::optional<std::string> Defaults::data(std::string_view key) const {
@@ -286,8 +439,17 @@ void Defaults::setDictionary(std::string_view key, const nlohmann::ordered_json&
 
 void Defaults::remove(std::string_view key) {
   std::lock_guard lock(impl->mutex);
-  if (!impl->values().contains(std::string(key))) return;
-  impl->change([&](Json& all) { all.erase(std::string(key)); });
+  impl->erase(key);
+}
+
+void Defaults::afterWrites(std::function<void()> work) { impl->afterWrites(std::move(work)); }
+
+void Defaults::waitUntilWritten() {
+  const ScopedBlockingCall blocking("waiting for a defaults suite's writes");
+  std::promise<void> written;
+  std::future<void> landed = written.get_future();
+  afterWrites([&written] { written.set_value(); });
+  landed.wait();
 }
 
 void Defaults::modifyData(std::string_view key,

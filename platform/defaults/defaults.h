@@ -7,7 +7,12 @@
 // Each suite is one JSON file in the container. Every write re-reads the file under
 // an advisory lock, changes its key and renames a new file over the old one, so the
 // app and the widget process do not lose each other's keys and a crash mid-save
-// loses nothing; a write that changes no value leaves the file alone. Reads see
+// loses nothing; a write that changes no value leaves the file alone. A write made in the
+// main queue's work is made in memory at once, where every read sees it, and reaches the
+// file on the worker pool, together with the other writes made before it starts (so a
+// newer value of a key overtakes an older one not yet written, and the page never waits
+// for the disk); `WorkerPool::finish` lets the last ones land before the program ends.
+// `modifyData` always reads and writes the file at once. Reads see
 // another process's writes (the file is re-read when it changed). A file that is not
 // valid JSON is moved aside, never overwritten; one that cannot be read at the moment
 // (no file descriptor left) is tried again at the next use, and a write that cannot
@@ -65,12 +70,22 @@ public:
 
   std::vector<std::string> keys() const;
 
+  // Runs `work` once every change made so far has reached the file: at once when none is
+  // waiting, else on the worker pool right after the write (what tells another process
+  // to read the file again).
+  void afterWrites(std::function<void()> work);
+  // Waits until every change made so far has reached the file: before another process is
+  // told to read it. Never in the main queue's work, which it would hold up, nor on a worker
+  // of the pool, which the writes may need.
+  void waitUntilWritten();
+
   // Where this suite's file lives in the current container.
   std::string filePath() const;
 
 private:
   struct Impl;
-  std::unique_ptr<Impl> impl;
+  // Shared with its writes under way on the worker pool, which may outlive the suite.
+  std::shared_ptr<Impl> impl;
 };
 
 }  // namespace quorvel

@@ -8,14 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/container/container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 
 namespace quorvel {
 namespace {
@@ -292,12 +298,87 @@ TEST_F(DefaultsTest, AFolderThatCannotBeMadeLeavesTheSuiteEmptyWithoutThrowing) 
   EXPECT_TRUE(suite.keys().empty());
 }
 
+// What the file holds for `key`, as another process reads it.
+std::optional<std::string> inFile(const Defaults& suite, std::string_view key) {
+  return Defaults(std::filesystem::path(suite.filePath()).stem().string()).string(key);
+}
+
+// The page's work writes nothing itself: its changes are seen at once, a newer value of a
+// key overtakes an older one not yet written, and another process's keys written meanwhile stay.
+TEST_F(DefaultsTest, WritesInTheMainQueuesWorkAreSeenAtOnceAndWrittenOnTheWorkerPool) {
+  Defaults suite("test.suite");
+  suite.setString("kept", "before");
+  suite.setString("removed", "before");
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
+  const std::size_t before = blockingCallsInMainQueueWork();
+  std::atomic<bool> writtenFirst = false;
+  {
+    const MainQueue::WorkScope pageWork;
+    for (int version = 1; version <= 50; ++version) suite.setString("theme", "version " + std::to_string(version));
+    suite.remove("removed");
+    suite.setString("broken", "\xff\xfe");
+    suite.afterWrites([&] { writtenFirst = inFile(suite, "theme") == "version 50"; });
+    EXPECT_EQ(suite.string("theme"), "version 50");
+    EXPECT_EQ(suite.string("removed"), std::nullopt);
+    EXPECT_EQ(suite.string("broken"), std::nullopt) << "text that is not UTF-8 is refused at once";
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the file was written in the page's work";
+  EXPECT_EQ(inFile(suite, "theme"), std::nullopt) << "written before the workers were free";
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Defaults("test.suite").setString("theirs", "2");
+    std::_Exit(0);
+  }
+  ::waitpid(child, nullptr, 0);
+  release.set_value();
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+  EXPECT_TRUE(writtenFirst) << "the work after the writes ran before they landed";
+  EXPECT_EQ(inFile(suite, "theme"), "version 50");
+  EXPECT_EQ(inFile(suite, "removed"), std::nullopt);
+  EXPECT_EQ(inFile(suite, "kept"), "before");
+  EXPECT_EQ(inFile(suite, "theirs"), "2") << "another process's key was lost";
+  EXPECT_EQ(suite.string("theirs"), "2");
+  EXPECT_EQ(suite.string("theme"), "version 50");
+}
+
 TEST_F(DefaultsTest, TextThatIsNotUtf8IsNotStoredAndThrowsNothing) {
   Defaults suite("test.suite");
   suite.setString("kept", "yes");
   EXPECT_NO_THROW(suite.setString("broken", "\xff\xfe"));
   EXPECT_EQ(suite.string("broken"), std::nullopt);
   EXPECT_EQ(Defaults("test.suite").string("kept"), "yes");
+}
+
+// Run before the other tests, as death tests are, so the child forked for it starts the
+// worker pool's threads of its own.
+class DefaultsDeathTest : public DefaultsTest {};
+
+// The app quits right after the student changed a setting: the write still queued reaches
+// the file before the program ends.
+TEST_F(DefaultsDeathTest, AWriteStillQueuedWhenTheProgramEndsReachesTheFile) {
+  const std::string path = Defaults("test.suite").filePath();
+  // Ending the shared pool ends it for the program, so the program is a child of its own.
+  auto changeAndQuit = [] {
+    Defaults suite("test.suite");
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
+    {
+      const MainQueue::WorkScope pageWork;
+      suite.setString("quorvel.colorTheme.v1", "highContrast");
+    }
+    // Released as the program ends, so the write is still queued when the pool is told to.
+    release.set_value();
+    WorkerPool::shared().finish();
+    std::exit(0);
+  };
+  EXPECT_EXIT(changeAndQuit(), ::testing::ExitedWithCode(0), "");
+  const std::optional<std::string> text = container::readFile(path);
+  ASSERT_TRUE(text) << "no suite file at " << path;
+  EXPECT_EQ(nlohmann::json::parse(*text)["quorvel.colorTheme.v1"]["string"], "highContrast");
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 
 namespace quorvel {
 
-// Adds one under a lock, so concurrent requests from several processes all count.
+// Adds one under a lock, so concurrent requests from several processes all count; asked in
+// the main queue's work, on the worker pool.
 void bumpRequestCounter(const std::filesystem::path& file);
 // The count; 0 while there is no file or it holds no number.
 std::uint64_t requestCount(const std::filesystem::path& file);

@@ -74,8 +74,14 @@ void FriendAvatarStore::remove(const std::string& friendID) {
     images.mutate([&](std::map<std::string, ImageRef>& held) { held.erase(friendID); });
   if (!loaded.get().contains(friendID)) loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
   revisions.erase(friendID);
-  files.decide();
-  writeSharedFile(std::nullopt, friendAvatarFileName(friendID));
+  removeFile(friendID);
+}
+
+void FriendAvatarStore::removeFile(const std::string& friendID) {
+  SharedFileWrites& friendFiles = files[friendID];
+  std::vector<SharedFileWrites::File> removed;
+  removed.emplace_back(friendAvatarFileName(friendID), std::nullopt);
+  friendFiles.post(std::move(removed), friendFiles.decide());
 }
 
 std::optional<std::string> FriendAvatarStore::revision(const std::string& friendID) const {
@@ -111,7 +117,8 @@ Awaitable<void> FriendAvatarStore::sync(std::vector<AvatarSyncItem> items, AuthS
     std::vector<SharedFileWrites::File> written;
     written.emplace_back(friendAvatarFileName(friendID), std::move(jpeg));
     // Each download is written before the next one starts; a removal or sign-out meanwhile drops it.
-    co_await files.write(std::move(written), files.decide());
+    SharedFileWrites& friendFiles = files[friendID];
+    co_await friendFiles.write(std::move(written), friendFiles.decide());
     reading.erase(friendID);
     images.mutate([&](std::map<std::string, ImageRef>& held) { held[friendID] = downloaded; });
     if (!loaded.get().contains(friendID)) loaded.mutate([&](std::set<std::string>& ids) { ids.insert(friendID); });
@@ -138,8 +145,12 @@ Awaitable<void> FriendAvatarStore::sync(std::vector<AvatarSyncItem> items, AuthS
 
 void FriendAvatarStore::clear() {
   assertOnMainQueue();
-  files.decide();
-  for (const auto& [friendID, revision] : revisions) writeSharedFile(std::nullopt, friendAvatarFileName(friendID));
+  // The last word on every file this store knows of, so a download being written and a
+  // removal still queued are both overtaken by a removal.
+  std::set<std::string> known;
+  for (const auto& [friendID, friendFiles] : files) known.insert(friendID);
+  for (const auto& [friendID, revision] : revisions) known.insert(friendID);
+  for (const std::string& friendID : known) removeFile(friendID);
   images.set({});
   loaded.set({});
   reading.clear();

@@ -66,8 +66,8 @@ public:
 
   // Forgets one photo: memory, revision and file; its file is not read again.
   void remove(const std::string& friendID);
-  // Sign-out: deletes the files of the known revisions, empties everything and removes
-  // the revision map.
+  // Sign-out: deletes the files of the known revisions and those this store wrote or
+  // removed, empties everything and removes the revision map.
   void clear();
 
 private:
@@ -78,14 +78,17 @@ private:
   Awaitable<void> readSaved(std::string friendID);
   // Whether a photo is in memory once the file, if not read yet, has been.
   Awaitable<bool> hasPhoto(std::string friendID);
+  // The friend's file removed on the worker pool, after any write of it under way.
+  void removeFile(const std::string& friendID);
 
   Observed<std::map<std::string, ImageRef>> images;
   Observed<std::set<std::string>> loaded;
   // The files being read whose photo is still wanted.
   std::set<std::string> reading;
   std::map<std::string, std::string> revisions;
-  // The downloads' files, written off the main queue and never after a removal.
-  SharedFileWrites files;
+  // Each friend's file, written off the main queue and never after its removal; one order
+  // per friend, so a download of one friend does not overtake the removal of another's.
+  std::map<std::string, SharedFileWrites> files;
   Lifetime lifetime;
   // Last, so the reads are cancelled before what they use goes.
   TaskSet tasks;

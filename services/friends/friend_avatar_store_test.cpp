@@ -8,7 +8,9 @@
 #include "platform/image/test_bitmap.h"
 #include "platform/observation/testing/notification_counter.h"
 #include "platform/runtime/blocking_call.h"
+#include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 
 namespace quorvel {
 namespace {
@@ -24,7 +26,9 @@ protected:
     runMainQueueUntil([&] { return !store.readsFiles(); });
     return store.image(friendID);
   }
+  // Once the writes and removals handed to the worker pool have landed.
   static bool hasFile(const std::string& friendID) {
+    runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
     return std::filesystem::exists(appGroupFolderURL() / friendAvatarFileName(friendID));
   }
   TemporaryContainer container;
@@ -112,6 +116,27 @@ TEST_F(FriendAvatarStoreTest, ClearDeletesTheFilesOfKnownRevisionsAndTheMap) {
   EXPECT_FALSE(hasFile("a"));
   EXPECT_TRUE(hasFile("stranger"));
   EXPECT_FALSE(sharedDefaults().dictionary(friendAvatarsKey));
+}
+
+// As the friends screen and the sign-out make them: the files go and the revision map is
+// written on the worker pool.
+TEST_F(FriendAvatarStoreTest, RemovalsAndTheSignOutsClearLeaveTheMainQueue) {
+  sharedDefaults().setDictionary(friendAvatarsKey, {{"a", "r1"}, {"b", "r2"}});
+  for (const char* friendID : {"a", "b", "stranger"}) writePhoto(friendID, testing::patternBitmap(8, 8));
+  FriendAvatarStore store;
+  const std::size_t before = blockingCallsInMainQueueWork();
+  {
+    const MainQueue::WorkScope screenWork;
+    store.remove("a");
+    store.clear();
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "removed in the main queue's own work";
+  EXPECT_FALSE(hasFile("a"));
+  EXPECT_FALSE(hasFile("b"));
+  EXPECT_TRUE(hasFile("stranger"));
+  EXPECT_FALSE(
+      Defaults(std::filesystem::path(sharedDefaults().filePath()).stem().string()).dictionary(friendAvatarsKey))
+      << "the map is still in the file";
 }
 
 }  // namespace

@@ -23,9 +23,11 @@ inline constexpr Date testNow = Date::fromUnixSeconds(1741604400);
 
 class StoreTest : public ::testing::Test {
 protected:
-  // The stored value parsed, or none when the key is absent, once the saves handed to
-  // the worker pool have landed.
+  // The stored value parsed, or none when the key is absent, as the suite's file holds it
+  // (what the widget process reads) once the saves handed to the worker pool have landed.
   static std::optional<nlohmann::ordered_json> stored(std::string_view key);
+  // The same for a value of any kind: its entry in the file, `{"string": "dark"}`.
+  static std::optional<nlohmann::ordered_json> storedEntry(std::string_view key);
   // Waits for the saves and other work handed to the worker pool.
   static void awaitWorkerPool();
   static void store(std::string_view key, std::string_view jsonText);

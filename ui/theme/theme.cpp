@@ -61,7 +61,8 @@ void Theme::persistPref() const { sharedDefaults().setString(themePrefKey, rawVa
 void Theme::persistColorTheme() const {
   if (storedSyncing.get()) return;
   sharedDefaults().setString(colorThemeKey, rawValue(storedColorTheme.get()));
-  WidgetCenter::shared().reloadAllTimelines();
+  // The widgets read the theme from the suite's file, once it is written.
+  sharedDefaults().afterWrites([] { WidgetCenter::shared().reloadAllTimelines(); });
 }
 
 std::optional<ThemePalette> Theme::palette() const { return quorvel::palette(colorTheme()); }

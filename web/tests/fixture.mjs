@@ -5,6 +5,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { watchCrashes } from './browser_crash_report.mjs';
 
 const chromiumArgs = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -67,12 +68,14 @@ function shownTextInPage() {
 
 export async function startBrowser(viewport = { width: 390, height: 844 }) {
   const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
+  const crashes = watchCrashes(profile, chromiumArgs);
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     headless: true,
-    args: chromiumArgs,
+    ...crashes.launchOptions,
     viewport,
   });
+  crashes.watch(context);
   await context.addInitScript(shownTextInPage);
   return {
     context,
@@ -85,7 +88,9 @@ export async function startBrowser(viewport = { width: 390, height: 844 }) {
       const stuck = new Promise((resolve) => { limit = setTimeout(() => resolve(true), 30_000); });
       const hung = await Promise.race([context.close().then(() => false), stuck]);
       clearTimeout(limit);
-      rmSync(profile, { recursive: true, force: true });
+      crashes.stop();
+      if (crashes.crashed) console.error(`the crashed browser's profile, log and dumps are kept in ${profile}`);
+      else rmSync(profile, { recursive: true, force: true });
       if (hung) throw new Error('the browser did not close within 30 s');
     },
   };

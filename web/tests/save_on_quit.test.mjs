@@ -3,6 +3,8 @@
 // on SIGTERM, and the class reaches the backend once the app is open again with the network back.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
@@ -54,6 +56,15 @@ async function addClass(page, subject, start, end, opener) {
   await setTime(page, 'End', end);
   await page.getByRole('button', { name: 'Save', exact: true }).click();
   await page.locator(`.tab-page button${byLabel(`${subject}, Monday ${start} to ${end}`)}`).waitFor();
+}
+
+// A value of the device's shared suite as the widgets read it from its file, or undefined.
+function storedSetting(home, key) {
+  const group = process.env.QUORVEL_APP_GROUP;
+  if (!group) throw new Error('QUORVEL_APP_GROUP is not set; the test runs under ctest');
+  const suite = join(home, 'defaults', `${group}.json`);
+  const entry = existsSync(suite) ? JSON.parse(readFileSync(suite, 'utf8'))[key] : undefined;
+  return entry === undefined ? undefined : Object.values(entry)[0];
 }
 
 describe('quitting while the backend hangs', () => {
@@ -108,5 +119,23 @@ describe('quitting while the backend hangs', () => {
     ]);
     await opened.page.click('nav [role="tab"][data-value="schedule"]');
     await opened.page.locator(`.tab-page button${byLabel('Quantum Optics, Monday 09:00 to 10:30')}`).waitFor();
+  });
+
+  // The suite's file is written off the main queue, so the app quits with the write still
+  // under way: it lands before the app ends.
+  test('a setting changed right before a SIGTERM is in the shared suite after the app ended', async () => {
+    const { page } = opened;
+    await page.click('nav [role="tab"][data-value="profile"]');
+    await page.getByText('Sign out').waitFor();
+    const scheme = storedSetting(device.home, 'quorvel.theme.v1') === 'dark' ? 'Light' : 'Dark';
+    await page.locator('.seg-item', { hasText: scheme }).click();
+    // The host has handled the tap once it answers a ping sent after it.
+    await page.evaluate(() => window.__quorvel.ping());
+    await device.stop();
+    assert.equal(device.exitCode(), 0, `the app ended badly:\n${device.log()}`);
+    assert.equal(storedSetting(device.home, 'quorvel.theme.v1'), scheme.toLowerCase());
+    await device.start();
+    await opened.browser.stop();
+    opened = await openDevice(device, desktop);
   });
 });

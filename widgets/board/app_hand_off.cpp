@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "model/shared_storage.h"
 #include "platform/container/container.h"
 #include "platform/openurl/app_socket.h"
 #include "platform/runtime/worker_pool.h"
@@ -26,10 +27,12 @@ Awaitable<void> handOver(std::string url) {
 }  // namespace
 
 Awaitable<void> bringAppForward() {
-  std::function<std::optional<std::string>()> send = [path = AppSocket::pathIn(container::appGroupContainer())] {
-    return AppSocket::send(path, "activate");
+  // The app takes what an intent left for it (a route) from the suite's file: it is asked
+  // once that is written.
+  std::function<void()> send = [path = AppSocket::pathIn(container::appGroupContainer())] {
+    sharedDefaults().afterWrites([path] { AppSocket::send(path, "activate"); });
   };
-  co_await WorkerPool::shared().run(std::move(send));
+  co_await WorkerPool::shared().runVoid(std::move(send));
 }
 
 Task openInApp(std::string url) { return Task::start(handOver(std::move(url))); }

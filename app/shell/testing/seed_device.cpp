@@ -27,6 +27,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/time/calendar.h"
 #include "platform/time/iso8601.h"
 #include "stores/onboarding_store.h"
@@ -219,5 +220,7 @@ int main(int argc, char** argv) {
   }
   MainQueue::shared().runReady();
   Clock::install(nullptr);
+  // The session and the data the model saved land in the suite before the device starts.
+  WorkerPool::shared().finish();
   return status;
 }

@@ -4,6 +4,9 @@
 #include <string>
 #include <system_error>
 
+#include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
+
 namespace quorvel {
 
 TemporaryContainer::TemporaryContainer() {
@@ -13,6 +16,8 @@ TemporaryContainer::TemporaryContainer() {
 }
 
 TemporaryContainer::~TemporaryContainer() {
+  // A save the test made lands first, rather than make the folder again once it is gone.
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
   ::unsetenv("QUORVEL_HOME");
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

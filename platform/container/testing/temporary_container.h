@@ -1,6 +1,7 @@
 #pragma once
 // Test support: points the app-group container ($QUORVEL_HOME) at a fresh temporary
-// folder for the lifetime of the object, so tests never touch real data.
+// folder for the lifetime of the object, so tests never touch real data. It ends once the
+// work handed to the worker pool has, which may still write to it.
 //
 //   TemporaryContainer container;
 //   container::appGroupContainer();   // container.path()
