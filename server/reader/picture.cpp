@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -301,20 +302,54 @@ cv::Mat letterShapes(const cv::Mat& shades) {
 }
 
 bool liesSideways(const cv::Mat& gray) {
+  // Large enough for the small print of a table to keep its letters apart.
   cv::Mat small;
-  double scale = std::min(1.0, 800.0 / std::max(gray.cols, gray.rows));
+  double scale = std::min(1.0, 1400.0 / std::max(gray.cols, gray.rows));
   cv::resize(gray, small, cv::Size(), scale, scale, cv::INTER_AREA);
   cv::Mat ink;
-  cv::adaptiveThreshold(small, ink, 1, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 15, 10);
-  cv::Mat across;
-  cv::transpose(ink, across);
-  // Over the small turns of a hand-held photo, as straightening will see them.
-  double rows = 0, columns = 0;
-  for (double degrees : {-6.0, -3.0, 0.0, 3.0, 6.0}) {
-    rows = std::max(rows, profileSharpness(ink, degrees));
-    columns = std::max(columns, profileSharpness(across, degrees));
+  cv::adaptiveThreshold(small, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 25, 12);
+  cv::Mat labels, stats, centroids;
+  int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
+  // The marks the size of letters or of words run together: no specks, no rulings.
+  constexpr int largestMark = 60;
+  std::vector<cv::Rect> marks;
+  for (int label = 1; label < count; ++label) {
+    cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                 stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    if (stats.at<int>(label, cv::CC_STAT_AREA) < 8 || std::max(box.width, box.height) > largestMark ||
+        std::min(box.width, box.height) < 2)
+      continue;
+    marks.push_back(box);
   }
-  return columns > 1.3 * rows;
+  std::sort(marks.begin(), marks.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
+  // The letters of a word stand closer to each other than to the line under them,
+  // however small the print or ruled the table: each mark votes for the side its
+  // nearest neighbour lies on.
+  int across = 0, down = 0;
+  for (std::size_t index = 0; index < marks.size(); ++index) {
+    const cv::Rect& mark = marks[index];
+    int size = std::max(mark.width, mark.height);
+    int right = std::numeric_limits<int>::max(), below = std::numeric_limits<int>::max();
+    // A mark over or under this one starts less than a mark's width to its left.
+    auto first = std::lower_bound(marks.begin(), marks.end(), mark.x - largestMark,
+                                  [](const cv::Rect& box, int x) { return box.x < x; });
+    for (std::size_t other = std::size_t(first - marks.begin()); other < marks.size(); ++other) {
+      const cv::Rect& near = marks[other];
+      if (near.x > mark.br().x + 2 * size) break;
+      if (other == index) continue;
+      int overlapDown = std::min(mark.br().y, near.br().y) - std::max(mark.y, near.y);
+      int overlapAcross = std::min(mark.br().x, near.br().x) - std::max(mark.x, near.x);
+      if (overlapDown * 2 > std::min(mark.height, near.height) && near.x >= mark.br().x)
+        right = std::min(right, near.x - mark.br().x);
+      if (overlapAcross * 2 > std::min(mark.width, near.width) && near.y >= mark.br().y)
+        below = std::min(below, near.y - mark.br().y);
+    }
+    // A mark with no neighbour near is no letter of a line.
+    if (std::min(right, below) > 2 * size) continue;
+    across += right < below;
+    down += below < right;
+  }
+  return down > across;
 }
 
 cv::Mat rotated(const cv::Mat& page, double degrees) {

@@ -63,20 +63,37 @@ std::vector<TextPhrase> textPhrases(const cv::Mat& ink) {
   }
   // Across: the space between words is below a letter's height; the gap between two
   // cells or columns is wider. Down: only an accent's gap to its letter.
+  cv::Size reach(std::max(3, height * 9 / 10), std::max(1, height / 6));
   cv::Mat joined;
-  cv::dilate(letters, joined,
-             cv::getStructuringElement(cv::MORPH_RECT, {std::max(3, height * 9 / 10), std::max(1, height / 6)}));
+  cv::dilate(letters, joined, cv::getStructuringElement(cv::MORPH_RECT, reach));
   cv::Mat labels, stats, centroids;
   int count = cv::connectedComponentsWithStats(joined, labels, stats, centroids, 8, CV_32S);
-  std::vector<TextPhrase> phrases;
-  cv::Rect page(0, 0, ink.cols, ink.rows);
-  int margin = std::max(2, height / 3);
+  // The letters of each phrase, the dilation's own growth taken off again.
+  std::vector<cv::Rect> found;
   for (int label = 1; label < count; ++label) {
     cv::Rect rect = rectOf(stats, label);
     if (rect.height < height / 2 || cv::countNonZero(letters(rect)) == 0) continue;
-    // The dilation's own growth taken off again, a margin put round the letters.
-    cv::Rect box(rect.x - margin, rect.y - margin, rect.width + 2 * margin, rect.height + 2 * margin);
-    box &= page;
+    rect.x += reach.width / 2, rect.width -= reach.width - 1;
+    rect.y += reach.height / 2, rect.height -= reach.height - 1;
+    found.push_back(rect);
+  }
+  std::vector<TextPhrase> phrases;
+  cv::Rect page(0, 0, ink.cols, ink.rows);
+  int margin = std::max(2, height / 3);
+  for (const cv::Rect& rect : found) {
+    // A margin round the letters, up to the letters of the phrases around: the
+    // engine reads nothing from a line with the tops of the next one's letters in it.
+    int left = rect.x - margin, top = rect.y - margin, right = rect.br().x + margin, bottom = rect.br().y + margin;
+    for (const cv::Rect& other : found) {
+      if (&other == &rect) continue;
+      bool besideDown = other.y < rect.br().y && rect.y < other.br().y;
+      bool besideAcross = other.x < rect.br().x && rect.x < other.br().x;
+      if (besideAcross && other.y >= rect.br().y) bottom = std::min(bottom, other.y);
+      if (besideAcross && other.br().y <= rect.y) top = std::max(top, other.br().y);
+      if (besideDown && other.x >= rect.br().x) right = std::min(right, other.x);
+      if (besideDown && other.br().x <= rect.x) left = std::max(left, other.br().x);
+    }
+    cv::Rect box = cv::Rect(left, top, right - left, bottom - top) & page;
     phrases.push_back({{box.x, box.y, box.width, box.height}, rect.height > 2 * height});
   }
   std::sort(phrases.begin(), phrases.end(), [](const TextPhrase& a, const TextPhrase& b) { return a.box.y < b.box.y; });
