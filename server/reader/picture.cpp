@@ -130,6 +130,31 @@ cv::Mat paperBrightness(const cv::Mat& small, int reach) {
   return paper;
 }
 
+// The brightness of the turned-over grounds around each of their pixels, as
+// `paperBrightness` in a window just wider than their letters, from the grounds
+// alone: the paper beside a ground would make its edge look dark.
+cv::Mat groundBrightness(const cv::Mat& small, const cv::Mat& grounds) {
+  constexpr int reach = 7;
+  cv::Mat alone = cv::Mat::zeros(small.size(), small.type());
+  small.copyTo(alone, grounds);
+  cv::dilate(alone, alone, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
+  cv::Mat shades, share;
+  alone.convertTo(shades, CV_32F);
+  shades.setTo(0, grounds == 0);
+  grounds.convertTo(share, CV_32F, 1.0 / 255);
+  cv::blur(shades, shades, {reach, reach});
+  cv::blur(share, share, {reach, reach});
+  cv::Mat brightness;
+  cv::divide(shades, cv::max(share, 1e-3), brightness);
+  brightness.convertTo(brightness, CV_8U);
+  cv::max(brightness, 1, brightness);
+  return brightness;
+}
+
+// A ground is darker than this share of the paper around it; ink on paper mostly is
+// too, but only in strokes.
+constexpr double groundShade = 0.55;
+
 // The parts of the small page that are a dark ground rather than ink, with the light
 // letters on them: wide, filled, and much darker than the paper around them. A dark
 // header row and a dark first column meet in one ground; strokes of letters, even
@@ -139,7 +164,7 @@ cv::Mat darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
   small.convertTo(scaled, CV_32F);
   cv::Mat paperShades;
   paper.convertTo(paperShades, CV_32F);
-  cv::Mat dark = scaled < paperShades * 0.55;
+  cv::Mat dark = scaled < paperShades * groundShade;
   cv::morphologyEx(dark, dark, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
   int longest = std::max(small.cols, small.rows);
   // Runs of dark longer than any word: the margins of a ground around its letters.
@@ -258,17 +283,27 @@ cv::Mat readingShades(const cv::Mat& gray) {
   cv::Mat smallGrounds = darkGrounds(small, paperBrightness(small, reach));
   cv::Mat grounds;
   cv::resize(smallGrounds, grounds, gray.size(), 0, 0, cv::INTER_NEAREST);
+  // The blurred edge of a ground, half dark, would pass for ink on either side of it:
+  // it is paper. Only its outer edge: what it leaves open inside is no cell padding.
+  cv::Mat outline;
+  cv::copyMakeBorder(grounds, outline, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
+  cv::floodFill(outline, cv::Point(0, 0), 128);
+  outline = outline(cv::Rect(1, 1, grounds.cols, grounds.rows)) != 128;
+  cv::Mat edges;
+  cv::morphologyEx(outline, edges, cv::MORPH_GRADIENT,
+                   cv::getStructuringElement(cv::MORPH_RECT, {2 * shrink + 1, 2 * shrink + 1}));
   cv::Mat inverted = 255 - gray;
   inverted.copyTo(turned, grounds);
   cv::resize(turned, small, small.size(), 0, 0, cv::INTER_AREA);
   // A ground turned over is rarely as light as the paper: it is measured on its own,
   // in a window just wider than its letters, or its letters would sit on gray.
   cv::Mat smallPaper = paperBrightness(small, reach);
-  paperBrightness(small, 7).copyTo(smallPaper, smallGrounds);
+  groundBrightness(small, smallGrounds).copyTo(smallPaper, smallGrounds);
   cv::Mat paper;
   cv::resize(smallPaper, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
   cv::Mat shades;
   cv::divide(turned, paper, shades, 255.0);
+  shades.setTo(255, edges);
   return shades;
 }
 

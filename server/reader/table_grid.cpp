@@ -14,6 +14,27 @@ cv::Mat longStrokes(const cv::Mat& ink, cv::Size kernel) {
   return strokes;
 }
 
+// The strokes of `strokes` that are rulings, not the run-together tops and feet of a
+// line of bold print seen blurred: along a ruling, beside it, lies paper.
+cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
+  constexpr int beside = 6;
+  cv::Mat labels, stats, centroids;
+  int count = cv::connectedComponentsWithStats(strokes, labels, stats, centroids, 8, CV_32S);
+  cv::Mat kept = strokes.clone();
+  cv::Rect page(0, 0, ink.cols, ink.rows);
+  for (int label = 1; label < count; ++label) {
+    cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                 stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    cv::Rect above = cv::Rect(box.x, box.y - beside, box.width, beside) & page;
+    cv::Rect below = cv::Rect(box.x, box.br().y, box.width, beside) & page;
+    auto inked = [&](const cv::Rect& band) {
+      return band.area() == 0 ? 0.0 : double(cv::countNonZero(ink(band))) / band.area();
+    };
+    if (std::max(inked(above), inked(below)) > 0.3) kept(box).setTo(0, labels(box) == label);
+  }
+  return kept;
+}
+
 std::string hexOf(const cv::Vec3b& bgr) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr[2], bgr[1], bgr[0]);
@@ -95,7 +116,7 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   // left between merged cells.
   int horizontalLength = std::max(30, page.cols / 25);
   int verticalLength = std::max(30, page.rows / 25);
-  cv::Mat horizontal = longStrokes(ink, {horizontalLength, 1});
+  cv::Mat horizontal = withoutLetterRuns(longStrokes(ink, {horizontalLength, 1}), ink);
   cv::Mat vertical = longStrokes(ink, {1, verticalLength});
   cv::Mat lines = horizontal | vertical;
   cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));

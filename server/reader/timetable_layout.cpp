@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace quorvel::server::reader {
@@ -404,6 +405,44 @@ std::vector<std::pair<FoundTime, Box>> timesWithPlaces(const TextLine& line) {
   return placed;
 }
 
+// The columns of the hours over a grid with the days down its side, each its left
+// edge and minutes, from the hours read: an hour a photo lost is put back between its
+// neighbours, as the hours step evenly across. A column is as wide as the header cell
+// its hour sits in, or else as the step between hours.
+std::vector<std::pair<int, int>> hourColumns(const std::vector<std::pair<FoundTime, Box>>& times,
+                                             const std::vector<TableCell>& cells) {
+  std::vector<std::pair<Box, int>> labels;  // a label, its minutes, left to right and later each
+  for (const auto& [time, box] : times) {
+    if (labels.empty() || time.start > labels.back().second) labels.push_back({box, time.start});
+  }
+  if (labels.size() < 2) return {};
+  int step = std::numeric_limits<int>::max();
+  std::vector<double> pixelsPerMinute;
+  for (std::size_t index = 1; index < labels.size(); ++index) {
+    int minutes = labels[index].second - labels[index - 1].second;
+    step = std::min(step, minutes);
+    pixelsPerMinute.push_back(double(labels[index].first.centerX() - labels[index - 1].first.centerX()) / minutes);
+  }
+  std::nth_element(pixelsPerMinute.begin(), pixelsPerMinute.begin() + pixelsPerMinute.size() / 2,
+                   pixelsPerMinute.end());
+  int halfPitch = int(pixelsPerMinute[pixelsPerMinute.size() / 2] * step / 2);
+  std::vector<std::pair<int, int>> columns;
+  for (std::size_t index = 0; index < labels.size(); ++index) {
+    const auto& [label, minutes] = labels[index];
+    if (index > 0) {
+      int before = labels[index - 1].first.centerX(), beforeMinutes = labels[index - 1].second;
+      for (int missing = beforeMinutes + step; missing < minutes; missing += step) {
+        int centre = before + (label.centerX() - before) * (missing - beforeMinutes) / (minutes - beforeMinutes);
+        columns.push_back({centre - halfPitch, missing});
+      }
+    }
+    const TableCell* cell = cellAround(cells, label);
+    bool headerCell = cell && cell->box.width < 3 * halfPitch;
+    columns.push_back({headerCell ? cell->box.x : label.centerX() - halfPitch, minutes});
+  }
+  return columns;
+}
+
 // Days down the side and times across the top: a line of at least three single times
 // over lines that start with weekday names, one under another. A class spans the
 // hours of the columns its cell covers; without ruling, those its text covers.
@@ -416,24 +455,17 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     if (times.size() < 3 || std::any_of(times.begin(), times.end(), [](auto& time) { return time.first.end; }))
       continue;
     header = &line;
-    for (std::size_t index = 0; index < times.size(); ++index) {
-      const Box& box = times[index].second;
-      const TableCell* cell = cellAround(cells, box);
-      int left = cell         ? cell->box.x
-                 : index == 0 ? box.centerX() - (times[1].second.centerX() - box.centerX()) / 2
-                              : (times[index - 1].second.centerX() + box.centerX()) / 2;
-      marks.push_back({left, times[index].first.start});
-    }
+    marks = hourColumns(times, cells);
     break;
   }
-  if (!header) return {};
+  if (!header || marks.size() < 2) return {};
   std::vector<std::pair<int, Box>> days;  // weekday, its label
   for (const TextLine& line : lines) {
     if (line.box.y <= header->box.bottom() || line.words.front().box.right() > marks.front().first) continue;
     if (auto day = weekdayFromWord(line.words.front().text)) days.push_back({*day, line.words.front().box});
   }
   if (days.size() < 2) return {};
-  int step = marks.size() > 1 ? marks[1].second - marks[0].second : 60;
+  int step = marks[1].second - marks[0].second;
   auto columnAtX = [&](int x) {
     std::size_t found = 0;
     for (std::size_t index = 0; index < marks.size(); ++index) {
