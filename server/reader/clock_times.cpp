@@ -88,6 +88,13 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
     }
     next = after;
     marked = true;
+  } else if (std::size_t after = next + (text.substr(next, 2) == "nh" ? 2 : 1);
+             next < text.size() && text[next] == 'n' && isDigit(text, after) && isDigit(text, after + 1) &&
+             !isDigit(text, after + 2)) {
+    // The "h" of "9h00" in bold print as a photo blurs it: "9n00", "9nh00".
+    minutes = (text[after] - '0') * 10 + (text[after + 1] - '0');
+    next = after + 2;
+    marked = true;
   } else if (next < text.size() && (text[next] == '/' || text[next] == '.') && isDigit(text, next + 1)) {
     return std::nullopt;
   }
