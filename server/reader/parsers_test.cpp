@@ -261,6 +261,15 @@ TEST(ClassWords, TypesRoomsAndExamKinds) {
   EXPECT_FALSE(isExamType("Linear Algebra exam"));
 }
 
+TEST(ClassWords, WhatAPhotosSpecksReadAsNamesNoSubject) {
+  for (const char* subject : {"Art", "Química", "Ωμέγα", "Linear Algebra II", "Übung 3"}) {
+    EXPECT_TRUE(canBeSubject(subject)) << subject;
+  }
+  for (const char* scrap : {"", "j", "—", "sy", "> eG Wu", "12:00", "B12", "é è"}) {
+    EXPECT_FALSE(canBeSubject(scrap)) << scrap;
+  }
+}
+
 // Letters as the engine places them: each 12 px wide and 20 px high, `gaps` the
 // pixels before each letter after the first.
 std::vector<Word> lettersOf(const std::vector<std::string>& letters, const std::vector<int>& gaps) {

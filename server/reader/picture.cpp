@@ -283,8 +283,10 @@ cv::Mat readingShades(const cv::Mat& gray) {
   cv::Mat smallGrounds = darkGrounds(small, paperBrightness(small, reach));
   cv::Mat grounds;
   cv::resize(smallGrounds, grounds, gray.size(), 0, 0, cv::INTER_NEAREST);
-  // The blurred edge of a ground, half dark, would pass for ink on either side of it:
-  // it is paper. Only its outer edge: what it leaves open inside is no cell padding.
+  // The blurred edge of a ground, half dark, would pass for ink on either side of it,
+  // joined to its letters: it is drawn as a ruling, which parts the cells around the
+  // ground and is wiped before reading. Only its outer edge: what it leaves open inside
+  // is no cell padding.
   cv::Mat outline;
   cv::copyMakeBorder(grounds, outline, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
   cv::floodFill(outline, cv::Point(0, 0), 128);
@@ -303,7 +305,7 @@ cv::Mat readingShades(const cv::Mat& gray) {
   cv::resize(smallPaper, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
   cv::Mat shades;
   cv::divide(turned, paper, shades, 255.0);
-  shades.setTo(255, edges);
+  shades.setTo(0, edges);
   return shades;
 }
 

@@ -17,7 +17,8 @@ cv::Mat longStrokes(const cv::Mat& ink, cv::Size kernel) {
 // The strokes of `strokes` that are rulings, not the run-together tops and feet of a
 // line of bold print seen blurred: along a ruling, beside it, lies paper.
 cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
-  constexpr int beside = 6;
+  // Beside it, past the soft or thick edge of a ruling itself.
+  constexpr int apart = 3, beside = 6;
   cv::Mat labels, stats, centroids;
   int count = cv::connectedComponentsWithStats(strokes, labels, stats, centroids, 8, CV_32S);
   cv::Mat kept = strokes.clone();
@@ -25,8 +26,8 @@ cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
   for (int label = 1; label < count; ++label) {
     cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
                  stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
-    cv::Rect above = cv::Rect(box.x, box.y - beside, box.width, beside) & page;
-    cv::Rect below = cv::Rect(box.x, box.br().y, box.width, beside) & page;
+    cv::Rect above = cv::Rect(box.x, box.y - apart - beside, box.width, beside) & page;
+    cv::Rect below = cv::Rect(box.x, box.br().y + apart, box.width, beside) & page;
     auto inked = [&](const cv::Rect& band) {
       return band.area() == 0 ? 0.0 : double(cv::countNonZero(ink(band))) / band.area();
     };

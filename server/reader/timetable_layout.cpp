@@ -291,7 +291,7 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   }
   for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
   ClassText fields = splitClassText(parts);
-  if (fields.subject.empty()) return std::nullopt;
+  if (!canBeSubject(fields.subject)) return std::nullopt;
   item.subject = fields.subject;
   item.room = fields.room;
   item.type = fields.type;
@@ -337,7 +337,7 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
   auto finishCard = [&] {
     if (!card) return;
     ClassText fields = splitClassText(card->parts);
-    if (!fields.subject.empty()) {
+    if (canBeSubject(fields.subject)) {
       card->item.subject = fields.subject, card->item.room = fields.room, card->item.type = fields.type;
       classes.push_back(card->item);
     }
@@ -377,7 +377,7 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
       continue;
     }
     ClassText fields = splitClassText(parts);
-    if (fields.subject.empty()) continue;
+    if (!canBeSubject(fields.subject)) continue;
     item.subject = fields.subject;
     item.room = fields.room;
     item.type = fields.type;
@@ -527,7 +527,7 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     }
     for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
     ClassText fields = splitClassText(parts);
-    if (fields.subject.empty()) continue;
+    if (!canBeSubject(fields.subject)) continue;
     item.subject = fields.subject, item.room = fields.room, item.type = fields.type;
     std::size_t first = columnAtX(block.box.x + 2), last = columnAtX(block.box.right() - 2);
     item.start = formatClockTime(span ? span->start : marks[first].second);
