@@ -123,7 +123,9 @@ TEST(TimetableLayout, PhoneAppCardsWithTheTimeAboveTheSubject) {
   append(words, wordsAt("Geografía", 20, 190));
   append(words, wordsAt("Sala 4 Laboratorio", 20, 220));
   append(words, wordsAt("Viernes", 10, 270));
-  append(words, wordsAt("13:00 - 15:00", 20, 310));
+  // The card's coloured edge read as a scrap beside the time, and as a speck of its own.
+  append(words, wordsAt("a 13:00 - 15:00 |", 2, 310));
+  append(words, wordsAt("j", 2, 400));
   append(words, wordsAt("Álgebra", 20, 340));
   append(words, wordsAt("Aula 12 + Teoría", 20, 370));
   TimetableReading reading = readTimetableLayout(words, {});

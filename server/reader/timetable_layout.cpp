@@ -371,13 +371,13 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     item.start = formatClockTime(times.front().start);
     item.end = formatClockTime(*times.front().end);
     if (day) currentDay = day;
-    std::vector<std::string> parts = splitAtCommas(rest);
-    if (parts.empty()) {
+    // Only a scrap beside the range, as a card's coloured edge reads: the subject
+    // follows on the lines under it.
+    ClassText fields = splitClassText(splitAtCommas(rest));
+    if (!canBeSubject(fields.subject)) {
       card = Pending{item, {}};
       continue;
     }
-    ClassText fields = splitClassText(parts);
-    if (!canBeSubject(fields.subject)) continue;
     item.subject = fields.subject;
     item.room = fields.room;
     item.type = fields.type;
