@@ -42,9 +42,24 @@ std::string hexOf(const cv::Vec3b& bgr) {
   return text;
 }
 
-// The median colour of the background pixels of a cell, when it is clearly coloured.
-std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& hsv, const cv::Rect& rect,
-                                     const cv::Mat& region) {
+// The colour of the paper around each part of the page, on a copy `shrink` times
+// smaller: the brightest shades in a window wider than the cells, channel by channel,
+// so that a photo's dim or tinted light can be taken out of a cell's fill.
+constexpr int paperShrink = 8;
+cv::Mat paperColour(const cv::Mat& page) {
+  cv::Mat small;
+  cv::resize(page, small, cv::Size(), 1.0 / paperShrink, 1.0 / paperShrink, cv::INTER_AREA);
+  int reach = std::max(5, std::max(small.cols, small.rows) / 8) | 1;
+  cv::Mat paper;
+  cv::dilate(small, paper, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
+  cv::blur(paper, paper, {reach, reach});
+  return paper;
+}
+
+// The median colour of the background pixels of a cell, when it is clearly coloured,
+// as printed on white paper: divided by the colour of the paper around it.
+std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& hsv, const cv::Mat& paper,
+                                     const cv::Rect& rect, const cv::Mat& region) {
   std::vector<int> channels[3];
   int saturated = 0, counted = 0;
   for (int y = rect.y; y < rect.y + rect.height; y += 2) {
@@ -58,15 +73,19 @@ std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, co
     }
   }
   if (counted == 0 || saturated * 2 < counted) return std::nullopt;
+  cv::Point centre((rect.x + rect.width / 2) / paperShrink, (rect.y + rect.height / 2) / paperShrink);
+  const cv::Vec3b& white =
+      paper.at<cv::Vec3b>(std::min(centre.y, paper.rows - 1), std::min(centre.x, paper.cols - 1));
   cv::Vec3b median;
   for (int c = 0; c < 3; ++c) {
     std::nth_element(channels[c].begin(), channels[c].begin() + channels[c].size() / 2, channels[c].end());
-    median[c] = static_cast<unsigned char>(channels[c][channels[c].size() / 2]);
+    median[c] = cv::saturate_cast<unsigned char>(channels[c][channels[c].size() / 2] * 255.0 / std::max(1, int(white[c])));
   }
   return hexOf(median);
 }
 
 std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& walls) {
+  cv::Mat paper = paperColour(page);
   cv::Mat hsv;
   cv::cvtColor(page, hsv, cv::COLOR_BGR2HSV);
   cv::Mat open;
@@ -86,7 +105,7 @@ std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv
     // A cell is nearly rectangular; the odd shapes are gaps between tables and text.
     if (area < 0.7 * rect.area()) continue;
     cv::Mat region = labels(rect) == label;
-    cells.push_back({{rect.x, rect.y, rect.width, rect.height}, fillColor(page, ink, hsv, rect, region)});
+    cells.push_back({{rect.x, rect.y, rect.width, rect.height}, fillColor(page, ink, hsv, paper, rect, region)});
   }
   return cells;
 }
