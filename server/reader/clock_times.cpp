@@ -58,6 +58,16 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
   }
   std::size_t next = at;
   while (isDigit(text, next)) ++next;
+  if (next - at == 3 || next - at == 4) {
+    // "200 PM", "1100 am": a twelve-hour time whose colon a photo lost.
+    if (auto mark = meridiem(text, skipSpaces(text, next))) {
+      int digits = 0;
+      for (std::size_t digit = at; digit < next; ++digit) digits = digits * 10 + (text[digit] - '0');
+      int hours = digits / 100, minutes = digits % 100;
+      if (hours < 1 || hours > 12 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
+      return Scanned{(hours % 12 + (mark->first ? 12 : 0)) * 60 + minutes, mark->second, true};
+    }
+  }
   if (next - at == 4 && !isLetter(text, next) &&
       (next >= text.size() || (text[next] != '.' && text[next] != '/' && text[next] != ':'))) {
     int hours = (text[at] - '0') * 10 + (text[at + 1] - '0');
