@@ -96,6 +96,42 @@ std::vector<std::pair<int, Box>> withMisreadDays(const std::vector<std::pair<int
   return complete;
 }
 
+// The right edge of the time labels down the side of a grid, left of `beforeX` and
+// under the header: words that are each a time on the hour's fifths, as a room's
+// "2.14" is not; none on a page without two of them.
+std::optional<int> sideLabelsRight(const std::vector<TextLine>& lines, const Box& header, int beforeX) {
+  int right = 0, labels = 0;
+  for (const TextLine& line : lines) {
+    if (line.box.y <= header.bottom()) continue;
+    for (const Word& word : line.words) {
+      std::optional<int> time = parseClockTime(word.text);
+      if (word.box.right() >= beforeX || !time || *time % 5 != 0) continue;
+      right = std::max(right, word.box.right());
+      ++labels;
+    }
+  }
+  if (labels < 2) return std::nullopt;
+  return right;
+}
+
+// Puts back the days before the first one read, "Mo" lost left of "Di", as far as the
+// time labels down the side leave room for their columns; a page without those tells
+// nothing of where the week begins.
+std::vector<std::pair<int, Box>> withMisreadFirstDays(std::vector<std::pair<int, Box>> days,
+                                                      const std::optional<int>& sideRight) {
+  const auto [firstDay, firstBox] = days.front();
+  const auto& [lastDay, lastBox] = days.back();
+  if (firstDay == 0 || lastDay == firstDay || !sideRight) return days;
+  double pitch = double(lastBox.centerX() - firstBox.centerX()) / (lastDay - firstDay);
+  for (int day = firstDay - 1; day >= 0; --day) {
+    Box before = firstBox;
+    before.x -= int(std::lround(pitch * (firstDay - day)));
+    if (before.centerX() - pitch / 4 < *sideRight) break;
+    days.insert(days.begin(), {day, before});
+  }
+  return days;
+}
+
 // The weekday columns: the line with the most weekday names, at least two.
 std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::vector<TextLine>& lines) {
   std::optional<std::pair<TextLine, std::vector<Column>>> best;
@@ -108,6 +144,11 @@ std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::ve
     }
     if (days.size() < 2 || (best && best->second.size() >= days.size())) continue;
     days = withMisreadDays(days);
+    int firstRead = days.front().first;
+    int pitch = (days.back().second.centerX() - days.front().second.centerX()) /
+                std::max(1, days.back().first - days.front().first);
+    std::optional<int> sideRight = sideLabelsRight(lines, line.box, days.front().second.centerX() - pitch / 2);
+    days = withMisreadFirstDays(days, sideRight);
     std::vector<Column> columns;
     for (std::size_t index = 0; index < days.size(); ++index) {
       int centre = days[index].second.centerX();
@@ -115,6 +156,8 @@ std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::ve
       int next = index + 1 == days.size() ? centre + (centre - previous) : days[index + 1].second.centerX();
       columns.push_back({days[index].first, (previous + centre) / 2, (centre + next) / 2});
     }
+    // A day put back begins right of the times down the side, which are no class.
+    if (days.front().first < firstRead) columns.front().left = std::max(columns.front().left, *sideRight + 1);
     best = std::pair{line, columns};
   }
   return best;
@@ -163,25 +206,42 @@ public:
       double slope = rise == 0 ? 0 : double(marks.back().second - marks.front().second) / rise;
       const auto& near = y < marks.front().first ? marks.front() : marks.back();
       int minutes = near.second + int(std::lround((y - near.first) * slope));
-      return {roundToFive(minutes), std::abs(y - near.first) < 4};
+      return {onStep(minutes), std::abs(y - near.first) < 4};
     }
     double share = double(y - below->first) / (above->first - below->first);
     int minutes = below->second + int(std::lround(share * (above->second - below->second)));
     bool onMark = share < 0.15 || share > 0.85;
     if (share < 0.15) minutes = below->second;
     if (share > 0.85) minutes = above->second;
-    return {roundToFive(minutes), onMark};
+    return {onStep(minutes), onMark};
   }
 
   void finish() {
     std::sort(marks.begin(), marks.end());
     marks.erase(std::unique(marks.begin(), marks.end(), [](auto& a, auto& b) { return a.second == b.second; }),
                 marks.end());
+    for (std::size_t index = 1; index < marks.size(); ++index) {
+      int apart = marks[index].second - marks[index - 1].second;
+      if (apart > 0 && (step == 0 || apart < step)) step = apart;
+    }
   }
 
+  // The least time between two labels down the side, 0 when it has fewer than two.
+  int rowMinutes() const { return step; }
+
 private:
-  static int roundToFive(int minutes) { return (minutes + 2) / 5 * 5; }
+  // Classes begin and end on the rows of the side: a time between two labels, as a
+  // photo's slant or a lost label leaves it, a few minutes off a row, is that row's.
+  int onStep(int minutes) const {
+    if (step > 0 && !marks.empty()) {
+      int base = marks.front().second;
+      int row = base + int(std::lround(double(minutes - base) / step)) * step;
+      if (std::abs(minutes - row) * 4 < step) return row;
+    }
+    return (minutes + 2) / 5 * 5;
+  }
   std::vector<std::pair<int, int>> marks;
+  int step = 0;  // the least time between two labels down the side
 };
 
 const TableCell* cellAround(const std::vector<TableCell>& cells, const Box& box) {
@@ -301,6 +361,8 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   } else if (axis.usable()) {
     auto [start, startSure] = axis.timeAt(block.box.y);
     auto [end, endSure] = axis.timeAt(block.box.bottom());
+    // A block of text shorter than its row, on a page without cells: the row at least.
+    if (end <= start) end = start + axis.rowMinutes(), endSure = false;
     if (end <= start) return std::nullopt;
     item.start = formatClockTime(start);
     item.end = formatClockTime(end);
