@@ -8,8 +8,9 @@
 // place of a poster), on timetables the classes found (day, start and subject right)
 // and the coloured classes whose colour was read within 60 (summed over the three
 // channels) of the printed one, and the seconds per page, beside a bare `tesseract`
-// command run on the same picture. Goals on the kept-aside part: 90 % of fields on clean pages,
-// 80 % on photos, at most 1.5 times the bare command's time.
+// command run on the same picture, with their ratio and the CPU seconds of both. Goals on
+// the kept-aside part: 90 % of fields on clean pages, 80 % on photos, at most 1.5 times
+// the bare command's time.
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include "server/reader/scan_reader.h"
 #include "server/reader/testing/fixture_pictures.h"
@@ -172,27 +176,55 @@ PageScore scoreSetPage(const SetPage& page, const std::string& bytes) {
   return {.fields = testing::scoreEvents(readEventPoster(bytes, truth.at("today")), expected)};
 }
 
+// Seconds of CPU the process has used, on all its threads.
+double processCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Seconds of CPU the ended child processes have used.
+double childrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Timing {
+  double seconds = 0;
+  double cpuSeconds = 0;
+  Timing& operator+=(const Timing& other) {
+    seconds += other.seconds, cpuSeconds += other.cpuSeconds;
+    return *this;
+  }
+};
+
 // The bare command on the same picture, in the page's language, on one thread as
-// the readers run.
-double bareTesseractSeconds(const std::string& path, const std::string& language) {
+// the engine runs in the readers.
+Timing bareTesseract(const std::string& path, const std::string& language) {
   std::string command = "OMP_THREAD_LIMIT=1 " QUORVEL_TESSERACT " '" + path + "' - -l " + language + " >/dev/null 2>&1";
+  double cpuBefore = childrenCpuSeconds();
   auto start = std::chrono::steady_clock::now();
-  if (std::system(command.c_str()) != 0) return 0;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (std::system(command.c_str()) != 0) return {};
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          childrenCpuSeconds() - cpuBefore};
 }
 
 void readSetPages(benchmark::State& state, const std::string& name, const std::vector<SetPage>& pages, Wear wear) {
   PageScore score;
-  double seconds = 0, bareSeconds = 0;
+  Timing reader, bare;
   std::string failures;
   for (auto _ : state) {
     for (const SetPage& page : pages) {
       std::string path = pictureOf(page, wear);
       std::string bytes = fileBytes(path);
+      double cpuBefore = processCpuSeconds();
       auto start = std::chrono::steady_clock::now();
       PageScore pageScore = scoreSetPage(page, bytes);
-      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      bareSeconds += bareTesseractSeconds(path, page.language);
+      reader += {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                 processCpuSeconds() - cpuBefore};
+      bare += bareTesseract(path, page.language);
       score += pageScore;
       if (pageScore.fields.right < pageScore.fields.total) {
         failures += " " + page.name + "=" + std::to_string(pageScore.fields.right) + "/" +
@@ -208,8 +240,14 @@ void readSetPages(benchmark::State& state, const std::string& name, const std::v
     state.counters["coloured"] = score.coloured;
     state.counters["colours_right"] = score.coloursRight;
   }
-  state.counters["s_per_page"] = seconds / double(pages.size());
-  state.counters["bare_tesseract_s_per_page"] = bareSeconds / double(pages.size());
+  double count = double(pages.size());
+  state.counters["s_per_page"] = reader.seconds / count;
+  state.counters["bare_tesseract_s_per_page"] = bare.seconds / count;
+  state.counters["time_ratio"] = bare.seconds > 0 ? reader.seconds / bare.seconds : 0;
+  // The readers read a page's phrases on several threads: the CPU they spend beside the
+  // bare command's shows what the time saved costs a busy gateway.
+  state.counters["cpu_s_per_page"] = reader.cpuSeconds / count;
+  state.counters["bare_tesseract_cpu_s_per_page"] = bare.cpuSeconds / count;
   state.SetLabel(wear == Wear::Clean ? "clean" : "photo");
   // Which pages lost fields, for the reader's developer.
   std::fprintf(stderr, "%s:%s\n", name.c_str(), failures.c_str());

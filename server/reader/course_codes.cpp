@@ -17,19 +17,56 @@ bool wordByte(std::string_view text, std::size_t at) {
   return std::isalnum(c) || c >= 0x80;
 }
 
-std::optional<std::size_t> codeEnd(std::string_view text, std::size_t at) {
+// The digit a letter in a code's number was most likely printed as: the engine reads
+// a blurred 5 as S, a 0 as O, a 1 as I or l.
+char digitReadAs(char letter) {
+  switch (letter) {
+    case 'O':
+    case 'o':
+    case 'D': return '0';
+    case 'I':
+    case 'l': return '1';
+    case 'Z': return '2';
+    case 'S':
+    case 's': return '5';
+    case 'B': return '8';
+    default: return 0;
+  }
+}
+
+struct CodeMatch {
+  std::size_t end;
+  std::string code;  // its number's misread letters put back as digits
+};
+
+// Codes have at least this many digits where their number ends in a letter; a letter
+// after fewer is a misread digit, as "ANA22S".
+constexpr std::size_t leastDigitsBeforeALetter = 3;
+
+std::optional<CodeMatch> codeAt(std::string_view text, std::size_t at) {
   std::size_t next = at;
   while (upper(text, next)) ++next;
   std::size_t letters = next - at;
   if (letters < 2 || letters > 5) return std::nullopt;
-  if (next < text.size() && (text[next] == ' ' || text[next] == '-') && digit(text, next + 1)) ++next;
-  std::size_t digitsStart = next;
-  while (digit(text, next)) ++next;
-  std::size_t digits = next - digitsStart;
+  std::string code(text.substr(at, next - at));
+  if (next < text.size() && (text[next] == ' ' || text[next] == '-') && digit(text, next + 1)) code += text[next++];
+  std::size_t digits = 0;
+  while (next < text.size()) {
+    if (digit(text, next)) {
+      code += text[next++], ++digits;
+      continue;
+    }
+    char mended = digitReadAs(text[next]);
+    // A misread digit stands before a digit, or ends a number too short without it.
+    bool between = digit(text, next + 1);
+    bool closing = digits > 0 && digits < leastDigitsBeforeALetter && !wordByte(text, next + 1);
+    if (!mended || !(between || closing)) break;
+    code += mended, ++next, ++digits;
+  }
   if (digits < 2 || digits > 5) return std::nullopt;
-  if (upper(text, next) && !wordByte(text, next + 1)) ++next;
+  if (upper(text, next) && !wordByte(text, next + 1)) code += text[next++];
   if (wordByte(text, next)) return std::nullopt;
-  return next;
+  return CodeMatch{next, code};
 }
 
 }  // namespace
@@ -37,11 +74,15 @@ std::optional<std::size_t> codeEnd(std::string_view text, std::size_t at) {
 std::optional<FoundCode> findCourseCode(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (at > 0 && wordByte(text, at - 1)) continue;
-    if (auto end = codeEnd(text, at)) {
-      return FoundCode{std::string(text.substr(at, *end - at)), at, *end - at};
-    }
+    if (std::optional<CodeMatch> match = codeAt(text, at)) return FoundCode{match->code, at, match->end - at};
   }
   return std::nullopt;
+}
+
+std::string mendedCourseCode(const std::string& text) {
+  std::optional<CodeMatch> match = codeAt(text, 0);
+  if (!match || match->end != text.size()) return text;
+  return match->code;
 }
 
 }  // namespace quorvel::server::reader

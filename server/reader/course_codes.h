@@ -16,6 +16,12 @@ struct FoundCode {
 
 // The first code in `text`: two to five capital letters, an optional space or dash,
 // two to five digits and an optional capital letter, standing as a word of its own.
+// Letters the engine reads for digits within the number ("STA3S5", "FIS2O8", and "ANA22S"
+// where a number ends too short) are read as those digits in `code`.
 std::optional<FoundCode> findCourseCode(std::string_view text);
+
+// `text` as a code, its number's misread letters read as digits, when the whole of it
+// is one; otherwise as it stands.
+std::string mendedCourseCode(const std::string& text);
 
 }  // namespace quorvel::server::reader

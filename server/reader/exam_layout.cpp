@@ -4,6 +4,7 @@
 #include "server/reader/clock_times.h"
 #include "server/reader/course_codes.h"
 #include "server/reader/text_folding.h"
+#include "server/reader/weekday_names.h"
 #include "server/reader/written_dates.h"
 
 #include <array>
@@ -178,19 +179,38 @@ std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<Header
       for (const Word& word : cells[index].words) append(fields[header[index].field], word.text);
     }
   }
-  std::string dateText = fields[Field::Date];
-  std::vector<FoundDate> dates = findDates(dateText);
+  // When the date's heading was not read, the dates stand under the heading beside it.
+  Field dateField = Field::Date;
+  std::vector<FoundDate> dates = findDates(fields[Field::Date]);
+  for (auto at = fields.begin(); dates.empty() && at != fields.end(); ++at) {
+    dates = findDates(at->second);
+    dateField = at->first;
+  }
   if (dates.empty()) return std::nullopt;
   Row row;
   row.date = dates.front();
-  std::string timeText = fields[Field::Time] + " " + cut(dateText, row.date.position, row.date.length);
-  takeTimes(timeText, row.exam);
-  row.exam.code = tidy(fields[Field::Code]);
+  std::string rest = cut(fields[dateField], row.date.position, row.date.length);
+  if (dateField == Field::Date) fields[Field::Time] += " " + rest;
+  else fields[dateField] = rest;
+  takeTimes(fields[Field::Time], row.exam);
+  row.exam.code = mendedCourseCode(tidy(fields[Field::Code]));
   row.exam.subject = tidy(fields[Field::Subject]);
   row.exam.type = tidy(fields[Field::Type]);
   row.exam.room = tidy(fields[Field::Room]);
   row.exam.notes = tidy(fields[Field::Notes]);
   return row;
+}
+
+// The text with the word that ends at `end` taken out when it names a weekday: the
+// day a date is printed with, "Dimarts, 4 d'agost", which is no subject.
+std::string withoutWeekdayBefore(const std::string& text, std::size_t end) {
+  if (end == 0) return text;
+  std::size_t wordEnd = text.find_last_not_of(" ,", end - 1);
+  if (wordEnd == std::string::npos) return text;
+  std::size_t wordStart = text.find_last_of(' ', wordEnd);
+  wordStart = wordStart == std::string::npos ? 0 : wordStart + 1;
+  if (!weekdayFromWord(text.substr(wordStart, wordEnd + 1 - wordStart))) return text;
+  return cut(text, wordStart, end - wordStart);
 }
 
 // A line without a header: the date, the times and the code are found by their form,
@@ -201,7 +221,7 @@ std::optional<Row> rowByForm(const TextLine& line) {
   if (dates.empty()) return std::nullopt;
   Row row;
   row.date = dates.front();
-  text = cut(text, row.date.position, row.date.length);
+  text = withoutWeekdayBefore(cut(text, row.date.position, row.date.length), row.date.position);
   takeTimes(text, row.exam);
   if (auto code = findCourseCode(text)) {
     row.exam.code = code->code;

@@ -258,6 +258,51 @@ std::vector<Word> cellsAt(const std::vector<std::string>& cells, int y) {
   return words;
 }
 
+// The date's heading lost in a photo's shadow: the dates stand under the heading
+// beside it, and each row keeps its date.
+TEST(ExamLayout, RowsUnderAHeaderWhoseDateHeadingWasNotRead) {
+  int x[] = {10, 200, 400, 650, 800};
+  const char* header[] = {"Heure", "Matière", "Épreuve", "Salle"};
+  std::vector<Word> page;
+  for (int column = 0; column < 4; ++column) append(page, wordsAt(header[column], x[column + 1], 10));
+  const char* first[] = {"04.04.2026", "", "Sociologie", "Examen", "Salle B12"};
+  const char* second[] = {"07.04.2026", "10:00 - 11:00", "Gestion", "Partiel", "Salle C4"};
+  for (int column = 0; column < 5; ++column) {
+    append(page, wordsAt(first[column], x[column], 50));
+    append(page, wordsAt(second[column], x[column], 90));
+  }
+  std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+  ASSERT_EQ(exams.size(), 2u);
+  EXPECT_EQ(exams[0], (ReadExam{.subject = "Sociologie", .type = "Examen", .date = "2026-04-04", .room = "Salle B12"}));
+  EXPECT_EQ(exams[1], (ReadExam{.subject = "Gestion",
+                                .type = "Partiel",
+                                .date = "2026-04-07",
+                                .start = "10:00",
+                                .end = "11:00",
+                                .room = "Salle C4"}));
+}
+
+// Rows read without their header: the weekday printed with the date is no subject.
+TEST(ExamLayout, AWeekdayPrintedBeforeTheDateIsNotTheSubject) {
+  struct Case {
+    std::vector<std::string> cells;
+    const char* date;
+    const char* subject;
+  };
+  const Case cases[] = {
+      {{"Dimarts, 4 de agost de 2026", "09:00 – 12:00", "Matemàtiques", "Aula 3"}, "2026-08-04", "Matemàtiques"},
+      {{"Dom 05/09/2027", "12:30 - 13:30", "Química"}, "2027-09-05", "Química"},
+      {{"Lunedì 26 ottobre 2026", "08:00 - 10:00", "ANA224", "Analisi", "Orale"}, "2026-10-26", "Analisi"},
+      {{"12/02/2027", "Marketing", "Sala 12"}, "2027-02-12", "Marketing"},
+  };
+  for (const Case& item : cases) {
+    std::vector<ReadExam> exams = readExamLayout({cellsAt(item.cells, 10)}, 2030);
+    ASSERT_EQ(exams.size(), 1u) << item.cells.front();
+    EXPECT_EQ(exams[0].date, item.date) << item.cells.front();
+    EXPECT_EQ(exams[0].subject, item.subject) << item.cells.front();
+  }
+}
+
 // The long date and times push every cell right of its heading: the cells take the
 // headings in order.
 TEST(ExamLayout, CellsSetApartBySpacesTakeTheHeadingsInOrder) {

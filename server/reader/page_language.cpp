@@ -22,6 +22,8 @@ constexpr LanguageWord languageWords[] = {
     {"wednesday", "eng", 3},
     {"thursday", "eng", 3},
     {"friday", "eng", 3},
+    {"saturday", "eng", 3},
+    {"sunday", "eng", 3},
     {"room", "eng", 1},
     {"lecture", "eng", 1},
     {"the", "eng", 1},
@@ -122,6 +124,8 @@ constexpr LanguageWord languageWords[] = {
     {"mercoledi", "ita", 3},
     {"giovedi", "ita", 3},
     {"venerdi", "ita", 3},
+    {"sabato", "ita", 3},
+    {"domenica", "ita", 3},
     {"gennaio", "ita", 2},
     {"febbraio", "ita", 2},
     {"aprile", "ita", 2},
@@ -132,6 +136,9 @@ constexpr LanguageWord languageWords[] = {
     {"il", "ita", 1},
     {"della", "ita", 1},
     {"esame", "ita", 1},
+    {"esami", "ita", 1},
+    {"codice", "ita", 1},
+    {"ora", "ita", 1},
     {"ore", "ita", 1},
     {"settembre", "ita", 2},
     {"ottobre", "ita", 2},
@@ -154,6 +161,12 @@ constexpr LanguageWord languageWords[] = {
     {"junho", "por", 2},
     {"julho", "por", 2},
     {"exame", "por", 1},
+    {"exames", "por", 1},
+    {"seg", "por", 1},
+    {"ter", "por", 1},
+    {"qua", "por", 1},
+    {"qui", "por", 1},
+    {"sex", "por", 1},
     {"os", "por", 1},
     {"ate", "por", 1},
     {"setembro", "por", 2},
@@ -166,6 +179,10 @@ constexpr LanguageWord languageWords[] = {
     {"dimecres", "cat", 3},
     {"dijous", "cat", 3},
     {"divendres", "cat", 3},
+    {"dissabte", "cat", 3},
+    {"diumenge", "cat", 3},
+    {"lloc", "cat", 1},
+    {"els", "cat", 1},
     {"gener", "cat", 2},
     {"febrer", "cat", 2},
     {"marc", "cat", 2},
@@ -185,7 +202,7 @@ constexpr LanguageWord languageWords[] = {
 
 }  // namespace
 
-std::string readingLanguages(const std::vector<Word>& words) {
+std::optional<std::string> readingLanguages(const std::vector<Word>& words) {
   std::map<std::string_view, int> scores;
   for (const Word& word : words) {
     std::string folded = foldWord(word.text);
@@ -196,8 +213,9 @@ std::string readingLanguages(const std::vector<Word>& words) {
   std::string_view best = "eng";
   int bestScore = scores["eng"];
   for (auto [language, score] : scores) {
-    if (score > bestScore && score >= 3) best = language, bestScore = score;
+    if (score > bestScore) best = language, bestScore = score;
   }
+  if (bestScore < 3) return std::nullopt;
   return best == "eng" ? "eng" : std::string(best) + "+eng";
 }
 

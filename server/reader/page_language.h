@@ -6,13 +6,15 @@
 
 #include "server/reader/page_text.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvel::server::reader {
 
 // Tesseract's language list for the page: "eng", or the page's language before
-// English ("spa+eng").
-std::string readingLanguages(const std::vector<Word>& words);
+// English ("spa+eng"); none when the words tell no language, as the first phrases of
+// a table of dates, codes and rooms may not.
+std::optional<std::string> readingLanguages(const std::vector<Word>& words);
 
 }  // namespace quorvel::server::reader

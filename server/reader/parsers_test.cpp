@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 namespace quorvel::server::reader {
@@ -65,22 +66,26 @@ TEST(WeekdayNames, OnlyFullNamesCountAsFull) {
 }
 
 // Exam tables name no weekday: the month of the session's title and the column
-// headings tell the language.
+// headings tell the language. Dates, codes and rooms alone tell none.
 TEST(PageLanguage, FromTheWordsOfAnEnglishReading) {
   struct Case {
     const char* text;
-    const char* languages;
+    std::optional<std::string> languages;
   };
   const Case cases[] = {
       {"Convocatoria de octubre 2027 Fecha Hora Cedigo Asignatura Tipo Aula", "spa+eng"},
       {"Convocatoria d'octubre 2027 Data Hora Codi Assignatura Tipus Aula", "cat+eng"},
       {"Sessione di settembre 2027 Data Ora Codice Insegnamento Tipo Aula", "ita+eng"},
+      {"Calendario esami Data Ora Codice insegnamento Tipo Auta", "ita+eng"},
       {"Epoca de outubro 2027 Data Hora Codigo Unidade Tipo Sala", "por+eng"},
+      {"Calendario de exames Dom 05/09/2027 Qui 09/09/2027 Seg 13/09/2027", "por+eng"},
       {"Session de decembre 2027 Date Heure Code Matiere Epreuve Salle", "fra+eng"},
       {"Prufungen Februar 2027 Datum Zeit Code Fach Art Raum", "deu+eng"},
+      {"Nit de cinema Dissabte, 16 de octubre de 2027", "cat+eng"},
       {"Exams October 2027 Date Time Code Course Type Room", "eng"},
-      {"2027-10-03 13:30 PRO391 Aula 1.5", "eng"},
-      {"Parcial Examen Aula 21 Tipo", "eng"},
+      {"Open day Saturday 12 June", "eng"},
+      {"2027-10-03 13:30 PRO391 Aula 1.5", std::nullopt},
+      {"Parcial Examen Aula 21 Tipo", std::nullopt},
   };
   for (const Case& item : cases) {
     std::vector<Word> words;
@@ -242,11 +247,20 @@ TEST(CourseCodes, CodesStandAsWords) {
       {"A1", std::nullopt},
       {"XMATH101Y2", std::nullopt},
       {"Mathematics", std::nullopt},
+      {"STA3S5 Statistica", "STA355"},
+      {"FIS2O8 Física", "FIS208"},
+      {"ANA22S", "ANA225"},
+      {"CHIl52", "CHI152"},
+      {"BIO1284", "BIO1284"},
+      {"MAT100S", "MAT100S"},
+      {"Sala 3S", std::nullopt},
   };
   for (const Case& item : cases) {
     std::optional<FoundCode> found = findCourseCode(item.text);
     EXPECT_EQ(found ? std::optional(found->code) : std::nullopt, item.code) << item.text;
   }
+  EXPECT_EQ(mendedCourseCode("ANA22S"), "ANA225");
+  EXPECT_EQ(mendedCourseCode("ANA22S Analisi"), "ANA22S Analisi") << "more than a code stays as it stands";
 }
 
 TEST(ClassWords, TypesRoomsAndExamKinds) {

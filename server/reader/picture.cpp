@@ -326,16 +326,25 @@ cv::Mat letterShapes(const cv::Mat& shades) {
   cv::erode(shades, darkest, window);
   cv::blur(paper, paper, {reach, reach});
   cv::blur(darkest, darkest, {reach, reach});
-  cv::Mat paperShades, darkestShades, pixelShades;
-  paper.convertTo(paperShades, CV_16S);
-  darkest.convertTo(darkestShades, CV_16S);
-  shades.convertTo(pixelShades, CV_16S);
   // Less contrast than this is paper grain, JPEG noise or the tint of a fill.
   constexpr int leastContrast = 50;
-  // Nearer the paper than the ink: a thin dash, drawn gray by its smoothing, counts.
-  cv::Mat letters =
-      (pixelShades * 10 < paperShades * 7 + darkestShades * 3) & (paperShades - darkestShades > leastContrast);
-  return 255 - letters;
+  // In one pass over the rows: the page is read phrase by phrase from these, and a
+  // pass of its own for each step took longer than the rest of the preparation.
+  cv::Mat letters(shades.size(), CV_8U);
+  cv::parallel_for_(cv::Range(0, shades.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const unsigned char* pixel = shades.ptr(y);
+      const unsigned char* paperRow = paper.ptr(y);
+      const unsigned char* darkestRow = darkest.ptr(y);
+      unsigned char* letter = letters.ptr(y);
+      for (int x = 0; x < shades.cols; ++x) {
+        // Nearer the paper than the ink: a thin dash, drawn gray by its smoothing, counts.
+        bool ink = pixel[x] * 10 < paperRow[x] * 7 + darkestRow[x] * 3 && paperRow[x] - darkestRow[x] > leastContrast;
+        letter[x] = ink ? 0 : 255;
+      }
+    }
+  });
+  return letters;
 }
 
 bool liesSideways(const cv::Mat& gray) {

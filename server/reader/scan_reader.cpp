@@ -8,6 +8,7 @@
 #include "server/reader/table_grid.h"
 #include "server/reader/text_recognizer.h"
 #include "server/reader/timetable_layout.h"
+#include "server/reader/upright_shapes.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -37,8 +38,7 @@ constexpr std::size_t maximumExamPages = 8;
 struct Page {
   cv::Mat color;
   cv::Mat photographed;  // the gray page as photographed, upright and straight
-  cv::Mat gray;
-  cv::Mat ink;  // 255 where there is ink
+  cv::Mat gray;          // its reading shades
   std::vector<TableCell> cells;
   cv::Mat lines;
 };
@@ -59,33 +59,72 @@ cv::Mat inkiestBand(const cv::Mat& shades) {
   return shades(cv::Rect(0, top, shades.cols, std::min(height, shades.rows - top))).clone();
 }
 
-// Turns the page upright when it was photographed a quarter or half turn round:
-// the rows of text tell a quarter turn, the engine's orientation of the inkiest band which way up. The
-// engine also mends a quarter turn the rows got wrong, as a desk's edge or a wide
-// margin can outweigh a few lines of text. When the print is too small for it to
-// tell, the page reads better one way up than the other.
-void setUpright(Page& page, Clock::time_point deadline) {
-  auto turn = [&page](cv::RotateFlags flags) {
-    cv::rotate(page.color, page.color, flags);
-    cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
-  };
-  if (liesSideways(page.gray)) turn(cv::ROTATE_90_CLOCKWISE);
-  cv::Mat shades = readingShades(page.gray);
-  // The inkiest band holds enough text for the engine to tell, at a quarter of the
-  // cost of the page.
-  std::optional<int> degrees = uprightTurn(255 - inkOf(inkiestBand(shades)));
-  if (degrees == 90) turn(cv::ROTATE_90_COUNTERCLOCKWISE);
-  else if (degrees == 180) turn(cv::ROTATE_180);
-  else if (degrees == 270) turn(cv::ROTATE_90_CLOCKWISE);
-  if (degrees) return;
-  double angle = straighteningAngle(page.gray);
-  cv::Mat band = inkiestBand(std::abs(angle) >= 0.2 ? rotated(shades, angle) : shades);
-  cv::Mat halfTurned;
-  cv::rotate(band, halfTurned, cv::ROTATE_180);
-  if (sureLetters(halfTurned, deadline) > sureLetters(band, deadline)) turn(cv::ROTATE_180);
+void turn(Page& page, cv::RotateFlags flags) {
+  cv::rotate(page.color, page.color, flags);
+  cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
 }
 
-Page preparePage(std::string_view bytes, Clock::time_point deadline) {
+// Lays the rows of text of the page level.
+void straighten(Page& page) {
+  double angle = straighteningAngle(page.photographed);
+  if (std::abs(angle) < 0.2) return;
+  page.color = rotated(page.color, angle);
+  cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
+}
+
+// A half turn keeps the page straight and its shades: they are turned with it.
+void turnHalfRound(Page& page) {
+  turn(page, cv::ROTATE_180);
+  cv::rotate(page.gray, page.gray, cv::ROTATE_180);
+}
+
+// A quarter turn, after which the rows are levelled and the shades made again.
+void turnQuarterRound(Page& page, cv::RotateFlags flags) {
+  turn(page, flags);
+  straighten(page);
+  page.gray = readingShades(page.photographed);
+}
+
+// Turns the page upright and straight when it was photographed a quarter or half turn
+// round, and makes its reading shades. The rows of text tell a quarter turn, the
+// shapes of the lines which way up, in milliseconds. Lines without shape across the
+// page run up it: the rows told the quarter turn wrong, as a few lines of large print
+// on a square poster can. When the shapes tell nothing either (print of digits and
+// capitals, or too small), the engine's orientation of the inkiest band tells; and
+// when the print is too small for it too, the page reads better one way up than the
+// other.
+void setUpright(Page& page, Clock::time_point deadline) {
+  if (liesSideways(page.photographed)) turn(page, cv::ROTATE_90_CLOCKWISE);
+  straighten(page);
+  page.gray = readingShades(page.photographed);
+  cv::Mat letters = letterShapes(page.gray);
+  WayUp wayUp = wayUpOf(letters);
+  if (wayUp == WayUp::Upright) return;
+  if (wayUp == WayUp::UpsideDown) return turnHalfRound(page);
+  cv::Mat turnedBack;
+  cv::rotate(letters, turnedBack, cv::ROTATE_90_COUNTERCLOCKWISE);
+  WayUp wayUpTurnedBack = wayUpOf(turnedBack);
+  if (wayUpTurnedBack == WayUp::Upright) return turnQuarterRound(page, cv::ROTATE_90_COUNTERCLOCKWISE);
+  if (wayUpTurnedBack == WayUp::UpsideDown) return turnQuarterRound(page, cv::ROTATE_90_CLOCKWISE);
+  // The inkiest band holds enough text for the engine to tell, at a quarter of the
+  // cost of the page.
+  std::optional<int> degrees = uprightTurn(255 - inkOf(inkiestBand(page.gray)));
+  if (degrees == 90) return turnQuarterRound(page, cv::ROTATE_90_COUNTERCLOCKWISE);
+  if (degrees == 270) return turnQuarterRound(page, cv::ROTATE_90_CLOCKWISE);
+  if (degrees == 180) return turnHalfRound(page);
+  if (degrees) return;
+  cv::Mat band = inkiestBand(page.gray);
+  cv::Mat halfTurned;
+  cv::rotate(band, halfTurned, cv::ROTATE_180);
+  if (sureLetters(halfTurned, deadline) > sureLetters(band, deadline)) turnHalfRound(page);
+}
+
+enum class Ruling {
+  Found,    // tables: their cells and the lines to wipe before reading
+  Ignored,  // posters, whose large letters' strokes would pass for lines
+};
+
+Page preparePage(std::string_view bytes, Clock::time_point deadline, Ruling ruling) {
   Page page;
   page.color = decodePicture(bytes, decodingSide);
   if (std::optional<std::array<cv::Point2f, 4>> corners = sheetCorners(page.color)) {
@@ -99,17 +138,10 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
     double scale = double(smallestWorkingSide) / longest;
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }
-  cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
+  cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
   setUpright(page, deadline);
-  double angle = straighteningAngle(page.gray);
-  if (std::abs(angle) >= 0.2) {
-    page.color = rotated(page.color, angle);
-    cv::cvtColor(page.color, page.gray, cv::COLOR_BGR2GRAY);
-  }
-  page.photographed = page.gray;
-  page.gray = readingShades(page.gray);
-  page.ink = inkOf(page.gray);
-  TableGrid grid = findTableGrid(page.color, page.ink);
+  if (ruling == Ruling::Ignored) return page;
+  TableGrid grid = findTableGrid(page.color, inkOf(page.gray));
   page.cells = std::move(grid.cells);
   page.lines = std::move(grid.lines);
   return page;
@@ -117,30 +149,56 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline) {
 
 // Enough phrases from the top of a page to tell its language by: the title, the
 // weekday names over a grid or the first days of a list, the hours over a grid with
-// the days down its side and the first of those days.
+// the days down its side and the first of those days. A table of dates and codes may
+// need the next ones too, up to a few times as many.
 constexpr std::size_t languagePhrases = 16;
+constexpr std::size_t mostLanguagePhrases = 48;
 
-// Read in English first, then again in the page's own language when it has another.
-// A page read phrase by phrase is told its language by its first phrases; an English
-// one is then read on from where they end.
-std::vector<Word> readInLanguage(const cv::Mat& ink, PageLayout layout, Clock::time_point deadline,
-                                 const cv::Mat& picture = {}) {
-  bool byPhrase = layout == PageLayout::Phrases;
-  std::vector<Word> words =
-      recognizeWords(ink, layout, "eng", deadline, {.end = byPhrase ? languagePhrases : PhraseRange{}.end}, picture);
-  std::string languages = readingLanguages(words);
-  if (Clock::now() >= deadline) return words;
+struct FirstPhrases {
+  std::vector<Word> words;
+  std::optional<std::string> languages;
+  std::size_t count = 0;  // phrases read
+};
+
+// The page's language, told from its first phrases read in English.
+FirstPhrases tellLanguage(const PhrasedPage& page, Clock::time_point deadline) {
+  FirstPhrases first;
+  while (!first.languages && first.count < mostLanguagePhrases) {
+    std::vector<Word> more = page.read("eng", deadline, {.first = first.count, .end = first.count + languagePhrases});
+    first.count += languagePhrases;
+    if (more.empty()) break;
+    first.words.insert(first.words.end(), more.begin(), more.end());
+    first.languages = readingLanguages(first.words);
+  }
+  return first;
+}
+
+// A table read phrase by phrase, once in its language. An English page, or one whose
+// language is not told, is read on from where the first phrases end.
+std::vector<Word> readPhrases(const PhrasedPage& page, Clock::time_point deadline) {
+  FirstPhrases first = tellLanguage(page, deadline);
+  if (Clock::now() >= deadline) return first.words;
   try {
-    if (languages == "eng") {
-      if (!byPhrase) return words;
-      std::vector<Word> rest = recognizeWords(ink, layout, "eng", deadline, {.first = languagePhrases}, picture);
-      words.insert(words.end(), rest.begin(), rest.end());
-      return words;
+    if (first.languages.value_or("eng") == "eng") {
+      std::vector<Word> rest = page.read("eng", deadline, {.first = first.count});
+      first.words.insert(first.words.end(), rest.begin(), rest.end());
+      return first.words;
     }
-    return recognizeWords(ink, layout, languages, deadline, {}, picture);
+    return page.read(*first.languages, deadline);
   } catch (const ReadingTimedOut&) {
     // The English reading stands when the page's own language takes too long.
-    return words;
+    return first.words;
+  }
+}
+
+// A page of columns and paragraphs read whole, once in its language.
+std::vector<Word> readBlocks(const cv::Mat& ink, Clock::time_point deadline) {
+  FirstPhrases first = tellLanguage(PhrasedPage(ink), deadline);
+  if (Clock::now() >= deadline) return first.words;
+  try {
+    return recognizeWords(ink, PageLayout::Blocks, first.languages.value_or("eng"), deadline);
+  } catch (const ReadingTimedOut&) {
+    return first.words;
   }
 }
 
@@ -186,17 +244,16 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 
 TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
-  Page page = preparePage(imageBytes, deadline);
-  return readTimetableLayout(
-      readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed), page.cells);
+  Page page = preparePage(imageBytes, deadline, Ruling::Found);
+  return readTimetableLayout(readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), page.photographed), deadline),
+                             page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
-  Page page = preparePage(imageBytes, deadline);
   // Posters keep their lines: the strokes of large letters are long enough to pass for them.
-  std::optional<ReadEvent> event =
-      readPosterLayout(readInLanguage(page.gray, PageLayout::Blocks, deadline), parseDay(today));
+  Page page = preparePage(imageBytes, deadline, Ruling::Ignored);
+  std::optional<ReadEvent> event = readPosterLayout(readBlocks(page.gray, deadline), parseDay(today));
   if (!event) return {};
   return {*event};
 }
@@ -213,9 +270,8 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsk
     }
     try {
       Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
-      Page page = preparePage(pageImages[index], deadline);
-      pages.push_back(
-          readInLanguage(withoutLines(page, Shades::Gray), PageLayout::Phrases, deadline, page.photographed));
+      Page page = preparePage(pageImages[index], deadline, Ruling::Found);
+      pages.push_back(readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), page.photographed), deadline));
       ++reading.pages;
     } catch (const UnreadablePicture& error) {
       refused = error;

@@ -1,6 +1,7 @@
 #include "server/reader/text_recognizer.h"
 
 #include "server/reader/picture.h"
+#include "server/reader/reader_threads.h"
 #include "server/reader/scan_reader.h"
 #include "server/reader/text_phrases.h"
 
@@ -158,54 +159,66 @@ cv::Mat darkOnLight(const cv::Mat& piece) {
 }  // namespace
 
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
-                                 std::chrono::steady_clock::time_point deadline, PhraseRange range,
-                                 const cv::Mat& picture) {
+                                 std::chrono::steady_clock::time_point deadline) {
   // The engine's own threads (it asks for ten) only wait on each other on a busy
-  // machine; the gateway reads several pictures at once on its workers instead. No
-  // parallel region of the process is active from here on.
+  // machine; the gateway reads several pictures at once on its workers, and a page's
+  // phrases on the reader threads. No parallel region of the process is active from
+  // here on.
   omp_set_max_active_levels(0);
-  tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
   cv::Mat page = ink.isContinuous() ? ink : ink.clone();
   std::vector<Word> words;
-  std::vector<TextPhrase> phrases;
-  double scale = 1.0;
-  if (layout == PageLayout::Phrases) {
-    // Found on the letters cut from their paper, read in their shades: the engine
-    // sets each phrase's own threshold, which keeps the strokes of blurred print
-    // apart. Small print is enlarged first, as the engine loses the colons and dots
-    // of letters a dozen pixels high.
-    cv::Mat letters = letterShapes(page);
-    int height = letterHeight(letters);
-    scale = height == 0 ? 1.0 : std::clamp(double(readableLetterHeight) / height, 1.0, 3.0);
-    phrases = textPhrases(letters);
+  tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
+  engine.SetImage(page.data, page.cols, page.rows, 1, int(page.step));
+  engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
+  recognizeInto(engine, deadline, words);
+  engine.Clear();
+  return words;
+}
+
+PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture)
+    : ink(ink.isContinuous() ? ink : ink.clone()), picture(picture) {
+  // Found on the letters cut from their paper, read in their shades: the engine sets
+  // each phrase's own threshold, which keeps the strokes of blurred print apart. Small
+  // print is enlarged first, as the engine loses the colons and dots of letters a
+  // dozen pixels high.
+  cv::Mat letters = letterShapes(this->ink);
+  int height = letterHeight(letters);
+  scale = height == 0 ? 1.0 : std::clamp(double(readableLetterHeight) / height, 1.0, 3.0);
+  phrases = textPhrases(letters);
+}
+
+std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::steady_clock::time_point deadline,
+                                    PhraseRange range) const {
+  if (phrases.size() > mostPhrasesOfAPage) {
+    // A page of noise is read whole once, with its first phrases.
+    if (range.first > 0) return {};
+    return recognizeWords(ink, PageLayout::Blocks, languages, deadline);
   }
-  if (layout != PageLayout::Phrases || phrases.size() > mostPhrasesOfAPage) {
-    // A page of noise read by phrase is read whole once, with its first phrases.
-    if (range.first > 0) return words;
-    engine.SetImage(page.data, page.cols, page.rows, 1, int(page.step));
-    engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
-    recognizeInto(engine, deadline, words);
-    engine.Clear();
-    return words;
-  }
-  for (std::size_t index = range.first; index < std::min(range.end, phrases.size()); ++index) {
-    const TextPhrase& phrase = phrases[index];
+  // Each phrase is read on whichever reader thread is free, with that thread's engine.
+  std::size_t first = std::min(range.first, phrases.size());
+  std::vector<std::vector<Word>> read(std::max(first, std::min(range.end, phrases.size())) - first);
+  onReaderThreads(read.size(), [&](std::size_t index) {
+    const TextPhrase& phrase = phrases[first + index];
     cv::Rect place(phrase.box.x, phrase.box.y, phrase.box.width, phrase.box.height);
-    cv::Mat piece = picture.empty() ? page(place) : darkOnLight(picture(place));
+    cv::Mat piece = picture.empty() ? ink(place) : darkOnLight(picture(place));
     cv::Mat enlarged;
     if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
     else enlarged = piece.clone();
+    omp_set_max_active_levels(0);
+    tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
     engine.SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
     engine.SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
-    std::vector<Word> read;
-    recognizeInto(engine, deadline, read);
-    for (Word& word : read) {
+    recognizeInto(engine, deadline, read[index]);
+    engine.Clear();
+    for (Word& word : read[index]) {
       word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
                   int(word.box.width / scale), int(word.box.height / scale)};
-      words.push_back(std::move(word));
     }
+  });
+  std::vector<Word> words;
+  for (std::vector<Word>& phraseWords : read) {
+    words.insert(words.end(), std::make_move_iterator(phraseWords.begin()), std::make_move_iterator(phraseWords.end()));
   }
-  engine.Clear();
   return words;
 }
 

@@ -3,6 +3,7 @@
 // to start and cannot be shared between threads.
 
 #include "server/reader/page_text.h"
+#include "server/reader/text_phrases.h"
 
 #include <opencv2/core.hpp>
 
@@ -15,10 +16,15 @@
 namespace quorvel::server::reader {
 
 enum class PageLayout {
-  Blocks,   // columns and paragraphs: posters, lists
-  Sparse,   // words scattered over a table
-  Phrases,  // each phrase on its own, as one line: the small print of a table
+  Blocks,  // columns and paragraphs: posters, lists
+  Sparse,  // words scattered over a table
 };
+
+// The words of `ink` (8-bit, ink dark on white), in page pixels, read in `languages`
+// ("eng", "deu+eng", as `readingLanguages` gives). Throws ReadingTimedOut when the
+// engine gives up at `deadline`, as it then keeps none of the words.
+std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
+                                 std::chrono::steady_clock::time_point deadline);
 
 // Which of a page's phrases, counted from the top, to read.
 struct PhraseRange {
@@ -26,14 +32,33 @@ struct PhraseRange {
   std::size_t end = std::numeric_limits<std::size_t>::max();
 };
 
-// The words of `ink` (8-bit, ink dark on white), in page pixels, read in `languages`
-// ("eng", "deu+eng", as `readingLanguages` gives); in phrases, only those of `range`,
-// each read from `picture` (the gray page as photographed, of the same size) when it
-// is given, turned dark on light on its own. Throws ReadingTimedOut when the engine
-// gives up at `deadline`, as it then keeps none of the words.
-std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
-                                 std::chrono::steady_clock::time_point deadline, PhraseRange range = {},
-                                 const cv::Mat& picture = {});
+// A page read phrase by phrase, each phrase as one line: the engine's own page layout
+// drops whole lines of a table's small print. The phrases are found once, from the
+// ink, and read in parts, on the reader threads: the first ones to tell the page's
+// language, then the rest in it.
+//
+//   PhrasedPage page(ink, photographed);
+//   std::vector<Word> first = page.read("eng", deadline, {.end = 16});
+class PhrasedPage {
+public:
+  // `ink` (8-bit, ink dark on white); each phrase is read from `picture` (the gray
+  // page as photographed, of the same size) when it is given, turned dark on light on
+  // its own.
+  explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {});
+
+  // The words of the phrases of `range`, in page pixels, read in `languages`. A page
+  // of more phrases than any page of print holds is noise or a picture: it is read
+  // whole with its first range, at a fraction of the cost of reading each. Throws
+  // ReadingTimedOut as `recognizeWords` does.
+  std::vector<Word> read(const std::string& languages, std::chrono::steady_clock::time_point deadline,
+                         PhraseRange range = {}) const;
+
+private:
+  cv::Mat ink;
+  cv::Mat picture;
+  std::vector<TextPhrase> phrases;
+  double scale = 1.0;
+};
 
 // The letters of one word read by the engine joined again, with a space where it ran
 // two words into one: a gap between a letter and a digit wider than a third of the

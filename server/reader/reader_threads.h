@@ -1,0 +1,20 @@
+#pragma once
+// A few threads that read the phrases of a page side by side. Each keeps the engines
+// it started for as long as the program runs: an engine cannot be shared between
+// threads and is costly to start, so a thread made for one page would spend more on
+// starting its engines than on reading.
+//
+//   std::vector<std::vector<Word>> read(phrases.size());
+//   onReaderThreads(phrases.size(), [&](std::size_t index) { read[index] = readPhrase(index); });
+
+#include <cstddef>
+#include <functional>
+
+namespace quorvel::server::reader {
+
+// Runs `work(index)` for every index below `count`, on the reader threads and the
+// calling thread together, and returns once every started call has ended. When a call
+// throws, the indices not started yet are skipped and its exception is rethrown here.
+void onReaderThreads(std::size_t count, const std::function<void(std::size_t)>& work);
+
+}  // namespace quorvel::server::reader
