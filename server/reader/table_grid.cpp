@@ -74,12 +74,12 @@ std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, co
   }
   if (counted == 0 || saturated * 2 < counted) return std::nullopt;
   cv::Point centre((rect.x + rect.width / 2) / paperShrink, (rect.y + rect.height / 2) / paperShrink);
-  const cv::Vec3b& white =
-      paper.at<cv::Vec3b>(std::min(centre.y, paper.rows - 1), std::min(centre.x, paper.cols - 1));
+  const cv::Vec3b& white = paper.at<cv::Vec3b>(std::min(centre.y, paper.rows - 1), std::min(centre.x, paper.cols - 1));
   cv::Vec3b median;
   for (int c = 0; c < 3; ++c) {
     std::nth_element(channels[c].begin(), channels[c].begin() + channels[c].size() / 2, channels[c].end());
-    median[c] = cv::saturate_cast<unsigned char>(channels[c][channels[c].size() / 2] * 255.0 / std::max(1, int(white[c])));
+    median[c] =
+        cv::saturate_cast<unsigned char>(channels[c][channels[c].size() / 2] * 255.0 / std::max(1, int(white[c])));
   }
   return hexOf(median);
 }

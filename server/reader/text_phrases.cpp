@@ -114,8 +114,8 @@ std::vector<TextPhrase> textPhrases(const cv::Mat& ink) {
     int bottom = rect.br().y == ink.rows ? 0 : reach.height - 1 - reach.height / 2;
     rect = cv::Rect(rect.x + left, rect.y + top, rect.width - left - right, rect.height - top - bottom);
     if (rect.width <= 0 || rect.height <= 0) continue;
-    if (rect.height <= 2 * height) found.push_back(rect);
-    else for (const cv::Rect& line : linesApart(letters, rect, height)) found.push_back(line);
+    std::vector<cv::Rect> lines = rect.height <= 2 * height ? std::vector{rect} : linesApart(letters, rect, height);
+    found.insert(found.end(), lines.begin(), lines.end());
   }
   std::vector<TextPhrase> phrases;
   cv::Rect page(0, 0, ink.cols, ink.rows);
