@@ -43,6 +43,7 @@ int medianLetterHeight(const Marks& marks, const cv::Size& page) {
 
 // The lines of letters within `rect`, where rows with next to no ink part them: the
 // shadow or the edge of a card, or noise round bold print, joins lines that are apart.
+// `rect` itself when what the rows part is no line.
 std::vector<cv::Rect> linesApart(const cv::Mat& letters, const cv::Rect& rect, int height) {
   cv::Mat rows;
   cv::reduce(letters(rect) / 255, rows, 1, cv::REDUCE_SUM, CV_32S);
@@ -65,6 +66,11 @@ std::vector<cv::Rect> linesApart(const cv::Mat& letters, const cv::Rect& rect, i
     int first = inkedColumns.front().x, last = inkedColumns.back().x;
     lines.push_back({band.x + first, band.y, last - first + 1, band.height});
   }
+  // Pieces no wider than tall are the letters of a line running up and down, or of a
+  // block of few words: those stay one phrase.
+  for (const cv::Rect& line : lines) {
+    if (line.width < 2 * line.height) return {rect};
+  }
   return lines;
 }
 
@@ -72,7 +78,7 @@ std::vector<cv::Rect> linesApart(const cv::Mat& letters, const cv::Rect& rect, i
 
 int letterHeight(const cv::Mat& ink) { return medianLetterHeight(marksOf(ink), ink.size()); }
 
-std::vector<TextPhrase> textPhrases(const cv::Mat& ink) {
+std::vector<TextPhrase> textPhrases(const cv::Mat& ink, PhraseMargin marginKind) {
   Marks marks = marksOf(ink);
   int height = medianLetterHeight(marks, ink.size());
   if (height == 0) return {};
@@ -121,11 +127,9 @@ std::vector<TextPhrase> textPhrases(const cv::Mat& ink) {
   cv::Rect page(0, 0, ink.cols, ink.rows);
   int margin = std::max(2, height / 3);
   for (const cv::Rect& rect : found) {
-    // A margin round the letters, up to the letters of the phrases around: the
-    // engine reads nothing from a line with the tops of the next one's letters in it.
     int left = rect.x - margin, top = rect.y - margin, right = rect.br().x + margin, bottom = rect.br().y + margin;
     for (const cv::Rect& other : found) {
-      if (&other == &rect) continue;
+      if (&other == &rect || marginKind == PhraseMargin::Full) continue;
       bool besideDown = other.y < rect.br().y && rect.y < other.br().y;
       bool besideAcross = other.x < rect.br().x && rect.x < other.br().x;
       if (besideAcross && other.y >= rect.br().y) bottom = std::min(bottom, other.y);
