@@ -135,4 +135,15 @@ bool looksLikeTeacher(std::string_view text) {
   return isPersonTitle(text.substr(0, space)) && std::isalpha(static_cast<unsigned char>(text[space + 1]));
 }
 
+bool canBeSubject(std::string_view text) {
+  int run = 0;
+  for (unsigned char c : text) {
+    // The bytes that go on a letter of another script add nothing to the run.
+    if ((c & 0xC0) == 0x80) continue;
+    run = std::isalpha(c) || c >= 0x80 ? run + 1 : 0;
+    if (run == 3) return true;
+  }
+  return false;
+}
+
 }  // namespace quorvel::server::reader

@@ -27,4 +27,8 @@ bool isPersonTitle(std::string_view word);
 // A teacher's name under a class: a title and a name, "Dr. Weber", "Prof. Rossi".
 bool looksLikeTeacher(std::string_view text);
 
+// Text that can name a subject: it holds a run of at least three letters. What a photo's
+// shadow or speck reads as, "j", "—", "sy", never does.
+bool canBeSubject(std::string_view text);
+
 }  // namespace quorvel::server::reader

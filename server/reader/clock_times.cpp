@@ -58,6 +58,16 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
   }
   std::size_t next = at;
   while (isDigit(text, next)) ++next;
+  if (next - at == 3 || next - at == 4) {
+    // "200 PM", "1100 am": a twelve-hour time whose colon a photo lost.
+    if (auto mark = meridiem(text, skipSpaces(text, next))) {
+      int digits = 0;
+      for (std::size_t digit = at; digit < next; ++digit) digits = digits * 10 + (text[digit] - '0');
+      int hours = digits / 100, minutes = digits % 100;
+      if (hours < 1 || hours > 12 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
+      return Scanned{(hours % 12 + (mark->first ? 12 : 0)) * 60 + minutes, mark->second, true};
+    }
+  }
   if (next - at == 4 && !isLetter(text, next) &&
       (next >= text.size() || (text[next] != '.' && text[next] != '/' && text[next] != ':'))) {
     int hours = (text[at] - '0') * 10 + (text[at + 1] - '0');
@@ -87,6 +97,13 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
       return std::nullopt;
     }
     next = after;
+    marked = true;
+  } else if (std::size_t after = next + (text.substr(next, 2) == "nh" ? 2 : 1);
+             next < text.size() && text[next] == 'n' && isDigit(text, after) && isDigit(text, after + 1) &&
+             !isDigit(text, after + 2)) {
+    // The "h" of "9h00" in bold print as a photo blurs it: "9n00", "9nh00".
+    minutes = (text[after] - '0') * 10 + (text[after + 1] - '0');
+    next = after + 2;
     marked = true;
   } else if (next < text.size() && (text[next] == '/' || text[next] == '.') && isDigit(text, next + 1)) {
     return std::nullopt;

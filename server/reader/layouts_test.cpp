@@ -112,6 +112,30 @@ TEST(TimetableLayout, AMisreadWeekdayKeepsItsColumn) {
   EXPECT_EQ(reading.classes[1].day, 2);
 }
 
+TEST(TimetableLayout, AFirstWeekdayLostLeavesItsColumnRightOfTheTimes) {
+  // "Mo" lost over a grid with times down the side: its column comes back left of "Di".
+  std::vector<Word> words;
+  append(words, wordsAt("Di", 400, 10));
+  append(words, wordsAt("Mi", 600, 10));
+  append(words, wordsAt("08:00", 10, 60));
+  append(words, wordsAt("09:00", 10, 160));
+  append(words, wordsAt("Analysis", 180, 60));
+  append(words, wordsAt("Physik", 580, 160));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Analysis", "", "", 0, "08:00", "09:00", true, {}}));
+  EXPECT_EQ(reading.classes[1].day, 2);
+  // No room for it left of the times: the week begins where its names do.
+  words = wordsAt("Di", 150, 10);
+  append(words, wordsAt("Mi", 350, 10));
+  append(words, wordsAt("08:00", 10, 60));
+  append(words, wordsAt("Analysis", 100, 60));
+  append(words, wordsAt("08:00–09:00", 100, 84));
+  reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 1u);
+  EXPECT_EQ(reading.classes[0].day, 1);
+}
+
 TEST(TimetableLayout, PhoneAppCardsWithTheTimeAboveTheSubject) {
   std::vector<Word> words;
   append(words, wordsAt("Martes", 10, 10));
@@ -123,7 +147,9 @@ TEST(TimetableLayout, PhoneAppCardsWithTheTimeAboveTheSubject) {
   append(words, wordsAt("Geografía", 20, 190));
   append(words, wordsAt("Sala 4 Laboratorio", 20, 220));
   append(words, wordsAt("Viernes", 10, 270));
-  append(words, wordsAt("13:00 - 15:00", 20, 310));
+  // The card's coloured edge read as a scrap beside the time, and as a speck of its own.
+  append(words, wordsAt("a 13:00 - 15:00 |", 2, 310));
+  append(words, wordsAt("j", 2, 400));
   append(words, wordsAt("Álgebra", 20, 340));
   append(words, wordsAt("Aula 12 + Teoría", 20, 370));
   TimetableReading reading = readTimetableLayout(words, {});

@@ -107,6 +107,13 @@ TEST(ClockTimes, SingleTimesInTheirPrintedForms) {
       {"9h", 540},
       {"9h30", 570},
       {"14h15", 855},
+      {"9n00", 540},
+      {"8nh00", 480},
+      {"2n", std::nullopt},
+      {"200 PM", 840},
+      {"1130am", 690},
+      {"1106 AM", std::nullopt},
+      {"1300 pm", std::nullopt},
       {"9 am", 540},
       {"12 pm", 720},
       {"12am", 0},
@@ -270,6 +277,15 @@ TEST(ClassWords, TypesRoomsAndExamKinds) {
   EXPECT_FALSE(looksLikeRoom("Mathematics"));
   EXPECT_FALSE(looksLikeRoom("Linear Algebra II"));
   EXPECT_FALSE(isExamType("Linear Algebra exam"));
+}
+
+TEST(ClassWords, WhatAPhotosSpecksReadAsNamesNoSubject) {
+  for (const char* subject : {"Art", "Química", "Ωμέγα", "Linear Algebra II", "Übung 3"}) {
+    EXPECT_TRUE(canBeSubject(subject)) << subject;
+  }
+  for (const char* scrap : {"", "j", "—", "sy", "> eG Wu", "12:00", "B12", "é è"}) {
+    EXPECT_FALSE(canBeSubject(scrap)) << scrap;
+  }
 }
 
 // Letters as the engine places them: each 12 px wide and 20 px high, `gaps` the

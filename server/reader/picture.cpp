@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -129,6 +130,31 @@ cv::Mat paperBrightness(const cv::Mat& small, int reach) {
   return paper;
 }
 
+// The brightness of the turned-over grounds around each of their pixels, as
+// `paperBrightness` in a window just wider than their letters, from the grounds
+// alone: the paper beside a ground would make its edge look dark.
+cv::Mat groundBrightness(const cv::Mat& small, const cv::Mat& grounds) {
+  constexpr int reach = 7;
+  cv::Mat alone = cv::Mat::zeros(small.size(), small.type());
+  small.copyTo(alone, grounds);
+  cv::dilate(alone, alone, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
+  cv::Mat shades, share;
+  alone.convertTo(shades, CV_32F);
+  shades.setTo(0, grounds == 0);
+  grounds.convertTo(share, CV_32F, 1.0 / 255);
+  cv::blur(shades, shades, {reach, reach});
+  cv::blur(share, share, {reach, reach});
+  cv::Mat brightness;
+  cv::divide(shades, cv::max(share, 1e-3), brightness);
+  brightness.convertTo(brightness, CV_8U);
+  cv::max(brightness, 1, brightness);
+  return brightness;
+}
+
+// A ground is darker than this share of the paper around it; ink on paper mostly is
+// too, but only in strokes.
+constexpr double groundShade = 0.55;
+
 // The parts of the small page that are a dark ground rather than ink, with the light
 // letters on them: wide, filled, and much darker than the paper around them. A dark
 // header row and a dark first column meet in one ground; strokes of letters, even
@@ -138,7 +164,7 @@ cv::Mat darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
   small.convertTo(scaled, CV_32F);
   cv::Mat paperShades;
   paper.convertTo(paperShades, CV_32F);
-  cv::Mat dark = scaled < paperShades * 0.55;
+  cv::Mat dark = scaled < paperShades * groundShade;
   cv::morphologyEx(dark, dark, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
   int longest = std::max(small.cols, small.rows);
   // Runs of dark longer than any word: the margins of a ground around its letters.
@@ -257,17 +283,29 @@ cv::Mat readingShades(const cv::Mat& gray) {
   cv::Mat smallGrounds = darkGrounds(small, paperBrightness(small, reach));
   cv::Mat grounds;
   cv::resize(smallGrounds, grounds, gray.size(), 0, 0, cv::INTER_NEAREST);
+  // The blurred edge of a ground, half dark, would pass for ink on either side of it,
+  // joined to its letters: it is drawn as a ruling, which parts the cells around the
+  // ground and is wiped before reading. Only its outer edge: what it leaves open inside
+  // is no cell padding.
+  cv::Mat outline;
+  cv::copyMakeBorder(grounds, outline, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
+  cv::floodFill(outline, cv::Point(0, 0), 128);
+  outline = outline(cv::Rect(1, 1, grounds.cols, grounds.rows)) != 128;
+  cv::Mat edges;
+  cv::morphologyEx(outline, edges, cv::MORPH_GRADIENT,
+                   cv::getStructuringElement(cv::MORPH_RECT, {2 * shrink + 1, 2 * shrink + 1}));
   cv::Mat inverted = 255 - gray;
   inverted.copyTo(turned, grounds);
   cv::resize(turned, small, small.size(), 0, 0, cv::INTER_AREA);
   // A ground turned over is rarely as light as the paper: it is measured on its own,
   // in a window just wider than its letters, or its letters would sit on gray.
   cv::Mat smallPaper = paperBrightness(small, reach);
-  paperBrightness(small, 7).copyTo(smallPaper, smallGrounds);
+  groundBrightness(small, smallGrounds).copyTo(smallPaper, smallGrounds);
   cv::Mat paper;
   cv::resize(smallPaper, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
   cv::Mat shades;
   cv::divide(turned, paper, shades, 255.0);
+  shades.setTo(0, edges);
   return shades;
 }
 
@@ -310,20 +348,54 @@ cv::Mat letterShapes(const cv::Mat& shades) {
 }
 
 bool liesSideways(const cv::Mat& gray) {
+  // Large enough for the small print of a table to keep its letters apart.
   cv::Mat small;
-  double scale = std::min(1.0, 800.0 / std::max(gray.cols, gray.rows));
+  double scale = std::min(1.0, 1400.0 / std::max(gray.cols, gray.rows));
   cv::resize(gray, small, cv::Size(), scale, scale, cv::INTER_AREA);
   cv::Mat ink;
-  cv::adaptiveThreshold(small, ink, 1, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 15, 10);
-  cv::Mat across;
-  cv::transpose(ink, across);
-  // Over the small turns of a hand-held photo, as straightening will see them.
-  double rows = 0, columns = 0;
-  for (double degrees : {-6.0, -3.0, 0.0, 3.0, 6.0}) {
-    rows = std::max(rows, profileSharpness(ink, degrees));
-    columns = std::max(columns, profileSharpness(across, degrees));
+  cv::adaptiveThreshold(small, ink, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY_INV, 25, 12);
+  cv::Mat labels, stats, centroids;
+  int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
+  // The marks the size of letters or of words run together: no specks, no rulings.
+  constexpr int largestMark = 60;
+  std::vector<cv::Rect> marks;
+  for (int label = 1; label < count; ++label) {
+    cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                 stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    if (stats.at<int>(label, cv::CC_STAT_AREA) < 8 || std::max(box.width, box.height) > largestMark ||
+        std::min(box.width, box.height) < 2)
+      continue;
+    marks.push_back(box);
   }
-  return columns > 1.3 * rows;
+  std::sort(marks.begin(), marks.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
+  // The letters of a word stand closer to each other than to the line under them,
+  // however small the print or ruled the table: each mark votes for the side its
+  // nearest neighbour lies on.
+  int across = 0, down = 0;
+  for (std::size_t index = 0; index < marks.size(); ++index) {
+    const cv::Rect& mark = marks[index];
+    int size = std::max(mark.width, mark.height);
+    int right = std::numeric_limits<int>::max(), below = std::numeric_limits<int>::max();
+    // A mark over or under this one starts less than a mark's width to its left.
+    auto first = std::lower_bound(marks.begin(), marks.end(), mark.x - largestMark,
+                                  [](const cv::Rect& box, int x) { return box.x < x; });
+    for (std::size_t other = std::size_t(first - marks.begin()); other < marks.size(); ++other) {
+      const cv::Rect& near = marks[other];
+      if (near.x > mark.br().x + 2 * size) break;
+      if (other == index) continue;
+      int overlapDown = std::min(mark.br().y, near.br().y) - std::max(mark.y, near.y);
+      int overlapAcross = std::min(mark.br().x, near.br().x) - std::max(mark.x, near.x);
+      if (overlapDown * 2 > std::min(mark.height, near.height) && near.x >= mark.br().x)
+        right = std::min(right, near.x - mark.br().x);
+      if (overlapAcross * 2 > std::min(mark.width, near.width) && near.y >= mark.br().y)
+        below = std::min(below, near.y - mark.br().y);
+    }
+    // A mark with no neighbour near is no letter of a line.
+    if (std::min(right, below) > 2 * size) continue;
+    across += right < below;
+    down += below < right;
+  }
+  return down > across;
 }
 
 cv::Mat rotated(const cv::Mat& page, double degrees) {

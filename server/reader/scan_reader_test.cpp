@@ -117,6 +117,23 @@ std::string turnedPicture(const std::string& image, cv::RotateFlags turn) {
   return {bytes.begin(), bytes.end()};
 }
 
+// A quarter turn is told from the letters, whose nearest neighbours stand beside them:
+// a ruled grid's lines run both ways and tell nothing, printed in gray or photographed.
+TEST(LiesSideways, TheLettersOfEveryTimetableTellAQuarterTurn) {
+  for (Wear wear : {Wear::Clean, Wear::Photo}) {
+    for (const testing::TimetableFixture& fixture : timetables(wear)) {
+      cv::Mat page = cv::imdecode(cv::Mat(1, int(fixture.image.size()), CV_8U, const_cast<char*>(fixture.image.data())),
+                                  cv::IMREAD_GRAYSCALE);
+      EXPECT_FALSE(liesSideways(page)) << fixture.name;
+      for (cv::RotateFlags turn : {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_90_COUNTERCLOCKWISE}) {
+        cv::Mat turned;
+        cv::rotate(page, turned, turn);
+        EXPECT_TRUE(liesSideways(turned)) << fixture.name << " turned " << turn;
+      }
+    }
+  }
+}
+
 TEST(ReadTimetable, PhotosTakenWithThePhoneTurned) {
   const testing::TimetableFixture& fixture = timetables(Wear::Clean).front();
   for (cv::RotateFlags turn : {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_90_COUNTERCLOCKWISE, cv::ROTATE_180}) {

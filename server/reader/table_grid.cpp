@@ -14,15 +14,52 @@ cv::Mat longStrokes(const cv::Mat& ink, cv::Size kernel) {
   return strokes;
 }
 
+// The strokes of `strokes` that are rulings, not the run-together tops and feet of a
+// line of bold print seen blurred: along a ruling, beside it, lies paper.
+cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
+  // Beside it, past the soft or thick edge of a ruling itself.
+  constexpr int apart = 3, beside = 6;
+  cv::Mat labels, stats, centroids;
+  int count = cv::connectedComponentsWithStats(strokes, labels, stats, centroids, 8, CV_32S);
+  cv::Mat kept = strokes.clone();
+  cv::Rect page(0, 0, ink.cols, ink.rows);
+  for (int label = 1; label < count; ++label) {
+    cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                 stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    cv::Rect above = cv::Rect(box.x, box.y - apart - beside, box.width, beside) & page;
+    cv::Rect below = cv::Rect(box.x, box.br().y + apart, box.width, beside) & page;
+    auto inked = [&](const cv::Rect& band) {
+      return band.area() == 0 ? 0.0 : double(cv::countNonZero(ink(band))) / band.area();
+    };
+    if (std::max(inked(above), inked(below)) > 0.3) kept(box).setTo(0, labels(box) == label);
+  }
+  return kept;
+}
+
 std::string hexOf(const cv::Vec3b& bgr) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr[2], bgr[1], bgr[0]);
   return text;
 }
 
-// The median colour of the background pixels of a cell, when it is clearly coloured.
-std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& hsv, const cv::Rect& rect,
-                                     const cv::Mat& region) {
+// The colour of the paper around each part of the page, on a copy `shrink` times
+// smaller: the brightest shades in a window wider than the cells, channel by channel,
+// so that a photo's dim or tinted light can be taken out of a cell's fill.
+constexpr int paperShrink = 8;
+cv::Mat paperColour(const cv::Mat& page) {
+  cv::Mat small;
+  cv::resize(page, small, cv::Size(), 1.0 / paperShrink, 1.0 / paperShrink, cv::INTER_AREA);
+  int reach = std::max(5, std::max(small.cols, small.rows) / 8) | 1;
+  cv::Mat paper;
+  cv::dilate(small, paper, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
+  cv::blur(paper, paper, {reach, reach});
+  return paper;
+}
+
+// The median colour of the background pixels of a cell, when it is clearly coloured,
+// as printed on white paper: divided by the colour of the paper around it.
+std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& hsv, const cv::Mat& paper,
+                                     const cv::Rect& rect, const cv::Mat& region) {
   std::vector<int> channels[3];
   int saturated = 0, counted = 0;
   for (int y = rect.y; y < rect.y + rect.height; y += 2) {
@@ -36,15 +73,19 @@ std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, co
     }
   }
   if (counted == 0 || saturated * 2 < counted) return std::nullopt;
+  cv::Point centre((rect.x + rect.width / 2) / paperShrink, (rect.y + rect.height / 2) / paperShrink);
+  const cv::Vec3b& white = paper.at<cv::Vec3b>(std::min(centre.y, paper.rows - 1), std::min(centre.x, paper.cols - 1));
   cv::Vec3b median;
   for (int c = 0; c < 3; ++c) {
     std::nth_element(channels[c].begin(), channels[c].begin() + channels[c].size() / 2, channels[c].end());
-    median[c] = static_cast<unsigned char>(channels[c][channels[c].size() / 2]);
+    median[c] =
+        cv::saturate_cast<unsigned char>(channels[c][channels[c].size() / 2] * 255.0 / std::max(1, int(white[c])));
   }
   return hexOf(median);
 }
 
 std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& walls) {
+  cv::Mat paper = paperColour(page);
   cv::Mat hsv;
   cv::cvtColor(page, hsv, cv::COLOR_BGR2HSV);
   cv::Mat open;
@@ -64,7 +105,7 @@ std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv
     // A cell is nearly rectangular; the odd shapes are gaps between tables and text.
     if (area < 0.7 * rect.area()) continue;
     cv::Mat region = labels(rect) == label;
-    cells.push_back({{rect.x, rect.y, rect.width, rect.height}, fillColor(page, ink, hsv, rect, region)});
+    cells.push_back({{rect.x, rect.y, rect.width, rect.height}, fillColor(page, ink, hsv, paper, rect, region)});
   }
   return cells;
 }
@@ -95,7 +136,7 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   // left between merged cells.
   int horizontalLength = std::max(30, page.cols / 25);
   int verticalLength = std::max(30, page.rows / 25);
-  cv::Mat horizontal = longStrokes(ink, {horizontalLength, 1});
+  cv::Mat horizontal = withoutLetterRuns(longStrokes(ink, {horizontalLength, 1}), ink);
   cv::Mat vertical = longStrokes(ink, {1, verticalLength});
   cv::Mat lines = horizontal | vertical;
   cv::dilate(lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));

@@ -41,11 +41,44 @@ int medianLetterHeight(const Marks& marks, const cv::Size& page) {
   return heights[heights.size() / 2];
 }
 
+// The lines of letters within `rect`, where rows with next to no ink part them: the
+// shadow or the edge of a card, or noise round bold print, joins lines that are apart.
+// `rect` itself when what the rows part is no line.
+std::vector<cv::Rect> linesApart(const cv::Mat& letters, const cv::Rect& rect, int height) {
+  cv::Mat rows;
+  cv::reduce(letters(rect) / 255, rows, 1, cv::REDUCE_SUM, CV_32S);
+  int faint = std::max(2, rect.width / 40);
+  std::vector<cv::Rect> lines;
+  int top = -1;
+  for (int row = 0; row <= rect.height; ++row) {
+    bool inked = row < rect.height && rows.at<int>(row) > faint;
+    bool gap = row == rect.height || (!inked && row + 1 < rect.height && rows.at<int>(row + 1) <= faint);
+    if (inked && top < 0) top = row;
+    if (top < 0 || !gap) continue;
+    cv::Rect band(rect.x, rect.y + top, rect.width, row - top);
+    top = -1;
+    if (band.height < height / 2) continue;
+    cv::Mat columns;
+    cv::reduce(letters(band), columns, 0, cv::REDUCE_MAX);
+    std::vector<cv::Point> inkedColumns;
+    cv::findNonZero(columns, inkedColumns);
+    if (inkedColumns.empty()) continue;
+    int first = inkedColumns.front().x, last = inkedColumns.back().x;
+    lines.push_back({band.x + first, band.y, last - first + 1, band.height});
+  }
+  // Pieces no wider than tall are the letters of a line running up and down, or of a
+  // block of few words: those stay one phrase.
+  for (const cv::Rect& line : lines) {
+    if (line.width < 2 * line.height) return {rect};
+  }
+  return lines;
+}
+
 }  // namespace
 
 int letterHeight(const cv::Mat& ink) { return medianLetterHeight(marksOf(ink), ink.size()); }
 
-std::vector<TextPhrase> textPhrases(const cv::Mat& ink) {
+std::vector<TextPhrase> textPhrases(const cv::Mat& ink, PhraseMargin marginKind) {
   Marks marks = marksOf(ink);
   int height = medianLetterHeight(marks, ink.size());
   if (height == 0) return {};
@@ -61,22 +94,50 @@ std::vector<TextPhrase> textPhrases(const cv::Mat& ink) {
     if (speck || stroke) continue;
     letters(rect).setTo(255, marks.labels(rect) == label);
   }
+  // A card's coloured edge or a ruling that touches letters is one mark with them: its
+  // straight runs, longer than any stroke of a letter, are taken out.
+  cv::Mat runsDown, runsAcross;
+  cv::morphologyEx(letters, runsDown, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {1, height * 5 / 2}));
+  cv::morphologyEx(letters, runsAcross, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {height * 8, 1}));
+  cv::Mat runs = runsDown | runsAcross;
+  cv::dilate(runs, runs, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  letters.setTo(0, runs);
   // Across: the space between words is below a letter's height; the gap between two
   // cells or columns is wider. Down: only an accent's gap to its letter.
+  cv::Size reach(std::max(3, height * 9 / 10), std::max(1, height / 6));
   cv::Mat joined;
-  cv::dilate(letters, joined,
-             cv::getStructuringElement(cv::MORPH_RECT, {std::max(3, height * 9 / 10), std::max(1, height / 6)}));
+  cv::dilate(letters, joined, cv::getStructuringElement(cv::MORPH_RECT, reach));
   cv::Mat labels, stats, centroids;
   int count = cv::connectedComponentsWithStats(joined, labels, stats, centroids, 8, CV_32S);
-  std::vector<TextPhrase> phrases;
-  cv::Rect page(0, 0, ink.cols, ink.rows);
-  int margin = std::max(2, height / 3);
+  // The letters of each phrase, the dilation's own growth taken off again.
+  std::vector<cv::Rect> found;
   for (int label = 1; label < count; ++label) {
     cv::Rect rect = rectOf(stats, label);
     if (rect.height < height / 2 || cv::countNonZero(letters(rect)) == 0) continue;
-    // The dilation's own growth taken off again, a margin put round the letters.
-    cv::Rect box(rect.x - margin, rect.y - margin, rect.width + 2 * margin, rect.height + 2 * margin);
-    box &= page;
+    // At the page's edge the dilation grew less than its reach.
+    int left = rect.x == 0 ? 0 : reach.width / 2, top = rect.y == 0 ? 0 : reach.height / 2;
+    int right = rect.br().x == ink.cols ? 0 : reach.width - 1 - reach.width / 2;
+    int bottom = rect.br().y == ink.rows ? 0 : reach.height - 1 - reach.height / 2;
+    rect = cv::Rect(rect.x + left, rect.y + top, rect.width - left - right, rect.height - top - bottom);
+    if (rect.width <= 0 || rect.height <= 0) continue;
+    std::vector<cv::Rect> lines = rect.height <= 2 * height ? std::vector{rect} : linesApart(letters, rect, height);
+    found.insert(found.end(), lines.begin(), lines.end());
+  }
+  std::vector<TextPhrase> phrases;
+  cv::Rect page(0, 0, ink.cols, ink.rows);
+  int margin = std::max(2, height / 3);
+  for (const cv::Rect& rect : found) {
+    int left = rect.x - margin, top = rect.y - margin, right = rect.br().x + margin, bottom = rect.br().y + margin;
+    for (const cv::Rect& other : found) {
+      if (&other == &rect || marginKind == PhraseMargin::Full) continue;
+      bool besideDown = other.y < rect.br().y && rect.y < other.br().y;
+      bool besideAcross = other.x < rect.br().x && rect.x < other.br().x;
+      if (besideAcross && other.y >= rect.br().y) bottom = std::min(bottom, other.y);
+      if (besideAcross && other.br().y <= rect.y) top = std::max(top, other.br().y);
+      if (besideDown && other.x >= rect.br().x) right = std::min(right, other.x);
+      if (besideDown && other.br().x <= rect.x) left = std::max(left, other.br().x);
+    }
+    cv::Rect box = cv::Rect(left, top, right - left, bottom - top) & page;
     phrases.push_back({{box.x, box.y, box.width, box.height}, rect.height > 2 * height});
   }
   std::sort(phrases.begin(), phrases.end(), [](const TextPhrase& a, const TextPhrase& b) { return a.box.y < b.box.y; });

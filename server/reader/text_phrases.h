@@ -19,8 +19,14 @@ struct TextPhrase {
   bool severalLines;  // taller than one line of its letters: read as a block
 };
 
+enum class PhraseMargin {
+  Full,               // the same margin all round: the shape of each phrase as printed
+  ClearOfNeighbours,  // up to the letters of the phrases around, for reading: the engine
+                      // reads nothing from a line with the tops of the next one in it
+};
+
 // The phrases of `ink` (8-bit, ink dark on white), top to bottom.
-std::vector<TextPhrase> textPhrases(const cv::Mat& ink);
+std::vector<TextPhrase> textPhrases(const cv::Mat& ink, PhraseMargin margin = PhraseMargin::Full);
 
 // The usual height of the letters of `ink` (8-bit, ink dark on white), in pixels; 0
 // when it holds no letters.

@@ -54,6 +54,29 @@ TEST(TextPhrases, WordsSetCloseAreOnePhraseAndCellsApartAreTwo) {
   EXPECT_LT(letterHeight(page), 30);
 }
 
+TEST(TextPhrases, ForReadingAPhraseStopsShortOfTheLettersOfTheLineUnderIt) {
+  cv::Mat page = whitePage();
+  write(page, {"Linear", "Algebra"}, {40, 100});
+  write(page, {"Weber"}, {40, 130});
+  auto overlap = [](const Box& a, const Box& b) {
+    return std::min(a.bottom(), b.bottom()) > std::max(a.y, b.y) && std::min(a.right(), b.right()) > std::max(a.x, b.x);
+  };
+  std::vector<TextPhrase> full = textPhrases(page), apart = textPhrases(page, PhraseMargin::ClearOfNeighbours);
+  ASSERT_EQ(full.size(), 2u);
+  ASSERT_EQ(apart.size(), 2u);
+  // The first ink of the second line: past the blank rows under the first.
+  auto inked = [&](int row) { return cv::countNonZero(page.row(row) < 128) > 0; };
+  int row = 100;
+  while (inked(row)) ++row;
+  while (!inked(row)) ++row;
+  EXPECT_GT(full[0].box.bottom(), row) << "the lines too far apart to show it";
+  EXPECT_LE(apart[0].box.bottom(), row + 1) << "into the next line past its faintest row";
+  EXPECT_TRUE(overlap(apart[0].box, full[0].box));
+  for (std::size_t index = 0; index < 2; ++index) {
+    EXPECT_LE(full[index].box.height - apart[index].box.height, full[index].box.height / 3) << "letters cut off";
+  }
+}
+
 TEST(TextPhrases, ABlankPageHasNone) {
   EXPECT_TRUE(textPhrases(whitePage()).empty());
   EXPECT_EQ(letterHeight(whitePage()), 0);

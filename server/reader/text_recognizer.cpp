@@ -184,7 +184,7 @@ PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture)
   cv::Mat letters = letterShapes(this->ink);
   int height = letterHeight(letters);
   scale = height == 0 ? 1.0 : std::clamp(double(readableLetterHeight) / height, 1.0, 3.0);
-  phrases = textPhrases(letters);
+  phrases = textPhrases(letters, PhraseMargin::ClearOfNeighbours);
 }
 
 std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::steady_clock::time_point deadline,

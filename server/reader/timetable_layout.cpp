@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace quorvel::server::reader {
@@ -95,6 +96,42 @@ std::vector<std::pair<int, Box>> withMisreadDays(const std::vector<std::pair<int
   return complete;
 }
 
+// The right edge of the time labels down the side of a grid, left of `beforeX` and
+// under the header: words that are each a time on the hour's fifths, as a room's
+// "2.14" is not; none on a page without two of them.
+std::optional<int> sideLabelsRight(const std::vector<TextLine>& lines, const Box& header, int beforeX) {
+  int right = 0, labels = 0;
+  for (const TextLine& line : lines) {
+    if (line.box.y <= header.bottom()) continue;
+    for (const Word& word : line.words) {
+      std::optional<int> time = parseClockTime(word.text);
+      if (word.box.right() >= beforeX || !time || *time % 5 != 0) continue;
+      right = std::max(right, word.box.right());
+      ++labels;
+    }
+  }
+  if (labels < 2) return std::nullopt;
+  return right;
+}
+
+// Puts back the days before the first one read, "Mo" lost left of "Di", as far as the
+// time labels down the side leave room for their columns; a page without those tells
+// nothing of where the week begins.
+std::vector<std::pair<int, Box>> withMisreadFirstDays(std::vector<std::pair<int, Box>> days,
+                                                      const std::optional<int>& sideRight) {
+  const auto [firstDay, firstBox] = days.front();
+  const auto& [lastDay, lastBox] = days.back();
+  if (firstDay == 0 || lastDay == firstDay || !sideRight) return days;
+  double pitch = double(lastBox.centerX() - firstBox.centerX()) / (lastDay - firstDay);
+  for (int day = firstDay - 1; day >= 0; --day) {
+    Box before = firstBox;
+    before.x -= int(std::lround(pitch * (firstDay - day)));
+    if (before.centerX() - pitch / 4 < *sideRight) break;
+    days.insert(days.begin(), {day, before});
+  }
+  return days;
+}
+
 // The weekday columns: the line with the most weekday names, at least two.
 std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::vector<TextLine>& lines) {
   std::optional<std::pair<TextLine, std::vector<Column>>> best;
@@ -107,6 +144,11 @@ std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::ve
     }
     if (days.size() < 2 || (best && best->second.size() >= days.size())) continue;
     days = withMisreadDays(days);
+    int firstRead = days.front().first;
+    int pitch = (days.back().second.centerX() - days.front().second.centerX()) /
+                std::max(1, days.back().first - days.front().first);
+    std::optional<int> sideRight = sideLabelsRight(lines, line.box, days.front().second.centerX() - pitch / 2);
+    days = withMisreadFirstDays(days, sideRight);
     std::vector<Column> columns;
     for (std::size_t index = 0; index < days.size(); ++index) {
       int centre = days[index].second.centerX();
@@ -114,6 +156,8 @@ std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::ve
       int next = index + 1 == days.size() ? centre + (centre - previous) : days[index + 1].second.centerX();
       columns.push_back({days[index].first, (previous + centre) / 2, (centre + next) / 2});
     }
+    // A day put back begins right of the times down the side, which are no class.
+    if (days.front().first < firstRead) columns.front().left = std::max(columns.front().left, *sideRight + 1);
     best = std::pair{line, columns};
   }
   return best;
@@ -162,25 +206,42 @@ public:
       double slope = rise == 0 ? 0 : double(marks.back().second - marks.front().second) / rise;
       const auto& near = y < marks.front().first ? marks.front() : marks.back();
       int minutes = near.second + int(std::lround((y - near.first) * slope));
-      return {roundToFive(minutes), std::abs(y - near.first) < 4};
+      return {onStep(minutes), std::abs(y - near.first) < 4};
     }
     double share = double(y - below->first) / (above->first - below->first);
     int minutes = below->second + int(std::lround(share * (above->second - below->second)));
     bool onMark = share < 0.15 || share > 0.85;
     if (share < 0.15) minutes = below->second;
     if (share > 0.85) minutes = above->second;
-    return {roundToFive(minutes), onMark};
+    return {onStep(minutes), onMark};
   }
 
   void finish() {
     std::sort(marks.begin(), marks.end());
     marks.erase(std::unique(marks.begin(), marks.end(), [](auto& a, auto& b) { return a.second == b.second; }),
                 marks.end());
+    for (std::size_t index = 1; index < marks.size(); ++index) {
+      int apart = marks[index].second - marks[index - 1].second;
+      if (apart > 0 && (step == 0 || apart < step)) step = apart;
+    }
   }
 
+  // The least time between two labels down the side, 0 when it has fewer than two.
+  int rowMinutes() const { return step; }
+
 private:
-  static int roundToFive(int minutes) { return (minutes + 2) / 5 * 5; }
+  // Classes begin and end on the rows of the side: a time between two labels, as a
+  // photo's slant or a lost label leaves it, a few minutes off a row, is that row's.
+  int onStep(int minutes) const {
+    if (step > 0 && !marks.empty()) {
+      int base = marks.front().second;
+      int row = base + int(std::lround(double(minutes - base) / step)) * step;
+      if (std::abs(minutes - row) * 4 < step) return row;
+    }
+    return (minutes + 2) / 5 * 5;
+  }
   std::vector<std::pair<int, int>> marks;
+  int step = 0;  // the least time between two labels down the side
 };
 
 const TableCell* cellAround(const std::vector<TableCell>& cells, const Box& box) {
@@ -290,7 +351,7 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   }
   for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
   ClassText fields = splitClassText(parts);
-  if (fields.subject.empty()) return std::nullopt;
+  if (!canBeSubject(fields.subject)) return std::nullopt;
   item.subject = fields.subject;
   item.room = fields.room;
   item.type = fields.type;
@@ -300,6 +361,8 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   } else if (axis.usable()) {
     auto [start, startSure] = axis.timeAt(block.box.y);
     auto [end, endSure] = axis.timeAt(block.box.bottom());
+    // A block of text shorter than its row, on a page without cells: the row at least.
+    if (end <= start) end = start + axis.rowMinutes(), endSure = false;
     if (end <= start) return std::nullopt;
     item.start = formatClockTime(start);
     item.end = formatClockTime(end);
@@ -336,7 +399,7 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
   auto finishCard = [&] {
     if (!card) return;
     ClassText fields = splitClassText(card->parts);
-    if (!fields.subject.empty()) {
+    if (canBeSubject(fields.subject)) {
       card->item.subject = fields.subject, card->item.room = fields.room, card->item.type = fields.type;
       classes.push_back(card->item);
     }
@@ -370,13 +433,13 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     item.start = formatClockTime(times.front().start);
     item.end = formatClockTime(*times.front().end);
     if (day) currentDay = day;
-    std::vector<std::string> parts = splitAtCommas(rest);
-    if (parts.empty()) {
+    // Only a scrap beside the range, as a card's coloured edge reads: the subject
+    // follows on the lines under it.
+    ClassText fields = splitClassText(splitAtCommas(rest));
+    if (!canBeSubject(fields.subject)) {
       card = Pending{item, {}};
       continue;
     }
-    ClassText fields = splitClassText(parts);
-    if (fields.subject.empty()) continue;
     item.subject = fields.subject;
     item.room = fields.room;
     item.type = fields.type;
@@ -404,6 +467,44 @@ std::vector<std::pair<FoundTime, Box>> timesWithPlaces(const TextLine& line) {
   return placed;
 }
 
+// The columns of the hours over a grid with the days down its side, each its left
+// edge and minutes, from the hours read: an hour a photo lost is put back between its
+// neighbours, as the hours step evenly across. A column is as wide as the header cell
+// its hour sits in, or else as the step between hours.
+std::vector<std::pair<int, int>> hourColumns(const std::vector<std::pair<FoundTime, Box>>& times,
+                                             const std::vector<TableCell>& cells) {
+  std::vector<std::pair<Box, int>> labels;  // a label, its minutes, left to right and later each
+  for (const auto& [time, box] : times) {
+    if (labels.empty() || time.start > labels.back().second) labels.push_back({box, time.start});
+  }
+  if (labels.size() < 2) return {};
+  int step = std::numeric_limits<int>::max();
+  std::vector<double> pixelsPerMinute;
+  for (std::size_t index = 1; index < labels.size(); ++index) {
+    int minutes = labels[index].second - labels[index - 1].second;
+    step = std::min(step, minutes);
+    pixelsPerMinute.push_back(double(labels[index].first.centerX() - labels[index - 1].first.centerX()) / minutes);
+  }
+  std::nth_element(pixelsPerMinute.begin(), pixelsPerMinute.begin() + pixelsPerMinute.size() / 2,
+                   pixelsPerMinute.end());
+  int halfPitch = int(pixelsPerMinute[pixelsPerMinute.size() / 2] * step / 2);
+  std::vector<std::pair<int, int>> columns;
+  for (std::size_t index = 0; index < labels.size(); ++index) {
+    const auto& [label, minutes] = labels[index];
+    if (index > 0) {
+      int before = labels[index - 1].first.centerX(), beforeMinutes = labels[index - 1].second;
+      for (int missing = beforeMinutes + step; missing < minutes; missing += step) {
+        int centre = before + (label.centerX() - before) * (missing - beforeMinutes) / (minutes - beforeMinutes);
+        columns.push_back({centre - halfPitch, missing});
+      }
+    }
+    const TableCell* cell = cellAround(cells, label);
+    bool headerCell = cell && cell->box.width < 3 * halfPitch;
+    columns.push_back({headerCell ? cell->box.x : label.centerX() - halfPitch, minutes});
+  }
+  return columns;
+}
+
 // Days down the side and times across the top: a line of at least three single times
 // over lines that start with weekday names, one under another. A class spans the
 // hours of the columns its cell covers; without ruling, those its text covers.
@@ -416,24 +517,17 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     if (times.size() < 3 || std::any_of(times.begin(), times.end(), [](auto& time) { return time.first.end; }))
       continue;
     header = &line;
-    for (std::size_t index = 0; index < times.size(); ++index) {
-      const Box& box = times[index].second;
-      const TableCell* cell = cellAround(cells, box);
-      int left = cell         ? cell->box.x
-                 : index == 0 ? box.centerX() - (times[1].second.centerX() - box.centerX()) / 2
-                              : (times[index - 1].second.centerX() + box.centerX()) / 2;
-      marks.push_back({left, times[index].first.start});
-    }
+    marks = hourColumns(times, cells);
     break;
   }
-  if (!header) return {};
+  if (!header || marks.size() < 2) return {};
   std::vector<std::pair<int, Box>> days;  // weekday, its label
   for (const TextLine& line : lines) {
     if (line.box.y <= header->box.bottom() || line.words.front().box.right() > marks.front().first) continue;
     if (auto day = weekdayFromWord(line.words.front().text)) days.push_back({*day, line.words.front().box});
   }
   if (days.size() < 2) return {};
-  int step = marks.size() > 1 ? marks[1].second - marks[0].second : 60;
+  int step = marks[1].second - marks[0].second;
   auto columnAtX = [&](int x) {
     std::size_t found = 0;
     for (std::size_t index = 0; index < marks.size(); ++index) {
@@ -495,7 +589,7 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     }
     for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
     ClassText fields = splitClassText(parts);
-    if (fields.subject.empty()) continue;
+    if (!canBeSubject(fields.subject)) continue;
     item.subject = fields.subject, item.room = fields.room, item.type = fields.type;
     std::size_t first = columnAtX(block.box.x + 2), last = columnAtX(block.box.right() - 2);
     item.start = formatClockTime(span ? span->start : marks[first].second);
