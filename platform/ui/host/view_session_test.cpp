@@ -73,20 +73,6 @@ View Screen(Observed<ScreenState>& model) {
       .sheet(sheet, [] { return Text("Details"); });
 }
 
-// What a frame carried: a whole page or not, its delta, and the input it acknowledged.
-struct SentFrame {
-  bool hasPage = false;
-  std::optional<std::string> delta;
-  std::uint64_t acknowledged = 0;
-};
-
-void recordEveryFrame(ViewSession& session, std::vector<SentFrame>& sent) {
-  session.onFrame = [&sent](const ViewFrame& frame) {
-    sent.push_back(
-        {frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt, frame.acknowledged});
-  };
-}
-
 // Each change is applied to a session that keeps printing from its cache; every frame
 // must carry exactly the page a renderer that never printed before draws from the same
 // tree, and a frame must come exactly when that page differs from the one before. Its
@@ -232,8 +218,16 @@ TEST(ViewSessionTest, AKeystrokeIsAnsweredByADeltaOrAnAcknowledgementAndAnOverru
             {TextField("Code", digits).id("code"), Toggle("Reminders", locked).id("reminders"), Screen(model)});
       },
       Environment{});
-  std::vector<SentFrame> sent;
-  recordEveryFrame(session, sent);
+  struct Sent {
+    bool hasPage = false;
+    std::optional<std::string> delta;
+    std::uint64_t acknowledged = 0;
+  };
+  std::vector<Sent> sent;
+  session.onFrame = [&](const ViewFrame& frame) {
+    sent.push_back(
+        {frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt, frame.acknowledged});
+  };
   session.render();
   // The identity paths the page knows the two controls by.
   const std::string field = "r/b/#code";
@@ -248,25 +242,25 @@ TEST(ViewSessionTest, AKeystrokeIsAnsweredByADeltaOrAnAcknowledgementAndAnOverru
     return sent.back();
   };
 
-  const SentFrame taken = send(UiEventKind::input, field, "12", false);
+  const Sent taken = send(UiEventKind::input, field, "12", false);
   ASSERT_TRUE(taken.hasPage) << "the field's value attribute changed";
   ASSERT_TRUE(taken.delta) << "a keystroke sent the whole page";
   EXPECT_EQ(taken.delta->find("Class 19"), std::string::npos) << "an unchanged row went in full";
   EXPECT_EQ(taken.acknowledged, sequence);
 
   const std::size_t before = sent.size();
-  const SentFrame overruled = send(UiEventKind::input, field, "12a", false);
+  const Sent overruled = send(UiEventKind::input, field, "12a", false);
   ASSERT_EQ(sent.size(), before + 1) << "the page must learn that the letter was not kept";
   ASSERT_TRUE(overruled.delta);
   EXPECT_NE(overruled.delta->find("value=\"12\""), std::string::npos) << *overruled.delta;
   EXPECT_EQ(overruled.delta->find("Class 19"), std::string::npos);
 
-  const SentFrame flipBack = send(UiEventKind::toggle, toggle, "", true);
+  const Sent flipBack = send(UiEventKind::toggle, toggle, "", true);
   ASSERT_TRUE(flipBack.delta) << "the switch the setter kept off goes in full";
   EXPECT_EQ(flipBack.delta->find("Class 19"), std::string::npos);
 
   code.set("12");
-  const SentFrame same = send(UiEventKind::input, field, "12", false);
+  const Sent same = send(UiEventKind::input, field, "12", false);
   EXPECT_FALSE(same.hasPage) << "the page shows what the host keeps: an acknowledgement is enough";
   EXPECT_EQ(same.acknowledged, sequence);
 }
@@ -280,8 +274,16 @@ TEST(ViewSessionTest, APingIsAnsweredByAnAcknowledgementAndNeverByTheWholePage) 
     for (int id = 0; id < 40; ++id) state.rows.push_back({id, "Class " + std::to_string(id)});
   });
   ViewSession session([&](ViewContext&) { return Screen(model); }, Environment{});
-  std::vector<SentFrame> sent;
-  recordEveryFrame(session, sent);
+  struct Sent {
+    bool hasPage = false;
+    std::optional<std::string> delta;
+    std::uint64_t acknowledged = 0;
+  };
+  std::vector<Sent> sent;
+  session.onFrame = [&](const ViewFrame& frame) {
+    sent.push_back(
+        {frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt, frame.acknowledged});
+  };
   session.render();
   const std::size_t rendersBefore = session.renderCount();
   std::uint64_t sequence = 0;
@@ -293,13 +295,13 @@ TEST(ViewSessionTest, APingIsAnsweredByAnAcknowledgementAndNeverByTheWholePage) 
     return sent.back();
   };
 
-  const SentFrame idle = ping();
+  const Sent idle = ping();
   EXPECT_FALSE(idle.hasPage) << "nothing changed, yet the page went";
   EXPECT_EQ(idle.acknowledged, sequence);
   EXPECT_EQ(session.renderCount(), rendersBefore) << "a ping with nothing to show rendered";
 
   model.mutate([](ScreenState& state) { state.rows[20].title = "Chemistry"; });
-  const SentFrame changed = ping();
+  const Sent changed = ping();
   ASSERT_TRUE(changed.delta) << "the change before the ping went as the whole page";
   EXPECT_NE(changed.delta->find("Chemistry"), std::string::npos);
   EXPECT_EQ(changed.delta->find("Class 19"), std::string::npos) << "an unchanged row went in full";
