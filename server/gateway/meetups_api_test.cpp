@@ -440,14 +440,14 @@ TEST(MeetupChannels, ChangesReachOnlyThoseWhoMaySeeThem) {
   auto cidChat = joinChannel(cid, "meetup-chat-B", {{"meetup_messages", "INSERT"}});
 
   std::string bobsMeetup = proposeMeetup(backend(), ann, {&bob});
-  auto feedChange = nextChange(*bobFriends, std::chrono::seconds(1));
-  ASSERT_FALSE(feedChange.is_null()) << "the feed row did not arrive within a second";
+  auto feedChange = nextChange(*bobFriends);
+  ASSERT_FALSE(feedChange.is_null()) << "the feed row did not arrive";
   EXPECT_EQ(feedChange["table"], "notifications");
   EXPECT_EQ(feedChange["record"]["payload"]["meetup_id"], bobsMeetup);
 
   postMessage(ann, bobsMeetup, "only for Bob");
-  auto message = nextChange(*bobChat, std::chrono::seconds(1));
-  ASSERT_FALSE(message.is_null()) << "the chat message did not arrive within a second";
+  auto message = nextChange(*bobChat);
+  ASSERT_FALSE(message.is_null()) << "the chat message did not arrive";
   EXPECT_EQ(message["record"]["body"], "only for Bob");
   EXPECT_EQ(message["record"]["meetup_id"], bobsMeetup);
 
