@@ -237,6 +237,10 @@ void TrayPublisher::start() {
   bus->serviceName = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-1";
   bus->context = g_main_context_new();
   bus->loop = g_main_loop_new(bus->context, FALSE);
+  // The bus connection's type is set up here, before the bus thread exists: set up on that
+  // thread while the keychain sets it up on this one (both open a bus connection at start),
+  // GLib's type system can deadlock the two, and the app never starts.
+  g_type_class_unref(g_type_class_ref(G_TYPE_DBUS_CONNECTION));
   bus->thread = std::thread([state = bus.get(), address = std::string(address)] {
     g_main_context_push_thread_default(state->context);
     GError* error = nullptr;
