@@ -146,6 +146,14 @@ void recognizeInto(tesseract::TessBaseAPI& engine, std::chrono::steady_clock::ti
   if (recognized) collectWords(engine, words);
 }
 
+// Whether the words hold no letter or digit.
+bool readsNothing(const std::vector<Word>& words) {
+  return std::none_of(words.begin(), words.end(), [](const Word& word) {
+    return std::any_of(word.text.begin(), word.text.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80; });
+  });
+}
+
 // A piece of the page with its letters dark on light: light letters on a dark band
 // turned over.
 cv::Mat darkOnLight(const cv::Mat& piece) {
@@ -209,6 +217,13 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     engine.SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
     engine.SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
     recognizeInto(engine, deadline, read[index]);
+    // The engine's line finding drops a short blurred line, as an hour over a grid, as
+    // noise; read as the line it is, the same letters come out.
+    if (!phrase.severalLines && readsNothing(read[index])) {
+      read[index].clear();
+      engine.SetPageSegMode(tesseract::PSM_RAW_LINE);
+      recognizeInto(engine, deadline, read[index]);
+    }
     engine.Clear();
     for (Word& word : read[index]) {
       word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
