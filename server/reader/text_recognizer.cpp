@@ -146,12 +146,17 @@ void recognizeInto(tesseract::TessBaseAPI& engine, std::chrono::steady_clock::ti
   if (recognized) collectWords(engine, words);
 }
 
-// Whether the words hold no letter or digit.
-bool readsNothing(const std::vector<Word>& words) {
-  return std::none_of(words.begin(), words.end(), [](const Word& word) {
-    return std::any_of(word.text.begin(), word.text.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80; });
-  });
+// The confidence of the words read, over their letters and digits; 0 when none.
+double sureness(const std::vector<Word>& words) {
+  double sum = 0;
+  int letters = 0;
+  for (const Word& word : words) {
+    int count = int(std::count_if(word.text.begin(), word.text.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+    }));
+    sum += count * word.confidence, letters += count;
+  }
+  return letters == 0 ? 0 : sum / letters;
 }
 
 // A piece of the page with its letters dark on light: light letters on a dark band
@@ -219,10 +224,11 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     recognizeInto(engine, deadline, read[index]);
     // The engine's line finding drops a short blurred line, as an hour over a grid, as
     // noise; read as the line it is, the same letters come out.
-    if (!phrase.severalLines && readsNothing(read[index])) {
-      read[index].clear();
+    if (!phrase.severalLines && sureness(read[index]) < unsureConfidence) {
+      std::vector<Word> raw;
       engine.SetPageSegMode(tesseract::PSM_RAW_LINE);
-      recognizeInto(engine, deadline, read[index]);
+      recognizeInto(engine, deadline, raw);
+      if (sureness(raw) > sureness(read[index])) read[index] = std::move(raw);
     }
     engine.Clear();
     for (Word& word : read[index]) {
