@@ -309,6 +309,22 @@ cv::Mat readingShades(const cv::Mat& gray) {
   return shades;
 }
 
+void levelGrounds(cv::Mat& shades, const std::vector<cv::Rect>& regions) {
+  // Wider than the strokes of bold print, so that it always holds some of the ground.
+  int reach = std::max(15, std::max(shades.cols, shades.rows) / 100) | 1;
+  cv::Mat window = cv::getStructuringElement(cv::MORPH_RECT, {reach, reach});
+  for (const cv::Rect& region : regions) {
+    cv::Rect inside = region & cv::Rect(0, 0, shades.cols, shades.rows);
+    if (inside.width <= reach || inside.height <= reach) continue;
+    cv::Mat cell = shades(inside);
+    cv::Mat ground;
+    cv::dilate(cell, ground, window, {-1, -1}, 1, cv::BORDER_REPLICATE);
+    cv::blur(ground, ground, {reach, reach}, {-1, -1}, cv::BORDER_REPLICATE);
+    cv::max(ground, 1, ground);
+    cv::divide(cell, ground, cell, 255.0);
+  }
+}
+
 cv::Mat inkOf(const cv::Mat& shades) {
   int block = std::max(15, std::max(shades.cols, shades.rows) / 80) | 1;
   cv::Mat ink;

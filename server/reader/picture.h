@@ -6,6 +6,7 @@
 #include <opencv2/core.hpp>
 
 #include <string_view>
+#include <vector>
 
 namespace quorvel::server::reader {
 
@@ -30,6 +31,11 @@ cv::Mat rotated(const cv::Mat& page, double degrees);
 // the brightness of the paper around it, so that uneven light, tints and cell fills
 // fade to white while text of any colour keeps its contrast.
 cv::Mat readingShades(const cv::Mat& gray);
+
+// `shades` with the ground of each of `regions` (the cells of a table) lifted to white
+// by the brightness of that ground alone: a cell's fill, lit unevenly in a photo, ends
+// where a ruling was wiped, and its edge would pass for a line of ink over its letters.
+void levelGrounds(cv::Mat& shades, const std::vector<cv::Rect>& regions);
 
 // The binary page, ink as 255, from reading shades: a local threshold, so faint
 // strokes next to bold ones survive.

@@ -11,8 +11,6 @@
 #include "server/reader/upright_shapes.h"
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/imgcodecs.hpp>  // DEBUG-RP
-#include <cstdlib>  // DEBUG-RP
 
 #include <chrono>
 #include <cstdio>
@@ -248,15 +246,10 @@ TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) 
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   Page page = preparePage(imageBytes, deadline, Ruling::Found);
   cv::Mat readable = withoutLines(page, Shades::Gray);
+  std::vector<cv::Rect> cellBoxes;
+  for (const TableCell& cell : page.cells) cellBoxes.emplace_back(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
+  levelGrounds(readable, cellBoxes);
   std::vector<Word> words = readPhrases(PhrasedPage(readable, page.photographed), deadline);
-  if (const char* dump = std::getenv("RP_DUMP")) {  // DEBUG-RP
-    cv::imwrite(std::string(dump) + "_color.png", page.color);  // DEBUG-RP
-    cv::imwrite(std::string(dump) + "_read.png", readable);  // DEBUG-RP
-    cv::Mat boxes; cv::cvtColor(readable, boxes, cv::COLOR_GRAY2BGR);  // DEBUG-RP
-    for (const TableCell& c : page.cells) cv::rectangle(boxes, cv::Rect(c.box.x, c.box.y, c.box.width, c.box.height), {0, 200, 0}, 2);  // DEBUG-RP
-    for (const Word& w : words) { cv::rectangle(boxes, cv::Rect(w.box.x, w.box.y, w.box.width, w.box.height), {0, 0, 255}, 1); std::fprintf(stderr, "W %d %d %d %d %.0f %s\n", w.box.x, w.box.y, w.box.width, w.box.height, w.confidence, w.text.c_str()); }  // DEBUG-RP
-    cv::imwrite(std::string(dump) + "_boxes.png", boxes);  // DEBUG-RP
-  }  // DEBUG-RP
   return readTimetableLayout(words, page.cells);
 }
 
