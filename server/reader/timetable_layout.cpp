@@ -255,6 +255,21 @@ const TableCell* cellAround(const std::vector<TableCell>& cells, const Box& box)
   return found;
 }
 
+// The times of a label down a grid's side, which holds nothing but them: a comma read
+// for the dot of "11.30" is that dot, and two times whose dash a photo lost or read as
+// a tilde are one range.
+std::vector<FoundTime> sideLabelTimes(std::string text) {
+  auto digit = [&](std::size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
+  for (std::size_t at = 1; at < text.size(); ++at) {
+    if (text[at] == ',' && digit(at - 1) && digit(at + 1) && digit(at + 2) && !digit(at + 3)) text[at] = '.';
+  }
+  std::vector<FoundTime> times = findTimes(text);
+  if (times.size() == 2 && !times[0].end && !times[1].end && times[1].start > times[0].start) {
+    return {{times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
+  }
+  return times;
+}
+
 TimeAxis readTimeAxis(const std::vector<TextLine>& lines, const TextLine& header, int firstColumnLeft,
                       const std::vector<TableCell>& cells) {
   TimeAxis axis;
@@ -266,7 +281,7 @@ TimeAxis readTimeAxis(const std::vector<TextLine>& lines, const TextLine& header
     }
     if (side.empty()) continue;
     TextLine label = lineOf(std::move(side));
-    std::vector<FoundTime> times = findTimes(label.text());
+    std::vector<FoundTime> times = sideLabelTimes(label.text());
     if (times.empty()) continue;
     const TableCell* cell = cellAround(cells, label.box);
     int top = cell ? cell->box.y : label.box.y;
