@@ -249,7 +249,6 @@ TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) 
   std::vector<cv::Rect> cellBoxes;
   for (const TableCell& cell : page.cells) cellBoxes.emplace_back(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
   levelGrounds(readable, cellBoxes);
-  std::vector<Word> words = readPhrases(PhrasedPage(readable, page.photographed), deadline);
   return readTimetableLayout(words, page.cells);
 }
 

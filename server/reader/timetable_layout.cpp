@@ -163,16 +163,21 @@ std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::ve
   return best;
 }
 
-// Widens the columns to the header cells they sit in, when the grid is ruled.
+// Widens the columns to the header cells they sit in, when the grid is ruled. A band
+// of colour behind the whole header row is no cell of one day.
 void fitColumnsToCells(std::vector<Column>& columns, const TextLine& header, const std::vector<TableCell>& cells) {
-  for (Column& column : columns) {
-    int centre = (column.left + column.right) / 2;
+  std::vector<int> centres;
+  for (const Column& column : columns) centres.push_back((column.left + column.right) / 2);
+  for (std::size_t index = 0; index < columns.size(); ++index) {
+    const TableCell* own = nullptr;
     for (const TableCell& cell : cells) {
-      if (cell.box.contains(centre, header.box.centerY())) {
-        column.left = cell.box.x;
-        column.right = cell.box.right();
-      }
+      if (!cell.box.contains(centres[index], header.box.centerY())) continue;
+      bool oneDay = std::count_if(centres.begin(), centres.end(), [&](int centre) {
+                      return cell.box.contains(centre, header.box.centerY());
+                    }) == 1;
+      if (oneDay && (!own || cell.box.width < own->box.width)) own = &cell;
     }
+    if (own) columns[index].left = own->box.x, columns[index].right = own->box.right();
   }
 }
 
