@@ -55,6 +55,10 @@ constexpr int readableLetterHeight = 30;
 
 // Below this the engine's orientation is a guess; upright pages score far above it.
 constexpr float orientationConfidence = 2.0f;
+// No letter or digit of a phrase enlarged for reading is this few pixels high.
+constexpr int flattestLetters = 5;
+// A raw line read less sure than this is a scrap: the edge of a fill or a shadow.
+constexpr double rawLineConfidence = 50;
 
 }  // namespace
 
@@ -146,16 +150,20 @@ void recognizeInto(tesseract::TessBaseAPI& engine, std::chrono::steady_clock::ti
   if (recognized) collectWords(engine, words);
 }
 
+// The letters and digits of a word: letters beyond ASCII counted by the first byte of
+// each, the dashes and quotes of the punctuation block (first byte E2) left out.
+int lettersOf(const Word& word) {
+  return int(std::count_if(word.text.begin(), word.text.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return std::isalnum(byte) || (byte >= 0xC0 && byte != 0xE2);
+  }));
+}
+
 // The confidence of the words read, over their letters and digits; 0 when none.
 double sureness(const std::vector<Word>& words) {
   double sum = 0;
   int letters = 0;
-  for (const Word& word : words) {
-    int count = int(std::count_if(word.text.begin(), word.text.end(), [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
-    }));
-    sum += count * word.confidence, letters += count;
-  }
+  for (const Word& word : words) sum += lettersOf(word) * word.confidence, letters += lettersOf(word);
   return letters == 0 ? 0 : sum / letters;
 }
 
@@ -223,14 +231,17 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     engine.SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
     recognizeInto(engine, deadline, read[index]);
     // The engine's line finding drops a short blurred line, as an hour over a grid, as
-    // noise; read as the line it is, the same letters come out.
+    // noise, or reads it unsure; read as the line it is, the same letters come out.
     if (!phrase.severalLines && sureness(read[index]) < unsureConfidence) {
       std::vector<Word> raw;
       engine.SetPageSegMode(tesseract::PSM_RAW_LINE);
       recognizeInto(engine, deadline, raw);
-      if (sureness(raw) > sureness(read[index])) read[index] = std::move(raw);
+      if (sureness(raw) > std::max<double>(sureness(read[index]), rawLineConfidence)) read[index] = std::move(raw);
     }
     engine.Clear();
+    // Letters flatter than any print, enlarged as the phrase is, are the edge of a fill
+    // or a shadow read as text; dashes and dots are that flat.
+    std::erase_if(read[index], [](const Word& word) { return word.box.height < flattestLetters && lettersOf(word) > 0; });
     for (Word& word : read[index]) {
       word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
                   int(word.box.width / scale), int(word.box.height / scale)};

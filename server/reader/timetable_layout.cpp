@@ -137,7 +137,10 @@ std::optional<std::pair<TextLine, std::vector<Column>>> findHeader(const std::ve
   std::optional<std::pair<TextLine, std::vector<Column>>> best;
   for (const TextLine& line : lines) {
     std::vector<std::pair<int, Box>> days;
+    int height = line.wordHeight();
     for (const Word& word : line.words) {
+      // A scrap far lower than the line's letters, as the edge of a fill reads, names no day.
+      if (word.box.height * 2 < height) continue;
       if (auto day = weekdayFromWord(word.text)) {
         if (days.empty() || days.back().first != *day) days.push_back({*day, word.box});
       }
