@@ -33,6 +33,7 @@ struct Scanned {
   std::size_t end;
   bool marked;            // had a colon, a dot, an "h" or am/pm, so it is surely a time
   bool squeezed = false;  // four digits, "1000": a time whose colon a photo lost
+  bool threeDigits = false;  // of three, "900": its other end must be marked
 };
 
 // "am"/"pm" with optional dots; the offset after it, or none.
@@ -68,12 +69,13 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
       return Scanned{(hours % 12 + (mark->first ? 12 : 0)) * 60 + minutes, mark->second, true};
     }
   }
-  if (next - at == 4 && !isLetter(text, next) &&
+  if ((next - at == 4 || next - at == 3) && !isLetter(text, next) &&
       (next >= text.size() || (text[next] != '.' && text[next] != '/' && text[next] != ':'))) {
-    int hours = (text[at] - '0') * 10 + (text[at + 1] - '0');
-    int minutes = (text[at + 2] - '0') * 10 + (text[at + 3] - '0');
+    int hours = 0;
+    for (std::size_t digit = at; digit + 2 < next; ++digit) hours = hours * 10 + (text[digit] - '0');
+    int minutes = (text[next - 2] - '0') * 10 + (text[next - 1] - '0');
     if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
-    return Scanned{hours * 60 + minutes, next, false, true};
+    return Scanned{hours * 60 + minutes, next, false, true, next - at == 3};
   }
   if (next - at > 2) return std::nullopt;
   int hours = 0;
@@ -172,8 +174,10 @@ std::vector<FoundTime> findTimes(std::string_view original) {
       std::optional<Scanned> end = scanTime(text, skipSpaces(text, joined->end));
       // Four digits are a time only in a range joined by a dash with a time at its
       // other end: "1000 - 1100", "09:00 - 1000", never "Room 1010".
+      // Three digits, "900 - 10h00", only beside a time surely one.
       bool squeezedRange = end && (start->squeezed || end->squeezed) && joined->sign &&
                            (start->marked || start->squeezed) && (end->marked || end->squeezed) &&
+                           (!start->threeDigits || end->marked) && (!end->threeDigits || start->marked) &&
                            end->minutes > start->minutes;
       bool plainRange = end && !start->squeezed && !end->squeezed && (end->marked || start->marked);
       if (squeezedRange || plainRange) {

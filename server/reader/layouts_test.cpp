@@ -184,6 +184,75 @@ TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   EXPECT_EQ(reading.classes[2], (ReadClass{"Mechanik", "HS 1", "Übung", 2, "08:00", "10:00", false, "#FFD6A5"}));
 }
 
+// The labels down a grid's side as a photo reads them, each in its row's cell: the
+// dash lost or read as a tilde, a comma for the dot. The row under the label keeps its
+// own hours, or a class below it would begin a quarter late.
+TEST(TimetableLayout, SideLabelsReadAsPhotosReadThem) {
+  struct Case {
+    int row;
+    const char* label;
+  };
+  const Case cases[] = {{1, "10.30 ~ 11.00"}, {3, "11,30 - 12.00"}, {3, "11.30 12.00"}, {4, "12.00 — 12.30"}};
+  for (const Case& item : cases) {
+    std::vector<Word> words;
+    append(words, wordsAt("Hora", 10, 10));
+    append(words, wordsAt("Lunes", 300, 10));
+    append(words, wordsAt("Martes", 500, 10));
+    std::vector<TableCell> cells;
+    const char* rows[] = {"10.00 - 10.30", "10.30 - 11.00", "11.00 - 11.30", "11.30 - 12.00", "12.00 - 12.30"};
+    for (int row = 0; row < 5; ++row) {
+      int y = 50 + row * 40;
+      append(words, wordsAt(row == item.row ? item.label : rows[row], 5, y + 10, 16));
+      cells.push_back({{0, y, 150, 40}, {}});
+    }
+    // Tuesday from 11:30 to 12:30, in a cell over two rows.
+    append(words, wordsAt("Física", 440, 180));
+    cells.push_back({{430, 170, 200, 80}, {}});
+    TimetableReading reading = readTimetableLayout(words, cells);
+    ASSERT_EQ(reading.classes.size(), 1u) << item.label;
+    EXPECT_EQ(reading.classes[0].start, "11:30") << item.label;
+    EXPECT_EQ(reading.classes[0].end, "12:30") << item.label;
+  }
+}
+
+// A band of colour behind the whole header row is one cell over every day's name: the
+// days keep their own columns, and the times down the side stay outside them.
+TEST(TimetableLayout, AHeaderBandIsNoColumnOfItsOwn) {
+  std::vector<Word> words;
+  append(words, wordsAt("Hora", 10, 10));
+  append(words, wordsAt("Lunes", 150, 10));
+  append(words, wordsAt("Martes", 350, 10));
+  std::vector<TableCell> cells = {{{0, 0, 500, 40}, "#D2DCF7"}, {{100, 50, 200, 120}, {}}};
+  for (int hour = 8; hour < 11; ++hour) {
+    int y = 50 + (hour - 8) * 60;
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 10, y + 8));
+    cells.push_back({{0, y, 100, 60}, {}});
+  }
+  append(words, wordsAt("Álgebra", 110, 58));
+  append(words, wordsAt("Química", 310, 118));
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Álgebra", "", "", 0, "08:00", "10:00", false, {}}));
+  EXPECT_EQ(reading.classes[1].day, 1);
+  EXPECT_EQ(reading.classes[1].start, "09:00");
+}
+
+// The edge of a fill read as a flat scrap beside a class's subject names no day: the
+// row is no header of days, and the grid with the days down its side is read.
+TEST(TimetableLayout, AFlatScrapBesideASubjectIsNoWeekday) {
+  std::vector<Word> words;
+  for (int hour = 8; hour < 13; ++hour)
+    append(words, wordsAt((hour < 10 ? "0" : "") + std::to_string(hour) + ":00", 230 + (hour - 8) * 120, 20));
+  append(words, wordsAt("Dilluns", 10, 60));
+  append(words, wordsAt("Dijous", 10, 160));
+  append(words, wordsAt("Química", 330, 160));
+  words.push_back({"DI", {460, 160, 23, 1}, 22});
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 1u);
+  EXPECT_EQ(reading.classes[0].day, 3);
+  EXPECT_EQ(reading.classes[0].start, "09:00");
+}
+
 TEST(TimetableLayout, NothingReadableGivesNoClasses) {
   EXPECT_TRUE(readTimetableLayout({}, {}).classes.empty());
   EXPECT_TRUE(readTimetableLayout(wordsAt("Weekly timetable of the second term", 10, 10), {}).classes.empty());

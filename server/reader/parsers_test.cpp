@@ -156,6 +156,8 @@ TEST(ClockTimes, RangesWithEveryJoin) {
       // A photo's colons lost, and its long dash read as two.
       {"1000 - 1100", 600, 660},
       {"09:00 - 1000", 540, 600},
+      {"900 - 10h00", 540, 600},
+      {"12:00 - 130 PM", 720, 810},
       {"13:00 -— 14:00", 780, 840},
       {"8:00 -- 9:30", 480, 570},
       {"9:00~10:30", 540, 630},
@@ -178,6 +180,8 @@ TEST(ClockTimes, PositionsLeaveTheRestOfTheLine) {
   EXPECT_TRUE(findTimes("Room 101, 12.02.2027, Chapter 3-4").empty());
   // Four digits without a colon are a time only in a dashed range that runs forward.
   EXPECT_TRUE(findTimes("Room 1010, 2026 - 2027 to 1100, 1200 - 1100, 1000 bis 1100").empty());
+  // Three only beside a time with its colon, "h" or am/pm: never rooms "Aula 120 - 130".
+  EXPECT_TRUE(findTimes("Aula 120 - 130, 900 - 1000").empty());
   // A tilde between spaced times is a wiped ruling's trace, not a join.
   EXPECT_EQ(findTimes("08:00 ~ 09:00 ~ 10:00").size(), 3u);
   EXPECT_EQ(formatClockTime(545), "09:05");

@@ -317,9 +317,11 @@ void levelGrounds(cv::Mat& shades, const std::vector<cv::Rect>& regions) {
     cv::Rect inside = region & cv::Rect(0, 0, shades.cols, shades.rows);
     if (inside.width <= reach || inside.height <= reach) continue;
     cv::Mat cell = shades(inside);
+    // The ground alone: the paper and wiped lines round the cell are no part of it.
+    constexpr int withinCell = cv::BORDER_REPLICATE | cv::BORDER_ISOLATED;
     cv::Mat ground;
-    cv::dilate(cell, ground, window, {-1, -1}, 1, cv::BORDER_REPLICATE);
-    cv::blur(ground, ground, {reach, reach}, {-1, -1}, cv::BORDER_REPLICATE);
+    cv::dilate(cell, ground, window, {-1, -1}, 1, withinCell);
+    cv::blur(ground, ground, {reach, reach}, {-1, -1}, withinCell);
     cv::max(ground, 1, ground);
     cv::divide(cell, ground, cell, 255.0);
   }

@@ -109,6 +109,25 @@ TEST(ReadingShades, LightLabelsOnAnLShapedDarkGround) {
   }
 }
 
+// A cell's fill, lit unevenly as a photo shows it, is lifted to white up to the wiped
+// ruling round it, so that its edge leaves no line of ink over its first line; its
+// letters keep their contrast.
+TEST(LevelGrounds, ACellsFillFadesAndItsLettersStay) {
+  cv::Mat shades(600, 900, CV_8U, cv::Scalar(255));
+  cv::Rect cell(200, 150, 400, 250);
+  for (int x = cell.x; x < cell.br().x; ++x) shades(cv::Rect(x, cell.y, 1, cell.height)).setTo(150 + (x - cell.x) / 8);
+  cv::putText(shades, "Geschichte", {220, 200}, cv::FONT_HERSHEY_SIMPLEX, 1.0, cv::Scalar(40), 2);
+  cv::Mat before = letterShapes(shades);
+  levelGrounds(shades, {cell});
+  cv::Mat after = letterShapes(shades);
+  cv::Rect edge(cell.x + 120, cell.y, 200, 6), letters(220, 175, 180, 30);
+  auto inked = [](const cv::Mat& shapes, cv::Rect box) { return double(cv::countNonZero(shapes(box) == 0)) / box.area(); };
+  EXPECT_GT(inked(before, edge), 0.5);
+  EXPECT_LT(inked(after, edge), 0.02);
+  EXPECT_GT(inked(after, letters), 0.15);
+  EXPECT_GT(cv::mean(shades(cv::Rect(cell.x + 10, cell.br().y - 60, 380, 50)))[0], 245);
+}
+
 std::string turnedPicture(const std::string& image, cv::RotateFlags turn) {
   cv::Mat page = cv::imdecode(cv::Mat(1, int(image.size()), CV_8U, const_cast<char*>(image.data())), cv::IMREAD_COLOR);
   cv::rotate(page, page, turn);
