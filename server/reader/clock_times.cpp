@@ -31,8 +31,8 @@ std::size_t skipSpaces(std::string_view text, std::size_t at) {
 struct Scanned {
   int minutes;
   std::size_t end;
-  bool marked;            // had a colon, a dot, an "h" or am/pm, so it is surely a time
-  bool squeezed = false;  // four digits, "1000": a time whose colon a photo lost
+  bool marked;               // had a colon, a dot, an "h" or am/pm, so it is surely a time
+  bool squeezed = false;     // four digits, "1000": a time whose colon a photo lost
   bool threeDigits = false;  // of three, "900": its other end must be marked
 };
 

@@ -247,9 +247,10 @@ TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) 
   Page page = preparePage(imageBytes, deadline, Ruling::Found);
   cv::Mat readable = withoutLines(page, Shades::Gray);
   std::vector<cv::Rect> cellBoxes;
-  for (const TableCell& cell : page.cells) cellBoxes.emplace_back(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
+  for (const TableCell& cell : page.cells)
+    cellBoxes.emplace_back(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
   levelGrounds(readable, cellBoxes);
-  return readTimetableLayout(words, page.cells);
+  return readTimetableLayout(readPhrases(PhrasedPage(readable, page.photographed), deadline), page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {

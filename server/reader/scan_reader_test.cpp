@@ -121,7 +121,9 @@ TEST(LevelGrounds, ACellsFillFadesAndItsLettersStay) {
   levelGrounds(shades, {cell});
   cv::Mat after = letterShapes(shades);
   cv::Rect edge(cell.x + 120, cell.y, 200, 6), letters(220, 175, 180, 30);
-  auto inked = [](const cv::Mat& shapes, cv::Rect box) { return double(cv::countNonZero(shapes(box) == 0)) / box.area(); };
+  auto inked = [](const cv::Mat& shapes, cv::Rect box) {
+    return double(cv::countNonZero(shapes(box) == 0)) / box.area();
+  };
   EXPECT_GT(inked(before, edge), 0.5);
   EXPECT_LT(inked(after, edge), 0.02);
   EXPECT_GT(inked(after, letters), 0.15);

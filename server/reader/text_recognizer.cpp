@@ -241,7 +241,8 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     engine.Clear();
     // Letters flatter than any print, enlarged as the phrase is, are the edge of a fill
     // or a shadow read as text; dashes and dots are that flat.
-    std::erase_if(read[index], [](const Word& word) { return word.box.height < flattestLetters && lettersOf(word) > 0; });
+    std::erase_if(read[index],
+                  [](const Word& word) { return word.box.height < flattestLetters && lettersOf(word) > 0; });
     for (Word& word : read[index]) {
       word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
                   int(word.box.width / scale), int(word.box.height / scale)};

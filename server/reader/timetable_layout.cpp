@@ -175,9 +175,8 @@ void fitColumnsToCells(std::vector<Column>& columns, const TextLine& header, con
     const TableCell* own = nullptr;
     for (const TableCell& cell : cells) {
       if (!cell.box.contains(centres[index], header.box.centerY())) continue;
-      bool oneDay = std::count_if(centres.begin(), centres.end(), [&](int centre) {
-                      return cell.box.contains(centre, header.box.centerY());
-                    }) == 1;
+      bool oneDay = std::count_if(centres.begin(), centres.end(),
+                                  [&](int centre) { return cell.box.contains(centre, header.box.centerY()); }) == 1;
       if (oneDay && (!own || cell.box.width < own->box.width)) own = &cell;
     }
     if (own) columns[index].left = own->box.x, columns[index].right = own->box.right();
@@ -273,7 +272,8 @@ std::vector<FoundTime> sideLabelTimes(std::string text) {
   }
   std::vector<FoundTime> times = findTimes(text);
   if (times.size() == 2 && !times[0].end && !times[1].end && times[1].start > times[0].start) {
-    return {{times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
+    return {
+        {times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
   }
   return times;
 }
