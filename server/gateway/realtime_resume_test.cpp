@@ -115,8 +115,9 @@ TEST(ChangeFeedResume, ATransactionOpenLongAndCommittedWhileTheFeedIsAwayArrives
                            {beforeWriter}, "1"))
       << "the feed never wrote down that it had handed the change on";
 
-  ASSERT_EQ(*backend.sql("select count(*)::text from " + std::string(feedSessions) +
-                         " and pg_terminate_backend(pid, 10000)")[0][0],
+  // The feed's session found first (offset 0 keeps the planner from asking every session to end).
+  ASSERT_EQ(*backend.sql("select count(*)::text from (select pid from " + std::string(feedSessions) +
+                         " offset 0) feed where pg_terminate_backend(pid, 10000)")[0][0],
             "1");
   execute(holder.get(), "commit");
   ASSERT_EQ(count(backend, feedSessions), "0")
