@@ -204,6 +204,7 @@ public:
         chatPercent(chatPercent),
         restart(restart),
         sockets(this->students.size()),
+        closedByTheBench(this->students.size()),
         joinsAnsweredOf(this->students.size()),
         joinedTopics(this->students.size()) {
     figures.channelEvents.resize(this->students.size());
@@ -258,6 +259,8 @@ private:
       grace.expires_after(std::chrono::milliseconds(100));
       co_await grace.async_wait(asio::use_awaitable);
     }
+    figures.channelEvents[index].emplace_back(Clock::now(), "socket closed by the bench at the end");
+    closedByTheBench[index] = true;
     beast::error_code ignored;
     beast::get_lowest_layer(*sockets[index]).socket().close(ignored);
     stream.socket().close(ignored);
@@ -288,16 +291,19 @@ private:
       beast::error_code error;
       co_await sockets[index]->async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
       if (error) {
-        // Closed under the student while the run goes on: open it again, as the app does.
-        if (Clock::now() >= end) co_return;
+        // Closed under the student while the run goes on: open it again, as the app does. One the
+        // student closed itself (it stopped early, its request unanswered) stays closed.
+        if (Clock::now() >= end || closedByTheBench[index]) co_return;
         ++figures.reconnects;
         figures.channelEvents[index].emplace_back(Clock::now(), "socket closed: " + error.message());
         joinedTopics[index].clear();
         buffer.clear();
-        while (Clock::now() < end) {
+        while (Clock::now() < end && !closedByTheBench[index]) {
           co_await pause(std::chrono::seconds(1));
           try {
-            sockets[index] = co_await openSocket(index);
+            auto reopened = co_await openSocket(index);
+            if (closedByTheBench[index]) co_return;  // the socket just opened closes as it goes
+            sockets[index] = std::move(reopened);
             figures.channelEvents[index].emplace_back(Clock::now(), "socket opened again");
             break;
           } catch (const std::exception&) {
@@ -446,6 +452,7 @@ private:
   int writePercent, chatPercent;
   Restart restart;
   std::vector<std::unique_ptr<WebSocket>> sockets;
+  std::vector<bool> closedByTheBench;
   std::vector<size_t> joinsAnsweredOf;
   // The topics each student has joined now.
   std::vector<std::set<std::string>> joinedTopics;
