@@ -420,7 +420,9 @@ private:
           char line[160];
           std::snprintf(line, sizeof line, "  %s by student %zu at %+.2f s, its request %d: ", request.method_string().data(),
                         firstIndex + index, secondsBetween(warmUpEnd, start), requestsSent);
-          figures.unansweredRequests.push_back(line + std::string(failure.what()));
+          // Without where in Beast the error was raised.
+          const std::string what = failure.what();
+          figures.unansweredRequests.push_back(line + what.substr(0, what.find(" [")));
         }
         if (write) figures.classWrites[classId].uncertain.push_back(marker);
         figures.channelEvents[index].emplace_back(Clock::now(), std::string("request failed: ") + failure.what());
