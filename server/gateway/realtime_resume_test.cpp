@@ -63,8 +63,8 @@ nlohmann::json joinClasses(const std::string& token) {
 }
 
 // The subject of the next change on the socket, or "" when none came.
-std::string nextSubject(WebSocketClient& socket, std::chrono::seconds wait = std::chrono::seconds(30)) {
-  while (auto message = socket.next(wait))
+std::string nextSubject(WebSocketClient& socket) {
+  while (auto message = socket.next(std::chrono::seconds(30)))
     if ((*message)["event"] == "postgres_changes") return (*message)["payload"]["data"]["record"]["subject"];
   return "";
 }
@@ -137,7 +137,8 @@ TEST(ChangeFeedResume, ATransactionOpenLongAndCommittedWhileTheFeedIsAwayArrives
   EXPECT_EQ(count(backend, "realtime.change_log where xid = $1::xid8", {longWriter}), "0");
   EXPECT_EQ(count(backend, "realtime.change_log where xid = $1::xid8", {beforeWriter}), "1")
       << "a change younger than the keeping time stays";
-  EXPECT_EQ(nextSubject(watching, std::chrono::seconds(1)), "") << "nothing came twice";
+  ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(ann), lesson(backend, "Last")).status, 201u);
+  EXPECT_EQ(nextSubject(watching), "Last") << "nothing came twice";
 }
 
 TEST(ChangeFeedResume, ThePurgeKeepsWhatALiveFeedHasNotHandedOnForAnHourAtMost) {
