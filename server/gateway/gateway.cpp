@@ -127,9 +127,11 @@ struct Gateway::Impl {
             context, threads, settings, [this](const HttpRequest& head) { return bodyLimitFor(head); },
             [this](const HttpRequest& request) { return route(request); }, webSocketPaths(),
             [this](std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade) {
-              if (upgrade.path() == realtimePath)
-                return asio::co_spawn(realtimeLoop, realtime.serve(std::move(connection), upgrade),
-                                      asio::use_awaitable);
+              // On the connection's own thread: realtime sessions use the machine's cores, not one loop for all.
+              if (upgrade.path() == realtimePath) {
+                const asio::any_io_executor loop = connection->executor();
+                return asio::co_spawn(loop, realtime.serve(std::move(connection), upgrade), asio::use_awaitable);
+              }
               return extension->serve(std::move(connection), upgrade);
             }) {}
 
@@ -175,9 +177,10 @@ struct Gateway::Impl {
   Settings settings;
   // Outlive the listener, whose connections run on these threads.
   IoThreads threads;
-  // The change feed, the hub and the realtime connections' sessions run on this one,
-  // so that deliveries never wait behind requests; what they share with the requests
-  // (the catalogue, the token checks) is read-only or locked.
+  // The change feed, the hub's decisions and the channel locks run on this one, so that
+  // deliveries never wait behind requests; the realtime sessions run on their connections'
+  // threads. What they share (the hub's index, the locks' queue, the catalogue, the token
+  // checks) is read-only or locked.
   IoThreads realtimeThread;
   asio::any_io_executor home;
   asio::any_io_executor realtimeLoop;

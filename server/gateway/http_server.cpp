@@ -58,8 +58,8 @@ constexpr auto longestAcceptPause = std::chrono::seconds(1);
 
 // Sends are queued up to `queueLimit` bytes; a peer that lets more pile up is
 // cut off, so one that never reads costs the gateway no more than that.
-// The stream lives on its connection's loop, and the service that talks
-// through it on another: every call goes over to the stream's loop. The bytes
+// The stream lives on its connection's loop, and what talks through it may
+// run on another (the realtime hub's deliveries): every call goes over to the stream's loop. The bytes
 // are counted as they are handed over, not once that loop takes them, since a
 // sender faster than the loop would otherwise pile them up on the way.
 // A client may send its first frames right behind the upgrade request, without
@@ -68,7 +68,7 @@ constexpr auto longestAcceptPause = std::chrono::seconds(1);
 class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
 public:
   BeastWebSocket(tcp::socket socket, const beast::flat_buffer& readPastTheRequest, size_t queueLimit)
-      : stream(std::move(socket)), queueLimit(queueLimit) {
+      : stream(std::move(socket)), loop(stream.get_executor()), queueLimit(queueLimit) {
     auto& buffered = stream.next_layer().buffer();
     buffered.commit(asio::buffer_copy(buffered.prepare(readPastTheRequest.size()), readPastTheRequest.data()));
   }
@@ -98,6 +98,8 @@ public:
   }
 
   bool open() const override { return !ended; }
+
+  asio::any_io_executor executor() const override { return loop; }
 
 private:
   static asio::awaitable<std::optional<std::string>> readOne(std::shared_ptr<BeastWebSocket> self) {
@@ -175,6 +177,7 @@ private:
     self->writing = false;
   }
 
+  const asio::any_io_executor loop;
   const size_t queueLimit;
   // Handed to `send` and neither written nor dropped yet; the senders' threads and the stream's loop both count.
   std::atomic<size_t> pendingBytes = 0;
