@@ -4,6 +4,7 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
@@ -89,12 +90,14 @@ public:
       if (!ended.exchange(true)) asio::post(stream.get_executor(), [self = shared_from_this()] { self->cutOff(); });
       return;
     }
-    asio::post(stream.get_executor(),
-               [self = shared_from_this(), text = std::move(text)]() mutable { self->sendHere(std::move(text)); });
+    // On the stream's own loop, where a realtime session runs, the write begins at once: an answer
+    // to one frame goes out before the next read meets a close frame and answers it, which ends the writing.
+    asio::dispatch(loop,
+                   [self = shared_from_this(), text = std::move(text)]() mutable { self->sendHere(std::move(text)); });
   }
 
   void close() override {
-    asio::post(stream.get_executor(), [self = shared_from_this()] { self->closeHere(); });
+    asio::dispatch(loop, [self = shared_from_this()] { self->closeHere(); });
   }
 
   bool open() const override { return !ended; }
