@@ -96,7 +96,7 @@ struct Gateway::Impl {
         links(settings.linkSecret),
         storage(pool, gatekeeper, links, settings.storageFolder()),
         undecided(settings.realtimeQueueLimit),
-        hub(realtimeLoop, realtimePool, catalogue, realtimeSessions, undecided,
+        hub(realtimeLoop, threads, realtimePool, catalogue, realtimeSessions, undecided,
             RealtimeLimits{settings.realtimeBatchRows, settings.realtimeParallelChecks}),
         channelLocks(realtimeLoop, settings.databaseUrl, settings.realtimeChannelsPerUser),
         realtime(hub, channelLocks, catalogue, realtimeGatekeeper, ChannelCaps{settings.realtimeChannelsPerSocket}),
@@ -177,10 +177,10 @@ struct Gateway::Impl {
   Settings settings;
   // Outlive the listener, whose connections run on these threads.
   IoThreads threads;
-  // The change feed, the hub's decisions and the channel locks run on this one, so that
-  // deliveries never wait behind requests; the realtime sessions run on their connections'
-  // threads. What they share (the hub's index, the locks' queue, the catalogue, the token
-  // checks) is read-only or locked.
+  // The change feed, the hub's order of deliveries and the channel locks run on this one, so
+  // that deliveries never wait behind requests' turns; the realtime sessions, and the hub's
+  // decisions of each batch, run on the connections' threads. What they share (the hub's
+  // index, the locks' queue, the catalogue, the token checks) is read-only or locked.
   IoThreads realtimeThread;
   asio::any_io_executor home;
   asio::any_io_executor realtimeLoop;

@@ -168,7 +168,9 @@ asio::awaitable<void> RealtimeHub::decideInTurn(std::vector<RowChange> batch, st
   while (!closed) {
     try {
       std::vector<RowChange> attempt = batch;
-      decision->messages = co_await decide(std::move(attempt));
+      // A local, not a temporary: g++ 12 destroys the temporaries of a co_await expression twice.
+      auto decided = asio::co_spawn(deciding.next(executor), decide(std::move(attempt)), asio::use_awaitable);
+      decision->messages = co_await std::move(decided);
       break;
     } catch (const DatabaseUnavailable&) {
       // Tried again below: a handler cannot wait.
@@ -306,9 +308,9 @@ asio::awaitable<std::vector<std::pair<size_t, RealtimeHub::Message>>> RealtimeHu
     std::vector<nlohmann::json> ids;
   };
   std::vector<Candidate> candidates;
-  ownersOf(*table);
   {
     const std::lock_guard lock(joinedLock);
+    ownersOf(*table);
     std::unordered_map<const RealtimeChannel*, size_t> candidateOf;
     ChannelSet wanting;
     for (size_t index = 0; index < batch.size(); ++index) {

@@ -19,11 +19,13 @@
 // Channels join, renew and leave on their connections' threads, under a lock
 // held only while the index changes or is read, never across a query; the
 // changes are published and decided on the hub's own loop, once for all their
-// subscribers. Each connection's messages then go over to that connection's
-// loop, in commit order, and are written there, where its session runs: a
-// channel its session let go gets nothing more.
+// subscribers, each batch on one of the `deciding` threads while the hub's
+// loop keeps the order they go out in. Each connection's messages then go over
+// to that connection's loop, in commit order, and are written there, where its
+// session runs: a channel its session let go gets nothing more.
 
 #include "server/gateway/catalogue.h"
+#include "server/gateway/io_threads.h"
 #include "server/gateway/live_sessions.h"
 #include "server/gateway/realtime_channel.h"
 #include "server/gateway/row_change.h"
@@ -58,9 +60,10 @@ struct RealtimeLimits {
 class RealtimeHub {
 public:
   // `pool` serves the hub alone, so deliveries never queue behind requests.
-  RealtimeHub(boost::asio::any_io_executor executor, PgPool& pool, const Catalogue& catalogue, LiveSessions& sessions,
-              UndecidedChanges& undecided, RealtimeLimits limits)
+  RealtimeHub(boost::asio::any_io_executor executor, IoThreads& deciding, PgPool& pool, const Catalogue& catalogue,
+              LiveSessions& sessions, UndecidedChanges& undecided, RealtimeLimits limits)
       : executor(executor),
+        deciding(deciding),
         pool(pool),
         undecided(undecided),
         visibility(pool, limits.parallelChecks),
@@ -137,21 +140,23 @@ private:
   // The channels that might want a change whose row is `row`: a superset of those whose subscriptions match it.
   void mightWant(const TableInfo& table, const nlohmann::json& row, ChannelSet& found) const;
   // The owner columns of a table's select policies for signed-in users, the only role that joins.
+  // `joinedLock` is held.
   const std::optional<std::vector<std::string>>& ownersOf(const TableInfo& table);
 
   boost::asio::any_io_executor executor;
+  IoThreads& deciding;
   PgPool& pool;
   UndecidedChanges& undecided;
   RowVisibility visibility;
   const Catalogue& catalogue;
   LiveSessions& sessions;
   const RealtimeLimits limits;
-  // Over `channels` and `tables`, and the identities of the channels in them.
+  // Over `channels`, `tables` and `owners`, and the identities of the channels in the hub.
   std::mutex joinedLock;
   std::unordered_map<const RealtimeChannel*, Joined> channels;
   std::unordered_map<std::string, TableIndex> tables;
-  // The rest belongs to the hub's loop.
   std::unordered_map<std::string, std::optional<std::vector<std::string>>> owners;
+  // The rest belongs to the hub's loop.
   std::deque<RowChange> pending;
   std::deque<std::shared_ptr<Decision>> inFlight;
   std::atomic<long> lastSubscriptionId = 0;
