@@ -221,7 +221,7 @@ Gateway::~Gateway() {
   if (!impl->stopped) stop();
   // The gateway's loop has run dry, so every connection's handling has ended; what is left on
   // the other threads unwinds there before anything it uses goes. The realtime thread first: its
-  // last deliveries are sends handed over to the connections' loops.
+  // last decisions and deliveries run on the connections' loops, which are let go only after it.
   impl->realtimeThread.join();
   impl->threads.join();
 }
@@ -251,8 +251,8 @@ void Gateway::stop() {
     impl->channelLocks.close();
     impl->realtimePool.close();
   });
-  // The threads' loops end once what is left on them has unwound; the destructor waits for that.
-  impl->threads.release();
+  // The realtime loop ends once what is left on it has unwound; the destructor waits for that. The
+  // connections' loops run on until then: the hub decides its last batches on them.
   impl->realtimeThread.release();
 }
 

@@ -148,6 +148,12 @@ void RealtimeHub::publish(RowChange change) {
 }
 
 void RealtimeHub::startDecisions() {
+  if (closed) {
+    // Every connection is closing: there is no one left to decide them for.
+    undecided.decided(pending.size());
+    pending.clear();
+    return;
+  }
   while (!pending.empty() && inFlight.size() < limits.batchesInFlight) {
     std::vector<RowChange> batch;
     do {
@@ -160,7 +166,10 @@ void RealtimeHub::startDecisions() {
   }
 }
 
-void RealtimeHub::close() { closed = true; }
+void RealtimeHub::close() {
+  closed = true;
+  startDecisions();
+}
 
 asio::awaitable<void> RealtimeHub::decideInTurn(std::vector<RowChange> batch, std::shared_ptr<Decision> decision) {
   // A batch the database could not be asked about while it restarts is decided again once it

@@ -79,7 +79,8 @@ public:
   void renew(RealtimeChannel& channel, Identity identity);
   // On the hub's loop.
   void publish(RowChange change);
-  // The gateway stops: a batch waiting for the database to come back is given up. On the hub's loop.
+  // The gateway stops: a batch waiting for the database to come back is given up, and those
+  // not begun are dropped. On the hub's loop.
   void close();
 
 private:
