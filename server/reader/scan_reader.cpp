@@ -59,9 +59,32 @@ cv::Mat inkiestBand(const cv::Mat& shades) {
   return shades(cv::Rect(0, top, shades.cols, std::min(height, shades.rows - top))).clone();
 }
 
+enum class Ruling {
+  Found,    // tables: their cells and the lines to wipe before reading
+  Ignored,  // posters, whose large letters' strokes would pass for lines
+};
+
+// The table's ruled lines and cells on the page as it lies.
+void findRulings(Page& page) {
+  TableGrid grid = findTableGrid(page.color, inkOf(page.gray));
+  page.cells = std::move(grid.cells);
+  page.lines = std::move(grid.lines);
+}
+
+// Ruled lines wiped from shades of the page, with the soft edges they leave.
+void wipeLines(cv::Mat& shades, const cv::Mat& lines) {
+  if (lines.empty()) return;
+  cv::Mat wide;
+  cv::dilate(lines, wide, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
+  shades.setTo(255, wide);
+}
+
+// A turned page's rulings are found again on it.
 void turn(Page& page, cv::RotateFlags flags) {
   cv::rotate(page.color, page.color, flags);
   cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
+  page.cells.clear();
+  page.lines.release();
 }
 
 // Lays the rows of text of the page level.
@@ -92,12 +115,17 @@ void turnQuarterRound(Page& page, cv::RotateFlags flags) {
 // on a square poster can. When the shapes tell nothing either (print of digits and
 // capitals, or too small), the engine's orientation of the inkiest band tells; and
 // when the print is too small for it too, the page reads better one way up than the
-// other.
-void setUpright(Page& page, Clock::time_point deadline) {
+// other. A table's rulings are wiped first: faded on a photo, they break into dashes
+// under each row that would pass for the tails of its letters.
+void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
   if (liesSideways(page.photographed)) turn(page, cv::ROTATE_90_CLOCKWISE);
   straighten(page);
   page.gray = readingShades(page.photographed);
   cv::Mat letters = letterShapes(page.gray);
+  if (ruling == Ruling::Found) {
+    findRulings(page);
+    wipeLines(letters, page.lines);
+  }
   WayUp wayUp = wayUpOf(letters);
   if (wayUp == WayUp::Upright) return;
   if (wayUp == WayUp::UpsideDown) return turnHalfRound(page);
@@ -119,11 +147,6 @@ void setUpright(Page& page, Clock::time_point deadline) {
   if (sureLetters(halfTurned, deadline) > sureLetters(band, deadline)) turnHalfRound(page);
 }
 
-enum class Ruling {
-  Found,    // tables: their cells and the lines to wipe before reading
-  Ignored,  // posters, whose large letters' strokes would pass for lines
-};
-
 Page preparePage(std::string_view bytes, Clock::time_point deadline, Ruling ruling) {
   Page page;
   page.color = decodePicture(bytes, decodingSide);
@@ -139,11 +162,8 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, Ruling ruli
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }
   cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
-  setUpright(page, deadline);
-  if (ruling == Ruling::Ignored) return page;
-  TableGrid grid = findTableGrid(page.color, inkOf(page.gray));
-  page.cells = std::move(grid.cells);
-  page.lines = std::move(grid.lines);
+  setUpright(page, deadline, ruling);
+  if (ruling == Ruling::Found && page.lines.empty()) findRulings(page);
   return page;
 }
 
@@ -212,9 +232,7 @@ cv::Mat withoutLines(const Page& page, Shades shades) {
   cv::Mat clean;
   if (shades == Shades::Ink) clean = letterShapes(page.gray);
   else clean = page.gray.clone();
-  cv::Mat lines;
-  cv::dilate(page.lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
-  clean.setTo(255, lines);
+  wipeLines(clean, page.lines);
   return clean;
 }
 
