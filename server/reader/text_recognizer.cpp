@@ -1,5 +1,6 @@
 #include "server/reader/text_recognizer.h"
 
+#include "server/reader/engine_shelf.h"
 #include "server/reader/picture.h"
 #include "server/reader/reader_threads.h"
 #include "server/reader/scan_reader.h"
@@ -9,33 +10,51 @@
 #include <tesseract/ocrclass.h>
 
 #include <omp.h>
+#include <unistd.h>
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <memory>
 #include <stdexcept>
 
 namespace quorvel::server::reader {
 namespace {
 
+constexpr const char* orientationData = "osd";
+
+// "osd" starts the engine that tells a page's orientation; any other list, one that reads.
 std::unique_ptr<tesseract::TessBaseAPI> startEngine(const std::string& languages) {
   auto engine = std::make_unique<tesseract::TessBaseAPI>();
-  if (engine->Init(QUORVEL_TESSDATA_DIR, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
-    throw std::runtime_error("the text recognition data is missing in " QUORVEL_TESSDATA_DIR);
+  if (languages == orientationData) {
+    if (engine->Init(QUORVEL_TESSDATA_DIR, orientationData, tesseract::OEM_TESSERACT_ONLY) != 0) {
+      throw std::runtime_error("the page orientation data is missing in " QUORVEL_TESSDATA_DIR);
+    }
+    engine->SetPageSegMode(tesseract::PSM_OSD_ONLY);
+  } else if (engine->Init(QUORVEL_TESSDATA_DIR, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
+    throw std::runtime_error("the text recognition data of " + languages + " is missing in " QUORVEL_TESSDATA_DIR);
   }
   engine->SetVariable("debug_file", "/dev/null");
   engine->SetVariable("user_defined_dpi", "300");
   return engine;
 }
 
-tesseract::TessBaseAPI& engineOfThisThread(const std::string& languages) {
-  thread_local std::map<std::string, std::unique_ptr<tesseract::TessBaseAPI>> engines;
-  std::unique_ptr<tesseract::TessBaseAPI>& engine = engines[languages];
-  if (!engine) engine = startEngine(languages);
-  return *engine;
+// An engine holds about this much once it has read a page.
+constexpr std::size_t engineBytes = std::size_t(24) << 20;
+
+// The engines kept on the shelf: a sixty-fourth of the machine's memory, and at least
+// enough for every reader to read English and one other language list without
+// starting an engine.
+std::size_t keptEngines() {
+  long pages = sysconf(_SC_PHYS_PAGES), pageBytes = sysconf(_SC_PAGESIZE);
+  std::size_t share = pages > 0 && pageBytes > 0 ? std::size_t(pages) * std::size_t(pageBytes) / 64 / engineBytes : 0;
+  return std::max(share, 2 * readerCount());
+}
+
+EngineShelf<tesseract::TessBaseAPI>::Lent lendEngine(const std::string& languages) {
+  static EngineShelf<tesseract::TessBaseAPI> shelf(startEngine, keptEngines());
+  return shelf.lend(languages);
 }
 
 bool isDigit(const std::string& letter) {
@@ -75,16 +94,7 @@ std::string spacedText(const std::vector<Word>& letters) {
 
 std::optional<int> uprightTurn(const cv::Mat& ink) {
   omp_set_max_active_levels(0);
-  thread_local std::unique_ptr<tesseract::TessBaseAPI> engine;
-  if (!engine) {
-    engine = std::make_unique<tesseract::TessBaseAPI>();
-    if (engine->Init(QUORVEL_TESSDATA_DIR, "osd", tesseract::OEM_TESSERACT_ONLY) != 0) {
-      throw std::runtime_error("the page orientation data is missing in " QUORVEL_TESSDATA_DIR);
-    }
-    engine->SetVariable("debug_file", "/dev/null");
-    engine->SetVariable("user_defined_dpi", "300");
-    engine->SetPageSegMode(tesseract::PSM_OSD_ONLY);
-  }
+  auto engine = lendEngine(orientationData);
   cv::Mat page = ink.isContinuous() ? ink : ink.clone();
   engine->SetImage(page.data, page.cols, page.rows, 1, int(page.step));
   int degrees = 0;
@@ -167,11 +177,11 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
   omp_set_max_active_levels(0);
   cv::Mat page = ink.isContinuous() ? ink : ink.clone();
   std::vector<Word> words;
-  tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
-  engine.SetImage(page.data, page.cols, page.rows, 1, int(page.step));
-  engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
-  recognizeInto(engine, deadline, words);
-  engine.Clear();
+  auto engine = lendEngine(languages);
+  engine->SetImage(page.data, page.cols, page.rows, 1, int(page.step));
+  engine->SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
+  recognizeInto(*engine, deadline, words);
+  engine->Clear();
   return words;
 }
 
@@ -194,7 +204,7 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     if (range.first > 0) return {};
     return recognizeWords(ink, PageLayout::Blocks, languages, deadline);
   }
-  // Each phrase is read on whichever reader thread is free, with that thread's engine.
+  // Each phrase is read on whichever reader thread is free, with an engine lent to it.
   std::size_t first = std::min(range.first, phrases.size());
   std::vector<std::vector<Word>> read(std::max(first, std::min(range.end, phrases.size())) - first);
   onReaderThreads(read.size(), [&](std::size_t index) {
@@ -205,11 +215,11 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
     else enlarged = piece.clone();
     omp_set_max_active_levels(0);
-    tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
-    engine.SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
-    engine.SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
-    recognizeInto(engine, deadline, read[index]);
-    engine.Clear();
+    auto engine = lendEngine(languages);
+    engine->SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
+    engine->SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
+    recognizeInto(*engine, deadline, read[index]);
+    engine->Clear();
     for (Word& word : read[index]) {
       word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
                   int(word.box.width / scale), int(word.box.height / scale)};

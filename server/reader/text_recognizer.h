@@ -1,6 +1,7 @@
 #pragma once
-// Text recognition of a prepared page, one engine per thread: the engine is costly
-// to start and cannot be shared between threads.
+// Text recognition of a prepared page, with engines lent to the reading threads per
+// language list (`EngineShelf`): an engine is costly to start and reads on one thread
+// at a time.
 
 #include "server/reader/page_text.h"
 #include "server/reader/text_phrases.h"
