@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 
 namespace quorvel::server::reader {
 namespace {
@@ -174,39 +175,66 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, Ruling ruli
 constexpr std::size_t languagePhrases = 16;
 constexpr std::size_t mostLanguagePhrases = 48;
 
+// The language list the last page was told in. A campus's pages mostly share one: a
+// page's first phrases are read in it, and need not be read again when they tell it.
+class LastLanguages {
+public:
+  std::string get() const {
+    std::lock_guard lock(mutex);
+    return languages;
+  }
+  void set(const std::string& told) {
+    std::lock_guard lock(mutex);
+    languages = told;
+  }
+
+private:
+  mutable std::mutex mutex;
+  std::string languages = "eng";
+};
+
+LastLanguages& lastLanguages() {
+  static LastLanguages last;
+  return last;
+}
+
 struct FirstPhrases {
+  std::string readIn;  // the language list they were read in
   std::vector<Word> words;
   std::optional<std::string> languages;
   std::size_t count = 0;  // phrases read
 };
 
-// The page's language, told from its first phrases read in English.
+// The page's language, told from its first phrases read in the last page's.
 FirstPhrases tellLanguage(const PhrasedPage& page, Clock::time_point deadline) {
-  FirstPhrases first;
+  FirstPhrases first{.readIn = lastLanguages().get()};
   while (!first.languages && first.count < mostLanguagePhrases) {
-    std::vector<Word> more = page.read("eng", deadline, {.first = first.count, .end = first.count + languagePhrases});
+    std::vector<Word> more =
+        page.read(first.readIn, deadline, {.first = first.count, .end = first.count + languagePhrases});
     first.count += languagePhrases;
     if (more.empty()) break;
     first.words.insert(first.words.end(), more.begin(), more.end());
     first.languages = readingLanguages(first.words);
   }
+  if (first.languages) lastLanguages().set(*first.languages);
   return first;
 }
 
-// A table read phrase by phrase, once in its language. An English page, or one whose
-// language is not told, is read on from where the first phrases end.
+// A table read phrase by phrase, once in its language, English when it is not told.
+// When the first phrases were read in it already, the page is read on from where they end.
 std::vector<Word> readPhrases(const PhrasedPage& page, Clock::time_point deadline) {
   FirstPhrases first = tellLanguage(page, deadline);
   if (Clock::now() >= deadline) return first.words;
+  std::string languages = first.languages.value_or("eng");
   try {
-    if (first.languages.value_or("eng") == "eng") {
-      std::vector<Word> rest = page.read("eng", deadline, {.first = first.count});
+    if (languages == first.readIn) {
+      std::vector<Word> rest = page.read(languages, deadline, {.first = first.count});
       first.words.insert(first.words.end(), rest.begin(), rest.end());
       return first.words;
     }
-    return page.read(*first.languages, deadline);
+    return page.read(languages, deadline);
   } catch (const ReadingTimedOut&) {
-    // The English reading stands when the page's own language takes too long.
+    // The first reading stands when the page's own language takes too long.
     return first.words;
   }
 }

@@ -43,12 +43,13 @@ std::unique_ptr<tesseract::TessBaseAPI> startEngine(const std::string& languages
 // An engine holds about this much once it has read a page.
 constexpr std::size_t engineBytes = std::size_t(24) << 20;
 
-// The engines kept on the shelf: a sixty-fourth of the machine's memory, and at least
+// The engines kept on the shelf: a thirty-second of the machine's memory, and at least
 // enough for every reader to read English and one other language list without
-// starting an engine.
+// starting an engine. A machine of 24 GB keeps every language on every reader; one of
+// 8 GB, English and one other.
 std::size_t keptEngines() {
   long pages = sysconf(_SC_PHYS_PAGES), pageBytes = sysconf(_SC_PAGESIZE);
-  std::size_t share = pages > 0 && pageBytes > 0 ? std::size_t(pages) * std::size_t(pageBytes) / 64 / engineBytes : 0;
+  std::size_t share = pages > 0 && pageBytes > 0 ? std::size_t(pages) * std::size_t(pageBytes) / 32 / engineBytes : 0;
   return std::max(share, 2 * readerCount());
 }
 
@@ -63,6 +64,16 @@ bool isDigit(const std::string& letter) {
 bool isLetter(const std::string& letter) {
   return !letter.empty() &&
          (std::isalpha(static_cast<unsigned char>(letter[0])) || static_cast<unsigned char>(letter[0]) >= 0x80);
+}
+
+// Whether any of `words` holds a letter or a digit.
+bool holdsLetters(const std::vector<Word>& words) {
+  for (const Word& word : words) {
+    for (unsigned char c : word.text) {
+      if (std::isalnum(c) || c >= 0x80) return true;
+    }
+  }
+  return false;
 }
 
 // More phrases than any page of print holds: the marks are noise or a picture, which
@@ -216,10 +227,16 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     else enlarged = piece.clone();
     omp_set_max_active_levels(0);
     auto engine = lendEngine(languages);
-    engine->SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
-    engine->SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
-    recognizeInto(*engine, deadline, read[index]);
-    engine->Clear();
+    auto readAs = [&](tesseract::PageSegMode mode) {
+      engine->SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
+      engine->SetPageSegMode(mode);
+      recognizeInto(*engine, deadline, read[index]);
+      engine->Clear();
+    };
+    readAs(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
+    // The engine's own finding of the line's letters drops a short or blurred line
+    // whole ("Mardi", a photographed room); read as the raw line it is, it reads.
+    if (!phrase.severalLines && !holdsLetters(read[index])) readAs(tesseract::PSM_RAW_LINE);
     for (Word& word : read[index]) {
       word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
                   int(word.box.width / scale), int(word.box.height / scale)};
