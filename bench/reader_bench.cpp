@@ -8,7 +8,8 @@
 // place of a poster), on timetables the classes found (day, start and subject right)
 // and the coloured classes whose colour was read within 60 (summed over the three
 // channels) of the printed one, and the seconds per page, beside a bare `tesseract`
-// command run on the same picture, with their ratio and the CPU seconds of both. Goals on
+// command run on the same picture, with their ratio and the CPU seconds of both, and
+// the reader's peak memory. Goals on
 // the kept-aside part: 90 % of fields on clean pages, 80 % on photos, at most 1.5 times
 // the bare command's time.
 

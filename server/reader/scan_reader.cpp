@@ -12,6 +12,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -239,12 +240,26 @@ std::vector<Word> readPhrases(const PhrasedPage& page, Clock::time_point deadlin
   }
 }
 
-// A page of columns and paragraphs read whole, once in its language.
+std::size_t lettersOf(const std::vector<Word>& words) {
+  std::size_t letters = 0;
+  for (const Word& word : words) {
+    for (unsigned char c : word.text) letters += std::isalnum(c) || c >= 0x80;
+  }
+  return letters;
+}
+
+// A page of columns and paragraphs read whole, once in its language. The engine's own
+// layout drops a block of print it takes for a picture, as lines photographed at a
+// slant can be: when the first phrases alone hold more than twice its letters, the
+// page is read again as one block of lines.
 std::vector<Word> readBlocks(const cv::Mat& ink, Clock::time_point deadline) {
   FirstPhrases first = tellLanguage(PhrasedPage(ink), deadline);
   if (Clock::now() >= deadline) return first.words;
+  std::string languages = first.languages.value_or("eng");
   try {
-    return recognizeWords(ink, PageLayout::Blocks, first.languages.value_or("eng"), deadline);
+    std::vector<Word> blocks = recognizeWords(ink, PageLayout::Blocks, languages, deadline);
+    if (lettersOf(blocks) * 2 >= lettersOf(first.words)) return blocks;
+    return recognizeWords(ink, PageLayout::OneBlock, languages, deadline);
   } catch (const ReadingTimedOut&) {
     return first.words;
   }
@@ -299,7 +314,7 @@ std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::s
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   // Posters keep their lines: the strokes of large letters are long enough to pass for them.
   Page page = preparePage(imageBytes, deadline, Ruling::Ignored);
-  std::optional<ReadEvent> event = readPosterLayout(readBlocks(page.gray, deadline), parseDay(today));
+  std::optional<ReadEvent> event = readPosterLayout(posterWords, parseDay(today));
   if (!event) return {};
   return {*event};
 }

@@ -190,7 +190,9 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
   std::vector<Word> words;
   auto engine = lendEngine(languages);
   engine->SetImage(page.data, page.cols, page.rows, 1, int(page.step));
-  engine->SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
+  engine->SetPageSegMode(layout == PageLayout::Sparse     ? tesseract::PSM_SPARSE_TEXT
+                         : layout == PageLayout::OneBlock ? tesseract::PSM_SINGLE_BLOCK
+                                                          : tesseract::PSM_AUTO);
   recognizeInto(*engine, deadline, words);
   engine->Clear();
   return words;

@@ -19,6 +19,7 @@ namespace quorvel::server::reader {
 enum class PageLayout {
   Blocks,  // columns and paragraphs: posters, lists
   Sparse,  // words scattered over a table
+  OneBlock,  // lines the engine's own layout of the page dropped
 };
 
 // The words of `ink` (8-bit, ink dark on white), in page pixels, read in `languages`
