@@ -210,6 +210,25 @@ PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture)
   phrases = textPhrases(letters, PhraseMargin::ClearOfNeighbours);
 }
 
+std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std::string& languages,
+                             std::chrono::steady_clock::time_point deadline) {
+  omp_set_max_active_levels(0);
+  cv::Mat image = piece.isContinuous() ? piece : piece.clone();
+  std::vector<Word> words;
+  auto engine = lendEngine(languages);
+  auto readAs = [&](tesseract::PageSegMode mode) {
+    engine->SetImage(image.data, image.cols, image.rows, 1, int(image.step));
+    engine->SetPageSegMode(mode);
+    recognizeInto(*engine, deadline, words);
+    engine->Clear();
+  };
+  readAs(lines == PhraseLines::Several ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
+  // The engine's own finding of the line's letters drops a short or blurred line
+  // whole ("Mo", a photographed room); read as the raw line it is, it reads.
+  if (lines == PhraseLines::One && !holdsLetters(words)) readAs(tesseract::PSM_RAW_LINE);
+  return words;
+}
+
 std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::steady_clock::time_point deadline,
                                     PhraseRange range) const {
   if (phrases.size() > mostPhrasesOfAPage) {
@@ -227,18 +246,7 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     cv::Mat enlarged;
     if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
     else enlarged = piece.clone();
-    omp_set_max_active_levels(0);
-    auto engine = lendEngine(languages);
-    auto readAs = [&](tesseract::PageSegMode mode) {
-      engine->SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
-      engine->SetPageSegMode(mode);
-      recognizeInto(*engine, deadline, read[index]);
-      engine->Clear();
-    };
-    readAs(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
-    // The engine's own finding of the line's letters drops a short or blurred line
-    // whole ("Mardi", a photographed room); read as the raw line it is, it reads.
-    if (!phrase.severalLines && !holdsLetters(read[index])) readAs(tesseract::PSM_RAW_LINE);
+    read[index] = readPhrase(enlarged, phrase.severalLines ? PhraseLines::Several : PhraseLines::One, languages, deadline);
     for (Word& word : read[index]) {
       word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
                   int(word.box.width / scale), int(word.box.height / scale)};

@@ -28,6 +28,16 @@ enum class PageLayout {
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
                                  std::chrono::steady_clock::time_point deadline);
 
+enum class PhraseLines {
+  One,
+  Several,  // the lines of one cell
+};
+
+// The words of one phrase cut from a page (8-bit, dark on light), in its pixels. Throws
+// ReadingTimedOut as `recognizeWords` does.
+std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std::string& languages,
+                             std::chrono::steady_clock::time_point deadline);
+
 // Which of a page's phrases, counted from the top, to read.
 struct PhraseRange {
   std::size_t first = 0;
