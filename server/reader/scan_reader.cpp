@@ -314,7 +314,7 @@ std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::s
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   // Posters keep their lines: the strokes of large letters are long enough to pass for them.
   Page page = preparePage(imageBytes, deadline, Ruling::Ignored);
-  std::optional<ReadEvent> event = readPosterLayout(posterWords, parseDay(today));
+  std::optional<ReadEvent> event = readPosterLayout(readBlocks(page.gray, deadline), parseDay(today));
   if (!event) return {};
   return {*event};
 }
