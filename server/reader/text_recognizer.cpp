@@ -1,5 +1,6 @@
 #include "server/reader/text_recognizer.h"
 
+#include "server/reader/engine_shelf.h"
 #include "server/reader/picture.h"
 #include "server/reader/reader_threads.h"
 #include "server/reader/scan_reader.h"
@@ -9,33 +10,52 @@
 #include <tesseract/ocrclass.h>
 
 #include <omp.h>
+#include <unistd.h>
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <memory>
 #include <stdexcept>
 
 namespace quorvel::server::reader {
 namespace {
 
+constexpr const char* orientationData = "osd";
+
+// "osd" starts the engine that tells a page's orientation; any other list, one that reads.
 std::unique_ptr<tesseract::TessBaseAPI> startEngine(const std::string& languages) {
   auto engine = std::make_unique<tesseract::TessBaseAPI>();
-  if (engine->Init(QUORVEL_TESSDATA_DIR, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
-    throw std::runtime_error("the text recognition data is missing in " QUORVEL_TESSDATA_DIR);
+  if (languages == orientationData) {
+    if (engine->Init(QUORVEL_TESSDATA_DIR, orientationData, tesseract::OEM_TESSERACT_ONLY) != 0) {
+      throw std::runtime_error("the page orientation data is missing in " QUORVEL_TESSDATA_DIR);
+    }
+    engine->SetPageSegMode(tesseract::PSM_OSD_ONLY);
+  } else if (engine->Init(QUORVEL_TESSDATA_DIR, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
+    throw std::runtime_error("the text recognition data of " + languages + " is missing in " QUORVEL_TESSDATA_DIR);
   }
   engine->SetVariable("debug_file", "/dev/null");
   engine->SetVariable("user_defined_dpi", "300");
   return engine;
 }
 
-tesseract::TessBaseAPI& engineOfThisThread(const std::string& languages) {
-  thread_local std::map<std::string, std::unique_ptr<tesseract::TessBaseAPI>> engines;
-  std::unique_ptr<tesseract::TessBaseAPI>& engine = engines[languages];
-  if (!engine) engine = startEngine(languages);
-  return *engine;
+// An engine holds about this much once it has read a page.
+constexpr std::size_t engineBytes = std::size_t(24) << 20;
+
+// The engines kept on the shelf: a thirty-second of the machine's memory, and at least
+// enough for every reader to read English and one other language list without
+// starting an engine. A machine of 24 GB keeps every language on every reader; one of
+// 8 GB, English and one other.
+std::size_t keptEngines() {
+  long pages = sysconf(_SC_PHYS_PAGES), pageBytes = sysconf(_SC_PAGESIZE);
+  std::size_t share = pages > 0 && pageBytes > 0 ? std::size_t(pages) * std::size_t(pageBytes) / 32 / engineBytes : 0;
+  return std::max(share, 2 * readerCount());
+}
+
+EngineShelf<tesseract::TessBaseAPI>::Lent lendEngine(const std::string& languages) {
+  static EngineShelf<tesseract::TessBaseAPI> shelf(startEngine, keptEngines());
+  return shelf.lend(languages);
 }
 
 bool isDigit(const std::string& letter) {
@@ -44,6 +64,28 @@ bool isDigit(const std::string& letter) {
 bool isLetter(const std::string& letter) {
   return !letter.empty() &&
          (std::isalpha(static_cast<unsigned char>(letter[0])) || static_cast<unsigned char>(letter[0]) >= 0x80);
+}
+
+// The letters and digits of a word: letters beyond ASCII counted by the first byte of
+// each, the dashes and quotes of the punctuation block (first byte E2) left out.
+int lettersOf(const Word& word) {
+  return int(std::count_if(word.text.begin(), word.text.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return std::isalnum(byte) || (byte >= 0xC0 && byte != 0xE2);
+  }));
+}
+
+// The confidence of the words read, over their letters and digits; 0 when none.
+double sureness(const std::vector<Word>& words) {
+  double sum = 0;
+  int letters = 0;
+  for (const Word& word : words) sum += lettersOf(word) * word.confidence, letters += lettersOf(word);
+  return letters == 0 ? 0 : sum / letters;
+}
+
+// Whether any of `words` holds a letter or a digit.
+bool holdsLetters(const std::vector<Word>& words) {
+  return std::any_of(words.begin(), words.end(), [](const Word& word) { return lettersOf(word) > 0; });
 }
 
 // More phrases than any page of print holds: the marks are noise or a picture, which
@@ -79,16 +121,7 @@ std::string spacedText(const std::vector<Word>& letters) {
 
 std::optional<int> uprightTurn(const cv::Mat& ink) {
   omp_set_max_active_levels(0);
-  thread_local std::unique_ptr<tesseract::TessBaseAPI> engine;
-  if (!engine) {
-    engine = std::make_unique<tesseract::TessBaseAPI>();
-    if (engine->Init(QUORVEL_TESSDATA_DIR, "osd", tesseract::OEM_TESSERACT_ONLY) != 0) {
-      throw std::runtime_error("the page orientation data is missing in " QUORVEL_TESSDATA_DIR);
-    }
-    engine->SetVariable("debug_file", "/dev/null");
-    engine->SetVariable("user_defined_dpi", "300");
-    engine->SetPageSegMode(tesseract::PSM_OSD_ONLY);
-  }
+  auto engine = lendEngine(orientationData);
   cv::Mat page = ink.isContinuous() ? ink : ink.clone();
   engine->SetImage(page.data, page.cols, page.rows, 1, int(page.step));
   int degrees = 0;
@@ -150,23 +183,6 @@ void recognizeInto(tesseract::TessBaseAPI& engine, std::chrono::steady_clock::ti
   if (recognized) collectWords(engine, words);
 }
 
-// The letters and digits of a word: letters beyond ASCII counted by the first byte of
-// each, the dashes and quotes of the punctuation block (first byte E2) left out.
-int lettersOf(const Word& word) {
-  return int(std::count_if(word.text.begin(), word.text.end(), [](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return std::isalnum(byte) || (byte >= 0xC0 && byte != 0xE2);
-  }));
-}
-
-// The confidence of the words read, over their letters and digits; 0 when none.
-double sureness(const std::vector<Word>& words) {
-  double sum = 0;
-  int letters = 0;
-  for (const Word& word : words) sum += lettersOf(word) * word.confidence, letters += lettersOf(word);
-  return letters == 0 ? 0 : sum / letters;
-}
-
 // A piece of the page with its letters dark on light: light letters on a dark band
 // turned over.
 cv::Mat darkOnLight(const cv::Mat& piece) {
@@ -188,11 +204,13 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
   omp_set_max_active_levels(0);
   cv::Mat page = ink.isContinuous() ? ink : ink.clone();
   std::vector<Word> words;
-  tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
-  engine.SetImage(page.data, page.cols, page.rows, 1, int(page.step));
-  engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
-  recognizeInto(engine, deadline, words);
-  engine.Clear();
+  auto engine = lendEngine(languages);
+  engine->SetImage(page.data, page.cols, page.rows, 1, int(page.step));
+  engine->SetPageSegMode(layout == PageLayout::Sparse     ? tesseract::PSM_SPARSE_TEXT
+                         : layout == PageLayout::OneBlock ? tesseract::PSM_SINGLE_BLOCK
+                                                          : tesseract::PSM_AUTO);
+  recognizeInto(*engine, deadline, words);
+  engine->Clear();
   return words;
 }
 
@@ -208,6 +226,35 @@ PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture)
   phrases = textPhrases(letters, PhraseMargin::ClearOfNeighbours);
 }
 
+std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std::string& languages,
+                             std::chrono::steady_clock::time_point deadline) {
+  omp_set_max_active_levels(0);
+  cv::Mat image = piece.isContinuous() ? piece : piece.clone();
+  auto engine = lendEngine(languages);
+  auto readAs = [&](tesseract::PageSegMode mode) {
+    std::vector<Word> words;
+    engine->SetImage(image.data, image.cols, image.rows, 1, int(image.step));
+    engine->SetPageSegMode(mode);
+    recognizeInto(*engine, deadline, words);
+    engine->Clear();
+    return words;
+  };
+  std::vector<Word> words =
+      readAs(lines == PhraseLines::Several ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
+  // The engine's own finding of the line's letters drops a short or blurred line
+  // whole ("Mo", a photographed room), or reads it unsure, as an hour over a grid;
+  // read as the raw line it is, it reads. A line read unsure keeps the surer reading.
+  if (lines == PhraseLines::One && sureness(words) < unsureConfidence) {
+    std::vector<Word> raw = readAs(tesseract::PSM_RAW_LINE);
+    bool surer = sureness(raw) > std::max<double>(sureness(words), rawLineConfidence);
+    if (!holdsLetters(words) || surer) words = std::move(raw);
+  }
+  // Letters flatter than any print, enlarged as the phrase is, are the edge of a fill
+  // or a shadow read as text; dashes and dots are that flat.
+  std::erase_if(words, [](const Word& word) { return word.box.height < flattestLetters && lettersOf(word) > 0; });
+  return words;
+}
+
 std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::steady_clock::time_point deadline,
                                     PhraseRange range) const {
   if (phrases.size() > mostPhrasesOfAPage) {
@@ -215,7 +262,7 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     if (range.first > 0) return {};
     return recognizeWords(ink, PageLayout::Blocks, languages, deadline);
   }
-  // Each phrase is read on whichever reader thread is free, with that thread's engine.
+  // Each phrase is read on whichever reader thread is free, with an engine lent to it.
   std::size_t first = std::min(range.first, phrases.size());
   std::vector<std::vector<Word>> read(std::max(first, std::min(range.end, phrases.size())) - first);
   onReaderThreads(read.size(), [&](std::size_t index) {
@@ -225,24 +272,8 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     cv::Mat enlarged;
     if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
     else enlarged = piece.clone();
-    omp_set_max_active_levels(0);
-    tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
-    engine.SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
-    engine.SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
-    recognizeInto(engine, deadline, read[index]);
-    // The engine's line finding drops a short blurred line, as an hour over a grid, as
-    // noise, or reads it unsure; read as the line it is, the same letters come out.
-    if (!phrase.severalLines && sureness(read[index]) < unsureConfidence) {
-      std::vector<Word> raw;
-      engine.SetPageSegMode(tesseract::PSM_RAW_LINE);
-      recognizeInto(engine, deadline, raw);
-      if (sureness(raw) > std::max<double>(sureness(read[index]), rawLineConfidence)) read[index] = std::move(raw);
-    }
-    engine.Clear();
-    // Letters flatter than any print, enlarged as the phrase is, are the edge of a fill
-    // or a shadow read as text; dashes and dots are that flat.
-    std::erase_if(read[index],
-                  [](const Word& word) { return word.box.height < flattestLetters && lettersOf(word) > 0; });
+    read[index] =
+        readPhrase(enlarged, phrase.severalLines ? PhraseLines::Several : PhraseLines::One, languages, deadline);
     for (Word& word : read[index]) {
       word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
                   int(word.box.width / scale), int(word.box.height / scale)};
