@@ -129,6 +129,10 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
       postReread();
       return true;
     }
+    // FIXME: a suite read for the first time in the main queue's work is read there, having
+    // nothing to answer with yet; the programs read theirs as they start.
+    std::optional<ScopedAllowBlocking> firstRead;
+    if (filePath != cachedPath) firstRead.emplace();
     const ScopedBlockingCall blocking("reading a defaults suite");
     return install(filePath, identity, identity.exists ? container::readFile(filePath) : std::nullopt);
   }
