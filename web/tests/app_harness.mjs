@@ -36,6 +36,15 @@ process.on('exit', () => {
   for (const child of children) child.kill('SIGKILL');
 });
 const endingWithThisProcess = ['--pdeathsig', 'KILL', '--'];
+// node --test runs each file in a process of its own, which lives on when the runner above it
+// is killed: once that runner is gone (this process is handed to another parent), the
+// programs go, and so does this process.
+const startedBy = process.ppid;
+setInterval(() => {
+  if (process.ppid === startedBy) return;
+  for (const child of children) child.kill('SIGKILL');
+  process.exit(1);
+}, 500).unref();
 
 // The call stacks of a program that hangs, for its failure message; gdb is optional.
 function threadStacksOf(pid) {

@@ -22,12 +22,20 @@ function commandLineOf(pid) {
   }
 }
 
-// Starts a test process of its own through the harness and answers what it started.
-async function startTestProcess() {
-  const child = spawn(process.execPath, [join(here, 'harness_left_running.mjs')], { stdio: ['ignore', 'pipe', 'inherit'] });
+// Starts a test process of its own through the harness, alone or under a runner of its own, as
+// node --test runs each file in a process under it, and answers what it started.
+async function startTestProcess(underRunner) {
+  const testProcess = [process.execPath, join(here, 'harness_left_running.mjs')];
+  // The shell stays the test process's parent: it has more to run after it.
+  const child = underRunner
+    ? spawn('sh', ['-c', '"$0" "$1"; exit $?', ...testProcess], { stdio: ['ignore', 'pipe', 'inherit'] })
+    : spawn(testProcess[0], testProcess.slice(1), { stdio: ['ignore', 'pipe', 'inherit'] });
   const ended = new Promise((resolve) => child.on('exit', resolve));
   const line = await new Promise((resolve, reject) => {
-    createInterface({ input: child.stdout }).once('line', resolve);
+    createInterface({ input: child.stdout }).on('line', (text) => {
+      const json = text.indexOf('{"programs"');
+      if (json >= 0) resolve(text.slice(json));
+    });
     child.once('exit', (code, signal) => reject(new Error(`the test process ended with ${code ?? signal} before it started its programs`)));
   });
   return { child, ended, started: JSON.parse(line) };
@@ -43,9 +51,15 @@ describe('the programs the harness started', () => {
     }
   });
 
-  for (const signal of ['SIGKILL', 'SIGTERM', 'SIGINT']) {
-    it(`end when the test process is ended by ${signal}`, async () => {
-      const { child, ended, started } = await startTestProcess();
+  const cases = [
+    { signal: 'SIGKILL', underRunner: false },
+    { signal: 'SIGTERM', underRunner: false },
+    { signal: 'SIGINT', underRunner: false },
+    { signal: 'SIGKILL', underRunner: true },
+  ];
+  for (const { signal, underRunner } of cases) {
+    it(`end when ${underRunner ? 'the test runner above the test process' : 'the test process'} is ended by ${signal}`, async () => {
+      const { child, ended, started } = await startTestProcess(underRunner);
       leftovers.push(started);
       for (const { pid, program } of started.programs) assert.equal(commandLineOf(pid), program, `pid ${pid} is not ${program}`);
       child.kill(signal);
