@@ -29,7 +29,6 @@ constexpr KindName kindNames[] = {
     {"refresh", UiEventKind::refresh, true},
     {"device", UiEventKind::device, false},
     {"ping", UiEventKind::ping, false},
-    {"resend", UiEventKind::resend, false},
     {"magnify", UiEventKind::magnify, true},
     {"dropTarget", UiEventKind::dropTarget, true},
     {"filesFailed", UiEventKind::filesFailed, true},

@@ -30,7 +30,6 @@ enum class UiEventKind : std::uint8_t {
   refresh,
   device,
   ping,
-  resend,
   magnify,
   dropTarget,
   files,
