@@ -40,20 +40,17 @@ std::vector<WidgetAction> decodedQueue(const std::optional<std::string>& stored)
   }
 }
 
-void changeQueue(const std::function<void(std::vector<WidgetAction>&)>& change) {
-  bool written = false;
-  modifySharedData(WidgetAction::storageKey, [&](const std::optional<std::string>& stored) {
+// `change` may run again on the queue as the file holds it when written, so it owns what it uses.
+void changeQueue(std::function<void(std::vector<WidgetAction>&)> change) {
+  modifySharedData(WidgetAction::storageKey, [change = std::move(change)](const std::optional<std::string>& stored) {
     std::vector<WidgetAction> queue = decodedQueue(stored);
     change(queue);
     try {
-      std::optional<std::string> bytes = Json(queue).dump();
-      written = true;
-      return bytes;
+      return std::optional<std::string>(Json(queue).dump());
     } catch (const std::exception&) {
       return stored;  // not encodable: the stored queue stays
     }
   });
-  if (written) scheduleWidgetReload();
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ WidgetAction WidgetAction::make(Kind kind, std::optional<std::string> target) {
 }
 
 void WidgetAction::enqueue(const WidgetAction& action) {
-  changeQueue([&](std::vector<WidgetAction>& queue) {
+  changeQueue([action](std::vector<WidgetAction>& queue) {
     std::erase_if(queue, [&](const WidgetAction& queued) {
       return queued.target == action.target && family(queued.kind) == family(action.kind);
     });
@@ -84,7 +81,7 @@ void WidgetAction::enqueue(const WidgetAction& action) {
 }
 
 void WidgetAction::remove(std::string_view id) {
-  changeQueue([&](std::vector<WidgetAction>& queue) {
+  changeQueue([id = std::string(id)](std::vector<WidgetAction>& queue) {
     std::erase_if(queue, [&](const WidgetAction& queued) { return queued.id == id; });
   });
 }

@@ -4,8 +4,9 @@
 // app has carried it to the backend. The app and the widget extension both change the
 // queue; each change is one read-modify-write under the suite's lock, so neither loses
 // the other's (that write of the whole queue is the widget build's `saveWidgetActionQueue`
-// too: encode, store, then the debounced widget reload). A newer answer to the same
-// question replaces the older one.
+// too: encode, store, then the debounced widget reload). Made in the main queue's work, a
+// change is seen there at once and reaches the file on the worker pool. A newer answer to
+// the same question replaces the older one.
 //
 //   co_await WidgetAction::submit(WidgetAction::make(WidgetAction::Kind::acceptMeetup, meetupID));
 //   WidgetAction::enqueue(WidgetAction::make(WidgetAction::Kind::acceptMeetup, meetupID));

@@ -21,7 +21,8 @@ constexpr std::string_view meetupsKey = "quorvel.meetups.v1";
 // Every object whose "id" is the target gets the status; the rest of each object, keys
 // the widgets do not read among them, is written back as it was.
 void answerCachedMeetups(const std::string& target, std::string_view status) {
-  modifySharedData(meetupsKey, [&](const std::optional<std::string>& stored) -> std::optional<std::string> {
+  modifySharedData(meetupsKey, [target, status = std::string(status)](
+                                   const std::optional<std::string>& stored) -> std::optional<std::string> {
     if (!stored) return stored;
     Json meetups = Json::parse(*stored, nullptr, false);
     if (!meetups.is_array() ||
@@ -40,21 +41,19 @@ void answerCachedMeetups(const std::string& target, std::string_view status) {
 }
 
 // The read, the change and the write back under the suite's lock, then the widget reload.
-void changeCachedFriends(const std::function<void(FriendsState&)>& change) {
-  bool written = false;
-  modifySharedData(friendsKey, [&](const std::optional<std::string>& stored) -> std::optional<std::string> {
+// `change` may run again on the state as the file holds it when written, so it owns what it uses.
+void changeCachedFriends(std::function<void(FriendsState&)> change) {
+  modifySharedData(friendsKey, [change = std::move(change)](
+                                   const std::optional<std::string>& stored) -> std::optional<std::string> {
     if (!stored) return stored;
     try {
       FriendsState state = Json::parse(*stored).get<FriendsState>();
       change(state);
-      std::string bytes = Json(state).dump();
-      written = true;
-      return bytes;
+      return Json(state).dump();
     } catch (const std::exception&) {
       return stored;
     }
   });
-  if (written) scheduleWidgetReload();
 }
 
 }  // namespace
@@ -70,7 +69,7 @@ void WidgetAction::applyToCaches(const WidgetAction& action) {
     case Kind::acceptFriend:
     case Kind::declineFriend:
       if (!action.target) return;
-      changeCachedFriends([&](FriendsState& state) {
+      changeCachedFriends([action](FriendsState& state) {
         std::erase(state.incoming, *action.target);
         const bool known = std::find(state.friends.begin(), state.friends.end(), *action.target) != state.friends.end();
         if (action.kind == Kind::acceptFriend && !known) state.friends.insert(state.friends.begin(), *action.target);
@@ -78,7 +77,7 @@ void WidgetAction::applyToCaches(const WidgetAction& action) {
       return;
     case Kind::pauseSharing:
     case Kind::resumeSharing:
-      changeCachedFriends([&](FriendsState& state) { state.paused = action.kind == Kind::pauseSharing; });
+      changeCachedFriends([paused = action.kind == Kind::pauseSharing](FriendsState& state) { state.paused = paused; });
       return;
   }
 }

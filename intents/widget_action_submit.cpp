@@ -1,6 +1,7 @@
 #include "intents/widget_action.h"
 
 #include "intents/widget_action_handler.h"
+#include "model/shared_storage.h"
 #include "platform/bundle/system_version.h"
 #include "platform/runtime/best_effort.h"
 #include "platform/runtime/main_queue.h"
@@ -16,9 +17,12 @@ namespace {
 constexpr int handlerLooks = 30;
 constexpr double handlerWaitSeconds = 0.1;
 
+// Once the changes made so far are in the file, which the widget program reads as it reloads.
 void reloadWidgetsAndControls() {
-  WidgetCenter::shared().reloadAllTimelines();
-  if (systemMajorVersion() >= 26) ControlCenter::shared().reloadAllControls();
+  sharedDefaults().afterWrites([controls = systemMajorVersion() >= 26] {
+    WidgetCenter::shared().reloadAllTimelines();
+    if (controls) ControlCenter::shared().reloadAllControls();
+  });
 }
 
 }  // namespace
@@ -27,7 +31,7 @@ Awaitable<void> WidgetAction::submit(WidgetAction action) {
   assertOnMainQueue();
   enqueue(action);
   applyToCaches(action);
-  WidgetCenter::shared().reloadAllTimelines();
+  sharedDefaults().afterWrites([] { WidgetCenter::shared().reloadAllTimelines(); });
   for (int waits = 0;;) {
     // A handler filled while this waits (the app model was just made) is used at the next step.
     if (widgetActionHandler) {

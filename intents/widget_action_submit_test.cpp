@@ -63,8 +63,9 @@ TEST_F(WidgetActionSubmitTest, WithoutAHandlerTheActionStaysQueuedAfterThirtyWai
   EXPECT_EQ(queue()[0].target, "M1");
   EXPECT_EQ(queue()[0].at, taken);
   // Before and after the wait, and the debounced one of the queue's save in between, once
-  // the worker pool has asked for them.
+  // the worker pool has asked for them (the debounced one 0.4 s after the queue was written).
   runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+  clock->advance(0.4);
   EXPECT_EQ(WidgetCenter::shared().reloadRequestCount(), timelinesBefore + 3);
   EXPECT_EQ(ControlCenter::shared().reloadRequestCount(), 1u);
 

@@ -6,18 +6,35 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <future>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "model/friends_state.h"
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 
 namespace quorvel {
 namespace {
 
 using Kind = WidgetAction::Kind;
+using Json = nlohmann::ordered_json;
+
+// Holds both workers of the pool until the returned promise is kept: nothing posted after it
+// can have run before.
+std::promise<void> holdTheWorkers() {
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
+  return release;
+}
 
 class WidgetActionTest : public testing::Test {
 protected:
@@ -29,9 +46,33 @@ protected:
     return entries;
   }
 
+  // The suite as another process reads it from the file.
+  static Defaults fromTheFile() { return Defaults(std::filesystem::path(sharedDefaults().filePath()).stem().string()); }
+
   TemporaryContainer container;
   ScopedManualClock clock{Date::fromUnixSeconds(1741604400)};
 };
+
+// Run before the other tests, as death tests are, so the child forked for it starts the
+// worker pool's threads of its own.
+class WidgetActionDeathTest : public WidgetActionTest {};
+
+// A widget's answer queued in the page's work right before the app quits is in the file
+// once the program has ended.
+TEST_F(WidgetActionDeathTest, AnActionQueuedRightBeforeTheProgramEndsReachesTheFile) {
+  const auto queueAndQuit = [] {
+    std::promise<void> release = holdTheWorkers();
+    {
+      const MainQueue::WorkScope pageWork;
+      WidgetAction::enqueue(WidgetAction::make(Kind::acceptMeetup, "M"));
+    }
+    release.set_value();
+    WorkerPool::shared().finish();
+    std::exit(0);
+  };
+  EXPECT_EXIT(queueAndQuit(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(queued(), (std::vector<std::pair<Kind, std::optional<std::string>>>{{Kind::acceptMeetup, "M"}}));
+}
 
 TEST_F(WidgetActionTest, ANewerAnswerReplacesOnlyTheSameQuestion) {
   struct Case {
@@ -114,6 +155,72 @@ TEST_F(WidgetActionTest, TwoProcessesEnqueueingIntoTheQueueAtOnceLoseNoAction) {
   for (const auto& [kind, target] : queued()) targets.insert(target.value_or(""));
   EXPECT_EQ(queued().size(), 2u * actionsPerProcess);
   EXPECT_EQ(targets.size(), 2u * actionsPerProcess);
+}
+
+// The queue's and the caches' changes as the app's page and its drain make them: none reads
+// or writes the file in the main queue's work, each is seen there at once, and each is made
+// again on the file as the widget program left it meanwhile, whose own changes stay.
+TEST_F(WidgetActionTest, ChangesInTheMainQueuesWorkAreSeenAtOnceAndKeepTheWidgetProgramsChanges) {
+  const WidgetAction handled = WidgetAction::make(Kind::declineMeetup, "R");
+  WidgetAction::enqueue(handled);
+  sharedDefaults().setData("quorvel.friends.v1", Json(FriendsState{.incoming = {"F"}}).dump());
+  sharedDefaults().setData("quorvel.meetups.v1", R"([{"id":"M","myStatus":"pending"}])");
+  const WidgetAction meetupAnswer = WidgetAction::make(Kind::acceptMeetup, "M");
+  const WidgetAction friendAnswer = WidgetAction::make(Kind::acceptFriend, "F");
+  const WidgetAction theirs = WidgetAction::make(Kind::pauseSharing, std::nullopt);
+  const auto cachedFriends = [](const Defaults& suite) {
+    return Json::parse(suite.data("quorvel.friends.v1").value_or("null")).get<FriendsState>();
+  };
+  const auto cachedStatus = [](const Defaults& suite) {
+    return Json::parse(suite.data("quorvel.meetups.v1").value_or("[{}]"))[0].value("myStatus", "");
+  };
+
+  std::promise<void> release = holdTheWorkers();
+  const std::size_t before = blockingCallsInMainQueueWork();
+  {
+    const MainQueue::WorkScope pageWork;
+    for (const WidgetAction& answer : {meetupAnswer, friendAnswer}) {
+      WidgetAction::enqueue(answer);
+      WidgetAction::applyToCaches(answer);
+    }
+    WidgetAction::remove(handled.id);
+    EXPECT_EQ(queued(), (std::vector<std::pair<Kind, std::optional<std::string>>>{{Kind::acceptMeetup, "M"},
+                                                                                  {Kind::acceptFriend, "F"}}));
+    EXPECT_EQ(cachedFriends(sharedDefaults()).friends, std::vector<std::string>{"F"});
+    EXPECT_EQ(cachedStatus(sharedDefaults()), "accepted");
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the file was read or written in the page's work";
+  EXPECT_EQ(fromTheFile().data(WidgetAction::storageKey), Json(std::vector<WidgetAction>{handled}).dump());
+
+  // The widget program, meanwhile: an action of its own, and sharing paused in the cache.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Defaults suite = fromTheFile();
+    suite.modifyData(WidgetAction::storageKey, [&](const std::optional<std::string>& stored) {
+      std::vector<WidgetAction> queue = Json::parse(stored.value_or("[]")).get<std::vector<WidgetAction>>();
+      queue.push_back(theirs);
+      return std::optional<std::string>(Json(queue).dump());
+    });
+    suite.modifyData("quorvel.friends.v1", [](const std::optional<std::string>& stored) {
+      FriendsState state = Json::parse(stored.value_or("null")).get<FriendsState>();
+      state.paused = true;
+      return std::optional<std::string>(Json(state).dump());
+    });
+    std::_Exit(0);
+  }
+  ::waitpid(child, nullptr, 0);
+  release.set_value();
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+
+  const Defaults file = fromTheFile();
+  EXPECT_EQ(file.data(WidgetAction::storageKey), Json(std::vector<WidgetAction>{theirs, meetupAnswer, friendAnswer}).dump());
+  const FriendsState friends = cachedFriends(file);
+  EXPECT_EQ(friends.friends, std::vector<std::string>{"F"});
+  EXPECT_TRUE(friends.incoming.empty());
+  EXPECT_TRUE(friends.paused) << "the widget program's change was lost";
+  EXPECT_EQ(cachedStatus(file), "accepted");
+  EXPECT_EQ(sharedDefaults().data(WidgetAction::storageKey), file.data(WidgetAction::storageKey));
 }
 
 }  // namespace

@@ -3,32 +3,27 @@
 #include <functional>
 
 #include "model/shared_storage.h"
-#include "platform/runtime/blocking_call.h"
-#include "platform/runtime/worker_pool.h"
 
 namespace quorvel {
 
-std::uint64_t SharedFileWrites::decide() {
-  const std::lock_guard afterWriteUnderWay(order->writing);
-  return ++order->latest;
-}
+namespace {
 
-std::function<void()> SharedFileWrites::writing(std::vector<File> files, std::uint64_t decision) const {
-  return [order = order, files = std::move(files), decision] {
-    const ScopedBlockingCall blocking("writing a shared file");
-    const std::lock_guard oneAtATime(order->writing);
-    if (order->latest.load() != decision) return;
+std::function<bool()> writingAll(std::vector<SharedFileWrites::File> files) {
+  return [files = std::move(files)] {
     for (const auto& [name, data] : files) writeSharedFile(data, name);
+    return true;
   };
 }
 
+}  // namespace
+
 Awaitable<void> SharedFileWrites::write(std::vector<File> files, std::uint64_t decision) const {
-  std::function<void()> work = writing(std::move(files), decision);
-  co_await WorkerPool::shared().runVoid(std::move(work));
+  std::function<bool()> writing = writingAll(std::move(files));
+  co_await order.write(std::move(writing), decision);
 }
 
 void SharedFileWrites::post(std::vector<File> files, std::uint64_t decision) const {
-  WorkerPool::shared().post(writing(std::move(files), decision));
+  order.post(writingAll(std::move(files)), decision);
 }
 
 }  // namespace quorvel

@@ -41,6 +41,8 @@ void reloadAllWidgetTimelines() { WidgetCenter::shared().reloadAllTimelines(); }
 
 std::filesystem::path appGroupFolderURL() {
   std::filesystem::path folder = container::appGroupContainer() / "Quorvel";
+  // The main queue only names it: what writes there (`writeSharedFile`) runs on the worker pool.
+  if (blockingHoldsUpTheMainQueue()) return folder;
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   return folder;
@@ -60,8 +62,8 @@ void writeSharedFile(const std::optional<std::string>& data, std::string_view fi
 
 void modifySharedData(std::string_view key,
                       const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change) {
-  const ScopedAllowBlocking readModifyWrite;
   sharedDefaults().modifyData(key, change);
+  sharedDefaults().afterWrites(scheduleWidgetReload);
 }
 
 void wipeLocalData() {

@@ -33,7 +33,9 @@ void scheduleWidgetReload();
 // The body of the pending reload.
 void reloadAllWidgetTimelines();
 
-// The folder "Quorvel" of the app-group container, created (with its parents) on every call.
+// The folder "Quorvel" of the app-group container, created (with its parents) on every call
+// made off the main queue's work; there it is only named, since every write into it runs on
+// the worker pool.
 std::filesystem::path appGroupFolderURL();
 // Replaces the named file of the folder atomically, or removes it when there is no data: a
 // blocking call, made on the worker pool (`SharedFileWrites`).
@@ -44,11 +46,10 @@ void writeSharedFile(const std::optional<std::string>& data, std::string_view fi
 // folder with all its files.
 void wipeLocalData();
 
-// `Defaults::modifyData` of the shared suite, made at once wherever it is called: the widget
-// program changes the same keys, so the change must start from the file as it is.
-// FIXME: on the main queue this reads and writes the file there (a widget's answer, the
-// drain of the widgets' actions); deferring it needs changes that are pure functions of the
-// stored bytes, which the callers' changes are not yet.
+// `Defaults::modifyData` of the shared suite, then the widget reload once it is written: the
+// widget program changes the same keys, so the change is made again on the file as it is
+// when written, and must be a pure function of the stored bytes (it owns what it uses) that
+// changes nothing when given its own answer.
 void modifySharedData(std::string_view key,
                       const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change);
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "model/class_item.h"
+#include "model/shared_file_writes.h"
 #include "model/term.h"
 #include "platform/container/container.h"
 #include "platform/container/testing/temporary_container.h"
@@ -107,6 +110,27 @@ TEST_F(SharedStorage, WritesAndRemovesFilesOfTheFolder) {
   EXPECT_FALSE(std::filesystem::exists(folder / "card-front.jpg"));
   writeSharedFile(std::nullopt, "card-back.jpg");  // missing: nothing happens
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// The page's work only names the folder; the write it hands to the worker pool makes it.
+TEST_F(SharedStorage, ThePagesWorkOnlyNamesTheFolderAndItsWriteMakesItOnTheWorkerPool) {
+  const std::filesystem::path folder = container.path() / "Quorvel";
+  std::filesystem::remove_all(folder);
+  SharedFileWrites files;
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
+  const std::size_t before = blockingCallsInMainQueueWork();
+  {
+    const MainQueue::WorkScope pageWork;
+    EXPECT_EQ(appGroupFolderURL(), folder);
+    files.post({{"card-front.jpg", std::string("jpeg bytes")}}, files.decide());
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before);
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder was made in the page's work";
+  release.set_value();
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+  EXPECT_EQ(container::readFile(folder / "card-front.jpg"), "jpeg bytes");
 }
 
 TEST_F(SharedStorage, RefusesFileNamesThatLeaveTheFolder) {

@@ -32,6 +32,10 @@
     textsFitted: 0,
     textsMeasured: 0,
     lastPatchAt: 0,
+    // Where the pings stand, for the message of a test whose ping got no answer.
+    pingsWaiting() {
+      return { sent: sequence, acknowledged, waiting: pings.map((ping) => ping.seq), socket: socket.readyState };
+    },
     ping() {
       const seq = send({ type: 'ping' });
       return new Promise((resolve) => pings.push({ seq, resolve }));

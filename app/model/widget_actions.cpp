@@ -74,7 +74,8 @@ Awaitable<bool> changeSharing(std::shared_ptr<AppModel> model, WidgetAction acti
                                        .paused = paused,
                                        .sameClass = before.sameClass});
   model->friends.syncSuppressed = false;
-  if (systemMajorVersion() >= 26) ControlCenter::shared().reloadAllControls();
+  // Once the state saved above is in the file, which the controls read.
+  if (systemMajorVersion() >= 26) sharedDefaults().afterWrites([] { ControlCenter::shared().reloadAllControls(); });
   co_return true;
 }
 

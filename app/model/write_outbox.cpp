@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/container/container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/main_queue.h"
 
 namespace quorvel {
 
@@ -25,17 +27,22 @@ nlohmann::ordered_json documentOf(std::int64_t nextSequence, const std::vector<W
 
 }  // namespace
 
-WriteOutbox::WriteOutbox(std::filesystem::path folder) : folder(std::move(folder)) {}
+WriteOutbox::WriteOutbox(std::filesystem::path folder) : folder(std::move(folder)) {
+  const ScopedBlockingCall blocking("reading the waiting changes");
+  std::error_code missing;
+  for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(this->folder, missing))
+    if (file.path().extension() == ".json" && file.is_regular_file(missing)) read(file.path().stem().string());
+}
 
 std::filesystem::path WriteOutbox::fileOf(const std::string& account) const { return folder / (account + ".json"); }
 
-WriteOutbox::Pending& WriteOutbox::pendingOf(const std::string& account) {
-  const auto known = accounts.find(account);
-  if (known != accounts.end()) return known->second;
-  Pending& pending = accounts[account];
-  if (!container::isPlainFileName(account)) return pending;
+WriteOutbox::Pending& WriteOutbox::pendingOf(const std::string& account) { return accounts[account]; }
+
+void WriteOutbox::read(const std::string& account) {
+  if (!container::isPlainFileName(account)) return;
   const std::optional<std::string> bytes = container::readFile(fileOf(account));
-  if (!bytes) return pending;
+  if (!bytes) return;
+  Pending& pending = accounts[account];
   try {
     const nlohmann::ordered_json document = nlohmann::ordered_json::parse(*bytes);
     for (const nlohmann::ordered_json& item : document.at("entries"))
@@ -51,7 +58,6 @@ WriteOutbox::Pending& WriteOutbox::pendingOf(const std::string& account) {
     outboxLog.error(std::string("[Sync] the waiting changes could not be read and were set aside: ") + error.what());
     pending = Pending{};
   }
-  return pending;
 }
 
 const std::vector<WriteOutbox::Entry>& WriteOutbox::entries(const std::string& account) {
@@ -64,11 +70,12 @@ std::optional<WriteOutbox::Entry> WriteOutbox::first(const std::string& account,
   return std::nullopt;
 }
 
-WriteOutbox::Appended WriteOutbox::append(const std::string& account, PlannerChange change) {
+WriteOutbox::Appended WriteOutbox::append(const std::string& account, PlannerChange change,
+                                          std::function<void()> notStored) {
   Pending& pending = pendingOf(account);
   const std::int64_t sequence = pending.nextSequence++;
   pending.entries.push_back({.sequence = sequence, .change = std::move(change)});
-  return {.sequence = sequence, .durability = store(account, pending)};
+  return {.sequence = sequence, .durability = store(account, pending, std::move(notStored))};
 }
 
 WriteOutbox::Durability WriteOutbox::remove(const std::string& account, std::int64_t sequence) {
@@ -80,21 +87,41 @@ WriteOutbox::Durability WriteOutbox::remove(const std::string& account, std::int
 void WriteOutbox::forget(const std::string& account) {
   accounts.erase(account);
   if (!container::isPlainFileName(account)) return;
-  std::error_code ignored;
-  std::filesystem::remove(fileOf(account), ignored);
+  inOrder(account, [file = fileOf(account)] {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return true;
+  });
 }
 
-WriteOutbox::Durability WriteOutbox::store(const std::string& account, const Pending& pending) const {
+std::optional<bool> WriteOutbox::inOrder(const std::string& account, std::function<bool()> write) {
+  LatestWrites& order = writes.try_emplace(account, "writing the waiting changes").first->second;
+  const std::uint64_t decision = order.decide();
+  if (!blockingHoldsUpTheMainQueue()) return order.writeHere(std::move(write), decision);
+  order.post(std::move(write), decision);
+  return std::nullopt;
+}
+
+WriteOutbox::Durability WriteOutbox::store(const std::string& account, const Pending& pending,
+                                           std::function<void()> notStored) {
   // An account id that is no plain name never names a file; its changes wait in memory.
   if (!container::isPlainFileName(account)) return Durability::inMemoryOnly;
-  std::error_code created;
-  std::filesystem::create_directories(folder, created);
-  const std::string bytes = documentOf(pending.nextSequence, pending.entries).dump();
-  if (!created && container::writeFileAtomically(fileOf(account), bytes)) return Durability::stored;
-  const int error = errno;
-  outboxLog.error("[Sync] the waiting changes could not be saved on this device: " +
-                  (created ? created.message() : std::string(std::strerror(error))));
-  return Durability::inMemoryOnly;
+  // Told on the main queue only for a write handed to the worker pool; one made here is answered.
+  const bool handedOver = blockingHoldsUpTheMainQueue();
+  const std::optional<bool> written =
+      inOrder(account, [folder = folder, file = fileOf(account), bytes = documentOf(pending.nextSequence, pending.entries).dump(),
+                        notStored = handedOver ? std::move(notStored) : std::function<void()>{}] {
+        std::error_code created;
+        std::filesystem::create_directories(folder, created);
+        if (!created && container::writeFileAtomically(file, bytes)) return true;
+        const int error = errno;
+        outboxLog.error("[Sync] the waiting changes could not be saved on this device: " +
+                        (created ? created.message() : std::string(std::strerror(error))));
+        if (notStored) MainQueue::shared().post(notStored);
+        return false;
+      });
+  if (!written) return Durability::writing;
+  return *written ? Durability::stored : Durability::inMemoryOnly;
 }
 
 }  // namespace quorvel

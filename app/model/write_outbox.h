@@ -4,7 +4,9 @@
 // folder, replaced atomically on every change, so a change written here survives a
 // crash, a restart and a sign-out (it waits with its account until that account is
 // signed in again). The folder is chosen when the outbox is made and stays outside the
-// app's own folder, which the local reset wipes. Main queue only.
+// app's own folder, which the local reset wipes. Every account's file is read when the
+// outbox is made, at the app's start; a change made in the main queue's work is written on
+// the worker pool, in the order made. Main queue only.
 //
 //   WriteOutbox outbox(container::appGroupContainer() / "Outbox");
 //   if (outbox.append(account, change).durability == WriteOutbox::Durability::inMemoryOnly) tellTheStudent();
@@ -13,12 +15,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/model/planner_change.h"
+#include "platform/runtime/latest_writes.h"
 
 namespace quorvel {
 
@@ -29,21 +33,25 @@ public:
     PlannerChange change;
   };
   // Whether the device's storage holds the outbox as it now is. A change kept only in
-  // memory still goes up while the app runs, but is gone after a restart.
-  enum class Durability { stored, inMemoryOnly };
+  // memory still goes up while the app runs, but is gone after a restart. One made in the
+  // main queue's work is being written on the worker pool, which tells when it cannot be.
+  enum class Durability { stored, inMemoryOnly, writing };
   struct Appended {
     std::int64_t sequence = 0;
     Durability durability = Durability::stored;
   };
 
+  // Reads every account's waiting changes in `folder`.
   explicit WriteOutbox(std::filesystem::path folder);
   WriteOutbox(const WriteOutbox&) = delete;
   WriteOutbox& operator=(const WriteOutbox&) = delete;
 
-  // The account's waiting changes of both queues, oldest first; read from its file at the first ask.
+  // The account's waiting changes of both queues, oldest first.
   const std::vector<Entry>& entries(const std::string& account);
   std::optional<Entry> first(const std::string& account, WriteQueueKind queue);
-  Appended append(const std::string& account, PlannerChange change);
+  // `notStored` runs on the main queue when the change was handed to the worker pool
+  // (`Durability::writing`) and could not be written there.
+  Appended append(const std::string& account, PlannerChange change, std::function<void()> notStored = {});
   // The backend took the change, or refused it for good.
   Durability remove(const std::string& account, std::int64_t sequence);
   // The account is gone: its waiting changes and its file with it.
@@ -57,10 +65,15 @@ private:
     std::vector<Entry> entries;
   };
   Pending& pendingOf(const std::string& account);
-  Durability store(const std::string& account, const Pending& pending) const;
+  void read(const std::string& account);
+  Durability store(const std::string& account, const Pending& pending, std::function<void()> notStored = {});
+  // Writes `write` in the account's order of writes: on the worker pool in the main queue's
+  // work (answering none), else at once (answering whether it was written).
+  std::optional<bool> inOrder(const std::string& account, std::function<bool()> write);
 
   std::filesystem::path folder;
   std::map<std::string, Pending> accounts;
+  std::map<std::string, LatestWrites> writes;
 };
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 
 #include "app/model/planner_change.h"
 #include "app/model/testing/app_model_fixture.h"
@@ -12,7 +13,10 @@
 #include "model/schedule_store.h"
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/runtime/testing/run_task.h"
 #include "stores/onboarding_store.h"
 
@@ -30,6 +34,56 @@ ClassItem maths() {
                    .end = "11:30",
                    .room = "A1",
                    .type = "Lecture"};
+}
+
+// Holds both workers of the pool until the returned promise is kept.
+std::promise<void> holdTheWorkers() {
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
+  return release;
+}
+
+// Without a model: run before the other tests, as death tests are, so the child forked for
+// it starts the worker pool's threads of its own.
+class WriteOutboxDeathTest : public ::testing::Test {
+protected:
+  TemporaryContainer container;
+};
+
+// Changes of the page's work: written on the worker pool in the order made, and the one made
+// right before the program ends is in the file afterwards; forgetting the account removes it there.
+TEST_F(WriteOutboxDeathTest, ChangesOfTheMainQueuesWorkAreWrittenInOrderOnTheWorkerPoolAndLandBeforeTheEnd) {
+  const std::filesystem::path folder = container.path() / "Outbox";
+  const auto changeAndQuit = [&] {
+    WriteOutbox outbox(folder);
+    std::promise<void> release = holdTheWorkers();
+    const std::size_t before = blockingCallsInMainQueueWork();
+    {
+      const MainQueue::WorkScope pageWork;
+      std::int64_t first = 0;
+      for (int index = 1; index <= 20; ++index) {
+        const WriteOutbox::Appended appended =
+            outbox.append(std::string(account), PlannerChange::DeleteClass{"C" + std::to_string(index)});
+        if (appended.durability != WriteOutbox::Durability::writing) std::exit(2);
+        if (index == 1) first = appended.sequence;
+      }
+      outbox.remove(std::string(account), first);
+      outbox.append("OTHER", PlannerChange::DeleteClass{"X"});
+      outbox.forget("OTHER");
+    }
+    if (blockingCallsInMainQueueWork() != before || std::filesystem::exists(folder)) std::exit(1);
+    release.set_value();
+    WorkerPool::shared().finish();
+    std::exit(0);
+  };
+  EXPECT_EXIT(changeAndQuit(), ::testing::ExitedWithCode(0), "");
+  WriteOutbox restarted(folder);
+  const std::vector<WriteOutbox::Entry>& entries = restarted.entries(std::string(account));
+  ASSERT_EQ(entries.size(), 19u);
+  EXPECT_EQ(std::get<PlannerChange::DeleteClass>(entries.front().change.value).id, "C2");
+  EXPECT_EQ(std::get<PlannerChange::DeleteClass>(entries.back().change.value).id, "C20");
+  EXPECT_FALSE(std::filesystem::exists(restarted.fileOf("OTHER")));
 }
 
 class WriteOutboxTest : public AppModelTest {
@@ -73,9 +127,9 @@ TEST_F(WriteOutboxTest, WhatOneProcessAppendedTheNextReadsInOrderAndARemovalLast
 TEST_F(WriteOutboxTest, AnUnreadableFileIsSetAsideAndTheOutboxStartsEmpty) {
   std::filesystem::create_directories(folder());
   ASSERT_TRUE(container::writeFileAtomically(folder() / (std::string(account) + ".json"), "{not json"));
-  WriteOutbox outbox(folder());
-  const std::vector<std::string> errors =
-      errorsDuring([&] { EXPECT_TRUE(outbox.entries(std::string(account)).empty()); });
+  std::optional<WriteOutbox> outbox;
+  const std::vector<std::string> errors = errorsDuring([&] { outbox.emplace(folder()); });
+  EXPECT_TRUE(outbox->entries(std::string(account)).empty());
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_EQ(container::readFile(folder() / (std::string(account) + ".json.unreadable")), "{not json");
 }
@@ -89,6 +143,21 @@ TEST_F(WriteOutboxTest, AStorageThatRefusesTheWriteIsToldOnceAndTheChangeStillGo
   std::vector<std::string> errors = errorsDuring([&] { model->schedule.upsert(maths()); });
   EXPECT_EQ(errors.size(), 1u);
   ASSERT_TRUE(model->toast.get());
+  EXPECT_EQ(model->toast.get()->text, "Your change could not be saved on this device. Free some space and try again.");
+  runMainQueueUntil([&] { return model->outbox.entries(*model->signedInAccount()).empty(); });
+  EXPECT_EQ(service.countTo("/rest/v1/classes"), 1) << "the change went up while the app ran";
+}
+
+TEST_F(WriteOutboxTest, AStorageThatRefusesAWriteOfThePagesWorkIsToldFromTheWorkerPool) {
+  ASSERT_TRUE(container::writeFileAtomically(folder(), "in the way"));
+  ScriptedService service;
+  service.reply("/rest/v1/classes", "[]", 201);
+  model = signedInModel(service);
+  {
+    const MainQueue::WorkScope pageWork;
+    model->schedule.upsert(maths());
+  }
+  runMainQueueUntil([&] { return model->toast.get().has_value(); });
   EXPECT_EQ(model->toast.get()->text, "Your change could not be saved on this device. Free some space and try again.");
   runMainQueueUntil([&] { return model->outbox.entries(*model->signedInAccount()).empty(); });
   EXPECT_EQ(service.countTo("/rest/v1/classes"), 1) << "the change went up while the app ran";

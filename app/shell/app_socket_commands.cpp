@@ -1,6 +1,7 @@
 #include "app/shell/app_socket_commands.h"
 
 #include "app/shell/quorvel_window.h"
+#include "model/shared_storage.h"
 #include "platform/url/url.h"
 
 namespace quorvel {
@@ -30,8 +31,11 @@ std::string answer(const AppSocketContext& context, const std::string& line) {
 }  // namespace
 
 AppSocket::Handler appSocketCommands(AppSocketContext context) {
-  return
-      [context = std::move(context)](std::string line) -> Awaitable<std::string> { co_return answer(context, line); };
+  return [context = std::move(context)](std::string line) -> Awaitable<std::string> {
+    // What the program that speaks wrote for the app (a route, widget actions) is read first.
+    co_await sharedDefaults().reread();
+    co_return answer(context, line);
+  };
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include "app/shell/app_command_menus.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/root_view.h"
+#include "model/shared_storage.h"
 #include "platform/appkit/desktop_chrome.h"
 #include "platform/notifycenter/notification_center.h"
 #include "platform/runtime/task.h"
@@ -39,11 +40,14 @@ void installHandlers(const std::weak_ptr<AppModel>& weakModel) {
       });
 }
 
-// What widgets and intents left for the app while it was away, performed one by one.
-void drainWidgetActions(const std::weak_ptr<AppModel>& weakModel) {
+// What widgets and intents left for the app while it was away (a route, actions), read from
+// the suite as the widget program wrote it, then taken and performed one by one.
+void takeWhatWidgetsLeft(const std::weak_ptr<AppModel>& weakModel) {
   Task::start([weakModel]() -> Awaitable<void> {
+    co_await sharedDefaults().reread();
     std::shared_ptr<AppModel> model = weakModel.lock();
     if (!model) co_return;
+    model->consumePendingRoute();
     Awaitable<void> drain = model->processWidgetActions();
     // The drain holds the model only while it performs an action.
     model.reset();
@@ -54,8 +58,7 @@ void drainWidgetActions(const std::weak_ptr<AppModel>& weakModel) {
 }  // namespace
 
 void sceneBecameActive(const std::weak_ptr<AppModel>& weakModel) {
-  if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->consumePendingRoute();
-  drainWidgetActions(weakModel);
+  takeWhatWidgetsLeft(weakModel);
   Task::start(refreshComebackNudge());
 }
 
@@ -78,9 +81,8 @@ View QuorvelWindow() {
     window
         .onAppear([weakModel] {
           installHandlers(weakModel);
-          if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->consumePendingRoute();
           // A window shown for the first time is an activation too: the page starts active.
-          drainWidgetActions(weakModel);
+          takeWhatWidgetsLeft(weakModel);
         })
         .onChange<ScenePhase>(context.environment().scenePhase, [weakModel](const ScenePhase&, const ScenePhase& now) {
           if (now == ScenePhase::active) sceneBecameActive(weakModel);

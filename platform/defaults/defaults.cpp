@@ -101,6 +101,8 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
   mutable std::optional<std::size_t> cachedTextHash;
   // Counts the changes of `cachedValues`.
   mutable std::uint64_t revision = 0;
+  // A read of the file on the worker pool is on its way; guarded by `mutex`.
+  mutable bool rereadPosted = false;
 
   std::filesystem::path folder() const { return container::appGroupContainer() / "defaults"; }
   std::string path() const { return (folder() / (suiteName + ".json")).string(); }
@@ -116,14 +118,31 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
   }
 
   // Re-reads the file when another process (or this one) replaced it, or, `evenIfSameFile`,
-  // whatever its identity says; text the values were read from or saved as is not parsed
-  // again. False when the file is there but could not be read just now (no file descriptor
-  // left, an I/O error): the values read last stay, and the next call tries again. Only a
-  // file that was read and is not a JSON object is moved aside.
+  // whatever its identity says. In the main queue's work a file read before is not read
+  // again there: the values read last answer, and the worker pool reads it (`reread`); only
+  // the first read of a file, which has nothing to answer with yet, is made at once.
   bool refresh(bool evenIfSameFile = false) const {
     const std::string filePath = path();
     const FileIdentity identity = identityOf(filePath);
     if (!evenIfSameFile && filePath == cachedPath && identity == cachedIdentity) return true;
+    if (filePath == cachedPath && blockingHoldsUpTheMainQueue()) {
+      postReread();
+      return true;
+    }
+    // FIXME: a suite read for the first time in the main queue's work is read there, having
+    // nothing to answer with yet; the programs read theirs as they start.
+    std::optional<ScopedAllowBlocking> firstRead;
+    if (filePath != cachedPath) firstRead.emplace();
+    const ScopedBlockingCall blocking("reading a defaults suite");
+    return install(filePath, identity, identity.exists ? container::readFile(filePath) : std::nullopt);
+  }
+
+  // Takes what was read of the file; text the values were read from or saved as is not
+  // parsed again. False when the file is there but could not be read just now (no file
+  // descriptor left, an I/O error): the values read last stay, and the next use tries again.
+  // Only a file that was read and is not a JSON object is moved aside.
+  bool install(const std::string& filePath, const FileIdentity& identity,
+               const std::optional<std::string>& contents) const {
     if (!identity.exists) {
       cachedPath = filePath;
       cachedIdentity = identity;
@@ -133,7 +152,6 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
       ++revision;
       return true;
     }
-    const std::optional<std::string> contents = container::readFile(filePath);
     if (!contents) {
       defaultsLog().error("could not read suite file " + filePath + "; trying again at the next use");
       if (filePath != cachedPath) {
@@ -163,6 +181,29 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
     applyPending();
     ++revision;
     return true;
+  }
+
+  void postReread() const {
+    if (rereadPosted) return;
+    rereadPosted = true;
+    WorkerPool::shared().post([self = shared_from_this()] { self->reread(); });
+  }
+
+  // The file read again on this thread, when another process replaced it, and taken unless
+  // it was replaced again while it was read (the next use then notices that).
+  void reread() const {
+    const ScopedBlockingCall blocking("reading a defaults suite");
+    std::string filePath;
+    {
+      const std::lock_guard lock(mutex);
+      rereadPosted = false;
+      filePath = path();
+      if (filePath == cachedPath && identityOf(filePath) == cachedIdentity) return;
+    }
+    const FileIdentity identity = identityOf(filePath);
+    const std::optional<std::string> contents = identity.exists ? container::readFile(filePath) : std::nullopt;
+    const std::lock_guard lock(mutex);
+    if (identityOf(filePath) == identity && filePath == path()) install(filePath, identity, contents);
   }
 
   // The changes not yet written, on top of the values read from the file.
@@ -454,18 +495,25 @@ void Defaults::waitUntilWritten() {
 
 void Defaults::modifyData(std::string_view key,
                           const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change) {
-  std::lock_guard lock(impl->mutex);
-  impl->change([&](Json& all) {
+  std::function<void(Json&)> modify = [key = std::string(key), change](Json& all) {
     std::optional<std::string> stored;
-    const auto entry = all.find(std::string(key));
+    const auto entry = all.find(key);
     if (entry != all.end() && entry->is_object()) {
       const auto member = entry->find(dataKind);
       if (member != entry->end() && member->is_string()) stored = base64::decode(member->get<std::string>());
     }
     const std::optional<std::string> updated = change(stored);
-    if (updated) all[std::string(key)] = Json{{dataKind, base64::encode(*updated)}};
-    else all.erase(std::string(key));
-  });
+    if (updated) all[key] = Json{{dataKind, base64::encode(*updated)}};
+    else all.erase(key);
+  };
+  std::lock_guard lock(impl->mutex);
+  if (blockingHoldsUpTheMainQueue()) impl->later(std::move(modify));
+  else impl->change(modify);
+}
+
+Awaitable<void> Defaults::reread() {
+  std::function<void()> read = [impl = impl] { impl->reread(); };
+  co_await WorkerPool::shared().runVoid(std::move(read));
 }
 
 std::vector<std::string> Defaults::keys() const {

@@ -12,8 +12,10 @@
 // file on the worker pool, together with the other writes made before it starts (so a
 // newer value of a key overtakes an older one not yet written, and the page never waits
 // for the disk); `WorkerPool::finish` lets the last ones land before the program ends.
-// `modifyData` always reads and writes the file at once. Reads see
-// another process's writes (the file is re-read when it changed). A file that is not
+// Reads see another process's writes: the file is read again when it changed, at once
+// off the main queue; in the main queue's work the values read last answer while the
+// worker pool reads it, and code that another process has just told to look (a reload
+// request, a command on the app's socket) awaits `reread` first. A file that is not
 // valid JSON is moved aside, never overwritten; one that cannot be read at the moment
 // (no file descriptor left) is tried again at the next use, and a write that cannot
 // read it first is dropped. Nothing here throws.
@@ -30,6 +32,8 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "platform/runtime/awaitable.h"
 
 namespace quorvel {
 
@@ -64,11 +68,18 @@ public:
   void remove(std::string_view key);
   // One read-modify-write of a data value under the suite's lock, so a writer in another
   // process cannot slip in between: `change` gets the stored bytes (none when absent or
-  // not data) and answers the new ones, or none to remove the key.
+  // not data) and answers the new ones, or none to remove the key. In the main queue's work
+  // it is made in memory at once and made again on the file as it is when written, like
+  // every write there: `change` is a pure function of the bytes it gets, kept until then,
+  // and one that changes nothing when given its own answer.
   void modifyData(std::string_view key,
                   const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change);
 
   std::vector<std::string> keys() const;
+
+  // Reads the file again on the worker pool when another process replaced it, and resumes
+  // once the values read are the ones every read answers with.
+  Awaitable<void> reread();
 
   // Runs `work` once every change made so far has reached the file: at once when none is
   // waiting, else on the worker pool right after the write (what tells another process

@@ -344,6 +344,65 @@ TEST_F(DefaultsTest, WritesInTheMainQueuesWorkAreSeenAtOnceAndWrittenOnTheWorker
   EXPECT_EQ(suite.string("theme"), "version 50");
 }
 
+// Another process replaced the file: the page's work answers from what was read before and
+// leaves the reading to the worker pool, after which every read sees the other's values; a
+// read-modify-write there is made in memory at once and again on the file when written.
+TEST_F(DefaultsTest, InTheMainQueuesWorkAnotherProcesssFileIsReadAndChangedOnTheWorkerPool) {
+  Defaults suite("test.suite");
+  suite.setString("theirs", "1");
+  suite.setData("queue", "a");
+  const auto otherProcessSets = [](const std::string& value) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Defaults("test.suite").setString("theirs", value);
+      Defaults("test.suite").modifyData("queue", [value](const std::optional<std::string>& stored) {
+        return stored.value_or("") + value;
+      });
+      std::_Exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+  };
+  const auto appendB = [](const std::optional<std::string>& stored) -> std::optional<std::string> {
+    const std::string queue = stored.value_or("");
+    return queue.ends_with("b") ? queue : queue + "b";
+  };
+
+  otherProcessSets("2");
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
+  const std::size_t before = blockingCallsInMainQueueWork();
+  std::uint64_t revision = 0;
+  {
+    const MainQueue::WorkScope pageWork;
+    EXPECT_EQ(suite.string("theirs"), "1") << "answered from what was read before";
+    suite.modifyData("queue", appendB);
+    EXPECT_EQ(suite.data("queue"), "ab") << "the change is seen at once";
+    revision = suite.revision();
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the file was read or written in the page's work";
+  EXPECT_EQ(inFile(suite, "theirs"), "2");
+  release.set_value();
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+  {
+    const MainQueue::WorkScope pageWork;
+    EXPECT_EQ(suite.string("theirs"), "2");
+    EXPECT_EQ(suite.data("queue"), "a2b") << "made again on the file as the other process left it";
+    EXPECT_NE(suite.revision(), revision);
+  }
+  EXPECT_EQ(Defaults("test.suite").data("queue"), "a2b");
+
+  // Told by the other process to look, the page's work awaits the read before it reads.
+  otherProcessSets("3");
+  runTask([&]() -> Awaitable<void> {
+    co_await suite.reread();
+    const MainQueue::WorkScope pageWork;
+    EXPECT_EQ(suite.string("theirs"), "3");
+    EXPECT_EQ(suite.data("queue"), "a2b3");
+  }());
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before);
+}
+
 TEST_F(DefaultsTest, TextThatIsNotUtf8IsNotStoredAndThrowsNothing) {
   Defaults suite("test.suite");
   suite.setString("kept", "yes");

@@ -11,6 +11,7 @@
 #include "platform/notifications/user_notification_center.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task.h"
+#include "platform/runtime/testing/run_task.h"
 #include "platform/time/device_settings.h"
 
 namespace quorvel {
@@ -46,11 +47,16 @@ protected:
 
   std::filesystem::path storeFile() const { return folder / "notifications.json"; }
 
-  // Adds and lets the main queue answer.
+  // Adds and lets the main queue answer, once the worker pool has stored the request.
   void add(UserNotificationCenter& center, NotificationRequest request) {
     std::exception_ptr failure;
-    Task::start(center.add(std::move(request)), [&](std::exception_ptr error) { failure = error; });
+    bool finished = false;
+    Task::start(center.add(std::move(request)), [&](std::exception_ptr error) {
+      failure = error;
+      finished = true;
+    });
     clock->advance(0);
+    runMainQueueUntil([&] { return finished; });
     if (failure) std::rethrow_exception(failure);
   }
 

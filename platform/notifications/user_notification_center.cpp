@@ -14,6 +14,7 @@
 
 #include "platform/container/container.h"
 #include "platform/notifications/desktop_notification.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/main_queue.h"
@@ -116,7 +117,9 @@ Awaitable<void> UserNotificationCenter::add(NotificationRequest request) {
       else requests.push_back(std::move(request));
     });
     scheduleDue();
-    if (!save()) throw std::runtime_error("the notification request could not be stored");
+    std::function<bool()> writing = stateWriting();
+    const bool stored = co_await writes.write(std::move(writing), writes.decide());
+    if (!stored) throw std::runtime_error("the notification request could not be stored");
   }
   co_await boost::asio::post(co_await boost::asio::this_coro::executor, boost::asio::use_awaitable);
 }
@@ -244,7 +247,7 @@ void UserNotificationCenter::deliverDue() {
   scheduleDue();
 }
 
-bool UserNotificationCenter::save() const {
+std::function<bool()> UserNotificationCenter::stateWriting() const {
   nlohmann::json state = {{"authorizationStatus", static_cast<int>(status.get())}, {"badge", badge.get()}};
   nlohmann::json& pendingList = state["pending"] = nlohmann::json::array();
   for (const NotificationRequest& request : pending.get()) {
@@ -259,13 +262,22 @@ bool UserNotificationCenter::save() const {
     entry["date"] = notification.date.secondsSinceReferenceDate;
     deliveredList.push_back(std::move(entry));
   }
-  if (container::writeFileAtomically(file, state.dump())) return true;
-  // The centre goes on from memory; the next change tries to store everything again.
-  notificationsLog.error("the notification centre could not be stored");
-  return false;
+  return [file = file, text = state.dump()] {
+    if (container::writeFileAtomically(file, text)) return true;
+    // The centre goes on from memory; the next change tries to store everything again.
+    notificationsLog.error("the notification centre could not be stored");
+    return false;
+  };
+}
+
+void UserNotificationCenter::save() const {
+  const std::uint64_t decision = writes.decide();
+  if (blockingHoldsUpTheMainQueue()) writes.post(stateWriting(), decision);
+  else writes.writeHere(stateWriting(), decision);
 }
 
 void UserNotificationCenter::load() {
+  const ScopedBlockingCall blocking("reading the notification centre");
   const std::optional<std::string> bytes = container::readFile(file);
   if (!bytes) return;
   try {

@@ -5,7 +5,7 @@
 // restart. A request falls due at its trigger's minute: it moves to the delivered
 // list and the delegate decides how it is presented; a banner is then shown in the
 // page (`NotificationOverlay`) and, where a desktop session bus answers, as a desktop
-// notification. Main queue only.
+// notification. Main queue only; in its work the file is written on the worker pool.
 //
 //   UserNotificationCenter& center = UserNotificationCenter::current();
 //   center.delegate = &appDelegate;
@@ -13,6 +13,7 @@
 //   center.removePendingNotificationRequests({"quorvel.comeback"});
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/notifications/notification_request.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
+#include "platform/runtime/latest_writes.h"
 #include "platform/settings/permission_page.h"
 
 namespace quorvel {
@@ -110,8 +112,10 @@ public:
 
 private:
   struct Wait;
-  // False when the file could not be written.
-  bool save() const;
+  // The state as it is now, written to the file by the work answered (false when it could not be).
+  std::function<bool()> stateWriting() const;
+  // Stores the state: on the worker pool from the main queue's work, else at once.
+  void save() const;
   void load();
   void scheduleDue();
   void deliverDue();
@@ -128,6 +132,7 @@ private:
   Observed<int> badge{0};
   Observed<std::vector<DeliveredNotification>> shownBanners;
   std::unique_ptr<Wait> wait;
+  mutable LatestWrites writes{"writing the notification centre"};
 };
 
 // Installs a centre on a file of its own for the lifetime of a test.

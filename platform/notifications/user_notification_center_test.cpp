@@ -1,6 +1,12 @@
 #include "platform/notifications/user_notification_center.h"
 
 #include <fstream>
+#include <future>
+
+#include "platform/container/container.h"
+#include "platform/runtime/blocking_call.h"
+#include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 
 #include "platform/notifications/notification_test_support.h"
 
@@ -121,6 +127,42 @@ TEST_F(NotificationTest, StateSurvivesARestartAndWhatFellDueMeanwhileIsDelivered
 
   restarted.removeAllDeliveredNotifications();
   EXPECT_TRUE(UserNotificationCenter(storeFile()).deliveredNotifications().empty());
+}
+
+// Holds both workers of the pool until the returned promise is kept.
+std::promise<void> holdTheWorkers() {
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
+  return release;
+}
+
+// Run before the other tests, as death tests are, so the child forked for it starts the
+// worker pool's threads of its own.
+class NotificationDeathTest : public NotificationTest {};
+
+// The page's work changes the centre: the file is written on the worker pool, the newest
+// state last, and what was changed right before the program ends is in it afterwards.
+TEST_F(NotificationDeathTest, ChangesInTheMainQueuesWorkAreWrittenOnTheWorkerPoolAndLandBeforeTheProgramEnds) {
+  const auto changeAndQuit = [this] {
+    UserNotificationCenter center(storeFile());
+    std::promise<void> release = holdTheWorkers();
+    const std::size_t before = blockingCallsInMainQueueWork();
+    {
+      const MainQueue::WorkScope pageWork;
+      for (int count = 1; count <= 20; ++count) center.setBadgeCount(count);
+      center.deliver(reminder("last", soon));
+    }
+    if (blockingCallsInMainQueueWork() != before || std::filesystem::exists(storeFile())) std::exit(1);
+    release.set_value();
+    WorkerPool::shared().finish();
+    std::exit(0);
+  };
+  EXPECT_EXIT(changeAndQuit(), ::testing::ExitedWithCode(0), "");
+  const UserNotificationCenter restarted(storeFile());
+  EXPECT_EQ(restarted.badgeCount(), 20);
+  ASSERT_EQ(restarted.deliveredNotifications().size(), 1u);
+  EXPECT_EQ(restarted.deliveredNotifications()[0].request.identifier, "last");
 }
 
 TEST_F(NotificationTest, OnlyTheNewestDeliveredNotificationsAreKeptAndStored) {

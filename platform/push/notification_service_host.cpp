@@ -1,5 +1,7 @@
 #include "platform/push/notification_service_host.h"
 
+#include <algorithm>
+
 #include "platform/bundle/bundle.h"
 #include "platform/notifications/notification_service_extension.h"
 #include "platform/runtime/clock.h"
@@ -95,6 +97,12 @@ void NotificationServiceHost::finish(const std::shared_ptr<Processing>& processi
   processing->service = nullptr;
   processing->instance.reset();
   presentInOrder();
+}
+
+std::size_t NotificationServiceHost::readyAndWaiting() const {
+  assertOnMainQueue();
+  return static_cast<std::size_t>(std::count_if(
+      arrived.begin(), arrived.end(), [](const std::shared_ptr<Processing>& each) { return each->finished; }));
 }
 
 void NotificationServiceHost::presentInOrder() {

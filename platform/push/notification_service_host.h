@@ -38,6 +38,11 @@ public:
   // once for a push the extension does not change and nothing waits before.
   void process(NotificationRequest request, std::function<void(NotificationRequest shown)> present);
 
+  // Pushes that have the content to show (the extension's answer, or the push as it came)
+  // and wait for one that came before them: what a caller that must know the extension
+  // has answered waits for, since the extension answers from a thread of its own.
+  std::size_t readyAndWaiting() const;
+
 private:
   struct Processing;
   // Null when the extension is missing or could not be loaded (logged once).

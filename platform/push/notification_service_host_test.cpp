@@ -103,6 +103,8 @@ TEST(NotificationServiceHostTest, PushesAreShownInTheOrderTheyCameEvenWhenALater
   host.process(plain, shown.recorder());
   host.process(quick, shown.recorder());
   runMainQueueUntil([&] { return asked.load(); });
+  // The extension answers the quick one from its own thread: the time runs out only once it has.
+  runMainQueueUntil([&] { return host.readyAndWaiting() == 2; });
   EXPECT_TRUE(shown.requests.empty()) << "the first push still loads its picture";
   clock->advance(NotificationServiceHost::timeLimitSeconds);
   runMainQueueUntil([&] { return shown.requests.size() == 3; });

@@ -45,14 +45,17 @@ protected:
 
   UserNotificationCenter& notifications() { return **center; }
 
+  // Each addition resumes once the worker pool has stored it.
   void schedule(std::vector<PlannedReminder> reminders) {
-    Task::start(scheduleReminders(std::move(reminders)));
+    const Task run = Task::start(scheduleReminders(std::move(reminders)));
     clock->advance(0);
+    runMainQueueUntil([&] { return run.isFinished(); });
   }
   // Puts a request in place as an earlier run (or someone else) left it.
   void pend(NotificationRequest request) {
-    Task::start(notifications().add(std::move(request)));
+    const Task added = Task::start(notifications().add(std::move(request)));
     clock->advance(0);
+    runMainQueueUntil([&] { return added.isFinished(); });
   }
 
   std::vector<std::string> pendingIDs() {
@@ -197,6 +200,7 @@ TEST_F(ReminderSchedulingTest, CancellationBetweenAdditionsKeepsWhatWasDone) {
                                          classReminder("quorvel.reminder.2", monday + 7200),
                                          classReminder("quorvel.reminder.3", monday + 10800)}));
     clock->advance(0);
+    runMainQueueUntil([&] { return run.isFinished(); });
   }
   EXPECT_TRUE(run.isFinished());
   EXPECT_TRUE(run.isCancelled());

@@ -27,11 +27,24 @@ function setting(name) {
   return value;
 }
 
-// Every child still running when the test process exits is stopped with it.
+// Every child still running when the test process exits is stopped with it. A test process
+// ended by a signal (ctest's time-out, Ctrl-C, SIGKILL) runs no handler of its own: each
+// program is started through setpriv with the kernel's parent-death signal set, so it is
+// killed when the test process ends, in whatever way.
 const children = new Set();
 process.on('exit', () => {
   for (const child of children) child.kill('SIGKILL');
 });
+const endingWithThisProcess = ['--pdeathsig', 'KILL', '--'];
+// node --test runs each file in a process of its own, which lives on when the runner above it
+// is killed: once that runner is gone (this process is handed to another parent), the
+// programs go, and so does this process.
+const startedBy = process.ppid;
+setInterval(() => {
+  if (process.ppid === startedBy) return;
+  for (const child of children) child.kill('SIGKILL');
+  process.exit(1);
+}, 500).unref();
 
 // The call stacks of a program that hangs, for its failure message; gdb is optional.
 function threadStacksOf(pid) {
@@ -46,7 +59,8 @@ function threadStacksOf(pid) {
 
 // Starts `program` and resolves with the first match of `pattern` in its output.
 function startAndWaitFor(program, args, pattern, options = {}) {
-  const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
+  // setpriv replaces itself with the program: the child's pid is the program's.
+  const child = spawn('setpriv', [...endingWithThisProcess, program, ...args], { stdio: ['ignore', 'pipe', 'pipe'], ...options });
   children.add(child);
   child.on('exit', () => children.delete(child));
   const log = [];
@@ -79,7 +93,7 @@ async function stopChild(child, log = []) {
   if (!stuck) return;
   child.kill('SIGKILL');
   await ended;
-  throw new Error(`${child.spawnfile} did not stop within ${stepLimitMs} ms of SIGTERM:\n${log.join('').slice(-4000)}`);
+  throw new Error(`${child.spawnargs[endingWithThisProcess.length + 1]} did not stop within ${stepLimitMs} ms of SIGTERM:\n${log.join('').slice(-4000)}`);
 }
 
 let databases = 0;
@@ -110,6 +124,9 @@ export async function startBackend(options = {}) {
     publishableKey,
     // The service's folder: its outbox and its storage buckets ("storage/<bucket>/<path>").
     data,
+    // The database the service runs on, and the process that serves it now.
+    database: name,
+    pid: () => gateway.child.pid,
     // One value read from the database as its owner, as text.
     async query(sql) {
       return (await run('psql', [withDatabase(ownerUrl), '-Atc', sql])).stdout.trim();

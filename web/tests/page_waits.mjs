@@ -41,12 +41,27 @@ export async function eventually(read, accepts, what, timeout = 30000) {
   }
 }
 
+// A ping the host does not answer within a minute fails the test with where the page's pings
+// stand and what its app reported, instead of leaving it to the suite's time-out.
+const pingLimitMs = 60_000;
+async function answeredPing(page) {
+  let limit;
+  const unanswered = new Promise((resolve) => { limit = setTimeout(() => resolve(true), pingLimitMs); });
+  const late = await Promise.race([page.evaluate(() => window.__quorvel.ping()).then(() => false), unanswered]);
+  clearTimeout(limit);
+  if (!late) return;
+  const pings = await page.evaluate(() => window.__quorvel.pingsWaiting()).catch((error) => error.message);
+  const troubles = appTroublesOf(page);
+  throw new Error(`the host answered no ping within ${pingLimitMs} ms: ${JSON.stringify(pings)}` +
+    (troubles.length ? `\nIts app reported:\n${troubles.join('\n')}` : ''));
+}
+
 // Waits until the page has applied every frame the host sent for what was done so far.
 // The pointer is moved out of the way first, so no label slides out under it while the screen is read.
 // Then it waits for the motions that end (a sheet sliding in), not for those that repeat for ever.
 export async function settled(page) {
   await page.mouse.move(0, 0);
-  await page.evaluate(() => window.__quorvel.ping());
+  await answeredPing(page);
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   await page.evaluate(() => Promise.all(document.getAnimations()
     .filter((animation) => animation.effect?.getTiming().iterations !== Infinity)

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/friend_directory.h"
+#include "model/shared_storage.h"
 #include "platform/foundation/uuid.h"
 #include "platform/intents/intent_registry.h"
 #include "platform/runtime/main_queue.h"
@@ -22,6 +23,12 @@ WidgetBoard::~WidgetBoard() {
 }
 
 namespace {
+
+// What the app wrote before it asked is read off the main queue first; the board may be gone by then.
+Awaitable<void> answerOnceReread(std::weak_ptr<const bool> boardAlive, std::function<void()> answer) {
+  co_await sharedDefaults().reread();
+  if (boardAlive.lock()) answer();
+}
 
 // Off the board: the form's queries may wait, and the board may be gone by their end.
 Awaitable<void> buildForm(WidgetInfo placement, IntentDefinition intent, std::function<void(SettingsForm)> built) {
@@ -44,11 +51,13 @@ void WidgetBoard::start() {
   if (named) WidgetCenter::shared().setCurrentConfigurations(recorded);
   placed.set(recorded);
   runner.setPlacements(recorded);
-  timelineRequests =
-      std::make_unique<ReloadWatcher>(WidgetCenter::shared().reloadRequestFile(), [this] { reloadAllTimelines(); });
+  timelineRequests = std::make_unique<ReloadWatcher>(WidgetCenter::shared().reloadRequestFile(), [this] {
+    Task::start(answerOnceReread(alive, [this] { reloadAllTimelines(); }));
+  });
   timelineRequests->start();
-  controlRequests = std::make_unique<ReloadWatcher>(ControlCenter::shared().reloadRequestFile(),
-                                                    [this] { controlsDrawn.set(controlsDrawn.get() + 1); });
+  controlRequests = std::make_unique<ReloadWatcher>(ControlCenter::shared().reloadRequestFile(), [this] {
+    Task::start(answerOnceReread(alive, [this] { controlsDrawn.set(controlsDrawn.get() + 1); }));
+  });
   controlRequests->start();
 }
 

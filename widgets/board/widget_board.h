@@ -82,6 +82,8 @@ private:
   // Tells a form built for an older state, or for a board gone, from the current one.
   std::shared_ptr<std::uint64_t> formGeneration = std::make_shared<std::uint64_t>(0);
   Task formBuild;
+  // Gone with the board: an answer to the app's request still reading the suite then does nothing.
+  std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
   std::unique_ptr<ReloadWatcher> timelineRequests;
   std::unique_ptr<ReloadWatcher> controlRequests;
 };
