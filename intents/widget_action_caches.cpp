@@ -21,39 +21,40 @@ constexpr std::string_view meetupsKey = "quorvel.meetups.v1";
 // Every object whose "id" is the target gets the status; the rest of each object, keys
 // the widgets do not read among them, is written back as it was.
 void answerCachedMeetups(const std::string& target, std::string_view status) {
-  modifySharedData(meetupsKey, [target, status = std::string(status)](
-                                   const std::optional<std::string>& stored) -> std::optional<std::string> {
-    if (!stored) return stored;
-    Json meetups = Json::parse(*stored, nullptr, false);
-    if (!meetups.is_array() ||
-        !std::all_of(meetups.begin(), meetups.end(), [](const Json& one) { return one.is_object(); }))
-      return stored;
-    for (Json& meetup : meetups) {
-      const auto id = meetup.find("id");
-      if (id != meetup.end() && id->is_string() && id->get<std::string>() == target) meetup["myStatus"] = status;
-    }
-    try {
-      return meetups.dump();
-    } catch (const std::exception&) {
-      return stored;
-    }
-  });
+  modifySharedData(
+      meetupsKey,
+      [target, status = std::string(status)](const std::optional<std::string>& stored) -> std::optional<std::string> {
+        if (!stored) return stored;
+        Json meetups = Json::parse(*stored, nullptr, false);
+        if (!meetups.is_array() ||
+            !std::all_of(meetups.begin(), meetups.end(), [](const Json& one) { return one.is_object(); }))
+          return stored;
+        for (Json& meetup : meetups) {
+          const auto id = meetup.find("id");
+          if (id != meetup.end() && id->is_string() && id->get<std::string>() == target) meetup["myStatus"] = status;
+        }
+        try {
+          return meetups.dump();
+        } catch (const std::exception&) {
+          return stored;
+        }
+      });
 }
 
 // The read, the change and the write back under the suite's lock, then the widget reload.
 // `change` may run again on the state as the file holds it when written, so it owns what it uses.
 void changeCachedFriends(std::function<void(FriendsState&)> change) {
-  modifySharedData(friendsKey, [change = std::move(change)](
-                                   const std::optional<std::string>& stored) -> std::optional<std::string> {
-    if (!stored) return stored;
-    try {
-      FriendsState state = Json::parse(*stored).get<FriendsState>();
-      change(state);
-      return Json(state).dump();
-    } catch (const std::exception&) {
-      return stored;
-    }
-  });
+  modifySharedData(
+      friendsKey, [change = std::move(change)](const std::optional<std::string>& stored) -> std::optional<std::string> {
+        if (!stored) return stored;
+        try {
+          FriendsState state = Json::parse(*stored).get<FriendsState>();
+          change(state);
+          return Json(state).dump();
+        } catch (const std::exception&) {
+          return stored;
+        }
+      });
 }
 
 }  // namespace

@@ -214,7 +214,8 @@ TEST_F(WidgetActionTest, ChangesInTheMainQueuesWorkAreSeenAtOnceAndKeepTheWidget
   runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
 
   const Defaults file = fromTheFile();
-  EXPECT_EQ(file.data(WidgetAction::storageKey), Json(std::vector<WidgetAction>{theirs, meetupAnswer, friendAnswer}).dump());
+  EXPECT_EQ(file.data(WidgetAction::storageKey),
+            Json(std::vector<WidgetAction>{theirs, meetupAnswer, friendAnswer}).dump());
   const FriendsState friends = cachedFriends(file);
   EXPECT_EQ(friends.friends, std::vector<std::string>{"F"});
   EXPECT_TRUE(friends.incoming.empty());

@@ -109,7 +109,8 @@ WriteOutbox::Durability WriteOutbox::store(const std::string& account, const Pen
   // Told on the main queue only for a write handed to the worker pool; one made here is answered.
   const bool handedOver = blockingHoldsUpTheMainQueue();
   const std::optional<bool> written =
-      inOrder(account, [folder = folder, file = fileOf(account), bytes = documentOf(pending.nextSequence, pending.entries).dump(),
+      inOrder(account, [folder = folder, file = fileOf(account),
+                        bytes = documentOf(pending.nextSequence, pending.entries).dump(),
                         notStored = handedOver ? std::move(notStored) : std::function<void()>{}] {
         std::error_code created;
         std::filesystem::create_directories(folder, created);

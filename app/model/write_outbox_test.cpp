@@ -16,8 +16,8 @@
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/main_queue.h"
-#include "platform/runtime/worker_pool.h"
 #include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 #include "stores/onboarding_store.h"
 
 namespace quorvel {

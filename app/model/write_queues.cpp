@@ -84,10 +84,9 @@ void AppModel::enqueueWrite(PlannerChange change) {
   const std::optional<std::string> account = signedInAccount();
   if (!isSignedIn() || !account) return;
   const WriteQueueKind kind = change.queue();
-  const WriteOutbox::Appended appended =
-      outbox.append(*account, std::move(change), [weakModel = weak_from_this()] {
-        showFailureToast(weakModel, std::string(notStoredText));
-      });
+  const WriteOutbox::Appended appended = outbox.append(*account, std::move(change), [weakModel = weak_from_this()] {
+    showFailureToast(weakModel, std::string(notStoredText));
+  });
   Observed<std::int64_t>& writes = kind == WriteQueueKind::schedule ? scheduleWrites : examWrites;
   writes.set(writes.get() + 1);
   if (appended.durability == WriteOutbox::Durability::inMemoryOnly)

@@ -35,7 +35,9 @@ public:
   // As `write`, handed over at once with no one to await it: what it answers is its own to report.
   void post(std::function<bool()> write, std::uint64_t decision) const;
   // As `write`, on the calling thread: for work off the main queue's (a start, a test).
-  bool writeHere(std::function<bool()> write, std::uint64_t decision) const { return writing(std::move(write), decision)(); }
+  bool writeHere(std::function<bool()> write, std::uint64_t decision) const {
+    return writing(std::move(write), decision)();
+  }
 
 private:
   std::function<bool()> writing(std::function<bool()> write, std::uint64_t decision) const;
