@@ -18,7 +18,7 @@ function(quorvel_unity target)
   if(NOT QUORVEL_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
   # In a batch every source but the batch file counts as a header to g++, which then
   # takes the anonymous-namespace types in coroutine frames for a header's mistake.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
