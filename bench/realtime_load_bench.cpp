@@ -25,11 +25,14 @@
 // Each student acts every 0.5 to 2.5 s, from the end of the 10 s warm-up or once
 // its joins are accepted if that is later: a class change with the write share, a
 // chat message with the chat share (defaults 10 % and 5 %), else a timetable read.
-// Deliveries still under way at the end get up to 30 s. A change is owed to the
-// subscribers whose channel was joined when it was written (a join refused
-// while the database was away is not); every one that never came is listed
-// with what its recipient's socket and channels went through, and the causes
-// of the failures the gateway logged are counted.
+// Deliveries still under way at the end get up to 30 s. A change is owed, once
+// its write is acknowledged, to the subscribers whose channel was joined when
+// it was written (a join refused while the database was away is not); the
+// deliveries that came unowed or twice are counted apart, and the requests
+// that lost their connection without an answer are listed. Every owed
+// delivery that never came is listed with what its recipient's socket and
+// channels went through, and the causes of the failures the gateway logged
+// are counted.
 //
 // Students, sessions, friendships, meetups and classes are written straight
 // into the database beforehand, so that set-up is not what is measured.
@@ -99,7 +102,14 @@ struct Figures {
   std::vector<double> requests;    // milliseconds
   std::vector<double> deliveries;  // milliseconds
   long errors = 0;
+  // Deliveries owed for acknowledged writes, and those of them that came; what came unowed or
+  // twice counts in `deliveries` (the latencies) alone.
   long expectedDeliveries = 0;
+  long owedArrived = 0;
+  // Requests that failed without an answer: whether the write happened is unknown. The first
+  // ones, with who sent them, when (from the end of the warm-up), and how many that student had sent.
+  long unanswered = 0;
+  std::vector<std::string> unansweredRequests;
   // By marker; and the changes each student received, by (marker, student).
   std::map<std::string, Owed> owed;
   std::map<std::pair<std::string, size_t>, int> received;
@@ -117,6 +127,10 @@ struct Figures {
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
 }
 
 long long ticks(Clock::time_point at) { return at.time_since_epoch().count(); }
@@ -190,6 +204,7 @@ public:
         chatPercent(chatPercent),
         restart(restart),
         sockets(this->students.size()),
+        closedByTheBench(this->students.size()),
         joinsAnsweredOf(this->students.size()),
         joinedTopics(this->students.size()) {
     figures.channelEvents.resize(this->students.size());
@@ -240,10 +255,12 @@ private:
     const auto graceEnd = Clock::now() + std::chrono::seconds(30);
     asio::steady_timer grace(context);
     while (Clock::now() < graceEnd &&
-           (studentsActing > 0 || static_cast<long>(figures.deliveries.size()) < figures.expectedDeliveries)) {
+           (studentsActing > 0 || figures.owedArrived < figures.expectedDeliveries)) {
       grace.expires_after(std::chrono::milliseconds(100));
       co_await grace.async_wait(asio::use_awaitable);
     }
+    figures.channelEvents[index].emplace_back(Clock::now(), "socket closed by the bench at the end");
+    closedByTheBench[index] = true;
     beast::error_code ignored;
     beast::get_lowest_layer(*sockets[index]).socket().close(ignored);
     stream.socket().close(ignored);
@@ -274,16 +291,19 @@ private:
       beast::error_code error;
       co_await sockets[index]->async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
       if (error) {
-        // Closed under the student while the run goes on: open it again, as the app does.
-        if (Clock::now() >= end) co_return;
+        // Closed under the student while the run goes on: open it again, as the app does. One the
+        // student closed itself (it stopped early, its request unanswered) stays closed.
+        if (Clock::now() >= end || closedByTheBench[index]) co_return;
         ++figures.reconnects;
         figures.channelEvents[index].emplace_back(Clock::now(), "socket closed: " + error.message());
         joinedTopics[index].clear();
         buffer.clear();
-        while (Clock::now() < end) {
+        while (Clock::now() < end && !closedByTheBench[index]) {
           co_await pause(std::chrono::seconds(1));
           try {
-            sockets[index] = co_await openSocket(index);
+            auto reopened = co_await openSocket(index);
+            if (closedByTheBench[index]) co_return;  // the socket just opened closes as it goes
+            sockets[index] = std::move(reopened);
             figures.channelEvents[index].emplace_back(Clock::now(), "socket opened again");
             break;
           } catch (const std::exception&) {
@@ -320,7 +340,12 @@ private:
       if (marker.rfind("t:", 0) != 0) continue;
       Clock::time_point sent{Clock::duration(std::stoll(marker.substr(2)))};
       figures.deliveries.push_back(millisecondsSince(sent));
-      ++figures.received[{marker, firstIndex + index}];
+      // Often here before its write is answered: then counted once it is (see act).
+      if (++figures.received[{marker, firstIndex + index}] == 1)
+        if (auto owed = figures.owed.find(marker);
+            owed != figures.owed.end() && std::ranges::find(owed->second.recipients, firstIndex + index) !=
+                                              owed->second.recipients.end())
+          ++figures.owedArrived;
     }
   }
 
@@ -347,6 +372,7 @@ private:
       co_return;
     }
     beast::flat_buffer buffer;
+    int requestsSent = 0;
     while (Clock::now() < end) {
       timer.expires_after(std::chrono::milliseconds(think(random)));
       co_await timer.async_wait(asio::use_awaitable);
@@ -366,7 +392,6 @@ private:
         // The writer's own schedule channel, when it is joined.
         owed = {start, "classes", {}};
         if (joinedTopics[index].contains("realtime:schedule")) owed.recipients.push_back(firstIndex + index);
-        figures.expectedDeliveries += static_cast<long>(owed.recipients.size());
       } else {
         request = {http::verb::post, "/rest/v1/rpc/send_meetup_message", 11};
         request.body() = nlohmann::json{{"p_meetup", self.meetup}, {"p_body", marker}}.dump();
@@ -375,7 +400,6 @@ private:
         owed = {start, "meetup_messages", {}};
         for (size_t member = index / 5 * 5; member < index / 5 * 5 + 5; ++member)
           if (joinedTopics[member].contains("realtime:chat")) owed.recipients.push_back(firstIndex + member);
-        figures.expectedDeliveries += static_cast<long>(owed.recipients.size());
       }
       request.set(http::field::host, "127.0.0.1");
       request.set("apikey", Backend::publishableKey());
@@ -384,25 +408,40 @@ private:
       request.keep_alive(true);
       request.prepare_payload();
       http::response<http::string_body> response;
+      ++requestsSent;
       try {
         co_await http::async_write(stream, request, asio::use_awaitable);
         co_await http::async_read(stream, buffer, response, asio::use_awaitable);
       } catch (const std::exception& failure) {
+        // The connection went without an answer: the write may or may not have been stored.
         failed("request", failure.what());
+        ++figures.unanswered;
+        if (figures.unansweredRequests.size() < 12) {
+          char line[160];
+          std::snprintf(line, sizeof line, "  %s by student %zu at %+.2f s, its request %d: ", request.method_string().data(),
+                        firstIndex + index, secondsBetween(warmUpEnd, start), requestsSent);
+          // Without where in Beast the error was raised.
+          const std::string what = failure.what();
+          figures.unansweredRequests.push_back(line + what.substr(0, what.find(" [")));
+        }
+        if (write) figures.classWrites[classId].uncertain.push_back(marker);
+        figures.channelEvents[index].emplace_back(Clock::now(), std::string("request failed: ") + failure.what());
         co_return;
       }
       figures.requests.push_back(millisecondsSince(start));
       if (response.result_int() < 300) {
-        if (write || chat) figures.owed.emplace(marker, std::move(owed));
+        if (write || chat) {
+          figures.expectedDeliveries += static_cast<long>(owed.recipients.size());
+          for (size_t recipient : owed.recipients) figures.owedArrived += figures.received.contains({marker, recipient});
+          figures.owed.emplace(marker, std::move(owed));
+        }
         if (write) figures.classWrites[classId] = {marker, {}};
         else if (chat) figures.acknowledgedMessages.push_back(marker);
       } else if (response.result_int() == 503 && restart.at.count() > 0) {
         ++figures.unavailable;
         if (write) figures.classWrites[classId].uncertain.push_back(marker);
-        figures.expectedDeliveries -= static_cast<long>(owed.recipients.size());
       } else {
         failed(std::string(request.method_string()) + " " + std::to_string(response.result_int()), response.body());
-        figures.expectedDeliveries -= static_cast<long>(owed.recipients.size());
       }
     }
   }
@@ -415,6 +454,7 @@ private:
   int writePercent, chatPercent;
   Restart restart;
   std::vector<std::unique_ptr<WebSocket>> sockets;
+  std::vector<bool> closedByTheBench;
   std::vector<size_t> joinsAnsweredOf;
   // The topics each student has joined now.
   std::vector<std::set<std::string>> joinedTopics;
@@ -427,6 +467,10 @@ void add(Figures& total, Figures part) {
   total.deliveries.insert(total.deliveries.end(), part.deliveries.begin(), part.deliveries.end());
   total.errors += part.errors;
   total.expectedDeliveries += part.expectedDeliveries;
+  total.owedArrived += part.owedArrived;
+  total.unanswered += part.unanswered;
+  total.unansweredRequests.insert(total.unansweredRequests.end(), part.unansweredRequests.begin(),
+                                  part.unansweredRequests.end());
   total.unavailable += part.unavailable;
   total.reconnects += part.reconnects;
   total.joinsRetried += part.joinsRetried;
@@ -499,9 +543,6 @@ long lostWrites(const Backend& backend, const Figures& figures) {
   return lost;
 }
 
-double secondsBetween(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
 
 // Which owed deliveries never came, and what the recipient's socket and channels went through
 // around the write; deliveries that came twice; and changes of writes that were not acknowledged.
@@ -658,8 +699,14 @@ int main(int argc, char** argv) {
                 gateways, gateways == 1 ? "" : "s", writePercent, chatPercent, clientThreads);
     std::printf("requests: %zu, p50 %.1f ms, p99 %.1f ms\n", figures.requests.size(), percentile(figures.requests, 0.5),
                 percentile(figures.requests, 0.99));
-    std::printf("change deliveries: %zu of %ld, p50 %.1f ms, p99 %.1f ms\n", figures.deliveries.size(),
-                figures.expectedDeliveries, percentile(figures.deliveries, 0.5), percentile(figures.deliveries, 0.99));
+    std::printf("owed change deliveries: %ld of %ld; all %zu deliveries: p50 %.1f ms, p99 %.1f ms\n",
+                figures.owedArrived, figures.expectedDeliveries, figures.deliveries.size(),
+                percentile(figures.deliveries, 0.5), percentile(figures.deliveries, 0.99));
+    if (figures.unanswered > 0)
+      std::printf("requests that lost their connection unanswered (their changes owed to nobody): %ld\n",
+                  figures.unanswered);
+    for (size_t line = 0; line < std::min<size_t>(12, figures.unansweredRequests.size()); ++line)
+      std::printf("%s\n", figures.unansweredRequests[line].c_str());
     if (restart.at.count() > 0) {
       std::printf(
           "database stopped at %ld s for %ld s: %ld answers 503, %ld sockets opened again, %ld joins sent "

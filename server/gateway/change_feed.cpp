@@ -1,6 +1,8 @@
 #include "server/gateway/change_feed.h"
 
+#include "server/gateway/crypto.h"
 #include "server/gateway/log.h"
+#include "server/gateway/pg_error.h"
 #include "server/gateway/pg_snapshot.h"
 #include "server/gateway/transaction.h"
 
@@ -14,11 +16,12 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include <charconv>
 #include <chrono>
-#include <deque>
 #include <optional>
 #include <stdexcept>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 namespace quorvel::server {
 
@@ -29,15 +32,10 @@ namespace {
 using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 
 constexpr auto reconnectDelay = std::chrono::seconds(1);
-// Log numbers are taken when a change is written, not when it commits: a
-// change numbered before the last one handed on may commit after it. Resuming
-// reads back this far before the last change handed on, and what was handed
-// on already within twice that is remembered and skipped.
-constexpr const char* overlap = "30 seconds";
-constexpr auto remembered = std::chrono::seconds(60);
-// How often the log loses what is older than its keeping time.
+// How often the feed writes down how far it has read (which also tells the log's purge it is
+// live), and how often the log loses what every live feed has handed on (see the migration).
+constexpr auto recordInterval = std::chrono::seconds(1);
 constexpr auto purgeInterval = std::chrono::seconds(60);
-constexpr const char* keepingTime = "5 minutes";
 // How often a feed that fell behind looks whether the changes waiting have been decided.
 constexpr auto roomCheckInterval = std::chrono::milliseconds(20);
 
@@ -75,8 +73,11 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
         pool(pool),
         undecided(undecided),
         onChange(std::move(onChange)),
+        id(randomHex(16)),
+        markChannel("quorvel_feed_" + id),
         timer(executor),
         purgeTimer(executor),
+        recordTimer(executor),
         roomTimer(executor) {}
 
   asio::any_io_executor executor;
@@ -84,16 +85,27 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
   PgPool& pool;
   UndecidedChanges& undecided;
   std::function<void(RowChange)> onChange;
+  // The feed's row in realtime.change_feeds, and the channel of its marks.
+  const std::string id;
+  const std::string markChannel;
   asio::steady_timer timer;
   asio::steady_timer purgeTimer;
+  asio::steady_timer recordTimer;
   asio::steady_timer roomTimer;
   std::unique_ptr<asio::posix::stream_descriptor> socket;
   bool stopped = false;
-  std::optional<long long> lastHandedOn;
-  // Log numbers handed on lately, and when, oldest first.
-  std::unordered_set<long long> handedOn;
-  std::deque<std::pair<std::chrono::steady_clock::time_point, long long>> handedOnOrder;
-  bool resuming = false;
+  // How far the feed has read (see realtime.change_feeds): every change of a transaction that
+  // `handedOnTo` shows is handed on, and every notification of one that `readTo` shows was read.
+  // Both are taken when the feed first listens: what committed before is none of its concern.
+  std::optional<PgSnapshot> handedOnTo;
+  std::optional<PgSnapshot> readTo;
+  // The changes handed on that `handedOnTo` does not show yet, by log number, with their writers:
+  // a catch-up reads them from the log again, and skips them.
+  std::unordered_map<long long, uint64_t> handedOn;
+  // The feed's marks are numbered; those numbered below `marksValidFrom` were sent before the last
+  // catch-up ended, so what they show may have been let pass since.
+  long long nextMark = 0;
+  long long marksValidFrom = 0;
   // Too many changes wait to be decided: the notifications are let pass, and read from the log later.
   bool behind = false;
   // What the last catch-up read from the log; a notification it shows was handed on from there.
@@ -101,17 +113,7 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
 
   // Hands the change on unless it was already; changes from before the log have no number.
   void handOn(RowChange change) {
-    if (change.logId) {
-      if (!handedOn.insert(*change.logId).second) return;
-      const auto now = std::chrono::steady_clock::now();
-      handedOnOrder.emplace_back(now, *change.logId);
-      // While resuming, the time away does not count: what came just before it must stay remembered.
-      while (!resuming && !handedOnOrder.empty() && now - handedOnOrder.front().first > remembered) {
-        handedOn.erase(handedOnOrder.front().second);
-        handedOnOrder.pop_front();
-      }
-      lastHandedOn = *change.logId;
-    }
+    if (change.logId && change.writer && !handedOn.try_emplace(*change.logId, *change.writer).second) return;
     undecided.handedOn();
     onChange(std::move(change));
   }
@@ -126,20 +128,45 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
     }
   }
 
+  void handedOnThrough(PgSnapshot snapshot) {
+    std::erase_if(handedOn, [&](const auto& change) { return snapshot.shows(change.second); });
+    handedOnTo = std::move(snapshot);
+  }
+
+  // A mark is the feed's own notification: its number and a snapshot taken before it was queued.
+  // A transaction the snapshot shows had queued its notifications before, and notifications come
+  // in the order they were queued: once the mark is here, so are they.
+  void marked(std::string_view text) {
+    long long number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end == text.data() + text.size() || *end != ' ') return;
+    std::optional<PgSnapshot> snapshot = PgSnapshot::parse(text.substr(static_cast<size_t>(end - text.data()) + 1));
+    if (!snapshot || number < marksValidFrom) return;
+    readTo = *snapshot;
+    // Letting notifications pass, the feed hands on what it read only once it has caught up.
+    if (!behind) handedOnThrough(std::move(*snapshot));
+  }
+
+  void take(const PGnotify& notification) {
+    if (markChannel == notification.relname) return marked(notification.extra);
+    // The rest is read from the log: every change notified is committed, so the log shows it.
+    if (!behind) handOnText(notification.extra);
+    if (undecided.full()) behind = true;
+  }
+
   asio::awaitable<void> pause(std::chrono::milliseconds length) {
     boost::system::error_code ignored;
     roomTimer.expires_after(length);
     co_await roomTimer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
   }
 
-  // What was committed while the feed was away or behind, read from the log in commit order, page
-  // by page as the changes before are decided, once LISTEN is in place. The log shows what a
-  // snapshot taken now shows; later changes come as notifications, which wait on the feed's
-  // connection meanwhile and are then handed on unless the snapshot showed them. Read on
-  // connections of the pool, so the thread serves the hub meanwhile.
+  // What committed since the feed last handed everything on (while it was away or behind), read
+  // from the log page by page as the changes before are decided, once LISTEN is in place: the
+  // changes of the transactions that a snapshot taken now shows and `handedOnTo` did not, however
+  // long they were open. Later changes come as notifications, which wait on the feed's connection
+  // meanwhile and are then handed on unless the snapshot showed them. Read on connections of the
+  // pool, so the thread serves the hub meanwhile.
   asio::awaitable<void> catchUp() {
-    if (!lastHandedOn) co_return;
-    const long long since = *lastHandedOn;
     std::optional<PgSnapshot> snapshot;
     {
       auto transaction = co_await Transaction::beginAsService(pool);
@@ -150,31 +177,27 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
         throw std::runtime_error("PostgreSQL gave a snapshot that cannot be read: " + std::string(taken.text(0, 0)));
     }
     caughtUpTo.reset();
-    resuming = true;
-    struct Resumed {
-      bool& resuming;
-      ~Resumed() { resuming = false; }
-    } resumed{resuming};
     long long after = 0;
-    for (;;) {
+    while (handedOnTo) {
       while (!undecided.roomForPage() && !stopped) co_await pause(roomCheckInterval);
       if (stopped) co_return;
       // Locals, not temporaries: g++ 12 destroys the temporaries of a co_await expression twice.
-      PgStatement read(std::string("select (message || jsonb_build_object('log_id', id, 'xid', xid::text))::text, id "
-                                   "from realtime.change_log where at >= coalesce((select at from realtime.change_log "
-                                   "where id = $1::bigint), '-infinity') - interval '") +
-                           overlap +
-                           "' and id > $2::bigint and pg_visible_in_snapshot(xid, $3::pg_snapshot) "
-                           "order by id limit $4::int",
-                       std::to_string(since), std::to_string(after), snapshot->text,
-                       std::to_string(undecided.pageSize()));
+      PgStatement read(
+          "select (message || jsonb_build_object('log_id', id, 'xid', xid::text))::text, id from realtime.change_log "
+          "where xid >= $1::xid8 and pg_visible_in_snapshot(xid, $2::pg_snapshot) "
+          "and not pg_visible_in_snapshot(xid, $3::pg_snapshot) and id > $4::bigint order by id limit $5::int",
+          std::to_string(handedOnTo->xmin), snapshot->text, handedOnTo->text, std::to_string(after),
+          std::to_string(undecided.pageSize()));
       auto transaction = co_await Transaction::beginAsService(pool);
       const PgResult page = co_await transaction.queryAndCommit(std::move(read));
       for (int row = 0; row < page.rows(); ++row) handOnText(std::string(page.text(row, 0)).c_str());
       if (page.rows() > 0) after = std::stoll(std::string(page.text(page.rows() - 1, 1)));
       if (static_cast<size_t>(page.rows()) < undecided.pageSize()) break;
     }
+    readTo = *snapshot;
+    handedOnThrough(*snapshot);
     caughtUpTo = std::move(snapshot);
+    marksValidFrom = nextMark;
     behind = false;
   }
 
@@ -188,10 +211,41 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
       do {
         if (!PQconsumeInput(connection))
           throw std::runtime_error(std::string("lost the connection: ") + PQerrorMessage(connection));
-        while (PGnotify* notification = PQnotifies(connection)) PQfreemem(notification);
+        while (PGnotify* notification = PQnotifies(connection)) {
+          std::unique_ptr<PGnotify, decltype(&PQfreemem)> owned(notification, &PQfreemem);
+          take(*notification);
+        }
       } while (::poll(&readable, 1, 0) > 0);
       if (undecided.roomForPage()) co_return;
       co_await pause(roomCheckInterval);
+    }
+  }
+
+  // Writes down how far the feed has read, which also tells the log's purge that the feed is
+  // live, and sends the next mark through the notification queue.
+  static asio::awaitable<void> recordNowAndThen(std::shared_ptr<Impl> self) {
+    while (!self->stopped) {
+      if (self->handedOnTo && self->readTo) try {
+          const std::string number = std::to_string(self->nextMark++);
+          std::vector<PgStatement> statements;
+          statements.emplace_back(
+              "insert into realtime.change_feeds (id, handed_on, read, seen_at) "
+              "values ($1, $2::pg_snapshot, $3::pg_snapshot, now()) on conflict (id) do update "
+              "set handed_on = excluded.handed_on, read = excluded.read, seen_at = excluded.seen_at",
+              self->id, self->handedOnTo->text, self->readTo->text);
+          statements.emplace_back("select pg_notify($1, $2 || ' ' || pg_current_snapshot()::text)",
+                                  self->markChannel, number);
+          auto transaction = co_await Transaction::beginAsService(self->pool);
+          co_await transaction.queryAllAndCommit(std::move(statements));
+        } catch (const DatabaseUnavailable&) {
+          // The feed reconnects meanwhile; its next record says where it stands then.
+        } catch (const std::exception& failure) {
+          logLine(std::string("[realtime] recording how far the change feed has read failed: ") + failure.what());
+        }
+      if (self->stopped) co_return;
+      boost::system::error_code ignored;
+      self->recordTimer.expires_after(recordInterval);
+      co_await self->recordTimer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
     }
   }
 
@@ -200,9 +254,10 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
     while (!self->stopped) {
       try {
         auto transaction = co_await Transaction::beginAsService(self->pool);
-        co_await transaction.queryAndCommit(PgStatement(
-            std::string("delete from realtime.change_log where at < now() - interval '") + keepingTime + "'",
-            std::vector<std::optional<std::string>>{}));
+        co_await transaction.queryAndCommit(PgStatement("select realtime.purge_change_log()",
+                                                        std::vector<std::optional<std::string>>{}));
+      } catch (const DatabaseUnavailable&) {
+        // Purged the next time.
       } catch (const std::exception& failure) {
         logLine(std::string("[realtime] purging the change log failed: ") + failure.what());
       }
@@ -231,6 +286,7 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
     Connection connection = connect(url);
     execute(connection.get(), "set application_name = 'quorvel change feed'");
     execute(connection.get(), "listen quorvel_realtime");
+    execute(connection.get(), "listen " + markChannel);
     co_await catchUp();
     if (PQsetnonblocking(connection.get(), 1) != 0)
       throw std::runtime_error("Could not make the change feed connection non-blocking");
@@ -256,9 +312,7 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
         throw std::runtime_error(std::string("lost the connection: ") + PQerrorMessage(connection.get()));
       while (PGnotify* notification = PQnotifies(connection.get())) {
         std::unique_ptr<PGnotify, decltype(&PQfreemem)> owned(notification, &PQfreemem);
-        // The rest is read from the log: every change notified is committed, so the log shows it.
-        if (!behind) handOnText(notification->extra);
-        if (undecided.full()) behind = true;
+        take(*notification);
       }
     }
   }
@@ -275,12 +329,14 @@ ChangeFeed::~ChangeFeed() { stop(); }
 void ChangeFeed::start() {
   asio::co_spawn(impl->executor, Impl::run(impl), asio::detached);
   asio::co_spawn(impl->executor, Impl::purgeNowAndThen(impl), asio::detached);
+  asio::co_spawn(impl->executor, Impl::recordNowAndThen(impl), asio::detached);
 }
 
 void ChangeFeed::stop() {
   impl->stopped = true;
   impl->timer.cancel();
   impl->purgeTimer.cancel();
+  impl->recordTimer.cancel();
   impl->roomTimer.cancel();
   if (impl->socket) impl->socket->cancel();
 }

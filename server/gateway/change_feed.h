@@ -2,12 +2,14 @@
 // Listens for the row changes of the published tables: has the change trigger
 // attached to each of them when it starts (by realtime.attach_broadcast_triggers,
 // as the service role, since the gateway's login owns no table), then hands
-// every committed change to the callback, in commit order. A lost connection
-// is reopened, and the changes committed while it was lost are read from the
-// change log (kept a few minutes) and handed on first, each change once. So
-// are the changes let pass while too many handed on wait to be decided (see
-// UndecidedChanges): the feed never holds more than that in memory. The log
-// is read back, and purged now and then, on the connections of `pool`, never
+// every committed change to the callback, in commit order. It writes down how
+// far it has read (realtime.change_feeds), and the change log keeps what it has
+// not read yet. A lost connection is reopened, and the changes committed while
+// it was lost are read from the log and handed on first, each change once,
+// however long the transaction that wrote them was open. So are the changes let
+// pass while too many handed on wait to be decided (see UndecidedChanges): the
+// feed never holds more than that in memory. The log is read back, purged now
+// and then, and the record written, on the connections of `pool`, never
 // blocking the feed's thread.
 
 #include "server/gateway/pg_pool.h"

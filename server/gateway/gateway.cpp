@@ -26,6 +26,8 @@ namespace {
 // Descriptors the service needs besides its client connections: the database
 // connections, the change feed, and the files being read and written.
 constexpr rlim_t descriptorsBesideConnections = 64;
+// The change feed's catch-up reads and its records.
+constexpr size_t feedConnections = 2;
 
 // Raises the descriptor limit as far as the system lets this process, then
 // keeps the connection cap inside it, so that the database pool and the files
@@ -83,6 +85,7 @@ struct Gateway::Impl {
         pool(settings.databaseUrl, settings.databaseConnections, settings.databaseWaitTimeout,
              settings.databaseConnectionsPerAccount),
         realtimePool(settings.databaseUrl, settings.realtimeParallelChecks, settings.databaseWaitTimeout),
+        feedPool(settings.databaseUrl, feedConnections, settings.databaseWaitTimeout),
         codec(settings.jwtSecret),
         liveSessions(pool, settings.sessionCacheLifetime),
         realtimeSessions(realtimePool, settings.sessionCacheLifetime),
@@ -114,7 +117,7 @@ struct Gateway::Impl {
                                                            std::to_string(server.port()));
                 },
         })),
-        feed(realtimeLoop, settings.databaseUrl, realtimePool, undecided,
+        feed(realtimeLoop, settings.databaseUrl, feedPool, undecided,
              [this](RowChange change) {
                // The extension lives on the gateway's loop, the hub on the realtime one; posts keep the order.
                asio::post(home, [this, change = std::move(change)]() mutable {
@@ -185,6 +188,9 @@ struct Gateway::Impl {
   PgPool pool;
   // The realtime side's own connections: the hub's checks, and the sessions its joins and deliveries ask after.
   PgPool realtimePool;
+  // The change feed's own: how far it has read is written down even while every check of the
+  // hub waits for the database, or the log's purge would take an overloaded gateway for gone.
+  PgPool feedPool;
   JwtCodec codec;
   LiveSessions liveSessions;
   // The realtime side's: sessions that end here are forgotten there too.
@@ -247,6 +253,7 @@ void Gateway::stop() {
     impl->hub.close();
     impl->channelLocks.close();
     impl->realtimePool.close();
+    impl->feedPool.close();
   });
   // The threads' loops end once what is left on them has unwound; the destructor waits for that.
   impl->threads.release();

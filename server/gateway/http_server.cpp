@@ -376,6 +376,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       }
     }
     if (chosen == idleConnections.end()) return false;
+    logLine("[gateway] dropped an idle connection to make room: " + std::to_string(openConnections) +
+            " connections are open");
     closeOnItsLoop(chosen->second.socket);
     idleConnections.erase(chosen);
     return true;
@@ -440,6 +442,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
         if (buffer.size() == 0) idle.emplace(*self, stream.socket(), remoteAddress);
         co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
       }
+      if (error == beast::error::timeout) logLine("[gateway] dropped a connection whose request did not come in time");
       if (error) co_return;
       auto request = toRequest(parser.get(), remoteAddress);
       if (!request) {

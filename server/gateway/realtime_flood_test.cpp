@@ -61,19 +61,21 @@ TEST(RealtimeFlood, ChangesBeyondTheQueueLimitAreReadFromTheLogAndEachArrivesOnc
   std::unique_ptr<PGconn, decltype(&PQfinish)> holder(PQconnectdb(backend.ownerDatabaseUrl().c_str()), &PQfinish);
   ASSERT_EQ(PQstatus(holder.get()), CONNECTION_OK) << PQerrorMessage(holder.get());
   PQclear(PQexec(holder.get(), "begin; lock table auth.sessions in access exclusive mode"));
-  backend.sql(
-      "insert into public.classes (id, user_id, subject, day, start_time, end_time, notes) "
+  const std::string floodWriter = *backend.sql(
+      "with made as (insert into public.classes (id, user_id, subject, day, start_time, end_time, notes) "
       "select gen_random_uuid(), $1::uuid, 'Flood ' || n, 1 + n % 5, '08:00', '09:00', repeat('x', $3::int) "
-      "from generate_series(1, $2::int) n",
-      {owner.userId, std::to_string(flooded), std::to_string(notesLength)});
-  // Until the gateway has read every notification, the change feed's session is busy sending them.
-  for (int idleInARow = 0, attempt = 0; idleInARow < 5 && attempt < 600; ++attempt) {
-    auto waiting = backend.sql(
-        "select coalesce(wait_event, '') from pg_stat_activity where datname = current_database() and "
-        "application_name = 'quorvel change feed'");
-    idleInARow = !waiting.empty() && *waiting[0][0] == "ClientRead" ? idleInARow + 1 : 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      "from generate_series(1, $2::int) n returning 1) "
+      "select pg_current_xact_id()::text from made limit 1",
+      {owner.userId, std::to_string(flooded), std::to_string(notesLength)})[0][0];
+  // The feed writes down how far it has read the notifications, handed on or let pass.
+  bool readThrough = false;
+  for (int attempt = 0; !readThrough && attempt < 600; ++attempt) {
+    readThrough = *backend.sql("select count(*)::text from realtime.change_feeds "
+                               "where pg_visible_in_snapshot($1::xid8, read)",
+                               {floodWriter})[0][0] != "0";
+    if (!readThrough) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  ASSERT_TRUE(readThrough) << "the change feed never read through the flood";
   const long held = kilobytes(backend.processId(), "VmRSS:") - before;
   PQclear(PQexec(holder.get(), "commit"));
   backend.sql(
