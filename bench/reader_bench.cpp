@@ -8,7 +8,8 @@
 // place of a poster), on timetables the classes found (day, start and subject right)
 // and the coloured classes whose colour was read within 60 (summed over the three
 // channels) of the printed one, and the seconds per page, beside a bare `tesseract`
-// command run on the same picture, with their ratio and the CPU seconds of both. Goals on
+// command run on the same picture, with their ratio and the CPU seconds of both, and
+// the reader's peak memory. Goals on
 // the kept-aside part: 90 % of fields on clean pages, 80 % on photos, at most 1.5 times
 // the bare command's time.
 
@@ -248,9 +249,14 @@ void readSetPages(benchmark::State& state, const std::string& name, const std::v
   // bare command's shows what the time saved costs a busy gateway.
   state.counters["cpu_s_per_page"] = reader.cpuSeconds / count;
   state.counters["bare_tesseract_cpu_s_per_page"] = bare.cpuSeconds / count;
+  // The reader's peak memory so far in the run: its engines stay for the program's life.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024;
   state.SetLabel(wear == Wear::Clean ? "clean" : "photo");
-  // Which pages lost fields, for the reader's developer.
-  std::fprintf(stderr, "%s:%s\n", name.c_str(), failures.c_str());
+  // Which pages lost fields, for the reader's developer: of the tuning part only, as no
+  // change may be tuned on the pages kept aside.
+  if (pages.empty() || pages.front().part == "tuning") std::fprintf(stderr, "%s:%s\n", name.c_str(), failures.c_str());
 }
 
 std::vector<SetPage> readerSet() {
@@ -262,6 +268,13 @@ std::vector<SetPage> readerSet() {
                      entry.at("truth")});
   }
   return pages;
+}
+
+void registerSetPages(const std::string& name, const std::vector<SetPage>& pages, Wear wear) {
+  benchmark::RegisterBenchmark(name.c_str(),
+                               [name, pages, wear](benchmark::State& state) { readSetPages(state, name, pages, wear); })
+      ->Iterations(1)
+      ->Unit(benchmark::kSecond);
 }
 
 void registerReaderSet() {
@@ -277,15 +290,21 @@ void registerReaderSet() {
         if (page.reader == reader && page.part == part) chosen.push_back(page);
       }
       for (Wear wear : {Wear::Clean, Wear::Photo}) {
-        std::string name =
-            std::string("BM_ReaderSet/") + reader + "/" + part + (wear == Wear::Clean ? "/clean" : "/photo");
-        benchmark::RegisterBenchmark(
-            name.c_str(), [name, chosen, wear](benchmark::State& state) { readSetPages(state, name, chosen, wear); })
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond);
+        registerSetPages(std::string("BM_ReaderSet/") + reader + "/" + part + (wear == Wear::Clean ? "/clean" : "/photo"),
+                         chosen, wear);
       }
     }
   }
+  // A campus's pages mostly share one language, where the sets above change it with
+  // nearly every page: the tuning part's photos of every kind, a language at a time,
+  // show what the kept engines cost and save there.
+  std::vector<SetPage> campus;
+  for (const SetPage& page : pages) {
+    if (page.part == "tuning") campus.push_back(page);
+  }
+  std::stable_sort(campus.begin(), campus.end(),
+                   [](const SetPage& a, const SetPage& b) { return a.language < b.language; });
+  registerSetPages("BM_ReaderSet/campus/tuning/photo", campus, Wear::Photo);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ struct Gateway::Impl {
         links(settings.linkSecret),
         storage(pool, gatekeeper, links, settings.storageFolder()),
         undecided(settings.realtimeQueueLimit),
-        hub(realtimeLoop, realtimePool, catalogue, realtimeSessions, undecided,
+        hub(realtimeLoop, threads, realtimePool, catalogue, realtimeSessions, undecided,
             RealtimeLimits{settings.realtimeBatchRows, settings.realtimeParallelChecks}),
         channelLocks(realtimeLoop, settings.databaseUrl, settings.realtimeChannelsPerUser),
         realtime(hub, channelLocks, catalogue, realtimeGatekeeper, ChannelCaps{settings.realtimeChannelsPerSocket}),
@@ -130,9 +130,11 @@ struct Gateway::Impl {
             context, threads, settings, [this](const HttpRequest& head) { return bodyLimitFor(head); },
             [this](const HttpRequest& request) { return route(request); }, webSocketPaths(),
             [this](std::shared_ptr<WebSocketConnection> connection, const HttpRequest& upgrade) {
-              if (upgrade.path() == realtimePath)
-                return asio::co_spawn(realtimeLoop, realtime.serve(std::move(connection), upgrade),
-                                      asio::use_awaitable);
+              // On the connection's own thread: realtime sessions use the machine's cores, not one loop for all.
+              if (upgrade.path() == realtimePath) {
+                const asio::any_io_executor loop = connection->executor();
+                return asio::co_spawn(loop, realtime.serve(std::move(connection), upgrade), asio::use_awaitable);
+              }
               return extension->serve(std::move(connection), upgrade);
             }) {}
 
@@ -178,9 +180,10 @@ struct Gateway::Impl {
   Settings settings;
   // Outlive the listener, whose connections run on these threads.
   IoThreads threads;
-  // The change feed, the hub and the realtime connections' sessions run on this one,
-  // so that deliveries never wait behind requests; what they share with the requests
-  // (the catalogue, the token checks) is read-only or locked.
+  // The change feed, the hub's order of deliveries and the channel locks run on this one, so
+  // that deliveries never wait behind requests' turns; the realtime sessions, and the hub's
+  // decisions of each batch, run on the connections' threads. What they share (the hub's
+  // index, the locks' queue, the catalogue, the token checks) is read-only or locked.
   IoThreads realtimeThread;
   asio::any_io_executor home;
   asio::any_io_executor realtimeLoop;
@@ -224,7 +227,7 @@ Gateway::~Gateway() {
   if (!impl->stopped) stop();
   // The gateway's loop has run dry, so every connection's handling has ended; what is left on
   // the other threads unwinds there before anything it uses goes. The realtime thread first: its
-  // last deliveries are sends handed over to the connections' loops.
+  // last decisions and deliveries run on the connections' loops, which are let go only after it.
   impl->realtimeThread.join();
   impl->threads.join();
 }
@@ -255,8 +258,8 @@ void Gateway::stop() {
     impl->realtimePool.close();
     impl->feedPool.close();
   });
-  // The threads' loops end once what is left on them has unwound; the destructor waits for that.
-  impl->threads.release();
+  // The realtime loop ends once what is left on it has unwound; the destructor waits for that. The
+  // connections' loops run on until then: the hub decides its last batches on them.
   impl->realtimeThread.release();
 }
 

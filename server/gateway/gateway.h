@@ -2,8 +2,9 @@
 // The whole service: the database pool, the catalogue, the protocol families
 // and the listener on the given event loop; the client connections spread over
 // threads of their own (see IoThreads), each request handled on its
-// connection's thread, and the realtime side (change feed, hub, realtime
-// sessions) on one more. `stop`
+// connection's thread, realtime sessions and the hub's decisions too, and the
+// realtime side's change feed, order of deliveries and channel locks on one
+// more. `stop`
 // drains the loop: the listener stops accepting, every connection closes,
 // waits for the database end, the realtime side closes its feed and its
 // database connections, and `run()` returns once the last request has unwound;

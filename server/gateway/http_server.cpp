@@ -4,6 +4,7 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
@@ -58,8 +59,8 @@ constexpr auto longestAcceptPause = std::chrono::seconds(1);
 
 // Sends are queued up to `queueLimit` bytes; a peer that lets more pile up is
 // cut off, so one that never reads costs the gateway no more than that.
-// The stream lives on its connection's loop, and the service that talks
-// through it on another: every call goes over to the stream's loop. The bytes
+// The stream lives on its connection's loop, and what talks through it may
+// run on another (the realtime hub's deliveries): every call goes over to the stream's loop. The bytes
 // are counted as they are handed over, not once that loop takes them, since a
 // sender faster than the loop would otherwise pile them up on the way.
 // A client may send its first frames right behind the upgrade request, without
@@ -68,7 +69,7 @@ constexpr auto longestAcceptPause = std::chrono::seconds(1);
 class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
 public:
   BeastWebSocket(tcp::socket socket, const beast::flat_buffer& readPastTheRequest, size_t queueLimit)
-      : stream(std::move(socket)), queueLimit(queueLimit) {
+      : stream(std::move(socket)), loop(stream.get_executor()), queueLimit(queueLimit) {
     auto& buffered = stream.next_layer().buffer();
     buffered.commit(asio::buffer_copy(buffered.prepare(readPastTheRequest.size()), readPastTheRequest.data()));
   }
@@ -89,15 +90,19 @@ public:
       if (!ended.exchange(true)) asio::post(stream.get_executor(), [self = shared_from_this()] { self->cutOff(); });
       return;
     }
-    asio::post(stream.get_executor(),
-               [self = shared_from_this(), text = std::move(text)]() mutable { self->sendHere(std::move(text)); });
+    // On the stream's own loop, where a realtime session runs, the write begins at once: an answer
+    // to one frame goes out before the next read meets a close frame and answers it, which ends the writing.
+    asio::dispatch(loop,
+                   [self = shared_from_this(), text = std::move(text)]() mutable { self->sendHere(std::move(text)); });
   }
 
   void close() override {
-    asio::post(stream.get_executor(), [self = shared_from_this()] { self->closeHere(); });
+    asio::dispatch(loop, [self = shared_from_this()] { self->closeHere(); });
   }
 
   bool open() const override { return !ended; }
+
+  asio::any_io_executor executor() const override { return loop; }
 
 private:
   static asio::awaitable<std::optional<std::string>> readOne(std::shared_ptr<BeastWebSocket> self) {
@@ -175,6 +180,7 @@ private:
     self->writing = false;
   }
 
+  const asio::any_io_executor loop;
   const size_t queueLimit;
   // Handed to `send` and neither written nor dropped yet; the senders' threads and the stream's loop both count.
   std::atomic<size_t> pendingBytes = 0;

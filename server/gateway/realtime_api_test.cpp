@@ -1,6 +1,7 @@
 // Realtime channels over a real WebSocket: joining, the row changes a
 // subscriber may see and only those, many subscribers and many rows at once,
-// the caps on channels, heartbeats, leaving and token updates.
+// the caps on channels, heartbeats, leaving and token updates, and sessions on
+// several connection threads joining and leaving while changes flow.
 
 #include "server/gateway/jwt.h"
 #include "server/gateway/testing/backend_fixture.h"
@@ -9,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <map>
+#include <set>
+#include <thread>
 
 namespace quorvel::server {
 namespace {
@@ -19,8 +24,9 @@ using testing::WebSocketClient;
 
 Backend& backend() {
   // The app never watches reminders; publishing them gives the tests an owned table to watch.
+  // Connections spread over several threads wherever the tests run.
   static Backend backend({"--auth-requests-per-minute", "100000", "--realtime-channels-per-socket", "40",
-                          "--realtime-channels-per-user", "6"},
+                          "--realtime-channels-per-user", "6", "--io-threads", "4"},
                          "alter publication quorvel_realtime add table public.meetup_reminders");
   return backend;
 }
@@ -531,6 +537,81 @@ TEST(Realtime, AccessTokenUpdatesKeepValidChannelsAndCloseExpiredOnes) {
   writeReminder(erin, "POST", meetup);
   awaitMessage(socket, [&](const nlohmann::json& m) { return isChange(m, "realtime:renewed", meetup); }, &seen);
   for (const auto& message : seen) EXPECT_NE(message["topic"], "realtime:expired") << message;
+}
+
+// One student's socket joining, renewing and leaving channel after channel on its own
+// thread; what went wrong, if anything. Every message passes the checks: none for a channel
+// after it left, no change twice.
+std::string joinAndLeaveOverAndOver(const testing::Session& session, int rounds) {
+  auto socket = connect();
+  std::set<std::string> leftTopics;
+  std::set<std::pair<std::string, std::string>> changesSeen;
+  std::string problems;
+  auto next = [&](auto wanted) -> std::optional<nlohmann::json> {
+    while (auto message = socket.next()) {
+      const std::string topic = (*message)["topic"];
+      if (leftTopics.contains(topic)) problems += "after leaving: " + message->dump() + "\n";
+      if ((*message)["event"] == "postgres_changes" &&
+          !changesSeen.emplace(topic, (*message)["payload"]["data"]["record"].value("meetup_id", "")).second)
+        problems += "twice: " + message->dump() + "\n";
+      if (wanted(*message)) return message;
+    }
+    problems += "a message did not arrive\n";
+    return std::nullopt;
+  };
+  for (int round = 0; round < rounds; ++round) {
+    const std::string topic = "realtime:churn-" + std::to_string(round), ref = std::to_string(round);
+    socket.send(joinFrame(topic, session.accessToken, "j" + ref));
+    auto joined = next([&](const nlohmann::json& m) { return m["event"] == "phx_reply" && m["ref"] == "j" + ref; });
+    if (!joined || (*joined)["payload"]["status"] != "ok") return problems + "join refused\n";
+    if (!next([&](const nlohmann::json& m) { return m["event"] == "system" && m["topic"] == topic; })) return problems;
+    const std::string marker = newMeetup();
+    writeReminder(session, "POST", marker);
+    if (!next([&](const nlohmann::json& m) { return isChange(m, topic, marker); })) return problems;
+    // Indexed afresh by the hub while changes for the channel are being decided.
+    socket.send({{"topic", topic},
+                 {"event", "access_token"},
+                 {"payload", {{"access_token", session.accessToken}}},
+                 {"ref", "t" + ref}});
+    // Left right behind many changes of its own, some of them still being decided or on their way.
+    nlohmann::json burst = nlohmann::json::array();
+    const std::string prefix = newMeetup().substr(0, 24);
+    for (int row = 0; row < 150; ++row) {
+      char last[13];
+      std::snprintf(last, sizeof last, "%012d", row);
+      burst.push_back({{"user_id", session.userId}, {"meetup_id", prefix + last}, {"leads", {row}}});
+    }
+    auto written = backend().client().send("POST", "/rest/v1/meetup_reminders", Backend::as(session), burst.dump());
+    if (written.status >= 300) return problems + "the burst was refused: " + written.body + "\n";
+    socket.send({{"topic", topic}, {"event", "phx_leave"}, {"payload", nlohmann::json::object()}, {"ref", "l" + ref}});
+    if (!next([&](const nlohmann::json& m) { return m["event"] == "phx_close" && m["topic"] == topic; }))
+      return problems;
+    leftTopics.insert(topic);
+  }
+  // Whatever was still on its way to the last channel comes before this answer.
+  socket.send({{"topic", "phoenix"}, {"event", "heartbeat"}, {"payload", nlohmann::json::object()}, {"ref", "h"}});
+  next([](const nlohmann::json& m) { return m["event"] == "phx_reply" && m["ref"] == "h"; });
+  return problems;
+}
+
+TEST(Realtime, SessionsOnSeveralThreadsJoiningAndLeavingWhileChangesFlowGetEachChangeOnceAndNothingAfterLeaving) {
+  constexpr int students = 12, rounds = 6;
+  std::vector<testing::Session> sessions;
+  for (int index = 0; index < students; ++index)
+    sessions.push_back(backend().signIn("rt-churn-" + std::to_string(index) + "@example.com"));
+  // Changes for every student all along, whether a channel of theirs is joined or not.
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    for (int turn = 0; !done; ++turn) writeReminder(sessions[turn % students], "POST", newMeetup());
+  });
+  std::vector<std::string> problems(students);
+  std::vector<std::thread> clients;
+  for (int index = 0; index < students; ++index)
+    clients.emplace_back([&, index] { problems[index] = joinAndLeaveOverAndOver(sessions[index], rounds); });
+  for (std::thread& client : clients) client.join();
+  done = true;
+  writer.join();
+  for (int index = 0; index < students; ++index) EXPECT_EQ(problems[index], "") << "student " << index;
 }
 
 }  // namespace

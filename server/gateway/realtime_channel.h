@@ -1,6 +1,7 @@
 #pragma once
 // One joined channel of a realtime connection: who joined it and which row
-// changes it asked for.
+// changes it asked for. Its session and the hub share it across threads (see
+// the members' notes).
 
 #include "server/gateway/identity.h"
 #include "server/gateway/phoenix_frame.h"
@@ -36,11 +37,15 @@ struct RealtimeChannel {
   PhoenixSerializer serializer = PhoenixSerializer::v1;
   std::string topic;  // "realtime:<name>"
   nlohmann::json joinRef;
+  // Changed only through RealtimeHub::renew once the hub has the channel: the hub reads it on its own loop.
   Identity identity;
   std::vector<ChangeSubscription> subscriptions;
+  // The rest belongs to the connection's loop, where its session runs and the hub's deliveries are written.
   // The user whose slot (see ChannelLocks) this channel holds, while it holds one.
   std::optional<std::string> lockedFor;
   int lockSlot = 0;
+  // Set once the session has let the channel go (left, refused or closed): nothing more is sent for it.
+  bool left = false;
 
   std::string name() const { return topic.substr(topic.find(':') + 1); }
   bool expiredAt(std::chrono::system_clock::time_point now) const;

@@ -105,7 +105,8 @@ TEST(RealtimeFlood, ChangesBeyondTheQueueLimitAreReadFromTheLogAndEachArrivesOnc
   // Held all at once, the flood's rows alone take its size; bounded, they take a small part of it, whatever its size.
   EXPECT_LT(held, floodKilobytes / 3) << "the gateway grew by " << held << " kB while " << floodKilobytes
                                       << " kB of changes waited";
-  EXPECT_LT(peak, floodKilobytes / 3) << "the gateway grew by " << peak << " kB at its peak";
+  // The peak also holds the batches being decided on the connection threads at that moment.
+  EXPECT_LT(peak, floodKilobytes / 2) << "the gateway grew by " << peak << " kB at its peak";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -35,11 +36,14 @@ nlohmann::json objectOr(const nlohmann::json& value) { return value.is_object() 
 
 void RealtimeHub::add(std::shared_ptr<RealtimeChannel> channel) {
   const RealtimeChannel* key = channel.get();
+  const std::lock_guard lock(joinedLock);
   auto [joined, added] = channels.try_emplace(key, Joined{std::move(channel), {}});
   if (added) index(*key, joined->second.entries);
 }
 
-void RealtimeHub::renewed(const RealtimeChannel& channel) {
+void RealtimeHub::renew(RealtimeChannel& channel, Identity identity) {
+  const std::lock_guard lock(joinedLock);
+  channel.identity = std::move(identity);
   auto joined = channels.find(&channel);
   if (joined == channels.end()) return;
   unindex(channel, joined->second.entries);
@@ -48,6 +52,11 @@ void RealtimeHub::renewed(const RealtimeChannel& channel) {
 }
 
 void RealtimeHub::remove(const RealtimeChannel& channel) {
+  const std::lock_guard lock(joinedLock);
+  forget(channel);
+}
+
+void RealtimeHub::forget(const RealtimeChannel& channel) {
   auto joined = channels.find(&channel);
   if (joined == channels.end()) return;
   unindex(channel, joined->second.entries);
@@ -139,6 +148,12 @@ void RealtimeHub::publish(RowChange change) {
 }
 
 void RealtimeHub::startDecisions() {
+  if (closed) {
+    // Every connection is closing: there is no one left to decide them for.
+    undecided.decided(pending.size());
+    pending.clear();
+    return;
+  }
   while (!pending.empty() && inFlight.size() < limits.batchesInFlight) {
     std::vector<RowChange> batch;
     do {
@@ -151,7 +166,10 @@ void RealtimeHub::startDecisions() {
   }
 }
 
-void RealtimeHub::close() { closed = true; }
+void RealtimeHub::close() {
+  closed = true;
+  startDecisions();
+}
 
 asio::awaitable<void> RealtimeHub::decideInTurn(std::vector<RowChange> batch, std::shared_ptr<Decision> decision) {
   // A batch the database could not be asked about while it restarts is decided again once it
@@ -159,7 +177,9 @@ asio::awaitable<void> RealtimeHub::decideInTurn(std::vector<RowChange> batch, st
   while (!closed) {
     try {
       std::vector<RowChange> attempt = batch;
-      decision->messages = co_await decide(std::move(attempt));
+      // A local, not a temporary: g++ 12 destroys the temporaries of a co_await expression twice.
+      auto decided = asio::co_spawn(deciding.next(executor), decide(std::move(attempt)), asio::use_awaitable);
+      decision->messages = co_await std::move(decided);
       break;
     } catch (const DatabaseUnavailable&) {
       // Tried again below: a handler cannot wait.
@@ -180,15 +200,44 @@ asio::awaitable<void> RealtimeHub::decideInTurn(std::vector<RowChange> batch, st
 }
 
 void RealtimeHub::sendDecided() {
+  std::vector<Message> decided;
   while (!inFlight.empty() && inFlight.front()->done) {
-    for (Message& message : inFlight.front()->messages)
-      // A channel that left while its batch was decided gets nothing more.
-      if (channels.contains(message.channel.get())) {
-        const std::string ids = message.ids.dump();
-        message.channel->pushText("postgres_changes", {R"({"data":)", *message.data, R"(,"ids":)", ids, "}"});
-      }
+    std::vector<Message>& messages = inFlight.front()->messages;
+    std::move(messages.begin(), messages.end(), std::back_inserter(decided));
     inFlight.pop_front();
   }
+  if (!decided.empty()) deliver(std::move(decided));
+}
+
+void RealtimeHub::deliver(std::vector<Message> messages) {
+  std::vector<std::vector<Message>> byConnection;
+  std::unordered_map<const WebSocketConnection*, size_t> placeOf;
+  for (Message& message : messages) {
+    auto [place, added] = placeOf.try_emplace(message.channel->connection.get(), byConnection.size());
+    if (added) byConnection.emplace_back();
+    byConnection[place->second].push_back(std::move(message));
+  }
+  // The frames are written on the connections' own threads, not the hub's one.
+  for (std::vector<Message>& group : byConnection) {
+    const asio::any_io_executor loop = group.front().channel->connection->executor();
+    asio::post(loop, [group = std::move(group)] {
+      for (const Message& message : group)
+        // A channel that left while its batch was decided gets nothing more.
+        if (!message.channel->left) {
+          const std::string ids = message.ids.dump();
+          message.channel->pushText("postgres_changes", {R"({"data":)", *message.data, R"(,"ids":)", ids, "}"});
+        }
+    });
+  }
+}
+
+void RealtimeHub::closeOnItsLoop(std::shared_ptr<RealtimeChannel> channel, std::string reason) {
+  const asio::any_io_executor loop = channel->connection->executor();
+  asio::post(loop, [channel = std::move(channel), reason = std::move(reason)] {
+    if (channel->left) return;
+    channel->left = true;
+    channel->close(reason);
+  });
 }
 
 asio::awaitable<void> RealtimeHub::readBack(RowChange& change, const TableInfo& table) {
@@ -260,48 +309,53 @@ asio::awaitable<std::vector<std::pair<size_t, RealtimeHub::Message>>> RealtimeHu
   // The channels that asked for any of these changes: per channel, the rows it
   // asked for and the subscription ids per row. Channels may join or leave, and
   // tokens change, while the checks wait for the database.
+  // Each with its identity as it was when its rows were matched.
   struct Candidate {
     std::shared_ptr<RealtimeChannel> channel;
+    Identity identity;
     std::vector<size_t> rows;
     std::vector<nlohmann::json> ids;
   };
   std::vector<Candidate> candidates;
-  std::unordered_map<const RealtimeChannel*, size_t> candidateOf;
-  ownersOf(*table);
-  ChannelSet wanting;
-  for (size_t index = 0; index < batch.size(); ++index) {
-    wanting.clear();
-    mightWant(*table, rows[index], wanting);
-    for (const RealtimeChannel* key : wanting) {
-      const std::shared_ptr<RealtimeChannel>& channel = channels.at(key).channel;
-      nlohmann::json ids = nlohmann::json::array();
-      for (const ChangeSubscription& subscription : channel->subscriptions)
-        if (subscription.matches(table->name, batch[index].type, rows[index])) ids.push_back(subscription.id);
-      if (ids.empty()) continue;
-      auto [slot, added] = candidateOf.try_emplace(key, candidates.size());
-      if (added) candidates.push_back({channel, {}, {}});
-      // Rows are taken in commit order, so each channel's stand in it too.
-      candidates[slot->second].rows.push_back(index);
-      candidates[slot->second].ids.push_back(std::move(ids));
+  {
+    const std::lock_guard lock(joinedLock);
+    ownersOf(*table);
+    std::unordered_map<const RealtimeChannel*, size_t> candidateOf;
+    ChannelSet wanting;
+    for (size_t index = 0; index < batch.size(); ++index) {
+      wanting.clear();
+      mightWant(*table, rows[index], wanting);
+      for (const RealtimeChannel* key : wanting) {
+        const std::shared_ptr<RealtimeChannel>& channel = channels.at(key).channel;
+        nlohmann::json ids = nlohmann::json::array();
+        for (const ChangeSubscription& subscription : channel->subscriptions)
+          if (subscription.matches(table->name, batch[index].type, rows[index])) ids.push_back(subscription.id);
+        if (ids.empty()) continue;
+        auto [slot, added] = candidateOf.try_emplace(key, candidates.size());
+        if (added) candidates.push_back({channel, channel->identity, {}, {}});
+        // Rows are taken in commit order, so each channel's stand in it too.
+        candidates[slot->second].rows.push_back(index);
+        candidates[slot->second].ids.push_back(std::move(ids));
+      }
     }
+    const auto now = std::chrono::system_clock::now();
+    std::erase_if(candidates, [&](const Candidate& candidate) {
+      if (!candidate.channel->expiredAt(now)) return false;
+      forget(*candidate.channel);
+      closeOnItsLoop(candidate.channel, "Token has expired");
+      return true;
+    });
   }
-  const auto now = std::chrono::system_clock::now();
-  std::erase_if(candidates, [&](const Candidate& candidate) {
-    if (!candidate.channel->expiredAt(now)) return false;
-    candidate.channel->close("Token has expired");
-    remove(*candidate.channel);
-    return true;
-  });
   if (candidates.empty()) co_return messages;
 
   std::vector<VisibilityAsk> asks;
-  for (const Candidate& candidate : candidates) asks.push_back({&candidate.channel->identity, candidate.rows});
+  for (const Candidate& candidate : candidates) asks.push_back({&candidate.identity, candidate.rows});
   const std::vector<std::vector<bool>> shown = co_await visibility.visibleTo(asks, *table, rows);
   // Sessions are asked after only for those who would be sent something.
   std::vector<std::string> sessionIds(candidates.size());
   std::vector<std::string> asked;
   for (size_t at = 0; at < candidates.size(); ++at) {
-    sessionIds[at] = candidates[at].channel->identity.claims.value("session_id", "");
+    sessionIds[at] = candidates[at].identity.claims.value("session_id", "");
     if (std::find(shown[at].begin(), shown[at].end(), true) != shown[at].end()) asked.push_back(sessionIds[at]);
   }
   if (asked.empty()) co_return messages;

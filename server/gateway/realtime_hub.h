@@ -15,8 +15,17 @@
 // A batch the database could not be asked about (it restarts) is decided again
 // once it answers, so no stored change is dropped on the way. Each batch decided
 // counts its changes off `undecided`, which keeps the changes waiting bounded.
+//
+// Channels join, renew and leave on their connections' threads, under a lock
+// held only while the index changes or is read, never across a query; the
+// changes are published and decided on the hub's own loop, once for all their
+// subscribers, each batch on one of the `deciding` threads while the hub's
+// loop keeps the order they go out in. Each connection's messages then go over
+// to that connection's loop, in commit order, and are written there, where its
+// session runs: a channel its session let go gets nothing more.
 
 #include "server/gateway/catalogue.h"
+#include "server/gateway/io_threads.h"
 #include "server/gateway/live_sessions.h"
 #include "server/gateway/realtime_channel.h"
 #include "server/gateway/row_change.h"
@@ -28,8 +37,10 @@
 
 #include <chrono>
 #include <deque>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -49,9 +60,10 @@ struct RealtimeLimits {
 class RealtimeHub {
 public:
   // `pool` serves the hub alone, so deliveries never queue behind requests.
-  RealtimeHub(boost::asio::any_io_executor executor, PgPool& pool, const Catalogue& catalogue, LiveSessions& sessions,
-              UndecidedChanges& undecided, RealtimeLimits limits)
+  RealtimeHub(boost::asio::any_io_executor executor, IoThreads& deciding, PgPool& pool, const Catalogue& catalogue,
+              LiveSessions& sessions, UndecidedChanges& undecided, RealtimeLimits limits)
       : executor(executor),
+        deciding(deciding),
         pool(pool),
         undecided(undecided),
         visibility(pool, limits.parallelChecks),
@@ -59,13 +71,16 @@ public:
         sessions(sessions),
         limits(limits) {}
 
+  // These four may be called on any thread.
   long nextSubscriptionId() { return ++lastSubscriptionId; }
   void add(std::shared_ptr<RealtimeChannel> channel);
   void remove(const RealtimeChannel& channel);
-  // After a channel's token changed, and maybe its user: indexes it afresh, if it is still here.
-  void renewed(const RealtimeChannel& channel);
+  // A channel's token changed, and maybe its user: indexed afresh, if it is still here.
+  void renew(RealtimeChannel& channel, Identity identity);
+  // On the hub's loop.
   void publish(RowChange change);
-  // The gateway stops: a batch waiting for the database to come back is given up.
+  // The gateway stops: a batch waiting for the database to come back is given up, and those
+  // not begun are dropped. On the hub's loop.
   void close();
 
 private:
@@ -112,28 +127,40 @@ private:
                                                                               std::vector<size_t> places);
   // Sends the messages of the decided batches at the front, in order.
   void sendDecided();
+  // Hands each connection's messages over to its loop, in order.
+  static void deliver(std::vector<Message> messages);
+  // On the channel's loop, unless its session let it go first. `joinedLock` is held.
+  static void closeOnItsLoop(std::shared_ptr<RealtimeChannel> channel, std::string reason);
+  // `joinedLock` is held.
+  void forget(const RealtimeChannel& channel);
   // A change that came with only the new row's key gets the row read back.
   boost::asio::awaitable<void> readBack(RowChange& change, const TableInfo& table);
+  // These two and `mightWant`: `joinedLock` is held.
   void index(const RealtimeChannel& channel, std::vector<IndexEntry>& entries);
   void unindex(const RealtimeChannel& channel, const std::vector<IndexEntry>& entries);
   // The channels that might want a change whose row is `row`: a superset of those whose subscriptions match it.
   void mightWant(const TableInfo& table, const nlohmann::json& row, ChannelSet& found) const;
   // The owner columns of a table's select policies for signed-in users, the only role that joins.
+  // `joinedLock` is held.
   const std::optional<std::vector<std::string>>& ownersOf(const TableInfo& table);
 
   boost::asio::any_io_executor executor;
+  IoThreads& deciding;
   PgPool& pool;
   UndecidedChanges& undecided;
   RowVisibility visibility;
   const Catalogue& catalogue;
   LiveSessions& sessions;
   const RealtimeLimits limits;
+  // Over `channels`, `tables` and `owners`, and the identities of the channels in the hub.
+  std::mutex joinedLock;
   std::unordered_map<const RealtimeChannel*, Joined> channels;
   std::unordered_map<std::string, TableIndex> tables;
   std::unordered_map<std::string, std::optional<std::vector<std::string>>> owners;
+  // The rest belongs to the hub's loop.
   std::deque<RowChange> pending;
   std::deque<std::shared_ptr<Decision>> inFlight;
-  long lastSubscriptionId = 0;
+  std::atomic<long> lastSubscriptionId = 0;
   bool closed = false;
   static constexpr std::chrono::milliseconds retryPause{200};
 };

@@ -61,11 +61,12 @@ public:
     if (channel == joined.end()) co_return answer(PhoenixFrame::reply(frame, "error", {{"reason", "unmatched topic"}}));
     if (frame.event == "phx_leave") {
       // The lock is given back before the reply, so a join that follows it anywhere counts without it.
-      std::shared_ptr<RealtimeChannel> left = channel->second;
+      std::shared_ptr<RealtimeChannel> leaving = channel->second;
       joined.erase(channel);
-      hub.remove(*left);
-      if (left->lockedFor) co_await locks.releaseNow(*left->lockedFor, left->lockSlot);
-      left->lockedFor.reset();
+      hub.remove(*leaving);
+      leaving->left = true;
+      if (leaving->lockedFor) co_await locks.releaseNow(*leaving->lockedFor, leaving->lockSlot);
+      leaving->lockedFor.reset();
       answer(PhoenixFrame::reply(frame, "ok", nlohmann::json::object()));
       co_return answer({frame.topic, "phx_close", nlohmann::json::object(), frame.ref, frame.joinRef});
     }
@@ -191,8 +192,7 @@ private:
       }
     }
     if (admission.identity && admission.identity->signedIn()) {
-      channel.identity = *admission.identity;
-      hub.renewed(channel);
+      hub.renew(channel, *admission.identity);
       co_return;
     }
     channel.close(admission.refusal == Admission::Refusal::ExpiredToken ? "Token has expired"
@@ -209,6 +209,7 @@ private:
 
   void forget(RealtimeChannel& channel) {
     hub.remove(channel);
+    channel.left = true;
     if (channel.lockedFor) locks.release(*channel.lockedFor, channel.lockSlot);
     channel.lockedFor.reset();
   }

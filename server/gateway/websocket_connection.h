@@ -1,7 +1,9 @@
 #pragma once
 // A server-side WebSocket the realtime service talks through, text frames only.
-// Sends are queued and written in order.
+// Sends are queued and written in order; `send`, `open` and `close` may be
+// called from any thread.
 
+#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 
 #include <optional>
@@ -19,6 +21,8 @@ public:
   // senders need not even write it.
   virtual bool open() const = 0;
   virtual void close() = 0;
+  // The loop the connection lives on: what runs there meets its frames in the order they come.
+  virtual boost::asio::any_io_executor executor() const = 0;
 };
 
 }  // namespace quorvel::server

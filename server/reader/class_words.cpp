@@ -105,6 +105,21 @@ bool isRoomWord(std::string_view word) {
   return false;
 }
 
+std::optional<std::string> nearRoomWord(std::string_view word) {
+  std::string folded = foldWord(word);
+  if (folded.size() < 4 || folded.size() != word.size()) return std::nullopt;
+  for (std::string_view roomWord : roomWords) {
+    if (roomWord.size() != folded.size()) continue;
+    std::size_t differing = 0;
+    for (std::size_t at = 0; at < folded.size(); ++at) differing += folded[at] != roomWord[at];
+    if (differing != 1) continue;
+    std::string near(roomWord);
+    if (std::isupper(static_cast<unsigned char>(word[0]))) near[0] = char(std::toupper(static_cast<unsigned char>(near[0])));
+    return near;
+  }
+  return std::nullopt;
+}
+
 bool looksLikeRoom(std::string_view text) {
   std::string folded = foldWord(text);
   if (folded.empty()) return false;

@@ -5,6 +5,8 @@
 //   isClassType("Vorlesung")     // true
 //   looksLikeRoom("Room 101")    // true
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quorvel::server::reader {
@@ -17,6 +19,10 @@ bool isExamType(std::string_view text);
 
 // A word that names a room before its number: "Room", "Raum", "Salle", "Aula", "HS".
 bool isRoomWord(std::string_view word);
+
+// The room word that `word` is one letter off, as a photo turns "Sala" into "Sata",
+// with `word`'s first letter's case; none for words under four letters.
+std::optional<std::string> nearRoomWord(std::string_view word);
 
 // A room or place: "Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204".
 bool looksLikeRoom(std::string_view text);

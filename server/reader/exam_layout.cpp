@@ -7,7 +7,9 @@
 #include "server/reader/weekday_names.h"
 #include "server/reader/written_dates.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -104,6 +106,65 @@ std::optional<std::vector<HeaderColumn>> headerOf(const TextLine& line) {
   return columns;
 }
 
+// What a column of cells holds, told from the cells themselves: dates, times, course
+// codes, exam types or rooms; otherwise subjects.
+Field fieldOfCells(const std::vector<std::string>& cells) {
+  std::map<Field, int> votes;
+  for (const std::string& cell : cells) {
+    // "Raum 1.05" is no date.
+    if (isRoomWord(cell.substr(0, cell.find(' ')))) ++votes[Field::Room];
+    else if (!findDates(cell).empty()) ++votes[Field::Date];
+    else if (!findTimes(cell).empty()) ++votes[Field::Time];
+    else if (findCourseCode(cell)) ++votes[Field::Code];
+    else if (isExamType(cell)) ++votes[Field::Type];
+    else if (looksLikeRoom(cell)) ++votes[Field::Room];
+    else ++votes[Field::Subject];
+  }
+  Field most = Field::Subject;
+  for (auto [field, count] : votes) {
+    if (count > votes[most]) most = field;
+  }
+  return most;
+}
+
+// The header with the columns whose headings were not read, a short heading on a dark
+// band lost on a photo: cells that start at one place in most rows below the header,
+// away from every heading, are a column of their own, of the field their cells tell
+// and no heading names.
+void completeHeader(std::vector<HeaderColumn>& header, const std::vector<TextLine>& rows) {
+  struct Start {
+    int left;
+    int height;
+    std::string text;
+  };
+  std::vector<Start> starts;
+  for (const TextLine& row : rows) {
+    for (const TextLine& cell : splitPhrases(row, 1.2)) {
+      starts.push_back({cell.words.front().box.x, row.wordHeight(), cell.text()});
+    }
+  }
+  std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.left < b.left; });
+  for (std::size_t first = 0; first < starts.size();) {
+    std::size_t end = first + 1;
+    while (end < starts.size() && starts[end].left - starts[end - 1].left <= starts[end].height) ++end;
+    const Start& start = starts[first];
+    bool underHeading = std::any_of(header.begin(), header.end(), [&](const HeaderColumn& column) {
+      return std::abs(column.left - start.left) <= 2 * start.height;
+    });
+    if (!underHeading && (end - first) * 2 > rows.size()) {
+      std::vector<std::string> cells;
+      for (std::size_t at = first; at < end; ++at) cells.push_back(starts[at].text);
+      Field field = fieldOfCells(cells);
+      bool named = std::any_of(header.begin(), header.end(), [&](const HeaderColumn& column) { return column.field == field; });
+      if (!named) {
+        header.push_back({field, start.left});
+        std::sort(header.begin(), header.end(), [](const HeaderColumn& a, const HeaderColumn& b) { return a.left < b.left; });
+      }
+    }
+    first = end;
+  }
+}
+
 std::string cut(const std::string& text, std::size_t position, std::size_t length) {
   return text.substr(0, position) + " " + text.substr(std::min(text.size(), position + length));
 }
@@ -126,6 +187,45 @@ struct Row {
   ReadExam exam;
   FoundDate date;
 };
+
+// The dates of a row's text. A weekday that is also a month's short name reads as a
+// date without its year, "Mar 26" of "Mar 26/01/2027": the date past the weekday stands.
+std::vector<FoundDate> datesOf(const std::string& text) {
+  std::vector<FoundDate> dates = findDates(text);
+  if (dates.empty() || dates.front().year) return dates;
+  std::size_t space = text.find(' ', dates.front().position);
+  if (space == std::string::npos || space >= dates.front().position + dates.front().length) return dates;
+  std::vector<FoundDate> past = findDates(text.substr(space + 1));
+  if (past.empty() || !past.front().year || past.front().position != 0) return dates;
+  for (FoundDate& date : past) date.position += space + 1;
+  return past;
+}
+
+// The letters of a room that a photo turns: "Sata 3.1" for "Sala 3.1", "Al2" for
+// "A12". A word one letter off a room word, before a number, is that word; an "l" or
+// "I" beside a digit is a one.
+std::string mendedRoom(const std::string& room) {
+  std::vector<std::string> words;
+  std::istringstream stream(room);
+  for (std::string word; stream >> word;) words.push_back(word);
+  auto hasDigit = [](const std::string& text) {
+    return text.find_first_of("0123456789") != std::string::npos;
+  };
+  std::string mended;
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    std::string& word = words[at];
+    if (at + 1 < words.size() && hasDigit(words[at + 1]) && !isRoomWord(word)) {
+      if (std::optional<std::string> near = nearRoomWord(word)) word = *near;
+    }
+    for (std::size_t letter = 0; letter < word.size(); ++letter) {
+      bool besideDigit = (letter > 0 && std::isdigit(static_cast<unsigned char>(word[letter - 1]))) ||
+                         (letter + 1 < word.size() && std::isdigit(static_cast<unsigned char>(word[letter + 1])));
+      if ((word[letter] == 'l' || word[letter] == 'I') && besideDigit && hasDigit(word)) word[letter] = '1';
+    }
+    mended += (mended.empty() ? "" : " ") + word;
+  }
+  return mended;
+}
 
 void takeTimes(std::string& text, ReadExam& exam) {
   std::vector<FoundTime> times = findTimes(text);
@@ -181,9 +281,9 @@ std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<Header
   }
   // When the date's heading was not read, the dates stand under the heading beside it.
   Field dateField = Field::Date;
-  std::vector<FoundDate> dates = findDates(fields[Field::Date]);
+  std::vector<FoundDate> dates = datesOf(fields[Field::Date]);
   for (auto at = fields.begin(); dates.empty() && at != fields.end(); ++at) {
-    dates = findDates(at->second);
+    dates = datesOf(at->second);
     dateField = at->first;
   }
   if (dates.empty()) return std::nullopt;
@@ -196,7 +296,7 @@ std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<Header
   row.exam.code = mendedCourseCode(tidy(fields[Field::Code]));
   row.exam.subject = tidy(fields[Field::Subject]);
   row.exam.type = tidy(fields[Field::Type]);
-  row.exam.room = tidy(fields[Field::Room]);
+  row.exam.room = mendedRoom(tidy(fields[Field::Room]));
   row.exam.notes = tidy(fields[Field::Notes]);
   return row;
 }
@@ -217,7 +317,7 @@ std::string withoutWeekdayBefore(const std::string& text, std::size_t end) {
 // the rest is split at wide gaps into the subject, the type, the room and notes.
 std::optional<Row> rowByForm(const TextLine& line) {
   std::string text = line.text();
-  std::vector<FoundDate> dates = findDates(text);
+  std::vector<FoundDate> dates = datesOf(text);
   if (dates.empty()) return std::nullopt;
   Row row;
   row.date = dates.front();
@@ -241,10 +341,19 @@ std::optional<Row> rowByForm(const TextLine& line) {
   for (const std::string& part : parts) {
     if (row.exam.type.empty() && isExamType(part)) row.exam.type = part;
     else if (row.exam.subject.empty()) row.exam.subject = part;
-    else if (row.exam.room.empty() && looksLikeRoom(part)) row.exam.room = part;
+    else if (row.exam.room.empty() && looksLikeRoom(mendedRoom(part))) row.exam.room = mendedRoom(part);
     else row.exam.notes += (row.exam.notes.empty() ? "" : " ") + part;
   }
   return row;
+}
+
+// The lines with a date after the header at `header`, up to the next header.
+std::vector<TextLine> datedRowsAfter(const std::vector<TextLine>& lines, std::size_t header) {
+  std::vector<TextLine> rows;
+  for (std::size_t at = header + 1; at < lines.size() && !headerOf(lines[at]); ++at) {
+    if (!findDates(lines[at].text()).empty()) rows.push_back(lines[at]);
+  }
+  return rows;
 }
 
 // The year of a session's title, "Convocatoria de octubre 2027": a month name and a
@@ -289,10 +398,13 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
   for (std::size_t page = 0; page < pages.size(); ++page) {
     const std::vector<Word>& words = pages[page];
     std::optional<std::vector<HeaderColumn>> header;
-    for (const TextLine& line : groupLines(words)) {
+    const std::vector<TextLine> lines = groupLines(words);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+      const TextLine& line = lines[index];
       if (!pageYears[page].session) pageYears[page].session = sessionYear(line);
       if (auto found = headerOf(line)) {
         header = found;
+        completeHeader(*header, datedRowsAfter(lines, index));
         continue;
       }
       // Phrases in a line without a header are told apart by wide gaps.

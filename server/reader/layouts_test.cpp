@@ -282,6 +282,67 @@ TEST(ExamLayout, RowsUnderAHeaderWhoseDateHeadingWasNotRead) {
                                 .room = "Salle C4"}));
 }
 
+// A heading lost on a photo (a short word on a dark band, a faded one): the cells that
+// start at one place in the rows, away from every heading, are a column of the field
+// they tell, and no longer run into the column before.
+TEST(ExamLayout, AColumnWhoseHeadingWasNotReadIsFoundFromItsCells) {
+  struct Case {
+    const char* lost;
+    std::vector<const char*> headings;
+  };
+  int x[] = {10, 150, 350, 550, 750, 950};
+  const char* headings[] = {"Data", "Ora", "Codice", "Insegnamento", "Tipo", "Aula"};
+  const char* rows[][6] = {{"05.06.2027", "16:00 - 17:30", "BIO328", "Biologia", "Orale", "Aula Magna"},
+                           {"07.06.2027", "12:30 - 15:30", "FIS232", "Fisica", "Scritto", "Aula 4"},
+                           {"10.06.2027", "12:30 - 13:30", "ANA331", "Analisi", "Esame", "Aula 2"}};
+  for (int lost = 1; lost < 6; ++lost) {
+    std::vector<Word> page;
+    for (int column = 0; column < 6; ++column) {
+      if (column != lost) append(page, wordsAt(headings[column], x[column], 10));
+    }
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 6; ++column) append(page, wordsAt(rows[row][column], x[column], 50 + 40 * row));
+    }
+    std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+    ASSERT_EQ(exams.size(), 3u) << "lost " << headings[lost];
+    for (int row = 0; row < 3; ++row) {
+      std::string times = rows[row][1];
+      ReadExam expected{.code = rows[row][2],
+                        .subject = rows[row][3],
+                        .type = rows[row][4],
+                        .date = "2027-06-" + std::string(rows[row][0]).substr(0, 2),
+                        .start = times.substr(0, 5),
+                        .end = times.substr(8, 5),
+                        .room = rows[row][5]};
+      EXPECT_EQ(exams[row], expected) << "lost " << headings[lost] << ", row " << row;
+    }
+  }
+}
+
+// What a photo does to a row's date and room: a weekday that is also a month's short
+// name before the date, "Sala" read "Sata", "A12" read "Al2".
+TEST(ExamLayout, WeekdaysThatNameAMonthAndMisreadRoomsAreMended) {
+  struct Case {
+    std::vector<std::string> cells;
+    const char* date;
+    const char* room;
+  };
+  const Case cases[] = {
+      {{"Mar 26/01/2027", "8h30 - 10h00", "Química", "Escrito", "Aula B2"}, "2027-01-26", "Aula B2"},
+      {{"Mar 26 enero 2027", "Química", "Aula B2"}, "2027-01-26", "Aula B2"},
+      {{"Seg 13/09/2027", "08:30 - 11:30", "Matemática", "Sata 3.1"}, "2027-09-13", "Sala 3.1"},
+      {{"03/03/2026", "16h00 - 17h00", "Linear Algebra", "Written exam", "Room Al2"}, "2026-03-03", "Room A12"},
+      {{"04/03/2026", "Cell Biology", "Room 101"}, "2026-03-04", "Room 101"},
+      {{"05/03/2026", "Statistics", "Lab 4"}, "2026-03-05", "Lab 4"},
+  };
+  for (const Case& item : cases) {
+    std::vector<ReadExam> exams = readExamLayout({cellsAt(item.cells, 10)}, 2030);
+    ASSERT_EQ(exams.size(), 1u) << item.cells.front();
+    EXPECT_EQ(exams[0].date, item.date) << item.cells.front();
+    EXPECT_EQ(exams[0].room, item.room) << item.cells.front();
+  }
+}
+
 // Rows read without their header: the weekday printed with the date is no subject.
 TEST(ExamLayout, AWeekdayPrintedBeforeTheDateIsNotTheSubject) {
   struct Case {

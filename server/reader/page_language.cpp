@@ -2,6 +2,9 @@
 
 #include "server/reader/text_folding.h"
 
+#include "platform/text/folding.h"
+
+#include <algorithm>
 #include <map>
 
 namespace quorvel::server::reader {
@@ -198,24 +201,100 @@ constexpr LanguageWord languageWords[] = {
     {"assignatura", "cat", 1},
     {"tipus", "cat", 1},
     {"codi", "cat", 1},
+    {"nit", "cat", 2},
+    {"fira", "cat", 2},
+    {"curs", "cat", 1},
+    {"setmana", "cat", 1},
+    {"ocupacio", "cat", 1},
+    {"lliure", "cat", 1},
+    {"activitat", "cat", 1},
+    {"activitats", "cat", 1},
+    {"obertes", "cat", 1},
+    {"inscripcio", "cat", 1},
 };
+
+// Letters that only some of the languages write, each counted once a word: "ñ",
+// "l·l", "ã" or "ß" tell a language on their own, "è" or "ç" narrow it down. A short
+// page, a poster's title and date, may hold no word of the lists above.
+struct LanguageLetter {
+  std::string_view letter;  // as UTF-8, lower case
+  std::string_view languages[4];
+  int weight;
+};
+
+constexpr LanguageLetter languageLetters[] = {
+    {"ñ", {"spa"}, 2},
+    {"ã", {"por"}, 2},
+    {"õ", {"por"}, 2},
+    {"ß", {"deu"}, 2},
+    {"ä", {"deu"}, 2},
+    {"ö", {"deu"}, 2},
+    {"ü", {"deu"}, 1},
+    {"·", {"cat"}, 2},
+    {"œ", {"fra"}, 2},
+    {"ì", {"ita"}, 2},
+    {"ê", {"fra", "por"}, 1},
+    {"â", {"fra", "por"}, 1},
+    {"ô", {"fra", "por"}, 1},
+    {"î", {"fra"}, 1},
+    {"û", {"fra"}, 1},
+    {"ë", {"fra"}, 1},
+    {"ç", {"fra", "cat", "por"}, 1},
+    {"è", {"fra", "cat", "ita"}, 1},
+    {"ò", {"cat", "ita"}, 1},
+    {"ù", {"fra", "ita"}, 1},
+    {"à", {"cat", "fra", "ita", "por"}, 1},
+    {"ï", {"cat", "fra"}, 1},
+    {"á", {"spa", "por"}, 1},
+    {"í", {"spa", "por", "cat"}, 1},
+    {"ó", {"spa", "por", "cat"}, 1},
+    {"ú", {"spa", "por", "cat"}, 1},
+};
+
+// Words elided before a vowel, "d'octubre", "l'aula": the elision is written in
+// Catalan, French and Italian, and the word after it counts on its own.
+constexpr std::string_view elisions[] = {"d'", "l'", "d\u2019", "l\u2019"};
+constexpr std::string_view elidingLanguages[] = {"cat", "fra", "ita"};
+
+void scoreWord(std::string_view folded, std::map<std::string_view, int>& scores) {
+  for (const LanguageWord& entry : languageWords) {
+    if (entry.word == folded) scores[entry.language] += entry.weight;
+  }
+}
+
+void scoreLetters(const std::string& lowered, std::map<std::string_view, int>& scores) {
+  for (const LanguageLetter& entry : languageLetters) {
+    if (lowered.find(entry.letter) == std::string::npos) continue;
+    for (std::string_view language : entry.languages) {
+      if (!language.empty()) scores[language] += entry.weight;
+    }
+  }
+}
 
 }  // namespace
 
 std::optional<std::string> readingLanguages(const std::vector<Word>& words) {
   std::map<std::string_view, int> scores;
   for (const Word& word : words) {
+    scoreLetters(text::fold(word.text, {.caseInsensitive = true}), scores);
     std::string folded = foldWord(word.text);
-    for (const LanguageWord& entry : languageWords) {
-      if (entry.word == folded) scores[entry.language] += entry.weight;
+    for (std::string_view elision : elisions) {
+      if (!folded.starts_with(elision) || folded.size() == elision.size()) continue;
+      for (std::string_view language : elidingLanguages) ++scores[language];
+      folded = foldWord(folded.substr(elision.size()));
+      break;
     }
+    scoreWord(folded, scores);
   }
+  // A tie tells nothing: "Química" is written in three of the languages.
   std::string_view best = "eng";
-  int bestScore = scores["eng"];
+  int bestScore = scores["eng"], runnerUp = 0;
   for (auto [language, score] : scores) {
-    if (score > bestScore) best = language, bestScore = score;
+    if (language == best) continue;
+    if (score > bestScore) runnerUp = bestScore, best = language, bestScore = score;
+    else runnerUp = std::max(runnerUp, score);
   }
-  if (bestScore < 3) return std::nullopt;
+  if (bestScore < 3 || bestScore == runnerUp) return std::nullopt;
   return best == "eng" ? "eng" : std::string(best) + "+eng";
 }
 

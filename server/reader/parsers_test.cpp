@@ -66,7 +66,8 @@ TEST(WeekdayNames, OnlyFullNamesCountAsFull) {
 }
 
 // Exam tables name no weekday: the month of the session's title and the column
-// headings tell the language. Dates, codes and rooms alone tell none.
+// headings tell the language. Dates, codes and rooms alone tell none, nor accents
+// that several of the languages write.
 TEST(PageLanguage, FromTheWordsOfAnEnglishReading) {
   struct Case {
     const char* text;
@@ -86,6 +87,14 @@ TEST(PageLanguage, FromTheWordsOfAnEnglishReading) {
       {"Open day Saturday 12 June", "eng"},
       {"2027-10-03 13:30 PRO391 Aula 1.5", std::nullopt},
       {"Parcial Examen Aula 21 Tipo", std::nullopt},
+      // Short pages: the letters and elisions only some languages write.
+      {"Col·loqui d'història 12/03 Aula 1.2", "cat+eng"},
+      {"Fira d'ocupació 19/09 Aula 12", "cat+eng"},
+      {"Fiesta de fin de año 21:00", std::nullopt},
+      {"Año nuevo, señales y diseño", "spa+eng"},
+      {"Sessão de orientação 14:00", "por+eng"},
+      {"Straße der Prüfung", "deu+eng"},
+      {"Química Física Matemáticas", std::nullopt},
   };
   for (const Case& item : cases) {
     std::vector<Word> words;

@@ -39,8 +39,7 @@ struct Batch {
 class ReaderThreads {
 public:
   ReaderThreads() {
-    unsigned helpers = std::min(mostReaders, std::max(1u, std::thread::hardware_concurrency())) - 1;
-    for (unsigned at = 0; at < helpers; ++at) threads.emplace_back([this] { serve(); });
+    for (std::size_t at = 1; at < readerCount(); ++at) threads.emplace_back([this] { serve(); });
   }
 
   ~ReaderThreads() {
@@ -113,6 +112,8 @@ private:
 };
 
 }  // namespace
+
+std::size_t readerCount() { return std::min(mostReaders, std::max(1u, std::thread::hardware_concurrency())); }
 
 void onReaderThreads(std::size_t count, const std::function<void(std::size_t)>& work) {
   static ReaderThreads threads;

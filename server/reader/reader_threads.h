@@ -17,4 +17,7 @@ namespace quorvel::server::reader {
 // throws, the indices not started yet are skipped and its exception is rethrown here.
 void onReaderThreads(std::size_t count, const std::function<void(std::size_t)>& work);
 
+// How many threads read one batch side by side, the calling thread's included.
+std::size_t readerCount();
+
 }  // namespace quorvel::server::reader

@@ -12,9 +12,11 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 
 namespace quorvel::server::reader {
 namespace {
@@ -59,9 +61,32 @@ cv::Mat inkiestBand(const cv::Mat& shades) {
   return shades(cv::Rect(0, top, shades.cols, std::min(height, shades.rows - top))).clone();
 }
 
+enum class Ruling {
+  Found,    // tables: their cells and the lines to wipe before reading
+  Ignored,  // posters, whose large letters' strokes would pass for lines
+};
+
+// The table's ruled lines and cells on the page as it lies.
+void findRulings(Page& page) {
+  TableGrid grid = findTableGrid(page.color, inkOf(page.gray));
+  page.cells = std::move(grid.cells);
+  page.lines = std::move(grid.lines);
+}
+
+// Ruled lines wiped from shades of the page, with the soft edges they leave.
+void wipeLines(cv::Mat& shades, const cv::Mat& lines) {
+  if (lines.empty()) return;
+  cv::Mat wide;
+  cv::dilate(lines, wide, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
+  shades.setTo(255, wide);
+}
+
+// A turned page's rulings are found again on it.
 void turn(Page& page, cv::RotateFlags flags) {
   cv::rotate(page.color, page.color, flags);
   cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
+  page.cells.clear();
+  page.lines.release();
 }
 
 // Lays the rows of text of the page level.
@@ -92,12 +117,17 @@ void turnQuarterRound(Page& page, cv::RotateFlags flags) {
 // on a square poster can. When the shapes tell nothing either (print of digits and
 // capitals, or too small), the engine's orientation of the inkiest band tells; and
 // when the print is too small for it too, the page reads better one way up than the
-// other.
-void setUpright(Page& page, Clock::time_point deadline) {
+// other. A table's rulings are wiped first: faded on a photo, they break into dashes
+// under each row that would pass for the tails of its letters.
+void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
   if (liesSideways(page.photographed)) turn(page, cv::ROTATE_90_CLOCKWISE);
   straighten(page);
   page.gray = readingShades(page.photographed);
   cv::Mat letters = letterShapes(page.gray);
+  if (ruling == Ruling::Found) {
+    findRulings(page);
+    wipeLines(letters, page.lines);
+  }
   WayUp wayUp = wayUpOf(letters);
   if (wayUp == WayUp::Upright) return;
   if (wayUp == WayUp::UpsideDown) return turnHalfRound(page);
@@ -119,11 +149,6 @@ void setUpright(Page& page, Clock::time_point deadline) {
   if (sureLetters(halfTurned, deadline) > sureLetters(band, deadline)) turnHalfRound(page);
 }
 
-enum class Ruling {
-  Found,    // tables: their cells and the lines to wipe before reading
-  Ignored,  // posters, whose large letters' strokes would pass for lines
-};
-
 Page preparePage(std::string_view bytes, Clock::time_point deadline, Ruling ruling) {
   Page page;
   page.color = decodePicture(bytes, decodingSide);
@@ -139,11 +164,8 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, Ruling ruli
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }
   cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
-  setUpright(page, deadline);
-  if (ruling == Ruling::Ignored) return page;
-  TableGrid grid = findTableGrid(page.color, inkOf(page.gray));
-  page.cells = std::move(grid.cells);
-  page.lines = std::move(grid.lines);
+  setUpright(page, deadline, ruling);
+  if (ruling == Ruling::Found && page.lines.empty()) findRulings(page);
   return page;
 }
 
@@ -154,49 +176,90 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, Ruling ruli
 constexpr std::size_t languagePhrases = 16;
 constexpr std::size_t mostLanguagePhrases = 48;
 
+// The language list the last page was told in. A campus's pages mostly share one: a
+// page's first phrases are read in it, and need not be read again when they tell it.
+class LastLanguages {
+public:
+  std::string get() const {
+    std::lock_guard lock(mutex);
+    return languages;
+  }
+  void set(const std::string& told) {
+    std::lock_guard lock(mutex);
+    languages = told;
+  }
+
+private:
+  mutable std::mutex mutex;
+  std::string languages = "eng";
+};
+
+LastLanguages& lastLanguages() {
+  static LastLanguages last;
+  return last;
+}
+
 struct FirstPhrases {
+  std::string readIn;  // the language list they were read in
   std::vector<Word> words;
   std::optional<std::string> languages;
   std::size_t count = 0;  // phrases read
 };
 
-// The page's language, told from its first phrases read in English.
+// The page's language, told from its first phrases read in the last page's.
 FirstPhrases tellLanguage(const PhrasedPage& page, Clock::time_point deadline) {
-  FirstPhrases first;
+  FirstPhrases first{.readIn = lastLanguages().get()};
   while (!first.languages && first.count < mostLanguagePhrases) {
-    std::vector<Word> more = page.read("eng", deadline, {.first = first.count, .end = first.count + languagePhrases});
+    std::vector<Word> more =
+        page.read(first.readIn, deadline, {.first = first.count, .end = first.count + languagePhrases});
     first.count += languagePhrases;
     if (more.empty()) break;
     first.words.insert(first.words.end(), more.begin(), more.end());
     first.languages = readingLanguages(first.words);
   }
+  if (first.languages) lastLanguages().set(*first.languages);
   return first;
 }
 
-// A table read phrase by phrase, once in its language. An English page, or one whose
-// language is not told, is read on from where the first phrases end.
+// A table read phrase by phrase, once in its language, English when it is not told.
+// When the first phrases were read in it already, the page is read on from where they end.
 std::vector<Word> readPhrases(const PhrasedPage& page, Clock::time_point deadline) {
   FirstPhrases first = tellLanguage(page, deadline);
   if (Clock::now() >= deadline) return first.words;
+  std::string languages = first.languages.value_or("eng");
   try {
-    if (first.languages.value_or("eng") == "eng") {
-      std::vector<Word> rest = page.read("eng", deadline, {.first = first.count});
+    if (languages == first.readIn) {
+      std::vector<Word> rest = page.read(languages, deadline, {.first = first.count});
       first.words.insert(first.words.end(), rest.begin(), rest.end());
       return first.words;
     }
-    return page.read(*first.languages, deadline);
+    return page.read(languages, deadline);
   } catch (const ReadingTimedOut&) {
-    // The English reading stands when the page's own language takes too long.
+    // The first reading stands when the page's own language takes too long.
     return first.words;
   }
 }
 
-// A page of columns and paragraphs read whole, once in its language.
+std::size_t lettersOf(const std::vector<Word>& words) {
+  std::size_t letters = 0;
+  for (const Word& word : words) {
+    for (unsigned char c : word.text) letters += std::isalnum(c) || c >= 0x80;
+  }
+  return letters;
+}
+
+// A page of columns and paragraphs read whole, once in its language. The engine's own
+// layout drops a block of print it takes for a picture, as lines photographed at a
+// slant can be: when the first phrases alone hold more than twice its letters, the
+// page is read again as one block of lines.
 std::vector<Word> readBlocks(const cv::Mat& ink, Clock::time_point deadline) {
   FirstPhrases first = tellLanguage(PhrasedPage(ink), deadline);
   if (Clock::now() >= deadline) return first.words;
+  std::string languages = first.languages.value_or("eng");
   try {
-    return recognizeWords(ink, PageLayout::Blocks, first.languages.value_or("eng"), deadline);
+    std::vector<Word> blocks = recognizeWords(ink, PageLayout::Blocks, languages, deadline);
+    if (lettersOf(blocks) * 2 >= lettersOf(first.words)) return blocks;
+    return recognizeWords(ink, PageLayout::OneBlock, languages, deadline);
   } catch (const ReadingTimedOut&) {
     return first.words;
   }
@@ -212,9 +275,7 @@ cv::Mat withoutLines(const Page& page, Shades shades) {
   cv::Mat clean;
   if (shades == Shades::Ink) clean = letterShapes(page.gray);
   else clean = page.gray.clone();
-  cv::Mat lines;
-  cv::dilate(page.lines, lines, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
-  clean.setTo(255, lines);
+  wipeLines(clean, page.lines);
   return clean;
 }
 

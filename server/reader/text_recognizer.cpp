@@ -1,5 +1,6 @@
 #include "server/reader/text_recognizer.h"
 
+#include "server/reader/engine_shelf.h"
 #include "server/reader/picture.h"
 #include "server/reader/reader_threads.h"
 #include "server/reader/scan_reader.h"
@@ -9,33 +10,52 @@
 #include <tesseract/ocrclass.h>
 
 #include <omp.h>
+#include <unistd.h>
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <memory>
 #include <stdexcept>
 
 namespace quorvel::server::reader {
 namespace {
 
+constexpr const char* orientationData = "osd";
+
+// "osd" starts the engine that tells a page's orientation; any other list, one that reads.
 std::unique_ptr<tesseract::TessBaseAPI> startEngine(const std::string& languages) {
   auto engine = std::make_unique<tesseract::TessBaseAPI>();
-  if (engine->Init(QUORVEL_TESSDATA_DIR, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
-    throw std::runtime_error("the text recognition data is missing in " QUORVEL_TESSDATA_DIR);
+  if (languages == orientationData) {
+    if (engine->Init(QUORVEL_TESSDATA_DIR, orientationData, tesseract::OEM_TESSERACT_ONLY) != 0) {
+      throw std::runtime_error("the page orientation data is missing in " QUORVEL_TESSDATA_DIR);
+    }
+    engine->SetPageSegMode(tesseract::PSM_OSD_ONLY);
+  } else if (engine->Init(QUORVEL_TESSDATA_DIR, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
+    throw std::runtime_error("the text recognition data of " + languages + " is missing in " QUORVEL_TESSDATA_DIR);
   }
   engine->SetVariable("debug_file", "/dev/null");
   engine->SetVariable("user_defined_dpi", "300");
   return engine;
 }
 
-tesseract::TessBaseAPI& engineOfThisThread(const std::string& languages) {
-  thread_local std::map<std::string, std::unique_ptr<tesseract::TessBaseAPI>> engines;
-  std::unique_ptr<tesseract::TessBaseAPI>& engine = engines[languages];
-  if (!engine) engine = startEngine(languages);
-  return *engine;
+// An engine holds about this much once it has read a page.
+constexpr std::size_t engineBytes = std::size_t(24) << 20;
+
+// The engines kept on the shelf: a thirty-second of the machine's memory, and at least
+// enough for every reader to read English and one other language list without
+// starting an engine. A machine of 24 GB keeps every language on every reader; one of
+// 8 GB, English and one other.
+std::size_t keptEngines() {
+  long pages = sysconf(_SC_PHYS_PAGES), pageBytes = sysconf(_SC_PAGESIZE);
+  std::size_t share = pages > 0 && pageBytes > 0 ? std::size_t(pages) * std::size_t(pageBytes) / 32 / engineBytes : 0;
+  return std::max(share, 2 * readerCount());
+}
+
+EngineShelf<tesseract::TessBaseAPI>::Lent lendEngine(const std::string& languages) {
+  static EngineShelf<tesseract::TessBaseAPI> shelf(startEngine, keptEngines());
+  return shelf.lend(languages);
 }
 
 bool isDigit(const std::string& letter) {
@@ -44,6 +64,16 @@ bool isDigit(const std::string& letter) {
 bool isLetter(const std::string& letter) {
   return !letter.empty() &&
          (std::isalpha(static_cast<unsigned char>(letter[0])) || static_cast<unsigned char>(letter[0]) >= 0x80);
+}
+
+// Whether any of `words` holds a letter or a digit.
+bool holdsLetters(const std::vector<Word>& words) {
+  for (const Word& word : words) {
+    for (unsigned char c : word.text) {
+      if (std::isalnum(c) || c >= 0x80) return true;
+    }
+  }
+  return false;
 }
 
 // More phrases than any page of print holds: the marks are noise or a picture, which
@@ -75,16 +105,7 @@ std::string spacedText(const std::vector<Word>& letters) {
 
 std::optional<int> uprightTurn(const cv::Mat& ink) {
   omp_set_max_active_levels(0);
-  thread_local std::unique_ptr<tesseract::TessBaseAPI> engine;
-  if (!engine) {
-    engine = std::make_unique<tesseract::TessBaseAPI>();
-    if (engine->Init(QUORVEL_TESSDATA_DIR, "osd", tesseract::OEM_TESSERACT_ONLY) != 0) {
-      throw std::runtime_error("the page orientation data is missing in " QUORVEL_TESSDATA_DIR);
-    }
-    engine->SetVariable("debug_file", "/dev/null");
-    engine->SetVariable("user_defined_dpi", "300");
-    engine->SetPageSegMode(tesseract::PSM_OSD_ONLY);
-  }
+  auto engine = lendEngine(orientationData);
   cv::Mat page = ink.isContinuous() ? ink : ink.clone();
   engine->SetImage(page.data, page.cols, page.rows, 1, int(page.step));
   int degrees = 0;
@@ -167,11 +188,13 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
   omp_set_max_active_levels(0);
   cv::Mat page = ink.isContinuous() ? ink : ink.clone();
   std::vector<Word> words;
-  tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
-  engine.SetImage(page.data, page.cols, page.rows, 1, int(page.step));
-  engine.SetPageSegMode(layout == PageLayout::Sparse ? tesseract::PSM_SPARSE_TEXT : tesseract::PSM_AUTO);
-  recognizeInto(engine, deadline, words);
-  engine.Clear();
+  auto engine = lendEngine(languages);
+  engine->SetImage(page.data, page.cols, page.rows, 1, int(page.step));
+  engine->SetPageSegMode(layout == PageLayout::Sparse     ? tesseract::PSM_SPARSE_TEXT
+                         : layout == PageLayout::OneBlock ? tesseract::PSM_SINGLE_BLOCK
+                                                          : tesseract::PSM_AUTO);
+  recognizeInto(*engine, deadline, words);
+  engine->Clear();
   return words;
 }
 
@@ -187,6 +210,25 @@ PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture)
   phrases = textPhrases(letters, PhraseMargin::ClearOfNeighbours);
 }
 
+std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std::string& languages,
+                             std::chrono::steady_clock::time_point deadline) {
+  omp_set_max_active_levels(0);
+  cv::Mat image = piece.isContinuous() ? piece : piece.clone();
+  std::vector<Word> words;
+  auto engine = lendEngine(languages);
+  auto readAs = [&](tesseract::PageSegMode mode) {
+    engine->SetImage(image.data, image.cols, image.rows, 1, int(image.step));
+    engine->SetPageSegMode(mode);
+    recognizeInto(*engine, deadline, words);
+    engine->Clear();
+  };
+  readAs(lines == PhraseLines::Several ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
+  // The engine's own finding of the line's letters drops a short or blurred line
+  // whole ("Mo", a photographed room); read as the raw line it is, it reads.
+  if (lines == PhraseLines::One && !holdsLetters(words)) readAs(tesseract::PSM_RAW_LINE);
+  return words;
+}
+
 std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::steady_clock::time_point deadline,
                                     PhraseRange range) const {
   if (phrases.size() > mostPhrasesOfAPage) {
@@ -194,7 +236,7 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     if (range.first > 0) return {};
     return recognizeWords(ink, PageLayout::Blocks, languages, deadline);
   }
-  // Each phrase is read on whichever reader thread is free, with that thread's engine.
+  // Each phrase is read on whichever reader thread is free, with an engine lent to it.
   std::size_t first = std::min(range.first, phrases.size());
   std::vector<std::vector<Word>> read(std::max(first, std::min(range.end, phrases.size())) - first);
   onReaderThreads(read.size(), [&](std::size_t index) {
@@ -204,12 +246,7 @@ std::vector<Word> PhrasedPage::read(const std::string& languages, std::chrono::s
     cv::Mat enlarged;
     if (scale > 1.0) cv::resize(piece, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
     else enlarged = piece.clone();
-    omp_set_max_active_levels(0);
-    tesseract::TessBaseAPI& engine = engineOfThisThread(languages);
-    engine.SetImage(enlarged.data, enlarged.cols, enlarged.rows, 1, int(enlarged.step));
-    engine.SetPageSegMode(phrase.severalLines ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
-    recognizeInto(engine, deadline, read[index]);
-    engine.Clear();
+    read[index] = readPhrase(enlarged, phrase.severalLines ? PhraseLines::Several : PhraseLines::One, languages, deadline);
     for (Word& word : read[index]) {
       word.box = {phrase.box.x + int(word.box.x / scale), phrase.box.y + int(word.box.y / scale),
                   int(word.box.width / scale), int(word.box.height / scale)};

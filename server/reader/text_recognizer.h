@@ -1,6 +1,7 @@
 #pragma once
-// Text recognition of a prepared page, one engine per thread: the engine is costly
-// to start and cannot be shared between threads.
+// Text recognition of a prepared page, with engines lent to the reading threads per
+// language list (`EngineShelf`): an engine is costly to start and reads on one thread
+// at a time.
 
 #include "server/reader/page_text.h"
 #include "server/reader/text_phrases.h"
@@ -18,6 +19,7 @@ namespace quorvel::server::reader {
 enum class PageLayout {
   Blocks,  // columns and paragraphs: posters, lists
   Sparse,  // words scattered over a table
+  OneBlock,  // lines the engine's own layout of the page dropped
 };
 
 // The words of `ink` (8-bit, ink dark on white), in page pixels, read in `languages`
@@ -25,6 +27,16 @@ enum class PageLayout {
 // engine gives up at `deadline`, as it then keeps none of the words.
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
                                  std::chrono::steady_clock::time_point deadline);
+
+enum class PhraseLines {
+  One,
+  Several,  // the lines of one cell
+};
+
+// The words of one phrase cut from a page (8-bit, dark on light), in its pixels. Throws
+// ReadingTimedOut as `recognizeWords` does.
+std::vector<Word> readPhrase(const cv::Mat& piece, PhraseLines lines, const std::string& languages,
+                             std::chrono::steady_clock::time_point deadline);
 
 // Which of a page's phrases, counted from the top, to read.
 struct PhraseRange {

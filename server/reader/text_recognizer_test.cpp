@@ -1,0 +1,58 @@
+// Phrases read by the engine: short headings and blurred print, which its own finding of
+// a line's letters dropped whole, come back read.
+#include "server/reader/text_recognizer.h"
+
+#include "server/reader/text_folding.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace quorvel::server::reader {
+namespace {
+
+struct Heading {
+  const char* text;
+  double blur;  // the photo's, in pixels
+  double size;  // the drawing font's scale
+};
+
+// One heading cut from the pale gray of a photographed page with a few pixels round it,
+// as out of focus as `blur`.
+cv::Mat photographedHeading(const Heading& heading) {
+  int baseline = 0;
+  cv::Size size = cv::getTextSize(heading.text, cv::FONT_HERSHEY_DUPLEX, heading.size, 2, &baseline);
+  cv::Mat piece(size.height + baseline + 12, size.width + 12, CV_8U, cv::Scalar(235));
+  cv::putText(piece, heading.text, {6, size.height + 6}, cv::FONT_HERSHEY_DUPLEX, heading.size, cv::Scalar(60), 2,
+              cv::LINE_AA);
+  cv::GaussianBlur(piece, piece, {0, 0}, heading.blur);
+  return piece;
+}
+
+std::string readText(const std::vector<Word>& words) {
+  std::string text;
+  for (const Word& word : words) text += (text.empty() ? "" : " ") + word.text;
+  return text;
+}
+
+TEST(TextRecognizer, ShortAndBlurredHeadingsAreRead) {
+  // Each of these but the last comes back empty from the engine read as a line.
+  const Heading headings[] = {
+      {"Mo", 1.6, 0.7},
+      {"Mo", 2.2, 0.9},
+      {"Mi", 2.0, 1.2},
+      {"Aula 3", 2.2, 0.8},
+      {"Mardi", 1.2, 1.0},
+  };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (const Heading& heading : headings) {
+    std::string read = readText(readPhrase(photographedHeading(heading), PhraseLines::One, "eng", deadline));
+    EXPECT_EQ(foldForMatching(read), foldForMatching(heading.text))
+        << heading.text << " blurred by " << heading.blur << " at " << heading.size;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::server::reader
