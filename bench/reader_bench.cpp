@@ -290,8 +290,9 @@ void registerReaderSet() {
         if (page.reader == reader && page.part == part) chosen.push_back(page);
       }
       for (Wear wear : {Wear::Clean, Wear::Photo}) {
-        registerSetPages(std::string("BM_ReaderSet/") + reader + "/" + part + (wear == Wear::Clean ? "/clean" : "/photo"),
-                         chosen, wear);
+        registerSetPages(
+            std::string("BM_ReaderSet/") + reader + "/" + part + (wear == Wear::Clean ? "/clean" : "/photo"), chosen,
+            wear);
       }
     }
   }

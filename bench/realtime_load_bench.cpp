@@ -254,8 +254,7 @@ private:
     // the socket closes.
     const auto graceEnd = Clock::now() + std::chrono::seconds(30);
     asio::steady_timer grace(context);
-    while (Clock::now() < graceEnd &&
-           (studentsActing > 0 || figures.owedArrived < figures.expectedDeliveries)) {
+    while (Clock::now() < graceEnd && (studentsActing > 0 || figures.owedArrived < figures.expectedDeliveries)) {
       grace.expires_after(std::chrono::milliseconds(100));
       co_await grace.async_wait(asio::use_awaitable);
     }
@@ -343,8 +342,8 @@ private:
       // Often here before its write is answered: then counted once it is (see act).
       if (++figures.received[{marker, firstIndex + index}] == 1)
         if (auto owed = figures.owed.find(marker);
-            owed != figures.owed.end() && std::ranges::find(owed->second.recipients, firstIndex + index) !=
-                                              owed->second.recipients.end())
+            owed != figures.owed.end() &&
+            std::ranges::find(owed->second.recipients, firstIndex + index) != owed->second.recipients.end())
           ++figures.owedArrived;
     }
   }
@@ -418,7 +417,8 @@ private:
         ++figures.unanswered;
         if (figures.unansweredRequests.size() < 12) {
           char line[160];
-          std::snprintf(line, sizeof line, "  %s by student %zu at %+.2f s, its request %d: ", request.method_string().data(),
+          std::snprintf(line, sizeof line,
+                        "  %s by student %zu at %+.2f s, its request %d: ", request.method_string().data(),
                         firstIndex + index, secondsBetween(warmUpEnd, start), requestsSent);
           // Without where in Beast the error was raised.
           const std::string what = failure.what();
@@ -432,7 +432,8 @@ private:
       if (response.result_int() < 300) {
         if (write || chat) {
           figures.expectedDeliveries += static_cast<long>(owed.recipients.size());
-          for (size_t recipient : owed.recipients) figures.owedArrived += figures.received.contains({marker, recipient});
+          for (size_t recipient : owed.recipients)
+            figures.owedArrived += figures.received.contains({marker, recipient});
           figures.owed.emplace(marker, std::move(owed));
         }
         if (write) figures.classWrites[classId] = {marker, {}};
@@ -542,7 +543,6 @@ long lostWrites(const Backend& backend, const Figures& figures) {
   for (const std::string& marker : figures.acknowledgedMessages) lost += stored.contains(marker) ? 0 : 1;
   return lost;
 }
-
 
 // Which owed deliveries never came, and what the recipient's socket and channels went through
 // around the write; deliveries that came twice; and changes of writes that were not acknowledged.

@@ -233,8 +233,8 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
               "values ($1, $2::pg_snapshot, $3::pg_snapshot, now()) on conflict (id) do update "
               "set handed_on = excluded.handed_on, read = excluded.read, seen_at = excluded.seen_at",
               self->id, self->handedOnTo->text, self->readTo->text);
-          statements.emplace_back("select pg_notify($1, $2 || ' ' || pg_current_snapshot()::text)",
-                                  self->markChannel, number);
+          statements.emplace_back("select pg_notify($1, $2 || ' ' || pg_current_snapshot()::text)", self->markChannel,
+                                  number);
           auto transaction = co_await Transaction::beginAsService(self->pool);
           co_await transaction.queryAllAndCommit(std::move(statements));
         } catch (const DatabaseUnavailable&) {
@@ -254,8 +254,8 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
     while (!self->stopped) {
       try {
         auto transaction = co_await Transaction::beginAsService(self->pool);
-        co_await transaction.queryAndCommit(PgStatement("select realtime.purge_change_log()",
-                                                        std::vector<std::optional<std::string>>{}));
+        co_await transaction.queryAndCommit(
+            PgStatement("select realtime.purge_change_log()", std::vector<std::optional<std::string>>{}));
       } catch (const DatabaseUnavailable&) {
         // Purged the next time.
       } catch (const std::exception& failure) {

@@ -39,8 +39,9 @@ std::string userNumber(int number) {
 
 // The advisory locks held on the database, by any session.
 int advisoryLocksHeld(const testing::Backend& backend) {
-  return std::stoi(*backend.sql("select count(*)::text from pg_locks l join pg_database d on d.oid = l.database "
-                                "where l.locktype = 'advisory' and d.datname = current_database()")[0][0]);
+  return std::stoi(
+      *backend.sql("select count(*)::text from pg_locks l join pg_database d on d.oid = l.database "
+                   "where l.locktype = 'advisory' and d.datname = current_database()")[0][0]);
 }
 
 // The locks' own loop on a thread, as the gateway's realtime side has it.

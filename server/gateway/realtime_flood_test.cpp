@@ -70,9 +70,10 @@ TEST(RealtimeFlood, ChangesBeyondTheQueueLimitAreReadFromTheLogAndEachArrivesOnc
   // The feed writes down how far it has read the notifications, handed on or let pass.
   bool readThrough = false;
   for (int attempt = 0; !readThrough && attempt < 600; ++attempt) {
-    readThrough = *backend.sql("select count(*)::text from realtime.change_feeds "
-                               "where pg_visible_in_snapshot($1::xid8, read)",
-                               {floodWriter})[0][0] != "0";
+    readThrough = *backend.sql(
+                      "select count(*)::text from realtime.change_feeds "
+                      "where pg_visible_in_snapshot($1::xid8, read)",
+                      {floodWriter})[0][0] != "0";
     if (!readThrough) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_TRUE(readThrough) << "the change feed never read through the flood";

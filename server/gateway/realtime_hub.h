@@ -35,9 +35,9 @@
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>

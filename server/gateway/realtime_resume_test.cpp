@@ -99,18 +99,17 @@ TEST(ChangeFeedResume, ATransactionOpenLongAndCommittedWhileTheFeedIsAwayArrives
   execute(holder.get(), "begin");
   execute(holder.get(),
           "insert into public.classes (id, user_id, subject, day, start_time, end_time) values (gen_random_uuid(), '" +
-              ann.userId +
-              "', 'Long', 3, '12:00', '13:00')");
+              ann.userId + "', 'Long', 3, '12:00', '13:00')");
   execute(holder.get(),
           "update realtime.change_log set at = at - interval '10 minutes' where xid = pg_current_xact_id()");
   std::unique_ptr<PGresult, decltype(&PQclear)> writer(PQexec(holder.get(), "select pg_current_xact_id()::text"),
-                                                        &PQclear);
+                                                       &PQclear);
   const std::string longWriter = PQgetvalue(writer.get(), 0, 0);
 
   ASSERT_EQ(http.send("POST", "/rest/v1/classes", Backend::as(ann), lesson(backend, "Before")).status, 201u);
   ASSERT_EQ(nextSubject(watching), "Before");
-  const std::string beforeWriter =
-      *backend.sql("select xid::text from realtime.change_log where message -> 'record' ->> 'subject' = 'Before'")[0][0];
+  const std::string beforeWriter = *backend.sql(
+      "select xid::text from realtime.change_log where message -> 'record' ->> 'subject' = 'Before'")[0][0];
   ASSERT_TRUE(countReaches(backend, "realtime.change_feeds where pg_visible_in_snapshot($1::xid8, handed_on)",
                            {beforeWriter}, "1"))
       << "the feed never wrote down that it had handed the change on";
@@ -163,9 +162,10 @@ TEST(ChangeFeedResume, ThePurgeKeepsWhatALiveFeedHasNotHandedOnForAnHourAtMost) 
       {"long gone", at(0) + ":" + at(0) + ":", "2 hours"},
   };
   for (const Feed& feed : feeds)
-    backend.sql("insert into realtime.change_feeds (id, handed_on, read, seen_at) "
-                "values ($1, $2::pg_snapshot, $2::pg_snapshot, now() - $3::interval)",
-                {feed.id, feed.handedOn, feed.seenAgo});
+    backend.sql(
+        "insert into realtime.change_feeds (id, handed_on, read, seen_at) "
+        "values ($1, $2::pg_snapshot, $2::pg_snapshot, now() - $3::interval)",
+        {feed.id, feed.handedOn, feed.seenAgo});
   struct Change {
     std::string name;
     long long writer;
@@ -180,9 +180,10 @@ TEST(ChangeFeedResume, ThePurgeKeepsWhatALiveFeedHasNotHandedOnForAnHourAtMost) 
       {"two hours old, not handed on by a live feed", 50, "2 hours", false},
   };
   for (const Change& change : changes)
-    backend.sql("insert into realtime.change_log (message, xid, at) "
-                "values (jsonb_build_object('case', $1::text), $2::xid8, now() - $3::interval)",
-                {change.name, at(change.writer), change.age});
+    backend.sql(
+        "insert into realtime.change_log (message, xid, at) "
+        "values (jsonb_build_object('case', $1::text), $2::xid8, now() - $3::interval)",
+        {change.name, at(change.writer), change.age});
 
   backend.sql("select realtime.purge_change_log()");
 

@@ -114,7 +114,8 @@ std::optional<std::string> nearRoomWord(std::string_view word) {
     for (std::size_t at = 0; at < folded.size(); ++at) differing += folded[at] != roomWord[at];
     if (differing != 1) continue;
     std::string near(roomWord);
-    if (std::isupper(static_cast<unsigned char>(word[0]))) near[0] = char(std::toupper(static_cast<unsigned char>(near[0])));
+    if (std::isupper(static_cast<unsigned char>(word[0])))
+      near[0] = char(std::toupper(static_cast<unsigned char>(near[0])));
     return near;
   }
   return std::nullopt;

@@ -155,10 +155,12 @@ void completeHeader(std::vector<HeaderColumn>& header, const std::vector<TextLin
       std::vector<std::string> cells;
       for (std::size_t at = first; at < end; ++at) cells.push_back(starts[at].text);
       Field field = fieldOfCells(cells);
-      bool named = std::any_of(header.begin(), header.end(), [&](const HeaderColumn& column) { return column.field == field; });
+      bool named =
+          std::any_of(header.begin(), header.end(), [&](const HeaderColumn& column) { return column.field == field; });
       if (!named) {
         header.push_back({field, start.left});
-        std::sort(header.begin(), header.end(), [](const HeaderColumn& a, const HeaderColumn& b) { return a.left < b.left; });
+        std::sort(header.begin(), header.end(),
+                  [](const HeaderColumn& a, const HeaderColumn& b) { return a.left < b.left; });
       }
     }
     first = end;
@@ -208,9 +210,7 @@ std::string mendedRoom(const std::string& room) {
   std::vector<std::string> words;
   std::istringstream stream(room);
   for (std::string word; stream >> word;) words.push_back(word);
-  auto hasDigit = [](const std::string& text) {
-    return text.find_first_of("0123456789") != std::string::npos;
-  };
+  auto hasDigit = [](const std::string& text) { return text.find_first_of("0123456789") != std::string::npos; };
   std::string mended;
   for (std::size_t at = 0; at < words.size(); ++at) {
     std::string& word = words[at];

@@ -17,8 +17,8 @@
 namespace quorvel::server::reader {
 
 enum class PageLayout {
-  Blocks,  // columns and paragraphs: posters, lists
-  Sparse,  // words scattered over a table
+  Blocks,    // columns and paragraphs: posters, lists
+  Sparse,    // words scattered over a table
   OneBlock,  // lines the engine's own layout of the page dropped
 };
 

@@ -40,11 +40,7 @@ std::string readText(const std::vector<Word>& words) {
 TEST(TextRecognizer, ShortAndBlurredHeadingsAreRead) {
   // Each of these but the last comes back empty from the engine read as a line.
   const Heading headings[] = {
-      {"Mo", 1.6, 0.7},
-      {"Mo", 2.2, 0.9},
-      {"Mi", 2.0, 1.2},
-      {"Aula 3", 2.2, 0.8},
-      {"Mardi", 1.2, 1.0},
+      {"Mo", 1.6, 0.7}, {"Mo", 2.2, 0.9}, {"Mi", 2.0, 1.2}, {"Aula 3", 2.2, 0.8}, {"Mardi", 1.2, 1.0},
   };
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (const Heading& heading : headings) {
