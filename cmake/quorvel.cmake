@@ -18,7 +18,7 @@ function(quorvel_unity target)
   if(NOT QUORVEL_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
   # In a batch every source but the batch file counts as a header to g++, which then
   # takes the anonymous-namespace types in coroutine frames for a header's mistake.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -115,7 +115,9 @@ function(quorvel_app_browser_test name file)
   add_test(NAME ${name}
     COMMAND ${QUORVEL_NODE} --test --test-concurrency=1 --test-timeout=${test_limit_ms} ${PROJECT_SOURCE_DIR}/web/tests/${file}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/web)
-  set_tests_properties(${name} PROPERTIES LABELS browser TIMEOUT ${ARG_TIMEOUT}
+  # Counted as two of ctest's jobs: Chromium, the app and the backend keep two cores busy,
+  # and scripts/test runs twice as many jobs as cores for the tests that mostly wait.
+  set_tests_properties(${name} PROPERTIES LABELS browser TIMEOUT ${ARG_TIMEOUT} PROCESSORS 2
     FIXTURES_REQUIRED quorvel_postgres
     ENVIRONMENT "QUORVEL_PROGRAM=$<TARGET_FILE:quorvel>;QUORVEL_SEED_PROGRAM=$<TARGET_FILE:quorvel-seed-device>;QUORVEL_BACKEND_PROGRAM=$<TARGET_FILE:quorvel-backend>;QUORVEL_LOCAL_POSTGRES=${PROJECT_SOURCE_DIR}/scripts/local-postgres;QUORVEL_PUBLISHABLE_KEY=${QUORVEL_PUBLISHABLE_KEY};${ARG_ENVIRONMENT}")
 endfunction()

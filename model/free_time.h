@@ -34,6 +34,8 @@ struct Availability {
 // Common free time is looked for between 08:00 and 19:00.
 inline constexpr std::int64_t freeWindowStart = 480;
 inline constexpr std::int64_t freeWindowEnd = 1140;
+// Shorter common free time is not worth a meetup, so the screens show none.
+inline constexpr std::int64_t shortestFreeWindow = 45;
 
 // The weekday's slots as intervals, sorted by start; overlapping and touching ones merged.
 std::vector<Interval> busyIntervals(const std::vector<Slot>& slots, int weekday);

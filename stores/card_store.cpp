@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view cardKey = CardStore::Meta::storageKey;
 constexpr std::string_view frontFileName = "card-front.jpg";
 constexpr std::string_view backFileName = "card-back.jpg";
-constexpr double photoQuality = 0.9;
+constexpr double cardPhotoQuality = 0.9;
 
 std::filesystem::path photoFile(std::string_view fileName) { return appGroupFolderURL() / std::string(fileName); }
 
@@ -49,8 +49,8 @@ Awaitable<void> CardStore::loadPhotos() {
 
 Awaitable<void> CardStore::writtenPhotos(ImageRef front, ImageRef back, std::uint64_t decision) {
   const LifetimeWatch alive = lifetime.watch();
-  std::optional<std::string> frontJpeg = co_await jpegOf(std::move(front), photoQuality);
-  std::optional<std::string> backJpeg = co_await jpegOf(std::move(back), photoQuality);
+  std::optional<std::string> frontJpeg = co_await jpegOf(std::move(front), cardPhotoQuality);
+  std::optional<std::string> backJpeg = co_await jpegOf(std::move(back), cardPhotoQuality);
   // A later save or clear decides the files. A photo that cannot be encoded removes its
   // file rather than leave an older photo behind.
   if (!alive || !files.isLatest(decision)) co_return;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view profileKey = "quorvel.profile.v1";
 constexpr std::string_view photoFileName = "profile.jpg";
-constexpr double photoQuality = 0.85;
+constexpr double profilePhotoQuality = 0.85;
 constexpr double firstIconAttemptDelay = 0.6;
 constexpr double iconRetryDelay = 1.5;
 constexpr int iconRetries = 12;
@@ -79,7 +79,7 @@ Awaitable<void> ProfileStore::storePhoto(ImageRef photo) {
 Awaitable<void> ProfileStore::writtenPhoto(ImageRef photo, std::uint64_t decision) {
   if (!photo) co_return;
   const LifetimeWatch alive = lifetime.watch();
-  std::optional<std::string> jpeg = co_await jpegOf(std::move(photo), photoQuality);
+  std::optional<std::string> jpeg = co_await jpegOf(std::move(photo), profilePhotoQuality);
   // A later photo, or a sign-out, decides the file; a photo the encoder cannot write
   // leaves no stale file behind.
   if (!alive || !files.isLatest(decision)) co_return;

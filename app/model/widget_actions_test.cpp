@@ -20,7 +20,7 @@ namespace {
 
 using Kind = WidgetAction::Kind;
 
-constexpr std::string_view meetupID = "9a9a9a9a-0000-4000-8000-000000000001";
+constexpr std::string_view widgetMeetupID = "9a9a9a9a-0000-4000-8000-000000000001";
 constexpr double week = 604800;
 
 class WidgetActionsTest : public AppModelTest {
@@ -51,7 +51,7 @@ protected:
   }
   void holdMeetup(MeetStatus status) {
     Meetup meetup;
-    meetup.id = std::string(meetupID);
+    meetup.id = std::string(widgetMeetupID);
     meetup.organizerName = "Ana";
     meetup.myStatus = status;
     model->meetups.setItems({meetup});
@@ -64,7 +64,7 @@ TEST_F(WidgetActionsTest, TheDrainDropsOldActionsKeepsFailedOnesAndRemovesPerfor
   knowFriendship("P", "F-1");
   service.reply("/rest/v1/rpc/respond_friend_request", "{}", 500);
   service.reply("/rest/v1/profiles", "[]");
-  const WidgetAction old = takenAgo(8 * 86400, Kind::acceptMeetup, std::string(meetupID));
+  const WidgetAction old = takenAgo(8 * 86400, Kind::acceptMeetup, std::string(widgetMeetupID));
   const WidgetAction failing = takenAgo(60, Kind::declineFriend, "P");
   const WidgetAction succeeding = takenAgo(30, Kind::pauseSharing, std::nullopt);
   for (const WidgetAction& action : {old, failing, succeeding}) WidgetAction::enqueue(action);
@@ -105,8 +105,9 @@ TEST_F(WidgetActionsTest, AnAcceptShowsOnTheDeviceBeforeTheBackendIsAskedAndARef
   holdMeetup(MeetStatus::pending);
   std::optional<std::string> storedWhenAsked;
   service.reply("/rest/v1/rpc/respond_meetup", "{}", 500);
-  EXPECT_FALSE(runTask(model->performWidgetAction(WidgetAction::make(Kind::acceptMeetup, std::string(meetupID)))));
-  EXPECT_EQ(model->meetups.meetup(meetupID)->myStatus, MeetStatus::accepted)
+  EXPECT_FALSE(
+      runTask(model->performWidgetAction(WidgetAction::make(Kind::acceptMeetup, std::string(widgetMeetupID)))));
+  EXPECT_EQ(model->meetups.meetup(widgetMeetupID)->myStatus, MeetStatus::accepted)
       << "the failed refresh keeps the device's answer";
   const nlohmann::ordered_json stored =
       nlohmann::ordered_json::parse(sharedDefaults().data("quorvel.meetups.v1").value_or("[]"));

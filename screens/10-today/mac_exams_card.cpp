@@ -3,6 +3,7 @@
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
 #include "model/app_clock.h"
+#include "model/day_key.h"
 #include "model/exam_store.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"
@@ -20,11 +21,6 @@ namespace {
 using namespace views;
 
 constexpr int urgentDays = 7;
-
-const DateFormat& dayFormatter() {
-  static const DateFormat formatter = DateFormat::fixed("yyyy-MM-dd", "en_US_POSIX");
-  return formatter;
-}
 
 View dayTile(std::optional<int> days) {
   const bool urgent = days && *days <= urgentDays;

@@ -26,11 +26,11 @@ namespace {
 
 constexpr const char* sheetID = "scan-event";
 
-enum class Phase { source, reading, found, failed };
+enum class PicturePhase { source, reading, found, failed };
 
 struct EventPictureSheetState {
   WeakAppModel model;
-  State<Phase> phase;
+  State<PicturePhase> phase;
   State<bool> showLibrary;
   State<bool> showFiles;
   State<bool> showCamera;
@@ -49,7 +49,7 @@ struct EventPictureSheetState {
     photo.set(std::move(picture));
     step.set(EventScanPhase::uploading);
     events.set({});
-    phase.set(Phase::reading);
+    phase.set(PicturePhase::reading);
     readToken.set(makeUUID());
   }
 
@@ -71,16 +71,16 @@ struct EventPictureSheetState {
 
   void fail(std::string text) const {
     failure.set(std::move(text));
-    phase.set(Phase::failed);
+    phase.set(PicturePhase::failed);
   }
 };
 
-std::optional<AppModel::PanelWork> panelWorkOf(Phase phase) {
+std::optional<AppModel::PanelWork> panelWorkOf(PicturePhase phase) {
   switch (phase) {
-    case Phase::source: return std::nullopt;
-    case Phase::reading: return AppModel::PanelWork::reading;
-    case Phase::found:
-    case Phase::failed: return AppModel::PanelWork::ready;
+    case PicturePhase::source: return std::nullopt;
+    case PicturePhase::reading: return AppModel::PanelWork::reading;
+    case PicturePhase::found:
+    case PicturePhase::failed: return AppModel::PanelWork::ready;
   }
   return std::nullopt;
 }
@@ -91,7 +91,7 @@ Awaitable<void> markUploaded(State<EventScanPhase> step) {
 }
 
 Awaitable<void> readPicture(EventPictureSheetState sheet) {
-  if (sheet.phase.get() != Phase::reading || !sheet.photo.get()) co_return;
+  if (sheet.phase.get() != PicturePhase::reading || !sheet.photo.get()) co_return;
   const std::optional<ExamPage> page = co_await ExamPage::prepare(sheet.photo.get());
   if (!page) {
     sheet.fail(std::string(unreadableEventPictureText));
@@ -107,7 +107,7 @@ Awaitable<void> readPicture(EventPictureSheetState sheet) {
     std::vector<ScanEventRow> found = co_await readEventPage(*owner, *page, std::move(onUploaded));
     sheet.events.set(std::move(found));
     withAnimation(Animation::spring(0.5, 0.85), [&] { sheet.step.set(EventScanPhase::found); });
-    sheet.phase.set(Phase::found);
+    sheet.phase.set(PicturePhase::found);
     co_return;
   } catch (...) {
     error = std::current_exception();
@@ -198,19 +198,20 @@ View failedPage(const EventPictureSheetState& sheet) {
   View text = Text(sheet.failure.get());
   text.font(Font::system(TextStyle::body)).foregroundStyle(Theme::destructiveColor());
   // Back to the source page only: the old picture is not sent again.
-  return VStack(12, HorizontalAlignment::leading,
-                {std::move(text), primaryButton(Text("Try again"), [phase = sheet.phase] { phase.set(Phase::source); }),
-                 cancelButton(sheet)});
+  return VStack(
+      12, HorizontalAlignment::leading,
+      {std::move(text), primaryButton(Text("Try again"), [phase = sheet.phase] { phase.set(PicturePhase::source); }),
+       cancelButton(sheet)});
 }
 
 View page(const EventPictureSheetState& sheet) {
   switch (sheet.phase.get()) {
-    case Phase::source: return sourcePage(sheet);
-    case Phase::reading:
+    case PicturePhase::source: return sourcePage(sheet);
+    case PicturePhase::reading:
       if (!sheet.photo.get()) return EmptyView();
       return EventScanLoader(sheet.photo.get(), sheet.step.get(), std::nullopt, true);
-    case Phase::found: return foundPage(sheet);
-    case Phase::failed: return failedPage(sheet);
+    case PicturePhase::found: return foundPage(sheet);
+    case PicturePhase::failed: return failedPage(sheet);
   }
   return EmptyView();
 }
@@ -221,7 +222,7 @@ View EventPictureSheet() {
   return Component([](ViewContext& context) {
     const EventPictureSheetState sheet{
         .model = WeakAppModel(appModel(context)),
-        .phase = context.state("phase", Phase::source),
+        .phase = context.state("phase", PicturePhase::source),
         .showLibrary = context.state("showLibrary", false),
         .showFiles = context.state("showFiles", false),
         .showCamera = context.state("showCamera", false),
@@ -233,19 +234,21 @@ View EventPictureSheet() {
         .problem = context.state("problem", std::optional<std::string>{}),
         .readToken = context.state("readToken", makeUUID()),
     };
-    const Phase phase = sheet.phase.get();
+    const PicturePhase phase = sheet.phase.get();
     View column = page(sheet);
     column.padding(EdgeInsets{.top = 8, .leading = 20, .bottom = 24, .trailing = 20})
         .frame({.maxWidth = infinity, .alignment = Alignment::leading()});
     View content = ScrollView(Axis::vertical, {std::move(column)});
     content.scrollIndicators(false)
-        .onChange<Phase>(
-            phase, [sheet](const Phase&, const Phase& next) { sheet.model->setPanelWork(sheetID, panelWorkOf(next)); })
+        .onChange<PicturePhase>(phase,
+                                [sheet](const PicturePhase&, const PicturePhase& next) {
+                                  sheet.model->setPanelWork(sheetID, panelWorkOf(next));
+                                })
         .task(sheet.readToken.get(), [sheet] { return readPicture(sheet); });
     return PhotoInputModifier{.showCamera = sheet.showCamera.binding(),
                               .showLibrary = sheet.showLibrary.binding(),
                               .showFiles = sheet.showFiles.binding(),
-                              .acceptsDrops = phase == Phase::source,
+                              .acceptsDrops = phase == PicturePhase::source,
                               .dropTargeted = sheet.dropping.binding(),
                               .onProblem = [problem = sheet.problem](const std::string& text) { problem.set(text); },
                               .onImage = [sheet](ImageRef picture) { sheet.accept(std::move(picture)); }}

@@ -24,7 +24,7 @@ namespace {
 
 using namespace views;
 
-enum class Phase { mode, source, processing, results, failed };
+enum class ScheduleScanPhase { mode, source, processing, results, failed };
 enum class Source { camera, library };
 
 constexpr std::string_view consentText =
@@ -52,7 +52,7 @@ struct Sheet {
   WeakAppModel model;
   bool wide = false;
   std::optional<ScanMode> initialMode;
-  State<Phase> phase;
+  State<ScheduleScanPhase> phase;
   State<ScanMode> mode;
   State<ImageRef> photo;
   State<std::vector<ClassItem>> found;
@@ -65,49 +65,49 @@ struct Sheet {
   const std::vector<ClassItem>& week() const { return model->schedule.classes(); }
   void grantConsent() const { model->scanConsent.grant(ScanConsent::Kind::schedule); }
 
-  void setPhase(Phase next) const {
+  void setPhase(ScheduleScanPhase next) const {
     if (phase.get() == next) return;
     phase.set(next);
     phaseChanged(next);
   }
 
-  void phaseChanged(Phase next) const {
-    const bool compact = next == Phase::mode || next == Phase::source;
+  void phaseChanged(ScheduleScanPhase next) const {
+    const bool compact = next == ScheduleScanPhase::mode || next == ScheduleScanPhase::source;
     if (model->scanSheetCompact.get() != compact) model->scanSheetCompact.set(compact);
     switch (next) {
-      case Phase::mode:
-      case Phase::source: model->setPanelWork("scan", std::nullopt); break;
-      case Phase::processing: model->setPanelWork("scan", AppModel::PanelWork::reading); break;
-      case Phase::results:
-      case Phase::failed: model->setPanelWork("scan", AppModel::PanelWork::ready); break;
+      case ScheduleScanPhase::mode:
+      case ScheduleScanPhase::source: model->setPanelWork("scan", std::nullopt); break;
+      case ScheduleScanPhase::processing: model->setPanelWork("scan", AppModel::PanelWork::reading); break;
+      case ScheduleScanPhase::results:
+      case ScheduleScanPhase::failed: model->setPanelWork("scan", AppModel::PanelWork::ready); break;
     }
   }
 
   void configure() const {
     if (configured.get()) return;
     configured.set(true);
-    Phase first = Phase::mode;
+    ScheduleScanPhase first = ScheduleScanPhase::mode;
     if (ImageRef handed = model->pendingScanPhoto.get()) {
       model->pendingScanPhoto.set(nullptr);
       mode.set(initialMode.value_or(ScanMode::replace));
       photo.set(std::move(handed));
       grantConsent();
-      first = Phase::processing;
+      first = ScheduleScanPhase::processing;
     } else if (initialMode) {
       mode.set(*initialMode);
-      first = Phase::source;
+      first = ScheduleScanPhase::source;
     } else if (week().empty()) {
       mode.set(ScanMode::replace);
-      first = Phase::source;
+      first = ScheduleScanPhase::source;
     }
     setPhase(first);
-    const bool compact = first == Phase::mode || first == Phase::source;
+    const bool compact = first == ScheduleScanPhase::mode || first == ScheduleScanPhase::source;
     if (model->scanSheetCompact.get() != compact) model->scanSheetCompact.set(compact);
   }
 
   void chooseMode(ScanMode chosen) const {
     mode.set(chosen);
-    setPhase(Phase::source);
+    setPhase(ScheduleScanPhase::source);
   }
   // Either choice opens the picture importer: the sheet never asks for the camera.
   void chooseSource(Source) const {
@@ -118,7 +118,7 @@ struct Sheet {
     problem.set(std::nullopt);
     grantConsent();
     photo.set(std::move(image));
-    setPhase(Phase::processing);
+    setPhase(ScheduleScanPhase::processing);
   }
   void close() const {
     if (const std::optional<AppSheet>& shown = model->sheet.get()) model->finishSheet(shown->id());
@@ -126,17 +126,17 @@ struct Sheet {
   }
 
   Awaitable<void> runScan() const {
-    if (phase.get() != Phase::processing || !photo.get()) co_return;
+    if (phase.get() != ScheduleScanPhase::processing || !photo.get()) co_return;
     const Sheet sheet = *this;
     const std::optional<std::vector<ClassItem>> classes =
         co_await sheet.controller->scan(sheet.photo.get(), *sheet.model);
     co_await checkCancellation();
     if (classes) {
       sheet.found.set(*classes);
-      sheet.setPhase(Phase::results);
+      sheet.setPhase(ScheduleScanPhase::results);
     } else {
       sheet.failure.set(sheet.controller->failure.get().value_or(std::string(unreadableTimetableText)));
-      sheet.setPhase(Phase::failed);
+      sheet.setPhase(ScheduleScanPhase::failed);
     }
   }
 
@@ -159,7 +159,7 @@ View textButton(std::string title, std::function<void()> action) {
                      TextButtonStyle{.color = Theme::foregroundColor(), .fullWidth = true});
 }
 
-View primaryButton(View label, std::function<void()> action, bool disabled = false) {
+View primaryScanButton(View label, std::function<void()> action, bool disabled = false) {
   View button =
       buttonStyle(Button(std::move(label), std::move(action)), PrimaryButtonStyle{.minHeight = 48, .fullWidth = true});
   button.disabled(disabled);
@@ -246,8 +246,8 @@ View wideSource(const Sheet& sheet) {
                         .foregroundStyle(Theme::destructiveColor())
                         .multilineTextAlignment(HorizontalAlignment::leading));
   }
-  items.push_back(
-      primaryButton(HStack(8, VerticalAlignment::center, {views::Image("photo"), Text("Choose a picture…")}), [sheet] {
+  items.push_back(primaryScanButton(
+      HStack(8, VerticalAlignment::center, {views::Image("photo"), Text("Choose a picture…")}), [sheet] {
         sheet.grantConsent();
         sheet.showLibrary.set(true);
       }));
@@ -270,7 +270,7 @@ View processingContent(const Sheet& sheet) {
 View failedContent(const Sheet& sheet) {
   return VStack(12, HorizontalAlignment::leading, {
       Text(sheet.failure.get()).font(Font::system(TextStyle::body)).foregroundStyle(Theme::destructiveColor()),
-      primaryButton(Text("Try again"), [sheet] { sheet.setPhase(Phase::source); }),
+      primaryScanButton(Text("Try again"), [sheet] { sheet.setPhase(ScheduleScanPhase::source); }),
       textButton("Cancel", [sheet] { sheet.close(); }),
   });
 }
@@ -332,7 +332,7 @@ View resultsBlock(const Sheet& sheet) {
 }
 
 View resultsButtons(const Sheet& sheet) {
-  View primary = primaryButton(
+  View primary = primaryScanButton(
       Text(scanPrimaryTitle(sheet.mode.get(), sheet.found.get(), sheet.week())),
       [sheet] { applyScannedClasses(*sheet.model, sheet.found.get(), sheet.mode.get()); },
       sheet.mode.get() == ScanMode::add && sheet.newCount() == 0);
@@ -343,19 +343,20 @@ View resultsButtons(const Sheet& sheet) {
 
 View phaseContent(const Sheet& sheet) {
   switch (sheet.phase.get()) {
-    case Phase::mode: return modeContent(sheet);
-    case Phase::source: return sheet.wide ? wideSource(sheet) : compactSource(sheet);
-    case Phase::processing: return processingContent(sheet);
-    case Phase::results: return VStack(0, HorizontalAlignment::leading, {resultsBlock(sheet), resultsButtons(sheet)});
-    case Phase::failed: return failedContent(sheet);
+    case ScheduleScanPhase::mode: return modeContent(sheet);
+    case ScheduleScanPhase::source: return sheet.wide ? wideSource(sheet) : compactSource(sheet);
+    case ScheduleScanPhase::processing: return processingContent(sheet);
+    case ScheduleScanPhase::results:
+      return VStack(0, HorizontalAlignment::leading, {resultsBlock(sheet), resultsButtons(sheet)});
+    case ScheduleScanPhase::failed: return failedContent(sheet);
   }
   return EmptyView();
 }
 
 View layout(const Sheet& sheet) {
-  const Phase phase = sheet.phase.get();
+  const ScheduleScanPhase phase = sheet.phase.get();
   if (sheet.wide) {
-    if (phase == Phase::results) {
+    if (phase == ScheduleScanPhase::results) {
       return VStack(0, HorizontalAlignment::center, {
           ScrollView(Axis::vertical,
                      {VStack(12, HorizontalAlignment::leading, {resultsBlock(sheet).padding(Edges::bottom, 12)})})
@@ -365,7 +366,7 @@ View layout(const Sheet& sheet) {
     }
     return VStack(0, HorizontalAlignment::leading, {phaseContent(sheet)});
   }
-  View root = phase == Phase::source
+  View root = phase == ScheduleScanPhase::source
                   ? compactSource(sheet)
                   : ScrollView(Axis::vertical,
                                {VStack(0, HorizontalAlignment::leading, {phaseContent(sheet)})
@@ -415,7 +416,7 @@ View ScanScheduleSheet(std::optional<ScanMode> initialMode) {
         .model = WeakAppModel(appModel(context)),
         .wide = context.environment().isWide,
         .initialMode = initialMode,
-        .phase = context.state("phase", Phase::source),
+        .phase = context.state("phase", ScheduleScanPhase::source),
         .mode = context.state("mode", ScanMode::add),
         .photo = context.state("photo", ImageRef{}),
         .found = context.state("found", std::vector<ClassItem>{}),
@@ -440,7 +441,8 @@ View ScanScheduleSheet(std::optional<ScanMode> initialMode) {
                   .apply(std::move(content));
     // Only the change into processing starts a reading: a picture that arrives while one
     // runs replaces the photo, and the running reading finishes with the earlier one.
-    content.task(sheet.phase.get() == Phase::processing ? "reading" : "waiting", [sheet] { return sheet.runScan(); });
+    content.task(sheet.phase.get() == ScheduleScanPhase::processing ? "reading" : "waiting",
+                 [sheet] { return sheet.runScan(); });
     return content;
   });
 }

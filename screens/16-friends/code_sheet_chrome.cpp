@@ -39,4 +39,10 @@ View CodeResult::body() const {
   return card;
 }
 
+View codeSheetSpinner(double top, ControlSize size) {
+  View progress = ProgressView();
+  progress.controlSize(size).padding(Edges::top, top);
+  return progress;
+}
+
 }  // namespace quorvel

@@ -1,7 +1,8 @@
 #pragma once
 // What the three friend-code sheets share: the frame around a sheet's content (in the
 // compact layout a navigation bar with the title and a close button, in the wide
-// layout the content bare) and the card that states an outcome.
+// layout the content bare), the card that states an outcome, the spinner shown while
+// the sheet waits, and how long an outcome stays before the sheet closes.
 //
 //   CodeSheetChrome{.title = "My QR code", .content = stack}.body()
 //   CodeResult{.symbol = "checkmark.circle.fill", .title = "Request sent to Ana", .tint = accent}.body()
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/view/environment.h"
 #include "platform/ui/view/view.h"
 
 namespace quorvel {
@@ -33,5 +35,10 @@ struct CodeResult {
 
   View body() const;
 };
+
+View codeSheetSpinner(double top, ControlSize size = ControlSize::regular);
+
+// Seconds an outcome stays on screen before the sheet closes itself.
+constexpr double codeSheetCloseDelay = 1.8;
 
 }  // namespace quorvel

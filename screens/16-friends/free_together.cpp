@@ -26,9 +26,8 @@ using namespace views;
 
 namespace {
 
-constexpr std::int64_t shortestWindow = 45;
-const std::vector<std::pair<std::int64_t, std::string>> dayOptions = {{0, "Mon"}, {1, "Tue"}, {2, "Wed"}, {3, "Thu"},
-                                                                      {4, "Fri"}, {5, "Sat"}, {6, "Sun"}};
+const std::vector<std::pair<std::int64_t, std::string>> weekdayChoices = {
+    {0, "Mon"}, {1, "Tue"}, {2, "Wed"}, {3, "Thu"}, {4, "Fri"}, {5, "Sat"}, {6, "Sun"}};
 
 std::string clockText(std::int64_t minutes) {
   char text[8];
@@ -202,7 +201,7 @@ std::vector<Interval> FreeTogether::windows(AppModel& model, const std::vector<s
   const Date date = nextDateOfWeekday(day, model.clock->dayStart(0));
   std::vector<std::vector<Slot>> schedules{model.schedule.slotsOn(date)};
   for (const Account& account : counted) schedules.push_back(effectiveSlots(account, date));
-  return commonFreeWindows(schedules, day, shortestWindow);
+  return commonFreeWindows(schedules, day, shortestFreeWindow);
 }
 
 View FreeTogether::body() const {
@@ -217,7 +216,7 @@ View FreeTogether::body() const {
 
     // A route can carry any number; outside 0 ... 6 the view opens on today.
     const int shownDay = std::clamp(day.get(), 0, 6);
-    View bar = BarSegmented("Day", dayOptions, shownDay, SegmentLock::open, std::nullopt,
+    View bar = BarSegmented("Day", weekdayChoices, shownDay, SegmentLock::open, std::nullopt,
                             [day](std::int64_t value) { day.set(static_cast<int>(value)); });
     bar.frame({.height = 48}).padding(EdgeInsets{8, 20, 16, 20});
     View list = ScrollView(Axis::vertical, {windowList(model, selection.get(), shownDay)});

@@ -42,8 +42,6 @@ struct ConfirmPhase {
   friend bool operator==(const ConfirmPhase&, const ConfirmPhase&) = default;
 };
 
-constexpr double closeDelay = 1.8;
-
 struct Confirm {
   WeakAppModel weakModel;
   std::string code;
@@ -87,7 +85,7 @@ Awaitable<void> sendRequest(Confirm sheet) {
         {.kind = ConfirmPhase::Kind::done, .success = true, .title = "You and " + accepted.name + " are now friends"});
   }
   // A wait cut short, by cancellation too, closes the sheet all the same.
-  co_await pause(closeDelay);
+  co_await pause(codeSheetCloseDelay);
   if (*sheet.onScreen) close(sheet);
 }
 
@@ -105,12 +103,6 @@ std::optional<std::string> infoText(const std::string& status, const std::string
 View doneButton(const Confirm& sheet) {
   return buttonStyle(Button("Done", [sheet] { close(sheet); }),
                      TextButtonStyle{.color = Theme::shared().accentColor(), .fullWidth = false});
-}
-
-View spinner(double top, ControlSize size) {
-  View progress = ProgressView();
-  progress.controlSize(size).padding(Edges::top, top);
-  return progress;
 }
 
 Views addView(const Confirm& sheet, const ConfirmPhase& phase) {
@@ -139,8 +131,8 @@ Views addView(const Confirm& sheet, const ConfirmPhase& phase) {
 
 Views content(const Confirm& sheet, const ConfirmPhase& phase) {
   switch (phase.kind) {
-    case ConfirmPhase::Kind::loading: return {spinner(70, ControlSize::regular)};
-    case ConfirmPhase::Kind::sending: return {spinner(70, ControlSize::large)};
+    case ConfirmPhase::Kind::loading: return {codeSheetSpinner(70, ControlSize::regular)};
+    case ConfirmPhase::Kind::sending: return {codeSheetSpinner(70, ControlSize::large)};
     case ConfirmPhase::Kind::failed:
       return {CodeResult{.symbol = "wifi.exclamationmark",
                          .title = "Could not check this code",

@@ -22,16 +22,12 @@ using namespace views;
 
 namespace {
 
-using Phase = CodeRequestPhase;
-
 enum class Camera { checking, unsupported };
-
-constexpr double closeDelay = 1.8;
 
 struct ScanFriend {
   WeakAppModel weakModel;
   State<Camera> camera;
-  State<Phase> phase;
+  State<CodeRequestPhase> phase;
   State<std::string> typed;
   State<bool> typingFocused;
   // False once this sheet has left the screen, so a late close leaves a newer sheet alone.
@@ -40,33 +36,34 @@ struct ScanFriend {
   std::optional<std::string> code() const { return parseFriendCode(typed.get()); }
 };
 
-Phase phaseFor(const FriendCodeOutcome& outcome) {
+CodeRequestPhase phaseFor(const FriendCodeOutcome& outcome) {
   if (const auto* sent = std::get_if<FriendCodeOutcome::Sent>(&outcome.value)) {
-    return {.kind = Phase::Kind::done,
+    return {.kind = CodeRequestPhase::Kind::done,
             .success = true,
             .title = "Request sent to " + sent->name,
             .detail = "They will get a notification. You will see their free time once they accept."};
   }
   if (const auto* accepted = std::get_if<FriendCodeOutcome::Accepted>(&outcome.value)) {
-    return {.kind = Phase::Kind::done,
+    return {.kind = CodeRequestPhase::Kind::done,
             .success = true,
             .title = "You and " + accepted->name + " are now friends",
             .detail = "They had already invited you, so it is done."};
   }
-  return {
-      .kind = Phase::Kind::done, .success = false, .title = std::get<FriendCodeOutcome::Failed>(outcome.value).message};
+  return {.kind = CodeRequestPhase::Kind::done,
+          .success = false,
+          .title = std::get<FriendCodeOutcome::Failed>(outcome.value).message};
 }
 
 Awaitable<void> request(ScanFriend sheet, std::string code) {
   const std::shared_ptr<AppModel> model = sheet.weakModel.lock();
   if (!model) co_return;
-  const Phase outcome = phaseFor(co_await model->addFriendByCode(std::move(code)));
+  const CodeRequestPhase outcome = phaseFor(co_await model->addFriendByCode(std::move(code)));
   sheet.phase.set(outcome);
   if (!outcome.success) co_return;
   // A wait cut short, by cancellation too, ends the same way as one that ran out.
-  co_await pause(closeDelay);
-  const Phase& now = sheet.phase.get();
-  if (*sheet.onScreen && now.kind == Phase::Kind::done && now.success) CodeSheetChrome::close(*model);
+  co_await pause(codeSheetCloseDelay);
+  const CodeRequestPhase& now = sheet.phase.get();
+  if (*sheet.onScreen && now.kind == CodeRequestPhase::Kind::done && now.success) CodeSheetChrome::close(*model);
 }
 
 // No camera is looked for: the sheet always takes typed codes.
@@ -77,16 +74,10 @@ Awaitable<void> markCameraUnsupported(State<Camera> camera) {
 
 void send(const ScanFriend& sheet) {
   const std::optional<std::string> code = sheet.code();
-  if (!code || sheet.phase.get().kind != Phase::Kind::scanning) return;
-  sheet.phase.set({.kind = Phase::Kind::sending});
+  if (!code || sheet.phase.get().kind != CodeRequestPhase::Kind::scanning) return;
+  sheet.phase.set({.kind = CodeRequestPhase::Kind::sending});
   sheet.typingFocused.set(false);
   sheet.weakModel.start(request(sheet, *code));
-}
-
-View spinner(double top, ControlSize size = ControlSize::regular) {
-  View progress = ProgressView();
-  progress.controlSize(size).padding(Edges::top, top);
-  return progress;
 }
 
 View codeRow(const ScanFriend& sheet) {
@@ -117,7 +108,7 @@ View codeRow(const ScanFriend& sheet) {
 }
 
 Views scanningContent(const ScanFriend& sheet) {
-  if (sheet.camera.get() == Camera::checking) return {spinner(90)};
+  if (sheet.camera.get() == Camera::checking) return {codeSheetSpinner(90)};
   View card = CodeResult{.symbol = "qrcode.viewfinder",
                          .title = "Scanning is not available here",
                          .detail = "This device cannot scan codes with the camera. Type your friend's code instead.",
@@ -127,7 +118,7 @@ Views scanningContent(const ScanFriend& sheet) {
   return {std::move(card), codeRow(sheet)};
 }
 
-Views doneContent(const ScanFriend& sheet, const Phase& phase) {
+Views doneContent(const ScanFriend& sheet, const CodeRequestPhase& phase) {
   View card = CodeResult{.symbol = phase.success ? "checkmark.circle.fill" : "exclamationmark.circle.fill",
                          .title = phase.title,
                          .detail = phase.detail,
@@ -136,8 +127,9 @@ Views doneContent(const ScanFriend& sheet, const Phase& phase) {
   card.padding(Edges::top, 70);
   Views content{std::move(card)};
   if (!phase.success) {
-    content.push_back(buttonStyle(Button("Scan again", [sheet] { sheet.phase.set({.kind = Phase::Kind::scanning}); }),
-                                  PrimaryButtonStyle{.minHeight = 44, .fullWidth = false}));
+    content.push_back(
+        buttonStyle(Button("Scan again", [sheet] { sheet.phase.set({.kind = CodeRequestPhase::Kind::scanning}); }),
+                    PrimaryButtonStyle{.minHeight = 44, .fullWidth = false}));
   }
   return content;
 }
@@ -149,20 +141,20 @@ View ScanFriendSheet() {
     AppModel& model = appModel(context);
     const ScanFriend sheet{.weakModel = model.weak_from_this(),
                            .camera = context.state("camera", Camera::checking),
-                           .phase = context.state("phase", Phase{}),
+                           .phase = context.state("phase", CodeRequestPhase{}),
                            .typed = context.state("typed", std::string()),
                            .typingFocused = context.state("typingFocused", false),
                            .onScreen = context.state("onScreen", std::make_shared<bool>(true)).get()};
-    const Phase& phase = sheet.phase.get();
+    const CodeRequestPhase& phase = sheet.phase.get();
     Views content;
     switch (phase.kind) {
-      case Phase::Kind::scanning: content = scanningContent(sheet); break;
-      case Phase::Kind::sending:
+      case CodeRequestPhase::Kind::scanning: content = scanningContent(sheet); break;
+      case CodeRequestPhase::Kind::sending:
         content = {
-            spinner(90, ControlSize::large),
+            codeSheetSpinner(90, ControlSize::large),
             Text("Sending request…").font(Font::system(TextStyle::footnote)).foregroundStyle(Theme::mutedColor())};
         break;
-      case Phase::Kind::done: content = doneContent(sheet, phase); break;
+      case CodeRequestPhase::Kind::done: content = doneContent(sheet, phase); break;
     }
     View stack = VStack(16, HorizontalAlignment::center, std::move(content));
     stack.padding(EdgeInsets{8, 20, 24, 20})
@@ -174,9 +166,10 @@ View ScanFriendSheet() {
       *onScreen = false;
     });
     // A request that went through plays the success haptic; no other change of phase does.
-    framed.onChange<Phase>(phase, [page = context.pageCommands()](const Phase&, const Phase& now) {
-      if (now.kind == Phase::Kind::done && now.success) page.successNotification();
-    });
+    framed.onChange<CodeRequestPhase>(
+        phase, [page = context.pageCommands()](const CodeRequestPhase&, const CodeRequestPhase& now) {
+          if (now.kind == CodeRequestPhase::Kind::done && now.success) page.successNotification();
+        });
     return framed;
   });
 }

@@ -25,7 +25,6 @@ constexpr int firstHour = 8;
 constexpr int lastHour = 19;
 constexpr double gridHeight = hourHeight * (lastHour - firstHour);
 constexpr double axisWidth = 36;
-constexpr std::int64_t shortestWindow = 45;
 
 double y(std::int64_t minute) { return static_cast<double>(minute - firstHour * 60) / 60.0 * hourHeight; }
 
@@ -97,7 +96,7 @@ std::vector<Interval> FriendDayGrid::windows(AppModel& model) const {
   const std::vector<Slot> own = model.schedule.slotsOn(date);
   const bool ownBusy = std::any_of(own.begin(), own.end(), [this](const Slot& slot) { return slot.day == day; });
   if (friendSlots(model).empty() && !ownBusy) return {};
-  return commonFreeWindows({own, effectiveSlots(account, date)}, day, shortestWindow);
+  return commonFreeWindows({own, effectiveSlots(account, date)}, day, shortestFreeWindow);
 }
 
 View FriendDayGrid::body(AppModel& model) const {

@@ -31,7 +31,7 @@ namespace {
 constexpr std::size_t placeLimit = 80;
 constexpr std::size_t noteLimit = 200;
 
-std::string trimmedSpaces(const std::string& text) { return text::trimmed(text, text::TrimSet::spacesAndTabs); }
+std::string trimmedTitle(const std::string& text) { return text::trimmed(text, text::TrimSet::spacesAndTabs); }
 
 // The sheet's state slots and what it derives from them; copies share the slots, so
 // tasks and closures hold one safely after the sheet is gone.
@@ -119,7 +119,7 @@ void send(const MeetInvite& sheet) {
   if (!model) return;
   const MeetInviteRules rules = sheet.rules(*model);
   const std::vector<Account> chosen = rules.selectedFriends();
-  const std::string place = trimmedSpaces(sheet.place.get());
+  const std::string place = trimmedTitle(sheet.place.get());
   if (chosen.empty()) {
     sheet.error.set("Pick at least one friend to invite.");
     return;
@@ -138,7 +138,7 @@ void send(const MeetInvite& sheet) {
   const Date end = start + static_cast<double>((rules.endMinute() - rules.startMinute()) * 60);
   std::vector<std::string> friendIDs;
   for (const Account& account : chosen) friendIDs.push_back(account.id);
-  sheet.weakModel.start(deliver(sheet, std::move(friendIDs), place, start, end, trimmedSpaces(sheet.note.get())));
+  sheet.weakModel.start(deliver(sheet, std::move(friendIDs), place, start, end, trimmedTitle(sheet.note.get())));
 }
 
 void openSentInvitation(const MeetInvite& sheet) {
@@ -247,7 +247,7 @@ View confirmation(const MeetInvite& sheet, AppModel& model) {
   const MeetInviteRules rules = sheet.rules(model);
   std::string names;
   for (const Account& account : rules.selectedFriends()) names += (names.empty() ? "" : ", ") + account.firstName();
-  const std::string summary = trimmedSpaces(sheet.place.get()) + " \u00B7 " +
+  const std::string summary = trimmedTitle(sheet.place.get()) + " \u00B7 " +
                               meetupDayFormatter().format(rules.meetingStart(model.clock->date())) + " \u00B7 " +
                               clockText(sheet.time.get()) + "\u2013" + clockText(sheet.endTime.get()) +
                               ". They can accept or decline from the Invitations tab.";

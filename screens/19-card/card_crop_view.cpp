@@ -70,7 +70,7 @@ void addTangentArc(Path& path, Point previous, Point point, Point next, double r
   path.arc(centre, radius, degreesOf(centre, first), degreesOf(centre, second), turn > 0);
 }
 
-struct Editing {
+struct CardEditing {
   State<CardQuad> quad;
   State<std::optional<CardQuad>> dragStart;
   State<std::optional<Corner>> active;
@@ -119,8 +119,8 @@ View loupe(const CardCropView& view, const CardCropView::ImageRect& rect, Point 
       .id("loupe");
 }
 
-View cornerHandle(const CardCropView& view, const Editing& editing, const CardCropView::ImageRect& rect, Corner which,
-                  Point point, PageCommands page) {
+View cornerHandle(const CardCropView& view, const CardEditing& editing, const CardCropView::ImageRect& rect,
+                  Corner which, Point point, PageCommands page) {
   const bool isActive = editing.active.get() == which;
   const double minSide = view.minSide;
   View dot = Circle()
@@ -159,7 +159,7 @@ View cornerHandle(const CardCropView& view, const Editing& editing, const CardCr
       .accessibilityHint("Drag to move the corner");
 }
 
-View editorArea(const CardCropView& view, const Editing& editing, Size area, PageCommands page) {
+View editorArea(const CardCropView& view, const CardEditing& editing, Size area, PageCommands page) {
   const ImageRef& image = view.image;
   const CardCropView::ImageRect rect =
       CardCropView::imageRect(area, {image ? double(image->width()) : 0, image ? double(image->height()) : 0});
@@ -263,7 +263,7 @@ Point CardCropView::loupeCenter(Point point, double areaWidth, double loupeSize)
 
 View CardCropView::body() const {
   return Component([view = *this](ViewContext& context) {
-    const Editing editing{
+    const CardEditing editing{
         .quad = context.state("quad", view.quad),
         .dragStart = context.state("dragStart", std::optional<CardQuad>{}),
         .active = context.state("active", std::optional<Corner>{}),

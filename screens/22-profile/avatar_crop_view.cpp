@@ -13,7 +13,7 @@ namespace {
 
 using namespace views;
 
-struct Editing {
+struct AvatarEditing {
   State<double> zoom;
   State<double> zoomAtStart;
   State<Size> offset;
@@ -39,7 +39,7 @@ View dimming(Size area, double diameter) {
       .allowsHitTesting(false);
 }
 
-View controls(const AvatarCropView& view, const Editing& editing, double diameter) {
+View controls(const AvatarCropView& view, const AvatarEditing& editing, double diameter) {
   const TextButtonStyle white{.color = Color::white(), .fullWidth = false};
   View choose = buttonStyle(Button(Text("Choose").fontWeight(FontWeight::semibold),
                                    [view, editing, diameter] {
@@ -65,7 +65,7 @@ View controls(const AvatarCropView& view, const Editing& editing, double diamete
       .frame({.maxWidth = infinity, .maxHeight = infinity});
 }
 
-View editorArea(const AvatarCropView& view, const Editing& editing, Size area) {
+View editorArea(const AvatarCropView& view, const AvatarEditing& editing, Size area) {
   const Size picture = pictureSize(view.image);
   const double diameter = AvatarCropView::circleDiameter(area.width);
   const double zoom = editing.zoom.get();
@@ -144,7 +144,7 @@ ImageRef AvatarCropView::renderCrop(double diameter, double zoom, Size offset) c
 
 View AvatarCropView::body() const {
   return Component([view = *this](ViewContext& context) {
-    const Editing editing{
+    const AvatarEditing editing{
         .zoom = context.state("zoom", 1.0),
         .zoomAtStart = context.state("zoomAtStart", 1.0),
         .offset = context.state("offset", Size{}),
