@@ -34,7 +34,8 @@ TEST_F(AppSocketCommandsTest, TakesOwnLinksActivatesOnlyAShownWindowAndTellsTheH
   EXPECT_TRUE(sharedDefaults().dictionary(pendingRouteKey)) << "no window: the route waits for one";
   windowShown = true;
   EXPECT_EQ(runTask(answer("activate")), "activated");
-  EXPECT_FALSE(sharedDefaults().dictionary(pendingRouteKey));
+  // The route is taken once the shown window has read what the widget program wrote.
+  runMainQueueUntil([] { return !sharedDefaults().dictionary(pendingRouteKey); });
   EXPECT_EQ(model->tab.get(), AppTab::today);
 
   model.reset();
