@@ -71,8 +71,10 @@ TEST_F(SignOutTest, ADeletionCountsNoSignOutAfterItAndDropsTheAccountsWaitingCha
   ASSERT_EQ(model->outbox.entries(account).size(), 1u);
   ASSERT_TRUE(runTask(model->deleteAccount()));
   EXPECT_FALSE(model->isSigningOut());
-  EXPECT_FALSE(std::filesystem::exists(model->outbox.fileOf(account)));
   EXPECT_TRUE(model->outbox.entries(account).empty());
+  // The file goes on the worker pool, after the write of the change it held or instead of it.
+  const std::filesystem::path file = model->outbox.fileOf(account);
+  runMainQueueUntil([&] { return !std::filesystem::exists(file); });
 }
 
 TEST_F(SignOutTest, SignOutAndDeletionForgetTheSheetsOfTheAccount) {

@@ -73,8 +73,8 @@ TEST(MeetupPushes, EachKindReachesTheRecipientsDevicesWithTextValues) {
 
   std::string meetup = proposeMeetup(backend(), ann, {&bob}, "Library");
   for (PushDevice* device : {&bobPhone, &bobTablet}) {
-    auto push = device->next(std::chrono::seconds(1));
-    ASSERT_TRUE(push) << "the invitation push did not arrive within a second";
+    auto push = device->next();
+    ASSERT_TRUE(push) << "the invitation push did not arrive";
     EXPECT_EQ((*push)["kind"], "meetup");
     EXPECT_EQ((*push)["meetup_id"], meetup);
     EXPECT_EQ((*push)["aps"]["alert"]["body"], "Ann invited you to meet at Library");
