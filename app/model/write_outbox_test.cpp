@@ -153,12 +153,16 @@ TEST_F(WriteOutboxTest, AStorageThatRefusesAWriteOfThePagesWorkIsToldFromTheWork
   ScriptedService service;
   service.reply("/rest/v1/classes", "[]", 201);
   model = signedInModel(service);
+  // Held, so the worker pool's write comes first: a change already taken by the backend has nothing left to lose.
+  service.hold("POST", "/rest/v1/classes");
   {
     const MainQueue::WorkScope pageWork;
     model->schedule.upsert(maths());
   }
   runMainQueueUntil([&] { return model->toast.get().has_value(); });
   EXPECT_EQ(model->toast.get()->text, "Your change could not be saved on this device. Free some space and try again.");
+  runMainQueueUntil([&] { return service.held("POST", "/rest/v1/classes") == 1; });  // sent, and still waiting
+  service.release("POST", "/rest/v1/classes");
   runMainQueueUntil([&] { return model->outbox.entries(*model->signedInAccount()).empty(); });
   EXPECT_EQ(service.countTo("/rest/v1/classes"), 1) << "the change went up while the app ran";
 }

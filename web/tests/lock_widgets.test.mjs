@@ -134,7 +134,9 @@ describe('the lock-screen and Exams widgets', () => {
     await choose(board.page, 'Shortcut Circular', 'Shortcut', 'newClass');
     await choose(board.page, 'Countdown Circular', 'Count down to', 'exams');
     await showsAll(board.page, 'Countdown', 0, ['20', 'days']);
-    await widget(board.page, 'Countdown').scrollIntoViewIfNeeded();
+    // A render of the board can replace the widget while it is being scrolled to: scrolled to again.
+    const scrolled = () => widget(board.page, 'Countdown').scrollIntoViewIfNeeded().then(() => 'scrolled', (error) => error.message);
+    await eventually(scrolled, (outcome) => outcome === 'scrolled', 'the countdown scrolled into view', timeout);
     await keepScreenshot(board.page, 'lock-launchers-390');
 
     const app = await openDevice(device, phone);
