@@ -26,8 +26,9 @@ namespace {
 // Descriptors the service needs besides its client connections: the database
 // connections, the change feed, and the files being read and written.
 constexpr rlim_t descriptorsBesideConnections = 64;
-// The change feed's catch-up reads and its records.
-constexpr size_t feedConnections = 2;
+// One for each of the change feed's users at once (its catch-up reads, its records, the log's purge),
+// so a catch-up never waits behind a long purge and times out while its notifications wait unread.
+constexpr size_t feedConnections = 3;
 
 // Raises the descriptor limit as far as the system lets this process, then
 // keeps the connection cap inside it, so that the database pool and the files
