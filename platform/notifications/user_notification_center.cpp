@@ -54,7 +54,12 @@ struct UserNotificationCenter::Wait {
 
 UserNotificationCenter::UserNotificationCenter(std::filesystem::path storeFile)
     : file(std::move(storeFile)), wait(std::make_unique<Wait>()) {
-  load();
+  // FIXME: the process's centre is made at its first use, which can be in the main queue's work
+  // (a device reset); having nothing to answer with yet, it is read there.
+  {
+    const ScopedAllowBlocking firstRead;
+    load();
+  }
   scheduleDue();
 }
 
