@@ -372,6 +372,14 @@ nlohmann::json nextChange(WebSocketClient& socket, std::chrono::seconds wait = s
   return nullptr;
 }
 
+// The next change of one table: the friends channels may still be handed the friendships
+// made just before they joined, since a change committed before a join can be decided after it.
+nlohmann::json nextChangeOf(WebSocketClient& socket, const std::string& table) {
+  for (auto change = nextChange(socket); !change.is_null(); change = nextChange(socket))
+    if (change["table"] == table) return change;
+  return nullptr;
+}
+
 std::string repeated(const std::string& character, int times) {
   std::string text;
   for (int index = 0; index < times; ++index) text += character;
@@ -440,9 +448,8 @@ TEST(MeetupChannels, ChangesReachOnlyThoseWhoMaySeeThem) {
   auto cidChat = joinChannel(cid, "meetup-chat-B", {{"meetup_messages", "INSERT"}});
 
   std::string bobsMeetup = proposeMeetup(backend(), ann, {&bob});
-  auto feedChange = nextChange(*bobFriends);
+  auto feedChange = nextChangeOf(*bobFriends, "notifications");
   ASSERT_FALSE(feedChange.is_null()) << "the feed row did not arrive";
-  EXPECT_EQ(feedChange["table"], "notifications");
   EXPECT_EQ(feedChange["record"]["payload"]["meetup_id"], bobsMeetup);
 
   postMessage(ann, bobsMeetup, "only for Bob");
@@ -454,7 +461,7 @@ TEST(MeetupChannels, ChangesReachOnlyThoseWhoMaySeeThem) {
   // Cid's first changes are those of his own meetup, never Bob's.
   std::string cidsMeetup = proposeMeetup(backend(), ann, {&cid});
   postMessage(ann, cidsMeetup, "for Cid");
-  auto cidsChange = nextChange(*cidFriends);
+  auto cidsChange = nextChangeOf(*cidFriends, "notifications");
   EXPECT_EQ(cidsChange["record"]["payload"]["meetup_id"], cidsMeetup) << cidsChange;
   EXPECT_EQ(nextChange(*cidChat)["record"]["body"], "for Cid");
 
