@@ -1013,7 +1013,7 @@
       morphInto(layer, frame.layer);
       const elements = patched.splice(0).filter((element) => element.isConnected);
       // A stub the page had no view for stands for nothing: the host sends the whole page again.
-      if (strayStub) send({ type: 'ping' });
+      if (strayStub) send({ type: 'resend' });
       // What the page writes comes before what it measures, so the page is laid out once.
       fitSheets(elements);
       playEnters();

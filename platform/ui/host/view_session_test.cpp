@@ -178,9 +178,9 @@ TEST(ViewSessionTest, AChangeToOneRowSendsThatRowAndAPageAskedForAgainGoesWhole)
   session.render();
   model.mutate([](ScreenState& state) { state.rows[20].title = "Chemistry"; });
   MainQueue::shared().runReady();
-  UiEvent ping;
-  ping.kind = UiEventKind::ping;
-  ASSERT_TRUE(session.handle(ping).accepted);
+  UiEvent resend;
+  resend.kind = UiEventKind::resend;
+  ASSERT_TRUE(session.handle(resend).accepted);
   MainQueue::shared().runReady();
 
   ASSERT_EQ(frames.size(), 3u);
@@ -265,6 +265,49 @@ TEST(ViewSessionTest, AKeystrokeIsAnsweredByADeltaOrAnAcknowledgementAndAnOverru
   EXPECT_EQ(same.acknowledged, sequence);
 }
 
+// A ping, which tests send to wait for the host, is answered once every event before it
+// is handled: by the acknowledgement alone, with no render, when nothing changed, and
+// with the change as a delta when one of those events changed the screen.
+TEST(ViewSessionTest, APingIsAnsweredByAnAcknowledgementAndNeverByTheWholePage) {
+  Observed<ScreenState> model{ScreenState{}};
+  model.mutate([](ScreenState& state) {
+    for (int id = 0; id < 40; ++id) state.rows.push_back({id, "Class " + std::to_string(id)});
+  });
+  ViewSession session([&](ViewContext&) { return Screen(model); }, Environment{});
+  struct Sent {
+    bool hasPage = false;
+    std::optional<std::string> delta;
+    std::uint64_t acknowledged = 0;
+  };
+  std::vector<Sent> sent;
+  session.onFrame = [&](const ViewFrame& frame) {
+    sent.push_back(
+        {frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt, frame.acknowledged});
+  };
+  session.render();
+  const std::size_t rendersBefore = session.renderCount();
+  std::uint64_t sequence = 0;
+  const auto ping = [&] {
+    const std::size_t before = sent.size();
+    EXPECT_TRUE(session.handle(UiEvent{.sequence = ++sequence, .kind = UiEventKind::ping}).accepted);
+    MainQueue::shared().runReady();
+    EXPECT_EQ(sent.size(), before + 1) << "one frame answers each ping";
+    return sent.back();
+  };
+
+  const Sent idle = ping();
+  EXPECT_FALSE(idle.hasPage) << "nothing changed, yet the page went";
+  EXPECT_EQ(idle.acknowledged, sequence);
+  EXPECT_EQ(session.renderCount(), rendersBefore) << "a ping with nothing to show rendered";
+
+  model.mutate([](ScreenState& state) { state.rows[20].title = "Chemistry"; });
+  const Sent changed = ping();
+  ASSERT_TRUE(changed.delta) << "the change before the ping went as the whole page";
+  EXPECT_NE(changed.delta->find("Chemistry"), std::string::npos);
+  EXPECT_EQ(changed.delta->find("Class 19"), std::string::npos) << "an unchanged row went in full";
+  EXPECT_EQ(changed.acknowledged, sequence);
+}
+
 // The browser keeps the screens of the tabs not shown, hidden; a stub parks each, and a
 // screen shown again goes as one stub when it prints as the browser holds it. A page sent
 // whole holds the hidden screens in full, so the browser keeps them.
@@ -322,9 +365,9 @@ TEST(ViewSessionTest, ATabShownAgainUnchangedGoesAsAStubAndTheOthersStayParked) 
 
   // A page asked for again goes whole, with the parked screen in full in its hidden element,
   // so the browser keeps it and the screen shown again is still a stub.
-  UiEvent ping;
-  ping.kind = UiEventKind::ping;
-  ASSERT_TRUE(session.handle(ping).accepted);
+  UiEvent resend;
+  resend.kind = UiEventKind::resend;
+  ASSERT_TRUE(session.handle(resend).accepted);
   MainQueue::shared().runReady();
   const Sent whole = sent.back();
   EXPECT_FALSE(whole.delta.has_value());
