@@ -83,6 +83,7 @@ async function whereThePageStands(page) {
           id: animation.id || animation.animationName || animation.transitionProperty || animation.constructor.name,
           state: animation.playState, pending: animation.pending, at: animation.currentTime,
           iterations: timing?.iterations, ends: timing?.endTime, target: describe(animation.effect?.target),
+          parked: Boolean(animation.effect?.target?.closest('.tab-parked')),
         };
       }),
     });
@@ -96,13 +97,27 @@ async function whereThePageStands(page) {
 
 // Waits until the page has applied every frame the host sent for what was done so far.
 // The pointer is moved out of the way first, so no label slides out under it while the screen is read.
-// Then it waits for the motions that end (a sheet sliding in), not for those that repeat for ever.
+// After each frame it applies, the page tells the host what it measured and what came into
+// sight, and the host may answer with another frame: the page has settled once a ping's answer,
+// and the two animation frames after it, leave it with nothing more to send and no new frame.
+// Then it waits for the motions that end (a sheet sliding in), not for those that repeat for ever,
+// nor for those in a parked tab's screen, which the browser plays only once it is shown again.
 export async function settled(page) {
   await within(page, 'the pointer moved out of the way', page.mouse.move(0, 0));
-  await within(page, 'the answer to a ping', page.evaluate(() => window.__quorvel.ping()));
-  await within(page, 'two animation frames',
-    page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))));
+  const deadline = Date.now() + waitLimitMs;
+  const quiet = () => page.evaluate(async () => {
+    const stats = window.__quorvel;
+    await stats.ping();
+    const answered = { sent: stats.pingsWaiting().sent, frames: stats.frames };
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    return stats.pingsWaiting().sent === answered.sent && stats.frames === answered.frames;
+  });
+  await within(page, 'a ping answered with nothing more to send or draw', (async () => {
+    while (!(await quiet())) {
+      if (Date.now() > deadline) throw new Error(`the page kept telling the host or drawing for ${waitLimitMs} ms; it stood at ${await whereThePageStands(page)}`);
+    }
+  })());
   await within(page, 'the end of the motions that end', page.evaluate(() => Promise.all(document.getAnimations()
-    .filter((animation) => animation.effect?.getTiming().iterations !== Infinity)
+    .filter((animation) => animation.effect?.getTiming().iterations !== Infinity && !animation.effect?.target?.closest('.tab-parked'))
     .map((animation) => animation.finished.catch(() => {})))));
 }
