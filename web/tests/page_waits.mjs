@@ -57,6 +57,10 @@ export async function within(page, what, waiting, limitMs = waitLimitMs) {
     (troubles.length ? `\nIts app reported:\n${troubles.join('\n')}` : ''));
 }
 
+// Waits until the host has handled every event the page sent so far, and answers how many
+// frames the page has applied.
+export const answeredPing = (page) => within(page, 'the answer to a ping', page.evaluate(() => window.__quorvel.ping()));
+
 // What a wait that failed saw of the page: its pings, frames and colour scheme, whether it is
 // shown, and the motions still playing; or that the page itself did not answer.
 async function whereThePageStands(page) {

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import http from 'node:http';
 import { after, before, describe, test } from 'node:test';
 import { openPage, refusalsAfter, startBrowser, startHost } from './fixture.mjs';
-import { settled } from './page_waits.mjs';
+import { answeredPing, settled } from './page_waits.mjs';
 
 const byLabel = (label) => `[aria-label="${label}"]`;
 
@@ -67,7 +67,7 @@ describe('the view layer in a browser', () => {
       if (releaseOffset) await page.mouse.move(x, y + releaseOffset);
       await page.mouse.up();
       await page.evaluate((selector) => { document.querySelector(selector).style.transform = ''; }, byLabel('count'));
-      await page.evaluate(() => window.__quorvel.ping());
+      await answeredPing(page);
     };
     const before = await taps();
     const refused = host.log.filter((line) => line.includes('refused')).length;
@@ -90,14 +90,14 @@ describe('the view layer in a browser', () => {
     await page.click(field);
     await page.keyboard.type('12a34b56', { delay: 0 });
     await page.waitForFunction(() => shownText().includes('Code: 123456'));
-    await page.evaluate(() => window.__quorvel.ping());
+    await answeredPing(page);
     assert.equal(await page.inputValue(field), '123456');
     assert.deepEqual(await page.$eval(field, (input) => [input.selectionStart, input.selectionEnd, document.activeElement === input]), [6, 6, true]);
 
     await page.$eval(field, (input) => input.setSelectionRange(2, 2));
     await page.keyboard.type('9x', { delay: 0 });
     await page.waitForFunction(() => shownText().includes('Code: 1293456'));
-    await page.evaluate(() => window.__quorvel.ping());
+    await answeredPing(page);
     assert.equal(await page.inputValue(field), '1293456');
     assert.deepEqual(await page.$eval(field, (input) => [input.selectionStart, document.activeElement === input]), [3, true]);
     await page.close();
@@ -125,8 +125,8 @@ describe('the view layer in a browser', () => {
   test('a measured size settles without another render', async () => {
     const page = await openPage(browser, host.address);
     await page.waitForFunction(() => shownText().includes('Measured 150x40'));
-    const first = await page.evaluate(() => window.__quorvel.ping());
-    const second = await page.evaluate(() => window.__quorvel.ping());
+    const first = await answeredPing(page);
+    const second = await answeredPing(page);
     // Only the ping's own frame came between the two: no measurement went round again.
     assert.equal(second - first, 1);
     await page.close();
