@@ -41,6 +41,19 @@ const screensOf = {
   ],
 };
 
+// Clicks the view when a click at its centre reaches it, as the layout check decides for every
+// control, and answers whether it did: a view covered or out of reach is a finding at once, and one
+// within reach gets the time a loaded machine needs to take the click.
+async function clickedIfReachable(view) {
+  const reachable = await view.evaluate((element) => {
+    element.scrollIntoView({ block: 'center', inline: 'center' });
+    const box = element.getBoundingClientRect();
+    const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    return Boolean(hit && (element.contains(hit) || hit.closest('label')?.contains(element)));
+  }).catch(() => false);
+  return reachable && view.click().then(() => true, () => false);
+}
+
 const selectorOf = (step) => (step.endsWith('*') ? `[aria-label^="${step.slice(0, -1)}"]:visible` : `[aria-label="${step}"]:visible`);
 
 // Every tab of the device's page at `size`, and the screens each opens, in each of `schemes`:
@@ -63,7 +76,7 @@ async function faultsOfEveryScreen(device, size, schemes, label) {
       assert.ok(tabs.length >= 5, `the shell shows ${tabs.length} tabs`);
       for (const tab of tabs) {
         const row = ownRows ? `button[aria-selected][aria-label="${Object.keys(tabTitles).find((title) => tabTitles[title] === tab)}"]` : `nav [role="tab"][data-value="${tab}"]`;
-        const opened = await page.click(row, { timeout: 5000 }).then(() => true, () => false);
+        const opened = await clickedIfReachable(page.locator(row).first());
         if (!opened) {
           findings.push(`${label} ${scheme}: the tab ${tab} cannot be clicked`);
           continue;
@@ -84,7 +97,7 @@ async function faultsOfEveryScreen(device, size, schemes, label) {
               await settled(page);
               await page.locator(selectorOf('Change view*')).first().hover();
             } else {
-              await page.locator(selectorOf(view)).first().click({ timeout: 5000 }).catch(() => findings.push(`${where} ${screen.name}: "${view}" cannot be clicked`));
+              if (!(await clickedIfReachable(page.locator(selectorOf(view)).first()))) findings.push(`${where} ${screen.name}: "${view}" cannot be clicked`);
             }
             await settled(page);
           }
