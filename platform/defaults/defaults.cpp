@@ -119,8 +119,9 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
 
   // Re-reads the file when another process (or this one) replaced it, or, `evenIfSameFile`,
   // whatever its identity says. In the main queue's work a file read before is not read
-  // again there: the values read last answer, and the worker pool reads it (`reread`); only
-  // the first read of a file, which has nothing to answer with yet, is made at once.
+  // again there: the values read last answer, and the worker pool reads it (`reread`). A
+  // file's first read has nothing to answer with, so a program makes it as it starts
+  // (`load`); one made in the main queue's work is a blocking call there.
   bool refresh(bool evenIfSameFile = false) const {
     const std::string filePath = path();
     const FileIdentity identity = identityOf(filePath);
@@ -129,10 +130,6 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
       postReread();
       return true;
     }
-    // FIXME: a suite read for the first time in the main queue's work is read there, having
-    // nothing to answer with yet; the programs read theirs as they start.
-    std::optional<ScopedAllowBlocking> firstRead;
-    if (filePath != cachedPath) firstRead.emplace();
     const ScopedBlockingCall blocking("reading a defaults suite");
     return install(filePath, identity, identity.exists ? container::readFile(filePath) : std::nullopt);
   }
@@ -486,6 +483,11 @@ void Defaults::modifyData(std::string_view key,
 Awaitable<void> Defaults::reread() {
   std::function<void()> read = [impl = impl] { impl->reread(); };
   co_await WorkerPool::shared().runVoid(std::move(read));
+}
+
+void Defaults::load() const {
+  std::lock_guard lock(impl->mutex);
+  impl->refresh();
 }
 
 std::vector<std::string> Defaults::keys() const {

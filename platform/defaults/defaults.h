@@ -79,6 +79,11 @@ public:
 
   std::vector<std::string> keys() const;
 
+  // Reads the file, unless it was read and not replaced since: what a program does for its
+  // suites as it starts, before its main queue runs, since in the main queue's work a first
+  // read has nothing to answer with and would hold the page up.
+  void load() const;
+
   // Reads the file again on the worker pool when another process replaced it, and resumes
   // once the values read are the ones every read answers with.
   Awaitable<void> reread();
