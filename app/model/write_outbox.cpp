@@ -118,9 +118,9 @@ WriteOutbox::Durability WriteOutbox::store(const std::string& account, Pending& 
     carried.push_back(each.second);
     return false;
   });
-  const std::optional<bool> written =
-      inOrder(account, [folder = folder, file = fileOf(account),
-                        bytes = documentOf(pending.nextSequence, pending.entries).dump(), carried = std::move(carried)] {
+  const std::optional<bool> written = inOrder(
+      account, [folder = folder, file = fileOf(account),
+                bytes = documentOf(pending.nextSequence, pending.entries).dump(), carried = std::move(carried)] {
         std::error_code created;
         std::filesystem::create_directories(folder, created);
         const bool stored = !created && container::writeFileAtomically(file, bytes);

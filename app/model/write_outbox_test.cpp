@@ -190,8 +190,7 @@ TEST_F(WriteOutboxTest, ANewerWriteThatFailsTellsTheChangesWhoseWritesItReplaced
     std::promise<void> release = holdTheWorkers();
     {
       const MainQueue::WorkScope pageWork;
-      const std::int64_t first =
-          outbox.append(owner, PlannerChange::DeleteClass{"C1"}, [&] { ++told[0]; }).sequence;
+      const std::int64_t first = outbox.append(owner, PlannerChange::DeleteClass{"C1"}, [&] { ++told[0]; }).sequence;
       if (test.secondTells) outbox.append(owner, PlannerChange::DeleteClass{"C2"}, [&] { ++told[1]; });
       outbox.remove(owner, test.removeFirst ? first : earlier);
     }

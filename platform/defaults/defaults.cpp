@@ -434,25 +434,17 @@ void Defaults::setData(std::string_view key, std::string_view bytes) {
   impl->set(key, dataKind, base64::encode(bytes));
 }
 
-void Defaults::setString(std::string_view key, std::string_view text) {
-  impl->set(key, stringKind, std::string(text));
-}
+void Defaults::setString(std::string_view key, std::string_view text) { impl->set(key, stringKind, std::string(text)); }
 
-void Defaults::setBoolean(std::string_view key, bool value) {
-  impl->set(key, booleanKind, value);
-}
+void Defaults::setBoolean(std::string_view key, bool value) { impl->set(key, booleanKind, value); }
 
-void Defaults::setNumber(std::string_view key, double value) {
-  impl->set(key, numberKind, value);
-}
+void Defaults::setNumber(std::string_view key, double value) { impl->set(key, numberKind, value); }
 
 void Defaults::setDictionary(std::string_view key, const nlohmann::ordered_json& object) {
   impl->set(key, dictionaryKind, object.is_object() ? object : Json::object());
 }
 
-void Defaults::remove(std::string_view key) {
-  impl->erase(key);
-}
+void Defaults::remove(std::string_view key) { impl->erase(key); }
 
 void Defaults::afterWrites(std::function<void()> work) { impl->afterWrites(std::move(work)); }
 

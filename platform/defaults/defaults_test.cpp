@@ -345,6 +345,20 @@ TEST_F(DefaultsTest, WritesInTheMainQueuesWorkAreSeenAtOnceAndWrittenOnTheWorker
   EXPECT_EQ(suite.string("theme"), "version 50");
 }
 
+// A program loads its suites as it starts: the page's work then reads what the file held
+// without reading the file itself.
+TEST_F(DefaultsTest, ASuiteLoadedAsTheProgramStartsIsReadInThePagesWorkWithoutTheDisk) {
+  Defaults("test.suite").setString("theme", "dark");
+  Defaults suite("test.suite");
+  suite.load();
+  const std::size_t before = blockingCallsInMainQueueWork();
+  {
+    const MainQueue::WorkScope pageWork;
+    EXPECT_EQ(suite.string("theme"), "dark");
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the file was read in the page's work";
+}
+
 // A write made off the page's work (a tool, a thread of the program's own) while the page's
 // changes still wait for the workers comes after them: on the file and in memory it is the
 // last, and it is in the file when it returns.
