@@ -275,27 +275,28 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
   // as it is then, so another process's keys stay; then runs the work that waited for them.
   void flush() {
     const ScopedBlockingCall blocking("writing a defaults suite");
-    const std::lock_guard oneAtATime(flushing);
     std::deque<Pending> taken;
     {
-      const std::lock_guard lock(mutex);
-      taken = pending;
-      flushPosted = false;
-    }
-    for (std::size_t first = 0; first < taken.size();) {
-      if (!taken[first].change) {
-        ++first;
-        continue;
+      const std::lock_guard oneAtATime(flushing);
+      {
+        const std::lock_guard lock(mutex);
+        taken = pending;
+        flushPosted = false;
       }
-      std::size_t end = first + 1;
-      while (end < taken.size() && (!taken[end].change || taken[end].path == taken[first].path)) ++end;
-      writeToFile(taken, first, end);
-      first = end;
-    }
-    {
+      for (std::size_t first = 0; first < taken.size();) {
+        if (!taken[first].change) {
+          ++first;
+          continue;
+        }
+        std::size_t end = first + 1;
+        while (end < taken.size() && (!taken[end].change || taken[end].path == taken[first].path)) ++end;
+        writeToFile(taken, first, end);
+        first = end;
+      }
       const std::lock_guard lock(mutex);
       pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken.size()));
     }
+    // Free to write to the suite again, as this thread then writes its queue itself.
     for (const Pending& each : taken)
       if (each.afterWrite) each.afterWrite();
   }
