@@ -475,6 +475,7 @@ TEST_F(DefaultsDeathTest, AWriteStillQueuedWhenTheProgramEndsReachesTheFile) {
   // Ending the shared pool ends it for the program, so the program is a child of its own.
   auto changeAndQuit = [] {
     Defaults suite("test.suite");
+    suite.load();  // as the program starts
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
     for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
