@@ -61,6 +61,7 @@ class WidgetActionDeathTest : public WidgetActionTest {};
 // once the program has ended.
 TEST_F(WidgetActionDeathTest, AnActionQueuedRightBeforeTheProgramEndsReachesTheFile) {
   const auto queueAndQuit = [] {
+    sharedDefaults().load();  // as the program starts
     std::promise<void> release = holdTheWorkers();
     {
       const MainQueue::WorkScope pageWork;

@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
   }
   const WidgetsSettings& settings = std::get<WidgetsSettings>(parsed);
   if (settings.home) setenv("QUORVEL_HOME", settings.home->c_str(), 1);
+  // Read before the main queue runs: in its work a first read would hold the page up.
+  sharedDefaults().load();
   setSystemMajorVersion(settings.systemVersion);
   registerQuorvelIntents();
   return settings.command.empty() ? serveBoard(settings) : runIntent(settings);

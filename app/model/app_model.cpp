@@ -13,6 +13,7 @@
 #include "platform/container/container.h"
 #include "platform/defaults/defaults.h"
 #include "platform/foundation/uuid.h"
+#include "platform/notifications/user_notification_center.h"
 #include "services/calendar/apple_calendar_service.h"
 #include "stores/card_store.h"
 #include "stores/meetup_chat_store.h"
@@ -128,6 +129,9 @@ AppModel::AppModel(PassKey, AppModelSettings chosen)
   // The exam and meetup stores have no loading constructor of their own.
   exams.loadSaved();
   meetups.load();
+  // The process's notification centre reads its file as it is made: here, as the app starts,
+  // rather than where the page's work first uses it (a sign-out, a device reset).
+  (void)UserNotificationCenter::current();
 }
 
 AppModel::~AppModel() {

@@ -80,9 +80,6 @@ TEST_F(WidgetActionsTest, TheDrainDropsOldActionsKeepsFailedOnesAndRemovesPerfor
             1)
       << "the pause is sent";
 
-  // FIXME: a write made here, off the main queue's work, does not wait behind the drain's writes
-  // still pending on the worker pool, which would be replayed on top of it.
-  sharedDefaults().waitUntilWritten();
   sharedDefaults().setData(WidgetAction::storageKey, "not a queue");
   runTask(model->processWidgetActions());
   EXPECT_EQ(sharedDefaults().data(WidgetAction::storageKey), "not a queue") << "an unreadable queue is left alone";

@@ -75,7 +75,10 @@ WriteOutbox::Appended WriteOutbox::append(const std::string& account, PlannerCha
   Pending& pending = pendingOf(account);
   const std::int64_t sequence = pending.nextSequence++;
   pending.entries.push_back({.sequence = sequence, .change = std::move(change)});
-  return {.sequence = sequence, .durability = store(account, pending, std::move(notStored))};
+  // Told on the main queue only for a write handed to the worker pool; one made here is answered.
+  if (notStored && blockingHoldsUpTheMainQueue() && container::isPlainFileName(account))
+    pending.unsaved[sequence] = std::make_shared<Unsaved>(std::move(notStored));
+  return {.sequence = sequence, .durability = store(account, pending)};
 }
 
 WriteOutbox::Durability WriteOutbox::remove(const std::string& account, std::int64_t sequence) {
@@ -102,24 +105,33 @@ std::optional<bool> WriteOutbox::inOrder(const std::string& account, std::functi
   return std::nullopt;
 }
 
-WriteOutbox::Durability WriteOutbox::store(const std::string& account, const Pending& pending,
-                                           std::function<void()> notStored) {
+WriteOutbox::Durability WriteOutbox::store(const std::string& account, Pending& pending) {
   // An account id that is no plain name never names a file; its changes wait in memory.
   if (!container::isPlainFileName(account)) return Durability::inMemoryOnly;
-  // Told on the main queue only for a write handed to the worker pool; one made here is answered.
-  const bool handedOver = blockingHoldsUpTheMainQueue();
-  const std::optional<bool> written =
-      inOrder(account, [folder = folder, file = fileOf(account),
-                        bytes = documentOf(pending.nextSequence, pending.entries).dump(),
-                        notStored = handedOver ? std::move(notStored) : std::function<void()>{}] {
+  // This write replaces those still waiting, so it carries the changes they would have told
+  // about; a change no longer waiting (the backend took it) has nothing left to lose.
+  std::vector<std::shared_ptr<Unsaved>> carried;
+  std::erase_if(pending.unsaved, [&](const auto& each) {
+    const bool waiting = std::any_of(pending.entries.begin(), pending.entries.end(),
+                                     [&](const Entry& entry) { return entry.sequence == each.first; });
+    if (!waiting || each.second->settled.load()) return true;
+    carried.push_back(each.second);
+    return false;
+  });
+  const std::optional<bool> written = inOrder(
+      account, [folder = folder, file = fileOf(account),
+                bytes = documentOf(pending.nextSequence, pending.entries).dump(), carried = std::move(carried)] {
         std::error_code created;
         std::filesystem::create_directories(folder, created);
-        if (!created && container::writeFileAtomically(file, bytes)) return true;
-        const int error = errno;
-        outboxLog.error("[Sync] the waiting changes could not be saved on this device: " +
-                        (created ? created.message() : std::string(std::strerror(error))));
-        if (notStored) MainQueue::shared().post(notStored);
-        return false;
+        const bool stored = !created && container::writeFileAtomically(file, bytes);
+        if (!stored) {
+          const int error = errno;
+          outboxLog.error("[Sync] the waiting changes could not be saved on this device: " +
+                          (created ? created.message() : std::string(std::strerror(error))));
+        }
+        for (const std::shared_ptr<Unsaved>& unsaved : carried)
+          if (!unsaved->settled.exchange(true) && !stored) MainQueue::shared().post(unsaved->notStored);
+        return stored;
       });
   if (!written) return Durability::writing;
   return *written ? Durability::stored : Durability::inMemoryOnly;

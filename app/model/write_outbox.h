@@ -13,10 +13,12 @@
 //   while (const auto next = outbox.first(account, WriteQueueKind::schedule)) { send; outbox.remove(account,
 //   next->sequence); }
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +51,9 @@ public:
   // The account's waiting changes of both queues, oldest first.
   const std::vector<Entry>& entries(const std::string& account);
   std::optional<Entry> first(const std::string& account, WriteQueueKind queue);
-  // `notStored` runs on the main queue when the change was handed to the worker pool
-  // (`Durability::writing`) and could not be written there.
+  // `notStored` runs on the main queue, once, when the change was handed to the worker pool
+  // (`Durability::writing`) and could not be written there: by its own write, or by a newer
+  // one that replaced it while the change was still waiting.
   Appended append(const std::string& account, PlannerChange change, std::function<void()> notStored = {});
   // The backend took the change, or refused it for good.
   Durability remove(const std::string& account, std::int64_t sequence);
@@ -60,13 +63,21 @@ public:
   std::filesystem::path fileOf(const std::string& account) const;
 
 private:
+  // Who to tell when a change handed to the worker pool could not be written; shared with
+  // the writes that carry it, the first of which to end settles it.
+  struct Unsaved {
+    std::function<void()> notStored;
+    std::atomic<bool> settled = false;
+  };
   struct Pending {
     std::int64_t nextSequence = 1;
     std::vector<Entry> entries;
+    // By sequence: the changes handed to the worker pool not yet known to be written.
+    std::map<std::int64_t, std::shared_ptr<Unsaved>> unsaved;
   };
   Pending& pendingOf(const std::string& account);
   void read(const std::string& account);
-  Durability store(const std::string& account, const Pending& pending, std::function<void()> notStored = {});
+  Durability store(const std::string& account, Pending& pending);
   // Writes `write` in the account's order of writes: on the worker pool in the main queue's
   // work (answering none), else at once (answering whether it was written).
   std::optional<bool> inOrder(const std::string& account, std::function<bool()> write);

@@ -167,6 +167,43 @@ TEST_F(WriteOutboxTest, AStorageThatRefusesAWriteOfThePagesWorkIsToldFromTheWork
   EXPECT_EQ(service.countTo("/rest/v1/classes"), 1) << "the change went up while the app ran";
 }
 
+// A change of the page's work whose write a newer one replaced before it ran is told by the
+// newer write's failure while the change still waits; one the backend took meanwhile is not.
+TEST_F(WriteOutboxTest, ANewerWriteThatFailsTellsTheChangesWhoseWritesItReplaced) {
+  ASSERT_TRUE(container::writeFileAtomically(folder(), "in the way"));
+  struct Case {
+    const char* name;
+    bool secondTells;
+    bool removeFirst;
+    std::vector<int> told;  // how often each change's failure was told
+  };
+  const std::vector<Case> cases = {
+      {"an earlier change removed", false, false, {1, 0}},
+      {"the change itself removed", false, true, {0, 0}},
+      {"a second change told too", true, false, {1, 1}},
+  };
+  for (const Case& test : cases) {
+    WriteOutbox outbox(folder());
+    const std::string owner = std::string(account) + "-" + std::to_string(&test - cases.data());
+    const std::int64_t earlier = outbox.append(owner, PlannerChange::DeleteClass{"C0"}).sequence;
+    std::vector<int> told(2, 0);
+    std::promise<void> release = holdTheWorkers();
+    {
+      const MainQueue::WorkScope pageWork;
+      const std::int64_t first = outbox.append(owner, PlannerChange::DeleteClass{"C1"}, [&] { ++told[0]; }).sequence;
+      if (test.secondTells) outbox.append(owner, PlannerChange::DeleteClass{"C2"}, [&] { ++told[1]; });
+      outbox.remove(owner, test.removeFirst ? first : earlier);
+    }
+    release.set_value();
+    bool marked = false;
+    runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+    // Whatever the workers told is on the main queue before this.
+    MainQueue::shared().post([&] { marked = true; });
+    runMainQueueUntil([&] { return marked; });
+    EXPECT_EQ(told, test.told) << test.name;
+  }
+}
+
 TEST_F(WriteOutboxTest, AnEditTheSuiteLostIsShownAgainFromTheOutboxAfterARestart) {
   ScriptedService service;
   service.reply("/rest/v1/classes", "{}", 503);

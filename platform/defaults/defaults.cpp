@@ -78,7 +78,7 @@ private:
 }  // namespace
 
 struct Defaults::Impl : std::enable_shared_from_this<Impl> {
-  // A change made in memory on the main queue whose file write is still to come: what it
+  // A change made in memory whose file write is still to come: what it
   // does to the values (setting or removing one key, so doing it twice does no harm) and
   // the file it is for; or, without a change, work to run once the changes before it are written.
   struct Pending {
@@ -119,8 +119,8 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
 
   // Re-reads the file when another process (or this one) replaced it, or, `evenIfSameFile`,
   // whatever its identity says. In the main queue's work a file read before is not read
-  // again there: the values read last answer, and the worker pool reads it (`reread`); only
-  // the first read of a file, which has nothing to answer with yet, is made at once.
+  // again there: the values read last answer, and the worker pool reads it (`reread`). A
+  // file's first read has nothing to answer with, so a program makes it as it starts (`load`).
   bool refresh(bool evenIfSameFile = false) const {
     const std::string filePath = path();
     const FileIdentity identity = identityOf(filePath);
@@ -129,8 +129,9 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
       postReread();
       return true;
     }
-    // FIXME: a suite read for the first time in the main queue's work is read there, having
-    // nothing to answer with yet; the programs read theirs as they start.
+    // FIXME: a file read for the first time in the main queue's work is read there. The
+    // programs load their suites as they start, but a test points the container at a new
+    // folder for each case, and its first read often comes in the page's work.
     std::optional<ScopedAllowBlocking> firstRead;
     if (filePath != cachedPath) firstRead.emplace();
     const ScopedBlockingCall blocking("reading a defaults suite");
@@ -206,10 +207,10 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
     if (identityOf(filePath) == identity && filePath == path()) install(filePath, identity, contents);
   }
 
-  // The changes not yet written, on top of the values read from the file.
-  void applyPending() const {
-    for (const Pending& each : pending)
-      if (each.change && each.path == cachedPath) each.change(cachedValues);
+  // The changes not yet written, from the `from`th on, on top of the values read from the file.
+  void applyPending(std::size_t from = 0) const {
+    for (std::size_t index = from; index < pending.size(); ++index)
+      if (pending[index].change && pending[index].path == cachedPath) pending[index].change(cachedValues);
   }
 
   const Json& values() const {
@@ -225,82 +226,47 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
     return member == entry->end() ? nullptr : &*member;
   }
 
-  // A change that cannot start from the file as it is now is not made (and logged):
-  // writing the other keys from an older or empty copy would lose them.
-  void change(const std::function<void(Json&)>& modify) {
-    const ScopedBlockingCall blocking("writing a defaults suite");
-    std::error_code folderError;
-    std::filesystem::create_directories(folder(), folderError);
-    if (folderError) {
-      defaultsLog().error("could not create the defaults folder " + folder().string() + ": " + folderError.message());
-      return;
+  // Every change: made in memory at once, where every read sees it, and queued behind the
+  // changes not yet in the file, so the newest one is the last made on it too. The main
+  // queue's work leaves the writing to the worker pool; elsewhere (a start, a tool, the
+  // widget program's own thread) the queue is written here, and the change is in the file
+  // when this returns. There a change that leaves the values as they are still goes to the
+  // file: under its lock, as the file is then, another process may have changed the key.
+  void write(std::function<void(Json&)> modify) {
+    const bool onTheWorkerPool = blockingHoldsUpTheMainQueue();
+    {
+      const std::lock_guard lock(mutex);
+      refresh();
+      Json updated = cachedValues;
+      modify(updated);
+      if (updated != cachedValues) {
+        cachedValues = std::move(updated);
+        ++revision;
+      } else if (onTheWorkerPool) {
+        return;
+      }
+      pending.push_back({.path = cachedPath, .change = std::move(modify), .afterWrite = {}});
+      if (onTheWorkerPool) {
+        postFlush();
+        return;
+      }
     }
-    const std::string filePath = path();
-    FileLock lock(filePath + ".lock");
-    // Under the lock, always from the file as it is now: its identity could be an older
-    // file's whose inode it took.
-    if (!refresh(true)) {
-      defaultsLog().error("suite file " + filePath + " not changed: it could not be read");
-      return;
-    }
-    Json updated = cachedValues;
-    modify(updated);
-    // Stores set what they hold again as they load it: a write that changes nothing
-    // leaves the file (and the other processes' copies of it) as it is.
-    if (updated == cachedValues) return;
-    std::string text;
-    try {
-      text = updated.dump();
-    } catch (const nlohmann::json::exception& failure) {
-      defaultsLog().error("suite file " + filePath + " not changed: " + failure.what());  // text that is not UTF-8
-      return;
-    }
-    if (!container::writeFileAtomically(filePath, text)) {
-      defaultsLog().error("could not write suite file " + filePath);
-      return;
-    }
-    cachedValues = std::move(updated);
-    cachedTextHash = std::hash<std::string_view>{}(text);
-    ++revision;
-    cachedPath = filePath;
-    cachedIdentity = identityOf(filePath);
+    flush();
   }
 
   void set(std::string_view key, const char* kind, Json value) {
     Json entry{{kind, std::move(value)}};
-    if (blockingHoldsUpTheMainQueue()) {
-      try {
-        (void)entry.dump();
-      } catch (const nlohmann::json::exception& failure) {
-        defaultsLog().error("\"" + std::string(key) + "\" not stored: " + failure.what());  // text that is not UTF-8
-        return;
-      }
-      later([key = std::string(key), entry = std::move(entry)](Json& all) { all[key] = entry; });
+    try {
+      (void)entry.dump();
+    } catch (const nlohmann::json::exception& failure) {
+      defaultsLog().error("\"" + std::string(key) + "\" not stored: " + failure.what());  // text that is not UTF-8
       return;
     }
-    change([&](Json& all) { all[std::string(key)] = std::move(entry); });
+    write([key = std::string(key), entry = std::move(entry)](Json& all) { all[key] = entry; });
   }
 
   void erase(std::string_view key) {
-    if (!values().contains(std::string(key))) return;
-    if (blockingHoldsUpTheMainQueue()) {
-      later([key = std::string(key)](Json& all) { all.erase(key); });
-      return;
-    }
-    change([&](Json& all) { all.erase(std::string(key)); });
-  }
-
-  // The main queue's change: made in memory at once, written to the file on the worker pool
-  // with every other change made before the write starts.
-  void later(std::function<void(Json&)> modify) {
-    refresh();
-    Json updated = cachedValues;
-    modify(updated);
-    if (updated == cachedValues) return;
-    cachedValues = std::move(updated);
-    ++revision;
-    pending.push_back({.path = cachedPath, .change = std::move(modify), .afterWrite = {}});
-    postFlush();
+    write([key = std::string(key)](Json& all) { all.erase(key); });
   }
 
   void postFlush() {
@@ -313,27 +279,28 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
   // as it is then, so another process's keys stay; then runs the work that waited for them.
   void flush() {
     const ScopedBlockingCall blocking("writing a defaults suite");
-    const std::lock_guard oneAtATime(flushing);
     std::deque<Pending> taken;
     {
-      const std::lock_guard lock(mutex);
-      taken = pending;
-      flushPosted = false;
-    }
-    for (std::size_t first = 0; first < taken.size();) {
-      if (!taken[first].change) {
-        ++first;
-        continue;
+      const std::lock_guard oneAtATime(flushing);
+      {
+        const std::lock_guard lock(mutex);
+        taken = pending;
+        flushPosted = false;
       }
-      std::size_t end = first + 1;
-      while (end < taken.size() && (!taken[end].change || taken[end].path == taken[first].path)) ++end;
-      writeToFile(taken, first, end);
-      first = end;
-    }
-    {
+      for (std::size_t first = 0; first < taken.size();) {
+        if (!taken[first].change) {
+          ++first;
+          continue;
+        }
+        std::size_t end = first + 1;
+        while (end < taken.size() && (!taken[end].change || taken[end].path == taken[first].path)) ++end;
+        writeToFile(taken, first, end);
+        first = end;
+      }
       const std::lock_guard lock(mutex);
       pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(taken.size()));
     }
+    // Free to write to the suite again, as this thread then writes its queue itself.
     for (const Pending& each : taken)
       if (each.afterWrite) each.afterWrite();
   }
@@ -343,6 +310,7 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
     const std::string& filePath = taken[first].path;
     Json updated;
     std::optional<std::string> text;
+    std::optional<Json> read;
     FileIdentity written;
     {
       // Released before the values are taken: a write of another thread waits for the values
@@ -356,6 +324,7 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
         keepInvalidFile(filePath);
         values = Json::object();
       }
+      if (text) read = values;
       updated = values;
       for (std::size_t index = first; index < end; ++index)
         if (taken[index].change) taken[index].change(updated);
@@ -368,15 +337,28 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
     const std::lock_guard lock(mutex);
     if (!text) {
       defaultsLog().error("could not write suite file " + filePath + "; its last changes are lost");
-      // The next read starts from the file as it is, with what is still pending on top.
-      if (cachedPath == filePath) cachedIdentity = {};
+      if (cachedPath != filePath) return;
+      if (!read) {
+        // The next read starts from the file as it is, with what is still pending on top.
+        cachedIdentity = {};
+        return;
+      }
+      // The file as it is, with the changes after the lost ones (the front of `pending` is `taken`).
+      Json before = std::move(cachedValues);
+      cachedValues = std::move(*read);
+      cachedTextHash.reset();
+      applyPending(end);
+      if (cachedValues != before) ++revision;
+      cachedIdentity = written;
       return;
     }
     if (cachedPath != filePath) return;
-    // What the file holds now, another process's keys among them, and what is still pending.
+    // What the file holds now, another process's keys among them, and the changes after
+    // these, once each: a change made off the main queue's work need not be one that
+    // changes nothing when made again.
     Json before = std::move(cachedValues);
     cachedValues = std::move(updated);
-    applyPending();
+    applyPending(end);
     if (cachedValues != before) ++revision;
     cachedTextHash = std::hash<std::string_view>{}(*text);
     cachedIdentity = written;
@@ -454,34 +436,20 @@ std::uint64_t Defaults::revision() const {
 }
 
 void Defaults::setData(std::string_view key, std::string_view bytes) {
-  std::lock_guard lock(impl->mutex);
   impl->set(key, dataKind, base64::encode(bytes));
 }
 
-void Defaults::setString(std::string_view key, std::string_view text) {
-  std::lock_guard lock(impl->mutex);
-  impl->set(key, stringKind, std::string(text));
-}
+void Defaults::setString(std::string_view key, std::string_view text) { impl->set(key, stringKind, std::string(text)); }
 
-void Defaults::setBoolean(std::string_view key, bool value) {
-  std::lock_guard lock(impl->mutex);
-  impl->set(key, booleanKind, value);
-}
+void Defaults::setBoolean(std::string_view key, bool value) { impl->set(key, booleanKind, value); }
 
-void Defaults::setNumber(std::string_view key, double value) {
-  std::lock_guard lock(impl->mutex);
-  impl->set(key, numberKind, value);
-}
+void Defaults::setNumber(std::string_view key, double value) { impl->set(key, numberKind, value); }
 
 void Defaults::setDictionary(std::string_view key, const nlohmann::ordered_json& object) {
-  std::lock_guard lock(impl->mutex);
   impl->set(key, dictionaryKind, object.is_object() ? object : Json::object());
 }
 
-void Defaults::remove(std::string_view key) {
-  std::lock_guard lock(impl->mutex);
-  impl->erase(key);
-}
+void Defaults::remove(std::string_view key) { impl->erase(key); }
 
 void Defaults::afterWrites(std::function<void()> work) { impl->afterWrites(std::move(work)); }
 
@@ -506,14 +474,17 @@ void Defaults::modifyData(std::string_view key,
     if (updated) all[key] = Json{{dataKind, base64::encode(*updated)}};
     else all.erase(key);
   };
-  std::lock_guard lock(impl->mutex);
-  if (blockingHoldsUpTheMainQueue()) impl->later(std::move(modify));
-  else impl->change(modify);
+  impl->write(std::move(modify));
 }
 
 Awaitable<void> Defaults::reread() {
   std::function<void()> read = [impl = impl] { impl->reread(); };
   co_await WorkerPool::shared().runVoid(std::move(read));
+}
+
+void Defaults::load() const {
+  std::lock_guard lock(impl->mutex);
+  impl->refresh();
 }
 
 std::vector<std::string> Defaults::keys() const {

@@ -7,11 +7,13 @@
 // Each suite is one JSON file in the container. Every write re-reads the file under
 // an advisory lock, changes its key and renames a new file over the old one, so the
 // app and the widget process do not lose each other's keys and a crash mid-save
-// loses nothing; a write that changes no value leaves the file alone. A write made in the
-// main queue's work is made in memory at once, where every read sees it, and reaches the
-// file on the worker pool, together with the other writes made before it starts (so a
-// newer value of a key overtakes an older one not yet written, and the page never waits
-// for the disk); `WorkerPool::finish` lets the last ones land before the program ends.
+// loses nothing; a write that changes no value leaves the file alone. Every write is made
+// in memory at once, where every read sees it, and joins the writes not yet in the file
+// behind them, so the newest value of a key is the one the file keeps. In the main queue's
+// work the worker pool writes them, together with the other writes made before it starts
+// (the page never waits for the disk); `WorkerPool::finish` lets the last ones land before
+// the program ends. Elsewhere (a start, a tool, a thread of its own) the write returns once
+// it and those before it are in the file.
 // Reads see another process's writes: the file is read again when it changed, at once
 // off the main queue; in the main queue's work the values read last answer while the
 // worker pool reads it, and code that another process has just told to look (a reload
@@ -68,14 +70,19 @@ public:
   void remove(std::string_view key);
   // One read-modify-write of a data value under the suite's lock, so a writer in another
   // process cannot slip in between: `change` gets the stored bytes (none when absent or
-  // not data) and answers the new ones, or none to remove the key. In the main queue's work
-  // it is made in memory at once and made again on the file as it is when written, like
-  // every write there: `change` is a pure function of the bytes it gets, kept until then,
-  // and one that changes nothing when given its own answer.
+  // not data) and answers the new ones, or none to remove the key. It is made in memory at
+  // once and made again on the file as it is when written, like every write: `change` is a
+  // pure function of the bytes it gets, kept until then, and in the main queue's work one
+  // that changes nothing when given its own answer.
   void modifyData(std::string_view key,
                   const std::function<std::optional<std::string>(const std::optional<std::string>&)>& change);
 
   std::vector<std::string> keys() const;
+
+  // Reads the file, unless it was read and not replaced since: what a program does for its
+  // suites as it starts, before its main queue runs, since in the main queue's work a first
+  // read has nothing to answer with and would hold the page up.
+  void load() const;
 
   // Reads the file again on the worker pool when another process replaced it, and resumes
   // once the values read are the ones every read answers with.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -344,6 +345,58 @@ TEST_F(DefaultsTest, WritesInTheMainQueuesWorkAreSeenAtOnceAndWrittenOnTheWorker
   EXPECT_EQ(suite.string("theme"), "version 50");
 }
 
+// A program loads its suites as it starts: the page's work then reads what the file held
+// without reading the file itself.
+TEST_F(DefaultsTest, ASuiteLoadedAsTheProgramStartsIsReadInThePagesWorkWithoutTheDisk) {
+  Defaults("test.suite").setString("theme", "dark");
+  Defaults suite("test.suite");
+  suite.load();
+  const std::size_t before = blockingCallsInMainQueueWork();
+  {
+    const MainQueue::WorkScope pageWork;
+    EXPECT_EQ(suite.string("theme"), "dark");
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the file was read in the page's work";
+}
+
+// A write made off the page's work (a tool, a thread of the program's own) while the page's
+// changes still wait for the workers comes after them: on the file and in memory it is the
+// last, and it is in the file when it returns.
+TEST_F(DefaultsTest, AWriteOffThePagesWorkMadeWhileThePagesChangesWaitLandsLast) {
+  Defaults suite("test.suite");
+  suite.setData("queue", "a");
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
+  {
+    const MainQueue::WorkScope pageWork;
+    suite.setString("theme", "the page's");
+    suite.setString("kept", "the page's");
+    suite.modifyData("queue", [](const std::optional<std::string>& stored) -> std::optional<std::string> {
+      const std::string queue = stored.value_or("");
+      return queue.ends_with("b") ? queue : queue + "b";
+    });
+  }
+  ASSERT_EQ(inFile(suite, "theme"), std::nullopt) << "written before the workers were free";
+
+  std::thread([&] {
+    suite.setString("theme", "the tool's");
+    suite.modifyData("queue", [](const std::optional<std::string>& stored) { return stored.value_or("") + "c"; });
+  }).join();
+  EXPECT_EQ(inFile(suite, "theme"), "the tool's") << "in the file once the write returned";
+  EXPECT_EQ(Defaults("test.suite").data("queue"), "abc");
+  EXPECT_EQ(inFile(suite, "kept"), "the page's") << "the page's changes before it were written with it";
+
+  release.set_value();
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+  EXPECT_EQ(inFile(suite, "theme"), "the tool's") << "the page's older change was made again on top";
+  EXPECT_EQ(Defaults("test.suite").data("queue"), "abc");
+  const MainQueue::WorkScope pageWork;
+  EXPECT_EQ(suite.string("theme"), "the tool's");
+  EXPECT_EQ(suite.data("queue"), "abc") << "each change made once";
+  EXPECT_EQ(suite.string("kept"), "the page's");
+}
+
 // Another process replaced the file: the page's work answers from what was read before and
 // leaves the reading to the worker pool, after which every read sees the other's values; a
 // read-modify-write there is made in memory at once and again on the file when written.
@@ -422,6 +475,7 @@ TEST_F(DefaultsDeathTest, AWriteStillQueuedWhenTheProgramEndsReachesTheFile) {
   // Ending the shared pool ends it for the program, so the program is a child of its own.
   auto changeAndQuit = [] {
     Defaults suite("test.suite");
+    suite.load();  // as the program starts
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
     for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });

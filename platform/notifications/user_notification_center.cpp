@@ -54,12 +54,7 @@ struct UserNotificationCenter::Wait {
 
 UserNotificationCenter::UserNotificationCenter(std::filesystem::path storeFile)
     : file(std::move(storeFile)), wait(std::make_unique<Wait>()) {
-  // FIXME: the process's centre is made at its first use, which can be in the main queue's work
-  // (a device reset); having nothing to answer with yet, it is read there.
-  {
-    const ScopedAllowBlocking firstRead;
-    load();
-  }
+  load();
   scheduleDue();
 }
 

@@ -53,7 +53,9 @@ public:
   UserNotificationCenter(const UserNotificationCenter&) = delete;
   UserNotificationCenter& operator=(const UserNotificationCenter&) = delete;
 
-  // The installed centre, else the process's own on the container's "notifications.json".
+  // The installed centre, else the process's own on the container's "notifications.json",
+  // which reads its file when it is first asked for: a program asks as it starts, since in
+  // the main queue's work the read would hold the page up.
   static UserNotificationCenter& current();
   // Makes `center` the current one; nullptr restores the process's own.
   static void install(UserNotificationCenter* center);

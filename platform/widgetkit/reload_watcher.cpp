@@ -13,6 +13,7 @@
 
 #include "platform/runtime/log.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/widgetkit/request_counter.h"
 
 namespace quorvel {
@@ -47,8 +48,25 @@ struct ReloadWatcher::Impl : std::enable_shared_from_this<ReloadWatcher::Impl> {
     return false;
   }
 
+  // The counter is read on the worker pool; a request that came while it was read is read
+  // again once that read is answered, so the newest count is always answered.
   void answer() {
-    const std::uint64_t count = requestCount(file);
+    if (reading) {
+      readAgain = true;
+      return;
+    }
+    reading = true;
+    WorkerPool::shared().post([weak = weak_from_this(), file = file] {
+      const std::uint64_t count = requestCount(file);
+      MainQueue::shared().post([weak, count] {
+        if (const std::shared_ptr<Impl> self = weak.lock()) self->take(count);
+      });
+    });
+  }
+
+  void take(std::uint64_t count) {
+    reading = false;
+    if (std::exchange(readAgain, false)) answer();
     if (count == answered) return;
     answered = count;
     onRequest();
@@ -59,6 +77,9 @@ struct ReloadWatcher::Impl : std::enable_shared_from_this<ReloadWatcher::Impl> {
   boost::asio::posix::stream_descriptor descriptor;
   alignas(inotify_event) std::array<char, 4096> buffer{};
   std::uint64_t answered = 0;
+  // A read of the counter is on its way, and a request came after it started.
+  bool reading = false;
+  bool readAgain = false;
 };
 
 ReloadWatcher::ReloadWatcher(std::filesystem::path counterFile, std::function<void()> onRequest)

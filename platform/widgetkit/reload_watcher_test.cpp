@@ -9,6 +9,7 @@
 
 #include "platform/container/container.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/widgetkit/control_center.h"
 #include "platform/widgetkit/widget_center.h"
@@ -16,6 +17,7 @@
 namespace quorvel {
 namespace {
 
+// Answered on the main queue, the counter read on the worker pool.
 TEST(ReloadWatcherTest, ARequestFromAnotherProcessIsAnsweredOnTheMainQueue) {
   TemporaryContainer container;
   WidgetCenter::shared().reloadAllTimelines();
@@ -27,6 +29,7 @@ TEST(ReloadWatcherTest, ARequestFromAnotherProcessIsAnsweredOnTheMainQueue) {
   watcher.start();
   // What was asked before the watcher started is not asked again.
   EXPECT_EQ(watcher.answeredCount(), 1u);
+  const std::size_t before = blockingCallsInMainQueueWork();
 
   const pid_t app = ::fork();
   if (app == 0) {
@@ -42,6 +45,7 @@ TEST(ReloadWatcherTest, ARequestFromAnotherProcessIsAnsweredOnTheMainQueue) {
   WidgetCenter::shared().reloadAllTimelines();
   runMainQueueUntil([&] { return watcher.answeredCount() == 3u; });
   EXPECT_EQ(answered, 2);
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the counter was read in the main queue's work";
 }
 
 TEST(ReloadWatcherTest, AFolderThatCannotBeMadeIsReported) {

@@ -34,6 +34,7 @@ void bumpRequestCounter(const std::filesystem::path& file) {
 }
 
 std::uint64_t requestCount(const std::filesystem::path& file) {
+  const ScopedBlockingCall blocking("reading a reload request");
   const std::optional<std::string> contents = container::readFile(file);
   if (!contents) return 0;
   try {
