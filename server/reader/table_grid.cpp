@@ -124,7 +124,8 @@ std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, co
         channels[c].push_back(balanced[c]);
       }
       ++counted;
-      if (saturation(balanced[0], balanced[1], balanced[2]) > 30 && std::max({balanced[0], balanced[1], balanced[2]}) > 60)
+      if (saturation(balanced[0], balanced[1], balanced[2]) > 30 &&
+          std::max({balanced[0], balanced[1], balanced[2]}) > 60)
         ++saturated;
     }
   }
@@ -136,7 +137,8 @@ std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, co
   }
   // The median of a white cell on a photo stays within a few steps of grey.
   constexpr int palestFill = 9;
-  bool pale = saturation(median[0], median[1], median[2]) >= palestFill && std::max({median[0], median[1], median[2]}) > 150;
+  bool pale =
+      saturation(median[0], median[1], median[2]) >= palestFill && std::max({median[0], median[1], median[2]}) > 150;
   if (saturated * 2 < counted && !pale) return std::nullopt;
   return hexOf(median);
 }

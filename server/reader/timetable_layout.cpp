@@ -647,12 +647,15 @@ std::vector<std::string> typeAndRoomApart(const std::string& part) {
 // A part without the punctuation and ruling bars a photo left around it: "Seminar:",
 // "Algorithmen /", "‘Sociology".
 std::string withoutScraps(const std::string& part) {
-  auto scrap = [](unsigned char c) { return !std::isalnum(c) && c < 0x80 && c != '(' && c != ')' && c != '+' && c != '#'; };
+  auto scrap = [](unsigned char c) {
+    return !std::isalnum(c) && c < 0x80 && c != '(' && c != ')' && c != '+' && c != '#';
+  };
   std::size_t first = 0, last = part.size();
   // The curly quotes and guillemets a speck reads as, before or after the letters.
   for (std::string_view quote : {"\u2018", "\u2019", "\u201c", "\u201d", "\u00ab", "\u00bb"}) {
     if (part.compare(first, quote.size(), quote) == 0) first += quote.size();
-    if (last >= first + quote.size() && part.compare(last - quote.size(), quote.size(), quote) == 0) last -= quote.size();
+    if (last >= first + quote.size() && part.compare(last - quote.size(), quote.size(), quote) == 0)
+      last -= quote.size();
   }
   while (first < last && scrap(static_cast<unsigned char>(part[first]))) ++first;
   while (last > first && scrap(static_cast<unsigned char>(part[last - 1]))) --last;
@@ -672,8 +675,8 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
     // The teacher, on a line of the cell of their own, is no part of the class's fields;
     // nor when the full stop of a blurred title parted the name from it, "Prot." "Puig".
     if (looksLikeTeacher(run)) continue;
-    if (at + 1 < parts.size() && isBlurredTitle(run) && !isClassType(parts[at + 1]) &&
-        !looksLikeRoom(parts[at + 1]) && looksLikeTeacher(run + " " + parts[at + 1])) {
+    if (at + 1 < parts.size() && isBlurredTitle(run) && !isClassType(parts[at + 1]) && !looksLikeRoom(parts[at + 1]) &&
+        looksLikeTeacher(run + " " + parts[at + 1])) {
       ++at;
       continue;
     }
