@@ -3,7 +3,9 @@
 #include "server/reader/text_folding.h"
 
 #include <cctype>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace quorvel::server::reader {
 namespace {
@@ -63,6 +65,38 @@ constexpr std::string_view personTitles[] = {"dr",   "dr.",  "prof", "prof.", "d
                                              "dra",  "dra.", "herr", "frau",  "ing",    "ing.",  "mr",       "mr.",
                                              "mrs",  "mrs.", "ms",   "ms.",   "prof.a", "prof.ª"};
 
+// How a photo's blur reads the titles: "Prof." as "Prot", "Dr." as "Or".
+constexpr std::string_view blurredTitles[] = {"prot", "pro1", "pr0f", "or", "de"};
+
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream stream(text);
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+bool hasDigit(const std::string& text) { return text.find_first_of("0123456789") != std::string::npos; }
+
+// Punctuation and the bars of rulings, never a room's last letter.
+bool isTrailingScrap(char c) { return std::string_view(":;|\\/-~_,.'\"!").find(c) != std::string_view::npos; }
+
+// A short code after a room word whose digits a photo read as letters: "BS" is "B5",
+// "BI" and "Bi" are "B1", "BO" is "B0". A letter first, and only such letters after it.
+std::optional<std::string> mendedCode(const std::string& word) {
+  if (word.size() < 2 || word.size() > 3 || !std::isupper(static_cast<unsigned char>(word[0]))) return std::nullopt;
+  std::string code = word.substr(0, 1);
+  bool changed = false;
+  for (std::size_t at = 1; at < word.size(); ++at) {
+    char c = word[at];
+    char digit = c == 'S' ? '5' : c == 'I' || c == 'i' || c == 'l' ? '1' : c == 'O' || c == 'o' ? '0' : c;
+    if (!std::isdigit(static_cast<unsigned char>(digit))) return std::nullopt;
+    changed = changed || digit != c;
+    code += digit;
+  }
+  if (!changed) return std::nullopt;
+  return code;
+}
+
 bool startsWithWord(const std::string& text, std::string_view word) {
   if (text.compare(0, word.size(), word) != 0) return false;
   return text.size() == word.size() || !std::isalpha(static_cast<unsigned char>(text[word.size()]));
@@ -107,9 +141,11 @@ bool isRoomWord(std::string_view word) {
 
 std::optional<std::string> nearRoomWord(std::string_view word) {
   std::string folded = foldWord(word);
-  if (folded.size() < 4 || folded.size() != word.size()) return std::nullopt;
+  if (folded.size() < 3 || folded.size() != word.size()) return std::nullopt;
   for (std::string_view roomWord : roomWords) {
     if (roomWord.size() != folded.size()) continue;
+    // Three letters are too few to mend but for the middle one: "Lob" is "Lab".
+    if (folded.size() == 3 && (folded[0] != roomWord[0] || folded[2] != roomWord[2])) continue;
     std::size_t differing = 0;
     for (std::size_t at = 0; at < folded.size(); ++at) differing += folded[at] != roomWord[at];
     if (differing != 1) continue;
@@ -119,6 +155,40 @@ std::optional<std::string> nearRoomWord(std::string_view word) {
     return near;
   }
   return std::nullopt;
+}
+
+std::string mendedRoom(const std::string& room) {
+  std::vector<std::string> words = wordsOf(room);
+  while (!words.empty() && isTrailingScrap(words.back().back())) {
+    words.back().pop_back();
+    if (words.back().empty()) words.pop_back();
+  }
+  // A room word run into its number: "Lab4", "Raum2.14".
+  if (!words.empty()) {
+    std::size_t digit = words.front().find_first_of("0123456789");
+    if (digit != std::string::npos && digit > 1 && isRoomWord(words.front().substr(0, digit))) {
+      std::string number = words.front().substr(digit);
+      words.front().resize(digit);
+      words.insert(words.begin() + 1, number);
+    }
+  }
+  std::string mended;
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    std::string& word = words[at];
+    if (at + 1 < words.size() && hasDigit(words[at + 1]) && !isRoomWord(word)) {
+      if (std::optional<std::string> near = nearRoomWord(word)) word = *near;
+    }
+    if (at > 0 && isRoomWord(words[at - 1])) {
+      if (std::optional<std::string> code = mendedCode(word)) word = *code;
+    }
+    for (std::size_t letter = 0; letter < word.size(); ++letter) {
+      bool besideDigit = (letter > 0 && std::isdigit(static_cast<unsigned char>(word[letter - 1]))) ||
+                         (letter + 1 < word.size() && std::isdigit(static_cast<unsigned char>(word[letter + 1])));
+      if ((word[letter] == 'l' || word[letter] == 'I') && besideDigit && hasDigit(word)) word[letter] = '1';
+    }
+    mended += (mended.empty() ? "" : " ") + word;
+  }
+  return mended;
 }
 
 bool looksLikeRoom(std::string_view text) {
@@ -145,10 +215,42 @@ bool isPersonTitle(std::string_view word) {
   return false;
 }
 
+bool isBlurredTitle(std::string_view word) {
+  for (std::string_view mark : {"\u00ab", "\u2018", "\u201c"}) {
+    if (word.starts_with(mark)) word.remove_prefix(mark.size());
+  }
+  if (word.empty() || !std::isupper(static_cast<unsigned char>(word[0]))) return false;
+  std::string folded = foldWord(word);
+  for (std::string_view title : blurredTitles) {
+    if (folded == title) return true;
+  }
+  return false;
+}
+
 bool looksLikeTeacher(std::string_view text) {
   std::size_t space = text.find(' ');
   if (space == std::string_view::npos || space + 1 >= text.size()) return false;
-  return isPersonTitle(text.substr(0, space)) && std::isalpha(static_cast<unsigned char>(text[space + 1]));
+  unsigned char first = static_cast<unsigned char>(text[space + 1]);
+  if (isPersonTitle(text.substr(0, space)) && std::isalpha(first)) return true;
+  // A blurred title only before a capital and one name: "Or Weber", "Prot Puig".
+  return isBlurredTitle(text.substr(0, space)) && std::isupper(first) &&
+         text.find(' ', space + 1) == std::string_view::npos;
+}
+
+std::string withoutTeacher(const std::string& text) {
+  std::vector<std::string> words = wordsOf(text);
+  if (words.size() < 3) return text;
+  const std::string& name = words.back();
+  const std::string& before = words[words.size() - 2];
+  // "Historia De España" keeps its "De": a title that is also a word is a teacher's
+  // only on a line of its own.
+  bool title = isPersonTitle(before) || (isBlurredTitle(before) && foldWord(before) != "de");
+  if (!std::isupper(static_cast<unsigned char>(name[0])) || !title) {
+    return text;
+  }
+  std::string rest;
+  for (std::size_t at = 0; at + 2 < words.size(); ++at) rest += (rest.empty() ? "" : " ") + words[at];
+  return rest;
 }
 
 bool canBeSubject(std::string_view text) {

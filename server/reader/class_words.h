@@ -24,14 +24,27 @@ bool isRoomWord(std::string_view word);
 // with `word`'s first letter's case; none for words under four letters.
 std::optional<std::string> nearRoomWord(std::string_view word);
 
+// The letters of a room that a photo turns, mended: "Sata 3.1" is "Sala 3.1", "Lob 4"
+// and "Lab4" are "Lab 4", "Al2" is "A12", "Aula BS" is "Aula B5", and what a ruling
+// left after it goes ("HS 12 :" is "HS 12").
+std::string mendedRoom(const std::string& room);
+
 // A room or place: "Room 101", "Raum 2.14", "Aula 3", "Salle B12", "HS 1", "A-204".
 bool looksLikeRoom(std::string_view text);
 
 // A teacher's title, as it stands before a name: "Dr.", "Prof.", "Dott.", "Mme", "Sra.".
 bool isPersonTitle(std::string_view word);
 
+// A title as a photo's blur reads it, "Prot." for "Prof.", "Or" or "De" for "Dr", with
+// any quote mark a speck before it read as: a teacher's only before a name.
+bool isBlurredTitle(std::string_view word);
+
 // A teacher's name under a class: a title and a name, "Dr. Weber", "Prof. Rossi".
 bool looksLikeTeacher(std::string_view text);
+
+// The text without the teacher a blurred photo ran into its line's end: "Biologia
+// Prot Puig" is "Biologia", as "Or Weber" and "Prot Puig" are titles a photo turned.
+std::string withoutTeacher(const std::string& text);
 
 // Text that can name a subject: it holds a run of at least three letters. What a photo's
 // shadow or speck reads as, "j", "—", "sy", never does.

@@ -36,13 +36,16 @@ struct Scanned {
   bool threeDigits = false;  // of three, "900": its other end must be marked
 };
 
-// "am"/"pm" with optional dots; the offset after it, or none.
+// "am"/"pm" with optional dots; the offset after it, or none. A photo's blur reads
+// the "M" of a small "PM" as "u", "w", "n", "i" or "h"; "au" and "an" stay words.
 std::optional<std::pair<bool, std::size_t>> meridiem(std::string_view text, std::size_t at) {
   if (at >= text.size() || (text[at] != 'a' && text[at] != 'p')) return std::nullopt;
   bool afternoon = text[at] == 'p';
   std::size_t next = at + 1;
   if (next < text.size() && text[next] == '.') ++next;
-  if (next >= text.size() || text[next] != 'm') return std::nullopt;
+  bool blurredM = afternoon && next == at + 1 && next < text.size() &&
+                  std::string_view("uwnih").find(text[next]) != std::string_view::npos;
+  if (next >= text.size() || (text[next] != 'm' && !blurredM)) return std::nullopt;
   ++next;
   if (next < text.size() && text[next] == '.') ++next;
   if (isLetter(text, next)) return std::nullopt;

@@ -203,30 +203,6 @@ std::vector<FoundDate> datesOf(const std::string& text) {
   return past;
 }
 
-// The letters of a room that a photo turns: "Sata 3.1" for "Sala 3.1", "Al2" for
-// "A12". A word one letter off a room word, before a number, is that word; an "l" or
-// "I" beside a digit is a one.
-std::string mendedRoom(const std::string& room) {
-  std::vector<std::string> words;
-  std::istringstream stream(room);
-  for (std::string word; stream >> word;) words.push_back(word);
-  auto hasDigit = [](const std::string& text) { return text.find_first_of("0123456789") != std::string::npos; };
-  std::string mended;
-  for (std::size_t at = 0; at < words.size(); ++at) {
-    std::string& word = words[at];
-    if (at + 1 < words.size() && hasDigit(words[at + 1]) && !isRoomWord(word)) {
-      if (std::optional<std::string> near = nearRoomWord(word)) word = *near;
-    }
-    for (std::size_t letter = 0; letter < word.size(); ++letter) {
-      bool besideDigit = (letter > 0 && std::isdigit(static_cast<unsigned char>(word[letter - 1]))) ||
-                         (letter + 1 < word.size() && std::isdigit(static_cast<unsigned char>(word[letter + 1])));
-      if ((word[letter] == 'l' || word[letter] == 'I') && besideDigit && hasDigit(word)) word[letter] = '1';
-    }
-    mended += (mended.empty() ? "" : " ") + word;
-  }
-  return mended;
-}
-
 void takeTimes(std::string& text, ReadExam& exam) {
   std::vector<FoundTime> times = findTimes(text);
   if (times.empty()) return;

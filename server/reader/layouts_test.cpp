@@ -277,6 +277,40 @@ TEST(ClassText, PartsBecomeSubjectRoomAndType) {
   EXPECT_EQ(splitClassText({"Dret civil", "Dra. Puig"}), (ClassText{"Dret civil", "", ""}));
 }
 
+TEST(ClassText, APhotosTeachersAndRoomsAreMended) {
+  struct Case {
+    std::vector<std::string> parts;
+    ClassText fields;
+  };
+  const Case cases[] = {
+      // A title blurred, its full stop parting it from the name, or the teacher run
+      // into the subject's line.
+      {{"Sociology", "Prot Siva", "Room 305"}, {"Sociology", "Room 305", ""}},
+      {{"Biologia", "Prot", "Puig", "Seminari", "Aula 12"}, {"Biologia", "Aula 12", "Seminari"}},
+      {{"Comptabilitat", "De Weber", "Aula B5"}, {"Comptabilitat", "Aula B5", ""}},
+      {{"Modern History \u00abOr Weber", "Hall B"}, {"Modern History", "Hall B", ""}},
+      {{"Cell Biology Prof. Puig", "Lab 4", "Tutorial"}, {"Cell Biology", "Lab 4", "Tutorial"}},
+      // A word that is a title as well stays where it is no teacher's.
+      {{"Historia De España", "Aula 3"}, {"Historia De España", "Aula 3", ""}},
+      {{"Or", "Lecture"}, {"Or", "", "Lecture"}},
+      {{"Economia", "De", "Aula 3"}, {"Economia De", "Aula 3", ""}},
+      // Room words one letter off, run into their number, codes read as letters, and
+      // the scraps a ruling leaves.
+      {{"Gestão", "Salo 12"}, {"Gestão", "Sala 12", ""}},
+      {{"Marketing", "Lob 4", "Lecture"}, {"Marketing", "Lab 4", "Lecture"}},
+      {{"Linear Algebra", "Lab4", "Seminar"}, {"Linear Algebra", "Lab 4", "Seminar"}},
+      {{"Física", "Aula BS"}, {"Física", "Aula B5", ""}},
+      {{"Analisi", "Aula Bi", "Lezione"}, {"Analisi", "Aula B1", "Lezione"}},
+      {{"Physik", "HS 12-", "Übung"}, {"Physik", "HS 12", "Übung"}},
+      {{"Elektrotechnik", "Raum 2.14 :", "Tutorium \\"}, {"Elektrotechnik", "Raum 2.14", "Tutorium"}},
+      {{"\u2018Sociology", "Seminar:"}, {"Sociology", "", "Seminar"}},
+      // What is no room stays: "Hall B", "Aula Magna", a subject's own "Lab".
+      {{"Geometria", "Aula Magna"}, {"Geometria", "Aula Magna", ""}},
+      {{"Thermodynamics", "Hall B"}, {"Thermodynamics", "Hall B", ""}},
+  };
+  for (const Case& item : cases) EXPECT_EQ(splitClassText(item.parts), item.fields) << item.parts.front();
+}
+
 TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
   std::vector<Word> page;
   int x[] = {10, 200, 400, 550, 800, 1000, 1150};

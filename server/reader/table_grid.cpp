@@ -43,51 +43,108 @@ std::string hexOf(const cv::Vec3b& bgr) {
 }
 
 // The colour of the paper around each part of the page, on a copy `shrink` times
-// smaller: the brightest shades in a window wider than the cells, channel by channel,
-// so that a photo's dim or tinted light can be taken out of a cell's fill.
+// smaller, so that a photo's dim or tinted light can be taken out of a cell's fill: the
+// light's tint, from the brightest of the page's unsaturated pixels, at the brightness
+// of the brightest pixels in a window wider than the cells. The tint is the page's
+// own: a large cell's fill would pass for the paper's colour where it is printed.
 constexpr int paperShrink = 8;
 cv::Mat paperColour(const cv::Mat& page) {
-  cv::Mat small;
+  cv::Mat small, hsv;
   cv::resize(page, small, cv::Size(), 1.0 / paperShrink, 1.0 / paperShrink, cv::INTER_AREA);
+  cv::cvtColor(small, hsv, cv::COLOR_BGR2HSV);
+  std::vector<cv::Mat> planes;
+  cv::split(hsv, planes);
+  cv::Mat plain = planes[1] < 60;
   int reach = std::max(5, std::max(small.cols, small.rows) / 8) | 1;
-  cv::Mat paper;
-  cv::dilate(small, paper, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
-  cv::blur(paper, paper, {reach, reach});
+  cv::Mat level;
+  cv::dilate(planes[2], level, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
+  cv::blur(level, level, {reach, reach});
+  // The tint: the mean colour, over its brightness, of the brightest tenth of them.
+  std::vector<unsigned char> shades;
+  for (int y = 0; y < small.rows; ++y) {
+    for (int x = 0; x < small.cols; ++x) {
+      if (plain.at<unsigned char>(y, x)) shades.push_back(planes[2].at<unsigned char>(y, x));
+    }
+  }
+  cv::Vec3d tint(1, 1, 1);
+  if (!shades.empty()) {
+    std::nth_element(shades.begin(), shades.begin() + shades.size() * 9 / 10, shades.end());
+    unsigned char bright = std::max<unsigned char>(1, shades[shades.size() * 9 / 10]);
+    cv::Vec3d sum(0, 0, 0);
+    double weight = 0;
+    for (int y = 0; y < small.rows; ++y) {
+      for (int x = 0; x < small.cols; ++x) {
+        unsigned char value = planes[2].at<unsigned char>(y, x);
+        if (!plain.at<unsigned char>(y, x) || value < bright) continue;
+        const cv::Vec3b& pixel = small.at<cv::Vec3b>(y, x);
+        for (int c = 0; c < 3; ++c) sum[c] += double(pixel[c]) / value;
+        ++weight;
+      }
+    }
+    if (weight > 0) tint = sum / weight;
+  }
+  cv::Mat paper(small.size(), CV_8UC3);
+  for (int y = 0; y < small.rows; ++y) {
+    for (int x = 0; x < small.cols; ++x) {
+      double value = level.at<unsigned char>(y, x);
+      for (int c = 0; c < 3; ++c) paper.at<cv::Vec3b>(y, x)[c] = cv::saturate_cast<unsigned char>(value * tint[c]);
+    }
+  }
   return paper;
 }
 
-// The median colour of the background pixels of a cell, when it is clearly coloured,
-// as printed on white paper: divided by the colour of the paper around it.
-std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& hsv, const cv::Mat& paper,
+// The colour a cell's fill was printed in on white paper: the median of its pixels
+// away from its letters and its edges, where a blurred stroke or a ruling tints it,
+// each divided by the colour of the paper around the cell, so a photo's dim or tinted
+// light is taken out. A fill is coloured when most of its pixels are, or when their
+// median is, as a pastel is too pale for most of its pixels on their own.
+std::optional<std::string> fillColor(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& paper,
                                      const cv::Rect& rect, const cv::Mat& region) {
-  std::vector<int> channels[3];
-  int saturated = 0, counted = 0;
-  for (int y = rect.y; y < rect.y + rect.height; y += 2) {
-    for (int x = rect.x; x < rect.x + rect.width; x += 2) {
-      if (!region.at<unsigned char>(y - rect.y, x - rect.x) || ink.at<unsigned char>(y, x)) continue;
-      ++counted;
-      const cv::Vec3b& pixel = page.at<cv::Vec3b>(y, x);
-      const cv::Vec3b& shade = hsv.at<cv::Vec3b>(y, x);
-      if (shade[1] > 30 && shade[2] > 60) ++saturated;
-      for (int c = 0; c < 3; ++c) channels[c].push_back(pixel[c]);
-    }
-  }
-  if (counted == 0 || saturated * 2 < counted) return std::nullopt;
+  constexpr int away = 3;
+  cv::Mat inside;
+  cv::erode(region, inside, cv::getStructuringElement(cv::MORPH_RECT, {2 * away + 1, 2 * away + 1}));
+  if (cv::countNonZero(inside) == 0) inside = region;
+  cv::Mat letters;
+  cv::dilate(ink(rect), letters, cv::getStructuringElement(cv::MORPH_RECT, {2 * away + 1, 2 * away + 1}));
   cv::Point centre((rect.x + rect.width / 2) / paperShrink, (rect.y + rect.height / 2) / paperShrink);
   const cv::Vec3b& white = paper.at<cv::Vec3b>(std::min(centre.y, paper.rows - 1), std::min(centre.x, paper.cols - 1));
+  auto saturation = [](int blue, int green, int red) {
+    int most = std::max({blue, green, red}), least = std::min({blue, green, red});
+    return most == 0 ? 0 : (most - least) * 255 / most;
+  };
+  std::vector<int> channels[3];
+  int saturated = 0, counted = 0;
+  for (int y = 0; y < rect.height; y += 2) {
+    for (int x = 0; x < rect.width; x += 2) {
+      if (!inside.at<unsigned char>(y, x) || letters.at<unsigned char>(y, x)) continue;
+      const cv::Vec3b& pixel = page.at<cv::Vec3b>(rect.y + y, rect.x + x);
+      int balanced[3];
+      for (int c = 0; c < 3; ++c) {
+        balanced[c] = std::min(255, pixel[c] * 255 / std::max(1, int(white[c])));
+        channels[c].push_back(balanced[c]);
+      }
+      ++counted;
+      if (saturation(balanced[0], balanced[1], balanced[2]) > 30 &&
+          std::max({balanced[0], balanced[1], balanced[2]}) > 60)
+        ++saturated;
+    }
+  }
+  if (counted == 0) return std::nullopt;
   cv::Vec3b median;
   for (int c = 0; c < 3; ++c) {
     std::nth_element(channels[c].begin(), channels[c].begin() + channels[c].size() / 2, channels[c].end());
-    median[c] =
-        cv::saturate_cast<unsigned char>(channels[c][channels[c].size() / 2] * 255.0 / std::max(1, int(white[c])));
+    median[c] = cv::saturate_cast<unsigned char>(channels[c][channels[c].size() / 2]);
   }
+  // The median of a white cell on a photo stays within a few steps of grey.
+  constexpr int palestFill = 9;
+  bool pale =
+      saturation(median[0], median[1], median[2]) >= palestFill && std::max({median[0], median[1], median[2]}) > 150;
+  if (saturated * 2 < counted && !pale) return std::nullopt;
   return hexOf(median);
 }
 
 std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& walls) {
   cv::Mat paper = paperColour(page);
-  cv::Mat hsv;
-  cv::cvtColor(page, hsv, cv::COLOR_BGR2HSV);
   cv::Mat open;
   cv::bitwise_not(walls, open);
   cv::Mat labels, stats, centroids;
@@ -105,7 +162,7 @@ std::vector<TableCell> cellsOf(const cv::Mat& page, const cv::Mat& ink, const cv
     // A cell is nearly rectangular; the odd shapes are gaps between tables and text.
     if (area < 0.7 * rect.area()) continue;
     cv::Mat region = labels(rect) == label;
-    cells.push_back({{rect.x, rect.y, rect.width, rect.height}, fillColor(page, ink, hsv, paper, rect, region)});
+    cells.push_back({{rect.x, rect.y, rect.width, rect.height}, fillColor(page, ink, paper, rect, region)});
   }
   return cells;
 }
@@ -155,7 +212,10 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   cv::morphologyEx(fill, edges, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
   grid.lines |= edges;
   for (const TableCell& block : cellsOf(page, ink, walls)) {
+    // A block inside a ruled cell read without colour stays: the cell is two merged by a
+    // ruling a photo lost, or holds the block within a white margin.
     bool known = std::any_of(grid.cells.begin(), grid.cells.end(), [&](const TableCell& cell) {
+      if (!cell.colorHex) return false;
       int overlapWidth = std::min(cell.box.right(), block.box.right()) - std::max(cell.box.x, block.box.x);
       int overlapHeight = std::min(cell.box.bottom(), block.box.bottom()) - std::max(cell.box.y, block.box.y);
       return overlapWidth > 0 && overlapHeight > 0 &&

@@ -40,7 +40,8 @@ std::string withRunSeparatorsAsCommas(std::string text) {
       // The full stop of a teacher's title, "Dr. Weber", parts nothing.
       std::size_t wordStart = text.rfind(' ', at == 0 ? 0 : at - 1);
       wordStart = wordStart == std::string::npos ? 0 : wordStart + 1;
-      if (separator == ". " && isPersonTitle(text.substr(wordStart, at + 1 - wordStart))) {
+      std::string_view word = std::string_view(text).substr(wordStart, at + 1 - wordStart);
+      if (separator == ". " && (isPersonTitle(word) || isBlurredTitle(word))) {
         at += separator.size();
         continue;
       }
@@ -643,6 +644,24 @@ std::vector<std::string> typeAndRoomApart(const std::string& part) {
   return {part};
 }
 
+// A part without the punctuation and ruling bars a photo left around it: "Seminar:",
+// "Algorithmen /", "‘Sociology".
+std::string withoutScraps(const std::string& part) {
+  auto scrap = [](unsigned char c) {
+    return !std::isalnum(c) && c < 0x80 && c != '(' && c != ')' && c != '+' && c != '#';
+  };
+  std::size_t first = 0, last = part.size();
+  // The curly quotes and guillemets a speck reads as, before or after the letters.
+  for (std::string_view quote : {"\u2018", "\u2019", "\u201c", "\u201d", "\u00ab", "\u00bb"}) {
+    if (part.compare(first, quote.size(), quote) == 0) first += quote.size();
+    if (last >= first + quote.size() && part.compare(last - quote.size(), quote.size(), quote) == 0)
+      last -= quote.size();
+  }
+  while (first < last && scrap(static_cast<unsigned char>(part[first]))) ++first;
+  while (last > first && scrap(static_cast<unsigned char>(part[last - 1]))) --last;
+  return part.substr(first, last - first);
+}
+
 }  // namespace
 
 ClassText splitClassText(const std::vector<std::string>& runs) {
@@ -651,17 +670,27 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
     for (std::string& part : typeAndRoomApart(run)) parts.push_back(std::move(part));
   }
   ClassText fields;
-  for (const std::string& part : parts) {
-    // The teacher, on a line of the cell of their own, is no part of the class's fields.
-    if (looksLikeTeacher(part)) continue;
+  for (std::size_t at = 0; at < parts.size(); ++at) {
+    const std::string& run = parts[at];
+    // The teacher, on a line of the cell of their own, is no part of the class's fields;
+    // nor when the full stop of a blurred title parted the name from it, "Prot." "Puig".
+    if (looksLikeTeacher(run)) continue;
+    if (at + 1 < parts.size() && isBlurredTitle(run) && !isClassType(parts[at + 1]) && !looksLikeRoom(parts[at + 1]) &&
+        looksLikeTeacher(run + " " + parts[at + 1])) {
+      ++at;
+      continue;
+    }
+    std::string part = withoutScraps(withoutTeacher(run));
+    if (part.empty()) continue;
+    std::string room = mendedRoom(part);
     if (fields.type.empty() && isClassType(part)) {
       fields.type = part;
-    } else if (fields.room.empty() && looksLikeRoom(part) && !fields.subject.empty()) {
-      fields.room = part;
+    } else if (fields.room.empty() && looksLikeRoom(room) && !fields.subject.empty()) {
+      fields.room = room;
     } else if (fields.subject.empty()) {
       fields.subject = part;
-    } else if (fields.room.empty() && looksLikeRoom(part)) {
-      fields.room = part;
+    } else if (fields.room.empty() && looksLikeRoom(room)) {
+      fields.room = room;
     } else if (fields.room.empty() && !isClassType(part)) {
       fields.subject += ' ' + part;
     }

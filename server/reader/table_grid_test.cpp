@@ -1,0 +1,100 @@
+// The cells of ruled tables and the colours that fill them, on pages drawn here.
+#include "server/reader/table_grid.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include <cstdlib>
+
+namespace quorvel::server::reader {
+namespace {
+
+cv::Scalar bgrOf(const char* hex) {
+  long value = std::strtol(hex + 1, nullptr, 16);
+  return {double(value & 0xFF), double((value >> 8) & 0xFF), double((value >> 16) & 0xFF)};
+}
+
+int colourDistance(const std::string& a, const char* b) {
+  cv::Scalar left = bgrOf(a.c_str()), right = bgrOf(b);
+  return int(std::abs(left[0] - right[0]) + std::abs(left[1] - right[1]) + std::abs(left[2] - right[2]));
+}
+
+struct Drawn {
+  cv::Mat page;
+  cv::Mat ink;
+};
+
+// A ruled week of two rows of six cells, each filled as given ("" for white paper)
+// and holding a word, photographed under a dim warm light.
+constexpr int columns = 6;
+cv::Point cellCentre(int index) { return {30 + (index % columns) * 200 + 100, 30 + (index / columns) * 180 + 40}; }
+
+Drawn ruledTable(const std::vector<const char*>& fills) {
+  cv::Mat page(420, 60 + columns * 200, CV_8UC3, cv::Scalar(255, 255, 255));
+  for (int index = 0; index < 2 * columns; ++index) {
+    cv::Rect cell(30 + (index % columns) * 200, 30 + (index / columns) * 180, 200, 180);
+    if (*fills[index]) cv::rectangle(page, cell, bgrOf(fills[index]), cv::FILLED);
+    cv::putText(page, "Physik", {cell.x + 30, cell.y + 90}, cv::FONT_HERSHEY_SIMPLEX, 1.1, {20, 20, 20}, 2);
+    cv::rectangle(page, cell, {0, 0, 0}, 2);
+  }
+  cv::Mat light(page.size(), CV_32FC3, cv::Scalar(0.86, 0.90, 0.95));
+  cv::Mat lit;
+  page.convertTo(lit, CV_32FC3);
+  cv::multiply(lit, light, lit);
+  lit.convertTo(page, CV_8UC3);
+  cv::Mat gray, ink;
+  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
+  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
+  return {page, ink};
+}
+
+const TableCell* cellAt(const TableGrid& grid, int x, int y) {
+  const TableCell* found = nullptr;
+  for (const TableCell& cell : grid.cells) {
+    if (cell.box.contains(x, y) && (!found || cell.box.width * cell.box.height < found->box.width * found->box.height))
+      found = &cell;
+  }
+  return found;
+}
+
+TEST(TableGrid, FillsAreReadAsPrintedUnderAPhotosLight) {
+  // A pastel too pale for most of its pixels to pass for colour on their own, strong
+  // fills, and white cells that the warm light tints but which stay uncoloured.
+  const std::vector<const char*> fills = {"#E2ECE9", "#FFADAD", "", "#9BF6FF", "", "#FDFFB6",
+                                          "",        "#CAFFBF", "", "",        "", "#FFC6FF"};
+  Drawn drawn = ruledTable(fills);
+  TableGrid grid = findTableGrid(drawn.page, drawn.ink);
+  for (int index = 0; index < 2 * columns; ++index) {
+    const TableCell* cell = cellAt(grid, cellCentre(index).x, cellCentre(index).y);
+    ASSERT_NE(cell, nullptr) << index;
+    if (!*fills[index]) {
+      EXPECT_FALSE(cell->colorHex) << index << " " << cell->colorHex.value_or("");
+      continue;
+    }
+    ASSERT_TRUE(cell->colorHex) << fills[index] << " in a cell at " << cell->box.x << "," << cell->box.y;
+    EXPECT_LE(colourDistance(*cell->colorHex, fills[index]), 45) << fills[index] << " read " << *cell->colorHex;
+  }
+}
+
+TEST(TableGrid, AColouredBlockInAWhiteCellIsACellOfItsOwn) {
+  // The ruling between a coloured class and the white cell beside it lost: the ruled
+  // cell is both, and the class keeps its colour in a cell of the block alone.
+  Drawn drawn = ruledTable(std::vector<const char*>(2 * columns, ""));
+  cv::Mat page = drawn.page;
+  cv::Rect block(36, 36, 188, 150);
+  page(block).setTo(bgrOf("#BDB2FF").mul(cv::Scalar(0.86, 0.90, 0.95)));
+  cv::putText(page, "Recht", {block.x + 30, block.y + 80}, cv::FONT_HERSHEY_SIMPLEX, 1.1, {20, 20, 20}, 2);
+  cv::line(page, {230, 34}, {230, 206}, cv::Scalar(255, 255, 255).mul(cv::Scalar(0.86, 0.90, 0.95)), 4);
+  cv::line(drawn.ink, {230, 34}, {230, 206}, 0, 4);
+  TableGrid grid = findTableGrid(page, drawn.ink);
+  const TableCell* cell = cellAt(grid, 100, 100);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(cell->colorHex);
+  EXPECT_LE(cell->box.width, 200);
+  const TableCell* beside = cellAt(grid, 330, 100);
+  ASSERT_NE(beside, nullptr);
+  EXPECT_FALSE(beside->colorHex);
+}
+
+}  // namespace
+}  // namespace quorvel::server::reader
