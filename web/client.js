@@ -112,6 +112,7 @@
   function playEnters() {
     const starts = [];
     for (const element of entering.splice(0)) {
+      if (isParked(element)) continue;
       const animation = animationFor(element);
       if (animation) starts.push({ element, animation, opacity: getComputedStyle(element).opacity });
     }
@@ -124,12 +125,14 @@
   }
 
   // A parked tab's screen is hidden and not laid out: it measures nothing (the host keeps
-  // what it measured for its return), and nothing in it plays.
+  // what it measured for its return), and nothing in it plays. The browser runs no animation
+  // there until the screen is shown again, and reading a style there starts its transitions
+  // (a switch's colour after the scheme changed), which then never end while it is parked.
   const isParked = (element) => element.closest('.tab-parked') !== null;
 
   // A removed view stays, as a copy in the exit layer at the same place, until its exit ends.
   function playExit(node) {
-    if (node.nodeType !== 1) return;
+    if (node.nodeType !== 1 || isParked(node)) return;
     const leaving = node.matches('[data-exit]') ? [node] : [];
     leaving.push(...[...node.querySelectorAll('[data-exit]')].filter((element) => !isParked(element)));
     if (!leaving.length) return;
@@ -180,6 +183,7 @@
       repeating.delete(from);
       for (const running of from.getAnimations()) if (running.id === 'q-repeat') running.cancel();
     }
+    if (isParked(from)) return;
     const repeat = to.getAttribute('data-repeat');
     const animation = repeat ? parseRepeat(repeat) : frameAnimation;
     if (!animation) return;
@@ -1013,7 +1017,7 @@
       morphInto(layer, frame.layer);
       const elements = patched.splice(0).filter((element) => element.isConnected);
       // A stub the page had no view for stands for nothing: the host sends the whole page again.
-      if (strayStub) send({ type: 'ping' });
+      if (strayStub) send({ type: 'resend' });
       // What the page writes comes before what it measures, so the page is laid out once.
       fitSheets(elements);
       playEnters();

@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openPage, refusalsAfter, startBrowser, startHost } from './fixture.mjs';
+import { answeredPing } from './page_waits.mjs';
 
 const byLabel = (label) => `[aria-label="${label}"]`;
 
@@ -86,7 +87,7 @@ describe('what the page handles itself', () => {
     await shows('Drop a photo; got Poster.png 12');
     // A text document is not taken: nothing changes.
     await drag('drop', [{ name: 'notes.txt', type: 'text/plain', text: 'x' }]);
-    await page.evaluate(() => window.__quorvel.ping());
+    await answeredPing(page);
     assert.match(await page.textContent(byLabel('drop zone')), /got Poster\.png 12$/);
   });
 
@@ -193,8 +194,8 @@ describe('what the page handles itself', () => {
 
   test('a measured layout puts its children where the screen places them once measured, and settles', async () => {
     await page.waitForFunction(() => document.querySelector('.ml.placed'));
-    const first = await page.evaluate(() => window.__quorvel.ping());
-    const second = await page.evaluate(() => window.__quorvel.ping());
+    const first = await answeredPing(page);
+    const second = await answeredPing(page);
     assert.equal(second - first, 1);
     const [row, ...slots] = await page.$$eval('.ml, .ml > .ml-slot', (parts) => parts.map((part) => part.getBoundingClientRect().toJSON()));
     assert.equal(slots.length, 3);

@@ -14,6 +14,9 @@ const chromiumArgs = [
   '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream',
 ];
 
+// No wait on the host is without end: one that hangs fails the test with its log.
+const hostLimitMs = 60_000;
+
 // `options`: more arguments for the host (`--screen constructs`, `--app-group DIR`).
 export async function startHost(options = []) {
   const program = process.env.QUORVEL_FIXTURE_HOST;
@@ -22,6 +25,7 @@ export async function startHost(options = []) {
   const log = [];
   child.stderr.setEncoding('utf8');
   child.stderr.on('data', (text) => log.push(...text.split('\n').filter(Boolean)));
+  let limit;
   const address = await new Promise((resolve, reject) => {
     let output = '';
     child.stdout.setEncoding('utf8');
@@ -31,15 +35,27 @@ export async function startHost(options = []) {
       if (match) resolve(match[1]);
     });
     child.on('exit', (code) => reject(new Error(`the fixture host ended early with ${code}: ${log.join('\n')}`)));
-  });
+    limit = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error(`the fixture host did not start within ${hostLimitMs} ms: ${log.join('\n')}`));
+    }, hostLimitMs);
+  }).finally(() => clearTimeout(limit));
   return {
     address,
     log,
+    // A host that does not end on SIGTERM is killed, and the test fails with its log.
     async stop() {
-      if (child.exitCode !== null) return;
+      if (child.exitCode !== null || child.signalCode !== null) return;
       const ended = new Promise((resolve) => child.on('exit', resolve));
       child.kill('SIGTERM');
+      let stopLimit;
+      const hung = await Promise.race([ended.then(() => false),
+        new Promise((resolve) => { stopLimit = setTimeout(() => resolve(true), hostLimitMs); })]);
+      clearTimeout(stopLimit);
+      if (!hung) return;
+      child.kill('SIGKILL');
       await ended;
+      throw new Error(`the fixture host did not stop within ${hostLimitMs} ms of SIGTERM: ${log.slice(-40).join('\n')}`);
     },
   };
 }

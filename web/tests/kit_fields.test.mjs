@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openPage, startBrowser, startHost } from './fixture.mjs';
+import { answeredPing } from './page_waits.mjs';
 
 const byLabel = (label) => `[aria-label="${label}"]`;
 const hourBox = `${byLabel('start time')} input.tf >> nth=0`;
@@ -43,7 +44,7 @@ describe('the kit fields in a browser', () => {
     await hour.fill('');
     await hour.pressSequentially('99');
     await shows('Start is 23:30');
-    await page.evaluate(() => window.__quorvel.ping());
+    await answeredPing(page);
     assert.equal(await hour.inputValue(), '99');
     // Tab moves on to the minute box, which leaves the hour box.
     await page.keyboard.press('Tab');
@@ -59,13 +60,13 @@ describe('the kit fields in a browser', () => {
     const box = await field.boundingBox();
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     await page.waitForFunction((selector) => document.activeElement === document.querySelector(`${selector} input`), byLabel('Email'));
-    await page.evaluate(() => window.__quorvel.ping());
+    await answeredPing(page);
     assert.match(await border(), /rgb\(255, 107, 74\)/);
     await page.keyboard.type('ana@');
-    await page.evaluate(() => window.__quorvel.ping());
+    await answeredPing(page);
     assert.match(await border(), /rgb\(229, 72, 77\)/);
     await page.keyboard.type('uni.pt');
-    await page.evaluate(() => window.__quorvel.ping());
+    await answeredPing(page);
     assert.match(await border(), /rgb\(255, 107, 74\)/);
   });
 

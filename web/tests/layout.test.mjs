@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { findLayoutFaults } from './layout_faults.mjs';
-import { settled } from './page_waits.mjs';
+import { settled, within } from './page_waits.mjs';
 
 // A Monday.
 const now = '2025-03-10T11:00:00Z';
@@ -41,6 +41,19 @@ const screensOf = {
   ],
 };
 
+// Clicks the view when a click at its centre reaches it, as the layout check decides for every
+// control, and answers whether it did: a view covered or out of reach is a finding at once, and one
+// within reach gets the time a loaded machine needs to take the click.
+async function clickedIfReachable(view) {
+  const reachable = await view.evaluate((element) => {
+    element.scrollIntoView({ block: 'center', inline: 'center' });
+    const box = element.getBoundingClientRect();
+    const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    return Boolean(hit && (element.contains(hit) || hit.closest('label')?.contains(element)));
+  }).catch(() => false);
+  return reachable && view.click().then(() => true, () => false);
+}
+
 const selectorOf = (step) => (step.endsWith('*') ? `[aria-label^="${step.slice(0, -1)}"]:visible` : `[aria-label="${step}"]:visible`);
 
 // Every tab of the device's page at `size`, and the screens each opens, in each of `schemes`:
@@ -48,49 +61,53 @@ const selectorOf = (step) => (step.endsWith('*') ? `[aria-label^="${step.slice(0
 async function faultsOfEveryScreen(device, size, schemes, label) {
   const { browser, page } = await openDevice(device, { width: size.width, height: size.height });
   const findings = [];
+  // Each wait names where it was, should it not end.
+  const step = (what, waiting) => within(page, `${label} ${what}`, waiting);
   try {
     for (const scheme of schemes) {
-      await page.emulateMedia({ colorScheme: scheme });
-      await page.waitForFunction((wanted) => document.querySelector('#q-root')?.getAttribute('data-scheme') === wanted, scheme);
+      await step(`${scheme}: the emulated colour scheme`, page.emulateMedia({ colorScheme: scheme }));
+      await step(`${scheme}: the page drawn in its colour scheme`, page.waitForFunction(
+        (wanted) => document.querySelector('#q-root')?.getAttribute('data-scheme') === wanted, scheme, { timeout: 0 }));
       // The platform's tab container marks its tabs; the own sidebar's rows are buttons named for their tab.
-      const ownRows = (await page.locator('nav [role="tab"]').count()) === 0;
-      const tabs = ownRows
-        ? await page.$$eval('button[aria-selected]', (rows, titles) => rows.map((row) => titles[row.getAttribute('aria-label')]).filter(Boolean), tabTitles)
-        : await page.$$eval('nav [role="tab"]', (items) => items.map((item) => item.getAttribute('data-value')));
+      const ownRows = (await step(`${scheme}: the tab container`, page.locator('nav [role="tab"]').count())) === 0;
+      const tabs = await step(`${scheme}: the tabs`, ownRows
+        ? page.$$eval('button[aria-selected]', (rows, titles) => rows.map((row) => titles[row.getAttribute('aria-label')]).filter(Boolean), tabTitles)
+        : page.$$eval('nav [role="tab"]', (items) => items.map((item) => item.getAttribute('data-value'))));
       assert.ok(tabs.length >= 5, `the shell shows ${tabs.length} tabs`);
       for (const tab of tabs) {
         const row = ownRows ? `button[aria-selected][aria-label="${Object.keys(tabTitles).find((title) => tabTitles[title] === tab)}"]` : `nav [role="tab"][data-value="${tab}"]`;
-        const opened = await page.click(row, { timeout: 5000 }).then(() => true, () => false);
+        const opened = await clickedIfReachable(page.locator(row).first());
         if (!opened) {
           findings.push(`${label} ${scheme}: the tab ${tab} cannot be clicked`);
           continue;
         }
-        await page.waitForSelector(`${row}[aria-selected="true"]`);
+        await step(`${scheme} ${tab}: the tab selected`, page.waitForSelector(`${row}[aria-selected="true"]`, { timeout: 0 }));
         await settled(page);
         const where = `${label} ${scheme} ${tab}`;
         if (shots) await page.screenshot({ path: join(shots, `${where.replaceAll(' ', '-')}.png`) });
-        findings.push(...(await findLayoutFaults(page)).map((fault) => `${where}: ${fault}`));
+        findings.push(...(await step(`${scheme} ${tab}: the layout check`, findLayoutFaults(page))).map((fault) => `${where}: ${fault}`));
         for (const screen of screensOf[tab] ?? []) {
           // A screen this layout does not offer (the wide month view has no New event button) is skipped.
-          if ((await page.locator(selectorOf(screen.path[0])).count()) === 0) continue;
-          for (const step of screen.path) {
-            if (step.startsWith('menu:')) {
-              await page.locator('.menu-pop:not([hidden]) button', { hasText: step.slice(5) }).first().click();
+          if ((await step(`${scheme} ${tab}: the way to ${screen.name}`, page.locator(selectorOf(screen.path[0])).count())) === 0) continue;
+          for (const view of screen.path) {
+            if (view.startsWith('menu:')) {
+              await page.locator('.menu-pop:not([hidden]) button', { hasText: view.slice(5) }).first().click();
               // The menu closed under a still pointer, which leaves its button hovered: the pointer
               // passes over the button once more on its way out.
               await settled(page);
               await page.locator(selectorOf('Change view*')).first().hover();
             } else {
-              await page.locator(selectorOf(step)).first().click({ timeout: 5000 }).catch(() => findings.push(`${where} ${screen.name}: "${step}" cannot be clicked`));
+              if (!(await clickedIfReachable(page.locator(selectorOf(view)).first()))) findings.push(`${where} ${screen.name}: "${view}" cannot be clicked`);
             }
             await settled(page);
           }
           const here = `${where} ${screen.name}`;
           if (shots) await page.screenshot({ path: join(shots, `${here.replaceAll(' ', '-')}.png`) });
-          findings.push(...(await findLayoutFaults(page)).map((fault) => `${here}: ${fault}`));
+          findings.push(...(await step(`${scheme} ${tab} ${screen.name}: the layout check`, findLayoutFaults(page))).map((fault) => `${here}: ${fault}`));
           if (!screen.stays) {
-            await page.keyboard.press('Escape');
-            await page.waitForFunction(() => !document.querySelector('.pres-sheet, .pres-cover'));
+            await step(`${scheme} ${tab} ${screen.name}: Escape pressed`, page.keyboard.press('Escape'));
+            await step(`${scheme} ${tab} ${screen.name}: the sheet closed`,
+              page.waitForFunction(() => !document.querySelector('.pres-sheet, .pres-cover'), null, { timeout: 0 }));
             await settled(page);
           }
         }

@@ -32,8 +32,9 @@ export async function findLayoutFaults(page) {
       return overflow === 'auto' || overflow === 'scroll';
     };
     // The window, cut down by every container that clips the element, and whether one of them scrolls.
+    // The browser hit-tests at whole pixels: a point in the last half pixel of the window rounds out of it.
     const visibleRoom = (element) => {
-      let room = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+      let room = { left: 0, top: 0, right: innerWidth - 0.5, bottom: innerHeight - 0.5 };
       let scrolls = false;
       for (let node = element.parentElement; node && node !== document.body; node = node.parentElement) {
         const style = getComputedStyle(node);
@@ -69,7 +70,7 @@ export async function findLayoutFaults(page) {
       let box = control.getBoundingClientRect();
       let { room, scrolls } = visibleRoom(control);
       const centre = () => ({ x: box.left + box.width / 2, y: box.top + box.height / 2 });
-      const inside = (point) => point.x >= room.left && point.x <= room.right && point.y >= room.top && point.y <= room.bottom;
+      const inside = (point) => point.x >= room.left && point.x < room.right && point.y >= room.top && point.y < room.bottom;
       if (!inside(centre())) {
         if (!scrolls) {
           faults.push(`${name(control)} lies outside the window and every scrolling container`);

@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { answeredPing } from './page_waits.mjs';
 
 const desktop = { width: 1200, height: 800 };
 const now = '2025-03-10T11:00:00Z';
@@ -289,7 +290,7 @@ describe('the profile tab', () => {
     await keepsParkedScreens(page, async () => {
       await page.getByRole('textbox', { name: 'Name' }).pressSequentially('Ada Lovelace');
       // The host's answer to the last keystroke has come once it answers a ping sent after it.
-      await page.evaluate(() => window.__quorvel.ping());
+      await answeredPing(page);
     });
     await page.getByRole('button', { name: 'Save' }).click();
     await gone(page, 'Change photo');

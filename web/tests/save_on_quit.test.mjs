@@ -9,6 +9,7 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
+import { answeredPing } from './page_waits.mjs';
 
 const desktop = { width: 1200, height: 800 };
 // A Monday.
@@ -130,7 +131,7 @@ describe('quitting while the backend hangs', () => {
     const scheme = storedSetting(device.home, 'quorvel.theme.v1') === 'dark' ? 'Light' : 'Dark';
     await page.locator('.seg-item', { hasText: scheme }).click();
     // The host has handled the tap once it answers a ping sent after it.
-    await page.evaluate(() => window.__quorvel.ping());
+    await answeredPing(page);
     await device.stop();
     assert.equal(device.exitCode(), 0, `the app ended badly:\n${device.log()}`);
     assert.equal(storedSetting(device.home, 'quorvel.theme.v1'), scheme.toLowerCase());

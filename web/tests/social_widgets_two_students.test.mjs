@@ -119,7 +119,7 @@ describe('the social widgets of two students on two boards', () => {
     await openApp(ana);
     await eventually(friendship, (status) => status === 'accepted', 'the friendship once Ana\'s app drained the answer', timeout);
 
-    await showsNone(bea.board, 'Friends', 0, ['Ana']);
+    // Bea's app may hear of the answer live before the refresh; either way her board shows Ana.
     await refreshApp(bea);
     await showsAll(bea.board, 'Friends', 0, ['Friends', 'Ana']);
     assert.deepEqual(await overflowing(ana.board), []);

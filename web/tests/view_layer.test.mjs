@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import http from 'node:http';
 import { after, before, describe, test } from 'node:test';
 import { openPage, refusalsAfter, startBrowser, startHost } from './fixture.mjs';
+import { answeredPing, settled } from './page_waits.mjs';
 
 const byLabel = (label) => `[aria-label="${label}"]`;
 
@@ -66,7 +67,7 @@ describe('the view layer in a browser', () => {
       if (releaseOffset) await page.mouse.move(x, y + releaseOffset);
       await page.mouse.up();
       await page.evaluate((selector) => { document.querySelector(selector).style.transform = ''; }, byLabel('count'));
-      await page.evaluate(() => window.__quorvel.ping());
+      await answeredPing(page);
     };
     const before = await taps();
     const refused = host.log.filter((line) => line.includes('refused')).length;
@@ -89,14 +90,14 @@ describe('the view layer in a browser', () => {
     await page.click(field);
     await page.keyboard.type('12a34b56', { delay: 0 });
     await page.waitForFunction(() => shownText().includes('Code: 123456'));
-    await page.evaluate(() => window.__quorvel.ping());
+    await answeredPing(page);
     assert.equal(await page.inputValue(field), '123456');
     assert.deepEqual(await page.$eval(field, (input) => [input.selectionStart, input.selectionEnd, document.activeElement === input]), [6, 6, true]);
 
     await page.$eval(field, (input) => input.setSelectionRange(2, 2));
     await page.keyboard.type('9x', { delay: 0 });
     await page.waitForFunction(() => shownText().includes('Code: 1293456'));
-    await page.evaluate(() => window.__quorvel.ping());
+    await answeredPing(page);
     assert.equal(await page.inputValue(field), '1293456');
     assert.deepEqual(await page.$eval(field, (input) => [input.selectionStart, document.activeElement === input]), [3, true]);
     await page.close();
@@ -124,8 +125,8 @@ describe('the view layer in a browser', () => {
   test('a measured size settles without another render', async () => {
     const page = await openPage(browser, host.address);
     await page.waitForFunction(() => shownText().includes('Measured 150x40'));
-    const first = await page.evaluate(() => window.__quorvel.ping());
-    const second = await page.evaluate(() => window.__quorvel.ping());
+    const first = await answeredPing(page);
+    const second = await answeredPing(page);
     // Only the ping's own frame came between the two: no measurement went round again.
     assert.equal(second - first, 1);
     await page.close();
@@ -157,6 +158,31 @@ describe('the view layer in a browser', () => {
     });
     assert.deepEqual(leaving, { text: 'Banner', running: 1 });
     await page.waitForFunction(() => document.getElementById('q-exit').children.length === 0);
+    await page.close();
+  });
+
+  // The browser plays nothing in a parked tab's screen (content-visibility: hidden), yet a style
+  // read there starts its transitions: a switch's colour after the scheme changed stays "finished"
+  // and never ends while the screen is parked, and a wait for it never returned.
+  test('a settled page has played the motions that end, and none in a parked screen holds it', async () => {
+    const page = await openPage(browser, host.address);
+    await page.evaluate(() => {
+      const parked = document.createElement('div');
+      parked.className = 'tab-parked';
+      parked.innerHTML = '<input type="checkbox" style="transition: background-color 0.2s; background-color: white">';
+      document.getElementById('q-app').appendChild(parked);
+      const toggle = parked.firstChild;
+      getComputedStyle(toggle).backgroundColor;
+      toggle.style.backgroundColor = 'black';
+      getComputedStyle(toggle).backgroundColor;
+      window.parkedMotion = { ended: false, motion: toggle.getAnimations()[0] };
+      window.parkedMotion.motion?.finished.then(() => { window.parkedMotion.ended = true; });
+      window.shownMotion = document.querySelector('[aria-label="count"]').animate([{ opacity: 0.2 }, { opacity: 1 }], { duration: 300 });
+    });
+    await settled(page);
+    assert.deepEqual(await page.evaluate(() => ({
+      shown: window.shownMotion.playState, parkedStarted: Boolean(window.parkedMotion.motion), parkedEnded: window.parkedMotion.ended,
+    })), { shown: 'finished', parkedStarted: true, parkedEnded: false });
     await page.close();
   });
 

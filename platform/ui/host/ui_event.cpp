@@ -29,6 +29,7 @@ constexpr KindName kindNames[] = {
     {"refresh", UiEventKind::refresh, true},
     {"device", UiEventKind::device, false},
     {"ping", UiEventKind::ping, false},
+    {"resend", UiEventKind::resend, false},
     {"magnify", UiEventKind::magnify, true},
     {"dropTarget", UiEventKind::dropTarget, true},
     {"filesFailed", UiEventKind::filesFailed, true},

@@ -30,6 +30,7 @@ enum class UiEventKind : std::uint8_t {
   refresh,
   device,
   ping,
+  resend,
   magnify,
   dropTarget,
   files,

@@ -74,11 +74,13 @@ void ViewSession::sendCommands() {
   frame.commands = commands->take();
   frame.animation = Transaction::take(transactionSeen);
   frame.acknowledged = acknowledged;
+  frame.answersEvents = mustAnswerPing;
+  mustAnswerPing = false;
   send(frame);
 }
 
 void ViewSession::send(ViewFrame& frame) {
-  if (!frame.page && frame.commands.empty() && !frame.animation && !frame.answersInput) return;
+  if (!frame.page && frame.commands.empty() && !frame.animation && !frame.answersEvents) return;
   frame.number = ++frames;
   if (onFrame) onFrame(frame);
 }
@@ -115,8 +117,9 @@ void ViewSession::render() {
   // A field or switch whose setter kept something else than the page shows is sent in full;
   // one that shows what the host keeps needs only the acknowledgement.
   const std::vector<std::string> overruled = overruledEchoes();
-  frame.answersInput = !echoes.empty();
+  frame.answersEvents = !echoes.empty() || mustAnswerPing;
   echoes.clear();
+  mustAnswerPing = false;
   if (changed || !overruled.empty()) {
     // A page never sent, or asked for again, goes whole.
     if (!mustSendPage && frames > 0 && renderer.writeDelta(lastPage, delta, overruled)) frame.delta = &delta;
@@ -170,7 +173,14 @@ void ViewSession::applyFocus() {
 ViewSession::Outcome ViewSession::handle(const UiEvent& event) {
   assertOnMainQueue();
   if (event.sequence > acknowledged) acknowledged = event.sequence;
+  // The events before a ping have been handled: what they changed goes with its answer, a
+  // render only when they changed something.
   if (event.kind == UiEventKind::ping) {
+    mustAnswerPing = true;
+    schedule();
+    return {};
+  }
+  if (event.kind == UiEventKind::resend) {
     mustSendPage = true;
     invalidate();
     return {};
@@ -364,7 +374,8 @@ ViewSession::Outcome ViewSession::dispatch(const UiEvent& event, const ResolvedN
     }
     case UiEventKind::key:
     case UiEventKind::device:
-    case UiEventKind::ping: break;
+    case UiEventKind::ping:
+    case UiEventKind::resend: break;
   }
   return refused("the event does not apply to \"" + event.target + "\"");
 }

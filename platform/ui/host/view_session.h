@@ -44,9 +44,10 @@ struct ViewFrame {
   // The `withAnimation` curve of the change this frame shows.
   std::optional<Animation> animation;
   std::vector<ViewCommands::Command> commands;
-  // The frame answers keystrokes or flips even when it carries nothing else: the page then
-  // knows its field or switch shows what the host keeps.
-  bool answersInput = false;
+  // The frame answers keystrokes, flips or a ping even when it carries nothing else: the
+  // page then knows its field or switch shows what the host keeps, or that the host has
+  // applied every event it sent before the ping.
+  bool answersEvents = false;
 };
 
 class ViewSession {
@@ -121,6 +122,8 @@ private:
   bool dirty = true;
   bool scheduled = false;
   bool mustSendPage = true;
+  // A ping came that the next frame answers.
+  bool mustAnswerPing = false;
   // What the page shows in each field typed into and switch flipped since the last frame
   // ("true" or "false" for a switch): the next frame answers them.
   std::unordered_map<std::string, std::string> echoes;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,6 +72,22 @@ View Screen(Observed<ScreenState>& model) {
                     ScrollView(Axis::vertical, {LazyVStack(0, std::move(rows))}),
                 })
       .sheet(sheet, [] { return Text("Details"); });
+}
+
+// What a frame carried for the page: a page (whole or a delta), the delta's own part, and the
+// last event it acknowledges.
+struct SentFrame {
+  bool hasPage = false;
+  std::optional<std::string> delta;
+  std::uint64_t acknowledged = 0;
+};
+
+// Keeps what each frame the session sends carries.
+void recordFrames(ViewSession& session, std::vector<SentFrame>& sent) {
+  session.onFrame = [&sent](const ViewFrame& frame) {
+    sent.push_back(
+        {frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt, frame.acknowledged});
+  };
 }
 
 // Each change is applied to a session that keeps printing from its cache; every frame
@@ -178,9 +195,9 @@ TEST(ViewSessionTest, AChangeToOneRowSendsThatRowAndAPageAskedForAgainGoesWhole)
   session.render();
   model.mutate([](ScreenState& state) { state.rows[20].title = "Chemistry"; });
   MainQueue::shared().runReady();
-  UiEvent ping;
-  ping.kind = UiEventKind::ping;
-  ASSERT_TRUE(session.handle(ping).accepted);
+  UiEvent resend;
+  resend.kind = UiEventKind::resend;
+  ASSERT_TRUE(session.handle(resend).accepted);
   MainQueue::shared().runReady();
 
   ASSERT_EQ(frames.size(), 3u);
@@ -218,16 +235,8 @@ TEST(ViewSessionTest, AKeystrokeIsAnsweredByADeltaOrAnAcknowledgementAndAnOverru
             {TextField("Code", digits).id("code"), Toggle("Reminders", locked).id("reminders"), Screen(model)});
       },
       Environment{});
-  struct Sent {
-    bool hasPage = false;
-    std::optional<std::string> delta;
-    std::uint64_t acknowledged = 0;
-  };
-  std::vector<Sent> sent;
-  session.onFrame = [&](const ViewFrame& frame) {
-    sent.push_back(
-        {frame.page != nullptr, frame.delta ? std::optional(frame.delta->app) : std::nullopt, frame.acknowledged});
-  };
+  std::vector<SentFrame> sent;
+  recordFrames(session, sent);
   session.render();
   // The identity paths the page knows the two controls by.
   const std::string field = "r/b/#code";
@@ -242,27 +251,62 @@ TEST(ViewSessionTest, AKeystrokeIsAnsweredByADeltaOrAnAcknowledgementAndAnOverru
     return sent.back();
   };
 
-  const Sent taken = send(UiEventKind::input, field, "12", false);
+  const SentFrame taken = send(UiEventKind::input, field, "12", false);
   ASSERT_TRUE(taken.hasPage) << "the field's value attribute changed";
   ASSERT_TRUE(taken.delta) << "a keystroke sent the whole page";
   EXPECT_EQ(taken.delta->find("Class 19"), std::string::npos) << "an unchanged row went in full";
   EXPECT_EQ(taken.acknowledged, sequence);
 
   const std::size_t before = sent.size();
-  const Sent overruled = send(UiEventKind::input, field, "12a", false);
+  const SentFrame overruled = send(UiEventKind::input, field, "12a", false);
   ASSERT_EQ(sent.size(), before + 1) << "the page must learn that the letter was not kept";
   ASSERT_TRUE(overruled.delta);
   EXPECT_NE(overruled.delta->find("value=\"12\""), std::string::npos) << *overruled.delta;
   EXPECT_EQ(overruled.delta->find("Class 19"), std::string::npos);
 
-  const Sent flipBack = send(UiEventKind::toggle, toggle, "", true);
+  const SentFrame flipBack = send(UiEventKind::toggle, toggle, "", true);
   ASSERT_TRUE(flipBack.delta) << "the switch the setter kept off goes in full";
   EXPECT_EQ(flipBack.delta->find("Class 19"), std::string::npos);
 
   code.set("12");
-  const Sent same = send(UiEventKind::input, field, "12", false);
+  const SentFrame same = send(UiEventKind::input, field, "12", false);
   EXPECT_FALSE(same.hasPage) << "the page shows what the host keeps: an acknowledgement is enough";
   EXPECT_EQ(same.acknowledged, sequence);
+}
+
+// A ping, which tests send to wait for the host, is answered once every event before it
+// is handled: by the acknowledgement alone, with no render, when nothing changed, and
+// with the change as a delta when one of those events changed the screen.
+TEST(ViewSessionTest, APingIsAnsweredByAnAcknowledgementAndNeverByTheWholePage) {
+  Observed<ScreenState> model{ScreenState{}};
+  model.mutate([](ScreenState& state) {
+    for (int id = 0; id < 40; ++id) state.rows.push_back({id, "Class " + std::to_string(id)});
+  });
+  ViewSession session([&](ViewContext&) { return Screen(model); }, Environment{});
+  std::vector<SentFrame> sent;
+  recordFrames(session, sent);
+  session.render();
+  const std::size_t rendersBefore = session.renderCount();
+  std::uint64_t sequence = 0;
+  const auto ping = [&] {
+    const std::size_t before = sent.size();
+    EXPECT_TRUE(session.handle(UiEvent{.sequence = ++sequence, .kind = UiEventKind::ping}).accepted);
+    MainQueue::shared().runReady();
+    EXPECT_EQ(sent.size(), before + 1) << "one frame answers each ping";
+    return sent.back();
+  };
+
+  const SentFrame idle = ping();
+  EXPECT_FALSE(idle.hasPage) << "nothing changed, yet the page went";
+  EXPECT_EQ(idle.acknowledged, sequence);
+  EXPECT_EQ(session.renderCount(), rendersBefore) << "a ping with nothing to show rendered";
+
+  model.mutate([](ScreenState& state) { state.rows[20].title = "Chemistry"; });
+  const SentFrame changed = ping();
+  ASSERT_TRUE(changed.delta) << "the change before the ping went as the whole page";
+  EXPECT_NE(changed.delta->find("Chemistry"), std::string::npos);
+  EXPECT_EQ(changed.delta->find("Class 19"), std::string::npos) << "an unchanged row went in full";
+  EXPECT_EQ(changed.acknowledged, sequence);
 }
 
 // The browser keeps the screens of the tabs not shown, hidden; a stub parks each, and a
@@ -322,9 +366,9 @@ TEST(ViewSessionTest, ATabShownAgainUnchangedGoesAsAStubAndTheOthersStayParked) 
 
   // A page asked for again goes whole, with the parked screen in full in its hidden element,
   // so the browser keeps it and the screen shown again is still a stub.
-  UiEvent ping;
-  ping.kind = UiEventKind::ping;
-  ASSERT_TRUE(session.handle(ping).accepted);
+  UiEvent resend;
+  resend.kind = UiEventKind::resend;
+  ASSERT_TRUE(session.handle(resend).accepted);
   MainQueue::shared().runReady();
   const Sent whole = sent.back();
   EXPECT_FALSE(whole.delta.has_value());

@@ -247,7 +247,7 @@ TEST_F(WebHostTest, AFloodOfRefusedPageMessagesWritesABoundedNumberOfLogLines) {
   lines.clear();
   std::string flood;
   for (int index = 0; index < 2000; ++index) flood += maskedTextMessage("not json");
-  // Asks for the whole page again: its frame comes once every message before it was handled.
+  // A ping: its answer comes once every message before it was handled.
   flood += maskedTextMessage(R"({"type":"ping","seq":2})");
   page.send(flood);
   runMainQueueUntil([&] { return page.readAvailable() || !page.received.empty(); });
