@@ -35,6 +35,17 @@ function(quorvel_picture_code)
   endforeach()
 endfunction()
 
+# quorvel_test_code(<target>...): the test programs' own code, and the two libraries whose
+# precompiled headers they reuse (which must compile alike). The optimised build compiles
+# it with -Og instead of -O2, which takes a third off its compile time, the larger part of
+# the build; what the tests check, the libraries and programs that ship, keeps -O2, and
+# -Og keeps the flow analysis that the uninitialised-value warnings need.
+function(quorvel_test_code)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
+  endforeach()
+endfunction()
+
 # What nearly every test includes, directly or through the headers it tests: GoogleTest,
 # the standard containers, JSON and the task type (which brings Asio's coroutines).
 set(QUORVEL_TEST_PRECOMPILE <gtest/gtest.h> <algorithm> <chrono> <filesystem> <functional>
@@ -78,6 +89,7 @@ function(quorvel_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES} ${ARG_APART})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quorvel_test_main)
+  quorvel_test_code(${name})
   if(ARG_APART)
     set_source_files_properties(${ARG_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
