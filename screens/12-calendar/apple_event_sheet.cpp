@@ -2,6 +2,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/time/date_format.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
@@ -30,11 +31,19 @@ View eventDetailRow(std::string title, std::string value) {
   return LabeledContent(std::move(title), std::move(text));
 }
 
-// The calendar as the device calendar holds it now; none when it was removed meanwhile.
-std::optional<EventCalendar> currentCalendar(const EventStore& store, const StoreEvent& event) {
-  for (const EventCalendar& calendar : store.calendars())
+// The calendar as the device calendar held it when the service last read it (again after
+// every change of the store); none when it was removed meanwhile.
+std::optional<EventCalendar> currentCalendar(const AppleCalendarService& service, const StoreEvent& event) {
+  for (const EventCalendar& calendar : service.calendars())
     if (calendar.calendarIdentifier == event.calendar.calendarIdentifier) return calendar;
   return std::nullopt;
+}
+
+// The edit is shown at once; the details go back to what they were when the file could not be written.
+Awaitable<void> committed(Awaitable<bool> commit) { co_await std::move(commit); }
+
+Awaitable<void> keepUnlessUnwritten(Awaitable<bool> commit, State<StoreEvent> shown, StoreEvent before) {
+  if (!co_await std::move(commit)) shown.set(std::move(before));
 }
 
 View deleteButton(std::string title, std::function<void()> remove) {
@@ -45,12 +54,12 @@ View deleteButton(std::string title, std::function<void()> remove) {
 
 View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<void()> onDone) {
   return Component([event = std::move(event), onDone = std::move(onDone)](ViewContext& context) {
+    const WeakAppModel model(appModel(context));
     const std::shared_ptr<AppleCalendarService> service = appModel(context).appleCal;
-    EventStore& store = service->store();
     // The event as this viewer last saved it: saving keeps the viewer open on it.
     State<StoreEvent> shown = context.state("shown", *event);
     const StoreEvent& current = shown.get();
-    const std::optional<EventCalendar> calendar = currentCalendar(store, current);
+    const std::optional<EventCalendar> calendar = currentCalendar(*service, current);
     const bool writable = calendar && calendar->allowsContentModifications;
     State<bool> editing = context.state("editing", false);
     State<std::string> title = context.state("title", current.title);
@@ -82,9 +91,10 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
                     {"Delete All Future Events", RemovalSpan::futureEvents}};
       Views buttons;
       for (const auto& [label, span] : removals)
-        buttons.push_back(deleteButton(label, [service, shown, span = span, onDone] {
+        buttons.push_back(deleteButton(label, [model, service, shown, span = span, onDone] {
           service->store().remove(shown.get(), span);
-          service->store().commit();
+          // Written on the worker pool, also once the sheet has gone; the store then tells the calendar.
+          model.start(committed(service->store().commit()));
           onDone();
         }));
       sections.push_back(Section(EmptyView(), std::move(buttons)));
@@ -102,12 +112,14 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
     } else if (editing.get()) {
       // Only closing, deleting or the sheet's own dismissal end the viewer: a save goes
       // back to the event's details.
-      form.toolbarItem(View::ToolbarPlacement::trailing, Button("Save", [service, shown, title, location, editing] {
-                         StoreEvent edited = shown.get();
+      form.toolbarItem(View::ToolbarPlacement::trailing, Button("Save", [model, service, shown, title, location, editing] {
+                         StoreEvent before = shown.get();
+                         StoreEvent edited = before;
                          edited.title = title.get();
                          edited.location = location.get();
                          service->store().save(edited);
-                         if (service->store().commit()) shown.set(std::move(edited));
+                         model.start(keepUnlessUnwritten(service->store().commit(), shown, std::move(before)));
+                         shown.set(std::move(edited));
                          editing.set(false);
                        }));
     }
