@@ -31,19 +31,25 @@ View eventDetailRow(std::string title, std::string value) {
   return LabeledContent(std::move(title), std::move(text));
 }
 
-// The calendar as the device calendar held it when the service last read it (again after
-// every change of the store); none when it was removed meanwhile.
-std::optional<EventCalendar> currentCalendar(const AppleCalendarService& service, const StoreEvent& event) {
-  for (const EventCalendar& calendar : service.calendars())
-    if (calendar.calendarIdentifier == event.calendar.calendarIdentifier) return calendar;
-  return std::nullopt;
+// The event's calendar as the device calendar holds it when the viewer opens; none when it
+// was removed meanwhile.
+Awaitable<void> readCalendar(std::shared_ptr<AppleCalendarService> service, std::string identifier,
+                             State<std::optional<EventCalendar>> calendar) {
+  const std::vector<EventCalendar> calendars = co_await service->store().calendars();
+  std::optional<EventCalendar> found;
+  for (const EventCalendar& each : calendars)
+    if (each.calendarIdentifier == identifier) found = each;
+  calendar.set(std::move(found));
 }
 
-// The edit is shown at once; the details go back to what they were when the file could not be written.
+// A commit whose answer changes nothing on screen, awaited in the model's work.
 Awaitable<void> committed(Awaitable<bool> commit) { co_await std::move(commit); }
 
+// The edit is shown at once; the details go back to what they were when the file could not be written.
 Awaitable<void> keepUnlessUnwritten(Awaitable<bool> commit, State<StoreEvent> shown, StoreEvent before) {
-  if (!co_await std::move(commit)) shown.set(std::move(before));
+  // A local, not the condition: g++ 12 destroys the temporaries of a co_await expression twice.
+  const bool written = co_await std::move(commit);
+  if (!written) shown.set(std::move(before));
 }
 
 View deleteButton(std::string title, std::function<void()> remove) {
@@ -59,8 +65,10 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
     // The event as this viewer last saved it: saving keeps the viewer open on it.
     State<StoreEvent> shown = context.state("shown", *event);
     const StoreEvent& current = shown.get();
-    const std::optional<EventCalendar> calendar = currentCalendar(*service, current);
-    const bool writable = calendar && calendar->allowsContentModifications;
+    // Neither edited nor deleted until its calendar is known to be there to write.
+    const State<std::optional<EventCalendar>> calendar =
+        context.state("calendar", std::optional<EventCalendar>{});
+    const bool writable = calendar.get() && calendar.get()->allowsContentModifications;
     State<bool> editing = context.state("editing", false);
     State<std::string> title = context.state("title", current.title);
     State<std::string> location = context.state("location", current.location);
@@ -123,7 +131,12 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
                          editing.set(false);
                        }));
     }
-    return NavigationStack(std::move(form));
+    View viewer = NavigationStack(std::move(form));
+    viewer.task("calendar-" + current.calendar.calendarIdentifier,
+                [service, identifier = current.calendar.calendarIdentifier, calendar] {
+                  return readCalendar(service, identifier, calendar);
+                });
+    return viewer;
   });
 }
 
