@@ -1,7 +1,7 @@
 #include "platform/calendar/event_store.h"
 
-#include <libical/ical.h>
 #include <fcntl.h>
+#include <libical/ical.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -367,7 +367,6 @@ Fingerprint fingerprintOf(const fs::path& root) {
   return fingerprint;
 }
 
-
 std::vector<EventCalendar> listCalendars(const fs::path& root) {
   std::vector<EventCalendar> list;
   std::error_code error;
@@ -454,8 +453,6 @@ std::vector<StoreEvent> readEvents(const fs::path& root, Date start, Date end,
   }
   return found;
 }
-
-
 
 bool writeNew(const fs::path& root, const NewStoreEvent& event) {
   if (!container::isPlainFileName(event.calendarIdentifier)) return false;
@@ -779,12 +776,12 @@ void EventStore::setAuthorizationStatus(EventAuthorizationStatus newStatus) {
 }
 
 void EventStore::saveAccess() {
-  std::function<bool()> write = [file = accessFile,
-                                 text = nlohmann::json{{"authorizationStatus", static_cast<int>(status.get())}}.dump()] {
-    if (container::writeFileAtomically(file, text)) return true;
-    calendarLog.error("the calendar access answer could not be stored");
-    return false;
-  };
+  std::function<bool()> write =
+      [file = accessFile, text = nlohmann::json{{"authorizationStatus", static_cast<int>(status.get())}}.dump()] {
+        if (container::writeFileAtomically(file, text)) return true;
+        calendarLog.error("the calendar access answer could not be stored");
+        return false;
+      };
   const std::uint64_t decision = accessWrites.decide();
   if (blockingHoldsUpTheMainQueue()) accessWrites.post(std::move(write), decision);
   else accessWrites.writeHere(std::move(write), decision);

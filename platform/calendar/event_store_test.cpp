@@ -81,7 +81,8 @@ TEST_F(EventStoreDeathTest, ChangesOfTheMainQueuesWorkAreWrittenOnTheWorkerPoolA
     const std::size_t before = blockingCallsInMainQueueWork();
     {
       const MainQueue::WorkScope pageWork;
-      store.save({.calendarIdentifier = "uni", .title = "Algebra", .start = at(2025, 3, 17, 9), .end = at(2025, 3, 17, 10)});
+      store.save(
+          {.calendarIdentifier = "uni", .title = "Algebra", .start = at(2025, 3, 17, 9), .end = at(2025, 3, 17, 10)});
       Task::start(storeResult(store.commit(), committed));
       store.setAuthorizationStatus(EventAuthorizationStatus::fullAccess);
     }

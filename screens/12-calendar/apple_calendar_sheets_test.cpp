@@ -209,8 +209,7 @@ TEST_F(AppleCalendarSheetsTest, TheViewerEditsARecurringSeriesAndAnAllDayEventAn
     std::vector<std::string> titles;
     const std::vector<StoreEvent> read =
         runTask(model->appleCal->store().events(monday, monday + 21 * 86400, {"personal"}));
-    for (const StoreEvent& found : read)
-      titles.push_back(found.title + (found.isAllDay ? " (all day)" : ""));
+    for (const StoreEvent& found : read) titles.push_back(found.title + (found.isAllDay ? " (all day)" : ""));
     std::sort(titles.begin(), titles.end());
     return titles;
   };

@@ -66,8 +66,7 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
     State<StoreEvent> shown = context.state("shown", *event);
     const StoreEvent& current = shown.get();
     // Neither edited nor deleted until its calendar is known to be there to write.
-    const State<std::optional<EventCalendar>> calendar =
-        context.state("calendar", std::optional<EventCalendar>{});
+    const State<std::optional<EventCalendar>> calendar = context.state("calendar", std::optional<EventCalendar>{});
     const bool writable = calendar.get() && calendar.get()->allowsContentModifications;
     State<bool> editing = context.state("editing", false);
     State<std::string> title = context.state("title", current.title);
@@ -120,7 +119,8 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
     } else if (editing.get()) {
       // Only closing, deleting or the sheet's own dismissal end the viewer: a save goes
       // back to the event's details.
-      form.toolbarItem(View::ToolbarPlacement::trailing, Button("Save", [model, service, shown, title, location, editing] {
+      form.toolbarItem(View::ToolbarPlacement::trailing,
+                       Button("Save", [model, service, shown, title, location, editing] {
                          StoreEvent before = shown.get();
                          StoreEvent edited = before;
                          edited.title = title.get();

@@ -151,8 +151,7 @@ TEST_F(AppleCalendarExportTest, TheExportShowsTheDaysAsThePlannerDoes) {
   std::vector<std::string> onThoseDays;
   const std::vector<StoreEvent> skipped =
       runTask(service->store().events(skippedDay, calendar.addingDays(1, skippedDay), {"Quorvel"}));
-  for (const StoreEvent& event : skipped)
-    onThoseDays.push_back(event.title);
+  for (const StoreEvent& event : skipped) onThoseDays.push_back(event.title);
   EXPECT_EQ(onThoseDays, std::vector<std::string>{}) << "the skipped Algebra lesson is left out";
   const std::vector<StoreEvent> moved =
       runTask(service->store().events(movedDay, calendar.addingDays(1, movedDay), {"Quorvel"}));

@@ -98,7 +98,8 @@ Awaitable<bool> AppleCalendarService::requestAccess() {
   co_await eventStore->requestFullAccessToEvents();
   if (!alive) co_return false;
   co_await refreshAccess();
-  co_return alive && accessStatus.get() == EventAuthorizationStatus::fullAccess;
+  if (!alive) co_return false;
+  co_return accessStatus.get() == EventAuthorizationStatus::fullAccess;
 }
 
 Awaitable<void> AppleCalendarService::storeDidChange() {
