@@ -360,7 +360,7 @@ public:
   // What the planner puts into the device calendar now (apple_calendar_export.cpp), and
   // its export while signed in with full access; otherwise the device calendar keeps what it holds.
   std::vector<ExportItem> appleCalendarExportItems() const;
-  void syncAppleCalendarExport();
+  Awaitable<void> syncAppleCalendarExport();
 
   // --- Deleting the timetable and the exams ---
   void deleteSchedule();

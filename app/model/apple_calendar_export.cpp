@@ -15,9 +15,9 @@ std::vector<ExportItem> AppModel::appleCalendarExportItems() const {
                                            Clock::shared().now());
 }
 
-void AppModel::syncAppleCalendarExport() {
-  if (!onboarding.session() || appleCal->access() != EventAuthorizationStatus::fullAccess) return;
-  appleCal->exportItems(appleCalendarExportItems());
+Awaitable<void> AppModel::syncAppleCalendarExport() {
+  if (!onboarding.session() || appleCal->access() != EventAuthorizationStatus::fullAccess) co_return;
+  co_await appleCal->exportItems(appleCalendarExportItems());
 }
 
 }  // namespace quorvel

@@ -6,7 +6,7 @@ namespace quorvel {
 
 Awaitable<bool> AppModel::ensureCalendarAccess() {
   std::shared_ptr<AppleCalendarService> service = appleCal;
-  service->refreshAccess();
+  co_await service->refreshAccess();
   const EventAuthorizationStatus status = service->access();
   if (status == EventAuthorizationStatus::fullAccess) co_return true;
   if (status == EventAuthorizationStatus::notDetermined || status == EventAuthorizationStatus::writeOnly) {

@@ -6,6 +6,7 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/calendar/calendar_access_prompt.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/run_task.h"
 #include "platform/ui/testing/view_tester.h"
 #include "services/calendar/apple_calendar_service.h"
 
@@ -16,14 +17,19 @@ class CalendarAccessTest : public AppModelTest {
 protected:
   EventStore& store() { return model->appleCal->store(); }
 
-  // Starts the check; the answer is there once it ended.
+  // Starts the check and waits until it answered or asks the user; the answer is there once it ended.
   std::shared_ptr<std::optional<bool>> ask() {
     auto answer = std::make_shared<std::optional<bool>>();
     std::shared_ptr<AppModel> asked = model;
     checks.push_back(
         Task::start([asked, answer]() -> Awaitable<void> { *answer = co_await asked->ensureCalendarAccess(); }));
-    MainQueue::shared().runReady();
+    awaitAnswerOrPrompt(*answer);
     return answer;
+  }
+
+  // Full access reads the calendars on the worker pool before the check answers.
+  void awaitAnswerOrPrompt(const std::optional<bool>& answer) {
+    runMainQueueUntil([&] { return answer.has_value() || store().isAskingForAccess(); });
   }
 
   std::vector<Task> checks;
@@ -52,8 +58,7 @@ TEST_F(CalendarAccessTest, AnswersByTheStatusAskingOnlyWhenUndecidedOrWriteOnly)
     const auto answer = ask();
     EXPECT_EQ(store().isAskingForAccess(), check.prompts) << check.name;
     if (check.allow) store().answerAccessPrompt(*check.allow);
-    MainQueue::shared().runReady();
-    ASSERT_TRUE(answer->has_value()) << check.name;
+    ASSERT_TRUE(turnMainQueueUntil([&] { return answer->has_value(); })) << check.name;
     EXPECT_EQ(**answer, check.granted) << check.name;
     EXPECT_EQ(model->appleCal->access() == EventAuthorizationStatus::fullAccess, check.granted) << check.name;
     EXPECT_EQ(model->toast.get().has_value(), !check.granted) << check.name;
@@ -87,7 +92,7 @@ TEST_F(CalendarAccessTest, AccessTurnedOnThroughTheToastsSettingsIsGrantedWithou
   store().setAuthorizationStatus(EventAuthorizationStatus::notDetermined);
   const auto refused = ask();
   store().answerAccessPrompt(false);
-  MainQueue::shared().runReady();
+  awaitAnswerOrPrompt(*refused);
   ASSERT_EQ(*refused, false);
   ASSERT_EQ(*ask(), false) << "denied stays denied";
 

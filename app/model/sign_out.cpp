@@ -127,10 +127,11 @@ void AppModel::resetLocalData() {
   notifications.removeAllDeliveredNotifications();
   Task::start(clearAppBadge());
   if (appleCal) {
-    // Exporting nothing removes what the app put into the device calendar.
-    appleCal->exportItems({});
+    // Exporting nothing removes what the app put into the device calendar; the export is
+    // the service's own work, which the settings put back below do not change.
+    startTask(appleCal->exportItems({}));
     appleCal->setSettings(AppleCalendarSettings{});
-    appleCal->reload();
+    startTask(appleCal->reload());
   }
   wipeLocalData();
 

@@ -74,7 +74,7 @@ std::string ExportKey::id() const {
 std::function<Awaitable<void>()> exportTask(std::weak_ptr<AppModel> weakModel) {
   return [weakModel]() -> Awaitable<void> {
     co_await Clock::shared().sleep(exportDebounceSeconds);
-    if (const std::shared_ptr<AppModel> model = weakModel.lock()) model->syncAppleCalendarExport();
+    if (const std::shared_ptr<AppModel> model = weakModel.lock()) co_await model->syncAppleCalendarExport();
   };
 }
 

@@ -30,8 +30,8 @@ Awaitable<void> refreshOnActivation(std::weak_ptr<AppModel> weakModel) {
   if (!model) co_return;
   co_await model->refreshNotificationStatus();
   co_await model->replanReminders();
-  model->appleCal->refreshAccess();
-  model->syncAppleCalendarExport();
+  co_await model->appleCal->refreshAccess();
+  co_await model->syncAppleCalendarExport();
   co_await model->refreshFriends();
   co_await model->refreshNotifications();
   co_await model->pullSchedule();
@@ -128,8 +128,8 @@ View RootView() {
     const auto calendarAccess = static_cast<int>(model.appleCal->store().authorizationStatus());
     tasks = withTask(std::move(tasks), "calendar-access-" + std::to_string(calendarAccess),
                      [weakModel]() -> Awaitable<void> {
-                       if (const std::shared_ptr<AppModel> shown = weakModel.lock()) shown->appleCal->refreshAccess();
-                       co_return;
+                       if (const std::shared_ptr<AppModel> shown = weakModel.lock())
+                         co_await shown->appleCal->refreshAccess();
                      });
     tasks = withTask(std::move(tasks), "startup-session", startUpTask(weakModel, &AppModel::bootstrapSession));
     return withTask(std::move(tasks), "menu-bar", [weakModel] { return publishMenuBar(weakModel); });

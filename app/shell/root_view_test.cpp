@@ -217,14 +217,15 @@ TEST_F(RootViewTest, TheShownShellReplansRemindersWhenAClassChangesAndNotForTheF
 // the wait starts it again, so a burst of edits writes the device calendar once.
 TEST_F(RootViewTest, TheCalendarExportWaitsSevenTenthsOfASecondAfterTheLastChange) {
   model->appleCal->store().setAuthorizationStatus(EventAuthorizationStatus::fullAccess);
-  model->appleCal->refreshAccess();
+  runTask(model->appleCal->refreshAccess());
   model->appleCal->setSettings(AppleCalendarSettings{.exportSchedule = true});
   model->schedule.overrides.setTerm(Term{"2025-03-01", "2025-06-30"});
   const auto exportedTitles = [this] {
     std::set<std::string> titles;
     const Date monthLater = Calendar::current().addingDays(30, appModelTestNow);
-    for (const StoreEvent& event : model->appleCal->store().events(appModelTestNow, monthLater, {"Quorvel"}))
-      titles.insert(event.title);
+    const std::vector<StoreEvent> read =
+        runTask(model->appleCal->store().events(appModelTestNow, monthLater, {"Quorvel"}));
+    for (const StoreEvent& event : read) titles.insert(event.title);
     return titles;
   };
   ViewTester root = shellTester(compactWindow());

@@ -1,5 +1,6 @@
 #include "platform/calendar/event_store.h"
 
+#include <fcntl.h>
 #include <libical/ical.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -10,8 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <system_error>
 
@@ -24,8 +28,10 @@
 
 #include "platform/container/container.h"
 #include "platform/foundation/uuid.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/time/calendar.h"
 
 namespace quorvel {
@@ -361,139 +367,7 @@ Fingerprint fingerprintOf(const fs::path& root) {
   return fingerprint;
 }
 
-}  // namespace
-
-fs::path calendarRoot() {
-  if (const char* configured = std::getenv("QUORVEL_CALENDARS"); configured && *configured) return configured;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "calendars";
-  const char* home = std::getenv("HOME");
-  return fs::path(home ? home : "") / ".local" / "share" / "calendars";
-}
-
-struct EventStore::Staged {
-  std::optional<NewStoreEvent> save{};
-  std::optional<StoreEvent> removal{};
-  RemovalSpan span = RemovalSpan::thisEvent;
-  std::optional<StoreEvent> edit{};
-};
-
-// The inotify descriptor on the root and its calendar folders. The read in flight
-// holds the state, so it outlives the store; `onChange` is cleared when the store goes.
-struct EventStore::Watch {
-  struct State {
-    explicit State(int descriptor) : stream(MainQueue::shared().context(), descriptor) {}
-    boost::asio::posix::stream_descriptor stream;
-    std::array<char, 4096> buffer{};
-    std::function<void()> onChange;
-  };
-  std::shared_ptr<State> state;
-  std::set<std::string> watchedFolders;
-  Fingerprint fingerprint;
-  mutable std::set<std::string> reportedFiles;
-
-  static void read(const std::shared_ptr<State>& state) {
-    state->stream.async_read_some(boost::asio::buffer(state->buffer),
-                                  [state](const boost::system::error_code& error, std::size_t) {
-                                    if (error || !state->onChange) return;
-                                    state->onChange();
-                                    read(state);
-                                  });
-  }
-};
-
-EventStore::EventStore(fs::path root, fs::path accessFile)
-    : root(std::move(root)), accessFile(std::move(accessFile)), watch(std::make_unique<Watch>()) {
-  std::error_code error;
-  fs::create_directories(this->root, error);
-  if (const std::optional<std::string> bytes = container::readFile(this->accessFile)) {
-    try {
-      const int stored = nlohmann::json::parse(*bytes).at("authorizationStatus").get<int>();
-      if (stored >= 0 && stored <= static_cast<int>(EventAuthorizationStatus::writeOnly))
-        status.set(static_cast<EventAuthorizationStatus>(stored));
-    } catch (const std::exception&) {
-      // A damaged file counts as no answer; the next answer replaces it.
-    }
-  }
-  const int descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (descriptor >= 0) {
-    watch->state = std::make_shared<Watch::State>(descriptor);
-    watch->state->onChange = [this] { folderChanged(); };
-    watchFolders();
-    Watch::read(watch->state);
-  }
-  watch->fingerprint = fingerprintOf(this->root);
-}
-
-EventStore::~EventStore() {
-  if (watch->state) {
-    watch->state->onChange = nullptr;
-    boost::system::error_code ignored;
-    watch->state->stream.close(ignored);
-  }
-}
-
-void EventStore::watchFolders() {
-  if (!watch->state) return;
-  constexpr std::uint32_t mask = IN_CREATE | IN_DELETE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_ATTRIB;
-  const int descriptor = watch->state->stream.native_handle();
-  if (watch->watchedFolders.insert(root.string()).second) ::inotify_add_watch(descriptor, root.c_str(), mask);
-  std::error_code error;
-  for (const fs::directory_entry& folder : fs::directory_iterator(root, error))
-    if (folder.is_directory() && watch->watchedFolders.insert(folder.path().string()).second)
-      ::inotify_add_watch(descriptor, folder.path().c_str(), mask);
-}
-
-void EventStore::folderChanged() {
-  watchFolders();
-  Fingerprint now = fingerprintOf(root);
-  // The store's own commits were announced already; only what others did is news.
-  if (now == watch->fingerprint) return;
-  watch->fingerprint = std::move(now);
-  changed->notify();
-}
-
-void EventStore::announceChange() {
-  watchFolders();
-  watch->fingerprint = fingerprintOf(root);
-  // Delivered on a later turn of the main queue, as the platform posts it.
-  MainQueue::shared().post([weakChanged = std::weak_ptr<Observable>(changed)] {
-    if (const auto observable = weakChanged.lock()) observable->notify();
-  });
-}
-
-void EventStore::setAuthorizationStatus(EventAuthorizationStatus newStatus) {
-  assertOnMainQueue();
-  status.set(newStatus);
-  saveAccess();
-}
-
-void EventStore::saveAccess() const {
-  const nlohmann::json state{{"authorizationStatus", static_cast<int>(status.get())}};
-  if (!container::writeFileAtomically(accessFile, state.dump()))
-    calendarLog.error("the calendar access answer could not be stored");
-}
-
-Awaitable<void> EventStore::requestFullAccessToEvents() {
-  assertOnMainQueue();
-  if (status.get() != EventAuthorizationStatus::notDetermined && status.get() != EventAuthorizationStatus::writeOnly)
-    co_return;
-  asking.set(true);
-  // Woken by the prompt's answer; a cancelled wait leaves the prompt up for the next asker.
-  boost::asio::steady_timer answered(co_await boost::asio::this_coro::executor,
-                                     boost::asio::steady_timer::time_point::max());
-  const Subscription wake = asking.observe([&answered] { answered.cancel(); });
-  boost::system::error_code woken;
-  co_await answered.async_wait(boost::asio::redirect_error(boost::asio::use_awaitable, woken));
-}
-
-void EventStore::answerAccessPrompt(bool allow) {
-  assertOnMainQueue();
-  if (!asking.get()) return;
-  setAuthorizationStatus(allow ? EventAuthorizationStatus::fullAccess : EventAuthorizationStatus::denied);
-  asking.set(false);
-}
-
-std::vector<EventCalendar> EventStore::calendars() const {
+std::vector<EventCalendar> listCalendars(const fs::path& root) {
   std::vector<EventCalendar> list;
   std::error_code error;
   for (const fs::directory_entry& folder : fs::directory_iterator(root, error))
@@ -504,8 +378,7 @@ std::vector<EventCalendar> EventStore::calendars() const {
   return list;
 }
 
-std::optional<EventCalendar> EventStore::saveCalendar(const std::string& title, const Color& color) {
-  assertOnMainQueue();
+std::optional<EventCalendar> makeCalendar(const fs::path& root, const std::string& title, const Color& color) {
   std::string name = title;
   std::error_code error;
   if (!container::isPlainFileName(name) || fs::exists(root / name, error)) name = makeUUID();
@@ -516,12 +389,13 @@ std::optional<EventCalendar> EventStore::saveCalendar(const std::string& title, 
     fs::remove_all(folder, error);
     return std::nullopt;
   }
-  announceChange();
   return readCalendar(folder);
 }
 
-std::vector<StoreEvent> EventStore::events(Date start, Date end,
-                                           const std::vector<std::string>& calendarIdentifiers) const {
+// `reported` holds the files logged as unreadable already, each logged once.
+std::vector<StoreEvent> readEvents(const fs::path& root, Date start, Date end,
+                                   const std::vector<std::string>& calendarIdentifiers,
+                                   std::set<std::string>& reported) {
   std::vector<StoreEvent> found;
   for (const std::string& identifier : calendarIdentifiers) {
     if (!container::isPlainFileName(identifier)) continue;
@@ -533,7 +407,7 @@ std::vector<StoreEvent> EventStore::events(Date start, Date end,
       const std::optional<std::string> text = container::readFile(file);
       std::optional<ParsedFile> parsed = text ? parseEventFile(*text) : std::nullopt;
       if (!parsed) {
-        if (watch->reportedFiles.insert(file.string()).second)
+        if (reported.insert(file.string()).second)
           calendarLog.error("skipped " + identifier + "/" + file.filename().string() + ": not a calendar event");
         continue;
       }
@@ -579,23 +453,6 @@ std::vector<StoreEvent> EventStore::events(Date start, Date end,
   }
   return found;
 }
-
-void EventStore::save(const NewStoreEvent& event) {
-  assertOnMainQueue();
-  staged.push_back(std::make_unique<Staged>(Staged{.save = event}));
-}
-
-void EventStore::save(const StoreEvent& edited) {
-  assertOnMainQueue();
-  staged.push_back(std::make_unique<Staged>(Staged{.edit = edited}));
-}
-
-void EventStore::remove(const StoreEvent& occurrence, RemovalSpan span) {
-  assertOnMainQueue();
-  staged.push_back(std::make_unique<Staged>(Staged{.removal = occurrence, .span = span}));
-}
-
-namespace {
 
 bool writeNew(const fs::path& root, const NewStoreEvent& event) {
   if (!container::isPlainFileName(event.calendarIdentifier)) return false;
@@ -702,17 +559,314 @@ bool applyEdit(const fs::path& root, const StoreEvent& edited) {
 
 }  // namespace
 
-bool EventStore::commit() {
-  assertOnMainQueue();
-  bool allWritten = true;
-  for (const std::unique_ptr<Staged>& change : std::exchange(staged, {})) {
-    const bool written = change->save   ? writeNew(root, *change->save)
-                         : change->edit ? applyEdit(root, *change->edit)
-                                        : applyRemoval(root, *change->removal, change->span);
-    allWritten = allWritten && written;
+fs::path calendarRoot() {
+  if (const char* configured = std::getenv("QUORVEL_CALENDARS"); configured && *configured) return configured;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "calendars";
+  const char* home = std::getenv("HOME");
+  return fs::path(home ? home : "") / ".local" / "share" / "calendars";
+}
+
+struct EventStore::Staged {
+  std::optional<NewStoreEvent> save{};
+  std::optional<StoreEvent> removal{};
+  RemovalSpan span = RemovalSpan::thisEvent;
+  std::optional<StoreEvent> edit{};
+};
+
+// The store's file work and what it keeps between its pieces. The pieces run on the
+// worker pool one at a time, in the order the main queue handed them over, so a read asked
+// for after a commit sees what the commit wrote; that order also keeps libical, which
+// shares state between its calls, on one thread at a time. Posted and awaited work holds
+// this, so it outlives the store.
+struct EventStore::Files {
+  using Piece = std::function<void(Files&)>;
+
+  Files(fs::path root, int watchDescriptor, std::weak_ptr<Observable> changed)
+      : root(std::move(root)), watchDescriptor(watchDescriptor), changed(std::move(changed)) {}
+  ~Files() {
+    if (watchDescriptor >= 0) ::close(watchDescriptor);
   }
-  announceChange();
-  return allWritten;
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+
+  void queue(Piece piece) {
+    const std::lock_guard queueing(queueLock);
+    pieces.push_back(std::move(piece));
+  }
+
+  // Runs the queued pieces, oldest first, until none is left. The one that ran a piece
+  // holds `running` until the queue is empty, so when this returns every piece queued
+  // before the call has ended, whichever worker ran it.
+  void runQueued() {
+    const std::lock_guard oneAtATime(running);
+    while (true) {
+      Piece next;
+      {
+        const std::lock_guard queueing(queueLock);
+        if (pieces.empty()) return;
+        next = std::move(pieces.front());
+        pieces.pop_front();
+      }
+      next(*this);
+    }
+  }
+
+  void watchFolders() {
+    if (watchDescriptor < 0) return;
+    constexpr std::uint32_t mask = IN_CREATE | IN_DELETE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_ATTRIB;
+    if (watchedFolders.insert(root.string()).second) ::inotify_add_watch(watchDescriptor, root.c_str(), mask);
+    std::error_code error;
+    for (const fs::directory_entry& folder : fs::directory_iterator(root, error))
+      if (folder.is_directory() && watchedFolders.insert(folder.path().string()).second)
+        ::inotify_add_watch(watchDescriptor, folder.path().c_str(), mask);
+  }
+
+  // Observers hear of it on a later turn of the main queue, as the platform posts it.
+  void announce() const {
+    MainQueue::shared().post([changed = changed] {
+      if (const auto observable = changed.lock()) observable->notify();
+    });
+  }
+
+  // After the store's own change: it is announced, and the folders' events it caused are not news.
+  void changedHere() {
+    watchFolders();
+    fingerprint = fingerprintOf(root);
+    announce();
+  }
+
+  // After the folders' events: announced when another program changed what they hold.
+  void changedElsewhere() {
+    watchFolders();
+    Fingerprint now = fingerprintOf(root);
+    if (now == fingerprint) return;
+    fingerprint = std::move(now);
+    announce();
+  }
+
+  const fs::path root;
+  // A duplicate of the main queue's inotify descriptor, or −1 without one: the pieces add
+  // the folders to it, and it stays open while they may.
+  const int watchDescriptor;
+  const std::weak_ptr<Observable> changed;
+  std::set<std::string> watchedFolders;
+  Fingerprint fingerprint;
+  std::set<std::string> reportedFiles;
+
+private:
+  std::mutex running;
+  std::mutex queueLock;
+  std::deque<Piece> pieces;
+};
+
+namespace {
+
+// What a piece answers, handed from the worker that ran it to the task that awaits it.
+template <class Result>
+struct Answer {
+  std::optional<Result> value;
+  std::exception_ptr error;
+};
+
+template <class Result>
+Awaitable<Result> answerOf(std::shared_ptr<EventStore::Files> files, std::shared_ptr<Answer<Result>> answer) {
+  std::function<void()> running = [files] { files->runQueued(); };
+  co_await WorkerPool::shared().runVoid(std::move(running));
+  if (answer->error) std::rethrow_exception(answer->error);
+  co_return std::move(*answer->value);
+}
+
+// Whether the work must end even when the program ends before anyone awaits it.
+enum class Landing { whenAwaited, always };
+
+// Queues `work` now, in the order of the calls, and answers its result once it ran.
+template <class Result>
+Awaitable<Result> handOver(const std::shared_ptr<EventStore::Files>& files, const char* what,
+                           std::function<Result(EventStore::Files&)> work, Landing landing) {
+  assertOnMainQueue();
+  auto answer = std::make_shared<Answer<Result>>();
+  files->queue([what, work = std::move(work), answer](EventStore::Files& held) {
+    const ScopedBlockingCall blocking(what);
+    try {
+      answer->value.emplace(work(held));
+    } catch (...) {
+      answer->error = std::current_exception();
+    }
+  });
+  // Counted by the worker pool, which runs it before the program ends.
+  if (landing == Landing::always) WorkerPool::shared().post([files] { files->runQueued(); });
+  return answerOf(files, std::move(answer));
+}
+
+}  // namespace
+
+// The inotify descriptor on the root and its calendar folders. The read in flight
+// holds the state, so it outlives the store; `onChange` is cleared when the store goes.
+struct EventStore::Watch {
+  struct State {
+    explicit State(int descriptor) : stream(MainQueue::shared().context(), descriptor) {}
+    boost::asio::posix::stream_descriptor stream;
+    std::array<char, 4096> buffer{};
+    std::function<void()> onChange;
+  };
+  std::shared_ptr<State> state;
+
+  static void read(const std::shared_ptr<State>& state) {
+    state->stream.async_read_some(boost::asio::buffer(state->buffer),
+                                  [state](const boost::system::error_code& error, std::size_t) {
+                                    if (error || !state->onChange) return;
+                                    state->onChange();
+                                    read(state);
+                                  });
+  }
+};
+
+EventStore::EventStore(fs::path root, fs::path accessFile)
+    : accessFile(std::move(accessFile)), watch(std::make_unique<Watch>()) {
+  const int descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  const int watchDescriptor = descriptor >= 0 ? ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
+  files = std::make_shared<Files>(std::move(root), watchDescriptor, changed);
+  if (descriptor >= 0) {
+    watch->state = std::make_shared<Watch::State>(descriptor);
+    watch->state->onChange = [this] { folderChanged(); };
+    Watch::read(watch->state);
+  }
+  // Queued first, so every read finds the folder made and watched.
+  files->queue([](Files& held) {
+    const ScopedBlockingCall blocking("watching the device calendar");
+    std::error_code error;
+    fs::create_directories(held.root, error);
+    held.watchFolders();
+    held.fingerprint = fingerprintOf(held.root);
+  });
+  WorkerPool::shared().post([files = files] { files->runQueued(); });
+  // The answer is known from the start: the app decides what to show by it.
+  const ScopedBlockingCall blocking("reading the calendar access answer");
+  if (const std::optional<std::string> bytes = container::readFile(this->accessFile)) {
+    try {
+      const int stored = nlohmann::json::parse(*bytes).at("authorizationStatus").get<int>();
+      if (stored >= 0 && stored <= static_cast<int>(EventAuthorizationStatus::writeOnly))
+        status.set(static_cast<EventAuthorizationStatus>(stored));
+    } catch (const std::exception&) {
+      // A damaged file counts as no answer; the next answer replaces it.
+    }
+  }
+}
+
+EventStore::~EventStore() {
+  if (watch->state) {
+    watch->state->onChange = nullptr;
+    boost::system::error_code ignored;
+    watch->state->stream.close(ignored);
+  }
+}
+
+void EventStore::folderChanged() {
+  files->queue([](Files& held) {
+    const ScopedBlockingCall blocking("looking at the device calendar's folders");
+    held.changedElsewhere();
+  });
+  WorkerPool::shared().post([files = files] { files->runQueued(); });
+}
+
+void EventStore::setAuthorizationStatus(EventAuthorizationStatus newStatus) {
+  assertOnMainQueue();
+  status.set(newStatus);
+  saveAccess();
+}
+
+void EventStore::saveAccess() {
+  std::function<bool()> write =
+      [file = accessFile, text = nlohmann::json{{"authorizationStatus", static_cast<int>(status.get())}}.dump()] {
+        if (container::writeFileAtomically(file, text)) return true;
+        calendarLog.error("the calendar access answer could not be stored");
+        return false;
+      };
+  const std::uint64_t decision = accessWrites.decide();
+  if (blockingHoldsUpTheMainQueue()) accessWrites.post(std::move(write), decision);
+  else accessWrites.writeHere(std::move(write), decision);
+}
+
+Awaitable<void> EventStore::requestFullAccessToEvents() {
+  assertOnMainQueue();
+  if (status.get() != EventAuthorizationStatus::notDetermined && status.get() != EventAuthorizationStatus::writeOnly)
+    co_return;
+  asking.set(true);
+  // Woken by the prompt's answer; a cancelled wait leaves the prompt up for the next asker.
+  boost::asio::steady_timer answered(co_await boost::asio::this_coro::executor,
+                                     boost::asio::steady_timer::time_point::max());
+  const Subscription wake = asking.observe([&answered] { answered.cancel(); });
+  boost::system::error_code woken;
+  co_await answered.async_wait(boost::asio::redirect_error(boost::asio::use_awaitable, woken));
+}
+
+void EventStore::answerAccessPrompt(bool allow) {
+  assertOnMainQueue();
+  if (!asking.get()) return;
+  setAuthorizationStatus(allow ? EventAuthorizationStatus::fullAccess : EventAuthorizationStatus::denied);
+  asking.set(false);
+}
+
+Awaitable<std::vector<EventCalendar>> EventStore::calendars() const {
+  return handOver<std::vector<EventCalendar>>(
+      files, "reading the device calendars", [](Files& held) { return listCalendars(held.root); },
+      Landing::whenAwaited);
+}
+
+Awaitable<std::optional<EventCalendar>> EventStore::saveCalendar(const std::string& title, const Color& color) {
+  return handOver<std::optional<EventCalendar>>(
+      files, "making a device calendar",
+      [title, color](Files& held) {
+        std::optional<EventCalendar> made = makeCalendar(held.root, title, color);
+        if (made) held.changedHere();
+        return made;
+      },
+      Landing::always);
+}
+
+Awaitable<std::vector<StoreEvent>> EventStore::events(Date start, Date end,
+                                                      const std::vector<std::string>& calendarIdentifiers) const {
+  return handOver<std::vector<StoreEvent>>(
+      files, "reading the device calendar's events",
+      [start, end, calendarIdentifiers](Files& held) {
+        return readEvents(held.root, start, end, calendarIdentifiers, held.reportedFiles);
+      },
+      Landing::whenAwaited);
+}
+
+void EventStore::save(const NewStoreEvent& event) {
+  assertOnMainQueue();
+  staged.push_back(std::make_unique<Staged>(Staged{.save = event}));
+}
+
+void EventStore::save(const StoreEvent& edited) {
+  assertOnMainQueue();
+  staged.push_back(std::make_unique<Staged>(Staged{.edit = edited}));
+}
+
+void EventStore::remove(const StoreEvent& occurrence, RemovalSpan span) {
+  assertOnMainQueue();
+  staged.push_back(std::make_unique<Staged>(Staged{.removal = occurrence, .span = span}));
+}
+
+Awaitable<bool> EventStore::commit() {
+  // Taken now: what is staged after this call belongs to the next commit.
+  std::shared_ptr<std::vector<std::unique_ptr<Staged>>> changes =
+      std::make_shared<std::vector<std::unique_ptr<Staged>>>(std::exchange(staged, {}));
+  return handOver<bool>(
+      files, "writing the device calendar",
+      [changes](Files& held) {
+        bool allWritten = true;
+        for (const std::unique_ptr<Staged>& change : *changes) {
+          const bool written = change->save   ? writeNew(held.root, *change->save)
+                               : change->edit ? applyEdit(held.root, *change->edit)
+                                              : applyRemoval(held.root, *change->removal, change->span);
+          allWritten = allWritten && written;
+        }
+        held.changedHere();
+        return allWritten;
+      },
+      Landing::always);
 }
 
 }  // namespace quorvel

@@ -7,12 +7,19 @@
 // queue. The user's answer to the access prompt is kept in a file of its own, and the
 // settings page changes it afterwards. Main queue only.
 //
+// The files are read and written on the worker pool, never in the main queue's work: each
+// read, commit and new calendar is handed over when it is called, and they run one at a
+// time in that order, so a read asked for after a commit sees what it wrote. A commit or a
+// new calendar is written even when nobody awaits it any more; the program's end waits
+// for it. Only the access answer is read where the store is made, at the app's start.
+//
 //   EventStore store(calendarRoot(), container::appGroupContainer() / "calendar-access.json");
-//   for (const StoreEvent& event : store.events(monthStart, monthEnd, {"personal"})) show(event);
+//   for (const StoreEvent& event : co_await store.events(monthStart, monthEnd, {"personal"})) show(event);
 //   store.save({.calendarIdentifier = "Quorvel", .title = "Algebra", .start = s, .end = e});
-//   store.commit();
+//   const bool written = co_await store.commit();
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +29,7 @@
 #include "platform/graphics/color.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
+#include "platform/runtime/latest_writes.h"
 #include "platform/settings/permission_page.h"
 
 namespace quorvel {
@@ -133,44 +141,48 @@ public:
   PermissionPage& permissionPage() { return settingsPage; }
 
   // Every calendar folder of the root, by folder name.
-  std::vector<EventCalendar> calendars() const;
+  Awaitable<std::vector<EventCalendar>> calendars() const;
   // Makes a calendar folder titled `title` and commits it at once; none when the
   // folder cannot be made.
-  std::optional<EventCalendar> saveCalendar(const std::string& title, const Color& color);
+  Awaitable<std::optional<EventCalendar>> saveCalendar(const std::string& title, const Color& color);
 
   // The events and occurrences of the calendars named that overlap [start, end),
   // ordered by calendar, then file, then start. Unreadable files are skipped (and
   // logged once each).
-  std::vector<StoreEvent> events(Date start, Date end, const std::vector<std::string>& calendarIdentifiers) const;
+  Awaitable<std::vector<StoreEvent>> events(Date start, Date end,
+                                            const std::vector<std::string>& calendarIdentifiers) const;
 
-  // Staged until `commit`.
+  // Staged until `commit`, in memory.
   void save(const NewStoreEvent& event);
   // The title and location of an event read from the store, written into its own file
   // in place (for a repeating event, into the whole series): it keeps its identifiers
   // and everything else the file holds.
   void save(const StoreEvent& edited);
   void remove(const StoreEvent& occurrence, RemovalSpan span);
-  // Writes every staged change; false when one could not be written (the others are).
-  bool commit();
+  // Writes every change staged before the call; false when one could not be written (the
+  // others are).
+  Awaitable<bool> commit();
 
   // Called on the main queue after a commit and after another program changed a calendar.
   Subscription observeChanges(std::function<void()> observer) const { return changed->observe(std::move(observer)); }
 
+  // The folders and the work on them, shared with the worker pool (defined with the store).
+  struct Files;
+
 private:
   struct Staged;
   struct Watch;
-  void saveAccess() const;
-  void announceChange();
-  void watchFolders();
+  void saveAccess();
   void folderChanged();
 
-  std::filesystem::path root;
   std::filesystem::path accessFile;
+  LatestWrites accessWrites{"writing the calendar access answer"};
   Observed<EventAuthorizationStatus> status{EventAuthorizationStatus::notDetermined};
   Observed<bool> asking{false};
   PermissionPage settingsPage;
   std::vector<std::unique_ptr<Staged>> staged;
   std::shared_ptr<Observable> changed = std::make_shared<Observable>();
+  std::shared_ptr<Files> files;
   std::unique_ptr<Watch> watch;
 };
 

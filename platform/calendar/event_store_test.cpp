@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/container/container.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/held_workers.h"
 #include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/time/calendar.h"
 
 namespace quorvel {
@@ -48,7 +55,7 @@ protected:
 
   std::vector<StoreEvent> read(EventStore& store, Date start, Date end,
                                std::vector<std::string> calendars = {"personal"}) {
-    return store.events(start, end, calendars);
+    return runTask(store.events(start, end, calendars));
   }
 };
 
@@ -59,10 +66,102 @@ const std::string berlinZone =
     "BEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\nDTSTART:19701025T030000\r\n"
     "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
 
+// Without a store made earlier in this program: death tests run first, so the child forked
+// for it starts the worker pool's threads of its own.
+class EventStoreDeathTest : public EventStoreTest {};
+
+// A commit and an access answer of the page's work, handed to the worker pool and awaited by
+// nobody, are on disk once the program has ended as the app ends.
+TEST_F(EventStoreDeathTest, ChangesOfTheMainQueuesWorkAreWrittenOnTheWorkerPoolAndLandBeforeTheEnd) {
+  const auto commitAndQuit = [&] {
+    EventStore store(root, accessFile);
+    runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+    std::optional<bool> committed;
+    std::promise<void> release = holdTheWorkers();
+    const std::size_t before = blockingCallsInMainQueueWork();
+    {
+      const MainQueue::WorkScope pageWork;
+      store.save(
+          {.calendarIdentifier = "uni", .title = "Algebra", .start = at(2025, 3, 17, 9), .end = at(2025, 3, 17, 10)});
+      Task::start(storeResult(store.commit(), committed));
+      store.setAuthorizationStatus(EventAuthorizationStatus::fullAccess);
+    }
+    const auto written = [&] {
+      for (const fs::directory_entry& entry : fs::directory_iterator(root / "uni"))
+        if (entry.path().extension() == ".ics") return true;
+      return fs::exists(accessFile);
+    };
+    // The main queue turns no more, as after the app's loop ended: the commit's awaiter never
+    // gets to it, and what the worker pool was handed is all that writes it.
+    if (blockingCallsInMainQueueWork() != before || written()) std::exit(1);
+    release.set_value();
+    WorkerPool::shared().finish();
+    std::exit(0);
+  };
+  EXPECT_EXIT(commitAndQuit(), ::testing::ExitedWithCode(0), "");
+  EventStore restarted(root, accessFile);
+  EXPECT_EQ(restarted.authorizationStatus(), EventAuthorizationStatus::fullAccess);
+  const std::vector<StoreEvent> events = read(restarted, at(2025, 3, 1), at(2025, 4, 1), {"uni"});
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].title, "Algebra");
+}
+
+// What the page's work asks of the store runs on the worker pool, none of it there, and in
+// the order asked: the event goes into the calendar made just before it, and the read after
+// the commit finds it. A broken file is still named in the log.
+TEST_F(EventStoreTest, InTheMainQueuesWorkTheFilesAreReadAndWrittenOnTheWorkerPoolInTheOrderAsked) {
+  std::vector<std::string> lines;
+  Log::setSink([&](LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
+  container::writeFileAtomically(root / "uni" / "broken.ics", "this is not a calendar\n");
+  EventStore store(root, accessFile);
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+
+  std::optional<std::optional<EventCalendar>> made;
+  std::optional<bool> committed;
+  std::optional<std::vector<StoreEvent>> lectures;
+  std::optional<std::vector<StoreEvent>> uni;
+  std::optional<std::vector<EventCalendar>> calendars;
+  std::promise<void> release = holdTheWorkers();
+  const std::size_t before = blockingCallsInMainQueueWork();
+  {
+    const MainQueue::WorkScope pageWork;
+    Task::start(storeResult(store.saveCalendar("Lectures", Color::hex(0x3366CC)), made));
+    store.save({.calendarIdentifier = "Lectures",
+                .title = "Algebra",
+                .start = at(2025, 3, 17, 9),
+                .end = at(2025, 3, 17, 10)});
+    Task::start(storeResult(store.commit(), committed));
+    Task::start(storeResult(store.events(at(2025, 3, 1), at(2025, 4, 1), {"Lectures"}), lectures));
+    Task::start(storeResult(store.events(at(2025, 3, 1), at(2025, 4, 1), {"uni"}), uni));
+    Task::start(storeResult(store.calendars(), calendars));
+    store.setAuthorizationStatus(EventAuthorizationStatus::fullAccess);
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "read or written in the main queue's own work";
+  EXPECT_FALSE(fs::exists(root / "Lectures"));
+  EXPECT_FALSE(fs::exists(accessFile));
+  release.set_value();
+  runMainQueueUntil([&] { return made && committed && lectures && uni && calendars; });
+  Log::setSink({});
+
+  ASSERT_TRUE(*made);
+  EXPECT_EQ((*made)->calendarIdentifier, "Lectures");
+  EXPECT_TRUE(*committed);
+  ASSERT_EQ(lectures->size(), 1u);
+  EXPECT_EQ((*lectures)[0].title, "Algebra");
+  EXPECT_EQ((*lectures)[0].calendar.title, "Lectures");
+  EXPECT_TRUE(uni->empty());
+  ASSERT_EQ(calendars->size(), 3u);
+  EXPECT_EQ((*calendars)[0].calendarIdentifier, "Lectures");
+  EXPECT_EQ(lines, std::vector<std::string>{"skipped uni/broken.ics: not a calendar event"});
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "read or written where the awaiting tasks resumed";
+  EXPECT_EQ(container::readFile(accessFile), R"({"authorizationStatus":3})") << "as earlier versions wrote it";
+}
+
 TEST_F(EventStoreTest, ListsCalendarFoldersWithTheirTitleAndColour) {
   fs::create_directories(root / "untitled");
   EventStore store(root, accessFile);
-  const std::vector<EventCalendar> calendars = store.calendars();
+  const std::vector<EventCalendar> calendars = runTask(store.calendars());
   ASSERT_EQ(calendars.size(), 3u);
   EXPECT_EQ(calendars[0].calendarIdentifier, "personal");
   EXPECT_EQ(calendars[0].title, "Personal");
@@ -208,7 +307,7 @@ TEST_F(EventStoreTest, StagedChangesAppearTogetherOnCommitAndAreAnnounced) {
   store.save({.calendarIdentifier = "uni", .title = "Talk", .start = at(2025, 3, 18, 12), .end = at(2025, 3, 18, 13)});
   EXPECT_TRUE(read(store, at(2025, 3, 1), at(2025, 5, 1), {"uni"}).empty());
 
-  EXPECT_TRUE(store.commit());
+  EXPECT_TRUE(runTask(store.commit()));
   const std::vector<StoreEvent> events = read(store, at(2025, 3, 1), at(2025, 5, 1), {"uni"});
   ASSERT_EQ(events.size(), 5u);
   int weekly = 0;
@@ -237,7 +336,7 @@ TEST_F(EventStoreTest, RemovesOneOccurrenceOrTheRestOfASeries) {
               .start = at(2025, 3, 17, 9),
               .end = at(2025, 3, 17, 10),
               .weeklyUntil = at(2025, 4, 14, 23, 59)});
-  store.commit();
+  runTask(store.commit());
   const auto starts = [&] {
     std::vector<Date> list;
     for (const StoreEvent& event : read(store, at(2025, 3, 1), at(2025, 5, 1), {"uni"}))
@@ -248,17 +347,17 @@ TEST_F(EventStoreTest, RemovesOneOccurrenceOrTheRestOfASeries) {
   ASSERT_EQ(events.size(), 5u);
 
   store.remove(events[1], RemovalSpan::thisEvent);
-  store.commit();
+  runTask(store.commit());
   EXPECT_EQ(starts(),
             (std::vector<Date>{at(2025, 3, 17, 9), at(2025, 3, 31, 9), at(2025, 4, 7, 9), at(2025, 4, 14, 9)}));
 
   store.remove(events[3], RemovalSpan::futureEvents);
-  store.commit();
+  runTask(store.commit());
   EXPECT_EQ(starts(), (std::vector<Date>{at(2025, 3, 17, 9), at(2025, 3, 31, 9)}));
 
   // From the first occurrence on, nothing of the series is left.
   store.remove(events[0], RemovalSpan::futureEvents);
-  store.commit();
+  runTask(store.commit());
   EXPECT_TRUE(starts().empty());
   for (const fs::directory_entry& entry : fs::directory_iterator(root / "uni"))
     EXPECT_NE(entry.path().extension(), ".ics");
@@ -280,7 +379,7 @@ TEST_F(EventStoreTest, AnEditChangesTitleAndLocationInPlaceAndKeepsTheRestOfTheF
   edited.location = "Market Square 1";
   store.save(edited);
   EXPECT_EQ(read(store, at(2025, 3, 10), at(2025, 3, 11))[0].title, "Dentist") << "staged until the commit";
-  EXPECT_TRUE(store.commit());
+  EXPECT_TRUE(runTask(store.commit()));
   events = read(store, at(2025, 3, 10), at(2025, 3, 11));
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], edited);
@@ -291,14 +390,14 @@ TEST_F(EventStoreTest, AnEditChangesTitleAndLocationInPlaceAndKeepsTheRestOfTheF
   // An empty location takes the property away.
   edited.location = "";
   store.save(edited);
-  EXPECT_TRUE(store.commit());
+  EXPECT_TRUE(runTask(store.commit()));
   EXPECT_EQ(read(store, at(2025, 3, 10), at(2025, 3, 11)), std::vector<StoreEvent>{edited});
   EXPECT_EQ(container::readFile(root / "personal" / "dentist.ics").value_or("").find("LOCATION"), std::string::npos);
 
   // Gone meanwhile: nothing is written and the commit says so.
   fs::remove(root / "personal" / "dentist.ics");
   store.save(edited);
-  EXPECT_FALSE(store.commit());
+  EXPECT_FALSE(runTask(store.commit()));
   EXPECT_FALSE(fs::exists(root / "personal" / "dentist.ics"));
 }
 
@@ -308,14 +407,14 @@ TEST_F(EventStoreTest, NeverTouchesFilesOutsideItsCalendarFolders) {
   StoreEvent forged{
       .calendarItemIdentifier = "personal/../outside.ics", .startDate = at(2025, 1, 1), .endDate = at(2025, 1, 1)};
   store.remove(forged, RemovalSpan::thisEvent);
-  EXPECT_FALSE(store.commit());
+  EXPECT_FALSE(runTask(store.commit()));
   EXPECT_TRUE(fs::exists(root / "outside.ics"));
   store.save(forged);
-  EXPECT_FALSE(store.commit());
+  EXPECT_FALSE(runTask(store.commit()));
   EXPECT_EQ(container::readFile(root / "outside.ics"), "keep");
-  EXPECT_TRUE(store.events(at(2025, 1, 1), at(2025, 2, 1), {"..", "../calendars/personal"}).empty());
+  EXPECT_TRUE(read(store, at(2025, 1, 1), at(2025, 2, 1), {"..", "../calendars/personal"}).empty());
   store.save({.calendarIdentifier = "..", .title = "x", .start = at(2025, 1, 1), .end = at(2025, 1, 1, 1)});
-  EXPECT_FALSE(store.commit());
+  EXPECT_FALSE(runTask(store.commit()));
   EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1);
 }
 
@@ -365,16 +464,16 @@ TEST_F(EventStoreTest, KeepsTheAccessAnswerAndAsksOnlyWhileUndecided) {
 
 TEST_F(EventStoreTest, MakesACalendarFolderForANewCalendar) {
   EventStore store(root, accessFile);
-  const std::optional<EventCalendar> own = store.saveCalendar("Quorvel", Color::hex(0x3366CC));
+  const std::optional<EventCalendar> own = runTask(store.saveCalendar("Quorvel", Color::hex(0x3366CC)));
   ASSERT_TRUE(own);
   EXPECT_EQ(own->calendarIdentifier, "Quorvel");
   EXPECT_EQ(container::readFile(root / "Quorvel" / "color"), "#3366CC");
   // A second one with the title taken gets a folder of its own.
-  const std::optional<EventCalendar> second = store.saveCalendar("Quorvel", Color::hex(0x3366CC));
+  const std::optional<EventCalendar> second = runTask(store.saveCalendar("Quorvel", Color::hex(0x3366CC)));
   ASSERT_TRUE(second);
   EXPECT_NE(second->calendarIdentifier, "Quorvel");
   EXPECT_EQ(second->title, "Quorvel");
-  EXPECT_EQ(store.calendars().size(), 4u);
+  EXPECT_EQ(runTask(store.calendars()).size(), 4u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/model/testing/app_model_fixture.h"
 #include "platform/container/container.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/run_task.h"
 #include "platform/time/calendar.h"
 #include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/view_node.h"
@@ -52,7 +53,7 @@ protected:
 
   void grant(EventAuthorizationStatus status = EventAuthorizationStatus::fullAccess) {
     model->appleCal->store().setAuthorizationStatus(status);
-    model->appleCal->refreshAccess();
+    runTask(model->appleCal->refreshAccess());
   }
 
   std::unique_ptr<ViewTester> show(std::function<View()> body) {
@@ -64,7 +65,7 @@ protected:
 
   std::vector<StoreEvent> eventsOfTheDay() const {
     const Date start = Date::fromUnixSeconds(1741564800);  // 2025-03-10 00:00 UTC
-    return model->appleCal->store().events(start, start + 86400, {"personal", "shared"});
+    return runTask(model->appleCal->store().events(start, start + 86400, {"personal", "shared"}));
   }
 
   int dismissals = 0;
@@ -206,8 +207,9 @@ TEST_F(AppleCalendarSheetsTest, TheViewerEditsARecurringSeriesAndAnAllDayEventAn
   const Date monday = Date::fromUnixSeconds(1741564800);  // 2025-03-10 00:00 UTC
   const auto titlesOverThreeWeeks = [&] {
     std::vector<std::string> titles;
-    for (const StoreEvent& found : model->appleCal->store().events(monday, monday + 21 * 86400, {"personal"}))
-      titles.push_back(found.title + (found.isAllDay ? " (all day)" : ""));
+    const std::vector<StoreEvent> read =
+        runTask(model->appleCal->store().events(monday, monday + 21 * 86400, {"personal"}));
+    for (const StoreEvent& found : read) titles.push_back(found.title + (found.isAllDay ? " (all day)" : ""));
     std::sort(titles.begin(), titles.end());
     return titles;
   };

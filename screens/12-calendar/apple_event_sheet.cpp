@@ -2,6 +2,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/app_model_key.h"
+#include "app/model/weak_app_model.h"
 #include "platform/time/date_format.h"
 #include "platform/ui/view/view_context.h"
 #include "platform/ui/view/views.h"
@@ -30,11 +31,25 @@ View eventDetailRow(std::string title, std::string value) {
   return LabeledContent(std::move(title), std::move(text));
 }
 
-// The calendar as the device calendar holds it now; none when it was removed meanwhile.
-std::optional<EventCalendar> currentCalendar(const EventStore& store, const StoreEvent& event) {
-  for (const EventCalendar& calendar : store.calendars())
-    if (calendar.calendarIdentifier == event.calendar.calendarIdentifier) return calendar;
-  return std::nullopt;
+// The event's calendar as the device calendar holds it when the viewer opens; none when it
+// was removed meanwhile.
+Awaitable<void> readCalendar(std::shared_ptr<AppleCalendarService> service, std::string identifier,
+                             State<std::optional<EventCalendar>> calendar) {
+  const std::vector<EventCalendar> calendars = co_await service->store().calendars();
+  std::optional<EventCalendar> found;
+  for (const EventCalendar& each : calendars)
+    if (each.calendarIdentifier == identifier) found = each;
+  calendar.set(std::move(found));
+}
+
+// A commit whose answer changes nothing on screen, awaited in the model's work.
+Awaitable<void> committed(Awaitable<bool> commit) { co_await std::move(commit); }
+
+// The edit is shown at once; the details go back to what they were when the file could not be written.
+Awaitable<void> keepUnlessUnwritten(Awaitable<bool> commit, State<StoreEvent> shown, StoreEvent before) {
+  // A local, not the condition: g++ 12 destroys the temporaries of a co_await expression twice.
+  const bool written = co_await std::move(commit);
+  if (!written) shown.set(std::move(before));
 }
 
 View deleteButton(std::string title, std::function<void()> remove) {
@@ -45,13 +60,14 @@ View deleteButton(std::string title, std::function<void()> remove) {
 
 View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<void()> onDone) {
   return Component([event = std::move(event), onDone = std::move(onDone)](ViewContext& context) {
+    const WeakAppModel model(appModel(context));
     const std::shared_ptr<AppleCalendarService> service = appModel(context).appleCal;
-    EventStore& store = service->store();
     // The event as this viewer last saved it: saving keeps the viewer open on it.
     State<StoreEvent> shown = context.state("shown", *event);
     const StoreEvent& current = shown.get();
-    const std::optional<EventCalendar> calendar = currentCalendar(store, current);
-    const bool writable = calendar && calendar->allowsContentModifications;
+    // Neither edited nor deleted until its calendar is known to be there to write.
+    const State<std::optional<EventCalendar>> calendar = context.state("calendar", std::optional<EventCalendar>{});
+    const bool writable = calendar.get() && calendar.get()->allowsContentModifications;
     State<bool> editing = context.state("editing", false);
     State<std::string> title = context.state("title", current.title);
     State<std::string> location = context.state("location", current.location);
@@ -82,9 +98,10 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
                     {"Delete All Future Events", RemovalSpan::futureEvents}};
       Views buttons;
       for (const auto& [label, span] : removals)
-        buttons.push_back(deleteButton(label, [service, shown, span = span, onDone] {
+        buttons.push_back(deleteButton(label, [model, service, shown, span = span, onDone] {
           service->store().remove(shown.get(), span);
-          service->store().commit();
+          // Written on the worker pool, also once the sheet has gone; the store then tells the calendar.
+          model.start(committed(service->store().commit()));
           onDone();
         }));
       sections.push_back(Section(EmptyView(), std::move(buttons)));
@@ -102,16 +119,24 @@ View AppleEventViewer(std::shared_ptr<const StoreEvent> event, std::function<voi
     } else if (editing.get()) {
       // Only closing, deleting or the sheet's own dismissal end the viewer: a save goes
       // back to the event's details.
-      form.toolbarItem(View::ToolbarPlacement::trailing, Button("Save", [service, shown, title, location, editing] {
-                         StoreEvent edited = shown.get();
+      form.toolbarItem(View::ToolbarPlacement::trailing,
+                       Button("Save", [model, service, shown, title, location, editing] {
+                         StoreEvent before = shown.get();
+                         StoreEvent edited = before;
                          edited.title = title.get();
                          edited.location = location.get();
                          service->store().save(edited);
-                         if (service->store().commit()) shown.set(std::move(edited));
+                         model.start(keepUnlessUnwritten(service->store().commit(), shown, std::move(before)));
+                         shown.set(std::move(edited));
                          editing.set(false);
                        }));
     }
-    return NavigationStack(std::move(form));
+    View viewer = NavigationStack(std::move(form));
+    viewer.task("calendar-" + current.calendar.calendarIdentifier,
+                [service, identifier = current.calendar.calendarIdentifier, calendar] {
+                  return readCalendar(service, identifier, calendar);
+                });
+    return viewer;
   });
 }
 

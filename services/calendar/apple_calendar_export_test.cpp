@@ -12,6 +12,7 @@
 #include "platform/container/container.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/testing/run_task.h"
 #include "platform/time/calendar.h"
 #include "services/calendar/apple_calendar_export_items.h"
 #include "services/calendar/apple_calendar_service.h"
@@ -50,6 +51,7 @@ protected:
     auto store = std::make_unique<EventStore>(root, home.path() / "calendar-access.json");
     store->setAuthorizationStatus(EventAuthorizationStatus::fullAccess);
     service = std::make_unique<AppleCalendarService>(std::move(store), [] { return Color::hex(0x3366CC); });
+    runMainQueueUntil([&] { return service->workRunning() == 0; });
   }
 
   std::string key(int days) const { return dayFormatter().format(calendar.addingDays(days, monday)); }
@@ -102,17 +104,17 @@ protected:
 };
 
 TEST_F(AppleCalendarExportTest, WritesEachClassOnceAndLeavesUnchangedOnesAlone) {
-  service->exportItems(items());
+  runTask(service->exportItems(items()));
   const std::map<std::string, std::string> first = files();
   const std::map<std::string, ino_t> firstIdentities = identities();
   EXPECT_EQ(first.size(), 3u);
 
-  service->exportItems(items());
+  runTask(service->exportItems(items()));
   EXPECT_EQ(files(), first);
   EXPECT_EQ(identities(), firstIdentities) << "a second export writes no file";
 
   classes[0].room = "R9";
-  service->exportItems(items());
+  runTask(service->exportItems(items()));
   const std::map<std::string, std::string> changed = files();
   const std::map<std::string, ino_t> changedIdentities = identities();
   ASSERT_GE(changed.size(), 3u);
@@ -135,23 +137,24 @@ struct PinnedClock2025 {
 class PinnedClockExportTest : private PinnedClock2025, public AppleCalendarExportTest {};
 
 TEST_F(PinnedClockExportTest, UnderAPinnedClockAnExportFindsWhatTheLastOneWrote) {
-  service->exportItems(items());
+  runTask(service->exportItems(items()));
   const std::map<std::string, std::string> first = files();
   ASSERT_EQ(first.size(), 3u);
-  service->exportItems(items());
+  runTask(service->exportItems(items()));
   EXPECT_EQ(files(), first) << "no second copy of any class";
 }
 
 TEST_F(AppleCalendarExportTest, TheExportShowsTheDaysAsThePlannerDoes) {
-  service->exportItems(items());
+  runTask(service->exportItems(items()));
   const Date skippedDay = calendar.addingDays(7, monday);
   const Date movedDay = calendar.addingDays(11, monday);
   std::vector<std::string> onThoseDays;
-  for (const StoreEvent& event : service->store().events(skippedDay, calendar.addingDays(1, skippedDay), {"Quorvel"}))
-    onThoseDays.push_back(event.title);
+  const std::vector<StoreEvent> skipped =
+      runTask(service->store().events(skippedDay, calendar.addingDays(1, skippedDay), {"Quorvel"}));
+  for (const StoreEvent& event : skipped) onThoseDays.push_back(event.title);
   EXPECT_EQ(onThoseDays, std::vector<std::string>{}) << "the skipped Algebra lesson is left out";
   const std::vector<StoreEvent> moved =
-      service->store().events(movedDay, calendar.addingDays(1, movedDay), {"Quorvel"});
+      runTask(service->store().events(movedDay, calendar.addingDays(1, movedDay), {"Quorvel"}));
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_EQ(moved[0].title, "Chemistry");
   EXPECT_EQ(moved[0].location, "Lab 2");
@@ -162,36 +165,36 @@ TEST_F(AppleCalendarExportTest, TheExportShowsTheDaysAsThePlannerDoes) {
   // The series keeps its marker: a second export writes nothing, and one file per class.
   const std::map<std::string, ino_t> first = identities();
   EXPECT_EQ(first.size(), 3u);
-  service->exportItems(items());
+  runTask(service->exportItems(items()));
   EXPECT_EQ(identities(), first);
 }
 
 TEST_F(AppleCalendarExportTest, SignOutRemovesEveryExportedEventFromTodayOn) {
-  service->exportItems(items());
+  runTask(service->exportItems(items()));
   std::string handMadeDay = key(30);
   std::erase(handMadeDay, '-');
   container::writeFileAtomically(root / "Quorvel" / "hand-made.ics",
                                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:hand\r\nSUMMARY:Mine\r\n"
                                  "DTSTART;VALUE=DATE:" +
                                      handMadeDay + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
-  service->exportItems({});
-  std::vector<StoreEvent> left = service->store().events(today, calendar.addingYears(2, today), {"Quorvel"});
+  runTask(service->exportItems({}));
+  std::vector<StoreEvent> left = runTask(service->store().events(today, calendar.addingYears(2, today), {"Quorvel"}));
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].title, "Mine");
   EXPECT_TRUE(fs::is_directory(root / "Quorvel"));
 }
 
 TEST_F(AppleCalendarExportTest, WithoutAccessOrItemsNothingIsCreated) {
-  service->exportItems({});
+  runTask(service->exportItems({}));
   EXPECT_FALSE(fs::exists(root / "Quorvel"));
   service->store().setAuthorizationStatus(EventAuthorizationStatus::denied);
-  service->refreshAccess();
-  service->exportItems(items());
+  runTask(service->refreshAccess());
+  runTask(service->exportItems(items()));
   EXPECT_FALSE(fs::exists(root / "Quorvel"));
 }
 
 TEST_F(AppleCalendarExportTest, AnotherReaderExpandsTheFilesToTheEnginesOccurrences) {
-  service->exportItems(items());
+  runTask(service->exportItems(items()));
   const fs::path script = home.path() / "expand.py";
   container::writeFileAtomically(script,
                                  "import sys, pathlib, datetime, icalendar, recurring_ical_events\n"

@@ -7,6 +7,7 @@
 #include "model/hex_color.h"
 #include "model/shared_storage.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/task_join.h"
 #include "platform/time/calendar.h"
 #include "platform/url/url.h"
 #include "services/calendar/export_item.h"
@@ -31,15 +32,30 @@ std::string identifierOf(const StoreEvent& event) {
 // window must find the events that an earlier export wrote.
 Date now() { return Clock::shared().now(); }
 
+// The events as the calendar shows them: each day's pieces, timed ones by start, then by title.
+std::map<std::string, std::vector<ExternalEvent>> daysOf(std::vector<StoreEvent> read) {
+  std::map<std::string, std::vector<ExternalEvent>> days;
+  for (StoreEvent& event : read) {
+    if (AppleCalendarService::parseMarker(event.url)) continue;
+    for (auto& [day, piece] : AppleCalendarService::dayPieces(std::make_shared<const StoreEvent>(std::move(event))))
+      days[dayFormatter().format(day)].push_back(std::move(piece));
+  }
+  for (auto& [key, pieces] : days)
+    std::stable_sort(pieces.begin(), pieces.end(), [](const ExternalEvent& a, const ExternalEvent& b) {
+      return a.sortMinute != b.sortMinute ? a.sortMinute < b.sortMinute : a.title < b.title;
+    });
+  return days;
+}
+
 }  // namespace
 
 AppleCalendarService::AppleCalendarService(std::unique_ptr<EventStore> store, std::function<Color()> accentColor)
     : eventStore(std::move(store)), accentColor(std::move(accentColor)) {
   accessStatus.set(eventStore->authorizationStatus());
   currentSettings.set(loadStored<AppleCalendarSettings>(settingsKey).value_or(AppleCalendarSettings{}));
-  refreshAccess();
+  work.start(refreshAccess());
   // The subscription goes with the service, so a late notification finds no one.
-  observer = eventStore->observeChanges([this] { storeDidChange(); });
+  observer = eventStore->observeChanges([this] { work.start(storeDidChange()); });
 }
 
 void AppleCalendarService::setSettings(AppleCalendarSettings settings) {
@@ -59,41 +75,60 @@ void AppleCalendarService::settingsDidChange(bool previousShowApple,
   saveStored(currentSettings.get(), settingsKey);
   if (currentSettings.get().showApple != previousShowApple ||
       currentSettings.get().calendarChoices != previousCalendarChoices)
-    updateWidgetFeed();
+    work.start(updateWidgetFeed());
 }
 
-void AppleCalendarService::refreshAccess() {
+Awaitable<void> AppleCalendarService::refreshAccess() {
+  const LifetimeWatch alive = lifetime.watch();
   accessStatus.set(eventStore->authorizationStatus());
   if (accessStatus.get() != EventAuthorizationStatus::fullAccess) {
+    ++calendarReads;
     shownCalendars.set({});
+    ++eventReads;
     cache.set({});
   } else {
-    shownCalendars.set(fetchCalendars());
+    co_await rereadCalendars();
+    if (!alive) co_return;
   }
-  updateWidgetFeed();
+  co_await updateWidgetFeed();
 }
 
 Awaitable<bool> AppleCalendarService::requestAccess() {
+  const LifetimeWatch alive = lifetime.watch();
   co_await eventStore->requestFullAccessToEvents();
-  refreshAccess();
+  if (!alive) co_return false;
+  co_await refreshAccess();
+  if (!alive) co_return false;
   co_return accessStatus.get() == EventAuthorizationStatus::fullAccess;
 }
 
-void AppleCalendarService::storeDidChange() {
-  if (accessStatus.get() != EventAuthorizationStatus::fullAccess) return refreshAccess();
-  shownCalendars.set(fetchCalendars());
-  reload();
+Awaitable<void> AppleCalendarService::storeDidChange() {
+  if (accessStatus.get() != EventAuthorizationStatus::fullAccess) {
+    co_await refreshAccess();
+    co_return;
+  }
+  const LifetimeWatch alive = lifetime.watch();
+  co_await rereadCalendars();
+  if (alive) co_await reload();
 }
 
-std::vector<EventCalendar> AppleCalendarService::fetchCalendars() const {
-  std::vector<EventCalendar> list = eventStore->calendars();
+Awaitable<void> AppleCalendarService::rereadCalendars() {
+  const LifetimeWatch alive = lifetime.watch();
+  const std::uint64_t asked = ++calendarReads;
+  std::vector<EventCalendar> read = co_await fetchCalendars();
+  if (!alive || asked != calendarReads) co_return;
+  shownCalendars.set(std::move(read));
+}
+
+Awaitable<std::vector<EventCalendar>> AppleCalendarService::fetchCalendars() const {
+  std::vector<EventCalendar> list = co_await eventStore->calendars();
   std::erase_if(list, [](const EventCalendar& calendar) {
     return calendar.title == ownCalendarTitle && calendar.allowsContentModifications;
   });
   std::stable_sort(list.begin(), list.end(), [](const EventCalendar& a, const EventCalendar& b) {
     return a.source.title != b.source.title ? a.source.title < b.source.title : a.title < b.title;
   });
-  return list;
+  co_return list;
 }
 
 bool AppleCalendarService::isShown(const EventCalendar& calendar) const {
@@ -106,17 +141,23 @@ bool AppleCalendarService::isShown(const EventCalendar& calendar) const {
 void AppleCalendarService::setCalendarShown(const EventCalendar& calendar, bool shown) {
   mutateSettings(
       [&](AppleCalendarSettings& settings) { settings.calendarChoices[calendar.calendarIdentifier] = shown; });
-  reload();
+  work.start(reload());
 }
 
 void AppleCalendarService::load(Date monthStart) {
   if (accessStatus.get() == EventAuthorizationStatus::fullAccess && currentSettings.get().showApple) {
     const Calendar calendar = Calendar::current();
     loadedRange = {calendar.addingDays(-7, monthStart), calendar.addingDays(42, monthStart)};
-    reload();
+    work.start(reload());
     return;
   }
   loadedRange.reset();
+  clearEvents();
+}
+
+void AppleCalendarService::clearEvents() {
+  // A read still under way must not bring them back.
+  ++eventReads;
   if (!cache.get().empty()) cache.set({});
 }
 
@@ -127,25 +168,21 @@ std::vector<std::string> AppleCalendarService::shownCalendarIdentifiers() const 
   return identifiers;
 }
 
-void AppleCalendarService::reload() {
-  updateWidgetFeed();
-  if (accessStatus.get() != EventAuthorizationStatus::fullAccess || !currentSettings.get().showApple || !loadedRange) {
-    if (!cache.get().empty()) cache.set({});
-    return;
-  }
+Awaitable<void> AppleCalendarService::reload() {
+  const LifetimeWatch alive = lifetime.watch();
   const std::vector<std::string> shown = shownCalendarIdentifiers();
-  if (shown.empty()) return static_cast<void>(cache.set({}));
-  std::map<std::string, std::vector<ExternalEvent>> days;
-  for (StoreEvent& event : eventStore->events(loadedRange->first, loadedRange->second, shown)) {
-    if (parseMarker(event.url)) continue;
-    for (auto& [day, piece] : dayPieces(std::make_shared<const StoreEvent>(std::move(event))))
-      days[dayFormatter().format(day)].push_back(std::move(piece));
+  if (accessStatus.get() != EventAuthorizationStatus::fullAccess || !currentSettings.get().showApple || !loadedRange) {
+    clearEvents();
+  } else if (shown.empty()) {
+    ++eventReads;
+    cache.set({});
+  } else {
+    const std::uint64_t asked = ++eventReads;
+    std::vector<StoreEvent> read = co_await eventStore->events(loadedRange->first, loadedRange->second, shown);
+    if (!alive) co_return;
+    if (asked == eventReads) cache.set(daysOf(std::move(read)));
   }
-  for (auto& [key, pieces] : days)
-    std::stable_sort(pieces.begin(), pieces.end(), [](const ExternalEvent& a, const ExternalEvent& b) {
-      return a.sortMinute != b.sortMinute ? a.sortMinute < b.sortMinute : a.title < b.title;
-    });
-  cache.set(std::move(days));
+  co_await updateWidgetFeed();
 }
 
 std::vector<ExternalEvent> AppleCalendarService::events(Date day) const {
@@ -185,13 +222,15 @@ std::vector<std::pair<Date, ExternalEvent>> AppleCalendarService::dayPieces(
   return pieces;
 }
 
-void AppleCalendarService::updateWidgetFeed() {
+Awaitable<void> AppleCalendarService::updateWidgetFeed() {
+  const LifetimeWatch alive = lifetime.watch();
+  const std::uint64_t asked = ++digestReads;
   if (accessStatus.get() != EventAuthorizationStatus::fullAccess || !currentSettings.get().showApple) {
     if (sharedDefaults().data(digestKey)) {
       sharedDefaults().remove(digestKey);
       scheduleWidgetReload();
     }
-    return;
+    co_return;
   }
   const Calendar calendar = Calendar::current();
   const Date today = calendar.startOfDay(now());
@@ -199,7 +238,9 @@ void AppleCalendarService::updateWidgetFeed() {
   std::vector<WExternal> records;
   const std::vector<std::string> shown = shownCalendarIdentifiers();
   if (!shown.empty()) {
-    for (StoreEvent& event : eventStore->events(today, horizon, shown)) {
+    std::vector<StoreEvent> read = co_await eventStore->events(today, horizon, shown);
+    if (!alive || asked != digestReads) co_return;
+    for (StoreEvent& event : read) {
       if (parseMarker(event.url)) continue;
       for (const auto& [day, piece] : dayPieces(std::make_shared<const StoreEvent>(std::move(event)))) {
         if (day < today || day >= horizon) continue;
@@ -224,7 +265,7 @@ void AppleCalendarService::updateWidgetFeed() {
     return a.title < b.title;
   });
   if (records.size() > maximumDigestRecords) records.resize(maximumDigestRecords);
-  if (loadStoredArray<WExternal>(digestKey).value_or(std::vector<WExternal>{}) == records) return;
+  if (loadStoredArray<WExternal>(digestKey).value_or(std::vector<WExternal>{}) == records) co_return;
   saveStoredArray(records, digestKey);
 }
 
@@ -262,14 +303,15 @@ void AppleCalendarService::setExportOverride(const std::string& key, bool on) {
   });
 }
 
-std::optional<EventCalendar> AppleCalendarService::ownCalendar() const {
+Awaitable<std::optional<EventCalendar>> AppleCalendarService::ownCalendar() const {
   // One source holds every calendar folder, so the first writable one titled so is the own one.
-  for (const EventCalendar& calendar : eventStore->calendars())
-    if (calendar.title == ownCalendarTitle && calendar.allowsContentModifications) return calendar;
-  return std::nullopt;
+  const std::vector<EventCalendar> calendars = co_await eventStore->calendars();
+  for (const EventCalendar& calendar : calendars)
+    if (calendar.title == ownCalendarTitle && calendar.allowsContentModifications) co_return calendar;
+  co_return std::nullopt;
 }
 
-std::optional<EventCalendar> AppleCalendarService::createOwnCalendar() {
+Awaitable<std::optional<EventCalendar>> AppleCalendarService::createOwnCalendar() {
   return eventStore->saveCalendar(ownCalendarTitle, accentColor());
 }
 
@@ -281,13 +323,29 @@ void AppleCalendarService::removeEvent(const std::vector<StoreEvent>& occurrence
   eventStore->remove(*earliest, earliest->hasRecurrenceRules ? RemovalSpan::futureEvents : RemovalSpan::thisEvent);
 }
 
-void AppleCalendarService::exportItems(const std::vector<ExportItem>& items) {
-  if (accessStatus.get() != EventAuthorizationStatus::fullAccess) return;
-  std::optional<EventCalendar> own = ownCalendar();
+Awaitable<void> AppleCalendarService::exportItems(std::vector<ExportItem> items) {
+  Task previous = lastExport;
+  const Task mine = work.start(exportAfter(std::move(previous), std::move(items)));
+  lastExport = mine;
+  co_await waitForEnd(mine);
+}
+
+Awaitable<void> AppleCalendarService::exportAfter(Task previous, std::vector<ExportItem> items) {
+  // Two exports at once would each find the other's events missing and write them again.
+  const LifetimeWatch alive = lifetime.watch();
+  co_await waitForEnd(std::move(previous));
+  if (alive) co_await reconcile(std::move(items));
+}
+
+Awaitable<void> AppleCalendarService::reconcile(std::vector<ExportItem> items) {
+  const LifetimeWatch alive = lifetime.watch();
+  if (accessStatus.get() != EventAuthorizationStatus::fullAccess) co_return;
+  std::optional<EventCalendar> own = co_await ownCalendar();
+  if (!alive) co_return;
   if (!own) {
-    if (items.empty()) return;
-    own = createOwnCalendar();
-    if (!own) return;
+    if (items.empty()) co_return;
+    own = co_await createOwnCalendar();
+    if (!alive || !own) co_return;
   }
   const Calendar calendar = Calendar::current();
   const Date windowStart = calendar.startOfDay(now());
@@ -296,7 +354,10 @@ void AppleCalendarService::exportItems(const std::vector<ExportItem>& items) {
   // ref -> the exported events of that key, each with its occurrences in the order read.
   using Group = std::vector<StoreEvent>;
   std::map<std::string, std::vector<std::pair<std::string, Group>>> exported;
-  for (StoreEvent& occurrence : eventStore->events(windowStart, windowEnd, {own->calendarIdentifier})) {
+  const std::vector<std::string> ownIdentifier{own->calendarIdentifier};
+  std::vector<StoreEvent> read = co_await eventStore->events(windowStart, windowEnd, ownIdentifier);
+  if (!alive) co_return;
+  for (StoreEvent& occurrence : read) {
     const std::optional<CalendarMarker> marker = parseMarker(occurrence.url);
     if (!marker) continue;
     auto& groups = exported[marker->ref];
@@ -347,7 +408,7 @@ void AppleCalendarService::exportItems(const std::vector<ExportItem>& items) {
                                  .location = unlessEmpty(instance.location)});
     eventStore->save(event);
   }
-  eventStore->commit();
+  co_await eventStore->commit();
 }
 
 }  // namespace quorvel

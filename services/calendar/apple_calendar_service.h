@@ -6,11 +6,18 @@
 // "quorvel://calendar?ref=<key>&v=<signature>" so a later export updates instead of
 // duplicating it. Main queue only; failures of the device calendar are dropped.
 //
+// The store reads on the worker pool, so what a change starts (a reload after the store
+// or the settings changed, a month loaded) is the service's own work; the newest read
+// decides what is shown, and exports run one after another, each on what the one before
+// it wrote.
+//
 //   AppleCalendarService service(std::make_unique<EventStore>(calendarRoot(), accessFile), accent);
 //   service.load(firstOfMonth);
 //   for (const ExternalEvent& piece : service.events(day)) draw(piece);
-//   service.exportItems(items);
+//   co_await service.exportItems(items);
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +30,9 @@
 #include "platform/graphics/color.h"
 #include "platform/observation/observed.h"
 #include "platform/runtime/awaitable.h"
+#include "platform/runtime/lifetime.h"
+#include "platform/runtime/task.h"
+#include "platform/runtime/task_set.h"
 #include "services/calendar/apple_calendar_settings.h"
 #include "services/calendar/export_item.h"
 
@@ -62,22 +72,27 @@ public:
   const std::map<std::string, std::vector<ExternalEvent>>& byDay() const { return cache.get(); }
   const std::vector<EventCalendar>& calendars() const { return shownCalendars.get(); }
   const AppleCalendarSettings& settings() const { return currentSettings.get(); }
-  // Stored every time, also when equal; observers hear only of a different value.
+  // Stored every time, also when equal; observers hear only of a different value. A change
+  // of what the widgets show starts their digest's update.
   void setSettings(AppleCalendarSettings settings);
   // An in-place change: always notifies, and is stored.
   void mutateSettings(const std::function<void(AppleCalendarSettings&)>& change);
 
-  void refreshAccess();
+  // The store's access answer at once; with full access, the calendars read again.
+  Awaitable<void> refreshAccess();
   // True when full access is granted after the request.
   Awaitable<bool> requestAccess();
-  std::vector<EventCalendar> fetchCalendars() const;
+  Awaitable<std::vector<EventCalendar>> fetchCalendars() const;
   bool isShown(const EventCalendar& calendar) const;
+  // Starts the reload of the shown events.
   void setCalendarShown(const EventCalendar& calendar, bool shown);
-  // Reads from 7 days before `monthStart` to 42 days after it.
+  // Reads from 7 days before `monthStart` to 42 days after it, as work of the service's own.
   void load(Date monthStart);
-  void reload();
+  Awaitable<void> reload();
   std::vector<ExternalEvent> events(Date day) const;
-  void updateWidgetFeed();
+  Awaitable<void> updateWidgetFeed();
+  // The service's own work (reloads, digests, exports) that has not ended.
+  std::size_t workRunning() const { return work.running(); }
   // The days the event covers (midnight, and the event as it falls that day), at most 31.
   static std::vector<std::pair<Date, ExternalEvent>> dayPieces(const std::shared_ptr<const StoreEvent>& event);
 
@@ -85,17 +100,22 @@ public:
   static std::optional<CalendarMarker> parseMarker(const std::optional<std::string>& url);
   bool isExportOn(const std::string& key) const;
   void setExportOverride(const std::string& key, bool on);
-  std::optional<EventCalendar> ownCalendar() const;
-  std::optional<EventCalendar> createOwnCalendar();
+  Awaitable<std::optional<EventCalendar>> ownCalendar() const;
+  Awaitable<std::optional<EventCalendar>> createOwnCalendar();
   // Removes the event of these occurrences from its earliest one on, uncommitted.
   void removeEvent(const std::vector<StoreEvent>& occurrences);
   // The reconciliation of the own calendar with `items` from today on (the system
-  // calls it `export`, which C++ reserves).
-  void exportItems(const std::vector<ExportItem>& items);
+  // calls it `export`, which C++ reserves), after the exports asked for before it. It is
+  // the service's own work: it goes on when its awaiter goes.
+  Awaitable<void> exportItems(std::vector<ExportItem> items);
 
 private:
   void settingsDidChange(bool previousShowApple, const std::map<std::string, bool>& previousCalendarChoices);
-  void storeDidChange();
+  Awaitable<void> storeDidChange();
+  Awaitable<void> rereadCalendars();
+  Awaitable<void> exportAfter(Task previous, std::vector<ExportItem> items);
+  Awaitable<void> reconcile(std::vector<ExportItem> items);
+  void clearEvents();
   std::vector<std::string> shownCalendarIdentifiers() const;
 
   std::unique_ptr<EventStore> eventStore;
@@ -106,6 +126,14 @@ private:
   Observed<std::map<std::string, std::vector<ExternalEvent>>> cache{{}, NotifyPolicy::always};
   Observed<std::vector<EventCalendar>> shownCalendars;
   Observed<AppleCalendarSettings> currentSettings;
+  // Each read takes the next number; an older read's answer is dropped.
+  std::uint64_t calendarReads = 0;
+  std::uint64_t eventReads = 0;
+  std::uint64_t digestReads = 0;
+  Task lastExport;
+  Lifetime lifetime;
+  // Last: cancelled before anything its work reads goes.
+  TaskSet work;
 };
 
 }  // namespace quorvel

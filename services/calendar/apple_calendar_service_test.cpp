@@ -10,6 +10,8 @@
 #include "platform/container/container.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/run_task.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/time/calendar.h"
 #include "services/calendar/w_external.h"
 
@@ -55,7 +57,16 @@ protected:
       EventAuthorizationStatus status = EventAuthorizationStatus::fullAccess) {
     auto store = std::make_unique<EventStore>(root, home.path() / "calendar-access.json");
     store->setAuthorizationStatus(status);
-    return std::make_unique<AppleCalendarService>(std::move(store), [] { return Color::hex(0x3366CC); });
+    auto made = std::make_unique<AppleCalendarService>(std::move(store), [] { return Color::hex(0x3366CC); });
+    settle(*made);
+    return made;
+  }
+
+  // Waits for the reads and writes the service started: the store makes them on the worker pool.
+  static void settle(const AppleCalendarService& service) {
+    const auto idle = [&] { return service.workRunning() == 0 && WorkerPool::shared().workInFlight() == 0; };
+    do runMainQueueUntil(idle);
+    while (MainQueue::shared().runReady() > 0 || !idle());
   }
 
   Date at(Date day, int hour, int minute = 0) const { return *calendar.dateBySettingTime(hour, minute, 0, day); }
@@ -81,6 +92,7 @@ TEST_F(AppleCalendarServiceTest, ReadsStoredSettingsOnlyWhenAllSixKeysAreThere) 
     settings.showApple = true;
     settings.calendarChoices["personal"] = false;
   });
+  settle(*first);
   EXPECT_EQ(service()->settings(),
             (AppleCalendarSettings{.showApple = true, .calendarChoices = {{"personal", false}}}));
 }
@@ -92,6 +104,7 @@ TEST_F(AppleCalendarServiceTest, WithoutFullAccessShowsNothingAndDropsTheDigest)
                            nlohmann::ordered_json(AppleCalendarSettings{.showApple = true}).dump());
   auto denied = service(EventAuthorizationStatus::denied);
   denied->load(today);
+  settle(*denied);
   EXPECT_TRUE(denied->calendars().empty());
   EXPECT_TRUE(denied->events(today).empty());
   EXPECT_FALSE(sharedDefaults().data("quorvel.applecache.v1"));
@@ -105,10 +118,12 @@ TEST_F(AppleCalendarServiceTest, CachesTheShownCalendarsByDayWithoutTheExport) {
   event("own", "mine", "Hand-made", at(today, 7), at(today, 8));
   auto reader = service();
   reader->setSettings(AppleCalendarSettings{.showApple = true});
+  settle(*reader);
   ASSERT_EQ(reader->calendars().size(), 1u);
   EXPECT_EQ(reader->calendars()[0].title, "Personal");
 
   reader->load(today);
+  settle(*reader);
   std::vector<std::string> titles;
   for (const ExternalEvent& piece : reader->events(today)) titles.push_back(piece.title);
   EXPECT_EQ(titles, (std::vector<std::string>{"Z", "A", "B"}));
@@ -127,6 +142,7 @@ TEST_F(AppleCalendarServiceTest, CachesTheShownCalendarsByDayWithoutTheExport) {
 
   // Hiding the calendar empties the cache and the digest, which stays as an empty list.
   reader->setCalendarShown(reader->calendars()[0], false);
+  settle(*reader);
   EXPECT_TRUE(reader->events(today).empty());
   EXPECT_EQ(sharedDefaults().data("quorvel.applecache.v1"), "[]");
 }
@@ -154,6 +170,7 @@ TEST_F(AppleCalendarServiceTest, OrdersCalendarsBySourceAndHidesBirthdaysAndSubs
 
   auto reader = service();
   reader->setSettings(AppleCalendarSettings{.showApple = true});
+  settle(*reader);
   std::vector<std::string> order;
   std::vector<bool> shown;
   for (const EventCalendar& each : reader->calendars()) {
@@ -180,6 +197,7 @@ TEST_F(AppleCalendarServiceTest, OrdersCalendarsBySourceAndHidesBirthdaysAndSubs
     return titles;
   };
   reader->load(today);
+  settle(*reader);
   EXPECT_EQ(titlesToday(*reader), (std::vector<std::string>{"Standup"}));
   const auto calendarTitled = [&](const std::string& title) {
     for (const EventCalendar& each : reader->calendars())
@@ -188,12 +206,14 @@ TEST_F(AppleCalendarServiceTest, OrdersCalendarsBySourceAndHidesBirthdaysAndSubs
   };
   reader->setCalendarShown(calendarTitled("Birthdays"), true);
   reader->setCalendarShown(calendarTitled("Team"), false);
+  settle(*reader);
   EXPECT_EQ(titlesToday(*reader), (std::vector<std::string>{"Ana's birthday"}));
 
   // A restart reads the choices back: the birthdays stay on and the team calendar off.
   reader.reset();
   auto restarted = service();
   restarted->load(today);
+  settle(*restarted);
   EXPECT_EQ(titlesToday(*restarted), (std::vector<std::string>{"Ana's birthday"}));
 }
 
@@ -201,6 +221,7 @@ TEST_F(AppleCalendarServiceTest, ReloadsWhenAnotherProgramAddsAnEvent) {
   auto reader = service();
   reader->setSettings(AppleCalendarSettings{.showApple = true});
   reader->load(today);
+  settle(*reader);
   EXPECT_TRUE(reader->events(today).empty());
   event("personal", "late", "Late", at(today, 18), at(today, 19));
   while (reader->events(today).empty()) MainQueue::shared().runReady();
