@@ -97,14 +97,30 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
   return corners;
 }
 
-cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners) {
+cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners,
+                    const std::vector<cv::Rect>& keep) {
   int width = int(std::max(length(corners[0], corners[1]), length(corners[3], corners[2])));
   int height = int(std::max(length(corners[0], corners[3]), length(corners[1], corners[2])));
   std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(width), 0),
                                        cv::Point2f(float(width), float(height)), cv::Point2f(0, float(height))};
+  cv::Mat squaring = cv::getPerspectiveTransform(corners.data(), square.data());
+  std::vector<cv::Point2f> letters, squared;
+  for (const cv::Rect& mark : keep) {
+    letters.insert(letters.end(), {cv::Point2f(mark.tl()), cv::Point2f(cv::Point(mark.br().x, mark.y)),
+                                   cv::Point2f(mark.br()), cv::Point2f(cv::Point(mark.x, mark.br().y))});
+  }
+  if (!letters.empty()) cv::perspectiveTransform(letters, squared, squaring);
+  // Letters far beyond the sheet are on something else on the desk.
+  float reachX = 0.25f * float(width), reachY = 0.25f * float(height);
+  cv::Rect2f frame(0, 0, float(width), float(height));
+  for (cv::Point2f point : squared) {
+    if (point.x < -reachX || point.y < -reachY || point.x > width + reachX || point.y > height + reachY) continue;
+    frame |= cv::Rect2f(point, cv::Size2f(1, 1));
+  }
+  cv::Mat shift = (cv::Mat_<double>(3, 3) << 1, 0, -std::floor(frame.x), 0, 1, -std::floor(frame.y), 0, 0, 1);
+  cv::Size size(int(std::ceil(frame.br().x) - std::floor(frame.x)), int(std::ceil(frame.br().y) - std::floor(frame.y)));
   cv::Mat sheet;
-  cv::warpPerspective(color, sheet, cv::getPerspectiveTransform(corners.data(), square.data()), {width, height},
-                      cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+  cv::warpPerspective(color, sheet, shift * squaring, size, cv::INTER_CUBIC, cv::BORDER_REPLICATE);
   return sheet;
 }
 

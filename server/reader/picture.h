@@ -23,7 +23,13 @@ double straighteningAngle(const cv::Mat& gray);
 // photographed a quarter turn round.
 bool liesSideways(const cv::Mat& gray);
 
-// The page turned by `degrees` about its centre, the corners filled with white.
+// Where the letters of a gray photo lie, in its pixels: marks the size of letters, much
+// darker than the light ground all round them. The edge of the desk a sheet lies on,
+// dark on one side only, and shadows, soft-edged, are no letters.
+std::vector<cv::Rect> letterMarks(const cv::Mat& gray);
+
+// The page turned by `degrees` about its centre, in a frame grown to hold all of it,
+// the corners filled with white.
 cv::Mat rotated(const cv::Mat& page, double degrees);
 
 // The gray page as dark text on white everywhere, for reading: regions of light text

@@ -11,6 +11,7 @@
 #include "server/reader/upright_shapes.h"
 
 #include <opencv2/imgproc.hpp>
+#include <opencv2/imgcodecs.hpp>
 
 #include <cctype>
 #include <chrono>
@@ -23,10 +24,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Pages are read at this longest side: large enough for the small print of a
-// timetable photo, small enough to read in seconds.
-constexpr int workingSide = 2200;
-constexpr int smallestWorkingSide = 2000;
+// The longest side a page is read at: large enough for its smallest print, small
+// enough to read in seconds.
+struct WorkingSide {
+  int most;
+  int least;
+};
+// Tables: the small print of a timetable photo.
+constexpr WorkingSide tableSide{.most = 2200, .least = 2000};
+// Posters: their smallest print, a paragraph's, is several times a table's.
+constexpr WorkingSide posterSide{.most = 1400, .least = 1400};
 // Photos are decoded larger, so that the sheet cut out of them keeps the detail the
 // phone caught.
 constexpr int decodingSide = 4400;
@@ -149,18 +156,20 @@ void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
   if (sureLetters(halfTurned, deadline) > sureLetters(band, deadline)) turnHalfRound(page);
 }
 
-Page preparePage(std::string_view bytes, Clock::time_point deadline, Ruling ruling) {
+Page preparePage(std::string_view bytes, Clock::time_point deadline, Ruling ruling, WorkingSide side) {
   Page page;
   page.color = decodePicture(bytes, decodingSide);
   if (std::optional<std::array<cv::Point2f, 4>> corners = sheetCorners(page.color)) {
-    page.color = cutOutSheet(page.color, *corners);
+    cv::Mat gray;
+    cv::cvtColor(page.color, gray, cv::COLOR_BGR2GRAY);
+    page.color = cutOutSheet(page.color, *corners, letterMarks(gray));
   }
   int longest = std::max(page.color.cols, page.color.rows);
-  if (longest > workingSide) {
-    double scale = double(workingSide) / longest;
+  if (longest > side.most) {
+    double scale = double(side.most) / longest;
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_AREA);
-  } else if (longest < smallestWorkingSide) {
-    double scale = double(smallestWorkingSide) / longest;
+  } else if (longest < side.least) {
+    double scale = double(side.least) / longest;
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }
   cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
@@ -253,11 +262,14 @@ std::size_t lettersOf(const std::vector<Word>& words) {
 // slant can be: when the first phrases alone hold more than twice its letters, the
 // page is read again as one block of lines.
 std::vector<Word> readBlocks(const cv::Mat& ink, Clock::time_point deadline) {
+  auto t0 = Clock::now();
   FirstPhrases first = tellLanguage(PhrasedPage(ink), deadline);
+  auto t1 = Clock::now();
   if (Clock::now() >= deadline) return first.words;
   std::string languages = first.languages.value_or("eng");
   try {
     std::vector<Word> blocks = recognizeWords(ink, PageLayout::Blocks, languages, deadline);
+    if (getenv("DBG")) fprintf(stderr, "DBG tell %.2f blocks %.2f\n", std::chrono::duration<double>(t1-t0).count(), std::chrono::duration<double>(Clock::now()-t1).count());
     if (lettersOf(blocks) * 2 >= lettersOf(first.words)) return blocks;
     return recognizeWords(ink, PageLayout::OneBlock, languages, deadline);
   } catch (const ReadingTimedOut&) {
@@ -305,7 +317,7 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 
 TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
-  Page page = preparePage(imageBytes, deadline, Ruling::Found);
+  Page page = preparePage(imageBytes, deadline, Ruling::Found, tableSide);
   cv::Mat readable = withoutLines(page, Shades::Gray);
   std::vector<cv::Rect> cellBoxes;
   for (const TableCell& cell : page.cells)
@@ -317,8 +329,10 @@ TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   // Posters keep their lines: the strokes of large letters are long enough to pass for them.
-  Page page = preparePage(imageBytes, deadline, Ruling::Ignored);
+  Page page = preparePage(imageBytes, deadline, Ruling::Ignored, posterSide);
+  if (getenv("DBGDIR")) { static int n = 0; cv::imwrite(std::string(getenv("DBGDIR")) + "/poster" + std::to_string(n++) + ".png", page.gray); }
   std::optional<ReadEvent> event = readPosterLayout(readBlocks(page.gray, deadline), parseDay(today));
+  if (getenv("DBG")) { if (event) fprintf(stderr, "DBG event title=[%s] date=%s start=%s end=%s loc=[%s] url=[%s]\n", event->title.c_str(), event->date.value_or("-").c_str(), event->start.value_or("-").c_str(), event->end.value_or("-").c_str(), event->location.c_str(), event->url.c_str()); else fprintf(stderr, "DBG no event\n"); }
   if (!event) return {};
   return {*event};
 }
@@ -335,7 +349,7 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsk
     }
     try {
       Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
-      Page page = preparePage(pageImages[index], deadline, Ruling::Found);
+      Page page = preparePage(pageImages[index], deadline, Ruling::Found, tableSide);
       pages.push_back(readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), page.photographed), deadline));
       ++reading.pages;
     } catch (const UnreadablePicture& error) {
