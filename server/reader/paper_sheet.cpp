@@ -1,5 +1,7 @@
 #include "server/reader/paper_sheet.h"
 
+#include "server/reader/picture.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -104,11 +106,7 @@ cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corn
   std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(width), 0),
                                        cv::Point2f(float(width), float(height)), cv::Point2f(0, float(height))};
   cv::Mat squaring = cv::getPerspectiveTransform(corners.data(), square.data());
-  std::vector<cv::Point2f> letters, squared;
-  for (const cv::Rect& mark : keep) {
-    letters.insert(letters.end(), {cv::Point2f(mark.tl()), cv::Point2f(cv::Point(mark.br().x, mark.y)),
-                                   cv::Point2f(mark.br()), cv::Point2f(cv::Point(mark.x, mark.br().y))});
-  }
+  std::vector<cv::Point2f> letters = cornersOf(keep), squared;
   if (!letters.empty()) cv::perspectiveTransform(letters, squared, squaring);
   // Letters far beyond the sheet are on something else on the desk.
   float reachX = 0.25f * float(width), reachY = 0.25f * float(height);

@@ -28,8 +28,12 @@ bool liesSideways(const cv::Mat& gray);
 // dark on one side only, and shadows, soft-edged, are no letters.
 std::vector<cv::Rect> letterMarks(const cv::Mat& gray);
 
+// The four corners of each of `boxes` grown by half its height, the margin the engine
+// needs round a letter, to map them as a page is turned or squared up.
+std::vector<cv::Point2f> cornersOf(const std::vector<cv::Rect>& boxes);
+
 // The page turned by `degrees` about its centre, in a frame grown to hold all of it,
-// the corners filled with white.
+// the corners filled with the shade along its edges.
 cv::Mat rotated(const cv::Mat& page, double degrees);
 
 // The gray page as dark text on white everywhere, for reading: regions of light text

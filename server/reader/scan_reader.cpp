@@ -11,7 +11,6 @@
 #include "server/reader/upright_shapes.h"
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/imgcodecs.hpp>
 
 #include <cctype>
 #include <chrono>
@@ -262,14 +261,11 @@ std::size_t lettersOf(const std::vector<Word>& words) {
 // slant can be: when the first phrases alone hold more than twice its letters, the
 // page is read again as one block of lines.
 std::vector<Word> readBlocks(const cv::Mat& ink, Clock::time_point deadline) {
-  auto t0 = Clock::now();
   FirstPhrases first = tellLanguage(PhrasedPage(ink), deadline);
-  auto t1 = Clock::now();
   if (Clock::now() >= deadline) return first.words;
   std::string languages = first.languages.value_or("eng");
   try {
     std::vector<Word> blocks = recognizeWords(ink, PageLayout::Blocks, languages, deadline);
-    if (getenv("DBG")) fprintf(stderr, "DBG tell %.2f blocks %.2f\n", std::chrono::duration<double>(t1-t0).count(), std::chrono::duration<double>(Clock::now()-t1).count());
     if (lettersOf(blocks) * 2 >= lettersOf(first.words)) return blocks;
     return recognizeWords(ink, PageLayout::OneBlock, languages, deadline);
   } catch (const ReadingTimedOut&) {
@@ -330,9 +326,7 @@ std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::s
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
   // Posters keep their lines: the strokes of large letters are long enough to pass for them.
   Page page = preparePage(imageBytes, deadline, Ruling::Ignored, posterSide);
-  if (getenv("DBGDIR")) { static int n = 0; cv::imwrite(std::string(getenv("DBGDIR")) + "/poster" + std::to_string(n++) + ".png", page.gray); }
   std::optional<ReadEvent> event = readPosterLayout(readBlocks(page.gray, deadline), parseDay(today));
-  if (getenv("DBG")) { if (event) fprintf(stderr, "DBG event title=[%s] date=%s start=%s end=%s loc=[%s] url=[%s]\n", event->title.c_str(), event->date.value_or("-").c_str(), event->start.value_or("-").c_str(), event->end.value_or("-").c_str(), event->location.c_str(), event->url.c_str()); else fprintf(stderr, "DBG no event\n"); }
   if (!event) return {};
   return {*event};
 }

@@ -65,9 +65,6 @@ public:
   std::vector<Word> read(const std::string& languages, std::chrono::steady_clock::time_point deadline,
                          PhraseRange range = {}) const;
 
-  // How many phrases the page holds.
-  std::size_t size() const { return phrases.size(); }
-
 private:
   cv::Mat ink;
   cv::Mat picture;
