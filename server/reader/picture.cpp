@@ -211,25 +211,6 @@ cv::Mat darkGrounds(const cv::Mat& small, const cv::Mat& paper) {
   return grounds;
 }
 
-// The median shade of the pixels along the picture's edges, each channel on its own: the
-// paper round a page, or the desk round a photographed sheet. The corners a turn adds
-// are filled with it, so that a desk still reaches the picture's edge.
-cv::Scalar edgeShade(const cv::Mat& picture) {
-  cv::Mat edges;
-  cv::hconcat(std::vector<cv::Mat>{picture.row(0), picture.row(picture.rows - 1), picture.col(0).t(),
-                                   picture.col(picture.cols - 1).t()},
-              edges);
-  std::vector<cv::Mat> channels;
-  cv::split(edges, channels);
-  cv::Scalar shade;
-  for (std::size_t channel = 0; channel < channels.size() && channel < 4; ++channel) {
-    std::vector<unsigned char> shades = channels[channel].reshape(1, 1);
-    std::nth_element(shades.begin(), shades.begin() + shades.size() / 2, shades.end());
-    shade[int(channel)] = shades[shades.size() / 2];
-  }
-  return shade;
-}
-
 }  // namespace
 
 cv::Mat decodePicture(std::string_view bytes, int maxSide) {
@@ -291,7 +272,7 @@ double straighteningAngle(const cv::Mat& gray) {
   return best;
 }
 
-cv::Mat readingShades(const cv::Mat& gray) {
+cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside) {
   // Light and grounds change slowly: both are measured on a quarter-size copy.
   constexpr int shrink = 4;
   cv::Mat small;
@@ -317,11 +298,9 @@ cv::Mat readingShades(const cv::Mat& gray) {
   inverted.copyTo(turned, grounds);
   cv::Mat smallTurned;
   cv::resize(turned, smallTurned, small.size(), 0, 0, cv::INTER_AREA);
-  // The paper is measured as photographed: a ground turned over, lighter than paper in
-  // a shadow, would pass for the paper beside it, and leave the row under it gray.
   // A ground turned over is rarely as light as the paper: it is measured on its own,
   // in a window just wider than its letters, or its letters would sit on gray.
-  cv::Mat smallPaper = paperBrightness(small, reach);
+  cv::Mat smallPaper = paperBrightness(paperBeside == PaperBeside::AsPhotographed ? small : smallTurned, reach);
   groundBrightness(smallTurned, smallGrounds).copyTo(smallPaper, smallGrounds);
   cv::Mat paper;
   cv::resize(smallPaper, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
@@ -493,8 +472,8 @@ cv::Mat rotated(const cv::Mat& page, double degrees) {
   cv::Point2f centre(page.cols / 2.0f, page.rows / 2.0f);
   cv::Mat turn = cv::getRotationMatrix2D(centre, degrees, 1.0);
   // Turned within its own frame, the page would lose its corners, and the text there:
-  // the frame grows as far as its letters need, and no further, as the shade filling
-  // what it adds is no paper.
+  // the frame grows as far as its letters need, and no further, as what it adds is no
+  // paper.
   cv::Mat gray = page;
   if (page.channels() == 3) cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
   std::vector<cv::Point2f> letters = cornersOf(letterMarks(gray)), turnedLetters;
@@ -505,7 +484,7 @@ cv::Mat rotated(const cv::Mat& page, double degrees) {
   turn.at<double>(1, 2) -= std::floor(frame.y);
   cv::Size size(int(std::ceil(frame.br().x) - std::floor(frame.x)), int(std::ceil(frame.br().y) - std::floor(frame.y)));
   cv::Mat turned;
-  cv::warpAffine(page, turned, turn, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT, edgeShade(page));
+  cv::warpAffine(page, turned, turn, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(255));
   return turned;
 }
 
