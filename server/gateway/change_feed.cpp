@@ -223,48 +223,43 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
 
   // Writes down how far the feed has read, which also tells the log's purge that the feed is
   // live, and sends the next mark through the notification queue.
-  static asio::awaitable<void> recordNowAndThen(std::shared_ptr<Impl> self) {
-    while (!self->stopped) {
-      if (self->handedOnTo && self->readTo) try {
-          const std::string number = std::to_string(self->nextMark++);
-          std::vector<PgStatement> statements;
-          statements.emplace_back(
-              "insert into realtime.change_feeds (id, handed_on, read, seen_at) "
-              "values ($1, $2::pg_snapshot, $3::pg_snapshot, now()) on conflict (id) do update "
-              "set handed_on = excluded.handed_on, read = excluded.read, seen_at = excluded.seen_at",
-              self->id, self->handedOnTo->text, self->readTo->text);
-          statements.emplace_back("select pg_notify($1, $2 || ' ' || pg_current_snapshot()::text)", self->markChannel,
-                                  number);
-          auto transaction = co_await Transaction::beginAsService(self->pool);
-          co_await transaction.queryAllAndCommit(std::move(statements));
-        } catch (const DatabaseUnavailable&) {
-          // The feed reconnects meanwhile; its next record says where it stands then.
-        } catch (const std::exception& failure) {
-          logLine(std::string("[realtime] recording how far the change feed has read failed: ") + failure.what());
-        }
-      if (self->stopped) co_return;
-      boost::system::error_code ignored;
-      self->recordTimer.expires_after(recordInterval);
-      co_await self->recordTimer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
-    }
+  asio::awaitable<void> record() {
+    if (!handedOnTo || !readTo) co_return;
+    const std::string number = std::to_string(nextMark++);
+    std::vector<PgStatement> statements;
+    statements.emplace_back(
+        "insert into realtime.change_feeds (id, handed_on, read, seen_at) "
+        "values ($1, $2::pg_snapshot, $3::pg_snapshot, now()) on conflict (id) do update "
+        "set handed_on = excluded.handed_on, read = excluded.read, seen_at = excluded.seen_at",
+        id, handedOnTo->text, readTo->text);
+    statements.emplace_back("select pg_notify($1, $2 || ' ' || pg_current_snapshot()::text)", markChannel, number);
+    auto transaction = co_await Transaction::beginAsService(pool);
+    co_await transaction.queryAllAndCommit(std::move(statements));
   }
 
   // On a connection of the pool too: a purge of many changes takes a while in the database.
-  static asio::awaitable<void> purgeNowAndThen(std::shared_ptr<Impl> self) {
+  asio::awaitable<void> purge() {
+    auto transaction = co_await Transaction::beginAsService(pool);
+    co_await transaction.queryAndCommit(
+        PgStatement("select realtime.purge_change_log()", std::vector<std::optional<std::string>>{}));
+  }
+
+  // Runs a step now and then until the feed stops. A database that is away is left to the
+  // next time: the feed reconnects meanwhile and the step then sees where it stands.
+  static asio::awaitable<void> nowAndThen(std::shared_ptr<Impl> self, asio::awaitable<void> (Impl::*step)(),
+                                          asio::steady_timer& timer, std::chrono::seconds interval,
+                                          const char* failing) {
     while (!self->stopped) {
       try {
-        auto transaction = co_await Transaction::beginAsService(self->pool);
-        co_await transaction.queryAndCommit(
-            PgStatement("select realtime.purge_change_log()", std::vector<std::optional<std::string>>{}));
+        co_await (self.get()->*step)();
       } catch (const DatabaseUnavailable&) {
-        // Purged the next time.
       } catch (const std::exception& failure) {
-        logLine(std::string("[realtime] purging the change log failed: ") + failure.what());
+        logLine(std::string("[realtime] ") + failing + " failed: " + failure.what());
       }
       if (self->stopped) co_return;
       boost::system::error_code ignored;
-      self->purgeTimer.expires_after(purgeInterval);
-      co_await self->purgeTimer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+      timer.expires_after(interval);
+      co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
     }
   }
 
@@ -328,8 +323,13 @@ ChangeFeed::~ChangeFeed() { stop(); }
 
 void ChangeFeed::start() {
   asio::co_spawn(impl->executor, Impl::run(impl), asio::detached);
-  asio::co_spawn(impl->executor, Impl::purgeNowAndThen(impl), asio::detached);
-  asio::co_spawn(impl->executor, Impl::recordNowAndThen(impl), asio::detached);
+  asio::co_spawn(impl->executor,
+                 Impl::nowAndThen(impl, &Impl::purge, impl->purgeTimer, purgeInterval, "purging the change log"),
+                 asio::detached);
+  asio::co_spawn(impl->executor,
+                 Impl::nowAndThen(impl, &Impl::record, impl->recordTimer, recordInterval,
+                                  "recording how far the change feed has read"),
+                 asio::detached);
 }
 
 void ChangeFeed::stop() {
