@@ -325,7 +325,8 @@ int main(int argc, char** argv) {
   constexpr std::string_view folderFlag = "--reader_set=";
   for (int index = 1; index < argc; ++index) {
     std::string_view argument = argv[index];
-    if (argument.starts_with(folderFlag)) quorvel::server::reader::readerSetFolder() = argument.substr(folderFlag.size());
+    if (argument.starts_with(folderFlag))
+      quorvel::server::reader::readerSetFolder() = argument.substr(folderFlag.size());
   }
   quorvel::server::reader::registerReaderSet();
   benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,7 @@
 // Straightening a photographed page keeps all of it: the print in its corners is never
 // cut away, whether the page is turned level or a sheet squared up out of the photo.
-#include "server/reader/paper_sheet.h"
 #include "server/reader/picture.h"
+#include "server/reader/paper_sheet.h"
 
 #include <opencv2/imgproc.hpp>
 
