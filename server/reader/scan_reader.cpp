@@ -32,7 +32,7 @@ struct WorkingSide {
 // Tables: the small print of a timetable photo.
 constexpr WorkingSide tableSide{.most = 2200, .least = 2000};
 // Posters: their smallest print, a paragraph's, is several times a table's.
-constexpr WorkingSide posterSide{.most = 1400, .least = 1400};
+constexpr WorkingSide posterSide{.most = 1800, .least = 1800};
 
 enum class Ruling {
   Found,    // tables: their cells and the lines to wipe before reading
