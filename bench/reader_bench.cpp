@@ -12,6 +12,8 @@
 // the reader's peak memory. Goals on
 // the kept-aside part: 90 % of fields on clean pages, 80 % on photos, at most 1.5 times
 // the bare command's time.
+//
+//   reader_bench [--reader_set=FOLDER]   (another set the generator drew, with other seeds)
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -95,8 +98,14 @@ std::string fileBytes(const std::string& path) {
   return bytes.str();
 }
 
+// The set's folder: the `reader_set` target's, or one drawn with other seeds.
+std::string& readerSetFolder() {
+  static std::string folder = QUORVEL_READER_SET;
+  return folder;
+}
+
 std::string pictureOf(const SetPage& page, Wear wear) {
-  std::string path = std::string(QUORVEL_READER_SET) + "/" + page.picture;
+  std::string path = readerSetFolder() + "/" + page.picture;
   return wear == Wear::Clean ? path : path.substr(0, path.size() - 4) + ".photo.jpg";
 }
 
@@ -260,7 +269,7 @@ void readSetPages(benchmark::State& state, const std::string& name, const std::v
 }
 
 std::vector<SetPage> readerSet() {
-  std::ifstream manifest(std::string(QUORVEL_READER_SET) + "/manifest.json");
+  std::ifstream manifest(readerSetFolder() + "/manifest.json");
   if (!manifest) return {};
   std::vector<SetPage> pages;
   for (const nlohmann::json& entry : nlohmann::json::parse(manifest)) {
@@ -280,7 +289,7 @@ void registerSetPages(const std::string& name, const std::vector<SetPage>& pages
 void registerReaderSet() {
   std::vector<SetPage> pages = readerSet();
   if (pages.empty()) {
-    std::fprintf(stderr, "no reader set in %s: build the reader_set target first\n", QUORVEL_READER_SET);
+    std::fprintf(stderr, "no reader set in %s: build the reader_set target first\n", readerSetFolder().c_str());
     return;
   }
   for (const char* reader : {"timetable", "exam", "poster"}) {
@@ -313,6 +322,12 @@ void registerReaderSet() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  constexpr std::string_view folderFlag = "--reader_set=";
+  for (int index = 1; index < argc; ++index) {
+    std::string_view argument = argv[index];
+    if (argument.starts_with(folderFlag))
+      quorvel::server::reader::readerSetFolder() = argument.substr(folderFlag.size());
+  }
   quorvel::server::reader::registerReaderSet();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

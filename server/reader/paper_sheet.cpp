@@ -1,5 +1,7 @@
 #include "server/reader/paper_sheet.h"
 
+#include "server/reader/picture.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -97,15 +99,31 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
   return corners;
 }
 
-cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners) {
+cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners,
+                    const std::vector<cv::Rect>& keep) {
   int width = int(std::max(length(corners[0], corners[1]), length(corners[3], corners[2])));
   int height = int(std::max(length(corners[0], corners[3]), length(corners[1], corners[2])));
   std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(width), 0),
                                        cv::Point2f(float(width), float(height)), cv::Point2f(0, float(height))};
-  cv::Mat sheet;
-  cv::warpPerspective(color, sheet, cv::getPerspectiveTransform(corners.data(), square.data()), {width, height},
-                      cv::INTER_CUBIC, cv::BORDER_REPLICATE);
-  return sheet;
+  cv::Mat squaring = cv::getPerspectiveTransform(corners.data(), square.data());
+  std::vector<cv::Point2f> letters = cornersOf(keep), squared;
+  if (!letters.empty()) cv::perspectiveTransform(letters, squared, squaring);
+  // Letters far beyond the sheet are on something else on the desk; marks just beyond
+  // its edge are the edge itself, and a strip of desk along it would pass for a ruling.
+  cv::Rect2f sheet(0, 0, float(width), float(height));
+  auto beyond = [&](cv::Point2f point, float share) {
+    float x = share * float(width), y = share * float(height);
+    return point.x < -x || point.y < -y || point.x > width + x || point.y > height + y;
+  };
+  cv::Rect2f frame = sheet;
+  for (cv::Point2f point : squared) {
+    if (beyond(point, 0.015f) && !beyond(point, 0.25f)) frame |= cv::Rect2f(point, cv::Size2f(1, 1));
+  }
+  cv::Mat shift = (cv::Mat_<double>(3, 3) << 1, 0, -std::floor(frame.x), 0, 1, -std::floor(frame.y), 0, 0, 1);
+  cv::Size size(int(std::ceil(frame.br().x) - std::floor(frame.x)), int(std::ceil(frame.br().y) - std::floor(frame.y)));
+  cv::Mat cut;
+  cv::warpPerspective(color, cut, shift * squaring, size, cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+  return cut;
 }
 
 }  // namespace quorvel::server::reader

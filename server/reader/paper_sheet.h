@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace quorvel::server::reader {
 
@@ -15,7 +16,11 @@ namespace quorvel::server::reader {
 // part of the picture, as on a scan, a screenshot or a photo taken close up.
 std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color);
 
-// The sheet within `corners` of `color`, squared up at the size it is seen at.
-cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners);
+// The sheet within `corners` of `color`, squared up at the size it is seen at, grown to
+// hold `keep` (the letters found on the picture) where they lie beyond the corners: a
+// corner of the sheet the picture cut off, or an outline that took a shortcut across
+// one, would take the text there with it.
+cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners,
+                    const std::vector<cv::Rect>& keep = {});
 
 }  // namespace quorvel::server::reader

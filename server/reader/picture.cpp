@@ -272,7 +272,7 @@ double straighteningAngle(const cv::Mat& gray) {
   return best;
 }
 
-cv::Mat readingShades(const cv::Mat& gray) {
+cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside) {
   // Light and grounds change slowly: both are measured on a quarter-size copy.
   constexpr int shrink = 4;
   cv::Mat small;
@@ -296,11 +296,12 @@ cv::Mat readingShades(const cv::Mat& gray) {
                    cv::getStructuringElement(cv::MORPH_RECT, {2 * shrink + 1, 2 * shrink + 1}));
   cv::Mat inverted = 255 - gray;
   inverted.copyTo(turned, grounds);
-  cv::resize(turned, small, small.size(), 0, 0, cv::INTER_AREA);
+  cv::Mat smallTurned;
+  cv::resize(turned, smallTurned, small.size(), 0, 0, cv::INTER_AREA);
   // A ground turned over is rarely as light as the paper: it is measured on its own,
   // in a window just wider than its letters, or its letters would sit on gray.
-  cv::Mat smallPaper = paperBrightness(small, reach);
-  groundBrightness(small, smallGrounds).copyTo(smallPaper, smallGrounds);
+  cv::Mat smallPaper = paperBrightness(paperBeside == PaperBeside::AsPhotographed ? small : smallTurned, reach);
+  groundBrightness(smallTurned, smallGrounds).copyTo(smallPaper, smallGrounds);
   cv::Mat paper;
   cv::resize(smallPaper, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
   cv::Mat shades;
@@ -416,11 +417,74 @@ bool liesSideways(const cv::Mat& gray) {
   return down > across;
 }
 
+std::vector<cv::Rect> letterMarks(const cv::Mat& gray) {
+  // A small copy holds letters of every size a page prints as a few pixels or more.
+  double scale = std::min(1.0, 1000.0 / std::max(gray.cols, gray.rows));
+  cv::Mat small;
+  cv::resize(gray, small, cv::Size(), scale, scale, cv::INTER_AREA);
+  constexpr int reach = 15;
+  cv::Mat ground, contrast;
+  cv::dilate(small, ground, cv::getStructuringElement(cv::MORPH_RECT, {reach, reach}));
+  cv::subtract(ground, small, contrast);
+  // Less contrast than this is the grain of paper or desk and a photo's noise.
+  constexpr int leastContrast = 50;
+  cv::Mat dark = contrast > leastContrast;
+  cv::Mat labels, stats, centroids;
+  int count = cv::connectedComponentsWithStats(dark, labels, stats, centroids, 8, CV_32S);
+  std::vector<cv::Rect> marks;
+  cv::Rect picture(0, 0, small.cols, small.rows);
+  for (int label = 1; label < count; ++label) {
+    cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                 stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    if (box.height < 3 || box.height > 60 || box.width > 120 || stats.at<int>(label, cv::CC_STAT_AREA) < 6) continue;
+    // The ground round a letter is light nearly all round; beside the desk's edge,
+    // one side of it is the desk.
+    int grow = std::max(3, box.height / 2);
+    cv::Rect around = cv::Rect(box.x - grow, box.y - grow, box.width + 2 * grow, box.height + 2 * grow);
+    if ((around & picture) != around) continue;
+    cv::Mat ring = small(around).clone();
+    ring.setTo(0, labels(around) == label);
+    std::vector<unsigned char> shades;
+    cv::Mat(ring.reshape(1, 1)).copyTo(shades);
+    std::erase(shades, 0);
+    if (shades.empty()) continue;
+    std::nth_element(shades.begin(), shades.begin() + shades.size() / 4, shades.end());
+    double markShade = cv::mean(small(box), labels(box) == label)[0];
+    if (shades[shades.size() / 4] < markShade + 0.8 * leastContrast) continue;
+    marks.emplace_back(int(box.x / scale), int(box.y / scale), int(std::ceil(box.width / scale)),
+                       int(std::ceil(box.height / scale)));
+  }
+  return marks;
+}
+
+std::vector<cv::Point2f> cornersOf(const std::vector<cv::Rect>& boxes) {
+  std::vector<cv::Point2f> corners;
+  for (cv::Rect box : boxes) {
+    int margin = (box.height + 1) / 2;
+    box = cv::Rect(box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin);
+    corners.insert(corners.end(), {cv::Point2f(box.tl()), cv::Point2f(float(box.br().x), float(box.y)),
+                                   cv::Point2f(box.br()), cv::Point2f(float(box.x), float(box.br().y))});
+  }
+  return corners;
+}
+
 cv::Mat rotated(const cv::Mat& page, double degrees) {
-  cv::Mat turned;
   cv::Point2f centre(page.cols / 2.0f, page.rows / 2.0f);
-  cv::warpAffine(page, turned, cv::getRotationMatrix2D(centre, degrees, 1.0), page.size(), cv::INTER_LINEAR,
-                 cv::BORDER_CONSTANT, cv::Scalar::all(255));
+  cv::Mat turn = cv::getRotationMatrix2D(centre, degrees, 1.0);
+  // Turned within its own frame, the page would lose its corners, and the text there:
+  // the frame grows as far as its letters need, and no further, as what it adds is no
+  // paper.
+  cv::Mat gray = page;
+  if (page.channels() == 3) cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
+  std::vector<cv::Point2f> letters = cornersOf(letterMarks(gray)), turnedLetters;
+  cv::Rect2f frame(0, 0, float(page.cols), float(page.rows));
+  if (!letters.empty()) cv::transform(letters, turnedLetters, turn);
+  for (cv::Point2f letter : turnedLetters) frame |= cv::Rect2f(letter, cv::Size2f(1, 1));
+  turn.at<double>(0, 2) -= std::floor(frame.x);
+  turn.at<double>(1, 2) -= std::floor(frame.y);
+  cv::Size size(int(std::ceil(frame.br().x) - std::floor(frame.x)), int(std::ceil(frame.br().y) - std::floor(frame.y)));
+  cv::Mat turned;
+  cv::warpAffine(page, turned, turn, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(255));
   return turned;
 }
 

@@ -23,14 +23,32 @@ double straighteningAngle(const cv::Mat& gray);
 // photographed a quarter turn round.
 bool liesSideways(const cv::Mat& gray);
 
-// The page turned by `degrees` about its centre, the corners filled with white.
+// Where the letters of a gray photo lie, in its pixels: marks the size of letters, much
+// darker than the light ground all round them. The edge of the desk a sheet lies on,
+// dark on one side only, and shadows, soft-edged, are no letters.
+std::vector<cv::Rect> letterMarks(const cv::Mat& gray);
+
+// The four corners of each of `boxes` grown by half its height, the margin the engine
+// needs round a letter, to map them as a page is turned or squared up.
+std::vector<cv::Point2f> cornersOf(const std::vector<cv::Rect>& boxes);
+
+// The page turned by `degrees` about its centre, in a frame grown as far as its letters
+// need, the corners filled with white.
 cv::Mat rotated(const cv::Mat& page, double degrees);
 
 // The gray page as dark text on white everywhere, for reading: regions of light text
 // on a dark ground (header rows, title bands) turned over, and every pixel divided by
 // the brightness of the paper around it, so that uneven light, tints and cell fills
 // fade to white while text of any colour keeps its contrast.
-cv::Mat readingShades(const cv::Mat& gray);
+enum class PaperBeside {
+  // Measured with the grounds turned over: the fills of a timetable's cells, which
+  // read worse measured as photographed (a photographed grid lost all its classes).
+  TurnedGrounds,
+  // Measured as photographed: a header band turned over, lighter than paper in a
+  // shadow, would pass for the paper under it, and leave the row there gray.
+  AsPhotographed,
+};
+cv::Mat readingShades(const cv::Mat& gray, PaperBeside paperBeside);
 
 // `shades` with the ground of each of `regions` (the cells of a table) lifted to white
 // by the brightness of that ground alone: a cell's fill, lit unevenly in a photo, ends

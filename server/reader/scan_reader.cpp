@@ -23,10 +23,32 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Pages are read at this longest side: large enough for the small print of a
-// timetable photo, small enough to read in seconds.
-constexpr int workingSide = 2200;
-constexpr int smallestWorkingSide = 2000;
+// The longest side a page is read at: large enough for its smallest print, small
+// enough to read in seconds.
+struct WorkingSide {
+  int most;
+  int least;
+};
+// Tables: the small print of a timetable photo.
+constexpr WorkingSide tableSide{.most = 2200, .least = 2000};
+// Posters: their smallest print, a paragraph's, is several times a table's.
+constexpr WorkingSide posterSide{.most = 1800, .least = 1800};
+
+enum class Ruling {
+  Found,    // tables: their cells and the lines to wipe before reading
+  Ignored,  // posters, whose large letters' strokes would pass for lines
+};
+
+// How a kind of page is prepared for reading.
+struct PageKind {
+  Ruling ruling;
+  WorkingSide side;
+  PaperBeside paperBeside;
+};
+constexpr PageKind timetablePage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::TurnedGrounds};
+constexpr PageKind examPage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::AsPhotographed};
+// Posters keep their lines: the strokes of large letters are long enough to pass for them.
+constexpr PageKind posterPage{.ruling = Ruling::Ignored, .side = posterSide, .paperBeside = PaperBeside::TurnedGrounds};
 // Photos are decoded larger, so that the sheet cut out of them keeps the detail the
 // phone caught.
 constexpr int decodingSide = 4400;
@@ -38,6 +60,7 @@ constexpr auto examPageBudget = std::chrono::seconds(60);
 constexpr std::size_t maximumExamPages = 8;
 
 struct Page {
+  PaperBeside paperBeside;
   cv::Mat color;
   cv::Mat photographed;  // the gray page as photographed, upright and straight
   cv::Mat gray;          // its reading shades
@@ -60,11 +83,6 @@ cv::Mat inkiestBand(const cv::Mat& shades) {
   }
   return shades(cv::Rect(0, top, shades.cols, std::min(height, shades.rows - top))).clone();
 }
-
-enum class Ruling {
-  Found,    // tables: their cells and the lines to wipe before reading
-  Ignored,  // posters, whose large letters' strokes would pass for lines
-};
 
 // The table's ruled lines and cells on the page as it lies.
 void findRulings(Page& page) {
@@ -107,7 +125,7 @@ void turnHalfRound(Page& page) {
 void turnQuarterRound(Page& page, cv::RotateFlags flags) {
   turn(page, flags);
   straighten(page);
-  page.gray = readingShades(page.photographed);
+  page.gray = readingShades(page.photographed, page.paperBeside);
 }
 
 // Turns the page upright and straight when it was photographed a quarter or half turn
@@ -122,7 +140,7 @@ void turnQuarterRound(Page& page, cv::RotateFlags flags) {
 void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
   if (liesSideways(page.photographed)) turn(page, cv::ROTATE_90_CLOCKWISE);
   straighten(page);
-  page.gray = readingShades(page.photographed);
+  page.gray = readingShades(page.photographed, page.paperBeside);
   cv::Mat letters = letterShapes(page.gray);
   if (ruling == Ruling::Found) {
     findRulings(page);
@@ -149,23 +167,25 @@ void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
   if (sureLetters(halfTurned, deadline) > sureLetters(band, deadline)) turnHalfRound(page);
 }
 
-Page preparePage(std::string_view bytes, Clock::time_point deadline, Ruling ruling) {
-  Page page;
+Page preparePage(std::string_view bytes, Clock::time_point deadline, PageKind kind) {
+  Page page{.paperBeside = kind.paperBeside};
   page.color = decodePicture(bytes, decodingSide);
   if (std::optional<std::array<cv::Point2f, 4>> corners = sheetCorners(page.color)) {
-    page.color = cutOutSheet(page.color, *corners);
+    cv::Mat gray;
+    cv::cvtColor(page.color, gray, cv::COLOR_BGR2GRAY);
+    page.color = cutOutSheet(page.color, *corners, letterMarks(gray));
   }
   int longest = std::max(page.color.cols, page.color.rows);
-  if (longest > workingSide) {
-    double scale = double(workingSide) / longest;
+  if (longest > kind.side.most) {
+    double scale = double(kind.side.most) / longest;
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_AREA);
-  } else if (longest < smallestWorkingSide) {
-    double scale = double(smallestWorkingSide) / longest;
+  } else if (longest < kind.side.least) {
+    double scale = double(kind.side.least) / longest;
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }
   cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
-  setUpright(page, deadline, ruling);
-  if (ruling == Ruling::Found && page.lines.empty()) findRulings(page);
+  setUpright(page, deadline, kind.ruling);
+  if (kind.ruling == Ruling::Found && page.lines.empty()) findRulings(page);
   return page;
 }
 
@@ -305,7 +325,7 @@ std::chrono::year_month_day parseDay(const std::string& text) {
 
 TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
-  Page page = preparePage(imageBytes, deadline, Ruling::Found);
+  Page page = preparePage(imageBytes, deadline, timetablePage);
   cv::Mat readable = withoutLines(page, Shades::Gray);
   std::vector<cv::Rect> cellBoxes;
   for (const TableCell& cell : page.cells)
@@ -316,8 +336,7 @@ TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) 
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
   Clock::time_point deadline = deadlineOf(asked, singlePictureBudget);
-  // Posters keep their lines: the strokes of large letters are long enough to pass for them.
-  Page page = preparePage(imageBytes, deadline, Ruling::Ignored);
+  Page page = preparePage(imageBytes, deadline, posterPage);
   std::optional<ReadEvent> event = readPosterLayout(readBlocks(page.gray, deadline), parseDay(today));
   if (!event) return {};
   return {*event};
@@ -335,7 +354,7 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsk
     }
     try {
       Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
-      Page page = preparePage(pageImages[index], deadline, Ruling::Found);
+      Page page = preparePage(pageImages[index], deadline, examPage);
       pages.push_back(readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), page.photographed), deadline));
       ++reading.pages;
     } catch (const UnreadablePicture& error) {

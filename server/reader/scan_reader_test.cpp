@@ -99,7 +99,7 @@ TEST(ReadingShades, LightLabelsOnAnLShapedDarkGround) {
   cv::putText(page, "Montag", {130, 300}, cv::FONT_HERSHEY_SIMPLEX, 1.2, cv::Scalar(250), 3);
   cv::putText(page, "09:00", {600, 145}, cv::FONT_HERSHEY_SIMPLEX, 1.2, cv::Scalar(250), 3);
   cv::putText(page, "Chemie", {600, 300}, cv::FONT_HERSHEY_SIMPLEX, 1.2, cv::Scalar(20), 3);
-  cv::Mat shades = readingShades(page);
+  cv::Mat shades = readingShades(page, PaperBeside::TurnedGrounds);
   auto darkShare = [&](cv::Rect box) { return double(cv::countNonZero(shades(box) < 128)) / box.area(); };
   for (cv::Rect ground : {cv::Rect(1200, 110, 600, 40), cv::Rect(110, 700, 200, 500)}) {
     EXPECT_LT(darkShare(ground), 0.02) << ground;

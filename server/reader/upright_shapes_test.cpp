@@ -35,7 +35,7 @@ cv::Mat lettersOf(const std::string& image) {
   cv::cvtColor(decodePicture(image, 2200), gray, cv::COLOR_BGR2GRAY);
   double angle = straighteningAngle(gray);
   if (std::abs(angle) >= 0.2) gray = rotated(gray, angle);
-  return letterShapes(readingShades(gray));
+  return letterShapes(readingShades(gray, PaperBeside::TurnedGrounds));
 }
 
 cv::Mat turned(const cv::Mat& page, cv::RotateFlags flags) {

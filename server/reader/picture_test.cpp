@@ -1,0 +1,82 @@
+// Straightening a photographed page keeps all of it: the print in its corners is never
+// cut away, whether the page is turned level or a sheet squared up out of the photo.
+#include "server/reader/picture.h"
+#include "server/reader/paper_sheet.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+namespace quorvel::server::reader {
+namespace {
+
+// A sheet with a word in each of its corners and a title in the middle.
+cv::Mat sheetWithCornerWords() {
+  cv::Mat sheet(1100, 1500, CV_8UC3, cv::Scalar(255, 255, 255));
+  auto write = [&](const char* text, cv::Point at) {
+    cv::putText(sheet, text, at, cv::FONT_HERSHEY_SIMPLEX, 1.2, cv::Scalar(30, 30, 30), 2);
+  };
+  write("Open Day", {600, 560});
+  write("Room 12", {60, 90});
+  write("09:30", {1330, 90});
+  write("Hall B", {1320, 1040});
+  write("www.union1.example.org", {60, 1040});
+  return sheet;
+}
+
+std::size_t lettersOn(const cv::Mat& color) {
+  cv::Mat gray;
+  cv::cvtColor(color, gray, cv::COLOR_BGR2GRAY);
+  return letterMarks(gray).size();
+}
+
+TEST(Straightening, ATurnedPageKeepsTheWordsInItsCorners) {
+  cv::Mat sheet = sheetWithCornerWords();
+  std::size_t letters = lettersOn(sheet);
+  ASSERT_GT(letters, 30u);
+  for (double degrees : {-8.0, -3.0, 4.0, 10.0}) {
+    cv::Mat turned = rotated(sheet, degrees);
+    EXPECT_GE(lettersOn(turned), letters) << degrees << " degrees";
+    // What the turn adds takes the shade round the page, here its white paper.
+    EXPECT_EQ(turned.at<cv::Vec3b>(0, 0), cv::Vec3b(255, 255, 255)) << degrees << " degrees";
+  }
+}
+
+TEST(Straightening, ASheetSquaredUpKeepsTheWordsBeyondItsOutline) {
+  cv::Mat sheet = sheetWithCornerWords();
+  cv::Mat photo(1400, 1900, CV_8UC3, cv::Scalar(120, 90, 110));
+  std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(sheet.cols), 0),
+                                       cv::Point2f(float(sheet.cols), float(sheet.rows)),
+                                       cv::Point2f(0, float(sheet.rows))};
+  std::array<cv::Point2f, 4> seen = {cv::Point2f(180, 150), cv::Point2f(1720, 110), cv::Point2f(1760, 1250),
+                                     cv::Point2f(140, 1290)};
+  cv::warpPerspective(sheet, photo, cv::getPerspectiveTransform(square.data(), seen.data()), photo.size(),
+                      cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+  cv::GaussianBlur(photo, photo, {0, 0}, 1.0);
+  std::size_t letters = lettersOn(photo);
+  cv::Mat gray;
+  cv::cvtColor(photo, gray, cv::COLOR_BGR2GRAY);
+  struct Outline {
+    const char* name;
+    std::array<cv::Point2f, 4> corners;
+    bool clipsPrint;  // the sheet within the outline alone loses letters
+  };
+  // Outlines as a photo's edges can give them: the sheet's own, one that took a
+  // shortcut across its top left corner, and one whose bottom the picture's edge cut off
+  // above the last line.
+  const Outline outlines[] = {
+      {"the sheet's edges", seen, false},
+      {"a shortcut across a corner", {cv::Point2f(420, 140), seen[1], seen[2], seen[3]}, true},
+      {"cut above the last line", {seen[0], seen[1], cv::Point2f(1755, 1160), cv::Point2f(144, 1200)}, true},
+  };
+  for (const Outline& outline : outlines) {
+    cv::Mat cut = cutOutSheet(photo, outline.corners, letterMarks(gray));
+    EXPECT_GE(lettersOn(cut) + 1, letters) << outline.name;
+    if (outline.clipsPrint) {
+      EXPECT_LT(lettersOn(cutOutSheet(photo, outline.corners)) + 3, letters) << outline.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::server::reader
