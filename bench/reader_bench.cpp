@@ -10,8 +10,8 @@
 // channels) of the printed one, and the seconds per page, beside a bare `tesseract`
 // command run on the same picture, with their ratio and the CPU seconds of both, and
 // the reader's peak memory. Goals on
-// the kept-aside part: 90 % of fields on clean pages, 80 % on photos, at most 1.5 times
-// the bare command's time.
+// the kept-aside part: 90 % of fields on clean pages and on photos alike, 95 % of the
+// timetables' classes found, at most 1.5 times the bare command's time.
 //
 //   reader_bench [--reader_set=FOLDER]   (another set the generator drew, with other seeds)
 
