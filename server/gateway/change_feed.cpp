@@ -18,6 +18,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -110,6 +111,9 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
   bool behind = false;
   // What the last catch-up read from the log; a notification it shows was handed on from there.
   std::optional<PgSnapshot> caughtUpTo;
+  std::promise<void> firstListen;
+  std::shared_future<void> listening = firstListen.get_future().share();
+  bool listened = false;
 
   // Hands the change on unless it was already; changes from before the log have no number.
   void handOn(RowChange change) {
@@ -177,6 +181,9 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
         throw std::runtime_error("PostgreSQL gave a snapshot that cannot be read: " + std::string(taken.text(0, 0)));
     }
     caughtUpTo.reset();
+    // Listening for the first time, the feed reads nothing from the log: a transaction that
+    // commits between LISTEN and the snapshot is handed on from its notification.
+    const bool readsTheLog = handedOnTo.has_value();
     long long after = 0;
     while (handedOnTo) {
       while (!undecided.roomForPage() && !stopped) co_await pause(roomCheckInterval);
@@ -196,7 +203,7 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
     }
     readTo = *snapshot;
     handedOnThrough(*snapshot);
-    caughtUpTo = std::move(snapshot);
+    if (readsTheLog) caughtUpTo = std::move(snapshot);
     marksValidFrom = nextMark;
     behind = false;
   }
@@ -283,6 +290,10 @@ struct ChangeFeed::Impl : std::enable_shared_from_this<Impl> {
     execute(connection.get(), "listen quorvel_realtime");
     execute(connection.get(), "listen " + markChannel);
     co_await catchUp();
+    if (!listened) {
+      listened = true;
+      firstListen.set_value();
+    }
     if (PQsetnonblocking(connection.get(), 1) != 0)
       throw std::runtime_error("Could not make the change feed connection non-blocking");
     socket = std::make_unique<asio::posix::stream_descriptor>(executor, PQsocket(connection.get()));
@@ -330,6 +341,10 @@ void ChangeFeed::start() {
                  Impl::nowAndThen(impl, &Impl::record, impl->recordTimer, recordInterval,
                                   "recording how far the change feed has read"),
                  asio::detached);
+}
+
+bool ChangeFeed::waitUntilListening(std::chrono::milliseconds within) const {
+  return impl->listening.wait_for(within) == std::future_status::ready;
 }
 
 void ChangeFeed::stop() {

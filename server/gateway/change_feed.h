@@ -18,6 +18,8 @@
 
 #include <boost/asio/any_io_executor.hpp>
 
+#include <chrono>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +36,9 @@ public:
 
   void start();
   void stop();
+  // Waits at most `within` until the feed first listens: what commits before then is never
+  // handed on. False when it did not listen in time; it goes on trying meanwhile.
+  bool waitUntilListening(std::chrono::milliseconds within) const;
 
 private:
   struct Impl;

@@ -240,6 +240,10 @@ void Gateway::start() {
     asio::post(impl->realtimeLoop, [impl, sessionIds] { impl->realtimeSessions.ended(sessionIds); });
   });
   impl->feed.start();
+  // Served means live: a change committed before the feed listens would reach no subscriber and
+  // no device. Without a thread of its own the feed runs on this loop, which runs only later.
+  if (impl->realtimeLoop != impl->home && !impl->feed.waitUntilListening(impl->settings.databaseWaitTimeout))
+    logLine("[realtime] the change feed is not listening yet; changes committed until it does reach nobody");
   impl->extension->start();
   impl->server.start();
 }

@@ -148,10 +148,11 @@ describe('intents and links between processes on one home', () => {
     await shows(anaPage, 'Accepted');
   });
 
-  test('the same intent through the running app is performed at once', () => {
+  test('the same intent through the running app is performed at once', async () => {
     widgets(bea, ['AnswerMeetupIntent', `meetupID=${meetupID}`, 'accept=false']);
     assert.equal(answerOf(), 'declined');
-    assert.deepEqual(queue(bea), []);
+    // The app takes the performed action off the shared queue on its worker pool.
+    await eventually(() => queue(bea), (queued) => queued.length === 0, 'the queue once the app took the answer off it');
   });
 
   test('an answer older than a week is dropped unperformed', async () => {
