@@ -18,6 +18,7 @@
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/held_workers.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/runtime/worker_pool.h"
 
@@ -26,15 +27,6 @@ namespace {
 
 using Kind = WidgetAction::Kind;
 using Json = nlohmann::ordered_json;
-
-// Holds both workers of the pool until the returned promise is kept: nothing posted after it
-// can have run before.
-std::promise<void> holdTheWorkers() {
-  std::promise<void> release;
-  const std::shared_future<void> released = release.get_future().share();
-  for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
-  return release;
-}
 
 class WidgetActionTest : public testing::Test {
 protected:

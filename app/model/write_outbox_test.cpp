@@ -16,6 +16,7 @@
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/main_queue.h"
+#include "platform/runtime/testing/held_workers.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/runtime/worker_pool.h"
 #include "stores/onboarding_store.h"
@@ -34,14 +35,6 @@ ClassItem maths() {
                    .end = "11:30",
                    .room = "A1",
                    .type = "Lecture"};
-}
-
-// Holds both workers of the pool until the returned promise is kept.
-std::promise<void> holdTheWorkers() {
-  std::promise<void> release;
-  const std::shared_future<void> released = release.get_future().share();
-  for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
-  return release;
 }
 
 // Without a model: run before the other tests, as death tests are, so the child forked for

@@ -5,6 +5,7 @@
 
 #include "platform/container/container.h"
 #include "platform/runtime/blocking_call.h"
+#include "platform/runtime/testing/held_workers.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/runtime/worker_pool.h"
 
@@ -127,14 +128,6 @@ TEST_F(NotificationTest, StateSurvivesARestartAndWhatFellDueMeanwhileIsDelivered
 
   restarted.removeAllDeliveredNotifications();
   EXPECT_TRUE(UserNotificationCenter(storeFile()).deliveredNotifications().empty());
-}
-
-// Holds both workers of the pool until the returned promise is kept.
-std::promise<void> holdTheWorkers() {
-  std::promise<void> release;
-  const std::shared_future<void> released = release.get_future().share();
-  for (int worker = 0; worker < 2; ++worker) WorkerPool::shared().post([released] { released.wait(); });
-  return release;
 }
 
 // Run before the other tests, as death tests are, so the child forked for it starts the
