@@ -55,7 +55,8 @@ std::vector<WExternal> digestOf(std::vector<StoreEvent> read, Date today, Date h
   std::vector<WExternal> records;
   for (StoreEvent& event : read) {
     if (AppleCalendarService::parseMarker(event.url)) continue;
-    for (const auto& [day, piece] : AppleCalendarService::dayPieces(std::make_shared<const StoreEvent>(std::move(event)))) {
+    for (const auto& [day, piece] :
+         AppleCalendarService::dayPieces(std::make_shared<const StoreEvent>(std::move(event)))) {
       if (day < today || day >= horizon) continue;
       const bool endsThatDay = calendar.isSameDay(piece.end, day);
       const DateComponents endTime = calendar.components(piece.end);
@@ -215,8 +216,9 @@ Awaitable<void> AppleCalendarService::reload() {
     if (!alive) co_return;
     if (asked == eventReads) {
       // Cutting a month of events into days holds a thread for tens of milliseconds.
-      std::function<std::map<std::string, std::vector<ExternalEvent>>()> cutting =
-          [read = std::move(read)]() mutable { return daysOf(std::move(read)); };
+      std::function<std::map<std::string, std::vector<ExternalEvent>>()> cutting = [read = std::move(read)]() mutable {
+        return daysOf(std::move(read));
+      };
       std::map<std::string, std::vector<ExternalEvent>> days = co_await WorkerPool::shared().run(std::move(cutting));
       if (!alive) co_return;
       if (asked == eventReads) cache.set(std::move(days));
