@@ -73,33 +73,38 @@ describe('the kit controls', () => {
     assert.ok(before.height >= 44, `the text button is ${before.height} tall`);
   });
 
-  // The fractions the ring's arc draws, sampled every frame until it has come to `target`:
-  // after it was empty, when `fromEmpty`, as a new ring starts. A loaded machine draws fewer
-  // frames, so the samples end where the arc does, not after a fixed time; at most after `limitMs`.
-  const sampleArc = (target, fromEmpty, limitMs = 30_000) => page.evaluate(({ target, fromEmpty, limitMs }) => new Promise((resolve) => {
-    const samples = [];
-    const started = performance.now();
-    let emptied = !fromEmpty;
-    const sample = () => {
-      const arc = document.querySelector('[role="group"] circle');
-      const style = arc ? getComputedStyle(arc) : null;
-      if (style) {
-        const value = style.visibility === 'hidden' ? 0 : parseFloat(style.strokeDasharray);
-        samples.push(value);
-        emptied ||= value < 0.02;
-        if (emptied && Math.abs(value - target) < 0.001) return resolve(samples);
-      }
-      if (performance.now() - started < limitMs) requestAnimationFrame(sample);
-      else resolve(samples);
-    };
-    sample();
-  }), { target, fromEmpty, limitMs });
+  // Starts sampling the fraction the ring's arc draws, every frame, until it has come to
+  // `target`: after it was empty, when `fromEmpty`, as a new ring starts; at most for `limitMs`.
+  // It starts before the click it follows, which a loaded machine may take long to make,
+  // and ends where the arc does, not after a fixed time. `arcSamples` awaits them.
+  const startSamplingArc = (target, fromEmpty, limitMs = 30_000) => page.evaluate(({ target, fromEmpty, limitMs }) => {
+    window.arcSampling = new Promise((resolve) => {
+      const samples = [];
+      const started = performance.now();
+      let emptied = !fromEmpty;
+      const sample = () => {
+        const arc = document.querySelector('[role="group"] circle');
+        const style = arc ? getComputedStyle(arc) : null;
+        if (style) {
+          const value = style.visibility === 'hidden' ? 0 : parseFloat(style.strokeDasharray);
+          samples.push(value);
+          emptied ||= value < 0.02;
+          if (emptied && Math.abs(value - target) < 0.001) return resolve(samples);
+        }
+        if (performance.now() - started < limitMs) requestAnimationFrame(sample);
+        else resolve(samples);
+      };
+      sample();
+    });
+  }, { target, fromEmpty, limitMs });
+  const arcSamples = () => page.evaluate(() => window.arcSampling);
 
   test('the progress ring animates to its value when it comes on screen and when the value changes', async () => {
-    // A click lands where the page stands once it has drawn what the host sent it.
+    // The ring drawn before has stopped moving, so the samples start from it.
     await settled(page);
+    await startSamplingArc(0.4, true);
     await page.click(byLabel('replay'));
-    const growing = await sampleArc(0.4, true);
+    const growing = await arcSamples();
     // Until the host's answer to the tap arrives, the samples show the ring it replaces.
     const fresh = growing.findIndex((value) => value < 0.02);
     assert.ok(fresh >= 0, `the new ring starts empty: ${growing}`);
@@ -108,8 +113,9 @@ describe('the kit controls', () => {
     for (let index = fresh + 1; index < growing.length; index += 1) assert.ok(growing[index] >= growing[index - 1] - 1e-6, `the arc only grows: ${growing}`);
 
     await settled(page);
+    await startSamplingArc(0.7, false);
     await page.click(byLabel('advance'));
-    const gliding = await sampleArc(0.7, false);
+    const gliding = await arcSamples();
     assert.ok(gliding.some((value) => value > 0.42 && value < 0.68), `the arc glides: ${gliding}`);
     assert.ok(Math.abs(gliding.at(-1) - 0.7) < 0.001, `the arc comes to 70 %: ${gliding}`);
     await page.waitForFunction(() => document.querySelector('[role="group"]').getAttribute('aria-label') === '70 percent');
