@@ -78,6 +78,12 @@ private:
 // whole.
 std::string spacedText(const std::vector<Word>& letters);
 
+// `word` with the accent the engine dropped from one of its letters put back, when
+// the dictionary of `languages` (the first of them) holds no word as read but one
+// word with that letter accented: "Programacio" in "cat+eng" is "Programació". Any
+// other word stays as it is.
+std::string withDictionaryAccent(const std::string& word, const std::string& languages);
+
 // The quarter turn (0, 90, 180 or 270 degrees clockwise) the text of `ink` (8-bit,
 // ink dark on white) lies turned by, so that turning it back as far sets it upright,
 // from the engine's orientation detection; none when it finds too little text to tell,
