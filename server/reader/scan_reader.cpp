@@ -331,7 +331,8 @@ TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) 
   for (const TableCell& cell : page.cells)
     cellBoxes.emplace_back(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
   levelGrounds(readable, cellBoxes);
-  return readTimetableLayout(readPhrases(PhrasedPage(readable, page.photographed), deadline), page.cells);
+  return readTimetableLayout(readPhrases(PhrasedPage(readable, page.photographed, Grounds::Filled), deadline),
+                             page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {

@@ -272,13 +272,13 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
   return words;
 }
 
-PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture)
+PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture, Grounds grounds)
     : ink(ink.isContinuous() ? ink : ink.clone()), picture(picture) {
   // Found on the letters cut from their paper, read in their shades: the engine sets
   // each phrase's own threshold, which keeps the strokes of blurred print apart. Small
   // print is enlarged first, as the engine loses the colons and dots of letters a
   // dozen pixels high.
-  cv::Mat letters = letterShapes(this->ink);
+  cv::Mat letters = letterShapes(this->ink, grounds);
   int height = letterHeight(letters);
   scale = height == 0 ? 1.0 : std::clamp(double(readableLetterHeight) / height, 1.0, 3.0);
   phrases = textPhrases(letters, PhraseMargin::ClearOfNeighbours);

@@ -4,6 +4,7 @@
 // at a time.
 
 #include "server/reader/page_text.h"
+#include "server/reader/picture.h"
 #include "server/reader/text_phrases.h"
 
 #include <opencv2/core.hpp>
@@ -53,10 +54,10 @@ struct PhraseRange {
 //   std::vector<Word> first = page.read("eng", deadline, {.end = 16});
 class PhrasedPage {
 public:
-  // `ink` (8-bit, ink dark on white); each phrase is read from `picture` (the gray
-  // page as photographed, of the same size) when it is given, turned dark on light on
-  // its own.
-  explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {});
+  // `ink` (8-bit, ink dark on white), its phrases found on the letters of its
+  // `grounds`; each phrase is read from `picture` (the gray page as photographed, of
+  // the same size) when it is given, turned dark on light on its own.
+  explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {}, Grounds grounds = Grounds::Plain);
 
   // The words of the phrases of `range`, in page pixels, read in `languages`. A page
   // of more phrases than any page of print holds is noise or a picture: it is read
