@@ -190,8 +190,7 @@ std::vector<FoundTime> findTimes(std::string_view original) {
       bool squeezedRange = end && (start->squeezed || end->squeezed) && joined->sign &&
                            (start->marked || start->squeezed) && (end->marked || end->squeezed) &&
                            (!(start->threeDigits || start->hAsDigit) || end->marked) &&
-                           (!(end->threeDigits || end->hAsDigit) || start->marked) &&
-                           end->minutes > start->minutes;
+                           (!(end->threeDigits || end->hAsDigit) || start->marked) && end->minutes > start->minutes;
       bool plainRange = end && !start->squeezed && !end->squeezed && (end->marked || start->marked);
       if (squeezedRange || plainRange) {
         time.end = end->minutes;

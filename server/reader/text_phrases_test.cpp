@@ -95,9 +95,9 @@ TEST(TextPhrases, TheWordsOfAFillNoRulingLevelledAreFoundInsideItsEdge) {
   };
   cv::Point subject(fill.x + 30, fill.y + 22), room(fill.x + 30, fill.y + 56);
   std::vector<TextPhrase> plain = textPhrases(letterShapes(shades), PhraseMargin::ClearOfNeighbours);
-  EXPECT_FALSE(found(plain, subject) && found(plain, room)) << "the fill's edge passes for no ink on plain grounds";
-  std::vector<TextPhrase> filled =
-      textPhrases(letterShapes(shades, Grounds::Filled), PhraseMargin::ClearOfNeighbours);
+  EXPECT_FALSE(found(plain, subject) && found(plain, room))
+      << "the drawn fill shows nothing: its edge joined no word on plain grounds";
+  std::vector<TextPhrase> filled = textPhrases(letterShapes(shades, Grounds::Filled), PhraseMargin::ClearOfNeighbours);
   EXPECT_TRUE(found(filled, subject));
   EXPECT_TRUE(found(filled, room));
   EXPECT_NE(phraseAt(filled, subject), phraseAt(filled, room));
