@@ -47,10 +47,8 @@ struct PageKind {
   Grounds grounds = Grounds::Plain;
 };
 // A timetable's cells are often filled, and a photo leaves fills no ruling levels.
-constexpr PageKind timetablePage{.ruling = Ruling::Found,
-                                 .side = tableSide,
-                                 .paperBeside = PaperBeside::TurnedGrounds,
-                                 .grounds = Grounds::Filled};
+constexpr PageKind timetablePage{
+    .ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::TurnedGrounds, .grounds = Grounds::Filled};
 constexpr PageKind examPage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::AsPhotographed};
 // Posters keep their lines: the strokes of large letters are long enough to pass for them.
 constexpr PageKind posterPage{.ruling = Ruling::Ignored, .side = posterSide, .paperBeside = PaperBeside::TurnedGrounds};
