@@ -44,8 +44,11 @@ struct PageKind {
   Ruling ruling;
   WorkingSide side;
   PaperBeside paperBeside;
+  Grounds grounds = Grounds::Plain;
 };
-constexpr PageKind timetablePage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::TurnedGrounds};
+// A timetable's cells are often filled, and a photo leaves fills no ruling levels.
+constexpr PageKind timetablePage{
+    .ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::TurnedGrounds, .grounds = Grounds::Filled};
 constexpr PageKind examPage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::AsPhotographed};
 // Posters keep their lines: the strokes of large letters are long enough to pass for them.
 constexpr PageKind posterPage{.ruling = Ruling::Ignored, .side = posterSide, .paperBeside = PaperBeside::TurnedGrounds};
@@ -139,11 +142,11 @@ void turnQuarterRound(Page& page, cv::RotateFlags flags) {
 // lies, before the engine's seconds on it. A table's rulings are wiped first: faded on
 // a photo, they break into dashes under each row that would pass for the tails of its
 // letters.
-void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
+void setUpright(Page& page, Clock::time_point deadline, Ruling ruling, Grounds grounds) {
   if (liesSideways(page.photographed)) turn(page, cv::ROTATE_90_CLOCKWISE);
   straighten(page);
   page.gray = readingShades(page.photographed, page.paperBeside);
-  cv::Mat letters = letterShapes(page.gray);
+  cv::Mat letters = letterShapes(page.gray, grounds);
   if (ruling == Ruling::Found) {
     findRulings(page);
     wipeLines(letters, page.lines);
@@ -189,7 +192,7 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, PageKind ki
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }
   cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
-  setUpright(page, deadline, kind.ruling);
+  setUpright(page, deadline, kind.ruling, kind.grounds);
   if (kind.ruling == Ruling::Found && page.lines.empty()) findRulings(page);
   return page;
 }
@@ -336,7 +339,8 @@ TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) 
   for (const TableCell& cell : page.cells)
     cellBoxes.emplace_back(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
   levelGrounds(readable, cellBoxes);
-  return readTimetableLayout(readPhrases(PhrasedPage(readable, page.photographed), deadline), page.cells);
+  return readTimetableLayout(readPhrases(PhrasedPage(readable, page.photographed, timetablePage.grounds), deadline),
+                             page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
