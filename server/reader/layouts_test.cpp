@@ -184,6 +184,30 @@ TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   EXPECT_EQ(reading.classes[2], (ReadClass{"Mechanik", "HS 1", "Übung", 2, "08:00", "10:00", false, "#FFD6A5"}));
 }
 
+// The labels of a days-down grid as a photo reads them: hours whose colon was lost or
+// read as a space or a dash, an hour misread as another ("08:00" over the 10:00
+// column), twelve-hour labels in two words, a day's name a letter off, one lost and
+// one garbled. The hours step evenly across and the days evenly down.
+TEST(TimetableLayout, DaysDownReadThroughAPhotosBlurredLabels) {
+  const std::vector<std::vector<std::string>> headers = {{"08 00", "0900", "08:00", "11-00", "12:00"},
+                                                         {"8:00 AM", "9:00 AM", "10:00 AM", "11:00 AM", "12:00 PM"}};
+  for (const std::vector<std::string>& header : headers) {
+    std::vector<Word> words;
+    for (std::size_t index = 0; index < header.size(); ++index) append(words, wordsAt(header[index], 230 + int(index) * 120, 20));
+    append(words, wordsAt("Montag", 10, 60));
+    append(words, wordsAt("Dlenstag", 10, 160));
+    append(words, wordsAt("Donnerstag", 10, 360));
+    append(words, wordsAt("Ftg", 10, 460));
+    // Wednesday, whose name was lost, in the 10:00 column; Friday in the 11:00 one.
+    append(words, wordsAt("Chemie", 470, 260));
+    append(words, wordsAt("Physik", 590, 460));
+    TimetableReading reading = readTimetableLayout(words, {});
+    ASSERT_EQ(reading.classes.size(), 2u) << header.front();
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Chemie", "", "", 2, "10:00", "11:00", false, {}})) << header.front();
+    EXPECT_EQ(reading.classes[1], (ReadClass{"Physik", "", "", 4, "11:00", "12:00", false, {}})) << header.front();
+  }
+}
+
 // The labels down a grid's side as a photo reads them, each in its row's cell: the
 // dash lost or read as a tilde, a comma for the dot. The row under the label keeps its
 // own hours, or a class below it would begin a quarter late.

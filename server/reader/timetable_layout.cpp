@@ -500,15 +500,15 @@ std::optional<int> hourLabel(std::string_view text) {
 }
 
 // The hour labels a line holds, left to right, each with the words it was read from;
-// a label split in two words, "08" "00", is one.
+// a label split in two words, "08" "00" or "1:00" "PM", is one.
 std::vector<std::pair<Box, int>> hourLabels(const TextLine& line) {
   std::vector<std::pair<Box, int>> labels;
   for (std::size_t index = 0; index < line.words.size(); ++index) {
     const Word& word = line.words[index];
     if (index + 1 < line.words.size()) {
       const Word& next = line.words[index + 1];
-      bool split = word.text.size() <= 2 && next.text.size() == 2 && next.box.x - word.box.right() < word.box.height;
-      if (std::optional<int> joined = split ? hourLabel(word.text + " " + next.text) : std::nullopt) {
+      bool close = next.box.x - word.box.right() < word.box.height;
+      if (std::optional<int> joined = close ? hourLabel(word.text + " " + next.text) : std::nullopt) {
         labels.push_back({word.box.united(next.box), *joined});
         ++index;
         continue;
@@ -561,22 +561,27 @@ std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std:
   auto stepsFrom = [&](const Box& box, int stepMinutes) {
     return (box.centerX() - fromBox.centerX()) / (best.pixelsPerMinute * stepMinutes);
   };
-  std::vector<const Word*> right;  // the line's words right of the days' names
+  // The labels and the line's other words right of the days' names, each its box.
+  std::vector<Box> right;
+  for (const auto& [box, minutes] : labels) right.push_back(box);
   for (const Word& word : line.words) {
-    if (word.box.x > sideRight) right.push_back(&word);
+    bool inLabel = std::any_of(labels.begin(), labels.end(),
+                               [&](const auto& label) { return label.first.contains(word.box.centerX(), word.box.centerY()); });
+    if (word.box.x > sideRight && !inLabel) right.push_back(word.box);
   }
+  std::sort(right.begin(), right.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
   auto onSteps = [&](int stepMinutes) {
     return std::count_if(right.begin(), right.end(),
-                         [&](const Word* word) { return offStep(stepsFrom(word->box, stepMinutes)) < 0.2; });
+                         [&](const Box& box) { return offStep(stepsFrom(box, stepMinutes)) < 0.2; });
   };
   while (step >= 30 && step % 10 == 0 && onSteps(step / 2) >= onSteps(step) + 2) step /= 2;
   // Two labels alone tell the hours only with more of the line on their steps.
   if (step == 0 || (best.agreeing.size() < 3 && onSteps(step) < 4)) return labels;
   std::vector<std::pair<Box, int>> even;
-  for (const Word* word : right) {
-    double steps = stepsFrom(word->box, step);
+  for (const Box& box : right) {
+    double steps = stepsFrom(box, step);
     int placed = fromMinutes + int(std::lround(steps)) * step;
-    if (offStep(steps) < 0.3 && placed >= 0 && placed < 24 * 60) even.push_back({word->box, placed});
+    if (offStep(steps) < 0.3 && placed >= 0 && placed < 24 * 60) even.push_back({box, placed});
   }
   return even;
 }
