@@ -159,6 +159,27 @@ TEST(TimetableLayout, PhoneAppCardsWithTheTimeAboveTheSubject) {
   EXPECT_EQ(reading.classes[2], (ReadClass{"Álgebra", "Aula 12", "Teoría", 4, "13:00", "15:00", false, {}}));
 }
 
+// A photo of cards: a day's heading a letter off, the card's coloured edge read as a
+// day's abbreviation under the heading or as a new day's abbreviation before any
+// heading, and the dot between room and type read as a colon.
+TEST(TimetableLayout, PhoneAppCardsUnderBlurredHeadings) {
+  std::vector<Word> words;
+  append(words, wordsAt("Mo", 2, 10));
+  append(words, wordsAt("09:00 – 11:00", 20, 50));
+  append(words, wordsAt("Informatik", 20, 80));
+  append(words, wordsAt("Raum 3.05 : Seminar", 20, 110));
+  append(words, wordsAt("Dimecrez", 10, 160));
+  append(words, wordsAt("di", 2, 200));
+  append(words, wordsAt("12:00 – 13:00", 20, 240));
+  append(words, wordsAt("Biologia", 20, 270));
+  append(words, wordsAt("di", 2, 300));
+  append(words, wordsAt("Aula 12 · Teoria", 20, 330));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 2u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Informatik", "Raum 3.05", "Seminar", 0, "09:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Biologia", "Aula 12", "Teoria", 2, "12:00", "13:00", false, {}}));
+}
+
 TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   // Hours of 120 px from x = 200, their labels centred; days in rows of 100 px from y = 60.
   std::vector<Word> words;

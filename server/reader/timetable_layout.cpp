@@ -31,11 +31,11 @@ std::string trimmed(std::string text) {
 }
 
 // A dot, bullet or dash between spaces joins a class's fields in one run, "CM · Amphi
-// A", as the engine reads the dot, and a photo turns commas into full stops: a comma
-// for what follows.
+// A", as the engine reads the dot or as a colon, "Raum 3.05 : Seminar", and a photo
+// turns commas into full stops: a comma for what follows.
 std::string withRunSeparatorsAsCommas(std::string text) {
   for (std::string_view separator :
-       {" \u00b7 ", " \u2022 ", " - ", " \u2013 ", " \u2014 ", " . ", " + ", " * ", " « ", " » ", ". "}) {
+       {" \u00b7 ", " \u2022 ", " - ", " \u2013 ", " \u2014 ", " . ", " : ", " + ", " * ", " « ", " » ", ". "}) {
     for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at)) {
       // The full stop of a teacher's title, "Dr. Weber", parts nothing.
       std::size_t wordStart = text.rfind(' ', at == 0 ? 0 : at - 1);
@@ -431,6 +431,15 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
   };
   for (const TextLine& line : lines) {
     std::optional<int> day = weekdayFromWord(line.words.front().text);
+    // A line of one name alone is a day's heading, where a photo's blur leaves a name a
+    // letter off, "Dimecrez"; an abbreviation alone heads a day only after the days
+    // before it, as a card's coloured edge reads as "di" or "Mo" beside the headings.
+    bool heading = line.words.size() == 1 && (isFullWeekdayName(line.words.front().text) ||
+                                              (day && (!currentDay || *day > *currentDay)));
+    if (line.words.size() == 1 && !day) {
+      day = weekdayFromBlurredName(line.words.front().text);
+      heading = day.has_value();
+    }
     std::string text = line.text();
     std::vector<FoundTime> times = findTimes(text);
     if (times.size() == 2 && !times[0].end && !times[1].end && splitAtCommas(withoutTimes(text, times)).empty()) {
@@ -439,10 +448,10 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
           {times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
     }
     if (times.empty() || !times.front().end) {
-      if (day && (line.words.size() == 1 || isFullWeekdayName(line.words.front().text))) {
+      if (heading || (day && isFullWeekdayName(line.words.front().text))) {
         finishCard();
         currentDay = day;
-      } else if (card) {
+      } else if (card && !(day && line.words.size() == 1)) {
         for (std::string& part : splitAtCommas(text)) card->parts.push_back(part);
         card->item.flagged = card->item.flagged || line.confidence() < unsureConfidence;
       }
