@@ -161,7 +161,8 @@ TEST(TimetableLayout, PhoneAppCardsWithTheTimeAboveTheSubject) {
 
 // A photo of cards: a day's heading a letter off, the card's coloured edge read as a
 // day's abbreviation under the heading or as a new day's abbreviation before any
-// heading, and the dot between room and type read as a colon.
+// heading, the dot between room and type read as a colon, and a start that lost the
+// "1" of its hour.
 TEST(TimetableLayout, PhoneAppCardsUnderBlurredHeadings) {
   std::vector<Word> words;
   append(words, wordsAt("Mo", 2, 10));
@@ -174,10 +175,14 @@ TEST(TimetableLayout, PhoneAppCardsUnderBlurredHeadings) {
   append(words, wordsAt("Biologia", 20, 270));
   append(words, wordsAt("di", 2, 300));
   append(words, wordsAt("Aula 12 · Teoria", 20, 330));
+  // The "1" of "14:00" lost: checked by the user, as its start is a guess.
+  append(words, wordsAt("04:00 – 17:00", 20, 380));
+  append(words, wordsAt("Marketing", 20, 410));
   TimetableReading reading = readTimetableLayout(words, {});
-  ASSERT_EQ(reading.classes.size(), 2u);
+  ASSERT_EQ(reading.classes.size(), 3u);
   EXPECT_EQ(reading.classes[0], (ReadClass{"Informatik", "Raum 3.05", "Seminar", 0, "09:00", "11:00", false, {}}));
   EXPECT_EQ(reading.classes[1], (ReadClass{"Biologia", "Aula 12", "Teoria", 2, "12:00", "13:00", false, {}}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Marketing", "", "", 2, "14:00", "17:00", true, {}}));
 }
 
 TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {

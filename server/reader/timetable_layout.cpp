@@ -301,6 +301,16 @@ TimeAxis readTimeAxis(const std::vector<TextLine>& lines, const TextLine& header
   return axis;
 }
 
+// A class's range whose start lost the "1" of its hour, "04:00 - 17:00" read from
+// "14:00 - 17:00": no class runs from before seven in the morning for over ten hours,
+// so the start is ten hours later. True when it was mended, for the class to be checked.
+bool mendLostTens(FoundTime& range) {
+  constexpr int tenHours = 10 * 60;
+  if (!range.end || range.start >= 7 * 60 || range.start + tenHours >= *range.end) return false;
+  range.start += tenHours;
+  return true;
+}
+
 struct Block {
   Box box;
   std::vector<TextLine> lines;
@@ -370,7 +380,7 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
     for (const FoundTime& time : times) {
       if (time.end) ranges.push_back(time);
     }
-    if (!span && !ranges.empty()) span = ranges.front();
+    if (!span && !ranges.empty()) span = ranges.front(), item.flagged = mendLostTens(*span);
     for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
   }
   for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
@@ -462,7 +472,7 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     if (day) rest = rest.substr(std::min(rest.size(), line.words.front().text.size()));
     ReadClass item;
     item.day = day.value_or(currentDay.value_or(0));
-    item.flagged = (!day && !currentDay) || line.confidence() < unsureConfidence;
+    item.flagged = (!day && !currentDay) || line.confidence() < unsureConfidence || mendLostTens(times.front());
     item.start = formatClockTime(times.front().start);
     item.end = formatClockTime(*times.front().end);
     if (day) currentDay = day;
@@ -763,7 +773,7 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
       for (const FoundTime& time : findTimes(text)) {
         if (time.end) ranges.push_back(time);
       }
-      if (!span && !ranges.empty()) span = ranges.front();
+      if (!span && !ranges.empty()) span = ranges.front(), item.flagged = mendLostTens(*span);
       for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
     }
     for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
