@@ -219,7 +219,8 @@ TEST(TimetableLayout, DaysDownReadThroughAPhotosBlurredLabels) {
                                                          {"8:00 AM", "9:00 AM", "10:00 AM", "11:00 AM", "12:00 PM"}};
   for (const std::vector<std::string>& header : headers) {
     std::vector<Word> words;
-    for (std::size_t index = 0; index < header.size(); ++index) append(words, wordsAt(header[index], 230 + int(index) * 120, 20));
+    for (std::size_t index = 0; index < header.size(); ++index)
+      append(words, wordsAt(header[index], 230 + int(index) * 120, 20));
     append(words, wordsAt("Montag", 10, 60));
     append(words, wordsAt("Dlenstag", 10, 160));
     append(words, wordsAt("Donnerstag", 10, 360));

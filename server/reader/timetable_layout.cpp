@@ -444,8 +444,8 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     // A line of one name alone is a day's heading, where a photo's blur leaves a name a
     // letter off, "Dimecrez"; an abbreviation alone heads a day only after the days
     // before it, as a card's coloured edge reads as "di" or "Mo" beside the headings.
-    bool heading = line.words.size() == 1 && (isFullWeekdayName(line.words.front().text) ||
-                                              (day && (!currentDay || *day > *currentDay)));
+    bool heading = line.words.size() == 1 &&
+                   (isFullWeekdayName(line.words.front().text) || (day && (!currentDay || *day > *currentDay)));
     if (line.words.size() == 1 && !day) {
       day = weekdayFromBlurredName(line.words.front().text);
       heading = day.has_value();
@@ -584,8 +584,9 @@ std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std:
   std::vector<Box> right;
   for (const auto& [box, minutes] : labels) right.push_back(box);
   for (const Word& word : line.words) {
-    bool inLabel = std::any_of(labels.begin(), labels.end(),
-                               [&](const auto& label) { return label.first.contains(word.box.centerX(), word.box.centerY()); });
+    bool inLabel = std::any_of(labels.begin(), labels.end(), [&](const auto& label) {
+      return label.first.contains(word.box.centerX(), word.box.centerY());
+    });
     if (word.box.x > sideRight && !inLabel) right.push_back(word.box);
   }
   std::sort(right.begin(), right.end(), [](const Box& a, const Box& b) { return a.x < b.x; });

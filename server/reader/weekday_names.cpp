@@ -2,8 +2,8 @@
 
 #include "server/reader/text_folding.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
