@@ -272,6 +272,7 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& fil
   cv::Mat clear = fill & ~letters;
   cv::Mat labels, stats, centroids;
   int count = cv::connectedComponentsWithStats(fill, labels, stats, centroids, 4, CV_32S);
+  cv::Mat block = cv::Mat::zeros(fill.size(), CV_8U), usable = cv::Mat::zeros(fill.size(), CV_8U);
   // Cuts within cuts, as deep as a row of a week's classes side by side needs.
   constexpr int deepestCut = 6;
   for (int label = 1; label < count; ++label) {
@@ -281,12 +282,12 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& fil
     // days make shapes whose cuts leave no cells, and are read by their words alone.
     double area = stats.at<int>(label, cv::CC_STAT_AREA);
     if ((rect.width < 48 && rect.height < 48) || area < 0.7 * rect.area()) continue;
-    // The block's own pixels, in page coordinates, and those clear of its letters.
-    cv::Mat block = cv::Mat::zeros(fill.size(), CV_8U);
+    // The block's own pixels, and those clear of its letters, within its bounds.
     block(rect).setTo(255, labels(rect) == label);
-    cv::Mat usable = cv::Mat::zeros(fill.size(), CV_8U);
     clear(rect).copyTo(usable(rect), block(rect));
     wallColourSteps(page, block, usable, rect, walls, deepestCut);
+    block(rect).setTo(0);
+    usable(rect).setTo(0);
   }
 }
 
