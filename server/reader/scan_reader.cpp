@@ -135,8 +135,10 @@ void turnQuarterRound(Page& page, cv::RotateFlags flags) {
 // on a square poster can. When the shapes tell nothing either (print of digits and
 // capitals, or too small), the engine's orientation of the inkiest band tells; and
 // when the print is too small for it too, the page reads better one way up than the
-// other. A table's rulings are wiped first: faded on a photo, they break into dashes
-// under each row that would pass for the tails of its letters.
+// other. A table that makes more phrases than print holds is noise: it is left as it
+// lies, before the engine's seconds on it. A table's rulings are wiped first: faded on
+// a photo, they break into dashes under each row that would pass for the tails of its
+// letters.
 void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
   if (liesSideways(page.photographed)) turn(page, cv::ROTATE_90_CLOCKWISE);
   straighten(page);
@@ -154,6 +156,9 @@ void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
   WayUp wayUpTurnedBack = wayUpOf(turnedBack);
   if (wayUpTurnedBack == WayUp::Upright) return turnQuarterRound(page, cv::ROTATE_90_COUNTERCLOCKWISE);
   if (wayUpTurnedBack == WayUp::UpsideDown) return turnQuarterRound(page, cv::ROTATE_90_CLOCKWISE);
+  // Noise is read as one block (`PhrasedPage`), whichever way up it lies.
+  if (ruling == Ruling::Found && textPhrases(letters, PhraseMargin::ClearOfNeighbours).size() > mostPhrasesOfAPage)
+    return;
   // The inkiest band holds enough text for the engine to tell, at a quarter of the
   // cost of the page.
   std::optional<int> degrees = uprightTurn(255 - inkOf(inkiestBand(page.gray)));

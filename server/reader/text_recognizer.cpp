@@ -88,10 +88,6 @@ bool holdsLetters(const std::vector<Word>& words) {
   return std::any_of(words.begin(), words.end(), [](const Word& word) { return lettersOf(word) > 0; });
 }
 
-// More phrases than any page of print holds: the marks are noise or a picture, which
-// the engine's own page layout passes over at a fraction of the cost of reading each.
-constexpr std::size_t mostPhrasesOfAPage = 400;
-
 // The height of the marks of a line of print at which the engine reads best.
 constexpr int readableLetterHeight = 30;
 

@@ -44,6 +44,10 @@ struct PhraseRange {
   std::size_t end = std::numeric_limits<std::size_t>::max();
 };
 
+// More phrases than any page of print holds: the marks are noise or a picture, which
+// the engine's own page layout passes over at a fraction of the cost of reading each.
+constexpr std::size_t mostPhrasesOfAPage = 400;
+
 // A page read phrase by phrase, each phrase as one line: the engine's own page layout
 // drops whole lines of a table's small print. The phrases are found once, from the
 // ink, and read in parts, on the reader threads: the first ones to tell the page's
