@@ -159,6 +159,32 @@ TEST(TimetableLayout, PhoneAppCardsWithTheTimeAboveTheSubject) {
   EXPECT_EQ(reading.classes[2], (ReadClass{"Álgebra", "Aula 12", "Teoría", 4, "13:00", "15:00", false, {}}));
 }
 
+// A photo of cards: a day's heading a letter off, the card's coloured edge read as a
+// day's abbreviation under the heading or as a new day's abbreviation before any
+// heading, the dot between room and type read as a colon, and a start that lost the
+// "1" of its hour.
+TEST(TimetableLayout, PhoneAppCardsUnderBlurredHeadings) {
+  std::vector<Word> words;
+  append(words, wordsAt("Mo", 2, 10));
+  append(words, wordsAt("09:00 – 11:00", 20, 50));
+  append(words, wordsAt("Informatik", 20, 80));
+  append(words, wordsAt("Raum 3.05 : Seminar", 20, 110));
+  append(words, wordsAt("Dimecrez", 10, 160));
+  append(words, wordsAt("di", 2, 200));
+  append(words, wordsAt("12:00 – 13:00", 20, 240));
+  append(words, wordsAt("Biologia", 20, 270));
+  append(words, wordsAt("di", 2, 300));
+  append(words, wordsAt("Aula 12 · Teoria", 20, 330));
+  // The "1" of "14:00" lost: checked by the user, as its start is a guess.
+  append(words, wordsAt("04:00 – 17:00", 20, 380));
+  append(words, wordsAt("Marketing", 20, 410));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 3u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Informatik", "Raum 3.05", "Seminar", 0, "09:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Biologia", "Aula 12", "Teoria", 2, "12:00", "13:00", false, {}}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Marketing", "", "", 2, "14:00", "17:00", true, {}}));
+}
+
 TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   // Hours of 120 px from x = 200, their labels centred; days in rows of 100 px from y = 60.
   std::vector<Word> words;
@@ -182,6 +208,31 @@ TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   EXPECT_EQ(reading.classes[0], (ReadClass{"Chemie", "Raum 2.14", "", 0, "09:00", "10:00", false, {}}));
   EXPECT_EQ(reading.classes[1], (ReadClass{"Physik", "", "", 1, "11:15", "12:45", false, {}}));
   EXPECT_EQ(reading.classes[2], (ReadClass{"Mechanik", "HS 1", "Übung", 2, "08:00", "10:00", false, "#FFD6A5"}));
+}
+
+// The labels of a days-down grid as a photo reads them: hours whose colon was lost or
+// read as a space or a dash, an hour misread as another ("08:00" over the 10:00
+// column), twelve-hour labels in two words, a day's name a letter off, one lost and
+// one garbled. The hours step evenly across and the days evenly down.
+TEST(TimetableLayout, DaysDownReadThroughAPhotosBlurredLabels) {
+  const std::vector<std::vector<std::string>> headers = {{"08 00", "0900", "08:00", "11-00", "12:00"},
+                                                         {"8:00 AM", "9:00 AM", "10:00 AM", "11:00 AM", "12:00 PM"}};
+  for (const std::vector<std::string>& header : headers) {
+    std::vector<Word> words;
+    for (std::size_t index = 0; index < header.size(); ++index)
+      append(words, wordsAt(header[index], 230 + int(index) * 120, 20));
+    append(words, wordsAt("Montag", 10, 60));
+    append(words, wordsAt("Dlenstag", 10, 160));
+    append(words, wordsAt("Donnerstag", 10, 360));
+    append(words, wordsAt("Ftg", 10, 460));
+    // Wednesday, whose name was lost, in the 10:00 column; Friday in the 11:00 one.
+    append(words, wordsAt("Chemie", 470, 260));
+    append(words, wordsAt("Physik", 590, 460));
+    TimetableReading reading = readTimetableLayout(words, {});
+    ASSERT_EQ(reading.classes.size(), 2u) << header.front();
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Chemie", "", "", 2, "10:00", "11:00", false, {}})) << header.front();
+    EXPECT_EQ(reading.classes[1], (ReadClass{"Physik", "", "", 4, "11:00", "12:00", false, {}})) << header.front();
+  }
 }
 
 // The labels down a grid's side as a photo reads them, each in its row's cell: the

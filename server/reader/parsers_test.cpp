@@ -58,6 +58,30 @@ TEST(WeekdayNames, NamesAndAbbreviationsOfEveryLanguage) {
   for (const Case& item : cases) EXPECT_EQ(weekdayFromWord(item.word), item.day) << item.word;
 }
 
+// Down a grid's side, where a day's name is expected, a photo's blur leaves a name a
+// letter off, or two in a long one; short words and names near two days tell none.
+TEST(WeekdayNames, ABlurredNameTakesTheNearestDay) {
+  struct Case {
+    const char* word;
+    std::optional<int> day;
+  };
+  const Case cases[] = {
+      {"Devendres", 4},
+      {"Damecres", 2},
+      {"Dannerstog", 3},
+      {"Freltag", 4},
+      {"Martedi", 1},
+      {"Mardi", 1},
+      {"Mordi", std::nullopt},
+      {"Fretiag", std::nullopt},
+      // A letter off both "Montag" and "Sonntag".
+      {"Sontag", std::nullopt},
+      {"Statistik", std::nullopt},
+      {"Physik", std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(weekdayFromBlurredName(item.word), item.day) << item.word;
+}
+
 TEST(WeekdayNames, OnlyFullNamesCountAsFull) {
   EXPECT_TRUE(isFullWeekdayName("Dienstag"));
   EXPECT_TRUE(isFullWeekdayName("terça-feira"));
