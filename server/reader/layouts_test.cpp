@@ -68,6 +68,34 @@ TEST(TimetableLayout, GridCellsTakeTheirDayFromTheColumnAndTimesFromTheSide) {
   EXPECT_TRUE(reading.hasColors);
 }
 
+// Afternoon labels read without their PM ("01:00" for 13:00) low on the page: carried up
+// to a class above them, the axis runs before midnight, and no class shows such a time.
+TEST(TimetableLayout, ATimeAxisCarriedOutOfTheDayGivesNoTimeOutsideIt) {
+  std::vector<Word> words;
+  append(words, wordsAt("Monday", 150, 10));
+  append(words, wordsAt("Tuesday", 350, 10));
+  std::vector<TableCell> cells;
+  for (int hour = 1; hour < 3; ++hour) {
+    int y = 400 + (hour - 1) * 60;
+    append(words, wordsAt("0" + std::to_string(hour) + ":00", 10, y + 8));
+    cells.push_back({{0, y, 100, 60}, {}});
+  }
+  append(words, wordsAt("Physics", 110, 58));
+  cells.push_back({{100, 50, 200, 60}, {}});
+  append(words, wordsAt("Chemistry", 310, 408));
+  cells.push_back({{300, 400, 200, 60}, {}});
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_FALSE(reading.classes.empty());
+  for (const ReadClass& item : reading.classes) {
+    EXPECT_NE(item.subject, "Physics");
+    for (const std::string& time : {item.start, item.end}) {
+      ASSERT_EQ(time.size(), 5u) << item.subject << " at " << time;
+      EXPECT_GE(time, "00:00");
+      EXPECT_LE(time, "24:00");
+    }
+  }
+}
+
 // A narrow cell wraps a class's own range over two lines; the range is the class's
 // time, and neither half is left in its subject.
 TEST(TimetableLayout, ARangeWrappedOverTwoLinesOfACell) {

@@ -397,7 +397,8 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
     auto [end, endSure] = axis.timeAt(block.box.bottom());
     // A block of text shorter than its row, on a page without cells: the row at least.
     if (end <= start) end = start + axis.rowMinutes(), endSure = false;
-    if (end <= start) return std::nullopt;
+    // Carried on past misread labels, the axis can run out of the day: no time to show.
+    if (end <= start || start < 0 || end > 24 * 60) return std::nullopt;
     item.start = formatClockTime(start);
     item.end = formatClockTime(end);
     item.flagged = item.flagged || !startSure || !endSure;
