@@ -258,7 +258,7 @@ void readSetPages(benchmark::State& state, const std::string& name, const std::v
   // bare command's shows what the time saved costs a busy gateway.
   state.counters["cpu_s_per_page"] = reader.cpuSeconds / count;
   state.counters["bare_tesseract_cpu_s_per_page"] = bare.cpuSeconds / count;
-  // The reader's peak memory so far in the run: the engines it keeps stay for the program's life.
+  // The reader's peak memory so far in the run: its engines stay for the program's life.
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024;

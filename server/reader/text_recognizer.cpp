@@ -10,6 +10,7 @@
 #include <tesseract/ocrclass.h>
 
 #include <omp.h>
+#include <unistd.h>
 
 #include <opencv2/imgproc.hpp>
 
@@ -39,13 +40,18 @@ std::unique_ptr<tesseract::TessBaseAPI> startEngine(const std::string& languages
   return engine;
 }
 
-// The engines kept on the shelf: enough for every reader to read the page's language
-// list and English, and for the orientation engine and one more. An engine of a
-// language and English holds about 24 MB: kept for every language on every reader, the
-// reader peaked at 820 MB where it now peaks at 570 MB, and the pages of a bench that
-// changes language with nearly every page took 9 % more CPU, starting the engines of
-// the next language on each reader (0.2 s each).
-std::size_t keptEngines() { return 2 * readerCount() + 2; }
+// An engine holds about this much once it has read a page.
+constexpr std::size_t engineBytes = std::size_t(24) << 20;
+
+// The engines kept on the shelf: a thirty-second of the machine's memory, and at least
+// enough for every reader to read English and one other language list without
+// starting an engine. A machine of 24 GB keeps every language on every reader; one of
+// 8 GB, English and one other.
+std::size_t keptEngines() {
+  long pages = sysconf(_SC_PHYS_PAGES), pageBytes = sysconf(_SC_PAGESIZE);
+  std::size_t share = pages > 0 && pageBytes > 0 ? std::size_t(pages) * std::size_t(pageBytes) / 32 / engineBytes : 0;
+  return std::max(share, 2 * readerCount());
+}
 
 EngineShelf<tesseract::TessBaseAPI>::Lent lendEngine(const std::string& languages) {
   static EngineShelf<tesseract::TessBaseAPI> shelf(startEngine, keptEngines());
