@@ -100,7 +100,7 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
 }
 
 cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners,
-                    const std::vector<cv::Rect>& keep) {
+                    const std::vector<cv::Rect>& keep, CutMargin cutMargin) {
   int width = int(std::max(length(corners[0], corners[1]), length(corners[3], corners[2])));
   int height = int(std::max(length(corners[0], corners[3]), length(corners[1], corners[2])));
   std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(width), 0),
@@ -123,17 +123,15 @@ cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corn
   cv::Size size(int(std::ceil(frame.br().x) - std::floor(frame.x)), int(std::ceil(frame.br().y) - std::floor(frame.y)));
   cv::Mat cut;
   cv::warpPerspective(color, cut, shift * squaring, size, cv::INTER_CUBIC, cv::BORDER_REPLICATE);
-  // Where the picture's edge cut the sheet off, its outline runs along that edge, and
-  // the letters there touch the cut's edge, with none of the paper round them the engine
-  // needs: the cut gains a white margin as wide as the tallest letter.
+  if (cutMargin == CutMargin::None || keep.empty()) return cut;
   cv::Rect2f picture(0, 0, float(color.cols - 1), float(color.rows - 1));
   bool cutByThePicture = std::any_of(corners.begin(), corners.end(), [&](cv::Point2f corner) {
     return corner.x <= 1 || corner.y <= 1 || corner.x >= picture.width - 1 || corner.y >= picture.height - 1;
   });
-  if (!cutByThePicture || keep.empty()) return cut;
-  int margin = std::max_element(keep.begin(), keep.end(), [](const cv::Rect& a, const cv::Rect& b) {
-                 return a.height < b.height;
-               })->height;
+  if (!cutByThePicture) return cut;
+  auto tallest = std::max_element(keep.begin(), keep.end(),
+                                  [](const cv::Rect& a, const cv::Rect& b) { return a.height < b.height; });
+  int margin = tallest->height;
   cv::copyMakeBorder(cut, cut, margin, margin, margin, margin, cv::BORDER_CONSTANT, cv::Scalar::all(255));
   return cut;
 }

@@ -78,9 +78,10 @@ TEST(Straightening, ASheetSquaredUpKeepsTheWordsBeyondItsOutline) {
   }
 }
 
-// A sheet photographed with its top right corner outside the picture, found, squared up
+// A poster photographed with its top right corner outside the picture, found, squared up
 // and laid level as a page is: every letter the picture holds is kept, and the print
-// ends level, though the sheet's outline runs along the picture's edge there.
+// ends level, though the sheet's outline runs along the picture's edge there. Without
+// the margin, the letters that touch the cut's edge are lost.
 TEST(Straightening, ASheetWhoseCornerLiesOutsideThePictureKeepsItsWords) {
   cv::Mat sheet = sheetWithCornerWords();
   std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(sheet.cols), 0),
@@ -105,7 +106,7 @@ TEST(Straightening, ASheetWhoseCornerLiesOutsideThePictureKeepsItsWords) {
     ASSERT_TRUE(corners) << item.name;
     cv::Mat gray;
     cv::cvtColor(photo, gray, cv::COLOR_BGR2GRAY);
-    cv::Mat cut = cutOutSheet(photo, *corners, letterMarks(gray));
+    cv::Mat cut = cutOutSheet(photo, *corners, letterMarks(gray), CutMargin::WhereThePictureCutIt);
     cv::cvtColor(cut, gray, cv::COLOR_BGR2GRAY);
     double slant = straighteningAngle(gray);
     EXPECT_LT(std::abs(slant), 1.5) << item.name << ": the print is left slanted";

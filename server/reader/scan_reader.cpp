@@ -46,11 +46,15 @@ struct PageKind {
   Ruling ruling;
   WorkingSide side;
   PaperBeside paperBeside;
+  CutMargin cutMargin = CutMargin::None;
 };
 constexpr PageKind timetablePage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::TurnedGrounds};
 constexpr PageKind examPage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::AsPhotographed};
 // Posters keep their lines: the strokes of large letters are long enough to pass for them.
-constexpr PageKind posterPage{.ruling = Ruling::Ignored, .side = posterSide, .paperBeside = PaperBeside::TurnedGrounds};
+constexpr PageKind posterPage{.ruling = Ruling::Ignored,
+                              .side = posterSide,
+                              .paperBeside = PaperBeside::TurnedGrounds,
+                              .cutMargin = CutMargin::WhereThePictureCutIt};
 // Photos are decoded larger, so that the sheet cut out of them keeps the detail the
 // phone caught.
 constexpr int decodingSide = 4400;
@@ -175,7 +179,7 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, PageKind ki
   if (std::optional<std::array<cv::Point2f, 4>> corners = sheetCorners(page.color)) {
     cv::Mat gray;
     cv::cvtColor(page.color, gray, cv::COLOR_BGR2GRAY);
-    page.color = cutOutSheet(page.color, *corners, letterMarks(gray));
+    page.color = cutOutSheet(page.color, *corners, letterMarks(gray), kind.cutMargin);
   }
   int longest = std::max(page.color.cols, page.color.rows);
   if (longest > kind.side.most) {
