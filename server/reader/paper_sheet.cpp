@@ -132,7 +132,12 @@ cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corn
   auto tallest = std::max_element(keep.begin(), keep.end(),
                                   [](const cv::Rect& a, const cv::Rect& b) { return a.height < b.height; });
   int margin = tallest->height;
-  cv::copyMakeBorder(cut, cut, margin, margin, margin, margin, cv::BORDER_CONSTANT, cv::Scalar::all(255));
+  // In the paper's own shade along the cut's edge: white beside paper photographed gray
+  // would make an edge of its own.
+  cv::Mat edge = cv::Mat::ones(cut.size(), CV_8U) * 255;
+  edge(cv::Rect(1, 1, std::max(0, cut.cols - 2), std::max(0, cut.rows - 2))).setTo(0);
+  cv::Scalar paper = cv::mean(cut, edge);
+  cv::copyMakeBorder(cut, cut, margin, margin, margin, margin, cv::BORDER_CONSTANT, paper);
   return cut;
 }
 

@@ -23,8 +23,8 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color);
 //
 // Where the picture's edge cut the sheet off, its outline runs along that edge and the
 // letters there touch the cut's edge, without the paper round them the engine needs:
-// `WhereThePictureCutIt` gives the cut a white margin as wide as the tallest of `keep`
-// then. Tables go without: the margin's edge beside a grid's photographed paper cost a
+// `WhereThePictureCutIt` gives the cut a margin in the shade of its edge, as wide as the
+// tallest of `keep`, then. Tables go without: the margin's edge beside a grid's photographed paper cost a
 // timetable photo 8 of its 45 fields.
 enum class CutMargin { None, WhereThePictureCutIt };
 cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners,
