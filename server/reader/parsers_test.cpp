@@ -177,6 +177,8 @@ TEST(ClockTimes, RangesWithEveryJoin) {
       {"1000 - 1100", 600, 660},
       {"09:00 - 1000", 540, 600},
       {"900 - 10h00", 540, 600},
+      {"10h00 - 13800", 600, 780},
+      {"13000 - 14h00", 780, 840},
       {"12:00 - 130 PM", 720, 810},
       {"12.00 Pi - 2.00 Pw", 720, 840},
       {"9h au 11h", 540, 660},
@@ -204,6 +206,11 @@ TEST(ClockTimes, PositionsLeaveTheRestOfTheLine) {
   EXPECT_TRUE(findTimes("Room 1010, 2026 - 2027 to 1100, 1200 - 1100, 1000 bis 1100").empty());
   // Three only beside a time with its colon, "h" or am/pm: never rooms "Aula 120 - 130".
   EXPECT_TRUE(findTimes("Aula 120 - 130, 900 - 1000").empty());
+  // Five only beside one too, and running forward: never codes "10800 - 10900".
+  EXPECT_TRUE(findTimes("10800 - 10900, 13800").empty());
+  std::vector<FoundTime> backwards = findTimes("14h00 - 13800");
+  ASSERT_EQ(backwards.size(), 1u);
+  EXPECT_EQ(backwards[0].end, std::nullopt);
   // A tilde between spaced times is a wiped ruling's trace, not a join.
   EXPECT_EQ(findTimes("08:00 ~ 09:00 ~ 10:00").size(), 3u);
   EXPECT_EQ(formatClockTime(545), "09:05");

@@ -46,9 +46,12 @@ struct PageKind {
   Ruling ruling;
   WorkingSide side;
   PaperBeside paperBeside;
+  Grounds grounds = Grounds::Plain;
   CutMargin cutMargin = CutMargin::None;
 };
-constexpr PageKind timetablePage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::TurnedGrounds};
+// A timetable's cells are often filled, and a photo leaves fills no ruling levels.
+constexpr PageKind timetablePage{
+    .ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::TurnedGrounds, .grounds = Grounds::Filled};
 constexpr PageKind examPage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::AsPhotographed};
 // Posters keep their lines: the strokes of large letters are long enough to pass for them.
 constexpr PageKind posterPage{.ruling = Ruling::Ignored,
@@ -141,13 +144,15 @@ void turnQuarterRound(Page& page, cv::RotateFlags flags) {
 // on a square poster can. When the shapes tell nothing either (print of digits and
 // capitals, or too small), the engine's orientation of the inkiest band tells; and
 // when the print is too small for it too, the page reads better one way up than the
-// other. A table's rulings are wiped first: faded on a photo, they break into dashes
-// under each row that would pass for the tails of its letters.
-void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
+// other. A table that makes more phrases than print holds is noise: it is left as it
+// lies, before the engine's seconds on it. A table's rulings are wiped first: faded on
+// a photo, they break into dashes under each row that would pass for the tails of its
+// letters.
+void setUpright(Page& page, Clock::time_point deadline, Ruling ruling, Grounds grounds) {
   if (liesSideways(page.photographed)) turn(page, cv::ROTATE_90_CLOCKWISE);
   straighten(page);
   page.gray = readingShades(page.photographed, page.paperBeside);
-  cv::Mat letters = letterShapes(page.gray);
+  cv::Mat letters = letterShapes(page.gray, grounds);
   if (ruling == Ruling::Found) {
     findRulings(page);
     wipeLines(letters, page.lines);
@@ -160,6 +165,9 @@ void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
   WayUp wayUpTurnedBack = wayUpOf(turnedBack);
   if (wayUpTurnedBack == WayUp::Upright) return turnQuarterRound(page, cv::ROTATE_90_COUNTERCLOCKWISE);
   if (wayUpTurnedBack == WayUp::UpsideDown) return turnQuarterRound(page, cv::ROTATE_90_CLOCKWISE);
+  // Noise is read as one block (`PhrasedPage`), whichever way up it lies.
+  if (ruling == Ruling::Found && textPhrases(letters, PhraseMargin::ClearOfNeighbours).size() > mostPhrasesOfAPage)
+    return;
   // The inkiest band holds enough text for the engine to tell, at a quarter of the
   // cost of the page.
   std::optional<int> degrees = uprightTurn(255 - inkOf(inkiestBand(page.gray)));
@@ -190,7 +198,7 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, PageKind ki
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }
   cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
-  setUpright(page, deadline, kind.ruling);
+  setUpright(page, deadline, kind.ruling, kind.grounds);
   if (kind.ruling == Ruling::Found && page.lines.empty()) findRulings(page);
   return page;
 }
@@ -341,7 +349,8 @@ TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) 
   for (const TableCell& cell : page.cells)
     cellBoxes.emplace_back(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
   levelGrounds(readable, cellBoxes);
-  return readTimetableLayout(readPhrases(PhrasedPage(readable, page.photographed), deadline), page.cells);
+  return readTimetableLayout(readPhrases(PhrasedPage(readable, page.photographed, timetablePage.grounds), deadline),
+                             page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
