@@ -412,6 +412,45 @@ TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
   EXPECT_EQ(exams[1], second);
 }
 
+TEST(ExamLayout, APhotosMisreadCodesAndTimesAreMended) {
+  std::vector<Word> page;
+  int x[] = {10, 250, 600, 800, 1050};
+  const char* header[] = {"Date", "Time", "Code", "Course", "Room"};
+  for (int column = 0; column < 5; ++column) append(page, wordsAt(header[column], x[column], 10));
+  struct Row {
+    const char* time;
+    const char* code;
+    std::optional<std::string> start, end;
+    std::string mendedCode;
+  };
+  const Row rows[] = {
+      {"09:00 - 10:00", "MAT201", "09:00", "10:00", "MAT201"},
+      {"09:00 ~ 10:00", "B10102", "09:00", "10:00", "BIO102"},  // the range's dash read as a tilde
+      {"10830 - 12830", "STAI41", "10:30", "12:30", "STA141"},  // "10h30 - 12h30", the h read as 8
+      {"1030 - 11h30", "$0C225", "10:30", "11:30", "SOC225"},   // the h lost
+      {"4:00 PM - 600 PM", "CHI364", "16:00", "18:00", "CHI364"},
+      {"10:00 ~ 8:30", "Eco17s", "08:30", "10:00", "ECO175"},  // read out of order
+      {"", "CS-20", std::nullopt, std::nullopt, "CS-20"},     // no misread of the calendar's shape
+  };
+  int y = 50;
+  for (const Row& row : rows) {
+    append(page, wordsAt("12/03/2027", x[0], y));
+    append(page, wordsAt(row.time, x[1], y));
+    append(page, wordsAt(row.code, x[2], y));
+    append(page, wordsAt("Analysis", x[3], y));
+    append(page, wordsAt("Room 2027", x[4], y));
+    y += 40;
+  }
+  std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+  ASSERT_EQ(exams.size(), std::size(rows));
+  for (std::size_t index = 0; index < exams.size(); ++index) {
+    EXPECT_EQ(exams[index].start, rows[index].start) << rows[index].time;
+    EXPECT_EQ(exams[index].end, rows[index].end) << rows[index].time;
+    EXPECT_EQ(exams[index].code, rows[index].mendedCode) << rows[index].code;
+    EXPECT_EQ(exams[index].room, "Room 2027") << "a room's number is no time";
+  }
+}
+
 TEST(ExamLayout, TypeAndRoomUnderAnUnreadHeadingAreTakenFromTheSubject) {
   std::vector<Word> page = wordsAt("Datum", 10, 10);
   append(page, wordsAt("Code", 300, 10));

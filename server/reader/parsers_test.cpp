@@ -119,6 +119,10 @@ TEST(PageLanguage, FromTheWordsOfAnEnglishReading) {
       {"Sessão de orientação 14:00", "por+eng"},
       {"Straße der Prüfung", "deu+eng"},
       {"Química Física Matemáticas", std::nullopt},
+      {"Calendario de examenes Fecha Hora Cedigo Asignatura Aula", "spa+eng"},
+      {"Época de abril 2027 Data Hora Código Unidade Sala", "por+eng"},
+      // Specks read as lone accented letters tell nothing.
+      {"ì Calendario de exames È È Data Hora Sala", std::nullopt},
   };
   for (const Case& item : cases) {
     std::vector<Word> words;
@@ -314,6 +318,25 @@ TEST(CourseCodes, CodesStandAsWords) {
   }
   EXPECT_EQ(mendedCourseCode("ANA22S"), "ANA225");
   EXPECT_EQ(mendedCourseCode("ANA22S Analisi"), "ANA22S Analisi") << "more than a code stays as it stands";
+}
+
+TEST(CourseCodes, ACodeIsReadAgainInTheShapeOfItsCalendar) {
+  EXPECT_EQ(codeShapeOf("MAT201"), (CodeShape{3, 3}));
+  EXPECT_EQ(codeShapeOf("INFO1234"), (CodeShape{4, 4}));
+  for (const char* shapeless : {"CS-201", "MAT1001A", "Mat201", "M201", "MAT2", ""}) {
+    EXPECT_EQ(codeShapeOf(shapeless), std::nullopt) << shapeless;
+  }
+  struct Case {
+    const char* read;
+    std::optional<std::string> code;
+  };
+  const Case cases[] = {
+      {"B10102", "BIO102"},  {"810187", "BIO187"},      {"STAI41", "STA141"},    {"Eco17s", "ECO175"},
+      {"PROZ33", "PRO233"},  {"\u2018MIC426", "MIC426"}, {"$0C382", "SOC382"},    {"DRE 206 :", "DRE206"},
+      {"8/0360", "BIO360"},  {"CEL4SS", "CEL455"},      {"Fisica", std::nullopt}, {"Física", std::nullopt},
+      {"CS201", std::nullopt}, {"MATH01", std::nullopt}, {"221", std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(codeOfShape(item.read, {3, 3}), item.code) << item.read;
 }
 
 TEST(ClassWords, TypesRoomsAndExamKinds) {
