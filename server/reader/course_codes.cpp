@@ -46,7 +46,8 @@ char letterReadAs(char read) {
     case '$': return 'S';
     case '6': return 'G';
     case '8': return 'B';
-    default: return std::isalpha(static_cast<unsigned char>(read)) ? char(std::toupper(static_cast<unsigned char>(read))) : 0;
+    default:
+      return std::isalpha(static_cast<unsigned char>(read)) ? char(std::toupper(static_cast<unsigned char>(read))) : 0;
   }
 }
 

@@ -239,8 +239,7 @@ bool isHalfOfDay(std::string_view word) {
 // A time as the engine reads it off a photo without its colon or its "h": "1030",
 // "10830" or "14430" for "10h30", "600" for "6:00"; none when the digits are none.
 std::optional<std::string> timeOfDigits(std::string_view digits) {
-  if (digits.size() < 3 || digits.size() > 5 ||
-      digits.find_first_not_of("0123456789") != std::string_view::npos)
+  if (digits.size() < 3 || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
   auto clock = [](std::string_view hours, std::string_view minutes) -> std::optional<std::string> {
     int hour = std::stoi(std::string(hours)), minute = std::stoi(std::string(minutes));
@@ -427,8 +426,8 @@ void mendCodesToTheirShape(std::vector<Row>& rows) {
   for (const Row& row : rows) {
     if (std::optional<CodeShape> shape = codeShapeOf(row.exam.code)) ++shapes[*shape];
   }
-  auto most = std::max_element(shapes.begin(), shapes.end(),
-                               [](const auto& a, const auto& b) { return a.second < b.second; });
+  auto most =
+      std::max_element(shapes.begin(), shapes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   // Two codes of a shape at least, and more than of any other.
   if (most == shapes.end() || most->second < 2) return;
   for (const auto& [shape, count] : shapes) {

@@ -430,7 +430,7 @@ TEST(ExamLayout, APhotosMisreadCodesAndTimesAreMended) {
       {"1030 - 11h30", "$0C225", "10:30", "11:30", "SOC225"},   // the h lost
       {"4:00 PM - 600 PM", "CHI364", "16:00", "18:00", "CHI364"},
       {"10:00 ~ 8:30", "Eco17s", "08:30", "10:00", "ECO175"},  // read out of order
-      {"", "CS-20", std::nullopt, std::nullopt, "CS-20"},     // no misread of the calendar's shape
+      {"", "CS-20", std::nullopt, std::nullopt, "CS-20"},      // no misread of the calendar's shape
   };
   int y = 50;
   for (const Row& row : rows) {

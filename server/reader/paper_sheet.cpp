@@ -99,8 +99,8 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
   return corners;
 }
 
-cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners,
-                    const std::vector<cv::Rect>& keep, CutMargin cutMargin) {
+cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners, const std::vector<cv::Rect>& keep,
+                    CutMargin cutMargin) {
   int width = int(std::max(length(corners[0], corners[1]), length(corners[3], corners[2])));
   int height = int(std::max(length(corners[0], corners[3]), length(corners[1], corners[2])));
   std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(width), 0),

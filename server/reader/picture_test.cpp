@@ -92,8 +92,10 @@ TEST(Straightening, ASheetWhoseCornerLiesOutsideThePictureKeepsItsWords) {
     std::array<cv::Point2f, 4> seen;
   };
   const Photo photos[] = {
-      {"past the top", {cv::Point2f(180, 190), cv::Point2f(1780, -70), cv::Point2f(1800, 1250), cv::Point2f(140, 1290)}},
-      {"past the side", {cv::Point2f(160, 140), cv::Point2f(1990, 60), cv::Point2f(1780, 1300), cv::Point2f(120, 1240)}},
+      {"past the top",
+       {cv::Point2f(180, 190), cv::Point2f(1780, -70), cv::Point2f(1800, 1250), cv::Point2f(140, 1290)}},
+      {"past the side",
+       {cv::Point2f(160, 140), cv::Point2f(1990, 60), cv::Point2f(1780, 1300), cv::Point2f(120, 1240)}},
   };
   for (const Photo& item : photos) {
     cv::Mat photo(1400, 1900, CV_8UC3, cv::Scalar(120, 90, 110));
