@@ -50,7 +50,7 @@ endfunction()
 # What nearly every test includes, directly or through the headers it tests: GoogleTest,
 # the standard containers, JSON and the task type (which brings Asio's coroutines).
 set(QUORVEL_TEST_PRECOMPILE <gtest/gtest.h> <algorithm> <chrono> <filesystem> <functional>
-    <map> <memory> <optional> <set> <string> <variant> <vector> <nlohmann/json.hpp>
+    <map> <memory> <optional> <set> <string> <variant> <vector> platform/foundation/json.h
     platform/runtime/task.h)
 
 # quorvel_library(<name> [UNITY] SOURCES ... DEPS ... PRECOMPILE ...): one static library
