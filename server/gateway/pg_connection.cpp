@@ -40,6 +40,10 @@ struct PgConnection::Impl {
   PGconn* connection = nullptr;
   asio::posix::stream_descriptor socket;
   bool cancelled = false;
+  // Set while a pipeline is out: one left before its sync was read (a statement that
+  // could not be queued, a lost step) leaves results behind that the next pipeline
+  // would take for its own, so the connection is not used again.
+  bool unfinished = false;
   std::unordered_map<std::string, std::string> prepared;  // SQL text -> statement name
   long lastName = 0;
 
@@ -102,7 +106,7 @@ bool PgConnection::insideTransaction() const { return PQtransactionStatus(impl->
 
 bool PgConnection::broken() const {
   // A cancelled connection is somewhere in a pipeline: nothing can use it again.
-  return impl->cancelled || PQstatus(impl->connection) != CONNECTION_OK;
+  return impl->cancelled || impl->unfinished || PQstatus(impl->connection) != CONNECTION_OK;
 }
 
 bool PgConnection::closedByServer() {
@@ -129,6 +133,7 @@ void PgConnection::moveTo(const asio::any_io_executor& executor) {
 }
 
 asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<PgStatement>& statements) {
+  impl->unfinished = true;
   // The names this pipeline prepares, known once their preparation succeeded.
   std::unordered_map<std::string, std::string> preparing;
   std::vector<const std::string*> preparedHere(statements.size(), nullptr);
@@ -181,8 +186,11 @@ asio::awaitable<std::vector<PgResult>> PgConnection::pipeline(const std::vector<
     // A server shutting down ends the session in the middle of a pipeline.
     if (PQstatus(impl->connection) != CONNECTION_OK || (failure && connectionLost(failure->sqlState)))
       throw DatabaseUnavailable(failure ? failure->what() : "Lost the database connection in the middle of a pipeline");
-    throw std::runtime_error("The database answered out of step with the pipeline");
+    throw std::runtime_error(std::string("The database answered out of step with the pipeline: ") +
+                             PQresStatus(PQresultStatus(sync.native())) + " where its end was due" +
+                             (sync.native() ? std::string(" (") + PQresultErrorMessage(sync.native()) + ")" : ""));
   }
+  impl->unfinished = false;
   if (failure && connectionLost(failure->sqlState)) throw DatabaseUnavailable(failure->what());
   // A table changed under a prepared statement ("cached plan must not change result type"):
   // the texts are prepared afresh from now on.

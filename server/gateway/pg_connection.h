@@ -33,7 +33,8 @@ public:
   boost::asio::awaitable<PgResult> query(const PgStatement& statement);
 
   bool insideTransaction() const;
-  // Broken when the database went away, or once cancelled.
+  // Broken when the database went away, once cancelled, or when a pipeline ended
+  // before its last result was read.
   bool broken() const;
   // For an idle connection: whether the server has closed it since its last use.
   bool closedByServer();

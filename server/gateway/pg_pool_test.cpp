@@ -2,7 +2,8 @@
 // back together are handed out within each account's share, counted as they are
 // handed over, whichever of the waiters resumes first. Requests on loops of their
 // own threads share one pool, as the gateway's connection threads do. And a database
-// that ends a session right after accepting it (it began shutting down) is a database away.
+// that ends a session right after accepting it (it began shutting down) is a database away;
+// a connection left in the middle of a pipeline is never leased again.
 
 #include "server/gateway/pg_pool.h"
 #include "server/gateway/io_threads.h"
@@ -146,6 +147,40 @@ TEST(PgPoolDatabaseAway, ASessionEndedRightAfterItWasAcceptedIsTheDatabaseAway) 
   ASSERT_TRUE(runUntil(context, [&] { return outcome != "nothing"; }));
   // Anything else answers the request 500, with a cause nobody can act on.
   EXPECT_EQ(outcome, "the database away");
+}
+
+// A pipeline that fails before its end was read leaves the results of the statements
+// it had queued on its connection: whoever leases that connection next must not be
+// answered with them.
+TEST(PgPoolReuse, APipelineThatCouldNotBeQueuedWholeLeavesNothingForTheNextLease) {
+  testing::Backend backend;
+  asio::io_context context;
+  PgPool pool(backend.url(), 1, std::chrono::seconds(20));
+  // More parameters than the protocol can carry: the library refuses to queue it.
+  PgStatement tooLarge("select $1");
+  tooLarge.parameters.assign(70000, std::string("x"));
+  const std::vector<PgStatement> queuedInPart{{"select 'meant for the first request'", {}}, tooLarge};
+  const PgStatement secondRequest("select 'meant for the second request'");
+  std::string refusal, answer;
+  asio::co_spawn(
+      context,
+      [&]() -> asio::awaitable<void> {
+        {
+          PgLease lease = co_await pool.acquire("first");
+          try {
+            co_await lease->pipeline(queuedInPart);
+          } catch (const std::exception& failure) {
+            refusal = failure.what();
+          }
+        }
+        PgLease next = co_await pool.acquire("second");
+        PgResult result = co_await next->query(secondRequest);
+        answer = std::string(result.text(0, 0));
+      },
+      asio::detached);
+  ASSERT_TRUE(runUntil(context, [&] { return !answer.empty(); }));
+  EXPECT_NE(refusal, "");
+  EXPECT_EQ(answer, "meant for the second request");
 }
 
 // The most of something held at once, as the holders on every thread count it.
