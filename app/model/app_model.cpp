@@ -44,7 +44,7 @@ public:
 
 // The stores read the container while they are built, so the home is chosen first.
 AppModelSettings pointedAtHome(AppModelSettings settings) {
-  if (settings.home) setenv("QUORVEL_HOME", settings.home->c_str(), 1);
+  if (settings.home) container::pointAt(*settings.home);
   return settings;
 }
 

@@ -422,6 +422,9 @@ TEST_F(EventStoreTest, NoticesAFileWrittenByAnotherProgram) {
   EventStore store(root, accessFile);
   int announced = 0;
   const Subscription watch = store.observeChanges([&] { ++announced; });
+  // The store watches its folders from its first look at them, which it takes on the worker
+  // pool: what is written before that look is what it starts from, no change to announce.
+  runMainQueueUntil([] { return WorkerPool::shared().workInFlight() == 0; });
   addEvent(
       "personal", "new.ics",
       "BEGIN:VEVENT\r\nUID:new\r\nSUMMARY:New\r\nDTSTART:20250601T080000Z\r\nDTEND:20250601T090000Z\r\nEND:VEVENT\r\n");

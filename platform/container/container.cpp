@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace quorvel::container {
 
@@ -41,7 +44,33 @@ bool writeAll(int descriptor, std::string_view contents) {
   return true;
 }
 
+struct PointedAtWork {
+  std::mutex mutex;
+  std::vector<std::function<void()>> work;
+};
+
+// Made at its first use, since the work is given while statics are made.
+PointedAtWork& pointedAtWork() {
+  static PointedAtWork shared;
+  return shared;
+}
+
 }  // namespace
+
+void pointAt(const std::filesystem::path& folder) {
+  ::setenv("QUORVEL_HOME", folder.c_str(), 1);
+  std::vector<std::function<void()>> work;
+  {
+    const std::lock_guard lock(pointedAtWork().mutex);
+    work = pointedAtWork().work;
+  }
+  for (const std::function<void()>& each : work) each();
+}
+
+void whenPointedAt(std::function<void()> work) {
+  const std::lock_guard lock(pointedAtWork().mutex);
+  pointedAtWork().work.push_back(std::move(work));
+}
 
 std::filesystem::path appGroupContainer() {
   std::filesystem::path location = containerLocation();

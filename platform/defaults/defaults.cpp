@@ -119,7 +119,8 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
   // Re-reads the file when another process (or this one) replaced it, or, `evenIfSameFile`,
   // whatever its identity says. In the main queue's work a file read before is not read
   // again there: the values read last answer, and the worker pool reads it (`reread`). A
-  // file's first read has nothing to answer with, so a program makes it as it starts (`load`).
+  // file's first read has nothing to answer with, so a program makes it as it starts (`load`),
+  // and the process's suites make it wherever the container is pointed.
   bool refresh(bool evenIfSameFile = false) const {
     const std::string filePath = path();
     const FileIdentity identity = identityOf(filePath);
@@ -128,11 +129,6 @@ struct Defaults::Impl : std::enable_shared_from_this<Impl> {
       postReread();
       return true;
     }
-    // FIXME: a file read for the first time in the main queue's work is read there. The
-    // programs load their suites as they start, but a test points the container at a new
-    // folder for each case, and its first read often comes in the page's work.
-    std::optional<ScopedAllowBlocking> firstRead;
-    if (filePath != cachedPath) firstRead.emplace();
     const ScopedBlockingCall blocking("reading a defaults suite");
     return install(filePath, identity, identity.exists ? container::readFile(filePath) : std::nullopt);
   }
@@ -387,6 +383,20 @@ Defaults& Defaults::standard() {
   static Defaults suite("standard");
   return suite;
 }
+
+namespace {
+
+// The container pointed at another folder (a test case's own, the home a program is told to
+// use) has the process's suites read there at once, before the main queue's work uses them.
+[[maybe_unused]] const bool suitesReadWhereTheContainerPoints = [] {
+  container::whenPointedAt([] {
+    Defaults::shared().load();
+    Defaults::standard().load();
+  });
+  return true;
+}();
+
+}  // namespace
 
 Defaults::Defaults(std::string suiteName) : impl(std::make_shared<Impl>()) { impl->suiteName = std::move(suiteName); }
 Defaults::~Defaults() = default;

@@ -358,6 +358,25 @@ TEST_F(DefaultsTest, ASuiteLoadedAsTheProgramStartsIsReadInThePagesWorkWithoutTh
   EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "the file was read in the page's work";
 }
 
+// The process's suites are read wherever the container is pointed (each test case's folder,
+// the home a program is told to use), so the page's work there reads them without the disk.
+TEST_F(DefaultsTest, TheProcessSuitesAreReadWhereTheContainerIsPointed) {
+  const std::filesystem::path other = home / "other";
+  setenv("QUORVEL_HOME", other.c_str(), 1);
+  Defaults::shared().setString("owner", "ana");
+  Defaults::standard().setString("theme", "dark");
+  container::pointAt(home);
+  EXPECT_EQ(Defaults::shared().string("owner"), std::nullopt);
+  container::pointAt(other);
+  const std::size_t before = blockingCallsInMainQueueWork();
+  {
+    const MainQueue::WorkScope pageWork;
+    EXPECT_EQ(Defaults::shared().string("owner"), "ana");
+    EXPECT_EQ(Defaults::standard().string("theme"), "dark");
+  }
+  EXPECT_EQ(blockingCallsInMainQueueWork(), before) << "a suite was first read in the page's work";
+}
+
 // A write made off the page's work (a tool, a thread of the program's own) while the page's
 // changes still wait for the workers comes after them: on the file and in memory it is the
 // last, and it is in the file when it returns.

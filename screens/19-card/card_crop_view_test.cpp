@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/container/testing/temporary_container.h"
 #include "platform/ui/testing/view_tester.h"
 #include "platform/ui/view/view_node.h"
 #include "services/card/testing/card_photos.h"
@@ -129,6 +130,8 @@ protected:
     return count;
   }
 
+  // The view reads the accent the student chose, from a folder of the test's own.
+  TemporaryContainer home;
   ImageRef photo;
   CardQuad detected;
   std::vector<CardQuad> done;

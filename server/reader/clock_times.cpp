@@ -34,6 +34,7 @@ struct Scanned {
   bool marked;               // had a colon, a dot, an "h" or am/pm, so it is surely a time
   bool squeezed = false;     // four digits, "1000": a time whose colon a photo lost
   bool threeDigits = false;  // of three, "900": its other end must be marked
+  bool hAsDigit = false;     // of five, "13800": the "h" of "13h00" read as a digit; so too
 };
 
 // "am"/"pm" with optional dots; the offset after it, or none. A photo's blur reads
@@ -79,6 +80,14 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
     int minutes = (text[next - 2] - '0') * 10 + (text[next - 1] - '0');
     if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
     return Scanned{hours * 60 + minutes, next, false, true, next - at == 3};
+  }
+  // The "h" of "13h00" as a photo blurs it reads as 8, 0, 6 or 9.
+  if (next - at == 5 && std::string_view("0689").find(text[at + 2]) != std::string_view::npos &&
+      !isLetter(text, next) && (next >= text.size() || (text[next] != '.' && text[next] != '/' && text[next] != ':'))) {
+    int hours = (text[at] - '0') * 10 + (text[at + 1] - '0');
+    int minutes = (text[at + 3] - '0') * 10 + (text[at + 4] - '0');
+    if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
+    return Scanned{hours * 60 + minutes, next, false, true, false, true};
   }
   if (next - at > 2) return std::nullopt;
   int hours = 0;
@@ -177,11 +186,11 @@ std::vector<FoundTime> findTimes(std::string_view original) {
       std::optional<Scanned> end = scanTime(text, skipSpaces(text, joined->end));
       // Four digits are a time only in a range joined by a dash with a time at its
       // other end: "1000 - 1100", "09:00 - 1000", never "Room 1010".
-      // Three digits, "900 - 10h00", only beside a time surely one.
+      // Three digits, "900 - 10h00", and five, "10h00 - 13800", only beside a time surely one.
       bool squeezedRange = end && (start->squeezed || end->squeezed) && joined->sign &&
                            (start->marked || start->squeezed) && (end->marked || end->squeezed) &&
-                           (!start->threeDigits || end->marked) && (!end->threeDigits || start->marked) &&
-                           end->minutes > start->minutes;
+                           (!(start->threeDigits || start->hAsDigit) || end->marked) &&
+                           (!(end->threeDigits || end->hAsDigit) || start->marked) && end->minutes > start->minutes;
       bool plainRange = end && !start->squeezed && !end->squeezed && (end->marked || start->marked);
       if (squeezedRange || plainRange) {
         time.end = end->minutes;

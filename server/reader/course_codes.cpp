@@ -34,6 +34,22 @@ char digitReadAs(char letter) {
   }
 }
 
+// The letter a digit or sign in a code's letters was most likely printed as.
+char letterReadAs(char read) {
+  switch (read) {
+    case '0': return 'O';
+    case '1':
+    case '/':
+    case '|': return 'I';
+    case '2': return 'Z';
+    case '5':
+    case '$': return 'S';
+    case '6': return 'G';
+    case '8': return 'B';
+    default: return std::isalpha(static_cast<unsigned char>(read)) ? char(std::toupper(static_cast<unsigned char>(read))) : 0;
+  }
+}
+
 struct CodeMatch {
   std::size_t end;
   std::string code;  // its number's misread letters put back as digits
@@ -69,7 +85,43 @@ std::optional<CodeMatch> codeAt(std::string_view text, std::size_t at) {
   return CodeMatch{next, code};
 }
 
+// Whether the byte is no part of a code: the quotes, stops and colons a blurred cell
+// gains round it, and the spaces within it.
+bool strayMark(unsigned char c) { return !std::isalnum(c) && c != '$' && c != '/' && c != '|'; }
+
 }  // namespace
+
+std::optional<CodeShape> codeShapeOf(std::string_view code) {
+  std::size_t letters = 0;
+  while (upper(code, letters)) ++letters;
+  std::size_t digits = 0;
+  while (digit(code, letters + digits)) ++digits;
+  if (letters < 2 || digits < 2 || letters + digits != code.size()) return std::nullopt;
+  return CodeShape{letters, digits};
+}
+
+std::optional<std::string> codeOfShape(std::string_view text, CodeShape shape) {
+  std::string marks;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    auto byte = static_cast<unsigned char>(text[at]);
+    // Quotes and dashes (the punctuation block, first byte E2) are stray marks; a
+    // letter beyond ASCII is no misread digit, and the text a word.
+    if (byte == 0xE2) at += 2;
+    else if (byte >= 0x80) return std::nullopt;
+    else if (!strayMark(byte)) marks += char(byte);
+  }
+  if (marks.size() != shape.letters + shape.digits) return std::nullopt;
+  std::string code;
+  for (std::size_t at = 0; at < marks.size(); ++at) {
+    char read = marks[at];
+    char mended = 0;
+    if (at < shape.letters) mended = letterReadAs(read);
+    else mended = std::isdigit(static_cast<unsigned char>(read)) ? read : digitReadAs(read);
+    if (!mended) return std::nullopt;
+    code += mended;
+  }
+  return code;
+}
 
 std::optional<FoundCode> findCourseCode(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {

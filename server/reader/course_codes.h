@@ -24,4 +24,21 @@ std::optional<FoundCode> findCourseCode(std::string_view text);
 // is one; otherwise as it stands.
 std::string mendedCourseCode(const std::string& text);
 
+// How many letters and digits a code of letters then digits has: "MAT201" {3, 3}.
+struct CodeShape {
+  std::size_t letters = 0;
+  std::size_t digits = 0;
+  auto operator<=>(const CodeShape&) const = default;
+};
+
+// The shape of `code` when it is plain capital letters then digits, as the codes of
+// one calendar mostly are; none otherwise ("CS-201", "MAT1001A").
+std::optional<CodeShape> codeShapeOf(std::string_view code);
+
+// `text` read as a code of `shape`, the shape the other codes of its calendar share:
+// the quotes and stops a blurred cell gains round it dropped, digits read for letters
+// in its letters ("B10102" as "BIO102", "$OC225" as "SOC225") and letters for digits
+// in its number ("STAI41" as "STA141"); none when it cannot be one.
+std::optional<std::string> codeOfShape(std::string_view text, CodeShape shape);
+
 }  // namespace quorvel::server::reader

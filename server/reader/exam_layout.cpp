@@ -203,12 +203,74 @@ std::vector<FoundDate> datesOf(const std::string& text) {
   return past;
 }
 
+void append(std::string& text, const std::string& word) { text += (text.empty() ? "" : " ") + word; }
+
+// An exam row holds one range: a second time after a first read alone is its end, the
+// range's dash read as "~" or a stop ("09:00 ~ 10:00").
 void takeTimes(std::string& text, ReadExam& exam) {
   std::vector<FoundTime> times = findTimes(text);
   if (times.empty()) return;
-  exam.start = formatClockTime(times.front().start);
-  if (times.front().end) exam.end = formatClockTime(*times.front().end);
-  text = cut(text, times.front().position, times.front().length);
+  const FoundTime& first = times.front();
+  exam.start = formatClockTime(first.start);
+  if (first.end) {
+    exam.end = formatClockTime(*first.end);
+    text = cut(text, first.position, first.length);
+    return;
+  }
+  if (times.size() < 2 || times[1].end) {
+    text = cut(text, first.position, first.length);
+    return;
+  }
+  exam.end = formatClockTime(times[1].start);
+  // Read out of order, the end before the start: a range runs forwards.
+  if (times[1].start < first.start) std::swap(exam.start, exam.end);
+  text = cut(text, first.position, times[1].position + times[1].length - first.position);
+}
+
+bool isDashWord(std::string_view word) {
+  return word.starts_with("-") || word.starts_with("~") || word.starts_with("\u2013") || word.starts_with("\u2014");
+}
+
+bool isHalfOfDay(std::string_view word) {
+  std::string folded = foldWord(word);
+  return folded == "am" || folded == "pm" || folded == "a.m." || folded == "p.m.";
+}
+
+// A time as the engine reads it off a photo without its colon or its "h": "1030",
+// "10830" or "14430" for "10h30", "600" for "6:00"; none when the digits are none.
+std::optional<std::string> timeOfDigits(std::string_view digits) {
+  if (digits.size() < 3 || digits.size() > 5 ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  auto clock = [](std::string_view hours, std::string_view minutes) -> std::optional<std::string> {
+    int hour = std::stoi(std::string(hours)), minute = std::stoi(std::string(minutes));
+    if (hour > 23 || minute > 59) return std::nullopt;
+    return std::string(hours) + ":" + std::string(minutes);
+  };
+  std::string_view minutes = digits.substr(digits.size() - 2);
+  if (digits.size() == 3) return clock(digits.substr(0, 1), minutes);
+  if (digits.size() == 4) {
+    if (auto time = clock(digits.substr(0, 2), minutes)) return time;
+  }
+  // The "h" between the hours and the minutes read as a digit: "8800", "10830".
+  return clock(digits.substr(0, digits.size() - 3), minutes);
+}
+
+// The times of a time column's cell with their colons put back where the engine lost
+// them. Only digits beside a range's dash or before "AM"/"PM" are taken for a time: a
+// year left over from the date beside it stays as it is.
+std::string mendedTimeCell(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream stream(text);
+  for (std::string word; stream >> word;) words.push_back(word);
+  std::string mended;
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    bool besideARange = (at + 1 < words.size() && (isDashWord(words[at + 1]) || isHalfOfDay(words[at + 1]))) ||
+                        (at > 0 && isDashWord(words[at - 1]));
+    std::optional<std::string> time = besideARange ? timeOfDigits(words[at]) : std::nullopt;
+    append(mended, time.value_or(words[at]));
+  }
+  return mended;
 }
 
 // Takes a type and a room that ended up at the end of the subject, as they do when
@@ -232,8 +294,6 @@ void peelSubject(ReadExam& exam) {
   exam.subject.clear();
   for (std::size_t at = 0; at < end; ++at) exam.subject += (at ? " " : "") + words[at];
 }
-
-void append(std::string& text, const std::string& word) { text += (text.empty() ? "" : " ") + word; }
 
 // A line of a table with a header: each word goes to the column it starts under. Cells
 // set apart by spaces rather than in columns drift from their headings (a long date
@@ -268,6 +328,7 @@ std::optional<Row> rowUnderHeader(const TextLine& line, const std::vector<Header
   std::string rest = cut(fields[dateField], row.date.position, row.date.length);
   if (dateField == Field::Date) fields[Field::Time] += " " + rest;
   else fields[dateField] = rest;
+  fields[Field::Time] = mendedTimeCell(fields[Field::Time]);
   takeTimes(fields[Field::Time], row.exam);
   row.exam.code = mendedCourseCode(tidy(fields[Field::Code]));
   row.exam.subject = tidy(fields[Field::Subject]);
@@ -358,6 +419,27 @@ std::optional<int> mostSeen(const std::map<int, int>& years) {
   return usual;
 }
 
+// The codes of one calendar share a shape, "MAT201" as "BIO102": a code of another
+// shape, or of none, is read again as one of the shape most of them have, its misread
+// letters and digits put back ("B10102" as "BIO102"). Codes that cannot be one stay.
+void mendCodesToTheirShape(std::vector<Row>& rows) {
+  std::map<CodeShape, int> shapes;
+  for (const Row& row : rows) {
+    if (std::optional<CodeShape> shape = codeShapeOf(row.exam.code)) ++shapes[*shape];
+  }
+  auto most = std::max_element(shapes.begin(), shapes.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; });
+  // Two codes of a shape at least, and more than of any other.
+  if (most == shapes.end() || most->second < 2) return;
+  for (const auto& [shape, count] : shapes) {
+    if (shape != most->first && count * 2 > most->second) return;
+  }
+  for (Row& row : rows) {
+    if (row.exam.code.empty() || codeShapeOf(row.exam.code) == most->first) continue;
+    if (std::optional<std::string> code = codeOfShape(row.exam.code, most->first)) row.exam.code = *code;
+  }
+}
+
 }  // namespace
 
 std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages, int thisYear) {
@@ -375,6 +457,7 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
     const std::vector<Word>& words = pages[page];
     std::optional<std::vector<HeaderColumn>> header;
     const std::vector<TextLine> lines = groupLines(words);
+    std::vector<Row> pageRows;
     for (std::size_t index = 0; index < lines.size(); ++index) {
       const TextLine& line = lines[index];
       if (!pageYears[page].session) pageYears[page].session = sessionYear(line);
@@ -402,9 +485,11 @@ std::vector<ReadExam> readExamLayout(const std::vector<std::vector<Word>>& pages
       row->exam.flagged = line.confidence() < unsureConfidence;
       if (row->exam.flagged) row->exam.flagReason = "Some words were hard to read.";
       if (row->date.year) ++yearsSeen[*row->date.year], ++pageYears[page].seen[*row->date.year];
-      rows.push_back(*row);
-      pageOfRow.push_back(page);
+      pageRows.push_back(*row);
     }
+    mendCodesToTheirShape(pageRows);
+    rows.insert(rows.end(), pageRows.begin(), pageRows.end());
+    pageOfRow.insert(pageOfRow.end(), pageRows.size(), page);
   }
   int usualYear = mostSeen(yearsSeen).value_or(thisYear);
   std::vector<ReadExam> exams;

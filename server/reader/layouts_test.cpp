@@ -68,6 +68,34 @@ TEST(TimetableLayout, GridCellsTakeTheirDayFromTheColumnAndTimesFromTheSide) {
   EXPECT_TRUE(reading.hasColors);
 }
 
+// Afternoon labels read without their PM ("01:00" for 13:00) low on the page: carried up
+// to a class above them, the axis runs before midnight, and no class shows such a time.
+TEST(TimetableLayout, ATimeAxisCarriedOutOfTheDayGivesNoTimeOutsideIt) {
+  std::vector<Word> words;
+  append(words, wordsAt("Monday", 150, 10));
+  append(words, wordsAt("Tuesday", 350, 10));
+  std::vector<TableCell> cells;
+  for (int hour = 1; hour < 3; ++hour) {
+    int y = 400 + (hour - 1) * 60;
+    append(words, wordsAt("0" + std::to_string(hour) + ":00", 10, y + 8));
+    cells.push_back({{0, y, 100, 60}, {}});
+  }
+  append(words, wordsAt("Physics", 110, 58));
+  cells.push_back({{100, 50, 200, 60}, {}});
+  append(words, wordsAt("Chemistry", 310, 408));
+  cells.push_back({{300, 400, 200, 60}, {}});
+  TimetableReading reading = readTimetableLayout(words, cells);
+  ASSERT_FALSE(reading.classes.empty());
+  for (const ReadClass& item : reading.classes) {
+    EXPECT_NE(item.subject, "Physics");
+    for (const std::string& time : {item.start, item.end}) {
+      ASSERT_EQ(time.size(), 5u) << item.subject << " at " << time;
+      EXPECT_GE(time, "00:00");
+      EXPECT_LE(time, "24:00");
+    }
+  }
+}
+
 // A narrow cell wraps a class's own range over two lines; the range is the class's
 // time, and neither half is left in its subject.
 TEST(TimetableLayout, ARangeWrappedOverTwoLinesOfACell) {
@@ -159,6 +187,32 @@ TEST(TimetableLayout, PhoneAppCardsWithTheTimeAboveTheSubject) {
   EXPECT_EQ(reading.classes[2], (ReadClass{"Álgebra", "Aula 12", "Teoría", 4, "13:00", "15:00", false, {}}));
 }
 
+// A photo of cards: a day's heading a letter off, the card's coloured edge read as a
+// day's abbreviation under the heading or as a new day's abbreviation before any
+// heading, the dot between room and type read as a colon, and a start that lost the
+// "1" of its hour.
+TEST(TimetableLayout, PhoneAppCardsUnderBlurredHeadings) {
+  std::vector<Word> words;
+  append(words, wordsAt("Mo", 2, 10));
+  append(words, wordsAt("09:00 – 11:00", 20, 50));
+  append(words, wordsAt("Informatik", 20, 80));
+  append(words, wordsAt("Raum 3.05 : Seminar", 20, 110));
+  append(words, wordsAt("Dimecrez", 10, 160));
+  append(words, wordsAt("di", 2, 200));
+  append(words, wordsAt("12:00 – 13:00", 20, 240));
+  append(words, wordsAt("Biologia", 20, 270));
+  append(words, wordsAt("di", 2, 300));
+  append(words, wordsAt("Aula 12 · Teoria", 20, 330));
+  // The "1" of "14:00" lost: checked by the user, as its start is a guess.
+  append(words, wordsAt("04:00 – 17:00", 20, 380));
+  append(words, wordsAt("Marketing", 20, 410));
+  TimetableReading reading = readTimetableLayout(words, {});
+  ASSERT_EQ(reading.classes.size(), 3u);
+  EXPECT_EQ(reading.classes[0], (ReadClass{"Informatik", "Raum 3.05", "Seminar", 0, "09:00", "11:00", false, {}}));
+  EXPECT_EQ(reading.classes[1], (ReadClass{"Biologia", "Aula 12", "Teoria", 2, "12:00", "13:00", false, {}}));
+  EXPECT_EQ(reading.classes[2], (ReadClass{"Marketing", "", "", 2, "14:00", "17:00", true, {}}));
+}
+
 TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   // Hours of 120 px from x = 200, their labels centred; days in rows of 100 px from y = 60.
   std::vector<Word> words;
@@ -182,6 +236,31 @@ TEST(TimetableLayout, DaysDownTheSideAndHoursAcross) {
   EXPECT_EQ(reading.classes[0], (ReadClass{"Chemie", "Raum 2.14", "", 0, "09:00", "10:00", false, {}}));
   EXPECT_EQ(reading.classes[1], (ReadClass{"Physik", "", "", 1, "11:15", "12:45", false, {}}));
   EXPECT_EQ(reading.classes[2], (ReadClass{"Mechanik", "HS 1", "Übung", 2, "08:00", "10:00", false, "#FFD6A5"}));
+}
+
+// The labels of a days-down grid as a photo reads them: hours whose colon was lost or
+// read as a space or a dash, an hour misread as another ("08:00" over the 10:00
+// column), twelve-hour labels in two words, a day's name a letter off, one lost and
+// one garbled. The hours step evenly across and the days evenly down.
+TEST(TimetableLayout, DaysDownReadThroughAPhotosBlurredLabels) {
+  const std::vector<std::vector<std::string>> headers = {{"08 00", "0900", "08:00", "11-00", "12:00"},
+                                                         {"8:00 AM", "9:00 AM", "10:00 AM", "11:00 AM", "12:00 PM"}};
+  for (const std::vector<std::string>& header : headers) {
+    std::vector<Word> words;
+    for (std::size_t index = 0; index < header.size(); ++index)
+      append(words, wordsAt(header[index], 230 + int(index) * 120, 20));
+    append(words, wordsAt("Montag", 10, 60));
+    append(words, wordsAt("Dlenstag", 10, 160));
+    append(words, wordsAt("Donnerstag", 10, 360));
+    append(words, wordsAt("Ftg", 10, 460));
+    // Wednesday, whose name was lost, in the 10:00 column; Friday in the 11:00 one.
+    append(words, wordsAt("Chemie", 470, 260));
+    append(words, wordsAt("Physik", 590, 460));
+    TimetableReading reading = readTimetableLayout(words, {});
+    ASSERT_EQ(reading.classes.size(), 2u) << header.front();
+    EXPECT_EQ(reading.classes[0], (ReadClass{"Chemie", "", "", 2, "10:00", "11:00", false, {}})) << header.front();
+    EXPECT_EQ(reading.classes[1], (ReadClass{"Physik", "", "", 4, "11:00", "12:00", false, {}})) << header.front();
+  }
 }
 
 // The labels down a grid's side as a photo reads them, each in its row's cell: the
@@ -331,6 +410,45 @@ TEST(ExamLayout, HeaderColumnsAndRowsWithoutHeader) {
   ReadExam second{
       "CS-201", "Operating Systems", "Written exam", "2027-02-12", std::nullopt, std::nullopt, "Room 5", "", false, ""};
   EXPECT_EQ(exams[1], second);
+}
+
+TEST(ExamLayout, APhotosMisreadCodesAndTimesAreMended) {
+  std::vector<Word> page;
+  int x[] = {10, 250, 600, 800, 1050};
+  const char* header[] = {"Date", "Time", "Code", "Course", "Room"};
+  for (int column = 0; column < 5; ++column) append(page, wordsAt(header[column], x[column], 10));
+  struct Row {
+    const char* time;
+    const char* code;
+    std::optional<std::string> start, end;
+    std::string mendedCode;
+  };
+  const Row rows[] = {
+      {"09:00 - 10:00", "MAT201", "09:00", "10:00", "MAT201"},
+      {"09:00 ~ 10:00", "B10102", "09:00", "10:00", "BIO102"},  // the range's dash read as a tilde
+      {"10830 - 12830", "STAI41", "10:30", "12:30", "STA141"},  // "10h30 - 12h30", the h read as 8
+      {"1030 - 11h30", "$0C225", "10:30", "11:30", "SOC225"},   // the h lost
+      {"4:00 PM - 600 PM", "CHI364", "16:00", "18:00", "CHI364"},
+      {"10:00 ~ 8:30", "Eco17s", "08:30", "10:00", "ECO175"},  // read out of order
+      {"", "CS-20", std::nullopt, std::nullopt, "CS-20"},     // no misread of the calendar's shape
+  };
+  int y = 50;
+  for (const Row& row : rows) {
+    append(page, wordsAt("12/03/2027", x[0], y));
+    append(page, wordsAt(row.time, x[1], y));
+    append(page, wordsAt(row.code, x[2], y));
+    append(page, wordsAt("Analysis", x[3], y));
+    append(page, wordsAt("Room 2027", x[4], y));
+    y += 40;
+  }
+  std::vector<ReadExam> exams = readExamLayout({page}, 2030);
+  ASSERT_EQ(exams.size(), std::size(rows));
+  for (std::size_t index = 0; index < exams.size(); ++index) {
+    EXPECT_EQ(exams[index].start, rows[index].start) << rows[index].time;
+    EXPECT_EQ(exams[index].end, rows[index].end) << rows[index].time;
+    EXPECT_EQ(exams[index].code, rows[index].mendedCode) << rows[index].code;
+    EXPECT_EQ(exams[index].room, "Room 2027") << "a room's number is no time";
+  }
 }
 
 TEST(ExamLayout, TypeAndRoomUnderAnUnreadHeadingAreTakenFromTheSubject) {

@@ -117,6 +117,8 @@ constexpr LanguageWord languageWords[] = {
     {"y", "spa", 1},
     {"fecha", "spa", 1},
     {"asignatura", "spa", 1},
+    {"examenes", "spa", 1},
+    {"lugar", "spa", 1},
     {"practica", "spa", 1},
     {"septiembre", "spa", 2},
     {"noviembre", "spa", 2},
@@ -177,6 +179,7 @@ constexpr LanguageWord languageWords[] = {
     {"novembro", "por", 2},
     {"dezembro", "por", 2},
     {"unidade", "por", 1},
+    {"epoca", "por", 1},
     {"dilluns", "cat", 3},
     {"dimarts", "cat", 3},
     {"dimecres", "cat", 3},
@@ -276,8 +279,9 @@ void scoreLetters(const std::string& lowered, std::map<std::string_view, int>& s
 std::optional<std::string> readingLanguages(const std::vector<Word>& words) {
   std::map<std::string_view, int> scores;
   for (const Word& word : words) {
-    scoreLetters(text::fold(word.text, {.caseInsensitive = true}), scores);
     std::string folded = foldWord(word.text);
+    // A letter standing alone is as often a speck or a rule's scrap read as "ì" or "È".
+    if (folded.size() > 1) scoreLetters(text::fold(word.text, {.caseInsensitive = true}), scores);
     for (std::string_view elision : elisions) {
       if (!folded.starts_with(elision) || folded.size() == elision.size()) continue;
       for (std::string_view language : elidingLanguages) ++scores[language];

@@ -100,7 +100,7 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color) {
 }
 
 cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners,
-                    const std::vector<cv::Rect>& keep) {
+                    const std::vector<cv::Rect>& keep, CutMargin cutMargin) {
   int width = int(std::max(length(corners[0], corners[1]), length(corners[3], corners[2])));
   int height = int(std::max(length(corners[0], corners[3]), length(corners[1], corners[2])));
   std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(width), 0),
@@ -123,6 +123,21 @@ cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corn
   cv::Size size(int(std::ceil(frame.br().x) - std::floor(frame.x)), int(std::ceil(frame.br().y) - std::floor(frame.y)));
   cv::Mat cut;
   cv::warpPerspective(color, cut, shift * squaring, size, cv::INTER_CUBIC, cv::BORDER_REPLICATE);
+  if (cutMargin == CutMargin::None || keep.empty()) return cut;
+  cv::Rect2f picture(0, 0, float(color.cols - 1), float(color.rows - 1));
+  bool cutByThePicture = std::any_of(corners.begin(), corners.end(), [&](cv::Point2f corner) {
+    return corner.x <= 1 || corner.y <= 1 || corner.x >= picture.width - 1 || corner.y >= picture.height - 1;
+  });
+  if (!cutByThePicture) return cut;
+  auto tallest = std::max_element(keep.begin(), keep.end(),
+                                  [](const cv::Rect& a, const cv::Rect& b) { return a.height < b.height; });
+  int margin = tallest->height;
+  // In the paper's own shade along the cut's edge: white beside paper photographed gray
+  // would make an edge of its own.
+  cv::Mat edge = cv::Mat::ones(cut.size(), CV_8U) * 255;
+  edge(cv::Rect(1, 1, std::max(0, cut.cols - 2), std::max(0, cut.rows - 2))).setTo(0);
+  cv::Scalar paper = cv::mean(cut, edge);
+  cv::copyMakeBorder(cut, cut, margin, margin, margin, margin, cv::BORDER_CONSTANT, paper);
   return cut;
 }
 

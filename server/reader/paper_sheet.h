@@ -20,7 +20,14 @@ std::optional<std::array<cv::Point2f, 4>> sheetCorners(const cv::Mat& color);
 // hold `keep` (the letters found on the picture) where they lie beyond the corners: a
 // corner of the sheet the picture cut off, or an outline that took a shortcut across
 // one, would take the text there with it.
+//
+// Where the picture's edge cut the sheet off, its outline runs along that edge and the
+// letters there touch the cut's edge, without the paper round them the engine needs:
+// `WhereThePictureCutIt` gives the cut a margin in the shade of its edge, as wide as the
+// tallest of `keep`, then. Tables go without: the margin's edge beside a grid's photographed paper cost a
+// timetable photo 8 of its 45 fields.
+enum class CutMargin { None, WhereThePictureCutIt };
 cv::Mat cutOutSheet(const cv::Mat& color, const std::array<cv::Point2f, 4>& corners,
-                    const std::vector<cv::Rect>& keep = {});
+                    const std::vector<cv::Rect>& keep = {}, CutMargin margin = CutMargin::None);
 
 }  // namespace quorvel::server::reader

@@ -58,6 +58,30 @@ TEST(WeekdayNames, NamesAndAbbreviationsOfEveryLanguage) {
   for (const Case& item : cases) EXPECT_EQ(weekdayFromWord(item.word), item.day) << item.word;
 }
 
+// Down a grid's side, where a day's name is expected, a photo's blur leaves a name a
+// letter off, or two in a long one; short words and names near two days tell none.
+TEST(WeekdayNames, ABlurredNameTakesTheNearestDay) {
+  struct Case {
+    const char* word;
+    std::optional<int> day;
+  };
+  const Case cases[] = {
+      {"Devendres", 4},
+      {"Damecres", 2},
+      {"Dannerstog", 3},
+      {"Freltag", 4},
+      {"Martedi", 1},
+      {"Mardi", 1},
+      {"Mordi", std::nullopt},
+      {"Fretiag", std::nullopt},
+      // A letter off both "Montag" and "Sonntag".
+      {"Sontag", std::nullopt},
+      {"Statistik", std::nullopt},
+      {"Physik", std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(weekdayFromBlurredName(item.word), item.day) << item.word;
+}
+
 TEST(WeekdayNames, OnlyFullNamesCountAsFull) {
   EXPECT_TRUE(isFullWeekdayName("Dienstag"));
   EXPECT_TRUE(isFullWeekdayName("terça-feira"));
@@ -95,6 +119,10 @@ TEST(PageLanguage, FromTheWordsOfAnEnglishReading) {
       {"Sessão de orientação 14:00", "por+eng"},
       {"Straße der Prüfung", "deu+eng"},
       {"Química Física Matemáticas", std::nullopt},
+      {"Calendario de examenes Fecha Hora Cedigo Asignatura Aula", "spa+eng"},
+      {"Época de abril 2027 Data Hora Código Unidade Sala", "por+eng"},
+      // Specks read as lone accented letters tell nothing.
+      {"ì Calendario de exames È È Data Hora Sala", std::nullopt},
   };
   for (const Case& item : cases) {
     std::vector<Word> words;
@@ -173,6 +201,8 @@ TEST(ClockTimes, RangesWithEveryJoin) {
       {"1000 - 1100", 600, 660},
       {"09:00 - 1000", 540, 600},
       {"900 - 10h00", 540, 600},
+      {"10h00 - 13800", 600, 780},
+      {"13000 - 14h00", 780, 840},
       {"12:00 - 130 PM", 720, 810},
       {"12.00 Pi - 2.00 Pw", 720, 840},
       {"9h au 11h", 540, 660},
@@ -200,6 +230,11 @@ TEST(ClockTimes, PositionsLeaveTheRestOfTheLine) {
   EXPECT_TRUE(findTimes("Room 1010, 2026 - 2027 to 1100, 1200 - 1100, 1000 bis 1100").empty());
   // Three only beside a time with its colon, "h" or am/pm: never rooms "Aula 120 - 130".
   EXPECT_TRUE(findTimes("Aula 120 - 130, 900 - 1000").empty());
+  // Five only beside one too, and running forward: never codes "10800 - 10900".
+  EXPECT_TRUE(findTimes("10800 - 10900, 13800").empty());
+  std::vector<FoundTime> backwards = findTimes("14h00 - 13800");
+  ASSERT_EQ(backwards.size(), 1u);
+  EXPECT_EQ(backwards[0].end, std::nullopt);
   // A tilde between spaced times is a wiped ruling's trace, not a join.
   EXPECT_EQ(findTimes("08:00 ~ 09:00 ~ 10:00").size(), 3u);
   EXPECT_EQ(formatClockTime(545), "09:05");
@@ -283,6 +318,25 @@ TEST(CourseCodes, CodesStandAsWords) {
   }
   EXPECT_EQ(mendedCourseCode("ANA22S"), "ANA225");
   EXPECT_EQ(mendedCourseCode("ANA22S Analisi"), "ANA22S Analisi") << "more than a code stays as it stands";
+}
+
+TEST(CourseCodes, ACodeIsReadAgainInTheShapeOfItsCalendar) {
+  EXPECT_EQ(codeShapeOf("MAT201"), (CodeShape{3, 3}));
+  EXPECT_EQ(codeShapeOf("INFO1234"), (CodeShape{4, 4}));
+  for (const char* shapeless : {"CS-201", "MAT1001A", "Mat201", "M201", "MAT2", ""}) {
+    EXPECT_EQ(codeShapeOf(shapeless), std::nullopt) << shapeless;
+  }
+  struct Case {
+    const char* read;
+    std::optional<std::string> code;
+  };
+  const Case cases[] = {
+      {"B10102", "BIO102"},  {"810187", "BIO187"},      {"STAI41", "STA141"},    {"Eco17s", "ECO175"},
+      {"PROZ33", "PRO233"},  {"\u2018MIC426", "MIC426"}, {"$0C382", "SOC382"},    {"DRE 206 :", "DRE206"},
+      {"8/0360", "BIO360"},  {"CEL4SS", "CEL455"},      {"Fisica", std::nullopt}, {"Física", std::nullopt},
+      {"CS201", std::nullopt}, {"MATH01", std::nullopt}, {"221", std::nullopt},
+  };
+  for (const Case& item : cases) EXPECT_EQ(codeOfShape(item.read, {3, 3}), item.code) << item.read;
 }
 
 TEST(ClassWords, TypesRoomsAndExamKinds) {

@@ -335,7 +335,7 @@ cv::Mat inkOf(const cv::Mat& shades) {
   return ink;
 }
 
-cv::Mat letterShapes(const cv::Mat& shades) {
+cv::Mat letterShapes(const cv::Mat& shades, Grounds grounds) {
   // A window a little wider than the strokes of bold print, so that it always holds
   // some paper.
   int reach = std::max(15, std::max(shades.cols, shades.rows) / 140) | 1;
@@ -345,6 +345,9 @@ cv::Mat letterShapes(const cv::Mat& shades) {
   cv::erode(shades, darkest, window);
   cv::blur(paper, paper, {reach, reach});
   cv::blur(darkest, darkest, {reach, reach});
+  // The ground under thin strokes, which follows a fill up to its edge: a closing.
+  cv::Mat ground;
+  if (grounds == Grounds::Filled) cv::morphologyEx(shades, ground, cv::MORPH_CLOSE, window);
   // Less contrast than this is paper grain, JPEG noise or the tint of a fill.
   constexpr int leastContrast = 50;
   // In one pass over the rows: the page is read phrase by phrase from these, and a
@@ -355,10 +358,13 @@ cv::Mat letterShapes(const cv::Mat& shades) {
       const unsigned char* pixel = shades.ptr(y);
       const unsigned char* paperRow = paper.ptr(y);
       const unsigned char* darkestRow = darkest.ptr(y);
+      const unsigned char* groundRow = ground.empty() ? nullptr : ground.ptr(y);
       unsigned char* letter = letters.ptr(y);
       for (int x = 0; x < shades.cols; ++x) {
         // Nearer the paper than the ink: a thin dash, drawn gray by its smoothing, counts.
         bool ink = pixel[x] * 10 < paperRow[x] * 7 + darkestRow[x] * 3 && paperRow[x] - darkestRow[x] > leastContrast;
+        // Inside a fill's edge the ground is the fill itself: only darker strokes on it count.
+        if (ink && groundRow) ink = (groundRow[x] - pixel[x]) * 4 > paperRow[x] - darkestRow[x];
         letter[x] = ink ? 0 : 255;
       }
     }

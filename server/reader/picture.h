@@ -62,6 +62,11 @@ cv::Mat inkOf(const cv::Mat& shades);
 // The letters of reading shades as black on white, to find where text lies: cut a
 // third of the way from the paper to the darkest ink near each pixel, so that thin
 // dashes count, while a pale fill with no ink on it stays white.
-cv::Mat letterShapes(const cv::Mat& shades);
+enum class Grounds {
+  Plain,   // paper, and grounds levelled to it
+  Filled,  // with fills no ruling levelled, as a photographed timetable's cells: the
+           // band inside a fill's edge, darker than the paper beside it, is no letter
+};
+cv::Mat letterShapes(const cv::Mat& shades, Grounds grounds = Grounds::Plain);
 
 }  // namespace quorvel::server::reader

@@ -78,5 +78,42 @@ TEST(Straightening, ASheetSquaredUpKeepsTheWordsBeyondItsOutline) {
   }
 }
 
+// A poster photographed with its top right corner outside the picture, found, squared up
+// and laid level as a page is: every letter the picture holds is kept, and the print
+// ends level, though the sheet's outline runs along the picture's edge there. Without
+// the margin, the letters that touch the cut's edge are lost.
+TEST(Straightening, ASheetWhoseCornerLiesOutsideThePictureKeepsItsWords) {
+  cv::Mat sheet = sheetWithCornerWords();
+  std::array<cv::Point2f, 4> square = {cv::Point2f(0, 0), cv::Point2f(float(sheet.cols), 0),
+                                       cv::Point2f(float(sheet.cols), float(sheet.rows)),
+                                       cv::Point2f(0, float(sheet.rows))};
+  struct Photo {
+    const char* name;
+    std::array<cv::Point2f, 4> seen;
+  };
+  const Photo photos[] = {
+      {"past the top", {cv::Point2f(180, 190), cv::Point2f(1780, -70), cv::Point2f(1800, 1250), cv::Point2f(140, 1290)}},
+      {"past the side", {cv::Point2f(160, 140), cv::Point2f(1990, 60), cv::Point2f(1780, 1300), cv::Point2f(120, 1240)}},
+  };
+  for (const Photo& item : photos) {
+    cv::Mat photo(1400, 1900, CV_8UC3, cv::Scalar(120, 90, 110));
+    cv::warpPerspective(sheet, photo, cv::getPerspectiveTransform(square.data(), item.seen.data()), photo.size(),
+                        cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+    cv::GaussianBlur(photo, photo, {0, 0}, 1.0);
+    std::size_t letters = lettersOn(photo);
+    ASSERT_GT(letters, 30u) << item.name;
+    std::optional<std::array<cv::Point2f, 4>> corners = sheetCorners(photo);
+    ASSERT_TRUE(corners) << item.name;
+    cv::Mat gray;
+    cv::cvtColor(photo, gray, cv::COLOR_BGR2GRAY);
+    cv::Mat cut = cutOutSheet(photo, *corners, letterMarks(gray), CutMargin::WhereThePictureCutIt);
+    cv::cvtColor(cut, gray, cv::COLOR_BGR2GRAY);
+    double slant = straighteningAngle(gray);
+    EXPECT_LT(std::abs(slant), 1.5) << item.name << ": the print is left slanted";
+    cv::Mat level = rotated(cut, slant);
+    EXPECT_GE(lettersOn(level) + 1, letters) << item.name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader

@@ -31,8 +31,10 @@ struct WorkingSide {
 };
 // Tables: the small print of a timetable photo.
 constexpr WorkingSide tableSide{.most = 2200, .least = 2000};
-// Posters: their smallest print, a paragraph's, is several times a table's.
-constexpr WorkingSide posterSide{.most = 1800, .least = 1800};
+// Posters: their smallest print, a paragraph's, is several times a table's. A page
+// printed at 1400 px or more is read as it is: enlarged, it read no more and took a
+// third longer.
+constexpr WorkingSide posterSide{.most = 1800, .least = 1400};
 
 enum class Ruling {
   Found,    // tables: their cells and the lines to wipe before reading
@@ -44,11 +46,18 @@ struct PageKind {
   Ruling ruling;
   WorkingSide side;
   PaperBeside paperBeside;
+  Grounds grounds = Grounds::Plain;
+  CutMargin cutMargin = CutMargin::None;
 };
-constexpr PageKind timetablePage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::TurnedGrounds};
+// A timetable's cells are often filled, and a photo leaves fills no ruling levels.
+constexpr PageKind timetablePage{
+    .ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::TurnedGrounds, .grounds = Grounds::Filled};
 constexpr PageKind examPage{.ruling = Ruling::Found, .side = tableSide, .paperBeside = PaperBeside::AsPhotographed};
 // Posters keep their lines: the strokes of large letters are long enough to pass for them.
-constexpr PageKind posterPage{.ruling = Ruling::Ignored, .side = posterSide, .paperBeside = PaperBeside::TurnedGrounds};
+constexpr PageKind posterPage{.ruling = Ruling::Ignored,
+                              .side = posterSide,
+                              .paperBeside = PaperBeside::TurnedGrounds,
+                              .cutMargin = CutMargin::WhereThePictureCutIt};
 // Photos are decoded larger, so that the sheet cut out of them keeps the detail the
 // phone caught.
 constexpr int decodingSide = 4400;
@@ -135,13 +144,15 @@ void turnQuarterRound(Page& page, cv::RotateFlags flags) {
 // on a square poster can. When the shapes tell nothing either (print of digits and
 // capitals, or too small), the engine's orientation of the inkiest band tells; and
 // when the print is too small for it too, the page reads better one way up than the
-// other. A table's rulings are wiped first: faded on a photo, they break into dashes
-// under each row that would pass for the tails of its letters.
-void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
+// other. A table that makes more phrases than print holds is noise: it is left as it
+// lies, before the engine's seconds on it. A table's rulings are wiped first: faded on
+// a photo, they break into dashes under each row that would pass for the tails of its
+// letters.
+void setUpright(Page& page, Clock::time_point deadline, Ruling ruling, Grounds grounds) {
   if (liesSideways(page.photographed)) turn(page, cv::ROTATE_90_CLOCKWISE);
   straighten(page);
   page.gray = readingShades(page.photographed, page.paperBeside);
-  cv::Mat letters = letterShapes(page.gray);
+  cv::Mat letters = letterShapes(page.gray, grounds);
   if (ruling == Ruling::Found) {
     findRulings(page);
     wipeLines(letters, page.lines);
@@ -154,6 +165,9 @@ void setUpright(Page& page, Clock::time_point deadline, Ruling ruling) {
   WayUp wayUpTurnedBack = wayUpOf(turnedBack);
   if (wayUpTurnedBack == WayUp::Upright) return turnQuarterRound(page, cv::ROTATE_90_COUNTERCLOCKWISE);
   if (wayUpTurnedBack == WayUp::UpsideDown) return turnQuarterRound(page, cv::ROTATE_90_CLOCKWISE);
+  // Noise is read as one block (`PhrasedPage`), whichever way up it lies.
+  if (ruling == Ruling::Found && textPhrases(letters, PhraseMargin::ClearOfNeighbours).size() > mostPhrasesOfAPage)
+    return;
   // The inkiest band holds enough text for the engine to tell, at a quarter of the
   // cost of the page.
   std::optional<int> degrees = uprightTurn(255 - inkOf(inkiestBand(page.gray)));
@@ -173,7 +187,7 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, PageKind ki
   if (std::optional<std::array<cv::Point2f, 4>> corners = sheetCorners(page.color)) {
     cv::Mat gray;
     cv::cvtColor(page.color, gray, cv::COLOR_BGR2GRAY);
-    page.color = cutOutSheet(page.color, *corners, letterMarks(gray));
+    page.color = cutOutSheet(page.color, *corners, letterMarks(gray), kind.cutMargin);
   }
   int longest = std::max(page.color.cols, page.color.rows);
   if (longest > kind.side.most) {
@@ -184,7 +198,7 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, PageKind ki
     cv::resize(page.color, page.color, cv::Size(), scale, scale, cv::INTER_CUBIC);
   }
   cv::cvtColor(page.color, page.photographed, cv::COLOR_BGR2GRAY);
-  setUpright(page, deadline, kind.ruling);
+  setUpright(page, deadline, kind.ruling, kind.grounds);
   if (kind.ruling == Ruling::Found && page.lines.empty()) findRulings(page);
   return page;
 }
@@ -195,6 +209,9 @@ Page preparePage(std::string_view bytes, Clock::time_point deadline, PageKind ki
 // need the next ones too, up to a few times as many.
 constexpr std::size_t languagePhrases = 16;
 constexpr std::size_t mostLanguagePhrases = 48;
+// A poster's title and its date, whose month and weekday tell the language, are its
+// first few phrases; the rest, a paragraph or two, would be read twice.
+constexpr std::size_t posterLanguagePhrases = 8;
 
 // The language list the last page was told in. A campus's pages mostly share one: a
 // page's first phrases are read in it, and need not be read again when they tell it.
@@ -227,12 +244,13 @@ struct FirstPhrases {
 };
 
 // The page's language, told from its first phrases read in the last page's.
-FirstPhrases tellLanguage(const PhrasedPage& page, Clock::time_point deadline) {
+FirstPhrases tellLanguage(const PhrasedPage& page, Clock::time_point deadline,
+                          std::size_t phrasesAtATime = languagePhrases) {
   FirstPhrases first{.readIn = lastLanguages().get()};
   while (!first.languages && first.count < mostLanguagePhrases) {
     std::vector<Word> more =
-        page.read(first.readIn, deadline, {.first = first.count, .end = first.count + languagePhrases});
-    first.count += languagePhrases;
+        page.read(first.readIn, deadline, {.first = first.count, .end = first.count + phrasesAtATime});
+    first.count += phrasesAtATime;
     if (more.empty()) break;
     first.words.insert(first.words.end(), more.begin(), more.end());
     first.languages = readingLanguages(first.words);
@@ -273,7 +291,7 @@ std::size_t lettersOf(const std::vector<Word>& words) {
 // slant can be: when the first phrases alone hold more than twice its letters, the
 // page is read again as one block of lines.
 std::vector<Word> readBlocks(const cv::Mat& ink, Clock::time_point deadline) {
-  FirstPhrases first = tellLanguage(PhrasedPage(ink), deadline);
+  FirstPhrases first = tellLanguage(PhrasedPage(ink), deadline, posterLanguagePhrases);
   if (Clock::now() >= deadline) return first.words;
   std::string languages = first.languages.value_or("eng");
   try {
@@ -331,7 +349,8 @@ TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) 
   for (const TableCell& cell : page.cells)
     cellBoxes.emplace_back(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
   levelGrounds(readable, cellBoxes);
-  return readTimetableLayout(readPhrases(PhrasedPage(readable, page.photographed), deadline), page.cells);
+  return readTimetableLayout(readPhrases(PhrasedPage(readable, page.photographed, timetablePage.grounds), deadline),
+                             page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {

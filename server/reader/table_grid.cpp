@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace quorvel::server::reader {
 namespace {
@@ -186,6 +187,110 @@ cv::Mat colourFill(const cv::Mat& page) {
   return fill;
 }
 
+// Where the fill inside `rect` turns most sharply from one colour to another along
+// `axis` (0 across, 1 down), with the size of that step; none without one. The colour
+// of each line of pixels across the axis, its letters left out, is compared a few
+// pixels before and after: a step larger than a photo's shading makes over those
+// pixels, in its tint too, is a change of colour.
+struct ColourStep {
+  int at = -1;  // page pixels along the axis
+  double size = 0;
+};
+ColourStep colourStep(const cv::Mat& page, const cv::Mat& usable, const cv::Rect& rect, int axis) {
+  int length = axis == 0 ? rect.width : rect.height;
+  constexpr int window = 6, least = 24;  // pixels compared on each side; the narrowest block
+  // Summed over the three channels; and of the tint, the channels over their sum (times
+  // 255), as a shadow's edge across a block darkens it but keeps its tint.
+  constexpr double change = 36, tintChange = 12;
+  std::vector<cv::Vec3d> means(std::max(0, length));
+  std::vector<bool> known(std::max(0, length));
+  for (int at = 0; at < length; ++at) {
+    cv::Vec3d sum(0, 0, 0);
+    int count = 0, across = axis == 0 ? rect.height : rect.width;
+    for (int other = 0; other < across; other += 2) {
+      int x = rect.x + (axis == 0 ? at : other), y = rect.y + (axis == 0 ? other : at);
+      if (!usable.at<unsigned char>(y, x)) continue;
+      const cv::Vec3b& pixel = page.at<cv::Vec3b>(y, x);
+      sum += cv::Vec3d(pixel[0], pixel[1], pixel[2]);
+      ++count;
+    }
+    known[at] = count * 2 * 3 > across;  // a third of the line clear of letters
+    if (known[at]) means[at] = sum / count;
+  }
+  auto meanOver = [&](int from, int to) -> std::optional<cv::Vec3d> {
+    cv::Vec3d sum(0, 0, 0);
+    int count = 0;
+    for (int at = from; at < to; ++at) {
+      if (known[at]) sum += means[at], ++count;
+    }
+    if (count * 2 < to - from) return std::nullopt;
+    return sum / count;
+  };
+  ColourStep best{-1, change};
+  for (int at = least; at + least <= length; ++at) {
+    std::optional<cv::Vec3d> before = meanOver(at - window, at), after = meanOver(at, at + window);
+    if (!before || !after) continue;
+    double step = 0, tintStep = 0;
+    double beforeSum = std::max(1.0, (*before)[0] + (*before)[1] + (*before)[2]);
+    double afterSum = std::max(1.0, (*after)[0] + (*after)[1] + (*after)[2]);
+    for (int c = 0; c < 3; ++c) {
+      step += std::abs((*before)[c] - (*after)[c]);
+      tintStep += std::abs((*before)[c] / beforeSum - (*after)[c] / afterSum) * 255;
+    }
+    if (step > best.size && tintStep > tintChange) best = {(axis == 0 ? rect.x : rect.y) + at, step};
+  }
+  return best;
+}
+
+// Two classes printed side by side or one above the other in their own colours, with
+// no ruling or paper between them, are two blocks: `rect` is cut where its colour
+// changes most sharply, across or down, and each part again, with a wall in `walls`.
+void wallColourSteps(const cv::Mat& page, const cv::Mat& block, const cv::Mat& usable, const cv::Rect& rect,
+                     cv::Mat& walls, int depth) {
+  if (depth == 0) return;
+  ColourStep across = colourStep(page, usable, rect, 0), down = colourStep(page, usable, rect, 1);
+  if (across.at < 0 && down.at < 0) return;
+  cv::Rect first = rect, second = rect;
+  cv::Rect wall;
+  if (across.at >= 0 && (down.at < 0 || across.size >= down.size)) {
+    wall = cv::Rect(across.at - 1, rect.y, 3, rect.height);
+    first.width = across.at - rect.x, second.x = across.at, second.width = rect.br().x - across.at;
+  } else {
+    wall = cv::Rect(rect.x, down.at - 1, rect.width, 3);
+    first.height = down.at - rect.y, second.y = down.at, second.height = rect.br().y - down.at;
+  }
+  // Only across the block itself: another block may lie within its bounds.
+  walls(wall).setTo(255, block(wall));
+  wallColourSteps(page, block, usable, first, walls, depth - 1);
+  wallColourSteps(page, block, usable, second, walls, depth - 1);
+}
+
+// Walls between the blocks of `fill` where their colour changes, across and down.
+void wallColourSteps(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& fill, cv::Mat& walls) {
+  cv::Mat letters;
+  cv::dilate(ink, letters, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
+  cv::Mat clear = fill & ~letters;
+  cv::Mat labels, stats, centroids;
+  int count = cv::connectedComponentsWithStats(fill, labels, stats, centroids, 4, CV_32S);
+  cv::Mat block = cv::Mat::zeros(fill.size(), CV_8U), usable = cv::Mat::zeros(fill.size(), CV_8U);
+  // Cuts within cuts, as deep as a row of a week's classes side by side needs.
+  constexpr int deepestCut = 6;
+  for (int label = 1; label < count; ++label) {
+    cv::Rect rect(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
+                  stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+    // Only a block as nearly rectangular as a cell: classes touching across rows and
+    // days make shapes whose cuts leave no cells, and are read by their words alone.
+    double area = stats.at<int>(label, cv::CC_STAT_AREA);
+    if ((rect.width < 48 && rect.height < 48) || area < 0.7 * rect.area()) continue;
+    // The block's own pixels, and those clear of its letters, within its bounds.
+    block(rect).setTo(255, labels(rect) == label);
+    clear(rect).copyTo(usable(rect), block(rect));
+    wallColourSteps(page, block, usable, rect, walls, deepestCut);
+    block(rect).setTo(0);
+    usable(rect).setTo(0);
+  }
+}
+
 }  // namespace
 
 TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
@@ -207,6 +312,7 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   cv::Mat fill = colourFill(page);
   cv::Mat walls;
   cv::bitwise_not(fill, walls);
+  wallColourSteps(page, ink, fill, walls);
   // The edges of the blocks are wiped like lines before reading.
   cv::Mat edges;
   cv::morphologyEx(fill, edges, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));

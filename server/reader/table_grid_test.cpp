@@ -96,5 +96,43 @@ TEST(TableGrid, AColouredBlockInAWhiteCellIsACellOfItsOwn) {
   EXPECT_FALSE(beside->colorHex);
 }
 
+// An unruled grid: two classes side by side and two one above the other, each in its
+// own colour with no paper between, are a cell each; a shadow's edge across a block
+// darkens it but keeps its tint, and cuts nothing.
+TEST(TableGrid, BlocksOfColourSideBySideAreACellEach) {
+  cv::Mat page(500, 1000, CV_8UC3, cv::Scalar(250, 250, 250));
+  struct Block {
+    cv::Rect box;
+    const char* fill;
+  };
+  const Block blocks[] = {{{100, 60, 160, 140}, "#FFD6A5"},
+                          {{260, 60, 320, 140}, "#FFADAD"},
+                          {{640, 60, 180, 120}, "#CAFFBF"},
+                          {{640, 180, 180, 160}, "#FDFFB6"}};
+  for (const Block& block : blocks) {
+    page(block.box).setTo(bgrOf(block.fill));
+    cv::putText(page, "Chimica", {block.box.x + 12, block.box.y + 40}, cv::FONT_HERSHEY_SIMPLEX, 0.8, {20, 20, 20}, 2);
+  }
+  cv::Rect shaded(100, 300, 400, 140);
+  page(shaded).setTo(bgrOf("#BDB2FF"));
+  cv::Rect shadow(300, 300, 200, 140);
+  page(shadow) = page(shadow) * 0.7;
+  cv::Mat gray, ink;
+  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
+  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
+  TableGrid grid = findTableGrid(page, ink);
+  for (const Block& block : blocks) {
+    const TableCell* cell = cellAt(grid, block.box.x + block.box.width / 2, block.box.y + block.box.height / 2);
+    ASSERT_NE(cell, nullptr) << block.fill;
+    EXPECT_LE(std::abs(cell->box.width - block.box.width), 8) << block.fill;
+    EXPECT_LE(std::abs(cell->box.height - block.box.height), 8) << block.fill;
+    ASSERT_TRUE(cell->colorHex) << block.fill;
+    EXPECT_LE(colourDistance(*cell->colorHex, block.fill), 45) << block.fill << " read " << *cell->colorHex;
+  }
+  const TableCell* cell = cellAt(grid, 200, 370);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_GE(cell->box.width, shaded.width - 8);
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader

@@ -1,6 +1,8 @@
 // Where the phrases of a page lie, on pages drawn with known text.
 #include "server/reader/text_phrases.h"
 
+#include "server/reader/picture.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
@@ -75,6 +77,30 @@ TEST(TextPhrases, ForReadingAPhraseStopsShortOfTheLettersOfTheLineUnderIt) {
   for (std::size_t index = 0; index < 2; ++index) {
     EXPECT_LE(full[index].box.height - apart[index].box.height, full[index].box.height / 3) << "letters cut off";
   }
+}
+
+// A photographed cell's fill that no ruling levelled, its edge soft, with its words set
+// close inside it: the band inside the edge, darker than the paper beside it, would pass
+// for ink, and the words touching it for the strokes of one block too large for letters.
+TEST(TextPhrases, TheWordsOfAFillNoRulingLevelledAreFoundInsideItsEdge) {
+  cv::Mat shades = whitePage();
+  cv::Rect fill(200, 150, 420, 200);
+  shades(fill).setTo(185);
+  write(shades, {"Informatik"}, {fill.x + 8, fill.y + 30});
+  write(shades, {"Labor", "4"}, {fill.x + 8, fill.y + 64});
+  cv::GaussianBlur(shades, shades, {0, 0}, 2.5);
+  auto found = [](const std::vector<TextPhrase>& phrases, cv::Point at) {
+    int index = phraseAt(phrases, at);
+    return index >= 0 && phrases[index].box.height < 60;
+  };
+  cv::Point subject(fill.x + 30, fill.y + 22), room(fill.x + 30, fill.y + 56);
+  std::vector<TextPhrase> plain = textPhrases(letterShapes(shades), PhraseMargin::ClearOfNeighbours);
+  EXPECT_FALSE(found(plain, subject) && found(plain, room))
+      << "the drawn fill shows nothing: its edge joined no word on plain grounds";
+  std::vector<TextPhrase> filled = textPhrases(letterShapes(shades, Grounds::Filled), PhraseMargin::ClearOfNeighbours);
+  EXPECT_TRUE(found(filled, subject));
+  EXPECT_TRUE(found(filled, room));
+  EXPECT_NE(phraseAt(filled, subject), phraseAt(filled, room));
 }
 
 TEST(TextPhrases, ABlankPageHasNone) {

@@ -15,6 +15,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <memory>
 #include <stdexcept>
@@ -88,10 +89,6 @@ bool holdsLetters(const std::vector<Word>& words) {
   return std::any_of(words.begin(), words.end(), [](const Word& word) { return lettersOf(word) > 0; });
 }
 
-// More phrases than any page of print holds: the marks are noise or a picture, which
-// the engine's own page layout passes over at a fraction of the cost of reading each.
-constexpr std::size_t mostPhrasesOfAPage = 400;
-
 // The height of the marks of a line of print at which the engine reads best.
 constexpr int readableLetterHeight = 30;
 
@@ -135,6 +132,58 @@ std::optional<int> uprightTurn(const cv::Mat& ink) {
 
 namespace {
 
+// The accented letters each plain one stands for in the languages read: the engine
+// reading blurred print drops an accent now and then, "Programacio", "Ubung".
+struct Accents {
+  char plain;
+  std::array<std::string_view, 5> accented;
+};
+constexpr Accents accentsOf[] = {
+    {'a', {"\u00e1", "\u00e0", "\u00e2", "\u00e4", "\u00e3"}},
+    {'e', {"\u00e9", "\u00e8", "\u00ea", "\u00eb"}},
+    {'i', {"\u00ed", "\u00ec", "\u00ee", "\u00ef"}},
+    {'o', {"\u00f3", "\u00f2", "\u00f4", "\u00f6", "\u00f5"}},
+    {'u', {"\u00fa", "\u00f9", "\u00fb", "\u00fc"}},
+    {'c', {"\u00e7"}},
+    {'n', {"\u00f1"}},
+    {'A', {"\u00c1", "\u00c0", "\u00c2", "\u00c4", "\u00c3"}},
+    {'E', {"\u00c9", "\u00c8", "\u00ca"}},
+    {'I', {"\u00cd"}},
+    {'O', {"\u00d3", "\u00d6"}},
+    {'U', {"\u00da", "\u00dc"}},
+};
+// Shorter words are too often abbreviations or codes, which no dictionary holds.
+constexpr std::size_t shortestMendedWord = 4;
+
+std::string withDictionaryAccent(tesseract::TessBaseAPI& engine, const std::string& word) {
+  // The letters of the word alone: the punctuation read round it stays as it is.
+  std::size_t first = 0, end = word.size();
+  auto punctuation = [](char c) { return std::ispunct(static_cast<unsigned char>(c)) != 0; };
+  while (first < end && punctuation(word[first])) ++first;
+  while (end > first && punctuation(word[end - 1])) --end;
+  std::string letters = word.substr(first, end - first);
+  bool plain = letters.size() >= shortestMendedWord && std::all_of(letters.begin(), letters.end(), [](char c) {
+                 return std::isalpha(static_cast<unsigned char>(c)) != 0;
+               });
+  if (!plain || engine.IsValidWord(letters.c_str())) return word;
+  // Mended only when a single accented letter makes the one word the language knows.
+  std::optional<std::string> found;
+  for (std::size_t at = 0; at < letters.size(); ++at) {
+    for (const Accents& accents : accentsOf) {
+      if (accents.plain != letters[at]) continue;
+      for (std::string_view accented : accents.accented) {
+        if (accented.empty()) continue;
+        std::string variant = letters.substr(0, at) + std::string(accented) + letters.substr(at + 1);
+        if (!engine.IsValidWord(variant.c_str())) continue;
+        if (found) return word;
+        found = std::move(variant);
+      }
+    }
+  }
+  if (!found) return word;
+  return word.substr(0, first) + *found + word.substr(end);
+}
+
 // The words the engine recognised last, letter by letter, to find the spaces it
 // dropped within its words.
 void collectWords(tesseract::TessBaseAPI& engine, std::vector<Word>& words) {
@@ -147,6 +196,7 @@ void collectWords(tesseract::TessBaseAPI& engine, std::vector<Word>& words) {
     std::string joined;
     for (const Word& letter : letters) joined += letter.text;
     if (joined == word->text) word->text = spacedText(letters);
+    word->text = withDictionaryAccent(engine, word->text);
     words.push_back(std::move(*word));
     word.reset();
     letters.clear();
@@ -195,6 +245,10 @@ cv::Mat darkOnLight(const cv::Mat& piece) {
 
 }  // namespace
 
+std::string withDictionaryAccent(const std::string& word, const std::string& languages) {
+  return withDictionaryAccent(*lendEngine(languages), word);
+}
+
 std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const std::string& languages,
                                  std::chrono::steady_clock::time_point deadline) {
   // The engine's own threads (it asks for ten) only wait on each other on a busy
@@ -214,13 +268,13 @@ std::vector<Word> recognizeWords(const cv::Mat& ink, PageLayout layout, const st
   return words;
 }
 
-PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture)
+PhrasedPage::PhrasedPage(const cv::Mat& ink, const cv::Mat& picture, Grounds grounds)
     : ink(ink.isContinuous() ? ink : ink.clone()), picture(picture) {
   // Found on the letters cut from their paper, read in their shades: the engine sets
   // each phrase's own threshold, which keeps the strokes of blurred print apart. Small
   // print is enlarged first, as the engine loses the colons and dots of letters a
   // dozen pixels high.
-  cv::Mat letters = letterShapes(this->ink);
+  cv::Mat letters = letterShapes(this->ink, grounds);
   int height = letterHeight(letters);
   scale = height == 0 ? 1.0 : std::clamp(double(readableLetterHeight) / height, 1.0, 3.0);
   phrases = textPhrases(letters, PhraseMargin::ClearOfNeighbours);

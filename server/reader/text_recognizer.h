@@ -4,6 +4,7 @@
 // at a time.
 
 #include "server/reader/page_text.h"
+#include "server/reader/picture.h"
 #include "server/reader/text_phrases.h"
 
 #include <opencv2/core.hpp>
@@ -44,6 +45,10 @@ struct PhraseRange {
   std::size_t end = std::numeric_limits<std::size_t>::max();
 };
 
+// More phrases than any page of print holds: the marks are noise or a picture, which
+// the engine's own page layout passes over at a fraction of the cost of reading each.
+constexpr std::size_t mostPhrasesOfAPage = 400;
+
 // A page read phrase by phrase, each phrase as one line: the engine's own page layout
 // drops whole lines of a table's small print. The phrases are found once, from the
 // ink, and read in parts, on the reader threads: the first ones to tell the page's
@@ -53,10 +58,10 @@ struct PhraseRange {
 //   std::vector<Word> first = page.read("eng", deadline, {.end = 16});
 class PhrasedPage {
 public:
-  // `ink` (8-bit, ink dark on white); each phrase is read from `picture` (the gray
-  // page as photographed, of the same size) when it is given, turned dark on light on
-  // its own.
-  explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {});
+  // `ink` (8-bit, ink dark on white), its phrases found on the letters of its
+  // `grounds`; each phrase is read from `picture` (the gray page as photographed, of
+  // the same size) when it is given, turned dark on light on its own.
+  explicit PhrasedPage(const cv::Mat& ink, const cv::Mat& picture = {}, Grounds grounds = Grounds::Plain);
 
   // The words of the phrases of `range`, in page pixels, read in `languages`. A page
   // of more phrases than any page of print holds is noise or a picture: it is read
@@ -77,6 +82,12 @@ private:
 // letters' height, as "HS 12" read as "HS12". Course codes set close ("MAT2001") stay
 // whole.
 std::string spacedText(const std::vector<Word>& letters);
+
+// `word` with the accent the engine dropped from one of its letters put back, when
+// the dictionary of `languages` (the first of them) holds no word as read but one
+// word with that letter accented: "Programacio" in "cat+eng" is "Programació". Any
+// other word stays as it is.
+std::string withDictionaryAccent(const std::string& word, const std::string& languages);
 
 // The quarter turn (0, 90, 180 or 270 degrees clockwise) the text of `ink` (8-bit,
 // ink dark on white) lies turned by, so that turning it back as far sets it upright,

@@ -50,5 +50,32 @@ TEST(TextRecognizer, ShortAndBlurredHeadingsAreRead) {
   }
 }
 
+TEST(TextRecognizer, AccentsTheEngineDroppedArePutBackFromTheDictionary) {
+  struct Case {
+    const char* read;
+    const char* languages;
+    const char* mended;
+  };
+  const Case cases[] = {
+      {"Ubung", "deu+eng", "\u00dcbung"},
+      {"Prufung,", "deu+eng", "Pr\u00fcfung,"},
+      {"Programacio", "cat+eng", "Programaci\u00f3"},
+      {"Practiques", "cat+eng", "Pr\u00e0ctiques"},
+      {"Mathematiques", "fra+eng", "Math\u00e9matiques"},
+      {"Teorica", "por+eng", "Te\u00f3rica"},
+      // Words the dictionary holds as read, words of no language, codes and short
+      // words stay as they are.
+      {"Historia", "spa+eng", "Historia"},
+      {"Room", "eng", "Room"},
+      {"Xqzvut", "fra+eng", "Xqzvut"},
+      {"MAT2001", "deu+eng", "MAT2001"},
+      {"Aula", "cat+eng", "Aula"},
+      {"Ubg", "deu+eng", "Ubg"},
+  };
+  for (const Case& item : cases) {
+    EXPECT_EQ(withDictionaryAccent(item.read, item.languages), item.mended) << item.read << " in " << item.languages;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::server::reader

@@ -31,11 +31,11 @@ std::string trimmed(std::string text) {
 }
 
 // A dot, bullet or dash between spaces joins a class's fields in one run, "CM · Amphi
-// A", as the engine reads the dot, and a photo turns commas into full stops: a comma
-// for what follows.
+// A", as the engine reads the dot or as a colon, "Raum 3.05 : Seminar", and a photo
+// turns commas into full stops: a comma for what follows.
 std::string withRunSeparatorsAsCommas(std::string text) {
   for (std::string_view separator :
-       {" \u00b7 ", " \u2022 ", " - ", " \u2013 ", " \u2014 ", " . ", " + ", " * ", " « ", " » ", ". "}) {
+       {" \u00b7 ", " \u2022 ", " - ", " \u2013 ", " \u2014 ", " . ", " : ", " + ", " * ", " « ", " » ", ". "}) {
     for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at)) {
       // The full stop of a teacher's title, "Dr. Weber", parts nothing.
       std::size_t wordStart = text.rfind(' ', at == 0 ? 0 : at - 1);
@@ -301,6 +301,16 @@ TimeAxis readTimeAxis(const std::vector<TextLine>& lines, const TextLine& header
   return axis;
 }
 
+// A class's range whose start lost the "1" of its hour, "04:00 - 17:00" read from
+// "14:00 - 17:00": no class runs from before seven in the morning for over ten hours,
+// so the start is ten hours later. True when it was mended, for the class to be checked.
+bool mendLostTens(FoundTime& range) {
+  constexpr int tenHours = 10 * 60;
+  if (!range.end || range.start >= 7 * 60 || range.start + tenHours >= *range.end) return false;
+  range.start += tenHours;
+  return true;
+}
+
 struct Block {
   Box box;
   std::vector<TextLine> lines;
@@ -370,7 +380,7 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
     for (const FoundTime& time : times) {
       if (time.end) ranges.push_back(time);
     }
-    if (!span && !ranges.empty()) span = ranges.front();
+    if (!span && !ranges.empty()) span = ranges.front(), item.flagged = mendLostTens(*span);
     for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
   }
   for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
@@ -387,7 +397,8 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
     auto [end, endSure] = axis.timeAt(block.box.bottom());
     // A block of text shorter than its row, on a page without cells: the row at least.
     if (end <= start) end = start + axis.rowMinutes(), endSure = false;
-    if (end <= start) return std::nullopt;
+    // Carried on past misread labels, the axis can run out of the day: no time to show.
+    if (end <= start || start < 0 || end > 24 * 60) return std::nullopt;
     item.start = formatClockTime(start);
     item.end = formatClockTime(end);
     item.flagged = item.flagged || !startSure || !endSure;
@@ -431,6 +442,15 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
   };
   for (const TextLine& line : lines) {
     std::optional<int> day = weekdayFromWord(line.words.front().text);
+    // A line of one name alone is a day's heading, where a photo's blur leaves a name a
+    // letter off, "Dimecrez"; an abbreviation alone heads a day only after the days
+    // before it, as a card's coloured edge reads as "di" or "Mo" beside the headings.
+    bool heading = line.words.size() == 1 &&
+                   (isFullWeekdayName(line.words.front().text) || (day && (!currentDay || *day > *currentDay)));
+    if (line.words.size() == 1 && !day) {
+      day = weekdayFromBlurredName(line.words.front().text);
+      heading = day.has_value();
+    }
     std::string text = line.text();
     std::vector<FoundTime> times = findTimes(text);
     if (times.size() == 2 && !times[0].end && !times[1].end && splitAtCommas(withoutTimes(text, times)).empty()) {
@@ -439,10 +459,10 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
           {times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
     }
     if (times.empty() || !times.front().end) {
-      if (day && (line.words.size() == 1 || isFullWeekdayName(line.words.front().text))) {
+      if (heading || (day && isFullWeekdayName(line.words.front().text))) {
         finishCard();
         currentDay = day;
-      } else if (card) {
+      } else if (card && !(day && line.words.size() == 1)) {
         for (std::string& part : splitAtCommas(text)) card->parts.push_back(part);
         card->item.flagged = card->item.flagged || line.confidence() < unsureConfidence;
       }
@@ -453,7 +473,7 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
     if (day) rest = rest.substr(std::min(rest.size(), line.words.front().text.size()));
     ReadClass item;
     item.day = day.value_or(currentDay.value_or(0));
-    item.flagged = (!day && !currentDay) || line.confidence() < unsureConfidence;
+    item.flagged = (!day && !currentDay) || line.confidence() < unsureConfidence || mendLostTens(times.front());
     item.start = formatClockTime(times.front().start);
     item.end = formatClockTime(*times.front().end);
     if (day) currentDay = day;
@@ -473,33 +493,129 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
   return classes;
 }
 
-// The times a line holds, each with the words it was read from.
-std::vector<std::pair<FoundTime, Box>> timesWithPlaces(const TextLine& line) {
-  std::vector<std::pair<FoundTime, Box>> placed;
-  std::string text = line.text();
-  for (const FoundTime& time : findTimes(text)) {
-    std::optional<Box> box;
-    std::size_t at = 0;
-    for (const Word& word : line.words) {
-      if (at < time.position + time.length && time.position < at + word.text.size()) {
-        box = box ? box->united(word.box) : word.box;
-      }
-      at += word.text.size() + 1;
-    }
-    if (box) placed.push_back({time, *box});
+// An hour label over a grid's columns as a photo leaves it, beside the times the text
+// finds: its colon lost, "0800", or read as a space or a dash, "08 00", "11-00".
+std::optional<int> hourLabel(std::string_view text) {
+  if (std::optional<int> time = parseClockTime(text)) return time;
+  auto digitsAt = [&](std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    return end - at;
+  };
+  std::size_t hourDigits = digitsAt(0);
+  int hours = 0, minutes = 0;
+  if ((hourDigits == 3 || hourDigits == 4) && hourDigits == text.size()) {
+    hours = std::stoi(std::string(text.substr(0, hourDigits - 2)));
+    minutes = std::stoi(std::string(text.substr(hourDigits - 2)));
+  } else if ((hourDigits == 1 || hourDigits == 2) && text.size() == hourDigits + 3 &&
+             std::string_view(" -.,:h").find(text[hourDigits]) != std::string_view::npos &&
+             digitsAt(hourDigits + 1) == 2) {
+    hours = std::stoi(std::string(text.substr(0, hourDigits)));
+    minutes = std::stoi(std::string(text.substr(hourDigits + 1)));
+  } else {
+    return std::nullopt;
   }
-  return placed;
+  if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
+  return hours * 60 + minutes;
+}
+
+// The hour labels a line holds, left to right, each with the words it was read from;
+// a label split in two words, "08" "00" or "1:00" "PM", is one.
+std::vector<std::pair<Box, int>> hourLabels(const TextLine& line) {
+  std::vector<std::pair<Box, int>> labels;
+  for (std::size_t index = 0; index < line.words.size(); ++index) {
+    const Word& word = line.words[index];
+    if (index + 1 < line.words.size()) {
+      const Word& next = line.words[index + 1];
+      bool close = next.box.x - word.box.right() < word.box.height;
+      if (std::optional<int> joined = close ? hourLabel(word.text + " " + next.text) : std::nullopt) {
+        labels.push_back({word.box.united(next.box), *joined});
+        ++index;
+        continue;
+      }
+    }
+    if (std::optional<int> minutes = hourLabel(word.text)) labels.push_back({word.box, *minutes});
+  }
+  return labels;
+}
+
+// The hour labels over the columns with the minutes their places give them, as the
+// hours step evenly across: a label misread as another hour, "08:00" for "09:00" or
+// "1200" for "13:00", takes the hour between its neighbours, and a label read as a
+// scrap ("ue") right of the days' names `sideRight` takes the hour of its place. The
+// pixels per minute are those on which most labels agree, then most of the line's
+// words; the step, the least between labels agreeing, halved while the other words
+// sit between them. The labels as read when fewer than half of them agree.
+std::vector<std::pair<Box, int>> evenHourLabels(const TextLine& line, const std::vector<std::pair<Box, int>>& labels,
+                                                int sideRight) {
+  struct Fit {
+    std::size_t from = 0;
+    double pixelsPerMinute = 0;
+    std::vector<std::size_t> agreeing;
+  };
+  auto offStep = [](double steps) { return std::abs(steps - std::round(steps)); };
+  Fit best;
+  for (std::size_t first = 0; first < labels.size(); ++first) {
+    for (std::size_t second = first + 1; second < labels.size(); ++second) {
+      int minutes = labels[second].second - labels[first].second;
+      int pixels = labels[second].first.centerX() - labels[first].first.centerX();
+      if (minutes <= 0 || pixels <= 0) continue;
+      Fit fit{first, double(pixels) / minutes, {}};
+      for (std::size_t index = 0; index < labels.size(); ++index) {
+        double expected =
+            labels[first].first.centerX() + fit.pixelsPerMinute * (labels[index].second - labels[first].second);
+        // Within a sixth of an hour's width of where its minutes put it.
+        if (std::abs(expected - labels[index].first.centerX()) <= fit.pixelsPerMinute * 10)
+          fit.agreeing.push_back(index);
+      }
+      if (fit.agreeing.size() > best.agreeing.size()) best = std::move(fit);
+    }
+  }
+  if (best.agreeing.size() < 2 || best.agreeing.size() * 2 < labels.size()) return labels;
+  int step = 0;
+  for (std::size_t index = 1; index < best.agreeing.size(); ++index) {
+    int apart = labels[best.agreeing[index]].second - labels[best.agreeing[index - 1]].second;
+    if (apart > 0 && (step == 0 || apart < step)) step = apart;
+  }
+  const auto& [fromBox, fromMinutes] = labels[best.from];
+  auto stepsFrom = [&](const Box& box, int stepMinutes) {
+    return (box.centerX() - fromBox.centerX()) / (best.pixelsPerMinute * stepMinutes);
+  };
+  // The labels and the line's other words right of the days' names, each its box.
+  std::vector<Box> right;
+  for (const auto& [box, minutes] : labels) right.push_back(box);
+  for (const Word& word : line.words) {
+    bool inLabel = std::any_of(labels.begin(), labels.end(), [&](const auto& label) {
+      return label.first.contains(word.box.centerX(), word.box.centerY());
+    });
+    if (word.box.x > sideRight && !inLabel) right.push_back(word.box);
+  }
+  std::sort(right.begin(), right.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
+  auto onSteps = [&](int stepMinutes) {
+    return std::count_if(right.begin(), right.end(),
+                         [&](const Box& box) { return offStep(stepsFrom(box, stepMinutes)) < 0.2; });
+  };
+  while (step >= 30 && step % 10 == 0 && onSteps(step / 2) >= onSteps(step) + 2) step /= 2;
+  // Two labels alone tell the hours only with more of the line on their steps.
+  if (step == 0 || (best.agreeing.size() < 3 && onSteps(step) < 4)) return labels;
+  std::vector<std::pair<Box, int>> even;
+  for (const Box& box : right) {
+    double steps = stepsFrom(box, step);
+    int placed = fromMinutes + int(std::lround(steps)) * step;
+    if (offStep(steps) < 0.3 && placed >= 0 && placed < 24 * 60) even.push_back({box, placed});
+  }
+  return even;
 }
 
 // The columns of the hours over a grid with the days down its side, each its left
-// edge and minutes, from the hours read: an hour a photo lost is put back between its
+// edge and minutes, from the hour labels: an hour a photo lost is put back between its
 // neighbours, as the hours step evenly across. A column is as wide as the header cell
 // its hour sits in, or else as the step between hours.
-std::vector<std::pair<int, int>> hourColumns(const std::vector<std::pair<FoundTime, Box>>& times,
+std::vector<std::pair<int, int>> hourColumns(const std::vector<std::pair<Box, int>>& read,
                                              const std::vector<TableCell>& cells) {
   std::vector<std::pair<Box, int>> labels;  // a label, its minutes, left to right and later each
-  for (const auto& [time, box] : times) {
-    if (labels.empty() || time.start > labels.back().second) labels.push_back({box, time.start});
+  for (const auto& [box, minutes] : read) {
+    if (labels.empty() || minutes > labels.back().second) labels.push_back({box, minutes});
   }
   if (labels.size() < 2) return {};
   int step = std::numeric_limits<int>::max();
@@ -529,6 +645,53 @@ std::vector<std::pair<int, int>> hourColumns(const std::vector<std::pair<FoundTi
   return columns;
 }
 
+// The weekdays down a grid's side, top to bottom, each with its label, from the first
+// words of the lines under the header left of the first column. A name a photo garbled,
+// "bretag" for "Freitag", takes the day its place gives, as the days step evenly down
+// from the names read; a day whose label was lost is put back between its neighbours.
+std::vector<std::pair<int, Box>> sideDays(const std::vector<TextLine>& lines, int headerBottom, int firstColumn) {
+  std::vector<std::pair<std::optional<int>, Box>> labels;
+  for (const TextLine& line : lines) {
+    const Word& first = line.words.front();
+    if (line.box.y <= headerBottom || first.box.right() > firstColumn) continue;
+    labels.push_back({weekdayFromBlurredName(first.text), first.box});
+  }
+  std::vector<std::pair<int, Box>> read;
+  for (const auto& [day, box] : labels) {
+    if (day && (read.empty() || *day > read.back().first)) read.push_back({*day, box});
+  }
+  if (read.size() < 2) return read;
+  std::vector<double> pitches;  // pixels per day between names read one after another
+  for (std::size_t index = 1; index < read.size(); ++index) {
+    pitches.push_back(double(read[index].second.centerY() - read[index - 1].second.centerY()) /
+                      (read[index].first - read[index - 1].first));
+  }
+  std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+  double pitch = pitches[pitches.size() / 2];
+  if (pitch <= 0) return read;
+  const auto& [fromDay, fromBox] = read.front();
+  std::map<int, Box> days(read.begin(), read.end());
+  for (const auto& [day, box] : labels) {
+    double steps = (box.centerY() - fromBox.centerY()) / pitch;
+    int placed = fromDay + int(std::lround(steps));
+    if (!day && std::abs(steps - std::round(steps)) < 0.25 && placed >= 0 && placed < 7) days.try_emplace(placed, box);
+  }
+  std::vector<std::pair<int, Box>> complete;
+  for (const auto& [day, box] : days) {
+    if (!complete.empty()) {
+      const auto& [previousDay, previousBox] = complete.back();
+      Box previous = previousBox;
+      for (int missing = previousDay + 1; missing < day; ++missing) {
+        Box between = previous;
+        between.y += (box.y - previous.y) * (missing - previousDay) / (day - previousDay);
+        complete.push_back({missing, between});
+      }
+    }
+    complete.push_back({day, box});
+  }
+  return complete;
+}
+
 // Days down the side and times across the top: a line of at least three single times
 // over lines that start with weekday names, one under another. A class spans the
 // hours of the columns its cell covers; without ruling, those its text covers.
@@ -537,19 +700,23 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   const TextLine* header = nullptr;
   std::vector<std::pair<int, int>> marks;  // left edge of a column, its minutes
   for (const TextLine& line : lines) {
-    std::vector<std::pair<FoundTime, Box>> times = timesWithPlaces(line);
-    if (times.size() < 3 || std::any_of(times.begin(), times.end(), [](auto& time) { return time.first.end; }))
-      continue;
+    std::vector<std::pair<Box, int>> labels = hourLabels(line);
+    std::vector<FoundTime> times = findTimes(line.text());
+    if (labels.size() < 3 || std::any_of(times.begin(), times.end(), [](auto& time) { return time.end; })) continue;
+    // The right edge of the days' names under the header, left of its first label.
+    int sideRight = 0;
+    for (const TextLine& below : lines) {
+      const Word& first = below.words.front();
+      if (below.box.y > line.box.bottom() && first.box.right() < labels.front().first.x &&
+          weekdayFromBlurredName(first.text))
+        sideRight = std::max(sideRight, first.box.right());
+    }
     header = &line;
-    marks = hourColumns(times, cells);
+    marks = hourColumns(evenHourLabels(line, labels, sideRight), cells);
     break;
   }
   if (!header || marks.size() < 2) return {};
-  std::vector<std::pair<int, Box>> days;  // weekday, its label
-  for (const TextLine& line : lines) {
-    if (line.box.y <= header->box.bottom() || line.words.front().box.right() > marks.front().first) continue;
-    if (auto day = weekdayFromWord(line.words.front().text)) days.push_back({*day, line.words.front().box});
-  }
+  std::vector<std::pair<int, Box>> days = sideDays(lines, header->box.bottom(), marks.front().first);
   if (days.size() < 2) return {};
   int step = marks[1].second - marks[0].second;
   auto columnAtX = [&](int x) {
@@ -608,7 +775,7 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
       for (const FoundTime& time : findTimes(text)) {
         if (time.end) ranges.push_back(time);
       }
-      if (!span && !ranges.empty()) span = ranges.front();
+      if (!span && !ranges.empty()) span = ranges.front(), item.flagged = mendLostTens(*span);
       for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
     }
     for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;

@@ -2,8 +2,10 @@
 
 #include "server/reader/text_folding.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace quorvel::server::reader {
 namespace {
@@ -130,7 +132,37 @@ const WeekdayWord* lookUp(std::string_view word) {
   return nullptr;
 }
 
+// The letters to change, insert or remove to turn `a` into `b`.
+std::size_t lettersApart(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> previous(b.size() + 1), current(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j)
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1])});
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
+}
+
 }  // namespace
+
+std::optional<int> weekdayFromBlurredName(std::string_view word) {
+  if (const WeekdayWord* entry = lookUp(word)) return entry->day;
+  std::string folded = foldWord(word);
+  if (folded.size() < 6) return std::nullopt;
+  std::optional<int> nearest;
+  std::size_t least = folded.size() >= 8 ? 3 : 2;  // one past the letters it may be off
+  bool tied = false;
+  for (const WeekdayWord& entry : weekdayWords) {
+    if (!entry.fullName || entry.word.size() < 6) continue;
+    std::size_t apart = lettersApart(folded, entry.word);
+    if (apart < least) least = apart, nearest = entry.day, tied = false;
+    else if (apart == least && nearest && *nearest != entry.day) tied = true;
+  }
+  if (tied) return std::nullopt;
+  return nearest;
+}
 
 std::optional<int> weekdayFromWord(std::string_view word) {
   if (const WeekdayWord* entry = lookUp(word)) return entry->day;

@@ -18,4 +18,10 @@ std::optional<int> weekdayFromWord(std::string_view word);
 // holds many words that look like an abbreviation ("do", "so", "mar").
 bool isFullWeekdayName(std::string_view word);
 
+// The day of a full name of six letters or more a photo blurred, a letter off
+// ("Devendres", "Damecres"), or two off in one of eight or more ("Dannerstog"), when
+// it is nearest to one day's name alone; the day of `word` itself when it names one.
+// For words where a weekday name is expected: a grid's labels down its side.
+std::optional<int> weekdayFromBlurredName(std::string_view word);
+
 }  // namespace quorvel::server::reader

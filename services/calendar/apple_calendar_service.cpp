@@ -8,6 +8,7 @@
 #include "model/shared_storage.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/task_join.h"
+#include "platform/runtime/worker_pool.h"
 #include "platform/time/calendar.h"
 #include "platform/url/url.h"
 #include "services/calendar/export_item.h"
@@ -45,6 +46,39 @@ std::map<std::string, std::vector<ExternalEvent>> daysOf(std::vector<StoreEvent>
       return a.sortMinute != b.sortMinute ? a.sortMinute < b.sortMinute : a.title < b.title;
     });
   return days;
+}
+
+// The widgets' digest of the events for the days from `today` to before `horizon`: each
+// day's pieces, by day, start and title, at most `maximumDigestRecords`.
+std::vector<WExternal> digestOf(std::vector<StoreEvent> read, Date today, Date horizon) {
+  const Calendar calendar = Calendar::current();
+  std::vector<WExternal> records;
+  for (StoreEvent& event : read) {
+    if (AppleCalendarService::parseMarker(event.url)) continue;
+    for (const auto& [day, piece] :
+         AppleCalendarService::dayPieces(std::make_shared<const StoreEvent>(std::move(event)))) {
+      if (day < today || day >= horizon) continue;
+      const bool endsThatDay = calendar.isSameDay(piece.end, day);
+      const DateComponents endTime = calendar.components(piece.end);
+      records.push_back({.id = piece.id,
+                         .date = dayFormatter().format(day),
+                         .title = piece.title,
+                         .calendar = piece.calendarName,
+                         .colorHex = hexString(piece.color),
+                         .location = piece.location,
+                         .start = piece.sortMinute,
+                         .end = piece.sortMinute < 0 ? -1
+                                : endsThatDay        ? endTime.hour * 60 + endTime.minute
+                                                     : 1440});
+    }
+  }
+  std::stable_sort(records.begin(), records.end(), [](const WExternal& a, const WExternal& b) {
+    if (a.date != b.date) return a.date < b.date;
+    if (a.start != b.start) return a.start < b.start;
+    return a.title < b.title;
+  });
+  if (records.size() > maximumDigestRecords) records.resize(maximumDigestRecords);
+  return records;
 }
 
 }  // namespace
@@ -180,7 +214,15 @@ Awaitable<void> AppleCalendarService::reload() {
     const std::uint64_t asked = ++eventReads;
     std::vector<StoreEvent> read = co_await eventStore->events(loadedRange->first, loadedRange->second, shown);
     if (!alive) co_return;
-    if (asked == eventReads) cache.set(daysOf(std::move(read)));
+    if (asked == eventReads) {
+      // Cutting a month of events into days holds a thread for tens of milliseconds.
+      std::function<std::map<std::string, std::vector<ExternalEvent>>()> cutting = [read = std::move(read)]() mutable {
+        return daysOf(std::move(read));
+      };
+      std::map<std::string, std::vector<ExternalEvent>> days = co_await WorkerPool::shared().run(std::move(cutting));
+      if (!alive) co_return;
+      if (asked == eventReads) cache.set(std::move(days));
+    }
   }
   co_await updateWidgetFeed();
 }
@@ -240,31 +282,13 @@ Awaitable<void> AppleCalendarService::updateWidgetFeed() {
   if (!shown.empty()) {
     std::vector<StoreEvent> read = co_await eventStore->events(today, horizon, shown);
     if (!alive || asked != digestReads) co_return;
-    for (StoreEvent& event : read) {
-      if (parseMarker(event.url)) continue;
-      for (const auto& [day, piece] : dayPieces(std::make_shared<const StoreEvent>(std::move(event)))) {
-        if (day < today || day >= horizon) continue;
-        const bool endsThatDay = calendar.isSameDay(piece.end, day);
-        const DateComponents endTime = calendar.components(piece.end);
-        records.push_back({.id = piece.id,
-                           .date = dayFormatter().format(day),
-                           .title = piece.title,
-                           .calendar = piece.calendarName,
-                           .colorHex = hexString(piece.color),
-                           .location = piece.location,
-                           .start = piece.sortMinute,
-                           .end = piece.sortMinute < 0 ? -1
-                                  : endsThatDay        ? endTime.hour * 60 + endTime.minute
-                                                       : 1440});
-      }
-    }
+    // As long as cutting the month shown, for the five weeks ahead.
+    std::function<std::vector<WExternal>()> digesting = [read = std::move(read), today, horizon]() mutable {
+      return digestOf(std::move(read), today, horizon);
+    };
+    records = co_await WorkerPool::shared().run(std::move(digesting));
+    if (!alive || asked != digestReads) co_return;
   }
-  std::stable_sort(records.begin(), records.end(), [](const WExternal& a, const WExternal& b) {
-    if (a.date != b.date) return a.date < b.date;
-    if (a.start != b.start) return a.start < b.start;
-    return a.title < b.title;
-  });
-  if (records.size() > maximumDigestRecords) records.resize(maximumDigestRecords);
   if (loadStoredArray<WExternal>(digestKey).value_or(std::vector<WExternal>{}) == records) co_return;
   saveStoredArray(records, digestKey);
 }

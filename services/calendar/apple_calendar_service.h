@@ -6,9 +6,10 @@
 // "quorvel://calendar?ref=<key>&v=<signature>" so a later export updates instead of
 // duplicating it. Main queue only; failures of the device calendar are dropped.
 //
-// The store reads on the worker pool, so what a change starts (a reload after the store
-// or the settings changed, a month loaded) is the service's own work; the newest read
-// decides what is shown, and exports run one after another, each on what the one before
+// The store reads on the worker pool, and the events read are cut into days and made
+// into the digest there too, so what a change starts (a reload after the store or the
+// settings changed, a month loaded) is the service's own work; the newest read decides
+// what is shown, and exports run one after another, each on what the one before
 // it wrote.
 //
 //   AppleCalendarService service(std::make_unique<EventStore>(calendarRoot(), accessFile), accent);

@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openDevice, startBackend, startDevice } from './app_harness.mjs';
 import { findLayoutFaults } from './layout_faults.mjs';
+import { settled } from './page_waits.mjs';
 
 const desktop = { width: 1200, height: 800 };
 // Monday 10 March 2025, 12:00 in Berlin.
@@ -22,8 +23,11 @@ const shows = (page, text) => page.waitForFunction((expected) => shownText().inc
 const gone = (page, text) => page.waitForFunction((expected) => !shownText().includes(expected), text);
 
 // Picks `kind` from the header's view menu with real clicks, which land only if the open menu
-// lies above the page under it.
+// lies above the page under it. The page settles first: a frame still on its way (after a
+// change of the window's size, or a month that came into sight) may build the header anew,
+// and with it the menu, closed, between the two clicks.
 async function chooseView(page, current, kind) {
+  await settled(page);
   await page.click(`${byLabel(`Change view, now ${current}`)} .menu-label`);
   await page.locator('.menu-pop:not([hidden])').getByRole('button', { name: kind, exact: true }).click();
   await page.waitForSelector(byLabel(`Change view, now ${kind}`));

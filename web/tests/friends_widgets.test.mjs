@@ -16,7 +16,8 @@ import { eventually } from './page_waits.mjs';
 const timeout = 60_000;
 const phone = { width: 390, height: 844 };
 const wideDesktop = { width: 1440, height: 900 };
-// A Monday, 11:00 UTC: Ana has a class at 13:00.
+// A Monday, 11:00 UTC: Ana is in a class until 12:30 and has the next at 14:00. The board's
+// clock starts there and runs on, so what a test reads of the window lies well ahead of it.
 const now = '2025-03-10T11:00:00Z';
 const feedPage = '[data-id*="#notifications-page"]';
 
@@ -39,8 +40,9 @@ describe('the friends and notifications widgets', () => {
       ids[key] = sessions[key].userId;
       backend.sql(`update public.profiles set name = :'name' where id = :'id'`, { name, id: ids[key] });
     }
-    // Ana's Monday class, as a timetable saved from another device.
-    await sessions.ana.call('POST', '/rest/v1/classes', { id: randomUUID(), subject: 'Linear Algebra', day: 0, start_time: '13:00', end_time: '14:30' });
+    // Ana's Monday classes, as a timetable saved from another device.
+    await sessions.ana.call('POST', '/rest/v1/classes', { id: randomUUID(), subject: 'Statistics', day: 0, start_time: '10:00', end_time: '12:30' });
+    await sessions.ana.call('POST', '/rest/v1/classes', { id: randomUUID(), subject: 'Linear Algebra', day: 0, start_time: '14:00', end_time: '15:30' });
     const anaCode = await sessions.ana.call('POST', '/rest/v1/rpc/my_friend_code', {});
     assert.equal((await sessions.bea.call('POST', '/rest/v1/rpc/request_friend_by_code', { p_code: anaCode })).status, 'sent');
     ana = await startDevice(backend, { signedInAs: 'ana@example.com', now });
@@ -123,11 +125,12 @@ describe('the friends and notifications widgets', () => {
       await page.getByText("Next time you're all free", { exact: true }).click();
       await page.getByText('Done', { exact: true }).click();
     }
-    // Ana's Monday class 13:00–14:30 comes from the backend; Bea's timetable is empty.
-    await showsAll(page, 'Friends', 0, ['Free together', '11:00', '–13:00', 'Now · 2h', 'You and Bea', 'All free']);
-    await showsAll(page, 'Friends', 1, ['Free together', '11:00–13:00', 'Now · 2h free', 'Propose']);
+    // Ana's Monday classes come from the backend; Bea's timetable is empty. The window starts
+    // 90 minutes after the board's clock did, so a minute or two of a slow run leaves its texts as they are.
+    await showsAll(page, 'Friends', 0, ['Free together', '12:30', '–14:00', 'at 12:30 · 1h 30m', 'You and Bea', 'All free']);
+    await showsAll(page, 'Friends', 1, ['Free together', '12:30–14:00', 'at 12:30 · 1h 30m free', 'Propose']);
     const proposal = await widget(page, 'Friends', 1).locator('a[href^="quorvel://do/propose"]').getAttribute('href');
-    assert.equal(proposal, `quorvel://do/propose?friends=${ids.bea}&day=Monday&time=11:00`);
+    assert.equal(proposal, `quorvel://do/propose?friends=${ids.bea}&day=Monday&time=12:30`);
     assert.deepEqual(await overflowing(page), []);
     await keepScreenshots(page, 'friends-desktop');
   });

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { openPage, startBrowser, startHost } from './fixture.mjs';
+import { settled } from './page_waits.mjs';
 
 const byLabel = (label) => `[aria-label="${label}"]`;
 
@@ -72,34 +73,51 @@ describe('the kit controls', () => {
     assert.ok(before.height >= 44, `the text button is ${before.height} tall`);
   });
 
-  // The fraction the ring's arc draws now, sampled every frame for `milliseconds`.
-  const sampleArc = (milliseconds) => page.evaluate((duration) => new Promise((resolve) => {
-    const samples = [];
-    const started = performance.now();
-    const sample = () => {
-      const arc = document.querySelector('[role="group"] circle');
-      const style = arc ? getComputedStyle(arc) : null;
-      if (style) samples.push(style.visibility === 'hidden' ? 0 : parseFloat(style.strokeDasharray));
-      if (performance.now() - started < duration) requestAnimationFrame(sample);
-      else resolve(samples);
-    };
-    sample();
-  }), milliseconds);
+  // Starts sampling the fraction the ring's arc draws, every frame, until it has come to
+  // `target`: after it was empty, when `fromEmpty`, as a new ring starts; at most for `limitMs`.
+  // It starts before the click it follows, which a loaded machine may take long to make,
+  // and ends where the arc does, not after a fixed time. `arcSamples` awaits them.
+  const startSamplingArc = (target, fromEmpty, limitMs = 30_000) => page.evaluate(({ target, fromEmpty, limitMs }) => {
+    window.arcSampling = new Promise((resolve) => {
+      const samples = [];
+      const started = performance.now();
+      let emptied = !fromEmpty;
+      const sample = () => {
+        const arc = document.querySelector('[role="group"] circle');
+        const style = arc ? getComputedStyle(arc) : null;
+        if (style) {
+          const value = style.visibility === 'hidden' ? 0 : parseFloat(style.strokeDasharray);
+          samples.push(value);
+          emptied ||= value < 0.02;
+          if (emptied && Math.abs(value - target) < 0.001) return resolve(samples);
+        }
+        if (performance.now() - started < limitMs) requestAnimationFrame(sample);
+        else resolve(samples);
+      };
+      sample();
+    });
+  }, { target, fromEmpty, limitMs });
+  const arcSamples = () => page.evaluate(() => window.arcSampling);
 
   test('the progress ring animates to its value when it comes on screen and when the value changes', async () => {
+    // The ring drawn before has stopped moving, so the samples start from it.
+    await settled(page);
+    await startSamplingArc(0.4, true);
     await page.click(byLabel('replay'));
-    const growing = await sampleArc(1600);
+    const growing = await arcSamples();
     // Until the host's answer to the tap arrives, the samples show the ring it replaces.
     const fresh = growing.findIndex((value) => value < 0.02);
     assert.ok(fresh >= 0, `the new ring starts empty: ${growing}`);
     assert.ok(growing.some((value) => value > 0.05 && value < 0.35), `the arc passes between: ${growing}`);
-    assert.ok(Math.abs(growing.at(-1) - 0.4) < 0.001, `the arc ends at 40 %: ${growing}`);
+    assert.ok(Math.abs(growing.at(-1) - 0.4) < 0.001, `the arc comes to 40 %: ${growing}`);
     for (let index = fresh + 1; index < growing.length; index += 1) assert.ok(growing[index] >= growing[index - 1] - 1e-6, `the arc only grows: ${growing}`);
 
+    await settled(page);
+    await startSamplingArc(0.7, false);
     await page.click(byLabel('advance'));
-    const gliding = await sampleArc(1000);
+    const gliding = await arcSamples();
     assert.ok(gliding.some((value) => value > 0.42 && value < 0.68), `the arc glides: ${gliding}`);
-    assert.ok(Math.abs(gliding.at(-1) - 0.7) < 0.001, `the arc ends at 70 %: ${gliding}`);
+    assert.ok(Math.abs(gliding.at(-1) - 0.7) < 0.001, `the arc comes to 70 %: ${gliding}`);
     await page.waitForFunction(() => document.querySelector('[role="group"]').getAttribute('aria-label') === '70 percent');
   });
 });

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/container/container.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/runtime/worker_pool.h"
 
@@ -12,7 +13,7 @@ namespace quorvel {
 TemporaryContainer::TemporaryContainer() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-model-test-XXXXXX").string();
   folder = ::mkdtemp(pattern.data());
-  ::setenv("QUORVEL_HOME", folder.c_str(), 1);
+  container::pointAt(folder);
 }
 
 TemporaryContainer::~TemporaryContainer() {
