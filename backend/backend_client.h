@@ -12,14 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "backend/auth_client.h"
 #include "backend/backend_connection.h"
 #include "backend/backend_errors.h"
 #include "backend/realtime_client.h"
 #include "backend/storage_bucket.h"
 #include "backend/table_query.h"
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #include "backend/error_replies.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

@@ -3,12 +3,11 @@
 // answer the join refuses it, and a lost connection fails the subscription.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "backend/backend_client.h"
 #include "backend/realtime_client.h"
 #include "backend/realtime_message.h"
 #include "backend/testing/backend_test_environment.h"
+#include "platform/foundation/json.h"
 #include "platform/http/testing/loopback_server.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/testing/run_task.h"

@@ -1,9 +1,8 @@
 #include "backend/storage_bucket.h"
 
-#include <nlohmann/json.hpp>
-
 #include "backend/backend_client.h"
 #include "backend/error_replies.h"
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/foundation/json.h"
 #include "platform/runtime/awaitable.h"
 
 namespace quorvel {

@@ -16,7 +16,6 @@
 //   reader_bench [--reader_set=FOLDER]   (another set the generator drew, with other seeds)
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +28,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include "platform/foundation/json.h"
 #include "server/reader/scan_reader.h"
 #include "server/reader/testing/fixture_pictures.h"
 

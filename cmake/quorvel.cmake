@@ -35,8 +35,9 @@ function(quorvel_picture_code)
   endforeach()
 endfunction()
 
-# quorvel_test_code(<target>...): the test programs' own code, and the two libraries whose
-# precompiled headers they reuse (which must compile alike). The optimised build compiles
+# quorvel_test_code(<target>...): the test programs' own code, the two libraries whose
+# precompiled headers they reuse (which must compile alike), and the fixtures, hosts and
+# tools that only the tests use. The optimised build compiles
 # it with -Og instead of -O2, which takes a third off its compile time, the larger part of
 # the build; what the tests check, the libraries and programs that ship, keeps -O2, and
 # -Og keeps the flow analysis that the uninitialised-value warnings need.
@@ -49,7 +50,7 @@ endfunction()
 # What nearly every test includes, directly or through the headers it tests: GoogleTest,
 # the standard containers, JSON and the task type (which brings Asio's coroutines).
 set(QUORVEL_TEST_PRECOMPILE <gtest/gtest.h> <algorithm> <chrono> <filesystem> <functional>
-    <map> <memory> <optional> <set> <string> <variant> <vector> <nlohmann/json.hpp>
+    <map> <memory> <optional> <set> <string> <variant> <vector> platform/foundation/json.h
     platform/runtime/task.h)
 
 # quorvel_library(<name> [UNITY] SOURCES ... DEPS ... PRECOMPILE ...): one static library

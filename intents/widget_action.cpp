@@ -3,9 +3,8 @@
 #include <array>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "model/shared_storage.h"
+#include "platform/foundation/json.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/clock.h"
 

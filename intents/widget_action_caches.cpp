@@ -1,9 +1,8 @@
 #include "intents/widget_action.h"
+#include "platform/foundation/json.h"
 
 #include <algorithm>
 #include <exception>
-
-#include <nlohmann/json.hpp>
 
 #include "model/friends_state.h"
 #include "model/shared_storage.h"

@@ -2,8 +2,6 @@
 // the in-app handler and the wait for it, and the reloads of widgets and controls.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "intents/interactive_intents.h"
 #include "intents/widget_action.h"
 #include "intents/widget_action_handler.h"
@@ -11,6 +9,7 @@
 #include "model/shared_storage.h"
 #include "platform/bundle/system_version.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/runtime/worker_pool.h"

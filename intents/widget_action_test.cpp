@@ -10,11 +10,10 @@
 #include <future>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "model/friends_state.h"
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/main_queue.h"

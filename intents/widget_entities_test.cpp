@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "model/friend_directory.h"
 #include "model/friends_state.h"
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/testing/run_task.h"
 
 namespace quorvel {

@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/appkit/status_bar.h"
 #include "platform/appkit/window.h"
+#include "platform/foundation/json.h"
 #include "platform/notifycenter/notification_center.h"
 
 namespace quorvel {

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "model/slot_json.h"
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include <nlohmann/json.hpp>
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 namespace {

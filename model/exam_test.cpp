@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/foundation/json.h"
 #include "platform/foundation/uuid.h"
 #include "platform/time/calendar.h"
 

@@ -15,10 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "model/json_value.h"
 #include "platform/foundation/date.h"
+#include "platform/foundation/json.h"
 
 namespace quorvel::json {
 

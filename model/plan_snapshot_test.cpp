@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 namespace {

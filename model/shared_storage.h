@@ -18,9 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/defaults/defaults.h"
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

@@ -3,10 +3,9 @@
 #include <iostream>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
+#include "platform/foundation/json.h"
 #include "platform/http/http_client.h"
 #include "platform/intents/intent_registry.h"
 #include "platform/openurl/app_socket.h"

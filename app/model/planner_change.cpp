@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "backend/auth_service.h"
 #include "model/overrides_store.h"
+#include "platform/foundation/json.h"
 #include "platform/foundation/overloaded.h"
 #include "platform/text/case_mapping.h"
 

@@ -2,13 +2,12 @@
 // queue with its 7-day limit, and the in-app handler the intents call.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "app/model/testing/app_model_fixture.h"
 #include "intents/widget_action_handler.h"
 #include "model/account.h"
 #include "model/friends_store.h"
 #include "model/shared_storage.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/runtime/worker_pool.h"
 #include "platform/widgetkit/control_center.h"

@@ -5,9 +5,8 @@
 #include <cstring>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/container/container.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/main_queue.h"

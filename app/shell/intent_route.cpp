@@ -1,7 +1,6 @@
 #include "app/shell/intent_route.h"
 
-#include <nlohmann/json.hpp>
-
+#include "platform/foundation/json.h"
 #include "platform/intents/intent_registry.h"
 
 namespace quorvel {

@@ -15,9 +15,8 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/bundle/plug_in.h"
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

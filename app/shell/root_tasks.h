@@ -9,9 +9,8 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/model/app_model.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/awaitable.h"
 #include "services/calendar/export_item.h"
 

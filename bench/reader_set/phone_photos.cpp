@@ -7,13 +7,14 @@
 //
 //   reader_set_photos FOLDER   (the folder generate.mjs rendered into)
 
-#include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+
+#include "platform/foundation/json.h"
 
 namespace {
 

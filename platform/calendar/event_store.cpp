@@ -24,9 +24,9 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/container/container.h"
+#include "platform/foundation/json.h"
 #include "platform/foundation/uuid.h"
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"

@@ -14,10 +14,9 @@
 #include <string_view>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/container/container.h"
 #include "platform/foundation/base64.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/worker_pool.h"

@@ -15,9 +15,8 @@
 #include <future>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/container/container.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/main_queue.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
 #include "platform/http/endpoint.h"
 #include "platform/http/system_error_mapping.h"
 #include "platform/http/tls_verification.h"
+#include "platform/http/transport_stream.h"
 #include "platform/runtime/clock.h"
 
 namespace quorvel {
@@ -47,8 +49,7 @@ struct Exchange {
   }
 
   tcp::resolver resolver;
-  beast::tcp_stream stream;
-  std::unique_ptr<ssl::stream<beast::tcp_stream&>> secure;
+  TransportStream stream;
   bool timedOut = false;
 };
 
@@ -56,44 +57,34 @@ bool carriesBody(const HttpRequest& request) {
   return !request.body.empty() || request.method == "POST" || request.method == "PUT" || request.method == "PATCH";
 }
 
-template <class Stream>
-Awaitable<void> writeRequest(Stream& stream, const Endpoint& endpoint, const HttpRequest& request,
+// The header goes out as bytes, then the body in chunks as they stand: the header sets the length
+// of any body. Beast's own writes compile a socket operation for each shape of buffers a message
+// can take, which made this file one of the slowest to compile.
+Awaitable<void> writeRequest(TransportStream& stream, const Endpoint& endpoint, const HttpRequest& request,
                              const UploadProgress& onProgress) {
-  http::request<http::buffer_body> message;
+  http::request<http::empty_body> message;
   message.method_string(request.method);
   message.target(endpoint.target);
   message.version(11);
   message.set(http::field::host, endpoint.hostHeader);
   for (const HttpHeader& header : request.headers) message.insert(header.name, header.value);
   if (carriesBody(request)) message.content_length(request.body.size());
-  message.body().data = nullptr;
-  message.body().more = !request.body.empty();
-
-  http::request_serializer<http::buffer_body> serializer(message);
-  co_await http::async_write_header(stream, serializer, use_awaitable);
+  std::ostringstream header;
+  header << message.base();
+  const std::string headerBytes = std::move(header).str();
+  co_await asio::async_write(stream, asio::buffer(headerBytes), use_awaitable);
 
   const std::uint64_t expected = request.body.size();
   std::uint64_t sent = 0;
   while (sent < expected) {
     const std::size_t length = std::min<std::uint64_t>(uploadChunkBytes, expected - sent);
-    message.body().data = const_cast<char*>(request.body.data() + sent);
-    message.body().size = length;
-    message.body().more = true;
-    auto [error, written] = co_await http::async_write(stream, serializer, asio::as_tuple(use_awaitable));
-    if (error && error != http::error::need_buffer) throw boost::system::system_error(error);
+    co_await asio::async_write(stream, asio::buffer(request.body.data() + sent, length), use_awaitable);
     sent += length;
     if (onProgress) onProgress(sent, expected);
   }
-  if (expected > 0) {
-    message.body().data = nullptr;
-    message.body().size = 0;
-    message.body().more = false;
-    co_await http::async_write(stream, serializer, use_awaitable);
-  }
 }
 
-template <class Stream>
-Awaitable<HttpResponse> readResponse(Stream& stream, std::size_t maximumBytes) {
+Awaitable<HttpResponse> readResponse(TransportStream& stream, std::size_t maximumBytes) {
   beast::flat_buffer buffer;
   http::response_parser<http::string_body> parser;
   parser.body_limit(maximumBytes);
@@ -111,16 +102,10 @@ Awaitable<HttpResponse> exchangeOver(Exchange& exchange, const Endpoint& endpoin
                                      const UploadProgress& onProgress, ssl::context* tlsContext) {
   auto addresses = co_await exchange.resolver.async_resolve(endpoint.host, endpoint.port,
                                                             tcp::resolver::numeric_service, use_awaitable);
-  co_await exchange.stream.async_connect(addresses, use_awaitable);
-  if (!endpoint.secure) {
-    co_await writeRequest(exchange.stream, endpoint, request, onProgress);
-    co_return co_await readResponse(exchange.stream, request.maximumResponseBytes);
-  }
-  exchange.secure = std::make_unique<ssl::stream<beast::tcp_stream&>>(exchange.stream, *tlsContext);
-  tls::requireHostName(exchange.secure->native_handle(), endpoint.host);
-  co_await exchange.secure->async_handshake(ssl::stream_base::client, use_awaitable);
-  co_await writeRequest(*exchange.secure, endpoint, request, onProgress);
-  co_return co_await readResponse(*exchange.secure, request.maximumResponseBytes);
+  co_await exchange.stream.tcp().async_connect(addresses, use_awaitable);
+  if (endpoint.secure) co_await exchange.stream.startTls(*tlsContext, endpoint.host);
+  co_await writeRequest(exchange.stream, endpoint, request, onProgress);
+  co_return co_await readResponse(exchange.stream, request.maximumResponseBytes);
 }
 
 }  // namespace

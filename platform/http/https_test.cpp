@@ -31,6 +31,30 @@ TEST(HttpsTest, ATrustedCertificateForTheHostGivesTheReply) {
   }
 }
 
+TEST(HttpsTest, LargeBodiesTravelWholeBothWays) {
+  std::string upload(3 * 1024 * 1024 + 5, '\0');
+  for (std::size_t index = 0; index < upload.size(); ++index) upload[index] = static_cast<char>(index * 31 % 251);
+  const std::string download(upload.rbegin(), upload.rend());
+  std::string received;
+  const TestCertificate certificate = TestCertificate::generate();
+  LoopbackServer server(
+      [&](LoopbackConnection& connection) {
+        received = connection.readRequest()->body;
+        connection.respond(200, download);
+      },
+      &certificate);
+  TrustedCertificateScope trust(certificate);
+  HttpRequest request = getRequest(server.url("/upload", "https"));
+  request.method = "POST";
+  request.body = upload;
+
+  HttpResponse response = runTask(HttpClient().send(request));
+
+  EXPECT_TRUE(received == upload);
+  EXPECT_EQ(response.body.size(), download.size());
+  EXPECT_TRUE(response.body == download);
+}
+
 TEST(HttpsTest, AnUntrustedCertificateIsRefused) {
   const TestCertificate certificate = TestCertificate::generate();
   const TestCertificate other = TestCertificate::generate();

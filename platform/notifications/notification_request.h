@@ -11,9 +11,8 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/foundation/date.h"
+#include "platform/foundation/json.h"
 #include "platform/notifications/authorization_status.h"
 #include "platform/notifications/notification_content.h"
 

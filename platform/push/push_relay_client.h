@@ -13,8 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/foundation/json.h"
 #include "platform/notifications/notification_request.h"
 #include "platform/runtime/awaitable.h"
 

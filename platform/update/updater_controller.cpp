@@ -12,11 +12,11 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/url/parse.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/appkit/application.h"
 #include "platform/appkit/run_loop.h"
 #include "platform/bundle/bundle.h"
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

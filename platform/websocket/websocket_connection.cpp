@@ -6,13 +6,12 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 
 #include "platform/http/endpoint.h"
 #include "platform/http/system_error_mapping.h"
 #include "platform/http/tls_verification.h"
+#include "platform/http/transport_stream.h"
 #include "platform/runtime/clock.h"
 
 namespace quorvel {
@@ -35,32 +34,27 @@ bool isCancelled(const asio::cancellation_state& state) { return state.cancelled
   throw transportErrorFor(error);
 }
 
-}  // namespace
-
-// The operations of an open connection, whatever stream carries it.
-struct WebSocketConnection::Channel {
-  virtual ~Channel() = default;
-  virtual Awaitable<void> sendText(std::string text) = 0;
-  virtual Awaitable<std::optional<std::string>> receiveText() = 0;
-  virtual Awaitable<void> close() = 0;
-  bool open = true;
+// Each secure connection reads the system store when it opens, so a changed store applies
+// to the next connection; connections are few and long-lived.
+struct VerifiedContext {
+  VerifiedContext() { tls::trustSystemStore(context.native_handle()); }
+  ssl::context context{ssl::context::tls_client};
 };
 
-namespace {
+}  // namespace
 
-template <class Stream>
-struct ChannelOver : WebSocketConnection::Channel {
-  template <class... Arguments>
-  explicit ChannelOver(Arguments&&... arguments) : stream(std::forward<Arguments>(arguments)...) {}
+// An open connection, whether TLS carries it or not.
+struct WebSocketConnection::Channel {
+  explicit Channel(const asio::any_io_executor& executor) : stream(executor) {}
 
-  Awaitable<void> sendText(std::string text) override {
+  Awaitable<void> sendText(std::string text) {
     if (!open) throw TransportError(TransportErrorKind::other, "the WebSocket is closed");
     stream.text(true);
     auto [error, written] = co_await stream.async_write(asio::buffer(text), asio::as_tuple(use_awaitable));
     if (error) throwFailure(error, co_await asio::this_coro::cancellation_state);
   }
 
-  Awaitable<std::optional<std::string>> receiveText() override {
+  Awaitable<std::optional<std::string>> receiveText() {
     while (open) {
       beast::flat_buffer message;
       auto [error, read] = co_await stream.async_read(message, asio::as_tuple(use_awaitable));
@@ -77,7 +71,7 @@ struct ChannelOver : WebSocketConnection::Channel {
     co_return std::nullopt;
   }
 
-  Awaitable<void> close() override {
+  Awaitable<void> close() {
     if (!open) co_return;
     open = false;
     auto [error] = co_await stream.async_close(websocket::close_code::normal, asio::as_tuple(use_awaitable));
@@ -85,59 +79,35 @@ struct ChannelOver : WebSocketConnection::Channel {
       throwFailure(error, co_await asio::this_coro::cancellation_state);
   }
 
-  Stream stream;
+  // Made before the stream, which uses it, and gone after it.
+  std::unique_ptr<VerifiedContext> tlsContext;
+  websocket::stream<TransportStream> stream;
+  bool open = true;
 };
 
-using PlainStream = websocket::stream<beast::tcp_stream>;
-using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
-
-// Each secure connection reads the system store when it opens, so a changed store applies
-// to the next connection; connections are few and long-lived.
-struct VerifiedContext {
-  VerifiedContext() { tls::trustSystemStore(context.native_handle()); }
-  ssl::context context{ssl::context::tls_client};
-};
-
-struct SecureChannel final : VerifiedContext, ChannelOver<SecureStream> {
-  explicit SecureChannel(const asio::any_io_executor& executor) : ChannelOver<SecureStream>(executor, context) {}
-};
+namespace {
 
 struct PendingConnection {
   std::unique_ptr<WebSocketConnection::Channel> channel;
-  beast::tcp_stream* lowest = nullptr;
   bool timedOut = false;
 };
-
-template <class Stream>
-Awaitable<void> handshake(Stream& stream, const Endpoint& endpoint, const std::vector<HttpHeader>& headers) {
-  stream.set_option(websocket::stream_base::decorator([headers](websocket::request_type& request) {
-    for (const HttpHeader& header : headers) request.insert(header.name, header.value);
-  }));
-  co_await stream.async_handshake(endpoint.hostHeader, endpoint.target, use_awaitable);
-}
 
 Awaitable<void> open(PendingConnection& pending, const Endpoint& endpoint, const std::vector<HttpHeader>& headers) {
   auto executor = co_await asio::this_coro::executor;
   tcp::resolver resolver(executor);
   auto addresses =
       co_await resolver.async_resolve(endpoint.host, endpoint.port, tcp::resolver::numeric_service, use_awaitable);
-  if (!endpoint.secure) {
-    auto channel = std::make_unique<ChannelOver<PlainStream>>(executor);
-    pending.lowest = &beast::get_lowest_layer(channel->stream);
-    PlainStream& stream = channel->stream;
-    pending.channel = std::move(channel);
-    co_await beast::get_lowest_layer(stream).async_connect(addresses, use_awaitable);
-    co_await handshake(stream, endpoint, headers);
-    co_return;
+  pending.channel = std::make_unique<WebSocketConnection::Channel>(executor);
+  auto& stream = pending.channel->stream;
+  co_await stream.next_layer().tcp().async_connect(addresses, use_awaitable);
+  if (endpoint.secure) {
+    pending.channel->tlsContext = std::make_unique<VerifiedContext>();
+    co_await stream.next_layer().startTls(pending.channel->tlsContext->context, endpoint.host);
   }
-  auto channel = std::make_unique<SecureChannel>(executor);
-  pending.lowest = &beast::get_lowest_layer(channel->stream);
-  SecureStream& stream = channel->stream;
-  pending.channel = std::move(channel);
-  co_await beast::get_lowest_layer(stream).async_connect(addresses, use_awaitable);
-  tls::requireHostName(stream.next_layer().native_handle(), endpoint.host);
-  co_await stream.next_layer().async_handshake(ssl::stream_base::client, use_awaitable);
-  co_await handshake(stream, endpoint, headers);
+  stream.set_option(websocket::stream_base::decorator([headers](websocket::request_type& request) {
+    for (const HttpHeader& header : headers) request.insert(header.name, header.value);
+  }));
+  co_await stream.async_handshake(endpoint.hostHeader, endpoint.target, use_awaitable);
 }
 
 }  // namespace
@@ -151,9 +121,9 @@ Awaitable<std::unique_ptr<WebSocketConnection>> WebSocketConnection::connect(std
   const Endpoint endpoint = parseEndpoint(url, "ws", "wss");
   auto pending = std::make_shared<PendingConnection>();
   ScheduledWork deadline = Clock::shared().schedule(timeoutSeconds, [weakPending = std::weak_ptr(pending)] {
-    if (auto live = weakPending.lock(); live && live->lowest) {
+    if (auto live = weakPending.lock(); live && live->channel) {
       live->timedOut = true;
-      live->lowest->close();
+      live->channel->stream.next_layer().close();
     }
   });
   boost::system::error_code failure;

@@ -84,8 +84,15 @@ TEST(WebSocketConnectionTest, SecureConnectionsVerifyTheCertificate) {
   LoopbackServer server(bracketEcho(upgrade, clientClosed), &certificate);
   {
     TrustedCertificateScope trust(certificate);
-    Conversation conversation = runTask(talk(server.url("/socket", "wss"), std::vector<std::string>{"secure"}, true));
-    EXPECT_EQ(conversation.replies.at(0), "[secure]");
+    // Larger than a TLS record, so that a frame goes out in several writes.
+    const std::string large(100 * 1024 + 3, 's');
+    Conversation conversation =
+        runTask(talk(server.url("/socket", "wss"), std::vector<std::string>{"secure", large}, true));
+    ASSERT_EQ(conversation.replies.size(), 2u);
+    EXPECT_EQ(conversation.replies[0], "[secure]");
+    EXPECT_EQ(conversation.replies[1], "[" + large + "]");
+    EXPECT_FALSE(conversation.stillOpen);
+    runMainQueueUntil([&] { return clientClosed.load(); });
   }
   {
     TrustedCertificateScope trustAnother(TestCertificate::generate());

@@ -6,9 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/container/container.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/worker_pool.h"
 #include "platform/widgetkit/request_counter.h"
 

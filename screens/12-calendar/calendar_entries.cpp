@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "app/model/app_model.h"
 #include "model/clock_time.h"
@@ -11,6 +10,7 @@
 #include "model/occurrences.h"
 #include "model/schedule_store.h"
 #include "platform/defaults/defaults.h"
+#include "platform/foundation/json.h"
 #include "platform/text/comparison.h"
 #include "platform/time/calendar.h"
 #include "platform/time/date_format.h"

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "app/model/testing/app_model_fixture.h"
 #include "model/day_key.h"
 #include "model/exam_store.h"
 #include "model/schedule_store.h"
 #include "platform/defaults/defaults.h"
+#include "platform/foundation/json.h"
 #include "platform/time/calendar.h"
 #include "stores/meetup_store.h"
 #include "ui/theme/theme.h"

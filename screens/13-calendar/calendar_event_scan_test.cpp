@@ -2,12 +2,12 @@
 // against a scripted event reading: a handed-over picture under the loader, one event
 // opening the event sheet on the selected day, several in "Which event?", failures as
 // toasts, and the "scan-event" link opening the picture library.
+#include "platform/foundation/json.h"
 #include "screens/13-calendar/calendar_screen.h"
 
 #include <chrono>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "app/model/testing/app_model_fixture.h"
 #include "model/schedule_store.h"

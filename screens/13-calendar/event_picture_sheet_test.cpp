@@ -6,11 +6,11 @@
 #include <chrono>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "app/model/testing/app_model_fixture.h"
 #include "model/app_clock.h"
 #include "model/schedule_store.h"
+#include "platform/foundation/json.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/time/calendar.h"

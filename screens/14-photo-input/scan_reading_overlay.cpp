@@ -3,8 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/foundation/json.h"
 #include "platform/ui/view/view_context.h"
 #include "screens/14-photo-input/panel_hidden.h"
 #include "screens/14-photo-input/scanned_classes.h"

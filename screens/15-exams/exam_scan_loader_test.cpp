@@ -4,9 +4,9 @@
 #include <functional>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "app/model/testing/app_model_fixture.h"
+#include "platform/foundation/json.h"
 #include "platform/image/test_bitmap.h"
 #include "platform/observation/observed.h"
 #include "platform/ui/testing/view_tester.h"

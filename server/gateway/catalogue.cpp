@@ -2,10 +2,10 @@
 
 #include <libpq-fe.h>
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
 #include <stdexcept>
+
+#include "platform/foundation/json.h"
 
 namespace quorvel::server {
 

@@ -8,10 +8,10 @@
 //   nlohmann::json body = parseClientJson(request.body);
 //   if (body.is_discarded()) ...  // no JSON, or beyond the bounds
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <string_view>
+
+#include "platform/foundation/json.h"
 
 namespace quorvel::server {
 

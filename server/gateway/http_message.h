@@ -2,14 +2,14 @@
 // The gateway's own view of an HTTP exchange, so that handlers need no
 // network library: a parsed request and the response a handler gives back.
 
-#include <nlohmann/json.hpp>
-
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/foundation/json.h"
 
 namespace quorvel::server {
 

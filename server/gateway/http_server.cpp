@@ -10,18 +10,21 @@
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/url/parse.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <unordered_map>
 
 // A WebSocket closes through the layer under it; Beast has this for its TCP stream, not for the
@@ -233,6 +236,24 @@ http::response<http::string_body> toMessage(HttpResponse response, unsigned vers
   message.keep_alive(keepAlive);
   message.prepare_payload();
   return message;
+}
+
+// A reply goes out as its header's bytes, then its body, in one write of two buffers. Beast's own
+// writes compile a socket operation for each shape of buffers a message can take, which made this
+// file half of the gateway's compile time; `toMessage` sets the length of every reply, so its body
+// follows the header as it stands. A reply to HEAD has the headers of the GET reply, Content-Length
+// included, and no body: bytes after the headers would be read as the next reply on a kept-alive
+// connection.
+enum class ReplyPart { whole, headersOnly };
+
+asio::awaitable<void> sendReply(beast::tcp_stream& stream, const http::response<http::string_body>& reply,
+                                ReplyPart part, boost::system::error_code& error) {
+  std::ostringstream header;
+  header << reply.base();
+  const std::string headerBytes = std::move(header).str();
+  const std::array<asio::const_buffer, 2> bytes{
+      asio::buffer(headerBytes), part == ReplyPart::headersOnly ? asio::const_buffer() : asio::buffer(reply.body())};
+  co_await asio::async_write(stream, bytes, asio::redirect_error(asio::use_awaitable, error));
 }
 
 }  // namespace
@@ -454,7 +475,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       if (!request) {
         auto reply = toMessage(HttpResponse::json(400, nlohmann::json{{"message", "Malformed request target"}}),
                                parser.get().version(), false);
-        co_await http::async_write(stream, reply, asio::redirect_error(asio::use_awaitable, error));
+        co_await sendReply(stream, reply, ReplyPart::whole, error);
         co_return;
       }
       size_t limit = self->bodyLimit(*request);
@@ -465,7 +486,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
         co_await http::async_read_some(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
       if (error == http::error::body_limit) {
         auto message = toMessage(tooLarge(limit), 11, false);
-        co_await http::async_write(stream, message, asio::redirect_error(asio::use_awaitable, error));
+        co_await sendReply(stream, message, ReplyPart::whole, error);
         co_return;
       }
       if (error) co_return;
@@ -499,14 +520,9 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       logLine("[gateway] " + request->method + " " + request->path() + " " + std::to_string(response.status));
       bool keepAlive = message.keep_alive();
       auto reply = toMessage(std::move(response), message.version(), keepAlive);
-      // A reply to HEAD has the headers of the GET reply, Content-Length
-      // included, and no body: bytes after the headers would be read as
-      // the next reply on a kept-alive connection.
       stream.expires_after(self->requestTimeout);
-      http::response_serializer<http::string_body> serializer(reply);
-      if (message.method() == http::verb::head)
-        co_await http::async_write_header(stream, serializer, asio::redirect_error(asio::use_awaitable, error));
-      else co_await http::async_write(stream, serializer, asio::redirect_error(asio::use_awaitable, error));
+      co_await sendReply(stream, reply,
+                         message.method() == http::verb::head ? ReplyPart::headersOnly : ReplyPart::whole, error);
       if (error || !keepAlive) co_return;
     }
   }

@@ -2,9 +2,9 @@
 // Who a request acts for: the database role and the token's claims, as the
 // policies see them through request.jwt.claims.
 
-#include <nlohmann/json.hpp>
-
 #include <string>
+
+#include "platform/foundation/json.h"
 
 namespace quorvel::server {
 

@@ -2,8 +2,7 @@
 // HS256 access tokens: signing the claims the service mints and checking the
 // tokens requests bring.
 
-#include <nlohmann/json.hpp>
-
+#include "platform/foundation/json.h"
 #include "server/gateway/sharded.h"
 
 #include <chrono>

@@ -5,12 +5,12 @@
 // and 2.0.0 (the current clients' default) one JSON array,
 //   ["1", "1", "realtime:<name>", "...", {...}]   as [join_ref, ref, topic, event, payload]
 
-#include <nlohmann/json.hpp>
-
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/foundation/json.h"
 
 namespace quorvel::server {
 

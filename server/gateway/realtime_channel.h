@@ -3,12 +3,11 @@
 // changes it asked for. Its session and the hub share it across threads (see
 // the members' notes).
 
+#include "platform/foundation/json.h"
 #include "server/gateway/identity.h"
 #include "server/gateway/phoenix_frame.h"
 #include "server/gateway/realtime_row_filter.h"
 #include "server/gateway/websocket_connection.h"
-
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <initializer_list>

@@ -3,10 +3,9 @@
 // neq, lt, lte, gt, gte or in ("id=in.(a,b)"): a change reaches the binding only when
 // its row passes, on top of the policies that decide who may see the row at all.
 
+#include "platform/foundation/json.h"
 #include "server/gateway/catalogue.h"
 #include "server/gateway/rest_query.h"
-
-#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <stdexcept>

@@ -4,11 +4,10 @@
 // bind parameter. Each statement answers one row: the rows as JSON text and
 // their count.
 
+#include "platform/foundation/json.h"
 #include "server/gateway/catalogue.h"
 #include "server/gateway/pg_statement.h"
 #include "server/gateway/rest_query.h"
-
-#include <nlohmann/json.hpp>
 
 namespace quorvel::server {
 

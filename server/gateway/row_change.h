@@ -2,11 +2,11 @@
 // One committed row change of a published table, as the change trigger
 // reports it through NOTIFY.
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "platform/foundation/json.h"
 
 namespace quorvel::server {
 

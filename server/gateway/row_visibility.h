@@ -14,13 +14,12 @@
 //   auto shown = co_await visibility.visibleTo({{&identity, {0, 2}}}, *catalogue.table("classes"), rows);
 //   if (shown[subscriber][row]) ...
 
+#include "platform/foundation/json.h"
 #include "server/gateway/catalogue.h"
 #include "server/gateway/identity.h"
 #include "server/gateway/pg_pool.h"
 
 #include <boost/asio/awaitable.hpp>
-
-#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <vector>

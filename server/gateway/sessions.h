@@ -2,6 +2,7 @@
 // Sessions of signed-in users: each sign-in opens one, with an access token
 // (a signed JWT) and a refresh token that works once.
 
+#include "platform/foundation/json.h"
 #include "server/gateway/jwt.h"
 #include "server/gateway/live_sessions.h"
 #include "server/gateway/transaction.h"
@@ -9,7 +10,6 @@
 #include <boost/asio/awaitable.hpp>
 
 #include <chrono>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace quorvel::server {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <nlohmann/json.hpp>
 
 #include "model/day_key.h"
 #include "model/shared_storage.h"
 #include "platform/container/container.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/main_queue.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/runtime/worker_pool.h"

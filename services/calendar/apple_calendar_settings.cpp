@@ -1,6 +1,6 @@
 #include "services/calendar/apple_calendar_settings.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #include "services/calendar/w_external.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include <nlohmann/json.hpp>
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

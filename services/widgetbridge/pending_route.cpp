@@ -1,8 +1,7 @@
 #include "services/widgetbridge/pending_route.h"
 
-#include <nlohmann/json.hpp>
-
 #include "model/shared_storage.h"
+#include "platform/foundation/json.h"
 #include "platform/notifycenter/notification_center.h"
 #include "platform/runtime/clock.h"
 

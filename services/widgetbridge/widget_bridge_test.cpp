@@ -2,10 +2,9 @@
 // window, and the menu cache's JSON and day order.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/clock.h"
 #include "services/widgetbridge/pending_route.h"
 #include "services/widgetbridge/w_menu_cache.h"

@@ -9,11 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "model/shared_storage.h"
 #include "platform/container/testing/temporary_container.h"
 #include "platform/foundation/date.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/clock.h"
 
 namespace quorvel {

@@ -1,8 +1,7 @@
 #include "widgets/data/stored_profile.h"
 
-#include <nlohmann/json.hpp>
-
 #include "model/json_fields.h"
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "model/json_fields.h"
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

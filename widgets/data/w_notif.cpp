@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "model/json_fields.h"
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #include "widgets/provider/widget_configuration.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

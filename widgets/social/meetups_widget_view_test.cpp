@@ -1,10 +1,9 @@
 #include "widgets/social/meetups_widget_view.h"
 
-#include <nlohmann/json.hpp>
-
 #include "model/friend_directory.h"
 #include "model/json_fields.h"
 #include "model/shared_storage.h"
+#include "platform/foundation/json.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/testing/run_task.h"
 #include "platform/time/calendar.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/host/ui_event.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/foundation/json.h"
 
 namespace quorvel {
 

@@ -3,13 +3,13 @@
 // connection to the gateway on 127.0.0.1, from another loopback address
 // (127.0.0.2 …) when a test needs callers the gateway tells apart.
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/foundation/json.h"
 
 namespace quorvel::server::testing {
 

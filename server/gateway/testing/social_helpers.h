@@ -7,10 +7,9 @@
 //   nlohmann::json reply = rpc(backend, ann, "list_meetups");
 //   PushDevice phone(backend, bob);   // registered and joined
 
+#include "platform/foundation/json.h"
 #include "server/gateway/testing/backend_fixture.h"
 #include "server/gateway/testing/websocket_client.h"
-
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <optional>

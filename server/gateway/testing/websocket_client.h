@@ -3,12 +3,12 @@
 // the gateway on 127.0.0.1, read on its own thread so that a test can wait
 // for the next message with a deadline and go on using the connection.
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/foundation/json.h"
 
 namespace quorvel::server::testing {
 

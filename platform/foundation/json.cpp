@@ -1,0 +1,3 @@
+#include "platform/foundation/json.h"
+
+QUORVEL_JSON_INSTANCES(template)
