@@ -75,9 +75,8 @@ TEST_F(OpenCommandTest, TheLinkGoesToTheHomeTheCommandNames) {
       co_return "opened";
     });
     socket.start();
-    std::future<int> status = std::async(std::launch::async, [&] {
-      return runOpenCommand({"--home", home.string(), "quorvel://exams"});
-    });
+    std::future<int> status =
+        std::async(std::launch::async, [&] { return runOpenCommand({"--home", home.string(), "quorvel://exams"}); });
     runMainQueueUntil([&] { return status.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     EXPECT_EQ(status.get(), 0);
     EXPECT_EQ(received, std::vector<std::string>{"open quorvel://exams"});
