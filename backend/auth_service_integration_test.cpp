@@ -187,7 +187,7 @@ TEST_F(AuthServiceIntegrationTest, OnlyARefusedTokenEndsTheSessionAndOtherFailur
     clock->advance(0);
     std::exception_ptr askError;
     bool asked = false;
-    Task::start([&]() -> Awaitable<void> { co_await auth.client().auth().refreshSession(); },
+    (void)Task::start([&]() -> Awaitable<void> { co_await auth.client().auth().refreshSession(); },
                 [&](std::exception_ptr error) {
                   askError = error;
                   asked = true;

@@ -41,7 +41,7 @@ protected:
     bool begun = false;
     // Decoded here, outside the main queue's work, as the photo input does on the worker pool.
     ImageRef photo = Image::decode(::quorvel::testing::patternBitmap(4000, 3000));
-    Task::start(scanOnce(controller, std::move(photo), *model, result, begun),
+    (void)Task::start(scanOnce(controller, std::move(photo), *model, result, begun),
                 [this](std::exception_ptr) { done = true; });
     runMainQueueUntil([&] { return begun; });
   }
