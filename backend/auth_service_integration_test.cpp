@@ -188,10 +188,10 @@ TEST_F(AuthServiceIntegrationTest, OnlyARefusedTokenEndsTheSessionAndOtherFailur
     std::exception_ptr askError;
     bool asked = false;
     (void)Task::start([&]() -> Awaitable<void> { co_await auth.client().auth().refreshSession(); },
-                [&](std::exception_ptr error) {
-                  askError = error;
-                  asked = true;
-                });
+                      [&](std::exception_ptr error) {
+                        askError = error;
+                        asked = true;
+                      });
     MainQueue::shared().runReady();
     replyHeld = false;
     runMainQueueUntil([&] { return asked; });

@@ -145,7 +145,8 @@ void storedPhotos(AppModel& model, const std::string& jpeg) {
   const double storingInOneGo = millisecondsSince(start);
   bool stored = false;
   const Stretches storing = longestStretch(
-      nullptr, [&] { (void)Task::start(model.card.saveImages(photo, photo), [&](std::exception_ptr) { stored = true; }); },
+      nullptr,
+      [&] { (void)Task::start(model.card.saveImages(photo, photo), [&](std::exception_ptr) { stored = true; }); },
       [&] { return stored; });
   report("card store, two 12 MP photos stored", storingInOneGo, storing);
 

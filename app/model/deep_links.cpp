@@ -68,7 +68,9 @@ void AppModel::handleDeepLink(const Url& url) {
   const std::optional<std::string> argument = components.size() >= 2 ? std::optional(components[1]) : std::nullopt;
   const std::optional<std::string> host = url.host();
   if (!host) return;
-  const auto later = [this](double delay, AppSheet shown) { (void)Task::start(showSheetAfter(delay, std::move(shown))); };
+  const auto later = [this](double delay, AppSheet shown) {
+    (void)Task::start(showSheetAfter(delay, std::move(shown)));
+  };
 
   const std::map<std::string, std::function<void()>, std::less<>> routes = {
       {"today", [this] { selectTab(AppTab::today); }},

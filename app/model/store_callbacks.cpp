@@ -18,7 +18,9 @@
 
 namespace quorvel {
 
-void AppModel::startBestEffort(ServiceWrite call) { (void)Task::start(bestEffortCall(weak_from_this(), std::move(call))); }
+void AppModel::startBestEffort(ServiceWrite call) {
+  (void)Task::start(bestEffortCall(weak_from_this(), std::move(call)));
+}
 
 Awaitable<void> AppModel::bestEffortCall(std::weak_ptr<AppModel> weakModel, ServiceWrite call) {
   const std::shared_ptr<AppModel> model = weakModel.lock();

@@ -110,7 +110,8 @@ View RootView() {
                         })
         .onChange<ScenePhase>(context.environment().scenePhase,
                               [weakModel](const ScenePhase&, const ScenePhase& now) {
-                                if (now == ScenePhase::active) WeakAppModel(weakModel).start(refreshOnActivation(weakModel));
+                                if (now == ScenePhase::active)
+                                  WeakAppModel(weakModel).start(refreshOnActivation(weakModel));
                               })
         .task(BadgeKey::of(model).id(), badgeTask(weakModel));
     // The reminder key is made from a year of classes and plans, so it is kept until one of them changes.

@@ -74,7 +74,8 @@ TEST(BestEffortTest, GivesTheValueOrNothingAndPassesCancellationsOn) {
     for (auto record : {recordBestEffort, recordBestEffortVoid}) {
       ScopedManualClock clock;
       Outcome outcome;
-      (void)Task::start(record(failWith(failure.thrown), outcome), [&](std::exception_ptr error) { outcome.error = error; });
+      (void)Task::start(record(failWith(failure.thrown), outcome),
+                        [&](std::exception_ptr error) { outcome.error = error; });
       clock->advance(0);
       EXPECT_EQ(outcome.reached, !failure.cancelled) << failure.what;
       EXPECT_EQ(isCancellation(outcome.error), failure.cancelled) << failure.what;
@@ -83,7 +84,7 @@ TEST(BestEffortTest, GivesTheValueOrNothingAndPassesCancellationsOn) {
     ScopedManualClock clock;
     Outcome outcome;
     (void)Task::start(recordSucceeded(failWith(failure.thrown), outcome),
-                [&](std::exception_ptr error) { outcome.error = error; });
+                      [&](std::exception_ptr error) { outcome.error = error; });
     clock->advance(0);
     EXPECT_EQ(outcome.reached, !failure.cancelled) << "succeeded, " << failure.what;
     EXPECT_EQ(isCancellation(outcome.error), failure.cancelled) << "succeeded, " << failure.what;

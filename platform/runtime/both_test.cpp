@@ -43,7 +43,8 @@ TEST(BothTest, AFailureCancelsTheOtherAndIsThrown) {
   ScopedManualClock clock;
   std::optional<std::pair<int, int>> result;
   std::exception_ptr error;
-  (void)Task::start(keep(both(failAfter(1), after(10, 2)), result), [&](std::exception_ptr failure) { error = failure; });
+  (void)Task::start(keep(both(failAfter(1), after(10, 2)), result),
+                    [&](std::exception_ptr failure) { error = failure; });
   clock->advance(1);
   ASSERT_TRUE(error);
   EXPECT_FALSE(isCancellation(error));
@@ -57,7 +58,8 @@ TEST(BothTest, AFailureCancelsTheOtherAndIsThrown) {
 
   // The same when the failing one is second.
   error = nullptr;
-  (void)Task::start(keep(both(after(10, 2), failAfter(1)), result), [&](std::exception_ptr failure) { error = failure; });
+  (void)Task::start(keep(both(after(10, 2), failAfter(1)), result),
+                    [&](std::exception_ptr failure) { error = failure; });
   clock->advance(1);
   ASSERT_TRUE(error);
   EXPECT_THROW(std::rethrow_exception(error), std::runtime_error);

@@ -27,7 +27,7 @@ TEST(WorkerPoolTest, WorksOffTheMainThreadAndResumesOnIt) {
   bool resumedOnMain = false;
   int result = 0;
   (void)Task::start(computeOnWorker(workedElsewhere, resumedOnMain, result),
-              [](std::exception_ptr) { MainQueue::shared().stop(); });
+                    [](std::exception_ptr) { MainQueue::shared().stop(); });
   MainQueue::shared().run();
   EXPECT_TRUE(workedElsewhere);
   EXPECT_TRUE(resumedOnMain);

@@ -40,7 +40,7 @@ protected:
     bool done = false;
     std::vector<ExamPage> pages{ExamPage{.id = "one", .jpeg = "jpeg one"}, ExamPage{.id = "two", .jpeg = "jpeg two"}};
     (void)Task::start(storeResult(controller->scan(std::move(pages), *model), result),
-                [&](std::exception_ptr) { done = true; });
+                      [&](std::exception_ptr) { done = true; });
     runMainQueueUntil([&] {
       advanceClockAlongRealTime(0.1);
       return done;
