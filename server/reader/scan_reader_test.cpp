@@ -145,11 +145,11 @@ TEST(LiesSideways, TheLettersOfEveryTimetableTellAQuarterTurn) {
     for (const testing::TimetableFixture& fixture : timetables(wear)) {
       cv::Mat page = cv::imdecode(cv::Mat(1, int(fixture.image.size()), CV_8U, const_cast<char*>(fixture.image.data())),
                                   cv::IMREAD_GRAYSCALE);
-      EXPECT_FALSE(liesSideways(page)) << fixture.name;
+      EXPECT_FALSE(rowsOfText(page).sideways) << fixture.name;
       for (cv::RotateFlags turn : {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_90_COUNTERCLOCKWISE}) {
         cv::Mat turned;
         cv::rotate(page, turned, turn);
-        EXPECT_TRUE(liesSideways(turned)) << fixture.name << " turned " << turn;
+        EXPECT_TRUE(rowsOfText(turned).sideways) << fixture.name << " turned " << turn;
       }
     }
   }
