@@ -355,8 +355,8 @@ TimetableReading readTimetable(std::string_view imageBytes, ReadingAsked asked) 
   for (const TableCell& cell : page.cells)
     cellBoxes.emplace_back(cell.box.x, cell.box.y, cell.box.width, cell.box.height);
   levelGrounds(readable, cellBoxes);
-  return readTimetableLayout(
-      readPhrases(PhrasedPage(readable, evenlyLit(page.photographed), timetablePage.grounds), deadline), page.cells);
+  return readTimetableLayout(readPhrases(PhrasedPage(readable, page.photographed, timetablePage.grounds), deadline),
+                             page.cells);
 }
 
 std::vector<ReadEvent> readEventPoster(std::string_view imageBytes, const std::string& today, ReadingAsked asked) {
@@ -380,6 +380,9 @@ ExamReading readExamPages(const std::vector<std::string>& pageImages, ReadingAsk
     try {
       Clock::time_point deadline = std::min(end, Clock::now() + examPageBudget);
       Page page = preparePage(pageImages[index], deadline, examPage);
+      // Read evenly lit: a shadow across an exam row's long phrase left part of its paper
+      // darker than the engine's threshold. Timetable photos read no better so: as many
+      // lost fields as gained them.
       pages.push_back(
           readPhrases(PhrasedPage(withoutLines(page, Shades::Gray), evenlyLit(page.photographed)), deadline));
       ++reading.pages;
