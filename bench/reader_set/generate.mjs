@@ -2,7 +2,10 @@
 // data, drawn by headless Chromium the way schools, apps and societies print them,
 // each PNG with its truth (the fields the readers should give) beside it in JSON.
 //
-//   node bench/reader_set/generate.mjs OUTPUT_FOLDER
+//   node bench/reader_set/generate.mjs OUTPUT_FOLDER [SEEDS_JSON]
+//
+// SEEDS_JSON, shaped as seeds.json beside this file, draws a set of other pages to
+// tune on (`reader_bench --reader_set=OUTPUT_FOLDER` reads it).
 //
 // Two parts come from two seeds: one to tune the readers on, one kept aside to
 // measure them on. The phone photos of the pages are made by reader_set_photos.
@@ -15,9 +18,9 @@ import { languages } from './languages.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 // playwright-core is the page's pinned package (web/package-lock.json).
 const { chromium } = createRequire(join(here, '../../web/package.json'))('playwright-core');
-const seeds = JSON.parse(readFileSync(join(here, 'seeds.json'), 'utf8'));
+const seeds = JSON.parse(readFileSync(process.argv[3] ?? join(here, 'seeds.json'), 'utf8'));
 const output = process.argv[2];
-if (!output) throw new Error('usage: generate.mjs OUTPUT_FOLDER');
+if (!output) throw new Error('usage: generate.mjs OUTPUT_FOLDER [SEEDS_JSON]');
 
 function randomOf(seed) {
   let state = seed >>> 0;
