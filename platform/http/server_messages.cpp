@@ -20,8 +20,8 @@ Awaitable<void> readRequestHeader(TransportStream& stream, boost::beast::flat_bu
   co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
 }
 
-Awaitable<void> readRequestSome(TransportStream& stream, boost::beast::flat_buffer& buffer,
-                                ServerRequestParser& parser, boost::system::error_code& error) {
+Awaitable<void> readRequestSome(TransportStream& stream, boost::beast::flat_buffer& buffer, ServerRequestParser& parser,
+                                boost::system::error_code& error) {
   co_await http::async_read_some(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
 }
 

@@ -27,8 +27,8 @@ using ServerResponse = boost::beast::http::response<boost::beast::http::string_b
 Awaitable<void> readRequestHeader(TransportStream& stream, boost::beast::flat_buffer& buffer,
                                   ServerRequestParser& parser, boost::system::error_code& error);
 // Reads what comes next of the request's body.
-Awaitable<void> readRequestSome(TransportStream& stream, boost::beast::flat_buffer& buffer,
-                                ServerRequestParser& parser, boost::system::error_code& error);
+Awaitable<void> readRequestSome(TransportStream& stream, boost::beast::flat_buffer& buffer, ServerRequestParser& parser,
+                                boost::system::error_code& error);
 // Reads a whole request, its body within the parser's default limit.
 Awaitable<void> readRequest(TransportStream& stream, boost::beast::flat_buffer& buffer, ServerRequest& request,
                             boost::system::error_code& error);

@@ -482,7 +482,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       auto reply = toMessage(std::move(response), message.version(), keepAlive);
       stream.tcp().expires_after(self->requestTimeout);
       co_await writeResponse(stream, reply,
-                         message.method() == http::verb::head ? ReplyPart::headersOnly : ReplyPart::whole, error);
+                             message.method() == http::verb::head ? ReplyPart::headersOnly : ReplyPart::whole, error);
       if (error || !keepAlive) co_return;
     }
   }

@@ -179,8 +179,7 @@ Awaitable<FileRead> servedFile(std::filesystem::path path, bool followLinks) {
 
 // The answer for a file read: its content, or "not modified" for the version the
 // browser holds. `caching` is the Cache-Control the file is served with.
-void answerWithFile(ServerResponse& response, FileRead read, std::string_view contentType,
-                    std::string_view caching) {
+void answerWithFile(ServerResponse& response, FileRead read, std::string_view contentType, std::string_view caching) {
   response.set(http::field::cache_control, caching);
   response.set(http::field::etag, read.validator);
   response.set(http::field::content_type, contentType);
@@ -325,9 +324,8 @@ public:
   Admission(Impl& host, TransportStream& stream) : host(host), stream(&stream) {
     ++host.openConnections;
     host.closeOldestStrangers(maximumConnectionsWithoutToken - 1);
-    host.strangers.push_back(
-        Stranger{.stream = &stream,
-                 .deadline = Clock::shared().schedule(tokenDeadlineSeconds, [&stream] { stream.close(); })});
+    host.strangers.push_back(Stranger{
+        .stream = &stream, .deadline = Clock::shared().schedule(tokenDeadlineSeconds, [&stream] { stream.close(); })});
   }
   ~Admission() {
     showedToken();
