@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <boost/asio/associated_cancellation_slot.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/websocket/ssl.hpp>
@@ -58,6 +59,8 @@ struct TransportStream::Tls {
 
 TransportStream::TransportStream(const executor_type& executor) : plain(executor) {}
 
+TransportStream::TransportStream(asio::ip::tcp::socket socket) : plain(std::move(socket)) {}
+
 TransportStream::~TransportStream() = default;
 
 TransportStream::executor_type TransportStream::get_executor() noexcept { return plain.get_executor(); }
@@ -72,7 +75,18 @@ Awaitable<void> TransportStream::startTls(ssl::context& context, const std::stri
 
 void TransportStream::close() { plain.close(); }
 
+void TransportStream::readFirst(std::string bytes) { readAhead = std::move(bytes) + readAhead; }
+
 void TransportStream::readSome(std::vector<asio::mutable_buffer> buffers, TransferHandler handler) {
+  if (!readAhead.empty()) {
+    const std::size_t taken = asio::buffer_copy(buffers, asio::buffer(readAhead));
+    readAhead.erase(0, taken);
+    // An operation never completes before its initiation returns.
+    asio::post(get_executor(), [handler = std::move(handler), taken]() mutable {
+      std::move(handler)(boost::system::error_code(), taken);
+    });
+    return;
+  }
   auto completion = onStreamExecutor(std::move(handler), get_executor());
   if (tls) tls->stream.async_read_some(buffers, std::move(completion));
   else plain.async_read_some(buffers, std::move(completion));

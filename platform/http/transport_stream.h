@@ -20,6 +20,7 @@
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/async_result.hpp>
 #include <boost/asio/buffer.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/role.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 
@@ -38,6 +39,8 @@ public:
   using TeardownHandler = boost::asio::any_completion_handler<void(boost::system::error_code)>;
 
   explicit TransportStream(const executor_type& executor);
+  // A connection a server accepted, on the socket's executor.
+  explicit TransportStream(boost::asio::ip::tcp::socket socket);
   ~TransportStream();
   TransportStream(const TransportStream&) = delete;
   TransportStream& operator=(const TransportStream&) = delete;
@@ -50,6 +53,9 @@ public:
   Awaitable<void> startTls(boost::asio::ssl::context& context, const std::string& host);
   // Closes the TCP connection, which ends whatever operation is pending.
   void close();
+  // Bytes already taken from the connection that belong to what is read next (a server reads a
+  // request's headers in larger pieces than the headers): they are read before the connection's.
+  void readFirst(std::string bytes);
 
   template <class MutableBuffers, class Token>
   auto async_read_some(const MutableBuffers& buffers, Token&& token) {
@@ -85,6 +91,7 @@ private:
   std::unique_ptr<Tls> tls;
   // A TLS write goes out as one record: its buffers are gathered here first.
   std::string gathered;
+  std::string readAhead;
 };
 
 // Found by Beast, through the argument's namespace: how a WebSocket ends its connection, at

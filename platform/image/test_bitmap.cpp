@@ -37,6 +37,7 @@ std::string bitmapHeaders(int width, int height) {
 std::string patternBitmap(int width, int height) {
   const int rowSize = (width * 3 + 3) / 4 * 4;
   std::string bytes = bitmapHeaders(width, height);
+  bytes.reserve(bytes.size() + static_cast<std::size_t>(rowSize) * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       bytes.push_back(static_cast<char>((x * 37 + y * 11) & 0xFF));

@@ -1,18 +1,18 @@
 #include "platform/websocket/websocket_connection.h"
 
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/websocket/error.hpp>
 
 #include "platform/http/endpoint.h"
 #include "platform/http/system_error_mapping.h"
 #include "platform/http/tls_verification.h"
 #include "platform/http/transport_stream.h"
 #include "platform/runtime/clock.h"
+#include "platform/websocket/websocket_stream.h"
 
 namespace quorvel {
 
@@ -49,15 +49,16 @@ struct WebSocketConnection::Channel {
 
   Awaitable<void> sendText(std::string text) {
     if (!open) throw TransportError(TransportErrorKind::other, "the WebSocket is closed");
-    stream.text(true);
-    auto [error, written] = co_await stream.async_write(asio::buffer(text), asio::as_tuple(use_awaitable));
+    boost::system::error_code error;
+    co_await stream.writeText(asio::buffer(text), error);
     if (error) throwFailure(error, co_await asio::this_coro::cancellation_state);
   }
 
   Awaitable<std::optional<std::string>> receiveText() {
     while (open) {
       beast::flat_buffer message;
-      auto [error, read] = co_await stream.async_read(message, asio::as_tuple(use_awaitable));
+      boost::system::error_code error;
+      co_await stream.read(message, error);
       if (error == websocket::error::closed) {
         open = false;
         break;
@@ -66,7 +67,7 @@ struct WebSocketConnection::Channel {
         open = false;
         throwFailure(error, co_await asio::this_coro::cancellation_state);
       }
-      if (stream.got_text()) co_return beast::buffers_to_string(message.data());
+      if (stream.gotText()) co_return beast::buffers_to_string(message.data());
     }
     co_return std::nullopt;
   }
@@ -74,14 +75,15 @@ struct WebSocketConnection::Channel {
   Awaitable<void> close() {
     if (!open) co_return;
     open = false;
-    auto [error] = co_await stream.async_close(websocket::close_code::normal, asio::as_tuple(use_awaitable));
+    boost::system::error_code error;
+    co_await stream.close(error);
     if (error && error != websocket::error::closed && error != asio::error::operation_aborted)
       throwFailure(error, co_await asio::this_coro::cancellation_state);
   }
 
   // Made before the stream, which uses it, and gone after it.
   std::unique_ptr<VerifiedContext> tlsContext;
-  websocket::stream<TransportStream> stream;
+  WebSocketStream stream;
   bool open = true;
 };
 
@@ -99,15 +101,14 @@ Awaitable<void> open(PendingConnection& pending, const Endpoint& endpoint, const
       co_await resolver.async_resolve(endpoint.host, endpoint.port, tcp::resolver::numeric_service, use_awaitable);
   pending.channel = std::make_unique<WebSocketConnection::Channel>(executor);
   auto& stream = pending.channel->stream;
-  co_await stream.next_layer().tcp().async_connect(addresses, use_awaitable);
+  co_await stream.transport().tcp().async_connect(addresses, use_awaitable);
   if (endpoint.secure) {
     pending.channel->tlsContext = std::make_unique<VerifiedContext>();
-    co_await stream.next_layer().startTls(pending.channel->tlsContext->context, endpoint.host);
+    co_await stream.transport().startTls(pending.channel->tlsContext->context, endpoint.host);
   }
-  stream.set_option(websocket::stream_base::decorator([headers](websocket::request_type& request) {
-    for (const HttpHeader& header : headers) request.insert(header.name, header.value);
-  }));
-  co_await stream.async_handshake(endpoint.hostHeader, endpoint.target, use_awaitable);
+  boost::system::error_code error;
+  co_await stream.handshake(endpoint.hostHeader, endpoint.target, headers, error);
+  if (error) throw boost::system::system_error(error);
 }
 
 }  // namespace
@@ -123,7 +124,7 @@ Awaitable<std::unique_ptr<WebSocketConnection>> WebSocketConnection::connect(std
   ScheduledWork deadline = Clock::shared().schedule(timeoutSeconds, [weakPending = std::weak_ptr(pending)] {
     if (auto live = weakPending.lock(); live && live->channel) {
       live->timedOut = true;
-      live->channel->stream.next_layer().close();
+      live->channel->stream.transport().close();
     }
   });
   boost::system::error_code failure;

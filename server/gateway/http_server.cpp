@@ -1,5 +1,8 @@
 #include "server/gateway/http_server.h"
 
+#include "platform/http/server_messages.h"
+#include "platform/http/transport_stream.h"
+#include "platform/websocket/websocket_stream.h"
 #include "server/gateway/log.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -10,10 +13,10 @@
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/asio/write.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/error.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 #include <boost/url/parse.hpp>
 
 #include <algorithm>
@@ -24,26 +27,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
-
-// A WebSocket closes through the layer under it; Beast has this for its TCP stream, not for the
-// read buffer that the bytes read past the upgrade request wait in (see BeastWebSocket).
-namespace boost::beast {
-
-template <class NextLayer, class Buffer>
-void teardown(role_type role, buffered_read_stream<NextLayer, Buffer>& stream, error_code& error) {
-  using websocket::teardown;
-  teardown(role, stream.next_layer(), error);
-}
-
-template <class NextLayer, class Buffer, class TeardownHandler>
-void async_teardown(role_type role, buffered_read_stream<NextLayer, Buffer>& stream, TeardownHandler&& handler) {
-  using websocket::async_teardown;
-  async_teardown(role, stream.next_layer(), std::forward<TeardownHandler>(handler));
-}
-
-}  // namespace boost::beast
 
 namespace quorvel::server {
 
@@ -72,15 +56,14 @@ constexpr auto longestAcceptPause = std::chrono::seconds(1);
 class BeastWebSocket final : public WebSocketConnection, public std::enable_shared_from_this<BeastWebSocket> {
 public:
   BeastWebSocket(tcp::socket socket, const beast::flat_buffer& readPastTheRequest, size_t queueLimit)
-      : stream(std::move(socket)), loop(stream.get_executor()), queueLimit(queueLimit) {
-    auto& buffered = stream.next_layer().buffer();
-    buffered.commit(asio::buffer_copy(buffered.prepare(readPastTheRequest.size()), readPastTheRequest.data()));
+      : stream(std::move(socket)), loop(stream.transport().get_executor()), queueLimit(queueLimit) {
+    stream.transport().readFirst(beast::buffers_to_string(readPastTheRequest.data()));
   }
 
-  websocket::stream<beast::buffered_read_stream<beast::tcp_stream, beast::flat_buffer>> stream;
+  WebSocketStream stream;
 
   asio::awaitable<std::optional<std::string>> receive() override {
-    auto read = asio::co_spawn(stream.get_executor(), readOne(shared_from_this()), asio::use_awaitable);
+    auto read = asio::co_spawn(loop, readOne(shared_from_this()), asio::use_awaitable);
     co_return co_await std::move(read);
   }
 
@@ -90,7 +73,7 @@ public:
     // One message alone always goes, however large.
     if (before > 0 && before + size > queueLimit) {
       pendingBytes.fetch_sub(size);
-      if (!ended.exchange(true)) asio::post(stream.get_executor(), [self = shared_from_this()] { self->cutOff(); });
+      if (!ended.exchange(true)) asio::post(loop, [self = shared_from_this()] { self->cutOff(); });
       return;
     }
     // On the stream's own loop, where a realtime session runs, the write begins at once: an answer
@@ -111,7 +94,7 @@ private:
   static asio::awaitable<std::optional<std::string>> readOne(std::shared_ptr<BeastWebSocket> self) {
     beast::flat_buffer buffer;
     boost::system::error_code error;
-    co_await self->stream.async_read(buffer, asio::redirect_error(asio::use_awaitable, error));
+    co_await self->stream.read(buffer, error);
     if (error) {
       self->end();
       co_return std::nullopt;
@@ -150,30 +133,26 @@ private:
       pendingBytes.fetch_sub(outgoing.back().size());
       outgoing.pop_back();
     }
-    boost::system::error_code ignored;
-    beast::get_lowest_layer(stream).socket().close(ignored);
+    stream.transport().close();
   }
 
   void startWriting() {
     if (writing) return;
     writing = true;
-    asio::co_spawn(stream.get_executor(), writeAll(shared_from_this()), asio::detached);
+    asio::co_spawn(loop, writeAll(shared_from_this()), asio::detached);
   }
 
   static asio::awaitable<void> writeAll(std::shared_ptr<BeastWebSocket> self) {
     boost::system::error_code error;
     while (!self->outgoing.empty() && !error) {
-      self->stream.text(true);
-      co_await self->stream.async_write(asio::buffer(self->outgoing.front()),
-                                        asio::redirect_error(asio::use_awaitable, error));
+      co_await self->stream.writeText(asio::buffer(self->outgoing.front()), error);
       self->pendingBytes.fetch_sub(self->outgoing.front().size());
       self->outgoing.pop_front();
       if (self->gone) break;  // cut off while the write waited
     }
     if (!error && self->closing && !self->gone) {
       self->end();
-      co_await self->stream.async_close(websocket::close_code::normal,
-                                        asio::redirect_error(asio::use_awaitable, error));
+      co_await self->stream.close(error);
     }
     if (error) {
       self->end();
@@ -236,24 +215,6 @@ http::response<http::string_body> toMessage(HttpResponse response, unsigned vers
   message.keep_alive(keepAlive);
   message.prepare_payload();
   return message;
-}
-
-// A reply goes out as its header's bytes, then its body, in one write of two buffers. Beast's own
-// writes compile a socket operation for each shape of buffers a message can take, which made this
-// file half of the gateway's compile time; `toMessage` sets the length of every reply, so its body
-// follows the header as it stands. A reply to HEAD has the headers of the GET reply, Content-Length
-// included, and no body: bytes after the headers would be read as the next reply on a kept-alive
-// connection.
-enum class ReplyPart { whole, headersOnly };
-
-asio::awaitable<void> sendReply(beast::tcp_stream& stream, const http::response<http::string_body>& reply,
-                                ReplyPart part, boost::system::error_code& error) {
-  std::ostringstream header;
-  header << reply.base();
-  const std::string headerBytes = std::move(header).str();
-  const std::array<asio::const_buffer, 2> bytes{
-      asio::buffer(headerBytes), part == ReplyPart::headersOnly ? asio::const_buffer() : asio::buffer(reply.body())};
-  co_await asio::async_write(stream, bytes, asio::redirect_error(asio::use_awaitable, error));
 }
 
 }  // namespace
@@ -452,22 +413,22 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
     // The gateway's loop runs on while a connection is served: the service stops only once the
     // last request has unwound.
     const auto homeAtWork = asio::prefer(self->home, asio::execution::outstanding_work.tracked);
-    beast::tcp_stream stream(std::move(socket));
-    const OpenSocket open(*self, stream.socket());
+    TransportStream stream(std::move(socket));
+    const OpenSocket open(*self, stream.tcp().socket());
     beast::flat_buffer buffer;
     for (;;) {
       // Deadlines, not idle times: a peer that trickles a byte now and then is cut off all the same.
       auto requestDeadline = std::chrono::steady_clock::now() + self->requestTimeout;
-      http::request_parser<http::string_body> parser;
+      ServerRequestParser parser;
       // The limit depends on the headers; it is checked once they are in.
       parser.body_limit(boost::none);
-      stream.expires_at(std::min(std::chrono::steady_clock::now() + self->headerTimeout, requestDeadline));
+      stream.tcp().expires_at(std::min(std::chrono::steady_clock::now() + self->headerTimeout, requestDeadline));
       boost::system::error_code error;
       {
         // Bytes already read belong to a request under way: not idle.
         std::optional<IdleMark> idle;
-        if (buffer.size() == 0) idle.emplace(*self, stream.socket(), remoteAddress);
-        co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+        if (buffer.size() == 0) idle.emplace(*self, stream.tcp().socket(), remoteAddress);
+        co_await readRequestHeader(stream, buffer, parser, error);
       }
       if (error == beast::error::timeout) logLine("[gateway] dropped a connection whose request did not come in time");
       if (error) co_return;
@@ -475,18 +436,17 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       if (!request) {
         auto reply = toMessage(HttpResponse::json(400, nlohmann::json{{"message", "Malformed request target"}}),
                                parser.get().version(), false);
-        co_await sendReply(stream, reply, ReplyPart::whole, error);
+        co_await writeResponse(stream, reply, ReplyPart::whole, error);
         co_return;
       }
       size_t limit = self->bodyLimit(*request);
       if (parser.content_length() && *parser.content_length() > limit) error = http::error::body_limit;
       parser.body_limit(limit);
-      stream.expires_at(requestDeadline);
-      while (!error && !parser.is_done())
-        co_await http::async_read_some(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+      stream.tcp().expires_at(requestDeadline);
+      while (!error && !parser.is_done()) co_await readRequestSome(stream, buffer, parser, error);
       if (error == http::error::body_limit) {
         auto message = toMessage(tooLarge(limit), 11, false);
-        co_await sendReply(stream, message, ReplyPart::whole, error);
+        co_await writeResponse(stream, message, ReplyPart::whole, error);
         co_return;
       }
       if (error) co_return;
@@ -494,13 +454,13 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       request->body = std::move(message.body());
       if (websocket::is_upgrade(message) &&
           std::ranges::find(self->webSocketPaths, request->path()) != self->webSocketPaths.end()) {
-        stream.expires_never();
+        stream.tcp().expires_never();
         auto connection =
-            std::make_shared<BeastWebSocket>(stream.release_socket(), buffer, self->webSocketSendQueueLimit);
-        const OpenSocket openWebSocket(*self, beast::get_lowest_layer(connection->stream).socket());
-        connection->stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-        connection->stream.read_message_max(self->webSocketMessageLimit);
-        co_await connection->stream.async_accept(message, asio::redirect_error(asio::use_awaitable, error));
+            std::make_shared<BeastWebSocket>(stream.tcp().release_socket(), buffer, self->webSocketSendQueueLimit);
+        const OpenSocket openWebSocket(*self, connection->stream.transport().tcp().socket());
+        connection->stream.useServerTimeouts();
+        connection->stream.limitMessages(self->webSocketMessageLimit);
+        co_await connection->stream.accept(message, error);
         if (error) co_return;
         auto served = asio::co_spawn(self->home, self->webSocketHandler(connection, *request), asio::use_awaitable);
         co_await std::move(served);
@@ -520,9 +480,9 @@ struct HttpServer::Impl : std::enable_shared_from_this<Impl> {
       logLine("[gateway] " + request->method + " " + request->path() + " " + std::to_string(response.status));
       bool keepAlive = message.keep_alive();
       auto reply = toMessage(std::move(response), message.version(), keepAlive);
-      stream.expires_after(self->requestTimeout);
-      co_await sendReply(stream, reply,
-                         message.method() == http::verb::head ? ReplyPart::headersOnly : ReplyPart::whole, error);
+      stream.tcp().expires_after(self->requestTimeout);
+      co_await writeResponse(stream, reply,
+                             message.method() == http::verb::head ? ReplyPart::headersOnly : ReplyPart::whole, error);
       if (error || !keepAlive) co_return;
     }
   }

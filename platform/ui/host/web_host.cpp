@@ -15,11 +15,12 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 
 #include "platform/container/container.h"
+#include "platform/http/server_messages.h"
+#include "platform/http/transport_stream.h"
 #include "platform/image/picture_work.h"
 #include "platform/runtime/blocking_call.h"
 #include "platform/runtime/clock.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/host/upload_folder.h"
 #include "platform/ui/view/memory_images.h"
 #include "platform/ui/view/views.h"
+#include "platform/websocket/websocket_stream.h"
 
 namespace quorvel {
 
@@ -79,7 +81,7 @@ constexpr double acceptRetrySeconds = 0.25;
 constexpr std::size_t maximumQueuedFrameBytes = 16 << 20;
 
 // Sent with every answer: no other site may show the page inside its own.
-void forbidFraming(http::response<http::string_body>& response) {
+void forbidFraming(ServerResponse& response) {
   response.set(http::field::x_frame_options, "DENY");
   response.set("Content-Security-Policy", "frame-ancestors 'none'");
 }
@@ -177,8 +179,7 @@ Awaitable<FileRead> servedFile(std::filesystem::path path, bool followLinks) {
 
 // The answer for a file read: its content, or "not modified" for the version the
 // browser holds. `caching` is the Cache-Control the file is served with.
-void answerWithFile(http::response<http::string_body>& response, FileRead read, std::string_view contentType,
-                    std::string_view caching) {
+void answerWithFile(ServerResponse& response, FileRead read, std::string_view contentType, std::string_view caching) {
   response.set(http::field::cache_control, caching);
   response.set(http::field::etag, read.validator);
   response.set(http::field::content_type, contentType);
@@ -201,7 +202,7 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   struct Connection;
   // A connection that has not shown the token yet, and its deadline to do so.
   struct Stranger {
-    beast::tcp_stream* stream = nullptr;
+    TransportStream* stream = nullptr;
     ScheduledWork deadline;
   };
   // Holds one accepted connection's places in the counts while it is served.
@@ -236,8 +237,7 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
       Stranger oldest = std::move(strangers.front());
       strangers.pop_front();
       oldest.deadline.cancel();
-      beast::error_code ignored;
-      oldest.stream->socket().close(ignored);
+      oldest.stream->close();
     }
   }
 
@@ -256,21 +256,19 @@ struct WebHost::Impl : std::enable_shared_from_this<WebHost::Impl> {
   Awaitable<void> serve(tcp::socket socket);
   // The page may send its device report in the address ("ws?device=…"), so the first frame
   // is rendered as the connection opens, without waiting for the page to send it.
-  Awaitable<void> serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request);
+  Awaitable<void> serveWebSocket(tcp::socket socket, ServerRequest request);
   // From the page's files as `start` read them.
-  http::response<http::string_body> fileResponse(const http::request<http::string_body>& request,
-                                                 std::string_view name);
+  ServerResponse fileResponse(const ServerRequest& request, std::string_view name);
   // Reads the file on the worker pool.
-  Awaitable<http::response<http::string_body>> appGroupResponse(const http::request<http::string_body>& request,
-                                                                std::string encodedName);
+  Awaitable<ServerResponse> appGroupResponse(const ServerRequest& request, std::string encodedName);
   // The picture is encoded on the worker pool while the page's other work goes on.
-  static Awaitable<http::response<http::string_body>> memoryImageResponse(unsigned version, std::string name);
+  static Awaitable<ServerResponse> memoryImageResponse(unsigned version, std::string name);
 };
 
 struct WebHost::Impl::Connection : std::enable_shared_from_this<Connection> {
-  explicit Connection(beast::tcp_stream stream) : socket(std::move(stream)) {}
+  explicit Connection(tcp::socket accepted) : socket(std::move(accepted)) {}
 
-  websocket::stream<beast::tcp_stream> socket;
+  WebSocketStream socket;
   std::unique_ptr<ViewSession> session;
   std::deque<std::string> outbox;
   // Bytes of `outbox` not yet handed to the socket.
@@ -295,8 +293,7 @@ struct WebHost::Impl::Connection : std::enable_shared_from_this<Connection> {
     closed = true;
     outbox.clear();
     queuedBytes = 0;
-    beast::error_code ignored;
-    beast::get_lowest_layer(socket).socket().close(ignored);
+    socket.transport().close();
   }
 
   void writeNext() {
@@ -306,29 +303,29 @@ struct WebHost::Impl::Connection : std::enable_shared_from_this<Connection> {
     }
     writing = true;
     queuedBytes -= outbox.front().size();
-    socket.text(true);
-    socket.async_write(asio::buffer(outbox.front()), [self = shared_from_this()](beast::error_code error, std::size_t) {
-      if (!self->outbox.empty()) self->outbox.pop_front();
-      if (error) {
-        self->closed = true;
-        self->writing = false;
-        return;
-      }
-      self->writeNext();
-    });
+    asio::co_spawn(socket.transport().get_executor(), writeFront(shared_from_this()), asio::detached);
+  }
+
+  static Awaitable<void> writeFront(std::shared_ptr<Connection> self) {
+    beast::error_code error;
+    co_await self->socket.writeText(asio::buffer(self->outbox.front()), error);
+    if (!self->outbox.empty()) self->outbox.pop_front();
+    if (error) {
+      self->closed = true;
+      self->writing = false;
+      co_return;
+    }
+    self->writeNext();
   }
 };
 
 class WebHost::Impl::Admission {
 public:
-  Admission(Impl& host, beast::tcp_stream& stream) : host(host), stream(&stream) {
+  Admission(Impl& host, TransportStream& stream) : host(host), stream(&stream) {
     ++host.openConnections;
     host.closeOldestStrangers(maximumConnectionsWithoutToken - 1);
-    host.strangers.push_back(
-        Stranger{.stream = &stream, .deadline = Clock::shared().schedule(tokenDeadlineSeconds, [&stream] {
-                   beast::error_code ignored;
-                   stream.socket().close(ignored);
-                 })});
+    host.strangers.push_back(Stranger{
+        .stream = &stream, .deadline = Clock::shared().schedule(tokenDeadlineSeconds, [&stream] { stream.close(); })});
   }
   ~Admission() {
     showedToken();
@@ -348,7 +345,7 @@ public:
 
 private:
   Impl& host;
-  beast::tcp_stream* stream;
+  TransportStream* stream;
 };
 
 Awaitable<void> WebHost::Impl::acceptLoop(std::shared_ptr<Impl> self) {
@@ -374,9 +371,8 @@ Awaitable<void> WebHost::Impl::acceptLoop(std::shared_ptr<Impl> self) {
   }
 }
 
-http::response<http::string_body> WebHost::Impl::fileResponse(const http::request<http::string_body>& request,
-                                                              std::string_view name) {
-  http::response<http::string_body> response{http::status::not_found, request.version()};
+ServerResponse WebHost::Impl::fileResponse(const ServerRequest& request, std::string_view name) {
+  ServerResponse response{http::status::not_found, request.version()};
   response.set(http::field::cache_control, "no-store");
   const auto file = std::ranges::find(staticFiles, name, &StaticFile::name);
   if (file == std::end(staticFiles)) {
@@ -397,9 +393,8 @@ http::response<http::string_body> WebHost::Impl::fileResponse(const http::reques
   return response;
 }
 
-Awaitable<http::response<http::string_body>> WebHost::Impl::appGroupResponse(
-    const http::request<http::string_body>& request, std::string encodedName) {
-  http::response<http::string_body> response{http::status::not_found, request.version()};
+Awaitable<ServerResponse> WebHost::Impl::appGroupResponse(const ServerRequest& request, std::string encodedName) {
+  ServerResponse response{http::status::not_found, request.version()};
   response.set(http::field::cache_control, "no-store");
   const std::string_view withoutQuery = std::string_view(encodedName).substr(0, encodedName.find('?'));
   const std::optional<std::string> name = percentDecoded(withoutQuery);
@@ -419,8 +414,8 @@ Awaitable<http::response<http::string_body>> WebHost::Impl::appGroupResponse(
   co_return response;
 }
 
-Awaitable<http::response<http::string_body>> WebHost::Impl::memoryImageResponse(unsigned version, std::string name) {
-  http::response<http::string_body> response{http::status::not_found, version};
+Awaitable<ServerResponse> WebHost::Impl::memoryImageResponse(unsigned version, std::string name) {
+  ServerResponse response{http::status::not_found, version};
   response.set(http::field::cache_control, "no-store");
   ImageRef image = memoryImage(std::string_view(name).substr(0, name.find('?')));
   std::optional<std::string> jpeg = co_await jpegOf(std::move(image), 0.9);
@@ -438,24 +433,27 @@ Awaitable<http::response<http::string_body>> WebHost::Impl::memoryImageResponse(
 
 Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
   auto self = shared_from_this();
-  beast::tcp_stream stream(std::move(socket));
+  TransportStream stream(std::move(socket));
   Admission admission(*this, stream);
   beast::flat_buffer buffer;
   try {
     for (;;) {
-      http::request<http::string_body> request;
-      stream.expires_after(std::chrono::seconds(30));
-      co_await http::async_read(stream, buffer, request, asio::use_awaitable);
+      ServerRequest request;
+      beast::error_code error;
+      stream.tcp().expires_after(std::chrono::seconds(30));
+      co_await readRequest(stream, buffer, request, error);
+      if (error) throw boost::system::system_error(error);
       // A peer that never reads its answer does not hold the connection for ever.
-      stream.expires_after(std::chrono::seconds(30));
+      stream.tcp().expires_after(std::chrono::seconds(30));
       auto respond = [&](http::status status, std::string body) -> Awaitable<void> {
-        http::response<http::string_body> response{status, request.version()};
+        ServerResponse response{status, request.version()};
         response.set(http::field::content_type, "text/plain; charset=utf-8");
         forbidFraming(response);
         response.body() = std::move(body);
         response.keep_alive(false);
         response.prepare_payload();
-        co_await http::async_write(stream, response, asio::use_awaitable);
+        co_await writeResponse(stream, response, ReplyPart::whole, error);
+        if (error) throw boost::system::system_error(error);
       };
       if (!hostIsOurs(request[http::field::host])) {
         refuse("a request for the foreign host \"" + std::string(request[http::field::host]) + "\"");
@@ -477,7 +475,7 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
           co_await respond(http::status::forbidden, "forbidden");
           co_return;
         }
-        co_await serveWebSocket(std::move(stream), std::move(request));
+        co_await serveWebSocket(stream.tcp().release_socket(), std::move(request));
         co_return;
       }
       if (name.starts_with("intent/") && request.method() == http::verb::post && settings.performIntent) {
@@ -497,7 +495,7 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
         co_await respond(http::status::method_not_allowed, "method not allowed");
         co_return;
       }
-      http::response<http::string_body> response;
+      ServerResponse response;
       if (name.starts_with("memory-image/"))
         response = co_await memoryImageResponse(request.version(), std::string(name));
       else if (name.starts_with("app-group/"))
@@ -505,7 +503,8 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
       else response = fileResponse(request, name);
       response.keep_alive(request.keep_alive());
       forbidFraming(response);
-      co_await http::async_write(stream, response, asio::use_awaitable);
+      co_await writeResponse(stream, response, ReplyPart::whole, error);
+      if (error) throw boost::system::system_error(error);
       if (!request.keep_alive()) co_return;
     }
   } catch (const std::exception&) {
@@ -513,20 +512,21 @@ Awaitable<void> WebHost::Impl::serve(tcp::socket socket) {
   }
 }
 
-Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::request<http::string_body> request) {
+Awaitable<void> WebHost::Impl::serveWebSocket(tcp::socket socket, ServerRequest request) {
   auto self = shared_from_this();
-  auto connection = std::make_shared<Connection>(std::move(stream));
+  auto connection = std::make_shared<Connection>(std::move(socket));
   connections.insert(connection);
   try {
-    connection->socket.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    beast::error_code error;
+    connection->socket.useServerTimeouts();
     // Message sizes are checked while reading, so an oversized one is dropped, not the connection.
-    connection->socket.read_message_max(0);
+    connection->socket.limitMessages(0);
     // A frame goes as one message in one write: split into the default 4 KB pieces, a sheet's
     // frame waited for the main queue between pieces, behind whatever render came next.
-    connection->socket.auto_fragment(false);
-    beast::get_lowest_layer(connection->socket).expires_never();
-    connection->socket.set_option(websocket::stream_base::decorator(forbidFraming));
-    co_await connection->socket.async_accept(request, asio::use_awaitable);
+    connection->socket.writeMessagesWhole();
+    connection->socket.decorateAnswer(forbidFraming);
+    co_await connection->socket.accept(request, error);
+    if (error) throw boost::system::system_error(error);
     std::weak_ptr<Connection> weakConnection = connection;
     connection->onFellBehind = [this] {
       refuse("more frames for a page that left " + std::to_string(maximumQueuedFrameBytes >> 20) +
@@ -571,20 +571,21 @@ Awaitable<void> WebHost::Impl::serveWebSocket(beast::tcp_stream stream, http::re
       buffer.clear();
       bool oversized = false;
       do {
-        co_await connection->socket.async_read_some(buffer, 64 * 1024, asio::use_awaitable);
-        const std::size_t limit = connection->socket.got_binary() ? maximumBinaryMessageBytes : maximumTextMessageBytes;
+        co_await connection->socket.readSome(buffer, 64 * 1024, error);
+        if (error) throw boost::system::system_error(error);
+        const std::size_t limit = connection->socket.gotBinary() ? maximumBinaryMessageBytes : maximumTextMessageBytes;
         if (buffer.size() > limit) {
           oversized = true;
           buffer.clear();
         }
-      } while (!connection->socket.is_message_done());
+      } while (!connection->socket.messageDone());
       if (oversized) {
-        refuse(connection->socket.got_binary() ? "files larger than the limit" : "a message larger than the limit");
+        refuse(connection->socket.gotBinary() ? "files larger than the limit" : "a message larger than the limit");
         continue;
       }
       const std::string message = beast::buffers_to_string(buffer.data());
       std::string error;
-      auto event = connection->socket.got_binary() ? parseFileUpload(message, error) : parseUiEvent(message, error);
+      auto event = connection->socket.gotBinary() ? parseFileUpload(message, error) : parseUiEvent(message, error);
       if (!event) {
         refuse("a malformed message from the page: " + error);
         continue;
@@ -624,7 +625,7 @@ void WebHost::stop() {
   impl->closeOldestStrangers(0);
   for (const auto& connection : impl->connections) {
     connection->closed = true;
-    beast::get_lowest_layer(connection->socket).socket().close(ignored);
+    connection->socket.transport().close();
   }
 }
 
