@@ -2,10 +2,12 @@
 // data, drawn by headless Chromium the way schools, apps and societies print them,
 // each PNG with its truth (the fields the readers should give) beside it in JSON.
 //
-//   node bench/reader_set/generate.mjs OUTPUT_FOLDER
+//   node bench/reader_set/generate.mjs OUTPUT_FOLDER [SEED [TIMETABLES]]
 //
 // Two parts come from two seeds: one to tune the readers on, one kept aside to
-// measure them on. The phone photos of the pages are made by reader_set_photos.
+// measure them on. With a SEED, only a tuning part is drawn from it, with TIMETABLES
+// timetable pages when given: new pages to tune on, never the kept-aside ones. The
+// phone photos of the pages are made by reader_set_photos.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { createRequire } from 'node:module';
@@ -17,7 +19,12 @@ const here = dirname(fileURLToPath(import.meta.url));
 const { chromium } = createRequire(join(here, '../../web/package.json'))('playwright-core');
 const seeds = JSON.parse(readFileSync(join(here, 'seeds.json'), 'utf8'));
 const output = process.argv[2];
-if (!output) throw new Error('usage: generate.mjs OUTPUT_FOLDER');
+if (!output) throw new Error('usage: generate.mjs OUTPUT_FOLDER [SEED [TIMETABLES]]');
+const otherSeed = process.argv[3] === undefined ? undefined : Number(process.argv[3]);
+if (otherSeed !== undefined && !Number.isInteger(otherSeed)) throw new Error(`not a seed: ${process.argv[3]}`);
+if (process.argv[4] !== undefined) seeds.pages.timetable = Number(process.argv[4]);
+const parts = otherSeed === undefined ? [['tuning', seeds.tuning], ['kept-aside', seeds.keptAside]]
+  : [['tuning', otherSeed]];
 
 function randomOf(seed) {
   let state = seed >>> 0;
@@ -326,7 +333,7 @@ const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', hea
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--font-render-hinting=none'] });
 const page = await browser.newPage({ viewport: { width: 1500, height: 1000 } });
 const manifest = [];
-for (const [part, seed] of [['tuning', seeds.tuning], ['kept-aside', seeds.keptAside]]) {
+for (const [part, seed] of parts) {
   rmSync(join(output, part), { recursive: true, force: true });
   mkdirSync(join(output, part), { recursive: true });
   for (const [reader, make] of Object.entries(readers)) {

@@ -32,7 +32,7 @@ cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
     auto inked = [&](const cv::Rect& band) {
       return band.area() == 0 ? 0.0 : double(cv::countNonZero(ink(band))) / band.area();
     };
-    if (std::max(inked(above), inked(below)) > 0.3) kept(box).setTo(0, labels(box) == label);
+    if (std::max(inked(above), inked(below)) > 0.15) kept(box).setTo(0, labels(box) == label);
   }
   return kept;
 }
@@ -291,6 +291,20 @@ void wallColourSteps(const cv::Mat& page, const cv::Mat& ink, const cv::Mat& fil
   }
 }
 
+// The rulings as walls between cells. A photo's blur or a dark band beside a ruling
+// fades the ends of the lines that meet it, and the gap left would join every cell
+// along it into one odd shape: each line reaches on along its length by a hundredth
+// of the page, far less than a cell, so the lines meet again.
+cv::Mat joinedRulings(const cv::Mat& horizontal, const cv::Mat& vertical) {
+  int reach = std::max(3, std::max(horizontal.cols, horizontal.rows) / 100);
+  cv::Mat across, down;
+  cv::dilate(horizontal, across, cv::getStructuringElement(cv::MORPH_RECT, {2 * reach + 1, 1}));
+  cv::dilate(vertical, down, cv::getStructuringElement(cv::MORPH_RECT, {1, 2 * reach + 1}));
+  cv::Mat walls = across | down;
+  cv::dilate(walls, walls, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  return walls;
+}
+
 }  // namespace
 
 TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
@@ -306,7 +320,7 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   TableGrid grid;
   grid.lines = lines;
   bool ruled = cv::countNonZero(horizontal) > page.cols && cv::countNonZero(vertical) > page.rows / 2;
-  if (ruled) grid.cells = cellsOf(page, ink, lines);
+  if (ruled) grid.cells = cellsOf(page, ink, joinedRulings(horizontal, vertical));
   // Blocks of colour count as cells too, unless ruled lines already enclose them:
   // the edges of a light fill on white pass for lines, but seldom enclose it.
   cv::Mat fill = colourFill(page);

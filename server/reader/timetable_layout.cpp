@@ -349,6 +349,18 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
   return blocks;
 }
 
+// The times of a line of a class: two lone times in order with at most a speck beside
+// them are one range whose dash a photo lost or read as a spaced tilde, "12:00 13:00",
+// "13.00 ~ 14.00".
+std::vector<FoundTime> lineTimes(const std::string& text) {
+  std::vector<FoundTime> times = findTimes(text);
+  if (times.size() != 2 || times[0].end || times[1].end || times[1].start <= times[0].start) return times;
+  std::vector<std::string> beside = splitAtCommas(withoutTimes(text, times));
+  if (std::any_of(beside.begin(), beside.end(), [](const std::string& part) { return canBeSubject(part); }))
+    return times;
+  return {{times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
+}
+
 // The texts of a block's lines, a time range wrapped over two lines of a narrow cell
 // joined again: "9:00 AM –" over "10:00 AM", or "8:00 AM – 9:00" over "AM".
 std::vector<std::string> blockTexts(const Block& block) {
@@ -375,9 +387,8 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   std::vector<std::string> parts;
   std::optional<FoundTime> span;
   for (const std::string& text : blockTexts(block)) {
-    std::vector<FoundTime> times = findTimes(text);
     std::vector<FoundTime> ranges;
-    for (const FoundTime& time : times) {
+    for (const FoundTime& time : lineTimes(text)) {
       if (time.end) ranges.push_back(time);
     }
     if (!span && !ranges.empty()) span = ranges.front(), item.flagged = mendLostTens(*span);
@@ -452,12 +463,7 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
       heading = day.has_value();
     }
     std::string text = line.text();
-    std::vector<FoundTime> times = findTimes(text);
-    if (times.size() == 2 && !times[0].end && !times[1].end && splitAtCommas(withoutTimes(text, times)).empty()) {
-      // A card's range whose dash the photo lost: "12:00 13:00".
-      times = {
-          {times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
-    }
+    std::vector<FoundTime> times = lineTimes(text);
     if (times.empty() || !times.front().end) {
       if (heading || (day && isFullWeekdayName(line.words.front().text))) {
         finishCard();
@@ -494,27 +500,22 @@ std::vector<ReadClass> readList(const std::vector<TextLine>& lines) {
 }
 
 // An hour label over a grid's columns as a photo leaves it, beside the times the text
-// finds: its colon lost, "0800", or read as a space or a dash, "08 00", "11-00".
+// finds: its colon or "h" lost or read as a digit, "0800", "8800", or read as a space
+// or a dash, "08 00", "11-00".
 std::optional<int> hourLabel(std::string_view text) {
   if (std::optional<int> time = parseClockTime(text)) return time;
+  if (std::optional<int> time = timeOfDigits(text)) return time;
   auto digitsAt = [&](std::size_t at) {
     std::size_t end = at;
     while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
     return end - at;
   };
   std::size_t hourDigits = digitsAt(0);
-  int hours = 0, minutes = 0;
-  if ((hourDigits == 3 || hourDigits == 4) && hourDigits == text.size()) {
-    hours = std::stoi(std::string(text.substr(0, hourDigits - 2)));
-    minutes = std::stoi(std::string(text.substr(hourDigits - 2)));
-  } else if ((hourDigits == 1 || hourDigits == 2) && text.size() == hourDigits + 3 &&
-             std::string_view(" -.,:h").find(text[hourDigits]) != std::string_view::npos &&
-             digitsAt(hourDigits + 1) == 2) {
-    hours = std::stoi(std::string(text.substr(0, hourDigits)));
-    minutes = std::stoi(std::string(text.substr(hourDigits + 1)));
-  } else {
+  if (hourDigits < 1 || hourDigits > 2 || text.size() != hourDigits + 3 ||
+      std::string_view(" -.,:h").find(text[hourDigits]) == std::string_view::npos || digitsAt(hourDigits + 1) != 2)
     return std::nullopt;
-  }
+  int hours = std::stoi(std::string(text.substr(0, hourDigits)));
+  int minutes = std::stoi(std::string(text.substr(hourDigits + 1)));
   if (hours > 23 || minutes > 59 || minutes % 5 != 0) return std::nullopt;
   return hours * 60 + minutes;
 }
@@ -772,7 +773,7 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     std::optional<FoundTime> span;
     for (const std::string& text : blockTexts(block)) {
       std::vector<FoundTime> ranges;
-      for (const FoundTime& time : findTimes(text)) {
+      for (const FoundTime& time : lineTimes(text)) {
         if (time.end) ranges.push_back(time);
       }
       if (!span && !ranges.empty()) span = ranges.front(), item.flagged = mendLostTens(*span);
