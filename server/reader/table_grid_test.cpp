@@ -76,6 +76,30 @@ TEST(TableGrid, FillsAreReadAsPrintedUnderAPhotosLight) {
   }
 }
 
+// A photo's blur fades the rulings where they meet another or a dark band: the rows'
+// lines stop short of the table's left edge and the columns' short of its top, and the
+// gaps would join a column's or a row's cells into one.
+TEST(TableGrid, RulingsThatStopShortOfTheEdgeStillCloseTheirCells) {
+  cv::Mat page(420, 60 + columns * 200, CV_8UC3, cv::Scalar(255, 255, 255));
+  constexpr int gap = 12, right = 30 + columns * 200;
+  cv::rectangle(page, cv::Rect(30, 30, columns * 200, 360), {0, 0, 0}, 2);
+  for (int row = 1; row < 2; ++row) cv::line(page, {30 + gap, 30 + row * 180}, {right, 30 + row * 180}, {0, 0, 0}, 2);
+  for (int column = 1; column < columns; ++column)
+    cv::line(page, {30 + column * 200, 30 + gap}, {30 + column * 200, 390}, {0, 0, 0}, 2);
+  for (int index = 0; index < 2 * columns; ++index)
+    cv::putText(page, "Physik", cellCentre(index) + cv::Point(-60, 50), cv::FONT_HERSHEY_SIMPLEX, 1.1, {20, 20, 20}, 2);
+  cv::Mat gray, ink;
+  cv::cvtColor(page, gray, cv::COLOR_BGR2GRAY);
+  cv::threshold(gray, ink, 110, 255, cv::THRESH_BINARY_INV);
+  TableGrid grid = findTableGrid(page, ink);
+  for (int index = 0; index < 2 * columns; ++index) {
+    const TableCell* cell = cellAt(grid, cellCentre(index).x, cellCentre(index).y);
+    ASSERT_NE(cell, nullptr) << index;
+    EXPECT_LE(cell->box.width, 200) << index;
+    EXPECT_LE(cell->box.height, 180) << index;
+  }
+}
+
 TEST(TableGrid, AColouredBlockInAWhiteCellIsACellOfItsOwn) {
   // The ruling between a coloured class and the white cell beside it lost: the ruled
   // cell is both, and the class keeps its colour in a cell of the block alone.

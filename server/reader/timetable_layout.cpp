@@ -315,6 +315,7 @@ struct Block {
   Box box;
   std::vector<TextLine> lines;
   std::optional<std::string> colorHex;
+  bool cell = false;  // the box is a cell's, not only its words'
 };
 
 // The classes' blocks of text: the cells holding words, or, on a page without cells,
@@ -349,16 +350,56 @@ std::vector<Block> classBlocks(const std::vector<Word>& words, const std::vector
   return blocks;
 }
 
-// The times of a line of a class: two lone times in order with at most a speck beside
-// them are one range whose dash a photo lost or read as a spaced tilde, "12:00 13:00",
-// "13.00 ~ 14.00".
+// The times of a line of a class, where two lone times in order are one range whose
+// dash a photo lost or read as a tilde: when only such specks lie between them,
+// "Chemistry 13:00 ~ 16:00", or when the line holds nothing else, "12:00 13:00 :".
 std::vector<FoundTime> lineTimes(const std::string& text) {
   std::vector<FoundTime> times = findTimes(text);
-  if (times.size() != 2 || times[0].end || times[1].end || times[1].start <= times[0].start) return times;
   std::vector<std::string> beside = splitAtCommas(withoutTimes(text, times));
-  if (std::any_of(beside.begin(), beside.end(), [](const std::string& part) { return canBeSubject(part); }))
-    return times;
-  return {{times[0].start, times[1].start, times[0].position, times[1].position + times[1].length - times[0].position}};
+  bool timesAlone =
+      std::none_of(beside.begin(), beside.end(), [](const std::string& part) { return canBeSubject(part); });
+  std::vector<FoundTime> joined;
+  for (std::size_t index = 0; index < times.size(); ++index) {
+    const FoundTime& time = times[index];
+    if (index + 1 < times.size() && !time.end && !times[index + 1].end && times[index + 1].start > time.start) {
+      const FoundTime& next = times[index + 1];
+      std::size_t end = time.position + time.length;
+      bool specksBetween =
+          text.find_first_not_of(" ~-|", end) >= next.position || text.substr(end, next.position - end) == " — ";
+      if (specksBetween || (timesAlone && times.size() == 2)) {
+        joined.push_back({time.start, next.start, time.position, next.position + next.length - time.position});
+        ++index;
+        continue;
+      }
+    }
+    joined.push_back(time);
+  }
+  return joined;
+}
+
+// The times of a class's line that are no room's number: a lone time after a room's
+// word, "Raum 2.14", is the room. The rest, what a photo left of a range, is no part
+// of the subject.
+std::vector<FoundTime> notOfRooms(const std::string& text, const std::vector<FoundTime>& times) {
+  std::vector<FoundTime> kept;
+  for (const FoundTime& time : times) {
+    std::size_t wordEnd = text.find_last_not_of(' ', time.position == 0 ? std::string::npos : time.position - 1);
+    std::size_t wordStart = wordEnd == std::string::npos ? 0 : text.rfind(' ', wordEnd);
+    wordStart = wordStart == std::string::npos ? 0 : wordStart + 1;
+    bool afterRoomWord = time.position > 0 && wordEnd != std::string::npos &&
+                         isRoomWord(std::string_view(text).substr(wordStart, wordEnd + 1 - wordStart));
+    if (time.end || !afterRoomWord) kept.push_back(time);
+  }
+  return kept;
+}
+
+// The first of `ranges` that runs forward: "14:00 - 14:00" is a misread end, and the
+// class's cell or row tells its times better.
+std::optional<FoundTime> forwardRange(const std::vector<FoundTime>& ranges) {
+  for (const FoundTime& range : ranges) {
+    if (*range.end > range.start) return range;
+  }
+  return std::nullopt;
 }
 
 // The texts of a block's lines, a time range wrapped over two lines of a narrow cell
@@ -387,12 +428,12 @@ std::optional<ReadClass> classOfBlock(const Block& block, const std::vector<Colu
   std::vector<std::string> parts;
   std::optional<FoundTime> span;
   for (const std::string& text : blockTexts(block)) {
-    std::vector<FoundTime> ranges;
-    for (const FoundTime& time : lineTimes(text)) {
+    std::vector<FoundTime> times = lineTimes(text), ranges;
+    for (const FoundTime& time : times) {
       if (time.end) ranges.push_back(time);
     }
-    if (!span && !ranges.empty()) span = ranges.front(), item.flagged = mendLostTens(*span);
-    for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
+    if (!span) span = forwardRange(ranges), item.flagged = span && mendLostTens(*span);
+    for (std::string& part : splitAtCommas(withoutTimes(text, notOfRooms(text, times)))) parts.push_back(part);
   }
   for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
   ClassText fields = splitClassText(parts);
@@ -720,6 +761,7 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   std::vector<std::pair<int, Box>> days = sideDays(lines, header->box.bottom(), marks.front().first);
   if (days.size() < 2) return {};
   int step = marks[1].second - marks[0].second;
+  int pitch = (marks.back().first - marks.front().first) / int(marks.size() - 1);
   auto columnAtX = [&](int x) {
     std::size_t found = 0;
     for (std::size_t index = 0; index < marks.size(); ++index) {
@@ -730,10 +772,16 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   auto columnEnd = [&](std::size_t column) {
     return column + 1 < marks.size() ? marks[column + 1].second : marks[column].second + step;
   };
+  // A day's row begins a label's height above its label; a label put back from a speck
+  // has no height of its own, and takes that of the labels read.
+  std::vector<int> heights;
+  for (const auto& [day, label] : days) heights.push_back(label.height);
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  int labelHeight = heights[heights.size() / 2];
   auto dayAtY = [&](int y) {
     std::optional<int> found;
     for (const auto& [day, label] : days) {
-      if (y >= label.y - label.height) found = day;
+      if (y >= label.y - std::max(label.height, labelHeight)) found = day;
     }
     return found;
   };
@@ -747,13 +795,16 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     else loose[*dayAtY(word.box.y)].push_back(word);
   }
   std::vector<Block> blocks;
-  for (auto& [cell, cellWords] : byCell) blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex});
+  for (auto& [cell, cellWords] : byCell) blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex, true});
   for (auto& [day, rowWords] : loose) {
     std::sort(rowWords.begin(), rowWords.end(), [](const Word& a, const Word& b) { return a.box.x < b.box.x; });
+    // Words apart by more than a letter's height are two classes; a dash's own height is
+    // no letter's.
+    int letterHeight = lineOf(rowWords).wordHeight();
     std::vector<std::vector<Word>> groups;
     int reach = 0;
     for (const Word& word : rowWords) {
-      if (groups.empty() || word.box.x > reach + word.box.height) groups.emplace_back();
+      if (groups.empty() || word.box.x > reach + std::max(word.box.height, letterHeight)) groups.emplace_back();
       groups.back().push_back(word);
       reach = groups.back().size() == 1 ? word.box.right() : std::max(reach, word.box.right());
     }
@@ -772,18 +823,23 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
     std::vector<std::string> parts;
     std::optional<FoundTime> span;
     for (const std::string& text : blockTexts(block)) {
-      std::vector<FoundTime> ranges;
-      for (const FoundTime& time : lineTimes(text)) {
+      std::vector<FoundTime> times = lineTimes(text), ranges;
+      for (const FoundTime& time : times) {
         if (time.end) ranges.push_back(time);
       }
-      if (!span && !ranges.empty()) span = ranges.front(), item.flagged = mendLostTens(*span);
-      for (std::string& part : splitAtCommas(withoutTimes(text, ranges))) parts.push_back(part);
+      if (!span) span = forwardRange(ranges), item.flagged = span && mendLostTens(*span);
+      for (std::string& part : splitAtCommas(withoutTimes(text, notOfRooms(text, times)))) parts.push_back(part);
     }
     for (const TextLine& line : block.lines) item.flagged = item.flagged || line.confidence() < unsureConfidence;
     ClassText fields = splitClassText(parts);
     if (!canBeSubject(fields.subject)) continue;
     item.subject = fields.subject, item.room = fields.room, item.type = fields.type;
-    std::size_t first = columnAtX(block.box.x + 2), last = columnAtX(block.box.right() - 2);
+    // A cell spans whole columns: its first and last are those its ends' halves of a
+    // column lie in, as the columns' edges taken from the labels can be a little off.
+    // A block of words begins near its column's left edge and may end anywhere in its last.
+    int inset = block.cell ? pitch / 2 : pitch / 4;
+    std::size_t first = columnAtX(block.box.x + inset);
+    std::size_t last = columnAtX(block.box.right() - (block.cell ? inset : 2));
     item.start = formatClockTime(span ? span->start : marks[first].second);
     item.end = formatClockTime(span ? *span->end : columnEnd(std::max(first, last)));
     classes.push_back(item);
