@@ -88,8 +88,8 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
   bool marked = false;
   // A photo reads the colon of "1:00 PM" as a comma or a dash, which before am/pm part
   // no list and join no range.
-  bool misreadColon = next < text.size() && (text[next] == ',' || text[next] == '-') &&
-                      meridiem(text, skipSpaces(text, next + 3));
+  bool misreadColon =
+      next < text.size() && (text[next] == ',' || text[next] == '-') && meridiem(text, skipSpaces(text, next + 3));
   if ((text[next] == ':' || text[next] == '.' || misreadColon) && isDigit(text, next + 1) && isDigit(text, next + 2) &&
       !isDigit(text, next + 3)) {
     bool date = next + 3 < text.size() && (text[next + 3] == '.' || text[next + 3] == '/') && isDigit(text, next + 4);
@@ -207,11 +207,10 @@ std::vector<FoundTime> findTimes(std::string_view original, TimeText kind) {
       // other end: "1000 - 1100", "09:00 - 1000", never "Room 1010".
       // Three digits, "900 - 10h00", and five, "10h00 - 13800", only beside a time surely
       // one, unless the text holds nothing but times: "10830 - 12830".
-      bool squeezedRange = end && (start->squeezed || end->squeezed) && joined->sign &&
-                           (start->marked || start->squeezed) && (end->marked || end->squeezed) &&
-                           (!lessSure || !(start->threeDigits || start->hAsDigit) || end->marked) &&
-                           (!lessSure || !(end->threeDigits || end->hAsDigit) || start->marked) &&
-                           end->minutes > start->minutes;
+      bool squeezedRange =
+          end && (start->squeezed || end->squeezed) && joined->sign && (start->marked || start->squeezed) &&
+          (end->marked || end->squeezed) && (!lessSure || !(start->threeDigits || start->hAsDigit) || end->marked) &&
+          (!lessSure || !(end->threeDigits || end->hAsDigit) || start->marked) && end->minutes > start->minutes;
       bool plainRange = end && !start->squeezed && !end->squeezed && (end->marked || start->marked) &&
                         (!spacedTilde || end->minutes > start->minutes);
       if (squeezedRange || plainRange) {

@@ -287,6 +287,26 @@ TEST(TimetableLayout, RangesWhoseDashAPhotoTurnedOrLost) {
   EXPECT_EQ(reading.classes[1], (ReadClass{"Física", "", "", 1, "15:00", "16:00", false, {}}));
 }
 
+// The rooms of a page share their word: one a photo garbled takes it, a room word of
+// its own stays, and so does a word too far off to be the shared one.
+TEST(TimetableLayout, ARoomWordAPhotoGarbledTakesThePagesOwn) {
+  std::vector<Word> words;
+  const char* lines[] = {"Lunedì",
+                         "09:00 - 10:00 Analisi, Aula 12",
+                         "10:00 - 11:00 Fisica, Auto 7",
+                         "11:00 - 12:00 Chimica, Aa 2",
+                         "12:00 - 13:00 Storia, Aula B1",
+                         "13:00 - 14:00 Diritto, Sala 4",
+                         "14:00 - 15:00 Latino, Aula 3",
+                         "15:00 - 16:00 Musica, beta 2"};
+  int y = 10;
+  for (const char* line : lines) append(words, wordsAt(line, 10, y += 40));
+  TimetableReading reading = readTimetableLayout(words, {});
+  std::vector<std::string> rooms;
+  for (const ReadClass& item : reading.classes) rooms.push_back(item.room);
+  EXPECT_EQ(rooms, (std::vector<std::string>{"Aula 12", "Aula 7", "Aula 2", "Aula B1", "Sala 4", "Aula 3", "beta 2"}));
+}
+
 // The labels of a days-down grid as a photo reads them: hours whose colon was lost or
 // read as a space or a dash, an hour misread as another ("08:00" over the 10:00
 // column), twelve-hour labels in two words, a day's name a letter off, one lost and

@@ -253,9 +253,20 @@ TEST(ClockTimes, DigitsThatLostTheirMark) {
     std::optional<int> minutes;
   };
   const Case cases[] = {
-      {"930", 570},  {"1030", 630},          {"0800", 480},          {"8800", 480},         {"10830", 630},
-      {"14430", 870}, {"13000", 780},        {"2027", std::nullopt}, {"2530", std::nullopt}, {"10730", std::nullopt},
-      {"1106", std::nullopt}, {"99", std::nullopt}, {"123456", std::nullopt}, {"10h30", std::nullopt},
+      {"930", 570},
+      {"1030", 630},
+      {"0800", 480},
+      {"8800", 480},
+      {"10830", 630},
+      {"14430", 870},
+      {"13000", 780},
+      {"2027", std::nullopt},
+      {"2530", std::nullopt},
+      {"10730", std::nullopt},
+      {"1106", std::nullopt},
+      {"99", std::nullopt},
+      {"123456", std::nullopt},
+      {"10h30", std::nullopt},
   };
   for (const Case& item : cases) EXPECT_EQ(timeOfDigits(item.digits), item.minutes) << item.digits;
 

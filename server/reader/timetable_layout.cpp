@@ -922,6 +922,45 @@ ClassText splitClassText(const std::vector<std::string>& runs) {
   return fields;
 }
 
+namespace {
+
+// The letters to change, add or drop to turn one folded word into the other.
+std::size_t lettersApart(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> previous(b.size() + 1), current(b.size() + 1);
+  for (std::size_t at = 0; at <= b.size(); ++at) previous[at] = at;
+  for (std::size_t from = 1; from <= a.size(); ++from) {
+    current[0] = from;
+    for (std::size_t to = 1; to <= b.size(); ++to)
+      current[to] = std::min({previous[to] + 1, current[to - 1] + 1, previous[to - 1] + (a[from - 1] != b[to - 1])});
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
+}
+
+// A page's rooms mostly share their word, "Aula 12", "Aula B5": a room whose word a
+// photo garbled into none, at most two letters off the shared one, "Auto 7" or "Aa 2",
+// takes it. A room word of its own stays, as "Sala 4" beside "Aula 12" does.
+void mendRoomWords(std::vector<ReadClass>& classes) {
+  std::map<std::string, std::size_t> counts;
+  std::size_t named = 0;  // rooms with a room word
+  for (const ReadClass& item : classes) {
+    std::string first = item.room.substr(0, item.room.find(' '));
+    if (isRoomWord(first)) ++counts[first], ++named;
+  }
+  auto shared =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (shared == counts.end() || shared->second < 3 || shared->second * 2 <= named) return;
+  for (ReadClass& item : classes) {
+    std::size_t space = item.room.find(' ');
+    if (space == std::string::npos || item.room.find(' ', space + 1) != std::string::npos) continue;
+    std::string first = item.room.substr(0, space);
+    if (isRoomWord(first) || lettersApart(foldWord(first), foldWord(shared->first)) > 2) continue;
+    item.room = shared->first + item.room.substr(space);
+  }
+}
+
+}  // namespace
+
 TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::vector<TableCell>& cells) {
   std::vector<TextLine> lines = groupLines(words);
   TimetableReading reading;
@@ -931,6 +970,7 @@ TimetableReading readTimetableLayout(const std::vector<Word>& words, const std::
     reading.classes = readDaysDown(words, lines, cells);
     if (reading.classes.empty()) reading.classes = readList(lines);
   }
+  mendRoomWords(reading.classes);
   std::sort(reading.classes.begin(), reading.classes.end(), [](const ReadClass& a, const ReadClass& b) {
     return std::tie(a.day, a.start, a.subject) < std::tie(b.day, b.start, b.subject);
   });
