@@ -87,9 +87,14 @@ std::optional<Scanned> scanTime(std::string_view text, std::size_t at) {
   int minutes = 0;
   bool marked = false;
   // A photo reads the colon of "1:00 PM" as a comma or a dash, which before am/pm part
-  // no list and join no range.
+  // no list and join no range; but "9-10 am" is a range, and a dash stands for a colon
+  // only before the minutes of a quarter hour.
+  std::string_view quarter = text.substr(std::min(next + 1, text.size()), 2);
   bool misreadColon =
-      next < text.size() && (text[next] == ',' || text[next] == '-') && meridiem(text, skipSpaces(text, next + 3));
+      next < text.size() &&
+      (text[next] == ',' ||
+       (text[next] == '-' && (quarter == "00" || quarter == "15" || quarter == "30" || quarter == "45"))) &&
+      meridiem(text, skipSpaces(text, next + 3));
   if ((text[next] == ':' || text[next] == '.' || misreadColon) && isDigit(text, next + 1) && isDigit(text, next + 2) &&
       !isDigit(text, next + 3)) {
     bool date = next + 3 < text.size() && (text[next + 3] == '.' || text[next + 3] == '/') && isDigit(text, next + 4);

@@ -213,6 +213,7 @@ TEST(ClockTimes, RangesWithEveryJoin) {
       // The colon of a twelve-hour time read as a comma or a dash, its "P" as an "F".
       {"11:00 AM - 1,00 PM", 660, 780},
       {"9:00 AM - 11-00 AM", 540, 660},
+      {"9-10 am", 540, 600},
       {"2.00 FM - 5:00 PM", 840, 1020},
       {"10830 AM - 12:00 PM", 630, 720},
   };

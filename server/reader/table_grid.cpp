@@ -32,7 +32,7 @@ cv::Mat withoutLetterRuns(const cv::Mat& strokes, const cv::Mat& ink) {
     auto inked = [&](const cv::Rect& band) {
       return band.area() == 0 ? 0.0 : double(cv::countNonZero(ink(band))) / band.area();
     };
-    if (std::max(inked(above), inked(below)) > 0.15) kept(box).setTo(0, labels(box) == label);
+    if (std::max(inked(above), inked(below)) > 0.3) kept(box).setTo(0, labels(box) == label);
   }
   return kept;
 }
@@ -331,16 +331,24 @@ TableGrid findTableGrid(const cv::Mat& page, const cv::Mat& ink) {
   cv::Mat edges;
   cv::morphologyEx(fill, edges, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
   grid.lines |= edges;
-  for (const TableCell& block : cellsOf(page, ink, walls)) {
-    // A block inside a ruled cell read without colour stays: the cell is two merged by a
-    // ruling a photo lost, or holds the block within a white margin.
-    bool known = std::any_of(grid.cells.begin(), grid.cells.end(), [&](const TableCell& cell) {
-      if (!cell.colorHex) return false;
-      int overlapWidth = std::min(cell.box.right(), block.box.right()) - std::max(cell.box.x, block.box.x);
-      int overlapHeight = std::min(cell.box.bottom(), block.box.bottom()) - std::max(cell.box.y, block.box.y);
-      return overlapWidth > 0 && overlapHeight > 0 &&
-             double(overlapWidth) * overlapHeight > 0.6 * double(block.box.width) * block.box.height;
-    });
+  // A block inside a ruled cell read without colour stays: the cell is two merged by a
+  // ruling a photo lost, or holds the block within a white margin. A coloured ruled cell
+  // holding two blocks or more is as many classes of their own colours, touching with no
+  // ruling between: the blocks stand for it.
+  std::vector<TableCell> blocks = cellsOf(page, ink, walls);
+  auto holds = [](const TableCell& cell, const TableCell& block) {
+    int overlapWidth = std::min(cell.box.right(), block.box.right()) - std::max(cell.box.x, block.box.x);
+    int overlapHeight = std::min(cell.box.bottom(), block.box.bottom()) - std::max(cell.box.y, block.box.y);
+    return overlapWidth > 0 && overlapHeight > 0 &&
+           double(overlapWidth) * overlapHeight > 0.6 * double(block.box.width) * block.box.height;
+  };
+  std::erase_if(grid.cells, [&](const TableCell& cell) {
+    return cell.colorHex &&
+           std::count_if(blocks.begin(), blocks.end(), [&](const TableCell& block) { return holds(cell, block); }) >= 2;
+  });
+  for (const TableCell& block : blocks) {
+    bool known = std::any_of(grid.cells.begin(), grid.cells.end(),
+                             [&](const TableCell& cell) { return cell.colorHex && holds(cell, block); });
     if (!known) grid.cells.push_back(block);
   }
   return grid;

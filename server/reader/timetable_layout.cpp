@@ -798,13 +798,14 @@ std::vector<ReadClass> readDaysDown(const std::vector<Word>& words, const std::v
   for (auto& [cell, cellWords] : byCell) blocks.push_back({cell->box, groupLines(cellWords), cell->colorHex, true});
   for (auto& [day, rowWords] : loose) {
     std::sort(rowWords.begin(), rowWords.end(), [](const Word& a, const Word& b) { return a.box.x < b.box.x; });
-    // Words apart by more than a letter's height are two classes; a dash's own height is
-    // no letter's.
+    // Words apart by more than their height are two classes; a dash's own height, under
+    // half a letter's, is no measure: it takes the row's letters'.
     int letterHeight = lineOf(rowWords).wordHeight();
     std::vector<std::vector<Word>> groups;
     int reach = 0;
     for (const Word& word : rowWords) {
-      if (groups.empty() || word.box.x > reach + std::max(word.box.height, letterHeight)) groups.emplace_back();
+      int apart = word.box.height * 2 < letterHeight ? letterHeight : word.box.height;
+      if (groups.empty() || word.box.x > reach + apart) groups.emplace_back();
       groups.back().push_back(word);
       reach = groups.back().size() == 1 ? word.box.right() : std::max(reach, word.box.right());
     }
